@@ -1,0 +1,545 @@
+#include "protocol/CWebSocket.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "protocol/LinkText.h"
+
+namespace {
+
+constexpr uint32_t kSizeOffset = 4;
+constexpr uint32_t kTypeOffset = 8;
+constexpr uint32_t kWordOffset = 32;
+
+inline uint32_t ReadWord(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The decoder: types 102 and 225 become objects; every other frame is delivered as itself.
+const CMessage* DecodeFrame(std::string& /*decoder*/, const uint8_t* frame, uint32_t /*size*/, std::string& /*error*/)
+{
+    return reinterpret_cast<const CMessage*>(frame);
+}
+
+void ReleaseDecoded(const CMessage* /*message*/, const uint8_t* /*frame*/) {}
+
+}  // namespace
+
+CWebSocket::CWebSocket(asio::io_context& io, uint32_t maxSendBuffer, int compressed)
+    : m_socket(io),
+      m_maxSendBuffer(maxSendBuffer),
+      m_compressed(compressed),
+      m_readCompressed(compressed != 0),
+      m_receive(new uint8_t[kInitialReceiveSize]),
+      m_receiveSize(kInitialReceiveSize)
+{
+    if (compressed)
+        EnsureCompressedBuffers();
+}
+
+CWebSocket::~CWebSocket()
+{
+    if (m_inflaterReady)
+        inflateEnd(&m_inflater);
+    asio::error_code ec;
+    m_socket.close(ec);
+}
+
+void CWebSocket::SetName(const char* name)
+{
+    std::memset(m_name, 0, sizeof(m_name));
+    if (name != nullptr)
+        std::strncpy(m_name, name, sizeof(m_name) - 1);
+}
+
+void CWebSocket::Log(const std::string& text)
+{
+    m_lastText = text;
+    m_lastError = 0;
+    OnLog(m_lastText.c_str());
+}
+
+void CWebSocket::OnOutOfBandData(int code)
+{
+    Log(Format("Socket error - Out Of band: %s (%d).", SocketErrorName(code), code));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Connection
+
+void CWebSocket::Connect(const std::string& host, int port, int receiveBufferSize)
+{
+    auto self = shared_from_this();
+    asio::error_code ec;
+    asio::ip::address address = asio::ip::make_address(host, ec);
+    if (!ec && (port <= 0 || port > 65535))
+        ec = asio::error::invalid_argument;
+    if (!ec)
+        m_socket.open(asio::ip::tcp::v4(), ec);
+    if (!ec && receiveBufferSize > 0)
+        m_socket.set_option(asio::socket_base::receive_buffer_size(receiveBufferSize), ec);
+    if (!ec)
+        m_socket.non_blocking(true, ec);
+    if (!ec)
+        m_socket.set_option(asio::ip::tcp::no_delay(true), ec);
+    if (ec) {
+        // Failed at once: still a connect failure the owner must hear about (its failover depends on it),
+        // but never from inside the caller's own call.
+        asio::post(m_socket.get_executor(), [self, code = ec.value()] { self->OnConnect(code ? code : EINVAL); });
+        return;
+    }
+    m_socket.async_connect(asio::ip::tcp::endpoint(address, static_cast<unsigned short>(port)),
+                           [self](const asio::error_code& error) {
+                               if (error == asio::error::operation_aborted || !self->m_socket.is_open())
+                                   return;
+                               if (error) {
+                                   self->OnConnect(error.value());
+                                   return;
+                               }
+                               self->m_connected = true;
+                               self->OnConnect(0);
+                               if (!self->m_socket.is_open())
+                                   return;
+                               self->OnSend(0);
+                               if (!self->m_socket.is_open())
+                                   return;
+                               self->FlushPending();
+                               self->StartRead();
+                           });
+}
+
+void CWebSocket::Close()
+{
+    m_closed = true;
+    asio::error_code ec;
+    m_socket.close(ec);
+    m_connected = false;
+    m_reading = false;
+    m_waitingWritable = false;
+    if (QueuedBytes() != 0)
+        DropQueuedOutput("closed");
+}
+
+bool CWebSocket::GetPeerName(std::string& address, unsigned& port) const
+{
+    asio::error_code ec;
+    auto ep = m_socket.remote_endpoint(ec);
+    if (ec)
+        return false;
+    address = ep.address().to_string();
+    port = ep.port();
+    return true;
+}
+
+bool CWebSocket::GetSockName(std::string& address, unsigned& port) const
+{
+    asio::error_code ec;
+    auto ep = m_socket.local_endpoint(ec);
+    if (ec)
+        return false;
+    address = ep.address().to_string();
+    port = ep.port();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sending
+
+int CWebSocket::Send(const void* data, int size, int /*flags*/)
+{
+    if (size < 0) {
+        Log("Sent 0 bytes");
+        return 0;
+    }
+    if (size == 0) {
+        Log("Nothing to send");
+        return 0;
+    }
+    if (!m_socket.is_open()) {
+        Log(Format("Socket %s is not connected: %d bytes not sent.", m_name, size));
+        return 0;
+    }
+    // Never more than the maximum waiting: a peer that stops reading must not eat the memory. The whole
+    // message is refused, so nothing partial reaches the wire.
+    if (QueuedBytes() + static_cast<size_t>(size) > m_maxSendBuffer) {
+        Log(Format("Send buffer is too big - %d.", static_cast<int>(QueuedBytes() + size)));
+        return 0;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    size_t sent = 0;
+    if (m_connected && m_ready && QueuedBytes() == 0) {
+        // Straight to the kernel when nothing waits: the common path, one system call, no copy.
+        asio::error_code ec;
+        sent = m_socket.write_some(asio::buffer(bytes, size), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) {
+            sent = 0;
+        } else if (ec) {
+            m_lastError = ec.value();
+            m_lastText = Format("Socket error: %s (%d).", SocketErrorName(ec.value()), ec.value());
+            OnLog(m_lastText.c_str());
+            // A hard error ends the connection: the owner fails over.
+            std::string text = m_lastText;
+            OnError(text.c_str(), ec.value());
+            return 0;
+        }
+        if (sent == static_cast<size_t>(size))
+            return size;
+    }
+    m_pending.insert(m_pending.end(), bytes + sent, bytes + size);
+    if (m_connected && m_ready)
+        WaitWritable();
+    return size;
+}
+
+void CWebSocket::WaitWritable()
+{
+    if (m_waitingWritable || !m_socket.is_open())
+        return;
+    m_waitingWritable = true;
+    auto self = shared_from_this();
+    m_socket.async_wait(asio::socket_base::wait_write, [self](const asio::error_code& error) {
+        self->m_waitingWritable = false;
+        if (error == asio::error::operation_aborted || !self->m_socket.is_open())
+            return;
+        if (error) {
+            std::string text = Format("Socket error: %s (%d).", SocketErrorName(error.value()), error.value());
+            self->m_lastError = error.value();
+            self->m_lastText = text;
+            self->OnError(text.c_str(), error.value());
+            return;
+        }
+        self->FlushPending();
+    });
+}
+
+void CWebSocket::FlushPending()
+{
+    if (!m_socket.is_open())
+        return;
+    for (;;) {
+        if (m_inFlightSent == m_inFlight.size()) {
+            m_inFlight.clear();
+            m_inFlightSent = 0;
+            if (m_pending.empty())
+                return;
+            m_inFlight.swap(m_pending);   // both keep their capacity: no allocation once warmed up
+        }
+        asio::error_code ec;
+        size_t n = m_socket.write_some(
+            asio::buffer(m_inFlight.data() + m_inFlightSent, m_inFlight.size() - m_inFlightSent), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) {
+            WaitWritable();
+            return;
+        }
+        if (ec) {
+            std::string text = Format("Socket error: %s (%d).", SocketErrorName(ec.value()), ec.value());
+            m_lastError = ec.value();
+            m_lastText = text;
+            OnLog(text.c_str());
+            OnError(text.c_str(), ec.value());
+            return;
+        }
+        m_inFlightSent += n;
+    }
+}
+
+void CWebSocket::DropQueuedOutput(const char* why)
+{
+    size_t bytes = QueuedBytes();
+    m_pending.clear();
+    m_inFlight.clear();
+    m_inFlightSent = 0;
+    Log(Format("Socket %s %s: %d queued bytes not sent.", m_name, why, static_cast<int>(bytes)));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading
+
+void CWebSocket::StartRead()
+{
+    if (m_reading || !m_socket.is_open())
+        return;
+    m_reading = true;
+    size_t room = 0;
+    uint8_t* target = ReadTarget(room);
+    auto self = shared_from_this();
+    m_socket.async_read_some(asio::buffer(target, room), [self](const asio::error_code& error, size_t count) {
+        self->m_reading = false;
+        if (error == asio::error::operation_aborted || !self->m_socket.is_open())
+            return;
+        if (error == asio::error::eof || (!error && count == 0)) {
+            self->OnError("CWebSocket::OnReceive: error reading zero bytes", 0);
+            if (self->m_socket.is_open())
+                self->OnClose(0);
+            return;
+        }
+        if (error) {
+            self->OnError("CWebSocket::OnReceive: error reading", error.value());
+            return;
+        }
+        self->OnRead(count);
+        self->StartRead();
+    });
+}
+
+void CWebSocket::OnReceive(int errorCode)
+{
+    if (errorCode != 0)
+        OnError("OnReceive", errorCode);
+}
+
+uint8_t* CWebSocket::ReadTarget(size_t& room)
+{
+    if (m_readCompressed) {
+        room = kCompressedInputSize - m_compressedHeld;
+        return m_compressedInput.get() + m_compressedHeld;
+    }
+    room = m_receiveSize - m_receiveHeld;
+    return m_receive.get() + m_receiveHeld;
+}
+
+void CWebSocket::Feed(const void* data, size_t size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0 && !m_broken && !m_closed) {
+        size_t room = 0;
+        uint8_t* target = ReadTarget(room);
+        if (room == 0) {
+            Fail("Total size received too big", 0);
+            return;
+        }
+        size_t n = std::min(room, size);
+        std::memcpy(target, bytes, n);
+        bytes += n;
+        size -= n;
+        OnRead(n);
+    }
+}
+
+void CWebSocket::OnRead(size_t count)
+{
+    if (m_broken || m_closed)
+        return;
+    if (m_readCompressed)
+        m_compressedHeld += static_cast<uint32_t>(count);
+    else
+        m_receiveHeld += static_cast<uint32_t>(count);
+
+    // Switching the mode inside one read hands the rest of the bytes to the other mode; a loop, not
+    // recursion, so a stream of many switches can't exhaust the stack.
+    for (;;) {
+        if (m_readCompressed) {
+            if (!Inflate())
+                return;
+            if (m_readCompressed || m_compressedHeld == 0)
+                return;
+            // Compression went off at a block end: what follows the block is plain.
+            uint32_t rest = m_compressedHeld;
+            if (m_receiveSize - m_receiveHeld < rest) {
+                Fail("Total size received too big", 0);
+                return;
+            }
+            std::memcpy(m_receive.get() + m_receiveHeld, m_compressedInput.get(), rest);
+            m_receiveHeld += rest;
+            m_compressedHeld = 0;
+            continue;
+        }
+        CutResult r = CutFrames();
+        if (r != CutResult::SwitchedOn)
+            return;
+    }
+}
+
+void CWebSocket::Fail(const std::string& text, int code)
+{
+    // The stream can't be trusted after this: nothing more of it is cut or delivered.
+    m_broken = true;
+    ResetReader();
+    std::string copy = text;
+    OnError(copy.c_str(), code);
+}
+
+void CWebSocket::ResetReader()
+{
+    m_receiveHeld = 0;
+    m_compressedHeld = 0;
+    if (m_inflaterReady)
+        inflateReset(&m_inflater);
+}
+
+bool CWebSocket::GrowReceiveBuffer(uint32_t frameSize)
+{
+    if (frameSize > kMaxFrameSize) {
+        std::string text = Format("CWebSocket::OnReceive: message is too big - %u bytes", frameSize);
+        m_broken = true;
+        OnError(text.c_str(), 0);
+        text = Format("CWebSocket::OnReceive: can't resize buffer to %u", frameSize);
+        OnError(text.c_str(), 0);
+        ResetReader();
+        return false;
+    }
+    std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[frameSize]);
+    if (!bigger) {
+        m_broken = true;
+        std::string text = Format("CWebSocket::OnReceive: can't allocate new buffer of %u bytes", frameSize);
+        OnError(text.c_str(), ENOMEM);
+        text = Format("CWebSocket::OnReceive: can't resize buffer to %u", frameSize);
+        OnError(text.c_str(), 0);
+        ResetReader();
+        return false;
+    }
+    std::memcpy(bigger.get(), m_receive.get(), m_receiveHeld);
+    Log(Format("Resize buffer for socket %s from size %u to %u", m_name, m_receiveSize, frameSize));
+    m_receive = std::move(bigger);
+    m_receiveSize = frameSize;
+    return true;
+}
+
+CWebSocket::CutResult CWebSocket::CutFrames()
+{
+    uint32_t offset = 0;
+    const bool plain = !m_readCompressed;
+    while (m_receiveHeld - offset >= 8) {
+        const uint8_t* frame = m_receive.get() + offset;
+        uint32_t size = ReadWord(frame + kSizeOffset);
+        if (size < static_cast<uint32_t>(kMessageHeaderSize)) {
+            // Shorter than its own header: the stream is out of step and nothing after it can be trusted.
+            Fail("Bad message size received", 0);
+            return CutResult::Stopped;
+        }
+        if (size > m_receiveSize) {
+            if (offset != 0) {
+                std::memmove(m_receive.get(), m_receive.get() + offset, m_receiveHeld - offset);
+                m_receiveHeld -= offset;
+                offset = 0;
+            }
+            if (!GrowReceiveBuffer(size))
+                return CutResult::Stopped;
+            frame = m_receive.get();
+        }
+        if (m_receiveHeld - offset < size)
+            break;
+        OnMessage(frame, size);
+        if (m_broken || m_closed)
+            return CutResult::Stopped;
+        offset += size;
+        if (plain && m_compressed) {
+            // A 118 switched compression on: the bytes behind it are compressed input.
+            uint32_t rest = m_receiveHeld - offset;
+            EnsureCompressedBuffers();
+            if (rest > kCompressedInputSize - m_compressedHeld) {
+                Fail("Total size received too big", 0);
+                return CutResult::Stopped;
+            }
+            std::memcpy(m_compressedInput.get() + m_compressedHeld, m_receive.get() + offset, rest);
+            m_compressedHeld += rest;
+            m_receiveHeld = 0;
+            m_readCompressed = true;
+            return CutResult::SwitchedOn;
+        }
+    }
+    if (offset != 0) {
+        std::memmove(m_receive.get(), m_receive.get() + offset, m_receiveHeld - offset);
+        m_receiveHeld -= offset;
+    }
+    return CutResult::Done;
+}
+
+bool CWebSocket::Inflate()
+{
+    if (!m_inflaterReady) {
+        std::memset(&m_inflater, 0, sizeof(m_inflater));
+        int rc = inflateInit(&m_inflater);
+        if (rc != Z_OK) {
+            Fail(Format("Error Uncompress - inflateInit %d, msg %s", rc, m_inflater.msg ? m_inflater.msg : ""), 0);
+            return false;
+        }
+        m_inflaterReady = true;
+    }
+    uint32_t consumed = 0;
+    while (consumed < m_compressedHeld) {
+        if (m_receiveHeld == m_receiveSize) {
+            Fail("Total size received too big", 0);
+            return false;
+        }
+        m_inflater.next_in = m_compressedInput.get() + consumed;
+        m_inflater.avail_in = m_compressedHeld - consumed;
+        m_inflater.next_out = m_receive.get() + m_receiveHeld;
+        m_inflater.avail_out = m_receiveSize - m_receiveHeld;
+        int rc = inflate(&m_inflater, Z_NO_FLUSH);
+        uint32_t used = (m_compressedHeld - consumed) - m_inflater.avail_in;
+        uint32_t produced = (m_receiveSize - m_receiveHeld) - m_inflater.avail_out;
+        consumed += used;
+        m_receiveHeld += produced;
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+            // A damaged block is reported at once: retrying it can only fail again.
+            Fail(Format("Error Uncompress - inflate %d, msg %s", rc, m_inflater.msg ? m_inflater.msg : ""), 0);
+            return false;
+        }
+        bool blockEnd = rc == Z_STREAM_END;
+        if (blockEnd)
+            inflateReset(&m_inflater);
+        if (CutFrames() == CutResult::Stopped)
+            return false;
+        if (blockEnd && !m_compressed) {
+            // Compression was switched off inside this block: the rest of the input is plain.
+            m_readCompressed = false;
+            break;
+        }
+        if (used == 0 && produced == 0)
+            break;   // the block needs more input
+    }
+    uint32_t rest = m_compressedHeld - consumed;
+    if (rest != 0 && consumed != 0)
+        std::memmove(m_compressedInput.get(), m_compressedInput.get() + consumed, rest);
+    m_compressedHeld = rest;
+    return true;
+}
+
+void CWebSocket::EnsureCompressedBuffers()
+{
+    if (!m_compressedInput)
+        m_compressedInput.reset(new uint8_t[kCompressedInputSize]());
+    if (m_receiveSize < kCompressedReceiveSize) {
+        std::unique_ptr<uint8_t[]> bigger(new uint8_t[kCompressedReceiveSize]);
+        std::memcpy(bigger.get(), m_receive.get(), m_receiveHeld);
+        m_receive = std::move(bigger);
+        m_receiveSize = kCompressedReceiveSize;
+    }
+}
+
+void CWebSocket::SetCompression(int on)
+{
+    // Only the switch: the reader changes its buffers at the next frame or block boundary, never under
+    // the frame being delivered.
+    m_compressed = on;
+}
+
+void CWebSocket::OnMessage(const uint8_t* frame, uint32_t size)
+{
+    std::string error;
+    const CMessage* message = DecodeFrame(m_decoderText, frame, size, error);
+    if (message == nullptr) {
+        Fail(error, 0);
+        return;
+    }
+    if (ReadWord(frame + kTypeOffset) == static_cast<uint32_t>(M_COMPRESSION))
+        SetCompression(static_cast<int>(ReadWord(frame + kWordOffset)));
+    else
+        ProcessMessage(message);
+    ReleaseDecoded(message, frame);
+}
+
+int CWebSocket::Compress(const uint8_t* input, int length, uint8_t* output, int capacity)
+{
+    if (length < 0 || capacity <= 0)
+        return 0;
+    uLongf out = static_cast<uLongf>(capacity);
+    if (compress2(output, &out, input, static_cast<uLong>(length), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return 0;
+    return static_cast<int>(out);
+}

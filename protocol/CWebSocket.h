@@ -1,0 +1,139 @@
+#pragma once
+// The framed TCP client socket under every server connection.
+//
+// It cuts the incoming byte stream into wire messages by the size word of each header, inflates the stream
+// while the server has compression on (type 118 switches it), decodes the two serialised records through a
+// CMessageBuffer and hands every message to the derived class. Sends never block and never put part of a
+// frame on the wire: what the kernel does not take at once waits in a per-connection queue that drains when
+// the socket becomes writable.
+//
+// All handlers run on the thread that runs the socket's io_context, one at a time. The reader can also be fed
+// bytes directly (Feed), which is how the tests, the benchmarks and the fuzzer drive it without a socket.
+
+#include <asio.hpp>
+#include <zlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol/CMessage.h"
+
+class CWebSocket : public std::enable_shared_from_this<CWebSocket>
+{
+public:
+    static constexpr uint32_t kInitialReceiveSize = 10240;
+    static constexpr uint32_t kMaxFrameSize = 0x100000;
+    static constexpr uint32_t kCompressedInputSize = 0x100000;
+    static constexpr uint32_t kCompressedReceiveSize = 0xA00000;
+
+    CWebSocket(asio::io_context& io, uint32_t maxSendBuffer, int compressed);
+    virtual ~CWebSocket();
+
+    CWebSocket(const CWebSocket&) = delete;
+    CWebSocket& operator=(const CWebSocket&) = delete;
+
+    // --- connection (the object must be owned by a shared_ptr: pending operations keep it alive) ---
+    // Starts connecting. The outcome arrives as OnConnect(code) and, once connected, OnSend(0). A connect
+    // that fails at once (bad address, no socket) is reported the same way, later, never from inside here.
+    void Connect(const std::string& host, int port, int receiveBufferSize = 0);
+    // Closes the socket; queued output is discarded, pending handlers do nothing more. Safe from inside
+    // a handler of this socket.
+    virtual void Close();
+    bool IsOpen() const { return m_socket.is_open(); }
+    bool GetPeerName(std::string& address, unsigned& port) const;
+    bool GetSockName(std::string& address, unsigned& port) const;
+
+    void CanSend(int flag) { m_ready = flag; }
+    int IsReady() const { return m_ready; }
+    void SetCompression(int on);
+    int IsCompressed() const { return m_compressed; }
+
+    // Queues one whole message for the wire. Returns size when the message was taken (written or queued),
+    // 0 when it was refused; a refusal always leaves a reason in LastText and, but for "not ready", a log
+    // line. Bytes of a refused message never reach the wire.
+    int Send(const void* data, int size, int flags = 0);
+    size_t QueuedBytes() const { return m_pending.size() + (m_inFlight.size() - m_inFlightSent); }
+
+    // --- the reader ---
+    // Processes bytes as if the socket had just read them (tests, benchmarks, fuzzing).
+    void Feed(const void* data, size_t size);
+    // One complete zlib block of the input; 0 when the output can't hold it. Nothing on the send path
+    // compresses: the test server builds its compressed stream with it.
+    static int Compress(const uint8_t* input, int length, uint8_t* output, int capacity);
+
+    const std::string& LastText() const { return m_lastText; }
+    int LastError() const { return m_lastError; }
+    uint32_t ReceiveBufferSize() const { return m_receiveSize; }
+    const char* Name() const { return m_name; }
+    void SetName(const char* name);
+
+protected:
+    // Notifications of the platform part.
+    virtual void OnConnect(int /*code*/) {}
+    virtual void OnClose(int /*code*/) {}
+    virtual void OnSend(int code) = 0;
+    virtual void OnOutOfBandData(int code);
+
+    // One cut frame: decode, act on 118, deliver.
+    virtual void OnMessage(const uint8_t* frame, uint32_t size);
+    // Where the derived class receives each message; valid only during the call.
+    virtual void ProcessMessage(const CMessage* /*message*/) {}
+    virtual void OnError(const char* text, int code) = 0;
+    virtual void OnLog(const char* text) = 0;
+
+    // Called when the read notification carried an error, and on every read.
+    void OnReceive(int errorCode);
+
+    asio::ip::tcp::socket& Socket() { return m_socket; }
+    void Log(const std::string& text);
+
+private:
+    enum class CutResult { Done, Stopped, SwitchedOn };
+
+    void StartRead();
+    void OnRead(size_t count);
+    CutResult CutFrames();
+    bool Inflate();
+    void Fail(const std::string& text, int code);
+    bool GrowReceiveBuffer(uint32_t frameSize);
+    void EnsureCompressedBuffers();
+    void ResetReader();
+    uint8_t* ReadTarget(size_t& room);
+    void FlushPending();
+    void WaitWritable();
+    void DropQueuedOutput(const char* why);
+
+    asio::ip::tcp::socket m_socket;
+    uint32_t m_maxSendBuffer;
+    std::string m_decoderText;   // stands for the decoder until the serialised records land
+    int m_compressed;        // the switch, as the last 118 set it
+    bool m_readCompressed;   // the reader's mode: follows the switch at a frame or block boundary
+
+    std::unique_ptr<uint8_t[]> m_compressedInput;
+    uint32_t m_compressedHeld = 0;
+
+    std::unique_ptr<uint8_t[]> m_receive;
+    uint32_t m_receiveSize;
+    uint32_t m_receiveHeld = 0;
+
+    z_stream m_inflater{};
+    bool m_inflaterReady = false;
+
+    int m_ready = 0;
+    char m_name[32] = {};
+    std::string m_lastText;
+    int m_lastError = 0;
+
+    bool m_closed = false;
+    bool m_broken = false;      // the stream is out of step after a framing error: input is ignored
+    bool m_reading = false;
+    bool m_connected = false;
+
+    // Output: bytes the kernel has not taken yet, in order. m_inFlight is being written; m_pending waits.
+    std::vector<uint8_t> m_inFlight;
+    size_t m_inFlightSent = 0;
+    std::vector<uint8_t> m_pending;
+    bool m_waitingWritable = false;
+};
