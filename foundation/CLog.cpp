@@ -1,0 +1,255 @@
+#include "foundation/CLog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/LogHelpers.h"
+#include "foundation/TextHelpers.h"
+#include "platform/core/CClock.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/core/Paths.h"
+
+namespace {
+
+// Weekday names of the file name; fixed English whatever the user's locale, as the files always had.
+const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+std::string FileDate(int64_t seconds)
+{
+    LOCAL_TIME t = CClock::ToLocal(seconds * 1000);
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%02d-%02d-%02d_%s", t.month, t.day, t.year % 100, kWeekdays[t.dayOfWeek]);
+    return buffer;
+}
+
+std::string Formatted(const char* format, const std::string& a, const std::string& b = std::string())
+{
+    std::string out(format);
+    size_t p = out.find("%s");
+    if (p != std::string::npos) {
+        out.replace(p, 2, a);
+        p = out.find("%s", p + a.size());
+        if (p != std::string::npos)
+            out.replace(p, 2, b);
+    }
+    return out;
+}
+
+std::string FileErrorText(int code)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "CFileException in log, error %d", code);
+    return buffer;
+}
+
+}  // namespace
+
+CLog::CLog(uint32_t maximumSize) : m_maximumSize(maximumSize)
+{
+    m_line.reserve(256);
+}
+
+CLog::~CLog()
+{
+    CloseFile();
+}
+
+void CLog::CloseFile()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+bool CLog::Open(const std::string& folder, const std::string& name, int number, const std::string& extension)
+{
+    CSingleLock lock(m_lock);
+    if (m_fd >= 0)
+        return true;
+    if (folder.empty()) {
+        m_lastError = "Log path is empty.";
+        return false;
+    }
+    std::string resolved = folder;
+    if (!NormalizePath(resolved)) {
+        m_lastError = Formatted("Can't create directory '%s'.", resolved);
+        return false;
+    }
+    m_folder = folder;
+    m_realFolder = MapStoredPath(resolved);
+    if (m_realFolder.empty() || m_realFolder.back() != '/')
+        m_realFolder += '/';
+    m_name = name;
+    m_extension = extension;
+    if (!OpenFile(number))
+        return false;
+    if (m_keepDays != 0) {
+        int days = m_keepDays;
+        m_keepDays = 0;
+        DeleteOldLogs(nullptr, nullptr, days);
+    }
+    return true;
+}
+
+bool CLog::OpenFile(int number)
+{
+    m_openedAt = CClock::Now();
+    char numberText[16];
+    std::snprintf(numberText, sizeof(numberText), "%d", number);
+    std::string fileName = m_name + "_" + FileDate(m_openedAt) + "-" + numberText + "." + m_extension;
+    std::string path = m_realFolder + fileName;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        std::string reason;
+        GetSystemErrorText(errno, reason);
+        m_lastError = Formatted("CFileException opening file '%s'\nerror: %s.", m_folder, reason);
+        m_pendingNumber = number;
+        return false;
+    }
+    off_t end = ::lseek(fd, 0, SEEK_END);
+    m_fd = fd;
+    m_number = number;
+    m_pendingNumber = 0;
+    m_size = end > 0 ? static_cast<uint32_t>(end) : 0;
+    m_filePath = path;
+    return true;
+}
+
+bool CLog::WriteBytes(const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(m_fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            m_lastError = FileErrorText(errno);
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CLog::Write(std::string_view text, bool withTime)
+{
+    CSingleLock lock(m_lock);
+    if (m_fd >= 0 && m_maximumSize != 0 && m_size > m_maximumSize) {
+        CloseFile();
+        m_size = 0;
+        m_pendingNumber = m_number + 1;
+    }
+    if (m_fd < 0) {
+        // Never opened, or a roll-over whose open failed: try again now, and report the line lost
+        // rather than written while there is no file.
+        if (m_pendingNumber == 0) {
+            if (m_lastError.empty())
+                m_lastError = "Log file is not open.";
+            return false;
+        }
+        if (!OpenFile(m_pendingNumber))
+            return false;
+    }
+
+    // The file keeps the CRLF line ends of text mode; the size counts each line break once.
+    m_line.clear();
+    if (withTime) {
+        FormatLogTime(m_stamp, true);
+        m_line += m_stamp;
+        m_line += "  ";
+    }
+    size_t counted = m_line.size() + text.size() + 1;
+    for (char c : text) {
+        if (c == '\n')
+            m_line += '\r';
+        m_line += c;
+    }
+    m_line += "\r\n";
+    if (!WriteBytes(m_line.data(), m_line.size()))
+        return false;
+    m_size += static_cast<uint32_t>(counted);
+    return true;
+}
+
+bool CLog::DeleteOldLogs(const char* folder, const char* pattern, int days)
+{
+    CSingleLock lock(m_lock);
+    int64_t cutoff = CClock::LocalMidnight(CClock::Now()) - static_cast<int64_t>(days) * 86400;
+    // Search the folder the files were written to (the resolved one), so that a log opened with a
+    // relative folder or "//" finds its own old files.
+    std::string storedFolder = folder ? std::string(folder) : m_folder + "\\";
+    std::string realFolder = folder ? MapStoredPath(folder) : m_realFolder;
+    if (!realFolder.empty() && realFolder.back() != '/')
+        realFolder += '/';
+    std::string glob = pattern ? std::string(pattern) : m_name + "*.log";
+
+    Write("Deleting old log files");
+    Write(storedFolder + glob);
+
+    DIR* dir = opendir(realFolder.empty() ? "." : realFolder.c_str());
+    if (!dir) {
+        GetSystemErrorText(errno, m_lastError);
+        CloseFile();
+        return false;
+    }
+    bool ok = true;
+    while (dirent* entry = readdir(dir)) {
+        std::string entryName = entry->d_name;
+        if (entryName == "." || entryName == "..")
+            continue;
+        if (fnmatch(glob.c_str(), entryName.c_str(), FNM_CASEFOLD) != 0)
+            continue;
+        std::string path = realFolder + entryName;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (static_cast<int64_t>(st.st_mtime) >= cutoff)
+            continue;
+        if (!(st.st_mode & S_IWUSR))
+            ::chmod(path.c_str(), st.st_mode | S_IWUSR);  // read-only files go too
+        if (::unlink(path.c_str()) != 0) {
+            m_lastError = FileErrorText(errno);
+            ok = false;
+            break;
+        }
+        Write(path);
+    }
+    closedir(dir);
+    return ok;
+}
+
+std::string CLog::GetLastError() const
+{
+    CSingleLock lock(m_lock);
+    return m_lastError;
+}
+
+bool CLog::IsOpen() const
+{
+    CSingleLock lock(m_lock);
+    return m_fd >= 0;
+}
+
+int CLog::GetNumber() const
+{
+    CSingleLock lock(m_lock);
+    return m_number;
+}
+
+uint32_t CLog::GetSize() const
+{
+    CSingleLock lock(m_lock);
+    return m_size;
+}
+
+std::string CLog::GetFilePath() const
+{
+    CSingleLock lock(m_lock);
+    return m_filePath;
+}

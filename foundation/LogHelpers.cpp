@@ -1,0 +1,85 @@
+#include "foundation/LogHelpers.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "platform/core/CClock.h"
+#include "platform/core/Paths.h"
+
+namespace {
+
+inline void PutTwo(char*& p, int v)
+{
+    *p++ = static_cast<char>('0' + (v / 10) % 10);
+    *p++ = static_cast<char>('0' + v % 10);
+}
+
+}  // namespace
+
+void FormatLogTime(std::string& text, bool withMilliseconds)
+{
+    LOCAL_TIME t = CClock::LocalTime();
+    char buffer[32];
+    char* p = buffer;
+    PutTwo(p, t.month);
+    *p++ = '/';
+    PutTwo(p, t.day);
+    *p++ = '/';
+    PutTwo(p, t.year % 100);
+    *p++ = ' ';
+    PutTwo(p, t.hour);
+    *p++ = ':';
+    PutTwo(p, t.minute);
+    *p++ = ':';
+    PutTwo(p, t.second);
+    if (withMilliseconds) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + t.millisecond / 100);
+        PutTwo(p, t.millisecond % 100);
+    }
+    text.assign(buffer, static_cast<size_t>(p - buffer));
+}
+
+bool NormalizePath(std::string& folder, int* errorCode)
+{
+    std::string text = folder;
+    for (char& c : text)
+        if (c == '/')
+            c = '\\';
+    if (!text.empty() && text[0] == '\\')
+        text.erase(0, 1);
+    if (text.empty() || text.back() != '\\')
+        text += '\\';
+    if (!StoredPathHasDrive(text)) {
+        // A lone separator ("/", "//") stands for the program's folder itself.
+        if (text == "\\")
+            text.clear();
+        text = ToStoredPath(GetProgramFolder()) + text;
+    }
+
+    // Create every level from the root down; levels that exist are fine.
+    std::string real = MapStoredPath(text);
+    for (size_t pos = 1; pos <= real.size(); ++pos) {
+        if (pos != real.size() && real[pos] != '/')
+            continue;
+        std::string level = real.substr(0, pos);
+        if (level.empty() || level == "/")
+            continue;
+        if (mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+            if (errorCode)
+                *errorCode = errno;
+            folder = text;
+            return false;
+        }
+    }
+    struct stat st;
+    int failure = stat(real.c_str(), &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? 0 : ENOTDIR);
+    if (failure != 0) {
+        if (errorCode)
+            *errorCode = failure;
+        folder = text;
+        return false;
+    }
+    folder = text;
+    return true;
+}

@@ -1,0 +1,206 @@
+#include "foundation/PriceText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/NumberRead.h"
+
+namespace {
+
+constexpr double kNudge = 0.00001;
+// Magnitudes from here on do not fit the 64-bit integer the digits are written from.
+constexpr double kLimit = 9.2e18;
+
+// Texts for values the digit writer cannot take: not-a-number, infinities and huge magnitudes.
+void FormatOutOfRange(double value, std::string& text, bool decimalsMode, int d, bool showPlus, bool thousands)
+{
+    if (std::isnan(value)) {
+        text = "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        text = value < 0 ? "-Inf" : (showPlus ? "+Inf" : "Inf");
+        return;
+    }
+    char buffer[400];
+    std::snprintf(buffer, sizeof(buffer), "%.*f", decimalsMode ? d : 0, decimalsMode ? value : std::trunc(value));
+    text = buffer;
+    if (thousands)
+        text = FormatThousands(text);
+    if (showPlus && value > 0)
+        text.insert(0, 1, '+');
+}
+
+}  // namespace
+
+void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus, int decimals,
+                  bool thousands)
+{
+    if (value == 0.0) {
+        text.assign(1, '0');
+        return;
+    }
+    int d = 0;
+    bool negative;
+    double scaled;
+    if (!decimalsMode) {
+        negative = value < 0;
+        scaled = value;
+    } else {
+        d = !useDecimals ? 2 : (decimals >= 1 && decimals <= 4 ? decimals : 1);
+        static const float kPowers[] = {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f};
+        double nudged = value > 0 ? value + kNudge : value - kNudge;
+        scaled = nudged * static_cast<double>(kPowers[d]);
+        negative = scaled < 0;
+    }
+    if (!(std::fabs(scaled) < kLimit)) {
+        FormatOutOfRange(value, text, decimalsMode, d, showPlus, thousands);
+        return;
+    }
+    int64_t truncated = static_cast<int64_t>(scaled);
+    uint64_t magnitude = truncated < 0 ? static_cast<uint64_t>(-truncated) : static_cast<uint64_t>(truncated);
+
+    // Written from the least significant digit, then reversed once.
+    char buffer[48];
+    int n = 0;
+    if (decimalsMode) {
+        for (int i = 0; i < d; ++i) {
+            buffer[n++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        }
+        buffer[n++] = '.';
+    }
+    int group = 0;
+    do {
+        if (group == 3) {
+            if (thousands)
+                buffer[n++] = ',';
+            group = 0;
+        }
+        buffer[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++group;
+    } while (magnitude != 0);
+    if (negative)
+        buffer[n++] = '-';
+    else if (showPlus)
+        buffer[n++] = '+';
+    for (int i = 0, j = n - 1; i < j; ++i, --j) {
+        char c = buffer[i];
+        buffer[i] = buffer[j];
+        buffer[j] = c;
+    }
+    text.assign(buffer, static_cast<size_t>(n));
+}
+
+namespace {
+
+// Reads an integer with the C rules; false when no digit was read.
+bool ReadWhole(const char* from, long& value)
+{
+    const char* end = nullptr;
+    value = ReadLong(from, &end);
+    return end != from;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+bool ParseFractionPrice(const char* text, float& price)
+{
+    if (!text)
+        return false;
+    size_t length = std::strlen(text);
+    if (length > 63)
+        return false;  // longer than any price field; refused rather than cut to a different number
+    char buffer[64];
+    std::memcpy(buffer, text, length + 1);
+
+    const char* firstSlash = std::strchr(buffer, '/');
+    if (!firstSlash) {
+        const char* end = nullptr;
+        double number = ReadDouble(buffer, &end);
+        if (end == buffer)
+            return false;  // no number in it: not a price
+        number = number > 0 ? number + kNudge : number - kNudge;
+        price = static_cast<float>(number);
+        return true;
+    }
+
+    long denominator = 0;
+    if (!ReadWhole(std::strrchr(buffer, '/') + 1, denominator) || denominator == 0)
+        return false;
+
+    // "12 1/4": a whole part in front, when a blank separates a first word from the fraction.
+    const char* p = buffer;
+    while (IsBlank(*p))
+        ++p;
+    const char* blank = p;
+    while (*blank && !IsBlank(*blank))
+        ++blank;
+    long whole = 0;
+    long numerator = 0;
+    if (*blank && blank < firstSlash) {
+        if (!ReadWhole(p, whole))
+            return false;
+        if (!ReadWhole(blank, numerator))
+            return false;
+    } else {
+        if (!ReadWhole(p, numerator))
+            return false;
+    }
+    double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
+    double value = whole >= 0 ? static_cast<double>(whole) + quotient : static_cast<double>(whole) - quotient;
+    price = static_cast<float>(value);
+    return true;
+}
+
+double RoundToDecimals(double value, int n)
+{
+    double power = std::pow(10.0, n);
+    return std::trunc(value * power + 0.5) / power;
+}
+
+std::string FormatThousands(const std::string& text)
+{
+    if (text.find(',', 1) != std::string::npos)
+        return text;
+    size_t dot = text.find('.');
+    if (dot == 0)
+        return text;
+    std::string integer = dot == std::string::npos ? text : text.substr(0, dot);
+    std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot);
+    bool negative = text.find('-') != std::string::npos;
+    if (integer.size() < 4 || (integer.size() == 4 && negative))
+        return text;
+    if (negative) {
+        size_t minus = integer.find('-');
+        if (minus != std::string::npos)
+            integer.erase(minus, 1);
+    }
+    std::string out;
+    out.reserve(text.size() + integer.size() / 3 + 1);
+    if (negative)
+        out += '-';
+    size_t lead = integer.size() % 3;
+    if (lead == 0)
+        lead = 3;
+    out.append(integer, 0, lead);
+    for (size_t i = lead; i < integer.size(); i += 3) {
+        out += ',';
+        out.append(integer, i, 3);
+    }
+    out += fraction;
+    return out;
+}
+
+bool IsSubPennyPrice(const std::string& text)
+{
+    size_t dot = text.find('.');
+    if (dot == std::string::npos || text.size() - dot - 1 < 4)
+        return false;
+    return text[dot + 3] == '0' && text[dot + 4] == '0';
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Number and price text: the formatter every window uses for prices, sizes and money, the reader of
+// typed prices (decimals and fractions such as "12 1/4") and three small helpers.
+//
+// Prices are floats, so 1.13 may be held as 1.12999...; values are therefore moved 0.00001 away from
+// zero and then cut (not rounded) to the wanted decimals.
+
+#include <string>
+
+// Replaces `text` with the value's text.
+//  decimalsMode: fixed-point text; clear: the value truncated toward zero to an integer (no nudge).
+//  useDecimals: `decimals` (1..4, anything else gives 1) counts; clear: 2 decimals.
+//  showPlus: "+" before positive values. thousands: "," between groups of three integer digits.
+// A value equal to zero (negative zero too) gives "0" whatever the flags.
+void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus, int decimals,
+                  bool thousands);
+
+// Reads "12.34", "3/4" or "12 1/4" (at most 63 characters). A decimal text is nudged 0.00001 away from
+// zero; fractions are not. False, with `price` untouched, when the text holds no number where the
+// price should be or the denominator is 0 or missing.
+bool ParseFractionPrice(const char* text, float& price);
+
+// The value rounded to n decimals, halves up (for the positive prices it is used on).
+double RoundToDecimals(double value, int n);
+
+// "1234567.5" -> "1,234,567.5", "-1234" -> "-1,234"; texts that need or allow no change come back as
+// they are.
+std::string FormatThousands(const std::string& text);
+
+// True when at least four characters follow the "." and the third and fourth of them are "00"
+// ("12.3400": the sub-penny part is empty, so two decimals suffice).
+bool IsSubPennyPrice(const std::string& text);
