@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/LinkText.h"
+#include "protocol/LinkHelpers.h"
+#include "protocol/NameTables.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ inline uint32_t ReadWord(const uint8_t* p)
     std::memcpy(&v, p, 4);
     return v;
 }
-
-// The decoder: types 102 and 225 become objects; every other frame is delivered as itself.
-const CMessage* DecodeFrame(std::string& /*decoder*/, const uint8_t* frame, uint32_t /*size*/, std::string& /*error*/)
-{
-    return reinterpret_cast<const CMessage*>(frame);
-}
-
-void ReleaseDecoded(const CMessage* /*message*/, const uint8_t* /*frame*/) {}
 
 }  // namespace
 
@@ -65,7 +58,7 @@ void CWebSocket::Log(const std::string& text)
 
 void CWebSocket::OnOutOfBandData(int code)
 {
-    Log(Format("Socket error - Out Of band: %s (%d).", SocketErrorName(code), code));
+    Log(Format("Socket error - Out Of band: %s (%d).", GetSocketErrorName(code), code));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -179,7 +172,7 @@ int CWebSocket::Send(const void* data, int size, int /*flags*/)
             sent = 0;
         } else if (ec) {
             m_lastError = ec.value();
-            m_lastText = Format("Socket error: %s (%d).", SocketErrorName(ec.value()), ec.value());
+            m_lastText = Format("Socket error: %s (%d).", GetSocketErrorName(ec.value()), ec.value());
             OnLog(m_lastText.c_str());
             // A hard error ends the connection: the owner fails over.
             std::string text = m_lastText;
@@ -206,7 +199,7 @@ void CWebSocket::WaitWritable()
         if (error == asio::error::operation_aborted || !self->m_socket.is_open())
             return;
         if (error) {
-            std::string text = Format("Socket error: %s (%d).", SocketErrorName(error.value()), error.value());
+            std::string text = Format("Socket error: %s (%d).", GetSocketErrorName(error.value()), error.value());
             self->m_lastError = error.value();
             self->m_lastText = text;
             self->OnError(text.c_str(), error.value());
@@ -236,7 +229,7 @@ void CWebSocket::FlushPending()
             return;
         }
         if (ec) {
-            std::string text = Format("Socket error: %s (%d).", SocketErrorName(ec.value()), ec.value());
+            std::string text = Format("Socket error: %s (%d).", GetSocketErrorName(ec.value()), ec.value());
             m_lastError = ec.value();
             m_lastText = text;
             OnLog(text.c_str());
@@ -406,7 +399,9 @@ CWebSocket::CutResult CWebSocket::CutFrames()
     while (m_receiveHeld - offset >= 8) {
         const uint8_t* frame = m_receive.get() + offset;
         uint32_t size = ReadWord(frame + kSizeOffset);
-        if (size < static_cast<uint32_t>(kMessageHeaderSize)) {
+        if (size < static_cast<uint32_t>(kMessageHeaderSize) ||
+            (m_receiveHeld - offset >= 12 &&
+             size < static_cast<uint32_t>(MinimumFrameSize(static_cast<int32_t>(ReadWord(frame + kTypeOffset)))))) {
             // Shorter than its own header: the stream is out of step and nothing after it can be trusted.
             Fail("Bad message size received", 0);
             return CutResult::Stopped;
@@ -521,17 +516,17 @@ void CWebSocket::SetCompression(int on)
 
 void CWebSocket::OnMessage(const uint8_t* frame, uint32_t size)
 {
-    std::string error;
-    const CMessage* message = DecodeFrame(m_decoderText, frame, size, error);
+    char* bytes = reinterpret_cast<char*>(const_cast<uint8_t*>(frame));
+    CMessage* message = m_decoder.GetFromBuffer(bytes, static_cast<int32_t>(size));
     if (message == nullptr) {
-        Fail(error, 0);
+        Fail(m_decoder.LastError(), 0);
         return;
     }
     if (ReadWord(frame + kTypeOffset) == static_cast<uint32_t>(M_COMPRESSION))
         SetCompression(static_cast<int>(ReadWord(frame + kWordOffset)));
     else
         ProcessMessage(message);
-    ReleaseDecoded(message, frame);
+    ReleaseDecodedMessage(message, bytes);
 }
 
 int CWebSocket::Compress(const uint8_t* input, int length, uint8_t* output, int capacity)

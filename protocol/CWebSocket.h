@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "protocol/CMessage.h"
+#include "protocol/CMessageBuffer.h"
 
 class CWebSocket : public std::enable_shared_from_this<CWebSocket>
 {
@@ -107,7 +108,7 @@ private:
 
     asio::ip::tcp::socket m_socket;
     uint32_t m_maxSendBuffer;
-    std::string m_decoderText;   // stands for the decoder until the serialised records land
+    CMessageBuffer m_decoder;
     int m_compressed;        // the switch, as the last 118 set it
     bool m_readCompressed;   // the reader's mode: follows the switch at a frame or block boundary
 

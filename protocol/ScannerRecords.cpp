@@ -1,0 +1,109 @@
+#include "protocol/ScannerRecords.h"
+
+CMsgImbalance::CMsgImbalance() : time(WireTimeNow()), imbalance(0), volume(0) {
+    size = sizeof(CMsgImbalance);
+    type = M_IMBALANCE;
+}
+
+CMsgImbalanceDetail::CMsgImbalanceDetail()
+    : pairedVolume(0), estimatedPrice(0), currentTime(WireTimeNow()), currentImbalance(0) {
+    size = sizeof(CMsgImbalanceDetail);
+    type = M_IMBALANCE_DETAIL;
+}
+
+CMsgImbalanceRec::CMsgImbalanceRec() : time(WireTimeNow()), imbalance(0), volume(0) {
+    size = sizeof(CMsgImbalanceRec);
+    type = M_IMBALANCE_REC;
+}
+
+void CMsgImbalanceRec::FromImbalance(const CMsgImbalance& source) {
+    SetSymbol(FieldText(source.symbol));
+    market = source.market;
+    time = source.time;
+    imbalance = source.imbalance;
+    volume = source.volume;
+}
+
+CMsgImbalanceDetailRec::CMsgImbalanceDetailRec()
+    : pairedVolume(0), estimatedPrice(0), currentTime(WireTimeNow()), currentImbalance(0), code(' '),
+      reserved2{}, reserved3(0), reserved4(0) {
+    size = sizeof(CMsgImbalanceDetailRec);
+    type = M_IMBALANCE_DETAIL_REC;
+}
+
+void CMsgImbalanceDetailRec::FromImbalanceDetail(const CMsgImbalanceDetail& source) {
+    FromImbalance(source);
+    pairedVolume = source.pairedVolume;
+    estimatedPrice = source.estimatedPrice;
+    currentTime = source.currentTime;
+    currentImbalance = source.currentImbalance;
+}
+
+CMsgIndication::CMsgIndication() : bidPrice(0), askPrice(0), price3(0) {
+    size = sizeof(CMsgIndication);
+    type = M_INDICATION;
+}
+
+CMsgIndicationRec::CMsgIndicationRec() : bidPrice(0), askPrice(0), price3(0) {
+    size = sizeof(CMsgIndicationRec);
+    type = M_INDICATION_REC;
+}
+
+void CMsgIndicationRec::FromIndication(const CMsgIndication& source) {
+    SetSymbol(FieldText(source.symbol));
+    market = source.market;
+    bidPrice = source.bidPrice;
+    askPrice = source.askPrice;
+    price3 = source.price3;
+}
+
+CMsgSecurityStatus::CMsgSecurityStatus() : status(0), reason(0), time(0) {
+    size = sizeof(CMsgSecurityStatus);
+    type = M_SECURITY_STATUS;
+}
+
+CMsgSecurityStatusRec::CMsgSecurityStatusRec() : status(0), reason(0), time(WireTimeNow()) {
+    size = sizeof(CMsgSecurityStatusRec);
+    type = M_SECURITY_STATUS_REC;
+}
+
+void CMsgSecurityStatusRec::FromSecurityStatus(const CMsgSecurityStatus& source) {
+    SetSymbol(FieldText(source.symbol));
+    market = source.market;
+    status = source.status;
+    reason = source.reason;
+    time = source.time;
+}
+
+CMsgMarketFilter::CMsgMarketFilter()
+    : byte32(0), reserved2{}, word36(0), word40(0), byte44(0), byte45(0), reserved3{}, word48(0), word52(0),
+      criteria{} {
+    size = sizeof(CMsgMarketFilter);
+    type = M_MARKET_FILTER;
+}
+
+CMsgSorterRequest::CMsgSorterRequest()
+    : period(0), value36(0), value40(0), word44(0), word48(0), word52(0), word56(0), value60(0), value64(0),
+      value68(0), value72(0), value76(0), value80(0), word84(2) {
+    market = 52;  // length of the body after the first 36 bytes
+    size = sizeof(CMsgSorterRequest);
+    type = M_SORTER_REQUEST;
+}
+
+CMsgMarketSorter::CMsgMarketSorter() : tail{} {
+    std::memset(field32, 0xFF, sizeof(field32));
+    std::memset(field48, 0xFF, sizeof(field48));
+    std::memset(field64, 0xFF, sizeof(field64));
+    size = sizeof(CMsgMarketSorter);
+    type = M_MARKET_SORTER;
+}
+
+CMsgNewHighLow::CMsgNewHighLow() : price(0), price2(0) {
+    size = sizeof(CMsgNewHighLow);
+    type = M_NEW_HIGH_LOW;
+}
+
+CMsgCrossed::CMsgCrossed() : time(0), bidPrice(0), askPrice(0) {
+    size = sizeof(CMsgCrossed);
+    type = M_CROSSED;
+}
