@@ -1,0 +1,103 @@
+#pragma once
+// The process-wide store of the latest market data per symbol: one CMsgSymbolData per symbol, kept
+// current from every received market-data message (types 100..199). Nobody else holds a record:
+// readers copy what they want into their own storage under the cache's lock.
+//
+// Threads: updates come from the server thread and the multicast workers at once, readers run on the
+// interface thread and the network threads. One re-entrant lock guards everything; it is always taken
+// before a record's own lock, never after. A caller must not hold a record's lock while calling in.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/CCriticalSection.h"
+#include "platform/core/WinTypes.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+
+class CStockCache {
+public:
+    // Waiting copies kept per symbol that has no record yet; older copies of that symbol make room.
+    static constexpr std::size_t kMaxWaitingPerSymbol = 101;
+    // All waiting copies together; the oldest of all makes room.
+    static constexpr std::size_t kMaxWaitingTotal = 20000;
+
+    CStockCache();
+    ~CStockCache();
+    CStockCache(const CStockCache&) = delete;
+    CStockCache& operator=(const CStockCache&) = delete;
+
+    // Applies one received message. The message may be completed in place (a snapshot also takes the
+    // updates that waited for it). FALSE only when the record refused the message.
+    BOOL UpdateFromMessage(CMessage* message, BOOL queueIfMissing);
+
+    // ---- copy-out readers (symbol looked up exactly as passed) ----
+    BOOL GetSymbolData(const char* symbol, CMsgSymbolData& out);
+    BOOL GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume = nullptr, CMsgTrade* lastTrade = nullptr);
+    BOOL GetSymbolInfo(const char* symbol, CMsgInfo* out);
+    BOOL GetRecentActivity(const char* symbol, RecentActivity* out, BOOL onlyIfChanged);
+    BOOL IsNasdaqListed(const char* symbol);
+
+    // ---- price readers ----
+    // The five exclusion flags: ARCX and PSE, BATS, CIN and NSDQ, EDGA, EDGX.
+    BOOL GetLevel2(const char* symbol, const char* marketMaker, CMsgLevel2* out);
+    BOOL GetBestLevel2(const char* symbol, float* bid, float* ask, BOOL excludeShort, BOOL arcx, BOOL bats,
+                       BOOL nsdq, BOOL edga, BOOL edgx);
+    BOOL GetBestECNBidAsk(const char* symbol, float* bid, float* ask);
+    // Entries at the top of one side (side nonzero: bid); copies owned by the caller.
+    BOOL GetTop(const char* symbol, int side, std::vector<CMsgLevel2>& out, float* price,
+                const MMSizeFilter* sizeFilter, float limit, BOOL excludeShort, BOOL arcx, BOOL bats, BOOL nsdq,
+                BOOL edga, BOOL edgx);
+    BOOL GetTopSizes(const char* symbol, int* bidSize, int* askSize);
+    // The price a new order starts from: Level 1, else the books without the ECN aliases.
+    BOOL GetInsidePrice(const char* symbol, BOOL bid, float* out);
+    // 0 when nothing is known.
+    float GetListedBestQuote(const char* symbol, BOOL ask);
+    // One increment inside the best price of the side when INET is among the best entries.
+    BOOL GetShavePrice(const char* symbol, int side, float* price, BOOL* found, float increment, BOOL arcx,
+                       BOOL bats, BOOL nsdq, BOOL edga, BOOL edgx);
+
+    // errorText read under the lock (another thread's reader may be writing it).
+    std::string GetErrorText();
+    std::size_t GetSymbolCount();
+    std::size_t GetWaitingCount();
+
+    // 1 from 09:30 until 16:00 local time, else 0; written by the session's clock.
+    std::atomic<int> regularSession{1};
+    // The last failure (or notice) of a reader; never cleared.
+    std::string errorText;
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using SymbolMap = std::unordered_map<std::string, CMsgSymbolData*, KeyHash, std::equal_to<>>;
+
+    struct WaitingMessage {
+        std::string symbolField;  // the raw 16-byte symbol field up to its zero
+        std::unique_ptr<char[]> bytes;
+    };
+    using WaitingList = std::list<WaitingMessage>;
+
+    CMsgSymbolData* Find(const char* symbol);
+    void ApplyLevel2Control(const CMsgLevel2& message);
+    void ClearFeedAllSymbols(int32_t feed);
+    void QueueWaitingMessage(const CMessage& message);
+    void DropWaiting(WaitingList::iterator it);
+    void ReplayWaitingMessages(CMsgSymbolData& snapshot);
+    void RemoveAll();
+
+    CCriticalSection cacheLock;
+    SymbolMap symbolMap;
+    std::vector<std::unique_ptr<CMsgSymbolData>> symbolList;  // creation order; owns the records
+    WaitingList waitingMessages;                              // oldest first
+    std::unordered_map<std::string, std::deque<WaitingList::iterator>, KeyHash, std::equal_to<>> waitingBySymbol;
+};
