@@ -1,0 +1,97 @@
+#pragma once
+// One cell of the grid: its text and look, its state bits and the program's own stamps on it (an
+// integer column id, a numeric key and a key text; some windows call the column id the cell's "tag").
+//
+// A cell keeps its address while its row exists, whatever rows or columns move around it, so windows
+// may hold cell pointers (the stock sorter queues them for its flash timer). Every accessor takes the
+// owning grid's lock, so a network thread may write a cell while the interface thread paints.
+
+#include "platform/core/WinTypes.h"
+#include "platform/ui/grid/GridDefs.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CGridModel;
+
+class CGridCellBase {
+public:
+    explicit CGridCellBase(CGridModel* grid = nullptr);
+    ~CGridCellBase();
+    CGridCellBase(const CGridCellBase&) = delete;
+    CGridCellBase& operator=(const CGridCellBase&) = delete;
+
+    CGridModel* GetGrid() const { return m_pGrid; }
+
+    // Text and look.
+    std::string GetText() const;
+    void SetText(std::string_view text);
+    bool IsEmpty() const;
+    UINT GetFormat() const;
+    void SetFormat(UINT format);
+    int GetImage() const;
+    void SetImage(int image);
+    LPARAM GetData() const;
+    void SetData(LPARAM data);
+    // Colours are CLR_DEFAULT until set: the grid's default cell for the cell's kind applies then.
+    COLORREF GetTextClr() const;
+    void SetTextClr(COLORREF c);
+    COLORREF GetBackClr() const;
+    void SetBackClr(COLORREF c);
+    COLORREF GetSelTextClr() const;
+    void SetSelTextClr(COLORREF c);
+    COLORREF GetSelBackClr() const;
+    void SetSelBackClr(COLORREF c);
+    // Inner margin in pixels; -1 until set (the default cell's applies).
+    int GetMargin() const;
+    void SetMargin(int margin);
+    // The cell's own font, or false when it uses the default cell's.
+    bool GetFont(LOGFONT& out) const;
+    void SetFont(const LOGFONT* font);  // null: back to the default cell's font
+
+    // State bits GVIS_*. Selection and focus are normally changed through the grid.
+    UINT GetState() const;
+    void SetState(UINT state);
+    bool IsSelected() const { return (GetState() & GVIS_SELECTED) != 0; }
+    bool IsFocused() const { return (GetState() & GVIS_FOCUSED) != 0; }
+    bool IsReadOnly() const { return (GetState() & GVIS_READONLY) != 0; }
+
+    // Program stamps.
+    int GetColumnId() const;
+    void SetColumnId(int id);
+    LONG GetKey() const;
+    void SetKey(LONG key);
+    std::string GetKeyText() const;
+    void SetKeyText(std::string_view key);
+    bool KeyTextEquals(std::string_view key) const;
+    bool TextEquals(std::string_view text) const;
+
+    // Takes over text, look, state and stamps of another cell (not its grid).
+    void CopyFrom(const CGridCellBase& other);
+    // Back to a new cell's values (text, stamps, colours, state, data, image, format, margin, font).
+    void Reset();
+
+private:
+    friend class CGridModel;
+    friend class CGridCtrl;
+
+    void LockGrid() const;
+    void UnlockGrid() const;
+
+    CGridModel* m_pGrid;
+    std::string m_text;
+    std::string m_keyText;
+    std::unique_ptr<LOGFONT> m_font;
+    LPARAM m_data = 0;
+    UINT m_format = GRID_DEFAULT_FORMAT;
+    UINT m_state = 0;
+    int m_image = 0;
+    COLORREF m_crText = CLR_DEFAULT;
+    COLORREF m_crBack = CLR_DEFAULT;
+    COLORREF m_crSelText = CLR_DEFAULT;
+    COLORREF m_crSelBack = CLR_DEFAULT;
+    int m_margin = -1;
+    int m_columnId = 0;
+    LONG m_key = 0;
+};

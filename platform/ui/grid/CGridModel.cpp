@@ -1,0 +1,1716 @@
+#include "platform/ui/grid/CGridModel.h"
+
+#include "platform/ui/grid/GridSort.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+using Guard = std::lock_guard<CCriticalSection>;
+
+// System-like defaults for a new grid; windows set their own colours at set-up.
+constexpr COLORREF kText = RGB(0, 0, 0);
+constexpr COLORREF kBack = RGB(255, 255, 255);
+constexpr COLORREF kSelText = RGB(255, 255, 255);
+constexpr COLORREF kSelBack = RGB(0, 120, 215);
+constexpr COLORREF kFixedBack = RGB(240, 240, 240);
+constexpr int kDefaultMargin = 3;
+
+int Reverse(int r) { return r > 0 ? -1 : (r < 0 ? 1 : 0); }
+}  // namespace
+
+CGridModel::CGridModel()
+{
+    for (int i = 0; i < 4; ++i) {
+        m_defCells[i] = std::make_unique<CGridCellBase>(this);
+        CGridCellBase& d = *m_defCells[i];
+        d.m_crText = kText;
+        d.m_crBack = (i == 0) ? kBack : kFixedBack;
+        d.m_crSelText = kSelText;
+        d.m_crSelBack = kSelBack;
+        d.m_margin = kDefaultMargin;
+        LOGFONT lf;
+        lf.lfHeight = -12;
+        lf.lfWeight = FW_NORMAL;
+        lf.SetFaceName("Arial");
+        d.m_font = std::make_unique<LOGFONT>(lf);
+    }
+}
+
+CGridModel::~CGridModel() = default;
+
+// ---------------------------------------------------------------------------------------------
+// structure
+
+int CGridModel::GetRowCount() const
+{
+    Guard g(m_lock);
+    return static_cast<int>(m_rows.size());
+}
+
+int CGridModel::GetColumnCount() const
+{
+    Guard g(m_lock);
+    return static_cast<int>(m_colWidths.size());
+}
+
+int CGridModel::GetFixedRowCount() const
+{
+    Guard g(m_lock);
+    return m_fixedRows;
+}
+
+int CGridModel::GetFixedColumnCount() const
+{
+    Guard g(m_lock);
+    return m_fixedCols;
+}
+
+CGridModel::Row CGridModel::MakeRow(int columns, int height) const
+{
+    Row row;
+    row.height = height;
+    row.cells.reserve(static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        row.cells.push_back(std::make_unique<CGridCellBase>(const_cast<CGridModel*>(this)));
+    return row;
+}
+
+void CGridModel::MarkRowsChanged()
+{
+    m_rowTopsValid = false;
+    m_scrollY = ClampScroll(SB_VERT, m_scrollY);
+    m_scrollX = ClampScroll(SB_HORZ, m_scrollX);
+    LayoutChanged();
+}
+
+bool CGridModel::SetRowCount(int rows)
+{
+    if (rows < 0)
+        return false;
+    {
+        Guard g(m_lock);
+        const int old = static_cast<int>(m_rows.size());
+        if (rows == old)
+            return true;
+        if (rows > old) {
+            m_rows.reserve(static_cast<std::size_t>(rows));
+            const int cols = static_cast<int>(m_colWidths.size());
+            for (int r = old; r < rows; ++r)
+                m_rows.push_back(MakeRow(cols, m_defRowHeight));
+        } else {
+            m_rows.resize(static_cast<std::size_t>(rows));
+            RecountSelection();
+            if (m_focus.row >= rows)
+                m_focus = CCellID();
+            if (m_anchor.row >= rows)
+                m_anchor = CCellID();
+            if (m_fixedRows > rows)
+                m_fixedRows = rows;
+        }
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+bool CGridModel::SetColumnCount(int columns)
+{
+    if (columns < 0)
+        return false;
+    {
+        Guard g(m_lock);
+        const int old = static_cast<int>(m_colWidths.size());
+        if (columns == old)
+            return true;
+        if (columns > old) {
+            m_colWidths.resize(static_cast<std::size_t>(columns), m_defColWidth);
+            for (Row& row : m_rows)
+                for (int c = old; c < columns; ++c)
+                    row.cells.push_back(std::make_unique<CGridCellBase>(this));
+        } else {
+            m_colWidths.resize(static_cast<std::size_t>(columns));
+            for (Row& row : m_rows)
+                row.cells.resize(static_cast<std::size_t>(columns));
+            RecountSelection();
+            if (m_focus.col >= columns)
+                m_focus = CCellID();
+            if (m_anchor.col >= columns)
+                m_anchor = CCellID();
+            if (m_fixedCols > columns)
+                m_fixedCols = columns;
+            if (m_sortColumn >= columns)
+                m_sortColumn = -1;
+            if (m_treeColumn >= columns)
+                m_treeColumn = -1;
+        }
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+bool CGridModel::SetFixedRowCount(int rows)
+{
+    if (rows < 0)
+        return false;
+    Guard g(m_lock);
+    if (rows > static_cast<int>(m_rows.size()))
+        SetRowCount(rows);
+    m_fixedRows = rows;
+    MarkRowsChanged();
+    return true;
+}
+
+bool CGridModel::SetFixedColumnCount(int columns)
+{
+    if (columns < 0)
+        return false;
+    Guard g(m_lock);
+    if (columns > static_cast<int>(m_colWidths.size()))
+        SetColumnCount(columns);
+    m_fixedCols = columns;
+    MarkRowsChanged();
+    return true;
+}
+
+int CGridModel::InsertRow(std::string_view heading, int before)
+{
+    int at;
+    {
+        Guard g(m_lock);
+        const int count = static_cast<int>(m_rows.size());
+        at = (before == -1) ? count : before;
+        if (at < 0 || at > count)
+            return -1;
+        // The windows insert from the network thread while the user may hold a selection: a
+        // selection of shifted rows would point at the wrong orders, so insertion drops it.
+        ClearSelectionLocked();
+        Row row = MakeRow(static_cast<int>(m_colWidths.size()), m_defRowHeight);
+        if (!row.cells.empty())
+            row.cells[0]->m_text.assign(heading.data(), heading.size());
+        m_rows.insert(m_rows.begin() + at, std::move(row));
+        if (m_focus.row >= at)
+            ++m_focus.row;
+        if (m_anchor.row >= at)
+            ++m_anchor.row;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return at;
+}
+
+int CGridModel::InsertColumn(std::string_view heading, UINT format, int before)
+{
+    int at;
+    {
+        Guard g(m_lock);
+        const int count = static_cast<int>(m_colWidths.size());
+        at = (before == -1) ? count : before;
+        if (at < 0 || at > count)
+            return -1;
+        m_colWidths.insert(m_colWidths.begin() + at, m_defColWidth);
+        for (Row& row : m_rows) {
+            auto cell = std::make_unique<CGridCellBase>(this);
+            cell->m_format = format;
+            row.cells.insert(row.cells.begin() + at, std::move(cell));
+        }
+        if (!m_rows.empty())
+            m_rows[0].cells[static_cast<std::size_t>(at)]->m_text.assign(heading.data(), heading.size());
+        if (m_focus.col >= at)
+            ++m_focus.col;
+        if (m_anchor.col >= at)
+            ++m_anchor.col;
+        if (m_sortColumn >= at)
+            ++m_sortColumn;
+        if (m_treeColumn >= at)
+            ++m_treeColumn;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return at;
+}
+
+bool CGridModel::DeleteRow(int row)
+{
+    {
+        Guard g(m_lock);
+        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+            return false;
+        for (const auto& cell : m_rows[static_cast<std::size_t>(row)].cells)
+            if (cell->m_state & GVIS_SELECTED)
+                --m_selectedCount;
+        m_rows.erase(m_rows.begin() + row);
+        AdjustAfterRowRemoved(row);
+        if (row < m_fixedRows)
+            --m_fixedRows;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+void CGridModel::AdjustAfterRowRemoved(int row)
+{
+    if (m_focus.row == row)
+        m_focus = CCellID();
+    else if (m_focus.row > row)
+        --m_focus.row;
+    if (m_anchor.row == row)
+        m_anchor = CCellID();
+    else if (m_anchor.row > row)
+        --m_anchor.row;
+}
+
+bool CGridModel::DeleteColumn(int column)
+{
+    {
+        Guard g(m_lock);
+        if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+            return false;
+        for (Row& row : m_rows) {
+            if (row.cells[static_cast<std::size_t>(column)]->m_state & GVIS_SELECTED)
+                --m_selectedCount;
+            row.cells.erase(row.cells.begin() + column);
+        }
+        m_colWidths.erase(m_colWidths.begin() + column);
+        auto shift = [column](int& c) {
+            if (c == column)
+                c = -1;
+            else if (c > column)
+                --c;
+        };
+        shift(m_focus.col);
+        if (m_focus.col < 0)
+            m_focus = CCellID();
+        shift(m_anchor.col);
+        if (m_anchor.col < 0)
+            m_anchor = CCellID();
+        shift(m_sortColumn);
+        shift(m_treeColumn);
+        if (column < m_fixedCols)
+            --m_fixedCols;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+void CGridModel::DeleteNonFixedRows()
+{
+    {
+        Guard g(m_lock);
+        m_rows.resize(static_cast<std::size_t>(std::min<int>(m_fixedRows, static_cast<int>(m_rows.size()))));
+        RecountSelection();
+        if (m_focus.row >= m_fixedRows)
+            m_focus = CCellID();
+        if (m_anchor.row >= m_fixedRows)
+            m_anchor = CCellID();
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+}
+
+void CGridModel::DeleteAllItems()
+{
+    {
+        Guard g(m_lock);
+        m_rows.clear();
+        m_colWidths.clear();
+        m_fixedRows = m_fixedCols = 0;
+        m_selectedCount = 0;
+        m_focus = m_anchor = CCellID();
+        m_sortColumn = -1;
+        m_treeColumn = -1;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+}
+
+bool CGridModel::MoveColumnNoNotify(int from, int to)
+{
+    Guard g(m_lock);
+    const int count = static_cast<int>(m_colWidths.size());
+    if (from < m_fixedCols || from >= count || to < m_fixedCols || to > count)
+        return false;
+    // `to` is the position the column is inserted before, counted before it is taken out.
+    const int final = to > from ? to - 1 : to;
+    if (final == from)
+        return true;
+    auto move = [from, final](auto& v) {
+        if (final > from)
+            std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + final + 1);
+        else
+            std::rotate(v.begin() + final, v.begin() + from, v.begin() + from + 1);
+    };
+    move(m_colWidths);
+    for (Row& row : m_rows)
+        move(row.cells);
+    auto remap = [from, final](int& c) {
+        if (c < 0)
+            return;
+        if (c == from)
+            c = final;
+        else if (from < final && c > from && c <= final)
+            --c;
+        else if (final < from && c >= final && c < from)
+            ++c;
+    };
+    remap(m_focus.col);
+    remap(m_anchor.col);
+    remap(m_sortColumn);
+    remap(m_treeColumn);
+    MarkRowsChanged();
+    return true;
+}
+
+bool CGridModel::MoveColumn(int from, int to)
+{
+    {
+        Guard g(m_lock);
+        const int count = static_cast<int>(m_colWidths.size());
+        if (from < m_fixedCols || from >= count || to < m_fixedCols || to > count)
+            return false;
+        if ((to > from ? to - 1 : to) == from)
+            return true;
+    }
+    const WPARAM wp = MAKEWPARAM(static_cast<WORD>(from), static_cast<WORD>(to));
+    if (NotifyParent(GM_COLUMN_MOVING, wp, SelfParam()) < 0)
+        return false;
+    if (!MoveColumnNoNotify(from, to))
+        return false;
+    NotifyParent(GM_COLUMN_MOVED, wp, SelfParam());
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+bool CGridModel::MoveRowNoNotify(int from, int to)
+{
+    Guard g(m_lock);
+    const int count = static_cast<int>(m_rows.size());
+    if (from < m_fixedRows || from >= count || to < m_fixedRows || to > count)
+        return false;
+    const int final = to > from ? to - 1 : to;
+    if (final == from)
+        return true;
+    if (final > from)
+        std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + final + 1);
+    else
+        std::rotate(m_rows.begin() + final, m_rows.begin() + from, m_rows.begin() + from + 1);
+    auto remap = [from, final](int& r) {
+        if (r < 0)
+            return;
+        if (r == from)
+            r = final;
+        else if (from < final && r > from && r <= final)
+            --r;
+        else if (final < from && r >= final && r < from)
+            ++r;
+    };
+    remap(m_focus.row);
+    remap(m_anchor.row);
+    MarkRowsChanged();
+    return true;
+}
+
+bool CGridModel::MoveRow(int from, int to)
+{
+    {
+        Guard g(m_lock);
+        const int count = static_cast<int>(m_rows.size());
+        if (from < m_fixedRows || from >= count || to < m_fixedRows || to > count)
+            return false;
+        if ((to > from ? to - 1 : to) == from)
+            return true;
+    }
+    const WPARAM wp = MAKEWPARAM(static_cast<WORD>(from), static_cast<WORD>(to));
+    if (NotifyParent(GM_ROW_MOVING, wp, SelfParam()) < 0)
+        return false;
+    if (!MoveRowNoNotify(from, to))
+        return false;
+    NotifyParent(GM_ROW_MOVED, wp, SelfParam());
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// cells
+
+bool CGridModel::IsValid(int row, int column) const
+{
+    Guard g(m_lock);
+    return row >= 0 && column >= 0 && row < static_cast<int>(m_rows.size()) &&
+           column < static_cast<int>(m_colWidths.size());
+}
+
+CGridCellBase* CGridModel::GetCell(int row, int column) const
+{
+    Guard g(m_lock);
+    if (row < 0 || column < 0 || row >= static_cast<int>(m_rows.size()) ||
+        column >= static_cast<int>(m_colWidths.size()))
+        return nullptr;
+    return m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)].get();
+}
+
+CGridCellBase* CGridModel::GetDefaultCell(bool fixedRow, bool fixedColumn) const
+{
+    return m_defCells[(fixedRow ? 1 : 0) + (fixedColumn ? 2 : 0)].get();
+}
+
+const CGridCellBase* CGridModel::DefaultFor(int row, int column) const
+{
+    return GetDefaultCell(row < m_fixedRows, column < m_fixedCols);
+}
+
+bool CGridModel::IsCellFixed(int row, int column) const
+{
+    Guard g(m_lock);
+    return row < m_fixedRows || column < m_fixedCols;
+}
+
+bool CGridModel::IsCellEditable(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell && m_editable && row >= m_fixedRows && column >= m_fixedCols && !(cell->m_state & GVIS_READONLY);
+}
+
+std::string CGridModel::GetItemText(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell ? cell->m_text : std::string();
+}
+
+bool CGridModel::SetItemText(int row, int column, std::string_view text)
+{
+    Guard g(m_lock);
+    CGridCellBase* cell = GetCell(row, column);
+    if (!cell)
+        return false;
+    cell->m_text.assign(text.data(), text.size());
+    return true;
+}
+
+LPARAM CGridModel::GetItemData(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell ? cell->m_data : 0;
+}
+
+bool CGridModel::SetItemData(int row, int column, LPARAM data)
+{
+    Guard g(m_lock);
+    CGridCellBase* cell = GetCell(row, column);
+    if (!cell)
+        return false;
+    cell->m_data = data;
+    return true;
+}
+
+UINT CGridModel::GetItemState(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell ? cell->m_state : 0;
+}
+
+bool CGridModel::SetItemState(int row, int column, UINT state)
+{
+    Guard g(m_lock);
+    CGridCellBase* cell = GetCell(row, column);
+    if (!cell)
+        return false;
+    cell->SetState(state);
+    return true;
+}
+
+UINT CGridModel::GetItemFormat(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell ? cell->m_format : 0;
+}
+
+bool CGridModel::SetItemFormat(int row, int column, UINT format)
+{
+    Guard g(m_lock);
+    CGridCellBase* cell = GetCell(row, column);
+    if (!cell)
+        return false;
+    cell->m_format = format;
+    return true;
+}
+
+int CGridModel::GetItemImage(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell ? cell->m_image : -1;
+}
+
+bool CGridModel::SetItemImage(int row, int column, int image)
+{
+    Guard g(m_lock);
+    CGridCellBase* cell = GetCell(row, column);
+    if (!cell)
+        return false;
+    cell->m_image = image;
+    return true;
+}
+
+COLORREF CGridModel::GetItemFgColour(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell ? cell->m_crText : CLR_DEFAULT;
+}
+
+bool CGridModel::SetItemFgColour(int row, int column, COLORREF c)
+{
+    Guard g(m_lock);
+    CGridCellBase* cell = GetCell(row, column);
+    if (!cell)
+        return false;
+    cell->m_crText = c;
+    return true;
+}
+
+COLORREF CGridModel::GetItemBkColour(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell ? cell->m_crBack : CLR_DEFAULT;
+}
+
+bool CGridModel::SetItemBkColour(int row, int column, COLORREF c)
+{
+    Guard g(m_lock);
+    CGridCellBase* cell = GetCell(row, column);
+    if (!cell)
+        return false;
+    cell->m_crBack = c;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// lookups
+
+int CGridModel::FindRowByKey(LONG key, int column, int startRow) const
+{
+    Guard g(m_lock);
+    if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+        return -1;
+    for (int r = std::max(startRow, 0); r < static_cast<int>(m_rows.size()); ++r)
+        if (m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(column)]->m_key == key)
+            return r;
+    return -1;
+}
+
+int CGridModel::FindRowByKeyText(std::string_view key, int column, int startRow) const
+{
+    Guard g(m_lock);
+    if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+        return -1;
+    for (int r = std::max(startRow, 0); r < static_cast<int>(m_rows.size()); ++r)
+        if (m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(column)]->m_keyText == key)
+            return r;
+    return -1;
+}
+
+int CGridModel::FindRowByText(std::string_view text, int column, int startRow) const
+{
+    Guard g(m_lock);
+    if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+        return -1;
+    for (int r = std::max(startRow, 0); r < static_cast<int>(m_rows.size()); ++r)
+        if (m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(column)]->m_text == text)
+            return r;
+    return -1;
+}
+
+int CGridModel::FindColumnById(int columnId, int headerRow) const
+{
+    Guard g(m_lock);
+    if (headerRow < 0 || headerRow >= static_cast<int>(m_rows.size()))
+        return -1;
+    const Row& row = m_rows[static_cast<std::size_t>(headerRow)];
+    for (std::size_t c = 0; c < row.cells.size(); ++c)
+        if (row.cells[c]->m_columnId == columnId)
+            return static_cast<int>(c);
+    return -1;
+}
+
+int CGridModel::FindColumnByKeyText(std::string_view key, int headerRow) const
+{
+    Guard g(m_lock);
+    if (headerRow < 0 || headerRow >= static_cast<int>(m_rows.size()))
+        return -1;
+    const Row& row = m_rows[static_cast<std::size_t>(headerRow)];
+    for (std::size_t c = 0; c < row.cells.size(); ++c)
+        if (row.cells[c]->m_keyText == key)
+            return static_cast<int>(c);
+    return -1;
+}
+
+int CGridModel::FindColumnByText(std::string_view text, int headerRow) const
+{
+    Guard g(m_lock);
+    if (headerRow < 0 || headerRow >= static_cast<int>(m_rows.size()))
+        return -1;
+    const Row& row = m_rows[static_cast<std::size_t>(headerRow)];
+    for (std::size_t c = 0; c < row.cells.size(); ++c)
+        if (row.cells[c]->m_text == text)
+            return static_cast<int>(c);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// sizes
+
+int CGridModel::GetColumnWidth(int column) const
+{
+    Guard g(m_lock);
+    if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+        return -1;
+    return m_colWidths[static_cast<std::size_t>(column)];
+}
+
+bool CGridModel::SetColumnWidth(int column, int width)
+{
+    {
+        Guard g(m_lock);
+        if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+            return false;
+        m_colWidths[static_cast<std::size_t>(column)] = std::max(width, 0);
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+int CGridModel::GetRowHeight(int row) const
+{
+    Guard g(m_lock);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return -1;
+    return m_rows[static_cast<std::size_t>(row)].height;
+}
+
+bool CGridModel::SetRowHeight(int row, int height)
+{
+    return SetRowHeights(row, row, height);
+}
+
+bool CGridModel::SetRowHeights(int firstRow, int lastRow, int height)
+{
+    {
+        Guard g(m_lock);
+        const int count = static_cast<int>(m_rows.size());
+        if (firstRow < 0 || lastRow >= count || firstRow > lastRow)
+            return false;
+        for (int r = firstRow; r <= lastRow; ++r)
+            m_rows[static_cast<std::size_t>(r)].height = std::max(height, 0);
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+int CGridModel::GetDefCellHeight() const
+{
+    Guard g(m_lock);
+    return m_defRowHeight;
+}
+
+void CGridModel::SetDefCellHeight(int height)
+{
+    Guard g(m_lock);
+    if (height > 0)
+        m_defRowHeight = height;
+}
+
+int CGridModel::GetDefCellWidth() const
+{
+    Guard g(m_lock);
+    return m_defColWidth;
+}
+
+void CGridModel::SetDefCellWidth(int width)
+{
+    Guard g(m_lock);
+    if (width > 0)
+        m_defColWidth = width;
+}
+
+void CGridModel::ExpandColumnsToFit(bool expandFixed)
+{
+    {
+        Guard g(m_lock);
+        const int count = static_cast<int>(m_colWidths.size());
+        const int first = expandFixed ? 0 : m_fixedCols;
+        long long avail = m_clientW;
+        if (!expandFixed)
+            for (int c = 0; c < std::min(m_fixedCols, count); ++c)
+                avail -= m_colWidths[static_cast<std::size_t>(c)];
+        long long total = 0;
+        int last = -1;
+        for (int c = first; c < count; ++c)
+            if (m_colWidths[static_cast<std::size_t>(c)] > 0) {
+                total += m_colWidths[static_cast<std::size_t>(c)];
+                last = c;
+            }
+        if (last < 0 || total >= avail)
+            return;
+        long long used = 0;
+        for (int c = first; c < count; ++c) {
+            int& w = m_colWidths[static_cast<std::size_t>(c)];
+            if (w <= 0)
+                continue;
+            w = static_cast<int>(std::max<long long>(kMinFitWidth, w * avail / total));
+            used += w;
+        }
+        // Rounding leftovers go to the last shown column, which never drops below the minimum.
+        int& lw = m_colWidths[static_cast<std::size_t>(last)];
+        lw = static_cast<int>(std::max<long long>(kMinFitWidth, lw + (avail - used)));
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+}
+
+SIZE CGridModel::MeasureText(const CGridCellBase& cell, bool fixedRow, bool fixedColumn) const
+{
+    // An estimate from the font height; the window replaces it with real font metrics.
+    LOGFONT lf;
+    if (!cell.GetFont(lf))
+        GetDefaultCell(fixedRow, fixedColumn)->GetFont(lf);
+    const int h = (lf.lfHeight != 0 ? std::abs(lf.lfHeight) : 12) + 4;
+    const std::string text = cell.GetText();
+    int lines = 1;
+    int longest = 0;
+    int current = 0;
+    for (char ch : text) {
+        if (ch == '\n') {
+            ++lines;
+            longest = std::max(longest, current);
+            current = 0;
+        } else {
+            ++current;
+        }
+    }
+    longest = std::max(longest, current);
+    return SIZE{longest * h / 2, lines * h};
+}
+
+bool CGridModel::AutoSizeRow(int row)
+{
+    {
+        Guard g(m_lock);
+        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+            return false;
+        int height = 0;
+        const Row& r = m_rows[static_cast<std::size_t>(row)];
+        for (std::size_t c = 0; c < r.cells.size(); ++c) {
+            if (m_colWidths[c] <= 0)
+                continue;
+            const CGridCellBase& cell = *r.cells[c];
+            const bool fixedCol = static_cast<int>(c) < m_fixedCols;
+            const int margin = cell.m_margin >= 0 ? cell.m_margin : DefaultFor(row, static_cast<int>(c))->m_margin;
+            height = std::max<int>(height, MeasureText(cell, row < m_fixedRows, fixedCol).cy + 2 * margin);
+        }
+        if (height <= 0)
+            height = m_defRowHeight;
+        m_rows[static_cast<std::size_t>(row)].height = height;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+bool CGridModel::AutoSizeColumn(int column)
+{
+    {
+        Guard g(m_lock);
+        if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+            return false;
+        int width = 0;
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            const CGridCellBase& cell = *m_rows[r].cells[static_cast<std::size_t>(column)];
+            const int margin =
+                cell.m_margin >= 0 ? cell.m_margin : DefaultFor(static_cast<int>(r), column)->m_margin;
+            width = std::max<int>(width, MeasureText(cell, static_cast<int>(r) < m_fixedRows, column < m_fixedCols).cx +
+                                             2 * margin);
+        }
+        m_colWidths[static_cast<std::size_t>(column)] = width > 0 ? width : m_defColWidth;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+void CGridModel::EnsureRowTops() const
+{
+    if (m_rowTopsValid)
+        return;
+    const std::size_t n = m_rows.size();
+    m_rowTops.resize(n + 1);
+    int y = 0;
+    // Inside a collapsed tree row every deeper row is hidden.
+    int hideDeeperThan = INT_MAX;
+    const bool tree = m_treeColumn >= 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        m_rowTops[r] = y;
+        const Row& row = m_rows[r];
+        bool shown = true;
+        if (tree && static_cast<int>(r) >= m_fixedRows) {
+            if (row.level > hideDeeperThan)
+                shown = false;
+            else
+                hideDeeperThan = row.expanded ? INT_MAX : row.level;
+        }
+        if (shown)
+            y += row.height;
+    }
+    m_rowTops[n] = y;
+    m_rowTopsValid = true;
+}
+
+int CGridModel::RowShownHeight(int row) const
+{
+    EnsureRowTops();
+    return m_rowTops[static_cast<std::size_t>(row) + 1] - m_rowTops[static_cast<std::size_t>(row)];
+}
+
+int CGridModel::RowTop(int row) const
+{
+    EnsureRowTops();
+    return m_rowTops[static_cast<std::size_t>(row)];
+}
+
+int CGridModel::ColumnLeft(int column) const
+{
+    int x = 0;
+    for (int c = 0; c < column; ++c)
+        x += m_colWidths[static_cast<std::size_t>(c)];
+    return x;
+}
+
+int CGridModel::GetFixedRowHeight() const
+{
+    Guard g(m_lock);
+    return RowTop(std::min<int>(m_fixedRows, static_cast<int>(m_rows.size())));
+}
+
+int CGridModel::GetFixedColumnWidth() const
+{
+    Guard g(m_lock);
+    return ColumnLeft(std::min<int>(m_fixedCols, static_cast<int>(m_colWidths.size())));
+}
+
+int CGridModel::GetVirtualHeight() const
+{
+    Guard g(m_lock);
+    return RowTop(static_cast<int>(m_rows.size()));
+}
+
+int CGridModel::GetVirtualWidth() const
+{
+    Guard g(m_lock);
+    return ColumnLeft(static_cast<int>(m_colWidths.size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// switches
+
+#define CP_GRID_FLAG(Setter, Getter, member)   \
+    void CGridModel::Setter(bool on)           \
+    {                                          \
+        Guard g(m_lock);                       \
+        member = on;                           \
+    }                                          \
+    bool CGridModel::Getter() const            \
+    {                                          \
+        Guard g(m_lock);                       \
+        return member;                         \
+    }
+
+CP_GRID_FLAG(SetListMode, GetListMode, m_listMode)
+CP_GRID_FLAG(SetSingleRowSelection, GetSingleRowSelection, m_singleRowSel)
+CP_GRID_FLAG(SetSingleColSelection, GetSingleColSelection, m_singleColSel)
+CP_GRID_FLAG(SetFixedRowSelection, GetFixedRowSelection, m_fixedRowSel)
+CP_GRID_FLAG(SetFixedColumnSelection, GetFixedColumnSelection, m_fixedColSel)
+CP_GRID_FLAG(SetEditable, IsEditable, m_editable)
+CP_GRID_FLAG(SetColumnResize, GetColumnResize, m_colResize)
+CP_GRID_FLAG(SetRowResize, GetRowResize, m_rowResize)
+CP_GRID_FLAG(EnableHiddenColUnhide, GetHiddenColUnhide, m_hiddenColUnhide)
+CP_GRID_FLAG(SetAllowColumnHide, GetAllowColumnHide, m_allowColHide)
+CP_GRID_FLAG(SetHeaderSort, GetHeaderSort, m_headerSort)
+CP_GRID_FLAG(EnableDragAndDrop, GetDragAndDrop, m_dragDrop)
+
+#undef CP_GRID_FLAG
+
+void CGridModel::SetGridLines(int lines)
+{
+    {
+        Guard g(m_lock);
+        m_gridLines = lines & GVL_BOTH;
+    }
+    RepaintRequested(-1, -1);
+}
+
+int CGridModel::GetGridLines() const
+{
+    Guard g(m_lock);
+    return m_gridLines;
+}
+
+void CGridModel::SetGridBkColor(COLORREF c)
+{
+    {
+        Guard g(m_lock);
+        m_gridBk = c;
+    }
+    RepaintRequested(-1, -1);
+}
+
+COLORREF CGridModel::GetGridBkColor() const
+{
+    Guard g(m_lock);
+    return m_gridBk;
+}
+
+void CGridModel::SetGridLineColor(COLORREF c)
+{
+    Guard g(m_lock);
+    m_gridLineColor = c;
+}
+
+COLORREF CGridModel::GetGridLineColor() const
+{
+    Guard g(m_lock);
+    return m_gridLineColor;
+}
+
+void CGridModel::ShowScrollBar(int bar, bool show)
+{
+    {
+        Guard g(m_lock);
+        if (bar == SB_HORZ || bar == 3)
+            m_showHScroll = show;
+        if (bar == SB_VERT || bar == 3)
+            m_showVScroll = show;
+        LayoutChanged();
+    }
+    RepaintRequested(-1, -1);
+}
+
+bool CGridModel::GetShowScrollBar(int bar) const
+{
+    Guard g(m_lock);
+    return bar == SB_HORZ ? m_showHScroll : m_showVScroll;
+}
+
+// ---------------------------------------------------------------------------------------------
+// sorting
+
+void CGridModel::SetCompareFunction(GridCompareFunc compare)
+{
+    Guard g(m_lock);
+    m_compare = std::move(compare);
+}
+
+GridCompareFunc CGridModel::GetCompareFunction() const
+{
+    Guard g(m_lock);
+    return m_compare;
+}
+
+void CGridModel::SetSortColumn(int column)
+{
+    Guard g(m_lock);
+    m_sortColumn = column;
+}
+
+int CGridModel::GetSortColumn() const
+{
+    Guard g(m_lock);
+    return m_sortColumn;
+}
+
+void CGridModel::SetSortAscending(bool ascending)
+{
+    Guard g(m_lock);
+    m_sortAscending = ascending;
+}
+
+bool CGridModel::GetSortAscending() const
+{
+    Guard g(m_lock);
+    return m_sortAscending;
+}
+
+bool CGridModel::SortRowsLocked(const GridCompareFunc& compare, int column, bool ascending, LPARAM data, int low,
+                                int high)
+{
+    const int count = static_cast<int>(m_rows.size());
+    if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+        return false;
+    if (low < 0)
+        low = m_fixedRows;
+    if (high < 0)
+        high = count - 1;
+    // The header rows never take part, whatever range a caller passes.
+    low = std::max(low, m_fixedRows);
+    high = std::min(high, count - 1);
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    ClearSelectionLocked();
+    ClearFocusLocked();
+    m_anchor = CCellID();
+    if (high - low < 1)
+        return true;
+
+    struct Item {
+        const CGridCellBase* cell = nullptr;
+        int row = 0;
+    };
+    std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(high - low + 1));
+    for (int r = low; r <= high; ++r)
+        items.push_back({m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(column)].get(), r});
+
+    auto textOrder = [](const CGridCellBase* a, const CGridCellBase* b, LPARAM) -> int {
+        if (!a || !b)
+            return 0;
+        const int r = a->m_text.compare(b->m_text);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    };
+    auto precedes = [&](const Item& a, const Item& b) {
+        const int r = compare ? compare(a.cell, b.cell, data) : textOrder(a.cell, b.cell, data);
+        return (ascending ? r : Reverse(r)) < 0;
+    };
+    GridMergeSort(items, precedes);
+
+    std::vector<Row> sorted;
+    sorted.reserve(items.size());
+    for (const Item& it : items)
+        sorted.push_back(std::move(m_rows[static_cast<std::size_t>(it.row)]));
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        m_rows[static_cast<std::size_t>(low) + i] = std::move(sorted[i]);
+    MarkRowsChanged();
+    return true;
+}
+
+bool CGridModel::SortItems(int column, bool ascending, LPARAM data)
+{
+    bool ok;
+    {
+        Guard g(m_lock);
+        const GridCompareFunc compare = m_compare;
+        ok = SortRowsLocked(compare, column, ascending, data, -1, -1);
+    }
+    RepaintRequested(-1, -1);
+    return ok;
+}
+
+bool CGridModel::SortItems(const GridCompareFunc& compare, int column, bool ascending, LPARAM data, int low,
+                           int high)
+{
+    bool ok;
+    {
+        Guard g(m_lock);
+        ok = SortRowsLocked(compare, column, ascending, data, low, high);
+    }
+    RepaintRequested(-1, -1);
+    return ok;
+}
+
+bool CGridModel::SortByHeaderClick(int column)
+{
+    bool ascending;
+    {
+        Guard g(m_lock);
+        if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+            return false;
+        ascending = (column == m_sortColumn) ? !m_sortAscending : true;
+    }
+    return SortItems(column, ascending, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// selection and focus
+
+void CGridModel::CellStateChanged(const CGridCellBase* cell, UINT before, UINT after)
+{
+    for (const auto& d : m_defCells)
+        if (d.get() == cell)
+            return;
+    if ((before ^ after) & GVIS_SELECTED)
+        m_selectedCount += (after & GVIS_SELECTED) ? 1 : -1;
+}
+
+void CGridModel::RecountSelection()
+{
+    int count = 0;
+    for (const Row& row : m_rows)
+        for (const auto& cell : row.cells)
+            if (cell->m_state & GVIS_SELECTED)
+                ++count;
+    m_selectedCount = count;
+}
+
+void CGridModel::ClearSelectionLocked()
+{
+    if (m_selectedCount == 0)
+        return;
+    for (Row& row : m_rows)
+        for (auto& cell : row.cells)
+            cell->m_state &= ~GVIS_SELECTED;
+    m_selectedCount = 0;
+}
+
+void CGridModel::ClearFocusLocked()
+{
+    if (CGridCellBase* cell = GetCell(m_focus.row, m_focus.col))
+        cell->m_state &= ~GVIS_FOCUSED;
+    m_focus = CCellID();
+}
+
+int CGridModel::GetSelectedCount() const
+{
+    Guard g(m_lock);
+    return m_selectedCount;
+}
+
+CCellRange CGridModel::GetSelectedCellRange() const
+{
+    Guard g(m_lock);
+    if (m_selectedCount == 0)
+        return CCellRange();
+    int minRow = INT_MAX, minCol = INT_MAX, maxRow = -1, maxCol = -1;
+    int seen = 0;
+    for (std::size_t r = 0; r < m_rows.size() && seen < m_selectedCount; ++r) {
+        const Row& row = m_rows[r];
+        for (std::size_t c = 0; c < row.cells.size(); ++c) {
+            if (!(row.cells[c]->m_state & GVIS_SELECTED))
+                continue;
+            ++seen;
+            minRow = std::min(minRow, static_cast<int>(r));
+            maxRow = std::max(maxRow, static_cast<int>(r));
+            minCol = std::min(minCol, static_cast<int>(c));
+            maxCol = std::max(maxCol, static_cast<int>(c));
+        }
+    }
+    if (maxRow < 0)
+        return CCellRange();
+    return CCellRange(minRow, minCol, maxRow, maxCol);
+}
+
+bool CGridModel::IsCellSelected(int row, int column) const
+{
+    Guard g(m_lock);
+    const CGridCellBase* cell = GetCell(row, column);
+    return cell && (cell->m_state & GVIS_SELECTED);
+}
+
+bool CGridModel::IsRowSelected(int row) const
+{
+    Guard g(m_lock);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_colWidths.empty())
+        return false;
+    for (const auto& cell : m_rows[static_cast<std::size_t>(row)].cells)
+        if (!(cell->m_state & GVIS_SELECTED))
+            return false;
+    return true;
+}
+
+void CGridModel::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool forceRepaint,
+                                  bool selectCells)
+{
+    (void)forceRepaint;  // the window repaints the selection either way
+    {
+        Guard g(m_lock);
+        ClearSelectionLocked();
+        const int rows = static_cast<int>(m_rows.size());
+        const int cols = static_cast<int>(m_colWidths.size());
+        if (selectCells && rows > 0 && cols > 0 && minRow <= maxRow && minCol <= maxCol && maxRow >= 0 &&
+            maxCol >= 0) {
+            minRow = std::max(minRow, 0);
+            minCol = std::max(minCol, 0);
+            maxRow = std::min(maxRow, rows - 1);
+            maxCol = std::min(maxCol, cols - 1);
+            for (int r = minRow; r <= maxRow; ++r)
+                for (int c = minCol; c <= maxCol; ++c) {
+                    CGridCellBase& cell = *m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)];
+                    if (!(cell.m_state & GVIS_SELECTED)) {
+                        cell.m_state |= GVIS_SELECTED;
+                        ++m_selectedCount;
+                    }
+                }
+        }
+    }
+    RepaintRequested(-1, -1);
+}
+
+void CGridModel::SetSelectedRange(const CCellRange& range, bool forceRepaint, bool selectCells)
+{
+    SetSelectedRange(range.GetMinRow(), range.GetMinCol(), range.GetMaxRow(), range.GetMaxCol(), forceRepaint,
+                     selectCells);
+}
+
+void CGridModel::ResetSelectedRange()
+{
+    {
+        Guard g(m_lock);
+        ClearSelectionLocked();
+    }
+    RepaintRequested(-1, -1);
+}
+
+CCellID CGridModel::GetFocusCell() const
+{
+    Guard g(m_lock);
+    return m_focus;
+}
+
+void CGridModel::SetFocusCell(int row, int column)
+{
+    {
+        Guard g(m_lock);
+        ClearFocusLocked();
+        if (CGridCellBase* cell = GetCell(row, column)) {
+            cell->m_state |= GVIS_FOCUSED;
+            m_focus = CCellID(row, column);
+        }
+    }
+    RepaintRequested(-1, -1);
+}
+
+void CGridModel::SelectByClick(int row, int column, bool ctrl, bool shift)
+{
+    {
+        Guard g(m_lock);
+        if (!GetCell(row, column))
+            return;
+        const int rows = static_cast<int>(m_rows.size());
+        const int cols = static_cast<int>(m_colWidths.size());
+        const bool multi = !m_singleRowSel;
+        auto select = [&](int r0, int c0, int r1, int c1, bool on) {
+            if (r0 > r1)
+                std::swap(r0, r1);
+            if (c0 > c1)
+                std::swap(c0, c1);
+            if (m_listMode) {
+                c0 = m_fixedCols;
+                c1 = cols - 1;
+            }
+            r0 = std::max(r0, m_fixedRows);
+            r1 = std::min(r1, rows - 1);
+            for (int r = r0; r <= r1; ++r)
+                for (int c = std::max(c0, 0); c <= c1; ++c) {
+                    CGridCellBase& cell = *m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)];
+                    const UINT before = cell.m_state;
+                    cell.m_state = on ? (before | GVIS_SELECTED) : (before & ~GVIS_SELECTED);
+                    CellStateChanged(&cell, before, cell.m_state);
+                }
+        };
+        if (shift && multi && m_anchor.IsValid()) {
+            if (!ctrl)
+                ClearSelectionLocked();
+            const int c0 = m_singleColSel ? column : m_anchor.col;
+            select(m_anchor.row, c0, row, column, true);
+        } else if (ctrl && multi) {
+            const bool on = !(m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)]->m_state &
+                              GVIS_SELECTED);
+            if (m_singleColSel && !m_listMode && on) {
+                // Only one column may hold selected cells: leaving it drops the old ones.
+                const CCellRange sel = GetSelectedCellRange();
+                if (sel.IsValid() && (sel.GetMinCol() != column || sel.GetMaxCol() != column))
+                    ClearSelectionLocked();
+            }
+            select(row, column, row, column, on);
+            m_anchor = CCellID(row, column);
+        } else {
+            ClearSelectionLocked();
+            select(row, column, row, column, true);
+            m_anchor = CCellID(row, column);
+        }
+        ClearFocusLocked();
+        m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)]->m_state |= GVIS_FOCUSED;
+        m_focus = CCellID(row, column);
+    }
+    RepaintRequested(-1, -1);
+}
+
+std::string CGridModel::GetSelectionText() const
+{
+    Guard g(m_lock);
+    std::string out;
+    const CCellRange sel = GetSelectedCellRange();
+    if (!sel.IsValid())
+        return out;
+    for (int r = sel.GetMinRow(); r <= sel.GetMaxRow(); ++r) {
+        const Row& row = m_rows[static_cast<std::size_t>(r)];
+        bool any = false;
+        for (int c = sel.GetMinCol(); c <= sel.GetMaxCol() && !any; ++c)
+            any = (row.cells[static_cast<std::size_t>(c)]->m_state & GVIS_SELECTED) != 0;
+        if (!any)
+            continue;
+        for (int c = sel.GetMinCol(); c <= sel.GetMaxCol(); ++c) {
+            if (c > sel.GetMinCol())
+                out += '\t';
+            const CGridCellBase& cell = *row.cells[static_cast<std::size_t>(c)];
+            if (cell.m_state & GVIS_SELECTED)
+                out += cell.m_text;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// tree
+
+void CGridModel::SetTreeColumn(int column, bool showLines)
+{
+    {
+        Guard g(m_lock);
+        m_treeColumn = (column >= 0 && column < static_cast<int>(m_colWidths.size())) ? column : -1;
+        m_treeLines = showLines;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+}
+
+int CGridModel::GetTreeColumn() const
+{
+    Guard g(m_lock);
+    return m_treeColumn;
+}
+
+bool CGridModel::GetTreeLines() const
+{
+    Guard g(m_lock);
+    return m_treeLines;
+}
+
+int CGridModel::GetRowLevel(int row) const
+{
+    Guard g(m_lock);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return -1;
+    return m_rows[static_cast<std::size_t>(row)].level;
+}
+
+bool CGridModel::SetRowLevel(int row, int level)
+{
+    {
+        Guard g(m_lock);
+        if (row < 0 || row >= static_cast<int>(m_rows.size()) || level < 0)
+            return false;
+        m_rows[static_cast<std::size_t>(row)].level = level;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+int CGridModel::InsertTreeRow(int level, int before)
+{
+    Guard g(m_lock);
+    const int row = InsertRow({}, before);
+    if (row >= 0)
+        SetRowLevel(row, std::max(level, 0));
+    return row;
+}
+
+int CGridModel::DeleteTreeBranch(int row, bool withDeeper)
+{
+    int removed = 0;
+    {
+        Guard g(m_lock);
+        const int count = static_cast<int>(m_rows.size());
+        if (row < m_fixedRows || row >= count)
+            return 0;
+        const int level = m_rows[static_cast<std::size_t>(row)].level;
+        int end = row + 1;
+        if (withDeeper)
+            while (end < count && m_rows[static_cast<std::size_t>(end)].level > level)
+                ++end;
+        for (int r = end - 1; r >= row; --r) {
+            for (const auto& cell : m_rows[static_cast<std::size_t>(r)].cells)
+                if (cell->m_state & GVIS_SELECTED)
+                    --m_selectedCount;
+            AdjustAfterRowRemoved(r);
+        }
+        m_rows.erase(m_rows.begin() + row, m_rows.begin() + end);
+        removed = end - row;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return removed;
+}
+
+void CGridModel::TreeDisplayOutline(int level)
+{
+    {
+        Guard g(m_lock);
+        for (std::size_t r = static_cast<std::size_t>(m_fixedRows); r < m_rows.size(); ++r)
+            m_rows[r].expanded = m_rows[r].level < level;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+}
+
+bool CGridModel::RowHasChildren(int row) const
+{
+    Guard g(m_lock);
+    if (row < 0 || row + 1 >= static_cast<int>(m_rows.size()))
+        return false;
+    return m_rows[static_cast<std::size_t>(row) + 1].level > m_rows[static_cast<std::size_t>(row)].level;
+}
+
+bool CGridModel::IsRowExpanded(int row) const
+{
+    Guard g(m_lock);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return false;
+    return m_rows[static_cast<std::size_t>(row)].expanded;
+}
+
+bool CGridModel::SetRowExpanded(int row, bool expanded)
+{
+    {
+        Guard g(m_lock);
+        if (row < 0 || row >= static_cast<int>(m_rows.size()))
+            return false;
+        m_rows[static_cast<std::size_t>(row)].expanded = expanded;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
+    return true;
+}
+
+bool CGridModel::IsRowShown(int row) const
+{
+    Guard g(m_lock);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return false;
+    return RowShownHeight(row) > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// geometry
+
+void CGridModel::SetClientSize(int width, int height)
+{
+    Guard g(m_lock);
+    m_clientW = std::max(width, 0);
+    m_clientH = std::max(height, 0);
+    m_scrollX = ClampScroll(SB_HORZ, m_scrollX);
+    m_scrollY = ClampScroll(SB_VERT, m_scrollY);
+}
+
+SIZE CGridModel::GetClientSize() const
+{
+    Guard g(m_lock);
+    return SIZE{m_clientW, m_clientH};
+}
+
+int CGridModel::ClampScroll(int bar, int pos) const
+{
+    const int limit = bar == SB_HORZ ? std::max(0, ColumnLeft(static_cast<int>(m_colWidths.size())) - m_clientW)
+                                     : std::max(0, RowTop(static_cast<int>(m_rows.size())) - m_clientH);
+    return std::clamp(pos, 0, limit);
+}
+
+int CGridModel::GetScrollPos(int bar) const
+{
+    Guard g(m_lock);
+    return bar == SB_HORZ ? m_scrollX : m_scrollY;
+}
+
+bool CGridModel::SetScrollPos(int bar, int pos)
+{
+    bool moved;
+    {
+        Guard g(m_lock);
+        int& cur = bar == SB_HORZ ? m_scrollX : m_scrollY;
+        const int next = ClampScroll(bar, pos);
+        moved = next != cur;
+        cur = next;
+    }
+    if (moved)
+        RepaintRequested(-1, -1);
+    return moved;
+}
+
+int CGridModel::GetScrollLimit(int bar) const
+{
+    Guard g(m_lock);
+    return ClampScroll(bar, INT_MAX);
+}
+
+RECT CGridModel::GetCellRect(int row, int column) const
+{
+    Guard g(m_lock);
+    if (row < 0 || column < 0 || row >= static_cast<int>(m_rows.size()) ||
+        column >= static_cast<int>(m_colWidths.size()))
+        return RECT{};
+    const int h = RowShownHeight(row);
+    const int w = m_colWidths[static_cast<std::size_t>(column)];
+    if (h <= 0 || w <= 0)
+        return RECT{};
+    const int x = ColumnLeft(column) - (column < m_fixedCols ? 0 : m_scrollX);
+    const int y = RowTop(row) - (row < m_fixedRows ? 0 : m_scrollY);
+    return RECT{x, y, x + w, y + h};
+}
+
+CCellID CGridModel::GetCellFromPt(POINT pt) const
+{
+    Guard g(m_lock);
+    if (pt.x < 0 || pt.y < 0 || pt.x >= m_clientW || pt.y >= m_clientH)
+        return CCellID();
+    const int cols = static_cast<int>(m_colWidths.size());
+    const int rows = static_cast<int>(m_rows.size());
+    const int fixedW = ColumnLeft(std::min(m_fixedCols, cols));
+    const int fixedH = RowTop(std::min(m_fixedRows, rows));
+
+    int col = -1;
+    {
+        const int vx = pt.x < fixedW ? pt.x : pt.x + m_scrollX;
+        const int first = pt.x < fixedW ? 0 : std::min(m_fixedCols, cols);
+        const int last = pt.x < fixedW ? std::min(m_fixedCols, cols) : cols;
+        int x = ColumnLeft(first);
+        for (int c = first; c < last; ++c) {
+            const int w = m_colWidths[static_cast<std::size_t>(c)];
+            if (w > 0 && vx >= x && vx < x + w) {
+                col = c;
+                break;
+            }
+            x += w;
+        }
+    }
+    int row = -1;
+    {
+        EnsureRowTops();
+        const int vy = pt.y < fixedH ? pt.y : pt.y + m_scrollY;
+        const int first = pt.y < fixedH ? 0 : std::min(m_fixedRows, rows);
+        const int last = pt.y < fixedH ? std::min(m_fixedRows, rows) : rows;
+        // Last row whose top is at or above vy; rows of no height share their top with the next.
+        auto begin = m_rowTops.begin() + first;
+        auto end = m_rowTops.begin() + last;
+        auto it = std::upper_bound(begin, end, vy);
+        if (it != begin) {
+            const int r = static_cast<int>(it - m_rowTops.begin()) - 1;
+            if (vy < m_rowTops[static_cast<std::size_t>(r) + 1])
+                row = r;
+        }
+    }
+    if (row < 0 || col < 0)
+        return CCellID();
+    return CCellID(row, col);
+}
+
+bool CGridModel::IsCellVisible(int row, int column) const
+{
+    Guard g(m_lock);
+    const RECT rc = GetCellRect(row, column);
+    if (rc.IsRectEmpty())
+        return false;
+    const int minX = column < m_fixedCols ? 0 : ColumnLeft(std::min<int>(m_fixedCols, static_cast<int>(m_colWidths.size())));
+    const int minY = row < m_fixedRows ? 0 : RowTop(std::min<int>(m_fixedRows, static_cast<int>(m_rows.size())));
+    return rc.left >= minX && rc.top >= minY && rc.right <= m_clientW && rc.bottom <= m_clientH;
+}
+
+bool CGridModel::IsRowVisible(int row) const
+{
+    Guard g(m_lock);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || RowShownHeight(row) <= 0)
+        return false;
+    if (row < m_fixedRows)
+        return RowTop(row) + RowShownHeight(row) <= m_clientH;
+    const int top = RowTop(row) - m_scrollY;
+    const int fixedH = RowTop(std::min<int>(m_fixedRows, static_cast<int>(m_rows.size())));
+    return top >= fixedH && top + RowShownHeight(row) <= m_clientH;
+}
+
+bool CGridModel::EnsureVisible(int row, int column)
+{
+    bool moved = false;
+    {
+        Guard g(m_lock);
+        const int rows = static_cast<int>(m_rows.size());
+        const int cols = static_cast<int>(m_colWidths.size());
+        if (row >= m_fixedRows && row < rows) {
+            const int fixedH = RowTop(std::min(m_fixedRows, rows));
+            const int top = RowTop(row);
+            const int bottom = top + RowShownHeight(row);
+            int y = m_scrollY;
+            if (top - y < fixedH)
+                y = top - fixedH;
+            else if (bottom - y > m_clientH)
+                y = std::min(bottom - m_clientH, top - fixedH);
+            y = ClampScroll(SB_VERT, y);
+            moved |= y != m_scrollY;
+            m_scrollY = y;
+        }
+        if (column >= m_fixedCols && column < cols) {
+            const int fixedW = ColumnLeft(std::min(m_fixedCols, cols));
+            const int left = ColumnLeft(column);
+            const int right = left + m_colWidths[static_cast<std::size_t>(column)];
+            int x = m_scrollX;
+            if (left - x < fixedW)
+                x = left - fixedW;
+            else if (right - x > m_clientW)
+                x = std::min(right - m_clientW, left - fixedW);
+            x = ClampScroll(SB_HORZ, x);
+            moved |= x != m_scrollX;
+            m_scrollX = x;
+        }
+    }
+    if (moved)
+        RepaintRequested(-1, -1);
+    return moved;
+}
+
+CCellID CGridModel::GetTopLeftNonFixedCell() const
+{
+    Guard g(m_lock);
+    const int rows = static_cast<int>(m_rows.size());
+    const int cols = static_cast<int>(m_colWidths.size());
+    int row = -1;
+    for (int r = m_fixedRows; r < rows; ++r)
+        if (RowShownHeight(r) > 0 && RowTop(r) + RowShownHeight(r) > RowTop(m_fixedRows) + m_scrollY) {
+            row = r;
+            break;
+        }
+    int col = -1;
+    int x = ColumnLeft(std::min(m_fixedCols, cols));
+    const int fixedW = x;
+    for (int c = m_fixedCols; c < cols; ++c) {
+        const int w = m_colWidths[static_cast<std::size_t>(c)];
+        if (w > 0 && x + w > fixedW + m_scrollX) {
+            col = c;
+            break;
+        }
+        x += w;
+    }
+    return CCellID(row, col);
+}
+
+// ---------------------------------------------------------------------------------------------
+// repaint requests and parent messages
+
+void CGridModel::RedrawCell(int row, int column) { RepaintRequested(row, column); }
+
+void CGridModel::RedrawRow(int row) { RepaintRequested(row, -1); }
+
+void CGridModel::RedrawAll() { RepaintRequested(-1, -1); }
+
+LRESULT CGridModel::NotifyParent(UINT, WPARAM, LPARAM) { return 0; }
+
+void CGridModel::RepaintRequested(int, int) {}
+
+LPARAM CGridModel::SelfParam() const { return reinterpret_cast<LPARAM>(this); }
