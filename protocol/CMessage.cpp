@@ -1,6 +1,6 @@
 #include "protocol/CMessage.h"
 
-#include <ctime>
+#include "platform/core/CClock.h"
 
 void TrimBlanks(char* text) {
     if (text == nullptr) return;
@@ -39,7 +39,7 @@ void UpperCase(char* text) {
     }
 }
 
-int32_t WireTimeNow() { return static_cast<int32_t>(std::time(nullptr)); }
+int32_t WireTimeNow() { return static_cast<int32_t>(CClock::Now()); }
 
 CMessage::CMessage() : reserved(0), size(0), type(0), symbol{}, market(0) {}
 

@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/core/CCriticalSection.h"
 #include "protocol/CMessage.h"
 #include "protocol/DataRecords.h"
 
@@ -116,7 +116,7 @@ public:
     const FeedBooks<OrderBook>& OrderBooks() const { return orderBooks; }
     const FeedBooks<CombinedBook>& CombinedEcnBooks() const { return combinedEcnBooks; }
     const FeedBooks<TradeList>& TradeLists() const { return tradeLists; }
-    std::recursive_mutex& Lock() const { return lock; }
+    CCriticalSection& GetLock() const { return lock; }
 
     static MMKey MakeMMKey(std::string_view mmid);
     static std::string_view MMKeyText(const MMKey& key);
@@ -144,7 +144,7 @@ private:
     void AddTrade(CMsgTrade& trade, bool vwap);
     void FillFromSymbol(const char* symbol);
 
-    mutable std::recursive_mutex lock;
+    mutable CCriticalSection lock;
     FeedBooks<MarketMakerBook> marketMakerBooks;
     FeedBooks<OrderBook> orderBooks;
     FeedBooks<CombinedBook> combinedEcnBooks;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "protocol/MessageTypes.h"
+
 const char* GetFeedName(int32_t feed);
 const char* GetPositionSideName(int32_t side, bool orderForm = true);
 const char* GetOrderCancelKindName(int32_t kind);
