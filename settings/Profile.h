@@ -1,0 +1,22 @@
+#pragma once
+
+// Loading and saving the profile ("Profile.ini" and every layout file) into and from the settings
+// block. Paths may be given in stored form ("C:\Corvantis\Profile\bob\Profile.ini").
+
+#include <string>
+#include <string_view>
+
+struct PROFILE_SETTINGS;
+
+// Puts the defaults into the block, then takes every key the file holds. False (with the reason)
+// when the file cannot be read; the block then holds the defaults.
+bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason = nullptr);
+
+// Writes every setting. With makeBackup, a path ending in ".ini" first has its old file copied to
+// the same name ending in ".bak". The new file replaces the old one only once it is complete: a
+// failed save returns false with the reason and leaves the old file as it was.
+bool SaveProfile(const PROFILE_SETTINGS& settings, std::string_view path, bool makeBackup,
+                 std::string* reason = nullptr);
+
+// The program's own folder (real path, ending with "/"): where the start-up file lives.
+std::string GetExeDirectory();

@@ -1,0 +1,167 @@
+#include "settings/WindowSettingsIo.h"
+
+#include <cstdio>
+
+#include "platform/core/NumberRead.h"
+#include "settings/CIniStore.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+using W = WINDOW_SETTINGS;
+using C = WINDOW_CHART_SETTINGS;
+using S = WINDOW_SORTER_FILTER;
+
+// "Window ID" comes first: it tells whether the section exists.
+const VALUE_ROW<W> kWindowRows[] = {
+    CP_VALUE_ROW(W, kKeyWindowId, windowId),
+    CP_VALUE_ROW(W, "Window type", windowType),
+    CP_VALUE_ROW(W, "Window rectangle", windowRect),
+    CP_VALUE_ROW(W, kKeyWindowSymbol, symbol),
+    CP_VALUE_ROW(W, "Window caption", showCaption),
+    CP_VALUE_ROW(W, kKeyWindowAccount, account),
+    CP_VALUE_ROW(W, "Linked OpenBook window", linkedOpenBook),
+    CP_VALUE_ROW(W, "Linked OpenBook window rect", linkedOpenBookRect),
+    CP_VALUE_ROW(W, "Linked ECN Book window", linkedEcnBook),
+    CP_VALUE_ROW(W, "Linked ECN Book window rect", linkedEcnBookRect),
+    CP_VALUE_ROW(W, "Linked Order Ticket", linkedOrderTicket),
+    CP_VALUE_ROW(W, "Linked Order Ticket Rect", linkedOrderTicketRect),
+    CP_VALUE_ROW(W, "Change &Colors...", changeColors),
+    CP_VALUE_ROW(W, "Has BATS", hasBats),
+    CP_VALUE_ROW(W, "Has ARCA", hasArca),
+    CP_VALUE_ROW(W, "Has EDGA", hasEdga),
+    CP_VALUE_ROW(W, "Has EDGX", hasEdgx),
+    CP_VALUE_ROW(W, "Has NYOB", hasNyob),
+    CP_VALUE_ROW(W, kKeyStockSorterList, symbolList),
+    CP_VALUE_ROW(W, "Auto add symbols to Sorters", autoAddSymbols),
+    CP_VALUE_ROW(W, "Auto Add Exec Symbols", autoAddExecSymbols),
+    CP_VALUE_ROW(W, kKeyStockSorterSettings, columnSettings),
+    CP_VALUE_ROW(W, "Sort Stock Sorter Font", font),
+    CP_VALUE_ROW(W, "Show Small Ticket", showSmallTicket),
+    CP_VALUE_ROW(W, "Window always on top", alwaysOnTop),
+    CP_VALUE_ROW(W, "LinkTo/From MarketMaker", linkToFromMarketMaker),
+    CP_VALUE_ROW(W, "Show Time in Prints", showTimeInPrints),
+    CP_VALUE_ROW(W, "Show Prints", showPrints),
+    CP_VALUE_ROW(W, "Show Level2 Headers", showLevel2Headers),
+    CP_VALUE_ROW(W, "Show Inside Bid and Ask", showInsideBidAsk),
+    CP_VALUE_ROW(W, "Show Close And Open", showCloseAndOpen),
+    CP_VALUE_ROW(W, "Show AMEX", showAmex),
+    CP_VALUE_ROW(W, "Background Color", backgroundColor),
+    CP_VALUE_ROW(W, "Show Last And Net", showLastAndNet),
+    CP_VALUE_ROW(W, "Link ID", linkId),
+    CP_VALUE_ROW(W, "Show Link Button", showLinkButton),
+};
+
+const VALUE_ROW<C> kChartRows[] = {
+    CP_VALUE_ROW(C, "Symbol", symbol),
+    CP_VALUE_ROW(C, "Basic Settings", basicSettings),
+    CP_VALUE_ROW(C, "Indicators", indicators),
+    CP_VALUE_ROW(C, "Indices", indices),
+    CP_VALUE_ROW(C, "Overlay", overlay),
+    CP_VALUE_ROW(C, "Property", property),
+    CP_VALUE_ROW(C, "SetAsDefault", setAsDefault),
+    CP_VALUE_ROW(C, "LoadAsDefault", loadAsDefault),
+    CP_VALUE_ROW(C, "Show MenuBar", showMenuBar),
+    CP_VALUE_ROW(C, "Show Volume", showVolume),
+    CP_VALUE_ROW(C, "Show VolumeColors", showVolumeColors),
+    CP_VALUE_ROW(C, "Show XGrid", showXGrid),
+    CP_VALUE_ROW(C, "Display Info", displayInfo),
+    CP_VALUE_ROW(C, "Previous Bar Count", previousBarCount),
+    CP_VALUE_ROW(C, "Show Regional Prints", showRegionalPrints),
+    CP_VALUE_ROW(C, "Show PriceView", showPriceView),
+    CP_VALUE_ROW(C, "Price view Rect", priceViewRect),
+    CP_VALUE_ROW(C, "Display Info Rect", displayInfoRect),
+    CP_VALUE_ROW(C, "Pin Chart", pinChart),
+    CP_VALUE_ROW(C, "Show Day Seperator", showDaySeparator),
+    CP_VALUE_ROW(C, "Show Realtime Label", showRealtimeLabel),
+};
+
+const VALUE_ROW<S> kSorterRows[] = {
+    CP_VALUE_ROW(S, "Sorter Time Span", timeSpan),
+    CP_VALUE_ROW(S, "Sorter Stock Count", stockCount),
+    CP_VALUE_ROW(S, "Sorter Min Price", minPrice),
+    CP_VALUE_ROW(S, "Sorter Max Price", maxPrice),
+    CP_VALUE_ROW(S, "Sorter Min Avg Volume", minAvgVolume),
+    CP_VALUE_ROW(S, "Sorter Max Avg Vol", maxAvgVolume),
+    CP_VALUE_ROW(S, "Sorter Min Volume Rate", minVolumeRate),
+    CP_VALUE_ROW(S, "Sorter Max Volume Rate", maxVolumeRate),
+    CP_VALUE_ROW(S, "Sorter Min Range", minRange),
+    CP_VALUE_ROW(S, "Sorter Max Range", maxRange),
+    CP_VALUE_ROW(S, "Sorter Min Change", minChange),
+    CP_VALUE_ROW(S, "Sorter Max Change", maxChange),
+    CP_VALUE_ROW(S, "Sorter Exchange", exchange),
+    CP_VALUE_ROW(S, "Sorter Opening Imbalance", openingImbalance),
+    CP_VALUE_ROW(S, "Sorter Closing Imbalance", closingImbalance),
+};
+
+static_assert(std::size(kWindowRows) + std::size(kChartRows) + std::size(kSorterRows) == 72);
+
+std::string SectionName(std::string_view prefix, const char* format, long number)
+{
+    char part[32];
+    std::snprintf(part, sizeof part, format, number);
+    std::string section(prefix);
+    section += '\\';
+    section += part;
+    return section;
+}
+
+// Reads one section into a fresh record; false when the section does not exist.
+bool ReadRecord(const CIniStore& store, const std::string& section, WINDOW_SETTINGS& record)
+{
+    if (!GetRow(store, section, kWindowRows[0], record))
+        return false;
+    for (size_t i = 1; i < std::size(kWindowRows); ++i)
+        GetRow(store, section, kWindowRows[i], record);
+    for (const auto& row : kChartRows)
+        GetRow(store, section, row, record.chart);
+    for (const auto& row : kSorterRows)
+        GetRow(store, section, row, record.sorterFilter);
+    return true;
+}
+
+}  // namespace
+
+std::span<const VALUE_ROW<WINDOW_CHART_SETTINGS>> ChartSettingsRows()
+{
+    return kChartRows;
+}
+
+bool SaveWindowSettings(CIniStore& store, std::string_view prefix, const WINDOW_SETTINGS_ARRAY& records, bool byId)
+{
+    long position = 0;
+    for (const WINDOW_SETTINGS& record : records) {
+        ++position;
+        const std::string section = byId ? SectionName(prefix, "Window %ld", static_cast<long>(record.windowId))
+                                         : SectionName(prefix, "Window %02ld", position);
+        for (const auto& row : kWindowRows)
+            PutRow(store, section, row, record);
+        for (const auto& row : kChartRows)
+            PutRow(store, section, row, record.chart);
+        for (const auto& row : kSorterRows)
+            PutRow(store, section, row, record.sorterFilter);
+    }
+    return true;
+}
+
+bool LoadWindowSettings(const CIniStore& store, std::string_view prefix, WINDOW_SETTINGS_ARRAY& records,
+                        const PROFILE_SETTINGS& settings, bool byId)
+{
+    records.clear();
+    if (byId) {
+        for (const std::string& id : settings.layout.defaultsWinIds) {
+            WINDOW_SETTINGS record;
+            if (ReadRecord(store, SectionName(prefix, "Window %ld", ReadLong(id)), record))
+                records.push_back(std::move(record));
+        }
+        return true;
+    }
+    for (long number = 1; number <= kMaxLayoutWindows; ++number) {
+        WINDOW_SETTINGS record;
+        if (!ReadRecord(store, SectionName(prefix, "Window %02ld", number), record))
+            break;
+        records.push_back(std::move(record));
+    }
+    return true;
+}
