@@ -56,7 +56,7 @@ void CServerSocket::OnLog(const char* text)
         m_owner->WriteLog(text);
 }
 
-void CServerSocket::ProcessMessage(const CMessage* message)
+void CServerSocket::ProcessMessage(CMessage* message)
 {
     if (m_owner == nullptr)
         return;
@@ -64,5 +64,5 @@ void CServerSocket::ProcessMessage(const CMessage* message)
         m_owner->OnMulticastSwitch(reinterpret_cast<const CMsgSwitch*>(message)->on);
         return;
     }
-    m_owner->OnServerMessage(const_cast<CMessage*>(message), m_kind);
+    m_owner->OnServerMessage(message, m_kind);
 }

@@ -24,7 +24,7 @@ protected:
     void OnClose(int code) override;
     void OnError(const char* text, int code) override;
     void OnLog(const char* text) override;
-    void ProcessMessage(const CMessage* message) override;
+    void ProcessMessage(CMessage* message) override;
 
 private:
     int m_kind;

@@ -80,7 +80,7 @@ protected:
     // One cut frame: decode, act on 118, deliver.
     virtual void OnMessage(const uint8_t* frame, uint32_t size);
     // Where the derived class receives each message; valid only during the call.
-    virtual void ProcessMessage(const CMessage* /*message*/) {}
+    virtual void ProcessMessage(CMessage* /*message*/) {}
     virtual void OnError(const char* text, int code) = 0;
     virtual void OnLog(const char* text) = 0;
 

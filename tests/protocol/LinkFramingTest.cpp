@@ -23,7 +23,7 @@ public:
 
 protected:
     void OnSend(int) override {}
-    void ProcessMessage(const CMessage* message) override
+    void ProcessMessage(CMessage* message) override
     {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(message);
         frames.emplace_back(p, p + message->size);
@@ -146,6 +146,7 @@ TEST(LinkFraming, BrokenFramingIsReportedOnceAndStopsTheStream)
         {"size word 0", Bytes(12, 0), {"Bad message size received"}},
         {"size word 7", sizeSeven, {"Bad message size received"}},
         {"size below the header", headerTooShort, {"Bad message size received"}},
+        {"Level 1 shorter than its record", MakeFrame(M_LEVEL1, 40), {"Bad message size received"}},
         {"frame above 1 MiB", MakeFrame(M_INFO, 0x100001),
          {"CWebSocket::OnReceive: message is too big - 1048577 bytes",
           "CWebSocket::OnReceive: can't resize buffer to 1048577"}},
