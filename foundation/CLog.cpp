@@ -82,12 +82,9 @@ bool CLog::Open(const std::string& folder, const std::string& name, int number, 
         return false;
     }
     m_folder = folder;
-    m_realFolder = MapStoredPath(resolved);
-    if (m_realFolder.empty() || m_realFolder.back() != '/')
-        m_realFolder += '/';
     m_name = name;
     m_extension = extension;
-    if (!OpenFile(number))
+    if (!OpenAt(number))
         return false;
     if (m_keepDays != 0) {
         int days = m_keepDays;
@@ -95,6 +92,21 @@ bool CLog::Open(const std::string& folder, const std::string& name, int number, 
         DeleteOldLogs(nullptr, nullptr, days);
     }
     return true;
+}
+
+bool CLog::OpenAt(int number)
+{
+    // The folder is resolved (and created) again each time: a roll-over after the folder was removed
+    // makes it anew.
+    std::string resolved = m_folder;
+    if (!NormalizePath(resolved)) {
+        m_lastError = Formatted("Can't create directory '%s'.", resolved);
+        return false;
+    }
+    m_realFolder = MapStoredPath(resolved);
+    if (m_realFolder.empty() || m_realFolder.back() != '/')
+        m_realFolder += '/';
+    return OpenFile(number);
 }
 
 bool CLog::OpenFile(int number)
@@ -109,7 +121,6 @@ bool CLog::OpenFile(int number)
         std::string reason;
         GetSystemErrorText(errno, reason);
         m_lastError = Formatted("CFileException opening file '%s'\nerror: %s.", m_folder, reason);
-        m_pendingNumber = number;
         return false;
     }
     off_t end = ::lseek(fd, 0, SEEK_END);
@@ -153,7 +164,7 @@ bool CLog::Write(std::string_view text, bool withTime)
                 m_lastError = "Log file is not open.";
             return false;
         }
-        if (!OpenFile(m_pendingNumber))
+        if (!OpenAt(m_pendingNumber))
             return false;
     }
 
@@ -222,6 +233,12 @@ bool CLog::DeleteOldLogs(const char* folder, const char* pattern, int days)
     }
     closedir(dir);
     return ok;
+}
+
+void CLog::SetKeepDays(int days)
+{
+    CSingleLock lock(m_lock);
+    m_keepDays = days;
 }
 
 std::string CLog::GetLastError() const

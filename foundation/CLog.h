@@ -32,6 +32,9 @@ public:
     // last modified before local midnight `days` days back. True when the search ran to its end.
     bool DeleteOldLogs(const char* folder, const char* pattern, int days);
 
+    // How many days back the first open keeps old files (14 unless changed; 0: it deletes none).
+    void SetKeepDays(int days);
+
     std::string GetLastError() const;
     bool IsOpen() const;
     int GetNumber() const;
@@ -40,6 +43,7 @@ public:
     std::string GetFilePath() const;
 
 private:
+    bool OpenAt(int number);
     bool OpenFile(int number);
     bool WriteBytes(const char* data, size_t size);
     void CloseFile();

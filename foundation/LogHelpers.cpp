@@ -46,15 +46,18 @@ bool NormalizePath(std::string& folder, int* errorCode)
     for (char& c : text)
         if (c == '/')
             c = '\\';
-    if (!text.empty() && text[0] == '\\')
+    // A folder already under the program's folder is resolved: resolving it again changes nothing.
+    const std::string program = ToStoredPath(GetProgramFolder());
+    bool resolved = StoredPathHasDrive(text) || text.rfind(program, 0) == 0;
+    if (!resolved && !text.empty() && text[0] == '\\')
         text.erase(0, 1);
     if (text.empty() || text.back() != '\\')
         text += '\\';
-    if (!StoredPathHasDrive(text)) {
+    if (!resolved) {
         // A lone separator ("/", "//") stands for the program's folder itself.
         if (text == "\\")
             text.clear();
-        text = ToStoredPath(GetProgramFolder()) + text;
+        text = program + text;
     }
 
     // Create every level from the root down; levels that exist are fine.
