@@ -1,0 +1,1462 @@
+#include "platform/ui/CWnd.h"
+
+#include "platform/ui/CDC.h"
+#include "platform/ui/CWndPrivate.h"
+#include "platform/ui/KeyTranslation.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/UiThread.h"
+
+#include "platform/core/VirtualKeys.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <cstdlib>
+#include <unordered_map>
+
+// Z-order markers: only their addresses matter.
+const CWnd wndTop;
+const CWnd wndTopMost;
+const CWnd wndNoTopMost;
+const CWnd wndBottom;
+
+namespace {
+
+// Widget -> window, interface thread only.
+std::unordered_map<const QWidget*, CWnd*>& WidgetMap()
+{
+    static std::unordered_map<const QWidget*, CWnd*> map;
+    return map;
+}
+
+CWnd* g_capture = nullptr;
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT f = 0;
+    if (buttons & Qt::LeftButton)
+        f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        f |= MK_CONTROL;
+    return f;
+}
+
+LPARAM PointParam(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(static_cast<std::int16_t>(x)), static_cast<WORD>(static_cast<std::int16_t>(y)));
+}
+
+Qt::CursorShape CursorShape(HCURSOR c)
+{
+    switch (c) {
+    case IDC_IBEAM: return Qt::IBeamCursor;
+    case IDC_WAIT: return Qt::WaitCursor;
+    case IDC_CROSS: return Qt::CrossCursor;
+    case IDC_SIZENWSE: return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW: return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE: return Qt::SizeHorCursor;
+    case IDC_SIZENS: return Qt::SizeVerCursor;
+    case IDC_SIZEALL: return Qt::SizeAllCursor;
+    case IDC_NO: return Qt::ForbiddenCursor;
+    case IDC_HAND: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Event bridge: turns a widget's Qt events into the window's messages. It lives as a child of the
+// widget and reaches the window through the handle, so a window deleted inside one of its own
+// handlers leaves the bridge harmless until the widget goes.
+
+CWndBridge::CWndBridge(QWidget* widget, std::shared_ptr<WndHandle> handle)
+    : QObject(widget), m_widget(widget), m_handle(std::move(handle))
+{
+    widget->installEventFilter(this);
+}
+
+CWnd* CWndBridge::Window() const { return m_handle ? m_handle->wnd.load() : nullptr; }
+
+bool CWndBridge::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj != m_widget)
+        return false;
+    CWnd* w = Window();
+    if (!w)
+        return false;
+    return CWndPrivate::HandleEvent(w, m_widget, ev);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generic window widget: paints through WM_ERASEBKGND / WM_PAINT.
+
+CWndWidget::CWndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CWndWidget::paintEvent(QPaintEvent* ev)
+{
+    CWnd* w = CWnd::FromWidget(this);
+    if (!w || w->GetWidget() != this)
+        return;
+    QPainter painter(this);
+    painter.setClipRegion(ev->region());
+    CWndPrivate* d = w->d.get();
+    QPainter* previous = d->painter;
+    d->painter = &painter;
+    std::shared_ptr<WndHandle> guard = d->handle;
+    {
+        CDC dc(&painter);
+        w->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
+    }
+    if (guard->wnd.load() == w) {
+        w->SendMessage(WM_PAINT, 0, 0);
+        if (guard->wnd.load() == w)
+            d->painter = previous;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
+{
+    switch (ev->type()) {
+    case QEvent::Resize: {
+        const QSize s = static_cast<QResizeEvent*>(ev)->size();
+        UINT type = SIZE_RESTORED;
+        if (widget->isWindow()) {
+            if (widget->windowState() & Qt::WindowMinimized)
+                type = SIZE_MINIMIZED;
+            else if (widget->windowState() & Qt::WindowMaximized)
+                type = SIZE_MAXIMIZED;
+        }
+        w->SendMessage(WM_SIZE, type, PointParam(s.width(), s.height()));
+        return false;
+    }
+    case QEvent::Move: {
+        const QPoint p = widget->isWindow() ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
+        w->SendMessage(WM_MOVE, 0, PointParam(p.x(), p.y()));
+        return false;
+    }
+    case QEvent::Close: {
+        if (!widget->isWindow())
+            return false;
+        ev->ignore();
+        // The window decides: the default handler destroys it.
+        w->SendMessage(WM_CLOSE, 0, 0);
+        return true;
+    }
+    case QEvent::Show:
+        w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
+        return false;
+    case QEvent::Hide:
+        w->SendMessage(WM_SHOWWINDOW, FALSE, 0);
+        return false;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+        if (!widget->isWindow())
+            return false;
+        const bool active = ev->type() == QEvent::WindowActivate;
+        std::shared_ptr<WndHandle> guard = w->d->handle;
+        w->SendMessage(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+        if (guard->wnd.load() == w)
+            w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
+        return false;
+    }
+    case QEvent::FocusIn: {
+        CWnd* old = nullptr;
+        w->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->GetSafeHwnd() : nullptr), 0);
+        return false;
+    }
+    case QEvent::FocusOut:
+        w->SendMessage(WM_KILLFOCUS, 0, 0);
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        const QPoint p = me->position().toPoint();
+        const bool press = ev->type() == QEvent::MouseButtonPress;
+        const bool dbl = ev->type() == QEvent::MouseButtonDblClick;
+        UINT msg = 0;
+        if (me->button() == Qt::LeftButton)
+            msg = dbl ? WM_LBUTTONDBLCLK : press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        else if (me->button() == Qt::RightButton)
+            msg = dbl ? WM_RBUTTONDBLCLK : press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        else if (me->button() == Qt::MiddleButton)
+            msg = press || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        if (msg == 0)
+            return false;
+        w->d->defaultWanted = false;
+        w->SendMessage(msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
+        // Standard controls keep their own mouse behaviour unless the window's handler took over.
+        return !w->d->defaultWanted && w->d->generic == false ? true : false;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        const QPoint p = me->position().toPoint();
+        w->SendMessage(WM_MOUSEMOVE, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
+        return false;
+    }
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(ev);
+        const QPoint g = we->globalPosition().toPoint();
+        const short delta = static_cast<short>(we->angleDelta().y());
+        w->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseFlags(we->buttons(), we->modifiers())),
+                                                 static_cast<WORD>(delta)),
+                       PointParam(g.x(), g.y()));
+        return false;
+    }
+    case QEvent::ContextMenu: {
+        auto* ce = static_cast<QContextMenuEvent*>(ev);
+        const QPoint g = ce->globalPos();
+        const LPARAM lp = ce->reason() == QContextMenuEvent::Keyboard ? PointParam(-1, -1) : PointParam(g.x(), g.y());
+        w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), lp);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CWnd::CWnd() : d(std::make_unique<CWndPrivate>()) { d->q = this; }
+
+CWnd::~CWnd()
+{
+    if (m_hWnd || d->widget) {
+        KillAllTimers(*d);
+        d->handle->wnd.store(nullptr);
+        if (g_capture == this)
+            g_capture = nullptr;
+        for (CWnd* child : m_children)
+            child->m_parent = nullptr;
+        if (m_parent)
+            std::erase(m_parent->m_children, this);
+        if (d->widget) {
+            WidgetMap().erase(d->widget.data());
+            if (d->ownsWidget)
+                delete d->widget.data();
+        }
+        m_hWnd = nullptr;
+    } else if (m_parent) {
+        std::erase(m_parent->m_children, this);
+    }
+    d->ownedChildren.clear();
+}
+
+void CWnd::KillAllTimers(CWndPrivate& p)
+{
+    for (auto& [id, timer] : p.timers)
+        delete timer;
+    p.timers.clear();
+}
+
+QWidget* CWnd::GetWidget() const { return d->widget.data(); }
+
+CWnd* CWnd::FromWidget(const QWidget* widget)
+{
+    auto& map = WidgetMap();
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        auto it = map.find(w);
+        if (it != map.end())
+            return it->second;
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) { return hwnd ? hwnd->wnd.load() : nullptr; }
+
+bool CWnd::IsInterfaceThread() { return UiThread::IsCurrent(); }
+
+std::recursive_mutex& CWnd::StateLock() const { return d->lock; }
+
+QWidget* CWnd::CreateWidget(QWidget* parent)
+{
+    auto* w = new CWndWidget(parent);
+    d->generic = true;
+    return w;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, const std::string& caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    CP_ASSERT_UI_THREAD();
+    if (m_hWnd)
+        return FALSE;
+    UiThread::EnsureKeyRouting();
+    QWidget* parentWidget = parent && (style & WS_CHILD) ? parent->GetWidget() : nullptr;
+    QWidget* w = CreateWidget(parentWidget);
+    if (!(style & WS_CHILD)) {
+        w->setParent(parent ? parent->GetWidget() : nullptr, Qt::Window);
+        if (exStyle & WS_EX_TOPMOST)
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (exStyle & WS_EX_TOOLWINDOW)
+            w->setWindowFlag(Qt::Tool, true);
+        if (!(style & WS_CAPTION))
+            w->setWindowFlag(Qt::FramelessWindowHint, true);
+    }
+    {
+        std::lock_guard lock(d->lock);
+        d->style = style;
+        d->exStyle = exStyle;
+        d->text = caption;
+        d->enabled = !(style & WS_DISABLED);
+        d->visible = (style & WS_VISIBLE) != 0;
+    }
+    w->setGeometry(rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
+    AttachWidget(w, parent, id);
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    SyncToWidget();
+    return TRUE;
+}
+
+void CWnd::AttachWidget(QWidget* widget, CWnd* parent, UINT id)
+{
+    CP_ASSERT_UI_THREAD();
+    UiThread::EnsureKeyRouting();
+    d->widget = widget;
+    d->ownsWidget = true;
+    delete d->bridge.data();
+    d->bridge = new CWndBridge(widget, d->handle);
+    WidgetMap()[widget] = this;
+    d->handle->wnd.store(this);
+    m_hWnd = d->handle.get();
+    m_id = id;
+    if (m_parent != parent) {
+        if (m_parent)
+            std::erase(m_parent->m_children, this);
+        m_parent = parent;
+        if (parent)
+            parent->m_children.push_back(this);
+    }
+    OnWidgetAttached();
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    CP_ASSERT_UI_THREAD();
+    if (!parent)
+        return FALSE;
+    CWnd* placeholder = parent->GetDlgItem(static_cast<int>(id));
+    if (!placeholder || placeholder == this || !placeholder->d->widget)
+        return FALSE;
+    QWidget* widget = placeholder->d->widget.data();
+    // The placeholder lets go of the widget and leaves the parent.
+    WidgetMap().erase(widget);
+    delete placeholder->d->bridge.data();
+    {
+        std::scoped_lock lock(d->lock, placeholder->d->lock);
+        d->style = placeholder->d->style;
+        d->exStyle = placeholder->d->exStyle;
+        d->text = placeholder->d->text;
+        d->enabled = placeholder->d->enabled;
+        d->visible = placeholder->d->visible;
+    }
+    d->generic = placeholder->d->generic;
+    d->font = placeholder->d->font;
+    placeholder->d->widget = nullptr;
+    placeholder->d->handle->wnd.store(nullptr);
+    placeholder->m_hWnd = nullptr;
+    auto& siblings = parent->m_children;
+    const auto pos = std::find(siblings.begin(), siblings.end(), placeholder);
+    const std::ptrdiff_t index = pos - siblings.begin();
+    std::erase(siblings, placeholder);
+    std::unique_ptr<CWnd> dropped;
+    auto& owned = parent->d->ownedChildren;
+    for (auto it = owned.begin(); it != owned.end(); ++it)
+        if (it->get() == placeholder) {
+            dropped = std::move(*it);
+            owned.erase(it);
+            break;
+        }
+    placeholder->m_parent = nullptr;
+    dropped.reset();
+    m_parent = nullptr;
+    AttachWidget(widget, parent, id);
+    // Keep the control's place in the parent's order (tab order, enumeration).
+    std::erase(siblings, this);
+    siblings.insert(siblings.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(siblings.size())), this);
+    SyncToWidget();
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    CP_ASSERT_UI_THREAD();
+    if (!m_hWnd || d->destroying)
+        return FALSE;
+    d->destroying = true;
+    std::shared_ptr<WndHandle> guard = d->handle;
+    WindowProc(WM_DESTROY, 0, 0);
+    // Children go after their parent saw WM_DESTROY, as on the original platform.
+    std::vector<CWnd*> children = m_children;
+    for (CWnd* child : children)
+        if (child->m_hWnd)
+            child->DestroyWindow();
+    KillAllTimers(*d);
+    if (g_capture == this) {
+        g_capture = nullptr;
+        if (d->widget)
+            d->widget->releaseMouse();
+    }
+    d->handle->wnd.store(nullptr);
+    // Messages posted to this incarnation are dropped, even if the object creates a window again.
+    d->handle->generation.fetch_add(1);
+    m_hWnd = nullptr;
+    if (QWidget* w = d->widget.data()) {
+        WidgetMap().erase(w);
+        delete d->bridge.data();
+        d->widget = nullptr;
+        w->hide();
+        if (d->ownsWidget)
+            w->deleteLater();
+    }
+    if (m_parent) {
+        std::erase(m_parent->m_children, this);
+    }
+    d->destroying = false;
+    // Owned children (template controls) stay allocated until this object goes, so pointers taken
+    // from GetDlgItem during WM_DESTROY stay valid.
+    WindowProc(WM_NCDESTROY, 0, 0);  // may delete this
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (UiThread::IsCurrent())
+        return m_hWnd ? WindowProc(message, wParam, lParam) : 0;
+    WndHandle* handle = d->handle.get();
+    std::shared_ptr<WndHandle> keep = d->handle;
+    const unsigned generation = handle->generation.load();
+    return UiThread::Call([keep, generation, message, wParam, lParam]() -> LRESULT {
+        CWnd* w = keep->wnd.load();
+        return w && keep->generation.load() == generation ? w->WindowProc(message, wParam, lParam) : 0;
+    });
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostImpl(message, wParam, lParam, nullptr);
+}
+
+BOOL CWnd::PostOwned(UINT message, WPARAM wParam, std::shared_ptr<void> payload)
+{
+    const LPARAM lp = reinterpret_cast<LPARAM>(payload.get());
+    return PostImpl(message, wParam, lp, std::move(payload));
+}
+
+BOOL CWnd::PostImpl(UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<void> payload)
+{
+    std::shared_ptr<WndHandle> keep = d->handle;
+    if (!keep->wnd.load())
+        return FALSE;  // the payload is freed here
+    const unsigned generation = keep->generation.load();
+    return UiThread::Post([keep, generation, message, wParam, lParam, payload = std::move(payload)]() mutable {
+        CWnd* w = keep->wnd.load();
+        if (w && keep->generation.load() == generation) {
+            if (message == WM_DESTROY)
+                w->DestroyWindow();
+            else
+                w->WindowProc(message, wParam, lParam);
+        }
+        payload.reset();
+    }) ? TRUE : FALSE;
+}
+
+void CWnd::SendNotifyToParent(UINT code)
+{
+    if (m_parent)
+        m_parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_id), static_cast<WORD>(code)),
+                              reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CP_ASSERT_UI_THREAD();
+    if (message == WM_COMMAND)
+        return OnCommand(wParam, lParam) ? 0 : DefWindowProc(message, wParam, lParam);
+    if (message == WM_NOTIFY) {
+        LRESULT result = 0;
+        if (OnNotify(wParam, lParam, &result))
+            return result;
+        return DefWindowProc(message, wParam, lParam);
+    }
+    if (message == WM_DESTROY && !d->destroying && m_hWnd) {
+        // A WM_DESTROY sent as a message destroys the window properly, exactly once.
+        DestroyWindow();
+        return 0;
+    }
+    if (const CMessageMap* map = GetMessageMap())
+        if (const CMessageMap::Entry* e = map->Find(message, wParam, lParam))
+            return e->call(*this, wParam, lParam);
+
+    const auto point = [lParam] { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; };
+    switch (message) {
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                         HIWORD(static_cast<std::uintptr_t>(lParam))); return 0;
+    case WM_MOVE: OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_NCDESTROY: PostNcDestroy(); return 0;
+    case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); return 0;
+    case WM_ACTIVATE:
+        OnActivate(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
+        return 0;
+    case WM_NCACTIVATE: return OnNcActivate(static_cast<BOOL>(wParam));
+    case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
+    case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
+    case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), point()); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), point()); return 0;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<UINT>(wParam), point()); return 0;
+    case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), point()); return 0;
+    case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), point()); return 0;
+    case WM_RBUTTONDBLCLK: OnRButtonDblClk(static_cast<UINT>(wParam), point()); return 0;
+    case WM_MBUTTONDOWN: OnMButtonDown(static_cast<UINT>(wParam), point()); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), point()); return 0;
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), point());
+    case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), point()); return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                  HIWORD(static_cast<std::uintptr_t>(lParam)));
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        OnKeyUp(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                HIWORD(static_cast<std::uintptr_t>(lParam)));
+        return 0;
+    case WM_SYSKEYDOWN:
+        OnSysKeyDown(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+                     HIWORD(static_cast<std::uintptr_t>(lParam)));
+        return 0;
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
+               HIWORD(static_cast<std::uintptr_t>(lParam)));
+        return 0;
+    case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
+        return 0;
+    case WM_EXITSIZEMOVE: OnExitSizeMove(); return 0;
+    case WM_SETTEXT: SetWindowText(lParam ? reinterpret_cast<const char*>(lParam) : ""); return TRUE;
+    case WM_SETFONT: SetFont(reinterpret_cast<CFont*>(wParam), static_cast<BOOL>(lParam)); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(GetFont());
+    default: return DefWindowProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR || message == WM_KEYUP)
+        d->defaultWanted = true;
+    return 0;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (const CMessageMap* map = GetMessageMap())
+        if (const CMessageMap::Entry* e = map->Find(WM_COMMAND, wParam, lParam)) {
+            e->call(*this, wParam, lParam);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (const CMessageMap* map = GetMessageMap())
+        if (const CMessageMap::Entry* e = map->Find(WM_NOTIFY, wParam, lParam)) {
+            *result = e->call(*this, wParam, lParam);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+void CWnd::OnClose() { DestroyWindow(); }
+void CWnd::OnTimer(UINT_PTR) {}
+void CWnd::OnSize(UINT, int, int) {}
+void CWnd::OnMove(int, int) {}
+void CWnd::OnShowWindow(BOOL, UINT) {}
+void CWnd::OnActivate(UINT, CWnd*, BOOL) {}
+BOOL CWnd::OnNcActivate(BOOL) { return TRUE; }
+void CWnd::OnSetFocus(CWnd*) {}
+void CWnd::OnKillFocus(CWnd*) {}
+void CWnd::OnPaint() {}
+void CWnd::OnLButtonDown(UINT, POINT) { d->defaultWanted = true; }
+void CWnd::OnLButtonUp(UINT, POINT) { d->defaultWanted = true; }
+void CWnd::OnLButtonDblClk(UINT, POINT) { d->defaultWanted = true; }
+void CWnd::OnRButtonDown(UINT, POINT) { d->defaultWanted = true; }
+void CWnd::OnRButtonUp(UINT, POINT) { d->defaultWanted = true; }
+void CWnd::OnRButtonDblClk(UINT, POINT) { d->defaultWanted = true; }
+void CWnd::OnMButtonDown(UINT, POINT) { d->defaultWanted = true; }
+void CWnd::OnMouseMove(UINT, POINT) {}
+BOOL CWnd::OnMouseWheel(UINT, short, POINT) { return FALSE; }
+void CWnd::OnCaptureChanged(CWnd*) {}
+void CWnd::OnContextMenu(CWnd* wnd, POINT point)
+{
+    // Unhandled context menus go up to the parent, as the platform's default handling does.
+    if (m_parent)
+        m_parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd ? wnd->GetSafeHwnd() : m_hWnd),
+                              PointParam(point.x, point.y));
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT) { d->defaultWanted = true; }
+void CWnd::OnKeyUp(UINT, UINT, UINT) { d->defaultWanted = true; }
+void CWnd::OnSysKeyDown(UINT, UINT, UINT) { d->defaultWanted = true; }
+void CWnd::OnChar(UINT, UINT, UINT) { d->defaultWanted = true; }
+void CWnd::OnSysCommand(UINT id, LPARAM)
+{
+    QWidget* w = d->widget.data();
+    if (!w)
+        return;
+    switch (id & 0xFFF0) {
+    case SC_CLOSE: SendMessage(WM_CLOSE); break;
+    case SC_MINIMIZE: w->showMinimized(); break;
+    case SC_MAXIMIZE: w->showMaximized(); break;
+    case SC_RESTORE: w->showNormal(); break;
+    default: break;
+    }
+}
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {}
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {}
+CBrush* CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
+
+BOOL CWnd::OnEraseBkgnd(CDC* dc)
+{
+    if (!dc)
+        return FALSE;
+    RECT r;
+    GetClientRect(&r);
+    CtlColors colors = QueryCtlColors(CTLCOLOR_DLG);
+    dc->FillSolidRect(&r, colors.hasBack ? colors.back : GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}
+
+CWnd::CtlColors CWnd::QueryCtlColors(UINT ctlColor)
+{
+    CtlColors out;
+    CWnd* owner = ctlColor == CTLCOLOR_DLG ? this : m_parent;
+    if (!owner)
+        return out;
+    CDC dc(static_cast<QPainter*>(nullptr));
+    CBrush* brush = owner->OnCtlColor(&dc, this, ctlColor);
+    if (dc.HasTextColor()) {
+        out.hasText = true;
+        out.text = dc.GetTextColor();
+    }
+    if (brush && brush->IsSolid()) {
+        out.hasBack = true;
+        out.back = brush->GetColor();
+    } else if (dc.HasBkColor()) {
+        out.hasBack = true;
+        out.back = dc.GetBkColor();
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+namespace {
+
+// What an injected key types (US layout), 0 for none.
+unsigned CharOfKey(const KeyStroke& k)
+{
+    const UINT vk = k.virtualKey;
+    const bool shift = k.ShiftDown();
+    if (vk >= 'A' && vk <= 'Z')
+        return shift ? vk : vk + 32;
+    if (vk >= '0' && vk <= '9' && !shift)
+        return vk;
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        return '0' + (vk - VK_NUMPAD0);
+    switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_DECIMAL: return '.';
+    case VK_OEM_PERIOD: return shift ? '>' : '.';
+    case VK_OEM_COMMA: return shift ? '<' : ',';
+    case VK_OEM_MINUS: return shift ? '_' : '-';
+    case VK_SUBTRACT: return '-';
+    case VK_ADD: return '+';
+    case VK_MULTIPLY: return '*';
+    case VK_DIVIDE: return '/';
+    default: return 0;
+    }
+}
+
+int QtKeyOf(UINT vk)
+{
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return static_cast<int>(vk);  // Qt::Key_A.. and Key_0.. share the codes
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        return Qt::Key_0 + static_cast<int>(vk - VK_NUMPAD0);
+    if (vk >= VK_F1 && vk <= VK_F24)
+        return Qt::Key_F1 + static_cast<int>(vk - VK_F1);
+    switch (vk) {
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_SPACE: return Qt::Key_Space;
+    case VK_DELETE: return Qt::Key_Delete;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_END: return Qt::Key_End;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_DECIMAL:
+    case VK_OEM_PERIOD: return Qt::Key_Period;
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT: return Qt::Key_Minus;
+    case VK_ADD: return Qt::Key_Plus;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+BOOL CWnd::DeliverKeyStroke(const KeyStroke& stroke) { return RouteKeyStroke(stroke, true); }
+
+BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
+{
+    CP_ASSERT_UI_THREAD();
+    ApplyKeyStrokeToKeyState(stroke);
+    MSG msg;
+    msg.hwnd = m_hWnd;
+    msg.message = stroke.Message();
+    msg.wParam = stroke.WParam();
+    msg.lParam = stroke.LParam();
+    std::shared_ptr<WndHandle> guard = d->handle;
+    // Innermost window first, then each parent (a tool window sees keys aimed at its controls).
+    std::vector<std::shared_ptr<WndHandle>> chain;
+    for (CWnd* w = this; w; w = w->m_parent)
+        chain.push_back(w->d->handle);
+    if (stroke.down) {
+        for (auto& h : chain) {
+            CWnd* w = h->wnd.load();
+            if (w && w->PreTranslateMessage(&msg))
+                return TRUE;
+        }
+    }
+    if (guard->wnd.load() != this)
+        return TRUE;
+    d->defaultWanted = false;
+    WindowProc(msg.message, msg.wParam, msg.lParam);
+    if (guard->wnd.load() != this || !TakeDefaultWanted())
+        return TRUE;
+    if (stroke.down) {
+        for (auto& h : chain) {
+            CWnd* w = h->wnd.load();
+            if (w && w->HandleDialogKey(stroke))
+                return TRUE;
+        }
+    }
+    if (!injected)
+        return FALSE;
+    // An injected key reaches the control's own handling the way a real one would.
+    const unsigned ch = stroke.down && !stroke.CtrlDown() && !stroke.AltDown() ? CharOfKey(stroke) : 0;
+    if (ch) {
+        d->defaultWanted = false;
+        WindowProc(WM_CHAR, ch, msg.lParam);
+        if (guard->wnd.load() != this || !TakeDefaultWanted())
+            return TRUE;
+    }
+    QWidget* w = d->widget.data();
+    const int qtKey = QtKeyOf(stroke.virtualKey);
+    if (w && qtKey && !d->generic) {
+        Qt::KeyboardModifiers mods;
+        if (stroke.ShiftDown())
+            mods |= Qt::ShiftModifier;
+        if (stroke.CtrlDown())
+            mods |= Qt::ControlModifier;
+        if (stroke.AltDown())
+            mods |= Qt::AltModifier;
+        QKeyEvent ev(stroke.down ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods,
+                     ch ? QString(QChar(static_cast<char16_t>(ch))) : QString(), stroke.repeat);
+        SetSynthesizingKeys(true);
+        QApplication::sendEvent(w, &ev);
+        SetSynthesizingKeys(false);
+    }
+    return FALSE;
+}
+
+void CWnd::WantDefault() { d->defaultWanted = true; }
+
+bool CWnd::TakeDefaultWanted()
+{
+    const bool wanted = d->defaultWanted;
+    d->defaultWanted = false;
+    return wanted;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*)
+{
+    if (!UiThread::IsCurrent()) {
+        std::shared_ptr<WndHandle> keep = d->handle;
+        UiThread::Post([keep, id, elapseMs] {
+            if (CWnd* w = keep->wnd.load())
+                w->SetTimer(id, elapseMs);
+        });
+        return id;
+    }
+    if (!m_hWnd)
+        return 0;
+    QTimer*& timer = d->timers[id];
+    if (!timer) {
+        timer = new QTimer();
+        std::shared_ptr<WndHandle> keep = d->handle;
+        QObject::connect(timer, &QTimer::timeout, timer, [keep, id] {
+            if (CWnd* w = keep->wnd.load())
+                w->SendMessage(WM_TIMER, id, 0);
+        });
+    }
+    timer->start(static_cast<int>(std::max<UINT>(elapseMs, 1)));
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id)
+{
+    if (!UiThread::IsCurrent()) {
+        std::shared_ptr<WndHandle> keep = d->handle;
+        UiThread::Post([keep, id] {
+            if (CWnd* w = keep->wnd.load())
+                w->KillTimer(id);
+        });
+        return TRUE;
+    }
+    auto it = d->timers.find(id);
+    if (it == d->timers.end())
+        return FALSE;
+    // The timer may be the one whose signal is running: let Qt delete it later.
+    it->second->stop();
+    it->second->deleteLater();
+    d->timers.erase(it);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+void CWnd::GetWindowRect(RECT* rect) const
+{
+    QWidget* w = d->widget.data();
+    if (!w || !rect)
+        return;
+    const QRect frame = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    *rect = RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+void CWnd::GetClientRect(RECT* rect) const
+{
+    QWidget* w = d->widget.data();
+    if (!rect)
+        return;
+    *rect = w ? RECT{0, 0, w->width(), w->height()} : RECT{};
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
+{
+    QWidget* w = d->widget.data();
+    if (!w)
+        return;
+    if (w->isWindow())
+        w->move(x, y), w->resize(std::max(0, width), std::max(0, height));
+    else
+        w->setGeometry(x, y, std::max(0, width), std::max(0, height));
+    if (repaint)
+        w->update();
+}
+
+void CWnd::MoveWindow(const RECT& r, BOOL repaint) { MoveWindow(r.left, r.top, r.Width(), r.Height(), repaint); }
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    QWidget* w = d->widget.data();
+    if (!w)
+        return FALSE;
+    if (!(flags & SWP_NOZORDER) && insertAfter) {
+        if (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost) {
+            const bool top = insertAfter == &wndTopMost;
+            if (w->isWindow() && w->testAttribute(Qt::WA_WState_Created) == false)
+                w->setWindowFlag(Qt::WindowStaysOnTopHint, top);
+            else if (w->isWindow() && bool(w->windowFlags() & Qt::WindowStaysOnTopHint) != top) {
+                const bool visible = w->isVisible();
+                w->setWindowFlag(Qt::WindowStaysOnTopHint, top);
+                if (visible)
+                    w->show();
+            }
+            std::lock_guard lock(d->lock);
+            d->exStyle = top ? (d->exStyle | WS_EX_TOPMOST) : (d->exStyle & ~WS_EX_TOPMOST);
+        } else if (insertAfter == &wndTop) {
+            w->raise();
+        } else if (insertAfter == &wndBottom) {
+            w->lower();
+        }
+    }
+    if (!(flags & SWP_NOMOVE))
+        w->move(x, y);
+    if (!(flags & SWP_NOSIZE))
+        w->resize(std::max(0, cx), std::max(0, cy));
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW)
+        ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CWnd::ScreenToClient(POINT* p) const
+{
+    QWidget* w = d->widget.data();
+    if (!w || !p)
+        return;
+    const QPoint q = w->mapFromGlobal(QPoint(p->x, p->y));
+    *p = POINT{q.x(), q.y()};
+}
+
+void CWnd::ScreenToClient(RECT* r) const
+{
+    POINT a = r->TopLeft(), b = r->BottomRight();
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *r = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::ClientToScreen(POINT* p) const
+{
+    QWidget* w = d->widget.data();
+    if (!w || !p)
+        return;
+    const QPoint q = w->mapToGlobal(QPoint(p->x, p->y));
+    *p = POINT{q.x(), q.y()};
+}
+
+void CWnd::ClientToScreen(RECT* r) const
+{
+    POINT a = r->TopLeft(), b = r->BottomRight();
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *r = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner)
+{
+    QWidget* w = d->widget.data();
+    if (!w)
+        return;
+    QRect area;
+    CWnd* owner = alternateOwner ? alternateOwner : m_parent;
+    if (owner && owner->GetWidget())
+        area = owner->GetWidget()->frameGeometry();
+    else if (QScreen* s = w->screen())
+        area = s->availableGeometry();
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+BOOL CWnd::IsIconic() const
+{
+    QWidget* w = d->widget.data();
+    return w && w->isMinimized();
+}
+
+BOOL CWnd::IsZoomed() const
+{
+    QWidget* w = d->widget.data();
+    return w && w->isMaximized();
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+void CWnd::SetWindowText(const std::string& text)
+{
+    {
+        std::lock_guard lock(d->lock);
+        if (d->text == text)
+            return;
+        d->text = text;
+    }
+    ScheduleSync();
+}
+
+std::string CWnd::GetWindowText() const
+{
+    std::lock_guard lock(d->lock);
+    return d->text;
+}
+
+void CWnd::SetTextFromWidget(const std::string& text)
+{
+    std::lock_guard lock(d->lock);
+    d->text = text;
+}
+
+BOOL CWnd::EnableWindow(BOOL enable)
+{
+    bool wasDisabled;
+    {
+        std::lock_guard lock(d->lock);
+        wasDisabled = !d->enabled;
+        if (d->enabled == (enable != 0))
+            return wasDisabled;
+        d->enabled = enable != 0;
+    }
+    ScheduleSync();
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const
+{
+    std::lock_guard lock(d->lock);
+    return d->enabled;
+}
+
+BOOL CWnd::ShowWindow(int command)
+{
+    bool wasVisible;
+    {
+        std::lock_guard lock(d->lock);
+        wasVisible = d->visible;
+        d->visible = command != SW_HIDE;
+        d->showCommand = command;
+        d->showPending = true;
+    }
+    ScheduleSync();
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    std::lock_guard lock(d->lock);
+    return d->visible;
+}
+
+void CWnd::Invalidate(BOOL)
+{
+    if (UiThread::IsCurrent()) {
+        if (QWidget* w = d->widget.data())
+            w->update();
+        return;
+    }
+    {
+        std::lock_guard lock(d->lock);
+        d->repaintPending = true;
+    }
+    ScheduleSync();
+}
+
+void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
+{
+    if (!rect || !UiThread::IsCurrent()) {
+        Invalidate(erase);
+        return;
+    }
+    if (QWidget* w = d->widget.data())
+        w->update(rect->left, rect->top, rect->Width(), rect->Height());
+}
+
+void CWnd::UpdateWindow()
+{
+    CP_ASSERT_UI_THREAD();
+    if (QWidget* w = d->widget.data())
+        w->repaint();
+}
+
+void CWnd::SetFont(CFont* font, BOOL redraw)
+{
+    CP_ASSERT_UI_THREAD();
+    d->font = font;
+    if (QWidget* w = d->widget.data()) {
+        if (font)
+            w->setFont(font->ToQFont());
+        if (redraw)
+            w->update();
+    }
+}
+
+CFont* CWnd::GetFont() const { return d->font; }
+
+DWORD CWnd::GetStyle() const
+{
+    std::lock_guard lock(d->lock);
+    DWORD s = d->style;
+    s = d->visible ? (s | WS_VISIBLE) : (s & ~WS_VISIBLE);
+    s = d->enabled ? (s & ~WS_DISABLED) : (s | WS_DISABLED);
+    return s;
+}
+
+DWORD CWnd::GetExStyle() const
+{
+    std::lock_guard lock(d->lock);
+    return d->exStyle;
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
+{
+    DWORD before, after;
+    {
+        std::lock_guard lock(d->lock);
+        before = d->style;
+        d->style = (d->style & ~remove) | add;
+        after = d->style;
+    }
+    if (before == after)
+        return FALSE;
+    StyleChanged(before, after);
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT)
+{
+    DWORD before, after;
+    {
+        std::lock_guard lock(d->lock);
+        before = d->exStyle;
+        d->exStyle = (d->exStyle & ~remove) | add;
+        after = d->exStyle;
+    }
+    QWidget* w = d->widget.data();
+    if (w && w->isWindow() && ((before ^ after) & WS_EX_TOPMOST) && UiThread::IsCurrent()) {
+        const bool visible = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, (after & WS_EX_TOPMOST) != 0);
+        if (visible)
+            w->show();
+    }
+    return before != after;
+}
+
+void CWnd::StyleChanged(DWORD before, DWORD after)
+{
+    QWidget* w = d->widget.data();
+    if (!w || !w->isWindow() || !UiThread::IsCurrent())
+        return;
+    if ((before ^ after) & WS_CAPTION) {
+        const bool visible = w->isVisible();
+        w->setWindowFlag(Qt::FramelessWindowHint, !(after & WS_CAPTION));
+        if (visible)
+            w->show();
+    }
+}
+
+void CWnd::ScheduleSync()
+{
+    if (UiThread::IsCurrent()) {
+        if (m_hWnd)
+            SyncToWidget();
+        return;
+    }
+    if (d->syncQueued.exchange(true))
+        return;
+    std::shared_ptr<WndHandle> keep = d->handle;
+    UiThread::Post([keep] {
+        if (CWnd* w = keep->wnd.load()) {
+            w->d->syncQueued.store(false);
+            w->SyncToWidget();
+        }
+    });
+}
+
+void CWnd::SyncToWidget()
+{
+    QWidget* w = d->widget.data();
+    if (!w)
+        return;
+    std::string text;
+    bool enabled, visible, showPending, repaint;
+    int showCommand;
+    {
+        std::lock_guard lock(d->lock);
+        text = d->text;
+        enabled = d->enabled;
+        visible = d->visible;
+        showPending = d->showPending;
+        showCommand = d->showCommand;
+        repaint = d->repaintPending;
+        d->showPending = false;
+        d->repaintPending = false;
+    }
+    if (w->isWindow()) {
+        const QString title = QString::fromStdString(text);
+        if (w->windowTitle() != title)
+            w->setWindowTitle(title);
+    }
+    if (w->isEnabled() != enabled)
+        w->setEnabled(enabled);
+    if (showPending) {
+        switch (showCommand) {
+        case SW_HIDE: w->hide(); break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE: w->showMinimized(); break;
+        case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL: w->showNormal(); break;
+        case SW_SHOWNA:
+        case SW_SHOWNOACTIVATE:
+            w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            w->show();
+            w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            break;
+        default: w->show(); break;
+        }
+    } else if (w->isVisibleTo(w->parentWidget()) != visible && !w->isWindow()) {
+        w->setVisible(visible);
+    }
+    if (repaint)
+        w->update();
+}
+
+void* CWnd::CurrentPaintTarget() const { return d->painter; }
+
+// ---------------------------------------------------------------------------------------------
+// Relations
+
+CWnd* CWnd::SetParent(CWnd* parent)
+{
+    CP_ASSERT_UI_THREAD();
+    CWnd* old = m_parent;
+    if (old)
+        std::erase(old->m_children, this);
+    m_parent = parent;
+    if (parent)
+        parent->m_children.push_back(this);
+    if (QWidget* w = d->widget.data()) {
+        const bool child = (GetStyle() & WS_CHILD) != 0;
+        w->setParent(parent ? parent->GetWidget() : nullptr, child ? Qt::Widget : Qt::Window);
+    }
+    return old;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const
+{
+    for (CWnd* c : m_children)
+        if (static_cast<int>(c->m_id) == id && c->m_hWnd)
+            return c;
+    return nullptr;
+}
+
+CWnd* CWnd::GetTopLevelParent()
+{
+    CWnd* w = this;
+    while (w->m_parent && (w->GetStyle() & WS_CHILD))
+        w = w->m_parent;
+    return w;
+}
+
+void CWnd::SetDlgItemText(int id, const std::string& text)
+{
+    if (CWnd* c = GetDlgItem(id))
+        c->SetWindowText(text);
+}
+
+std::string CWnd::GetDlgItemText(int id) const
+{
+    CWnd* c = GetDlgItem(id);
+    return c ? c->GetWindowText() : std::string();
+}
+
+void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned)
+{
+    SetDlgItemText(id, isSigned ? std::to_string(static_cast<int>(value)) : std::to_string(value));
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const
+{
+    const std::string text = GetDlgItemText(id);
+    const char* s = text.c_str();
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = isSigned ? std::strtoll(s, &end, 10) : static_cast<long long>(std::strtoull(s, &end, 10));
+    bool ok = end != s && errno == 0;
+    while (ok && end && (*end == ' ' || *end == '\t'))
+        ++end;
+    ok = ok && end && *end == 0;
+    if (ok && isSigned && (v < INT32_MIN || v > INT32_MAX))
+        ok = false;
+    if (ok && !isSigned && (v < 0 || v > static_cast<long long>(UINT32_MAX)))
+        ok = false;
+    if (translated)
+        *translated = ok;
+    return ok ? static_cast<UINT>(v) : 0;
+}
+
+void CWnd::CheckDlgButton(int id, UINT check)
+{
+    if (CWnd* c = GetDlgItem(id))
+        c->SendMessage(BM_SETCHECK, check, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const
+{
+    CWnd* c = GetDlgItem(id);
+    return c ? static_cast<UINT>(c->SendMessage(BM_GETCHECK, 0, 0)) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus, capture, cursor
+
+CWnd* CWnd::SetFocus()
+{
+    CP_ASSERT_UI_THREAD();
+    CWnd* old = GetFocus();
+    if (QWidget* w = d->widget.data()) {
+        if (w->isWindow())
+            w->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+        if (QWidget* top = w->window(); top && !top->isActiveWindow())
+            d->pendingFocus = true;  // the platform gives focus once the window activates
+    }
+    return old;
+}
+
+CWnd* CWnd::GetFocus() { return FromWidget(QApplication::focusWidget()); }
+
+CWnd* CWnd::GetActiveWindow() { return FromWidget(QApplication::activeWindow()); }
+
+CWnd* CWnd::SetCapture()
+{
+    CP_ASSERT_UI_THREAD();
+    CWnd* old = g_capture;
+    if (old == this)
+        return old;
+    if (old) {
+        if (QWidget* ow = old->d->widget.data())
+            ow->releaseMouse();
+        old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
+    }
+    g_capture = this;
+    if (QWidget* w = d->widget.data(); w && w->isVisible())
+        w->grabMouse();
+    return old;
+}
+
+BOOL CWnd::ReleaseCapture()
+{
+    CWnd* old = g_capture;
+    if (!old)
+        return TRUE;
+    g_capture = nullptr;
+    if (QWidget* w = old->d->widget.data())
+        w->releaseMouse();
+    old->SendMessage(WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+CWnd* CWnd::GetCapture() { return g_capture; }
+
+void CWnd::SetCursor(HCURSOR cursor)
+{
+    d->cursor = cursor;
+    if (QWidget* w = d->widget.data())
+        w->setCursor(QCursor(CursorShape(cursor)));
+}
+
+BOOL CWnd::SetForegroundWindow()
+{
+    QWidget* w = d->widget.data();
+    if (!w)
+        return FALSE;
+    w->window()->raise();
+    w->window()->activateWindow();
+    return TRUE;
+}
+
+void CWnd::BringWindowToTop()
+{
+    if (QWidget* w = d->widget.data())
+        w->window()->raise();
+}
+
+BOOL CWnd::IsTopMost() const { return (GetExStyle() & WS_EX_TOPMOST) != 0; }
+
+BOOL CWnd::SetMenu(CMenu* menu)
+{
+    m_menu = menu;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Key state
+
+namespace {
+std::array<std::atomic<unsigned char>, 256>& KeyTable()
+{
+    static std::array<std::atomic<unsigned char>, 256> table{};
+    return table;
+}
+}  // namespace
+
+short GetKeyState(int vk)
+{
+    if (vk < 0 || vk > 255)
+        return 0;
+    const unsigned char s = KeyTable()[static_cast<std::size_t>(vk)].load();
+    return static_cast<short>(((s & 0x80) ? 0x8000 : 0) | (s & 1));
+}
+
+short GetAsyncKeyState(int vk) { return static_cast<short>(GetKeyState(vk) & 0x8000); }
+
+void SetKeyStateDown(int vk, bool down)
+{
+    if (vk < 0 || vk > 255)
+        return;
+    auto& slot = KeyTable()[static_cast<std::size_t>(vk)];
+    unsigned char s = slot.load();
+    if (down && !(s & 0x80))
+        s ^= 1;  // toggle on each new press
+    s = static_cast<unsigned char>(down ? (s | 0x80) : (s & ~0x80));
+    slot.store(s);
+}
+
+void ResetKeyState()
+{
+    for (auto& slot : KeyTable())
+        slot.store(0);
+}
+
+int PumpMessages(int maxMilliseconds) { return UiThread::Pump(maxMilliseconds); }

@@ -1,0 +1,75 @@
+#pragma once
+// Private parts of CWnd shared by the platform sources (never included outside platform/ui).
+
+#include "platform/ui/CWnd.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+class QPainter;
+class QTimer;
+
+// What an HWND points at: the window while it lives, and a generation that ends with each
+// destruction so that messages posted to a destroyed window are dropped.
+struct WndHandle {
+    std::atomic<CWnd*> wnd{nullptr};
+    std::atomic<unsigned> generation{0};
+};
+
+class CWndBridge : public QObject {
+public:
+    CWndBridge(QWidget* widget, std::shared_ptr<WndHandle> handle);
+    CWnd* Window() const;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    QWidget* m_widget;
+    std::shared_ptr<WndHandle> m_handle;
+};
+
+class CWndWidget : public QWidget {
+public:
+    explicit CWndWidget(QWidget* parent, Qt::WindowFlags flags = {});
+
+protected:
+    void paintEvent(QPaintEvent* ev) override;
+};
+
+class CWndPrivate {
+public:
+    static bool HandleEvent(CWnd* w, QWidget* widget, QEvent* ev);
+
+    CWnd* q = nullptr;
+    std::shared_ptr<WndHandle> handle = std::make_shared<WndHandle>();
+    QPointer<QWidget> widget;
+    QPointer<CWndBridge> bridge;
+    bool ownsWidget = true;
+    bool generic = false;      // our own CWndWidget (painted through WM_PAINT)
+    bool destroying = false;
+    bool defaultWanted = false;
+    bool pendingFocus = false;
+    std::map<UINT_PTR, QTimer*> timers;
+    CFont* font = nullptr;
+    QPainter* painter = nullptr;
+    HCURSOR cursor = 0;
+    std::vector<std::unique_ptr<CWnd>> ownedChildren;
+
+    // State shared with other threads.
+    mutable std::recursive_mutex lock;
+    std::string text;
+    bool enabled = true;
+    bool visible = false;
+    bool showPending = false;
+    int showCommand = SW_SHOW;
+    bool repaintPending = false;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::atomic<bool> syncQueued{false};
+};

@@ -1,0 +1,296 @@
+#include "platform/ui/KeyTranslation.h"
+
+#include "platform/ui/CWnd.h"
+#include "platform/ui/UiThread.h"
+
+#include "platform/core/KeyNames.h"
+#include "platform/core/VirtualKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+// evdev codes above the range where they equal set-1 codes.
+struct ExtraKey {
+    unsigned evdev;
+    UINT scan;
+    bool extended;
+};
+constexpr ExtraKey kExtraKeys[] = {
+    {96, 0x1C, true},   // keypad Enter
+    {97, 0x1D, true},   // right Ctrl
+    {98, 0x35, true},   // keypad /
+    {99, 0x37, true},   // Print Screen
+    {100, 0x38, true},  // right Alt
+    {102, 0x47, true},  // Home
+    {103, 0x48, true},  // Up
+    {104, 0x49, true},  // Page Up
+    {105, 0x4B, true},  // Left
+    {106, 0x4D, true},  // Right
+    {107, 0x4F, true},  // End
+    {108, 0x50, true},  // Down
+    {109, 0x51, true},  // Page Down
+    {110, 0x52, true},  // Insert
+    {111, 0x53, true},  // Delete
+    {119, 0x45, false}, // Pause
+    {125, 0x5B, true},  // left Windows
+    {126, 0x5C, true},  // right Windows
+    {127, 0x5D, true},  // Menu (applications)
+};
+
+// Keypad keys that type digits with Num Lock on, by scan code.
+UINT KeypadDigitKey(UINT scan)
+{
+    switch (scan) {
+    case 0x47: return VK_NUMPAD7;
+    case 0x48: return VK_NUMPAD8;
+    case 0x49: return VK_NUMPAD9;
+    case 0x4B: return VK_NUMPAD4;
+    case 0x4C: return VK_NUMPAD5;
+    case 0x4D: return VK_NUMPAD6;
+    case 0x4F: return VK_NUMPAD1;
+    case 0x50: return VK_NUMPAD2;
+    case 0x51: return VK_NUMPAD3;
+    case 0x52: return VK_NUMPAD0;
+    case 0x53: return VK_DECIMAL;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+UINT SideModifierFromScanCode(UINT scan, bool extended)
+{
+    switch (scan) {
+    case 0x2A: return extended ? 0 : VK_LSHIFT;
+    case 0x36: return extended ? 0 : VK_RSHIFT;
+    case 0x1D: return extended ? VK_RCONTROL : VK_LCONTROL;
+    case 0x38: return extended ? VK_RMENU : VK_LMENU;
+    default: return 0;
+    }
+}
+
+bool ScanCodeFromX11KeyCode(unsigned x11KeyCode, UINT* scanCode, bool* extended)
+{
+    if (x11KeyCode < 8)
+        return false;
+    const unsigned evdev = x11KeyCode - 8;
+    UINT scan = 0;
+    bool ext = false;
+    if (evdev >= 1 && evdev <= 88 && evdev != 84 && evdev != 85) {
+        scan = evdev;
+        ext = evdev == 69;  // Num Lock carries the extended bit in key messages
+    } else if (evdev >= 183 && evdev <= 194) {
+        scan = evdev == 194 ? 0x76 : 0x64 + (evdev - 183);  // F13 .. F24
+    } else {
+        for (const ExtraKey& k : kExtraKeys)
+            if (k.evdev == evdev) {
+                scan = k.scan;
+                ext = k.extended;
+            }
+    }
+    if (scan == 0)
+        return false;
+    *scanCode = scan;
+    *extended = ext;
+    return true;
+}
+
+KeyStroke KeyStrokeFromNative(unsigned x11KeyCode, bool down, bool autoRepeat, bool keypadDigit, bool shift, bool ctrl,
+                              bool alt, ModifierSides& sides)
+{
+    KeyStroke k;
+    k.down = down;
+    k.repeat = down && autoRepeat;
+    UINT scan = 0;
+    bool ext = false;
+    if (!ScanCodeFromX11KeyCode(x11KeyCode, &scan, &ext))
+        return k;  // virtualKey 0: not a key the workstation knows
+    k.scanCode = scan;
+    k.extended = ext;
+    if (scan == 0x45 && ext)
+        k.virtualKey = VK_NUMLOCK;
+    else if (scan == 0x45)
+        k.virtualKey = VK_PAUSE;
+    else if (!ext && keypadDigit && KeypadDigitKey(scan))
+        k.virtualKey = KeypadDigitKey(scan);
+    else
+        k.virtualKey = VirtualKeyFromScanCode(scan, ext);
+
+    switch (SideModifierFromScanCode(scan, ext)) {
+    case VK_LSHIFT: sides.leftShift = down; break;
+    case VK_RSHIFT: sides.rightShift = down; break;
+    case VK_LCONTROL: sides.leftCtrl = down; break;
+    case VK_RCONTROL: sides.rightCtrl = down; break;
+    case VK_LMENU: sides.leftAlt = down; break;
+    case VK_RMENU: sides.rightAlt = down; break;
+    default:
+        // The toolkit's flags are the truth for keys that are not modifiers themselves.
+        if (!shift)
+            sides.leftShift = sides.rightShift = false;
+        if (!ctrl)
+            sides.leftCtrl = sides.rightCtrl = false;
+        if (!alt)
+            sides.leftAlt = sides.rightAlt = false;
+        break;
+    }
+    k.leftShift = sides.leftShift;
+    k.rightShift = sides.rightShift;
+    k.leftCtrl = sides.leftCtrl;
+    k.rightCtrl = sides.rightCtrl;
+    k.leftAlt = sides.leftAlt;
+    k.rightAlt = sides.rightAlt;
+    const UINT side = SideModifierFromScanCode(scan, ext);
+    k.shift = side ? (sides.leftShift || sides.rightShift) : shift;
+    k.ctrl = side ? (sides.leftCtrl || sides.rightCtrl) : ctrl;
+    k.alt = side ? (sides.leftAlt || sides.rightAlt) : alt;
+    return k;
+}
+
+UINT KeyStroke::Message() const
+{
+    // Alt without Ctrl makes a system key; F10 and the Alt key itself do too.
+    const bool sys = (AltDown() && !CtrlDown()) || virtualKey == VK_F10;
+    if (down)
+        return sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    return sys ? WM_SYSKEYUP : WM_KEYUP;
+}
+
+WPARAM KeyStroke::WParam() const { return virtualKey; }
+
+LPARAM KeyStroke::LParam() const
+{
+    std::uint32_t lp = (repeatCount & 0xFFFF) | ((scanCode & 0xFF) << 16);
+    if (extended)
+        lp |= 1u << 24;
+    if (AltDown())
+        lp |= 1u << 29;
+    if (!down || repeat)
+        lp |= 1u << 30;
+    if (!down)
+        lp |= 1u << 31;
+    return static_cast<LPARAM>(lp);
+}
+
+KeyStroke MakeKeyStroke(UINT virtualKey, bool down)
+{
+    KeyStroke k;
+    k.virtualKey = virtualKey;
+    k.down = down;
+    // Keys whose scan code the layout gives only with the E0 prefix.
+    switch (virtualKey) {
+    case VK_LSHIFT: k.virtualKey = VK_SHIFT; k.scanCode = 0x2A; return k;
+    case VK_RSHIFT: k.virtualKey = VK_SHIFT; k.scanCode = 0x36; return k;
+    case VK_LCONTROL: k.virtualKey = VK_CONTROL; k.scanCode = 0x1D; return k;
+    case VK_RCONTROL: k.virtualKey = VK_CONTROL; k.scanCode = 0x1D; k.extended = true; return k;
+    case VK_LMENU: k.virtualKey = VK_MENU; k.scanCode = 0x38; return k;
+    case VK_RMENU: k.virtualKey = VK_MENU; k.scanCode = 0x38; k.extended = true; return k;
+    case VK_PRIOR: k.scanCode = 0x49; k.extended = true; return k;
+    case VK_NEXT: k.scanCode = 0x51; k.extended = true; return k;
+    case VK_END: k.scanCode = 0x4F; k.extended = true; return k;
+    case VK_HOME: k.scanCode = 0x47; k.extended = true; return k;
+    case VK_LEFT: k.scanCode = 0x4B; k.extended = true; return k;
+    case VK_UP: k.scanCode = 0x48; k.extended = true; return k;
+    case VK_RIGHT: k.scanCode = 0x4D; k.extended = true; return k;
+    case VK_DOWN: k.scanCode = 0x50; k.extended = true; return k;
+    case VK_INSERT: k.scanCode = 0x52; k.extended = true; return k;
+    case VK_DELETE: k.scanCode = 0x53; k.extended = true; return k;
+    case VK_DIVIDE: k.scanCode = 0x35; k.extended = true; return k;
+    case VK_NUMLOCK: k.scanCode = 0x45; k.extended = true; return k;
+    case VK_LWIN: k.scanCode = 0x5B; k.extended = true; return k;
+    case VK_RWIN: k.scanCode = 0x5C; k.extended = true; return k;
+    case VK_APPS: k.scanCode = 0x5D; k.extended = true; return k;
+    case VK_SNAPSHOT: k.scanCode = 0x37; k.extended = true; return k;
+    case VK_NUMPAD0: k.scanCode = 0x52; return k;
+    case VK_NUMPAD1: k.scanCode = 0x4F; return k;
+    case VK_NUMPAD2: k.scanCode = 0x50; return k;
+    case VK_NUMPAD3: k.scanCode = 0x51; return k;
+    case VK_NUMPAD4: k.scanCode = 0x4B; return k;
+    case VK_NUMPAD5: k.scanCode = 0x4C; return k;
+    case VK_NUMPAD6: k.scanCode = 0x4D; return k;
+    case VK_NUMPAD7: k.scanCode = 0x47; return k;
+    case VK_NUMPAD8: k.scanCode = 0x48; return k;
+    case VK_NUMPAD9: k.scanCode = 0x49; return k;
+    case VK_DECIMAL: k.scanCode = 0x53; return k;
+    default: k.scanCode = ScanCodeFromVirtualKey(virtualKey); return k;
+    }
+}
+
+void ApplyKeyStrokeToKeyState(const KeyStroke& k)
+{
+    SetKeyStateDown(VK_LSHIFT, k.leftShift);
+    SetKeyStateDown(VK_RSHIFT, k.rightShift);
+    SetKeyStateDown(VK_LCONTROL, k.leftCtrl);
+    SetKeyStateDown(VK_RCONTROL, k.rightCtrl);
+    SetKeyStateDown(VK_LMENU, k.leftAlt);
+    SetKeyStateDown(VK_RMENU, k.rightAlt);
+    SetKeyStateDown(VK_SHIFT, k.ShiftDown());
+    SetKeyStateDown(VK_CONTROL, k.CtrlDown());
+    SetKeyStateDown(VK_MENU, k.AltDown());
+    const UINT vk = k.virtualKey;
+    if (vk != 0 && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+        SetKeyStateDown(static_cast<int>(vk), k.down);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class KeyRouter : public QObject {
+public:
+    using QObject::QObject;
+    static bool s_synthesizing;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
+            return false;
+        if (s_synthesizing || !obj->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(obj);
+        // Each event reaches the focus widget first; handle it there only.
+        if (QApplication::focusWidget() && widget != QApplication::focusWidget())
+            return false;
+        CWnd* target = CWnd::FromWidget(widget);
+        if (!target)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        const Qt::KeyboardModifiers mods = ke->modifiers();
+        const bool keypadDigit = (mods & Qt::KeypadModifier) &&
+                                 ((ke->key() >= Qt::Key_0 && ke->key() <= Qt::Key_9) || ke->key() == Qt::Key_Period ||
+                                  ke->key() == Qt::Key_Comma);
+        KeyStroke k = KeyStrokeFromNative(ke->nativeScanCode(), ev->type() == QEvent::KeyPress, ke->isAutoRepeat(),
+                                          keypadDigit, mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
+                                          mods & Qt::AltModifier, m_sides);
+        if (k.virtualKey == 0)
+            return false;  // no native code (offscreen) or an unknown key: plain Qt handling
+        if (target->RouteKeyStroke(k, false))
+            return true;
+        // WM_CHAR for what the key types, before the control handles the key itself.
+        const QString text = ke->text();
+        if (k.down && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100 &&
+            !k.CtrlDown() && !(k.AltDown())) {
+            target->SendMessage(WM_CHAR, text[0].unicode(), k.LParam());
+            if (!target->TakeDefaultWanted())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    ModifierSides m_sides;
+};
+
+bool KeyRouter::s_synthesizing = false;
+
+void InstallKeyRouter()
+{
+    static KeyRouter* router = nullptr;
+    if (router || !QCoreApplication::instance())
+        return;
+    router = new KeyRouter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(router);
+}
+
+void SetSynthesizingKeys(bool on) { KeyRouter::s_synthesizing = on; }

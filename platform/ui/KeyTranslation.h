@@ -1,0 +1,34 @@
+#pragma once
+// Turning X11 key events into Windows key strokes. The pure part (native key code to scan code,
+// the side-modifier tracker) is testable without a display; the Qt part routes real key events
+// through CWnd::DeliverKeyStroke.
+
+#include "platform/ui/KeyStroke.h"
+
+// The X11 key code (evdev code + 8) of a key: set-1 scan code and extended bit. False for keys that
+// have no set-1 code here.
+bool ScanCodeFromX11KeyCode(unsigned x11KeyCode, UINT* scanCode, bool* extended);
+
+// Which side modifiers are down, kept from the modifier keys' own press and release events.
+struct ModifierSides {
+    bool leftShift = false, rightShift = false;
+    bool leftCtrl = false, rightCtrl = false;
+    bool leftAlt = false, rightAlt = false;
+};
+
+// Builds the stroke for a key event: 'sides' is updated first when the key is a side modifier,
+// then copied into the stroke; shift/ctrl/alt are the toolkit's generic modifier flags (a side that
+// the toolkit says is up is cleared: its release may have gone to another program).
+// keypadDigit: Num Lock is on and the keypad key typed a digit or the decimal point.
+KeyStroke KeyStrokeFromNative(unsigned x11KeyCode, bool down, bool autoRepeat, bool keypadDigit, bool shift, bool ctrl,
+                              bool alt, ModifierSides& sides);
+
+// Sets the key-state table (GetKeyState) from a stroke: the key itself, the six side keys and the
+// three generic modifier keys.
+void ApplyKeyStrokeToKeyState(const KeyStroke& stroke);
+
+// Installs the application-wide filter that turns Qt key events into key strokes (once).
+void InstallKeyRouter();
+
+// While set, the key filter lets Qt key events through untouched (keys re-sent to a control).
+void SetSynthesizingKeys(bool on);

@@ -1,0 +1,40 @@
+#pragma once
+// The interface thread: the thread that runs the Qt event loop. Work from other threads reaches it
+// only through these calls.
+
+#include "platform/core/WinTypes.h"
+
+#include <functional>
+
+namespace UiThread {
+
+// True on the interface thread (false when no application exists yet).
+bool IsCurrent();
+// Queues work to the interface thread, in order. False when no application exists.
+bool Post(std::function<void()> work);
+// Runs work on the interface thread and returns its result; runs it at once on the interface thread.
+LRESULT Call(std::function<LRESULT()> work);
+// Interface thread: runs queued work and events for up to maxMilliseconds (0: what is queued now).
+int Pump(int maxMilliseconds = 0);
+// Interface thread: pumps until done() or the time runs out; returns done().
+bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds);
+// Installs the application-wide key routing once (called by window creation).
+void EnsureKeyRouting();
+
+}  // namespace UiThread
+
+// Creates the Qt application if none exists (tests and tools; the program's main builds its own).
+// Uses the offscreen platform when no display platform is chosen, and pins LC_NUMERIC to "C".
+void EnsureUiApplication();
+
+// Debug check that Qt widgets are touched only on the interface thread.
+#ifndef NDEBUG
+void UiThreadAssertFailed(const char* file, int line);
+#define CP_ASSERT_UI_THREAD()                                   \
+    do {                                                        \
+        if (!UiThread::IsCurrent())                             \
+            UiThreadAssertFailed(__FILE__, __LINE__);           \
+    } while (0)
+#else
+#define CP_ASSERT_UI_THREAD() ((void)0)
+#endif
