@@ -1,0 +1,442 @@
+// The grid's cell store without a window: lookups, structure changes, hidden rows and columns, the
+// tree outline, sorting (also with comparators that are no consistent ordering), selection and the
+// parent messages of column and row moves.
+
+#include "platform/ui/grid/CGridModel.h"
+#include "platform/ui/grid/CTreeColumn.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A grid that records the messages it would send its parent and answers them from a table.
+class RecordingGrid : public CGridModel {
+public:
+    struct Sent {
+        UINT message;
+        WPARAM wParam;
+    };
+    std::vector<Sent> sent;
+    LRESULT reply = 0;
+
+protected:
+    LRESULT NotifyParent(UINT message, WPARAM wParam, LPARAM) override
+    {
+        sent.push_back({message, wParam});
+        return reply;
+    }
+};
+
+// Header row 0 with column ids 10, 11, 12 and key texts "A", "B", "C"; data rows carry a numeric key
+// and a key text in column 0 and their name as text in every column.
+void Fill(CGridModel& g, const std::vector<std::string>& rows)
+{
+    g.SetColumnCount(3);
+    g.SetFixedRowCount(1);
+    g.SetRowCount(1 + static_cast<int>(rows.size()));
+    const char* keys[] = {"A", "B", "C"};
+    for (int c = 0; c < 3; ++c) {
+        g.GetCell(0, c)->SetColumnId(10 + c);
+        g.GetCell(0, c)->SetKeyText(keys[c]);
+        g.SetItemText(0, c, keys[c]);
+    }
+    for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < 3; ++c)
+            g.SetItemText(r, c, rows[static_cast<std::size_t>(r - 1)]);
+        g.GetCell(r, 0)->SetKey(100 + r);
+        g.GetCell(r, 0)->SetKeyText("k" + rows[static_cast<std::size_t>(r - 1)]);
+    }
+}
+
+std::vector<std::string> Column(const CGridModel& g, int col)
+{
+    std::vector<std::string> out;
+    for (int r = g.GetFixedRowCount(); r < g.GetRowCount(); ++r)
+        out.push_back(g.GetItemText(r, col));
+    return out;
+}
+
+}  // namespace
+
+TEST(GridModel, LookupsFindRowsAndColumnsByTheirStamps)
+{
+    CGridModel g;
+    Fill(g, {"x", "y", "x"});
+    struct Case {
+        const char* what;
+        int got;
+        int want;
+    };
+    const Case cases[] = {
+        {"row by numeric key", g.FindRowByKey(102, 0), 2},
+        {"row by key from a start row", g.FindRowByKeyText("kx", 0, 2), 3},
+        {"row by key text", g.FindRowByKeyText("ky", 0), 2},
+        {"key text is case-sensitive", g.FindRowByKeyText("KY", 0), -1},
+        {"row by text, header included", g.FindRowByText("B", 1), 0},
+        {"row in a column out of range", g.FindRowByText("x", 3), -1},
+        {"column by id", g.FindColumnById(12), 2},
+        {"column by unknown id", g.FindColumnById(99), -1},
+        {"column by key text", g.FindColumnByKeyText("B"), 1},
+        {"column by text", g.FindColumnByText("C"), 2},
+        {"header row out of range", g.FindColumnById(10, 7), -1},
+        {"width out of range", g.GetColumnWidth(3), -1},
+        {"height out of range", g.GetRowHeight(-1), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.what;
+    EXPECT_EQ(g.GetItemText(9, 9), "");
+    EXPECT_EQ(g.GetCell(1, -1), nullptr);
+    EXPECT_FALSE(g.SetItemText(4, 0, "no such row"));
+
+    // The column id travels with its column, so lookups by id follow a move.
+    ASSERT_TRUE(g.MoveColumn(0, 3));
+    EXPECT_EQ(g.FindColumnById(10), 2);
+    EXPECT_EQ(g.FindColumnByKeyText("B"), 0);
+    EXPECT_EQ(g.FindRowByKey(103, 2), 3);
+}
+
+TEST(GridModel, InsertAndDeleteKeepCellsSelectionAndFocusConsistent)
+{
+    CGridModel g;
+    Fill(g, {"a", "b", "c"});
+    CGridCellBase* b = g.GetCell(2, 1);
+    g.SetSelectedRange(3, 0, 3, 2);
+    g.SetFocusCell(3, 1);
+    ASSERT_EQ(g.GetSelectedCount(), 3);
+
+    // Insertion clears the selection and moves the focus with its row.
+    EXPECT_EQ(g.InsertRow("new", 1), 1);
+    EXPECT_EQ(g.GetSelectedCount(), 0);
+    EXPECT_FALSE(g.GetSelectedCellRange().IsValid());
+    EXPECT_EQ(g.GetFocusCell(), CCellID(4, 1));
+    EXPECT_EQ(g.GetItemText(1, 0), "new");
+    EXPECT_EQ(g.GetCell(3, 1), b) << "a cell keeps its address when rows are inserted above it";
+    EXPECT_EQ(g.InsertRow("", 9), -1);
+    EXPECT_EQ(g.InsertRow("end"), 5);
+
+    // Deleting a selected row takes its cells out of the count; deleting the focus row drops the focus.
+    g.SetSelectedRange(4, 0, 4, 2);
+    ASSERT_TRUE(g.DeleteRow(4));
+    EXPECT_EQ(g.GetSelectedCount(), 0);
+    EXPECT_FALSE(g.GetFocusCell().IsValid());
+    EXPECT_FALSE(g.DeleteRow(5));
+    EXPECT_EQ(Column(g, 0), (std::vector<std::string>{"new", "a", "b", "end"}));
+
+    // Selection set through a cell pointer is counted too.
+    g.GetCell(2, 2)->SetState(GVIS_SELECTED);
+    EXPECT_EQ(g.GetSelectedCount(), 1);
+    EXPECT_EQ(g.GetSelectedCellRange(), CCellRange(2, 2, 2, 2));
+    g.SetColumnCount(2);
+    EXPECT_EQ(g.GetSelectedCount(), 0);
+
+    g.DeleteNonFixedRows();
+    EXPECT_EQ(g.GetRowCount(), 1);
+    EXPECT_EQ(g.GetItemText(0, 1), "B");
+}
+
+TEST(GridModel, HiddenRowsAndColumnsTakeNoSpace)
+{
+    CGridModel g;
+    Fill(g, {"a", "b", "c"});
+    g.SetClientSize(1000, 400);
+    for (int c = 0; c < 3; ++c)
+        g.SetColumnWidth(c, 50);
+    g.SetRowHeights(0, 3, 20);
+    g.SetColumnWidth(1, 0);
+    g.SetRowHeight(2, 0);
+
+    EXPECT_TRUE(g.GetCellRect(2, 0).IsRectEmpty());
+    EXPECT_TRUE(g.GetCellRect(1, 1).IsRectEmpty());
+    EXPECT_EQ(g.GetCellRect(3, 2), (RECT{50, 40, 100, 60}));
+    struct Hit {
+        POINT pt;
+        CCellID want;
+    };
+    const Hit hits[] = {
+        {{10, 5}, {0, 0}},    {{55, 25}, {1, 2}},  {{55, 45}, {3, 2}},
+        {{99, 59}, {3, 2}},   {{100, 30}, {}},     {{10, 60}, {}},
+        {{-1, 10}, {}},
+    };
+    for (const Hit& h : hits)
+        EXPECT_EQ(g.GetCellFromPt(h.pt), h.want) << h.pt.x << "," << h.pt.y;
+
+    // Fitting widens the shown columns to the client width and leaves the hidden one hidden.
+    g.ExpandColumnsToFit();
+    EXPECT_EQ(g.GetColumnWidth(1), 0);
+    EXPECT_EQ(g.GetColumnWidth(0) + g.GetColumnWidth(2), 1000);
+    EXPECT_EQ(g.GetColumnWidth(0), 500);
+    // A column narrower than the minimum comes out at least 10 wide; fitting never narrows.
+    g.SetColumnWidth(0, 1);
+    g.SetColumnWidth(2, 1);
+    g.SetClientSize(15, 400);
+    g.ExpandColumnsToFit();
+    EXPECT_GE(g.GetColumnWidth(0), CGridModel::kMinFitWidth);
+    EXPECT_GE(g.GetColumnWidth(2), CGridModel::kMinFitWidth);
+    g.SetClientSize(5, 400);
+    const int before = g.GetColumnWidth(0);
+    g.ExpandColumnsToFit();
+    EXPECT_EQ(g.GetColumnWidth(0), before);
+}
+
+TEST(GridModel, ScrollingClampsAndEnsureVisibleBringsARowIntoView)
+{
+    CGridModel g;
+    g.SetColumnCount(2);
+    g.SetFixedRowCount(1);
+    g.SetRowCount(101);  // 100 data rows of 20 pixels below a 20-pixel header
+    g.SetClientSize(128, 220);
+    EXPECT_EQ(g.GetScrollLimit(SB_VERT), 2020 - 220);
+    EXPECT_FALSE(g.SetScrollPos(SB_VERT, -5));
+    EXPECT_TRUE(g.SetScrollPos(SB_VERT, 1 << 30));
+    EXPECT_EQ(g.GetScrollPos(SB_VERT), 1800);
+    EXPECT_TRUE(g.IsRowVisible(100));
+    EXPECT_FALSE(g.IsRowVisible(1));
+    EXPECT_TRUE(g.IsRowVisible(0)) << "the header never scrolls";
+
+    EXPECT_TRUE(g.EnsureVisible(5, 0));
+    EXPECT_EQ(g.GetCellRect(5, 0).top, 20) << "the row sits right under the header";
+    EXPECT_EQ(g.GetTopLeftNonFixedCell(), CCellID(5, 0));
+    EXPECT_EQ(g.GetCellFromPt({3, 25}), CCellID(5, 0));
+    EXPECT_FALSE(g.EnsureVisible(6, 0));
+}
+
+TEST(GridModel, TreeBranchesDeleteWithTheirDeeperRowsAndCollapse)
+{
+    CGridModel g;
+    g.SetColumnCount(2);
+    CTreeColumn tree;
+    // Rows 1..6 at levels 0 1 2 1 0 1.
+    ASSERT_TRUE(tree.TreeSetup(&g, 0, 7, 1, {0, 1, 2, 1, 0, 1}));
+    for (int r = 1; r < 7; ++r)
+        g.SetItemText(r, 0, std::to_string(r));
+
+    g.TreeDisplayOutline(1);  // levels 0 and 1 shown, level 2 folded away
+    std::vector<bool> shown;
+    for (int r = 1; r < 7; ++r)
+        shown.push_back(g.IsRowShown(r));
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false, true, true, true}));
+    g.SetRowExpanded(1, false);  // folding the top row hides its whole branch
+    EXPECT_FALSE(g.IsRowShown(4));
+    EXPECT_TRUE(g.IsRowShown(5));
+
+    struct Case {
+        int row;
+        bool withDeeper;
+        int removed;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {2, true, 2, {"1", "4", "5", "6"}},       // a level-1 row and its level-2 child
+        {1, true, 4, {"5", "6"}},                 // the whole first branch
+        {1, false, 1, {"2", "3", "4", "5", "6"}}, // the row alone, its children stay
+        {6, true, 1, {"1", "2", "3", "4", "5"}},  // the last row has no deeper rows
+        {0, true, 0, {"1", "2", "3", "4", "5", "6"}},  // the header is no branch
+    };
+    for (const Case& c : cases) {
+        CGridModel t;
+        t.SetColumnCount(1);
+        CTreeColumn tc;
+        tc.TreeSetup(&t, 0, 7, 1, {0, 1, 2, 1, 0, 1});
+        for (int r = 1; r < 7; ++r)
+            t.SetItemText(r, 0, std::to_string(r));
+        EXPECT_EQ(tc.DeleteTreeBranch(c.row, c.withDeeper), c.removed) << "row " << c.row;
+        EXPECT_EQ(Column(t, 0), c.left) << "row " << c.row;
+    }
+    EXPECT_EQ(tree.InsertTreeRow(2, 3), 3);
+    EXPECT_EQ(tree.GetTreeLevel(3), 2);
+}
+
+TEST(GridModel, SortOrdersDataRowsStablyAndReversesForDescending)
+{
+    CGridModel g;
+    Fill(g, {"b", "", "a", "c", ""});
+    // Numbers by value; empty cells after every filled cell in either direction, as the sorters'
+    // comparators do by asking the grid for its direction.
+    g.SetCompareFunction([&g](const CGridCellBase* a, const CGridCellBase* b, LPARAM) {
+        if (!a || !b)
+            return 0;
+        if (a->IsEmpty())
+            return g.GetSortAscending() ? 1 : -1;
+        if (b->IsEmpty())
+            return g.GetSortAscending() ? -1 : 1;
+        return a->GetText().compare(b->GetText()) < 0 ? -1 : (a->GetText() == b->GetText() ? 0 : 1);
+    });
+    g.SetSelectedRange(1, 0, 1, 2);
+    g.SetFocusCell(1, 0);
+    ASSERT_TRUE(g.SortItems(1, true));
+    EXPECT_EQ(Column(g, 1), (std::vector<std::string>{"a", "b", "c", "", ""}));
+    EXPECT_EQ(g.GetItemText(0, 1), "B") << "the header stays on top";
+    EXPECT_EQ(g.GetSelectedCount(), 0) << "a sort drops the selection";
+    EXPECT_FALSE(g.GetFocusCell().IsValid());
+    EXPECT_EQ(g.GetSortColumn(), 1);
+
+    ASSERT_TRUE(g.SortByHeaderClick(1));  // the same column again: descending
+    EXPECT_FALSE(g.GetSortAscending());
+    EXPECT_EQ(Column(g, 1), (std::vector<std::string>{"c", "b", "a", "", ""}));
+    // Rows keep their stamps when they move.
+    EXPECT_EQ(g.GetCell(g.FindRowByKeyText("kc", 0), 2)->GetText(), "c");
+
+    // A range sort leaves the rows outside it alone.
+    ASSERT_TRUE(g.SortItems(g.GetCompareFunction(), 0, true, 0, 1, 3));
+    EXPECT_EQ(Column(g, 0), (std::vector<std::string>{"a", "b", "c", "", ""}));
+    EXPECT_FALSE(g.SortItems(5, true)) << "no such column";
+}
+
+TEST(GridModel, SortStaysInBoundsWhateverTheComparatorAnswers)
+{
+    // Comparators that are no ordering: two empty cells each "after" the other, answers that change
+    // from call to call, and extreme values. The sort must end with the same rows, header untouched.
+    std::mt19937 rng(7);
+    const std::vector<GridCompareFunc> comparators = {
+        [](const CGridCellBase*, const CGridCellBase*, LPARAM) { return 1; },
+        [](const CGridCellBase*, const CGridCellBase*, LPARAM) { return -1; },
+        [&rng](const CGridCellBase*, const CGridCellBase*, LPARAM) {
+            return static_cast<int>(rng() % 3) - 1;
+        },
+        [&rng](const CGridCellBase*, const CGridCellBase*, LPARAM) {
+            return (rng() & 1) ? INT_MIN : INT_MAX;
+        },
+    };
+    for (std::size_t i = 0; i < comparators.size(); ++i) {
+        for (int n : {2, 3, 17, 64, 257}) {
+            CGridModel g;
+            g.SetColumnCount(1);
+            g.SetFixedRowCount(1);
+            g.SetRowCount(n + 1);
+            g.SetItemText(0, 0, "header");
+            std::vector<std::string> before;
+            for (int r = 1; r <= n; ++r) {
+                g.SetItemText(r, 0, (r % 4 == 0) ? "" : std::to_string(r));
+                before.push_back(g.GetItemText(r, 0));
+            }
+            for (bool ascending : {true, false}) {
+                ASSERT_TRUE(g.SortItems(comparators[i], 0, ascending, 0, 1, n));
+                std::vector<std::string> after = Column(g, 0);
+                std::sort(after.begin(), after.end());
+                std::vector<std::string> expected = before;
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(after, expected) << "comparator " << i << ", " << n << " rows";
+                EXPECT_EQ(g.GetItemText(0, 0), "header");
+            }
+        }
+    }
+}
+
+TEST(GridModel, ClickSelectionFollowsTheGridsModes)
+{
+    struct Case {
+        const char* what;
+        bool listMode;
+        bool singleRow;
+        // clicks: row, col, ctrl, shift
+        std::vector<std::tuple<int, int, bool, bool>> clicks;
+        CCellRange range;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"cell mode selects the cell", false, false, {{2, 1, false, false}}, {2, 1, 2, 1}, 1},
+        {"list mode selects the row", true, false, {{2, 1, false, false}}, {2, 0, 2, 2}, 3},
+        {"shift extends from the last click", true, false, {{1, 0, false, false}, {3, 2, false, true}}, {1, 0, 3, 2}, 9},
+        {"ctrl adds a row", true, false, {{1, 0, false, false}, {3, 0, true, false}}, {1, 0, 3, 2}, 6},
+        {"ctrl on a selected row drops it", true, false, {{1, 0, false, false}, {1, 0, true, false}}, {}, 0},
+        {"single row ignores ctrl and shift", true, true, {{1, 0, false, false}, {3, 0, true, false}, {2, 0, false, true}}, {2, 0, 2, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        CGridModel g;
+        Fill(g, {"a", "b", "c"});
+        g.SetListMode(c.listMode);
+        g.SetSingleRowSelection(c.singleRow);
+        for (const auto& [row, col, ctrl, shift] : c.clicks)
+            g.SelectByClick(row, col, ctrl, shift);
+        EXPECT_EQ(g.GetSelectedCellRange(), c.range) << c.what;
+        EXPECT_EQ(g.GetSelectedCount(), c.count) << c.what;
+        const auto& last = c.clicks.back();
+        EXPECT_EQ(g.GetFocusCell(), CCellID(std::get<0>(last), std::get<1>(last))) << c.what;
+    }
+}
+
+TEST(GridModel, SelectionCopiesAsTabSeparatedLines)
+{
+    CGridModel g;
+    Fill(g, {"a", "b", "c"});
+    g.SetItemText(3, 1, "c1");
+    EXPECT_EQ(g.GetSelectionText(), "");
+    g.SetSelectedRange(1, 0, 1, 2);
+    g.SetItemState(3, 1, GVIS_SELECTED);
+    EXPECT_EQ(g.GetSelectionText(), "a\ta\ta\r\n\tc1\t\r\n") << "row 2 holds no selected cell and is left out";
+    EXPECT_TRUE(g.IsRowSelected(1));
+    EXPECT_FALSE(g.IsRowSelected(3));
+    g.ResetSelectedRange();
+    const CCellRange none = g.GetSelectedCellRange();
+    EXPECT_LT(none.GetMaxRow(), none.GetMinRow());
+    EXPECT_LT(none.GetMinRow(), 0);
+}
+
+TEST(GridModel, MovesTellTheParentAndAVetoKeepsTheOrder)
+{
+    RecordingGrid g;
+    Fill(g, {"a", "b", "c"});
+    g.SetItemText(0, 0, "A");
+    // Veto: the parent answers the "about to move" message with a negative reply.
+    g.reply = -1;
+    EXPECT_FALSE(g.MoveColumn(0, 2));
+    ASSERT_EQ(g.sent.size(), 1u);
+    EXPECT_EQ(g.sent[0].message, 1281u);
+    EXPECT_EQ(g.sent[0].wParam, (2u << 16) | 0u);
+    EXPECT_EQ(g.FindColumnById(10), 0);
+    EXPECT_EQ(g.GetItemText(0, 0), "A");
+
+    g.sent.clear();
+    g.reply = 0;
+    ASSERT_TRUE(g.MoveColumn(0, 2));  // inserted before column 2: it ends at position 1
+    ASSERT_EQ(g.sent.size(), 2u);
+    EXPECT_EQ(g.sent[1].message, 1282u);
+    EXPECT_EQ(g.sent[1].wParam, (2u << 16) | 0u);
+    EXPECT_EQ(g.FindColumnById(10), 1);
+
+    // Row moves: 1283 before, 1284 after; moving a row down inserts it before the target row, so
+    // it lands on the row above the target index (what the stock sorter's entry row relies on).
+    g.sent.clear();
+    ASSERT_TRUE(g.MoveRow(1, 3));
+    EXPECT_EQ(Column(g, 2), (std::vector<std::string>{"b", "a", "c"}));
+    ASSERT_EQ(g.sent.size(), 2u);
+    EXPECT_EQ(g.sent[0].message, 1283u);
+    EXPECT_EQ(g.sent[1].message, 1284u);
+    g.reply = -5;
+    EXPECT_FALSE(g.MoveRow(3, 1));
+    EXPECT_EQ(Column(g, 2), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_FALSE(g.MoveRow(0, 2)) << "the header does not move";
+}
+
+TEST(GridModel, CellWritesFromAnotherThreadDoNotRaceStructureChanges)
+{
+    CGridModel g;
+    g.SetColumnCount(4);
+    g.SetFixedRowCount(1);
+    g.SetRowCount(200);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        int n = 0;
+        while (!stop.load()) {
+            const int row = 1 + n % 150;
+            g.SetItemText(row, n % 4, std::to_string(n));
+            g.SetItemBkColour(row, 1, RGB(n & 0xFF, 0, 0));
+            ++n;
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        g.InsertRow("", 1);
+        g.DeleteRow(g.GetRowCount() - 1);
+        g.SortItems(i % 4, (i & 1) != 0);
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(g.GetRowCount(), 200);
+}
