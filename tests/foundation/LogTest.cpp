@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -331,18 +331,31 @@ TEST_F(LogTest, ConcurrentWritersProduceWholeLines)
         t.join();
     EXPECT_EQ(failures.load(), 0);
 
-    const std::regex shape(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3}  writer (\d) line (\d+) (\.*))");
+    // "<time stamp>  writer <t> line <i> <t*7 dots>"
+    auto parse = [](const std::string& line, int& writer, int& index, size_t& dots) {
+        if (line.size() < 25 || line[2] != '/' || line[5] != '/' || line[8] != ' ' || line[11] != ':' ||
+            line[14] != ':' || line[17] != '.' || line.compare(21, 2, "  ") != 0)
+            return false;
+        int consumed = 0;
+        if (std::sscanf(line.c_str() + 23, "writer %d line %d%n", &writer, &index, &consumed) != 2)
+            return false;
+        std::string rest = line.substr(23 + static_cast<size_t>(consumed));
+        if (rest.empty() || rest[0] != ' ' || rest.find_first_not_of('.', 1) != std::string::npos)
+            return false;
+        dots = rest.size() - 1;
+        return true;
+    };
     std::map<int, int> next;  // per writer: lines arrive in its own order, none lost or doubled
     int total = 0;
     for (int number = 1; number <= log.GetNumber(); ++number) {
         for (const std::string& line : Lines(m_root + "/Logs/Threads_12-10-26_Thu-" + std::to_string(number) + ".log")) {
             if (line.find("writer") == std::string::npos)
                 continue;
-            std::smatch m;
-            ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
-            int writer = std::stoi(m[1]);
-            EXPECT_EQ(std::stoi(m[2]), next[writer]++) << line;
-            EXPECT_EQ(m[3].length(), writer * 7) << line;
+            int writer = -1, index = -1;
+            size_t dots = 0;
+            ASSERT_TRUE(parse(line, writer, index, dots)) << line;
+            EXPECT_EQ(index, next[writer]++) << line;
+            EXPECT_EQ(dots, static_cast<size_t>(writer) * 7) << line;
             ++total;
         }
     }
