@@ -59,15 +59,18 @@ constexpr std::uint16_t kPrefixFlags[] = {1,  2,  3,  4,   5,   6,   8,   16,  2
 const std::string* FindShortcut(const std::map<std::string, std::string>& traderKeys, std::string_view keyText,
                                 std::string_view& keyCode)
 {
+    // A stored shortcut ends at the record's second comma, so it never holds a comma or is empty.
+    if (keyText.empty() || keyText.find(',') != std::string_view::npos)
+        return nullptr;
     for (const auto& [name, record] : traderKeys) {
         const std::size_t c1 = record.find(',');
         if (c1 == std::string::npos)
             continue;
-        const std::size_t c2 = record.find(',', c1 + 1);
-        if (c2 == std::string::npos || c2 == c1 + 1)
+        // The shortcut must fill exactly the span up to the next comma.
+        const std::size_t end = c1 + 1 + keyText.size();
+        if (end >= record.size() || record[end] != ',')
             continue;
-        const std::string_view shortcut(record.data() + c1 + 1, c2 - c1 - 1);
-        if (EqualsNoCase(shortcut, keyText)) {
+        if (strncasecmp(record.data() + c1 + 1, keyText.data(), keyText.size()) == 0) {
             keyCode = std::string_view(record.data(), c1);
             return &name;
         }

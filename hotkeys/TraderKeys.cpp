@@ -402,8 +402,9 @@ PAYTHRU_DISPLAY ShowPaythruPrices(std::string_view destination, const PAYTHRU_PR
         d.big = FormatOffset(prices.bigAlgo);
         d.small = FormatOffset(prices.smallAlgo);
     } else {
-        d.big = "0";
-        d.small = "0";
+        // assign(count, char): GCC 12 misreads a literal assignment here as an overlapping copy.
+        d.big.assign(1, '0');
+        d.small.assign(1, '0');
     }
     return d;
 }
