@@ -205,8 +205,8 @@ bool CLog::DeleteOldLogs(const char* folder, const char* pattern, int days)
 
     DIR* dir = opendir(realFolder.empty() ? "." : realFolder.c_str());
     if (!dir) {
+        // The search failed, not the log: the file stays open and keeps receiving lines.
         GetSystemErrorText(errno, m_lastError);
-        CloseFile();
         return false;
     }
     bool ok = true;

@@ -281,6 +281,16 @@ TEST_F(LogTest, FirstOpenDeletesFilesOlderThanTwoWeeks)
     for (const auto& f : files)
         EXPECT_EQ(text.find(f.name) != std::string::npos, !f.remains) << "deleted paths are logged: " << f.name;
 
+    // A search that cannot run reports it and leaves the log writing.
+    EXPECT_FALSE(log.DeleteOldLogs("C:\\NoSuchFolder", nullptr, 14));
+    EXPECT_EQ(log.GetLastError(), "No such file or directory");
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_TRUE(log.Write("still logging"));
+    // An explicit folder and pattern are used as given.
+    Touch(dir + "Mine.old", cutoff - 86400);
+    EXPECT_TRUE(log.DeleteOldLogs("C:\\Logs\\", "*.old", 0));
+    EXPECT_FALSE(fs::exists(dir + "Mine.old"));
+
     // A roll-over is not a first open: nothing more is deleted.
     Touch(dir + "CorvantisPro_09-01-26_Tue-1.log", cutoff - 86400 * 90);
     for (int i = 0; i < 30; ++i)
