@@ -1,6 +1,7 @@
 #include "foundation/CLog.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -127,7 +128,7 @@ bool CLog::OpenFile(int number)
     m_fd = fd;
     m_number = number;
     m_pendingNumber = 0;
-    m_size = end > 0 ? static_cast<uint32_t>(end) : 0;
+    m_size = end <= 0 ? 0 : (end >= static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(end));
     m_filePath = path;
     return true;
 }
@@ -176,10 +177,14 @@ bool CLog::Write(std::string_view text, bool withTime)
         m_line += "  ";
     }
     size_t counted = m_line.size() + text.size() + 1;
-    for (char c : text) {
-        if (c == '\n')
-            m_line += '\r';
-        m_line += c;
+    if (text.find('\n') == std::string_view::npos) {
+        m_line += text;
+    } else {
+        for (char c : text) {
+            if (c == '\n')
+                m_line += '\r';
+            m_line += c;
+        }
     }
     m_line += "\r\n";
     if (!WriteBytes(m_line.data(), m_line.size()))
