@@ -65,7 +65,7 @@ int32_t RequiredSize(int32_t type) {
     case M_PNL_EXPOSURE: return kMinPnlExposureSize;
     case M_RISK_PNL_EXPOSURE: return kMinRiskPnlExposureSize;
     case M_RISK: return sizeof(CMsgRisk);
-    default: return kMessageHeaderSize;  // 102 and 225 are decoded objects, not frames
+    default: return kMessageHeaderSize;
     }
 }
 
@@ -90,7 +90,8 @@ bool FormatMessageLogLine(const CMessage* record, int32_t direction, std::string
     default:
         return false;
     }
-    if (record->size < RequiredSize(type)) return false;
+    // 102 and 225 are decoded objects whose size word is set by packing; everything else may be a frame.
+    if (type != M_SYMBOL_DATA && type != M_CUSTOM_ORDER && record->size < RequiredSize(type)) return false;
     const char* arrow = GetDirectionArrow(direction);
     const std::string symbol(record->Symbol());
     const char* feed = GetFeedName(record->market);

@@ -1,7 +1,6 @@
 #include "protocol/ServiceRecords.h"
 
-#include <chrono>
-#include <ctime>
+#include "platform/core/CClock.h"
 
 CMsgRecoveryRequest::CMsgRecoveryRequest() : user(0), firstMissing(0), lastMissing(0), gapType(0) {
     size = sizeof(CMsgRecoveryRequest);
@@ -42,15 +41,11 @@ CMsgOptionRequest::CMsgOptionRequest()
 
 CMsgPing::CMsgPing() : seconds(0), milliseconds(0), timeZoneMinutes(0), daylightSaving(0), reserved2{} {
     market = FEED_CLNT;
-    const auto now = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    const std::time_t t = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-    localtime_r(&t, &local);
-    seconds = static_cast<int32_t>(t);
-    milliseconds = static_cast<uint16_t>(ms % 1000);
-    timeZoneMinutes = static_cast<int16_t>(-local.tm_gmtoff / 60);
-    daylightSaving = static_cast<int16_t>(local.tm_isdst > 0 ? 1 : 0);
+    const LOCAL_TIME now = CClock::LocalTime();
+    seconds = static_cast<int32_t>(now.epochSeconds);
+    milliseconds = static_cast<uint16_t>(now.millisecond);
+    timeZoneMinutes = static_cast<int16_t>(now.minutesWest);
+    daylightSaving = static_cast<int16_t>(now.dst ? 1 : 0);
     size = sizeof(CMsgPing);
     type = M_PING;
 }
