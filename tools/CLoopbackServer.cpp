@@ -1,0 +1,640 @@
+#include "tools/CLoopbackServer.h"
+
+#include <zlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/ServiceRecords.h"
+
+namespace {
+
+bool IsLoopback(const asio::ip::address& a)
+{
+    return a.is_v4() && (a.to_v4().to_uint() >> 24) == 127;
+}
+
+uint32_t Word(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+}  // namespace
+
+struct CLoopbackServer::Listener
+{
+    explicit Listener(asio::io_context& io) : acceptor(io) {}
+    asio::ip::tcp::acceptor acceptor;
+    std::string address;
+    int port = 0;
+    int kind = 0;
+};
+
+struct CLoopbackServer::Session
+{
+    explicit Session(asio::io_context& io) : socket(io) {}
+    asio::ip::tcp::socket socket;
+    int id = 0;
+    int kind = 0;
+    bool compressed = false;
+    bool closed = false;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(65536);
+    size_t held = 0;
+    std::deque<Bytes> output;
+    bool writing = false;
+};
+
+CLoopbackServer::CLoopbackServer()
+{
+    m_universe = {"IBM", "MSFT", "ORCL", "CSCO", "INTC"};
+    InstallDefaults();
+    // The multicast sender: loopback interface only, never beyond this host.
+    m_udp = std::make_unique<asio::ip::udp::socket>(m_context);
+    asio::error_code ec;
+    m_udp->open(asio::ip::udp::v4(), ec);
+    m_udp->set_option(asio::ip::multicast::outbound_interface(asio::ip::make_address_v4("127.0.0.1")), ec);
+    m_udp->set_option(asio::ip::multicast::enable_loopback(true), ec);
+    m_udp->set_option(asio::ip::multicast::hops(0), ec);
+    asio::ip::udp::socket probe(m_context);
+    probe.open(asio::ip::udp::v4(), ec);
+    probe.bind(asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0), ec);
+    m_multicastPort = ec ? 0 : probe.local_endpoint(ec).port();
+}
+
+CLoopbackServer::~CLoopbackServer()
+{
+    Stop();
+}
+
+void CLoopbackServer::Start()
+{
+    if (m_thread.joinable())
+        return;
+    m_work.emplace(m_context.get_executor());
+    m_thread = std::thread([this] { m_context.run(); });
+}
+
+void CLoopbackServer::Stop()
+{
+    if (!m_thread.joinable())
+        return;
+    asio::post(m_context, [this] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& l : m_listeners) {
+            asio::error_code ec;
+            l->acceptor.close(ec);
+        }
+        for (auto& [id, s] : m_sessions) {
+            asio::error_code ec;
+            s->socket.close(ec);
+        }
+        m_sessions.clear();
+        m_work.reset();
+        m_context.stop();
+    });
+    m_thread.join();
+}
+
+int CLoopbackServer::Listen(const std::string& address, int port, int kind)
+{
+    asio::error_code ec;
+    asio::ip::address a = asio::ip::make_address(address, ec);
+    if (ec || !IsLoopback(a))
+        return 0;
+    auto listener = std::make_shared<Listener>(m_context);
+    listener->acceptor.open(asio::ip::tcp::v4(), ec);
+    if (!ec)
+        listener->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec)
+        listener->acceptor.bind(asio::ip::tcp::endpoint(a, static_cast<unsigned short>(port)), ec);
+    if (!ec)
+        listener->acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec)
+        return 0;
+    listener->address = address;
+    listener->port = listener->acceptor.local_endpoint().port();
+    listener->kind = kind;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listeners.push_back(listener);
+    }
+    asio::post(m_context, [this, listener] { Accept(listener); });
+    return listener->port;
+}
+
+void CLoopbackServer::StopListening(const std::string& address, int port)
+{
+    asio::post(m_context, [this, address, port] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
+            if ((*it)->address == address && (*it)->port == port) {
+                asio::error_code ec;
+                (*it)->acceptor.close(ec);
+                m_listeners.erase(it);
+                return;
+            }
+        }
+    });
+}
+
+void CLoopbackServer::Accept(const std::shared_ptr<Listener>& listener)
+{
+    auto session = std::make_shared<Session>(m_context);
+    listener->acceptor.async_accept(session->socket, [this, listener, session](const asio::error_code& error) {
+        if (error)
+            return;
+        asio::error_code ec;
+        session->socket.set_option(asio::ip::tcp::no_delay(true), ec);
+        session->kind = listener->kind;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            session->id = m_nextSession++;
+            m_sessions[session->id] = session;
+            ++m_accepts[listener->address];
+        }
+        Notify();
+        Read(session);
+        Accept(listener);
+    });
+}
+
+void CLoopbackServer::Read(const std::shared_ptr<Session>& session)
+{
+    if (session->held == session->buffer.size())
+        session->buffer.resize(session->buffer.size() * 2);
+    session->socket.async_read_some(
+        asio::buffer(session->buffer.data() + session->held, session->buffer.size() - session->held),
+        [this, session](const asio::error_code& error, size_t n) {
+            if (error) {
+                Close(session);
+                return;
+            }
+            session->held += n;
+            size_t offset = 0;
+            while (session->held - offset >= 8) {
+                uint32_t size = Word(session->buffer.data() + offset + 4);
+                if (size < kMessageHeaderSize || size > 0x100000) {
+                    Close(session);
+                    return;
+                }
+                if (session->held - offset < size) {
+                    if (size > session->buffer.size())
+                        session->buffer.resize(size);
+                    break;
+                }
+                OnFrame(session, session->buffer.data() + offset, size);
+                offset += size;
+            }
+            std::memmove(session->buffer.data(), session->buffer.data() + offset, session->held - offset);
+            session->held -= offset;
+            if (!session->closed)
+                Read(session);
+        });
+}
+
+void CLoopbackServer::OnFrame(const std::shared_ptr<Session>& session, const uint8_t* frame, uint32_t size)
+{
+    Handler handler;
+    const auto* message = reinterpret_cast<const CMessage*>(frame);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received[session->kind].emplace_back(frame, frame + size);
+        ++m_counts[{session->kind, message->type}];
+        auto it = m_handlers.find(message->type);
+        if (it != m_handlers.end())
+            handler = it->second;
+    }
+    Notify();
+    if (handler)
+        handler(*this, session->id, *message);
+}
+
+void CLoopbackServer::Write(const std::shared_ptr<Session>& session, const void* data, size_t size)
+{
+    if (session->closed)
+        return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    session->output.emplace_back(session->compressed ? Compressed(Bytes(bytes, bytes + size)) : Bytes(bytes, bytes + size));
+    if (session->writing)
+        return;
+    session->writing = true;
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [this, session, next] {
+        if (session->output.empty() || session->closed) {
+            session->writing = false;
+            return;
+        }
+        asio::async_write(session->socket, asio::buffer(session->output.front()),
+                          [this, session, next](const asio::error_code& error, size_t) {
+                              if (error) {
+                                  session->writing = false;
+                                  Close(session);
+                                  return;
+                              }
+                              session->output.pop_front();
+                              (*next)();
+                          });
+    };
+    (*next)();
+}
+
+void CLoopbackServer::Close(const std::shared_ptr<Session>& session)
+{
+    if (session->closed)
+        return;
+    session->closed = true;
+    asio::error_code ec;
+    session->socket.shutdown(asio::socket_base::shutdown_both, ec);
+    session->socket.close(ec);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sessions.erase(session->id);
+    }
+    Notify();
+}
+
+void CLoopbackServer::Notify()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_changed.notify_all();
+}
+
+bool CLoopbackServer::WaitFor(const std::function<bool()>& pred, int milliseconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (pred())
+            return true;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
+                                                              std::chrono::milliseconds(5))) ==
+                std::cv_status::timeout &&
+            std::chrono::steady_clock::now() >= deadline) {
+            lock.unlock();
+            return pred();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Scenario
+
+void CLoopbackServer::On(int type, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handlers[type] = std::move(handler);
+}
+
+void CLoopbackServer::SetLoginResult(int result, const std::string& redirectAddress)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginResult = result;
+    m_redirect = redirectAddress;
+}
+
+void CLoopbackServer::SendTo(int connection, const void* data, size_t size)
+{
+    Bytes copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    asio::post(m_context, [this, connection, copy = std::move(copy)] {
+        std::shared_ptr<Session> session;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = m_sessions.find(connection);
+            if (it == m_sessions.end())
+                return;
+            session = it->second;
+        }
+        Write(session, copy.data(), copy.size());
+    });
+}
+
+void CLoopbackServer::SendToKind(int kind, const Bytes& frames)
+{
+    asio::post(m_context, [this, kind, frames] {
+        std::vector<std::shared_ptr<Session>> targets;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto& [id, s] : m_sessions)
+                if (kind == 0 || s->kind == kind)
+                    targets.push_back(s);
+        }
+        for (auto& s : targets)
+            Write(s, frames.data(), frames.size());
+    });
+}
+
+void CLoopbackServer::Drop(int kind)
+{
+    asio::post(m_context, [this, kind] {
+        std::vector<std::shared_ptr<Session>> targets;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto& [id, s] : m_sessions)
+                if (kind == 0 || s->kind == kind)
+                    targets.push_back(s);
+        }
+        for (auto& s : targets)
+            Close(s);
+    });
+}
+
+void CLoopbackServer::SetCompression(int kind, bool on)
+{
+    asio::post(m_context, [this, kind, on] {
+        std::vector<std::shared_ptr<Session>> targets;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto& [id, s] : m_sessions)
+                if (kind == 0 || s->kind == kind)
+                    targets.push_back(s);
+        }
+        CMsgSwitch message;
+        std::memset(static_cast<void*>(&message), 0, sizeof(message));
+        message.size = sizeof(message);
+        message.type = M_COMPRESSION;
+        message.on = on ? 1 : 0;
+        for (auto& s : targets) {
+            // The switch itself travels in the mode it ends: plain when switching on, compressed when off.
+            Write(s, &message, sizeof(message));
+            s->compressed = on;
+        }
+    });
+}
+
+void CLoopbackServer::SendBurst(int kind, int count)
+{
+    Bytes all;
+    all.reserve(static_cast<size_t>(count) * sizeof(CMsgLevel1));
+    for (int i = 0; i < count; ++i) {
+        CMsgLevel1 quote;
+        quote.SetSymbol(m_universe[static_cast<size_t>(i) % m_universe.size()]);
+        quote.bidSize = i;
+        quote.askSize = i;
+        const auto* p = reinterpret_cast<const uint8_t*>(&quote);
+        all.insert(all.end(), p, p + sizeof(quote));
+    }
+    // In blocks of at most 1000 messages, so a compressed stream is many blocks, as the server makes it.
+    const size_t block = 1000 * sizeof(CMsgLevel1);
+    for (size_t offset = 0; offset < all.size(); offset += block)
+        SendToKind(kind, Bytes(all.begin() + offset, all.begin() + std::min(all.size(), offset + block)));
+}
+
+void CLoopbackServer::SendMarketData(int kind, int rounds)
+{
+    Bytes all;
+    for (int round = 0; round < rounds; ++round) {
+        for (const std::string& symbol : m_universe) {
+            CMsgLevel1 quote;
+            quote.SetSymbol(symbol);
+            quote.bidPrice = 10.0f + round * 0.01f;
+            quote.askPrice = quote.bidPrice + 0.01f;
+            quote.bidSize = quote.askSize = 100;
+            CMsgLevel2 entry;
+            entry.SetSymbol(symbol);
+            entry.SetMMID("ARCA");
+            entry.bidPrice = quote.bidPrice;
+            entry.bidSize = 200;
+            CMsgTrade trade;
+            trade.SetSymbol(symbol);
+            trade.price = quote.bidPrice;
+            trade.shares = 100;
+            for (const Bytes& f : {Frame(quote), Frame(entry), Frame(trade)})
+                all.insert(all.end(), f.begin(), f.end());
+        }
+    }
+    SendToKind(kind, all);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Multicast
+
+std::string CLoopbackServer::GroupAddress(const std::string& symbol, int level) const
+{
+    size_t index = 0;
+    while (index < m_universe.size() && m_universe[index] != symbol)
+        ++index;
+    return "239.255." + std::to_string(level == 1 ? 1 : 0) + "." + std::to_string(1 + index % 250);
+}
+
+uint32_t CLoopbackServer::NextSequence(const std::string& symbol, int level) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_sequences.find({symbol, level});
+    return it == m_sequences.end() ? 1 : it->second;
+}
+
+void CLoopbackServer::SetMulticast(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_multicast = on;
+    }
+    CMsgSwitch message;
+    std::memset(static_cast<void*>(&message), 0, sizeof(message));
+    message.size = sizeof(message);
+    message.type = M_SETTINGS;
+    message.on = on ? 1 : 0;
+    SendToKind(2, Frame(message));
+}
+
+CLoopbackServer::Bytes CLoopbackServer::DatagramRecord(const std::string& symbol, int level, uint32_t sequence) const
+{
+    // The sequence is in the record too (bid size), so a test can tell which datagram or recovered record
+    // it holds.
+    if (level == 1) {
+        CMsgLevel2 entry;
+        entry.SetSymbol(symbol);
+        entry.SetMMID("ARCA");
+        entry.bidSize = static_cast<int32_t>(sequence);
+        return Frame(entry);
+    }
+    CMsgLevel1 quote;
+    quote.SetSymbol(symbol);
+    quote.bidSize = static_cast<int32_t>(sequence);
+    return Frame(quote);
+}
+
+void CLoopbackServer::SendDatagramBytes(const std::string& group, const Bytes& payload)
+{
+    asio::error_code ec;
+    asio::ip::udp::endpoint target(asio::ip::make_address(group, ec), static_cast<unsigned short>(m_multicastPort));
+    if (!ec)
+        m_udp->send_to(asio::buffer(payload), target, 0, ec);
+}
+
+void CLoopbackServer::SendDatagram(const std::string& symbol, int level, int skip)
+{
+    asio::post(m_context, [this, symbol, level, skip] {
+        uint32_t sequence;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            uint32_t& next = m_sequences.try_emplace({symbol, level}, 1).first->second;
+            next += static_cast<uint32_t>(skip);
+            sequence = next++;
+        }
+        Bytes payload(4);
+        std::memcpy(payload.data(), &sequence, 4);
+        Bytes record = DatagramRecord(symbol, level, sequence);
+        payload.insert(payload.end(), record.begin(), record.end());
+        SendDatagramBytes(GroupAddress(symbol, level), payload);
+    });
+}
+
+void CLoopbackServer::SendRawDatagram(const std::string& symbol, int level, const Bytes& payload)
+{
+    asio::post(m_context, [this, symbol, level, payload] { SendDatagramBytes(GroupAddress(symbol, level), payload); });
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Frames
+
+CLoopbackServer::Bytes CLoopbackServer::Frame(const void* record, size_t size)
+{
+    const auto* p = static_cast<const uint8_t*>(record);
+    return Bytes(p, p + size);
+}
+
+CLoopbackServer::Bytes CLoopbackServer::Compressed(const Bytes& plain)
+{
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    Bytes out(size);
+    compress2(out.data(), &size, plain.data(), static_cast<uLong>(plain.size()), Z_DEFAULT_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The default answers
+
+void CLoopbackServer::InstallDefaults()
+{
+    m_handlers[M_LOGIN] = [](CLoopbackServer& server, int connection, const CMessage& message) {
+        CMsgLogin reply;
+        std::memcpy(static_cast<void*>(&reply), &message, std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
+        {
+            std::lock_guard<std::mutex> lock(server.m_mutex);
+            reply.result = server.m_loginResult;
+            if (reply.result == 5)
+                SetField(reply.replyText, server.m_redirect);
+        }
+        reply.size = sizeof(reply);
+        reply.type = M_LOGIN;
+        reply.userId = 77;
+        server.SendTo(connection, &reply, sizeof(reply));
+    };
+    auto echo = [](CLoopbackServer& server, int connection, const CMessage& message) {
+        static std::atomic<int32_t> serverIds{1000};
+        Bytes frame(reinterpret_cast<const uint8_t*>(&message), reinterpret_cast<const uint8_t*>(&message) + message.size);
+        int32_t id = serverIds++;
+        std::memcpy(frame.data() + 36, &id, 4);   // the server's id of the order
+        if (message.type == M_ORDER && message.size >= static_cast<int32_t>(sizeof(CMsgOrder))) {
+            CMsgOrderStatus status;
+            status.CopyFrom(reinterpret_cast<const CMsgOrder&>(message));
+            status.size = sizeof(status);
+            status.type = M_ORDER_STATUS;
+            status.serverId = id;
+            SetField(status.statusText, "Accepted");
+            Bytes both = frame;
+            Bytes s = Frame(status);
+            both.insert(both.end(), s.begin(), s.end());
+            server.SendTo(connection, both.data(), both.size());
+        } else {
+            server.SendTo(connection, frame.data(), frame.size());
+        }
+    };
+    m_handlers[M_ORDER] = echo;
+    m_handlers[M_CANCEL] = echo;
+    m_handlers[M_SUBSCRIBE] = [](CLoopbackServer& server, int connection, const CMessage& message) {
+        if (message.size < static_cast<int32_t>(sizeof(CMsgSubscribe)))
+            return;
+        const auto& s = reinterpret_cast<const CMsgSubscribe&>(message);
+        if (s.subscribe != 1 || s.kind != 0)
+            return;
+        CMsgSymbolData data(std::string(s.Symbol()).c_str());
+        CMsgLevel1 quote;
+        quote.SetSymbol(s.Symbol());
+        quote.bidPrice = 10.0f;
+        quote.askPrice = 10.01f;
+        data.Update(&quote);
+        std::vector<char> packed(static_cast<size_t>(data.GetDataSize()) + 64);
+        int32_t size = 0;
+        if (data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
+            server.SendTo(connection, packed.data(), static_cast<size_t>(size));
+    };
+    m_handlers[M_GROUP_INFO_REQUEST] = [](CLoopbackServer& server, int connection, const CMessage& message) {
+        const auto& request = reinterpret_cast<const CMsgGroupInfoRequest&>(message);
+        const std::string symbol(request.Symbol());
+        CMsgBranchSubscribeReply reply;
+        std::memset(static_cast<void*>(&reply), 0, sizeof(reply));
+        reply.size = sizeof(reply);
+        reply.type = M_BRANCH_SUBSCRIBE_REPLY;
+        reply.SetSymbol(symbol);
+        reply.level = request.level;
+        SetField(reply.address, server.GroupAddress(symbol, request.level));
+        reply.port = server.m_multicastPort;
+        CMsgBranchInit start;
+        std::memset(static_cast<void*>(&start), 0, sizeof(start));
+        start.size = sizeof(start);
+        start.type = M_BRANCH_INIT;
+        start.SetSymbol(symbol);
+        start.level = request.level;
+        start.sequence = static_cast<int32_t>(server.NextSequence(symbol, request.level) - 1);
+        Bytes both = Frame(reply);
+        Bytes s = Frame(start);
+        both.insert(both.end(), s.begin(), s.end());
+        server.SendTo(connection, both.data(), both.size());
+    };
+    m_handlers[M_RECOVERY_REQUEST] = [](CLoopbackServer& server, int connection, const CMessage& message) {
+        const auto& request = reinterpret_cast<const CMsgRecoveryRequest&>(message);
+        const int level = request.gapType == M_LEVEL2 ? 1 : 0;
+        Bytes all;
+        for (int32_t sequence = request.firstMissing; sequence <= request.lastMissing && sequence > 0; ++sequence) {
+            Bytes record = server.DatagramRecord(std::string(request.Symbol()), level, static_cast<uint32_t>(sequence));
+            int32_t type = level == 1 ? M_RECOVERED_LEVEL2 : M_RECOVERED_LEVEL1;
+            std::memcpy(record.data() + 8, &type, 4);
+            all.insert(all.end(), record.begin(), record.end());
+        }
+        if (!all.empty())
+            server.SendTo(connection, all.data(), all.size());
+    };
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the server saw
+
+std::vector<CLoopbackServer::Bytes> CLoopbackServer::Received(int kind) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_received.find(kind);
+    return it == m_received.end() ? std::vector<Bytes>() : it->second;
+}
+
+size_t CLoopbackServer::ReceivedCount(int kind, int type) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_counts.find({kind, type});
+    return it == m_counts.end() ? 0 : it->second;
+}
+
+size_t CLoopbackServer::ConnectionCount(int kind) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t n = 0;
+    for (auto& [id, s] : m_sessions)
+        if (kind == 0 || s->kind == kind)
+            ++n;
+    return n;
+}
+
+size_t CLoopbackServer::AcceptCount(const std::string& address) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_accepts.find(address);
+    return it == m_accepts.end() ? 0 : it->second;
+}

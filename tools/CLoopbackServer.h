@@ -1,0 +1,132 @@
+#pragma once
+// The loopback test server: speaks the Ostrelle wire protocol on 127.0.0.0/8 so end-to-end tests can run
+// a real session against it. It listens for the order, data and chart connections on any number of
+// addresses (failover), answers logins, switches stream compression and multicast, serves a small universe
+// of symbols, sends multicast groups with sequence numbers (and can skip one), answers recovery requests,
+// echoes orders and cancels with a status, and can drop connections on demand.
+//
+// Scenarios are handlers keyed by message type: every frame a client sends goes to the handler of its
+// type (the defaults below, or one a test installs with On). The server runs on a thread of its own.
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/CMessage.h"
+
+class CLoopbackServer
+{
+public:
+    using Bytes = std::vector<uint8_t>;
+    // A scenario step: the server, the connection the message came on, the message (whole frame).
+    using Handler = std::function<void(CLoopbackServer&, int connection, const CMessage&)>;
+
+    CLoopbackServer();
+    ~CLoopbackServer();
+
+    CLoopbackServer(const CLoopbackServer&) = delete;
+    CLoopbackServer& operator=(const CLoopbackServer&) = delete;
+
+    // Listens for connections of a kind (1 order, 2 data, 9 chart) on a loopback address; port 0 picks a
+    // free one. Returns the port, or 0 when the address can't be used (only 127.0.0.0/8 is accepted).
+    int Listen(const std::string& address, int port, int kind);
+    // Stops listening on that address and port; established connections stay.
+    void StopListening(const std::string& address, int port);
+    void Start();
+    void Stop();
+
+    // --- scenario ---
+    void On(int type, Handler handler);
+    // Result code of login replies: 0 accepted, 1 bad login, 2 wrong version, 3 refused, 4 not entitled,
+    // 5 redirect (to redirectAddress).
+    void SetLoginResult(int result, const std::string& redirectAddress = std::string());
+    // Closes every connection of the kind (0: all).
+    void Drop(int kind);
+    // Sends a 118 on every connection of the kind and compresses (on) or stops compressing what follows.
+    void SetCompression(int kind, bool on);
+    // Sends raw frames to every connection of the kind, or to one connection.
+    void SendToKind(int kind, const Bytes& frames);
+    void SendTo(int connection, const void* data, size_t size);
+    // A burst of count Level 1 messages with their sequence in the body, as fast as the socket takes them.
+    void SendBurst(int kind, int count);
+    // Level 1, Level 2 and trade messages for each symbol of the universe, count rounds.
+    void SendMarketData(int kind, int rounds);
+    const std::vector<std::string>& Universe() const { return m_universe; }
+
+    // --- multicast ---
+    // Sends 122 on (or off) on the data connections; group replies and stream starts follow requests.
+    void SetMulticast(bool on);
+    // The next datagram of a symbol's stream (level 0 Level 1, level 1 Level 2); skip > 0 leaves out that
+    // many sequence numbers first (recovery over type 116 then brings them).
+    void SendDatagram(const std::string& symbol, int level, int skip = 0);
+    // Sends a datagram with the given raw payload to a symbol's group (tests of damaged datagrams).
+    void SendRawDatagram(const std::string& symbol, int level, const Bytes& payload);
+    std::string GroupAddress(const std::string& symbol, int level) const;
+    int MulticastPort() const { return m_multicastPort; }
+    uint32_t NextSequence(const std::string& symbol, int level) const;
+
+    // --- what the server saw ---
+    // Frames received from clients of a kind, in arrival order.
+    std::vector<Bytes> Received(int kind) const;
+    size_t ReceivedCount(int kind, int type) const;
+    size_t ConnectionCount(int kind) const;
+    // Connections accepted on an address (any kind), ever.
+    size_t AcceptCount(const std::string& address) const;
+    // Blocks until pred holds (checked under the server's lock each time something arrives) or the time
+    // is up; returns pred's last answer.
+    bool WaitFor(const std::function<bool()>& pred, int milliseconds);
+
+    // Helpers to build frames.
+    static Bytes Frame(const void* record, size_t size);
+    template <typename T>
+    static Bytes Frame(const T& record) { return Frame(&record, sizeof(T)); }
+    static Bytes Compressed(const Bytes& plain);
+
+private:
+    struct Session;
+    struct Listener;
+    struct Stream;
+
+    void Accept(const std::shared_ptr<Listener>& listener);
+    void Read(const std::shared_ptr<Session>& session);
+    void OnFrame(const std::shared_ptr<Session>& session, const uint8_t* frame, uint32_t size);
+    void Write(const std::shared_ptr<Session>& session, const void* data, size_t size);
+    void Close(const std::shared_ptr<Session>& session);
+    void InstallDefaults();
+    void Notify();
+    Bytes DatagramRecord(const std::string& symbol, int level, uint32_t sequence) const;
+    void SendDatagramBytes(const std::string& group, const Bytes& payload);
+
+    asio::io_context m_context;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> m_work;
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<int, Handler> m_handlers;
+    std::vector<std::shared_ptr<Listener>> m_listeners;
+    std::map<int, std::shared_ptr<Session>> m_sessions;
+    int m_nextSession = 1;
+    std::map<int, std::vector<Bytes>> m_received;
+    std::map<std::pair<int, int>, size_t> m_counts;   // (kind, type) to frames received
+    std::map<std::string, size_t> m_accepts;
+    int m_loginResult = 0;
+    std::string m_redirect;
+    std::vector<std::string> m_universe;
+
+    bool m_multicast = false;
+    int m_multicastPort = 0;
+    std::unique_ptr<asio::ip::udp::socket> m_udp;
+    std::map<std::pair<std::string, int>, uint32_t> m_sequences;   // next sequence per symbol and level
+};
