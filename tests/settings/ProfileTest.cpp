@@ -1,0 +1,318 @@
+#include "settings/Profile.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "settings/CIniStore.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+// Loads the given file text into the block; the block's earlier content matters for kept members.
+bool LoadText(PROFILE_SETTINGS& settings, const std::string& text, const ScratchFolder& folder)
+{
+    const std::string path = folder.File("Profile.ini");
+    WriteBytes(path, text);
+    return LoadProfile(settings, path);
+}
+
+TEST(ProfileGolden, RichProfileLoadsAndSavesByteForByte)
+{
+    const std::string golden = ReadBytes(DataFile("Profile.ini"));
+    ASSERT_FALSE(golden.empty());
+
+    PROFILE_SETTINGS settings;
+    ASSERT_TRUE(LoadProfile(settings, DataFile("Profile.ini")));
+
+    // A sample of every kind of value.
+    EXPECT_STREQ(settings.userName, "jdoe");
+    EXPECT_EQ(settings.mainWindowRect, (RECT{12, 34, 812, 634}));
+    EXPECT_EQ(settings.profileDirectory, "\\\\fileserver\\profiles");
+    EXPECT_EQ(settings.connection.serverAddress[2], "127.0.0.3");
+    EXPECT_EQ(settings.connection.chartPort[0], 5310u);
+    EXPECT_EQ(settings.layout.trading.commission, "0.0035");
+    EXPECT_EQ(settings.layout.basketMethod, " Equal");
+    EXPECT_EQ(settings.layout.customScreenPassword, "pa;ss|\xBB");
+    EXPECT_EQ(settings.layout.trading.huntPostToFeed, 8);
+    EXPECT_EQ(settings.layout.market.encDisplayType, 3);
+    EXPECT_EQ(settings.layout.market.edgxDisplayType, 1);
+    EXPECT_FLOAT_EQ(settings.layout.wave.sweepPayThruBig, 0.25f);
+    EXPECT_EQ(settings.layout.wave.otcSoesSize, 0);  // stored under the empty key
+    EXPECT_EQ(settings.layout.mmColors.at("GSCO"), 16711680);
+    EXPECT_EQ(settings.layout.trading.stockSorterList, (STRING_LIST{"AAPL", "MSFT", "GOOG"}));
+    EXPECT_EQ(settings.layout.timeSalesFont.FaceName(), "Lucida Console");
+    EXPECT_EQ(settings.layout.timeSalesFont.lfHeight, -12);
+    ASSERT_EQ(settings.layout.marketFilters.size(), 1u);
+    EXPECT_EQ(settings.layout.marketFilters[0].word36, 25);
+    EXPECT_EQ(settings.layout.marketFilters[0].byte44, 0x7E);
+    ASSERT_EQ(settings.layout.priceAlerts.size(), 2u);
+    EXPECT_EQ(settings.layout.priceAlerts[1].below, 180.25f);
+    EXPECT_EQ(settings.layout.colorScheme, 3);
+    COLORREF buy = 0;
+    EXPECT_TRUE(settings.layout.colors.Lookup(COLOR_BUY, buy));
+    EXPECT_EQ(buy, RGB(0, 200, 0));
+    EXPECT_EQ(settings.layout.traderKeys.size(), 2u);
+    EXPECT_GT(settings.layout.keyMap.GetKeyCount(), 0u);
+    ASSERT_EQ(settings.layout.windows.size(), 3u);
+    EXPECT_EQ(settings.layout.windows[1].windowRect.left, -1200);
+    EXPECT_EQ(settings.layout.windows[2].chart.indicators, "SMA(20);EMA(50)|RSI(14)");
+    ASSERT_EQ(settings.layout.defaultWindows.size(), 2u);
+    EXPECT_EQ(settings.layout.defaultWindows[1].font.FaceName(), "Courier New");
+    ASSERT_EQ(settings.layout.baskets.size(), 2u);
+    EXPECT_EQ(settings.layout.baskets[0].items, (STRING_VECTOR{"MSFT 100 B", "AAPL 200 B", "", "IBM 50 S"}));
+    EXPECT_EQ(settings.layout.chartCustomSettings, "grid=1;axis=left");
+
+    ScratchFolder folder;
+    ASSERT_TRUE(SaveProfile(settings, folder.File("Profile.ini"), false));
+    EXPECT_EQ(ReadBytes(folder.File("Profile.ini")), golden);
+}
+
+TEST(ProfileDefaults, AMissingFileLeavesTheDefaultsAndFails)
+{
+    ScratchFolder folder;
+    PROFILE_SETTINGS settings;
+    std::strcpy(settings.userName, "someone");
+    settings.connection.dataPort[1] = 1;
+    std::string reason;
+    EXPECT_FALSE(LoadProfile(settings, folder.File("missing.ini"), &reason));
+    EXPECT_FALSE(reason.empty());
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(settings.connection.serverAddress[i], "127.0.0.1");
+        EXPECT_EQ(settings.connection.dataPort[i], 5200u);
+        EXPECT_EQ(settings.connection.orderPort[i], 5000u);
+        EXPECT_EQ(settings.connection.chartPort[i], 5300u);
+    }
+    EXPECT_STREQ(settings.userName, "Demo");
+    EXPECT_EQ(settings.layout.colorScheme, 2);
+    EXPECT_EQ(settings.layout.colors.GetCount(), COLOR_TYPE_COUNT);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(settings.layout.wave.sweepVenue[i], i + 1);
+    EXPECT_EQ(settings.orderDefaults.defaultDuration, 99999);
+    EXPECT_EQ(settings.level2MaxSymbols, 5u);
+    EXPECT_EQ(settings.logDirectory, "C:\\Corvantis\\Logs");
+    EXPECT_EQ(settings.layout.priceAlertDialogRect, (RECT{100, 100, 0, 0}));
+
+    CKeyMap defaults;
+    defaults.SetDefaultKeys(0, true);
+    EXPECT_EQ(settings.layout.keyMap.GetProfileEntries(), defaults.GetProfileEntries());
+}
+
+TEST(ProfileLoader, ASingleLineFileGivesItsValueAndTheValuesForAbsentKeys)
+{
+    ScratchFolder folder;
+    PROFILE_SETTINGS settings;
+    ASSERT_TRUE(LoadText(settings, "[Connections]Server address=10.0.0.5", folder));
+    EXPECT_EQ(settings.connection.serverAddress[0], "10.0.0.5");
+    EXPECT_EQ(settings.connection.serverAddress[1], "127.0.0.1");
+    EXPECT_EQ(settings.connection.dataPort[0], 5200u);
+    EXPECT_EQ(settings.layout.colorScheme, 0);
+    EXPECT_EQ(settings.layout.ecnColorScheme, 0);
+    EXPECT_STREQ(settings.userName, "");
+    EXPECT_EQ(settings.layout.trading.huntPostToFeed, 0);
+    EXPECT_EQ(settings.orderDefaults.defaultListedOrderCover, 0);
+    EXPECT_EQ(settings.orderDefaults.defaultListedFeedCover, 32);
+    EXPECT_EQ(settings.orderDefaults.defaultNasdaqFeedCover, 36);
+    EXPECT_EQ(settings.layout.trading.huntTimeout, 5u);
+    EXPECT_EQ(settings.layout.market.edgxDisplayType, 2);
+    EXPECT_EQ(settings.layout.colors.GetCount(), COLOR_TYPE_COUNT);  // no "Colors" section
+}
+
+struct LOADER_CASE {
+    const char* file;
+    void (*check)(const PROFILE_SETTINGS&);
+};
+
+TEST(ProfileLoader, AbsentAndMalformedValuesGiveClearResults)
+{
+    const LOADER_CASE cases[] = {
+        {"[Prymex Pro]Main window's rectangle=500,10,800,20\r\n",
+         [](const PROFILE_SETTINGS& s) { EXPECT_EQ(s.mainWindowRect, (RECT{10, 20, 800, 500})); }},
+        {"[Prymex Pro]Main window's rectangle=garbage\r\n",
+         [](const PROFILE_SETTINGS& s) { EXPECT_EQ(s.mainWindowRect, (RECT{0, 0, 0, 0})); }},
+        {"[Trading]Commission= 7\r\n[Trading]Max Shares= 7\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_EQ(s.layout.trading.commission, " 7");
+             EXPECT_EQ(s.layout.maxShares, 7u);
+         }},
+        {"[Trading]Max Shares=lots\r\n[Trading]Wave Limit=\r\n[Trading]Hunt Post to FEED=x\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_EQ(s.layout.maxShares, 100u);
+             EXPECT_FLOAT_EQ(s.layout.trading.waveLimit, 0.25f);
+             EXPECT_EQ(s.layout.trading.huntPostToFeed, 0);
+         }},
+        {"[Market]ENC Display Type=4\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_EQ(s.layout.market.encDisplayType, 5);
+             EXPECT_EQ(s.layout.market.edgxDisplayType, 2);
+         }},
+        {"[Market]ENC Display Type=4\r\n[Market]EDGX Display Type=1\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_EQ(s.layout.market.encDisplayType, 4);
+             EXPECT_EQ(s.layout.market.edgxDisplayType, 1);
+         }},
+        {"[Market]ENC Display Type=9\r\n", [](const PROFILE_SETTINGS& s) { EXPECT_EQ(s.layout.market.encDisplayType, 0); }},
+        {"[Market]ENC Display Type=-2\r\n", [](const PROFILE_SETTINGS& s) { EXPECT_EQ(s.layout.market.encDisplayType, 0); }},
+        {"[Prymex Pro]User name=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd\r\n",
+         [](const PROFILE_SETTINGS& s) { EXPECT_STREQ(s.userName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"); }},
+        {"[User settings]Price Alerts=MSFT,1.5\r\n[User settings]MM Colors=ARCA\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_TRUE(s.layout.priceAlerts.empty());
+             EXPECT_TRUE(s.layout.mmColors.empty());
+         }},
+        {"[User settings]TimeSales Settings-Font=41,42\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             LOGFONT expected;
+             expected.lfHeight = 0x4241;
+             EXPECT_EQ(s.layout.timeSalesFont, expected);
+         }},
+        {"[User settings]Market Data Filters=0000;\r\n",
+         [](const PROFILE_SETTINGS& s) { EXPECT_TRUE(s.layout.marketFilters.empty()); }},
+        {"[Keyboard Map Settings]301=71\r\n[Keyboard Map Settings]302=71\r\n[Keyboard Map Settings]abc=72\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_EQ(s.layout.keyMap.FindKey(301), 71u);
+             EXPECT_NE(s.layout.keyMap.FindKey(302), 71u);
+             const auto* commands = s.layout.keyMap.GetKeyCommands(71);
+             ASSERT_NE(commands, nullptr);
+             EXPECT_EQ(commands->size(), 1u);
+         }},
+        {"[Trader Order Execution Keys Map Settings]F1=TRADER_KEY_BUY\r\n"
+         "[Trader Order Execution Keys Map Settings]F2=BUY ARCA\r\n"
+         "[Trader Order Execution Keys Map Settings]F3=\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_EQ(s.layout.traderKeys, (std::map<std::string, std::string>{{"F1", "TRADER_KEY_BUY"}}));
+         }},
+        {"[Colors]5=255\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_EQ(s.layout.colors.GetCount(), 1);
+             COLORREF c = 0;
+             EXPECT_TRUE(s.layout.colors.Lookup(5, c));
+             EXPECT_EQ(c, 255u);
+         }},
+        {"[Colors]0=7\r\n[Colors]x=9\r\n[Colors]Current Color Scheme=3\r\n",
+         [](const PROFILE_SETTINGS& s) {
+             EXPECT_EQ(s.layout.colors.GetCount(), 1);
+             COLORREF c = 0;
+             EXPECT_TRUE(s.layout.colors.Lookup(0, c));
+             EXPECT_EQ(c, 7u);
+             EXPECT_EQ(s.layout.colorScheme, 3);
+         }},
+    };
+    for (const LOADER_CASE& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScratchFolder folder;
+        PROFILE_SETTINGS settings;
+        ASSERT_TRUE(LoadText(settings, c.file, folder));
+        c.check(settings);
+    }
+}
+
+TEST(ProfileLoader, AReloadResetsEverythingButTheKeptMembers)
+{
+    ScratchFolder folder;
+    PROFILE_SETTINGS settings;
+    settings.layout.trading.accountList = "ACC-1";
+    settings.orderDefaults.defaultDuration = 0;
+    settings.layout.wave.sweepUsePostBalance = 0;
+    settings.layout.chartDefaults.showXGrid = 1;
+    settings.layout.maxShares = 5;
+    settings.layout.hiddenMMs = {"NITE"};
+    settings.layout.windows.resize(2);
+    settings.layout.trading.accountCheckValue = 12.5;
+    settings.layout.marketFilters.resize(1);
+
+    ASSERT_TRUE(LoadText(settings, "[Trading]Max Lot Size=10\r\n", folder));
+    EXPECT_EQ(settings.layout.trading.accountList, "ACC-1");
+    EXPECT_EQ(settings.orderDefaults.defaultDuration, 0);
+    EXPECT_EQ(settings.layout.wave.sweepUsePostBalance, 0);
+    EXPECT_EQ(settings.layout.chartDefaults.showXGrid, 1);
+    EXPECT_EQ(settings.layout.marketFilters.size(), 1u);
+    EXPECT_EQ(settings.layout.maxShares, 100u);
+    EXPECT_TRUE(settings.layout.hiddenMMs.empty());
+    EXPECT_TRUE(settings.layout.windows.empty());
+    EXPECT_EQ(settings.layout.trading.accountCheckValue, 0);
+    EXPECT_EQ(settings.orderDefaults.maxLotSize, 10u);
+}
+
+TEST(ProfileSaver, WritesOnlyItsOwnKeysAndAnEmptyUserName)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("Profile.ini");
+    WriteBytes(path, "[Trading]Hand added=1\r\n[Old section]x=y\r\n");
+    PROFILE_SETTINGS settings;
+    LoadProfile(settings, path);
+    settings.userName[0] = 0;
+    ASSERT_TRUE(SaveProfile(settings, path, false));
+
+    CIniStore store;
+    ASSERT_TRUE(store.Load(path));
+    std::string text = "none";
+    EXPECT_TRUE(store.GetString("Prymex Pro", "User name", text));
+    EXPECT_EQ(text, "");
+    text = "none";
+    store.GetString("Trading", "Hand added", text);
+    EXPECT_EQ(text, "none");
+    EXPECT_EQ(store.Sections().count("Old section"), 0u);
+    store.GetString("Prymex Pro", "Corvantis Pro Client Version", text);
+    EXPECT_EQ(text, "4.2.0");
+}
+
+TEST(ProfileSaver, BackupCopyOnlyForAnIniPathWhenAsked)
+{
+    struct BACKUP_CASE {
+        const char* name;
+        bool makeBackup;
+        const char* backupName;  // null: no copy expected
+    };
+    const BACKUP_CASE cases[] = {
+        {"Profile.ini", true, "Profile.bak"},
+        {"Profile.ini", false, nullptr},
+        {"PROFILE.INI", true, nullptr},
+        {"layout.txt", true, nullptr},
+    };
+    for (const BACKUP_CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.makeBackup ? " backup" : ""));
+        ScratchFolder folder;
+        const std::string path = folder.File(c.name);
+        WriteBytes(path, "[Old]k=v\r\n\r\n");
+        if (c.backupName)
+            WriteBytes(folder.File(c.backupName), "older");
+        PROFILE_SETTINGS settings;
+        ASSERT_TRUE(SaveProfile(settings, path, c.makeBackup));
+        if (c.backupName) {
+            EXPECT_EQ(ReadBytes(folder.File(c.backupName)), "[Old]k=v\r\n\r\n");
+        }
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            ++files;
+        EXPECT_EQ(files, c.backupName ? 2u : 1u);
+    }
+
+    // The first save of a new profile has nothing to copy and still succeeds.
+    ScratchFolder folder;
+    PROFILE_SETTINGS settings;
+    EXPECT_TRUE(SaveProfile(settings, folder.File("Profile.ini"), true));
+}
+
+TEST(ProfileSaver, AFailedSaveReportsWhyAndKeepsTheOldProfile)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("Profile.ini");
+    const std::string old = ReadBytes(DataFile("Profile.ini"));
+    WriteBytes(path, old);
+    // Something in the way of the new file's first write, as an unwritable folder would be.
+    std::filesystem::create_directory(path + ".tmp");
+
+    PROFILE_SETTINGS settings;
+    std::string reason;
+    EXPECT_FALSE(SaveProfile(settings, path, true, &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(ReadBytes(folder.File("Profile.bak")), old);
+
+    EXPECT_FALSE(SaveProfile(settings, folder.File("missing/Profile.ini"), false, &reason));
+}
+
+}  // namespace
