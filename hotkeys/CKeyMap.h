@@ -39,6 +39,33 @@ constexpr std::uint32_t MakeKeyValue(std::uint16_t keyCode, std::uint16_t flags)
     return (static_cast<std::uint32_t>(flags) << 16) | keyCode;
 }
 
+// Which modifier keys are down at a key press (a key counts as down when the high byte of its key
+// state is set).
+struct KEY_MODIFIER_STATE {
+    bool leftShift = false, leftAlt = false, leftCtrl = false;
+    bool rightShift = false, rightAlt = false, rightCtrl = false;
+    bool shift = false, alt = false, ctrl = false;  // the generic keys
+};
+
+// The flags of a key press: the side flags of the six side keys; only when none of them is down, the
+// generic flags.
+constexpr std::uint16_t ModifierFlagsFromKeyState(const KEY_MODIFIER_STATE& s)
+{
+    std::uint16_t f = 0;
+    if (s.leftShift) f |= KEYFLAG_LSHIFT;
+    if (s.leftAlt) f |= KEYFLAG_LALT;
+    if (s.leftCtrl) f |= KEYFLAG_LCTRL;
+    if (s.rightShift) f |= KEYFLAG_RSHIFT;
+    if (s.rightAlt) f |= KEYFLAG_RALT;
+    if (s.rightCtrl) f |= KEYFLAG_RCTRL;
+    if (f != 0)
+        return f;
+    if (s.shift) f |= KEYFLAG_SHIFT;
+    if (s.alt) f |= KEYFLAG_ALT;
+    if (s.ctrl) f |= KEYFLAG_CTRL;
+    return f;
+}
+
 // The key code of a key message: bits 16-31 of lParam & 0xB7FFFFFF (repeat bit and bit 27 cleared).
 constexpr std::uint16_t KeyCodeFromLParam(std::uint32_t lParam)
 {

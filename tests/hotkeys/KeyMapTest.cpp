@@ -19,25 +19,26 @@ struct Stroke {
 
 std::uint16_t FlagsOf(const std::string& sides)
 {
-    std::uint16_t side = 0, generic = 0;
+    // The generic keys are down whenever a side key is, as the keyboard reports them.
+    KEY_MODIFIER_STATE st;
     std::size_t pos = 0;
     while (pos < sides.size()) {
         std::size_t end = sides.find(' ', pos);
         if (end == std::string::npos)
             end = sides.size();
         const std::string s = sides.substr(pos, end - pos);
-        if (s == "LS") side |= KEYFLAG_LSHIFT;
-        if (s == "LA") side |= KEYFLAG_LALT;
-        if (s == "LC") side |= KEYFLAG_LCTRL;
-        if (s == "RS") side |= KEYFLAG_RSHIFT;
-        if (s == "RA") side |= KEYFLAG_RALT;
-        if (s == "RC") side |= KEYFLAG_RCTRL;
-        if (s == "S") generic |= KEYFLAG_SHIFT;
-        if (s == "A") generic |= KEYFLAG_ALT;
-        if (s == "C") generic |= KEYFLAG_CTRL;
+        st.leftShift |= s == "LS";
+        st.leftAlt |= s == "LA";
+        st.leftCtrl |= s == "LC";
+        st.rightShift |= s == "RS";
+        st.rightAlt |= s == "RA";
+        st.rightCtrl |= s == "RC";
+        st.shift |= s == "S" || s == "LS" || s == "RS";
+        st.alt |= s == "A" || s == "LA" || s == "RA";
+        st.ctrl |= s == "C" || s == "LC" || s == "RC";
         pos = end + 1;
     }
-    return side ? side : generic;
+    return ModifierFlagsFromKeyState(st);
 }
 
 bool AltHeld(const std::string& sides)
