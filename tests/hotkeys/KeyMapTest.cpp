@@ -272,26 +272,68 @@ TEST(KeyMapProfile, LoadKeepsStoredBindingsDropsConflictsAndFillsDefaults)
     EXPECT_EQ(m.FindKey(506), 0u);
 }
 
-TEST(KeyMapProfile, SavedEntriesAreGoldenAndLoadBackIdentically)
+// The section's lines as the profile holds them ("<command>=<key value>"), in and out.
+std::vector<std::pair<std::string, std::string>> ParseLines(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        pos = end + 1;
+    }
+    return entries;
+}
+
+std::string FormatLines(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string text;
+    for (const auto& [name, value] : entries)
+        text += name + "=" + value + "\r\n";
+    return text;
+}
+
+TEST(KeyMapProfile, ProfileTextToBindingsAndBack)
+{
+    // Ctrl+U for 105, Pause shared by 509 and 633, a placeholder for 619, and a line whose key is taken
+    // in the same context (111 on Ctrl+U), which is dropped in favour of 111's default Shift+Y.
+    const std::string profile = "105=262166\r\n111=262166\r\n509=69\r\n619=131072000\r\n633=69\r\n";
+    CKeyMap m;
+    m.LoadProfileEntries(ParseLines(profile));
+    EXPECT_EQ(m.GetCommand(0x16, KEYFLAG_LCTRL, 129), 105);
+    EXPECT_EQ(m.GetCommand(0x15, KEYFLAG_RSHIFT, 129), 111);
+    EXPECT_EQ(m.GetCommand(0x45, 0, 129), 509);
+    EXPECT_EQ(m.GetCommand(0x45, 0, 132), 633);
+    EXPECT_EQ(m.GetCommand(0x202E, KEYFLAG_LALT, 129), 0);  // 619 keeps its placeholder, not Alt+C
+
+    const std::string saved = FormatLines(m.GetProfileEntries());
+    // The stored lines come back unchanged, 111 with its default; every other default fills in.
+    for (const char* line : {"105=262166\r\n", "111=65557\r\n", "509=69\r\n", "619=131072000\r\n", "633=69\r\n",
+                             "604=339\r\n", "651=284\r\n", "635=8396857\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    EXPECT_EQ(m.GetProfileEntries().size(), 92u);  // one line per default command, stored or not
+
+    CKeyMap reloaded;
+    reloaded.LoadProfileEntries(ParseLines(saved));
+    EXPECT_EQ(FormatLines(reloaded.GetProfileEntries()), saved);
+}
+
+TEST(KeyMapProfile, SavedLinesAreGolden)
 {
     CKeyMap m;
     m.AddKey(105, MakeKeyValue(0x16, 4));
     m.AddKey(509, MakeKeyValue(0x45, 0));
     m.AddKey(633, MakeKeyValue(0x45, 0));
     m.AddKey(619, MakeKeyValue(0, 2000));
-    const std::vector<std::pair<std::string, std::string>> golden = {
-        {"105", "262166"}, {"509", "69"}, {"619", "131072000"}, {"633", "69"}};
-    EXPECT_EQ(m.GetProfileEntries(), golden);
-
-    CKeyMap full;
-    full.SetDefaultKeys(true);
-    full.ReassignKey(0x16, 4, 105);
-    const auto saved = full.GetProfileEntries();
-    CKeyMap reloaded;
-    reloaded.LoadProfileEntries(saved);
-    EXPECT_EQ(reloaded.GetProfileEntries(), saved);
-    EXPECT_EQ(reloaded.GetCommand(0x45, 0, 129), 509);
-    EXPECT_EQ(reloaded.GetCommand(0x45, 0, 132), 633);
+    m.AddKey(2, MakeKeyValue(0x3B, 0));  // ordered by command number, not by text
+    EXPECT_EQ(FormatLines(m.GetProfileEntries()), "2=59\r\n105=262166\r\n509=69\r\n619=131072000\r\n633=69\r\n");
 }
 
 TEST(KeyMapProfile, NegativeStoredValueReadsAsTheSameBits)
