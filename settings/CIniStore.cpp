@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/CParser.h"
@@ -141,6 +142,10 @@ bool CIniStore::Save(std::string_view path)
         errorText = ErrnoText("Can't create", temp);
         return false;
     }
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    if (::stat(real.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -169,6 +174,14 @@ bool CIniStore::Save(std::string_view path)
         errorText = ErrnoText("Can't replace", real);
         ::unlink(temp.c_str());
         return false;
+    }
+    // Make the rename itself durable; a folder that cannot be synced does not undo the save.
+    const size_t slash = real.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

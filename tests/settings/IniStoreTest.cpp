@@ -73,6 +73,12 @@ TEST(IniStoreFormat, SavedFileLoadsBackTheSame)
     ASSERT_TRUE(back.Load(folder.File("a.ini")));
     EXPECT_EQ(back.Sections(), store.Sections());
     EXPECT_FALSE(std::filesystem::exists(folder.File("a.ini.tmp")));
+
+    // A save over an existing file keeps that file's permissions.
+    namespace fs = std::filesystem;
+    fs::permissions(folder.File("a.ini"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(store.Save(folder.File("a.ini")));
+    EXPECT_EQ(fs::status(folder.File("a.ini")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(IniStoreFormat, DropsIncompleteRecordsAndHandlesEmptyOrMissingFiles)
