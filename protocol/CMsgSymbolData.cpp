@@ -774,6 +774,8 @@ bool CMsgSymbolData::Unpack(const char* buffer, int32_t bufferSize) {
         !get(&level1, sizeof(level1)) || !get(&summary, sizeof(summary)) || !get(&lastTrade, sizeof(lastTrade)))
         return false;
     TerminateTexts(static_cast<CMessage&>(*this));
+    // Whatever the type word said, this object is a symbol record: everything downstream dispatches on it.
+    type = M_SYMBOL_DATA;
     info.name[sizeof(info.name) - 1] = '\0';
     TerminateTexts(static_cast<CMessage&>(info));
     TerminateTexts(static_cast<CMessage&>(level1));

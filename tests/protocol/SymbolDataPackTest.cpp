@@ -253,3 +253,19 @@ TEST(SymbolDataPack, UnterminatedTextsAreCutInsideTheirFields) {
     ASSERT_TRUE(r.GetFeedBook(book, FEED_NASDAQ));
     EXPECT_EQ(std::strlen(book[0]->mmid), 7u);
 }
+
+TEST(SymbolDataPack, ParsedRecordIsASymbolRecordWhateverItsTypeWordSaid) {
+    CMsgSymbolData r("MSFT");
+    Apply(r, MakeQuote(FEED_NASDAQ, "GSCO", 10.0f, 100, 10.1f, 200));
+    std::vector<char> bytes = PackAll(r);
+    const int32_t bogus = 0x4141;
+    std::memcpy(bytes.data() + 8, &bogus, 4);
+    CMsgSymbolData back;
+    ASSERT_TRUE(back.Unpack(bytes.data(), static_cast<int32_t>(bytes.size())));
+    EXPECT_EQ(back.type, M_SYMBOL_DATA);
+    // A copy of it packs as a symbol record, not as a plain record of its size word.
+    CMsgSymbolData copy;
+    copy.CopyFrom(back);
+    EXPECT_EQ(copy.type, M_SYMBOL_DATA);
+    EXPECT_EQ(copy.GetDataSize(), static_cast<int32_t>(bytes.size()));
+}
