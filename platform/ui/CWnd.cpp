@@ -3,6 +3,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/KeyTranslation.h"
+#include "platform/ui/ModalService.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
 
@@ -230,6 +231,10 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
                        PointParam(g.x(), g.y()));
         return false;
     }
+    case QEvent::Paint:
+        if (!w->d->generic)
+            w->ApplyCtlColors();
+        return false;
     case QEvent::ContextMenu: {
         auto* ce = static_cast<QContextMenuEvent*>(ev);
         const QPoint g = ce->globalPos();
@@ -309,6 +314,16 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& caption, DWORD style, cons
         return FALSE;
     UiThread::EnsureKeyRouting();
     QWidget* parentWidget = parent && (style & WS_CHILD) ? parent->GetWidget() : nullptr;
+    {
+        // Controls read their style and text while making their widget.
+        std::lock_guard lock(d->lock);
+        d->style = style;
+        d->exStyle = exStyle;
+        d->text = caption;
+        d->enabled = !(style & WS_DISABLED);
+        d->visible = (style & WS_VISIBLE) != 0;
+        d->showPending = false;
+    }
     QWidget* w = CreateWidget(parentWidget);
     if (!(style & WS_CHILD)) {
         w->setParent(parent ? parent->GetWidget() : nullptr, Qt::Window);
@@ -319,21 +334,17 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& caption, DWORD style, cons
         if (!(style & WS_CAPTION))
             w->setWindowFlag(Qt::FramelessWindowHint, true);
     }
-    {
-        std::lock_guard lock(d->lock);
-        d->style = style;
-        d->exStyle = exStyle;
-        d->text = caption;
-        d->enabled = !(style & WS_DISABLED);
-        d->visible = (style & WS_VISIBLE) != 0;
-    }
     w->setGeometry(rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
+    if (style & WS_CHILD)
+        w->setVisible((style & WS_VISIBLE) != 0);
     AttachWidget(w, parent, id);
     if (OnCreate() == -1) {
         DestroyWindow();
         return FALSE;
     }
     SyncToWidget();
+    if (!(style & WS_CHILD) && (style & WS_VISIBLE) && d->widget)
+        d->widget->show();
     return TRUE;
 }
 
@@ -403,6 +414,7 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
     // Keep the control's place in the parent's order (tab order, enumeration).
     std::erase(siblings, this);
     siblings.insert(siblings.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(siblings.size())), this);
+    PreSubclassWindow();
     SyncToWidget();
     return TRUE;
 }
@@ -1460,3 +1472,38 @@ void ResetKeyState()
 }
 
 int PumpMessages(int maxMilliseconds) { return UiThread::Pump(maxMilliseconds); }
+
+int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT type)
+{
+    return ::MessageBox(this, text, caption, type);
+}
+
+void CWnd::ApplyCtlColors()
+{
+    const UINT kind = CtlColorKind();
+    QWidget* w = d->widget.data();
+    if (kind == kNoCtlColor || !w || !m_parent)
+        return;
+    const CtlColors c = QueryCtlColors(kind);
+    const CtlColors& last = d->appliedColors;
+    if (c.hasText == last.hasText && c.hasBack == last.hasBack && c.text == last.text && c.back == last.back)
+        return;
+    d->appliedColors = c;
+    QPalette pal = w->palette();
+    if (c.hasText) {
+        const QColor t(GetRValue(c.text), GetGValue(c.text), GetBValue(c.text));
+        pal.setColor(QPalette::WindowText, t);
+        pal.setColor(QPalette::Text, t);
+        pal.setColor(QPalette::ButtonText, t);
+    }
+    if (c.hasBack) {
+        const QColor b(GetRValue(c.back), GetGValue(c.back), GetBValue(c.back));
+        pal.setColor(QPalette::Window, b);
+        pal.setColor(QPalette::Base, b);
+        pal.setColor(QPalette::Button, b);
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+}
+
+QObject* CWnd::SignalContext() const { return d->bridge.data(); }

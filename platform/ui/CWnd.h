@@ -55,6 +55,8 @@ public:
     // Replaces the dialog control 'id' of 'parent' by this object (it takes over the control's widget,
     // item id and place); FALSE when the parent has no such control.
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    // Called when this object has just taken over a control (styles may be adjusted here).
+    virtual void PreSubclassWindow() {}
 
     HWND GetSafeHwnd() const { return m_hWnd; }
     static CWnd* FromHandle(HWND hwnd);
@@ -161,6 +163,9 @@ public:
     void BringWindowToTop();
     BOOL IsTopMost() const;
 
+    // A message box owned by this window (caption defaults to the program's name); scriptable.
+    int MessageBox(const std::string& text, const std::string& caption = std::string(), UINT type = MB_OK);
+
     // --- menus ---
     CMenu* GetMenu() const { return m_menu; }
     BOOL SetMenu(CMenu* menu);  // not owned
@@ -235,6 +240,14 @@ protected:
     void AttachWidget(QWidget* widget, CWnd* parent, UINT id);
     // The window's own lock for state shared with other threads.
     std::recursive_mutex& StateLock() const;
+    // The CTLCOLOR kind a standard control asks its parent for before it paints (none by default).
+    static constexpr UINT kNoCtlColor = 0xFFFF;
+    virtual UINT CtlColorKind() const { return kNoCtlColor; }
+    // Applies the parent's CTLCOLOR answer to the widget's palette (standard controls, before paint).
+    void ApplyCtlColors();
+    // Context object for a control's signal connections: they end when the window lets go of its
+    // widget (destroyed or taken over by a subclassing object).
+    class QObject* SignalContext() const;
     // Called after the widget is attached (controls connect their signals here).
     virtual void OnWidgetAttached() {}
     // Records text the user changed in the widget (interface thread), without a sync back.

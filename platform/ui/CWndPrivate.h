@@ -60,6 +60,7 @@ public:
     QPainter* painter = nullptr;
     HCURSOR cursor = 0;
     std::vector<std::unique_ptr<CWnd>> ownedChildren;
+    CWnd::CtlColors appliedColors;  // last CTLCOLOR answer put into the palette
 
     // State shared with other threads.
     mutable std::recursive_mutex lock;

@@ -1,0 +1,419 @@
+#include "platform/ui/CComboBox.h"
+
+#include "platform/ui/QtText.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <mutex>
+
+namespace {
+std::string Lower(const std::string& s)
+{
+    std::string out = s;
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_SETCURSEL = 0x014E;
+constexpr UINT CB_GETCOUNT = 0x0146;
+}  // namespace
+
+// Tells the owner before the list opens (so it can fill it) and after it closes.
+class ComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        if (auto* combo = dynamic_cast<CComboBox*>(CWnd::FromWidget(this)); combo && combo->GetWidget() == this) {
+            combo->SendNotifyToParent(CBN_DROPDOWN);
+            combo->SyncToWidget();
+            const int dropped = combo->GetDroppedWidth();
+            if (dropped > width())
+                view()->setMinimumWidth(dropped);
+        }
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (auto* combo = dynamic_cast<CComboBox*>(CWnd::FromWidget(this)); combo && combo->GetWidget() == this)
+            combo->SendNotifyToParent(CBN_CLOSEUP);
+    }
+};
+
+bool CComboBox::Sorted() const { return (GetStyle() & CBS_SORT) != 0; }
+
+bool CComboBox::HasEdit() const { return (GetStyle() & 0x3) != CBS_DROPDOWNLIST; }
+
+QWidget* CComboBox::CreateWidget(QWidget* parent)
+{
+    auto* combo = new ComboWidget(parent);
+    combo->setEditable(HasEdit());
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+void CComboBox::OnWidgetAttached()
+{
+    auto* combo = qobject_cast<QComboBox*>(GetWidget());
+    if (!combo)
+        return;
+    // The template height is the height with the list open; the closed field keeps its own.
+    {
+        std::lock_guard lock(StateLock());
+        if (m_dropHeight == 0)
+            m_dropHeight = combo->height();
+    }
+    combo->resize(combo->width(), GetSelectionFieldHeight());
+    QObject::connect(combo, &QComboBox::activated, SignalContext(), [this](int index) { SelectionFromWidget(index); });
+    if (QLineEdit* edit = combo->lineEdit()) {
+        QObject::connect(edit, &QLineEdit::textEdited, SignalContext(), [this](const QString& text) {
+            {
+                std::lock_guard lock(StateLock());
+                m_curSel = -1;
+            }
+            SetTextFromWidget(FromQString(text));
+            SendNotifyToParent(CBN_EDITCHANGE);
+        });
+    }
+}
+
+void CComboBox::SelectionFromWidget(int index)
+{
+    if (m_syncing)
+        return;
+    std::string text;
+    {
+        std::lock_guard lock(StateLock());
+        if (index < 0 || index >= static_cast<int>(m_items.size()))
+            return;
+        m_curSel = index;
+        text = m_items[static_cast<std::size_t>(index)].text;
+    }
+    SetTextFromWidget(text);
+    SendNotifyToParent(CBN_SELCHANGE);
+    SendNotifyToParent(CBN_SELENDOK);
+}
+
+void CComboBox::SyncToWidget()
+{
+    CWnd::SyncToWidget();
+    auto* combo = qobject_cast<QComboBox*>(GetWidget());
+    if (!combo)
+        return;
+    m_syncing = true;
+    QStringList texts;
+    int sel, limit, dropHeight;
+    bool rebuild;
+    {
+        std::lock_guard lock(StateLock());
+        rebuild = m_shownVersion != m_version;
+        if (rebuild) {
+            for (const Item& i : m_items)
+                texts << ToQString(i.text);
+            m_shownVersion = m_version;
+        }
+        sel = m_curSel;
+        limit = m_limit;
+        dropHeight = m_dropHeight;
+    }
+    if (rebuild) {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(texts);
+    }
+    {
+        const QSignalBlocker block(combo);
+        if (combo->currentIndex() != sel)
+            combo->setCurrentIndex(sel);
+    }
+    const int rowHeight = std::max(1, combo->fontMetrics().height() + 2);
+    combo->setMaxVisibleItems(std::max(1, (dropHeight - GetSelectionFieldHeight()) / rowHeight));
+    if (QLineEdit* edit = combo->lineEdit()) {
+        edit->setMaxLength(limit > 0 ? limit : 32767);
+        const QString text = ToQString(GetWindowText());
+        if (edit->text() != text)
+            edit->setText(text);
+    }
+    m_syncing = false;
+}
+
+int CComboBox::InsertLocked(int index, const std::string& text)
+{
+    if (index < 0 || index > static_cast<int>(m_items.size()))
+        index = static_cast<int>(m_items.size());
+    m_items.insert(m_items.begin() + index, Item{text, 0});
+    if (m_curSel >= index)
+        ++m_curSel;
+    ++m_version;
+    return index;
+}
+
+int CComboBox::AddString(const std::string& text)
+{
+    int index;
+    {
+        std::lock_guard lock(StateLock());
+        index = static_cast<int>(m_items.size());
+        if (Sorted()) {
+            const std::string key = Lower(text);
+            index = 0;
+            while (index < static_cast<int>(m_items.size()) && Lower(m_items[static_cast<std::size_t>(index)].text) <= key)
+                ++index;
+        }
+        index = InsertLocked(index, text);
+    }
+    ScheduleSync();
+    return index;
+}
+
+int CComboBox::InsertString(int index, const std::string& text)
+{
+    {
+        std::lock_guard lock(StateLock());
+        if (index > static_cast<int>(m_items.size()))
+            return CB_ERR;
+        index = InsertLocked(index, text);
+    }
+    ScheduleSync();
+    return index;
+}
+
+int CComboBox::DeleteString(int index)
+{
+    int count;
+    {
+        std::lock_guard lock(StateLock());
+        if (index < 0 || index >= static_cast<int>(m_items.size()))
+            return CB_ERR;
+        m_items.erase(m_items.begin() + index);
+        if (m_curSel == index)
+            m_curSel = -1;
+        else if (m_curSel > index)
+            --m_curSel;
+        ++m_version;
+        count = static_cast<int>(m_items.size());
+    }
+    ScheduleSync();
+    return count;
+}
+
+void CComboBox::ResetContent()
+{
+    {
+        std::lock_guard lock(StateLock());
+        m_items.clear();
+        m_curSel = -1;
+        ++m_version;
+    }
+    if (!HasEdit())
+        SetTextFromWidget("");
+    ScheduleSync();
+}
+
+int CComboBox::GetCount() const
+{
+    std::lock_guard lock(StateLock());
+    return static_cast<int>(m_items.size());
+}
+
+int CComboBox::GetLBText(int index, std::string& text) const
+{
+    std::lock_guard lock(StateLock());
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return CB_ERR;
+    text = m_items[static_cast<std::size_t>(index)].text;
+    return static_cast<int>(text.size());
+}
+
+std::string CComboBox::GetLBText(int index) const
+{
+    std::string text;
+    GetLBText(index, text);
+    return text;
+}
+
+int CComboBox::GetLBTextLen(int index) const
+{
+    std::string text;
+    return GetLBText(index, text);
+}
+
+int CComboBox::SetItemData(int index, std::uintptr_t data)
+{
+    std::lock_guard lock(StateLock());
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return CB_ERR;
+    m_items[static_cast<std::size_t>(index)].data = data;
+    return 0;
+}
+
+std::uintptr_t CComboBox::GetItemData(int index) const
+{
+    std::lock_guard lock(StateLock());
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return static_cast<std::uintptr_t>(CB_ERR);
+    return m_items[static_cast<std::size_t>(index)].data;
+}
+
+void* CComboBox::GetItemDataPtr(int index) const
+{
+    const std::uintptr_t v = GetItemData(index);
+    return v == static_cast<std::uintptr_t>(CB_ERR) ? nullptr : reinterpret_cast<void*>(v);
+}
+
+int CComboBox::SetCurSel(int index)
+{
+    std::string text;
+    bool ok = true;
+    {
+        std::lock_guard lock(StateLock());
+        if (index < 0 || index >= static_cast<int>(m_items.size())) {
+            m_curSel = -1;
+            ok = index == -1;
+        } else {
+            m_curSel = index;
+            text = m_items[static_cast<std::size_t>(index)].text;
+        }
+    }
+    SetTextFromWidget(text);
+    ScheduleSync();
+    return ok && index >= 0 ? index : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const
+{
+    std::lock_guard lock(StateLock());
+    return m_curSel;
+}
+
+int CComboBox::FindString(int startAfter, const std::string& prefix) const
+{
+    std::lock_guard lock(StateLock());
+    const int n = static_cast<int>(m_items.size());
+    const std::string key = Lower(prefix);
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
+        if (Lower(m_items[static_cast<std::size_t>(i)].text).compare(0, key.size(), key) == 0)
+            return i;
+    }
+    return CB_ERR;
+}
+
+int CComboBox::FindStringExact(int startAfter, const std::string& text) const
+{
+    std::lock_guard lock(StateLock());
+    const int n = static_cast<int>(m_items.size());
+    const std::string key = Lower(text);
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
+        if (Lower(m_items[static_cast<std::size_t>(i)].text) == key)
+            return i;
+    }
+    return CB_ERR;
+}
+
+int CComboBox::SelectString(int startAfter, const std::string& prefix)
+{
+    const int i = FindString(startAfter, prefix);
+    if (i == CB_ERR)
+        return CB_ERR;
+    return SetCurSel(i);
+}
+
+int CComboBox::SetDroppedWidth(int width)
+{
+    std::lock_guard lock(StateLock());
+    m_droppedWidth = width;
+    return width;
+}
+
+int CComboBox::GetDroppedWidth() const
+{
+    std::lock_guard lock(StateLock());
+    return m_droppedWidth;
+}
+
+void CComboBox::SetDropHeight(int height)
+{
+    {
+        std::lock_guard lock(StateLock());
+        m_dropHeight = height;
+    }
+    ScheduleSync();
+}
+
+int CComboBox::GetDropHeight() const
+{
+    std::lock_guard lock(StateLock());
+    return m_dropHeight;
+}
+
+int CComboBox::GetSelectionFieldHeight() const
+{
+    if (QWidget* w = GetWidget())
+        return std::max(w->sizeHint().height(), w->fontMetrics().height() + 8);
+    return 21;
+}
+
+BOOL CComboBox::LimitText(int maxChars)
+{
+    if (!HasEdit())
+        return FALSE;
+    {
+        std::lock_guard lock(StateLock());
+        m_limit = maxChars;
+    }
+    ScheduleSync();
+    return TRUE;
+}
+
+BOOL CComboBox::GetDroppedState() const
+{
+    auto* combo = qobject_cast<QComboBox*>(GetWidget());
+    return combo && combo->view()->isVisible();
+}
+
+void CComboBox::ShowDropDown(BOOL show)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(GetWidget()))
+        show ? combo->showPopup() : combo->hidePopup();
+}
+
+void CComboBox::GetDroppedControlRect(RECT* rect) const
+{
+    if (!rect)
+        return;
+    GetWindowRect(rect);
+    rect->bottom = rect->top + GetDropHeight();
+}
+
+BOOL CComboBox::SetEditSel(int start, int end)
+{
+    auto* combo = qobject_cast<QComboBox*>(GetWidget());
+    if (!combo || !combo->lineEdit())
+        return FALSE;
+    QLineEdit* edit = combo->lineEdit();
+    const int len = static_cast<int>(edit->text().size());
+    if (start < 0) {
+        edit->deselect();
+        return TRUE;
+    }
+    if (end < 0 || end > len)
+        end = len;
+    edit->setSelection(std::min(start, len), end - std::min(start, len));
+    return TRUE;
+}
+
+LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case CB_GETCURSEL: return GetCurSel();
+    case CB_SETCURSEL: return SetCurSel(static_cast<int>(wParam));
+    case CB_GETCOUNT: return GetCount();
+    default: return CWnd::WindowProc(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,270 @@
+#include "platform/ui/CDialog.h"
+
+#include "platform/ui/CButton.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CFont.h"
+#include "platform/ui/CWndPrivate.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/ModalService.h"
+#include "platform/ui/UiThread.h"
+
+#include "platform/core/VirtualKeys.h"
+
+#include <QEventLoop>
+#include <QWidget>
+
+namespace {
+std::function<void(CDialog&)>& ModalHook()
+{
+    static std::function<void(CDialog&)> hook;
+    return hook;
+}
+}  // namespace
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parentForCreate(parent) {}
+
+CDialog::~CDialog()
+{
+    if (m_loop)
+        static_cast<QEventLoop*>(m_loop)->exit(IDCANCEL);
+}
+
+void CDialog::SetModalHook(std::function<void(CDialog&)> hook) { ModalHook() = std::move(hook); }
+
+QWidget* CDialog::CreateWidget(QWidget* parent)
+{
+    auto* w = new CWndWidget(parent);
+    return w;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    m_templateId = templateId;
+    std::optional<DialogTemplate> t = FindDialogTemplate(templateId);
+    if (!t)
+        return FALSE;
+    return Build(*t, parent, false);
+}
+
+BOOL CDialog::CreateIndirect(const DialogTemplate& dialog, CWnd* parent)
+{
+    m_templateId = dialog.id;
+    return Build(dialog, parent, false);
+}
+
+BOOL CDialog::Build(const DialogTemplate& dialog, CWnd* parent, bool modal)
+{
+    CP_ASSERT_UI_THREAD();
+    if (m_hWnd)
+        return FALSE;
+    m_template = dialog;
+    m_units = DialogUnitsForFont(dialog.fontPoints);
+    m_modal = modal;
+    m_ended = false;
+    const RECT px = m_units.ToPixels(dialog.rect);
+    DWORD style = dialog.style & ~WS_VISIBLE;
+    const bool child = (style & WS_CHILD) != 0;
+    if (!child && !(style & WS_POPUP))
+        style |= WS_POPUP;
+    RECT rect{px.left, px.top, px.right, px.bottom};
+    if (!child && parent && parent->GetWidget()) {
+        // Popups are placed relative to their owner's client area, as dialog templates are.
+        POINT origin{0, 0};
+        parent->ClientToScreen(&origin);
+        rect.OffsetRect(origin.x, origin.y);
+    }
+    if (!CreateEx(dialog.exStyle, dialog.caption, style, rect, parent, child ? dialog.id : 0))
+        return FALSE;
+    QWidget* w = GetWidget();
+    if (!child) {
+        Qt::WindowFlags flags = Qt::Window;
+        if (!(style & WS_CAPTION))
+            flags |= Qt::FramelessWindowHint;
+        if (dialog.exStyle & WS_EX_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
+        if (dialog.exStyle & WS_EX_TOOLWINDOW)
+            flags |= Qt::Tool;
+        w->setWindowFlags(flags);
+        w->move(rect.left, rect.top);
+        w->resize(rect.Width(), rect.Height());
+    }
+    CFont font;
+    font.CreatePointFont(dialog.fontPoints * 10, dialog.fontFace);
+    w->setFont(font.ToQFont());
+    CreateControls();
+    // Dialogs get their data and then OnInitDialog, as the class library does.
+    if (!OnInitDialog() && !m_hWnd)
+        return FALSE;
+    if (!m_hWnd)
+        return FALSE;
+    if (!modal && (dialog.style & WS_VISIBLE))
+        ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+void CDialog::CreateControls()
+{
+    if (!m_template)
+        return;
+    for (const ControlTemplate& c : m_template->controls) {
+        std::unique_ptr<CWnd> control = MakeControl(c.kind);
+        const RECT px = m_units.ToPixels(c.rect);
+        if (!control->CreateEx(c.exStyle, c.text, c.style | WS_CHILD, px, this, c.id))
+            continue;
+        if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            m_defId = c.id;
+        d->ownedChildren.push_back(std::move(control));
+    }
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnClose()
+{
+    // The system close box presses Cancel.
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    if (HIWORD(wParam) != 0)
+        return FALSE;
+    if (LOWORD(wParam) == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_result = result;
+    m_ended = true;
+    if (m_loop) {
+        static_cast<QEventLoop*>(m_loop)->exit(result);
+        return;
+    }
+    if (!m_modal)
+        ShowWindow(SW_HIDE);  // a modeless dialog only hides; its owner destroys it
+}
+
+INT_PTR CDialog::DoModal()
+{
+    CP_ASSERT_UI_THREAD();
+    std::optional<DialogTemplate> t = m_template ? m_template : FindDialogTemplate(m_templateId);
+    if (!t)
+        return -1;
+    CWnd* owner = m_parentForCreate ? m_parentForCreate : CWnd::GetActiveWindow();
+    if (!Build(*t, owner, true))
+        return m_ended ? m_result : -1;
+    std::shared_ptr<WndHandle> guard = d->handle;
+    if (!m_ended) {
+        if (CModalService::Answerer()) {
+            if (ModalHook())
+                ModalHook()(*this);
+            if (!m_ended && guard->wnd.load() == this) {
+                ModalQuestion q;
+                q.kind = ModalKind::Dialog;
+                q.dialogId = m_templateId;
+                q.caption = GetWindowText();
+                const int answer = CModalService::Ask(q, owner).result;
+                SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(answer == 0 ? IDCANCEL : answer), 0), 0);
+                if (!m_ended)
+                    m_result = IDCANCEL, m_ended = true;  // a refused OK must not leave a test waiting
+            }
+        } else {
+            QWidget* w = GetWidget();
+            w->setWindowModality(Qt::ApplicationModal);
+            w->show();
+            QEventLoop loop;
+            m_loop = &loop;
+            loop.exec(QEventLoop::DialogExec);
+            m_loop = nullptr;
+        }
+    }
+    const int result = m_result;
+    if (guard->wnd.load() == this)
+        DestroyWindow();
+    m_template.reset();
+    return result;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const DataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    if (!control)
+        return;
+    control->SetFocus();
+    if (auto* w = control->GetWidget(); w && w->inherits("QLineEdit"))
+        QMetaObject::invokeMethod(w, "selectAll");
+}
+
+void CDialog::NextDlgCtrl()
+{
+    if (QWidget* w = GetWidget())
+        if (QWidget* focus = w->focusWidget())
+            focus->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+}
+
+BOOL CDialog::HandleDialogKey(const KeyStroke& stroke)
+{
+    if (!stroke.down || stroke.AltDown())
+        return FALSE;
+    if (stroke.virtualKey == VK_ESCAPE) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        return TRUE;
+    }
+    if (stroke.virtualKey == VK_RETURN) {
+        // A focused push button is pressed; otherwise the default button's command.
+        CWnd* focus = CWnd::GetFocus();
+        if (auto* button = dynamic_cast<CButton*>(focus); button && button->GetParent() == this &&
+                                                         (button->GetStyle() & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
+            button->Click();
+            return TRUE;
+        }
+        if (auto* edit = focus ? focus->GetWidget() : nullptr; edit && edit->inherits("QPlainTextEdit") &&
+                                                              !(focus->GetStyle() & ES_READONLY))
+            return FALSE;  // a multi-line edit takes its Enter
+        const UINT id = m_defId;
+        CWnd* def = GetDlgItem(static_cast<int>(id));
+        if (def && !def->IsWindowEnabled())
+            return TRUE;
+        SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(def ? def->GetSafeHwnd() : nullptr));
+        return TRUE;
+    }
+    return FALSE;
+}

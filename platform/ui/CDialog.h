@@ -1,0 +1,76 @@
+#pragma once
+// A dialog built from a template (resources/dialogs): modal (DoModal) or modeless (Create). Its
+// controls exist as objects of their kind (CEdit, CComboBox ...) owned by the dialog and found with
+// GetDlgItem. A modeless dialog that frees itself overrides PostNcDestroy with "delete this".
+
+#include "platform/ui/CWnd.h"
+#include "platform/ui/DialogTemplate.h"
+
+#include <functional>
+#include <optional>
+
+class CDataExchange;
+using INT_PTR = std::intptr_t;
+
+class CDialog : public CWnd {
+public:
+    CDialog();
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // Modeless: builds the window and its controls, runs OnInitDialog; shown when the template says
+    // VISIBLE. FALSE when the template does not exist.
+    BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    BOOL Create() { return Create(m_templateId, m_parentForCreate); }
+    BOOL CreateIndirect(const DialogTemplate& dialog, CWnd* parent = nullptr);
+    // Modal: runs until EndDialog; returns its result (-1 when the template does not exist). With a
+    // modal answerer installed (tests) the dialog is not shown: the test hook may drive it, then the
+    // answerer's result presses that button (IDOK through OnOK, IDCANCEL through OnCancel).
+    virtual INT_PTR DoModal();
+    void EndDialog(int result);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    // Transfers data between the controls and members through DoDataExchange; FALSE when a
+    // validation failed (the user was told and the control has the focus).
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* dx);
+
+    UINT GetTemplateId() const { return m_templateId; }
+    const DialogTemplate* Template() const { return m_template ? &*m_template : nullptr; }
+    // Dialog units of this dialog's font, for code that places controls itself.
+    DialogUnits Units() const { return m_units; }
+    void MapDialogRect(RECT* rect) const { *rect = m_units.ToPixels(*rect); }
+    void SetDefID(UINT id) { m_defId = id; }
+    UINT GetDefID() const { return m_defId; }
+    void GotoDlgCtrl(CWnd* control);
+    void NextDlgCtrl();
+    bool IsModal() const { return m_modal; }
+
+    // Tests: called for every modal dialog after OnInitDialog when an answerer is installed.
+    static void SetModalHook(std::function<void(CDialog&)> hook);
+
+    BOOL HandleDialogKey(const KeyStroke& stroke) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    // Makes the controls of the template (subclasses may add their own first).
+    virtual void CreateControls();
+
+    UINT m_templateId = 0;
+    CWnd* m_parentForCreate = nullptr;
+
+private:
+    BOOL Build(const DialogTemplate& dialog, CWnd* parent, bool modal);
+
+    std::optional<DialogTemplate> m_template;
+    DialogUnits m_units;
+    UINT m_defId = IDOK;
+    bool m_modal = false;
+    bool m_ended = false;
+    int m_result = 0;
+    void* m_loop = nullptr;  // the running modal loop
+};

@@ -1,0 +1,238 @@
+#include "platform/ui/CEdit.h"
+
+#include "platform/ui/QtText.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTextCursor>
+#include <QValidator>
+
+#include <mutex>
+
+namespace {
+
+// Upper-cases what is typed or pasted, and with ES_NUMBER accepts digits only.
+class EditValidator : public QValidator {
+public:
+    EditValidator(bool upper, bool digits, QObject* parent) : QValidator(parent), m_upper(upper), m_digits(digits) {}
+    State validate(QString& input, int&) const override
+    {
+        if (m_upper)
+            input = input.toUpper();
+        if (m_digits)
+            for (QChar c : input)
+                if (!c.isDigit())
+                    return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool m_upper, m_digits;
+};
+
+std::string ToWindowsLines(const QString& text)
+{
+    std::string s = FromQString(text);
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+QString FromWindowsLines(const std::string& text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            s += c;
+    return ToQString(s);
+}
+
+}  // namespace
+
+QWidget* CEdit::CreateWidget(QWidget* parent)
+{
+    const DWORD style = GetStyle();
+    if (style & ES_MULTILINE) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        edit->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        return edit;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame((style & WS_BORDER) || (GetExStyle() & WS_EX_CLIENTEDGE) || true);
+    return edit;
+}
+
+void CEdit::OnWidgetAttached()
+{
+    ApplyStyle();
+    QWidget* w = GetWidget();
+    const auto changed = [this](const QString& text, bool multi) {
+        SetTextFromWidget(multi ? ToWindowsLines(text) : FromQString(text));
+        if (!m_notify)
+            return;  // the text the control was created with
+        SendNotifyToParent(EN_UPDATE);
+        SendNotifyToParent(EN_CHANGE);
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        QObject::connect(line, &QLineEdit::textChanged, SignalContext(), [changed](const QString& t) { changed(t, false); });
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+        QObject::connect(multi, &QPlainTextEdit::textChanged, SignalContext(),
+                         [changed, multi] { changed(multi->toPlainText(), true); });
+    }
+}
+
+UINT CEdit::CtlColorKind() const
+{
+    return (GetStyle() & ES_READONLY) || !IsWindowEnabled() ? CTLCOLOR_STATIC : CTLCOLOR_EDIT;
+}
+
+void CEdit::ApplyStyle()
+{
+    const DWORD style = GetStyle();
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) {
+        switch (style & 0x3) {
+        case ES_CENTER: line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter); break;
+        case ES_RIGHT: line->setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
+        default: line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
+        }
+        line->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+        const bool upper = (style & ES_UPPERCASE) != 0, digits = (style & ES_NUMBER) != 0;
+        delete line->validator();
+        line->setValidator(upper || digits ? new EditValidator(upper, digits, line) : nullptr);
+    }
+    m_readOnly = (style & ES_READONLY) != 0;
+}
+
+void CEdit::StyleChanged(DWORD before, DWORD after)
+{
+    CWnd::StyleChanged(before, after);
+    if (IsInterfaceThread())
+        ApplyStyle();
+}
+
+void CEdit::SyncToWidget()
+{
+    CWnd::SyncToWidget();
+    QWidget* w = GetWidget();
+    int limit;
+    bool readOnly;
+    {
+        std::lock_guard lock(StateLock());
+        limit = m_limit;
+        readOnly = m_readOnly;
+    }
+    const std::string text = GetWindowText();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setMaxLength(limit > 0 ? limit : 32767);
+        line->setReadOnly(readOnly);
+        const QString q = ToQString(text);
+        if (line->text() != q)
+            line->setText(q);
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+        multi->setReadOnly(readOnly);
+        const QString q = FromWindowsLines(text);
+        if (multi->toPlainText() != q)
+            multi->setPlainText(q);
+    }
+    m_notify = true;
+}
+
+void CEdit::LimitText(int maxChars)
+{
+    {
+        std::lock_guard lock(StateLock());
+        m_limit = maxChars;
+    }
+    ScheduleSync();
+}
+
+int CEdit::GetLimitText() const
+{
+    std::lock_guard lock(StateLock());
+    return m_limit > 0 ? m_limit : 32767;
+}
+
+BOOL CEdit::SetReadOnly(BOOL readOnly)
+{
+    {
+        std::lock_guard lock(StateLock());
+        m_readOnly = readOnly != 0;
+    }
+    ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0);
+    ScheduleSync();
+    return TRUE;
+}
+
+void CEdit::SetPasswordChar(char ch)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(GetWidget()))
+        line->setEchoMode(ch ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void CEdit::SetSel(int start, int end, BOOL)
+{
+    QWidget* w = GetWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        const int len = static_cast<int>(line->text().size());
+        if (start < 0) {
+            line->deselect();
+            return;
+        }
+        if (end < 0 || end > len)
+            end = len;
+        start = std::min(start, len);
+        line->setSelection(start, end - start);
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor c = multi->textCursor();
+        const int len = static_cast<int>(multi->toPlainText().size());
+        if (start < 0) {
+            c.clearSelection();
+        } else {
+            c.setPosition(std::min(start, len));
+            c.setPosition(end < 0 || end > len ? len : end, QTextCursor::KeepAnchor);
+        }
+        multi->setTextCursor(c);
+    }
+}
+
+void CEdit::GetSel(int& start, int& end) const
+{
+    start = end = 0;
+    QWidget* w = GetWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        if (line->hasSelectedText()) {
+            start = line->selectionStart();
+            end = line->selectionEnd();
+        } else {
+            start = end = line->cursorPosition();
+        }
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+        start = multi->textCursor().selectionStart();
+        end = multi->textCursor().selectionEnd();
+    }
+}
+
+void CEdit::ReplaceSel(const std::string& text, BOOL)
+{
+    QWidget* w = GetWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->insert(ToQString(text));
+    else if (auto* multi = qobject_cast<QPlainTextEdit*>(w))
+        multi->insertPlainText(FromWindowsLines(text));
+}
+
+int CEdit::GetLineCount() const
+{
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(GetWidget()))
+        return multi->document()->blockCount();
+    return 1;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Edit box: single line (upper case, digits only, password, length limit, read-only) or multi-line
+// ("\r\n" line ends, as the platform's edit gives them). Text may be set from any thread; the
+// parent hears EN_CHANGE when the text changes (also when set by code) and EN_SETFOCUS /
+// EN_KILLFOCUS.
+
+#include "platform/ui/CWnd.h"
+
+class CEdit : public CWnd {
+public:
+    void LimitText(int maxChars = 0);  // 0: no limit (any thread)
+    void SetLimitText(int maxChars) { LimitText(maxChars); }
+    int GetLimitText() const;
+    BOOL SetReadOnly(BOOL readOnly = TRUE);  // any thread
+    void SetPasswordChar(char ch);            // 0 shows the text; interface thread
+    // Selection (interface thread). end -1 selects to the end; (-1, 0) removes the selection.
+    void SetSel(int start, int end, BOOL noScroll = FALSE);
+    void GetSel(int& start, int& end) const;
+    void ReplaceSel(const std::string& text, BOOL canUndo = FALSE);
+    int GetLineCount() const;
+    void Clear() { ReplaceSel(""); }
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+    void OnWidgetAttached() override;
+    void SyncToWidget() override;
+    void StyleChanged(DWORD before, DWORD after) override;
+    UINT CtlColorKind() const override;
+
+private:
+    void ApplyStyle();
+    int m_limit = 0;
+    bool m_readOnly = false;
+    bool m_notify = false;
+};

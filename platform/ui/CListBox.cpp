@@ -1,0 +1,388 @@
+#include "platform/ui/CListBox.h"
+
+#include "platform/ui/QtText.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <mutex>
+
+namespace {
+std::string Lower(const std::string& s)
+{
+    std::string out = s;
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+}  // namespace
+
+bool CListBox::Multi() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+QWidget* CListBox::CreateWidget(QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    const DWORD style = GetStyle();
+    list->setSelectionMode((style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
+                           : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                       : QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+void CListBox::OnWidgetAttached()
+{
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    if (!list)
+        return;
+    QObject::connect(list, &QListWidget::itemSelectionChanged, SignalContext(), [this] { SelectionFromWidget(); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, SignalContext(), [this] {
+        if (GetStyle() & LBS_NOTIFY)
+            SendNotifyToParent(LBN_DBLCLK);
+    });
+}
+
+void CListBox::SelectionFromWidget()
+{
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    if (m_syncing || !list)
+        return;
+    {
+        std::lock_guard lock(StateLock());
+        for (int i = 0; i < static_cast<int>(m_items.size()) && i < list->count(); ++i)
+            m_items[static_cast<std::size_t>(i)].selected = list->item(i)->isSelected();
+        m_curSel = list->currentRow();
+        if (!Multi() && list->selectedItems().isEmpty())
+            m_curSel = -1;
+    }
+    if (GetStyle() & LBS_NOTIFY)
+        SendNotifyToParent(LBN_SELCHANGE);
+}
+
+void CListBox::SyncToWidget()
+{
+    CWnd::SyncToWidget();
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    if (!list)
+        return;
+    m_syncing = true;
+    QStringList texts;
+    std::vector<bool> selected;
+    int cur, top;
+    bool rebuild;
+    {
+        std::lock_guard lock(StateLock());
+        rebuild = m_shownVersion != m_version;
+        if (rebuild)
+            for (const Item& i : m_items)
+                texts << ToQString(i.text);
+        m_shownVersion = m_version;
+        for (const Item& i : m_items)
+            selected.push_back(i.selected);
+        cur = m_curSel;
+        top = m_topIndex;
+        m_topIndex = -1;
+    }
+    {
+        const QSignalBlocker block(list);
+        if (rebuild) {
+            const int scroll = list->verticalScrollBar()->value();
+            list->clear();
+            list->addItems(texts);
+            if (m_itemHeight > 0)
+                for (int i = 0; i < list->count(); ++i)
+                    list->item(i)->setSizeHint(QSize(0, m_itemHeight));
+            list->verticalScrollBar()->setValue(scroll);
+        }
+        if (Multi()) {
+            for (int i = 0; i < list->count() && i < static_cast<int>(selected.size()); ++i)
+                list->item(i)->setSelected(selected[static_cast<std::size_t>(i)]);
+        } else if (cur >= 0 && cur < list->count()) {
+            list->setCurrentRow(cur);
+        } else {
+            list->clearSelection();
+            list->setCurrentRow(-1);
+        }
+        if (top >= 0 && top < list->count())
+            list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
+    }
+    m_syncing = false;
+}
+
+int CListBox::InsertLocked(int index, const std::string& text)
+{
+    if (index < 0 || index > static_cast<int>(m_items.size()))
+        index = static_cast<int>(m_items.size());
+    m_items.insert(m_items.begin() + index, Item{text, 0, false});
+    if (m_curSel >= index)
+        ++m_curSel;
+    ++m_version;
+    return index;
+}
+
+int CListBox::AddString(const std::string& text)
+{
+    int index;
+    {
+        std::lock_guard lock(StateLock());
+        index = static_cast<int>(m_items.size());
+        if (GetStyle() & LBS_SORT) {
+            const std::string key = Lower(text);
+            index = 0;
+            while (index < static_cast<int>(m_items.size()) && Lower(m_items[static_cast<std::size_t>(index)].text) <= key)
+                ++index;
+        }
+        index = InsertLocked(index, text);
+    }
+    ScheduleSync();
+    return index;
+}
+
+int CListBox::InsertString(int index, const std::string& text)
+{
+    {
+        std::lock_guard lock(StateLock());
+        if (index > static_cast<int>(m_items.size()))
+            return LB_ERR;
+        index = InsertLocked(index, text);
+    }
+    ScheduleSync();
+    return index;
+}
+
+int CListBox::DeleteString(int index)
+{
+    int count;
+    {
+        std::lock_guard lock(StateLock());
+        if (index < 0 || index >= static_cast<int>(m_items.size()))
+            return LB_ERR;
+        m_items.erase(m_items.begin() + index);
+        if (m_curSel == index)
+            m_curSel = -1;
+        else if (m_curSel > index)
+            --m_curSel;
+        ++m_version;
+        count = static_cast<int>(m_items.size());
+    }
+    ScheduleSync();
+    return count;
+}
+
+void CListBox::ResetContent()
+{
+    {
+        std::lock_guard lock(StateLock());
+        m_items.clear();
+        m_curSel = -1;
+        ++m_version;
+    }
+    ScheduleSync();
+}
+
+int CListBox::GetCount() const
+{
+    std::lock_guard lock(StateLock());
+    return static_cast<int>(m_items.size());
+}
+
+int CListBox::GetText(int index, std::string& text) const
+{
+    std::lock_guard lock(StateLock());
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return LB_ERR;
+    text = m_items[static_cast<std::size_t>(index)].text;
+    return static_cast<int>(text.size());
+}
+
+std::string CListBox::GetText(int index) const
+{
+    std::string t;
+    GetText(index, t);
+    return t;
+}
+
+int CListBox::GetTextLen(int index) const
+{
+    std::string t;
+    return GetText(index, t);
+}
+
+int CListBox::SetItemData(int index, std::uintptr_t data)
+{
+    std::lock_guard lock(StateLock());
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return LB_ERR;
+    m_items[static_cast<std::size_t>(index)].data = data;
+    return 0;
+}
+
+std::uintptr_t CListBox::GetItemData(int index) const
+{
+    std::lock_guard lock(StateLock());
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return static_cast<std::uintptr_t>(LB_ERR);
+    return m_items[static_cast<std::size_t>(index)].data;
+}
+
+void* CListBox::GetItemDataPtr(int index) const
+{
+    const std::uintptr_t v = GetItemData(index);
+    return v == static_cast<std::uintptr_t>(LB_ERR) ? nullptr : reinterpret_cast<void*>(v);
+}
+
+int CListBox::SetCurSel(int index)
+{
+    {
+        std::lock_guard lock(StateLock());
+        const bool valid = index >= 0 && index < static_cast<int>(m_items.size());
+        m_curSel = valid ? index : -1;
+        if (!Multi())
+            for (std::size_t i = 0; i < m_items.size(); ++i)
+                m_items[i].selected = static_cast<int>(i) == m_curSel;
+        if (!valid) {
+            ScheduleSync();
+            return LB_ERR;
+        }
+    }
+    ScheduleSync();
+    return index;
+}
+
+int CListBox::GetCurSel() const
+{
+    std::lock_guard lock(StateLock());
+    return m_curSel;
+}
+
+int CListBox::SetSel(int index, BOOL select)
+{
+    {
+        std::lock_guard lock(StateLock());
+        if (index < -1 || index >= static_cast<int>(m_items.size()))
+            return LB_ERR;
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            if (index == -1 || static_cast<int>(i) == index)
+                m_items[i].selected = select != 0;
+    }
+    ScheduleSync();
+    return 0;
+}
+
+int CListBox::GetSel(int index) const
+{
+    std::lock_guard lock(StateLock());
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
+        return LB_ERR;
+    return m_items[static_cast<std::size_t>(index)].selected ? 1 : 0;
+}
+
+int CListBox::GetSelCount() const { return static_cast<int>(GetSelItems().size()); }
+
+std::vector<int> CListBox::GetSelItems() const
+{
+    std::lock_guard lock(StateLock());
+    std::vector<int> out;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].selected)
+            out.push_back(static_cast<int>(i));
+    return out;
+}
+
+int CListBox::FindString(int startAfter, const std::string& prefix) const
+{
+    std::lock_guard lock(StateLock());
+    const int n = static_cast<int>(m_items.size());
+    const std::string key = Lower(prefix);
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
+        if (Lower(m_items[static_cast<std::size_t>(i)].text).compare(0, key.size(), key) == 0)
+            return i;
+    }
+    return LB_ERR;
+}
+
+int CListBox::FindStringExact(int startAfter, const std::string& text) const
+{
+    std::lock_guard lock(StateLock());
+    const int n = static_cast<int>(m_items.size());
+    const std::string key = Lower(text);
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
+        if (Lower(m_items[static_cast<std::size_t>(i)].text) == key)
+            return i;
+    }
+    return LB_ERR;
+}
+
+int CListBox::SelectString(int startAfter, const std::string& prefix)
+{
+    const int i = FindString(startAfter, prefix);
+    return i == LB_ERR ? LB_ERR : SetCurSel(i);
+}
+
+int CListBox::SetTopIndex(int index)
+{
+    {
+        std::lock_guard lock(StateLock());
+        if (index < 0 || index >= static_cast<int>(m_items.size()))
+            return LB_ERR;
+        m_topIndex = index;
+    }
+    ScheduleSync();
+    return 0;
+}
+
+int CListBox::GetTopIndex() const
+{
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    if (!list)
+        return 0;
+    QListWidgetItem* item = list->itemAt(2, 2);
+    return item ? list->row(item) : 0;
+}
+
+int CListBox::GetItemHeight(int) const
+{
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    if (m_itemHeight > 0)
+        return m_itemHeight;
+    if (list && list->count() > 0)
+        return list->sizeHintForRow(0);
+    return list ? list->fontMetrics().height() + 2 : 16;
+}
+
+int CListBox::SetItemHeight(int, UINT height)
+{
+    m_itemHeight = static_cast<int>(height);
+    {
+        std::lock_guard lock(StateLock());
+        ++m_version;
+    }
+    ScheduleSync();
+    return 0;
+}
+
+int CListBox::GetItemRect(int index, RECT* rect) const
+{
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    if (!list || !rect || index < 0 || index >= list->count())
+        return LB_ERR;
+    const QRect r = list->visualItemRect(list->item(index));
+    const QPoint origin = list->viewport()->mapTo(list, r.topLeft());
+    *rect = RECT{origin.x(), origin.y(), origin.x() + r.width(), origin.y() + r.height()};
+    return 0;
+}
+
+int CListBox::ItemFromPoint(POINT p, BOOL& outside) const
+{
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    outside = TRUE;
+    if (!list)
+        return 0;
+    QListWidgetItem* item = list->itemAt(list->viewport()->mapFrom(list, QPoint(p.x, p.y)));
+    if (!item)
+        return std::max(0, list->count() - 1);
+    outside = FALSE;
+    return list->row(item);
+}

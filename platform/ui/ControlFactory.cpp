@@ -1,0 +1,22 @@
+#include "platform/ui/ControlFactory.h"
+
+#include "platform/ui/CButton.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CStatic.h"
+
+std::unique_ptr<CWnd> MakeControl(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Static: return std::make_unique<CStatic>();
+    case ControlKind::Edit: return std::make_unique<CEdit>();
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::Radio:
+    case ControlKind::GroupBox: return std::make_unique<CButton>();
+    case ControlKind::ComboBox: return std::make_unique<CComboBox>();
+    case ControlKind::ListBox: return std::make_unique<CListBox>();
+    default: return std::make_unique<CWnd>();
+    }
+}

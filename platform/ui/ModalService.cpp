@@ -1,0 +1,194 @@
+#include "platform/ui/ModalService.h"
+
+#include "platform/ui/CFont.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/QtText.h"
+#include "platform/ui/UiThread.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<IModalAnswerer*> g_answerer{nullptr};
+
+std::string& TitleStorage()
+{
+    static std::string title = "Corvantis Pro";
+    return title;
+}
+
+QWidget* OwnerWidget(CWnd* owner)
+{
+    if (owner && owner->GetWidget())
+        return owner->GetWidget()->window();
+    return nullptr;
+}
+
+int RealMessageBox(const ModalQuestion& q, CWnd* owner)
+{
+    QMessageBox box(OwnerWidget(owner));
+    box.setWindowTitle(ToQString(q.caption));
+    box.setText(ToQString(q.text));
+    switch (q.style & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct Button {
+        QMessageBox::StandardButton qt;
+        int id;
+    };
+    std::vector<Button> buttons;
+    switch (q.style & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE:
+        buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const Button& b : buttons)
+        all |= b.qt;
+    box.setStandardButtons(all);
+    const std::size_t def = (q.style & MB_DEFBUTTON3) ? 2 : (q.style & MB_DEFBUTTON2) ? 1 : 0;
+    if (def < buttons.size())
+        box.setDefaultButton(buttons[def].qt);
+    if (q.style & (MB_TOPMOST | MB_SYSTEMMODAL))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const int clicked = box.exec();
+    for (const Button& b : buttons)
+        if (b.qt == clicked)
+            return b.id;
+    // Closed from the title bar: Cancel when there is one, else the only button.
+    for (const Button& b : buttons)
+        if (b.id == IDCANCEL)
+            return IDCANCEL;
+    return buttons.size() == 1 ? buttons[0].id : IDCANCEL;
+}
+
+QString QtFilter(const std::string& filter)
+{
+    // "Text (*.txt)|*.txt|All (*.*)|*.*||" -> "Text (*.txt);;All (*.*)" with the patterns of each pair.
+    QStringList parts = ToQString(filter).split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString name = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        if (!name.contains('('))
+            name += " (" + patterns + ")";
+        out << name.section('(', 0, 0).trimmed() + " (" + patterns + ")";
+    }
+    return out.join(";;");
+}
+
+LOGFONT LogFontFromQFont(const QFont& f)
+{
+    LOGFONT lf{};
+    const int px = f.pixelSize() > 0 ? f.pixelSize() : MulDiv(static_cast<int>(f.pointSizeF() * 10 + 0.5), 96, 720);
+    lf.lfHeight = -px;
+    lf.lfWeight = f.weight();
+    lf.lfItalic = f.italic() ? 1 : 0;
+    lf.lfUnderline = f.underline() ? 1 : 0;
+    lf.lfStrikeOut = f.strikeOut() ? 1 : 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.SetFaceName(FromQString(f.family()));
+    return lf;
+}
+
+ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
+{
+    ModalAnswer a;
+    switch (q.kind) {
+    case ModalKind::MessageBox: a.result = RealMessageBox(q, owner); break;
+    case ModalKind::Color: {
+        const QColor c = QColorDialog::getColor(QColor(GetRValue(q.color), GetGValue(q.color), GetBValue(q.color)),
+                                                OwnerWidget(owner), ToQString(q.caption));
+        a.result = c.isValid() ? IDOK : IDCANCEL;
+        a.color = c.isValid() ? RGB(c.red(), c.green(), c.blue()) : q.color;
+        break;
+    }
+    case ModalKind::Font: {
+        CFont initial;
+        initial.CreateFontIndirect(&q.font);
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, initial.ToQFont(), OwnerWidget(owner), ToQString(q.caption));
+        a.result = ok ? IDOK : IDCANCEL;
+        a.font = ok ? LogFontFromQFont(f) : q.font;
+        if (ok && !q.font.FaceName().empty() && CFont::ResolveFace(q.font.FaceName()) == FromQString(f.family()))
+            a.font.SetFaceName(q.font.FaceName());  // keep the stored face name when it was not changed
+        break;
+    }
+    case ModalKind::FileOpen:
+    case ModalKind::FileSave: {
+        const QString path =
+            q.kind == ModalKind::FileOpen
+                ? QFileDialog::getOpenFileName(OwnerWidget(owner), ToQString(q.caption), ToQString(q.path), QtFilter(q.filter))
+                : QFileDialog::getSaveFileName(OwnerWidget(owner), ToQString(q.caption), ToQString(q.path), QtFilter(q.filter));
+        a.result = path.isEmpty() ? IDCANCEL : IDOK;
+        a.path = FromQString(path);
+        if (q.kind == ModalKind::FileSave && !a.path.empty() && !q.defaultExtension.empty() &&
+            a.path.find('.', a.path.find_last_of('/') == std::string::npos ? 0 : a.path.find_last_of('/')) == std::string::npos)
+            a.path += "." + q.defaultExtension;
+        break;
+    }
+    case ModalKind::Folder: {
+        const QString path = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(q.text.empty() ? q.caption : q.text),
+                                                               ToQString(q.path));
+        a.result = path.isEmpty() ? IDCANCEL : IDOK;
+        a.path = FromQString(path);
+        break;
+    }
+    case ModalKind::PopupMenu:
+    case ModalKind::Dialog: a.result = 0; break;
+    }
+    return a;
+}
+
+}  // namespace
+
+ModalAnswer CModalService::Ask(const ModalQuestion& question, CWnd* owner)
+{
+    CP_ASSERT_UI_THREAD();
+    if (IModalAnswerer* answerer = g_answerer.load())
+        return answerer->Answer(question);
+    return RealAsk(question, owner);
+}
+
+IModalAnswerer* CModalService::SetAnswerer(IModalAnswerer* answerer) { return g_answerer.exchange(answerer); }
+
+IModalAnswerer* CModalService::Answerer() { return g_answerer.load(); }
+
+int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type)
+{
+    ModalQuestion q;
+    q.kind = ModalKind::MessageBox;
+    q.text = text;
+    q.caption = caption.empty() ? ApplicationTitle() : caption;
+    q.style = type;
+    return CModalService::Ask(q, owner).result;
+}
+
+int AfxMessageBox(const std::string& text, UINT type)
+{
+    return MessageBox(CWnd::GetActiveWindow(), text, ApplicationTitle(), type);
+}
+
+void SetApplicationTitle(const std::string& title) { TitleStorage() = title; }
+
+const std::string& ApplicationTitle() { return TitleStorage(); }

@@ -1,0 +1,293 @@
+// Dialogs from templates: controls by id, data exchange with its standard messages, modal answers
+// through the scripted service, and modeless dialogs that free themselves.
+
+#include "platform/ui/CButton.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/CStatic.h"
+#include "platform/ui/UiThread.h"
+
+#include "platform/core/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+constexpr UINT kDialogId = 9001;
+
+const char* kTemplate = R"(
+# a small order dialog
+DIALOG 9001 "Order" 10 10 200 100 CAPTION SYSMENU
+FONT 8 "MS Sans Serif"
+CONTROL STATIC 1000 "Size" 5 5 30 10
+CONTROL EDIT 1001 "" 40 5 60 12 NUMBER
+CONTROL EDIT 1002 "" 40 20 60 12 UPPERCASE
+CONTROL EDIT 1003 "" 40 35 60 12
+CONTROL COMBOBOX 1004 "" 40 50 60 80 DROPDOWNLIST SORT
+CONTROL RADIO 1005 "Buy" 110 5 40 10 GROUP
+CONTROL RADIO 1006 "Sell" 110 17 40 10
+CONTROL CHECKBOX 1007 "Hidden" 110 30 40 10
+CONTROL BUTTON 1 "OK" 110 80 40 14 DEFPUSHBUTTON
+CONTROL BUTTON 2 "Cancel" 155 80 40 14
+END
+)";
+
+void RegisterOnce()
+{
+    static bool done = [] {
+        std::vector<DialogTemplate> parsed;
+        std::string error;
+        EXPECT_TRUE(ParseDialogTemplates(kTemplate, parsed, &error)) << error;
+        for (const auto& t : parsed)
+            RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)done;
+}
+
+class OrderDialog : public CDialog {
+public:
+    OrderDialog() : CDialog(kDialogId) {}
+    int size = 100;
+    double price = 1.5;
+    std::string symbol = "MSFT";
+    int side = 0;
+    int hidden = 1;
+    int initCalls = 0;
+
+    BOOL OnInitDialog() override
+    {
+        ++initCalls;
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Text(dx, 1001, size);
+        DDV_MinMaxInt(dx, size, 1, 1000);
+        DDX_Text(dx, 1002, symbol);
+        DDX_Text(dx, 1003, price);
+        DDX_Radio(dx, 1005, side);
+        DDX_Check(dx, 1007, hidden);
+    }
+};
+
+class SelfDeletingDialog : public CDialog {
+public:
+    explicit SelfDeletingDialog(int* deletions) : m_deletions(deletions) {}
+    ~SelfDeletingDialog() override { ++*m_deletions; }
+    void OnCancel() override { DestroyWindow(); }
+    void PostNcDestroy() override { delete this; }
+
+private:
+    int* m_deletions;
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        RegisterOnce();
+    }
+};
+
+TEST_F(DialogTest, TemplateBuildsControlsOfTheirKindFoundById)
+{
+    OrderDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId));
+    EXPECT_EQ(dlg.initCalls, 1);
+    EXPECT_EQ(dlg.GetWindowText(), "Order");
+    EXPECT_NE(dynamic_cast<CStatic*>(dlg.GetDlgItem(1000)), nullptr);
+    EXPECT_NE(dynamic_cast<CEdit*>(dlg.GetDlgItem(1001)), nullptr);
+    EXPECT_NE(dynamic_cast<CComboBox*>(dlg.GetDlgItem(1004)), nullptr);
+    EXPECT_NE(dynamic_cast<CButton*>(dlg.GetDlgItem(IDOK)), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
+    // Dialog units become pixels with the 8-point base units (6 x 13): x 40 -> 60, y 20 -> 32.5, rounded to 33.
+    RECT r;
+    dlg.GetDlgItem(1002)->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    EXPECT_EQ(r.left, 60);
+    EXPECT_EQ(r.top, 33);
+    EXPECT_EQ(r.Width(), 90);
+    // OnInitDialog's data exchange filled the controls.
+    EXPECT_EQ(dlg.GetDlgItemText(1001), "100");
+    EXPECT_EQ(dlg.GetDlgItemText(1003), "1.5");
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1005), BST_CHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1006), BST_UNCHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1007), BST_CHECKED);
+}
+
+TEST_F(DialogTest, DataExchangeRefusesBadFieldsWithTheStandardTexts)
+{
+    struct Case {
+        int id;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {1001, "12abc", "Enter an integer."},
+        {1001, "", "Enter an integer."},
+        {1001, "99999999999", "Enter an integer."},
+        {1001, "0", "Enter an integer between 1 and 1000."},
+        {1003, "1.2.3", "Enter a number."},
+        {1003, "", "Enter a number."},
+    };
+    for (const Case& c : cases) {
+        CScriptedAnswerer answers;
+        OrderDialog dlg;
+        ASSERT_TRUE(dlg.Create(kDialogId));
+        dlg.SetDlgItemText(c.id, c.text);
+        EXPECT_FALSE(dlg.UpdateData(TRUE)) << c.text;
+        const auto asked = answers.Asked();
+        ASSERT_EQ(asked.size(), 1u) << c.text;
+        EXPECT_EQ(asked[0].text, c.message);
+        EXPECT_EQ(asked[0].style & MB_ICONMASK, MB_ICONEXCLAMATION);
+    }
+    // Good values go through; blanks around numbers are allowed.
+    CScriptedAnswerer answers;
+    OrderDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId));
+    dlg.SetDlgItemText(1001, " 250 ");
+    dlg.SetDlgItemText(1003, "-2.25");
+    dlg.CheckDlgButton(1005, BST_UNCHECKED);
+    dlg.CheckDlgButton(1006, BST_CHECKED);
+    EXPECT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_TRUE(answers.Asked().empty());
+    EXPECT_EQ(dlg.size, 250);
+    EXPECT_DOUBLE_EQ(dlg.price, -2.25);
+    EXPECT_EQ(dlg.side, 1);
+}
+
+TEST_F(DialogTest, EditStylesShapeWhatIsTyped)
+{
+    OrderDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId));
+    auto* symbol = qobject_cast<QLineEdit*>(dlg.GetDlgItem(1002)->GetWidget());
+    auto* size = qobject_cast<QLineEdit*>(dlg.GetDlgItem(1001)->GetWidget());
+    ASSERT_TRUE(symbol && size);
+    symbol->clear();
+    symbol->insert("ibm");
+    EXPECT_EQ(dlg.GetDlgItemText(1002), "IBM");
+    size->clear();
+    size->insert("12");
+    size->insert("x");  // refused: digits only
+    EXPECT_EQ(dlg.GetDlgItemText(1001), "12");
+}
+
+TEST_F(DialogTest, ModalDialogIsAnsweredByTheScriptAndRunsOnOk)
+{
+    CScriptedAnswerer answers;
+    answers.PushResult(IDOK);
+    CDialog::SetModalHook([](CDialog& d) { d.SetDlgItemText(1001, "7"); });
+    OrderDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    CDialog::SetModalHook(nullptr);
+    EXPECT_EQ(dlg.size, 7);
+    EXPECT_FALSE(dlg.IsWindow());
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].kind, ModalKind::Dialog);
+    EXPECT_EQ(answers.Asked()[0].dialogId, kDialogId);
+
+    // A refused OK (bad field) still ends the modal run instead of waiting forever.
+    CScriptedAnswerer again;
+    again.PushResult(IDOK);
+    CDialog::SetModalHook([](CDialog& d) { d.SetDlgItemText(1001, "x"); });
+    OrderDialog bad;
+    EXPECT_EQ(bad.DoModal(), IDCANCEL);
+    CDialog::SetModalHook(nullptr);
+    EXPECT_EQ(bad.size, 100);
+}
+
+TEST_F(DialogTest, EnterAndEscapeReachOkAndCancel)
+{
+    struct Probe : OrderDialog {
+        int ok = 0, cancel = 0;
+        void OnOK() override { ++ok; }
+        void OnCancel() override { ++cancel; }
+    } dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId));
+    CWnd* edit = dlg.GetDlgItem(1003);
+    edit->DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
+    edit->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE));
+    EXPECT_EQ(dlg.ok, 1);
+    EXPECT_EQ(dlg.cancel, 1);
+}
+
+TEST_F(DialogTest, ModelessDialogDeletesItselfExactlyOnce)
+{
+    struct Way {
+        const char* name;
+        std::function<void(CDialog*)> close;
+    } ways[] = {
+        {"DestroyWindow", [](CDialog* d) { d->DestroyWindow(); }},
+        {"posted WM_DESTROY twice",
+         [](CDialog* d) {
+             d->PostMessage(WM_DESTROY);
+             d->PostMessage(WM_DESTROY);
+             UiThread::Pump();
+         }},
+        {"close box then a posted close", [](CDialog* d) {
+             d->PostMessage(WM_CLOSE);
+             d->SendMessage(WM_CLOSE);
+             UiThread::Pump();
+         }},
+    };
+    for (const Way& way : ways) {
+        int deletions = 0;
+        auto* dlg = new SelfDeletingDialog(&deletions);
+        ASSERT_TRUE(dlg->Create(kDialogId));
+        way.close(dlg);
+        UiThread::Pump();
+        EXPECT_EQ(deletions, 1) << way.name;
+    }
+}
+
+TEST_F(DialogTest, ScriptedMessageBoxAnswersAndIsRecorded)
+{
+    CScriptedAnswerer answers;
+    answers.PushResult(IDNO);
+    OrderDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId));
+    EXPECT_EQ(dlg.MessageBox("Cancel all orders?", "Orders", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(AfxMessageBox("Done."), IDOK);  // script empty: the first button
+    const auto asked = answers.Asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].caption, "Orders");
+    EXPECT_EQ(asked[0].text, "Cancel all orders?");
+    EXPECT_EQ(asked[0].style, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(asked[1].caption, "Corvantis Pro");
+}
+
+TEST(DialogTemplateParse, ReportsTheFaultyLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"DIALOG 1 \"A\" 0 0 10 10\nCONTROL WIDGET 5 \"\" 0 0 1 1\nEND\n", "line 2: unknown control kind WIDGET"},
+        {"DIALOG 1 \"A\" 0 0 10 10\nCONTROL EDIT 5 \"\" 0 0 1 1 SHINY\nEND\n", "line 2: unknown style word SHINY for EDIT"},
+        {"DIALOG 1 \"A 0 0 10 10\n", "line 1: unterminated text"},
+        {"DIALOG 1 \"A\" 0 0 10 10\n", "line 1: missing END"},
+        {"CONTROL EDIT 5 \"\" 0 0 1 1\n", "line 1: expected CONTROL <kind> <id> \"<text>\" <x> <y> <cx> <cy> inside a dialog"},
+    };
+    for (const Case& c : cases) {
+        std::vector<DialogTemplate> out;
+        std::string error;
+        EXPECT_FALSE(ParseDialogTemplates(c.text, out, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    std::vector<DialogTemplate> out;
+    ASSERT_TRUE(ParseDialogTemplates(kTemplate, out));
+    ASSERT_EQ(out.size(), 1u);
+    const ControlTemplate* edit = out[0].FindControl(1001);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->style, WS_CHILD | WS_VISIBLE | ES_NUMBER);
+    EXPECT_EQ(out[0].FindControl(1004)->style & 0x103, CBS_DROPDOWNLIST | CBS_SORT);
+}
+
+}  // namespace
