@@ -7,6 +7,7 @@
 //   So the best bid is 10.00 (INET at the top), the best ask 10.05 (ARCA alone at the top).
 // MSFT (Nasdaq): Level 1 20.00 / 20.10; INET orders 20.00 x 100 bid and 20.10 x 100 ask; no exchange quote.
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ namespace fixture {
 inline void SetRawSymbol(CMessage& m, const char* symbol)
 {
     std::memset(m.symbol, 0, sizeof m.symbol);
-    std::strncpy(m.symbol, symbol, sizeof m.symbol - 1);
+    std::memcpy(m.symbol, symbol, std::min(std::strlen(symbol), sizeof m.symbol - 1));
 }
 
 inline std::unique_ptr<CMsgSymbolData> Snapshot(const char* symbol)
