@@ -456,6 +456,9 @@ void CGridCtrl::OnMouseMove(UINT flags, POINT point)
         if (far)
             d.drag = Impl::Drag::RowMove;
         break;
+    case Impl::Drag::ColumnMove:
+    case Impl::Drag::RowMove:
+        break;
     case Impl::Drag::Select:
         if ((flags & MK_LBUTTON) && !GetSingleRowSelection()) {
             const CCellID cell = GetCellFromPt(point);

@@ -1,0 +1,224 @@
+// The grid window: what its parent hears (column moves and their veto, header clicks, resizing,
+// scrolling, in-place edits) and one paint checked by its pixels.
+
+#include "platform/ui/UiThread.h"
+#include "platform/ui/grid/CGridCtrl.h"
+#include "platform/core/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A parent window that logs the grid's messages and notifications and may veto moves.
+class ParentWnd : public CWnd {
+public:
+    struct Heard {
+        UINT message;  // the window message, or the WM_NOTIFY code
+        WPARAM wParam;
+        LPARAM lParam;
+        int row = -1;
+        int col = -1;
+    };
+    std::vector<Heard> heard;
+    LRESULT reply = 0;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NOTIFY) {
+            const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+            heard.push_back({nm->hdr.code, wParam, lParam, nm->iRow, nm->iColumn});
+            return 0;
+        }
+        if (message >= GM_COLUMN_MOVING && message <= GM_FIXEDCOL_CLICK) {
+            heard.push_back({message, wParam, lParam});
+            return reply;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+    std::vector<UINT> Codes() const
+    {
+        std::vector<UINT> out;
+        for (const Heard& h : heard)
+            out.push_back(h.message);
+        return out;
+    }
+    const Heard* Find(UINT message) const
+    {
+        for (const Heard& h : heard)
+            if (h.message == message)
+                return &h;
+        return nullptr;
+    }
+};
+
+LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+class GridCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        ASSERT_TRUE(parent.CreateEx(0, "grid test", WS_OVERLAPPED, RECT{0, 0, 400, 300}, nullptr, 0));
+        ASSERT_TRUE(grid.Create(RECT{0, 0, 300, 200}, &parent, 1542));
+        // Three columns of 100 pixels with ids 10, 11, 12 under a 20-pixel header; 20 data rows.
+        grid.SetColumnCount(3);
+        grid.SetFixedRowCount(1);
+        grid.SetRowCount(21);
+        grid.SetRowHeights(0, 20, 20);
+        for (int c = 0; c < 3; ++c) {
+            grid.SetColumnWidth(c, 100);
+            grid.GetCell(0, c)->SetColumnId(10 + c);
+            grid.SetItemText(0, c, "H" + std::to_string(c));
+        }
+        for (int r = 1; r <= 20; ++r)
+            grid.SetItemText(r, 0, std::to_string(100 - r));
+        UiThread::Pump();
+    }
+    void TearDown() override
+    {
+        grid.DestroyWindow();
+        parent.DestroyWindow();
+    }
+    void Drag(int x0, int y0, int x1, int y1)
+    {
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(x0, y0));
+        grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At((x0 + x1) / 2, (y0 + y1) / 2));
+        grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(x1, y1));
+        grid.SendMessage(WM_LBUTTONUP, 0, At(x1, y1));
+    }
+
+    ParentWnd parent;
+    CGridCtrl grid;
+};
+
+}  // namespace
+
+TEST_F(GridCtrlTest, ColumnDragIsAnnouncedAndAVetoLeavesTheOrder)
+{
+    // Drag the header of column 0 onto the right half of column 1: it would land at position 1.
+    parent.reply = -1;
+    Drag(50, 10, 170, 10);
+    const ParentWnd::Heard* moving = parent.Find(GM_COLUMN_MOVING);
+    ASSERT_NE(moving, nullptr);
+    EXPECT_EQ(LOWORD(moving->wParam), 0);
+    EXPECT_EQ(HIWORD(moving->wParam), 2);
+    EXPECT_EQ(moving->lParam, reinterpret_cast<LPARAM>(&grid));
+    EXPECT_EQ(parent.Find(GM_COLUMN_MOVED), nullptr);
+    EXPECT_EQ(grid.FindColumnById(10), 0);
+    EXPECT_EQ(grid.GetItemText(0, 0), "H0");
+
+    parent.heard.clear();
+    parent.reply = 0;
+    Drag(50, 10, 170, 10);
+    ASSERT_NE(parent.Find(GM_COLUMN_MOVED), nullptr);
+    EXPECT_EQ(grid.FindColumnById(10), 1);
+    EXPECT_EQ(grid.GetItemText(0, 0), "H1");
+    EXPECT_EQ(parent.Find(NM_CLICK), nullptr) << "a drag is no click";
+}
+
+TEST_F(GridCtrlTest, HeaderClickSortsAndTellsTheParent)
+{
+    grid.SetHeaderSort(true);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(150, 10));
+    grid.SendMessage(WM_LBUTTONUP, 0, At(150, 10));
+    const ParentWnd::Heard* header = parent.Find(GM_HEADER_CLICK);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->wParam, (1u << 16) | 0u) << "column << 16 | row";
+    const ParentWnd::Heard* click = parent.Find(NM_CLICK);
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->row, 0);
+    EXPECT_EQ(click->col, 1);
+    EXPECT_EQ(grid.GetSortColumn(), 1);
+    EXPECT_TRUE(grid.GetSortAscending());
+
+    // Clicking column 0's header twice sorts it ascending, then descending.
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(50, 10));
+    grid.SendMessage(WM_LBUTTONUP, 0, At(50, 10));
+    EXPECT_EQ(grid.GetItemText(1, 0), "80");
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(50, 10));
+    grid.SendMessage(WM_LBUTTONUP, 0, At(50, 10));
+    EXPECT_EQ(grid.GetItemText(1, 0), "99");
+}
+
+TEST_F(GridCtrlTest, DataClicksResizingAndScrollingReachTheParent)
+{
+    grid.SetListMode(true);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(150, 50));  // row 2, column 1
+    grid.SendMessage(WM_LBUTTONUP, 0, At(150, 50));
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{GVN_SELCHANGED, NM_CLICK}));
+    EXPECT_EQ(parent.heard[1].row, 2);
+    EXPECT_TRUE(grid.IsRowSelected(2));
+
+    // Dragging the edge between columns 0 and 1 in the header 30 pixels right.
+    parent.heard.clear();
+    Drag(100, 10, 130, 10);
+    const ParentWnd::Heard* resized = parent.Find(GM_COLUMN_RESIZED);
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->wParam, 0u);
+    EXPECT_EQ(resized->lParam, 130);
+    EXPECT_EQ(grid.GetColumnWidth(0), 130);
+
+    // Scrolling as a window asks for it: one line is one row.
+    parent.heard.clear();
+    grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    const ParentWnd::Heard* scrolled = parent.Find(GM_VSCROLLED);
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_EQ(scrolled->wParam, 20u);
+    EXPECT_EQ(grid.GetTopLeftNonFixedCell().row, 2);
+    parent.heard.clear();
+    grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(parent.heard.size(), 1u) << "no message when the position did not change";
+}
+
+TEST_F(GridCtrlTest, InPlaceEditReportsAChangeOrNoChange)
+{
+    EXPECT_FALSE(grid.EditCell(0, 0)) << "the header is not editable";
+    grid.SetItemState(3, 1, GVIS_READONLY);
+    EXPECT_FALSE(grid.EditCell(3, 1));
+
+    ASSERT_TRUE(grid.EditCell(2, 1));
+    grid.SetEditText("typed");
+    grid.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.GetItemText(2, 1), "typed");
+    ASSERT_NE(parent.Find(GVN_ENDLABELEDIT), nullptr);
+    EXPECT_EQ(parent.Find(GVN_ENDLABELEDIT)->row, 2);
+    EXPECT_EQ(parent.Find(GVN_EDITNOCHANGE), nullptr);
+
+    struct Case {
+        const char* what;
+        std::string typed;
+        UINT key;
+    };
+    const Case cases[] = {
+        {"same text kept", "typed", VK_RETURN},
+        {"changed text abandoned", "other", VK_ESCAPE},
+    };
+    for (const Case& c : cases) {
+        parent.heard.clear();
+        ASSERT_TRUE(grid.EditCell(2, 1)) << c.what;
+        grid.SetEditText(c.typed);
+        grid.SendMessage(WM_KEYDOWN, c.key, 0);
+        EXPECT_EQ(grid.GetItemText(2, 1), "typed") << c.what;
+        EXPECT_NE(parent.Find(GVN_EDITNOCHANGE), nullptr) << c.what;
+        EXPECT_EQ(parent.Find(GVN_ENDLABELEDIT), nullptr) << c.what;
+    }
+}
+
+TEST_F(GridCtrlTest, PaintShowsCellAndSelectionColours)
+{
+    grid.SetGridLines(GVL_NONE);
+    grid.GetCell(1, 0)->SetBackClr(RGB(10, 200, 30));
+    grid.GetDefaultCell(false, false)->SetSelBackClr(RGB(200, 20, 40));
+    grid.SetSelectedRange(2, 1, 2, 1);
+    grid.SetGridBkColor(RGB(1, 2, 3));
+    grid.SetRowCount(4);
+    EXPECT_EQ(grid.RenderedPixel(50, 30), RGB(10, 200, 30)) << "row 1, column 0";
+    EXPECT_EQ(grid.RenderedPixel(150, 50), RGB(200, 20, 40)) << "selected row 2, column 1";
+    EXPECT_EQ(grid.RenderedPixel(150, 150), RGB(1, 2, 3)) << "below the last row";
+}
