@@ -62,37 +62,33 @@ void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDe
     int64_t truncated = static_cast<int64_t>(scaled);
     uint64_t magnitude = truncated < 0 ? static_cast<uint64_t>(-truncated) : static_cast<uint64_t>(truncated);
 
-    // Written from the least significant digit, then reversed once.
+    // Written from the least significant digit backwards from the end of the buffer, so the text
+    // is in reading order when done.
     char buffer[48];
-    int n = 0;
+    char* p = buffer + sizeof(buffer);
     if (decimalsMode) {
         for (int i = 0; i < d; ++i) {
-            buffer[n++] = static_cast<char>('0' + magnitude % 10);
+            *--p = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         }
-        buffer[n++] = '.';
+        *--p = '.';
     }
     int group = 0;
     do {
         if (group == 3) {
             if (thousands)
-                buffer[n++] = ',';
+                *--p = ',';
             group = 0;
         }
-        buffer[n++] = static_cast<char>('0' + magnitude % 10);
+        *--p = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
         ++group;
     } while (magnitude != 0);
     if (negative)
-        buffer[n++] = '-';
+        *--p = '-';
     else if (showPlus)
-        buffer[n++] = '+';
-    for (int i = 0, j = n - 1; i < j; ++i, --j) {
-        char c = buffer[i];
-        buffer[i] = buffer[j];
-        buffer[j] = c;
-    }
-    text.assign(buffer, static_cast<size_t>(n));
+        *--p = '+';
+    text.assign(p, static_cast<size_t>(buffer + sizeof(buffer) - p));
 }
 
 namespace {
