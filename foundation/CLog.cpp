@@ -222,6 +222,8 @@ bool CLog::DeleteOldLogs(const char* folder, const char* pattern, int days)
         if (fnmatch(glob.c_str(), entryName.c_str(), FNM_CASEFOLD) != 0)
             continue;
         std::string path = realFolder + entryName;
+        if (m_fd >= 0 && path == m_filePath)
+            continue;  // never the file this log writes to, whatever its time says
         struct stat st;
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
