@@ -82,7 +82,8 @@ void CDC::BeginMemoryPainting()
 void CDC::EndMemoryPainting()
 {
     if (m_ownPainter) {
-        m_ownPainter->end();
+        if (m_ownPainter->isActive())
+            m_ownPainter->end();
         m_ownPainter.reset();
         m_painter = nullptr;
     }

@@ -57,6 +57,8 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
+    // Uses this template instead of the one registered under the id (built in code).
+    void SetTemplate(const DialogTemplate& dialog) { m_template = dialog; m_templateId = dialog.id; }
     // Makes the controls of the template (subclasses may add their own first).
     virtual void CreateControls();
 
