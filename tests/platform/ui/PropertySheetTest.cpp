@@ -1,0 +1,115 @@
+// Property sheets: pages made on first showing, validation when leaving a page, OK applying the
+// pages that were made.
+
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CPropertyPage.h"
+#include "platform/ui/CPropertySheet.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/CTabCtrl.h"
+#include "platform/ui/UiThread.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void RegisterPages()
+{
+    static bool done = [] {
+        std::vector<DialogTemplate> parsed;
+        EXPECT_TRUE(ParseDialogTemplates(R"(
+DIALOG 9101 "General" 0 0 150 80 CHILD
+CONTROL EDIT 1200 "" 5 5 50 12
+END
+DIALOG 9102 "Orders" 0 0 180 90 CHILD
+CONTROL EDIT 1201 "" 5 5 50 12
+END
+)",
+                                         parsed));
+        for (const auto& t : parsed)
+            RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)done;
+}
+
+class NumberPage : public CPropertyPage {
+public:
+    NumberPage(UINT id, int control) : CPropertyPage(id), m_control(control) {}
+    int value = 5;
+    int applied = 0;
+    int resets = 0;
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, m_control, value); }
+    BOOL OnApply() override
+    {
+        ++applied;
+        return TRUE;
+    }
+    void OnReset() override { ++resets; }
+
+private:
+    int m_control;
+};
+
+TEST(PropertySheet, PagesAreMadeWhenShownAndValidatedWhenLeft)
+{
+    EnsureUiApplication();
+    RegisterPages();
+    CScriptedAnswerer answers;
+    NumberPage general(9101, 1200), orders(9102, 1201);
+    CPropertySheet sheet("Settings");
+    sheet.AddPage(&general);
+    sheet.AddPage(&orders);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(sheet.GetTabControl()->GetItemCount(), 2);
+    EXPECT_EQ(sheet.GetTabControl()->GetItemText(1), "Orders");
+    EXPECT_TRUE(general.IsCreated());
+    EXPECT_FALSE(orders.IsCreated()) << "made on first showing";
+
+    general.SetDlgItemText(1200, "abc");
+    EXPECT_FALSE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "Enter an integer.");
+
+    general.SetDlgItemText(1200, "12");
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_TRUE(orders.IsCreated());
+    EXPECT_EQ(general.value, 12);
+    EXPECT_EQ(orders.GetDlgItemText(1201), "5");
+
+    // The pages sit in the sheet's page area, below the tabs.
+    RECT page, tabs;
+    orders.GetWindowRect(&page);
+    sheet.GetTabControl()->GetWindowRect(&tabs);
+    EXPECT_GE(page.top, tabs.top + sheet.GetTabControl()->GetTabBarHeight());
+    sheet.DestroyWindow();
+}
+
+TEST(PropertySheet, ModalOkAppliesMadePagesAndCancelResetsThem)
+{
+    EnsureUiApplication();
+    RegisterPages();
+    {
+        CScriptedAnswerer answers;
+        answers.PushResult(IDOK);
+        NumberPage general(9101, 1200), orders(9102, 1201);
+        CPropertySheet sheet("Settings");
+        sheet.AddPage(&general);
+        sheet.AddPage(&orders);
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_EQ(general.applied, 1);
+        EXPECT_EQ(orders.applied, 0) << "never shown, never applied";
+    }
+    {
+        CScriptedAnswerer answers;
+        answers.PushResult(IDCANCEL);
+        NumberPage general(9101, 1200);
+        CPropertySheet sheet("Settings");
+        sheet.AddPage(&general);
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_EQ(general.applied, 0);
+        EXPECT_EQ(general.resets, 1);
+    }
+}
+
+}  // namespace
