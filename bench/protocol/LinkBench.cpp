@@ -1,0 +1,234 @@
+// Throughput of the server link: the frame cutter with and without inflate (in memory and over loopback
+// TCP from the test server to the server thread), zlib's own inflate of the same stream for comparison,
+// and datagrams through the multicast receive path.
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "protocol/CServerMulticastSocket.h"
+#include "protocol/CServerThread.h"
+#include "protocol/CWebSocket.h"
+#include "protocol/DataRecords.h"
+#include "tools/CLoopbackServer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr int kFrames = 20000;
+constexpr int kFramesPerBlock = 1000;
+constexpr size_t kReadSize = 65536;
+
+class CountingSocket : public CWebSocket
+{
+public:
+    CountingSocket(asio::io_context& io, int compressed) : CWebSocket(io, 0x500000, compressed) {}
+    int64_t frames = 0;
+
+protected:
+    void OnSend(int) override {}
+    void ProcessMessage(CMessage*) override { ++frames; }
+    void OnError(const char*, int) override {}
+    void OnLog(const char*) override {}
+};
+
+// Level 1 (72), Level 2 (60) and trade (72) records in turn.
+Bytes PlainStream()
+{
+    Bytes all;
+    for (int i = 0; i < kFrames; ++i) {
+        Bytes f;
+        switch (i % 3) {
+        case 0: { CMsgLevel1 m; m.SetSymbol("IBM"); m.bidSize = i; f = CLoopbackServer::Frame(m); break; }
+        case 1: { CMsgLevel2 m; m.SetSymbol("IBM"); m.bidSize = i; f = CLoopbackServer::Frame(m); break; }
+        default: { CMsgTrade m; m.SetSymbol("IBM"); m.shares = i; f = CLoopbackServer::Frame(m); break; }
+        }
+        all.insert(all.end(), f.begin(), f.end());
+    }
+    return all;
+}
+
+// The same frames as zlib blocks of kFramesPerBlock frames, as the server sends them.
+std::vector<Bytes> Blocks(const Bytes& plain)
+{
+    std::vector<Bytes> blocks;
+    size_t offset = 0;
+    while (offset < plain.size()) {
+        size_t end = offset;
+        for (int n = 0; n < kFramesPerBlock && end < plain.size(); ++n) {
+            int32_t size;
+            std::memcpy(&size, plain.data() + end + 4, 4);
+            end += static_cast<size_t>(size);
+        }
+        blocks.push_back(CLoopbackServer::Compressed(Bytes(plain.begin() + offset, plain.begin() + end)));
+        offset = end;
+    }
+    return blocks;
+}
+
+void FeedInReads(CWebSocket& socket, const Bytes& stream)
+{
+    for (size_t offset = 0; offset < stream.size(); offset += kReadSize)
+        socket.Feed(stream.data() + offset, std::min(kReadSize, stream.size() - offset));
+}
+
+void BM_FrameCutterPlain(benchmark::State& state)
+{
+    Bytes stream = PlainStream();
+    asio::io_context io;
+    for (auto _ : state) {
+        CountingSocket socket(io, 0);
+        FeedInReads(socket, stream);
+        benchmark::DoNotOptimize(socket.frames);
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_FrameCutterPlain);
+
+void BM_FrameCutterInflate(benchmark::State& state)
+{
+    Bytes compressed;
+    for (const Bytes& b : Blocks(PlainStream()))
+        compressed.insert(compressed.end(), b.begin(), b.end());
+    asio::io_context io;
+    CountingSocket socket(io, 1);   // one socket: its 10 MiB buffer is made once, as on a live connection
+    for (auto _ : state) {
+        socket.frames = 0;
+        FeedInReads(socket, compressed);
+        if (socket.frames != kFrames)
+            state.SkipWithError("frames lost");
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.counters["compressed_bytes"] = static_cast<double>(compressed.size());
+}
+BENCHMARK(BM_FrameCutterInflate);
+
+// zlib alone: inflate every block of the same stream into one buffer, no cutting, no delivery.
+void BM_ZlibInflateOnly(benchmark::State& state)
+{
+    std::vector<Bytes> blocks = Blocks(PlainStream());
+    Bytes out(0x200000);
+    z_stream z{};
+    inflateInit(&z);
+    for (auto _ : state) {
+        for (const Bytes& b : blocks) {
+            z.next_in = const_cast<Bytef*>(b.data());
+            z.avail_in = static_cast<uInt>(b.size());
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            inflate(&z, Z_FINISH);
+            inflateReset(&z);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    inflateEnd(&z);
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_ZlibInflateOnly);
+
+// Over loopback TCP: the test server sends a burst on the data connection, the server thread cuts it
+// and hands each message to a session stand-in that only counts.
+class CountingClient : public IServerClient
+{
+public:
+    std::atomic<int64_t> level1{0};
+    std::atomic<int> connected{0};
+    void OnConnectionEvent(int state, int) override
+    {
+        if (state == 2)
+            ++connected;
+    }
+    void OnServerMessage(const CMessage* m, int) override
+    {
+        if (m->type == M_LEVEL1)
+            level1.fetch_add(1, std::memory_order_relaxed);
+    }
+    void WriteLog(const std::string&) override {}
+    void AddStatusText(const std::string&, int) override {}
+    void SetMainStatusText(const std::string&) override {}
+    void DeleteDialog(void*) override {}
+    int32_t GetTraderId() const override { return 0; }
+    void SetLocalAddress(const std::string&) override {}
+    SERVER_ADDRESSES GetServerAddresses() const override { return addresses; }
+    SERVER_ADDRESSES addresses;
+};
+
+void BM_LoopbackTcpToServerThread(benchmark::State& state)
+{
+    const bool compressed = state.range(0) != 0;
+    constexpr int kBurst = 100000;
+    CLoopbackServer server;
+    CountingClient client;
+    client.addresses.host = "127.0.0.1";
+    client.addresses.dataPort = server.Listen("127.0.0.1", 0, 2);
+    client.addresses.orderPort = server.Listen("127.0.0.1", 0, 1);
+    client.addresses.chartPort = server.Listen("127.0.0.1", 0, 9);
+    server.Start();
+    CServerThread thread(&client);
+    thread.Start();
+    auto wait = [](auto pred) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!pred() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return pred();
+    };
+    if (!wait([&] { return client.connected.load() >= 3; })) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    if (compressed)
+        server.SetCompression(2, true);
+    for (auto _ : state) {
+        int64_t target = client.level1.load() + kBurst;
+        server.SendBurst(2, kBurst);
+        if (!wait([&] { return client.level1.load() >= target; })) {
+            state.SkipWithError("burst not received");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBurst);
+    thread.PostQuit();
+    thread.Wait();
+    server.Stop();
+}
+BENCHMARK(BM_LoopbackTcpToServerThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Datagrams through a receiver: decode, sequence check, delivery to the session (in memory).
+class BenchReceiver : public CServerMulticastSocket
+{
+public:
+    using CServerMulticastSocket::CServerMulticastSocket;
+    void Datagram(const uint8_t* data, uint32_t size) { OnData(data, size); }
+};
+
+void BM_MulticastDatagrams(benchmark::State& state)
+{
+    CountingClient client;
+    CServerThread thread(&client);
+    asio::io_context io;
+    CMsgBranchSubscribeReply reply{};
+    std::strcpy(reply.address, "239.255.0.1");
+    reply.port = 1;
+    auto receiver = std::make_shared<BenchReceiver>(&thread, io, reply, "127.0.0.1");
+    receiver->SetExpected("IBM", 0);
+    CMsgLevel1 quote;
+    quote.SetSymbol("IBM");
+    Bytes datagram(4 + sizeof(quote));
+    std::memcpy(datagram.data() + 4, &quote, sizeof(quote));
+    uint32_t sequence = 1;
+    for (auto _ : state) {
+        std::memcpy(datagram.data(), &sequence, 4);
+        ++sequence;
+        receiver->Datagram(datagram.data(), static_cast<uint32_t>(datagram.size()));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MulticastDatagrams);
+
+}  // namespace

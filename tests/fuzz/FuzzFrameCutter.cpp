@@ -1,0 +1,51 @@
+// Feeds arbitrary bytes to the framed socket's reader, with compression off and on at the start, in reads
+// of sizes taken from the input itself. Nothing may crash, hang or read out of bounds.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "protocol/CWebSocket.h"
+
+namespace {
+
+class SinkSocket : public CWebSocket
+{
+public:
+    SinkSocket(asio::io_context& io, int compressed) : CWebSocket(io, 0x500000, compressed) {}
+
+protected:
+    void OnSend(int) override {}
+    void ProcessMessage(CMessage* message) override
+    {
+        // Touch the whole frame, as a receiver would.
+        const volatile uint8_t* p = reinterpret_cast<const uint8_t*>(message);
+        uint8_t sum = 0;
+        for (int32_t i = 0; i < message->size; ++i)
+            sum ^= p[i];
+        (void)sum;
+    }
+    void OnError(const char*, int) override {}
+    void OnLog(const char*) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    // First byte: bit 0 compression at the start, the rest the size of each read.
+    const int compressed = data[0] & 1;
+    const size_t chunk = 1 + (data[0] >> 1) * 17;
+    ++data;
+    --size;
+    static asio::io_context io;   // the reader never touches it; one for every run
+    SinkSocket socket(io, compressed);
+    while (size > 0) {
+        size_t n = size < chunk ? size : chunk;
+        socket.Feed(data, n);
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
