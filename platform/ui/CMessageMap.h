@@ -24,7 +24,7 @@ class CMessageMap {
 public:
     using Call = std::function<LRESULT(CWnd&, WPARAM, LPARAM)>;
 
-    enum class Kind { Message, Command, Control, Notify };
+    enum class Kind { Message, Command, Control, Notify, Reflect };
     struct Entry {
         Kind kind;
         UINT message;  // Message: the number; Control and Notify: the notification code
@@ -92,6 +92,27 @@ public:
         return *this;
     }
 
+    // A control's own handler for a notification it sends (custom draw, display info): the control
+    // sees it before its parent does; the handler's *result is the reply.
+    template <class T>
+    CMessageMap& OnNotifyReflect(UINT code, void (T::*fn)(NMHDR*, LRESULT*))
+    {
+        m_entries.push_back({Kind::Reflect, code, 0, 0, [fn](CWnd& w, WPARAM, LPARAM lp) {
+                                 LRESULT result = 0;
+                                 (static_cast<T&>(w).*fn)(reinterpret_cast<NMHDR*>(lp), &result);
+                                 return result;
+                             }});
+        return *this;
+    }
+    const Entry* FindReflect(UINT code) const
+    {
+        for (const CMessageMap* map = this; map; map = map->m_base)
+            for (const Entry& e : map->m_entries)
+                if (e.kind == Kind::Reflect && e.message == code)
+                    return &e;
+        return nullptr;
+    }
+
     // The entry that handles this message, searching this table and then its bases; null if none.
     const Entry* Find(UINT message, WPARAM wParam, LPARAM lParam) const
     {
@@ -119,6 +140,8 @@ private:
             const UINT want = e.kind == Kind::Command ? 0 : e.message;
             return code == want && id >= e.idFirst && id <= e.idLast;
         }
+        case Kind::Reflect:
+            return false;
         case Kind::Notify: {
             if (message != WM_NOTIFY || lParam == 0)
                 return false;

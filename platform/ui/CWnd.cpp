@@ -1507,3 +1507,15 @@ void CWnd::ApplyCtlColors()
 }
 
 QObject* CWnd::SignalContext() const { return d->bridge.data(); }
+
+LRESULT CWnd::SendNotify(NMHDR& header)
+{
+    header.hwndFrom = m_hWnd;
+    header.idFrom = m_id;
+    if (const CMessageMap* map = GetMessageMap())
+        if (const CMessageMap::Entry* e = map->FindReflect(header.code))
+            return e->call(*this, m_id, reinterpret_cast<LPARAM>(&header));
+    if (!m_parent)
+        return 0;
+    return m_parent->SendMessage(WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
+}

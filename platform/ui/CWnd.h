@@ -77,8 +77,11 @@ public:
         std::shared_ptr<void> owned(payload.release(), [](void* p) { delete static_cast<T*>(p); });
         return PostOwned(message, wParam, std::move(owned));
     }
-    // Posts WM_COMMAND / sends WM_NOTIFY to the parent the way controls do.
+    // Sends WM_COMMAND (code, id) to the parent the way controls do.
     void SendNotifyToParent(UINT code);
+    // Sends a WM_NOTIFY from this control: its own reflected handler first (OnNotifyReflect), else
+    // the parent. Fills hwndFrom and idFrom. Returns the reply.
+    LRESULT SendNotify(NMHDR& header);
     // The dispatcher: the class's handler table first, then the virtual handlers below.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);

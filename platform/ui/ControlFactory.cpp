@@ -4,6 +4,8 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CStatic.h"
 
 std::unique_ptr<CWnd> MakeControl(ControlKind kind)
@@ -17,6 +19,8 @@ std::unique_ptr<CWnd> MakeControl(ControlKind kind)
     case ControlKind::GroupBox: return std::make_unique<CButton>();
     case ControlKind::ComboBox: return std::make_unique<CComboBox>();
     case ControlKind::ListBox: return std::make_unique<CListBox>();
+    case ControlKind::ListView: return std::make_unique<CListCtrl>();
+    case ControlKind::Tab: return std::make_unique<CTabCtrl>();
     default: return std::make_unique<CWnd>();
     }
 }

@@ -782,88 +782,185 @@ COLORREF CGridCtrl::RenderedPixel(int x, int y)
 // ---------------------------------------------------------------------------------------------
 // painting
 
+namespace {
+// What one cell needs for drawing, copied under the grid's lock so that drawing (the slow part)
+// runs without it and network threads writing cells never wait for text rendering.
+struct CellPaint {
+    QRect rect;
+    QRect clip;  // the area the cell belongs to (scrolled cells never draw over the header)
+    COLORREF back;
+    COLORREF text;
+    COLORREF normalText;
+    std::string label;
+    LOGFONT font;
+    UINT format;
+    int margin;
+    int treeIndent;      // -1: no tree box or indent in this cell
+    bool treeChildren;
+    bool treeExpanded;
+    bool fixed;
+    bool focus;
+    int sortMark;        // 0 none, 1 ascending, -1 descending
+};
+}  // namespace
+
 void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
 {
     QPainter& p = *static_cast<QPainter*>(qpainter);
-    std::lock_guard<CCriticalSection> lock(GetLock());
-    const int cw = m_clientW;
-    const int ch = m_clientH;
-    p.fillRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()), ToQColor(m_gridBk));
-    const int rows = static_cast<int>(m_rows.size());
-    const int cols = static_cast<int>(m_colWidths.size());
-    if (rows == 0 || cols == 0)
-        return;
-    EnsureRowTops();
-    const int fixedRows = std::min(m_fixedRows, rows);
-    const int fixedCols = std::min(m_fixedCols, cols);
-    const int fixedH = m_rowTops[static_cast<std::size_t>(fixedRows)];
-    const int fixedW = ColumnLeft(fixedCols);
+    std::vector<CellPaint> cells;
+    COLORREF gridBk;
+    COLORREF gridLineColor;
+    int lines;
+    int cw, ch;
+    QLine dragLine;
+    bool hasDragLine = false;
+    {
+        std::lock_guard<CCriticalSection> lock(GetLock());
+        cw = m_clientW;
+        ch = m_clientH;
+        gridBk = m_gridBk;
+        gridLineColor = m_gridLineColor;
+        lines = m_gridLines;
+        const int rows = static_cast<int>(m_rows.size());
+        const int cols = static_cast<int>(m_colWidths.size());
+        if (rows > 0 && cols > 0) {
+            EnsureRowTops();
+            const int fixedRows = std::min(m_fixedRows, rows);
+            const int fixedCols = std::min(m_fixedCols, cols);
+            const int fixedH = m_rowTops[static_cast<std::size_t>(fixedRows)];
+            const int fixedW = ColumnLeft(fixedCols);
 
-    // Rows and columns in view: the fixed ones, then the scrolled ones from the first that shows.
-    std::vector<int> rowList;
-    for (int r = 0; r < fixedRows; ++r)
-        if (RowShownHeight(r) > 0 && m_rowTops[static_cast<std::size_t>(r)] < ch)
-            rowList.push_back(r);
-    const std::size_t firstScrolledRow = rowList.size();
-    {
-        auto begin = m_rowTops.begin() + fixedRows;
-        auto end = m_rowTops.begin() + rows;
-        auto it = std::upper_bound(begin, end, fixedH + m_scrollY);
-        int r = it == begin ? fixedRows : static_cast<int>(it - m_rowTops.begin()) - 1;
-        for (; r < rows && m_rowTops[static_cast<std::size_t>(r)] - m_scrollY < ch; ++r)
-            if (RowShownHeight(r) > 0)
-                rowList.push_back(r);
-    }
-    std::vector<int> colList;
-    std::vector<int> colLeft;
-    {
-        int x = 0;
-        for (int c = 0; c < cols; ++c) {
-            const int w = m_colWidths[static_cast<std::size_t>(c)];
-            const int left = c < fixedCols ? x : x - m_scrollX;
-            x += w;
-            if (w <= 0 || left >= cw || left + w <= (c < fixedCols ? 0 : fixedW))
-                continue;
-            colList.push_back(c);
-            colLeft.push_back(left);
+            // Rows and columns in view: the fixed ones, then the scrolled ones from the first that shows.
+            std::vector<int> rowList;
+            for (int r = 0; r < fixedRows; ++r)
+                if (RowShownHeight(r) > 0 && m_rowTops[static_cast<std::size_t>(r)] < ch)
+                    rowList.push_back(r);
+            const std::size_t firstScrolledRow = rowList.size();
+            {
+                auto begin = m_rowTops.begin() + fixedRows;
+                auto end = m_rowTops.begin() + rows;
+                auto it = std::upper_bound(begin, end, fixedH + m_scrollY);
+                int r = it == begin ? fixedRows : static_cast<int>(it - m_rowTops.begin()) - 1;
+                for (; r < rows && m_rowTops[static_cast<std::size_t>(r)] - m_scrollY < ch; ++r)
+                    if (RowShownHeight(r) > 0)
+                        rowList.push_back(r);
+            }
+            std::vector<int> colList;
+            std::vector<int> colLeft;
+            {
+                int x = 0;
+                for (int c = 0; c < cols; ++c) {
+                    const int w = m_colWidths[static_cast<std::size_t>(c)];
+                    const int left = c < fixedCols ? x : x - m_scrollX;
+                    x += w;
+                    if (w <= 0 || left >= cw || left + w <= (c < fixedCols ? 0 : fixedW))
+                        continue;
+                    colList.push_back(c);
+                    colLeft.push_back(left);
+                }
+            }
+            std::size_t firstScrolledCol = 0;
+            while (firstScrolledCol < colList.size() && colList[firstScrolledCol] < fixedCols)
+                ++firstScrolledCol;
+
+            const QRect scrolledArea(fixedW, fixedH, std::max(0, cw - fixedW), std::max(0, ch - fixedH));
+            const QRect headerArea(fixedW, 0, std::max(0, cw - fixedW), fixedH);
+            const QRect fixedColArea(0, fixedH, fixedW, std::max(0, ch - fixedH));
+            const QRect cornerArea(0, 0, fixedW, fixedH);
+            const bool tree = m_treeColumn >= 0;
+            cells.reserve(rowList.size() * colList.size());
+
+            auto addCell = [&](int r, std::size_t ci, const QRect& area) {
+                const int c = colList[ci];
+                const Row& row = m_rows[static_cast<std::size_t>(r)];
+                const CGridCellBase& cell = *row.cells[static_cast<std::size_t>(c)];
+                const bool fixedRow = r < fixedRows;
+                const bool fixed = fixedRow || c < fixedCols;
+                const CGridCellBase& def = *DefaultFor(r, c);
+                CellPaint cp;
+                const int top = m_rowTops[static_cast<std::size_t>(r)] - (fixedRow ? 0 : m_scrollY);
+                cp.rect = QRect(colLeft[ci], top, m_colWidths[static_cast<std::size_t>(c)], RowShownHeight(r));
+                cp.clip = area;
+                cp.fixed = fixed;
+                cp.normalText = Pick(cell.m_crText, def.m_crText);
+                cp.back = Pick(cell.m_crBack, def.m_crBack);
+                cp.text = cp.normalText;
+                if (!fixed && (cell.m_state & GVIS_SELECTED)) {
+                    // A selection colour of CLR_NONE leaves the cell's own colour showing.
+                    const COLORREF sb = Pick(cell.m_crSelBack, def.m_crSelBack);
+                    const COLORREF st = Pick(cell.m_crSelText, def.m_crSelText);
+                    if (sb != CLR_NONE)
+                        cp.back = sb;
+                    if (st != CLR_NONE)
+                        cp.text = st;
+                }
+                cp.label = cell.m_text;
+                if (cell.m_font)
+                    cp.font = *cell.m_font;
+                else if (def.m_font)
+                    cp.font = *def.m_font;
+                cp.format = cell.m_format;
+                cp.margin = std::max(0, cell.m_margin >= 0 ? cell.m_margin : def.m_margin);
+                cp.treeIndent = -1;
+                cp.treeChildren = false;
+                cp.treeExpanded = row.expanded;
+                if (tree && c == m_treeColumn && !fixedRow) {
+                    cp.treeIndent = 2 + row.level * kTreeIndent;
+                    cp.treeChildren = r + 1 < rows && m_rows[static_cast<std::size_t>(r) + 1].level > row.level;
+                }
+                cp.focus = !fixed && m_focus.row == r && m_focus.col == c && !m_listMode;
+                cp.sortMark = (fixedRow && m_headerSort && c == m_sortColumn && r == fixedRows - 1)
+                                  ? (m_sortAscending ? 1 : -1)
+                                  : 0;
+                cells.push_back(std::move(cp));
+            };
+            // Scrolled cells first, then the fixed rows and columns over them.
+            for (std::size_t ri = firstScrolledRow; ri < rowList.size(); ++ri)
+                for (std::size_t ci = firstScrolledCol; ci < colList.size(); ++ci)
+                    addCell(rowList[ri], ci, scrolledArea);
+            for (std::size_t ri = 0; ri < firstScrolledRow; ++ri)
+                for (std::size_t ci = firstScrolledCol; ci < colList.size(); ++ci)
+                    addCell(rowList[ri], ci, headerArea);
+            for (std::size_t ri = firstScrolledRow; ri < rowList.size(); ++ri)
+                for (std::size_t ci = 0; ci < firstScrolledCol; ++ci)
+                    addCell(rowList[ri], ci, fixedColArea);
+            for (std::size_t ri = 0; ri < firstScrolledRow; ++ri)
+                for (std::size_t ci = 0; ci < firstScrolledCol; ++ci)
+                    addCell(rowList[ri], ci, cornerArea);
+
+            // Where a dragged column or row would go.
+            const Impl& d = *m_impl;
+            if ((d.drag == Impl::Drag::ColumnMove || d.drag == Impl::Drag::RowMove) && d.dragTarget >= 0) {
+                hasDragLine = true;
+                if (d.drag == Impl::Drag::ColumnMove) {
+                    const int x = ColumnLeft(std::min(d.dragTarget, cols)) - (d.dragTarget < fixedCols ? 0 : m_scrollX);
+                    dragLine = QLine(x, 0, x, ch);
+                } else {
+                    const int y = m_rowTops[static_cast<std::size_t>(std::min(d.dragTarget, rows))] - m_scrollY;
+                    dragLine = QLine(0, y, cw, y);
+                }
+            }
         }
     }
-    std::size_t firstScrolledCol = 0;
-    while (firstScrolledCol < colList.size() && colList[firstScrolledCol] < fixedCols)
-        ++firstScrolledCol;
 
-    const int lines = m_gridLines;
-    const QColor lineColor = ToQColor(m_gridLineColor);
+    p.fillRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()), ToQColor(gridBk));
+    const QColor lineColor = ToQColor(gridLineColor);
     const QColor fixedShadow = ToQColor(GetSysColor(COLOR_BTNSHADOW));
     const QColor fixedLight = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
-    const bool tree = m_treeColumn >= 0;
-
-    auto drawCell = [&](int r, std::size_t ci) {
-        const int c = colList[ci];
-        const CGridCellBase& cell = *m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)];
-        const bool fixedRow = r < fixedRows;
-        const bool fixedCol = c < fixedCols;
-        const bool fixed = fixedRow || fixedCol;
-        const CGridCellBase& def = *DefaultFor(r, c);
-        const int top = m_rowTops[static_cast<std::size_t>(r)] - (fixedRow ? 0 : m_scrollY);
-        const QRect rect(colLeft[ci], top, m_colWidths[static_cast<std::size_t>(c)], RowShownHeight(r));
-
-        const bool selected = !fixed && (cell.m_state & GVIS_SELECTED);
-        const COLORREF normalText = Pick(cell.m_crText, def.m_crText);
-        COLORREF back = Pick(cell.m_crBack, def.m_crBack);
-        COLORREF text = normalText;
-        if (selected) {
-            // A selection colour of CLR_NONE leaves the cell's own colour showing.
-            const COLORREF sb = Pick(cell.m_crSelBack, def.m_crSelBack);
-            const COLORREF st = Pick(cell.m_crSelText, def.m_crSelText);
-            if (sb != CLR_NONE)
-                back = sb;
-            if (st != CLR_NONE)
-                text = st;
+    const QRect clipRect(clip.left, clip.top, clip.Width(), clip.Height());
+    QRect currentClip;
+    p.save();
+    for (const CellPaint& cp : cells) {
+        if (!cp.rect.intersects(clipRect))
+            continue;
+        if (cp.clip != currentClip) {
+            currentClip = cp.clip;
+            p.setClipRect(currentClip);
         }
+        const QRect& rect = cp.rect;
         QRect fill = rect;
-        if (fixed) {
-            p.fillRect(rect, ToQColor(back));
+        if (cp.fixed) {
+            p.fillRect(rect, ToQColor(cp.back));
             p.setPen(fixedLight);
             p.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
             p.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
@@ -875,39 +972,35 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                 fill.setRight(fill.right() - 1);
             if (lines & GVL_HORZ)
                 fill.setBottom(fill.bottom() - 1);
-            p.fillRect(fill, ToQColor(back));
+            p.fillRect(fill, ToQColor(cp.back));
             p.setPen(lineColor);
             if (lines & GVL_VERT)
                 p.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
             if (lines & GVL_HORZ)
                 p.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
         }
-
-        const int margin = std::max(0, cell.m_margin >= 0 ? cell.m_margin : def.m_margin);
-        QRect textRect = fill.adjusted(margin, 0, -margin, 0);
-        if (tree && c == m_treeColumn && !fixedRow) {
-            const Row& row = m_rows[static_cast<std::size_t>(r)];
-            const int indent = 2 + row.level * kTreeIndent;
-            const bool children = r + 1 < rows && m_rows[static_cast<std::size_t>(r) + 1].level > row.level;
-            if (children) {
-                const QRect box(rect.left() + indent, rect.top() + (rect.height() - kTreeBox) / 2, kTreeBox, kTreeBox);
-                p.setPen(ToQColor(normalText));
+        QRect textRect = fill.adjusted(cp.margin, 0, -cp.margin, 0);
+        if (cp.treeIndent >= 0) {
+            if (cp.treeChildren) {
+                const QRect box(rect.left() + cp.treeIndent, rect.top() + (rect.height() - kTreeBox) / 2, kTreeBox,
+                                kTreeBox);
+                p.setPen(ToQColor(cp.normalText));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(box);
                 const int my = box.top() + kTreeBox / 2;
                 p.drawLine(box.left() + 2, my, box.right() - 2, my);
-                if (!row.expanded)
+                if (!cp.treeExpanded)
                     p.drawLine(box.left() + kTreeBox / 2, box.top() + 2, box.left() + kTreeBox / 2, box.bottom() - 2);
             }
-            textRect.setLeft(std::max(textRect.left(), rect.left() + indent + kTreeBox + 4));
+            textRect.setLeft(std::max(textRect.left(), rect.left() + cp.treeIndent + kTreeBox + 4));
         }
-        if (fixedRow && m_headerSort && c == m_sortColumn && r == fixedRows - 1) {
+        if (cp.sortMark != 0) {
             // Sort mark at the right of the header cell: up for ascending, down for descending.
             const int s = 4;
-            const int cx = rect.right() - margin - s;
+            const int cx = rect.right() - cp.margin - s;
             const int cy = rect.center().y();
             QPolygon mark;
-            if (m_sortAscending)
+            if (cp.sortMark > 0)
                 mark << QPoint(cx - s, cy + s / 2) << QPoint(cx + s, cy + s / 2) << QPoint(cx, cy - s / 2);
             else
                 mark << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2);
@@ -917,65 +1010,31 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
             p.setBrush(Qt::NoBrush);
             textRect.setRight(textRect.right() - 2 * s - 2);
         }
-        if (!cell.m_text.empty() && textRect.width() > 0) {
-            LOGFONT lf;
-            if (cell.m_font)
-                lf = *cell.m_font;
-            else if (def.m_font)
-                lf = *def.m_font;
-            const QFont& font = m_impl->FontFor(lf);
+        if (!cp.label.empty() && textRect.width() > 0) {
+            const QFont& font = m_impl->FontFor(cp.font);
             p.setFont(font);
-            p.setPen(ToQColor(text));
-            const UINT format = cell.m_format;
+            p.setPen(ToQColor(cp.text));
+            const UINT format = cp.format;
             int align = (format & GRID_DT_RIGHT) ? Qt::AlignRight : (format & GRID_DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
             align |= (format & GRID_DT_VCENTER) ? Qt::AlignVCenter : (format & GRID_DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
-            QString s = ToQString(cell.m_text);
-            if (format & GRID_DT_WORDBREAK) {
+            QString s = ToQString(cp.label);
+            if (format & GRID_DT_WORDBREAK)
                 align |= Qt::TextWordWrap;
-            } else if (format & GRID_DT_END_ELLIPSIS) {
+            else if (format & GRID_DT_END_ELLIPSIS)
                 s = QFontMetrics(font).elidedText(s, Qt::ElideRight, textRect.width());
-            }
-            if (!(format & GRID_DT_SINGLELINE) || (format & GRID_DT_WORDBREAK))
-                p.drawText(textRect, align, s);
-            else
-                p.drawText(textRect, align | Qt::TextSingleLine, s);
+            if ((format & GRID_DT_SINGLELINE) && !(format & GRID_DT_WORDBREAK))
+                align |= Qt::TextSingleLine;
+            p.drawText(textRect, align, s);
         }
-        if (!fixed && m_focus.row == r && m_focus.col == c && !m_listMode) {
-            p.setPen(QPen(ToQColor(text), 1, Qt::DotLine));
+        if (cp.focus) {
+            p.setPen(QPen(ToQColor(cp.text), 1, Qt::DotLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(fill.adjusted(0, 0, -1, -1));
         }
-    };
-
-    // Scrolled cells first, then the fixed rows and columns over them.
-    p.save();
-    p.setClipRect(QRect(fixedW, fixedH, std::max(0, cw - fixedW), std::max(0, ch - fixedH)));
-    for (std::size_t ri = firstScrolledRow; ri < rowList.size(); ++ri)
-        for (std::size_t ci = firstScrolledCol; ci < colList.size(); ++ci)
-            drawCell(rowList[ri], ci);
-    p.setClipRect(QRect(fixedW, 0, std::max(0, cw - fixedW), fixedH));
-    for (std::size_t ri = 0; ri < firstScrolledRow; ++ri)
-        for (std::size_t ci = firstScrolledCol; ci < colList.size(); ++ci)
-            drawCell(rowList[ri], ci);
-    p.setClipRect(QRect(0, fixedH, fixedW, std::max(0, ch - fixedH)));
-    for (std::size_t ri = firstScrolledRow; ri < rowList.size(); ++ri)
-        for (std::size_t ci = 0; ci < firstScrolledCol; ++ci)
-            drawCell(rowList[ri], ci);
-    p.setClipRect(QRect(0, 0, fixedW, fixedH));
-    for (std::size_t ri = 0; ri < firstScrolledRow; ++ri)
-        for (std::size_t ci = 0; ci < firstScrolledCol; ++ci)
-            drawCell(rowList[ri], ci);
+    }
     p.restore();
-
-    // Where a dragged column or row would go.
-    if ((m_impl->drag == Impl::Drag::ColumnMove || m_impl->drag == Impl::Drag::RowMove) && m_impl->dragTarget >= 0) {
+    if (hasDragLine) {
         p.setPen(QPen(QColor(0, 0, 0), 2));
-        if (m_impl->drag == Impl::Drag::ColumnMove) {
-            const int x = ColumnLeft(std::min(m_impl->dragTarget, cols)) - (m_impl->dragTarget < fixedCols ? 0 : m_scrollX);
-            p.drawLine(x, 0, x, ch);
-        } else {
-            const int y = m_rowTops[static_cast<std::size_t>(std::min(m_impl->dragTarget, rows))] - m_scrollY;
-            p.drawLine(0, y, cw, y);
-        }
+        p.drawLine(dragLine);
     }
 }
