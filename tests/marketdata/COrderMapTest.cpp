@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "marketdata/IOrderSession.h"
 #include "marketdata/OrderBuilderSettings.h"
 #include "marketdata/OrderStrings.h"
+#include "marketdata/OrderVocabulary.h"
+#include "hotkeys/CommandType.h"
 #include "protocol/OrderRecords.h"
 #include "tests/marketdata/CacheFixture.h"
 
@@ -458,4 +461,33 @@ TEST_F(OrderMapTest, DestinationDefaults)
         EXPECT_EQ(order.quantity, r.quantity) << r.symbol << " " << r.destination;
         EXPECT_EQ(order.timeInForce, r.tif) << r.symbol << " " << r.destination;
     }
+}
+
+// Every command's side agrees with its name in the shared command table: a typo in the builder's
+// table (a sell code among the buys, a missing code) shows here.
+TEST_F(OrderMapTest, EveryOrderCommandTradesTheSideItsNameSays)
+{
+    const std::vector<int> notOrders = {145, 146, 147, 148, 229, 256, 257, 286, 287, 288, 289,
+                                        811, 812, 813, 814, 833, 834, 835, 836};
+    int orders = 0;
+    for (int command = 0; command <= 839; ++command) {
+        const char* name = GetCommandName(command);
+        const std::string text = name ? name : "";
+        int expectedSide = 0;
+        const bool excluded = std::find(notOrders.begin(), notOrders.end(), command) != notOrders.end();
+        const bool orderSection = (command >= 101 && command <= 293) || (command >= 801 && command <= 838);
+        if (!excluded && orderSection) {
+            if (text.find("Buy") != std::string::npos)
+                expectedSide = 1;
+            else if (text.find("Sell") != std::string::npos)
+                expectedSide = 2;
+        }
+        const Built b = Command(command, "IBM");
+        SCOPED_TRACE(testing::Message() << command << " " << text);
+        EXPECT_EQ(b.isOrder, expectedSide ? 1 : 0);
+        EXPECT_EQ(b.side, expectedSide);
+        EXPECT_EQ(b.box, expectedSide && IsBoxOrderCommand(command) ? 1 : 0);
+        orders += expectedSide != 0;
+    }
+    EXPECT_GT(orders, 200);
 }
