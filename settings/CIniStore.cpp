@@ -74,8 +74,9 @@ void CIniStore::LoadText(std::string_view text)
         const std::string_view section = head.empty() ? head : head.substr(1);
         const size_t equals = line.find('=');
         const std::string_view key = Trim(line.substr(0, equals));
-        const std::string_view value =
-            TrimRight(equals == std::string_view::npos ? line : line.substr(equals + 1));
+        // A zero byte ends a value, as it ends every text the program holds.
+        std::string_view value = equals == std::string_view::npos ? line : line.substr(equals + 1);
+        value = TrimRight(value.substr(0, value.find('\0')));
 
         auto it = sections_.find(section);
         if (it == sections_.end())
@@ -122,8 +123,12 @@ std::string CIniStore::SaveText() const
             out += key;
             out += '=';
             // A value cannot hold a line break or a zero: what follows one would be read back as
-            // a record of its own. The value ends there; the record keeps its line end.
-            out.append(value, 0, value.find_first_of(std::string_view("\r\n\0", 3)));
+            // a record of its own. Each becomes a blank.
+            const size_t start = out.size();
+            out += value;
+            for (size_t i = start; i < out.size(); ++i)
+                if (out[i] == '\r' || out[i] == '\n' || out[i] == '\0')
+                    out[i] = ' ';
             out += "\r\n";
         }
         out += "\r\n";

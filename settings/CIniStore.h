@@ -5,6 +5,8 @@
 // A file is a list of records "[section]key=value", one per line, the section repeated on every line.
 // The store keeps sections and keys in byte order (case-sensitive) and writes them back in that
 // order, CRLF line ends, one empty line after each section. It knows nothing of the profile's keys.
+// A value ends at a zero byte when read; a line break or zero in a value is written as a blank, so no
+// value can add records to the file.
 
 #include <cstdint>
 #include <map>

@@ -152,8 +152,13 @@ bool LoadWindowSettings(const CIniStore& store, std::string_view prefix, WINDOW_
     if (byId) {
         for (const std::string& id : settings.layout.defaultsWinIds) {
             WINDOW_SETTINGS record;
-            if (ReadRecord(store, SectionName(prefix, "Window %ld", ReadLong(id)), record))
+            const long windowId = ReadLong(id);
+            if (ReadRecord(store, SectionName(prefix, "Window %ld", windowId), record)) {
+                // The section is found by its id; a damaged "Window ID" in it must not move the
+                // record to another section (where the next load would not look) at the next save.
+                record.windowId = static_cast<uint32_t>(windowId);
                 records.push_back(std::move(record));
+            }
         }
         return true;
     }

@@ -87,7 +87,8 @@ TEST(IniStoreFormat, DropsIncompleteRecordsAndHandlesEmptyOrMissingFiles)
     CIniStore store;
     store.LoadText("[A]x=1\r\n[A]y=2\r\n[A]");  // ends right after the bracket
     store.LoadText("[B]z=3\r\n[B");            // ends before any bracket
-    EXPECT_EQ(store.SaveText(), "[A]x=1\r\n[A]y=2\r\n\r\n[B]z=3\r\n\r\n");
+    store.LoadText(std::string("[C]zero=ab\0cd  \r\n", 17));  // a zero byte ends the value
+    EXPECT_EQ(store.SaveText(), "[A]x=1\r\n[A]y=2\r\n\r\n[B]z=3\r\n\r\n[C]zero=ab\r\n\r\n");
 
     WriteBytes(folder.File("empty.ini"), "");
     CIniStore empty;
@@ -104,7 +105,8 @@ TEST(IniStoreFormat, ValueWithLineBreakOrZeroCannotAddRecords)
     CIniStore store;
     store.PutString("Trading", "Comment", "one\r\n[Connections]Server address=6.6.6.6");
     store.PutString("Trading", "Zero", std::string("ab\0[X]y=1", 9));
-    EXPECT_EQ(store.SaveText(), "[Trading]Comment=one\r\n[Trading]Zero=ab\r\n\r\n");
+    EXPECT_EQ(store.SaveText(), "[Trading]Comment=one  [Connections]Server address=6.6.6.6\r\n"
+                                "[Trading]Zero=ab [X]y=1\r\n\r\n");
 }
 
 TEST(IniStoreGetters, MissingSectionFailsMissingKeyKeepsTheValue)

@@ -1,6 +1,7 @@
 #include "settings/Profile.h"
 
 #include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,41 @@ TEST(ProfileGolden, RichProfileLoadsAndSavesByteForByte)
     ScratchFolder folder;
     ASSERT_TRUE(SaveProfile(settings, folder.File("Profile.ini"), false));
     EXPECT_EQ(ReadBytes(folder.File("Profile.ini")), golden);
+}
+
+// The first line where two texts differ, both versions; empty when they are equal.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t pos = 0;
+    while (pos < a.size() && pos < b.size() && a[pos] == b[pos])
+        ++pos;
+    if (pos == a.size() && pos == b.size())
+        return "";
+    const size_t start = a.rfind('\n', pos) == std::string::npos ? 0 : a.rfind('\n', pos) + 1;
+    return a.substr(start, a.find('\n', pos) - start) + " <> " + b.substr(start, b.find('\n', pos) - start);
+}
+
+TEST(ProfileGolden, DamagedProfilesLoadAndReachAFixedPointAfterOneSave)
+{
+    // Whatever a damaged file holds, what the saver writes must load back to the same block: a
+    // second load and save gives the same bytes. Any disagreement between loader and saver shows.
+    const std::string golden = ReadBytes(DataFile("Profile.ini"));
+    const std::string alphabet = std::string("0123456789-+.,;|=[]~ x\r\n\t\xBB", 29) + std::string(1, '\0');
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 150; ++round) {
+        std::string damaged = golden;
+        for (int i = 0; i < 30; ++i)
+            damaged[random() % damaged.size()] = alphabet[random() % alphabet.size()];
+        SCOPED_TRACE(round);
+        ScratchFolder folder;
+        PROFILE_SETTINGS first;
+        ASSERT_TRUE(LoadText(first, damaged, folder));
+        ASSERT_TRUE(SaveProfile(first, folder.File("once.ini"), false));
+        PROFILE_SETTINGS second;
+        ASSERT_TRUE(LoadProfile(second, folder.File("once.ini")));
+        ASSERT_TRUE(SaveProfile(second, folder.File("twice.ini"), false));
+        ASSERT_EQ(FirstDifference(ReadBytes(folder.File("twice.ini")), ReadBytes(folder.File("once.ini"))), "");
+    }
 }
 
 TEST(ProfileDefaults, AMissingFileLeavesTheDefaultsAndFails)

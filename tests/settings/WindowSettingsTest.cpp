@@ -200,6 +200,13 @@ TEST(WindowSettingsSections, DefaultsByIdReadOnlyListedIdsThatHaveASection)
     LoadWindowSettings(store, "Default Window Settings", back, settings, true);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0], defaults[0]);
+
+    // The section found for an id gives its record that id, whatever its damaged "Window ID" says,
+    // so the next save writes it where the next load looks.
+    store.PutString("Default Window Settings\\Window 135", "Window ID", "0");
+    LoadWindowSettings(store, "Default Window Settings", back, settings, true);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].windowId, 135u);
 }
 
 TEST(WindowSettingsSections, LongSymbolAndAccountAreCutToTheirFields)
