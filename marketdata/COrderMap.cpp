@@ -206,7 +206,7 @@ BOOL COrderMap::BuildOrder(CMsgOrder* order, int command, int* resetFlag, int* b
     *isOrderFlag = 1;
     // A failure that writes no text must not show the text of an earlier build.
     errorText.clear();
-    if (!order)
+    if (!order || !m_session)
         return FALSE;
     if (!orderString.empty())
         return BuildFromOrderString(*order, boxFlag, orderString);
@@ -229,7 +229,7 @@ BOOL COrderMap::BuildFromOrderString(CMsgOrder& order, int* boxFlag, const std::
     // 1. Destination.
     int code;
     if (destinationText == "VENUE") {
-        code = m_window->ResolveDestination(0, m_window->GetVenueSelection());
+        code = m_window ? m_window->ResolveDestination(0, m_window->GetVenueSelection()) : 0;
         order.market = code;
     } else {
         code = DestinationFromName(destinationText);
@@ -246,7 +246,7 @@ BOOL COrderMap::BuildFromOrderString(CMsgOrder& order, int* boxFlag, const std::
 
     // 4. Half the window's size.
     if (ContainsText(s, "HALF"))
-        order.quantity = m_window->GetOrderSize() / 2;
+        order.quantity = (m_window ? m_window->GetOrderSize() : order.quantity) / 2;
 
     // 5. Do not route: the destination's display route.
     if (ContainsText(s, "DNR") && order.orderType == ORDER_TYPE_LIMIT) {
@@ -440,7 +440,7 @@ BOOL COrderMap::PriceVenueOrder(CMsgOrder& order, int side, int kind, BOOL byTyp
         return TRUE;
     }
     case ORDER_TYPE_HALF:
-        order.quantity = m_window->GetOrderSize() / 2;
+        order.quantity = (m_window ? m_window->GetOrderSize() : order.quantity) / 2;
         order.timeInForce = TIF_DAY;
         break;
     case ORDER_TYPE_HIDDEN:
