@@ -345,5 +345,6 @@ struct PROFILE_SETTINGS {
     uint32_t level2MaxSymbols = 0;
 };
 
-// The colour of button faces, which the price-alert pop-up takes as its default background.
-constexpr COLORREF kButtonFaceColor = RGB(240, 240, 240);
+// The colour of button faces (the interface layer's fixed system colour of that name), which the
+// price-alert pop-up takes as its default background.
+constexpr COLORREF kButtonFaceColor = RGB(192, 192, 192);
