@@ -139,6 +139,7 @@ public:
     int GetDeviceCaps(int index) const;
     POINT SetViewportOrg(int x, int y);
 
+    CFont* GetCurrentFont() const { return m_font; }
     QPainter* Painter() const { return m_painter; }
 
 protected:

@@ -1,6 +1,12 @@
 #include "platform/ui/ControlFactory.h"
 
 #include "platform/ui/CButton.h"
+#include "platform/ui/CDateTimeCtrl.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/CRichEditCtrl.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
@@ -21,6 +27,13 @@ std::unique_ptr<CWnd> MakeControl(ControlKind kind)
     case ControlKind::ListBox: return std::make_unique<CListBox>();
     case ControlKind::ListView: return std::make_unique<CListCtrl>();
     case ControlKind::Tab: return std::make_unique<CTabCtrl>();
-    default: return std::make_unique<CWnd>();
+    case ControlKind::TreeView: return std::make_unique<CTreeCtrl>();
+    case ControlKind::UpDown: return std::make_unique<CSpinButtonCtrl>();
+    case ControlKind::ScrollBar: return std::make_unique<CScrollBar>();
+    case ControlKind::DateTime: return std::make_unique<CDateTimeCtrl>();
+    case ControlKind::RichEdit: return std::make_unique<CRichEditCtrl>();
+    case ControlKind::Progress: return std::make_unique<CProgressCtrl>();
+    case ControlKind::Custom: return std::make_unique<CWnd>();
     }
+    return std::make_unique<CWnd>();
 }

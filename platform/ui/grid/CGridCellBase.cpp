@@ -272,7 +272,7 @@ void CGridCellBase::Reset()
     m_state = 0;
     if (m_pGrid)
         m_pGrid->CellStateChanged(this, before, 0);
-    m_image = 0;
+    m_image = -1;
     m_crText = m_crBack = m_crSelText = m_crSelBack = CLR_DEFAULT;
     m_margin = -1;
     m_columnId = 0;

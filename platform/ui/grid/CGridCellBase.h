@@ -30,7 +30,7 @@ public:
     bool IsEmpty() const;
     UINT GetFormat() const;
     void SetFormat(UINT format);
-    int GetImage() const;
+    int GetImage() const;  // index into the grid's image strip; -1 (a new cell) shows none
     void SetImage(int image);
     LPARAM GetData() const;
     void SetData(LPARAM data);
@@ -86,7 +86,7 @@ private:
     LPARAM m_data = 0;
     UINT m_format = GRID_DEFAULT_FORMAT;
     UINT m_state = 0;
-    int m_image = 0;
+    int m_image = -1;  // no image
     COLORREF m_crText = CLR_DEFAULT;
     COLORREF m_crBack = CLR_DEFAULT;
     COLORREF m_crSelText = CLR_DEFAULT;

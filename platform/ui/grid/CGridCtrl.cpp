@@ -1,5 +1,6 @@
 #include "platform/ui/grid/CGridCtrl.h"
 
+#include "platform/ui/CBitmap.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/SysColors.h"
@@ -83,6 +84,34 @@ public:
     int resizeStartWidth = 0;
 
     mutable std::map<std::string, QFont> fonts;  // by the bytes of the font record
+
+    const CBitmap* strip = nullptr;
+    int imageWidth = 0;
+    COLORREF transparent = CLR_NONE;
+    QImage stripImage;  // the strip with the transparent colour made transparent
+    const QImage* stripSource = nullptr;
+    bool afterDoubleClick = false;  // the button-up that ends a double click is no click
+
+    const QImage* Strip()
+    {
+        const QImage* source = strip ? strip->Image() : nullptr;
+        if (!source || source->isNull())
+            return nullptr;
+        if (source != stripSource || stripImage.isNull()) {
+            stripSource = source;
+            stripImage = source->convertToFormat(QImage::Format_ARGB32);
+            if (transparent != CLR_NONE) {
+                const QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent));
+                for (int y = 0; y < stripImage.height(); ++y) {
+                    auto* line = reinterpret_cast<QRgb*>(stripImage.scanLine(y));
+                    for (int x = 0; x < stripImage.width(); ++x)
+                        if ((line[x] & 0x00FFFFFF) == (key & 0x00FFFFFF))
+                            line[x] = 0;
+                }
+            }
+        }
+        return &stripImage;
+    }
 
     const QFont& FontFor(const LOGFONT& lf) const
     {
@@ -237,8 +266,10 @@ void CGridCtrl::UpdateLayout()
         bar->setValue(value);
         bar->setVisible(shown);
     };
-    place(m_impl->vbar, needV, QRect(cw, 0, sbw, ch), ClampScroll(SB_VERT, INT_MAX), ch - fixedH, m_defRowHeight, m_scrollY);
-    place(m_impl->hbar, needH, QRect(0, ch, cw, sbh), ClampScroll(SB_HORZ, INT_MAX), cw - fixedW, 16, m_scrollX);
+    place(m_impl->vbar, needV, QRect(cw, 0, sbw, ch), std::max(UserScrollLimit(SB_VERT), m_scrollY), ch - fixedH,
+          m_defRowHeight, m_scrollY);
+    place(m_impl->hbar, needH, QRect(0, ch, cw, sbh), std::max(UserScrollLimit(SB_HORZ), m_scrollX), cw - fixedW, 16,
+          m_scrollX);
     m_impl->surface->update();
     if (m_impl->editor) {
         const RECT rc = GetCellRect(m_impl->editCell.row, m_impl->editCell.col);
@@ -250,6 +281,7 @@ void CGridCtrl::OnSize(UINT, int, int) { UpdateLayout(); }
 
 void CGridCtrl::UserScroll(int bar, int pos)
 {
+    pos = std::clamp(pos, 0, std::max(GetScrollLimit(bar), GetScrollPos(bar)));
     if (CGridModel::SetScrollPos(bar, pos))
         NotifyParent(bar == SB_HORZ ? GM_HSCROLLED : GM_VSCROLLED, static_cast<WPARAM>(GetScrollPos(bar)), 0);
 }
@@ -387,6 +419,7 @@ void CGridCtrl::OnLButtonDown(UINT flags, POINT point)
         EndEditing(true);
     SetFocus();
     Impl& d = *m_impl;
+    d.afterDoubleClick = false;
     d.down = point;
     d.drag = Impl::Drag::None;
     d.downCell = CCellID();
@@ -513,6 +546,10 @@ void CGridCtrl::OnLButtonUp(UINT, POINT point)
     const Impl::Drag drag = d.drag;
     d.drag = Impl::Drag::None;
     const CCellID cell = d.downCell;
+    if (d.afterDoubleClick) {
+        d.afterDoubleClick = false;
+        return;
+    }
     switch (drag) {
     case Impl::Drag::Resize:
         NotifyParent(GM_COLUMN_RESIZED, static_cast<WPARAM>(d.dragIndex),
@@ -544,6 +581,7 @@ void CGridCtrl::OnLButtonUp(UINT, POINT point)
 
 void CGridCtrl::OnLButtonDblClk(UINT, POINT point)
 {
+    m_impl->afterDoubleClick = true;
     const CCellID cell = GetCellFromPt(point);
     SendGridNotify(NM_DBLCLK, cell.row, cell.col);
     if (cell.IsValid() && IsCellEditable(cell.row, cell.col))
@@ -755,7 +793,17 @@ void CGridCtrl::EndEditing(bool keep)
 }
 
 // ---------------------------------------------------------------------------------------------
-// clipboard and rendering
+// clipboard, images and rendering
+
+void CGridCtrl::SetImageStrip(const CBitmap* strip, int imageWidth, COLORREF transparent)
+{
+    m_impl->strip = strip;
+    m_impl->imageWidth = std::max(imageWidth, 0);
+    m_impl->transparent = transparent;
+    m_impl->stripImage = QImage();
+    m_impl->stripSource = nullptr;
+    RedrawAll();
+}
 
 void CGridCtrl::CopySelection()
 {
@@ -795,6 +843,7 @@ struct CellPaint {
     LOGFONT font;
     UINT format;
     int margin;
+    int image;           // index into the image strip, -1 none
     int treeIndent;      // -1: no tree box or indent in this cell
     bool treeChildren;
     bool treeExpanded;
@@ -900,6 +949,7 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                 else if (def.m_font)
                     cp.font = *def.m_font;
                 cp.format = cell.m_format;
+                cp.image = cell.m_image;
                 cp.margin = std::max(0, cell.m_margin >= 0 ? cell.m_margin : def.m_margin);
                 cp.treeIndent = -1;
                 cp.treeChildren = false;
@@ -948,6 +998,7 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
     const QColor fixedShadow = ToQColor(GetSysColor(COLOR_BTNSHADOW));
     const QColor fixedLight = ToQColor(GetSysColor(COLOR_BTNHIGHLIGHT));
     const QRect clipRect(clip.left, clip.top, clip.Width(), clip.Height());
+    const QImage* strip = m_impl->Strip();
     QRect currentClip;
     p.save();
     for (const CellPaint& cp : cells) {
@@ -993,6 +1044,15 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                     p.drawLine(box.left() + kTreeBox / 2, box.top() + 2, box.left() + kTreeBox / 2, box.bottom() - 2);
             }
             textRect.setLeft(std::max(textRect.left(), rect.left() + cp.treeIndent + kTreeBox + 4));
+        }
+        if (cp.image >= 0 && strip && m_impl->imageWidth > 0) {
+            const int sx = cp.image * m_impl->imageWidth;
+            if (sx + m_impl->imageWidth <= strip->width()) {
+                const int ih = std::min(strip->height(), rect.height());
+                p.drawImage(QPoint(textRect.left(), rect.top() + (rect.height() - ih) / 2), *strip,
+                            QRect(sx, 0, m_impl->imageWidth, ih));
+                textRect.setLeft(textRect.left() + m_impl->imageWidth + 2);
+            }
         }
         if (cp.sortMark != 0) {
             // Sort mark at the right of the header cell: up for ascending, down for descending.

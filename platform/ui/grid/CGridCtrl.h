@@ -24,6 +24,7 @@
 
 #include <memory>
 
+class CBitmap;
 class CFont;
 
 class CGridCtrl : public CWnd, public CGridModel {
@@ -52,6 +53,11 @@ public:
     // The editor's current text ("" when not editing).
     std::string GetEditText() const;
     void SetEditText(const std::string& text);
+
+    // Cell images: a bitmap holding images of `imageWidth` pixels side by side (image i starts at
+    // x = i * imageWidth); pixels of the `transparent` colour are not drawn. The grid keeps the
+    // pointer: the bitmap must outlive it or be replaced. Null removes the images.
+    void SetImageStrip(const CBitmap* strip, int imageWidth, COLORREF transparent = RGB(255, 255, 255));
 
     // Puts the selected cells on the clipboard as tab-separated text.
     void CopySelection();

@@ -1518,11 +1518,23 @@ SIZE CGridModel::GetClientSize() const
     return SIZE{m_clientW, m_clientH};
 }
 
+int CGridModel::UserScrollLimit(int bar) const
+{
+    return bar == SB_HORZ ? std::max(0, ColumnLeft(static_cast<int>(m_colWidths.size())) - m_clientW)
+                          : std::max(0, RowTop(static_cast<int>(m_rows.size())) - m_clientH);
+}
+
 int CGridModel::ClampScroll(int bar, int pos) const
 {
-    const int limit = bar == SB_HORZ ? std::max(0, ColumnLeft(static_cast<int>(m_colWidths.size())) - m_clientW)
-                                     : std::max(0, RowTop(static_cast<int>(m_rows.size())) - m_clientH);
-    return std::clamp(pos, 0, limit);
+    int limit = UserScrollLimit(bar);
+    if (bar == SB_HORZ && !m_showHScroll) {
+        const int cols = static_cast<int>(m_colWidths.size());
+        limit = std::max(limit, ColumnLeft(cols) - ColumnLeft(std::min(m_fixedCols, cols)) - 1);
+    } else if (bar == SB_VERT && !m_showVScroll) {
+        const int rows = static_cast<int>(m_rows.size());
+        limit = std::max(limit, RowTop(rows) - RowTop(std::min(m_fixedRows, rows)) - 1);
+    }
+    return std::clamp(pos, 0, std::max(limit, 0));
 }
 
 int CGridModel::GetScrollPos(int bar) const
@@ -1549,7 +1561,7 @@ bool CGridModel::SetScrollPos(int bar, int pos)
 int CGridModel::GetScrollLimit(int bar) const
 {
     Guard g(m_lock);
-    return ClampScroll(bar, INT_MAX);
+    return UserScrollLimit(bar);
 }
 
 RECT CGridModel::GetCellRect(int row, int column) const
@@ -1652,7 +1664,7 @@ bool CGridModel::EnsureVisible(int row, int column)
                 y = top - fixedH;
             else if (bottom - y > m_clientH)
                 y = std::min(bottom - m_clientH, top - fixedH);
-            y = ClampScroll(SB_VERT, y);
+            y = std::clamp(y, 0, UserScrollLimit(SB_VERT));
             moved |= y != m_scrollY;
             m_scrollY = y;
         }
@@ -1665,7 +1677,7 @@ bool CGridModel::EnsureVisible(int row, int column)
                 x = left - fixedW;
             else if (right - x > m_clientW)
                 x = std::min(right - m_clientW, left - fixedW);
-            x = ClampScroll(SB_HORZ, x);
+            x = std::clamp(x, 0, UserScrollLimit(SB_HORZ));
             moved |= x != m_scrollX;
             m_scrollX = x;
         }

@@ -157,7 +157,8 @@ public:
     bool GetSortAscending() const;
     // Sorts the non-fixed rows by a column with the grid's comparator and remembers column and
     // direction. The sort is a stable merge sort that stays in bounds whatever the comparator answers.
-    // Clears the selection and the focus cell.
+    // Clears the selection and the focus cell. The comparator runs with the grid's lock held: it may
+    // read cells and the grid, but must not wait for a lock whose holder may wait for the grid.
     bool SortItems(int column, bool ascending, LPARAM data = 0);
     // Sorts the rows low..high (-1: first non-fixed row, last row) with a given comparator.
     bool SortItems(const GridCompareFunc& compare, int column, bool ascending, LPARAM data = 0, int low = -1,
@@ -210,8 +211,11 @@ public:
     void SetClientSize(int width, int height);  // the area the cells are painted into
     SIZE GetClientSize() const;
     int GetScrollPos(int bar) const;             // SB_HORZ or SB_VERT, pixels
-    bool SetScrollPos(int bar, int pos);         // clamped; true when it moved
-    int GetScrollLimit(int bar) const;           // the largest position
+    // Clamped to the content; true when it moved. A grid whose scroll bar is switched off may be
+    // scrolled further, up to its last column (row) at the edge of the fixed area, so that a totals
+    // grid without bars can follow the position of a main grid whose client area is narrower.
+    bool SetScrollPos(int bar, int pos);
+    int GetScrollLimit(int bar) const;           // the largest position the user can scroll to
     RECT GetCellRect(int row, int column) const; // empty when the cell is hidden or out of range
     CCellID GetCellFromPt(POINT pt) const;       // (-1, -1) outside the cells
     bool IsCellVisible(int row, int column) const;  // wholly inside the client area
@@ -266,7 +270,8 @@ private:
     int RowShownHeight(int row) const;
     int RowTop(int row) const;  // virtual y of the row's top (fixed rows included)
     int ColumnLeft(int column) const;
-    int ClampScroll(int bar, int pos) const;
+    int ClampScroll(int bar, int pos) const;  // to the limit of SetScrollPos
+    int UserScrollLimit(int bar) const;
     bool SortRowsLocked(const GridCompareFunc& compare, int column, bool ascending, LPARAM data, int low,
                         int high);
     const CGridCellBase* DefaultFor(int row, int column) const;

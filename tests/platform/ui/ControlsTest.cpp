@@ -5,13 +5,21 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CListCtrl.h"
+#include "platform/ui/CRichEditCtrl.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/CTreeCtrl.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/UiThread.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTextEdit>
+#include <QTreeWidget>
 
 #include <cstring>
 #include <thread>
@@ -22,6 +30,15 @@ class Host : public CWnd {
 public:
     std::vector<std::pair<UINT, int>> notes;  // code, item
     std::vector<std::pair<UINT, UINT>> commands;  // code, id
+    std::vector<std::pair<UINT, UINT>> scrolls;   // code, position
+    int vetoDelta = 0;                            // refuse UDN_DELTAPOS once when set
+
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override
+    {
+        if (message == WM_VSCROLL || message == WM_HSCROLL)
+            scrolls.emplace_back(LOWORD(wp), HIWORD(wp));
+        return CWnd::WindowProc(message, wp, lp);
+    }
     COLORREF subItemText = RGB(200, 0, 0);
 
     BOOL OnNotify(WPARAM, LPARAM lp, LRESULT* result) override
@@ -46,6 +63,11 @@ public:
             }
             return TRUE;
         }
+        case UDN_DELTAPOS:
+            *result = vetoDelta ? 1 : 0;
+            vetoDelta = 0;
+            return TRUE;
+        case TVN_SELCHANGED: notes.emplace_back(hdr->code, 0); return TRUE;
         case LVN_ITEMCHANGED: notes.emplace_back(hdr->code, reinterpret_cast<NMLISTVIEW*>(lp)->iItem); return TRUE;
         default: notes.emplace_back(hdr->code, -1); return TRUE;
         }
@@ -184,6 +206,116 @@ TEST_F(ControlsTest, ListBoxDeletesKeepTheSelectionOnItsItem)
     EXPECT_EQ(box.GetCurSel(), LB_ERR);
     EXPECT_EQ(box.DeleteString(7), LB_ERR);
     EXPECT_EQ(box.GetCount(), 2);
+}
+
+TEST_F(ControlsTest, TreeFilledFromANetworkThreadSortsAndRefusesStaleHandles)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 150, 150}, &host, 40));
+    HTREEITEM cme = nullptr;
+    std::thread([&] {
+        for (const char* root : {"NYBOT", "CME", "EUREX"})
+            tree.InsertItem(root, TVI_ROOT, TVI_SORT);
+        cme = tree.GetChildItem(TVI_ROOT);
+        for (const char* c : {"ESZ6", "CLF7", "6EZ6"})
+            tree.InsertItem(c, cme, TVI_SORT);
+        tree.Expand(cme, TVE_EXPAND);
+    }).join();
+    EXPECT_EQ(tree.GetItemText(cme), "CME");
+    std::vector<std::string> roots, kids;
+    for (HTREEITEM i = tree.GetRootItem(); i; i = tree.GetNextSiblingItem(i))
+        roots.push_back(tree.GetItemText(i));
+    for (HTREEITEM i = tree.GetChildItem(cme); i; i = tree.GetNextSiblingItem(i))
+        kids.push_back(tree.GetItemText(i));
+    EXPECT_EQ(roots, (std::vector<std::string>{"CME", "EUREX", "NYBOT"}));
+    EXPECT_EQ(kids, (std::vector<std::string>{"6EZ6", "CLF7", "ESZ6"}));
+    EXPECT_EQ(tree.GetCount(), 6u);
+    UiThread::Pump();
+    auto* view = qobject_cast<QTreeWidget*>(tree.GetWidget());
+    ASSERT_EQ(view->topLevelItemCount(), 3);
+    EXPECT_TRUE(view->topLevelItem(0)->isExpanded());
+
+    // The user selects an option: the parent hears TVN_SELCHANGED and the selection is stored.
+    HTREEITEM option = tree.GetChildItem(cme);
+    view->setCurrentItem(view->topLevelItem(0)->child(0));
+    EXPECT_EQ(tree.GetSelectedItem(), option);
+    EXPECT_EQ(tree.GetParentItem(option), cme);
+    EXPECT_EQ(tree.GetParentItem(cme), nullptr);
+    // Deleting the root takes its children and the selection; the stale handles are refused.
+    EXPECT_TRUE(tree.DeleteItem(cme));
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+    EXPECT_EQ(tree.GetItemText(option), "");
+    EXPECT_FALSE(tree.DeleteItem(option));
+    EXPECT_EQ(tree.InsertItem("x", option), nullptr);
+    EXPECT_EQ(tree.GetCount(), 2u);
+}
+
+TEST_F(ControlsTest, SpinStepsWithinItsRangeAndAsksFirst)
+{
+    CEdit buddy;
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(buddy.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 60, 20}, &host, 50));
+    ASSERT_TRUE(spin.CreateEx(0, "", WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT,
+                              RECT{0, 0, 16, 20}, &host, 51));
+    EXPECT_EQ(spin.GetBuddy(), &buddy);
+    RECT b;
+    buddy.GetClientRect(&b);
+    EXPECT_EQ(b.Width(), 44) << "the buddy gives its right edge to the arrows";
+    spin.SetRange32(0, 3);
+    spin.SetPos(2);
+    EXPECT_EQ(buddy.GetWindowText(), "2");
+    spin.Step(+1);
+    spin.Step(+1);  // stops at the upper end
+    EXPECT_EQ(spin.GetPos(), 3);
+    EXPECT_EQ(buddy.GetWindowText(), "3");
+    ASSERT_FALSE(host.scrolls.empty());
+    EXPECT_EQ(host.scrolls.front(), std::make_pair(SB_THUMBPOSITION, 3u));
+    host.vetoDelta = 1;
+    spin.Step(-1);
+    EXPECT_EQ(spin.GetPos(), 3) << "refused by the parent";
+    buddy.SetWindowText("1");  // typed by the user: the next step starts there
+    spin.Step(-1);
+    EXPECT_EQ(spin.GetPos(), 0);
+}
+
+TEST_F(ControlsTest, ScrollBarLeavesItsThumbToTheParent)
+{
+    CScrollBar bar;
+    ASSERT_TRUE(bar.CreateEx(0, "", WS_CHILD | WS_VISIBLE | SBS_VERT, RECT{0, 0, 16, 100}, &host, 60));
+    bar.SetScrollRange(0, 10);
+    bar.SetScrollPos(5);
+    auto* widget = qobject_cast<QScrollBar*>(bar.GetWidget());
+    widget->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_FALSE(host.scrolls.empty());
+    EXPECT_EQ(host.scrolls.front().first, SB_LINEDOWN);
+    EXPECT_EQ(bar.GetScrollPos(), 5);
+    EXPECT_EQ(widget->value(), 5) << "the parent moves the thumb, not the bar";
+    bar.SetScrollPos(6);
+    EXPECT_EQ(widget->value(), 6);
+    bar.SetScrollPos(99);
+    EXPECT_EQ(bar.GetScrollPos(), 10);
+}
+
+TEST_F(ControlsTest, RichEditAppendsColouredLinesFromAnotherThread)
+{
+    CRichEditCtrl rich;
+    ASSERT_TRUE(rich.CreateEx(0, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, RECT{0, 0, 200, 100}, &host, 70));
+    std::thread([&] {
+        rich.AppendText("09:30:01 ", RGB(0, 0, 0));
+        rich.AppendText("BOUGHT", RGB(0, 128, 0), true);
+        rich.AppendText(" 100 MSFT\r\n", RGB(0, 0, 0));
+    }).join();
+    UiThread::Pump();
+    auto* edit = qobject_cast<QTextEdit*>(rich.GetWidget());
+    EXPECT_EQ(edit->toPlainText(), QString("09:30:01 BOUGHT 100 MSFT\n"));
+    EXPECT_EQ(rich.GetWindowText(), "09:30:01 BOUGHT 100 MSFT\r\n");
+    QTextCursor c(edit->document());
+    c.setPosition(11);  // inside "BOUGHT"
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    rich.SetWindowText("");
+    UiThread::Pump();
+    EXPECT_TRUE(edit->toPlainText().isEmpty());
 }
 
 }  // namespace
