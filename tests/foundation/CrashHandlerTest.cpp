@@ -1,0 +1,145 @@
+#include "foundation/CCrashHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/core/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Kinds of fault a child commits after installing the handler.
+enum class Fault { NullWrite, IntegerDivide, Trap };
+
+[[gnu::noinline]] void Commit(Fault fault)
+{
+    switch (fault) {
+    case Fault::NullWrite: {
+        volatile int* p = nullptr;
+        *p = 1;
+        break;
+    }
+    case Fault::IntegerDivide: {
+        volatile int zero = 0;
+        volatile int numerator = 7;
+        volatile int x = numerator / zero;
+        (void)x;
+        break;
+    }
+    case Fault::Trap:
+        __builtin_trap();
+    }
+}
+
+// Runs one fault in a child process; returns the child's wait status (or -1 when it did not end
+// within the bound, in which case it is killed).
+int RunChild(const std::string& folder, Fault fault)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        SetProgramFolder(folder + "/");
+        if (!CCrashHandler::Install())
+            ::_exit(3);
+        Commit(fault);
+        ::_exit(0);
+    }
+    for (int i = 0; i < 1000; ++i) {   // up to 10 s
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string ReadCrashLog(const std::string& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("CorvantisCrash", 0) == 0) {
+            std::ifstream f(entry.path());
+            std::stringstream s;
+            s << f.rdbuf();
+            return s.str();
+        }
+    }
+    return std::string();
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(CrashHandler, FaultsInChildrenWriteWholeReportsAndEndWithTheirSignal)
+{
+    const fs::path folder = fs::temp_directory_path() / ("crash_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+
+    struct Case {
+        Fault fault;
+        int signal;
+        const char* codeLine;
+    } cases[] = {
+        {Fault::NullWrite, SIGSEGV, "Exception code: c0000005 ACCESS_VIOLATION"},
+        {Fault::IntegerDivide, SIGFPE, "Exception code: c0000094 INT_DIVIDE_BY_ZERO"},
+        {Fault::Trap, SIGILL, "Exception code: c000001d ILLEGAL_INSTRUCTION"},
+    };
+    std::string previous;
+    for (const Case& c : cases) {
+        int status = RunChild(folder.string(), c.fault);
+        ASSERT_NE(status, -1) << "the child did not end";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status << " in case " << static_cast<int>(c.fault);
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+
+        // Each child appends one report after the earlier ones; nothing of the earlier reports repeats.
+        std::string log = ReadCrashLog(folder.string());
+        ASSERT_GT(log.size(), previous.size());
+        ASSERT_EQ(log.compare(0, previous.size(), previous), 0);
+        std::string report = log.substr(previous.size());
+        previous = log;
+
+        EXPECT_EQ(Count(report, "//====================================================="), 1u) << report;
+        EXPECT_NE(report.find(c.codeLine), std::string::npos) << report;
+        // The fault lies in this test program's code: section 01 and the program's path.
+        std::string faultLine = report.substr(report.find("Fault address: "));
+        faultLine = faultLine.substr(0, faultLine.find('\n'));
+        EXPECT_NE(faultLine.find(" 01:"), std::string::npos) << faultLine;
+        EXPECT_NE(faultLine.find(fs::read_symlink("/proc/self/exe").string()), std::string::npos) << faultLine;
+        // The call stack holds the faulting instruction (as module offset); the module list names the program.
+        const size_t stack = report.find("Call stack:");
+        const size_t modules = report.find("Modules:");
+        ASSERT_NE(stack, std::string::npos);
+        ASSERT_NE(modules, std::string::npos);
+        std::string offset = faultLine.substr(faultLine.find(" 01:") + 4, 8);
+        offset = "(+0x" + offset.substr(offset.find_first_not_of('0')) + ")";
+        EXPECT_NE(report.substr(stack, modules - stack).find(offset), std::string::npos) << offset << report;
+        EXPECT_NE(report.find(fs::read_symlink("/proc/self/exe").string(), modules), std::string::npos);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(CrashHandler, CodeNamesAndSignalCodes)
+{
+    EXPECT_STREQ(CCrashHandler::CodeName(0xC0000005u), "ACCESS_VIOLATION");
+    EXPECT_STREQ(CCrashHandler::CodeName(0xC00000FDu), "STACK_OVERFLOW");
+    EXPECT_STREQ(CCrashHandler::CodeName(0x80000002u), "DATATYPE_MISALIGNMENT");
+    EXPECT_EQ(CCrashHandler::CodeName(0xC0000409u), nullptr);
+    EXPECT_EQ(CCrashHandler::CodeForSignal(SIGBUS, BUS_ADRALN), 0x80000002u);
+    EXPECT_EQ(CCrashHandler::CodeForSignal(SIGFPE, FPE_FLTDIV), 0xC000008Eu);
+}
