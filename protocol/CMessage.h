@@ -53,6 +53,15 @@ template <std::size_t N>
 inline void SetFieldTrimmed(char (&field)[N], std::string_view text) {
     CopyTextTrimmed(field, N, text);
 }
+// A source that is itself a fixed field (or a literal) is read within its own length.
+template <std::size_t N, std::size_t M>
+inline void SetField(char (&field)[N], const char (&source)[M]) {
+    CopyText(field, N, FieldText(source));
+}
+template <std::size_t N, std::size_t M>
+inline void SetFieldTrimmed(char (&field)[N], const char (&source)[M]) {
+    CopyTextTrimmed(field, N, FieldText(source));
+}
 
 // The current time as a 32-bit wire time word (seconds since 1970-01-01 UTC).
 int32_t WireTimeNow();
@@ -66,6 +75,9 @@ public:
 
     // Copies at most 15 characters, trims blanks and upper-cases the result.
     void SetSymbol(std::string_view text);
+    // Another record's symbol field (or a literal): read within its length even without a zero.
+    template <std::size_t M>
+    void SetSymbol(const char (&text)[M]) { SetSymbol(FieldText(text)); }
     std::string_view Symbol() const { return FieldText(symbol); }
 
     int32_t reserved;    // 0 in what we build; receivers ignore it

@@ -64,6 +64,8 @@ struct CMsgLevel2 : public CMessage {
 
     // At most 7 characters, trimmed, upper case.
     void SetMMID(std::string_view text);
+    template <std::size_t M>
+    void SetMMID(const char (&text)[M]) { SetMMID(FieldText(text)); }
     std::string_view MMID() const { return FieldText(mmid); }
 
     uint32_t reference;      // ECN order reference; as signed -2/-3/-4 a command (clear feed, remove MM, remove price)

@@ -274,3 +274,22 @@ TEST(WireRecords, RecordListEntriesAreBoundedByTheSizeWord) {
     list->count = -3;
     EXPECT_EQ(list->UsableCount(), 0);
 }
+
+TEST(WireText, FieldToFieldCopiesStayInsideTheSource) {
+    // Two adjacent 4-byte fields without terminating zeros: copying the first must not run into the second.
+    struct {
+        char first[4];
+        char second[4];
+    } source;
+    std::memcpy(source.first, "abcd", 4);
+    std::memcpy(source.second, "WXYZ", 4);
+    CMessage m;
+    m.SetSymbol(source.first);
+    EXPECT_STREQ(m.symbol, "ABCD");
+    CMsgLevel2 e;
+    e.SetMMID(source.first);
+    EXPECT_STREQ(e.mmid, "ABCD");
+    char wide[16];
+    SetField(wide, source.first);
+    EXPECT_STREQ(wide, "abcd");
+}
