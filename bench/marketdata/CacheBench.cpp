@@ -1,10 +1,11 @@
 // Market-data cache throughput: updates per second with 1, 2 and 8 writer threads while one reader
-// copies records, against a bare baseline (the same messages applied by one thread to a plain hash map
+// copies records (in a tight loop, and paced like a window's timer), against a bare baseline (the same messages applied by one thread to a plain hash map
 // of plain structs). Compare items_per_second of BM_CacheUpdates/N with BM_PlainMapBaseline.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -108,6 +109,9 @@ void FillSnapshots(CStockCache& cache)
 void BM_CacheUpdates(benchmark::State& state)
 {
     const int writers = static_cast<int>(state.range(0));
+    // 0: the reader copies in a tight loop (worst case); otherwise it pauses that many microseconds
+    // between copies, as a window refreshing on its timer does.
+    const int pauseMicros = static_cast<int>(state.range(1));
     std::vector<std::unique_ptr<MessageSet>> sets;
     for (int w = 0; w < writers; ++w)
         sets.push_back(MakeMessages(kMessagesPerWriter, static_cast<unsigned>(w + 1)));
@@ -125,6 +129,8 @@ void BM_CacheUpdates(benchmark::State& state)
             while (!done.load(std::memory_order_relaxed)) {
                 cache->GetSymbolData(SymbolName(i++ % kSymbols).c_str(), copy);
                 ++copies;
+                if (pauseMicros)
+                    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros));
             }
         });
         std::vector<std::thread> threads;
@@ -141,7 +147,11 @@ void BM_CacheUpdates(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * writers * kMessagesPerWriter);
     state.counters["reader_copies"] = benchmark::Counter(static_cast<double>(copies), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CacheUpdates)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CacheUpdates)
+    ->ArgsProduct({{1, 2, 8}, {0, 1000}})
+    ->ArgNames({"writers", "readerPauseUs"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One writer alone: the cost of an update without a reader contending for the lock.
 void BM_CacheUpdatesNoReader(benchmark::State& state)
