@@ -69,6 +69,8 @@ bool MinimumSize(const MMSizeFilter* filter, std::string_view id, int32_t& minim
 }
 
 bool Excluded(const LEVEL2_EXCLUSIONS& x, std::string_view id, int32_t entryFeed) {
+    // Every id a switch names has 3 or 4 characters: most market makers are settled by their length.
+    if (id.size() > 4) return false;
     if (x.shortIds && entryFeed == FEED_HYPERFEED && id.size() <= 3) return true;
     if (x.arcx && (EqualsNoCase(id, "ARCX") || EqualsNoCase(id, "PSE"))) return true;
     if (x.bats && EqualsNoCase(id, "BATS")) return true;
