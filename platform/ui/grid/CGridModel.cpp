@@ -1217,10 +1217,13 @@ bool CGridModel::IsCellSelected(int row, int column) const
 bool CGridModel::IsRowSelected(int row) const
 {
     Guard g(m_lock);
-    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_colWidths.empty())
+    const int cols = static_cast<int>(m_colWidths.size());
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || cols == 0)
         return false;
-    for (const auto& cell : m_rows[static_cast<std::size_t>(row)].cells)
-        if (!(cell->m_state & GVIS_SELECTED))
+    // The fixed columns never take part in a row selection (unless there is nothing else).
+    const Row& r = m_rows[static_cast<std::size_t>(row)];
+    for (int c = m_fixedCols < cols ? m_fixedCols : 0; c < cols; ++c)
+        if (!(r.cells[static_cast<std::size_t>(c)]->m_state & GVIS_SELECTED))
             return false;
     return true;
 }

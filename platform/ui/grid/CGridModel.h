@@ -171,7 +171,7 @@ public:
     int GetSelectedCount() const;
     CCellRange GetSelectedCellRange() const;  // bounding range; empty (max < min) when none
     bool IsCellSelected(int row, int column) const;
-    bool IsRowSelected(int row) const;  // every cell of the row
+    bool IsRowSelected(int row) const;  // every non-fixed cell of the row
     void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool forceRepaint = false,
                           bool selectCells = true);
     void SetSelectedRange(const CCellRange& range, bool forceRepaint = false, bool selectCells = true);

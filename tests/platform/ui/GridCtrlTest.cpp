@@ -1,11 +1,15 @@
 // The grid window: what its parent hears (column moves and their veto, header clicks, resizing,
 // scrolling, in-place edits) and one paint checked by its pixels.
 
+#include "platform/ui/CBitmap.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/grid/CGridCtrl.h"
 #include "platform/core/VirtualKeys.h"
 
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
 
 #include <string>
 #include <vector>
@@ -210,8 +214,22 @@ TEST_F(GridCtrlTest, InPlaceEditReportsAChangeOrNoChange)
     }
 }
 
-TEST_F(GridCtrlTest, PaintShowsCellAndSelectionColours)
+TEST_F(GridCtrlTest, PaintShowsCellAndSelectionColoursAndImages)
 {
+    // Two 8-pixel images: 0 is red, 1 is white, the transparent colour.
+    CBitmap strip;
+    strip.CreateBitmap(16, 8);
+    strip.Image()->fill(QColor(255, 255, 255));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            strip.Image()->setPixelColor(x, y, QColor(255, 0, 0));
+    grid.SetImageStrip(&strip, 8);
+    grid.SetItemImage(1, 1, 0);
+    grid.SetItemImage(1, 2, 1);
+    grid.SetItemBkColour(1, 2, RGB(0, 0, 250));
+    grid.GetCell(1, 1)->SetMargin(0);
+    grid.GetCell(1, 2)->SetMargin(0);
+
     grid.SetGridLines(GVL_NONE);
     grid.GetCell(1, 0)->SetBackClr(RGB(10, 200, 30));
     grid.GetDefaultCell(false, false)->SetSelBackClr(RGB(200, 20, 40));
@@ -221,4 +239,41 @@ TEST_F(GridCtrlTest, PaintShowsCellAndSelectionColours)
     EXPECT_EQ(grid.RenderedPixel(50, 30), RGB(10, 200, 30)) << "row 1, column 0";
     EXPECT_EQ(grid.RenderedPixel(150, 50), RGB(200, 20, 40)) << "selected row 2, column 1";
     EXPECT_EQ(grid.RenderedPixel(150, 150), RGB(1, 2, 3)) << "below the last row";
+    EXPECT_EQ(grid.RenderedPixel(103, 30), RGB(255, 0, 0)) << "image 0 at the left of row 1, column 1";
+    EXPECT_EQ(grid.RenderedPixel(203, 30), RGB(0, 0, 250)) << "image 1 is all transparent";
+}
+
+TEST_F(GridCtrlTest, TemplateControlTakenOverAnswersKeysAndClicks)
+{
+    // A dialog's placeholder control 77 becomes a grid, as DDX_Control does it.
+    CWnd placeholder;
+    ASSERT_TRUE(placeholder.Create("", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, &parent, 77));
+    CGridCtrl taken(5, 2, 1, 0);
+    ASSERT_TRUE(taken.SubclassDlgItem(77, &parent));
+    taken.SetListMode(true);
+    taken.SetEditable(false);
+    taken.SetRowHeights(0, 4, 20);
+    UiThread::Pump();
+
+    taken.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 30));
+    taken.SendMessage(WM_LBUTTONUP, 0, At(10, 30));
+    taken.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, At(10, 30));
+    taken.SendMessage(WM_LBUTTONUP, 0, At(10, 30));
+    EXPECT_EQ(parent.Codes(), (std::vector<UINT>{GVN_SELCHANGED, NM_CLICK, NM_DBLCLK}))
+        << "the button-up that ends a double click sends no second click";
+    EXPECT_EQ(parent.heard.back().wParam, 77u) << "WM_NOTIFY carries the control id";
+
+    parent.heard.clear();
+    taken.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    taken.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(taken.GetFocusCell().row, 3);
+    EXPECT_TRUE(taken.IsRowSelected(3));
+    EXPECT_EQ(taken.GetSelectedCount(), 2) << "list mode keeps one whole row selected";
+    ASSERT_EQ(parent.heard.size(), 2u);
+    EXPECT_EQ(parent.heard[1].message, GVN_SELCHANGED);
+    EXPECT_EQ(parent.heard[1].row, 3);
+    taken.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    taken.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(taken.GetFocusCell().row, 4) << "the last row stops the focus";
+    taken.DestroyWindow();
 }

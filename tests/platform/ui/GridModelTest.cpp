@@ -205,6 +205,15 @@ TEST(GridModel, ScrollingClampsAndEnsureVisibleBringsARowIntoView)
     EXPECT_EQ(g.GetTopLeftNonFixedCell(), CCellID(5, 0));
     EXPECT_EQ(g.GetCellFromPt({3, 25}), CCellID(5, 0));
     EXPECT_FALSE(g.EnsureVisible(6, 0));
+
+    // Without its bar a grid may be put further than the user could scroll it (a totals grid
+    // following a narrower main grid), but never past its last row.
+    g.ShowScrollBar(SB_VERT, false);
+    EXPECT_TRUE(g.SetScrollPos(SB_VERT, 1900));
+    EXPECT_EQ(g.GetScrollPos(SB_VERT), 1900);
+    g.SetScrollPos(SB_VERT, 1 << 30);
+    EXPECT_EQ(g.GetScrollPos(SB_VERT), 2020 - 20 - 1);
+    EXPECT_EQ(g.GetScrollLimit(SB_VERT), 1800);
 }
 
 TEST(GridModel, TreeBranchesDeleteWithTheirDeeperRowsAndCollapse)
