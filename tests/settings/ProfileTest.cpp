@@ -87,7 +87,8 @@ TEST(ProfileGolden, DamagedProfilesLoadAndReachAFixedPointAfterOneSave)
     // Whatever a damaged file holds, what the saver writes must load back to the same block: a
     // second load and save gives the same bytes. Any disagreement between loader and saver shows.
     const std::string golden = ReadBytes(DataFile("Profile.ini"));
-    const std::string alphabet = std::string("0123456789-+.,;|=[]~ x\r\n\t\xBB", 29) + std::string(1, '\0');
+    static const char kAlphabet[] = "0123456789-+.,;|=[]~ x\r\n\t\xBB";
+    const std::string alphabet(kAlphabet, sizeof kAlphabet);  // the terminating zero too
     std::mt19937 random(20261212);
     for (int round = 0; round < 150; ++round) {
         std::string damaged = golden;
