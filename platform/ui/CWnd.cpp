@@ -4,6 +4,7 @@
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/ModalService.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
 
@@ -15,6 +16,8 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -126,6 +129,7 @@ void CWndWidget::paintEvent(QPaintEvent* ev)
     QPainter painter(this);
     painter.setClipRegion(ev->region());
     CWndPrivate* d = w->d.get();
+    painter.translate(0, d->clientTop);
     QPainter* previous = d->painter;
     d->painter = &painter;
     std::shared_ptr<WndHandle> guard = d->handle;
@@ -146,7 +150,9 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
 {
     switch (ev->type()) {
     case QEvent::Resize: {
-        const QSize s = static_cast<QResizeEvent*>(ev)->size();
+        const QSize s = static_cast<QResizeEvent*>(ev)->size() - QSize(0, w->d->clientTop);
+        if (w->d->menuBar)
+            w->d->menuBar->setGeometry(0, 0, widget->width(), w->d->clientTop);
         UINT type = SIZE_RESTORED;
         if (widget->isWindow()) {
             if (widget->windowState() & Qt::WindowMinimized)
@@ -199,7 +205,7 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(ev);
-        const QPoint p = me->position().toPoint();
+        const QPoint p = me->position().toPoint() - QPoint(0, w->d->clientTop);
         const bool press = ev->type() == QEvent::MouseButtonPress;
         const bool dbl = ev->type() == QEvent::MouseButtonDblClick;
         UINT msg = 0;
@@ -218,7 +224,7 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
     }
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(ev);
-        const QPoint p = me->position().toPoint();
+        const QPoint p = me->position().toPoint() - QPoint(0, w->d->clientTop);
         w->SendMessage(WM_MOUSEMOVE, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
         return false;
     }
@@ -334,7 +340,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& caption, DWORD style, cons
         if (!(style & WS_CAPTION))
             w->setWindowFlag(Qt::FramelessWindowHint, true);
     }
-    w->setGeometry(rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
+    const int top = (style & WS_CHILD) && parent ? parent->d->clientTop : 0;
+    w->setGeometry(rect.left, rect.top + top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
     if (style & WS_CHILD)
         w->setVisible((style & WS_VISIBLE) != 0);
     AttachWidget(w, parent, id);
@@ -908,7 +915,7 @@ void CWnd::GetClientRect(RECT* rect) const
     QWidget* w = d->widget.data();
     if (!rect)
         return;
-    *rect = w ? RECT{0, 0, w->width(), w->height()} : RECT{};
+    *rect = w ? RECT{0, 0, w->width(), std::max(0, w->height() - d->clientTop)} : RECT{};
 }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
@@ -919,7 +926,7 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
     if (w->isWindow())
         w->move(x, y), w->resize(std::max(0, width), std::max(0, height));
     else
-        w->setGeometry(x, y, std::max(0, width), std::max(0, height));
+        w->setGeometry(x, y + (m_parent ? m_parent->d->clientTop : 0), std::max(0, width), std::max(0, height));
     if (repaint)
         w->update();
 }
@@ -951,7 +958,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         }
     }
     if (!(flags & SWP_NOMOVE))
-        w->move(x, y);
+        w->move(x, y + (!w->isWindow() && m_parent ? m_parent->d->clientTop : 0));
     if (!(flags & SWP_NOSIZE))
         w->resize(std::max(0, cx), std::max(0, cy));
     if (flags & SWP_SHOWWINDOW)
@@ -967,7 +974,7 @@ void CWnd::ScreenToClient(POINT* p) const
     if (!w || !p)
         return;
     const QPoint q = w->mapFromGlobal(QPoint(p->x, p->y));
-    *p = POINT{q.x(), q.y()};
+    *p = POINT{q.x(), q.y() - d->clientTop};
 }
 
 void CWnd::ScreenToClient(RECT* r) const
@@ -983,7 +990,7 @@ void CWnd::ClientToScreen(POINT* p) const
     QWidget* w = d->widget.data();
     if (!w || !p)
         return;
-    const QPoint q = w->mapToGlobal(QPoint(p->x, p->y));
+    const QPoint q = w->mapToGlobal(QPoint(p->x, p->y + d->clientTop));
     *p = POINT{q.x(), q.y()};
 }
 
@@ -1429,7 +1436,95 @@ BOOL CWnd::IsTopMost() const { return (GetExStyle() & WS_EX_TOPMOST) != 0; }
 BOOL CWnd::SetMenu(CMenu* menu)
 {
     m_menu = menu;
+    QWidget* w = d->widget.data();
+    if (!w || !w->isWindow())
+        return TRUE;
+    const int before = d->clientTop;
+    if (!menu) {
+        delete d->menuBar;
+        d->menuBar = nullptr;
+        d->clientTop = 0;
+    } else {
+        if (!d->menuBar) {
+            d->menuBar = new QMenuBar(w);
+            d->menuBar->show();
+        }
+        DrawMenuBar();
+        d->clientTop = d->menuBar->sizeHint().height();
+        d->menuBar->setGeometry(0, 0, w->width(), d->clientTop);
+    }
+    // The client area keeps its size and its controls their client positions.
+    const int shift = d->clientTop - before;
+    if (shift != 0) {
+        for (CWnd* child : m_children)
+            if (QWidget* cw = child->GetWidget())
+                cw->move(cw->x(), cw->y() + shift);
+        w->resize(w->width(), w->height() + shift);
+    }
     return TRUE;
+}
+
+namespace {
+void FillMenuBarMenu(QMenu* qmenu, CMenu* menu, CWnd* owner)
+{
+    qmenu->clear();
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+        const UINT state = menu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+        const QString text = ToQString(menu->GetMenuString(static_cast<UINT>(i), MF_BYPOSITION));
+        if (state & MF_SEPARATOR) {
+            qmenu->addSeparator();
+        } else if (CMenu* sub = menu->GetSubMenu(i)) {
+            QMenu* child = qmenu->addMenu(text);
+            child->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+            FillMenuBarMenu(child, sub, owner);
+        } else {
+            const UINT id = menu->GetMenuItemID(i);
+            QAction* a = qmenu->addAction(text);
+            a->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+            if (state & MF_CHECKED) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
+            std::shared_ptr<WndHandle> keep = owner->GetSafeHwnd() ? owner->SharedHandle() : nullptr;
+            QObject::connect(a, &QAction::triggered, qmenu, [keep, id] {
+                if (CWnd* w = keep ? keep->wnd.load() : nullptr)
+                    w->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+            });
+        }
+    }
+}
+}  // namespace
+
+void CWnd::DrawMenuBar()
+{
+    QMenuBar* bar = d->menuBar;
+    if (!bar || !m_menu)
+        return;
+    bar->clear();
+    for (int i = 0; i < m_menu->GetMenuItemCount(); ++i) {
+        CMenu* sub = m_menu->GetSubMenu(i);
+        const QString title = ToQString(m_menu->GetMenuString(static_cast<UINT>(i), MF_BYPOSITION));
+        if (!sub) {
+            const UINT id = m_menu->GetMenuItemID(i);
+            QAction* a = bar->addAction(title);
+            std::shared_ptr<WndHandle> keep = d->handle;
+            QObject::connect(a, &QAction::triggered, bar, [keep, id] {
+                if (CWnd* w = keep->wnd.load())
+                    w->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+            });
+            continue;
+        }
+        QMenu* qmenu = bar->addMenu(title);
+        std::shared_ptr<WndHandle> keep = d->handle;
+        // Filled when opened, so checks and greying made since show.
+        QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [keep, qmenu, sub, i] {
+            CWnd* w = keep->wnd.load();
+            if (!w)
+                return;
+            w->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), i);
+            FillMenuBarMenu(qmenu, sub, w);
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1519,3 +1614,33 @@ LRESULT CWnd::SendNotify(NMHDR& header)
         return 0;
     return m_parent->SendMessage(WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
 }
+
+CMenu* CWnd::GetSystemMenu(BOOL revert)
+{
+    if (revert) {
+        d->systemMenu.reset();
+        return nullptr;
+    }
+    if (!d->systemMenu) {
+        d->systemMenu = std::make_unique<CMenu>();
+        d->systemMenu->CreatePopupMenu();
+        d->systemMenu->AppendMenu(MF_STRING, SC_RESTORE, "&Restore");
+        d->systemMenu->AppendMenu(MF_STRING, SC_MOVE, "&Move");
+        d->systemMenu->AppendMenu(MF_STRING, SC_SIZE, "&Size");
+        d->systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
+        d->systemMenu->AppendMenu(MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+        d->systemMenu->AppendMenu(MF_SEPARATOR);
+        d->systemMenu->AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    }
+    return d->systemMenu.get();
+}
+
+void CWnd::TrackSystemMenu(POINT screen)
+{
+    CMenu* menu = GetSystemMenu(FALSE);
+    const UINT id = static_cast<UINT>(menu->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this));
+    if (id != 0)
+        SendMessage(WM_SYSCOMMAND, id, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+}
+
+std::shared_ptr<WndHandle> CWnd::SharedHandle() const { return d->handle; }

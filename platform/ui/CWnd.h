@@ -172,11 +172,16 @@ public:
     // --- menus ---
     CMenu* GetMenu() const { return m_menu; }
     BOOL SetMenu(CMenu* menu);  // not owned
-    void DrawMenuBar() {}
+    void DrawMenuBar();
+    // The window's system menu: the program may add items; a choice arrives as WM_SYSCOMMAND. The
+    // desktop's own title-bar menu cannot carry them, so TrackSystemMenu shows it (interface thread).
+    CMenu* GetSystemMenu(BOOL revert);
+    void TrackSystemMenu(POINT screen);
 
     // --- Qt side (platform code only: grid, chart, controls built on widgets) ---
     QWidget* GetWidget() const;
     static CWnd* FromWidget(const QWidget* widget);  // the window owning the widget or its nearest ancestor
+    std::shared_ptr<WndHandle> SharedHandle() const;     // platform use: outlives the window object
     static bool IsInterfaceThread();
 
     // Painting entry used by CPaintDC: the painter of the current WM_PAINT (null outside paint).

@@ -1,6 +1,7 @@
 #pragma once
 // Private parts of CWnd shared by the platform sources (never included outside platform/ui).
 
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"
 
 #include <QObject>
@@ -60,6 +61,9 @@ public:
     QPainter* painter = nullptr;
     HCURSOR cursor = 0;
     std::vector<std::unique_ptr<CWnd>> ownedChildren;
+    std::unique_ptr<CMenu> systemMenu;
+    class QMenuBar* menuBar = nullptr;
+    int clientTop = 0;  // height of the menu bar above the client area
     CWnd::CtlColors appliedColors;  // last CTLCOLOR answer put into the palette
 
     // State shared with other threads.

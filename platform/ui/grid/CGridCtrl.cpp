@@ -91,6 +91,7 @@ public:
     QImage stripImage;  // the strip with the transparent colour made transparent
     const QImage* stripSource = nullptr;
     bool afterDoubleClick = false;  // the button-up that ends a double click is no click
+    mutable CFont ownFont;          // GetFont's answer when no font was set
 
     const QImage* Strip()
     {
@@ -168,6 +169,10 @@ void CGridCtrl::OnWidgetAttached()
     m_impl->vbar->hide();
     QObject::connect(m_impl->hbar, &QScrollBar::valueChanged, m_impl->hbar, [this](int v) { UserScroll(SB_HORZ, v); });
     QObject::connect(m_impl->vbar, &QScrollBar::valueChanged, m_impl->vbar, [this](int v) { UserScroll(SB_VERT, v); });
+    // A grid taken over from a dialog template starts with the dialog's font, as it would hear it
+    // from the dialog.
+    if (CFont* font = CWnd::GetFont())
+        SetFont(font, FALSE);
     UpdateLayout();
 }
 
@@ -196,6 +201,18 @@ void CGridCtrl::SetFont(CFont* font, BOOL redraw)
         MarkRowsChanged();
     }
     RepaintRequested(-1, -1);
+}
+
+CFont* CGridCtrl::GetFont() const
+{
+    if (CFont* font = CWnd::GetFont())
+        return font;
+    const LOGFONT lf = GetGridFont();
+    if (!m_impl->ownFont.IsCreated() || !(m_impl->ownFont.LogFont() == lf)) {
+        m_impl->ownFont.DeleteObject();
+        m_impl->ownFont.CreateFontIndirect(&lf);
+    }
+    return &m_impl->ownFont;
 }
 
 LOGFONT CGridCtrl::GetGridFont() const

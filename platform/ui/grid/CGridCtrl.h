@@ -39,6 +39,8 @@ public:
     // The grid's font: given to the default cells of every kind (the record is copied), so cells
     // without a font of their own use it. Interface thread.
     void SetFont(CFont* font, BOOL redraw = TRUE);
+    // The font last set, or one the grid makes from its default cell's record (never null).
+    CFont* GetFont() const;
     // The font record of the non-fixed cells.
     LOGFONT GetGridFont() const;
 

@@ -935,7 +935,6 @@ int CGridModel::GetVirtualWidth() const
         return member;                         \
     }
 
-CP_GRID_FLAG(SetListMode, GetListMode, m_listMode)
 CP_GRID_FLAG(SetSingleRowSelection, GetSingleRowSelection, m_singleRowSel)
 CP_GRID_FLAG(SetSingleColSelection, GetSingleColSelection, m_singleColSel)
 CP_GRID_FLAG(SetFixedRowSelection, GetFixedRowSelection, m_fixedRowSel)
@@ -949,6 +948,21 @@ CP_GRID_FLAG(SetHeaderSort, GetHeaderSort, m_headerSort)
 CP_GRID_FLAG(EnableDragAndDrop, GetDragAndDrop, m_dragDrop)
 
 #undef CP_GRID_FLAG
+
+void CGridModel::SetListMode(bool on)
+{
+    Guard g(m_lock);
+    m_listMode = on;
+    // A click on the header of a list sorts or does nothing; it never selects a column.
+    if (on)
+        m_fixedRowSel = false;
+}
+
+bool CGridModel::GetListMode() const
+{
+    Guard g(m_lock);
+    return m_listMode;
+}
 
 void CGridModel::SetGridLines(int lines)
 {

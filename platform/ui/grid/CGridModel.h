@@ -114,7 +114,7 @@ public:
     int GetVirtualWidth() const;       // all columns
 
     // ---- behaviour switches ----
-    void SetListMode(bool on = true);  // a click selects whole rows
+    void SetListMode(bool on = true);  // a click selects whole rows; switches fixed-row selection off
     bool GetListMode() const;
     void SetSingleRowSelection(bool on = true);
     bool GetSingleRowSelection() const;
