@@ -352,4 +352,25 @@ TEST(ProfileSaver, AFailedSaveReportsWhyAndKeepsTheOldProfile)
     EXPECT_FALSE(SaveProfile(settings, folder.File("missing/Profile.ini"), false, &reason));
 }
 
+TEST(ProfileSaver, AnUnwritableFolderKeepsTheOldProfile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the super-user";
+    ScratchFolder folder;
+    namespace fs = std::filesystem;
+    const fs::path sub = folder.Path() / "readonly";
+    fs::create_directory(sub);
+    const std::string path = (sub / "Profile.ini").string();
+    WriteBytes(path, "[Old]k=v\r\n\r\n");
+    fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
+
+    PROFILE_SETTINGS settings;
+    std::string reason;
+    const bool saved = SaveProfile(settings, path, false, &reason);
+    fs::permissions(sub, fs::perms::owner_all);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(ReadBytes(path), "[Old]k=v\r\n\r\n");
+}
+
 }  // namespace
