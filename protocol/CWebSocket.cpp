@@ -156,10 +156,15 @@ int CWebSocket::Send(const void* data, int size, int /*flags*/)
         Log(Format("Socket %s is not connected: %d bytes not sent.", m_name, size));
         return 0;
     }
-    // Never more than the maximum waiting: a peer that stops reading must not eat the memory. The whole
-    // message is refused, so nothing partial reaches the wire.
-    if (QueuedBytes() + static_cast<size_t>(size) > m_maxSendBuffer) {
-        Log(Format("Send buffer is too big - %d.", static_cast<int>(QueuedBytes() + size)));
+    // A peer that stops reading must not eat the memory, and dropping single messages from the middle of
+    // the stream would lose or reorder them: past the limit the connection is given up (the owner fails
+    // over), and nothing of this message reaches the wire.
+    if (QueuedBytes() + static_cast<size_t>(size) > MaxQueuedBytes()) {
+        m_lastError = 0;
+        m_lastText = Format("Send buffer is too big - %d.", static_cast<int>(QueuedBytes() + size));
+        OnLog(m_lastText.c_str());
+        std::string text = m_lastText;
+        OnError(text.c_str(), 0);
         return 0;
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);

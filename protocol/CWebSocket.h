@@ -51,11 +51,14 @@ public:
     void SetCompression(int on);
     int IsCompressed() const { return m_compressed; }
 
-    // Queues one whole message for the wire. Returns size when the message was taken (written or queued),
-    // 0 when it was refused; a refusal always leaves a reason in LastText and, but for "not ready", a log
-    // line. Bytes of a refused message never reach the wire.
+    // Puts one whole message on the wire, or behind what waits for it (also while still connecting).
+    // Returns size when the message was taken, 0 when it was refused: nothing to send, no socket, or a
+    // full queue (which also gives the connection up through OnError). A refusal always writes its reason
+    // to LastText and the log; bytes of a refused message never reach the wire.
     int Send(const void* data, int size, int flags = 0);
     size_t QueuedBytes() const { return m_pending.size() + (m_inFlight.size() - m_inFlightSent); }
+    // Bytes that may wait for the kernel: sixteen times the maximum send buffer the socket was made with.
+    size_t MaxQueuedBytes() const { return static_cast<size_t>(m_maxSendBuffer) * 16; }
 
     // --- the reader ---
     // Processes bytes as if the socket had just read them (tests, benchmarks, fuzzing).

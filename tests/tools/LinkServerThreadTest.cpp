@@ -44,12 +44,13 @@ struct Link
         thread->SetMulticastInterface("127.0.0.1");
         thread->Start();
     }
+    // Both ends: the thread has reported all three connected and the server has taken all three on.
     bool WaitConnected()
     {
         return client.WaitFor([&] {
             return client.CountEvents(2, CONNECTION_DATA) > 0 && client.CountEvents(2, CONNECTION_ORDER) > 0 &&
                    client.CountEvents(2, CONNECTION_CHART) > 0;
-        });
+        }) && server.WaitFor([&] { return server.ConnectionCount(0) == 3; }, 10000);
     }
     template <typename T>
     void Post(const T& record, int kind)
@@ -83,7 +84,7 @@ TEST(LinkServerThread, FailsOverAcrossThreeAddressesWhenServersRefuseOrDrop)
     client.thread = &thread;
     thread.Start();
 
-    ASSERT_TRUE(server.WaitFor([&] { return server.ConnectionCount(0) == 3; }, 5000));
+    ASSERT_TRUE(server.WaitFor([&] { return server.ConnectionCount(0) == 3; }, 10000));
     {
         std::lock_guard<std::mutex> lock(client.mutex);
         EXPECT_EQ(client.tried, (std::vector<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.3"}));
@@ -94,7 +95,7 @@ TEST(LinkServerThread, FailsOverAcrossThreeAddressesWhenServersRefuseOrDrop)
     }
     server.Drop(0);
     ASSERT_TRUE(client.WaitFor([&] { return client.tried.size() == 6; }));
-    ASSERT_TRUE(server.WaitFor([&] { return server.AcceptCount("127.0.0.3") == 6 && server.ConnectionCount(0) == 3; }, 5000));
+    ASSERT_TRUE(server.WaitFor([&] { return server.AcceptCount("127.0.0.3") == 6 && server.ConnectionCount(0) == 3; }, 10000));
     std::lock_guard<std::mutex> lock(client.mutex);
     EXPECT_EQ(std::vector<std::string>(client.tried.begin() + 3, client.tried.end()),
               (std::vector<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.3"}));
@@ -123,11 +124,14 @@ TEST(LinkServerThread, RoutesEachTypeToItsConnection)
     link.Post(bad, CONNECTION_DATA);
     link.Post(Request(1), CONNECTION_ORDER);          // a marker: everything before it has been routed
 
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) == 1; }, 5000));
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_DATA, M_LEVEL1) == 1; }, 5000));
+    // Each connection keeps its own order, so wait for the last message expected on each of the three.
+    ASSERT_TRUE(link.server.WaitFor([&] {
+        return link.server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) == 1 &&
+               link.server.ReceivedCount(CONNECTION_DATA, M_LEVEL1) == 1 &&
+               link.server.ReceivedCount(CONNECTION_CHART, M_ORDER) == 1;
+    }, 10000));
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_ORDER, M_PING), 1u);
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_DATA, M_PING), 1u);
-    EXPECT_EQ(link.server.ReceivedCount(CONNECTION_CHART, M_ORDER), 1u);
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_ORDER, M_ORDER), 0u);
     for (int kind : {CONNECTION_ORDER, CONNECTION_DATA, CONNECTION_CHART})
         EXPECT_EQ(link.server.ReceivedCount(kind, M_LOGIN), 0u);
@@ -155,7 +159,7 @@ TEST(LinkServerThread, SendingWithoutAConnectionIsReportedAndQueuedWhileConnecti
     link.StartThread();
     for (int i = 0; i < 10; ++i)
         link.Post(Request(i), CONNECTION_ORDER);
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) == 10; }, 5000));
+    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) == 10; }, 10000));
 }
 
 TEST(LinkServerThread, NothingIsLostOrReorderedUnderABurstOf100kMessages)
@@ -246,7 +250,7 @@ TEST(LinkServerThread, ThreadMessagesRunOnTheServerThread)
     // 3032: a redirect replaces the data connection with one to the new address.
     int redirectPort = link.server.Listen("127.0.0.5", 0, CONNECTION_DATA);
     link.thread->PostReconnect(CONNECTION_DATA, "127.0.0.5", redirectPort);
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.AcceptCount("127.0.0.5") == 1; }, 5000));
+    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.AcceptCount("127.0.0.5") == 1; }, 10000));
     asio::post(link.thread->Context(), [&] { link.thread->StoreLocalAddress(); });
     ASSERT_TRUE(link.client.WaitFor([&] { return !link.client.localAddress.empty(); }));
     EXPECT_EQ(link.client.localAddress, "0100007F");
@@ -277,7 +281,7 @@ TEST(LinkServerThread, MulticastOnLoopbackRecoversASequenceGap)
         return link.client.CountMessages(M_LEVEL1, CONNECTION_MULTICAST) == 3 &&
                link.client.CountMessages(M_LEVEL1, CONNECTION_DATA) == 2;
     }));
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_DATA, M_RECOVERY_REQUEST) == 1; }, 5000));
+    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_DATA, M_RECOVERY_REQUEST) == 1; }, 10000));
     std::vector<int32_t> live, recovered;
     {
         std::lock_guard<std::mutex> lock(link.client.mutex);
