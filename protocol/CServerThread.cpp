@@ -556,6 +556,16 @@ size_t CServerThread::GroupCount(int level) const
     return level == 1 ? m_level2Groups.size() : m_level1Groups.size();
 }
 
+uint64_t CServerThread::DroppedDatagrams() const
+{
+    CSingleLock lock(m_lock);
+    uint64_t dropped = 0;
+    for (const auto* groups : {&m_level1Groups, &m_level2Groups})
+        for (const auto& [address, receiver] : *groups)
+            dropped += receiver->DroppedDatagrams() + receiver->OversizedDatagrams();
+    return dropped;
+}
+
 void CServerThread::SendRecoveryRequest(const CMessage* message, const std::string& label, uint32_t first,
                                         uint32_t last)
 {

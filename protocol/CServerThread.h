@@ -78,6 +78,8 @@ public:
     // The local address groups are joined on; by default the host's first IPv4 address.
     void SetMulticastInterface(const std::string& address) { m_interface = address; }
     size_t GroupCount(int level) const;
+    // Datagrams the receivers dropped: longer than the read size, or shorter than the message they carry.
+    uint64_t DroppedDatagrams() const;
 
     // --- for the connections and the receivers ---
     asio::io_context& Context() { return m_context; }

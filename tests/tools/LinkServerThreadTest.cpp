@@ -70,15 +70,16 @@ CMsgRequest Request(int32_t sequence)
 
 TEST(LinkServerThread, FailsOverAcrossThreeAddressesWhenServersRefuseOrDrop)
 {
-    // Only the third address has a server; the first two refuse. Later the server drops every connection
-    // and the thread goes round the list again.
+    // Only the last address has a server; the others refuse or are no address. Later the server drops
+    // every connection and the thread goes round the list again.
     CLoopbackServer server;
     LinkTestClient client;
     client.dataPort = server.Listen("127.0.0.3", 0, CONNECTION_DATA);
     client.orderPort = server.Listen("127.0.0.3", 0, CONNECTION_ORDER);
     client.chartPort = server.Listen("127.0.0.3", 0, CONNECTION_CHART);
     ASSERT_NE(client.dataPort * client.orderPort * client.chartPort, 0);
-    client.hosts = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
+    // The first is no address at all: that connection fails at once, and still reports so.
+    client.hosts = {"300.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.3"};
     server.Start();
     CServerThread thread(&client);
     client.thread = &thread;
@@ -87,18 +88,18 @@ TEST(LinkServerThread, FailsOverAcrossThreeAddressesWhenServersRefuseOrDrop)
     ASSERT_TRUE(server.WaitFor([&] { return server.ConnectionCount(0) == 3; }, 10000));
     {
         std::lock_guard<std::mutex> lock(client.mutex);
-        EXPECT_EQ(client.tried, (std::vector<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.3"}));
-        // One failure report per refused address: the first one detaches the other two connections.
+        EXPECT_EQ(client.tried, (std::vector<std::string>{"300.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.3"}));
+        // One failure report per address that failed: the first detaches the other two connections.
         EXPECT_EQ(client.CountEvents(1, CONNECTION_DATA) + client.CountEvents(1, CONNECTION_ORDER) +
                       client.CountEvents(1, CONNECTION_CHART),
-                  2u);
+                  3u);
     }
     server.Drop(0);
-    ASSERT_TRUE(client.WaitFor([&] { return client.tried.size() == 6; }));
+    ASSERT_TRUE(client.WaitFor([&] { return client.tried.size() == 8; }));
     ASSERT_TRUE(server.WaitFor([&] { return server.AcceptCount("127.0.0.3") == 6 && server.ConnectionCount(0) == 3; }, 10000));
     std::lock_guard<std::mutex> lock(client.mutex);
-    EXPECT_EQ(std::vector<std::string>(client.tried.begin() + 3, client.tried.end()),
-              (std::vector<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.3"}));
+    EXPECT_EQ(std::vector<std::string>(client.tried.begin() + 4, client.tried.end()),
+              (std::vector<std::string>{"300.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.3"}));
     thread.PostQuit();
     thread.Wait();
     server.Stop();
@@ -275,6 +276,14 @@ TEST(LinkServerThread, MulticastOnLoopbackRecoversASequenceGap)
     }));
 
     link.server.SendDatagram("IBM", 0);
+    // Too long for the read size, and one that claims more than it holds: both dropped and counted, and
+    // the group goes on receiving.
+    link.server.SendRawDatagram("IBM", 0, CLoopbackServer::Bytes(2000, 0x41));
+    CLoopbackServer::Bytes shortDatagram(4 + 40, 0);
+    CMsgLevel1 claimed;
+    claimed.SetSymbol("IBM");
+    std::memcpy(shortDatagram.data() + 4, &claimed, 40);
+    link.server.SendRawDatagram("IBM", 0, shortDatagram);
     link.server.SendDatagram("IBM", 0);
     link.server.SendDatagram("IBM", 0, 2);   // 3 and 4 never go out
     ASSERT_TRUE(link.client.WaitFor([&] {
@@ -293,6 +302,7 @@ TEST(LinkServerThread, MulticastOnLoopbackRecoversASequenceGap)
         EXPECT_TRUE(link.client.HasLog("<== requested: user = 77, branch = 239.255.0.1 ~ _?IBM [3, 4]"));
     }
     EXPECT_EQ(live, (std::vector<int32_t>{1, 2, 5}));
+    EXPECT_EQ(link.thread->DroppedDatagrams(), 2u);
     EXPECT_EQ(recovered, (std::vector<int32_t>{3, 4}));
     for (const auto& f : link.server.Received(CONNECTION_DATA)) {
         const auto* request = reinterpret_cast<const CMsgRecoveryRequest*>(f.data());
