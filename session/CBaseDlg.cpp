@@ -1,0 +1,275 @@
+#include "session/CBaseDlg.h"
+
+#include <unordered_set>
+
+#include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/SysColors.h"
+#include "session/CMainDlg.h"
+#include "session/Client.h"
+#include "session/WindowKinds.h"
+#include "settings/ProfileSettings.h"
+
+namespace BaseDlgLive {
+
+std::mutex& Lock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+static std::unordered_set<const CBaseDlg*>& Set()
+{
+    static std::unordered_set<const CBaseDlg*> set;
+    return set;
+}
+
+bool Contains(const CBaseDlg* window)
+{
+    return Set().count(window) != 0;
+}
+
+}  // namespace BaseDlgLive
+
+bool CBaseDlg::IsLiveObject(const CBaseDlg* window)
+{
+    std::lock_guard<std::mutex> lock(BaseDlgLive::Lock());
+    return BaseDlgLive::Contains(window);
+}
+
+void CBaseDlg::Track()
+{
+    std::lock_guard<std::mutex> lock(BaseDlgLive::Lock());
+    BaseDlgLive::Set().insert(this);
+}
+
+CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, int style)
+    : CDialog(settings.windowId, nullptr),
+      m_pClient(client),
+      m_pSettings(std::make_unique<WINDOW_SETTINGS>(settings)),
+      m_nStyle(style),
+      m_bShowCaption(settings.showCaption ? TRUE : FALSE),
+      m_crFrame(GetSysColor(COLOR_INACTIVEBORDER))
+{
+    Track();
+}
+
+CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId, int style)
+    : CDialog(templateId, parent),
+      m_pClient(client),
+      m_pSettings(std::make_unique<WINDOW_SETTINGS>(settings)),
+      m_nStyle(style),
+      m_bShowCaption(settings.showCaption ? TRUE : FALSE),
+      m_crFrame(GetSysColor(COLOR_INACTIVEBORDER))
+{
+    Track();
+}
+
+CBaseDlg::CBaseDlg() : m_crFrame(GetSysColor(COLOR_INACTIVEBORDER))
+{
+    Track();
+}
+
+CBaseDlg::~CBaseDlg()
+{
+    m_alive.store(false);
+    std::lock_guard<std::mutex> lock(BaseDlgLive::Lock());
+    BaseDlgLive::Set().erase(this);
+}
+
+int CBaseDlg::OnKey(UINT, UINT, UINT) { return 0; }
+void CBaseDlg::SetSymbol(const std::string&) {}
+void CBaseDlg::LinkSymbol(const std::string&) {}
+void CBaseDlg::Refresh() {}
+int CBaseDlg::SendRequest(int) { return 1; }
+int CBaseDlg::ContainsSymbol(const std::string&) { return 1; }
+void CBaseDlg::CollectLevel2Symbols(std::vector<std::string>&) {}
+
+UINT CBaseDlg::CurrentModifierMask()
+{
+    auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    UINT mask = 0;
+    if (down(VK_LSHIFT))
+        mask |= kModLeftShift;
+    if (down(VK_LMENU))
+        mask |= kModLeftAlt;
+    if (down(VK_LCONTROL))
+        mask |= kModLeftCtrl;
+    if (down(VK_RSHIFT))
+        mask |= kModRightShift;
+    if (down(VK_RMENU))
+        mask |= kModRightAlt;
+    if (down(VK_RCONTROL))
+        mask |= kModRightCtrl;
+    if (mask == 0) {
+        if (down(VK_SHIFT))
+            mask |= kModShift;
+        if (down(VK_MENU))
+            mask |= kModAlt;
+        if (down(VK_CONTROL))
+            mask |= kModCtrl;
+    }
+    return mask;
+}
+
+BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return CDialog::PreTranslateMessage(msg);
+    const UINT key = static_cast<UINT>(msg->wParam & 0xFF);
+    UINT keyData = static_cast<UINT>(msg->lParam) & ~0x08000000u;
+    const UINT mask = CurrentModifierMask();
+    if (m_pClient && m_pClient->OnKey(key, keyData, mask, this))
+        return TRUE;
+    keyData = static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu;
+    if (m_pClient && m_pClient->GetSettings()) {
+        const COMMAND_TYPE command = m_pClient->GetSettings()->layout.keyMap.GetCommand(
+            static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(mask), GetWindowId());
+        if (command != 0) {
+            const char* name = GetCommandName(command);
+            char line[256];
+            std::snprintf(line, sizeof(line), "Command: <%s> - ID=%d, Symbol=%s, Dialog ID=%d", name ? name : "",
+                          static_cast<int>(command), m_strSymbol.c_str(), static_cast<int>(GetWindowId()));
+            m_pClient->WriteLog(line);
+        }
+    }
+    if (OnKey(key, keyData, mask))
+        return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}
+
+BOOL CBaseDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    ModifyStyleEx(WS_EX_APPWINDOW, 0);
+    m_pBkBrush = std::make_unique<CBrush>(RGB(0, 0, 0));
+    m_strCaption = GetWindowText().substr(0, 63);
+    m_bShowCaption = m_pSettings ? (m_pSettings->showCaption ? TRUE : FALSE) : TRUE;
+    ShowCaption(m_bShowCaption);
+    m_alive.store(true, std::memory_order_release);
+    return TRUE;
+}
+
+void CBaseDlg::ShowCaption(BOOL show)
+{
+    m_bShowCaption = show;
+    if (m_pSettings)
+        m_pSettings->showCaption = show ? 1 : 0;
+    if (show)
+        ModifyStyle(0, WS_CAPTION | WS_SYSMENU);
+    else
+        ModifyStyle(WS_CAPTION | WS_SYSMENU, 0);
+    RECT r{};
+    CWnd::GetWindowRect(&r);
+    const int delta = show ? 1 : -1;
+    MoveWindow(r.left, r.top, r.right - r.left + delta, r.bottom - r.top + delta, TRUE);
+    if (GetWindowId() == WT_MAIN) {
+        if (m_bCaptionToggled) {
+            constexpr int kCaptionHeight = 23;
+            CWnd::GetWindowRect(&r);
+            MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top + (show ? kCaptionHeight : -kCaptionHeight),
+                       TRUE);
+        }
+        m_bCaptionToggled = true;
+    }
+}
+
+BOOL CBaseDlg::SetCaptionText(const std::string& text)
+{
+    SetWindowText(text);
+    return TRUE;
+}
+
+void CBaseDlg::GetWindowRect(RECT* rect) const
+{
+    if (IsIconic())
+        return;
+    CWnd::GetWindowRect(rect);
+}
+
+BOOL CBaseDlg::DrawCaption(BOOL active, BOOL blink, BOOL keepColour)
+{
+    if (blink)
+        m_crFrame = active ? RGB(255, 0, 0) : keepColour ? m_crFrame : GetSysColor(COLOR_INACTIVEBORDER);
+    else
+        m_crFrame = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    return TRUE;
+}
+
+void CBaseDlg::OnDestroy()
+{
+    m_alive.store(false, std::memory_order_release);
+    CDialog::OnDestroy();
+    m_pBkBrush.reset();
+    if (m_pSettings)
+        m_pSettings->showCaption = m_bShowCaption ? 1 : 0;
+    if (GetWindowId() == WT_MAIN || !m_pClient)
+        return;
+    // A window the session did not unregister (destroyed on its own) is forgotten now.
+    if (!IsClosing())
+        m_pClient->ForgetWindow(this);
+    if (CMainDlg* main = m_pClient->GetMainWindow())
+        main->CheckWindowMenuItem(WindowMenuId(GetWindowId(), m_pSettings ? m_pSettings->windowType : 0), false);
+    if (m_bSaveSettingsOnDestroy && m_pSettings && m_pClient->GetSettings())
+        m_pClient->GetSettings()->layout.windows.push_back(*m_pSettings);
+}
+
+void CBaseDlg::PostNcDestroy()
+{
+    // Tool windows free themselves; the main window lives on the stack of its caller.
+    if (GetWindowId() != WT_MAIN && m_pSettings)
+        delete this;
+}
+
+BOOL CBaseDlg::OnNcActivate(BOOL active)
+{
+    m_bActive = active;
+    CDialog::OnNcActivate(active);
+    DrawCaption(active, FALSE, FALSE);
+    return TRUE;
+}
+
+void CBaseDlg::OnExitSizeMove()
+{
+    if (!m_bFullHeight && m_pSettings)
+        GetWindowRect(&m_pSettings->windowRect);
+}
+
+void CBaseDlg::OnClose()
+{
+    if (GetWindowId() == WT_MAIN || !m_pClient) {
+        CDialog::OnClose();
+        return;
+    }
+    m_pClient->PostDeleteDialog(this);
+}
+
+CBrush* CBaseDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    CBrush* brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
+    if (ctlColor == CTLCOLOR_EDIT) {
+        dc->SetTextColor(RGB(255, 255, 255));
+        dc->SetBkColor(RGB(0, 0, 0));
+        if (m_pBkBrush)
+            brush = m_pBkBrush.get();
+    }
+    return brush;
+}
+
+void CBaseDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    CDialog::OnSysCommand(id, lParam);
+    if (id == SC_SIZE || id == SC_MOVE)
+        SetWindowText(m_strCaption);
+}
+
+void CBaseDlg::OnContextMenu(CWnd*, POINT) {}
+
+LRESULT CBaseDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_HELP)
+        return TRUE;
+    return CDialog::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The base of every tool window and of the main window: a modeless dialog built from the template
+// whose id is the window-type id of its settings record. It ties the window to the session, keeps its
+// own copy of the settings record, routes key presses to the session and the key map before the
+// window's own key handler, and tells the session which wire messages it wants.
+//
+// Threads: OnMessage and AcceptsMessage run on the network thread that received the message, with
+// the session's object lock held. A window that keeps state for OnMessage guards it with a lock of
+// its own and moves screen work to the interface thread (post to itself, or a timer); it never waits
+// for the interface thread there. Everything else runs on the interface thread.
+//
+// Lifetime: a tool window is created on the heap by the window factory. Its close handler asks the
+// session to unregister it; the session then posts WM_DESTROY, and the window deletes itself when its
+// destruction ends. Nothing else deletes a tool window. The main window (type 203) is not deleted by
+// its destruction.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/CBrush.h"
+#include "platform/ui/CDialog.h"
+#include "protocol/CMessage.h"
+#include "settings/WindowSettings.h"
+
+class Client;
+
+// Modifier mask bits of a key press.
+constexpr UINT kModShift = 1;       // only when no side bit is set
+constexpr UINT kModAlt = 2;
+constexpr UINT kModCtrl = 4;
+constexpr UINT kModLeftShift = 8;
+constexpr UINT kModLeftAlt = 16;
+constexpr UINT kModLeftCtrl = 32;
+constexpr UINT kModRightShift = 64;
+constexpr UINT kModRightAlt = 128;
+constexpr UINT kModRightCtrl = 256;
+
+class CBaseDlg : public CDialog {
+public:
+    // Style words the windows pass: list and quote windows, order-entry, basket and message dialogs.
+    static constexpr int kStyleList = 0x10000;
+    static constexpr int kStyleDialog = 4;
+
+    CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, int style);
+    CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId, int style);
+    CBaseDlg();
+    ~CBaseDlg() override;
+
+    // ---- what the session calls ----
+    // Receives a wire message the window accepted (network thread; the message lives for the call).
+    virtual void OnMessage(const CMessage* message) = 0;
+    // Hotkey handler: key is the virtual key, keyData the key message's lParam with bits 27 and 30
+    // cleared, modifiers the mask above. Nonzero: the key was used.
+    virtual int OnKey(UINT key, UINT keyData, UINT modifiers);
+    virtual void SetSymbol(const std::string& symbol);
+    virtual void LinkSymbol(const std::string& symbol);
+    virtual void Refresh();
+    virtual int SendRequest(int reason);
+    virtual int ContainsSymbol(const std::string& symbol);
+    // True when the window wants wire messages of this type (network thread).
+    virtual bool AcceptsMessage(int32_t type) = 0;
+    // The symbols whose Level 2 this window still shows, for the session's release of Level 2
+    // subscriptions nobody needs: a Level 2 window its first ten recent symbols, a book its symbol,
+    // a ticker all its symbols. Asked only of those window types, under the session's object lock.
+    virtual void CollectLevel2Symbols(std::vector<std::string>& out);
+
+    // ---- state ----
+    uint32_t GetWindowId() const { return m_pSettings ? m_pSettings->windowId : 0; }
+    WINDOW_SETTINGS* GetSettings() const { return m_pSettings.get(); }
+    Client* GetClient() const { return m_pClient; }
+    // True from creation until the window's destruction starts; readable on any thread (the
+    // session's dispatch asks it in place of the window handle).
+    bool IsAlive() const { return m_alive.load(std::memory_order_acquire); }
+    // Set by the session when it unregisters the window (under its object lock): from then on the
+    // window is never subscribed or dispatched to again.
+    void MarkClosing() { m_closing.store(true, std::memory_order_release); }
+    bool IsClosing() const { return m_closing.load(std::memory_order_acquire); }
+    // True while the object exists (constructed and not yet destroyed). Any thread. The lock is held
+    // while fn runs, so the object cannot go away meanwhile.
+    template <class Fn>
+    static bool WithLiveObject(const CBaseDlg* window, Fn fn);
+    static bool IsLiveObject(const CBaseDlg* window);
+
+    void SetSaveSettingsOnDestroy(bool save) { m_bSaveSettingsOnDestroy = save; }
+    bool GetFullHeight() const { return m_bFullHeight; }
+    void SetFullHeight(bool on) { m_bFullHeight = on; }
+
+    BOOL SetCaptionText(const std::string& text);
+    void GetCaption(std::string& out) const { out = m_strCaption; }
+    void SetCaption(const std::string& text) { m_strCaption = text; }
+    void ShowCaption(BOOL show);
+    // The screen rectangle; left untouched while the window is minimised.
+    void GetWindowRect(RECT* rect) const;
+    // Records the frame colour for the window's state (the frame itself is drawn by the desktop).
+    BOOL DrawCaption(BOOL active, BOOL blink, BOOL keepColour);
+    COLORREF GetFrameColor() const { return m_crFrame; }
+
+    // The modifier mask of the keys held now (GetKeyState).
+    static UINT CurrentModifierMask();
+
+    // ---- window handlers ----
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnInitDialog() override;
+    void OnDestroy() override;
+    void PostNcDestroy() override;
+    BOOL OnNcActivate(BOOL active) override;
+    void OnExitSizeMove() override;
+    void OnClose() override;
+    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    Client* m_pClient = nullptr;
+    std::unique_ptr<WINDOW_SETTINGS> m_pSettings;
+    std::string m_strSymbol;
+    std::unique_ptr<CBrush> m_pBkBrush;
+    int m_nStyle = 0;
+    BOOL m_bActive = FALSE;
+    bool m_bFullHeight = false;
+    BOOL m_bShowCaption = TRUE;
+    bool m_bSaveSettingsOnDestroy = false;
+    std::string m_strCaption;
+    COLORREF m_crFrame = 0;
+    bool m_bCaptionToggled = false;
+
+private:
+    void Track();
+    std::atomic<bool> m_alive{false};
+    std::atomic<bool> m_closing{false};
+};
+
+// ---- implementation of the template ----
+#include <mutex>
+namespace BaseDlgLive {
+std::mutex& Lock();
+bool Contains(const CBaseDlg* window);
+}  // namespace BaseDlgLive
+
+template <class Fn>
+bool CBaseDlg::WithLiveObject(const CBaseDlg* window, Fn fn)
+{
+    std::lock_guard<std::mutex> lock(BaseDlgLive::Lock());
+    if (!BaseDlgLive::Contains(window))
+        return false;
+    fn();
+    return true;
+}

@@ -1,0 +1,267 @@
+#include "session/CMainDlg.h"
+
+#include "platform/ui/ModalService.h"
+#include "session/CAboutDlg.h"
+#include "session/CLoginDlg.h"
+#include "session/Client.h"
+#include "session/SessionMessages.h"
+#include "session/SessionTemplates.h"
+#include "session/SessionTime.h"
+#include "session/WindowKinds.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+struct WINDOW_COMMAND {
+    UINT command;
+    uint32_t type;
+    int32_t subType;   // -1: the personal stock sorter's rule (0 for the first, 1 when one is open)
+    bool single;
+};
+
+constexpr WINDOW_COMMAND kWindowCommands[] = {
+    {32772, 129, 0, false},   {32773, 134, 0, true},    {33105, 1026, 0, false}, {32793, 138, -1, false},
+    {33007, 282, 0, false},   {33089, 323, 0, true},    {32999, 271, 0, false},  {33005, 280, 0, false},
+    {33378, 1038, 0, true},   {32920, 137, 31, false},  {32980, 254, 0, false},  {33022, 292, 31, false},
+    {33102, 1023, 0, true},   {33039, 312, 0, false},   {33202, 1029, 0, true},  {33215, 1030, 0, true},
+    {33219, 1032, 0, false},  {32779, 135, 1, false},   {32781, 135, 2, false},  {32783, 135, 3, false},
+    {32785, 135, 4, false},   {32784, 135, 5, false},   {32787, 135, 6, false},  {32789, 135, 7, false},
+    {33292, 135, 9, false},   {33293, 135, 8, false},   {33294, 135, 10, false}, {32795, 140, 0, false},
+    {32797, 141, 0, false},   {33103, 1024, 0, true},   {33406, 474, 0, true},   {32993, 297, 0, false},
+    {33082, 319, 0, false},   {33267, 139, 0, true},    {33278, 1035, 0, false}, {33409, 452, 0, false},
+    {32865, 179, 0, false},   {33015, 291, 0, true},
+    // Commands the menu does not carry; they arrive only as commands sent to the main window.
+    {32777, 130, 0, true},    {32775, 132, 0, true},    {32973, 237, 0, true},   {32888, 210, 0, true},
+    {32794, 142, 31, true},   {32796, 139, 0, true},    {32799, 131, 0, true},   {32866, 170, 0, false},
+    {32805, 164, 0, false},   {32807, 165, 0, false},   {33389, 1039, 0, true},  {32798, 147, 0, true},
+    {32976, 239, 0, true},
+};
+
+const WINDOW_COMMAND* FindCommand(UINT command)
+{
+    for (const WINDOW_COMMAND& c : kWindowCommands)
+        if (c.command == command)
+            return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(const WINDOW_SETTINGS& settings) : CBaseDlg(nullptr, settings, kStyleList)
+{
+    RegisterSessionTemplates();
+}
+
+CMainDlg::~CMainDlg()
+{
+    // A main window destroyed without its close handler still ends its session.
+    delete m_pClient;
+    m_pClient = nullptr;
+}
+
+BOOL CMainDlg::OnInitDialog()
+{
+    if (g_instanceMutexError == 183) {
+        const int answer = MessageBox(
+            "An instance of \"Corvantis Pro\" is running.\nDo you want to start another instance of \"Corvantis Pro\" ?",
+            "Corvantis Pro", MB_YESNO | MB_ICONWARNING);
+        if (answer != IDYES) {
+            m_secondInstanceRefused = true;
+            OnClose();
+            return FALSE;
+        }
+    }
+    CBaseDlg::OnInitDialog();
+    SetDlgItemText(kVersionText, Client::kVersion);
+    m_strCaption = "Corvantis Pro";
+    SetWindowText(m_strCaption);
+    SetDlgItemText(kConnectButton, "Connect...");
+
+    m_pClient = new Client(this);
+    if (m_pClient->Init()) {
+        PROFILE_SETTINGS* settings = m_pClient->GetSettings();
+        if (settings->mainWindowRect.left != 0) {
+            RECT r{};
+            CWnd::GetWindowRect(&r);
+            MoveWindow(settings->mainWindowRect.left, settings->mainWindowRect.top, r.right - r.left, r.bottom - r.top);
+        }
+        SetTimer(kTimerMain, 1000);
+        SetDlgItemText(kIpEdit, settings->connection.serverAddress[0]);
+        m_initialised = true;
+        return TRUE;
+    }
+    MessageBox("Initialization error:\n" + m_pClient->GetLastError(), "Corvantis", MB_OK | MB_ICONERROR);
+    return FALSE;
+}
+
+void CMainDlg::OnClose()
+{
+    SetWindowText(m_strCaption + " - Exiting...");
+    if (m_pClient) {
+        RECT r{};
+        CWnd::GetWindowRect(&r);
+        if (m_pClient->GetSettings())
+            m_pClient->GetSettings()->mainWindowRect = r;
+        Client* client = m_pClient;
+        m_pClient = nullptr;
+        delete client;
+    }
+    EndDialog(2);
+}
+
+void CMainDlg::OnDestroy()
+{
+    KillTimer(kTimerMain);
+    if (!m_secondInstanceRefused)
+        CBaseDlg::OnDestroy();
+}
+
+void CMainDlg::OnTimer(UINT_PTR id)
+{
+    if (m_pClient)
+        m_pClient->OnTimer(id);
+    CBaseDlg::OnTimer(id);
+}
+
+void CMainDlg::SetBoxText(UINT id, const std::string& text)
+{
+    SetDlgItemText(static_cast<int>(id), text);
+}
+
+LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CONNECTION_STATE:
+        OnConnectionState(wParam);
+        return 0;
+    case WM_INDEX_ARB_TIMER:
+        if (wParam)
+            SetTimer(kTimerIndexArb, 500);
+        else
+            KillTimer(kTimerIndexArb);
+        return 0;
+    case WM_MAIN_STATUS:
+    case WM_MAIN_IP:
+    case WM_MAIN_USER:
+    case WM_MAIN_ACCOUNT: {
+        const auto* text = reinterpret_cast<const std::string*>(lParam);
+        const UINT box = message == WM_MAIN_STATUS ? kStatusEdit
+                         : message == WM_MAIN_IP   ? kIpEdit
+                         : message == WM_MAIN_USER ? kUserEdit
+                                                   : kAccountEdit;
+        if (text)
+            SetBoxText(box, *text);
+        return 0;
+    }
+    case WM_MAIN_ENABLE_CONNECT:
+        if (CWnd* button = GetDlgItem(kConnectButton))
+            button->EnableWindow(wParam ? TRUE : FALSE);
+        return 0;
+    default:
+        return CBaseDlg::WindowProc(message, wParam, lParam);
+    }
+}
+
+BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (HIWORD(wParam) == 0 || HIWORD(wParam) == 1) {
+        if (id == kConnectButton) {
+            OnConnect();
+            return TRUE;
+        }
+        if (FindCommand(id)) {
+            OnOpenWindowCommand(id);
+            return TRUE;
+        }
+    }
+    return CBaseDlg::OnCommand(wParam, lParam);
+}
+
+void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    if ((id & 0xFFF0) == 16) {
+        CAboutDlg about(this);
+        about.DoModal();
+        return;
+    }
+    CBaseDlg::OnSysCommand(id, lParam);
+}
+
+void CMainDlg::OnConnect()
+{
+    if (!m_pClient)
+        return;
+    PROFILE_SETTINGS* settings = m_pClient->GetSettings();
+    if (m_connected) {
+        m_pClient->Disconnect();
+        SetBoxText(kStatusEdit, "Disconnected");
+        SetDlgItemText(kConnectButton, "Connect...");
+        SetBoxText(kUserEdit, std::string());
+        SetBoxText(kAccountEdit, std::string());
+        SetBoxText(kIpEdit, settings->connection.serverAddress[0]);
+        m_connected = false;
+        m_pClient->WriteLog("<Disconnect> button pressed.");
+    } else {
+        CLoginDlg login(this);
+        login.m_strUserId = std::string(settings->userName, ::strnlen(settings->userName, sizeof(settings->userName)));
+        login.m_strPassword.clear();
+        if (login.DoModal() != IDOK)
+            return;
+        SetField(settings->userName, login.m_strUserId);
+        m_pClient->Connect(login.m_strPassword);
+        m_pClient->WriteLog("<Connect> button pressed.");
+    }
+    if (CWnd* status = GetDlgItem(kStatusEdit))
+        status->SetFocus();
+}
+
+void CMainDlg::OnConnectionState(WPARAM state)
+{
+    if (state != 1 || !m_pClient)
+        return;
+    m_pClient->OnLoggedIn();
+    SetDlgItemText(kConnectButton, "Disconnect");
+    m_connected = true;
+    m_enabled[32980] = m_pClient->GetEntitlement(0);
+    m_enabled[32993] = m_pClient->GetEntitlement(1);
+    m_enabled[33406] = m_pClient->GetEntitlement(16);
+}
+
+void CMainDlg::OnOpenWindowCommand(UINT command)
+{
+    const WINDOW_COMMAND* c = FindCommand(command);
+    if (!c || !m_pClient)
+        return;
+    WINDOW_SETTINGS record;
+    record.windowId = c->type;
+    record.windowType = c->subType < 0 ? (m_pClient->FindDialog(c->type) ? 1 : 0) : c->subType;
+    if (c->single) {
+        if (CBaseDlg* open = m_pClient->FindDialog(c->type)) {
+            if (c->subType <= 0 || open->GetSettings()->windowType == c->subType) {
+                open->ShowWindow(SW_SHOWNORMAL);
+                open->SetFocus();
+                return;
+            }
+        }
+    }
+    m_pClient->CreateDialog(record, TRUE);
+}
+
+void CMainDlg::CheckWindowMenuItem(UINT id, bool check)
+{
+    if (id)
+        m_checked[id] = check;
+}
+
+bool CMainDlg::IsWindowMenuItemChecked(UINT id) const
+{
+    auto it = m_checked.find(id);
+    return it != m_checked.end() && it->second;
+}
+
+bool CMainDlg::IsWindowMenuItemEnabled(UINT id) const
+{
+    auto it = m_enabled.find(id);
+    return it == m_enabled.end() || it->second;
+}

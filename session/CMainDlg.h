@@ -1,0 +1,67 @@
+#pragma once
+// The main window: the small dialog that runs for the whole life of the program. It shows the
+// connection state and a few session figures, carries the Connect/Disconnect button and the Windows
+// menu from which tool windows are opened, owns the session (created in its initialisation, deleted
+// when it closes) and routes its timers to the session. Closing it ends the program.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "session/CBaseDlg.h"
+
+class CMainDlg : public CBaseDlg {
+public:
+    static constexpr UINT kConnectButton = 1023;
+    static constexpr UINT kStatusEdit = 1021;
+    static constexpr UINT kInputEdit = 1022;
+    static constexpr UINT kCpuEdit = 1439;
+    static constexpr UINT kIpEdit = 1687;
+    static constexpr UINT kUserEdit = 1587;
+    static constexpr UINT kTimeEdit = 1003;
+    static constexpr UINT kAccountEdit = 1132;
+    static constexpr UINT kVersionText = 1493;
+    static constexpr UINT kSettingsCommand = 32950;
+
+    explicit CMainDlg(const WINDOW_SETTINGS& settings);
+    ~CMainDlg() override;
+
+    // The main window takes no wire messages.
+    void OnMessage(const CMessage*) override {}
+    bool AcceptsMessage(int32_t) override { return false; }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override {}       // Enter does not close it
+    void OnCancel() override {}   // nor does Escape
+    void OnClose() override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR id) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The Connect/Disconnect button.
+    void OnConnect();
+    // A Windows-menu command: opens (or, for a single kind, shows) a tool window.
+    void OnOpenWindowCommand(UINT command);
+
+    // The Windows menu's check marks (set by the window factory, cleared by a window's destruction).
+    void CheckWindowMenuItem(UINT id, bool check);
+    bool IsWindowMenuItemChecked(UINT id) const;
+    // Greyed items of the Windows menu (kinds the trader is not entitled to).
+    bool IsWindowMenuItemEnabled(UINT id) const;
+
+    Client* GetSession() const { return m_pClient; }
+    bool IsConnected() const { return m_connected; }
+    bool WasRefused() const { return m_secondInstanceRefused; }
+
+private:
+    void OnConnectionState(WPARAM state);
+    void SetBoxText(UINT id, const std::string& text);
+
+    bool m_connected = false;
+    bool m_secondInstanceRefused = false;
+    bool m_initialised = false;
+    std::map<UINT, bool> m_checked;
+    std::map<UINT, bool> m_enabled;
+};

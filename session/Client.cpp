@@ -1,0 +1,371 @@
+#include "session/Client.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/LogHelpers.h"
+#include "foundation/TextHelpers.h"
+#include "marketdata/CCommodityCache.h"
+#include "marketdata/CStockCache.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/UiThread.h"
+#include "protocol/MessageLog.h"
+#include "protocol/ServiceRecords.h"
+#include "session/CBaseDlg.h"
+#include "session/CMainDlg.h"
+#include "session/CSessionServerThread.h"
+#include "session/SessionMessages.h"
+#include "session/SessionTime.h"
+#include "settings/ColorScheme.h"
+#include "settings/Profile.h"
+#include "settings/ProfileSettings.h"
+
+std::atomic<Client*> g_client{nullptr};
+
+namespace {
+
+std::string Trimmed(std::string text)
+{
+    const char* blanks = " \t\r\n";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool EndsWithSeparator(const std::string& folder)
+{
+    return !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+}
+
+}  // namespace
+
+Client::Client(CMainDlg* mainWindowIn)
+    : mainWindow(mainWindowIn),
+      settings(std::make_unique<PROFILE_SETTINGS>()),
+      symbolSubscribeEvent("SymbolSubscribeEvent"),
+      clientDeletedEvent("ClientDeletedEvent"),
+      linkTraderEvent("LinkTraderEvent"),
+      individualSymbolSubEvent("IndividualSymbolSub"),
+      aliveToken(std::make_shared<int>(0))
+{
+    symbolSubscribeEvent.Reset();
+    clientDeletedEvent.Reset();
+    linkTraderEvent.Reset();
+    individualSymbolSubEvent.Reset();
+    ResetEntitlements();
+    g_client.store(this);
+    sessionStart = SessionNow();
+}
+
+Client::~Client()
+{
+    g_client.store(nullptr);
+    Terminate();
+    aliveToken.reset();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Start-up
+
+bool Client::Init()
+{
+    const std::string exeDir = GetExeDirectory();
+    const std::string startupPath = exeDir + "StartupProfile.ini";
+    const std::string defaultProfile = exeDir + "Profile.ini";
+    profileFolder = exeDir;
+
+    bool opened = false;
+    std::string folder;
+    {
+        std::ifstream startup(startupPath);
+        if (startup) {
+            opened = true;
+            std::getline(startup, folder);
+            folder = Trimmed(folder);
+        }
+    }
+
+    std::string note;
+    if (opened && !folder.empty()) {
+        if (!EndsWithSeparator(folder))
+            folder += '\\';
+        if (LoadProfile(*settings, folder + "Profile.ini")) {
+            profileFolder = folder;
+        } else {
+            std::error_code ec;
+            const bool exists = std::filesystem::is_directory(MapStoredPath(folder), ec);
+            if (!exists) {
+                note = "Wrong Path for 'Profile.ini': '" + folder + "' (set in 'StartupProfile.ini' File: '" +
+                       startupPath + "'). Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path: '" +
+                       defaultProfile + "'.";
+            } else {
+                // Settings come from the program's folder; saves go to the configured folder.
+                note = "Missing 'Profile.ini' from Path: '" + folder + "' (set in 'StartupProfile.ini' File: '" +
+                       startupPath + "'). New Path for 'Profile.ini' will be: '" + folder + "'.";
+                profileFolder = folder;
+            }
+            LoadProfile(*settings, defaultProfile);
+        }
+    } else if (opened) {
+        note = "Empty Path for 'Profile.ini' set in 'StartupProfile.ini' File: '" + startupPath +
+               "'. Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path:'" + defaultProfile + "'.";
+        LoadProfile(*settings, defaultProfile);
+    } else {
+        note = "The 'StartupProfile.ini' File is missing from Path: '" + startupPath +
+               "'. Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path: '" + defaultProfile + "'.";
+        LoadProfile(*settings, defaultProfile);
+    }
+
+    profileMode = 0;
+    settings->layout.trading.accountCheckValue = 0;
+    colors = settings->layout.colors;
+    ecnColors = settings->layout.colors;
+    if (settings->layout.colorScheme == 3) {
+        CColorMap scheme2;
+        BuildColorScheme(2, scheme2);
+        if (settings->layout.colors.GetCount() < scheme2.GetCount()) {
+            for (const auto& [item, color] : scheme2) {
+                COLORREF existing = 0;
+                if (!settings->layout.colors.Lookup(item, existing)) {
+                    colors.SetAt(item, color);
+                    ecnColors.SetAt(item, color);
+                    settings->layout.colors.SetAt(item, color);
+                }
+            }
+        }
+    } else {
+        BuildColorScheme(settings->layout.colorScheme, settings->layout.colors);
+    }
+    if (settings->layout.ecnColorScheme != 3)
+        BuildColorScheme(settings->layout.ecnColorScheme, ecnColors);
+
+    // The folders are created from copies: the settings keep the texts the trader stored.
+    char buffer[1024];
+    std::string basketFolder = settings->basketDirectory;
+    int error = 0;
+    if (!NormalizePath(basketFolder, &error)) {
+        std::string reason;
+        GetSystemErrorText(error, reason);
+        std::snprintf(buffer, sizeof(buffer),
+                      "Can't create Baskets directory - Error %d \"%s\"\n\nCheck your settings and restart.", error,
+                      basketFolder.c_str());
+        lastError = buffer;
+        return false;
+    }
+    std::string userFolder = settings->profileDirectory;
+    if (!NormalizePath(userFolder, &error)) {
+        std::snprintf(buffer, sizeof(buffer),
+                      "Can't create User Profile directory - Error %d \"%s\"\n\nCheck your settings and restart.",
+                      error, userFolder.c_str());
+        lastError = buffer;
+        return false;
+    }
+
+    messageLog = std::make_unique<CLog>(52428800);
+    if (!messageLog->Open(settings->logDirectory, "CorvantisPro", 1, "log")) {
+        std::snprintf(buffer, sizeof(buffer),
+                      "Can't open Log File in Directory \"%s\":\n%s\n\nCheck your settings and restart.",
+                      settings->logDirectory.c_str(), messageLog->GetLastError().c_str());
+        lastError = buffer;
+        messageLog.reset();
+        return false;
+    }
+    WriteLog("============== Started ==============   <-- to Server,  --> from Server   ============================");
+    if (!note.empty())
+        WriteLog(note);
+
+    perfLog = std::make_unique<CLog>(52428800);
+    if (!perfLog->Open(settings->logDirectory, "CorvantisProPerformance", 1, "log")) {
+        std::snprintf(buffer, sizeof(buffer),
+                      "Can't open Performance Log File in Directory \"%s\":\n%s\n\nCheck your settings and restart.",
+                      settings->logDirectory.c_str(), perfLog->GetLastError().c_str());
+        lastError = buffer;
+        perfLog.reset();
+        return false;
+    }
+    perfLog->Write("============== Started ===============================================================================");
+    perfLog->Write("Computer CPU (%), Corvantis CPU (%), Tot.Phys.Mem.(KB), Avail.Phys.Mem.(KB), Input TCP (Kbits/sec), "
+                   "Input UDP (Kbits/sec), L1 Sub.Symb., L2 Sub.Symb.");
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Shutdown
+
+void Client::Terminate()
+{
+    if (terminated)
+        return;
+    terminated = true;
+    clientDeletedEvent.Set();
+    CloseAllDialogs();
+    StopServerThread(true);
+    {
+        std::lock_guard<std::mutex> lock(workersLock);
+        for (std::thread& t : workers)
+            if (t.joinable())
+                t.join();
+        workers.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(cacheLock);
+        stockCache.reset();
+        commodityStore.reset();
+    }
+    if (perfLog)
+        perfLog->Write("============== End ===================================================================================");
+}
+
+void Client::StopServerThread(bool wait)
+{
+    std::unique_ptr<CSessionServerThread> thread = std::move(serverThread);
+    liveServerThread.store(nullptr);
+    if (!thread)
+        return;
+    thread->PostQuit();
+    if (!wait) {
+        // Kept until the next connect or shutdown deletes it.
+        serverThread = std::move(thread);
+        return;
+    }
+    WriteLog("Client::Terminate() wait for server to exit");
+    if (thread->WaitEnded(kServerJoinMs)) {
+        thread.reset();   // joins: the thread has left its loop
+    } else {
+        // Deleting it would block the interface thread for good; it is left to the process's end.
+        WriteLog("Client::Terminate() the server thread did not end in time");
+        (void)thread.release();
+    }
+}
+
+bool Client::IsServerThreadRunning() const
+{
+    CSessionServerThread* t = liveServerThread.load();
+    return t && !t->HasEnded();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Small services
+
+void Client::WriteLog(const std::string& text)
+{
+    if (messageLog)
+        messageLog->Write(text, true);
+}
+
+void Client::SetStatus(const std::string& text)
+{
+    {
+        std::lock_guard<std::mutex> lock(textLock);
+        statusText = text;
+    }
+    PostToMain(WM_MAIN_STATUS, text);
+}
+
+std::string Client::GetStatusText() const
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    return statusText;
+}
+
+std::string Client::GetUserName() const
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    return userName;
+}
+
+void Client::SetMainStatusText(const std::string& text)
+{
+    PostToMain(WM_MAIN_IP, text);
+}
+
+void Client::SetLocalAddress(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    localAddress = text;
+}
+
+void Client::PostToMain(UINT message, const std::string& text)
+{
+    if (mainWindow)
+        mainWindow->PostMessage(message, 0, std::make_unique<std::string>(text));
+}
+
+void Client::PostToUi(std::function<void()> work)
+{
+    std::weak_ptr<int> alive = aliveToken;
+    UiThread::Post([alive, work = std::move(work)] {
+        if (alive.lock())
+            work();
+    });
+}
+
+SERVER_ADDRESSES Client::GetServerAddresses() const
+{
+    SERVER_ADDRESSES a;
+    a.host = settings->connection.serverAddress[0];
+    a.dataPort = static_cast<int>(settings->connection.dataPort[0]);
+    a.orderPort = static_cast<int>(settings->connection.orderPort[0]);
+    a.chartPort = static_cast<int>(settings->connection.chartPort[0]);
+    return a;
+}
+
+CStockCache* Client::GetStockCache() const
+{
+    std::lock_guard<std::mutex> lock(cacheLock);
+    return stockCache.get();
+}
+
+std::shared_ptr<CStockCache> Client::GetStockCacheRef() const
+{
+    std::lock_guard<std::mutex> lock(cacheLock);
+    return stockCache;
+}
+
+CCommodityCache* Client::GetCommodityCache() const
+{
+    std::lock_guard<std::mutex> lock(cacheLock);
+    return commodityStore.get();
+}
+
+bool Client::GetEntitlement(int index) const
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    return index >= 0 && index < 18 && entitlementFlags[index] != 0;
+}
+
+int Client::SendMsg(MessagePtr message, int kind)
+{
+    if (!message)
+        return 1;
+    CMessage* m = message.get();
+    if (m->type >= kFirstOrderSideType && m->type <= kLastOrderSideType && m->size >= kUserMessageSize) {
+        auto* user = static_cast<CUserMessage*>(m);
+        if (user->userId == 0)
+            user->userId = traderId.load();
+    }
+    if (logMessages.load()) {
+        std::string line;
+        if (FormatMessageLogLine(m, kLogDirectionSent, line))
+            WriteLog(line);
+    }
+    CSessionServerThread* thread = liveServerThread.load();
+    if (thread && !thread->HasEnded())
+        thread->PostSend(std::move(message), kind);
+    return 1;
+}
+
+int Client::OnKey(UINT, UINT, UINT, CBaseDlg*)
+{
+    return 0;
+}
+
+void Client::OnTimer(std::uintptr_t id)
+{
+    if (id == kTimerPing) {
+        auto ping = std::make_unique<CMsgPing>();
+        SendMsg(MakeMessagePtr(ping.release()));
+    }
+}

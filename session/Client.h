@@ -1,0 +1,272 @@
+#pragma once
+// The session controller: one per main window. It finds and loads the profile, opens the logs,
+// connects and logs in over the server thread, handles every received wire message and hands it to
+// the tool windows that want it, keeps the symbol subscriptions, creates, registers and closes the
+// tool windows, and shuts the session down.
+//
+// Threads and locks:
+// - Interface thread: construction, Init, Connect, Disconnect, Terminate, the logged-in sequence,
+//   the window factory and every timer.
+// - Server thread: OnConnectionEvent and OnServerMessage for TCP; multicast workers: OnServerMessage
+//   for datagrams; one-shot workers: the bulk symbol subscription.
+// - objectLock guards the open-window list, the window registry and the subscription multimaps; the
+//   message handler holds it while it handles one message (dispatch included). Lock order:
+//   objectLock, then at most one of the bookkeeping locks, then subscriptionLock.
+// - Network threads never wait for the interface thread: status texts, questions and the message
+//   center's window are posted to it. The interface thread may take objectLock briefly (window
+//   registration, subscriptions): that is safe because no holder of it waits for the interface thread.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "foundation/CLog.h"
+#include "platform/core/CCriticalSection.h"
+#include "platform/core/CNamedEvent.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/core/WinTypes.h"
+#include "protocol/IServerClient.h"
+#include "protocol/MessagePtr.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/ScannerRecords.h"
+#include "settings/CColorMap.h"
+#include "settings/WindowSettings.h"
+
+class CBaseDlg;
+class CMainDlg;
+class CServerThread;
+class CSessionServerThread;
+class CStockCache;
+class CCommodityCache;
+struct PROFILE_SETTINGS;
+
+class Client : public IServerClient {
+public:
+    static constexpr const char* kVersion = "4.2.0";
+    // How long shutdown and reconnects wait for the previous server thread to end.
+    static constexpr uint32_t kServerJoinMs = 10000;
+
+    explicit Client(CMainDlg* mainWindow);
+    ~Client() override;
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // ---- start-up ----
+    // Finds and loads the profile (StartupProfile.ini beside the program), creates the basket and
+    // profile folders and opens the message and performance logs. False with GetLastError().
+    bool Init();
+    const std::string& GetLastError() const { return lastError; }
+
+    // ---- connection and login (interface thread) ----
+    bool Connect(const std::string& password);
+    bool Disconnect();
+    // The logged-in sequence: reopens the layout (first login) or resubscribes the open windows.
+    void OnLoggedIn();
+    // Ends the session: closes every tool window and waits (bounded) for the server thread.
+    void Terminate();
+    void OnTimer(std::uintptr_t id);
+
+    // ---- IServerClient (network threads) ----
+    void OnConnectionEvent(int state, int kind) override;
+    void OnServerMessage(const CMessage* message, int kind) override;
+    void WriteLog(const std::string& text) override;
+    void AddStatusText(const std::string& text, int show) override;
+    void SetMainStatusText(const std::string& text) override;
+    void DeleteDialog(void* window) override;
+    int32_t GetTraderId() const override { return traderId.load(); }
+    void SetLocalAddress(const std::string& text) override;
+    SERVER_ADDRESSES GetServerAddresses() const override;
+
+    // ---- outgoing ----
+    // Takes ownership; fills in the trader id of order-side messages, logs the line and hands the
+    // message to the server thread (freed at once without one). kind 0: the server thread routes by type.
+    int SendMsg(MessagePtr message, int kind = 0);
+
+    // ---- dispatch and subscriptions ----
+    void Dispatch(const CMessage* message);
+    BOOL Subscribe(const std::string& symbol, CBaseDlg* window, int reserved, int flags);
+    void SendSubscribe(const std::string& symbol, int subscribe, int reserved, int flags);
+    // Subscribes a list for a window (Level 1) on a worker thread, pacing by the symbol data replies.
+    void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window);
+    void SweepLevel2Subscriptions(int64_t seconds);
+    bool FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1);
+    void CopyL1SubscriptionMap(std::map<std::string, int32_t>& out);
+    void CopyL2SubscriptionMap(std::map<std::string, int32_t>& out);
+    void ClearSubscriptionCounts();
+
+    // ---- window factory and registry ----
+    BOOL CreateDialog(const WINDOW_SETTINGS& settings, BOOL show);
+    BOOL OpenDialogs();
+    void AddDialog(CBaseDlg* window);
+    void CloseAllDialogs();
+    // A tool window's close handler: the window is unregistered on the server thread (or at once
+    // when no server thread runs) and then destroyed.
+    void PostDeleteDialog(CBaseDlg* window);
+    CBaseDlg* FindDialog(uint32_t type, int ignored = 0);
+    CBaseDlg* FindLastDialog(uint32_t type);
+    bool IsDialogRegistered(uint32_t type, CBaseDlg* window);
+    void LogOpenWindowCount();
+    size_t GetOpenWindowCount();
+    // A window's destruction (interface thread): forgets a window the session still knows.
+    void ForgetWindow(CBaseDlg* window);
+
+    // ---- hotkeys: the session's own commands come first (none yet: 0 passes the key on) ----
+    int OnKey(UINT key, UINT keyData, UINT modifiers, CBaseDlg* window);
+
+    // ---- accessors ----
+    PROFILE_SETTINGS* GetSettings() const { return settings.get(); }
+    // Null while not connected. The cache is replaced at connect and at failover; an interface-thread
+    // reader may use the pointer until it returns to the event loop (the old cache is released there).
+    CStockCache* GetStockCache() const;
+    std::shared_ptr<CStockCache> GetStockCacheRef() const;
+    CCommodityCache* GetCommodityCache() const;
+    CMainDlg* GetMainWindow() const { return mainWindow; }
+    // The Status box's text as last set (any thread).
+    std::string GetStatusText() const;
+    std::string GetUserName() const;
+    bool IsLoggedIn() const { return loggedIn.load(); }
+    bool GetEntitlement(int index) const;
+    const std::string& GetProfileFolder() const { return profileFolder; }
+    CLog* GetMessageLog() { return messageLog.get(); }
+    uint32_t GetSymbolDataCount() const { return symbolDataCount.load(); }
+    bool IsServerThreadRunning() const;
+    void SetAwaitedSymbol(const std::string& symbol);
+    // Layout flags of the message handler.
+    bool IsTickerOpen() const { return tickerOpen.load(); }
+    bool IsChartDataWanted() const { return chartData.load(); }
+    // Message log switch for the benchmarks and tests: off drops the received-message log lines.
+    void SetMessageLogging(bool on) { logMessages.store(on); }
+    int32_t GetFailoverCount() const { return failoverCount.load(); }
+
+private:
+    friend class CSessionServerThread;
+
+    // --- connection ---
+    void OnLoginReply(const CMsgLogin& reply, int kind);
+    void SetStatus(const std::string& text);
+    void PostToMain(UINT message, const std::string& text);
+    void ResetEntitlements();
+    void SetEntitlements(const char* number, size_t length);
+    void SetTraderAccounts(const std::string& text);
+    void RecreateStores();
+    void FailoverReconnect(int index);
+    void AskRetryAllFailed();
+    void StopServerThread(bool wait);
+    void PostToUi(std::function<void()> work);
+    void RetireCache(std::shared_ptr<CStockCache> old, std::shared_ptr<CCommodityCache> oldStore);
+
+    // --- incoming ---
+    void OnRecordList(const CMessage* message);
+    void StoreRiskRecord(const CMsgRisk& record);
+    bool IsNewsSourceEntitled(const CMessage* message) const;
+    void OnOrderStatus(const CMsgOrderStatus& status);
+
+    // --- windows ---
+    void UnregisterLocked(CBaseDlg* window);
+    void ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn);
+    void DeliverStatusText(const std::string& text, int show);
+    void SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list);
+
+    // ---- locks ----
+    mutable CCriticalSection objectLock;
+    CCriticalSection executionsLock;
+    CCriticalSection cancelsLock;
+    CCriticalSection ordersLock;
+    CCriticalSection positionsLock;
+    CCriticalSection flatPositionsLock;
+    mutable CCriticalSection subscriptionLock;
+    CCriticalSection riskLock;
+
+    // ---- login state ----
+    std::atomic<int32_t> chartLoginPending{1}, dataLoginPending{1}, orderLoginPending{1};
+    std::atomic<int32_t> layoutOpened{0};
+    std::atomic<int32_t> firstLoginDone{0};
+    std::atomic<int32_t> reloginPending{0};
+    std::atomic<int32_t> failoverCount{0};
+    std::atomic<int32_t> traderId{0};
+    std::atomic<int32_t> loginTraderId{0};
+    std::atomic<int32_t> chartLoggedIn{0};
+    std::atomic<bool> loggedIn{false};
+    std::atomic<int32_t> ordersSent{0};
+    uint8_t entitlementFlags[18] = {};
+    uint8_t upgradeAvailable = 0, upgradeDebugFiles = 0;
+    std::string upgradeUrl;
+    std::string password;
+    std::string accountListText;
+    std::string localAddress;
+    mutable std::mutex textLock;   // guards the texts below (written on network threads)
+    std::string userName;
+    std::string statusText;
+    std::string linkedTraderName;
+    std::string awaitedSymbol;
+
+    int32_t profileMode = 0;
+    // Trading-hours state, kept by the one-second timer: the session starts before the open.
+    bool preMarket = true;
+    bool afterHours = false;
+    int64_t sessionStart = 0;
+    std::string lastError;
+    std::string profileFolder;
+
+    // ---- subscriptions and windows ----
+    using SymbolWindows = std::multimap<std::string, CBaseDlg*, std::less<>>;
+    SymbolWindows level1Subscribers;
+    SymbolWindows level2Subscribers;
+    std::multimap<uint32_t, CBaseDlg*> windowRegistry;
+    std::list<CBaseDlg*> openWindows;
+    std::map<std::string, int32_t, std::less<>> level1Counts;
+    std::map<std::string, int32_t, std::less<>> level2Counts;
+    CBaseDlg* messageCenter = nullptr;
+    std::atomic<bool> messageCenterOpen{false};
+    std::atomic<bool> tickerOpen{false}, personalTickerOpen{false}, chartData{false};
+
+    // ---- bookkeeping kept by the handler ----
+    std::map<int32_t, std::unique_ptr<CMsgExecution>> executionsById;
+    std::map<int32_t, std::unique_ptr<CMsgCancel>> cancelsById;
+    std::map<std::string, CMsgImbalanceRec, std::less<>> imbalances;
+    std::map<std::string, CMsgImbalanceDetailRec, std::less<>> imbalancesEx;
+    std::vector<CMsgIndicationRec> indications;
+    std::vector<CMsgSecurityStatusRec> securityStatus;
+    std::vector<LIST_ENTRY_RECORD> adminTraders;
+    std::vector<CMsgRisk> riskRecords;
+    std::atomic<uint32_t> symbolDataCount{0};
+    std::atomic<uint32_t> tcpBytes{0}, udpBytes{0};
+    std::atomic<bool> logMessages{true};
+    std::string logText;   // the handler's line buffer (under objectLock)
+
+    // ---- owned objects ----
+    CMainDlg* mainWindow;
+    std::unique_ptr<PROFILE_SETTINGS> settings;
+    CColorMap colors;
+    CColorMap ecnColors;
+    std::unique_ptr<CLog> messageLog;
+    std::unique_ptr<CLog> perfLog;
+    std::unique_ptr<CSessionServerThread> serverThread;
+    std::atomic<CSessionServerThread*> liveServerThread{nullptr};
+    std::shared_ptr<CStockCache> stockCache;
+    std::shared_ptr<CCommodityCache> commodityStore;
+    mutable std::mutex cacheLock;   // guards the two pointers above for readers on other threads
+
+    CNamedEvent symbolSubscribeEvent;
+    CNamedEvent clientDeletedEvent;
+    CNamedEvent linkTraderEvent;
+    CNamedEvent individualSymbolSubEvent;
+    std::vector<std::thread> workers;   // bulk subscriptions; joined at shutdown
+    std::mutex workersLock;
+
+    std::shared_ptr<int> aliveToken;    // posted interface-thread work runs only while it lives
+    std::uintptr_t pingTimer = 0;
+    bool terminated = false;
+};
+
+// The current session, for worker threads (set by the constructor, cleared first by the destructor).
+extern std::atomic<Client*> g_client;

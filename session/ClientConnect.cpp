@@ -1,0 +1,486 @@
+// Client: connecting, logging in on the three connections, failing over, the logged-in sequence and
+// disconnecting.
+
+#include "session/Client.h"
+
+#include <cstring>
+
+#include "marketdata/CCommodityCache.h"
+#include "marketdata/CStockCache.h"
+#include "marketdata/FormHelpers.h"
+#include "platform/ui/ModalService.h"
+#include "platform/ui/UiThread.h"
+#include "protocol/DataRecords.h"
+#include "protocol/NameTables.h"
+#include "session/CBaseDlg.h"
+#include "session/CMainDlg.h"
+#include "session/CSessionServerThread.h"
+#include "session/SessionMessages.h"
+#include "session/SessionTime.h"
+#include "session/WindowKinds.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+struct ENTITLEMENT {
+    uint8_t defaultValue;
+    uint32_t bit;
+    uint8_t valueWhenSet;
+};
+
+constexpr ENTITLEMENT kEntitlements[18] = {
+    {0, 0x100, 1},     {0, 0x100000, 1}, {0, 0x10000, 1}, {0, 0x10000, 1},  {0, 0x2000, 1},   {1, 0x4, 0},
+    {0, 0x20000, 1},   {0, 0x40000, 1},  {1, 0x20, 0},    {1, 0x8, 0},      {1, 0x80, 0},     {1, 0x800, 0},
+    {1, 0x8000, 0},    {1, 0x80000, 0},  {1, 0x800000, 0}, {1, 0x8000000, 0}, {1, 0x40, 0},   {1, 0x400, 0},
+};
+
+std::string KindName(int kind)
+{
+    const char* name = GetConnectionKindName(kind);
+    return name ? name : "";
+}
+
+std::string Fmt(const char* format, const std::string& a)
+{
+    char buffer[600];
+    std::snprintf(buffer, sizeof(buffer), format, a.c_str());
+    return buffer;
+}
+
+}  // namespace
+
+void Client::ResetEntitlements()
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    for (int i = 0; i < 18; ++i)
+        entitlementFlags[i] = kEntitlements[i].defaultValue;
+    upgradeAvailable = 0;
+    upgradeDebugFiles = 0;
+    upgradeUrl.clear();
+}
+
+void Client::SetEntitlements(const char* number, size_t length)
+{
+    // A decimal text; anything after the digits is ignored.
+    uint64_t value = 0;
+    for (size_t i = 0; i < length && number[i] >= '0' && number[i] <= '9'; ++i)
+        value = value * 10 + static_cast<uint64_t>(number[i] - '0');
+    std::lock_guard<std::mutex> lock(textLock);
+    for (int i = 0; i < 18; ++i)
+        if (value & kEntitlements[i].bit)
+            entitlementFlags[i] = kEntitlements[i].valueWhenSet;
+}
+
+void Client::RetireCache(std::shared_ptr<CStockCache> old, std::shared_ptr<CCommodityCache> oldStore)
+{
+    if (!old && !oldStore)
+        return;
+    if (UiThread::IsCurrent())
+        return;   // dropped here: nobody on this thread holds the old pointers any more
+    // An interface-thread reader may still hold the raw pointer in the work it is doing now; the
+    // stores go away once the interface thread comes back to its queue.
+    UiThread::Post([old = std::move(old), oldStore = std::move(oldStore)]() mutable {
+        old.reset();
+        oldStore.reset();
+    });
+}
+
+void Client::RecreateStores()
+{
+    auto cache = std::make_shared<CStockCache>();
+    cache->regularSession.store(!preMarket && !afterHours ? 1 : 0);
+    auto store = std::make_shared<CCommodityCache>();
+    std::shared_ptr<CStockCache> oldCache;
+    std::shared_ptr<CCommodityCache> oldStore;
+    {
+        std::lock_guard<std::mutex> lock(cacheLock);
+        oldCache = std::move(stockCache);
+        oldStore = std::move(commodityStore);
+        stockCache = std::move(cache);
+        commodityStore = std::move(store);
+    }
+    RetireCache(std::move(oldCache), std::move(oldStore));
+}
+
+bool Client::Connect(const std::string& passwordIn)
+{
+    clientDeletedEvent.Reset();
+    ClearSubscriptionCounts();
+    password = passwordIn;
+    // The previous server thread ends before the stores it wrote into are replaced.
+    StopServerThread(true);
+    RecreateStores();
+    SetStatus("Connecting...");
+    AddStatusText("Start Connection and Authentication Process...", TRUE);
+    failoverCount.store(0);
+    auto thread = std::make_unique<CSessionServerThread>(this);
+    liveServerThread.store(thread.get());
+    serverThread = std::move(thread);
+    serverThread->StartThread();
+    return true;
+}
+
+bool Client::Disconnect()
+{
+    clientDeletedEvent.Set();
+    {
+        std::lock_guard<std::mutex> lock(workersLock);
+        for (std::thread& t : workers)
+            if (t.joinable())
+                t.join();
+        workers.clear();
+    }
+    {
+        CSingleLock lock(executionsLock);
+        executionsById.clear();
+    }
+    {
+        CSingleLock lock(cancelsLock);
+        cancelsById.clear();
+    }
+    if (serverThread)
+        serverThread->PostQuit();
+    orderLoginPending.store(1);
+    dataLoginPending.store(1);
+    chartLoginPending.store(1);
+    chartLoggedIn.store(0);
+    traderId.store(0);
+    loginTraderId.store(0);
+    loggedIn.store(false);
+    ResetEntitlements();
+    g_serverTime.store(0);
+    if (firstLoginDone.load())
+        reloginPending.store(1);
+    ordersSent.store(0);
+    {
+        std::lock_guard<std::mutex> lock(textLock);
+        userName.clear();
+        linkedTraderName.clear();
+    }
+    if (pingTimer && mainWindow) {
+        mainWindow->KillTimer(kTimerPing);
+        pingTimer = 0;
+    }
+    WriteLog("Corvantis Pro is Disconnected.");
+    AddStatusText("Disconnected.", FALSE);
+    return true;
+}
+
+void Client::OnConnectionEvent(int state, int kind)
+{
+    CSingleLock lock(objectLock);
+    const std::string name = KindName(kind);
+    std::string status, logText;
+    switch (state) {
+    case 0:
+        status = logText = Fmt("Connecting to %s server...", name);
+        SetStatus(status);
+        WriteLog(logText);
+        AddStatusText(logText, FALSE);
+        return;
+    case 1:
+        status = logText = Fmt("Can't connect to %s server", name);
+        break;
+    case 2: {
+        if (traderId.load() != 0)
+            return;
+        status = logText = Fmt("Logging on to %s...", name);
+        auto login = std::make_unique<CMsgLogin>();
+        SetField(login->userName, std::string_view(settings->userName, ::strnlen(settings->userName, 19)));
+        SetField(login->password, std::string_view(password).substr(0, 19));
+        SetField(login->version, kVersion);
+        login->request = 1;
+        PostToMain(WM_MAIN_USER, std::string());
+        PostToMain(WM_MAIN_ACCOUNT, std::string());
+        {
+            std::lock_guard<std::mutex> textGuard(textLock);
+            userName.clear();
+        }
+        SendMsg(MakeMessagePtr(login.release()), kind);
+        if (kind == CONNECTION_ORDER)
+            orderLoginPending.store(1);
+        else if (kind == CONNECTION_DATA)
+            dataLoginPending.store(1);
+        else if (kind == CONNECTION_CHART)
+            chartLoginPending.store(1);
+        SetStatus(status);
+        WriteLog(logText);
+        AddStatusText(logText, FALSE);
+        return;
+    }
+    case 3:
+        status = "Closed";
+        logText = Fmt("Connection to %s server is closed", name);
+        break;
+    case 4:
+        status = logText = Fmt("Error in %s server", name);
+        break;
+    default:
+        return;
+    }
+
+    // States 1, 3 and 4: the whole session drops and fails over to the next address.
+    SetStatus(status);
+    WriteLog(logText);
+    AddStatusText("Disconnected.", FALSE);
+    AddStatusText(logText, TRUE);
+    CSessionServerThread* thread = liveServerThread.load();
+    if (thread)
+        thread->CloseSockets();
+    orderLoginPending.store(0);
+    dataLoginPending.store(0);
+    chartLoginPending.store(0);
+    traderId.store(0);
+    loginTraderId.store(0);
+    loggedIn.store(false);
+    ResetEntitlements();
+    g_serverTime.store(0);
+    if (thread) {
+        if (!thread->IsMulticast())
+            thread->DropAllMemberships();
+        thread->ClearGroupMaps();
+    }
+    RecreateStores();
+    if (firstLoginDone.load())
+        reloginPending.store(1);
+    AddStatusText("Failover Connection and Authentication Process...", TRUE);
+
+    const int32_t count = failoverCount.load();
+    const int index = count < 3 ? count : count % 3;
+    if (index == 2 && count >= 8) {
+        // The question is asked on the interface thread; this thread goes on without waiting.
+        PostToUi([this] { AskRetryAllFailed(); });
+        return;
+    }
+    FailoverReconnect(index);
+}
+
+void Client::FailoverReconnect(int index)
+{
+    // Index 0 takes address 2, index 1 address 3, index 2 address 1.
+    const int address = index == 0 ? 1 : index == 1 ? 2 : 0;
+    const CONNECTION_SETTINGS& c = settings->connection;
+    const std::string host = c.serverAddress[address];
+    const int dataPort = static_cast<int>(c.dataPort[address]);
+    const int orderPort = static_cast<int>(c.orderPort[address]);
+    const int chartPort = static_cast<int>(c.chartPort[0]);
+    CSessionServerThread* thread = liveServerThread.load();
+    if (!thread)
+        return;
+    if (thread->IsServerThread()) {
+        thread->ConnectSockets(host, dataPort, host, orderPort, host, chartPort);
+    } else {
+        asio::post(thread->Context(), [thread, host, dataPort, orderPort, chartPort] {
+            thread->ConnectSockets(host, dataPort, host, orderPort, host, chartPort);
+        });
+    }
+    char line[300];
+    std::snprintf(line, sizeof(line), "Failover to Ostrelle < %s:%d,%d >", host.c_str(), dataPort, orderPort);
+    WriteLog(line);
+    AddStatusText(line, FALSE);
+    if (failoverCount.load() < 8)
+        failoverCount.fetch_add(1);
+}
+
+void Client::AskRetryAllFailed()
+{
+    CSessionServerThread* thread = liveServerThread.load();
+    if (!thread || thread->HasEnded())
+        return;
+    const int answer = MessageBox(mainWindow, "All Ostrelle Connections Failed!\nDo you wish to retry?",
+                                  std::string(), MB_YESNO | MB_ICONSTOP);
+    if (answer != IDYES)
+        return;
+    // The session may have moved on while the question was open (a new connect, a shutdown).
+    if (thread != liveServerThread.load() || thread->HasEnded())
+        return;
+    CSingleLock lock(objectLock);
+    failoverCount.store(-1);
+    FailoverReconnect(2);
+}
+
+void Client::OnLoginReply(const CMsgLogin& reply, int kind)
+{
+    std::atomic<int32_t>* pending = kind == CONNECTION_ORDER ? &orderLoginPending
+                                    : kind == CONNECTION_DATA ? &dataLoginPending
+                                    : kind == CONNECTION_CHART ? &chartLoginPending
+                                                               : nullptr;
+    if (!pending || pending->load() == 0)
+        return;
+    pending->store(0);
+
+    if (kind == CONNECTION_CHART) {
+        if (reply.result == 0)
+            chartLoggedIn.store(1);
+        if (reply.result != 5)
+            return;
+    }
+
+    const std::string text(FieldText(reply.replyText));
+    const bool multicast = liveServerThread.load() && liveServerThread.load()->IsMulticast();
+    auto fail = [&](const std::string& status, const std::string& logLine, const std::string& center, bool show) {
+        SetStatus(status);
+        WriteLog(logLine);
+        AddStatusText(center, show);
+        if (mainWindow)
+            mainWindow->PostMessage(WM_MAIN_ENABLE_CONNECT, 1, 0);
+        pending->store(1);
+        if (CSessionServerThread* thread = liveServerThread.load())
+            thread->PostQuit();
+    };
+
+    switch (reply.result) {
+    case 0:
+        break;
+    case 1:
+        fail("Invalid Login", "--> Login: bad user name or password", "--> Login: bad user name or password", false);
+        return;
+    case 2:
+        fail("Wrong version", "--> Login: bad client version", "--> Login: bad client version", true);
+        return;
+    case 3:
+        fail(text, Fmt("--> Login: %s", text), text, true);
+        return;
+    case 4:
+        fail("Not Entitle", "--> Login: Not Entitle", "Not Entitle", true);
+        return;
+    case 5:
+        if (text.empty()) {
+            fail("No Server IP", "--> Login: No Server IP", "No Server IP", true);
+            return;
+        }
+        {
+            SetMainStatusText(text);
+            const CONNECTION_SETTINGS& c = settings->connection;
+            const int port = kind == CONNECTION_ORDER ? static_cast<int>(c.orderPort[0])
+                             : kind == CONNECTION_DATA ? static_cast<int>(c.dataPort[0])
+                                                       : static_cast<int>(c.chartPort[0]);
+            if (CSessionServerThread* thread = liveServerThread.load())
+                thread->PostReconnect(kind, text, port);
+        }
+        return;
+    default:
+        return;
+    }
+
+    // Code 0: the session is logged in once both the order and the data connection have answered.
+    if (orderLoginPending.load() || dataLoginPending.load())
+        return;
+    const std::string user(FieldText(reply.userName));
+    {
+        std::lock_guard<std::mutex> lock(textLock);
+        userName = user;
+    }
+    AddStatusText("Authenticated.", FALSE);
+    SetStatus(multicast ? "Connected (m)" : "Connected");
+    AddStatusText(multicast ? "Connected (m)." : "Connected.", FALSE);
+    PostToMain(WM_MAIN_USER, user);
+    traderId.store(reply.userId);
+    loginTraderId.store(reply.userId);
+    accountListText = std::string(FieldText(reply.accounts));
+    SetTraderAccounts(accountListText);
+    PostToMain(WM_MAIN_ACCOUNT, settings->layout.trading.defaultAccount);
+    WriteLog(Fmt("Set Trader Accounts Window : account %s", settings->layout.trading.defaultAccount));
+    SetEntitlements(reply.userText4, sizeof(reply.userText4));
+    if (reply.serverId == 1) {
+        std::string url = text;
+        while (!url.empty() && url.back() == ' ')
+            url.pop_back();
+        std::lock_guard<std::mutex> lock(textLock);
+        upgradeUrl = url;
+        upgradeAvailable = url.empty() ? 0 : 1;
+        upgradeDebugFiles = !url.empty() && reply.orderId == 1 ? 1 : 0;
+    }
+    loggedIn.store(true);
+    if (mainWindow)
+        mainWindow->PostMessage(WM_CONNECTION_STATE, 1, 0);
+    else
+        PostToUi([this] { OnLoggedIn(); });
+    if (mainWindow) {
+        mainWindow->SetTimer(kTimerPing, 2500);
+        pingTimer = kTimerPing;
+    }
+    if (CSessionServerThread* thread = liveServerThread.load())
+        thread->StoreLocalAddress();
+}
+
+void Client::SetTraderAccounts(const std::string& text)
+{
+    if (text.empty())
+        return;
+    std::vector<std::string> pieces = SplitStdString(text, "~");
+    if (pieces.empty())
+        return;
+    std::string first = pieces.front();
+    size_t a = first.find_first_not_of(' ');
+    size_t b = first.find_last_not_of(' ');
+    first = a == std::string::npos ? std::string() : first.substr(a, b - a + 1);
+    if (first.empty())
+        return;
+    // Written on the network thread while the interface thread may read it: the account text is
+    // only replaced here, before the logged-in message reaches the interface thread.
+    settings->layout.trading.defaultAccount = first;
+    WriteLog(Fmt("Set Trader Accounts : account %s", first));
+}
+
+void Client::OnLoggedIn()
+{
+    if (firstLoginDone.load() && !reloginPending.load())
+        return;
+    if (reloginPending.load()) {
+        std::vector<CBaseDlg*> windows;
+        {
+            CSingleLock lock(objectLock);
+            windows.assign(openWindows.begin(), openWindows.end());
+        }
+        for (CBaseDlg* w : windows) {
+            if (!w->IsAlive())
+                continue;
+            switch (w->GetWindowId()) {
+            case WT_LEVEL2:
+            case WT_ECN_BOOK:
+            case WT_PRICE_ALERTS:
+            case WT_STOCK_SORTER:
+            case WT_INDICES:
+                w->Refresh();
+                break;
+            case WT_MARKET_SORTER:
+            case WT_HIGH_LOW:
+                w->SendRequest(1);
+                break;
+            default:
+                break;
+            }
+        }
+    } else {
+        OpenDialogs();
+    }
+    AddStatusText("Finished Connection and Authentication Process.", TRUE);
+    WriteLog("Finished Connection and Authentication Process.");
+    WriteLog("***** Get Executions - Start *****");
+    int32_t lastExecution = 0;
+    if (reloginPending.load()) {
+        CSingleLock lock(executionsLock);
+        if (!executionsById.empty())
+            lastExecution = executionsById.rbegin()->first;
+    }
+    firstLoginDone.store(1);
+    reloginPending.store(0);
+    auto request = std::make_unique<CMsgRequest>();
+    if (settings->connection.showAllExecutions) {
+        request->kind = 1;
+        request->serverId = lastExecution;
+    } else {
+        request->kind = 2;
+    }
+    SendMsg(MakeMessagePtr(request.release()));
+    WriteLog("***** Get Executions - End *****");
+    if (!settings->connection.showAllMarketMoves) {
+        WriteLog("***** Show All Market Move - Start *****");
+        auto subscribe = std::make_unique<CMsgSubscribe>();
+        subscribe->kind = 1;
+        subscribe->subscribe = 0;
+        SendMsg(MakeMessagePtr(subscribe.release()));
+        WriteLog("***** Show All Market Move - End *****");
+    }
+}

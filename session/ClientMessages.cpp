@@ -1,0 +1,336 @@
+// Client: the handler of every received wire message and the dispatch to the windows.
+
+#include "session/Client.h"
+
+#include <cstring>
+
+#include "marketdata/CCommodityCache.h"
+#include "marketdata/CStockCache.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageLog.h"
+#include "protocol/ServiceRecords.h"
+#include "session/CBaseDlg.h"
+#include "session/CSessionServerThread.h"
+#include "session/SessionMessages.h"
+#include "session/SessionTime.h"
+#include "session/WindowKinds.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+// The record when the frame holds all of it, else null: a short frame is never read past its end.
+template <class T>
+const T* As(const CMessage* message)
+{
+    return message->size >= static_cast<int32_t>(sizeof(T)) ? static_cast<const T*>(message) : nullptr;
+}
+
+// Level 2 feeds that need an entitlement, with the flag index.
+int Level2FeedEntitlement(int32_t feed)
+{
+    switch (feed) {
+    case 11: return 0;
+    case 1: return 2;
+    case 31: return 3;
+    case 9: return 4;
+    case 8: return 5;
+    case 76: return 6;
+    case 55: return 7;
+    default: return -1;
+    }
+}
+
+// Types 202..298 whose records carry the user part (all but the risk report).
+bool HasUserPart(const CMessage* message)
+{
+    return message->type != M_RISK_PNL && message->size >= kUserMessageSize;
+}
+
+}  // namespace
+
+void Client::OnServerMessage(const CMessage* constMessage, int kind)
+{
+    // The frame is the server thread's own buffer for the length of this call; the cache completes
+    // records in place (a snapshot takes the updates that waited for it).
+    CMessage* message = const_cast<CMessage*>(constMessage);
+    if (!message || message->size < kMessageHeaderSize)
+        return;
+    if (kind == CONNECTION_MULTICAST)
+        udpBytes.fetch_add(static_cast<uint32_t>(message->size) + 4, std::memory_order_relaxed);
+    else
+        tcpBytes.fetch_add(static_cast<uint32_t>(message->size), std::memory_order_relaxed);
+
+    const int32_t type = message->type;
+    if (type == M_PING)
+        return;
+    if (type == M_TIME) {
+        const CMsgTime* time = As<CMsgTime>(message);
+        if (!time)
+            return;
+        CSingleLock lock(objectLock);
+        g_serverTime.store(static_cast<int64_t>(time->serverTime));
+        SweepLevel2Subscriptions(settings->unsubscribeExpiration);
+        return;
+    }
+
+    CSingleLock lock(objectLock);
+    if (logMessages.load(std::memory_order_relaxed) && (type != M_EXECUTION || ordersSent.load())) {
+        if (FormatMessageLogLine(message, kLogDirectionReceived, logText))
+            WriteLog(logText);
+    }
+    if (type == M_LEVEL2) {
+        const int index = Level2FeedEntitlement(message->market);
+        if (index >= 0) {
+            std::lock_guard<std::mutex> textGuard(textLock);
+            if (!entitlementFlags[index])
+                return;
+        }
+    }
+
+    // Other traders' order traffic goes only to the windows that watch other traders.
+    if (type > kFirstOrderSideType && type <= kLastOrderSideType && HasUserPart(message)) {
+        const auto* user = static_cast<const CUserMessage*>(static_cast<const CMessage*>(message));
+        if (user->userId != traderId.load()) {
+            for (CBaseDlg* w : openWindows)
+                if (w->IsAlive() && !w->IsClosing() && w->GetWindowId() == WT_TRADER_VIEW)
+                    w->OnMessage(message);
+            if (type == M_RISK)
+                if (const CMsgRisk* risk = As<CMsgRisk>(message))
+                    StoreRiskRecord(*risk);
+            return;
+        }
+    }
+    // Locate traffic never reaches the cache or the windows.
+    if (message->market == 44 && type >= kFirstOrderSideType && type <= kLastOrderSideType)
+        return;
+
+    std::shared_ptr<CStockCache> cache;
+    std::shared_ptr<CCommodityCache> store;
+    {
+        std::lock_guard<std::mutex> cacheGuard(cacheLock);
+        cache = stockCache;
+        store = commodityStore;
+    }
+    if (cache) {
+        CSessionServerThread* thread = liveServerThread.load();
+        cache->UpdateFromMessage(message, thread && thread->IsMulticast() ? TRUE : FALSE);
+    }
+    if (store)
+        store->OnMessage(message);
+
+    bool dispatch = true;
+    switch (type) {
+    case M_SYMBOL_DATA: {
+        const uint32_t count = symbolDataCount.fetch_add(1) + 1;
+        const std::string symbol(message->Symbol());
+        char line[128];
+        std::snprintf(line, sizeof(line), "Received symbol data for %s (%u).", symbol.c_str(), count);
+        AddStatusText(line, FALSE);
+        bool awaited = false;
+        {
+            std::lock_guard<std::mutex> textGuard(textLock);
+            if (!awaitedSymbol.empty() && strcasecmp(awaitedSymbol.c_str(), symbol.c_str()) == 0) {
+                awaitedSymbol.clear();
+                awaited = true;
+            }
+        }
+        if (awaited)
+            individualSymbolSubEvent.Set();
+        else
+            symbolSubscribeEvent.Set();
+        break;
+    }
+    case M_IMBALANCE:
+        if (const auto* m = As<CMsgImbalance>(message)) {
+            CMsgImbalanceRec rec;
+            rec.FromImbalance(*m);
+            imbalances[std::string(rec.Symbol())] = rec;
+        }
+        break;
+    case M_IMBALANCE_DETAIL:
+        if (const auto* m = As<CMsgImbalanceDetail>(message)) {
+            CMsgImbalanceDetailRec rec;
+            rec.FromImbalanceDetail(*m);
+            imbalancesEx[std::string(rec.Symbol())] = rec;
+        }
+        break;
+    case M_IMBALANCE_REC:
+        if (const auto* m = As<CMsgImbalanceRec>(message))
+            imbalances[std::string(m->Symbol())] = *m;
+        break;
+    case M_IMBALANCE_DETAIL_REC:
+        if (const auto* m = As<CMsgImbalanceDetailRec>(message))
+            imbalancesEx[std::string(m->Symbol())] = *m;
+        break;
+    case M_INDICATION:
+        if (const auto* m = As<CMsgIndication>(message)) {
+            CMsgIndicationRec rec;
+            rec.FromIndication(*m);
+            indications.push_back(rec);
+        }
+        break;
+    case M_INDICATION_REC:
+        if (const auto* m = As<CMsgIndicationRec>(message))
+            indications.push_back(*m);
+        break;
+    case M_SECURITY_STATUS:
+        if (const auto* m = As<CMsgSecurityStatus>(message)) {
+            CMsgSecurityStatusRec rec;
+            rec.FromSecurityStatus(*m);
+            securityStatus.push_back(rec);
+        }
+        break;
+    case M_SECURITY_STATUS_REC:
+        if (const auto* m = As<CMsgSecurityStatusRec>(message))
+            securityStatus.push_back(*m);
+        break;
+    case M_LOGIN:
+        if (const auto* m = As<CMsgLogin>(message))
+            OnLoginReply(*m, kind);
+        else
+            dispatch = false;
+        break;
+    case M_CANCEL: {
+        const auto* m = As<CMsgCancel>(message);
+        dispatch = false;
+        if (m && m->status == 3) {
+            CSingleLock guard(cancelsLock);
+            // A cancel the session already has is not shown again.
+            if (cancelsById.emplace(m->serverId, std::make_unique<CMsgCancel>(*m)).second)
+                dispatch = true;
+        }
+        break;
+    }
+    case M_EXECUTION: {
+        const auto* m = As<CMsgExecution>(message);
+        dispatch = false;
+        if (!m)
+            break;
+        if (m->quantity > 0) {
+            CSingleLock guard(executionsLock);
+            if (executionsById.emplace(m->executionId, std::make_unique<CMsgExecution>(*m)).second)
+                dispatch = true;
+        } else {
+            char line[200];
+            std::snprintf(line, sizeof(line), "ERROR ALERT: execution msg of %d shares of %s rec'd.", m->quantity,
+                          std::string(m->Symbol()).c_str());
+            AddStatusText(line, TRUE);
+        }
+        break;
+    }
+    case M_ACCOUNT:
+        linkTraderEvent.Set();
+        break;
+    case M_RISK:
+        if (const auto* m = As<CMsgRisk>(message))
+            StoreRiskRecord(*m);
+        break;
+    case M_ORDER_STATUS:
+        if (const auto* m = As<CMsgOrderStatus>(message))
+            OnOrderStatus(*m);
+        break;
+    case M_RECORD_LIST:
+        OnRecordList(message);
+        break;
+    case M_NEWS_HEADLINE:
+        dispatch = IsNewsSourceEntitled(message);
+        break;
+    default:
+        break;
+    }
+    if (dispatch)
+        Dispatch(message);
+}
+
+void Client::Dispatch(const CMessage* message)
+{
+    const int32_t type = message->type;
+    const std::string_view symbol = message->Symbol();
+    if (type == M_LEVEL1 || type == M_TRADE || type == M_INFO) {
+        auto range = level1Subscribers.equal_range(symbol);
+        for (auto it = range.first; it != range.second; ++it) {
+            CBaseDlg* w = it->second;
+            if (w && w->IsAlive() && w->AcceptsMessage(type))
+                w->OnMessage(message);
+        }
+        if (type == M_TRADE) {
+            auto books = level2Subscribers.equal_range(symbol);
+            for (auto it = books.first; it != books.second; ++it) {
+                CBaseDlg* w = it->second;
+                if (w && w->IsAlive() && w->GetWindowId() == WT_ECN_BOOK)
+                    w->OnMessage(message);
+            }
+        }
+        return;
+    }
+    if (type == M_LEVEL2) {
+        auto range = level2Subscribers.equal_range(symbol);
+        for (auto it = range.first; it != range.second; ++it) {
+            CBaseDlg* w = it->second;
+            if (w && w->IsAlive() && w->AcceptsMessage(type))
+                w->OnMessage(message);
+        }
+        return;
+    }
+    for (CBaseDlg* w : openWindows)
+        if (w && w->IsAlive() && w->AcceptsMessage(type))
+            w->OnMessage(message);
+}
+
+void Client::OnRecordList(const CMessage* message)
+{
+    const auto* list = As<CMsgRecordList>(message);
+    if (!list)
+        return;
+    // Only the entries that both the count and the frame's size vouch for.
+    const int32_t count = list->UsableCount();
+    CSingleLock lock(riskLock);
+    for (int32_t i = 0; i < count; ++i)
+        if (const LIST_ENTRY_RECORD* entry = list->Entry(i))
+            adminTraders.push_back(*entry);
+}
+
+void Client::StoreRiskRecord(const CMsgRisk& record)
+{
+    CSingleLock lock(riskLock);
+    for (auto it = riskRecords.begin(); it != riskRecords.end(); ++it) {
+        if (it->userId == record.userId) {
+            riskRecords.erase(it);
+            break;
+        }
+    }
+    riskRecords.push_back(record);
+}
+
+bool Client::IsNewsSourceEntitled(const CMessage* message) const
+{
+    if (message->size < 40)
+        return false;
+    int32_t source = 0;
+    std::memcpy(&source, reinterpret_cast<const char*>(message) + 36, sizeof(source));
+    // Source number to entitlement index.
+    static constexpr int kIndex[12] = {-1, 10, 9, 9, 9, 9, 11, 13, 13, 15, 14, 12};
+    if (source < 1 || source > 11)
+        return false;
+    std::lock_guard<std::mutex> lock(textLock);
+    return entitlementFlags[kIndex[source]] != 0;
+}
+
+void Client::OnOrderStatus(const CMsgOrderStatus& status)
+{
+    if (status.status != 3)
+        return;
+    char text[512];
+    std::snprintf(text, sizeof(text), "%s/%ld   %s:   %s", std::string(FieldText(status.reference)).c_str(),
+                  static_cast<long>(status.serverId), std::string(status.Symbol()).c_str(),
+                  std::string(FieldText(status.statusText)).c_str());
+    // Shown in the message center, which the interface thread makes when there is none; this thread
+    // does not wait for it.
+    AddStatusText(text, TRUE);
+}
+
+void Client::SetAwaitedSymbol(const std::string& symbol)
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    awaitedSymbol = symbol;
+}

@@ -1,0 +1,207 @@
+// Client: symbol subscriptions, the bulk subscription worker and the release of Level 2
+// subscriptions no window needs.
+
+#include "session/Client.h"
+
+#include <set>
+
+#include "protocol/DataRecords.h"
+#include "session/CBaseDlg.h"
+#include "session/SessionTime.h"
+#include "session/WindowKinds.h"
+
+namespace {
+
+// The registry entry may only name a window that exists and is not being closed; the check and the
+// insertion happen under the object lock, which the unregistration of a closing window also holds.
+bool MayRegister(CBaseDlg* window)
+{
+    return CBaseDlg::IsLiveObject(window) && !window->IsClosing();
+}
+
+}  // namespace
+
+BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int flags)
+{
+    // The symbol as the header keeps it: at most 15 characters, trimmed, upper case.
+    CMessage key;
+    key.SetSymbol(symbolIn);
+    const std::string symbol(key.Symbol());
+    const bool level2 = (flags & kSubscribeLevel2) != 0;
+    std::string note;
+    {
+        CSingleLock objectGuard(objectLock);
+        CSingleLock guard(subscriptionLock);
+        auto& counts = level2 ? level2Counts : level1Counts;
+        auto it = counts.find(symbol);
+        if (it == counts.end()) {
+            counts.emplace(symbol, 1);
+            char line[128];
+            std::snprintf(line, sizeof(line), level2 ? "L2 Subscribed Symbol \"%s\" (%d)." : "L1 Subscribed Symbol \"%s\" (%d).",
+                          symbol.c_str(), static_cast<int>(counts.size()));
+            note = line;
+        } else {
+            ++it->second;
+        }
+        if (window && MayRegister(window)) {
+            auto& registry = level2 ? level2Subscribers : level1Subscribers;
+            auto range = registry.equal_range(symbol);
+            bool present = false;
+            for (auto r = range.first; r != range.second; ++r)
+                present = present || r->second == window;
+            if (!present)
+                registry.emplace(symbol, window);
+        }
+    }
+    if (!note.empty())
+        AddStatusText(note, FALSE);
+    SendSubscribe(symbol, 1, 0, flags);
+    return TRUE;
+}
+
+void Client::SendSubscribe(const std::string& symbol, int subscribe, int, int flags)
+{
+    auto message = std::make_unique<CMsgSubscribe>();
+    message->SetSymbol(symbol);
+    message->subscribe = subscribe;
+    message->kind = 0;
+    message->flags = flags;
+    SendMsg(MakeMessagePtr(message.release()));
+}
+
+void Client::SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window)
+{
+    // Map order, one entry per symbol, as the worker subscribes them.
+    std::map<std::string, CBaseDlg*> unique;
+    for (const std::string& s : symbols)
+        unique.emplace(s, window);
+    std::vector<std::pair<std::string, CBaseDlg*>> list(unique.begin(), unique.end());
+    std::lock_guard<std::mutex> lock(workersLock);
+    if (clientDeletedEvent.IsSet())
+        return;
+    workers.emplace_back([this, list = std::move(list)]() mutable { SubscribeWorker(std::move(list)); });
+}
+
+void Client::SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list)
+{
+    CNamedEvent subscribed("SymbolSubscribeEvent");
+    CNamedEvent deleted("ClientDeletedEvent");
+    symbolDataCount.store(0);
+    char line[200];
+    if (!list.empty()) {
+        std::snprintf(line, sizeof(line), "Subscribing to %d symbols...", static_cast<int>(list.size()));
+        AddStatusText(line, FALSE);
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        Client* client = g_client.load();
+        if (!client || deleted.IsSet())
+            return;
+        CBaseDlg* window = list[i].second;
+        // A window closed since the list was made is not subscribed again.
+        bool gone = false;
+        if (window) {
+            CSingleLock guard(objectLock);
+            gone = !MayRegister(window);
+        }
+        if (!gone)
+            client->Subscribe(list[i].first, window, 0, kSubscribeLevel1);
+        if (i + 1 == list.size())
+            break;
+        subscribed.Reset();
+        const int result = CNamedEvent::WaitAny({&subscribed, &deleted}, 1000);
+        if (result == 1)
+            return;
+        if (result == CNamedEvent::kTimeout) {
+            std::snprintf(line, sizeof(line), "Subscribe timed out for symbol %s.", list[i].first.c_str());
+            AddStatusText(line, FALSE);
+        }
+    }
+    subscribed.Reset();
+    if (CNamedEvent::WaitAny({&subscribed, &deleted}, 5000) == 1)
+        return;
+    if (!list.empty()) {
+        std::snprintf(line, sizeof(line), "Done receiving symbol data (%u received).", symbolDataCount.load());
+        AddStatusText(line, FALSE);
+    }
+}
+
+void Client::SweepLevel2Subscriptions(int64_t seconds)
+{
+    CSingleLock lock(objectLock);
+    const int64_t now = SessionNow();
+    if (now - sessionStart < seconds)
+        return;
+    sessionStart = now;
+    std::set<std::string, std::less<>> needed;
+    std::vector<std::string> symbols;
+    for (CBaseDlg* w : openWindows) {
+        if (!w->IsAlive())
+            continue;
+        switch (w->GetWindowId()) {
+        case WT_LEVEL2:
+        case WT_ECN_BOOK:
+        case WT_NYSE_OPEN_BOOK:
+        case WT_PERSONAL_TICKER:
+        case WT_TICKER:
+            symbols.clear();
+            w->CollectLevel2Symbols(symbols);
+            needed.insert(symbols.begin(), symbols.end());
+            break;
+        default:
+            break;
+        }
+    }
+    std::vector<std::string> released;
+    {
+        CSingleLock guard(subscriptionLock);
+        for (auto it = level2Counts.begin(); it != level2Counts.end();) {
+            if (needed.count(it->first)) {
+                ++it;
+                continue;
+            }
+            released.push_back(it->first);
+            level2Subscribers.erase(it->first);
+            it = level2Counts.erase(it);
+        }
+    }
+    for (const std::string& symbol : released) {
+        SendSubscribe(symbol, 0, 0, kSubscribeLevel2);
+        char line[128];
+        std::snprintf(line, sizeof(line), "L2 Unsubscribed Symbol %s (%d).", symbol.c_str(),
+                      static_cast<int>(level2Counts.size()));
+        WriteLog(line);
+        AddStatusText(line, FALSE);
+    }
+}
+
+bool Client::FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1)
+{
+    CSingleLock lock(objectLock);
+    const SymbolWindows& registry = level1 ? level1Subscribers : level2Subscribers;
+    auto range = registry.equal_range(symbol);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == window)
+            return true;
+    return false;
+}
+
+void Client::CopyL1SubscriptionMap(std::map<std::string, int32_t>& out)
+{
+    CSingleLock lock(subscriptionLock);
+    out.clear();
+    out.insert(level1Counts.begin(), level1Counts.end());
+}
+
+void Client::CopyL2SubscriptionMap(std::map<std::string, int32_t>& out)
+{
+    CSingleLock lock(subscriptionLock);
+    out.clear();
+    out.insert(level2Counts.begin(), level2Counts.end());
+}
+
+void Client::ClearSubscriptionCounts()
+{
+    CSingleLock lock(subscriptionLock);
+    level1Counts.clear();
+    level2Counts.clear();
+}

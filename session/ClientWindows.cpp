@@ -1,0 +1,362 @@
+// Client: the window factory, the open-window registry, closing windows and the status-text channel
+// to the message center.
+
+#include "session/Client.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/UiThread.h"
+#include "session/CBaseDlg.h"
+#include "session/CMainDlg.h"
+#include "session/CSessionServerThread.h"
+#include "session/SessionMessages.h"
+#include "session/WindowKinds.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+
+std::string Hex(const void* p)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
+    return text;
+}
+
+}  // namespace
+
+BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
+{
+    const uint32_t type = record.windowId;
+    switch (type) {
+    case WT_BASKET_MANAGER:
+    case WT_INDEX_ARB:
+    case WT_GO_FLAT:
+    case WT_REPLACE:
+        if (CBaseDlg* existing = FindDialog(type)) {
+            existing->ShowWindow(SW_SHOWNORMAL);
+            existing->SetForegroundWindow();
+            return FALSE;
+        }
+        break;
+    case WT_MESSAGE_CENTER: {
+        CBaseDlg* center = nullptr;
+        {
+            CSingleLock lock(objectLock);
+            center = messageCenter;
+        }
+        if (center) {
+            if (record.windowRect.bottom != record.windowRect.top)
+                center->MoveWindow(record.windowRect, TRUE);
+            return TRUE;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    const WINDOW_KIND* kind = FindWindowKind(type);
+    if (!kind) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "Unknown window ID: %d", static_cast<int>(type));
+        lastError = text;
+        return FALSE;
+    }
+    if (kind->entitlement >= 0 && !GetEntitlement(kind->entitlement))
+        return FALSE;
+    WindowMaker maker = FindWindowMaker(type);
+    if (!maker) {
+        char text[128];
+        std::snprintf(text, sizeof(text), "Window type %d (%s) is not available.", static_cast<int>(type),
+                      kind->className);
+        lastError = text;
+        WriteLog(text);
+        return FALSE;
+    }
+    CBaseDlg* window = maker(this, record, kind->arg);
+    if (!window)
+        return FALSE;
+    if (!window->Create(type)) {
+        // Never shown, never registered: the object is freed here.
+        char text[128];
+        std::snprintf(text, sizeof(text), "Window type %d (%s) could not be created.", static_cast<int>(type),
+                      kind->className);
+        lastError = text;
+        WriteLog(text);
+        delete window;
+        return FALSE;
+    }
+    if (mainWindow)
+        mainWindow->CheckWindowMenuItem(WindowMenuId(type, record.windowType), true);
+    window->ShowWindow(type == WT_INDEX_ARB && !show ? SW_HIDE : SW_SHOWNORMAL);
+    {
+        CSingleLock lock(objectLock);
+        openWindows.push_back(window);
+        if (type == WT_MESSAGE_CENTER) {
+            messageCenter = window;
+            messageCenterOpen.store(true);
+        }
+        if (type == WT_TICKER)
+            tickerOpen.store(true);
+        else if (type == WT_PERSONAL_TICKER)
+            personalTickerOpen.store(true);
+        else if (type == WT_CHART || type == WT_TIME_SALES)
+            chartData.store(true);
+        bool present = false;
+        auto range = windowRegistry.equal_range(type);
+        for (auto it = range.first; it != range.second; ++it)
+            present = present || it->second == window;
+        if (!present)
+            windowRegistry.emplace(type, window);
+    }
+    LogOpenWindowCount();
+    WINDOW_SETTINGS* copy = window->GetSettings();
+    if (copy && copy->windowRect.left == 0 && copy->windowRect.right == 0)
+        window->GetWindowRect(&copy->windowRect);
+    return TRUE;
+}
+
+BOOL Client::OpenDialogs()
+{
+    WriteLog("***** Open Dialogs - Start *****");
+    layoutOpened.store(1);
+    {
+        CSingleLock lock(objectLock);
+        const WINDOW_SETTINGS_ARRAY layout = settings->layout.windows;
+        bool priceAlertsOpened = false;
+        for (const WINDOW_SETTINGS& record : layout) {
+            if (record.windowId == WT_DISPERSION)
+                continue;
+            if (record.windowId == WT_PRICE_ALERTS) {
+                if (priceAlertsOpened)
+                    continue;
+                priceAlertsOpened = true;
+            }
+            CreateDialog(record, TRUE);
+        }
+    }
+    LogOpenWindowCount();
+    WriteLog("***** Open Dialogs - End *****");
+    return TRUE;
+}
+
+void Client::AddDialog(CBaseDlg* window)
+{
+    if (!window)
+        return;
+    {
+        CSingleLock lock(objectLock);
+        openWindows.push_back(window);
+    }
+    LogOpenWindowCount();
+}
+
+void Client::CloseAllDialogs()
+{
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        if (layoutOpened.load())
+            settings->layout.windows.clear();
+        level1Subscribers.clear();
+        level2Subscribers.clear();
+        windowRegistry.clear();
+        windows.assign(openWindows.begin(), openWindows.end());
+        openWindows.clear();
+        for (CBaseDlg* w : windows)
+            w->MarkClosing();
+        messageCenter = nullptr;
+        messageCenterOpen.store(false);
+        tickerOpen.store(false);
+        personalTickerOpen.store(false);
+        chartData.store(false);
+    }
+    // Destroyed outside the lock: nothing can reach them any more. Each appends its settings record
+    // to the layout as it goes, so the layout keeps the order of the open-window list.
+    for (CBaseDlg* w : windows) {
+        if (w->IsAlive()) {
+            w->SetSaveSettingsOnDestroy(true);
+            w->DestroyWindow();
+        }
+    }
+}
+
+void Client::PostDeleteDialog(CBaseDlg* window)
+{
+    if (!window)
+        return;
+    CSessionServerThread* thread = liveServerThread.load();
+    if (thread && !thread->HasEnded() && !thread->IsServerThread()) {
+        thread->PostDeleteDialog(window);
+        return;
+    }
+    // No server thread to do it (not connected, or the login failed): unregister here.
+    DeleteDialog(window);
+}
+
+void Client::UnregisterLocked(CBaseDlg* window)
+{
+    auto it = std::find(openWindows.begin(), openWindows.end(), window);
+    if (it == openWindows.end())
+        return;
+    openWindows.erase(it);
+    window->MarkClosing();
+    {
+        CSingleLock guard(subscriptionLock);
+        for (SymbolWindows* registry : {&level1Subscribers, &level2Subscribers}) {
+            for (auto s = registry->begin(); s != registry->end();) {
+                if (s->second == window) {
+                    WriteLog("Erase Dialog In Subscriptions MultiMap dialog " + Hex(window));
+                    s = registry->erase(s);
+                } else {
+                    ++s;
+                }
+            }
+        }
+    }
+    for (auto r = windowRegistry.begin(); r != windowRegistry.end();) {
+        if (r->second == window) {
+            WriteLog("Erase Dialog In Open Dialogs MultiMap dialog " + Hex(window));
+            r = windowRegistry.erase(r);
+        } else {
+            ++r;
+        }
+    }
+    if (messageCenter == window) {
+        messageCenter = nullptr;
+        messageCenterOpen.store(false);
+    }
+    const uint32_t type = window->GetWindowId();
+    auto anyOf = [&](std::initializer_list<uint32_t> types) {
+        for (CBaseDlg* w : openWindows)
+            if (std::find(types.begin(), types.end(), w->GetWindowId()) != types.end())
+                return true;
+        return false;
+    };
+    if (type == WT_TICKER)
+        tickerOpen.store(false);
+    else if (type == WT_PERSONAL_TICKER && !anyOf({WT_PERSONAL_TICKER}))
+        personalTickerOpen.store(false);
+    else if ((type == WT_CHART || type == WT_TIME_SALES) && !anyOf({WT_CHART, WT_TIME_SALES}))
+        chartData.store(false);
+}
+
+void Client::DeleteDialog(void* pointer)
+{
+    auto* window = static_cast<CBaseDlg*>(pointer);
+    if (!window)
+        return;
+    CSingleLock lock(objectLock);
+    UnregisterLocked(window);
+    // Only an object that still exists is told to go (an unregistered pointer may be stale).
+    CBaseDlg::WithLiveObject(window, [window] {
+        window->MarkClosing();
+        if (window->IsAlive())
+            window->PostMessage(WM_DESTROY, 0, 0);
+    });
+    LogOpenWindowCount();
+}
+
+void Client::ForgetWindow(CBaseDlg* window)
+{
+    CSingleLock lock(objectLock);
+    UnregisterLocked(window);
+}
+
+CBaseDlg* Client::FindDialog(uint32_t type, int)
+{
+    CSingleLock lock(objectLock);
+    auto it = windowRegistry.find(type);
+    return it == windowRegistry.end() ? nullptr : it->second;
+}
+
+CBaseDlg* Client::FindLastDialog(uint32_t type)
+{
+    CSingleLock lock(objectLock);
+    auto range = windowRegistry.equal_range(type);
+    CBaseDlg* last = nullptr;
+    for (auto it = range.first; it != range.second; ++it)
+        last = it->second;
+    return last;
+}
+
+bool Client::IsDialogRegistered(uint32_t type, CBaseDlg* window)
+{
+    CSingleLock lock(objectLock);
+    auto range = windowRegistry.equal_range(type);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == window)
+            return true;
+    return false;
+}
+
+size_t Client::GetOpenWindowCount()
+{
+    CSingleLock lock(objectLock);
+    return openWindows.size();
+}
+
+void Client::LogOpenWindowCount()
+{
+    if (!UiThread::IsCurrent()) {
+        PostToUi([this] { LogOpenWindowCount(); });
+        return;
+    }
+    int total = 1, visible = mainWindow && mainWindow->IsWindowVisible() && !mainWindow->IsIconic() ? 1 : 0;
+    {
+        CSingleLock lock(objectLock);
+        for (CBaseDlg* w : openWindows) {
+            if (!w->IsAlive())
+                continue;
+            ++total;
+            if (w->IsWindowVisible() && !w->IsIconic())
+                ++visible;
+        }
+    }
+    char text[128];
+    std::snprintf(text, sizeof(text), "- Open Windows: %d (%d Visible / %d Hidden).", total, visible, total - visible);
+    AddStatusText(text, FALSE);
+}
+
+void Client::AddStatusText(const std::string& text, int show)
+{
+    // Without a message center a quiet line goes nowhere: nothing to post.
+    if (!show && !messageCenterOpen.load(std::memory_order_relaxed))
+        return;
+    if (UiThread::IsCurrent()) {
+        DeliverStatusText(text, show);
+        return;
+    }
+    PostToUi([this, text, show] { DeliverStatusText(text, show); });
+}
+
+void Client::DeliverStatusText(const std::string& text, int show)
+{
+    // Interface thread: the only thread that deletes windows, so the pointer stays good here.
+    CBaseDlg* center = nullptr;
+    {
+        CSingleLock lock(objectLock);
+        center = messageCenter;
+    }
+    if (!center) {
+        if (!show)
+            return;
+        WINDOW_SETTINGS record;
+        record.windowId = WT_MESSAGE_CENTER;
+        if (!CreateDialog(record, FALSE))
+            return;
+        CSingleLock lock(objectLock);
+        center = messageCenter;
+        if (!center)
+            return;
+    }
+    messageCenterOpen.store(true);
+    auto message = std::make_unique<CMsgText>();
+    SetField(message->text, std::string_view(text).substr(0, 511));
+    center->PostMessage(WM_STATUS_TEXT, show ? 1 : 0, std::move(message));
+    if (show) {
+        center->ShowWindow(SW_RESTORE);
+        center->BringWindowToTop();
+    }
+}

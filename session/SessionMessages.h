@@ -1,0 +1,28 @@
+#pragma once
+// Private window messages between the session, the main window and the tool windows.
+
+#include "platform/ui/Messages.h"
+
+// To the main window: a login completed (wParam 1).
+constexpr UINT WM_CONNECTION_STATE = 1025;
+// To the message center: wParam unused, lParam a CMsgText* valid during the handler (the message
+// frees it afterwards; the message center copies what it keeps), the show flag in wParam.
+constexpr UINT WM_STATUS_TEXT = 1026;
+// To the main window: timer 70 on (wParam != 0) or off.
+constexpr UINT WM_INDEX_ARB_TIMER = 3027;
+
+// To the main window, posted from any thread with a std::string payload in lParam: the text of its
+// Status box, IP box, User box and Accnt box. Network threads never touch the controls themselves.
+constexpr UINT WM_MAIN_STATUS = WM_APP + 1;
+constexpr UINT WM_MAIN_IP = WM_APP + 2;
+constexpr UINT WM_MAIN_USER = WM_APP + 3;
+constexpr UINT WM_MAIN_ACCOUNT = WM_APP + 4;
+// To the main window: enable (wParam 1) or disable the Connect button.
+constexpr UINT WM_MAIN_ENABLE_CONNECT = WM_APP + 5;
+
+// Timers of the main window.
+constexpr UINT_PTR kTimerSecond = 60;
+constexpr UINT_PTR kTimerPing = 61;
+constexpr UINT_PTR kTimerBlink = 62;
+constexpr UINT_PTR kTimerMain = 69;
+constexpr UINT_PTR kTimerIndexArb = 70;
