@@ -1,0 +1,444 @@
+#include "controls/CFastList.h"
+
+#include "controls/model/ListLayout.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/SysColors.h"
+
+#include <mutex>
+
+namespace {
+constexpr UINT_PTR kRepaintTimer = 1;
+}
+
+CFastList::CFastList() : m_Items(*this)
+{
+    m_Items.Items().reserve(1000);
+}
+
+CFastList::~CFastList()
+{
+    if (IsWindow())
+        KillTimer(kRepaintTimer);
+    delete m_pScrollBar;
+    m_rowDC.SelectObject(static_cast<CBitmap*>(nullptr));
+}
+
+BOOL CFastList::Init(UINT nID, CWnd* pParent, BOOL bScrollBar, BOOL bSorted, int nMaxItems)
+{
+    m_bSorted = bSorted;
+    m_nID = nID;
+    m_nMaxItems = nMaxItems;
+    if (!SubclassDlgItem(nID, pParent))
+        return FALSE;
+    if (bScrollBar) {
+        RECT client;
+        GetClientRect(&client);
+        const int width = GetSystemMetrics(SM_CXVSCROLL);
+        m_pScrollBar = new CScrollBar;
+        m_pScrollBar->Create("", WS_CHILD | WS_VISIBLE | SBS_VERT,
+                             RECT{client.right - width, 0, client.right, client.bottom}, this, 1);
+        m_pScrollBar->EnableWindow(FALSE);
+    }
+    SetTimer(kRepaintTimer, 40);
+    return TRUE;
+}
+
+// --- rows ---
+
+int CFastList::AddItem(CQuickItem* pItem, BOOL bRedraw, BOOL bAtHead)
+{
+    int index;
+    {
+        std::lock_guard hold(m_Items.Lock());
+        ListInsertRule rule;
+        rule.sorted = m_bSorted;
+        rule.ascending = m_bAscending;
+        rule.atHead = bAtHead;
+        rule.maxItems = m_nMaxItems;
+        rule.drop = DropEnd::Tail;
+        index = m_Items.Add(pItem, rule);
+        UpdateScrollBar();
+    }
+    if (bRedraw && index >= 0)
+        Redraw(nullptr, TRUE, index);
+    return index;
+}
+
+void CFastList::DeleteItem(int nIndex, BOOL bRedraw, BOOL bDeleteData)
+{
+    {
+        std::lock_guard hold(m_Items.Lock());
+        // A bad index deletes nothing (no caller could recover from an exception here).
+        if (!m_Items.Delete(nIndex, bDeleteData))
+            return;
+        UpdateScrollBar();
+    }
+    if (bRedraw)
+        Redraw(nullptr, FALSE, nIndex);
+}
+
+void CFastList::DeleteItemByKey(void* pKey, BOOL bRedraw, BOOL bDeleteData)
+{
+    int index;
+    {
+        // Found and deleted under one lock: no other thread can move the row in between.
+        std::lock_guard hold(m_Items.Lock());
+        index = m_Items.DeleteByKey(pKey, bDeleteData);
+        if (index < 0)
+            return;
+        UpdateScrollBar();
+    }
+    if (bRedraw)
+        Redraw(nullptr, FALSE, index);
+}
+
+void CFastList::DeleteAllItems()
+{
+    m_Items.DeleteAll();
+}
+
+int CFastList::FindItem(void* pKey)
+{
+    return m_Items.Find(pKey);
+}
+
+// --- selection ---
+
+BOOL CFastList::GetSelectedItems(std::vector<void*>* pOut)
+{
+    if (m_nSelectMode == 0)
+        return FALSE;
+    std::lock_guard hold(m_Items.Lock());
+    pOut->clear();
+    for (CListItem* item : m_Items.Items())
+        if (item->m_bSelected)
+            pOut->push_back(item->m_pData);
+    return TRUE;
+}
+
+BOOL CFastList::UnselectItems(BOOL bAll, int nIndex, BOOL bRedraw)
+{
+    {
+        std::lock_guard hold(m_Items.Lock());
+        const int count = m_Items.Count();
+        if (count == 0 || (!bAll && (nIndex < 0 || nIndex >= count)))
+            return FALSE;
+        for (int i = 0; i < count; ++i) {
+            if (!bAll && i != nIndex)
+                continue;
+            m_Items.At(i)->m_bSelected = FALSE;
+            m_Items.At(i)->m_crBack = m_crBackground;
+        }
+    }
+    if (bRedraw)
+        Redraw(nullptr, TRUE, -1);
+    return TRUE;
+}
+
+// --- painting ---
+
+void CFastList::Redraw(CDC*, BOOL, int)
+{
+    if (IsInterfaceThread()) {
+        Invalidate(FALSE);
+        return;
+    }
+    m_gate.Request(false);
+}
+
+void CFastList::OnTimer(UINT_PTR id)
+{
+    if (id == kRepaintTimer && m_gate.Tick())
+        Invalidate(FALSE);
+}
+
+RECT CFastList::RowArea() const
+{
+    RECT area;
+    GetClientRect(&area);
+    if (m_bShowHeader)
+        area.top += m_nHeaderHeight;
+    if (m_pScrollBar) {
+        RECT bar;
+        m_pScrollBar->GetWindowRect(&bar);
+        area.right -= bar.Width();
+    }
+    return area;
+}
+
+void CFastList::OnPaint()
+{
+    CPaintDC dc(this);
+    Paint(&dc);
+}
+
+void CFastList::Paint(CDC* dc)
+{
+    ++m_paints;
+    std::lock_guard hold(m_Items.Lock());
+    RECT client;
+    GetClientRect(&client);
+    if (m_bShowHeader)
+        DrawHeader(dc, &client);
+    const RECT area = RowArea();
+    const auto& items = m_Items.Items();
+    RECT drawn{area.left, m_bBottomUp ? client.bottom : area.top, area.right, m_bBottomUp ? client.bottom : area.top};
+    RECT layout = area;
+    if (m_bBottomUp)
+        layout.bottom = client.bottom;
+    LayoutRows(items, m_nTopIndex, layout, client, m_bBottomUp, [&](int index, const RECT& r) {
+        RECT visible{r.left, r.top < area.top ? area.top : r.top, r.right,
+                     r.bottom > client.bottom ? client.bottom : r.bottom};
+        if (visible.bottom > visible.top)
+            DrawItemBuffered(dc, static_cast<CQuickItem*>(items[index]), &visible);
+        if (m_bBottomUp)
+            drawn.top = r.top;
+        else
+            drawn.bottom = r.bottom;
+        return true;
+    });
+    const COLORREF back = m_crBackground;
+    if (m_bBottomUp) {
+        if (drawn.top > area.top)
+            dc->FillSolidRect(area.left, area.top, area.Width(), drawn.top - area.top, back);
+    } else if (drawn.bottom < area.bottom) {
+        dc->FillSolidRect(area.left, drawn.bottom, area.Width(), area.bottom - drawn.bottom, back);
+    }
+}
+
+void CFastList::DrawItemBuffered(CDC* pDC, CQuickItem* pItem, RECT* pRect)
+{
+    const int w = pRect->Width(), h = pRect->Height();
+    if (w <= 0 || h <= 0)
+        return;
+    // One row bitmap, reused while it is large enough.
+    const SIZE have = m_rowBitmap.IsCreated() ? m_rowBitmap.GetSize() : SIZE{0, 0};
+    if (have.cx < w || have.cy < h) {
+        if (!m_rowBitmap.IsCreated())
+            m_rowDC.CreateCompatibleDC(pDC);
+        m_rowDC.SelectObject(static_cast<CBitmap*>(nullptr));
+        m_rowBitmap.CreateBitmap(w > have.cx ? w : have.cx, h > have.cy ? h : have.cy);
+        m_rowDC.SelectObject(&m_rowBitmap);
+    }
+    m_rowDC.FillSolidRect(0, 0, w, h, m_crBackground);
+    RECT local{0, 0, w, h};
+    DrawItem(&m_rowDC, pItem, &local);
+    pDC->BitBlt(pRect->left, pRect->top, w, h, &m_rowDC, 0, 0, SRCCOPY);
+}
+
+void CFastList::DrawHeader(CDC*, RECT*) {}
+
+// --- scroll bar ---
+
+void CFastList::UpdateScrollBar()
+{
+    if (!m_pScrollBar)
+        return;
+    std::lock_guard hold(m_Items.Lock());
+    RECT client;
+    GetClientRect(&client);
+    const int available = client.Height() - (m_bShowHeader ? m_nHeaderHeight : 0);
+    const ListScrollState s = ScrollForRows(m_Items.Items(), available, false);
+    m_nVisibleRows = s.visibleRows;
+    PostMessage(WM_LIST_ENABLE_SCROLLBAR, s.overflow ? TRUE : FALSE, 0);
+    if (s.overflow)
+        PostMessage(WM_LIST_SET_SCROLLRANGE, 0, s.maximum);
+    else
+        m_nTopIndex = 0;
+}
+
+const CMessageMap* CFastList::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CWnd::GetMessageMap())
+                                       .On(WM_LIST_ENABLE_SCROLLBAR, &CFastList::OnEnableScrollBarMsg)
+                                       .On(WM_LIST_SET_SCROLLRANGE, &CFastList::OnSetScrollRangeMsg);
+    return &map;
+}
+
+LRESULT CFastList::OnEnableScrollBarMsg(WPARAM wParam, LPARAM)
+{
+    if (m_pScrollBar)
+        m_pScrollBar->EnableWindow(wParam ? TRUE : FALSE);
+    return 0;
+}
+
+LRESULT CFastList::OnSetScrollRangeMsg(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pScrollBar)
+        m_pScrollBar->SetScrollRange(static_cast<int>(wParam), static_cast<int>(lParam), TRUE);
+    return 0;
+}
+
+void CFastList::ScrollTo(UINT code, int trackPos)
+{
+    if (!m_pScrollBar)
+        return;
+    {
+        std::lock_guard hold(m_Items.Lock());
+        int minimum = 0, maximum = 0;
+        m_pScrollBar->GetScrollRange(&minimum, &maximum);
+        const int last = maximum;  // the bar has no page: its limit is the range maximum
+        int top = m_pScrollBar->GetScrollPos();
+        const int count = m_Items.Count();
+        switch (code) {
+        case SB_LINEUP: if (top > 0) --top; break;
+        case SB_LINEDOWN: if (top < last && top + 1 < count) ++top; break;
+        case SB_PAGEUP: top = top - m_nVisibleRows > 0 ? top - m_nVisibleRows : 0; break;
+        case SB_PAGEDOWN: top = top + m_nVisibleRows < last ? top + m_nVisibleRows : last; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = trackPos; break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = last; break;
+        default: return;
+        }
+        m_nTopIndex = top;
+        m_pScrollBar->SetScrollPos(top);
+    }
+    Redraw(nullptr, TRUE, -1);
+}
+
+void CFastList::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    ScrollTo(code, static_cast<int>(pos));
+    CWnd::OnVScroll(code, pos, bar);
+}
+
+BOOL CFastList::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN)
+        return CWnd::PreTranslateMessage(msg);
+    UINT code;
+    switch (static_cast<int>(msg->wParam)) {
+    case VK_PRIOR: code = SB_PAGEUP; break;
+    case VK_NEXT: code = SB_PAGEDOWN; break;
+    case VK_HOME: code = SB_TOP; break;
+    case VK_END: code = SB_BOTTOM; break;
+    case VK_UP: code = SB_LINEUP; break;
+    case VK_DOWN: code = SB_LINEDOWN; break;
+    default: return CWnd::PreTranslateMessage(msg);
+    }
+    if (m_pScrollBar)
+        ScrollTo(code, m_pScrollBar->GetScrollPos());
+    return TRUE;
+}
+
+void CFastList::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (m_pScrollBar) {
+        RECT bar;
+        m_pScrollBar->GetWindowRect(&bar);
+        const int width = bar.Width() > 0 ? bar.Width() : GetSystemMetrics(SM_CXVSCROLL);
+        m_pScrollBar->MoveWindow(cx - width, 0, width, cy);
+    }
+    UpdateScrollBar();
+}
+
+// --- clicks ---
+
+int CFastList::HitTest(POINT pt)
+{
+    std::lock_guard hold(m_Items.Lock());
+    RECT client;
+    GetClientRect(&client);
+    RECT layout = RowArea();
+    if (m_bBottomUp)
+        layout.bottom = client.bottom;
+    const RECT clip = RowArea();
+    return HitTestRows(m_Items.Items(), m_nTopIndex, layout, clip, m_bBottomUp, pt);
+}
+
+BOOL CFastList::HandleClick(POINT* pPoint, int nType)
+{
+    if (m_nSelectMode == 0)
+        return TRUE;
+    {
+        std::lock_guard hold(m_Items.Lock());
+        const int hit = HitTest(*pPoint);
+        const auto& items = m_Items.Items();
+        if (nType == 1 || nType == 3) {
+            if (hit >= 0)
+                OnItemClick(items[hit]->m_pData, nType);
+            return TRUE;
+        }
+        if (m_nSelectMode == 1) {
+            RECT client;
+            GetClientRect(&client);
+            RECT layout = RowArea();
+            if (m_bBottomUp)
+                layout.bottom = client.bottom;
+            LayoutRows(items, m_nTopIndex, layout, client, m_bBottomUp, [&](int index, const RECT&) {
+                if (items[index]->m_bSelected) {
+                    items[index]->m_bSelected = FALSE;
+                    return false;
+                }
+                return true;
+            });
+        }
+        if (hit >= 0) {
+            CListItem* row = items[hit];
+            row->m_bSelected = m_nSelectMode == 1 ? TRUE : !row->m_bSelected;
+            OnItemClick(row->m_pData, nType);
+        }
+    }
+    Redraw(nullptr, TRUE, -1);
+    return TRUE;
+}
+
+void CFastList::OnLButtonDown(UINT flags, POINT point)
+{
+    SetFocus();
+    HandleClick(&point, 0);
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void CFastList::OnRButtonDown(UINT flags, POINT point)
+{
+    SetFocus();
+    HandleClick(&point, 1);
+    CWnd::OnRButtonDown(flags, point);
+}
+
+void CFastList::OnLButtonDblClk(UINT flags, POINT point)
+{
+    SetFocus();
+    HandleClick(&point, 2);
+    CWnd::OnLButtonDblClk(flags, point);
+}
+
+void CFastList::OnContextMenu(CWnd*, POINT point)
+{
+    if (m_nMenuID == 0)
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(m_nMenuID))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    if (point.x == -1 && point.y == -1) {
+        RECT r;
+        GetWindowRect(&r);
+        point = r.TopLeft();
+    }
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+int CFastList::CompareItems(void*, void*, int) { return 0; }
+void CFastList::OnItemClick(void*, int) {}
+
+BOOL CFastList::Lock()
+{
+    m_Items.Lock().Lock();
+    m_bLocked = TRUE;
+    return TRUE;
+}
+
+BOOL CFastList::Unlock()
+{
+    m_Items.Lock().Unlock();
+    m_bLocked = FALSE;
+    return FALSE;
+}
