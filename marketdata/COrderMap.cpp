@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "hotkeys/KeyText.h"
+#include "hotkeys/TraderKeys.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/ILevel2Window.h"
 #include "marketdata/IOrderSession.h"
@@ -144,15 +146,6 @@ int RouteValue(int destination)
     }
 }
 
-// The time in force an order string names, if it names one.
-bool NamesTimeInForce(const std::string& s)
-{
-    for (const char* token : {"DAY", "IOC", "FOK", "OPG", "CLO"})
-        if (ContainsText(s, token))
-            return true;
-    return false;
-}
-
 std::string SymbolOf(const CMsgOrder& order)
 {
     return std::string(order.Symbol());
@@ -236,31 +229,35 @@ BOOL COrderMap::BuildFromOrderString(CMsgOrder& order, int* boxFlag, const std::
         order.market = code;
     }
 
-    // 2, 3. Side and price side; a string without ASK and BID takes.
-    const bool buy = ContainsText(s, "BUY");
-    const bool sell = !buy && ContainsText(s, "SELL");
-    const bool shortSale = !buy && !sell && ContainsText(s, "SHORT");
-    const bool ask = ContainsText(s, "ASK");
-    const bool bid = !ask && ContainsText(s, "BID");
-    const BOOL take = !((buy && bid) || (sell && ask) || (shortSale && ask));
+    // The string's words, read once and as whole words ("BASKET" is no ASK, "_CLOSE" no CLO).
+    const TRADER_KEY_ORDER words = ParseTraderKeyOrder(s);
+
+    // 2, 3. Side and price side (ASK counts when present, BID only without it); a string without
+    // ASK and BID takes.
+    const bool buy = words.side == SIDE_BUY;
+    const bool sell = words.side == SIDE_SELL;
+    const bool shortSale = words.side == SIDE_SHORT;
+    const bool ask = words.bidAsk == TRADER_KEY_ASK;
+    const bool bid = words.bidAsk == TRADER_KEY_BID;
+    const BOOL take = !words.joins;
 
     // 4. Half the window's size.
-    if (ContainsText(s, "HALF"))
+    if (words.half)
         order.quantity = (m_window ? m_window->GetOrderSize() : order.quantity) / 2;
 
     // 5. Do not route: the destination's display route.
-    if (ContainsText(s, "DNR") && order.orderType == ORDER_TYPE_LIMIT) {
+    if (words.doNotRoute && order.orderType == ORDER_TYPE_LIMIT) {
         if (!m_session->IsExtendedHours() || code == DEST_INET)
             order.flags |= RouteValue(code);
     }
 
     // A named time in force travels with the order; without one the routed orders are DAY orders.
-    const bool namedTif = NamesTimeInForce(s);
-    const int stringTif = TimeInForceFromOrderString(s);
+    const bool namedTif = words.hasTimeInForce;
+    const int stringTif = words.timeInForce;
 
     // 6, 7. Pricing.
     BOOL ok = TRUE;
-    if (ContainsText(s, "BOX")) {
+    if (words.box) {
         *boxFlag = 1;
         if (destinationText == "HUNT") {
             const BOOL crossSide = (buy && ask) || (sell && bid) || (shortSale && bid);
@@ -283,7 +280,7 @@ BOOL COrderMap::BuildFromOrderString(CMsgOrder& order, int* boxFlag, const std::
         }
         ok = PriceRoutedOrder(order, order.side, order.orderType, code, TRUE, take, namedTif ? stringTif : TIF_DAY);
     } else if (destinationText == "HUNT") {
-        if (ContainsText(s, "MARKET"))
+        if (HasKeyCodeToken(s, "MARKET"))
             ok = PriceRoutedOrder(order, order.side, order.orderType, 0, FALSE, TRUE, TIF_DAY);
         else
             ok = PriceVenueOrder(order, order.side, order.orderType, TRUE, TRUE);
@@ -292,9 +289,9 @@ BOOL COrderMap::BuildFromOrderString(CMsgOrder& order, int* boxFlag, const std::
         return FALSE;
 
     // 8. Price offset.
-    const float sign = ContainsText(s, "BUY") ? 1.0f : -1.0f;
-    if (ContainsText(s, "BIG") || ContainsText(s, "SMALL")) {
-        const bool big = ContainsText(s, "BIG");
+    const float sign = buy ? 1.0f : -1.0f;
+    if (words.big || words.small) {
+        const bool big = words.big;
         float offset = 0.0f;
         if (destinationText == "ARCA")
             offset = big ? settings.bigPaythruArca : settings.smallPaythruArca;
@@ -303,7 +300,7 @@ BOOL COrderMap::BuildFromOrderString(CMsgOrder& order, int* boxFlag, const std::
         else if (destinationText == "SDOT")
             offset = big ? settings.bigPaythruSdot : settings.smallPaythruSdot;
         order.price += sign * offset;
-    } else if (ContainsText(s, "CUST=")) {
+    } else if (words.hasCustomOffset) {
         order.price += sign * GetCustOffsetFromOrderString(s);
     }
     return TRUE;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hotkeys/KeyCodeTokens.h"
+#include "hotkeys/TraderKeys.h"
 #include "platform/core/CClock.h"
 
 namespace {
@@ -78,85 +80,43 @@ bool ContainsText(const std::string& text, const char* token)
 
 int GetSideFromOrderString(const std::string& s)
 {
-    if (ContainsText(s, "BUY"))
-        return 1;
-    if (ContainsText(s, "SELL"))
-        return 2;
-    if (ContainsText(s, "SHORT"))
-        return 3;
-    return 0;
+    return ParseTraderKeyOrder(s).side;
 }
 
 int OrderTypeFromOrderString(const std::string& s)
 {
-    if (s.empty())
-        return 0;
-    if (ContainsText(s, "LIMIT") || ContainsText(s, "BOX"))
-        return ContainsText(s, "HUNT") ? 105 : 2;
-    if (ContainsText(s, "MARKET"))
-        return ContainsText(s, "HUNT_MARKET") ? 104 : 1;
-    if (ContainsText(s, "DIRECT+"))
-        return 14;
-    return 0;
+    return ParseTraderKeyOrder(s).orderType;
 }
 
 int TimeInForceFromOrderString(const std::string& s)
 {
-    if (ContainsText(s, "DAY"))
-        return 99999;
-    if (ContainsText(s, "IOC"))
-        return 0;
-    if (ContainsText(s, "FOK"))
-        return 99997;
-    if (ContainsText(s, "OPG"))
-        return 99995;
-    if (ContainsText(s, "CLO"))
-        return 99998;
-    return 0;
+    return ParseTraderKeyOrder(s).timeInForce;
 }
 
 std::string DestinationFromOrderString(const std::string& s)
 {
-    static const char* const names[] = {"INET", "ARCA", "BATS", "EDGX", "EDGA", "NITE",
-                                        "CSFB", "SUMO", "SDOT", "HUNT", "VENUE"};
-    for (const char* name : names)
-        if (ContainsText(s, name))
-            return name;
-    return "";
+    return std::string(KeyCodeDestination(s));
 }
 
 int GetQuantityFromOrderString(const std::string& s)
 {
-    if (s.empty())
-        return 0;
-    std::size_t best = std::string::npos;
-    for (char digit = '1'; digit <= '9'; ++digit) {
-        const std::size_t p = s.find(digit);
-        if (p == std::string::npos)
-            continue;
-        if (best == std::string::npos || p < best) {
-            best = p;
-            // A number right after "=" or inside a price ("0.05") is no size.
-            const char before = p < 2 ? s[0] : s[p - 2];
-            if (before == '=' || before == '.' || before == '0')
-                best = std::string::npos;
-        }
-    }
-    if (best == std::string::npos)
-        return 0;
-    int value = 0;
-    for (std::size_t i = best; i < s.size() && i < best + 4 && s[i] >= '0' && s[i] <= '9'; ++i)
-        value = value * 10 + (s[i] - '0');
-    return value;
+    return KeyCodeQuantity(s);
 }
 
 float GetCustOffsetFromOrderString(const std::string& s)
 {
-    const std::size_t p = s.find("_CUST=");
-    if (p == std::string::npos)
-        return 0.0f;
-    const std::string field = s.substr(p + 6, 4);
-    return static_cast<float>(std::strtod(field.c_str(), nullptr));
+    float offset = 0.0f;
+    ForEachKeyCodeToken(s, [&](std::string_view t) {
+        if (t.substr(0, 5) != "CUST=")
+            return false;
+        // Four characters at most: an offset the editor writes as "%.2f" reads whole, a longer one
+        // is cut to cents instead of producing a sub-penny price.
+        char field[5] = {};
+        t.substr(5, 4).copy(field, 4);
+        offset = static_cast<float>(std::strtod(field, nullptr));
+        return true;
+    });
+    return offset;
 }
 
 std::string FormatSymbolCountMap(const std::map<std::string, int>& symbols, bool withCounts, bool angleBrackets,

@@ -18,13 +18,26 @@ std::string MakeBasketOrderId();
 // last entry is later than now comes from an earlier day and is emptied. TRUE when entries went.
 bool TrimTimeStampedList(std::list<std::string>& entries);
 
-// ---- order strings of the trader keys (tokens searched anywhere, case-sensitively) ----
+// ---- order strings of the trader keys ----
+// An order string is a normalised key code: upper-case words joined by "_" ("TRADER_KEY_ARCA_LIMIT_BUY_ASK_500").
+// The readers match whole words, case-sensitively, in any order, through the trader-key readers of hotkeys/
+// so the order path reads a key exactly as the trader keys page shows it: "_CLOSE" is no time in force CLO,
+// "BASKET" is no ASK, and the size is the whole digit word (12000, never 1200).
+
+// Plain substring test (both texts non-empty). Not for order-string words: use HasKeyCodeToken.
 bool ContainsText(const std::string& text, const char* token);
+// 1 BUY, else 2 SELL, else 3 SHORT, else 0.
 int GetSideFromOrderString(const std::string& orderString);
+// LIMIT or BOX: 105 with HUNT, else 2; else MARKET: 104 for HUNT_MARKET, else 1; else DIRECT+: 14; else 0.
 int OrderTypeFromOrderString(const std::string& orderString);
+// The first of DAY 99999, IOC 0, FOK 99997, OPG 99995, CLO 99998 that the string holds; 0 when none.
 int TimeInForceFromOrderString(const std::string& orderString);
+// The first of INET ARCA BATS EDGX EDGA NITE CSFB SUMO SDOT HUNT VENUE (this order decides); "" when none.
 std::string DestinationFromOrderString(const std::string& orderString);
+// The first word of digits 1 to 999999999 without a leading zero; 0 when none (the window keeps its size).
 int GetQuantityFromOrderString(const std::string& orderString);
+// The offset of the word "CUST=<offset>", read from at most four characters (prices stay in cents:
+// "CUST=0.125" reads 0.12); 0 when absent.
 float GetCustOffsetFromOrderString(const std::string& orderString);
 
 // ---- log texts of the subscription maps ----

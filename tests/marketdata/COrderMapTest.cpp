@@ -13,6 +13,7 @@
 #include "marketdata/OrderStrings.h"
 #include "marketdata/OrderVocabulary.h"
 #include "hotkeys/CommandType.h"
+#include "hotkeys/KeyText.h"
 #include "protocol/OrderRecords.h"
 #include "tests/marketdata/CacheFixture.h"
 
@@ -136,7 +137,7 @@ protected:
         SetField(order.destination, DestinationFromOrderString(s));
         if (const int qty = GetQuantityFromOrderString(s))
             order.quantity = qty;
-        if (ContainsText(s, "DIRECT+"))
+        if (HasKeyCodeToken(s, "DIRECT+"))
             order.flags |= 8;
         int reset = 0, box = 9, isOrder = 9, spare = 0, keep = 0;
         const BOOL ok = map.BuildOrder(&order, 0, &reset, &box, &isOrder, &spare, &keep, s);
@@ -357,6 +358,9 @@ TEST_F(OrderMapTest, OrderStrings)
     const Row rows[] = {
         {"ARCA_BUY_ASK_LIMIT", "IBM", TRUE, 0, 2, 8, DAY, 10.05f},
         {"ARCA_BUY_BID_LIMIT", "IBM", TRUE, 0, 2, 8, DAY, 10.00f},
+        {"ARCA_BUY_BID_LIMIT_BASKET", "IBM", TRUE, 0, 2, 8, DAY, 10.00f}, // BASKET is no ASK: still joins
+        {"SDOT_SELL_LIMIT_CLOSE", "IBM", TRUE, 0, 2, 32, DAY, 10.00f},    // CLOSE is no CLO time in force
+        {"SDOT_SELL_LIMIT_CLOSE_CLO", "IBM", TRUE, 0, 2, 32, 99998, 10.00f},
         {"ARCA_SELL_LIMIT", "IBM", TRUE, 0, 2, 8, DAY, 10.00f},           // no ASK/BID: takes
         {"ARCA_SELL_ASK_LIMIT", "IBM", TRUE, 0, 2, 8, DAY, 10.05f},
         {"ARCA_BUY_LIMIT_IOC", "IBM", TRUE, 0, 2, 8, IOC, 10.05f},        // the named IOC travels
@@ -381,6 +385,8 @@ TEST_F(OrderMapTest, OrderStrings)
         {"ARCA_SELL_LIMIT_BIG", "IBM", TRUE, 0, 2, 8, DAY, 9.98f},
         {"INET_BUY_LIMIT_BIG", "MSFT", TRUE, 0, 2, 31, DAY, 20.10f},      // no big value for INET
         {"ARCA_SELL_LIMIT_CUST=0.05", "IBM", TRUE, 0, 2, 8, DAY, 9.95f},
+        {"ARCA_SELL_LIMIT_CUST=0.125", "IBM", TRUE, 0, 2, 8, DAY, 9.88f},  // cut to cents
+        {"ARCA_SELL_LIMIT_BIGLOT_CUST=0.05", "IBM", TRUE, 0, 2, 8, DAY, 9.95f},  // BIGLOT is no BIG
         {"ARCA_SELL_LIMIT_BIG_CUST=0.05", "IBM", TRUE, 0, 2, 8, DAY, 9.98f},
         {"ARCA_BUY_BID_BOX_CUST=0.05", "IBM", TRUE, 1, 2, 8, DAY, 10.05f},
         {"ARCA_BUY_LIMIT", "ZZZZ", FALSE, 0, 2, 8, DAY, 0.0f},
@@ -420,6 +426,11 @@ TEST_F(OrderMapTest, OrderStringModifiers)
         {"ARCA_BUY_MARKET_DNR", false, 0, 300},
         {"ARCA_BUY_LIMIT_HALF", false, 0, 150},
         {"ARCA_BUY_LIMIT_200", false, 0, 200},
+        {"ARCA_BUY_LIMIT_12000", false, 0, 12000},               // the whole size, never 1200
+        {"ARCA_BUY_LIMIT_CUST=0.125", false, 0, 300},            // the offset's digits are no size
+        {"ARCA_BUY_LIMIT_CUST=1.00", false, 0, 300},
+        {"ARCA_BUY_LIMIT_HALFDAY_BASKET", false, 0, 300},        // HALF only as a word
+        {"ARCA_BUY_LIMIT_DNRX", false, 0, 300},                  // DNR only as a word
     };
     for (const auto& r : rows) {
         session.extended = r.extended;

@@ -21,7 +21,7 @@ TEST(StockCacheConcurrency, WritersAndACopyingReader)
     constexpr int kRounds = 400;
     CStockCache cache;
 
-    char names[kSymbols][8];
+    char names[kSymbols][16];
     for (int s = 0; s < kSymbols; ++s)
         std::snprintf(names[s], sizeof names[s], "SYM%d", s);
 

@@ -83,6 +83,9 @@ TEST(OrderStrings, TokenReaders)
         {"SDOT_SHORT_OPG", 3, 0, 99995, "SDOT"},
         {"SUMO_SELL_CLO", 2, 0, 99998, "SUMO"},
         {"ARCA_BUY_IOC", 1, 0, 0, "ARCA"},
+        {"SUMO_SELL_LIMIT_CLOSE", 2, 2, 0, "SUMO"},  // a closeout word, not the time in force CLO
+        {"SUMO_SELL_LIMIT_CLOSE_CLO", 2, 2, 99998, "SUMO"},
+        {"ARCAX_BUYER_LIMITED_DAYS", 0, 0, 0, ""},    // words inside longer words count for nothing
         {"", 0, 0, 0, ""},
     };
     for (const auto& r : rows) {
@@ -102,10 +105,16 @@ TEST(OrderStrings, QuantityAndCustomOffset)
     struct Row { const char* s; int qty; float cust; };
     const Row rows[] = {
         {"ARCA_BUY_ASK_200", 200, 0.0f},
-        {"ARCA_BUY_ASK_12345", 1234, 0.0f},
+        {"ARCA_BUY_ASK_12345", 12345, 0.0f},        // the whole size word, not its first four digits
+        {"ARCA_BUY_ASK_12000", 12000, 0.0f},        // a 12000-share key must not send 1200
+        {"TRADER_KEY_SDOT_LIMIT_SELL_BID_DAY_100000_CUST=0.05", 100000, 0.05f},
         {"ARCA_BUY_ASK_300_CUST=0.05", 300, 0.05f},
         {"ARCA_BUY_CUST=0.05", 0, 0.05f},
-        {"BUY_0500", 500, 0.0f},
+        {"BUY_0500", 0, 0.0f},                      // a leading zero is no size, as the trader keys page reads it
+        {"ARCA_BUY_CUST=0.125", 0, 0.12f},          // the offset's digits are no size; four characters are read
+        {"ARCA_BUY_CUST=1.00", 0, 1.0f},
+        {"ARCA_BUY_CUST=2.50_DNR_700", 700, 2.5f},
+        {"ARCA_BUY_X500_5X", 0, 0.0f},              // digits inside a word are no size
         {"ARCA_BUY", 0, 0.0f},
         {"ARCA_BUY_CUST=", 0, 0.0f},
         {"ARCA_SELL_CUST=-0.1", 0, -0.1f},
@@ -116,7 +125,6 @@ TEST(OrderStrings, QuantityAndCustomOffset)
         EXPECT_EQ(GetQuantityFromOrderString(r.s), r.qty);
         EXPECT_FLOAT_EQ(GetCustOffsetFromOrderString(r.s), r.cust);
     }
-    EXPECT_FLOAT_EQ(GetCustOffsetFromOrderString("ARCA_BUY_CUST=0.125"), 0.12f);  // four characters are read
 }
 
 TEST(OrderStrings, MapTextsAndLots)
