@@ -238,8 +238,7 @@ SIZE CGridCtrl::MeasureText(const CGridCellBase& cell, bool fixedRow, bool fixed
 
 void CGridCtrl::RepaintRequested(int, int)
 {
-    if (!m_hWnd)
-        return;
+    // Any thread: the window is looked at only on the interface thread, in the queued call.
     if (m_impl->layoutQueued.exchange(true))
         return;
     std::shared_ptr<std::atomic<bool>> alive = m_impl->alive;
@@ -251,6 +250,10 @@ void CGridCtrl::RepaintRequested(int, int)
         }))
         m_impl->layoutQueued.store(false);
 }
+
+void CGridCtrl::Invalidate(BOOL) { RedrawAll(); }
+
+void CGridCtrl::InvalidateRect(const RECT*, BOOL) { RedrawAll(); }
 
 void CGridCtrl::UpdateLayout()
 {

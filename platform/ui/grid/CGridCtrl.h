@@ -67,6 +67,11 @@ public:
     // as a COLORREF, CLR_NONE outside. Interface thread.
     COLORREF RenderedPixel(int x, int y);
 
+    // Repaint requests as windows make them (any thread): the cells are repainted, coalesced.
+    void Invalidate(BOOL erase = TRUE);
+    void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+    void RedrawWindow() { Invalidate(); }
+
     // The notifications a click on a cell sends, as the mouse sends them (tests and keyboard users).
     void SendGridNotify(UINT code, int row, int column);
 

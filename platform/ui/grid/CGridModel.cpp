@@ -78,9 +78,9 @@ CGridModel::Row CGridModel::MakeRow(int columns, int height) const
 
 void CGridModel::MarkRowsChanged()
 {
+    // Geometry is rebuilt (and the scroll positions clamped to it) when next asked for, so that a
+    // run of row insertions costs no pass over all rows each.
     m_rowTopsValid = false;
-    m_scrollY = ClampScroll(SB_VERT, m_scrollY);
-    m_scrollX = ClampScroll(SB_HORZ, m_scrollX);
     LayoutChanged();
 }
 
@@ -874,6 +874,8 @@ void CGridModel::EnsureRowTops() const
     }
     m_rowTops[n] = y;
     m_rowTopsValid = true;
+    m_scrollY = ClampScroll(SB_VERT, m_scrollY);
+    m_scrollX = ClampScroll(SB_HORZ, m_scrollX);
 }
 
 int CGridModel::RowShownHeight(int row) const
@@ -1557,6 +1559,7 @@ int CGridModel::ClampScroll(int bar, int pos) const
 int CGridModel::GetScrollPos(int bar) const
 {
     Guard g(m_lock);
+    EnsureRowTops();
     return bar == SB_HORZ ? m_scrollX : m_scrollY;
 }
 
@@ -1670,6 +1673,7 @@ bool CGridModel::EnsureVisible(int row, int column)
     bool moved = false;
     {
         Guard g(m_lock);
+        EnsureRowTops();
         const int rows = static_cast<int>(m_rows.size());
         const int cols = static_cast<int>(m_colWidths.size());
         if (row >= m_fixedRows && row < rows) {
@@ -1707,6 +1711,7 @@ bool CGridModel::EnsureVisible(int row, int column)
 CCellID CGridModel::GetTopLeftNonFixedCell() const
 {
     Guard g(m_lock);
+    EnsureRowTops();
     const int rows = static_cast<int>(m_rows.size());
     const int cols = static_cast<int>(m_colWidths.size());
     int row = -1;

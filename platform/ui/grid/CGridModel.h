@@ -317,8 +317,8 @@ private:
 
     int m_clientW = 0;
     int m_clientH = 0;
-    int m_scrollX = 0;
-    int m_scrollY = 0;
+    mutable int m_scrollX = 0;  // clamped whenever the geometry is rebuilt
+    mutable int m_scrollY = 0;
 
     // Row tops, rebuilt lazily after a row change: m_rowTops[i] is the top of row i, one extra entry
     // holds the total height.
