@@ -10,8 +10,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -276,4 +280,32 @@ TEST_F(GridCtrlTest, TemplateControlTakenOverAnswersKeysAndClicks)
     taken.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(taken.GetFocusCell().row, 4) << "the last row stops the focus";
     taken.DestroyWindow();
+}
+
+TEST_F(GridCtrlTest, CellWritesFromAnotherThreadWhileTheWindowRepaintsAndChangesRows)
+{
+    // A network-like thread writes cells and asks for repaints while the interface thread inserts,
+    // deletes and sorts rows and paints: nothing may be read after it was freed.
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int n = 0; !stop.load(); ++n) {
+            const int row = 1 + n % 30;
+            grid.SetItemText(row, n % 3, std::to_string(n));
+            grid.SetItemBkColour(row, 1, RGB(n & 0xFF, 0, 0));
+            if (n % 50 == 0)
+                grid.RedrawCell(row, 1);
+        }
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        grid.InsertRow("new", 1);
+        grid.DeleteRow(grid.GetRowCount() - 1);
+        if (i % 5 == 0)
+            grid.SortItems(i % 3, (i & 1) != 0);
+        grid.GetWidget()->repaint();
+        UiThread::Pump();
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(grid.GetRowCount(), 21);
 }
