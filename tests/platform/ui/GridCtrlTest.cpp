@@ -216,6 +216,16 @@ TEST_F(GridCtrlTest, InPlaceEditReportsAChangeOrNoChange)
         EXPECT_NE(parent.Find(GVN_EDITNOCHANGE), nullptr) << c.what;
         EXPECT_EQ(parent.Find(GVN_ENDLABELEDIT), nullptr) << c.what;
     }
+
+    // Typing on the focus cell opens the editor with the typed character; Enter stores the text.
+    grid.SetFocusCell(4, 2);
+    for (UINT vk : {UINT('7'), UINT('5')})
+        grid.DeliverKeyStroke(MakeKeyStroke(vk));
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetEditText(), "75");
+    grid.DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.GetItemText(4, 2), "75");
 }
 
 TEST_F(GridCtrlTest, PaintShowsCellAndSelectionColoursAndImages)
