@@ -3,6 +3,7 @@
 // session can wait for it with a bound before it deletes the object (a plain join could hang the
 // interface thread for good).
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/core/CNamedEvent.h"
@@ -14,7 +15,7 @@ public:
     ~CSessionServerThread() override;
 
     // True once the thread has closed its connections and is about to end (or never started).
-    bool HasEnded() const { return m_ended.IsSet() || !m_started; }
+    bool HasEnded() const { return m_ended.IsSet() || !m_started.load(); }
     // Waits up to the time for the thread to end; true when it has.
     bool WaitEnded(uint32_t milliseconds) const;
     bool StartThread();
@@ -24,5 +25,5 @@ protected:
 
 private:
     CNamedEvent m_ended{std::string()};
-    bool m_started = false;
+    std::atomic<bool> m_started{false};
 };

@@ -260,6 +260,9 @@ void Client::SetStatus(const std::string& text)
     {
         std::lock_guard<std::mutex> lock(textLock);
         statusText = text;
+        if (statusHistory.size() == 64)
+            statusHistory.erase(statusHistory.begin());
+        statusHistory.push_back(text);
     }
     PostToMain(WM_MAIN_STATUS, text);
 }
@@ -268,6 +271,12 @@ std::string Client::GetStatusText() const
 {
     std::lock_guard<std::mutex> lock(textLock);
     return statusText;
+}
+
+std::vector<std::string> Client::GetStatusHistory() const
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    return statusHistory;
 }
 
 std::string Client::GetUserName() const

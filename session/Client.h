@@ -132,6 +132,9 @@ public:
     CMainDlg* GetMainWindow() const { return mainWindow; }
     // The Status box's text as last set (any thread).
     std::string GetStatusText() const;
+    // The last texts of the Status box, oldest first (the three connections report in any order, so
+    // the box alone does not tell what happened).
+    std::vector<std::string> GetStatusHistory() const;
     std::string GetUserName() const;
     bool IsLoggedIn() const { return loggedIn.load(); }
     bool GetEntitlement(int index) const;
@@ -206,6 +209,7 @@ private:
     mutable std::mutex textLock;   // guards the texts below (written on network threads)
     std::string userName;
     std::string statusText;
+    std::vector<std::string> statusHistory;
     std::string linkedTraderName;
     std::string awaitedSymbol;
 

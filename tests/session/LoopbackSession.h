@@ -1,0 +1,116 @@
+#pragma once
+// A session against the loopback test server: a program folder with a profile whose three server
+// addresses are 127.0.0.1, .2 and .3 (same ports on each), the server, and a Client made and
+// initialised on the interface thread.
+
+#include "SessionTestSupport.h"
+
+#include "platform/ui/CScriptedAnswerer.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/ServiceRecords.h"
+#include "tools/CLoopbackServer.h"
+
+namespace sessiontest {
+
+class LoopbackSession : public ::testing::Test {
+protected:
+    // Addresses that get listeners (1-based); the others refuse connections.
+    virtual std::vector<int> ListeningAddresses() const { return {1}; }
+    virtual void EditProfile(PROFILE_SETTINGS&) {}
+
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        RegisterTestWindows();
+        // Free port numbers, taken on an address the session never uses.
+        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART}) {
+            int port = m_server.Listen("127.0.0.9", 0, kind);
+            ASSERT_NE(port, 0);
+            m_ports[kind] = port;
+            m_server.StopListening("127.0.0.9", port);
+        }
+        for (int a : ListeningAddresses())
+            for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
+                ASSERT_EQ(m_server.Listen(Address(a), m_ports[kind], kind), m_ports[kind]);
+        m_server.Start();
+        m_folder.WriteProfile(m_folder.Program(), [this](PROFILE_SETTINGS& s) {
+            for (int i = 0; i < 3; ++i) {
+                s.connection.serverAddress[i] = Address(i + 1);
+                s.connection.dataPort[i] = static_cast<uint32_t>(m_ports[CONNECTION_DATA]);
+                s.connection.orderPort[i] = static_cast<uint32_t>(m_ports[CONNECTION_ORDER]);
+                s.connection.chartPort[i] = static_cast<uint32_t>(m_ports[CONNECTION_CHART]);
+            }
+            EditProfile(s);
+        });
+        m_client = std::make_unique<Client>(nullptr);
+        ASSERT_TRUE(m_client->Init()) << m_client->GetLastError();
+    }
+
+    void TearDown() override
+    {
+        m_client.reset();
+        m_server.Stop();
+    }
+
+    static std::string Address(int n) { return "127.0.0." + std::to_string(n); }
+
+    // The Status box showed the text since the last connect.
+    bool WaitStatus(const std::string& status, int ms = 5000)
+    {
+        return WaitFor([&] {
+            std::vector<std::string> h = m_client->GetStatusHistory();
+            auto start = std::find(h.rbegin(), h.rend(), std::string("Connecting..."));
+            return std::find(h.rbegin(), start, status) != start;
+        }, ms);
+    }
+    bool ConnectAndLogIn()
+    {
+        m_client->Connect("secret");
+        bool ok = WaitFor([&] { return m_client->IsLoggedIn(); }) && WaitStatus("Connected") &&
+                  WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) > 0; });
+        if (!ok) {
+            // What the session and the server saw, for the failure report.
+            for (const std::string& l : m_folder.LogLines())
+                std::cerr << "log: " << l << "\n";
+            for (const std::string& l : m_client->GetStatusHistory())
+                std::cerr << "status: " << l << "\n";
+        }
+        return ok;
+    }
+    std::vector<std::string> LogLinesStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : m_folder.LogLines())
+            if (l.rfind(prefix, 0) == 0)
+                out.push_back(l);
+        return out;
+    }
+    std::string Failover(int address) const
+    {
+        return "Failover to Ostrelle < " + Address(address) + ":" + std::to_string(m_ports.at(CONNECTION_DATA)) + "," +
+               std::to_string(m_ports.at(CONNECTION_ORDER)) + " >";
+    }
+    // Frames the server saw from the session on a connection kind, of one type.
+    template <class T>
+    std::vector<T> Sent(int kind, int32_t type) const
+    {
+        std::vector<T> out;
+        for (const CLoopbackServer::Bytes& f : m_server.Received(kind)) {
+            if (f.size() < sizeof(T))
+                continue;
+            T record;
+            std::memcpy(static_cast<void*>(&record), f.data(), sizeof(T));
+            if (record.type == type)
+                out.push_back(record);
+        }
+        return out;
+    }
+
+    ProgramFolder m_folder;
+    CLoopbackServer m_server;
+    std::map<int, int> m_ports;
+    std::unique_ptr<Client> m_client;
+};
+
+}  // namespace sessiontest

@@ -1,0 +1,237 @@
+#pragma once
+// Shared pieces of the session tests: a program folder of their own with a profile that points at the
+// loopback test server, small tool windows that record what the session gives them, and waits that
+// pump the interface thread with a bound.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/core/Paths.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/UiThread.h"
+#include "protocol/CMessage.h"
+#include "protocol/OrderRecords.h"
+#include "session/CBaseDlg.h"
+#include "session/Client.h"
+#include "session/SessionMessages.h"
+#include "session/WindowKinds.h"
+#include "settings/Profile.h"
+#include "settings/ProfileSettings.h"
+
+namespace sessiontest {
+
+namespace fs = std::filesystem;
+
+// Pumps the interface thread until done() or the time is up.
+inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000)
+{
+    return UiThread::PumpUntil(done, milliseconds);
+}
+
+// A tool window that records the messages and texts it gets.
+class CTestWindow : public CBaseDlg {
+public:
+    CTestWindow(Client* client, const WINDOW_SETTINGS& settings, int style) : CBaseDlg(client, settings, style) {}
+
+    void OnMessage(const CMessage* message) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_types.push_back(message->type);
+        m_symbols.emplace_back(message->Symbol());
+    }
+    bool AcceptsMessage(int32_t type) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_accepts.empty() || std::find(m_accepts.begin(), m_accepts.end(), type) != m_accepts.end();
+    }
+    void CollectLevel2Symbols(std::vector<std::string>& out) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        out.insert(out.end(), m_level2Symbols.begin(), m_level2Symbols.end());
+    }
+    int OnKey(UINT key, UINT, UINT modifiers) override
+    {
+        keys.push_back({key, modifiers});
+        return 0;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_STATUS_TEXT) {
+            const auto* text = reinterpret_cast<const CMsgText*>(lParam);
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_texts.emplace_back(FieldText(text->text));
+            return 0;
+        }
+        return CBaseDlg::WindowProc(message, wParam, lParam);
+    }
+
+    void Accept(std::vector<int32_t> types)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_accepts = std::move(types);
+    }
+    void SetLevel2Symbols(std::vector<std::string> symbols)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_level2Symbols = std::move(symbols);
+    }
+    std::vector<int32_t> Types()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_types;
+    }
+    size_t Count(int32_t type)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return static_cast<size_t>(std::count(m_types.begin(), m_types.end(), type));
+    }
+    std::vector<std::string> Texts()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_texts;
+    }
+    bool HasText(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end();
+    }
+    void ClearReceived()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_types.clear();
+        m_symbols.clear();
+    }
+    void SetSymbol(const std::string& symbol) override { m_strSymbol = symbol; }
+
+    struct Key {
+        UINT key;
+        UINT modifiers;
+    };
+    std::vector<Key> keys;
+
+private:
+    std::mutex m_lock;
+    std::vector<int32_t> m_accepts;
+    std::vector<int32_t> m_types;
+    std::vector<std::string> m_symbols;
+    std::vector<std::string> m_texts;
+    std::vector<std::string> m_level2Symbols;
+};
+
+// Window types the tests make, each with a small template and the test window as its class.
+inline const std::vector<uint32_t>& TestWindowTypes()
+{
+    static const std::vector<uint32_t> types = {129, 134, 137, 165, 170, 179, 231, 282, 297, 319, 1026, 1030};
+    return types;
+}
+
+inline void RegisterTestWindows()
+{
+    for (uint32_t type : TestWindowTypes()) {
+        DialogTemplate t;
+        t.id = type;
+        t.caption = "Test window " + std::to_string(type);
+        t.rect = RECT{0, 0, 120, 60};
+        t.style = 0x00C00000 | 0x00080000;  // caption and system menu
+        RegisterDialogTemplate(t);
+        RegisterWindowMaker(type, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+            return new CTestWindow(client, settings, arg);
+        });
+    }
+}
+
+// The program folder of one test: profile, start-up file and logs.
+class ProgramFolder {
+public:
+    ProgramFolder()
+        : m_root(fs::temp_directory_path() /
+                 ("session_" + std::to_string(::getpid()) + "_" + std::to_string(Counter()++)))
+    {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "program");
+        SetProgramFolder((m_root / "program").string() + "/");
+        SetDataRoot(m_root.string());
+    }
+    ~ProgramFolder()
+    {
+        SetProgramFolder(std::string());
+        SetDataRoot(std::string());
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    fs::path Root() const { return m_root; }
+    fs::path Program() const { return m_root / "program"; }
+
+    // A profile with the logs, baskets and user profiles inside this folder (stored form "C:\...").
+    static void Prepare(PROFILE_SETTINGS& s, const std::string& user = "DEMO")
+    {
+        s.logDirectory = "C:\\Logs";
+        s.basketDirectory = "C:\\Baskets";
+        s.profileDirectory = "C:\\Profiles";
+        SetField(s.userName, user);
+        s.unsubscribeExpiration = 60;
+    }
+    void WriteProfile(const fs::path& folder, const std::function<void(PROFILE_SETTINGS&)>& edit = nullptr,
+                      const std::string& user = "DEMO") const
+    {
+        PROFILE_SETTINGS s;
+        Prepare(s, user);
+        if (edit)
+            edit(s);
+        fs::create_directories(folder);
+        ASSERT_TRUE(SaveProfile(s, (folder / "Profile.ini").string(), false));
+    }
+    void WriteStartup(const std::string& firstLine) const
+    {
+        std::ofstream f(Program() / "StartupProfile.ini");
+        f << firstLine << "\r\n";
+    }
+    // The lines of the message log (time stamps removed).
+    std::vector<std::string> LogLines(const std::string& base = "CorvantisPro_") const
+    {
+        std::vector<std::string> lines;
+        std::error_code ec;
+        if (!fs::is_directory(m_root / "Logs", ec))
+            return lines;
+        for (const auto& entry : fs::directory_iterator(m_root / "Logs")) {
+            if (entry.path().filename().string().rfind(base, 0) != 0)
+                continue;
+            std::ifstream f(entry.path());
+            std::string line;
+            while (std::getline(f, line)) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                size_t cut = line.find("  ");
+                lines.push_back(cut == std::string::npos ? line : line.substr(cut + 2));
+            }
+        }
+        return lines;
+    }
+    bool LogHas(const std::string& text) const
+    {
+        for (const std::string& l : LogLines())
+            if (l == text)
+                return true;
+        return false;
+    }
+
+private:
+    static std::atomic<int>& Counter()
+    {
+        static std::atomic<int> n{0};
+        return n;
+    }
+    fs::path m_root;
+};
+
+}  // namespace sessiontest
