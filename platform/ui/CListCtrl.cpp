@@ -35,6 +35,8 @@ public:
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : static_cast<int>(m_columns.size()); }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (!m_list)
+            return {};
         if (role == Qt::DisplayRole)
             return ToQString(m_list->CellText(index.row(), index.column()));
         if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(m_columns.size()))
@@ -110,6 +112,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (!m_list)
+            return;
         const int row = index.row(), column = index.column();
         const bool selected = option.state & QStyle::State_Selected;
         COLORREF text, back;
@@ -182,7 +186,17 @@ private:
 };
 
 CListCtrl::CListCtrl() = default;
-CListCtrl::~CListCtrl() = default;
+CListCtrl::~CListCtrl()
+{
+    // The widget may outlive this object briefly (deleted later): it must not call back.
+    if (auto* view = dynamic_cast<ListViewWidget*>(GetWidget())) {
+        view->list = nullptr;
+        if (auto* delegate = dynamic_cast<ListViewDelegate*>(view->itemDelegate()))
+            delegate->SetList(nullptr);
+        if (m_model)
+            m_model->SetList(nullptr);
+    }
+}
 
 bool CListCtrl::OwnerData() const { return (GetStyle() & LVS_OWNERDATA) != 0; }
 

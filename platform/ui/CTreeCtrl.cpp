@@ -151,7 +151,12 @@ private:
 
 CTreeCtrl::CTreeCtrl() : m_root(std::make_unique<TreeNode>()) {}
 
-CTreeCtrl::~CTreeCtrl() { Forget(m_root.get()); }
+CTreeCtrl::~CTreeCtrl()
+{
+    if (auto* view = dynamic_cast<TreeWidget*>(GetWidget()))
+        view->tree = nullptr;  // the widget may outlive this object briefly
+    Forget(m_root.get());
+}
 
 bool CTreeCtrl::Valid(HTREEITEM item) const
 {

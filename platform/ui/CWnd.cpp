@@ -268,10 +268,15 @@ CWnd::~CWnd()
             child->m_parent = nullptr;
         if (m_parent)
             std::erase(m_parent->m_children, this);
-        if (d->widget) {
-            WidgetMap().erase(d->widget.data());
-            if (d->ownsWidget)
-                delete d->widget.data();
+        if (QWidget* w = d->widget.data()) {
+            WidgetMap().erase(w);
+            delete d->bridge.data();
+            // The object may be going away inside one of its widget's own events: the widget goes
+            // once that event is over.
+            if (d->ownsWidget) {
+                w->hide();
+                w->deleteLater();
+            }
         }
         m_hWnd = nullptr;
     } else if (m_parent) {
@@ -434,6 +439,8 @@ BOOL CWnd::DestroyWindow()
     d->destroying = true;
     std::shared_ptr<WndHandle> guard = d->handle;
     WindowProc(WM_DESTROY, 0, 0);
+    if (guard->wnd.load() != this)
+        return TRUE;  // the handler deleted the object; its destructor closed the window
     // Children go after their parent saw WM_DESTROY, as on the original platform.
     std::vector<CWnd*> children = m_children;
     for (CWnd* child : children)
