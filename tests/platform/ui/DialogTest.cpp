@@ -231,11 +231,13 @@ TEST_F(DialogTest, ModelessDialogDeletesItselfExactlyOnce)
              d->PostMessage(WM_DESTROY);
              UiThread::Pump();
          }},
-        {"close box then a posted close", [](CDialog* d) {
+        {"close box then a posted close",
+         [](CDialog* d) {
              d->PostMessage(WM_CLOSE);
              d->SendMessage(WM_CLOSE);
              UiThread::Pump();
          }},
+        {"the desktop's close button (a Qt close event)", [](CDialog* d) { d->GetWidget()->close(); }},
     };
     for (const Way& way : ways) {
         int deletions = 0;
@@ -245,6 +247,23 @@ TEST_F(DialogTest, ModelessDialogDeletesItselfExactlyOnce)
         UiThread::Pump();
         EXPECT_EQ(deletions, 1) << way.name;
     }
+}
+
+TEST_F(DialogTest, WindowDeletedInItsOwnDestroyHandlerIsNotTouchedAfterwards)
+{
+    struct DeletesInOnDestroy : CDialog {
+        int* deletions;
+        explicit DeletesInOnDestroy(int* d) : deletions(d) {}
+        ~DeletesInOnDestroy() override { ++*deletions; }
+        void OnDestroy() override { delete this; }
+    };
+    int deletions = 0;
+    auto* dlg = new DeletesInOnDestroy(&deletions);
+    ASSERT_TRUE(dlg->Create(kDialogId));
+    dlg->PostMessage(WM_DESTROY);
+    UiThread::Pump();
+    UiThread::Pump();
+    EXPECT_EQ(deletions, 1);
 }
 
 TEST_F(DialogTest, ScriptedMessageBoxAnswersAndIsRecorded)
