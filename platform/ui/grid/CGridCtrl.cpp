@@ -75,6 +75,7 @@ public:
 
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     std::atomic<bool> layoutQueued{false};
+    std::atomic<bool> redrawAllowed{true};
 
     Drag drag = Drag::None;
     int dragIndex = -1;
@@ -236,8 +237,19 @@ SIZE CGridCtrl::MeasureText(const CGridCellBase& cell, bool fixedRow, bool fixed
 // ---------------------------------------------------------------------------------------------
 // layout, repaint and scrolling
 
+void CGridCtrl::SetRedraw(bool allow)
+{
+    m_impl->redrawAllowed.store(allow);
+    if (allow)
+        RedrawAll();
+}
+
+bool CGridCtrl::GetRedraw() const { return m_impl->redrawAllowed.load(); }
+
 void CGridCtrl::RepaintRequested(int, int)
 {
+    if (!m_impl->redrawAllowed.load())
+        return;
     // Any thread: the window is looked at only on the interface thread, in the queued call.
     if (m_impl->layoutQueued.exchange(true))
         return;

@@ -67,6 +67,11 @@ public:
     // as a COLORREF, CLR_NONE outside. Interface thread.
     COLORREF RenderedPixel(int x, int y);
 
+    // Drawing switch for bulk changes: while off, repaint requests are dropped; switching it on
+    // repaints everything. Any thread.
+    void SetRedraw(bool allow = true);
+    bool GetRedraw() const;
+
     // Repaint requests as windows make them (any thread): the cells are repainted, coalesced.
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
