@@ -761,7 +761,7 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
                 total += m_colWidths[static_cast<std::size_t>(c)];
                 last = c;
             }
-        if (last < 0 || total >= avail)
+        if (last < 0 || total == avail || avail <= 0)
             return;
         long long used = 0;
         for (int c = first; c < count; ++c) {

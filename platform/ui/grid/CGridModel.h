@@ -102,8 +102,8 @@ public:
     void SetDefCellHeight(int height);
     int GetDefCellWidth() const;
     void SetDefCellWidth(int width);
-    // Widens the shown columns proportionally so that they fill the client width (each at least
-    // kMinFitWidth); hidden columns stay hidden. Does nothing when they already fill it.
+    // Shares the client width among the shown columns in proportion to their widths, each at least
+    // kMinFitWidth (so columns that cannot fit at that width overflow); hidden columns stay hidden.
     void ExpandColumnsToFit(bool expandFixed = true);
     // Fits a row's height (a column's width) to the tallest (widest) text in it.
     bool AutoSizeRow(int row);

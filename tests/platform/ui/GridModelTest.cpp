@@ -172,17 +172,27 @@ TEST(GridModel, HiddenRowsAndColumnsTakeNoSpace)
     EXPECT_EQ(g.GetColumnWidth(1), 0);
     EXPECT_EQ(g.GetColumnWidth(0) + g.GetColumnWidth(2), 1000);
     EXPECT_EQ(g.GetColumnWidth(0), 500);
-    // A column narrower than the minimum comes out at least 10 wide; fitting never narrows.
-    g.SetColumnWidth(0, 1);
-    g.SetColumnWidth(2, 1);
-    g.SetClientSize(15, 400);
-    g.ExpandColumnsToFit();
-    EXPECT_GE(g.GetColumnWidth(0), CGridModel::kMinFitWidth);
-    EXPECT_GE(g.GetColumnWidth(2), CGridModel::kMinFitWidth);
-    g.SetClientSize(5, 400);
-    const int before = g.GetColumnWidth(0);
-    g.ExpandColumnsToFit();
-    EXPECT_EQ(g.GetColumnWidth(0), before);
+    // A narrower client shares its width in the same proportion, but no column goes below 10.
+    struct Fit {
+        int client;
+        int w0, w2;  // widths before
+        int want0, want2;
+    };
+    const Fit fits[] = {
+        {300, 100, 200, 100, 200},  // already fitting: unchanged
+        {150, 100, 200, 50, 100},   // narrower: shrunk in proportion
+        {100, 10, 190, 10, 90},     // the small column stays at the minimum
+        {15, 50, 50, 10, 10},       // too narrow for both: both at the minimum, overflowing
+    };
+    for (const Fit& f : fits) {
+        g.SetColumnWidth(0, f.w0);
+        g.SetColumnWidth(2, f.w2);
+        g.SetClientSize(f.client, 400);
+        g.ExpandColumnsToFit();
+        EXPECT_EQ(g.GetColumnWidth(0), f.want0) << "client " << f.client;
+        EXPECT_EQ(g.GetColumnWidth(2), f.want2) << "client " << f.client;
+        EXPECT_EQ(g.GetColumnWidth(1), 0);
+    }
 }
 
 TEST(GridModel, ScrollingClampsAndEnsureVisibleBringsARowIntoView)
