@@ -149,6 +149,10 @@ public:
     // Message log switch for the benchmarks and tests: off drops the received-message log lines.
     void SetMessageLogging(bool on) { logMessages.store(on); }
     int32_t GetFailoverCount() const { return failoverCount.load(); }
+    // Copies of what the handler keeps for the scanner and supervisor windows.
+    std::vector<LIST_ENTRY_RECORD> GetAdminTraders();
+    std::vector<CMsgIndicationRec> GetIndications();
+    bool FindImbalance(const std::string& symbol, CMsgImbalanceRec& out);
 
 private:
     friend class CSessionServerThread;

@@ -334,3 +334,25 @@ void Client::SetAwaitedSymbol(const std::string& symbol)
     std::lock_guard<std::mutex> lock(textLock);
     awaitedSymbol = symbol;
 }
+
+std::vector<LIST_ENTRY_RECORD> Client::GetAdminTraders()
+{
+    CSingleLock lock(riskLock);
+    return adminTraders;
+}
+
+std::vector<CMsgIndicationRec> Client::GetIndications()
+{
+    CSingleLock lock(objectLock);
+    return indications;
+}
+
+bool Client::FindImbalance(const std::string& symbol, CMsgImbalanceRec& out)
+{
+    CSingleLock lock(objectLock);
+    auto it = imbalances.find(symbol);
+    if (it == imbalances.end())
+        return false;
+    out = it->second;
+    return true;
+}

@@ -1,0 +1,261 @@
+// The handler of received messages and the dispatch to windows, fed directly (no connection): which
+// window gets which message, what is filtered, and that short frames are never read past their end.
+
+#include "SessionTestSupport.h"
+
+#include "platform/core/CNamedEvent.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/ServiceRecords.h"
+
+using namespace sessiontest;
+
+namespace {
+
+// A received frame: exactly `size` bytes on the heap (so a read past it is caught by the sanitizer).
+class Frame {
+public:
+    template <class T>
+    explicit Frame(const T& record, int32_t size = static_cast<int32_t>(sizeof(T)))
+        : m_bytes(static_cast<size_t>(size))
+    {
+        std::memcpy(m_bytes.data(), &record, std::min(sizeof(T), m_bytes.size()));
+        Message()->size = size;
+    }
+    CMessage* Message() { return reinterpret_cast<CMessage*>(m_bytes.data()); }
+
+private:
+    std::vector<char> m_bytes;
+};
+
+// A symbol-data message as the data server sends it (a snapshot with a quote).
+std::vector<char> PackedSymbolData(const char* symbol)
+{
+    CMsgSymbolData data(symbol);
+    CMsgLevel1 quote;
+    quote.SetSymbol(symbol);
+    quote.bidPrice = 10.0f;
+    quote.askPrice = 10.01f;
+    data.Update(&quote);
+    std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
+    int32_t size = 0;
+    EXPECT_TRUE(data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size)) << data.errorText;
+    packed.resize(static_cast<size_t>(size));
+    return packed;
+}
+
+template <class T>
+T Record(int32_t type, const char* symbol)
+{
+    T r;
+    r.size = sizeof(T);
+    r.type = type;
+    r.SetSymbol(symbol);
+    return r;
+}
+
+class DispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        RegisterTestWindows();
+        m_folder.WriteProfile(m_folder.Program());
+        m_client = std::make_unique<Client>(nullptr);
+        ASSERT_TRUE(m_client->Init());
+    }
+    void TearDown() override { m_client.reset(); }
+
+    CTestWindow* Open(uint32_t type)
+    {
+        WINDOW_SETTINGS s;
+        s.windowId = type;
+        EXPECT_TRUE(m_client->CreateDialog(s, TRUE));
+        return static_cast<CTestWindow*>(m_client->FindLastDialog(type));
+    }
+    template <class T>
+    void Receive(const T& record, int kind = CONNECTION_DATA, int32_t size = static_cast<int32_t>(sizeof(T)))
+    {
+        Frame f(record, size);
+        m_client->OnServerMessage(f.Message(), kind);
+    }
+
+    ProgramFolder m_folder;
+    std::unique_ptr<Client> m_client;
+};
+
+}  // namespace
+
+TEST_F(DispatchTest, MarketDataGoesOnlyToTheSymbolsSubscribers)
+{
+    CTestWindow* level2 = Open(WT_LEVEL2);
+    CTestWindow* book = Open(WT_ECN_BOOK);
+    CTestWindow* other = Open(WT_TRADER_VIEW);
+    m_client->Subscribe("ibm", level2, 0, kSubscribeLevel1);
+    m_client->Subscribe("IBM", level2, 0, kSubscribeLevel2);
+    m_client->Subscribe("IBM", book, 0, kSubscribeLevel2);
+
+    Receive(Record<CMsgLevel1>(M_LEVEL1, "IBM"));
+    Receive(Record<CMsgLevel1>(M_LEVEL1, "MSFT"));   // nobody's symbol
+    Receive(Record<CMsgLevel2>(M_LEVEL2, "IBM"));
+    Receive(Record<CMsgTrade>(M_TRADE, "IBM"));
+    Receive(Record<CMsgInfo>(M_INFO, "IBM"));
+
+    // The Level 2 window: each once; the book: Level 2 and the trade (books get trades through
+    // their Level 2 subscription); the unsubscribed window: nothing, though it accepts every type.
+    EXPECT_EQ(level2->Types(), (std::vector<int32_t>{M_LEVEL1, M_LEVEL2, M_TRADE, M_INFO}));
+    EXPECT_EQ(book->Types(), (std::vector<int32_t>{M_LEVEL2, M_TRADE}));
+    EXPECT_TRUE(other->Types().empty());
+
+    // A Level 2 subscriber that is not a book gets trades only through a Level 1 subscription.
+    CTestWindow* level2Only = Open(WT_LEVEL2);
+    m_client->Subscribe("IBM", level2Only, 0, kSubscribeLevel2);
+    Receive(Record<CMsgTrade>(M_TRADE, "IBM"));
+    EXPECT_EQ(level2Only->Count(M_TRADE), 0u);
+    // A window that does not accept a type does not get it.
+    level2->ClearReceived();
+    level2->Accept({M_LEVEL2});
+    Receive(Record<CMsgLevel1>(M_LEVEL1, "IBM"));
+    EXPECT_TRUE(level2->Types().empty());
+}
+
+TEST_F(DispatchTest, OtherTypesGoToEveryWindowThatAcceptsThem)
+{
+    CTestWindow* a = Open(WT_LEVEL2);
+    CTestWindow* b = Open(WT_TRADER_VIEW);
+    CTestWindow* refusing = Open(WT_TICKER);
+    refusing->Accept({M_LEVEL1});
+    auto execution = Record<CMsgExecution>(M_EXECUTION, "ORCL");
+    execution.executionId = 11;
+    execution.quantity = 100;
+    Receive(execution, CONNECTION_ORDER);
+    EXPECT_EQ(a->Count(M_EXECUTION), 1u);
+    EXPECT_EQ(b->Count(M_EXECUTION), 1u);
+    EXPECT_EQ(refusing->Count(M_EXECUTION), 0u);
+    // Symbol data is offered to every window that accepts it, subscribed or not.
+    std::vector<char> packed = PackedSymbolData("CSCO");
+    m_client->OnServerMessage(reinterpret_cast<CMessage*>(packed.data()), CONNECTION_DATA);
+    EXPECT_EQ(a->Count(M_SYMBOL_DATA), 1u);
+}
+
+TEST_F(DispatchTest, FilteredMessagesReachNoWindow)
+{
+    CTestWindow* level2 = Open(WT_LEVEL2);
+    CTestWindow* view = Open(WT_TRADER_VIEW);
+    m_client->Subscribe("IBM", level2, 0, kSubscribeLevel2);
+
+    struct Case {
+        const char* what;
+        std::function<void()> receive;
+        size_t level2Gets;   // messages the Level 2 window gets
+        size_t viewGets;     // messages the trader view gets
+    } cases[] = {
+        {"INET book without the entitlement",
+         [&] { auto m = Record<CMsgLevel2>(M_LEVEL2, "IBM"); m.market = 31; Receive(m); }, 0, 0},
+        {"ARCA book (entitled unless the login says otherwise)",
+         [&] { auto m = Record<CMsgLevel2>(M_LEVEL2, "IBM"); m.market = 8; Receive(m); }, 1, 0},
+        {"another trader's execution: trader views only",
+         [&] { auto m = Record<CMsgExecution>(M_EXECUTION, "IBM"); m.userId = 5; m.executionId = 1; m.quantity = 10; Receive(m); }, 0, 1},
+        {"an execution without shares",
+         [&] { auto m = Record<CMsgExecution>(M_EXECUTION, "IBM"); m.executionId = 2; m.quantity = 0; Receive(m); }, 0, 0},
+        {"the same execution twice: once",
+         [&] { auto m = Record<CMsgExecution>(M_EXECUTION, "IBM"); m.executionId = 3; m.quantity = 5; Receive(m); Receive(m); }, 1, 1},
+        {"a cancel that is not done",
+         [&] { auto m = Record<CMsgCancel>(M_CANCEL, "IBM"); m.serverId = 9; m.status = 0; Receive(m); }, 0, 0},
+        {"a done cancel, twice: once",
+         [&] { auto m = Record<CMsgCancel>(M_CANCEL, "IBM"); m.serverId = 9; m.status = 3; Receive(m); Receive(m); }, 1, 1},
+        {"locate traffic",
+         [&] { auto m = Record<CMsgOrder>(M_ORDER, "IBM"); m.market = 44; Receive(m); }, 0, 0},
+        {"the server's time",
+         [&] { auto m = Record<CMsgTime>(M_TIME, ""); m.serverTime = 100; Receive(m); }, 0, 0},
+        {"a headline of source 12",
+         [&] { auto m = Record<CMsgNewsRequest>(M_NEWS_HEADLINE, "IBM"); m.traderId = 12; Receive(m); }, 0, 0},
+        {"a headline of source 1",
+         [&] { auto m = Record<CMsgNewsRequest>(M_NEWS_HEADLINE, "IBM"); m.traderId = 1; Receive(m); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level2->ClearReceived();
+        view->ClearReceived();
+        c.receive();
+        EXPECT_EQ(level2->Types().size(), c.level2Gets);
+        EXPECT_EQ(view->Types().size(), c.viewGets);
+    }
+}
+
+TEST_F(DispatchTest, ShortFramesAreNotReadPastTheirEnd)
+{
+    CTestWindow* window = Open(WT_TRADER_VIEW);
+    // Each frame says a type whose record is longer than the frame.
+    const int32_t types[] = {M_LOGIN, M_EXECUTION, M_CANCEL, M_RISK, M_ORDER_STATUS, M_RECORD_LIST, M_IMBALANCE,
+                             M_IMBALANCE_DETAIL, M_INDICATION, M_SECURITY_STATUS, M_TIME, M_NEWS_HEADLINE, M_LEVEL2};
+    for (int32_t type : types) {
+        CMsgLogin big;   // large enough for every type above
+        big.type = type;
+        big.SetSymbol("IBM");
+        Receive(big, CONNECTION_ORDER, 36);
+    }
+    // Records that need their body were dropped, and nothing crashed (the sanitizer build checks reads).
+    EXPECT_EQ(window->Count(M_EXECUTION), 0u);
+    EXPECT_EQ(window->Count(M_LOGIN), 0u);
+    EXPECT_FALSE(m_client->IsLoggedIn());
+}
+
+TEST_F(DispatchTest, RecordListCountIsBoundedByTheFrame)
+{
+    // Two entries travel; the count claims a thousand.
+    std::vector<char> bytes(sizeof(CMsgRecordList) + 2 * sizeof(LIST_ENTRY_RECORD));
+    CMsgRecordList head;
+    head.size = static_cast<int32_t>(bytes.size());
+    head.type = M_RECORD_LIST;
+    head.count = 1000;
+    std::memcpy(bytes.data(), &head, sizeof(head));
+    m_client->OnServerMessage(reinterpret_cast<CMessage*>(bytes.data()), CONNECTION_ORDER);
+    EXPECT_EQ(m_client->GetAdminTraders().size(), 2u);
+    // A second list adds to the first.
+    m_client->OnServerMessage(reinterpret_cast<CMessage*>(bytes.data()), CONNECTION_ORDER);
+    EXPECT_EQ(m_client->GetAdminTraders().size(), 4u);
+}
+
+TEST_F(DispatchTest, SymbolDataWakesTheSubscriptionWaits)
+{
+    CNamedEvent bulk("SymbolSubscribeEvent");
+    CNamedEvent single("IndividualSymbolSub");
+    auto receive = [&](const char* symbol) {
+        std::vector<char> packed = PackedSymbolData(symbol);
+        m_client->OnServerMessage(reinterpret_cast<CMessage*>(packed.data()), CONNECTION_DATA);
+    };
+    bulk.Reset();
+    single.Reset();
+    m_client->SetAwaitedSymbol("ibm");
+    receive("IBM");
+    EXPECT_TRUE(single.IsSet());
+    EXPECT_FALSE(bulk.IsSet());
+    // The awaited symbol was taken: the next data of any symbol advances the bulk worker.
+    single.Reset();
+    receive("IBM");
+    EXPECT_TRUE(bulk.IsSet());
+    EXPECT_FALSE(single.IsSet());
+    EXPECT_EQ(m_client->GetSymbolDataCount(), 2u);
+}
+
+TEST_F(DispatchTest, ScannerRecordsAreKeptPerSymbol)
+{
+    auto imbalance = Record<CMsgImbalance>(M_IMBALANCE, "IBM");
+    imbalance.imbalance = 500;
+    Receive(imbalance);
+    auto compact = Record<CMsgImbalanceRec>(M_IMBALANCE_REC, "IBM");
+    compact.imbalance = 700;
+    Receive(compact);
+    CMsgImbalanceRec out;
+    ASSERT_TRUE(m_client->FindImbalance("IBM", out));
+    EXPECT_EQ(out.imbalance, 700);   // the newer record replaced the older
+    EXPECT_FALSE(m_client->FindImbalance("MSFT", out));
+    Receive(Record<CMsgIndication>(M_INDICATION, "A"));
+    Receive(Record<CMsgIndicationRec>(M_INDICATION_REC, "B"));
+    std::vector<CMsgIndicationRec> indications = m_client->GetIndications();
+    ASSERT_EQ(indications.size(), 2u);
+    EXPECT_EQ(indications[0].Symbol(), "A");
+    EXPECT_EQ(indications[1].Symbol(), "B");
+}
