@@ -1,0 +1,113 @@
+// The progress window: caption, percentage, and the three ways to cancel; and the upgrade's
+// interface built on it (messages through the modal service, Cancel reaching the download).
+
+#include "foundation/CAutoUpgrade.h"
+#include "platform/ui/CButton.h"
+#include "platform/ui/CProgressWnd.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/UiThread.h"
+
+#include "platform/core/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+class ProgressWndTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureUiApplication(); }
+};
+
+// The progress window that is open now, found among the top-level windows.
+CProgressWnd* OpenProgressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wnd = dynamic_cast<CProgressWnd*>(CWnd::FromWidget(w)); wnd && wnd->IsWindow())
+            return wnd;
+    return nullptr;
+}
+
+TEST_F(ProgressWndTest, CaptionAndPercentage)
+{
+    CProgressWnd named(nullptr, "Step 4 of 5 - Readme.txt - Progress");
+    EXPECT_EQ(named.GetWindowText(), "Step 4 of 5 - Readme.txt - Progress");
+    EXPECT_TRUE(named.IsWindowVisible());
+    CProgressWnd plain(nullptr, "");
+    EXPECT_EQ(plain.GetWindowText(), "Progress");
+
+    struct Step {
+        std::function<void(CProgressWnd&)> apply;
+        int pos;
+        const char* percent;
+    };
+    const Step steps[] = {
+        {[](CProgressWnd& w) { w.SetRange(0, 50); }, 0, "0%"},
+        {[](CProgressWnd& w) { w.StepIt(); }, 1, "2%"},
+        {[](CProgressWnd& w) { w.OffsetPos(19); }, 20, "40%"},
+        {[](CProgressWnd& w) { w.SetStep(30); w.StepIt(); }, 50, "100%"},
+        {[](CProgressWnd& w) { w.SetRange(0, 600); }, 50, "8%"},
+        {[](CProgressWnd& w) { w.SetPos(600); }, 600, "100%"},
+        {[](CProgressWnd& w) { w.SetText("Corvantis Pro.exe"); w.Clear(); }, 0, "0%"},
+    };
+    for (const Step& s : steps) {
+        s.apply(named);
+        EXPECT_EQ(named.GetPos(), s.pos);
+        EXPECT_EQ(named.GetDlgItemText(static_cast<int>(CProgressWnd::kPercentId)), s.percent);
+    }
+    EXPECT_EQ(named.GetDlgItemText(static_cast<int>(CProgressWnd::kTextId)), "");
+}
+
+TEST_F(ProgressWndTest, CancelButtonEscapeAndCloseBoxRaiseTheFlagOnly)
+{
+    const std::function<void(CProgressWnd&)> ways[] = {
+        [](CProgressWnd& w) { dynamic_cast<CButton*>(w.GetDlgItem(IDCANCEL))->Click(); },
+        [](CProgressWnd& w) { w.GetDlgItem(IDCANCEL)->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE)); },
+        [](CProgressWnd& w) { w.SendMessage(WM_CLOSE); },
+    };
+    for (const auto& cancel : ways) {
+        CProgressWnd wnd(nullptr, "Progress");
+        EXPECT_TRUE(wnd.PeekAndPump());
+        cancel(wnd);
+        EXPECT_TRUE(wnd.Cancelled());
+        EXPECT_FALSE(wnd.PeekAndPump());
+        // The work's owner closes the window, not the button.
+        EXPECT_TRUE(wnd.IsWindow());
+        wnd.Clear();
+        EXPECT_FALSE(wnd.Cancelled());
+    }
+}
+
+TEST_F(ProgressWndTest, UpgradeInterfaceShowsMessagesAndPassesCancelOn)
+{
+    CScriptedAnswerer answerer;
+    std::unique_ptr<IUpgradeUi> ui = CreateUpgradeUi();
+    ui->ShowError("Cannot connect to upgrade URL!");
+    const auto asked = answerer.Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, ModalKind::MessageBox);
+    EXPECT_EQ(asked[0].caption, "Upgrading Software");
+    EXPECT_EQ(asked[0].text, "Cannot connect to upgrade URL!");
+    EXPECT_EQ(asked[0].style & MB_ICONMASK, MB_ICONERROR);
+
+    ui->OpenProgress("Step 1 of 5 - Corvantis Pro.exe - Progress");
+    CProgressWnd* wnd = OpenProgressWindow();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetWindowText(), "Step 1 of 5 - Corvantis Pro.exe - Progress");
+    ui->SetProgressRange(0, 4000);
+    ui->SetProgressStep(1);
+    ui->StepProgress();
+    ui->SetProgressStep(3999);
+    ui->StepProgress();
+    EXPECT_EQ(wnd->GetPercent(), 100);
+    EXPECT_FALSE(ui->PumpProgress());
+    dynamic_cast<CButton*>(wnd->GetDlgItem(IDCANCEL))->Click();
+    EXPECT_TRUE(ui->PumpProgress());
+    ui->CloseProgress();
+    UiThread::Pump();
+    EXPECT_EQ(OpenProgressWindow(), nullptr);
+}
+
+}  // namespace
