@@ -870,7 +870,6 @@ struct CellPaint {
     QRect clip;  // the area the cell belongs to (scrolled cells never draw over the header)
     COLORREF back;
     COLORREF text;
-    COLORREF normalText;
     std::string label;
     LOGFONT font;
     UINT format;
@@ -879,6 +878,8 @@ struct CellPaint {
     int treeIndent;      // -1: no tree box or indent in this cell
     bool treeChildren;
     bool treeExpanded;
+    bool treeLines;      // draw the connector to the parent row
+    bool treeMoreBelow;  // a later row at the same level follows within the parent's branch
     bool fixed;
     bool focus;
     int sortMark;        // 0 none, 1 ascending, -1 descending
@@ -963,9 +964,8 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                 cp.rect = QRect(colLeft[ci], top, m_colWidths[static_cast<std::size_t>(c)], RowShownHeight(r));
                 cp.clip = area;
                 cp.fixed = fixed;
-                cp.normalText = Pick(cell.m_crText, def.m_crText);
                 cp.back = Pick(cell.m_crBack, def.m_crBack);
-                cp.text = cp.normalText;
+                cp.text = Pick(cell.m_crText, def.m_crText);
                 if (!fixed && (cell.m_state & GVIS_SELECTED)) {
                     // A selection colour of CLR_NONE leaves the cell's own colour showing.
                     const COLORREF sb = Pick(cell.m_crSelBack, def.m_crSelBack);
@@ -986,9 +986,22 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                 cp.treeIndent = -1;
                 cp.treeChildren = false;
                 cp.treeExpanded = row.expanded;
+                cp.treeLines = false;
+                cp.treeMoreBelow = false;
                 if (tree && c == m_treeColumn && !fixedRow) {
                     cp.treeIndent = 2 + row.level * kTreeIndent;
                     cp.treeChildren = r + 1 < rows && m_rows[static_cast<std::size_t>(r) + 1].level > row.level;
+                    cp.treeLines = m_treeLines && row.level > 0;
+                    if (cp.treeLines) {
+                        // Look ahead (a bounded way) for a sibling before the branch ends.
+                        for (int n = r + 1, seen = 0; n < rows && seen < 2000; ++n, ++seen) {
+                            const int level = m_rows[static_cast<std::size_t>(n)].level;
+                            if (level <= row.level) {
+                                cp.treeMoreBelow = level == row.level;
+                                break;
+                            }
+                        }
+                    }
                 }
                 cp.focus = !fixed && m_focus.row == r && m_focus.col == c && !m_listMode;
                 cp.sortMark = (fixedRow && m_headerSort && c == m_sortColumn && r == fixedRows - 1)
@@ -1064,10 +1077,18 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
         }
         QRect textRect = fill.adjusted(cp.margin, 0, -cp.margin, 0);
         if (cp.treeIndent >= 0) {
+            if (cp.treeLines) {
+                // An elbow from the parent's box column to this row, going on down when a sibling follows.
+                const int px = rect.left() + cp.treeIndent - kTreeIndent + kTreeBox / 2;
+                const int my = rect.top() + rect.height() / 2;
+                p.setPen(QPen(ToQColor(cp.text), 1, Qt::DotLine));
+                p.drawLine(px, rect.top(), px, cp.treeMoreBelow ? rect.bottom() : my);
+                p.drawLine(px, my, rect.left() + cp.treeIndent + (cp.treeChildren ? 0 : kTreeBox), my);
+            }
             if (cp.treeChildren) {
                 const QRect box(rect.left() + cp.treeIndent, rect.top() + (rect.height() - kTreeBox) / 2, kTreeBox,
                                 kTreeBox);
-                p.setPen(ToQColor(cp.normalText));
+                p.setPen(ToQColor(cp.text));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(box);
                 const int my = box.top() + kTreeBox / 2;
