@@ -4,7 +4,7 @@
 // receives keep the object alive, so closing it from any thread is safe: it is freed after its last
 // completion has run.
 
-#include <asio.hpp>
+#include "protocol/LinkAsio.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The worker pool of multicast reception: one io_context run by a set of worker threads (twice the
 // processor count by default). Receivers are made on its context; their completions run on the workers.
 
-#include <asio.hpp>
+#include "protocol/LinkAsio.h"
 
 #include <atomic>
 #include <cstdint>

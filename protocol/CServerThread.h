@@ -5,7 +5,7 @@
 // received over TCP is read on this thread and handed to the session at once. It also keeps the
 // bookkeeping of multicast reception; the datagrams themselves arrive on the worker pool.
 
-#include <asio.hpp>
+#include "protocol/LinkAsio.h"
 
 #include <atomic>
 #include <cstdint>

@@ -503,7 +503,7 @@ bool CWebSocket::Inflate()
 void CWebSocket::EnsureCompressedBuffers()
 {
     if (!m_compressedInput)
-        m_compressedInput.reset(new uint8_t[kCompressedInputSize]());
+        m_compressedInput.reset(new uint8_t[kCompressedInputSize]);
     if (m_receiveSize < kCompressedReceiveSize) {
         std::unique_ptr<uint8_t[]> bigger(new uint8_t[kCompressedReceiveSize]);
         std::memcpy(bigger.get(), m_receive.get(), m_receiveHeld);

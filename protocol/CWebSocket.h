@@ -10,7 +10,7 @@
 // All handlers run on the thread that runs the socket's io_context, one at a time. The reader can also be fed
 // bytes directly (Feed), which is how the tests, the benchmarks and the fuzzer drive it without a socket.
 
-#include <asio.hpp>
+#include "protocol/LinkAsio.h"
 #include <zlib.h>
 
 #include <cstdint>
@@ -27,7 +27,9 @@ public:
     static constexpr uint32_t kInitialReceiveSize = 10240;
     static constexpr uint32_t kMaxFrameSize = 0x100000;
     static constexpr uint32_t kCompressedInputSize = 0x100000;
-    static constexpr uint32_t kCompressedReceiveSize = 0xA00000;
+    // The reader inflates a block bit by bit and cuts frames in between, so the receive buffer needs room
+    // for one frame and a good stretch of output, not for a whole block's output.
+    static constexpr uint32_t kCompressedReceiveSize = 0x40000;
 
     CWebSocket(asio::io_context& io, uint32_t maxSendBuffer, int compressed);
     virtual ~CWebSocket();

@@ -224,24 +224,25 @@ void CLoopbackServer::Write(const std::shared_ptr<Session>& session, const void*
     if (session->writing)
         return;
     session->writing = true;
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [this, session, next] {
-        if (session->output.empty() || session->closed) {
-            session->writing = false;
-            return;
-        }
-        asio::async_write(session->socket, asio::buffer(session->output.front()),
-                          [this, session, next](const asio::error_code& error, size_t) {
-                              if (error) {
-                                  session->writing = false;
-                                  Close(session);
-                                  return;
-                              }
-                              session->output.pop_front();
-                              (*next)();
-                          });
-    };
-    (*next)();
+    WriteNext(session);
+}
+
+void CLoopbackServer::WriteNext(const std::shared_ptr<Session>& session)
+{
+    if (session->output.empty() || session->closed) {
+        session->writing = false;
+        return;
+    }
+    asio::async_write(session->socket, asio::buffer(session->output.front()),
+                      [this, session](const asio::error_code& error, size_t) {
+                          if (error) {
+                              session->writing = false;
+                              Close(session);
+                              return;
+                          }
+                          session->output.pop_front();
+                          WriteNext(session);
+                      });
 }
 
 void CLoopbackServer::Close(const std::shared_ptr<Session>& session)

@@ -8,7 +8,7 @@
 // Scenarios are handlers keyed by message type: every frame a client sends goes to the handler of its
 // type (the defaults below, or one a test installs with On). The server runs on a thread of its own.
 
-#include <asio.hpp>
+#include "protocol/LinkAsio.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -102,6 +102,7 @@ private:
     void Read(const std::shared_ptr<Session>& session);
     void OnFrame(const std::shared_ptr<Session>& session, const uint8_t* frame, uint32_t size);
     void Write(const std::shared_ptr<Session>& session, const void* data, size_t size);
+    void WriteNext(const std::shared_ptr<Session>& session);
     void Close(const std::shared_ptr<Session>& session);
     void InstallDefaults();
     void Notify();

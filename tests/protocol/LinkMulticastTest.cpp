@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <asio.hpp>
+#include "protocol/LinkAsio.h"
 
 #include <cstring>
 #include <mutex>

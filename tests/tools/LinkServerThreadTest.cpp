@@ -77,7 +77,7 @@ TEST(LinkServerThread, FailsOverAcrossThreeAddressesWhenServersRefuseOrDrop)
     client.dataPort = server.Listen("127.0.0.3", 0, CONNECTION_DATA);
     client.orderPort = server.Listen("127.0.0.3", 0, CONNECTION_ORDER);
     client.chartPort = server.Listen("127.0.0.3", 0, CONNECTION_CHART);
-    ASSERT_NE(client.dataPort * client.orderPort * client.chartPort, 0);
+    ASSERT_TRUE(client.dataPort != 0 && client.orderPort != 0 && client.chartPort != 0);
     // The first is no address at all: that connection fails at once, and still reports so.
     client.hosts = {"300.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.3"};
     server.Start();
