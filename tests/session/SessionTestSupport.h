@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/CClock.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"

@@ -1,0 +1,189 @@
+// A logged-in session receiving market data from the loopback server: subscriptions out, symbol data
+// and quotes into the cache and a subscribed window, the release of Level 2 subscriptions no window
+// needs, the bulk subscription worker, and a shutdown that leaves no thread behind.
+
+#include "LoopbackSession.h"
+
+#include <dirent.h>
+
+#include <set>
+
+#include "marketdata/CStockCache.h"
+#include "protocol/CMsgSymbolData.h"
+
+using namespace sessiontest;
+
+namespace {
+
+CLoopbackServer::Bytes SymbolDataFrame(const std::string& symbol)
+{
+    CMsgSymbolData data(symbol.c_str());
+    CMsgLevel1 quote;
+    quote.SetSymbol(symbol);
+    quote.bidPrice = 20.0f;
+    quote.askPrice = 20.05f;
+    data.Update(&quote);
+    CLoopbackServer::Bytes packed(static_cast<size_t>(data.GetDataSize()));
+    int32_t size = 0;
+    EXPECT_TRUE(data.Pack(reinterpret_cast<char*>(packed.data()), static_cast<int32_t>(packed.size()), &size));
+    return packed;
+}
+
+std::set<std::string> ThreadIds()
+{
+    std::set<std::string> ids;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.')
+                ids.insert(e->d_name);
+        ::closedir(dir);
+    }
+    return ids;
+}
+
+class MarketDataTest : public LoopbackSession {
+protected:
+    void SetUp() override
+    {
+        LoopbackSession::SetUp();
+        // The data server answers a symbol subscription with the symbol's data (except for "SLOW").
+        m_server.On(M_SUBSCRIBE, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            const auto& sub = reinterpret_cast<const CMsgSubscribe&>(message);
+            if (sub.subscribe != 1 || sub.kind != 0 || sub.Symbol() == "SLOW")
+                return;
+            CLoopbackServer::Bytes frame = SymbolDataFrame(std::string(sub.Symbol()));
+            s.SendTo(connection, frame.data(), frame.size());
+        });
+        ASSERT_TRUE(ConnectAndLogIn());
+    }
+
+    CTestWindow* Open(uint32_t type)
+    {
+        WINDOW_SETTINGS s;
+        s.windowId = type;
+        EXPECT_TRUE(m_client->CreateDialog(s, TRUE));
+        return static_cast<CTestWindow*>(m_client->FindLastDialog(type));
+    }
+    // Symbol subscriptions the server saw, as "SYMBOL:subscribe:flags".
+    std::vector<std::string> Subscriptions()
+    {
+        std::vector<std::string> out;
+        for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
+            if (s.kind == 0)
+                out.push_back(std::string(s.Symbol()) + ":" + std::to_string(s.subscribe) + ":" + std::to_string(s.flags));
+        return out;
+    }
+    void SendTime(int64_t seconds)
+    {
+        CMsgTime time{};
+        time.size = sizeof(time);
+        time.type = M_TIME;
+        time.serverTime = static_cast<int32_t>(seconds);
+        m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(time));
+    }
+};
+
+}  // namespace
+
+TEST_F(MarketDataTest, SymbolDataAndQuotesReachTheCacheAndTheSubscribedWindow)
+{
+    CTestWindow* window = Open(WT_LEVEL2);
+    ASSERT_NE(window, nullptr);
+    m_client->Subscribe("IBM", window, 0, kSubscribeLevel1);
+    m_client->Subscribe("IBM", window, 0, kSubscribeLevel2);
+    ASSERT_TRUE(WaitFor([&] { return window->Count(M_SYMBOL_DATA) >= 2; }));
+    EXPECT_EQ(Subscriptions(), (std::vector<std::string>{"IBM:1:1", "IBM:1:16"}));
+
+    m_server.SendMarketData(CONNECTION_DATA, 1);   // Level 1, Level 2 and a trade for each symbol
+    ASSERT_TRUE(WaitFor([&] { return window->Count(M_TRADE) == 1; }));
+    EXPECT_EQ(window->Count(M_LEVEL1), 1u);
+    EXPECT_EQ(window->Count(M_LEVEL2), 1u);
+    CMsgLevel1 quote;
+    ASSERT_TRUE(m_client->GetStockCache()->GetLevel1("IBM", &quote));
+    EXPECT_FLOAT_EQ(quote.bidPrice, 10.0f);
+    // Symbols nobody subscribed are cached only when their data came; they reach no window.
+    EXPECT_FALSE(m_client->GetStockCache()->GetLevel1("MSFT", &quote));
+}
+
+TEST_F(MarketDataTest, RepeatedAndWindowlessSubscriptionsCountAndSendEachTime)
+{
+    CTestWindow* window = Open(WT_LEVEL2);
+    m_client->Subscribe("IBM", window, 0, kSubscribeLevel1);
+    m_client->Subscribe("IBM", window, 0, kSubscribeLevel1);
+    m_client->Subscribe("ORCL", nullptr, 0, kSubscribeLevel1);
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() == 3; }));
+    std::map<std::string, int32_t> counts;
+    m_client->CopyL1SubscriptionMap(counts);
+    EXPECT_EQ(counts, (std::map<std::string, int32_t>{{"IBM", 2}, {"ORCL", 1}}));
+    EXPECT_TRUE(m_client->FindSubscription("IBM", window, true));
+    EXPECT_FALSE(m_client->FindSubscription("ORCL", window, true));
+    // One registry entry: a quote reaches the window once.
+    m_server.SendMarketData(CONNECTION_DATA, 1);
+    ASSERT_TRUE(WaitFor([&] { return window->Count(M_TRADE) == 1; }));
+    EXPECT_EQ(window->Count(M_LEVEL1), 1u);
+}
+
+TEST_F(MarketDataTest, ALevel2SubscriptionNoWindowNeedsIsReleasedAtTheNextSweep)
+{
+    CTestWindow* level2 = Open(WT_LEVEL2);
+    CTestWindow* book = Open(WT_ECN_BOOK);
+    book->SetLevel2Symbols({"MSFT"});
+    m_client->Subscribe("IBM", level2, 0, kSubscribeLevel2);
+    m_client->Subscribe("MSFT", book, 0, kSubscribeLevel2);
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() == 2; }));
+
+    // "Unsubscriptions Expiration Time" is 60 s: a Time message 30 s on does nothing yet.
+    const int64_t now = CClock::Now();
+    SendTime(now + 30);
+    SendTime(now + 120);
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() == 3; }));
+    EXPECT_EQ(Subscriptions().back(), "IBM:0:16");
+    EXPECT_FALSE(m_client->FindSubscription("IBM", level2, false));
+    EXPECT_TRUE(m_client->FindSubscription("MSFT", book, false));
+    std::map<std::string, int32_t> counts;
+    m_client->CopyL2SubscriptionMap(counts);
+    EXPECT_EQ(counts, (std::map<std::string, int32_t>{{"MSFT", 1}}));
+    EXPECT_TRUE(WaitFor([&] { return m_folder.LogHas("L2 Unsubscribed Symbol IBM (1)."); }));
+    // The next sweep comes only 60 s after this one; Level 1 subscriptions are never released.
+    SendTime(now + 150);
+    m_server.SendMarketData(CONNECTION_DATA, 1);
+    ASSERT_TRUE(WaitFor([&] { return book->Count(M_TRADE) >= 1; }));
+    EXPECT_EQ(Subscriptions().size(), 3u);
+}
+
+TEST_F(MarketDataTest, BulkSubscriptionPacesByTheRepliesAndSkipsAWindowClosedMeanwhile)
+{
+    CTestWindow* window = Open(WT_TICKER);
+    m_client->SubscribeSymbols({"CSCO", "INTC", "ORCL"}, window);
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() == 3; }));
+    EXPECT_EQ(Subscriptions(), (std::vector<std::string>{"CSCO:1:1", "INTC:1:1", "ORCL:1:1"}));
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindSubscription("ORCL", window, true); }));
+
+    // "SLOW" gets no reply: the worker waits on it while the window closes; the rest is not
+    // subscribed for the closed window.
+    CTestWindow* closing = Open(WT_TICKER);
+    m_client->SubscribeSymbols({"SLOW", "ZZZA", "ZZZB"}, closing);
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() == 4; }));
+    m_client->PostDeleteDialog(closing);
+    ASSERT_TRUE(WaitFor([&] { return !m_client->IsDialogRegistered(WT_TICKER, closing); }));
+    UiThread::Pump(1500);   // past the worker's one-second wait
+    for (const std::string& s : Subscriptions())
+        EXPECT_EQ(s.find("ZZZ"), std::string::npos) << s;
+}
+
+TEST_F(MarketDataTest, ShutdownClosesWindowsAndLeavesNoThreadRunning)
+{
+    const std::set<std::string> before = ThreadIds();
+    Open(WT_LEVEL2);
+    m_client->SubscribeSymbols({"SLOW", "IBM"}, nullptr);   // a worker waiting on a reply
+    ASSERT_TRUE(m_client->IsServerThreadRunning());
+    const auto start = std::chrono::steady_clock::now();
+    m_client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(m_folder.LogHas("Client::Terminate() wait for server to exit"));
+    // The server thread was started before `before` was taken; every thread the session made has ended.
+    std::set<std::string> after = ThreadIds();
+    for (const std::string& id : after)
+        EXPECT_TRUE(before.count(id)) << "thread " << id << " still runs";
+    EXPECT_LT(after.size(), before.size()) << "the server thread ended";
+}
