@@ -9,6 +9,79 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+// Work posted to the interface thread: one queue in posting order, drained by a Qt event. One wake
+// event is outstanding at a time, so a burst of posts costs one toolkit event, and a modal loop
+// started by a posted handler keeps draining the queue in order.
+class PostQueue : public QObject {
+public:
+    static PostQueue& Instance(QCoreApplication* app)
+    {
+        static PostQueue* queue = [app] {
+            auto* q = new PostQueue;
+            q->moveToThread(app->thread());
+            return q;
+        }();
+        return *queue;
+    }
+
+    void Push(std::function<void()> work)
+    {
+        bool wake = false;
+        {
+            std::lock_guard lock(m_lock);
+            m_items.push_back(std::move(work));
+            if (!m_wakePending) {
+                m_wakePending = true;
+                wake = true;
+            }
+        }
+        if (wake)
+            QCoreApplication::postEvent(this, new QEvent(kWake));
+    }
+
+protected:
+    bool event(QEvent* ev) override
+    {
+        if (ev->type() != kWake)
+            return QObject::event(ev);
+        {
+            std::lock_guard lock(m_lock);
+            m_wakePending = false;
+        }
+        for (;;) {
+            std::function<void()> work;
+            bool wake = false;
+            {
+                std::lock_guard lock(m_lock);
+                if (m_items.empty())
+                    return true;
+                work = std::move(m_items.front());
+                m_items.pop_front();
+                // More work waits: make sure a nested loop started by this work can reach it.
+                if (!m_items.empty() && !m_wakePending) {
+                    m_wakePending = true;
+                    wake = true;
+                }
+            }
+            if (wake)
+                QCoreApplication::postEvent(this, new QEvent(kWake));
+            work();
+        }
+    }
+
+private:
+    static constexpr QEvent::Type kWake = static_cast<QEvent::Type>(QEvent::User + 417);
+    std::mutex m_lock;
+    std::deque<std::function<void()>> m_items;
+    bool m_wakePending = false;
+};
+
+}  // namespace
 
 namespace UiThread {
 
@@ -23,7 +96,8 @@ bool Post(std::function<void()> work)
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return false;
-    return QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    PostQueue::Instance(app).Push(std::move(work));
+    return true;
 }
 
 LRESULT Call(std::function<LRESULT()> work)

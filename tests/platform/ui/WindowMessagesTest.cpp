@@ -93,6 +93,37 @@ TEST_F(WindowMessagesTest, PostedFromOtherThreadsArriveInOrderOnTheInterfaceThre
         EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+TEST_F(WindowMessagesTest, ModalLoopInsideAPostedHandlerKeepsPostedMessagesFlowingInOrder)
+{
+    // A posted handler that opens something modal (here: a nested loop until message 2 arrives)
+    // must not stall the messages behind it, nor let later ones overtake them.
+    struct NestingWnd : CWnd {
+        std::vector<std::string> log;
+        bool second = false;
+        LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override
+        {
+            if (message != kMsgValue)
+                return CWnd::WindowProc(message, wp, lp);
+            if (wp == 1) {
+                log.push_back("1 begins");
+                UiThread::PumpUntil([&] { return second; }, 5000);
+                log.push_back("1 ends");
+            } else {
+                log.push_back(std::to_string(wp));
+                second = second || wp == 2;
+            }
+            return 0;
+        }
+    } nesting;
+    ASSERT_TRUE(nesting.CreateEx(0, "n", WS_OVERLAPPED, RECT{0, 0, 10, 10}, nullptr, 0));
+    std::thread([&] {
+        for (WPARAM i = 1; i <= 3; ++i)
+            nesting.PostMessage(kMsgValue, i, 0);
+    }).join();
+    ASSERT_TRUE(UiThread::PumpUntil([&] { return nesting.log.size() == 4; }, 5000));
+    EXPECT_EQ(nesting.log, (std::vector<std::string>{"1 begins", "2", "3", "1 ends"}));
+}
+
 TEST_F(WindowMessagesTest, SendFromOtherThreadWaitsForTheResult)
 {
     LRESULT result = 0;
