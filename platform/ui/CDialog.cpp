@@ -6,6 +6,7 @@
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/ModalService.h"
+#include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
 
 #include "platform/core/VirtualKeys.h"
@@ -267,4 +268,33 @@ BOOL CDialog::HandleDialogKey(const KeyStroke& stroke)
         return TRUE;
     }
     return FALSE;
+}
+
+RECT FitRectInside(const RECT& window, const RECT& area)
+{
+    RECT r = window;
+    if (r.right > area.right)
+        r.OffsetRect(area.right - r.right, 0);
+    if (r.bottom > area.bottom)
+        r.OffsetRect(0, area.bottom - r.bottom);
+    if (r.left < area.left)
+        r.OffsetRect(area.left - r.left, 0);
+    if (r.top < area.top)
+        r.OffsetRect(0, area.top - r.top);
+    return r;
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == DM_REPOSITION) {
+        if (!(GetStyle() & WS_CHILD) && GetWidget()) {
+            RECT r;
+            GetWindowRect(&r);
+            const RECT fitted = FitRectInside(r, GetWorkArea());
+            if (!(fitted == r))
+                SetWindowPos(nullptr, fitted.left, fitted.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
 }

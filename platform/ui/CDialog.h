@@ -10,6 +10,13 @@
 #include <optional>
 
 class CDataExchange;
+
+// Asks a dialog to move back inside the desktop's work area (the default handling does it).
+constexpr UINT DM_REPOSITION = WM_USER + 2;
+
+// A window rectangle moved (not resized) to lie inside an area; a window larger than the area keeps
+// its top-left corner at the area's.
+RECT FitRectInside(const RECT& window, const RECT& area);
 using INT_PTR = std::intptr_t;
 
 class CDialog : public CWnd {
@@ -52,6 +59,7 @@ public:
     static void SetModalHook(std::function<void(CDialog&)> hook);
 
     BOOL HandleDialogKey(const KeyStroke& stroke) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;
 

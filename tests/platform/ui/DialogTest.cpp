@@ -282,6 +282,21 @@ TEST_F(DialogTest, ScriptedMessageBoxAnswersAndIsRecorded)
     EXPECT_EQ(asked[1].caption, "Corvantis Pro");
 }
 
+TEST(DialogGeometry, RepositionMovesAWindowInsideTheWorkArea)
+{
+    const RECT area{0, 0, 1000, 700};
+    struct Case {
+        RECT window, expected;
+    } cases[] = {
+        {{100, 100, 300, 200}, {100, 100, 300, 200}},      // inside: unchanged
+        {{900, 650, 1100, 750}, {800, 600, 1000, 700}},    // over the right and bottom edges
+        {{-50, -20, 150, 80}, {0, 0, 200, 100}},           // over the left and top edges
+        {{500, 500, 1700, 1300}, {0, 0, 1200, 800}},       // larger than the area: top-left kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitRectInside(c.window, area), c.expected);
+}
+
 TEST(DialogTemplateParse, ReportsTheFaultyLine)
 {
     struct Case {
