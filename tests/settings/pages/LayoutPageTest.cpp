@@ -1,0 +1,290 @@
+// The Layout page: folders, preferences, line spacing, colours and schemes, layout files.
+
+#include "PagesFixture.h"
+
+#include "platform/ui/CScrollBar.h"
+#include "settings/WindowSettings.h"
+#include "settings/pages/CMiscPage.h"
+
+namespace {
+
+class LayoutPage : public PagesTest {
+protected:
+    void Run(int result, const std::function<void(CMiscPage&)>& drive)
+    {
+        RunSheet(host, answers, result,
+                 [&](CSettingsSheet& sheet) { drive(Show<CMiscPage>(sheet, SETTINGS_PAGE::Layout)); });
+    }
+    // Clicks the colour list's row of a colour type, as the page receives it.
+    static void ClickRow(CMiscPage& page, int type)
+    {
+        CColorList* list = page.ColorList();
+        ASSERT_NE(list, nullptr);
+        int index = -1;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            if (CColorList::CodeOf(list->GetItem(i)->m_pData) == type)
+                index = i;
+        ASSERT_GE(index, 0) << type;
+        list->m_nTopIndex = std::max(0, index - 2);
+        RECT r;
+        list->GetItemRect(&r, index);
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        list->ClientToScreen(&p);
+        page.ScreenToClient(&p);
+        page.OnLButtonDown(0, p);
+        ASSERT_EQ(page.SelectedColorType(), type);
+    }
+    static CColorList::CQuickItem* Row(CMiscPage& page, int type)
+    {
+        for (int i = 0; i < page.ColorList()->GetItemCount(); ++i)
+            if (CColorList::CodeOf(page.ColorList()->GetItem(i)->m_pData) == type)
+                return page.ColorList()->GetItem(i);
+        return nullptr;
+    }
+    void AnswerColor(int result, COLORREF color)
+    {
+        ModalAnswer a;
+        a.result = result;
+        a.color = color;
+        answers.choosers.push_back(a);
+    }
+    static void Scroll(CMiscPage& page, UINT code)
+    {
+        page.SendMessage(WM_VSCROLL, MAKEWPARAM(static_cast<WORD>(code), 0),
+                         reinterpret_cast<LPARAM>(page.GetDlgItem(1622)->GetSafeHwnd()));
+    }
+    FakeHost host;
+    PROFILE_LAYOUT& l = host.settings.layout;
+};
+
+TEST_F(LayoutPage, FoldersPreferencesAndSpacingRoundTrip)
+{
+    host.settings.logDirectory = "C:\\Corvantis\\Logs";
+    l.options.highlightMM = 1;
+    l.level2Spacing = 1.0f;
+    Run(IDOK, [&](CMiscPage& page) {
+        EXPECT_EQ(page.GetDlgItemText(1009), "C:\\Corvantis\\Logs");
+        EXPECT_EQ(page.IsDlgButtonChecked(1476), 1u);
+        page.SetDlgItemText(1009, "/data/logs");
+        page.SetDlgItemText(1021, "/data/profiles");
+        ClickItem(page, 1475);
+        ClickItem(page, 1476);
+        ClickItem(page, 1477);
+        ClickItem(page, 1478);
+        Scroll(page, SB_LINEUP);
+    });
+    EXPECT_EQ(host.settings.logDirectory, "/data/logs");
+    EXPECT_EQ(host.settings.profileDirectory, "/data/profiles");
+    EXPECT_EQ(l.trading.askSaveLayout, 1);
+    EXPECT_EQ(l.options.highlightMM, 0);
+    EXPECT_EQ(l.options.nyseKeepPriceLevel, 1);
+    EXPECT_EQ(l.options.openBookKeepPriceLevel, 1);
+    EXPECT_FLOAT_EQ(l.level2Spacing, 1.25f);
+    EXPECT_EQ(host.quoteRefreshes, 1);
+}
+
+TEST_F(LayoutPage, LineSpacingStepsAndStopsAtItsEnds)
+{
+    l.level2Spacing = 0.85f;
+    Run(IDCANCEL, [&](CMiscPage& page) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 8; ++i) {
+            Scroll(page, i % 2 ? SB_PAGEUP : SB_LINEUP);
+            shown.push_back(page.GetDlgItemText(1621));
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"0.9", "0.95", "1", "1.25", "1.5", "1.75", "2", "2"}));
+        Scroll(page, SB_THUMBTRACK);
+        Scroll(page, SB_ENDSCROLL);
+        EXPECT_EQ(page.GetDlgItemText(1621), "2");
+        shown.clear();
+        for (int i = 0; i < 8; ++i) {
+            Scroll(page, i % 2 ? SB_PAGEDOWN : SB_LINEDOWN);
+            shown.push_back(page.GetDlgItemText(1621));
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"1.75", "1.5", "1.25", "1", "0.95", "0.9", "0.85", "0.85"}));
+    });
+}
+
+TEST_F(LayoutPage, SchemeChoiceShowsThatSchemesColours)
+{
+    l.colorScheme = COLOR_SCHEME_PRO;
+    host.sessionColors.SetAt(COLOR_BUY, RGB(1, 2, 3));
+    CColorMap soft;
+    BuildColorScheme(COLOR_SCHEME_SOFT, soft);
+    Run(IDCANCEL, [&](CMiscPage& page) {
+        EXPECT_TRUE(Enabled(page, 1272));
+        Pick(page, 1271, COLOR_SCHEME_CUSTOM);
+        COLORREF c = 0;
+        EXPECT_TRUE(page.WorkingColors().Lookup(COLOR_BUY, c));
+        EXPECT_EQ(c, RGB(1, 2, 3));
+        EXPECT_EQ(Row(page, COLOR_BUY)->m_crBack, RGB(1, 2, 3));
+        EXPECT_FALSE(Enabled(page, 1272));
+        Pick(page, 1271, COLOR_SCHEME_SOFT);
+        EXPECT_TRUE(Enabled(page, 1272));
+        for (const auto& [type, color] : soft)
+            EXPECT_EQ(Row(page, type)->m_crBack, color) << type;
+    });
+}
+
+TEST_F(LayoutPage, ChangeColourFollowsTheItemKind)
+{
+    l.colorScheme = COLOR_SCHEME_ORIGINAL;
+    CColorMap original;
+    BuildColorScheme(COLOR_SCHEME_ORIGINAL, original);
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+    Run(IDOK, [&](CMiscPage& page) {
+        EXPECT_FALSE(Enabled(page, 1053));
+        // An ECN foreground: sample text and the price levels' text colour follow.
+        ClickRow(page, COLOR_BATS_FOREGROUND);
+        EXPECT_TRUE(Enabled(page, 1053));
+        AnswerColor(IDOK, red);
+        ClickItem(page, 1053);
+        EXPECT_EQ(page.ColorList()->m_strSample, "BATS");
+        EXPECT_EQ(Row(page, COLOR_PRICE_LEVEL_3)->m_crText, red);
+        EXPECT_EQ(Row(page, COLOR_BATS_FOREGROUND)->m_crBack, red);
+        // White changes only the row.
+        ClickRow(page, COLOR_INET_FOREGROUND);
+        AnswerColor(IDOK, 0xFFFFFF);
+        ClickItem(page, 1053);
+        EXPECT_EQ(page.ColorList()->m_strSample, "BATS");
+        EXPECT_EQ(Row(page, COLOR_PRICE_LEVEL_1)->m_crText, red);
+        EXPECT_EQ(Row(page, COLOR_INET_FOREGROUND)->m_crBack, 0xFFFFFFu);
+        // A price level's text colour goes to that level only.
+        ClickRow(page, COLOR_PRICE_LEVEL_TEXT_2);
+        AnswerColor(IDOK, green);
+        ClickItem(page, 1053);
+        EXPECT_EQ(page.ColorList()->m_strSample, "TEST");
+        EXPECT_EQ(Row(page, COLOR_PRICE_LEVEL_2)->m_crText, green);
+        EXPECT_EQ(Row(page, COLOR_PRICE_LEVEL_1)->m_crText, red);
+        // A cancelled colour dialog keeps the row's colour.
+        ClickRow(page, COLOR_SELL);
+        AnswerColor(IDCANCEL, RGB(9, 9, 9));
+        ClickItem(page, 1053);
+        COLORREF sell = 0;
+        original.Lookup(COLOR_SELL, sell);
+        EXPECT_EQ(Row(page, COLOR_SELL)->m_crBack, sell);
+    });
+    COLORREF c = 0;
+    ASSERT_TRUE(l.colors.Lookup(COLOR_BATS_FOREGROUND, c));
+    EXPECT_EQ(c, red);
+    ASSERT_TRUE(l.colors.Lookup(COLOR_SELL, c));
+    COLORREF sell = 0;
+    original.Lookup(COLOR_SELL, sell);
+    EXPECT_EQ(c, sell);
+}
+
+TEST_F(LayoutPage, SaveToCustomWritesAtOnceAndCancelKeepsOnlyTheSessionCopy)
+{
+    l.colorScheme = COLOR_SCHEME_PRO;
+    BuildColorScheme(COLOR_SCHEME_PRO, l.colors);
+    CColorMap before = l.colors;
+    Run(IDCANCEL, [&](CMiscPage& page) {
+        ClickRow(page, COLOR_BUY);
+        AnswerColor(IDOK, RGB(7, 7, 7));
+        ClickItem(page, 1053);
+        ClickItem(page, 1272);
+        COLORREF c = 0;
+        EXPECT_TRUE(l.colors.Lookup(COLOR_BUY, c));
+        EXPECT_EQ(c, RGB(7, 7, 7));
+    });
+    EXPECT_EQ(l.colors, before);
+    EXPECT_EQ(l.colorScheme, COLOR_SCHEME_PRO);
+    COLORREF c = 0;
+    EXPECT_TRUE(host.sessionColors.Lookup(COLOR_BUY, c));
+    EXPECT_EQ(c, RGB(7, 7, 7));
+
+    Run(IDOK, [&](CMiscPage& page) {
+        ClickItem(page, 1272);
+        Pick(page, 1273, COLOR_SCHEME_CUSTOM);
+    });
+    EXPECT_EQ(l.colorScheme, COLOR_SCHEME_CUSTOM);
+    EXPECT_EQ(l.ecnColorScheme, COLOR_SCHEME_CUSTOM);
+    EXPECT_EQ(host.ecnColors, host.sessionColors);
+}
+
+TEST_F(LayoutPage, LayoutButtonsNeedALogin)
+{
+    for (int32_t trader : {0, 77}) {
+        host.traderId = trader;
+        Run(IDCANCEL, [&](CMiscPage& page) {
+            EXPECT_EQ(Enabled(page, 33032), trader != 0);
+            EXPECT_EQ(Enabled(page, 33033), trader != 0);
+        });
+    }
+}
+
+TEST_F(LayoutPage, SavedLayoutLoadsBackWithItsWindows)
+{
+    host.traderId = 77;
+    WINDOW_SETTINGS ticker;
+    ticker.windowId = 134;
+    ticker.windowRect = RECT{10, 20, 310, 220};
+    WINDOW_SETTINGS level2;
+    level2.windowId = 129;
+    level2.linkId = 3;
+    // Closing the windows gathers their records into the list, as the session does.
+    host.onCloseAll = [&] {
+        l.windows.clear();
+        l.windows.push_back(ticker);
+        l.windows.push_back(level2);
+    };
+    l.level2Spacing = 1.5f;
+    const std::string file = File("layout.ini");
+    ModalAnswer save;
+    save.result = IDOK;
+    save.path = file;
+    answers.choosers.push_back(save);
+    Run(IDCANCEL, [&](CMiscPage& page) { ClickItem(page, 33032); });
+    EXPECT_EQ(host.closeAll, 1);
+    EXPECT_EQ(host.openAll, 1);
+    const auto saveQuestion = std::find_if(answers.asked.begin(), answers.asked.end(),
+                                           [](auto& q) { return q.kind == ModalKind::FileSave; });
+    ASSERT_NE(saveQuestion, answers.asked.end());
+    EXPECT_EQ(saveQuestion->filter, "(*.ini)|*.ini|All Files (*.*)|*.*||");
+    EXPECT_EQ(saveQuestion->path, "*.ini");
+
+    // A different session state, then the layout comes back.
+    host.onCloseAll = [&] { l.windows.clear(); };
+    l.level2Spacing = 0.9f;
+    ModalAnswer load;
+    load.result = IDOK;
+    load.path = file;
+    answers.choosers.push_back(load);
+    Run(IDOK, [&](CMiscPage& page) {
+        ClickItem(page, 33033);
+        EXPECT_EQ(page.GetDlgItemText(1621), "1.5") << "the page shows what was loaded";
+    });
+    ASSERT_EQ(l.windows.size(), 2u);
+    EXPECT_EQ(l.windows[0].windowId, 134u);
+    EXPECT_EQ(l.windows[0].windowRect.right, 310);
+    EXPECT_EQ(l.windows[1].linkId, 3);
+    EXPECT_FLOAT_EQ(l.level2Spacing, 1.5f);
+    EXPECT_EQ(host.openAll, 2);
+}
+
+TEST_F(LayoutPage, LoadingAnUnreadableLayoutChangesNothing)
+{
+    host.traderId = 77;
+    l.level2Spacing = 1.75f;
+    host.settings.connection.serverAddress[0] = "127.0.0.5";
+    ModalAnswer load;
+    load.result = IDOK;
+    load.path = File("missing.ini");
+    answers.choosers.push_back(load);
+    Run(IDOK, [&](CMiscPage& page) { ClickItem(page, 33033); });
+    EXPECT_EQ(host.closeAll, 0);
+    EXPECT_FLOAT_EQ(l.level2Spacing, 1.75f);
+    EXPECT_EQ(host.settings.connection.serverAddress[0], "127.0.0.5");
+}
+
+TEST_F(LayoutPage, MarketMakerDialogsAreMadeOnFirstPress)
+{
+    Run(IDCANCEL, [&](CMiscPage& page) {
+        ClickItem(page, 33035);
+        ClickItem(page, 1723);
+        ClickItem(page, 33037);
+    });
+    EXPECT_EQ(host.madeDialogs, (std::vector<MM_DIALOG>{MM_DIALOG::Color, MM_DIALOG::Lowercase, MM_DIALOG::Hide}));
+}
+
+}  // namespace
