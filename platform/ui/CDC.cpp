@@ -551,15 +551,3 @@ POINT CDC::SetViewportOrg(int x, int y)
     m_origin = POINT{x, y};
     return old;
 }
-
-CPaintDC::CPaintDC(CWnd* wnd) : CDC(wnd ? static_cast<QPainter*>(wnd->CurrentPaintTarget()) : nullptr)
-{
-    if (wnd && wnd->GetFont())
-        SelectObject(wnd->GetFont());
-}
-
-CClientDC::CClientDC(CWnd* wnd) : CDC(static_cast<QPainter*>(nullptr))
-{
-    if (wnd && wnd->GetFont())
-        SelectObject(wnd->GetFont());
-}

@@ -181,15 +181,6 @@ private:
     std::vector<Saved> m_saved;
 };
 
-// The context for a window's WM_PAINT (in OnPaint). Outside a paint it measures only.
-class CPaintDC : public CDC {
-public:
-    explicit CPaintDC(CWnd* wnd);
-};
-
-// A context for measuring text of a window outside painting (drawing through it does nothing:
-// windows repaint through Invalidate).
-class CClientDC : public CDC {
-public:
-    explicit CClientDC(CWnd* wnd);
-};
+// The window contexts, kept reachable from here for code that draws.
+#include "platform/ui/CClientDC.h"
+#include "platform/ui/CPaintDC.h"
