@@ -170,6 +170,22 @@ TEST_F(GridCtrlTest, DataClicksResizingAndScrollingReachTheParent)
     EXPECT_EQ(resized->lParam, 130);
     EXPECT_EQ(grid.GetColumnWidth(0), 130);
 
+    // At the edge a hidden column shares with its left neighbour, the drag re-opens the hidden column
+    // only while the grid allows it.
+    struct Edge {
+        bool unhide;
+        int want0, want1;
+    };
+    for (const Edge& e : {Edge{true, 130, 30}, Edge{false, 160, 0}}) {
+        grid.SetColumnWidth(0, 130);
+        grid.SetColumnWidth(1, 0);
+        grid.EnableHiddenColUnhide(e.unhide);
+        Drag(130, 10, 160, 10);
+        EXPECT_EQ(grid.GetColumnWidth(0), e.want0) << "unhide " << e.unhide;
+        EXPECT_EQ(grid.GetColumnWidth(1), e.want1) << "unhide " << e.unhide;
+    }
+    grid.SetColumnWidth(1, 100);
+
     // Scrolling as a window asks for it: one line is one row.
     parent.heard.clear();
     grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
