@@ -3,11 +3,41 @@
 
 #include "PagesFixture.h"
 
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CTabCtrl.h"
 #include "platform/ui/DialogTemplate.h"
+#include "settings/pages/CConnectionsPage.h"
+#include "settings/pages/CDefaultsPage.h"
+#include "settings/pages/CMarketPage.h"
+#include "settings/pages/CMiscPage.h"
+#include "settings/pages/CTradingPage.h"
+#include "settings/pages/CWavePage.h"
 
 namespace {
 
-class SettingsSheet : public PagesTest {};
+class SettingsSheet : public PagesTest {
+protected:
+    // Shows every page once, as a trader looking through the sheet would.
+    static void VisitAll(CSettingsSheet& sheet)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            EXPECT_TRUE(sheet.SetActivePage(i)) << i;
+    }
+    // The block as loaded from a profile file, the way the session holds it.
+    void LoadFrom(const std::string& text)
+    {
+        const std::string path = File("Profile.ini");
+        std::ofstream(path, std::ios::binary) << text;
+        ASSERT_TRUE(LoadProfile(host.settings, path));
+    }
+    FakeHost host;
+};
+
+// A page of another part of the program, registered for the keyboard's place.
+class ForeignPage : public CPropertyPage {
+public:
+    ForeignPage() : CPropertyPage(9106) {}
+};
 
 TEST_F(SettingsSheet, DialogTemplatesOfThePagesParse)
 {
@@ -21,6 +51,204 @@ TEST_F(SettingsSheet, DialogTemplatesOfThePagesParse)
         std::string error;
         EXPECT_TRUE(ParseDialogTemplates(text.str(), parsed, &error)) << file << ": " << error;
         EXPECT_EQ(parsed.size(), 1u) << file;
+    }
+}
+
+TEST_F(SettingsSheet, PagesComeInTheirOrderWithOthersInTheirPlaces)
+{
+    std::vector<DialogTemplate> parsed;
+    ASSERT_TRUE(ParseDialogTemplates("DIALOG 9106 \"Keyboard\" 0 0 100 50 CHILD\nEND\n", parsed));
+    RegisterDialogTemplate(parsed[0]);
+    CSettingsSheet::RegisterPage(SETTINGS_PAGE::Keyboard,
+                                 [](CWnd*, ISettingsHost&) { return std::make_unique<ForeignPage>(); });
+    RunSheet(host, answers, IDCANCEL, [&](CSettingsSheet& sheet) {
+        std::vector<std::string> tabs;
+        for (int i = 0; i < sheet.GetTabControl()->GetItemCount(); ++i)
+            tabs.push_back(sheet.GetTabControl()->GetItemText(i));
+        EXPECT_EQ(tabs, (std::vector<std::string>{"Trading", "Connections", "Layout", "Market", "Keyboard", "Sweep",
+                                                  "Defaults"}));
+        EXPECT_EQ(sheet.GetWindowText(), "Settings");
+        EXPECT_EQ(sheet.GetStyle() & WS_SYSMENU, 0u) << "no close box";
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    });
+    CSettingsSheet::RegisterPage(SETTINGS_PAGE::Keyboard, {});
+    RunSheet(host, answers, IDCANCEL, [&](CSettingsSheet& sheet) { EXPECT_EQ(sheet.GetPageCount(), 6); });
+}
+
+TEST_F(SettingsSheet, OkOnAnUntouchedProfileChangesNothing)
+{
+    // A profile whose values are all consistent with the pages' rules, with some of every kind set.
+    PROFILE_SETTINGS& s = host.settings;
+    s.layout.wave.sweepVenue[8] = 0;
+    s.orderDefaults.defaultListedRoutableCover = 1;
+    s.layout.trading.commission = "0.0035";
+    s.layout.trading.huntPostToFeed = 9;
+    s.layout.market.pricePreferenceSymbols = {"ARCA", "NITE"};
+    s.layout.market.encDisplayType = 3;
+    s.orderDefaults.venues = {"INET", "SWEEP"};
+    s.connection.serverAddress[2] = "127.0.0.3";
+    s.layout.level2Spacing = 1.25f;
+    LoadFrom(ProfileText(s));
+    const std::string path = File("Profile.ini");
+    const std::string before = ProfileText(host.settings);
+    const auto result = RunSheet(host, answers, IDOK, VisitAll, path);
+    EXPECT_TRUE(result.accepted);
+    EXPECT_TRUE(result.saved);
+    EXPECT_FALSE(result.commissionChanged);
+    EXPECT_EQ(ChangedLines(before, ProfileText(host.settings)), std::vector<std::string>{});
+    std::ifstream saved(path, std::ios::binary);
+    std::ostringstream text;
+    text << saved.rdbuf();
+    EXPECT_EQ(text.str(), before);
+    EXPECT_EQ(answers.Messages(), std::vector<std::string>{});
+}
+
+TEST_F(SettingsSheet, DefaultProfileMeetsThePagesRulesExceptKnownDefaults)
+{
+    // The profile's defaults that break a page's own rule, so that OK on an untouched default profile
+    // changes them: the sweep rows pair SDOT (row 9) with DIRECT+ (row 5), and listed cover SDOT,
+    // Limit, DAY, PAYTHRU forces routing on. These go when the defaults are made consistent.
+    const std::vector<std::string> known = {
+        "+[Preference Wave Orders]Smart Sweep Venue 9=0", "-[Preference Wave Orders]Smart Sweep Venue 9=9",
+        "+[Prymex Pro]Default Listed Routable Cover=1",   "-[Prymex Pro]Default Listed Routable Cover=0"};
+    LoadFrom(ProfileText(host.settings));
+    const std::string before = ProfileText(host.settings);
+    RunSheet(host, answers, IDOK, VisitAll);
+    for (const std::string& line : ChangedLines(before, ProfileText(host.settings))) {
+        std::string bare = line;
+        if (!bare.empty() && bare.back() == '\r')
+            bare.pop_back();
+        EXPECT_NE(std::find(known.begin(), known.end(), bare), known.end()) << bare;
+    }
+}
+
+TEST_F(SettingsSheet, CancelPutsBackWhatThePagesChangedAndNothingElse)
+{
+    host.traderId = 0;
+    host.settings.layout.trading.defaultAccount = "ACC-1";
+    host.settings.layout.priceAlerts.push_back(PRICE_ALERT{"IBM", 100, 0, 0, 0, "before"});
+    const std::string before = ProfileText(host.settings);
+    ModalAnswer folder;
+    folder.result = IDOK;
+    folder.path = "/elsewhere/logs";
+    answers.choosers.push_back(folder);
+    const auto result = RunSheet(host, answers, IDCANCEL, [&](CSettingsSheet& sheet) {
+        auto& trading = Show<CTradingPage>(sheet, SETTINGS_PAGE::Trading);
+        trading.SetDlgItemText(1566, "0.77");
+        Pick(trading, 1598, 2);  // writes the ARCA pair at once
+        ClickItem(trading, 1471);
+        auto& connections = Show<CConnectionsPage>(sheet, SETTINGS_PAGE::Connections);
+        connections.SetDlgItemText(1003, "127.0.0.44");
+        auto& layout = Show<CMiscPage>(sheet, SETTINGS_PAGE::Layout);
+        ClickItem(layout, 1012);  // writes the log folder at once
+        ClickItem(layout, 1272);  // writes the colours at once
+        auto& market = Show<CMarketPage>(sheet, SETTINGS_PAGE::Market);
+        ClickItem(market, 1116);
+        Pick(market, 1458, 4);  // writes the INET entry at once
+        auto& sweep = Show<CWavePage>(sheet, SETTINGS_PAGE::Sweep);
+        Pick(sweep, 1946, 2);
+        auto& defaults = Show<CDefaultsPage>(sheet, SETTINGS_PAGE::Defaults);
+        defaults.SetDlgItemText(1562, "900");
+        // Meanwhile the session goes on: an alert fires into the list, a basket is saved, the
+        // account changes. None of it belongs to the sheet.
+        host.settings.layout.priceAlerts.push_back(PRICE_ALERT{"MSFT", 0, 300, 1, 0, "during"});
+        BASKET_ORDER_MANAGER slot;
+        slot.windowType = 500;
+        host.settings.layout.baskets.push_back(slot);
+        host.settings.layout.trading.defaultAccount = "ACC-2";
+        EXPECT_EQ(host.settings.logDirectory, "/elsewhere/logs");
+    });
+    EXPECT_FALSE(result.accepted);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(host.settings.layout.priceAlerts.size(), 2u);
+    EXPECT_EQ(host.settings.layout.baskets.size(), 1u);
+    EXPECT_EQ(host.settings.layout.trading.defaultAccount, "ACC-2");
+    host.settings.layout.priceAlerts.pop_back();
+    host.settings.layout.baskets.pop_back();
+    EXPECT_EQ(ChangedLines(before, ProfileText(host.settings)), std::vector<std::string>{});
+}
+
+TEST_F(SettingsSheet, OkSavesWhereTheProfileCameFromAndTellsOfCommissionChanges)
+{
+    struct Case {
+        std::string typed;
+        bool changed;
+    };
+    for (const Case& k : {Case{"0.005", false}, Case{"0.0050", true}, Case{"0.006", true}}) {
+        host.settings.layout.trading.commission = "0.005";
+        const std::string path = File("p.ini");
+        std::filesystem::remove(path);
+        const auto result = RunSheet(
+            host, answers, IDOK,
+            [&](CSettingsSheet& sheet) { Show<CTradingPage>(sheet, SETTINGS_PAGE::Trading).SetDlgItemText(1567, k.typed); },
+            path);
+        EXPECT_TRUE(result.saved);
+        EXPECT_EQ(result.commissionChanged, k.changed) << k.typed;
+        std::ifstream saved(path, std::ios::binary);
+        std::ostringstream text;
+        text << saved.rdbuf();
+        EXPECT_EQ(text.str(), ProfileText(host.settings));
+    }
+    const auto unsaved = RunSheet(host, answers, IDOK, [](CSettingsSheet&) {});
+    EXPECT_TRUE(unsaved.accepted);
+    EXPECT_FALSE(unsaved.saved);
+}
+
+TEST_F(SettingsSheet, ColourMapIsRebuiltFromItsSchemeUnlessCustom)
+{
+    for (int scheme : {COLOR_SCHEME_PRO, COLOR_SCHEME_CUSTOM}) {
+        host.settings.layout.colorScheme = scheme;
+        BuildColorScheme(COLOR_SCHEME_PRO, host.settings.layout.colors);
+        host.settings.layout.colors.SetAt(COLOR_BUY, RGB(1, 1, 1));
+        COLORREF shown = 0;
+        RunSheet(host, answers, IDCANCEL, [&](CSettingsSheet& sheet) {
+            auto& layout = Show<CMiscPage>(sheet, SETTINGS_PAGE::Layout);
+            layout.WorkingColors().Lookup(COLOR_BUY, shown);
+        });
+        COLORREF after = 0;
+        host.settings.layout.colors.Lookup(COLOR_BUY, after);
+        const bool kept = scheme == COLOR_SCHEME_CUSTOM;
+        EXPECT_EQ(shown == RGB(1, 1, 1), kept) << scheme;
+        EXPECT_EQ(after == RGB(1, 1, 1), kept) << scheme;
+    }
+}
+
+TEST_F(SettingsSheet, ValidationMessagesKeepThePageOpen)
+{
+    struct Case {
+        SETTINGS_PAGE place;
+        int id;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {SETTINGS_PAGE::Connections, 1015, "80a", "Enter a positive integer."},
+        {SETTINGS_PAGE::Connections, 1019, "-1", "Enter a positive integer."},
+        {SETTINGS_PAGE::Trading, 1596, "five", "Enter an integer."},
+        {SETTINGS_PAGE::Trading, 2026, "1.5", "Enter an integer."},
+        {SETTINGS_PAGE::Trading, 1563, "abc", "Enter a number."},
+        {SETTINGS_PAGE::Trading, 1775, "", "Enter a number."},
+        {SETTINGS_PAGE::Market, 1114, "5", "Enter an integer between 2 and 4."},
+        {SETTINGS_PAGE::Market, 1114, "x", "Enter an integer."},
+        {SETTINGS_PAGE::Market, 1119, "1..2", "Enter a number."},
+        {SETTINGS_PAGE::Market, 1118, "big", "Enter a number."},
+        {SETTINGS_PAGE::Sweep, 1364, "-3", "Enter a positive integer."},
+        {SETTINGS_PAGE::Sweep, 1199, "x", "Enter a number."},
+        {SETTINGS_PAGE::Sweep, 2016, "1e3", "Enter an integer."},
+        {SETTINGS_PAGE::Defaults, 1562, "1.5", "Enter a positive integer."},
+        {SETTINGS_PAGE::Defaults, 1565, ".", "Enter a number."},
+    };
+    for (const Case& k : cases) {
+        PagesAnswerer local;
+        RunSheet(host, local, IDCANCEL, [&](CSettingsSheet& sheet) {
+            CPropertyPage* page = sheet.PageAt(k.place);
+            ASSERT_TRUE(sheet.SetActivePage(page));
+            page->SetDlgItemText(k.id, k.text);
+            const int shown = sheet.GetActiveIndex();
+            EXPECT_FALSE(sheet.SetActivePage(shown == 0 ? 1 : 0)) << k.id << " " << k.text;
+            EXPECT_EQ(sheet.GetActiveIndex(), shown);
+        });
+        EXPECT_EQ(local.Messages(), std::vector<std::string>{k.message}) << k.id << " '" << k.text << "'";
     }
 }
 
