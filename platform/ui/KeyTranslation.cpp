@@ -256,6 +256,9 @@ protected:
         if (!target)
             return false;
         auto* ke = static_cast<QKeyEvent*>(ev);
+        // Auto-repeat comes as release and press pairs; only the presses are key messages.
+        if (ev->type() == QEvent::KeyRelease && ke->isAutoRepeat())
+            return false;
         const Qt::KeyboardModifiers mods = ke->modifiers();
         const bool keypadDigit = (mods & Qt::KeypadModifier) &&
                                  ((ke->key() >= Qt::Key_0 && ke->key() <= Qt::Key_9) || ke->key() == Qt::Key_Period ||
