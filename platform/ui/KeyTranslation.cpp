@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -249,9 +250,14 @@ protected:
         if (s_synthesizing || !obj->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(obj);
-        // Each event reaches the focus widget first; handle it there only.
+        // Each event reaches the focus widget first; handle it there only. A key the widget did not
+        // take travels on to its parents as the same event: that one was routed already.
         if (QApplication::focusWidget() && widget != QApplication::focusWidget())
             return false;
+        if (ev == m_lastEvent && m_lastReceiver && widget != m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
+            return false;
+        m_lastEvent = ev;
+        m_lastReceiver = widget;
         CWnd* target = CWnd::FromWidget(widget);
         if (!target)
             return false;
@@ -283,6 +289,8 @@ protected:
 
 private:
     ModifierSides m_sides;
+    const QEvent* m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastReceiver;
 };
 
 bool KeyRouter::s_synthesizing = false;

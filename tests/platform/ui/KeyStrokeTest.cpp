@@ -8,7 +8,13 @@
 #include "platform/core/KeyNames.h"
 #include "platform/core/VirtualKeys.h"
 
+#include "platform/ui/CEdit.h"
+
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -180,6 +186,33 @@ TEST(KeyRouting, PreTranslateOfAParentConsumesTheKey)
     EXPECT_EQ(child.seen.size(), 1u) << "the child saw it first";
     EXPECT_FALSE(child.DeliverKeyStroke(MakeKeyStroke(VK_F6)));
     EXPECT_EQ(child.keyDowns, 1);
+    ResetKeyState();
+}
+
+TEST(KeyRouting, NativeKeyEventsReachTheWindowThenTheControl)
+{
+    EnsureUiApplication();
+    KeyWnd tool;
+    ASSERT_TRUE(tool.CreateEx(0, "tool", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 100, 60}, nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 80, 20}, &tool, 5));
+    QWidget* target = edit.GetWidget();
+    const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers mods, unsigned x11, const QString& text) {
+        QKeyEvent ev(type, key, mods, x11, 0, 0, text);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &ev);
+    };
+    edit.SetFocus();
+    // Right Ctrl down, then A: the tool window sees VK 'A' with right Ctrl (mask 256) first.
+    send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, kX11RCtrl, {});
+    send(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, kX11A, QString(QChar(1)));
+    ASSERT_EQ(tool.seen.size(), 2u);
+    EXPECT_EQ(tool.seen[1].msg.wParam, static_cast<WPARAM>('A'));
+    EXPECT_EQ(tool.seen[1].sideMask, 256u);
+    send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, kX11RCtrl, {});
+    // A plain key goes on into the edit, which types it.
+    send(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, 56, "b");
+    EXPECT_EQ(tool.seen.back().sideMask, 0u);
+    EXPECT_EQ(edit.GetWindowText(), "b");
     ResetKeyState();
 }
 
