@@ -49,6 +49,30 @@ std::unordered_map<const QWidget*, CWnd*>& WidgetMap()
 
 CWnd* g_capture = nullptr;
 
+// Window rectangles are outer (frame) rectangles, as stored in layouts; Qt sizes the inside. The
+// decoration's size is learned from any decorated window the desktop has framed, so that a stored
+// rectangle put back with MoveWindow comes out the same size.
+QSize g_frameExtra;
+
+void LearnFrame(const QWidget* w)
+{
+    if (!w->isWindow() || (w->windowFlags() & Qt::FramelessWindowHint))
+        return;
+    const QSize extra = w->frameGeometry().size() - w->geometry().size();
+    if (extra.width() > 0 || extra.height() > 0)
+        g_frameExtra = extra;
+}
+
+QSize InsideSize(const QWidget* w, int width, int height)
+{
+    QSize extra;
+    if (w->isWindow() && !(w->windowFlags() & Qt::FramelessWindowHint))
+        extra = w->isVisible() && w->frameGeometry().size() != w->geometry().size()
+                    ? w->frameGeometry().size() - w->geometry().size()
+                    : g_frameExtra;
+    return QSize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
+}
+
 UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
     UINT f = 0;
@@ -164,6 +188,7 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         return false;
     }
     case QEvent::Move: {
+        LearnFrame(widget);
         const QPoint p = widget->isWindow() ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
         w->SendMessage(WM_MOVE, 0, PointParam(p.x(), p.y()));
         return false;
@@ -177,6 +202,7 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         return true;
     }
     case QEvent::Show:
+        LearnFrame(widget);
         w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
         return false;
     case QEvent::Hide:
@@ -930,9 +956,10 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
     QWidget* w = d->widget.data();
     if (!w)
         return;
-    if (w->isWindow())
-        w->move(x, y), w->resize(std::max(0, width), std::max(0, height));
-    else
+    if (w->isWindow()) {
+        w->move(x, y);
+        w->resize(InsideSize(w, width, height));
+    } else
         w->setGeometry(x, y + (m_parent ? m_parent->d->clientTop : 0), std::max(0, width), std::max(0, height));
     if (repaint)
         w->update();
@@ -967,7 +994,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     if (!(flags & SWP_NOMOVE))
         w->move(x, y + (!w->isWindow() && m_parent ? m_parent->d->clientTop : 0));
     if (!(flags & SWP_NOSIZE))
-        w->resize(std::max(0, cx), std::max(0, cy));
+        w->resize(w->isWindow() ? InsideSize(w, cx, cy) : QSize(std::max(0, cx), std::max(0, cy)));
     if (flags & SWP_SHOWWINDOW)
         ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW)

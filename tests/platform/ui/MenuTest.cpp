@@ -127,4 +127,27 @@ TEST(Menu, MenuBarLeavesTheClientAreaAndItsControlsInPlace)
     EXPECT_EQ(r, (RECT{5, 5, 15, 15}));
 }
 
+TEST(Menu, StoredWindowRectanglesComeBackTheSameSize)
+{
+    // Layouts store GetWindowRect and put it back with MoveWindow: a round trip must not grow the
+    // window, with or without a menu bar.
+    EnsureUiApplication();
+    for (bool withMenu : {false, true}) {
+        CommandWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, "w", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, RECT{40, 50, 240, 200}, nullptr, 0));
+        CMenu menu;
+        if (withMenu) {
+            ASSERT_TRUE(menu.LoadFromText(kMenu));
+            wnd.SetMenu(&menu);
+        }
+        RECT stored;
+        wnd.GetWindowRect(&stored);
+        stored.OffsetRect(10, 20);
+        wnd.MoveWindow(stored);
+        RECT again;
+        wnd.GetWindowRect(&again);
+        EXPECT_EQ(again, stored) << (withMenu ? "with a menu bar" : "plain");
+    }
+}
+
 }  // namespace
