@@ -1,6 +1,7 @@
 #include "platform/ui/CWnd.h"
 
 #include "platform/ui/CDC.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/ModalService.h"
@@ -632,6 +633,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: SetWindowText(lParam ? reinterpret_cast<const char*>(lParam) : ""); return TRUE;
     case WM_SETFONT: SetFont(reinterpret_cast<CFont*>(wParam), static_cast<BOOL>(lParam)); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(GetFont());
+    case WM_SETICON: {
+        // lParam is an icon resource id (LoadIcon); the previous icon is not tracked.
+        SetWindowIcon(this, static_cast<HICON>(lParam));
+        return 0;
+    }
     default: return DefWindowProc(message, wParam, lParam);
     }
 }
