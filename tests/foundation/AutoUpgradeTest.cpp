@@ -12,7 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +67,22 @@ std::string Pattern(std::size_t size, char seed)
     for (std::size_t i = 0; i < size; ++i)
         s[i] = static_cast<char>(seed + static_cast<char>(i % 23));
     return s;
+}
+
+// Marks a file immutable (or not); false where the file system or the user's rights do not allow it.
+bool SetImmutable(const std::string& path, bool on)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
 }
 
 class AutoUpgradeTest : public ::testing::Test {
@@ -304,6 +324,23 @@ TEST_F(AutoUpgradeTest, RefusedInstalls)
     EXPECT_EQ(m_ui.errors, std::vector<std::string>{"Cannot move downloaded upgrade file to execution location!"});
     EXPECT_EQ(Read("Readme.txt/keep"), "kept");
     EXPECT_EQ(Files(), std::set<std::string>{"Readme.txt"});
+}
+
+TEST_F(AutoUpgradeTest, FailedRenameKeepsTheProgramUnderItsName)
+{
+    Write("Corvantis Pro.exe", "old program", 0755);
+    if (!SetImmutable(PathOf("Corvantis Pro.exe"), true))
+        GTEST_SKIP() << "cannot make a file immutable here";
+    m_server.Route("/upd/version.exe", HttpOk(VersionFile("4.2.1", "Corvantis Pro.exe")));
+    m_server.Route("/upd/Corvantis%20Pro.exe", HttpOk("new program"));
+    ASSERT_TRUE(Check());
+    const bool installed = Install();
+    SetImmutable(PathOf("Corvantis Pro.exe"), false);
+    EXPECT_FALSE(installed);
+    EXPECT_EQ(m_ui.errors, std::vector<std::string>{"Cannot move downloaded upgrade file to execution location!"});
+    // The program is still there to start; the backup is only an extra copy.
+    EXPECT_EQ(Read("Corvantis Pro.exe"), "old program");
+    EXPECT_EQ(Files(), (std::set<std::string>{"Corvantis Pro.exe", "4.2.0_Corvantis Pro.exe"}));
 }
 
 TEST_F(AutoUpgradeTest, NameIsFoundWithoutRegardToCase)
