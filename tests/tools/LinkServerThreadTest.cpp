@@ -97,9 +97,11 @@ TEST(LinkServerThread, FailsOverAcrossThreeAddressesWhenServersRefuseOrDrop)
     server.Drop(0);
     ASSERT_TRUE(client.WaitFor([&] { return client.tried.size() == 8; }));
     ASSERT_TRUE(server.WaitFor([&] { return server.AcceptCount("127.0.0.3") == 6 && server.ConnectionCount(0) == 3; }, 10000));
-    std::lock_guard<std::mutex> lock(client.mutex);
-    EXPECT_EQ(std::vector<std::string>(client.tried.begin() + 4, client.tried.end()),
-              (std::vector<std::string>{"300.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.3"}));
+    {
+        std::lock_guard<std::mutex> lock(client.mutex);
+        EXPECT_EQ(std::vector<std::string>(client.tried.begin() + 4, client.tried.end()),
+                  (std::vector<std::string>{"300.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.3"}));
+    }
     thread.PostQuit();
     thread.Wait();
     server.Stop();
@@ -117,6 +119,7 @@ TEST(LinkServerThread, RoutesEachTypeToItsConnection)
     link.Post(order, CONNECTION_CHART);               // an order named for the chart connection goes there
     CMsgLogin login;
     link.Post(login, 5);                              // no such connection: freed, not sent
+    link.Post(login, CONNECTION_DATA);                // a login goes to the connection it names
     CMsgLevel1 quote;
     link.Post(quote, CONNECTION_ORDER);               // market data requests always go to the data connection
     CMessage bad;
@@ -134,8 +137,10 @@ TEST(LinkServerThread, RoutesEachTypeToItsConnection)
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_ORDER, M_PING), 1u);
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_DATA, M_PING), 1u);
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_ORDER, M_ORDER), 0u);
-    for (int kind : {CONNECTION_ORDER, CONNECTION_DATA, CONNECTION_CHART})
-        EXPECT_EQ(link.server.ReceivedCount(kind, M_LOGIN), 0u);
+    EXPECT_EQ(link.server.ReceivedCount(CONNECTION_ORDER, M_LOGIN), 0u);
+    EXPECT_EQ(link.server.ReceivedCount(CONNECTION_CHART, M_LOGIN), 0u);
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.client.CountMessages(M_LOGIN, CONNECTION_DATA) == 1; }));
+    EXPECT_EQ(link.server.ReceivedCount(CONNECTION_DATA, M_LOGIN), 1u);
     ASSERT_TRUE(link.client.WaitFor([&] { return link.client.HasLog("Bad message type in CServerThread::PreTranslateMessage: 199"); }));
     // The server echoed the chart order back on that connection: it reached the client as kind 9.
     ASSERT_TRUE(link.client.WaitFor([&] { return link.client.CountMessages(M_ORDER, CONNECTION_CHART) == 1; }));
@@ -321,4 +326,63 @@ TEST(LinkServerThread, MulticastOnLoopbackRecoversASequenceGap)
     ASSERT_TRUE(link.client.WaitFor([&] { return link.client.HasLog("Drop membership for group 239.255.0.1 -> Ok!"); }));
     link.server.SetMulticast(false);
     ASSERT_TRUE(link.client.WaitFor([&] { return link.thread->IsMulticast() == 0; }));
+}
+
+TEST(LinkServerThread, MulticastSubscriptionsAskForGroupsOnceAndSendWhenTheGroupIsKnown)
+{
+    Link link;
+    link.StartThread();
+    ASSERT_TRUE(link.WaitConnected());
+    link.server.SetMulticast(true);
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.thread->IsMulticast() != 0; }));
+    auto subscribe = [&](const char* symbol, int flags, int on = 1) {
+        CMsgSubscribe s;
+        s.SetSymbol(symbol);
+        s.flags = flags;
+        s.subscribe = on;
+        link.Post(s, CONNECTION_DATA);
+    };
+    // Group requests (124) and subscriptions (101) as the server saw them, by symbol and level.
+    auto seen = [&](int type, const std::string& symbol, int level) {
+        size_t n = 0;
+        for (const auto& f : link.server.Received(CONNECTION_DATA)) {
+            const auto* m = reinterpret_cast<const CMessage*>(f.data());
+            if (m->type != type || std::string(m->Symbol()) != symbol)
+                continue;
+            int l = type == M_GROUP_INFO_REQUEST ? reinterpret_cast<const CMsgGroupInfoRequest*>(m)->level
+                                                 : ((reinterpret_cast<const CMsgSubscribe*>(m)->flags & kSubscribeLevel2) ? 1 : 0);
+            n += l == level ? 1 : 0;
+        }
+        return n;
+    };
+    // Level 2 without Level 1: both groups asked for; only the Level 2 group's reply sends the subscription.
+    subscribe("MSFT", kSubscribeLevel2);
+    subscribe("MSFT", kSubscribeLevel2);   // a repeat: dropped
+    // Level 1, then Level 2: one request per level.
+    subscribe("ORCL", kSubscribeLevel1);
+    subscribe("ORCL", kSubscribeLevel2);
+    ASSERT_TRUE(link.client.WaitFor([&] {
+        return link.client.HasLog("<== subscribe for branch _@MSFT") && link.client.HasLog("<== subscribe for branch _@ORCL") &&
+               link.thread->GroupCount(0) == 2;
+    })) << "groups not joined (multicast on loopback unavailable?)";
+    EXPECT_EQ(seen(M_GROUP_INFO_REQUEST, "MSFT", 0), 1u);
+    EXPECT_EQ(seen(M_GROUP_INFO_REQUEST, "MSFT", 1), 1u);
+    EXPECT_EQ(seen(M_GROUP_INFO_REQUEST, "ORCL", 0), 1u);
+    EXPECT_EQ(seen(M_GROUP_INFO_REQUEST, "ORCL", 1), 1u);
+    ASSERT_TRUE(link.server.WaitFor([&] { return seen(M_SUBSCRIBE, "MSFT", 1) == 1 && seen(M_SUBSCRIBE, "ORCL", 1) == 1; }, 10000));
+    EXPECT_EQ(seen(M_SUBSCRIBE, "MSFT", 0), 0u);
+    EXPECT_EQ(link.thread->GroupCount(0), 2u);
+    EXPECT_EQ(link.thread->GroupCount(1), 2u);
+
+    // Withdrawing Level 2 while Level 1 stays: only the Level 2 group is left.
+    subscribe("ORCL", kSubscribeLevel2, 0);
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.client.HasLog("<== unsubscribe for group _@ORCL"); }));
+    ASSERT_TRUE(link.server.WaitFor([&] { return link.thread->GroupCount(1) == 1; }, 10000));
+    EXPECT_EQ(link.thread->GroupCount(0), 2u);
+    // Multicast off: every group left, the pool stopped.
+    link.server.SetMulticast(false);
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.thread->IsMulticast() == 0; }));
+    EXPECT_EQ(link.thread->GroupCount(0) + link.thread->GroupCount(1), 0u);
+    std::lock_guard<std::mutex> lock(link.client.mutex);
+    EXPECT_TRUE(link.client.HasLog("Drop membership 239.255.0.2 ... "));
 }

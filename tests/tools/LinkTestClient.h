@@ -41,9 +41,11 @@ public:
     {
         const auto* p = reinterpret_cast<const uint8_t*>(message);
         bool onServer = thread != nullptr && thread->IsServerThread();
+        // Symbol data arrives as a decoded object, not as its wire bytes: keep only its header.
+        size_t size = message->type == M_SYMBOL_DATA ? sizeof(CMessage) : static_cast<size_t>(message->size);
         {
             std::lock_guard<std::mutex> lock(mutex);
-            messages.push_back({std::vector<uint8_t>(p, p + message->size), kind, onServer});
+            messages.push_back({std::vector<uint8_t>(p, p + size), kind, onServer});
             ++counts[{message->type, kind}];
         }
         changed.notify_all();
