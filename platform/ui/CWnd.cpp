@@ -28,6 +28,7 @@
 #include <QWindow>
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -62,6 +63,12 @@ void LearnFrame(const QWidget* w)
     const QSize extra = w->frameGeometry().size() - w->geometry().size();
     if (extra.width() > 0 || extra.height() > 0)
         g_frameExtra = extra;
+}
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 QSize InsideSize(const QWidget* w, int width, int height)
@@ -171,8 +178,30 @@ void CWndWidget::paintEvent(QPaintEvent* ev)
 
 // ---------------------------------------------------------------------------------------------
 
+// The desktop gives no "move or size finished" event: a user's move or resize of a top-level window
+// is taken as finished when no further one follows for a quarter second.
+void CWndPrivate::NoteUserSizeMove(CWnd* w, QWidget* widget, QEvent* ev)
+{
+    if (!widget->isWindow() || !ev->spontaneous() || NowMs() - w->d->programmaticMoveMs < 500)
+        return;
+    CWndPrivate* d = w->d.get();
+    if (!d->sizeMoveEnd) {
+        d->sizeMoveEnd = new QTimer(widget);
+        d->sizeMoveEnd->setSingleShot(true);
+        d->sizeMoveEnd->setInterval(250);
+        std::shared_ptr<WndHandle> keep = d->handle;
+        QObject::connect(d->sizeMoveEnd, &QTimer::timeout, d->sizeMoveEnd, [keep] {
+            if (CWnd* target = keep->wnd.load())
+                target->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+        });
+    }
+    d->sizeMoveEnd->start();
+}
+
 bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
 {
+    if (ev->type() == QEvent::Move || ev->type() == QEvent::Resize)
+        NoteUserSizeMove(w, widget, ev);
     switch (ev->type()) {
     case QEvent::Resize: {
         const QSize s = static_cast<QResizeEvent*>(ev)->size() - QSize(0, w->d->clientTop);
@@ -963,6 +992,7 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
     if (!w)
         return;
     if (w->isWindow()) {
+        d->programmaticMoveMs = NowMs();
         w->move(x, y);
         w->resize(InsideSize(w, width, height));
     } else
@@ -997,6 +1027,8 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
             w->lower();
         }
     }
+    if (w->isWindow() && (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+        d->programmaticMoveMs = NowMs();
     if (!(flags & SWP_NOMOVE))
         w->move(x, y + (!w->isWindow() && m_parent ? m_parent->d->clientTop : 0));
     if (!(flags & SWP_NOSIZE))

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -46,6 +47,7 @@ protected:
 class CWndPrivate {
 public:
     static bool HandleEvent(CWnd* w, QWidget* widget, QEvent* ev);
+    static void NoteUserSizeMove(CWnd* w, QWidget* widget, QEvent* ev);
 
     CWnd* q = nullptr;
     std::shared_ptr<WndHandle> handle = std::make_shared<WndHandle>();
@@ -64,6 +66,8 @@ public:
     std::unique_ptr<CMenu> systemMenu;
     class QMenuBar* menuBar = nullptr;
     int clientTop = 0;  // height of the menu bar above the client area
+    QPointer<QTimer> sizeMoveEnd;         // fires WM_EXITSIZEMOVE once the user stops moving or sizing
+    long long programmaticMoveMs = 0;     // when code last placed the window (its echo is no user move)
     CWnd::CtlColors appliedColors;  // last CTLCOLOR answer put into the palette
 
     // State shared with other threads.
