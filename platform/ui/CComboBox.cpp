@@ -417,3 +417,15 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default: return CWnd::WindowProc(message, wParam, lParam);
     }
 }
+
+void CComboBox::OnSetFocus(CWnd* oldWnd)
+{
+    CWnd::OnSetFocus(oldWnd);
+    SendNotifyToParent(CBN_SETFOCUS);
+}
+
+void CComboBox::OnKillFocus(CWnd* newWnd)
+{
+    CWnd::OnKillFocus(newWnd);
+    SendNotifyToParent(CBN_KILLFOCUS);
+}

@@ -55,6 +55,8 @@ protected:
     void OnWidgetAttached() override;
     void SyncToWidget() override;
     UINT CtlColorKind() const override { return CTLCOLOR_EDIT; }
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
 
 private:
     struct Item {

@@ -236,3 +236,15 @@ int CEdit::GetLineCount() const
         return multi->document()->blockCount();
     return 1;
 }
+
+void CEdit::OnSetFocus(CWnd* oldWnd)
+{
+    CWnd::OnSetFocus(oldWnd);
+    SendNotifyToParent(EN_SETFOCUS);
+}
+
+void CEdit::OnKillFocus(CWnd* newWnd)
+{
+    CWnd::OnKillFocus(newWnd);
+    SendNotifyToParent(EN_KILLFOCUS);
+}

@@ -26,6 +26,8 @@ protected:
     void SyncToWidget() override;
     void StyleChanged(DWORD before, DWORD after) override;
     UINT CtlColorKind() const override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
 
 private:
     void ApplyStyle();
