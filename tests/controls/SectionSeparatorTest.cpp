@@ -54,7 +54,8 @@ TEST(SectionSeparator, CollapseAndExpand)
     EXPECT_EQ(d.At(d.crossing).top, 40 - 51);  // starts inside, ends below: moved, not hidden
     RECT client1;
     d.dlg.GetWindowRect(&client1);
-    EXPECT_EQ(client1.Height(), client0.Height() - 51);
+    // (Within the pixel a hidden top-level window's frame estimate may add.)
+    EXPECT_NEAR(client1.Height(), client0.Height() - 51, 1);
 
     d.separator.Collapse();  // already collapsed: nothing
     EXPECT_EQ(d.At(d.below).top, 120 - 51);
