@@ -70,6 +70,8 @@ TEST_F(TradingPage, EditsAndCombosWriteTheirSettings)
         EXPECT_EQ(ComboText(page, 1458), "Inside moves");
         EXPECT_EQ(ComboText(page, 1595), "ARCA");
         EXPECT_EQ(page.GetDlgItemText(1988), "C:\\Sounds\\sell.wav");
+        for (int id : {1987, 1991, 1992, 1993, 1986, 1994, 1995, 1996})
+            EXPECT_NE(dynamic_cast<CButton*>(page.GetDlgItem(id))->GetBitmap(), nullptr) << id;
         page.SetDlgItemText(1596, "12");
         page.SetDlgItemText(2026, "45");
         page.SetDlgItemText(1567, "0.005");
