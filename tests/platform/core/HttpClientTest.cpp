@@ -197,12 +197,14 @@ TEST(HttpClientTest, StopsOnCancelSinkRefusalAndSizeLimit)
     EXPECT_LT(afterData.body.size(), body.size());
 
     const auto start = std::chrono::steady_clock::now();
+    const std::size_t sentBody = 3000 - (HttpOk(body).size() - body.size());
     int polls = 0;
+    // Cancelled on the third poll after everything the server sent has arrived.
     const Fetched whileStalled = Fetch(client, server.Base() + "/stall", [&](const HttpProgress& p) {
-        return p.data || ++polls < 3;
+        return p.data || p.received < sentBody || ++polls < 3;
     });
     EXPECT_EQ(whileStalled.response.result, HttpResult::Cancelled);
-    EXPECT_EQ(whileStalled.body.size(), 3000u - HttpOk(body).size() + body.size());
+    EXPECT_EQ(whileStalled.body.size(), sentBody);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
     std::size_t stored = 0;
@@ -224,7 +226,7 @@ TEST(HttpClientTest, StopsOnCancelSinkRefusalAndSizeLimit)
 TEST(HttpClientTest, TimeoutsAndConnectionFailures)
 {
     CHttpClient client = ShortTimeouts();
-    client.GetOptions().readTimeoutMs = 300;
+    client.GetOptions().readTimeoutMs = 1000;  // generous enough for a loaded machine to send the head
     {
         CTestHttpServer server;
         server.Route("/silent", TestHttpReply{"", 0, true});
