@@ -156,6 +156,10 @@ void CButton::SyncToWidget()
 void CButton::StyleChanged(DWORD before, DWORD after)
 {
     CWnd::StyleChanged(before, after);
+    if (!IsInterfaceThread()) {
+        ScheduleSync();
+        return;
+    }
     if (auto* push = qobject_cast<QPushButton*>(GetWidget())) {
         push->setDefault(TypeOf(after) == BS_DEFPUSHBUTTON);
         push->update();
@@ -182,7 +186,7 @@ int CButton::GetCheck() const
 UINT CButton::GetState() const
 {
     UINT state = static_cast<UINT>(GetCheck());
-    if (auto* b = qobject_cast<QAbstractButton*>(GetWidget())) {
+    if (auto* b = IsInterfaceThread() ? qobject_cast<QAbstractButton*>(GetWidget()) : nullptr) {
         if (b->isDown())
             state |= 0x0004;
         if (b->hasFocus())

@@ -40,9 +40,9 @@ public:
     // the font's height.
     void SetDropHeight(int height);
     int GetDropHeight() const;
-    int GetSelectionFieldHeight() const;
     BOOL LimitText(int maxChars);
     // --- interface thread ---
+    int GetSelectionFieldHeight() const;
     BOOL GetDroppedState() const;
     void ShowDropDown(BOOL show = TRUE);
     void GetDroppedControlRect(RECT* rect) const;

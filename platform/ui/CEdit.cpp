@@ -115,13 +115,19 @@ void CEdit::ApplyStyle()
 void CEdit::StyleChanged(DWORD before, DWORD after)
 {
     CWnd::StyleChanged(before, after);
-    if (IsInterfaceThread())
+    if (IsInterfaceThread()) {
         ApplyStyle();
+    } else {
+        m_styleChanged = true;
+        ScheduleSync();
+    }
 }
 
 void CEdit::SyncToWidget()
 {
     CWnd::SyncToWidget();
+    if (m_styleChanged.exchange(false))
+        ApplyStyle();
     QWidget* w = GetWidget();
     int limit;
     bool readOnly;

@@ -6,6 +6,8 @@
 
 #include "platform/ui/CWnd.h"
 
+#include <atomic>
+
 class CEdit : public CWnd {
 public:
     void LimitText(int maxChars = 0);  // 0: no limit (any thread)
@@ -34,4 +36,5 @@ private:
     int m_limit = 0;
     bool m_readOnly = false;
     bool m_notify = false;
+    std::atomic<bool> m_styleChanged{false};
 };

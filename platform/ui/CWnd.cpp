@@ -348,7 +348,13 @@ void CWnd::KillAllTimers(CWndPrivate& p)
     p.timers.clear();
 }
 
-QWidget* CWnd::GetWidget() const { return d->widget.data(); }
+QWidget* CWnd::GetWidget() const
+{
+    // Every widget operation starts here: the widget exists only for the interface thread.
+    if (d->widget)
+        CP_ASSERT_UI_THREAD();
+    return d->widget.data();
+}
 
 CWnd* CWnd::FromWidget(const QWidget* widget)
 {
