@@ -1,7 +1,11 @@
-// Controls with colours of their own answer the colour request their dialog passes on.
+// Controls with colours of their own: the colour request their dialog passes on, the colour list
+// box's swatches and the report list's row colours.
 
 #include "ControlsTestSupport.h"
+#include "controls/CColorListBox.h"
+#include "controls/CColorisableListCtrl.h"
 #include "controls/ColorControls.h"
+#include "platform/ui/CBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,60 @@ TEST(ColorControls, OwnColoursWinTheColourRequest)
     clear.SetText("a long text");
     clear.SetText("short");
     EXPECT_EQ(clear.GetWindowText(), "short");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColorListBox, SelectionDataAndSwatches)
+{
+    Host host(810, RECT{0, 0, 120, 80});
+    CColorListBox box;
+    ASSERT_TRUE(box.Attach(810, &host.parent));
+    EXPECT_EQ(box.GetCurSelData(), 0u);       // nothing selected yet
+    EXPECT_EQ(box.SetCurSelData(5), -1);
+    EXPECT_EQ(box.AddStringWithData("VWAP", RGB(255, 0, 0)), 0);
+    EXPECT_EQ(box.AddStringWithData("MA 20", RGB(0, 0, 255)), 1);
+    box.SetCurSel(1);
+    EXPECT_EQ(box.GetCurSelData(), RGB(0, 0, 255));
+    EXPECT_EQ(box.SetCurSelData(RGB(0, 255, 0)), 0);
+    Pump();
+    CBitmap shot;
+    ASSERT_TRUE(shot.CaptureWindow(&box));
+    const int h = box.GetItemHeight();
+    EXPECT_EQ(shot.GetPixel(10, h / 2), RGB(255, 0, 0));
+    EXPECT_EQ(shot.GetPixel(10, h + h / 2), RGB(0, 255, 0));
+}
+
+// Rows with a colour of their own: every third row.
+class HeadlineList : public CColorisableListCtrl {
+public:
+    BOOL GetRowColor(int nItem, COLORREF* pColor) override
+    {
+        if (nItem % 3 != 0)
+            return CColorisableListCtrl::GetRowColor(nItem, pColor);
+        *pColor = RGB(255, 255, 0);
+        return TRUE;
+    }
+};
+
+TEST(ColorisableList, RowsTakeTheirOwnColour)
+{
+    EnsureUiApplication();
+    CWnd host;
+    host.CreateEx(0, "News", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 220, 120}, nullptr, 0);
+    HeadlineList list;
+    ASSERT_TRUE(list.CreateEx(0, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, RECT{0, 0, 200, 100},
+                              &host, 12));
+    list.InsertColumn(0, "Headline", LVCFMT_LEFT, 180);
+    list.InsertItem(0, "");
+    list.InsertItem(1, "");
+    Pump();
+    CBitmap shot;
+    ASSERT_TRUE(shot.CaptureWindow(&list));
+    EXPECT_EQ(shot.GetPixel(150, 6), RGB(255, 255, 0));
+    EXPECT_NE(shot.GetPixel(150, 24), RGB(255, 255, 0));
 }
 
 }  // namespace
