@@ -1,6 +1,8 @@
 // Drawing through CDC: a window painted in WM_PAINT and captured shows the expected pixels.
 
 #include "platform/ui/CDC.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CStatic.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/UiThread.h"
 
@@ -73,6 +75,33 @@ TEST(Drawing, WindowPaintedThroughTheContextShowsTheExpectedPixels)
     };
     for (const Pixel& p : pixels)
         EXPECT_EQ(shot.GetPixel(p.x, p.y), p.expected) << p.what;
+}
+
+TEST(Drawing, ParentColoursItsControlsThroughCtlColor)
+{
+    EnsureUiApplication();
+    struct Parent : CWnd {
+        CBrush black{RGB(0, 0, 0)};
+        CBrush dialog{RGB(0, 128, 0)};
+        CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) override
+        {
+            if (kind == CTLCOLOR_EDIT) {
+                dc->SetTextColor(RGB(255, 255, 255));
+                dc->SetBkColor(RGB(0, 0, 0));
+                return &black;
+            }
+            if (kind == CTLCOLOR_DLG)
+                return &dialog;
+            return CWnd::OnCtlColor(dc, wnd, kind);
+        }
+    } parent;
+    ASSERT_TRUE(parent.CreateEx(0, "p", WS_OVERLAPPED, RECT{0, 0, 120, 60}, nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{10, 10, 110, 34}, &parent, 1));
+    CBitmap shot;
+    ASSERT_TRUE(shot.CaptureWindow(&parent));
+    EXPECT_EQ(shot.GetPixel(60, 22), RGB(0, 0, 0)) << "inside the edit";
+    EXPECT_EQ(shot.GetPixel(3, 50), RGB(0, 128, 0)) << "the dialog's own background";
 }
 
 TEST(Drawing, DrawTextMeasuresAndElides)
