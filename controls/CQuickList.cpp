@@ -598,7 +598,11 @@ void CQuickList::HandleClick(POINT point, int type)
             row->m_bSelected = FALSE;
         row->m_bDirty = 1;
     }
-    m_gate.MarkPending();
+    // The user's click shows at once; the rows changed by other threads wait for the tick.
+    if (m_Bitmap.IsCreated())
+        PaintRows(true);
+    else
+        m_gate.MarkPending();
 }
 
 void CQuickList::OnContextMenu(CWnd*, POINT point)
