@@ -145,6 +145,7 @@ public:
     void SetAwaitedSymbol(const std::string& symbol);
     // Layout flags of the message handler.
     bool IsTickerOpen() const { return tickerOpen.load(); }
+    bool IsPersonalTickerOpen() const { return personalTickerOpen.load(); }
     bool IsChartDataWanted() const { return chartData.load(); }
     // Message log switch for the benchmarks and tests: off drops the received-message log lines.
     void SetMessageLogging(bool on) { logMessages.store(on); }

@@ -21,6 +21,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/CMessage.h"
+#include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "session/CBaseDlg.h"
 #include "session/Client.h"

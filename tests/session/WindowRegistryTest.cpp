@@ -1,0 +1,160 @@
+// The window factory and the open-window registry: single-instance kinds, the saved layout in and
+// out, the flags that follow open windows, unknown and unavailable kinds, and closing a window
+// without a server thread.
+
+#include "SessionTestSupport.h"
+
+using namespace sessiontest;
+
+namespace {
+
+class WindowRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        RegisterTestWindows();
+        m_folder.WriteProfile(m_folder.Program());
+        m_client = std::make_unique<Client>(nullptr);
+        ASSERT_TRUE(m_client->Init());
+    }
+    void TearDown() override { m_client.reset(); }
+
+    static WINDOW_SETTINGS Record(uint32_t type, const char* symbol = "")
+    {
+        WINDOW_SETTINGS s;
+        s.windowId = type;
+        SetField(s.symbol, symbol);
+        return s;
+    }
+    void Close(CBaseDlg* window)
+    {
+        m_client->PostDeleteDialog(window);
+        ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(window); }));
+    }
+
+    ProgramFolder m_folder;
+    std::unique_ptr<Client> m_client;
+};
+
+}  // namespace
+
+TEST_F(WindowRegistryTest, SingleInstanceKindsActivateTheOpenOne)
+{
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_BASKET_MANAGER), TRUE));
+    CBaseDlg* first = m_client->FindDialog(WT_BASKET_MANAGER);
+    first->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(m_client->CreateDialog(Record(WT_BASKET_MANAGER), TRUE));
+    EXPECT_EQ(m_client->FindLastDialog(WT_BASKET_MANAGER), first);
+    EXPECT_TRUE(first->IsWindowVisible());
+
+    // A second message center only moves the first to the record's rectangle.
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_MESSAGE_CENTER), TRUE));
+    CBaseDlg* center = m_client->FindDialog(WT_MESSAGE_CENTER);
+    WINDOW_SETTINGS moved = Record(WT_MESSAGE_CENTER);
+    moved.windowRect = RECT{40, 50, 340, 250};
+    EXPECT_TRUE(m_client->CreateDialog(moved, TRUE));
+    EXPECT_EQ(m_client->FindLastDialog(WT_MESSAGE_CENTER), center);
+    RECT r{};
+    center->GetWindowRect(&r);
+    EXPECT_EQ(r.right - r.left, 300);
+}
+
+TEST_F(WindowRegistryTest, UnknownAndUnavailableKindsMakeNoWindow)
+{
+    EXPECT_FALSE(m_client->CreateDialog(Record(999), TRUE));
+    EXPECT_EQ(m_client->GetLastError(), "Unknown window ID: 999");
+    // A kind of the table whose window class is not in the program.
+    EXPECT_FALSE(m_client->CreateDialog(Record(WT_EXECUTIONS), TRUE));
+    EXPECT_EQ(m_client->GetLastError(), "Window type 130 (CExecutionsDlg) is not available.");
+    EXPECT_TRUE(m_folder.LogHas("Window type 130 (CExecutionsDlg) is not available."));
+    // A kind that needs an entitlement the session does not have: no text at all.
+    const std::string before = m_client->GetLastError();
+    EXPECT_FALSE(m_client->CreateDialog(Record(WT_CHART), TRUE));
+    EXPECT_EQ(m_client->GetLastError(), before);
+    EXPECT_EQ(m_client->GetOpenWindowCount(), 0u);
+}
+
+TEST_F(WindowRegistryTest, TheLayoutReopensAsSavedAndIsWrittenBackInCreationOrder)
+{
+    WINDOW_SETTINGS_ARRAY& layout = m_client->GetSettings()->layout.windows;
+    layout = {Record(WT_LEVEL2, "IBM"), Record(WT_PRICE_ALERTS, "A1"), Record(WT_DISPERSION),
+              Record(WT_PRICE_ALERTS, "A2"), Record(WT_INDEX_ARB), Record(WT_ECN_BOOK, "MSFT")};
+    // Shutting down before the layout was opened leaves it untouched.
+    {
+        Client untouched(nullptr);
+        ASSERT_TRUE(untouched.Init());
+        untouched.GetSettings()->layout.windows = layout;
+        untouched.CloseAllDialogs();
+        EXPECT_EQ(untouched.GetSettings()->layout.windows.size(), 6u);
+    }
+    m_client->OpenDialogs();
+    EXPECT_EQ(m_client->GetOpenWindowCount(), 4u);   // one price-alerts window, no dispersion window
+    EXPECT_EQ(m_client->FindDialog(WT_PRICE_ALERTS), m_client->FindLastDialog(WT_PRICE_ALERTS));
+    EXPECT_EQ(std::string(m_client->FindDialog(WT_PRICE_ALERTS)->GetSettings()->symbol), "A1");
+    EXPECT_EQ(m_client->FindDialog(WT_DISPERSION), nullptr);
+    EXPECT_TRUE(m_client->FindDialog(WT_INDEX_ARB)->IsWindowVisible());   // shown when opened from the layout
+    // A record without a position gets the rectangle the window was made with.
+    EXPECT_NE(m_client->FindDialog(WT_LEVEL2)->GetSettings()->windowRect.right, 0);
+
+    // The trader closes the price alerts; a new book opens; shutdown writes the open windows.
+    Close(m_client->FindDialog(WT_PRICE_ALERTS));
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_ECN_BOOK, "ORCL"), TRUE));
+    m_client->CloseAllDialogs();
+    std::vector<std::string> saved;
+    for (const WINDOW_SETTINGS& s : m_client->GetSettings()->layout.windows)
+        saved.push_back(std::to_string(s.windowId) + ":" + s.symbol);
+    EXPECT_EQ(saved, (std::vector<std::string>{"129:IBM", "170:", "137:MSFT", "137:ORCL"}));
+    EXPECT_EQ(m_client->GetOpenWindowCount(), 0u);
+}
+
+TEST_F(WindowRegistryTest, IndexArbitrageStaysHiddenUnlessAskedToShow)
+{
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_INDEX_ARB), FALSE));
+    EXPECT_FALSE(m_client->FindDialog(WT_INDEX_ARB)->IsWindowVisible());
+}
+
+TEST_F(WindowRegistryTest, FlagsFollowTheWindowsThatSetThem)
+{
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_PERSONAL_TICKER), TRUE));
+    CBaseDlg* first = m_client->FindLastDialog(WT_PERSONAL_TICKER);
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_PERSONAL_TICKER), TRUE));
+    CBaseDlg* second = m_client->FindLastDialog(WT_PERSONAL_TICKER);
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_TIME_SALES), TRUE));
+    EXPECT_TRUE(m_client->IsPersonalTickerOpen());
+    EXPECT_TRUE(m_client->IsChartDataWanted());
+    Close(first);
+    EXPECT_TRUE(m_client->IsPersonalTickerOpen());   // the other personal ticker is still open
+    Close(second);
+    EXPECT_FALSE(m_client->IsPersonalTickerOpen());
+    Close(m_client->FindDialog(WT_TIME_SALES));
+    EXPECT_FALSE(m_client->IsChartDataWanted());
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_TICKER), TRUE));
+    EXPECT_TRUE(m_client->IsTickerOpen());
+    Close(m_client->FindDialog(WT_TICKER));
+    EXPECT_FALSE(m_client->IsTickerOpen());
+}
+
+TEST_F(WindowRegistryTest, AWindowClosesWithoutAServerThreadAndIsForgotten)
+{
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_LEVEL2), TRUE));
+    auto* window = static_cast<CTestWindow*>(m_client->FindDialog(WT_LEVEL2));
+    m_client->Subscribe("IBM", window, 0, kSubscribeLevel1);
+    ASSERT_FALSE(m_client->IsServerThreadRunning());
+    // The close box: unregistered at once, destroyed (and freed) on the interface thread.
+    window->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(m_client->IsDialogRegistered(WT_LEVEL2, window));
+    EXPECT_FALSE(m_client->FindSubscription("IBM", window, true));
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(window); }));
+    char handle[32];
+    std::snprintf(handle, sizeof(handle), "%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window)));
+    EXPECT_TRUE(m_folder.LogHas(std::string("Erase Dialog In Open Dialogs MultiMap dialog ") + handle));
+    EXPECT_TRUE(m_folder.LogHas(std::string("Erase Dialog In Subscriptions MultiMap dialog ") + handle));
+    // A window destroyed on its own (not through the session) is forgotten too.
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_LEVEL2), TRUE));
+    CBaseDlg* other = m_client->FindDialog(WT_LEVEL2);
+    other->DestroyWindow();
+    EXPECT_EQ(m_client->GetOpenWindowCount(), 0u);
+    // A window closed by the trader adds nothing to the layout.
+    EXPECT_TRUE(m_client->GetSettings()->layout.windows.empty());
+}
