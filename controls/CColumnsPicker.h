@@ -5,26 +5,14 @@
 // owner, which applies and stores it. Modeless and topmost; at most one per owner; it deletes itself
 // when its window is destroyed.
 
+#include "controls/IColumnsPickerOwner.h"
 #include "controls/model/CColumnsPickerModel.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDialog.h"
 
 #include <string>
 
-class CColumnsPicker;
 class CListBox;
-
-// What a window that opens the picker provides (the windows with a column-picker command).
-class IColumnsPickerOwner {
-public:
-    virtual ~IColumnsPickerOwner() = default;
-    // The number of columns its settings text holds.
-    virtual int GetColumnCount() const = 0;
-    // Applies the text written on OK (and stores it in the window settings with its ";").
-    virtual void ApplyColumnSettings(const std::string& text) = 0;
-    // The owner's pointer to its open picker (null when none); the picker clears it when it closes.
-    virtual CColumnsPicker*& ColumnsPickerSlot() = 0;
-};
 
 constexpr UINT IDD_COLUMNS_PICKER = 269;
 constexpr UINT IDC_AVAILABLE_COLUMNS = 1543;

@@ -1,5 +1,7 @@
 #include "controls/CPromptDlg.h"
 
+#include "controls/InputBox.h"
+
 #include "platform/ui/CDataExchange.h"
 
 namespace {
@@ -13,6 +15,8 @@ ControlTemplate Control(ControlKind kind, UINT id, const char* text, int x, int 
     c.style = style | WS_VISIBLE | WS_CHILD;
     return c;
 }
+
+}  // namespace
 
 void RegisterPromptTemplates()
 {
@@ -43,7 +47,6 @@ void RegisterPromptTemplates()
         RegisterDialogTemplate(d);
     }
 }
-}  // namespace
 
 CPromptDlg::CPromptDlg(CWnd* pParent) : CDialog(IDD_PROMPT, pParent), m_pParent(pParent)
 {
@@ -88,21 +91,4 @@ BOOL CPromptDlg::OnInitDialog()
 void CPromptDlg::OnUpdateValue()
 {
     m_btnOK.EnableWindow(m_edit.GetWindowText().empty() ? FALSE : TRUE);
-}
-
-InputBox::InputBox(CWnd* pParent) : CDialog(IDD_INPUT_BOX, pParent)
-{
-    RegisterPromptTemplates();
-}
-
-void InputBox::DoDataExchange(CDataExchange* dx)
-{
-    CDialog::DoDataExchange(dx);
-    DDX_Text(dx, IDC_INPUT_PROMPT, m_strPrompt);
-    DDX_Text(dx, IDC_INPUT_VALUE, m_strValue);
-}
-
-void InputBox::OnOK()
-{
-    CDialog::OnOK();
 }

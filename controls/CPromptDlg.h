@@ -12,6 +12,9 @@
 constexpr UINT IDD_PROMPT = 167;
 constexpr UINT IDC_PROMPT_VALUE = 1147;
 
+// Registers the templates of the prompt dialog and the input box (once).
+void RegisterPromptTemplates();
+
 class CPromptDlg : public CDialog {
 public:
     explicit CPromptDlg(CWnd* pParent);
@@ -36,20 +39,4 @@ public:
 
 protected:
     const CMessageMap* GetMessageMap() const override;
-};
-
-// A modal question (template 1021, "Input") with a prompt text and a value; there is no Cancel
-// button, closing the window cancels.
-constexpr UINT IDD_INPUT_BOX = 1021;
-constexpr UINT IDC_INPUT_VALUE = 1021;
-constexpr UINT IDC_INPUT_PROMPT = 1022;
-
-class InputBox : public CDialog {
-public:
-    explicit InputBox(CWnd* pParent = nullptr);
-    void DoDataExchange(CDataExchange* dx) override;
-    void OnOK() override;
-
-    std::string m_strPrompt;
-    std::string m_strValue;
 };

@@ -3,6 +3,7 @@
 
 #include "ControlsTestSupport.h"
 #include "controls/CChkComboBox.h"
+#include "controls/CChkComboList.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/SysColors.h"
 

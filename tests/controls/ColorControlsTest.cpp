@@ -4,7 +4,9 @@
 #include "ControlsTestSupport.h"
 #include "controls/CColorListBox.h"
 #include "controls/CColorisableListCtrl.h"
-#include "controls/ColorControls.h"
+#include "controls/CColorEdit.h"
+#include "controls/CColorStatic.h"
+#include "controls/CTransparentStatic.h"
 #include "platform/ui/CBitmap.h"
 
 #include <gtest/gtest.h>
