@@ -119,14 +119,16 @@ void CSpinButtonCtrl::Step(int direction)
         if (end != text.c_str())
             pos = static_cast<int>(v);
     }
+    // The proposed change follows the range's direction: with the default inverted range (100..0) the
+    // up arrow proposes -1, which is what owners that reorder lists by the arrows expect.
+    const int sign = upper >= lower ? 1 : -1;
     NMUPDOWN nm{};
     nm.hdr.code = UDN_DELTAPOS;
     nm.iPos = pos;
-    nm.iDelta = direction;
+    nm.iDelta = direction * sign;
     if (SendNotify(nm.hdr) != 0)
         return;
-    const int sign = upper >= lower ? 1 : -1;
-    int next = pos + nm.iDelta * sign;
+    int next = pos + nm.iDelta;
     const int lo = std::min(lower, upper), hi = std::max(lower, upper);
     if (next < lo || next > hi) {
         if (GetStyle() & UDS_WRAP)

@@ -32,6 +32,7 @@ public:
     std::vector<std::pair<UINT, UINT>> commands;  // code, id
     std::vector<std::pair<UINT, UINT>> scrolls;   // code, position
     int vetoDelta = 0;                            // refuse UDN_DELTAPOS once when set
+    std::vector<int> deltas;                      // proposed changes of UDN_DELTAPOS
 
     LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override
     {
@@ -64,6 +65,7 @@ public:
             return TRUE;
         }
         case UDN_DELTAPOS:
+            deltas.push_back(reinterpret_cast<NMUPDOWN*>(lp)->iDelta);
             *result = vetoDelta ? 1 : 0;
             vetoDelta = 0;
             return TRUE;
@@ -276,6 +278,19 @@ TEST_F(ControlsTest, SpinStepsWithinItsRangeAndAsksFirst)
     buddy.SetWindowText("1");  // typed by the user: the next step starts there
     spin.Step(-1);
     EXPECT_EQ(spin.GetPos(), 0);
+}
+
+TEST_F(ControlsTest, SpinProposesChangesInTheDirectionOfItsRange)
+{
+    // The default range runs from 100 down to 0: the up arrow proposes -1, as list owners expect.
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 16, 20}, &host, 52));
+    spin.SetPos(50);
+    spin.Step(+1);
+    spin.Step(-1);
+    spin.SetRange32(0, 100);
+    spin.Step(+1);
+    EXPECT_EQ(host.deltas, (std::vector<int>{-1, +1, +1}));
 }
 
 TEST_F(ControlsTest, ScrollBarLeavesItsThumbToTheParent)
