@@ -29,20 +29,17 @@ private:
     std::vector<char> m_bytes;
 };
 
-// A symbol-data message as the data server sends it (a snapshot with a quote).
-std::vector<char> PackedSymbolData(const char* symbol)
+// A symbol-data message as the server thread hands it over (the parsed snapshot, with a quote).
+std::unique_ptr<CMsgSymbolData> SymbolData(const char* symbol)
 {
-    CMsgSymbolData data(symbol);
+    auto data = std::make_unique<CMsgSymbolData>(symbol);
     CMsgLevel1 quote;
     quote.SetSymbol(symbol);
     quote.bidPrice = 10.0f;
     quote.askPrice = 10.01f;
-    data.Update(&quote);
-    std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
-    int32_t size = 0;
-    EXPECT_TRUE(data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size)) << data.errorText;
-    packed.resize(static_cast<size_t>(size));
-    return packed;
+    data->Update(&quote);
+    data->size = data->GetDataSize();   // as parsed from its frame
+    return data;
 }
 
 template <class T>
@@ -134,8 +131,7 @@ TEST_F(DispatchTest, OtherTypesGoToEveryWindowThatAcceptsThem)
     EXPECT_EQ(b->Count(M_EXECUTION), 1u);
     EXPECT_EQ(refusing->Count(M_EXECUTION), 0u);
     // Symbol data is offered to every window that accepts it, subscribed or not.
-    std::vector<char> packed = PackedSymbolData("CSCO");
-    m_client->OnServerMessage(reinterpret_cast<CMessage*>(packed.data()), CONNECTION_DATA);
+    m_client->OnServerMessage(SymbolData("CSCO").get(), CONNECTION_DATA);
     EXPECT_EQ(a->Count(M_SYMBOL_DATA), 1u);
 }
 
@@ -223,8 +219,7 @@ TEST_F(DispatchTest, SymbolDataWakesTheSubscriptionWaits)
     CNamedEvent bulk("SymbolSubscribeEvent");
     CNamedEvent single("IndividualSymbolSub");
     auto receive = [&](const char* symbol) {
-        std::vector<char> packed = PackedSymbolData(symbol);
-        m_client->OnServerMessage(reinterpret_cast<CMessage*>(packed.data()), CONNECTION_DATA);
+        m_client->OnServerMessage(SymbolData(symbol).get(), CONNECTION_DATA);
     };
     bulk.Reset();
     single.Reset();

@@ -1,0 +1,258 @@
+// Messages per second through the session's message handler (Client::OnServerMessage) into the
+// market-data cache and out to 1, 10 and 100 subscribed windows, with the message log on and off;
+// and the same handler fed by five threads at once (the server thread and four multicast workers),
+// with the time a call waits for the session's lock estimated against the single-feeder figure.
+//
+// The session is a real one, logged in to the loopback test server; the messages are handed to the
+// handler directly, as the network threads do after reading them.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/core/Paths.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/UiThread.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+#include "protocol/OrderRecords.h"
+#include "session/CBaseDlg.h"
+#include "session/Client.h"
+#include "session/WindowKinds.h"
+#include "settings/Profile.h"
+#include "settings/ProfileSettings.h"
+#include "tools/CLoopbackServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSymbols[] = {"IBM", "MSFT", "ORCL", "CSCO", "INTC"};
+
+// A window that takes quotes and counts them under its own lock, as a list window does before its
+// timer repaints.
+class CCountingWindow : public CBaseDlg {
+public:
+    CCountingWindow(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList) {}
+    void OnMessage(const CMessage* message) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++m_count;
+        m_last = message->type;
+    }
+    bool AcceptsMessage(int32_t type) override { return type == M_LEVEL1 || type == M_TRADE || type == M_LEVEL2; }
+
+private:
+    std::mutex m_lock;
+    uint64_t m_count = 0;
+    int32_t m_last = 0;
+};
+
+std::vector<CBaseDlg*>* g_made = nullptr;
+
+// One logged-in session with `windows` windows, each subscribed to every symbol's Level 1 and 2.
+class BenchSession {
+public:
+    explicit BenchSession(int windows)
+        : m_root(fs::temp_directory_path() / ("session_bench_" + std::to_string(::getpid())))
+    {
+        EnsureUiApplication();
+        DialogTemplate t;
+        t.id = WT_LEVEL2;
+        t.caption = "Bench";
+        t.rect = RECT{0, 0, 80, 40};
+        RegisterDialogTemplate(t);
+        RegisterWindowMaker(WT_LEVEL2, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
+            auto* w = new CCountingWindow(c, s);
+            if (g_made)
+                g_made->push_back(w);
+            return w;
+        });
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "program");
+        SetProgramFolder((m_root / "program").string() + "/");
+        SetDataRoot(m_root.string());
+        std::map<int, int> ports;
+        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
+            ports[kind] = m_server.Listen("127.0.0.1", 0, kind);
+        m_server.Start();
+        PROFILE_SETTINGS s;
+        s.logDirectory = "C:\\Logs";
+        s.basketDirectory = "C:\\Baskets";
+        s.profileDirectory = "C:\\Profiles";
+        for (int i = 0; i < 3; ++i) {
+            s.connection.serverAddress[i] = "127.0.0.1";
+            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
+            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
+            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
+        }
+        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
+
+        client = std::make_unique<Client>(nullptr);
+        client->Init();
+        client->Connect("bench");
+        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 5000);
+        for (const char* symbol : kSymbols)
+            Seed(symbol);
+        g_made = &m_windows;
+        for (int i = 0; i < windows; ++i) {
+            WINDOW_SETTINGS w;
+            w.windowId = WT_LEVEL2;
+            client->CreateDialog(w, FALSE);
+        }
+        g_made = nullptr;
+        for (CBaseDlg* window : m_windows)
+            for (const char* symbol : kSymbols) {
+                client->Subscribe(symbol, window, 0, kSubscribeLevel1);
+                client->Subscribe(symbol, window, 0, kSubscribeLevel2);
+            }
+        UiThread::Pump(50);
+    }
+    ~BenchSession()
+    {
+        client.reset();
+        m_server.Stop();
+        SetProgramFolder(std::string());
+        SetDataRoot(std::string());
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    bool Ready() const { return client && client->IsLoggedIn(); }
+
+    std::unique_ptr<Client> client;
+
+private:
+    void Seed(const char* symbol)
+    {
+        // As the server thread hands it over: the parsed snapshot.
+        CMsgSymbolData data(symbol);
+        CMsgLevel1 quote;
+        quote.SetSymbol(symbol);
+        quote.bidPrice = 10.0f;
+        quote.askPrice = 10.01f;
+        data.Update(&quote);
+        data.size = data.GetDataSize();
+        client->OnServerMessage(&data, CONNECTION_DATA);
+    }
+
+    fs::path m_root;
+    CLoopbackServer m_server;
+    std::vector<CBaseDlg*> m_windows;
+};
+
+// A quote for a symbol, its prices moving with n.
+CMsgLevel1 Quote(const char* symbol, uint32_t n)
+{
+    CMsgLevel1 q;
+    q.SetSymbol(symbol);
+    q.bidPrice = 10.0f + static_cast<float>(n % 50) * 0.01f;
+    q.askPrice = q.bidPrice + 0.01f;
+    q.bidSize = 100;
+    q.askSize = 200;
+    return q;
+}
+
+// range(0): subscribed windows; range(1): message log on (1) or off (0).
+void BM_OnServerMessage(benchmark::State& state)
+{
+    BenchSession session(static_cast<int>(state.range(0)));
+    if (!session.Ready()) {
+        state.SkipWithError("no session");
+        return;
+    }
+    session.client->SetMessageLogging(state.range(1) != 0);
+    CMsgLevel1 quote = Quote("IBM", 0);
+    uint32_t n = 0;
+    for (auto _ : state) {
+        quote.bidPrice = 10.0f + static_cast<float>(++n % 50) * 0.01f;
+        quote.askPrice = quote.bidPrice + 0.01f;
+        session.client->OnServerMessage(&quote, CONNECTION_DATA);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetLabel(std::to_string(state.range(0)) + " windows, log " + (state.range(1) ? "on" : "off"));
+}
+BENCHMARK(BM_OnServerMessage)
+    ->ArgsProduct({{1, 10, 100}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
+
+// Market data has no message-log line; order traffic has. An order status (not done, so it goes
+// only to the log and the windows), with the log on (1) and off (0): the cost of one log line.
+void BM_OrderStatusLogged(benchmark::State& state)
+{
+    BenchSession session(10);
+    if (!session.Ready()) {
+        state.SkipWithError("no session");
+        return;
+    }
+    session.client->SetMessageLogging(state.range(0) != 0);
+    CMsgOrderStatus status;
+    status.SetSymbol("IBM");
+    status.userId = session.client->GetTraderId();
+    status.status = 1;
+    status.price = 10.5f;
+    status.quantity = 100;
+    for (auto _ : state)
+        session.client->OnServerMessage(&status, CONNECTION_ORDER);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetLabel(state.range(0) ? "log on" : "log off");
+}
+BENCHMARK(BM_OrderStatusLogged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+
+// Five feeders at once: kind 2 (the server thread) and four of kind 11 (multicast workers), each on
+// its own symbol, into 10 windows subscribed to all five symbols; the log off (as at full feed rate).
+void BM_OnServerMessageFiveFeeders(benchmark::State& state)
+{
+    BenchSession session(10);
+    if (!session.Ready()) {
+        state.SkipWithError("no session");
+        return;
+    }
+    session.client->SetMessageLogging(false);
+    constexpr int kPerFeeder = 20000;
+    auto feed = [&](int index, std::atomic<int64_t>& busyNs) {
+        CMsgLevel1 quote = Quote(kSymbols[index], 0);
+        const int kind = index == 0 ? CONNECTION_DATA : CONNECTION_MULTICAST;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kPerFeeder; ++i) {
+            quote.bidPrice = 10.0f + static_cast<float>(i % 50) * 0.01f;
+            session.client->OnServerMessage(&quote, kind);
+        }
+        busyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The same work from one feeder, for the per-call cost without contention.
+    std::atomic<int64_t> soloNs{0};
+    feed(0, soloNs);
+    const double soloPerCall = static_cast<double>(soloNs.load()) / kPerFeeder;
+
+    double concurrentPerCall = 0;
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        std::atomic<int64_t> busyNs{0};
+        std::vector<std::thread> feeders;
+        for (int f = 0; f < 5; ++f)
+            feeders.emplace_back(feed, f, std::ref(busyNs));
+        for (std::thread& t : feeders)
+            t.join();
+        concurrentPerCall += static_cast<double>(busyNs.load()) / (5.0 * kPerFeeder);
+        ++rounds;
+    }
+    state.SetItemsProcessed(state.iterations() * 5 * kPerFeeder);
+    state.counters["ns_per_call_solo"] = soloPerCall;
+    state.counters["ns_per_call_5_feeders"] = concurrentPerCall / static_cast<double>(rounds);
+    state.counters["lock_wait_ns_per_call_est"] = concurrentPerCall / static_cast<double>(rounds) - soloPerCall;
+}
+BENCHMARK(BM_OnServerMessageFiveFeeders)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+
+}  // namespace
