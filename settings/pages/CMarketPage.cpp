@@ -163,8 +163,12 @@ void CMarketPage::StoreShownEntry()
 
 void CMarketPage::OnEcnChanged()
 {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE)) {
+        // The fields still belong to the entry shown until now: the combo goes back to it.
+        if (CComboBox* ecn = PageCombo(*this, kEcn))
+            ecn->SetCurSel(ShownValid() ? m_shown : -1);
         return;
+    }
     StoreShownEntry();
     if (CComboBox* ecn = PageCombo(*this, kEcn))
         m_shown = ecn->GetCurSel();

@@ -236,8 +236,16 @@ void CTradingPage::OnSoundCheck(UINT) { UpdateData(TRUE); }
 void CTradingPage::OnPayThruDestinationChanged()
 {
     CComboBox* dest = PageCombo(*this, kPayThruDestination);
-    if (!dest || !UpdateData(TRUE))
+    if (!dest)
         return;
+    if (!UpdateData(TRUE)) {
+        // The amounts shown stay those of the earlier name, and so does the field.
+        const int shown = dest->FindStringExact(-1, m_payThruField);
+        dest->SetCurSel(shown);
+        if (shown < 0)
+            dest->SetWindowText(m_payThruField);
+        return;
+    }
     // The amounts shown belong to the name the field showed before this change: stored at once.
     StorePayThru(m_payThruField);
     const int sel = dest->GetCurSel();

@@ -113,6 +113,17 @@ TEST_F(MarketPage, SwitchingTheEcnStoresTheShownEntryAtOnce)
     EXPECT_EQ(m.nyseDisplayType, 0);
     EXPECT_FLOAT_EQ(m.clickEntryGroupSize, 0.75f);
     EXPECT_EQ(m.encDisplayType, 1);
+
+    // A switch refused for a bad group size stays on the entry being edited.
+    Run(IDOK, [&](CMarketPage& page) {
+        page.SetDlgItemText(1118, "x");
+        Pick(page, 1458, 3);
+        EXPECT_EQ(ComboText(page, 1458), "ARCA");
+        page.SetDlgItemText(1118, "0.5");
+    });
+    EXPECT_EQ(answers.Messages(), std::vector<std::string>{"Enter a number."});
+    EXPECT_FLOAT_EQ(m.clickEntryGroupSize, 0.5f);
+    EXPECT_EQ(m.encDisplayType, 1);
 }
 
 TEST_F(MarketPage, LockMMAndFixedMMAndPriceExcludeEachOther)

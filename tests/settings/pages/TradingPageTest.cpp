@@ -105,6 +105,17 @@ TEST_F(TradingPage, PayThruDestinationSwitchStoresShownAmountsAtOnce)
     });
     EXPECT_FLOAT_EQ(t.smallPaythruArca, 0.01f) << "Cancel puts it back";
 
+    // A switch refused for a bad amount keeps the field on the destination whose amounts are shown.
+    Run(IDOK, [&](CTradingPage& page) {
+        page.SetDlgItemText(1566, "abc");
+        Pick(page, 1598, 2);  // SDOT
+        EXPECT_EQ(Combo(page, 1598).GetWindowText(), "ARCA");
+        page.SetDlgItemText(1566, "0.06");
+    });
+    EXPECT_EQ(answers.Messages(), std::vector<std::string>{"Enter a number."});
+    EXPECT_FLOAT_EQ(t.smallPaythruArca, 0.06f);
+    EXPECT_FLOAT_EQ(t.smallPaythruSdot, 0.03f);
+
     struct Case {
         std::string typed;
         float arca, algo, sdot;
