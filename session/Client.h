@@ -235,6 +235,7 @@ private:
     std::map<std::string, int32_t, std::less<>> level1Counts;
     std::map<std::string, int32_t, std::less<>> level2Counts;
     CBaseDlg* messageCenter = nullptr;
+    std::set<uint32_t> unavailableReported;   // window kinds already reported as not available
     std::atomic<bool> messageCenterOpen{false};
     std::atomic<bool> tickerOpen{false}, personalTickerOpen{false}, chartData{false};
 

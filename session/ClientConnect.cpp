@@ -378,9 +378,13 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
     traderId.store(reply.userId);
     loginTraderId.store(reply.userId);
     accountListText = std::string(FieldText(reply.accounts));
-    SetTraderAccounts(accountListText);
-    PostToMain(WM_MAIN_ACCOUNT, settings->layout.trading.defaultAccount);
-    WriteLog(Fmt("Set Trader Accounts Window : account %s", settings->layout.trading.defaultAccount));
+    // The settings block belongs to the interface thread: the account is set there, before the
+    // logged-in message (posted after this) is handled.
+    PostToUi([this, accounts = accountListText] {
+        SetTraderAccounts(accounts);
+        PostToMain(WM_MAIN_ACCOUNT, settings->layout.trading.defaultAccount);
+        WriteLog(Fmt("Set Trader Accounts Window : account %s", settings->layout.trading.defaultAccount));
+    });
     SetEntitlements(reply.userText4, sizeof(reply.userText4));
     if (reply.serverId == 1) {
         std::string url = text;
@@ -417,8 +421,6 @@ void Client::SetTraderAccounts(const std::string& text)
     first = a == std::string::npos ? std::string() : first.substr(a, b - a + 1);
     if (first.empty())
         return;
-    // Written on the network thread while the interface thread may read it: the account text is
-    // only replaced here, before the logged-in message reaches the interface thread.
     settings->layout.trading.defaultAccount = first;
     WriteLog(Fmt("Set Trader Accounts : account %s", first));
 }

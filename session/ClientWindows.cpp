@@ -71,7 +71,9 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         std::snprintf(text, sizeof(text), "Window type %d (%s) is not available.", static_cast<int>(type),
                       kind->className);
         lastError = text;
-        WriteLog(text);
+        // Once per kind: the message center's absence would otherwise fill the log.
+        if (unavailableReported.insert(type).second)
+            WriteLog(text);
         return FALSE;
     }
     CBaseDlg* window = maker(this, record, kind->arg);
