@@ -163,6 +163,7 @@ bool Client::Disconnect()
     }
     WriteLog("Corvantis Pro is Disconnected.");
     AddStatusText("Disconnected.", FALSE);
+    ForEachOpenWindow(WT_ECN_BOOK, [](CBaseDlg* w) { w->Refresh(); });
     return true;
 }
 
@@ -310,8 +311,18 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
     pending->store(0);
 
     if (kind == CONNECTION_CHART) {
-        if (reply.result == 0)
+        if (reply.result == 0) {
             chartLoggedIn.store(1);
+            // The chart windows learn that their connection is up from a login record of type 500.
+            CMsgLogin notice;
+            notice.size = sizeof(notice);
+            notice.type = M_CHART_NOTICE;
+            for (CBaseDlg* w : openWindows) {
+                const uint32_t type = w->GetWindowId();
+                if ((type == WT_CHART || type == WT_INDICES || type == WT_TIME_SALES) && w->IsAlive())
+                    w->OnMessage(&notice);
+            }
+        }
         if (reply.result != 5)
             return;
     }
@@ -406,6 +417,8 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
     }
     if (CSessionServerThread* thread = liveServerThread.load())
         thread->StoreLocalAddress();
+    // The books rebuild from the new session's data (interface thread: they redraw).
+    PostToUi([this] { ForEachOpenWindow(WT_ECN_BOOK, [](CBaseDlg* w) { w->Refresh(); }); });
 }
 
 void Client::SetTraderAccounts(const std::string& text)

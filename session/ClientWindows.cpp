@@ -362,3 +362,17 @@ void Client::DeliverStatusText(const std::string& text, int show)
         center->BringWindowToTop();
     }
 }
+
+void Client::ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn)
+{
+    // Interface thread: windows are deleted only here, so the copy stays good while fn runs.
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        for (CBaseDlg* w : openWindows)
+            if (w->GetWindowId() == type && w->IsAlive() && !w->IsClosing())
+                windows.push_back(w);
+    }
+    for (CBaseDlg* w : windows)
+        fn(w);
+}
