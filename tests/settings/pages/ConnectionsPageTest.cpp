@@ -14,36 +14,46 @@ TEST_F(ConnectionsPage, EveryControlShowsItsValueAndWritesItBack)
 {
     FakeHost host;
     CONNECTION_SETTINGS& c = host.settings.connection;
-    c.serverAddress[1] = "10.0.0.2";
-    c.orderPort[2] = 7003;
-    c.chartPort[0] = 7100;
     c.showAllMarketMoves = 1;
     c.showAllExecutions = 0;
     c.cpuConservationMode = 0;
-
+    // Every box gets a value of its own, so a box bound to the wrong setting shows.
     struct Case {
         int id;
-        std::string shown, typed;
-        std::function<std::string(const CONNECTION_SETTINGS&)> stored;
+        std::function<std::string&(CONNECTION_SETTINGS&)> address;
+        uint32_t* port;
     };
     const Case cases[] = {
-        {1004, "10.0.0.2", "127.0.0.9", [](auto& s) { return s.serverAddress[1]; }},
-        {1018, "7003", "7013", [](auto& s) { return std::to_string(s.orderPort[2]); }},
-        {1020, "7100", "7101", [](auto& s) { return std::to_string(s.chartPort[0]); }},
-        {1017, std::to_string(c.dataPort[1]), "6002", [](auto& s) { return std::to_string(s.dataPort[1]); }},
+        {1003, [](auto& s) -> std::string& { return s.serverAddress[0]; }, nullptr},
+        {1004, [](auto& s) -> std::string& { return s.serverAddress[1]; }, nullptr},
+        {1005, [](auto& s) -> std::string& { return s.serverAddress[2]; }, nullptr},
+        {1015, nullptr, &c.orderPort[0]}, {1014, nullptr, &c.dataPort[0]}, {1020, nullptr, &c.chartPort[0]},
+        {1016, nullptr, &c.orderPort[1]}, {1017, nullptr, &c.dataPort[1]}, {1021, nullptr, &c.chartPort[1]},
+        {1018, nullptr, &c.orderPort[2]}, {1019, nullptr, &c.dataPort[2]}, {1022, nullptr, &c.chartPort[2]},
     };
+    for (const Case& k : cases) {
+        if (k.port)
+            *k.port = static_cast<uint32_t>(k.id);
+        else
+            k.address(c) = "127.0.0." + std::to_string(k.id % 100);
+    }
     RunSheet(host, answers, IDOK, [&](CSettingsSheet& sheet) {
         auto& page = Show<CConnectionsPage>(sheet, SETTINGS_PAGE::Connections);
         for (const Case& k : cases) {
-            EXPECT_EQ(page.GetDlgItemText(k.id), k.shown) << k.id;
-            page.SetDlgItemText(k.id, k.typed);
+            const std::string shown = k.port ? std::to_string(k.id) : "127.0.0." + std::to_string(k.id % 100);
+            EXPECT_EQ(page.GetDlgItemText(k.id), shown) << k.id;
+            page.SetDlgItemText(k.id, k.port ? std::to_string(k.id + 5000) : "10.1.1." + std::to_string(k.id % 100));
         }
         EXPECT_EQ(page.IsDlgButtonChecked(1398), 1u);
         ClickItem(page, 1398);
         ClickItem(page, 1403);
     });
-    for (const Case& k : cases)
-        EXPECT_EQ(k.stored(c), k.typed) << k.id;
+    for (const Case& k : cases) {
+        if (k.port)
+            EXPECT_EQ(*k.port, static_cast<uint32_t>(k.id + 5000)) << k.id;
+        else
+            EXPECT_EQ(k.address(c), "10.1.1." + std::to_string(k.id % 100)) << k.id;
+    }
     EXPECT_EQ(c.showAllMarketMoves, 0);
     EXPECT_EQ(c.cpuConservationMode, 1);
     EXPECT_EQ(c.showAllExecutions, 0);

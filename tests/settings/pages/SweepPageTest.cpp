@@ -180,4 +180,39 @@ TEST_F(SweepPage, WaveSizesFlagsAndAmountsRoundTrip)
     EXPECT_EQ(w.sweepTimeout, 30u);
 }
 
+TEST_F(SweepPage, EachDestinationsBoxAndSizeReachTheirOwnKeys)
+{
+    // The keys are named oddly (NASDAQ flags under "... Size", sizes under "... Lot Size", the NYSE
+    // SUMO flag under "Wave OTC SOES Size"): each box and edit must still reach its own member.
+    struct Case {
+        int box, edit;
+        int32_t SETTINGS_TABLE::*flag;
+        uint32_t SETTINGS_TABLE::*size;
+    };
+    const Case cases[] = {
+        {1471, 1364, &SETTINGS_TABLE::useWaveInetLot, &SETTINGS_TABLE::inetSize},
+        {1472, 1359, &SETTINGS_TABLE::useWaveArcaLot, &SETTINGS_TABLE::arcaSize},
+        {1473, 1361, &SETTINGS_TABLE::useWaveBatsLot, &SETTINGS_TABLE::batsSize},
+        {1475, 1366, &SETTINGS_TABLE::useWaveSdotLot, &SETTINGS_TABLE::sdotSize},
+        {1474, 1363, &SETTINGS_TABLE::useWaveSumoLot, &SETTINGS_TABLE::sumoSize},
+        {1477, 1365, &SETTINGS_TABLE::otcInetSize, &SETTINGS_TABLE::inetOtcLotSize},
+        {1478, 1360, &SETTINGS_TABLE::otcArcaSize, &SETTINGS_TABLE::arcaOtcLotSize},
+        {1479, 1362, &SETTINGS_TABLE::otcBatsSize, &SETTINGS_TABLE::batsOtcLotSize},
+        {1480, 1367, &SETTINGS_TABLE::otcSoesSize, &SETTINGS_TABLE::soesOtcLotSize},
+    };
+    auto& w = host.settings.layout.wave;
+    for (const Case& on : cases) {
+        for (const Case& k : cases)
+            w.*k.flag = 1, w.*k.size = 0;
+        Run(IDOK, [&](CWavePage& page) {
+            ClickItem(page, on.box);
+            page.SetDlgItemText(on.edit, std::to_string(on.edit));
+        });
+        for (const Case& k : cases) {
+            EXPECT_EQ(w.*k.flag, k.box == on.box ? 0 : 1) << "box " << on.box << ", flag of " << k.box;
+            EXPECT_EQ(w.*k.size, k.box == on.box ? static_cast<uint32_t>(k.edit) : 0u) << "size of " << k.edit;
+        }
+    }
+}
+
 }  // namespace
