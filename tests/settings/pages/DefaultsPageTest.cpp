@@ -195,4 +195,31 @@ TEST_F(DefaultsPage, VenueListsKeepKnownNamesInOrder)
     EXPECT_EQ(d.venues, (std::vector<std::string>{"ARCA", "EDGX"}));
 }
 
+TEST_F(DefaultsPage, EveryCheckBoxWritesItsOwnSetting)
+{
+    struct Case {
+        int id;
+        int32_t ORDER_DEFAULTS::*member;
+    };
+    const Case cases[] = {
+        {1473, &ORDER_DEFAULTS::useDefaultDuration},    {1472, &ORDER_DEFAULTS::useDefaultListedFeed},
+        {1471, &ORDER_DEFAULTS::useDefaultListedOrder}, {1475, &ORDER_DEFAULTS::useDefaultNasdaqFeed},
+        {1474, &ORDER_DEFAULTS::useDefaultNasdaqOrder}, {1476, &ORDER_DEFAULTS::keepLotSize},
+        {1477, &ORDER_DEFAULTS::keepLotSizeOnNewSymbol}, {1983, &ORDER_DEFAULTS::orderEntryPassiveStyle},
+        {1982, &ORDER_DEFAULTS::orderEntryClearBox},    {2190, &ORDER_DEFAULTS::defaultListedRoutableCover},
+        {2191, &ORDER_DEFAULTS::defaultNasdaqRoutableCover},
+    };
+    // Both cover sides on a routable destination with DAY orders, so their boxes may be checked.
+    d.defaultListedFeedCover = 8, d.defaultNasdaqFeedCover = 8;
+    d.defaultListedOrderCover = 2, d.defaultNasdaqOrderCover = 2;
+    d.defaultListedDurationCover = 99999, d.defaultNasdaqDurationCover = 99999;
+    for (const Case& on : cases) {
+        for (const Case& k : cases)
+            d.*k.member = 0;
+        Run(IDOK, [&](CDefaultsPage& page) { ClickItem(page, on.id); });
+        for (const Case& k : cases)
+            EXPECT_EQ(d.*k.member, k.id == on.id ? 1 : 0) << "box " << on.id << " set, setting of " << k.id;
+    }
+}
+
 }  // namespace
