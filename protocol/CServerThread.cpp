@@ -166,11 +166,13 @@ std::shared_ptr<CServerSocket> CServerThread::MakeSocket(int kind, const std::st
 void CServerThread::ConnectSockets(const std::string& dataHost, int dataPort, const std::string& orderHost,
                                    int orderPort, const std::string& chartHost, int chartPort)
 {
-    CSingleLock lock(m_lock);
     struct Target { int kind; const std::string* host; int port; };
     for (Target t : {Target{CONNECTION_DATA, &dataHost, dataPort}, Target{CONNECTION_ORDER, &orderHost, orderPort},
                      Target{CONNECTION_CHART, &chartHost, chartPort}}) {
+        // The session hears "connecting" without the thread lock held: the lock only guards the pointers
+        // and is never held while calling out.
         m_owner->OnConnectionEvent(0, t.kind);
+        CSingleLock lock(m_lock);
         MakeSocket(t.kind, *t.host, t.port, kConnectionReceiveBuffer);
     }
 }
@@ -438,7 +440,7 @@ void CServerThread::OnSubscribe(MessagePtr message)
 
 bool CServerThread::AddBranch(const CMsgBranchSubscribeReply& reply)
 {
-    CSingleLock lock(m_lock);
+    // The maps change only on this thread; the lock is taken just to change them, for readers elsewhere.
     auto& groups = reply.level == 1 ? m_level2Groups : m_level1Groups;
     const std::string address(FieldText(reply.address));
     const std::string symbol(reply.Symbol());
@@ -460,7 +462,10 @@ bool CServerThread::AddBranch(const CMsgBranchSubscribeReply& reply)
         if (!receiver->PostReceive())
             WriteLog(Format("Error Sending First Receive on UDP socket on %s: %s (%d)", address.c_str(),
                             receiver->LastText().c_str(), 0));
-        groups.emplace(address, receiver);
+        {
+            CSingleLock lock(m_lock);
+            groups.emplace(address, receiver);
+        }
         WriteLog(text + " -> Ok!");
     } else {
         receiver = it->second;
@@ -474,7 +479,6 @@ bool CServerThread::AddBranch(const CMsgBranchSubscribeReply& reply)
 
 bool CServerThread::InitBranch(const CMsgBranchInit& message)
 {
-    CSingleLock lock(m_lock);
     auto& groups = message.level == 1 ? m_level2Groups : m_level1Groups;
     const std::string symbol(message.Symbol());
     for (auto& [address, receiver] : groups) {
@@ -508,9 +512,9 @@ void CServerThread::RemoveBranch(const std::string& symbol, int level)
             bool left = receiver->Leave();
             WriteLog(Format("Drop membership for group %s", it->first.c_str()) +
                      (left ? std::string(" -> Ok!") : " -> Can't drop! -> " + receiver->LastText()));
-            CSingleLock lock(m_lock);
             receiver->Detach();
             receiver->Close();   // freed on a worker once its last completion has run
+            CSingleLock lock(m_lock);
             groups.erase(it);
         }
         return;
@@ -530,16 +534,20 @@ void CServerThread::CleanupSubscribeBuffer(const std::string& symbol, int level)
 
 void CServerThread::DropAllMemberships()
 {
-    CSingleLock lock(m_lock);
-    for (auto* groups : {&m_level1Groups, &m_level2Groups}) {
-        for (auto& [address, receiver] : *groups) {
+    for (auto* map : {&m_level1Groups, &m_level2Groups}) {
+        std::unordered_map<std::string, std::shared_ptr<CServerMulticastSocket>> groups;
+        {
+            CSingleLock lock(m_lock);
+            groups.swap(*map);
+            map->reserve(9901);
+        }
+        for (auto& [address, receiver] : groups) {
             bool left = receiver->Leave();
             WriteLog(Format("Drop membership %s ... ", address.c_str()) +
                      (left ? std::string(" -> Ok!") : " -> Can't drop! " + receiver->LastText()));
             receiver->Detach();
             receiver->Close();
         }
-        groups->clear();
     }
 }
 

@@ -111,6 +111,8 @@ private:
     std::shared_ptr<CServerSocket> m_data;
     std::shared_ptr<CServerSocket> m_order;
     std::shared_ptr<CServerSocket> m_chart;
+    // Guards the connection pointers and the group maps for readers on other threads. Only this thread
+    // changes them, and it never calls out (to the session, to a log) while holding the lock.
     mutable CCriticalSection m_lock;
 
     std::atomic<int> m_multicast{0};
