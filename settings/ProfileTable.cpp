@@ -161,7 +161,7 @@ const PROFILE_VALUE kProfileValues[] = {
     V_KEEP(PP, "Order Entry Clear Box", orderDefaults.orderEntryClearBox, 0),
     V(PP, "Default Listed Pay thru Amount Cover", orderDefaults.defaultListedPayThruCover, 0),
     V(PP, "Default NASDAQ Pay thru Amount Cover", orderDefaults.defaultNasdaqPayThruCover, 0),
-    V(PP, "Default Listed Routable Cover", orderDefaults.defaultListedRoutableCover, 0),
+    V(PP, "Default Listed Routable Cover", orderDefaults.defaultListedRoutableCover, 1),  // the default listed cover (SDOT, PAYTHRU) routes
     V(PP, "Default NASDAQ Routable Cover", orderDefaults.defaultNasdaqRoutableCover, 0),
     FIXED(PP, "Corvantis Pro Client Version", "4.2.0"),
     FIXED(PP, "Corvantis Pro Chart Version", "3.7"),
@@ -372,7 +372,7 @@ const PROFILE_VALUE kProfileValues[] = {
     V(WV, "Smart Sweep Venue 6", layout.wave.sweepVenue[5], 6),
     V(WV, "Smart Sweep Venue 7", layout.wave.sweepVenue[6], 7),
     V(WV, "Smart Sweep Venue 8", layout.wave.sweepVenue[7], 8),
-    V(WV, "Smart Sweep Venue 9", layout.wave.sweepVenue[8], 9),
+    V(WV, "Smart Sweep Venue 9", layout.wave.sweepVenue[8], 0),  // SDOT would repeat DIRECT+ of row 5
     V(WV, "Smart Sweep Venue Post Balance", layout.wave.sweepVenuePostBalance, 2),
     V(WV, "Smart Sweep TIF 1", layout.wave.sweepTif[0], 0),
     V(WV, "Smart Sweep TIF 2", layout.wave.sweepTif[1], 0),

@@ -125,8 +125,9 @@ TEST(ProfileDefaults, AMissingFileLeavesTheDefaultsAndFails)
     EXPECT_STREQ(settings.userName, "Demo");
     EXPECT_EQ(settings.layout.colorScheme, 2);
     EXPECT_EQ(settings.layout.colors.GetCount(), COLOR_TYPE_COUNT);
+    // Row 9 stays empty by default: its venue would repeat the DIRECT+ of row 5.
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(settings.layout.wave.sweepVenue[i], i + 1);
+        EXPECT_EQ(settings.layout.wave.sweepVenue[i], i < 8 ? i + 1 : 0);
     EXPECT_EQ(settings.orderDefaults.defaultDuration, 99999);
     EXPECT_EQ(settings.level2MaxSymbols, 5u);
     EXPECT_EQ(settings.logDirectory, "C:\\Corvantis\\Logs");

@@ -103,23 +103,12 @@ TEST_F(SettingsSheet, OkOnAnUntouchedProfileChangesNothing)
     EXPECT_EQ(answers.Messages(), std::vector<std::string>{});
 }
 
-TEST_F(SettingsSheet, DefaultProfileMeetsThePagesRulesExceptKnownDefaults)
+TEST_F(SettingsSheet, OkOnAnUntouchedDefaultProfileChangesNothing)
 {
-    // The profile's defaults that break a page's own rule, so that OK on an untouched default profile
-    // changes them: the sweep rows pair SDOT (row 9) with DIRECT+ (row 5), and listed cover SDOT,
-    // Limit, DAY, PAYTHRU forces routing on. These go when the defaults are made consistent.
-    const std::vector<std::string> known = {
-        "+[Preference Wave Orders]Smart Sweep Venue 9=0", "-[Preference Wave Orders]Smart Sweep Venue 9=9",
-        "+[Prymex Pro]Default Listed Routable Cover=1",   "-[Prymex Pro]Default Listed Routable Cover=0"};
     LoadFrom(ProfileText(host.settings));
     const std::string before = ProfileText(host.settings);
     RunSheet(host, answers, IDOK, VisitAll);
-    for (const std::string& line : ChangedLines(before, ProfileText(host.settings))) {
-        std::string bare = line;
-        if (!bare.empty() && bare.back() == '\r')
-            bare.pop_back();
-        EXPECT_NE(std::find(known.begin(), known.end(), bare), known.end()) << bare;
-    }
+    EXPECT_EQ(ChangedLines(before, ProfileText(host.settings)), std::vector<std::string>{});
 }
 
 TEST_F(SettingsSheet, CancelPutsBackWhatThePagesChangedAndNothingElse)
