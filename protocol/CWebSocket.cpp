@@ -284,12 +284,6 @@ void CWebSocket::StartRead()
     });
 }
 
-void CWebSocket::OnReceive(int errorCode)
-{
-    if (errorCode != 0)
-        OnError("OnReceive", errorCode);
-}
-
 uint8_t* CWebSocket::ReadTarget(size_t& room)
 {
     if (m_readCompressed) {

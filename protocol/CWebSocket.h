@@ -89,9 +89,6 @@ protected:
     virtual void OnError(const char* text, int code) = 0;
     virtual void OnLog(const char* text) = 0;
 
-    // Called when the read notification carried an error, and on every read.
-    void OnReceive(int errorCode);
-
     asio::ip::tcp::socket& Socket() { return m_socket; }
     void Log(const std::string& text);
 

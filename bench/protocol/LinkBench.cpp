@@ -231,4 +231,57 @@ void BM_MulticastDatagrams(benchmark::State& state)
 }
 BENCHMARK(BM_MulticastDatagrams);
 
+// Datagrams over loopback multicast, from the test server's sender to a joined receiver on the worker pool
+// and on to the session: a subscription joins the group, then each iteration sends a burst small enough for
+// the group socket's receive buffer. UDP may still drop under load; the figure counts what arrived.
+void BM_MulticastLoopback(benchmark::State& state)
+{
+    constexpr int kBurst = 500;
+    CLoopbackServer server;
+    CountingClient client;
+    client.addresses.host = "127.0.0.1";
+    client.addresses.dataPort = server.Listen("127.0.0.1", 0, 2);
+    client.addresses.orderPort = server.Listen("127.0.0.1", 0, 1);
+    client.addresses.chartPort = server.Listen("127.0.0.1", 0, 9);
+    server.Start();
+    CServerThread thread(&client);
+    thread.SetMulticastInterface("127.0.0.1");
+    thread.Start();
+    auto wait = [](auto pred, int seconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!pred() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return pred();
+    };
+    if (!wait([&] { return client.connected.load() >= 3 && server.ConnectionCount(0) == 3; }, 10)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    server.SetMulticast(true);
+    wait([&] { return thread.IsMulticast() != 0; }, 10);
+    CMsgSubscribe subscribe;
+    subscribe.SetSymbol("IBM");
+    subscribe.flags = kSubscribeLevel1;
+    thread.PostSend(MakeMessagePtr(new CMsgSubscribe(subscribe)), 2);
+    if (!wait([&] { return thread.GroupCount(0) == 1; }, 10)) {
+        state.SkipWithError("group not joined");
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int64_t arrived = 0;
+    for (auto _ : state) {
+        int64_t before = client.level1.load();
+        for (int i = 0; i < kBurst; ++i)
+            server.SendDatagram("IBM", 0);
+        wait([&] { return client.level1.load() >= before + kBurst; }, 1);
+        arrived += client.level1.load() - before;
+    }
+    state.SetItemsProcessed(arrived);
+    state.counters["arrived_share"] = static_cast<double>(arrived) / (static_cast<double>(state.iterations()) * kBurst);
+    thread.PostQuit();
+    thread.Wait();
+    server.Stop();
+}
+BENCHMARK(BM_MulticastLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
