@@ -230,7 +230,8 @@ void CServerThread::WriteLog(const std::string& text)
 
 bool CServerThread::SendOn(int kind, const CMessage* message)
 {
-    std::shared_ptr<CServerSocket>& socket = Slot(kind);
+    // A copy: a send that fails hard makes the session fail over, which clears the slot under our feet.
+    std::shared_ptr<CServerSocket> socket = Slot(kind);
     if (!socket) {
         // Never silently: the session's log says what was not sent and why.
         WriteLog(Format("Message type %d not sent: no %s connection", message->type, GetConnectionKindName(kind)));
@@ -241,7 +242,7 @@ bool CServerThread::SendOn(int kind, const CMessage* message)
 
 void CServerThread::SendBytesOn(int kind, const void* data, int size, int type)
 {
-    std::shared_ptr<CServerSocket>& socket = Slot(kind);
+    std::shared_ptr<CServerSocket> socket = Slot(kind);
     if (!socket) {
         WriteLog(Format("Message type %d not sent: no %s connection", type, GetConnectionKindName(kind)));
         return;
@@ -587,9 +588,10 @@ void CServerThread::SendRecoveryRequest(const CMessage* message, const std::stri
     // Workers never touch a connection: the server thread sends it, so a failover can't pull the data
     // connection from under the send.
     asio::post(m_context, [this, request, label] {
-        if (!m_data)
+        std::shared_ptr<CServerSocket> data = m_data;
+        if (!data)
             return;
-        if (m_data->Send(&request, request.size) != 0)
+        if (data->Send(&request, request.size) != 0)
             WriteLog(Format("<== requested: user = %d, branch = %s [%d, %d]", request.user, label.c_str(),
                             request.firstMissing, request.lastMissing));
     });
