@@ -199,9 +199,11 @@ void Client::Terminate()
     if (terminated)
         return;
     terminated = true;
+    ShutDownTrading();
     clientDeletedEvent.Set();
-    CloseAllDialogs();
     StopServerThread(true);
+    CloseAllDialogs();
+    SaveAtShutdown();
     {
         std::lock_guard<std::mutex> lock(workersLock);
         for (std::thread& t : workers)
@@ -360,9 +362,16 @@ int Client::SendMsg(MessagePtr message, int kind)
         if (FormatMessageLogLine(m, kLogDirectionSent, line))
             WriteLog(line);
     }
+    if (m->type == M_CANCEL && m->size >= static_cast<int32_t>(sizeof(CMsgCancel)))
+        if (const int64_t server = g_serverTime.load())
+            static_cast<CMsgCancel*>(m)->time = static_cast<int32_t>(server);
+    if (m->type == M_LINK_TRADER && m->size >= kUserMessageSize)
+        static_cast<CUserMessage*>(m)->userId = loginTraderId.load();
+    // A message that cannot go out is freed here and the caller told so.
     CSessionServerThread* thread = liveServerThread.load();
-    if (thread && !thread->HasEnded())
-        thread->PostSend(std::move(message), kind);
+    if (!thread || thread->HasEnded())
+        return 0;
+    thread->PostSend(std::move(message), kind);
     return 1;
 }
 
@@ -373,8 +382,9 @@ int Client::OnKey(UINT, UINT, UINT, CBaseDlg*)
 
 void Client::OnTimer(std::uintptr_t id)
 {
-    if (id == kTimerPing) {
-        auto ping = std::make_unique<CMsgPing>();
-        SendMsg(MakeMessagePtr(ping.release()));
-    }
+    if (id == kTimerSecond)
+        OnTimerWork();
+    else if (id == kTimerPing)
+        SendPing();
+    VerifyExpirationTime();
 }

@@ -48,6 +48,8 @@ class CSessionServerThread;
 class CStockCache;
 class CCommodityCache;
 struct PROFILE_SETTINGS;
+struct ORDER_BUILDER_SETTINGS;
+struct CMsgLevel1;
 
 class Client : public IServerClient {
 public:
@@ -155,6 +157,66 @@ public:
     std::vector<CMsgIndicationRec> GetIndications();
     bool FindImbalance(const std::string& symbol, CMsgImbalanceRec& out);
 
+    // ---- orders (interface thread and, for smart follow-ups, network threads) ----
+    // Each takes ownership of the order: a refused order is freed here. splitAtPosition sends the part
+    // that closes the position first; lifetimeSeconds (DAY orders) cancels the order when it runs out;
+    // rememberTag keeps the order tag for GetLastOrderTag; skipRouteFlags leaves out never-route codes.
+    void SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition = true, int lifetimeSeconds = 0,
+                   bool rememberTag = false, bool skipRouteFlags = false);
+    void SendSmartOrder(std::unique_ptr<CMsgOrder> order);
+    // Prices the order at the best price (cross: a buy at the ask, a sell at the bid); false, logged, when
+    // no price is known.
+    bool GetBestPrice(CMsgOrder& order, bool cross);
+    // Puts the current account into an order or replace and sends it; false without an account.
+    bool SendMsgWithAccount(MessagePtr message);
+    std::string GetLastOrderTag();
+    // Lines the session wrote to the ticker (rejected orders), oldest first.
+    std::vector<std::string> GetTickerLines();
+
+    // ---- cancels ----
+    void CancelOrderById(int32_t clientOrderId);
+    bool CancelOrderUsingSmartIDKey(int32_t serverId);
+    void CancelAllOpenOrders();
+    // kind 1 buy side, 2 sell side, 3 short only, else all; an empty symbol means every symbol.
+    void CancelBuySellOrders(int kind, const std::string& symbol);
+    int32_t GetOldestOrderId(const std::string& symbol);
+    int32_t GetNewestOrderId(const std::string& symbol);
+    bool IsOrderOpen(int32_t serverId);
+    // Cancels the orders whose lifetime has run out; runs after every timer event.
+    void VerifyExpirationTime();
+    size_t GetExpiringOrderCount();
+
+    // ---- bookkeeping of the trader's own order-side messages (network thread, objectLock held) ----
+    void OnOrder(const CMsgOrder& order);
+    void OnExecution(const CMsgExecution& execution, bool& duplicate);
+    void OnLocateExecution(const CMsgExecution& execution);
+    void OnCancel(const CMsgCancel& cancel, bool& duplicate);
+    void OnPosition(CMsgPosition& position);
+    bool UpdatePositionPnl(CMsgPosition& position, bool known, double oldProfit);
+    bool MarkPositionOnQuote(const CMsgLevel1& quote, CMsgPosition*& position);
+    void OnAccount(CMsgAccount& account);
+    void PlayExecutionSound(int32_t side);
+    void SetExpiringOrderId(int32_t clientOrderId, int32_t serverId);
+    void OnSmartOrderStatus(const CMsgOrder& order);
+    // Copies for readers on any thread; false when there is none (no account record before the first).
+    bool GetOpenOrder(int32_t serverId, CMsgOrder& out);
+    std::vector<CMsgOrder> GetOpenOrders();
+    bool GetPosition(const std::string& symbol, CMsgPosition& out);
+    bool GetAccountRecord(CMsgAccount& out);
+    size_t GetExecutionCount();
+    size_t GetCancelCount();
+
+    // ---- timers, clock, shutdown ----
+    void OnTimerWork();
+    // The session clock: the server time when known, else the local clock (injectable for tests).
+    int64_t Now() const;
+    void SetLocalClock(std::function<int64_t()> clock);
+    bool IsRegularHours() const;
+    bool IsForcedClose() const { return forcedClose.load() != 0; }
+    void EraseAllTradingData();
+    bool CancelAllOrdersOnExit();
+    bool SaveSessionProfile();
+
 private:
     friend class CSessionServerThread;
 
@@ -171,6 +233,22 @@ private:
     void StopServerThread(bool wait);
     void PostToUi(std::function<void()> work);
     void RetireCache(std::shared_ptr<CStockCache> old, std::shared_ptr<CCommodityCache> oldStore);
+
+    // --- orders ---
+    void SplitOrderAtPosition(CMsgOrder& order);
+    void ReportOrderError(const std::string& text);
+    bool FillAccount(CMsgOrder& order);
+    bool CheckOrderSize(const CMsgOrder& order);
+    void LogLevel1(const char* routine, const CMsgOrder& order);
+    void AddTickerLine(const std::string& text, COLORREF color);
+    ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const;
+    int32_t FindOrderByAge(const std::string& symbol, bool newest);
+    bool MarkPosition(CMsgPosition& position, const CMsgLevel1& quote, double oldProfit);
+    bool ReadLevel1ForPosition(const std::string& symbol, CMsgLevel1& quote);
+    void SendPing();
+    void ShutDownTrading();
+    void SaveAtShutdown();
+    void DrainServerThread();
 
     // --- incoming ---
     void OnRecordList(const CMessage* message);
@@ -220,8 +298,11 @@ private:
 
     int32_t profileMode = 0;
     // Trading-hours state, kept by the one-second timer: the session starts before the open.
-    bool preMarket = true;
-    bool afterHours = false;
+    std::atomic<bool> preMarket{true};
+    std::atomic<bool> afterHours{false};
+    std::atomic<int32_t> forcedClose{0};
+    mutable std::mutex clockLock;
+    std::function<int64_t()> localClock;   // under clockLock; empty: the system clock
     int64_t sessionStart = 0;
     std::string lastError;
     std::string profileFolder;
@@ -248,6 +329,18 @@ private:
     std::vector<CMsgSecurityStatusRec> securityStatus;
     std::vector<LIST_ENTRY_RECORD> adminTraders;
     std::vector<CMsgRisk> riskRecords;
+    std::map<int32_t, std::unique_ptr<CMsgOrder>> openOrders;                       // ordersLock
+    std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> positions;      // positionsLock
+    std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> flatPositions;  // flatPositionsLock
+    std::map<std::string, std::unique_ptr<CMsgExecution>, std::less<>> executionsByKey;  // objectLock
+    std::unique_ptr<CMsgAccount> accountRecord;                                        // objectLock
+    // Serialises the order state reached from the interface and the network threads.
+    std::mutex orderStateLock;
+    int32_t nextClientOrderId = 1;
+    std::set<int32_t> smartOrderIds;
+    std::vector<CMsgOrder> expiringOrders;   // time = expiry; serverId 0 until acknowledged
+    std::string lastOrderTag;
+    std::vector<std::string> tickerLines;
     std::atomic<uint32_t> symbolDataCount{0};
     std::atomic<uint32_t> tcpBytes{0}, udpBytes{0};
     std::atomic<bool> logMessages{true};

@@ -130,14 +130,7 @@ bool Client::Disconnect()
                 t.join();
         workers.clear();
     }
-    {
-        CSingleLock lock(executionsLock);
-        executionsById.clear();
-    }
-    {
-        CSingleLock lock(cancelsLock);
-        cancelsById.clear();
-    }
+    EraseAllTradingData();
     if (serverThread)
         serverThread->PostQuit();
     orderLoginPending.store(1);

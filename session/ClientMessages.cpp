@@ -100,9 +100,12 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
             return;
         }
     }
-    // Locate traffic never reaches the cache or the windows.
-    if (message->market == 44 && type >= kFirstOrderSideType && type <= kLastOrderSideType)
+    // Locate traffic never reaches the cache or the windows; locate fills are summed per symbol.
+    if (message->market == 44 && type >= kFirstOrderSideType && type <= kLastOrderSideType) {
+        if (const auto* m = type == M_EXECUTION ? As<CMsgExecution>(message) : nullptr)
+            OnLocateExecution(*m);
         return;
+    }
 
     std::shared_ptr<CStockCache> cache;
     std::shared_ptr<CCommodityCache> store;
@@ -194,10 +197,10 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         const auto* m = As<CMsgCancel>(message);
         dispatch = false;
         if (m && m->status == 3) {
-            CSingleLock guard(cancelsLock);
             // A cancel the session already has is not shown again.
-            if (cancelsById.emplace(m->serverId, std::make_unique<CMsgCancel>(*m)).second)
-                dispatch = true;
+            bool duplicate = false;
+            OnCancel(*m, duplicate);
+            dispatch = !duplicate;
         }
         break;
     }
@@ -207,9 +210,9 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         if (!m)
             break;
         if (m->quantity > 0) {
-            CSingleLock guard(executionsLock);
-            if (executionsById.emplace(m->executionId, std::make_unique<CMsgExecution>(*m)).second)
-                dispatch = true;
+            bool duplicate = false;
+            OnExecution(*m, duplicate);
+            dispatch = !duplicate;
         } else {
             char line[200];
             std::snprintf(line, sizeof(line), "ERROR ALERT: execution msg of %d shares of %s rec'd.", m->quantity,
@@ -219,7 +222,28 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         break;
     }
     case M_ACCOUNT:
+        if (auto* m = const_cast<CMsgAccount*>(As<CMsgAccount>(message)))
+            OnAccount(*m);
         linkTraderEvent.Set();
+        break;
+    case M_ORDER:
+        if (const auto* m = As<CMsgOrder>(message))
+            OnOrder(*m);
+        break;
+    case M_POSITION:
+        if (auto* m = const_cast<CMsgPosition*>(As<CMsgPosition>(message)))
+            OnPosition(*m);
+        break;
+    case M_LEVEL1:
+        if (const auto* m = As<CMsgLevel1>(message)) {
+            CMsgPosition* marked = nullptr;
+            if (MarkPositionOnQuote(*m, marked) && marked) {
+                // The windows see the position at its new mark and the account's open profit.
+                Dispatch(marked);
+                if (accountRecord)
+                    Dispatch(accountRecord.get());
+            }
+        }
         break;
     case M_RISK:
         if (const auto* m = As<CMsgRisk>(message))

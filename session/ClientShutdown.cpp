@@ -1,0 +1,112 @@
+// Client: the end of a session's trading data (at disconnect and shutdown), the cancel-all on exit and
+// the profile save at shutdown.
+
+#include "session/Client.h"
+
+#include <future>
+
+#include "platform/ui/ModalService.h"
+#include "session/CSessionServerThread.h"
+#include "session/CBaseDlg.h"
+#include "session/CMainDlg.h"
+#include "session/WindowKinds.h"
+#include "settings/Profile.h"
+#include "settings/ProfileSettings.h"
+
+void Client::EraseAllTradingData()
+{
+    if (!reloginPending.load()) {
+        {
+            CSingleLock lock(executionsLock);
+            executionsById.clear();
+        }
+        {
+            CSingleLock lock(objectLock);
+            executionsByKey.clear();
+        }
+        CSingleLock lock(cancelsLock);
+        cancelsById.clear();
+    }
+    {
+        CSingleLock lock(ordersLock);
+        openOrders.clear();
+    }
+    {
+        CSingleLock lock(positionsLock);
+        positions.clear();
+    }
+    {
+        CSingleLock lock(flatPositionsLock);
+        flatPositions.clear();
+    }
+    {
+        CSingleLock lock(objectLock);
+        accountRecord.reset();
+    }
+    settings->layout.trading.defaultAccount.clear();
+    WriteLog("Set Trader Accounts Delete All Data : account ");
+    std::lock_guard<std::mutex> lock(orderStateLock);
+    expiringOrders.clear();
+    smartOrderIds.clear();
+}
+
+bool Client::CancelAllOrdersOnExit()
+{
+    auto cancel = std::make_unique<CMsgCancel>();
+    cancel->status = 0;
+    const bool sent = SendMsg(MakeMessagePtr(cancel.release()), 0) != 0;
+    WriteLog("***** Client -> Cancel All Orders on Exit *****");
+    return sent;
+}
+
+bool Client::SaveSessionProfile()
+{
+    if (!settings->connection.loadNetworkProfile)
+        return SaveProfile(*settings, profileFolder + "Profile.ini", forcedClose.load() != 0);
+    const std::string user = GetUserName();
+    if (user.empty())
+        return false;
+    return SaveProfile(*settings, settings->profileDirectory + "\\" + user + "\\Profile.ini", false);
+}
+
+void Client::ShutDownTrading()
+{
+    bool anyOpen = false;
+    {
+        CSingleLock lock(ordersLock);
+        anyOpen = !openOrders.empty();
+    }
+    if (settings->layout.trading.cancelAllOnExit && anyOpen) {
+        const int answer = MessageBox(mainWindow,
+                                      "      Cancel All Orders on Exit.\n\nAll your orders will be canceled!\n\n"
+                                      "              Are you sure?",
+                                      std::string(), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+        if (answer == IDYES && CancelAllOrdersOnExit())
+            DrainServerThread();
+    }
+}
+
+void Client::SaveAtShutdown()
+{
+    if (settings->layout.colorScheme != 3)
+        for (const auto& [item, color] : colors)
+            settings->layout.colors.SetAt(item, color);
+    if (!settings->layout.trading.askSaveLayout || forcedClose.load() ||
+        MessageBox(mainWindow, "Do you want to save your layout?", std::string(), MB_YESNO | MB_ICONSTOP) == IDYES)
+        SaveSessionProfile();
+    EraseAllTradingData();
+    WriteLog("Corvantis Pro closed.");
+}
+
+void Client::DrainServerThread()
+{
+    // The server thread handles its posts in order: once this marker has run, every message posted
+    // before it has been written to its connection.
+    CSessionServerThread* thread = liveServerThread.load();
+    if (!thread || thread->HasEnded())
+        return;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> drained = done->get_future();
+    asio::post(thread->Context(), [done] { done->set_value(); });
+    drained.wait_for(std::chrono::milliseconds(kServerJoinMs));
+}

@@ -1,0 +1,69 @@
+// Client: the session timers (the one-second work, the ping) and the session clock they read.
+
+#include "session/Client.h"
+
+#include <ctime>
+
+#include "marketdata/CStockCache.h"
+#include "protocol/ServiceRecords.h"
+#include "session/CBaseDlg.h"
+#include "session/CMainDlg.h"
+#include "session/SessionMessages.h"
+#include "session/SessionTime.h"
+
+int64_t Client::Now() const
+{
+    if (const int64_t server = g_serverTime.load())
+        return server;
+    std::lock_guard<std::mutex> lock(clockLock);
+    return localClock ? localClock() : static_cast<int64_t>(std::time(nullptr));
+}
+
+void Client::SetLocalClock(std::function<int64_t()> clock)
+{
+    std::lock_guard<std::mutex> lock(clockLock);
+    localClock = std::move(clock);
+}
+
+void Client::SendPing()
+{
+    // Only a logged-in session pings: after a disconnect or a lost connection nothing goes out.
+    if (!loggedIn.load())
+        return;
+    auto ping = std::make_unique<CMsgPing>();
+    ping->market = 13;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    ping->seconds = static_cast<int32_t>(ts.tv_sec);
+    ping->milliseconds = static_cast<uint16_t>(ts.tv_nsec / 1000000);
+    std::tm local{};
+    const time_t seconds = ts.tv_sec;
+    localtime_r(&seconds, &local);
+    ping->timeZoneMinutes = static_cast<int16_t>(-local.tm_gmtoff / 60);
+    ping->daylightSaving = static_cast<int16_t>(local.tm_isdst > 0 ? 1 : 0);
+    SendMsg(MakeMessagePtr(ping.release()), 0);
+}
+
+void Client::OnTimerWork()
+{
+    const time_t now = static_cast<time_t>(Now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (local.tm_hour == 22 && local.tm_min == 59) {
+        WriteLog("Corvantis Pro is closing... (Forced Close: Time is 22:59:00-22:59:59)");
+        forcedClose.store(1);
+        if (mainWindow)
+            mainWindow->PostMessage(WM_CLOSE, 0, 0);
+    }
+    const int hhmm = local.tm_hour * 100 + local.tm_min;
+    std::shared_ptr<CStockCache> cache = GetStockCacheRef();
+    if (preMarket.load() && hhmm >= 930 && cache) {
+        cache->regularSession.store(1);
+        preMarket.store(false);
+    }
+    if (!afterHours.load() && hhmm >= 1600) {
+        afterHours.store(true);
+        if (cache)
+            cache->regularSession.store(0);
+    }
+}
