@@ -386,3 +386,48 @@ TEST(LinkServerThread, MulticastSubscriptionsAskForGroupsOnceAndSendWhenTheGroup
     std::lock_guard<std::mutex> lock(link.client.mutex);
     EXPECT_TRUE(link.client.HasLog("Drop membership 239.255.0.2 ... "));
 }
+
+TEST(LinkServerThread, AStreamStartAfterTheFirstDatagramLeavesTheSequenceAlone)
+{
+    Link link;
+    // This server answers group requests without a stream start; the test sends the start itself, late.
+    link.server.On(M_GROUP_INFO_REQUEST, [](CLoopbackServer& server, int connection, const CMessage& message) {
+        const auto& request = reinterpret_cast<const CMsgGroupInfoRequest&>(message);
+        CMsgBranchSubscribeReply reply{};
+        reply.size = sizeof(reply);
+        reply.type = M_BRANCH_SUBSCRIBE_REPLY;
+        reply.SetSymbol(request.Symbol());
+        reply.level = request.level;
+        SetField(reply.address, server.GroupAddress(std::string(request.Symbol()), request.level));
+        reply.port = server.MulticastPort();
+        server.SendTo(connection, &reply, sizeof(reply));
+    });
+    link.StartThread();
+    ASSERT_TRUE(link.WaitConnected());
+    link.server.SetMulticast(true);
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.thread->IsMulticast() != 0; }));
+    CMsgSubscribe subscribe;
+    subscribe.SetSymbol("CSCO");
+    subscribe.flags = kSubscribeLevel1;
+    link.Post(subscribe, CONNECTION_DATA);
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.client.HasLog("Add branch 239.255.0.4 ~ _?CSCO"); }))
+        << "the group was not joined (multicast on loopback unavailable?)";
+
+    link.server.SendDatagram("CSCO", 0);   // sequence 1: the stream starts here, expected 2
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.client.CountMessages(M_LEVEL1, CONNECTION_MULTICAST) == 1; }));
+    CMsgBranchInit start{};
+    start.size = sizeof(start);
+    start.type = M_BRANCH_INIT;
+    start.SetSymbol("CSCO");
+    start.level = 0;
+    start.sequence = 100;
+    link.server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(start));
+    ASSERT_TRUE(link.client.WaitFor([&] {
+        return link.client.HasLog("==> init branch 239.255.0.4 ~ _?CSCO: need 2, got 100 -> Udp faster than Tcp!");
+    }));
+    link.server.SendDatagram("CSCO", 0);   // sequence 2: still what is expected, no recovery
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.client.CountMessages(M_LEVEL1, CONNECTION_MULTICAST) == 2; }));
+    EXPECT_EQ(link.server.ReceivedCount(CONNECTION_DATA, M_RECOVERY_REQUEST), 0u);
+    std::lock_guard<std::mutex> lock(link.client.mutex);
+    EXPECT_EQ(link.client.CountMessages(M_BRANCH_INIT, CONNECTION_DATA), 0u);   // consumed by the thread
+}
