@@ -176,3 +176,36 @@ TEST_F(LoginTest, ServerTimeIsTheSessionClockUntilDisconnect)
     EXPECT_NE(SessionNow(), -5);
     ASSERT_TRUE(WaitFor([&] { return !m_client->IsServerThreadRunning(); }));
 }
+
+TEST_F(LoginTest, AfterALostConnectionTheNextLoginResubscribesInsteadOfReopeningTheLayout)
+{
+    AnswerLogins(m_server, 0, "");
+    WINDOW_SETTINGS saved;
+    saved.windowId = WT_LEVEL2;
+    m_client->GetSettings()->layout.windows = {saved};
+    ASSERT_TRUE(ConnectAndLogIn());
+    auto* window = static_cast<CTestWindow*>(m_client->FindDialog(WT_LEVEL2));
+    ASSERT_NE(window, nullptr) << "the first login opens the saved layout";
+    const size_t open = m_client->GetOpenWindowCount();
+
+    CMsgExecution execution;
+    execution.size = sizeof(execution);
+    execution.type = M_EXECUTION;
+    execution.SetSymbol("IBM");
+    execution.userId = 77;
+    execution.executionId = 42;
+    execution.quantity = 100;
+    m_server.SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(execution));
+    ASSERT_TRUE(WaitFor([&] { return window->Count(M_EXECUTION) == 1; }));
+
+    // The server drops every connection: addresses 2 and 3 refuse, address 1 takes the session again.
+    m_server.Drop(0);
+    ASSERT_TRUE(WaitFor([&] { return Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST).size() == 2; }, 10000));
+    CMsgRequest again = Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST)[1];
+    EXPECT_EQ(again.kind, 1);
+    EXPECT_EQ(again.serverId, 42);   // executions after the last one the session has
+    EXPECT_EQ(LogLinesStartingWith("Failover to Ostrelle"),
+              (std::vector<std::string>{Failover(2), Failover(3), Failover(1)}));
+    EXPECT_EQ(m_client->GetOpenWindowCount(), open);   // no second copy of the layout
+    EXPECT_EQ(m_client->FindDialog(WT_LEVEL2), window);
+}
