@@ -371,6 +371,13 @@ int Client::SendMsg(MessagePtr message, int kind)
     CSessionServerThread* thread = liveServerThread.load();
     if (!thread || thread->HasEnded())
         return 0;
+    const int32_t type = m->type;
+    const int route = kind != 0                          ? kind
+                      : type >= M_SUBSCRIBE && type <= 198 ? CONNECTION_DATA
+                      : type >= 202 && type <= 298         ? CONNECTION_ORDER
+                                                           : 0;
+    if (route != 0 && type != M_LOGIN && !thread->HasConnection(route))
+        return 0;
     thread->PostSend(std::move(message), kind);
     return 1;
 }

@@ -131,6 +131,8 @@ bool Client::Disconnect()
         workers.clear();
     }
     EraseAllTradingData();
+    // Nothing is handed to a thread that is ending: sends from here on report failure.
+    liveServerThread.store(nullptr);
     if (serverThread)
         serverThread->PostQuit();
     orderLoginPending.store(1);

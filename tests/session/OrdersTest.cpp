@@ -54,11 +54,6 @@ protected:
         ASSERT_TRUE(ConnectAndLogIn());
         m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
     }
-    void TearDown() override
-    {
-        m_answers.Clear();
-        LoopbackSession::TearDown();
-    }
 
     std::vector<CMsgOrder> SentOrders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
     std::vector<CMsgCancel> SentCancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
@@ -79,7 +74,7 @@ protected:
     }
 
     CLoopbackOrderDesk m_desk;
-    CScriptedAnswerer m_answers;
+    CScriptedAnswerer m_answers;   // message boxes get their first button (OK, Yes) unless scripted
 };
 
 TEST_F(OrdersTest, AnOrderIsAcknowledgedExecutedAndReflectedInPositionAndAccount)
@@ -181,8 +176,6 @@ TEST_F(OrdersTest, AnOversizedOrderIsRefusedWholeBeforeAnyPartIsSent)
 
 TEST_F(OrdersTest, RefusedOrdersNeedASymbolAndAnAccount)
 {
-    m_answers.Answer(ModalKind::MessageBox, IDOK);
-    m_answers.Answer(ModalKind::MessageBox, IDOK);
     m_client->SendOrder(MakeOrder("", 1, 100), true, 0, true);
     m_client->GetSettings()->layout.trading.defaultAccount.clear();
     m_client->SendOrder(MakeOrder("MSFT", 1, 100), true, 0, true);
@@ -264,9 +257,11 @@ TEST_F(OrdersTest, AnOrderWithALifetimeIsCancelledWhenItExpires)
 {
     const int64_t start = LocalTimeToday(10, 0, 0);
     ASSERT_TRUE(Settle(start));
+    // A filled order with a lifetime (IBM) leaves the list without a cancel.
+    m_desk.SetRule([](const CMsgOrder& o) {
+        return CLoopbackOrderDesk::Answer{o.Symbol() == "IBM" ? o.quantity : 0, false};
+    });
     m_client->SendOrder(MakeOrder("MSFT", 1, 100), true, 30);
-    // A filled order with a lifetime leaves the list without a cancel.
-    m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.quantity, false}; });
     m_client->SendOrder(MakeOrder("IBM", 1, 100), true, 30);
     EXPECT_EQ(m_client->GetExpiringOrderCount(), 2u);
     ASSERT_TRUE(WaitFor([&] { return Shares("IBM") == 100 && m_client->GetOpenOrders().size() == 1; }));
@@ -275,8 +270,8 @@ TEST_F(OrdersTest, AnOrderWithALifetimeIsCancelledWhenItExpires)
     EXPECT_EQ(m_client->GetExpiringOrderCount(), 1u) << "the filled order left at the timer event";
     ASSERT_TRUE(Settle(start + 29));
     m_client->OnTimer(kTimerMain);
-    ASSERT_TRUE(Settle(start + 29 + 0));
-    EXPECT_EQ(SentCancels().size(), 0u);
+    ASSERT_TRUE(Settle(start + 28));
+    EXPECT_EQ(SentCancels().size(), 0u) << "not before its time";
 
     ASSERT_TRUE(Settle(start + 30));
     m_client->OnTimer(kTimerMain);
@@ -327,7 +322,7 @@ TEST_F(OrdersTest, ShutdownCancelsEverythingSavesTheProfileAndJoinsTheServerThre
     ASSERT_TRUE(WaitOpen(2));
     const fs::path profile = fs::path(m_folder.Program()) / "Profile.ini";
     fs::remove(profile);
-    m_answers.Answer(ModalKind::MessageBox, IDYES);
+    m_answers.PushResult(IDYES);
 
     m_client.reset();
 

@@ -1,0 +1,236 @@
+#include "tools/CLoopbackOrderDesk.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "protocol/ServiceRecords.h"
+
+namespace {
+
+void Append(CLoopbackServer::Bytes& out, const CLoopbackServer::Bytes& frame)
+{
+    out.insert(out.end(), frame.begin(), frame.end());
+}
+
+}  // namespace
+
+CLoopbackOrderDesk::CLoopbackOrderDesk() : m_rule([](const CMsgOrder&) { return Answer{}; }) {}
+
+void CLoopbackOrderDesk::Install(CLoopbackServer& server)
+{
+    m_server = &server;
+    server.On(M_ORDER, [this](CLoopbackServer&, int connection, const CMessage& m) {
+        if (m.size >= static_cast<int32_t>(sizeof(CMsgOrder))) {
+            CMsgOrder order;
+            std::memcpy(static_cast<void*>(&order), &m, sizeof(order));
+            OnOrder(connection, order);
+        }
+    });
+    server.On(M_CANCEL, [this](CLoopbackServer&, int connection, const CMessage& m) {
+        if (m.size >= static_cast<int32_t>(sizeof(CMsgCancel))) {
+            CMsgCancel cancel;
+            std::memcpy(static_cast<void*>(&cancel), &m, sizeof(cancel));
+            OnCancel(connection, cancel);
+        }
+    });
+}
+
+void CLoopbackOrderDesk::SetRule(Rule rule)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rule = std::move(rule);
+}
+
+void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
+{
+    CLoopbackServer::Bytes out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_orderConnection = connection;
+        CMsgOrder order(received);
+        order.serverId = m_nextServerId++;
+        order.orderId = order.serverId;
+        order.executed = 0;
+        SetField(order.reference, "R" + std::to_string(order.serverId));
+        const Answer answer = m_rule(order);
+        if (answer.reject) {
+            CMsgReject reject;
+            reject.userId = order.userId;
+            reject.SetSymbol(order.symbol);
+            reject.serverId = order.serverId;
+            reject.clientOrderId = order.clientOrderId;
+            reject.quantity = order.quantity;
+            reject.side = order.side;
+            reject.kind = 1;
+            SetField(reject.reason, "Rejected by the desk");
+            Append(out, CLoopbackServer::Frame(reject));
+            order.status = 6;
+            Append(out, CLoopbackServer::Frame(order));
+            order.status = 3;
+            Append(out, CLoopbackServer::Frame(order));
+        } else {
+            order.status = 1;
+            Append(out, CLoopbackServer::Frame(order));
+            m_open[order.serverId] = order;
+            if (answer.fillShares > 0)
+                AppendFill(m_open[order.serverId], answer.fillShares, out);
+            if (m_open[order.serverId].status == 3)
+                m_open.erase(order.serverId);
+        }
+    }
+    m_server->SendTo(connection, out.data(), out.size());
+}
+
+void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out)
+{
+    const int32_t left = order.quantity - order.executed;
+    if (shares > left)
+        shares = left;
+    if (shares <= 0)
+        return;
+    order.executed += shares;
+    CMsgExecution execution;
+    execution.userId = order.userId;
+    execution.SetSymbol(order.symbol);
+    execution.market = order.market;
+    execution.serverId = order.serverId;
+    execution.orderId = order.orderId;
+    execution.executionId = m_nextExecutionId++;
+    execution.status = 1;
+    execution.price = order.price;
+    execution.quantity = shares;
+    execution.left = order.quantity - order.executed;
+    execution.side = order.side;
+    SetField(execution.account, order.account);
+    SetField(execution.reference, order.reference);
+    m_lastExecution = CLoopbackServer::Frame(execution);
+    Append(out, m_lastExecution);
+
+    const std::string symbol(order.Symbol());
+    Position& p = m_positions[symbol];
+    const int32_t signedShares = order.side == 1 || order.side == 4 ? shares : -shares;
+    p.shares += signedShares;
+    p.amount += signedShares * static_cast<double>(order.price);
+    m_traded += shares;
+    CMsgPosition position;
+    position.userId = order.userId;
+    position.SetSymbol(order.symbol);
+    position.shares = p.shares;
+    position.amount = p.amount;
+    position.price = order.price;
+    position.profit = p.shares * static_cast<double>(order.price) - p.amount;
+    Append(out, CLoopbackServer::Frame(position));
+
+    CMsgAccount account;
+    account.userId = order.userId;
+    account.buyingPower = 100000.0 - std::abs(p.amount);
+    account.openingEquity = 100000.0;
+    account.closedProfit = m_closedProfit;
+    account.openProfit = position.profit;
+    account.sharesTraded = m_traded;
+    account.openShares = std::abs(p.shares);
+    Append(out, CLoopbackServer::Frame(account));
+
+    order.status = order.executed >= order.quantity ? 3 : 2;
+    Append(out, CLoopbackServer::Frame(order));
+}
+
+void CLoopbackOrderDesk::AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& out)
+{
+    CMsgCancel confirm;
+    confirm.userId = order.userId;
+    confirm.SetSymbol(order.symbol);
+    confirm.serverId = order.serverId;
+    confirm.orderId = order.orderId;
+    confirm.status = 3;
+    confirm.quantity = order.quantity - order.executed;
+    confirm.price = order.price;
+    confirm.side = order.side;
+    SetField(confirm.reference, order.reference);
+    Append(out, CLoopbackServer::Frame(confirm));
+    order.status = 3;
+    Append(out, CLoopbackServer::Frame(order));
+    ++m_cancels;
+}
+
+void CLoopbackOrderDesk::OnCancel(int connection, const CMsgCancel& cancel)
+{
+    CLoopbackServer::Bytes out;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (cancel.serverId == 0) {
+            for (auto& [id, order] : m_open)
+                AppendCancel(order, out);
+            m_open.clear();
+        } else {
+            auto it = m_open.find(cancel.serverId);
+            if (it == m_open.end())
+                return;
+            AppendCancel(it->second, out);
+            m_open.erase(it);
+        }
+    }
+    if (!out.empty())
+        m_server->SendTo(connection, out.data(), out.size());
+}
+
+void CLoopbackOrderDesk::SendTime(int64_t seconds)
+{
+    CMsgTime time{};
+    time.size = sizeof(time);
+    time.type = M_TIME;
+    time.serverTime = static_cast<int32_t>(seconds);
+    m_server->SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(time));
+}
+
+void CLoopbackOrderDesk::RepeatLastExecution()
+{
+    CLoopbackServer::Bytes frame;
+    int connection = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        frame = m_lastExecution;
+        connection = m_orderConnection;
+    }
+    if (!frame.empty())
+        m_server->SendTo(connection, frame.data(), frame.size());
+}
+
+void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares)
+{
+    CLoopbackServer::Bytes out;
+    int connection = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_open.find(serverId);
+        if (it == m_open.end())
+            return;
+        AppendFill(it->second, shares, out);
+        if (it->second.status == 3)
+            m_open.erase(it);
+        connection = m_orderConnection;
+    }
+    m_server->SendTo(connection, out.data(), out.size());
+}
+
+std::vector<CMsgOrder> CLoopbackOrderDesk::OpenOrders() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<CMsgOrder> out;
+    for (const auto& [id, order] : m_open)
+        out.push_back(order);
+    return out;
+}
+
+int32_t CLoopbackOrderDesk::PositionShares(const std::string& symbol) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_positions.find(symbol);
+    return it == m_positions.end() ? 0 : it->second.shares;
+}
+
+size_t CLoopbackOrderDesk::CancelCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cancels;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// An order desk for the loopback test server: answers the session's orders and cancels the way the
+// order server does. Every order is acknowledged (status 1, with a server id), then filled as the
+// desk's fill rule says (executions with their own ids, then the position, the account and the order's
+// status: 2 while partly filled, 3 when done), or rejected; cancels are confirmed (cancel status 3, order
+// status 3); a cancel without an order id cancels every open order. It can also send server time and
+// repeat an execution. Installed on a server with Install; the desk must outlive the server's run.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/OrderRecords.h"
+#include "tools/CLoopbackServer.h"
+
+class CLoopbackOrderDesk
+{
+public:
+    // What the desk does with a new order: fill that many shares at once (0 leaves it open, more than
+    // the order's size fills it all), or reject it.
+    struct Answer {
+        int32_t fillShares = 0;
+        bool reject = false;
+    };
+    using Rule = std::function<Answer(const CMsgOrder&)>;
+
+    CLoopbackOrderDesk();
+    void Install(CLoopbackServer& server);
+    void SetRule(Rule rule);
+
+    // Sends a Time message (type 404) on every order connection.
+    void SendTime(int64_t seconds);
+    // Sends the last execution again, unchanged.
+    void RepeatLastExecution();
+    // Fills shares of an open order now (a later, partial or final fill).
+    void Fill(int32_t serverId, int32_t shares);
+
+    // What the desk holds.
+    std::vector<CMsgOrder> OpenOrders() const;
+    int32_t PositionShares(const std::string& symbol) const;
+    size_t CancelCount() const;
+
+private:
+    void OnOrder(int connection, const CMsgOrder& order);
+    void OnCancel(int connection, const CMsgCancel& cancel);
+    // With m_mutex held: the frames of a fill of an open order.
+    void AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out);
+    void AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& out);
+
+    CLoopbackServer* m_server = nullptr;
+    mutable std::mutex m_mutex;
+    Rule m_rule;
+    int32_t m_nextServerId = 5000;
+    int32_t m_nextExecutionId = 9000;
+    int m_orderConnection = 0;
+    std::map<int32_t, CMsgOrder> m_open;
+    struct Position {
+        int32_t shares = 0;
+        double amount = 0;
+    };
+    std::map<std::string, Position> m_positions;
+    double m_closedProfit = 0;
+    int32_t m_traded = 0;
+    CLoopbackServer::Bytes m_lastExecution;
+    size_t m_cancels = 0;
+};
