@@ -417,7 +417,16 @@ CWebSocket::CutResult CWebSocket::CutFrames()
         }
         if (m_receiveHeld - offset < size)
             break;
-        OnMessage(frame, size);
+        if ((offset & 3) != 0) {
+            // Records are read as 4-byte aligned structures; a frame behind one whose size is no multiple
+            // of 4 (the 270-byte risk exposure) is handed over from an aligned copy.
+            if (m_aligned.size() < (size + 3) / 4)
+                m_aligned.resize((size + 3) / 4);
+            std::memcpy(m_aligned.data(), frame, size);
+            OnMessage(reinterpret_cast<const uint8_t*>(m_aligned.data()), size);
+        } else {
+            OnMessage(frame, size);
+        }
         if (m_broken || m_closed)
             return CutResult::Stopped;
         offset += size;

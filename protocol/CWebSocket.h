@@ -117,6 +117,7 @@ private:
     std::unique_ptr<uint8_t[]> m_compressedInput;
     uint32_t m_compressedHeld = 0;
 
+    std::vector<uint32_t> m_aligned;   // an aligned copy of a frame that starts off a 4-byte boundary
     std::unique_ptr<uint8_t[]> m_receive;
     uint32_t m_receiveSize;
     uint32_t m_receiveHeld = 0;

@@ -20,6 +20,7 @@ public:
     std::vector<Bytes> frames;
     std::vector<std::pair<std::string, int>> errors;
     std::vector<std::string> logs;
+    int misaligned = 0;   // messages handed over at an address records can't be read from
 
 protected:
     void OnSend(int) override {}
@@ -27,6 +28,7 @@ protected:
     {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(message);
         frames.emplace_back(p, p + message->size);
+        misaligned += reinterpret_cast<uintptr_t>(p) % alignof(CMessage) != 0;
     }
     void OnError(const char* text, int code) override { errors.emplace_back(text, code); }
     void OnLog(const char* text) override { logs.emplace_back(text); }
@@ -38,13 +40,18 @@ struct Reader
     RecordingSocket socket{io};
 };
 
-// Frames of 60 to 72 bytes and a few larger ones, each different.
+// Frames of 60 to 72 bytes, a few larger ones and one of 270 bytes (which puts the next off a 4-byte
+// boundary), each different.
 std::vector<Bytes> SampleFrames(int count, uint8_t seed)
 {
     std::vector<Bytes> frames;
-    for (int i = 0; i < count; ++i)
-        frames.push_back(MakeFrame(M_LEVEL2 + (i % 4), 60 + (i * 4) % 16 + (i % 7 == 6 ? 300 : 0),
-                                   static_cast<uint8_t>(seed + i)));
+    for (int i = 0; i < count; ++i) {
+        if (i % 5 == 3)
+            frames.push_back(MakeFrame(M_RISK_PNL_EXPOSURE, 270, static_cast<uint8_t>(seed + i)));
+        else
+            frames.push_back(MakeFrame(M_LEVEL2 + (i % 4), 60 + (i * 4) % 16 + (i % 7 == 6 ? 300 : 0),
+                                       static_cast<uint8_t>(seed + i)));
+    }
     return frames;
 }
 
@@ -91,6 +98,7 @@ TEST(LinkFraming, EverySplitPointDeliversTheSameFramesOnce)
             r.socket.Feed(wire.data() + split, wire.size() - split);
             ASSERT_TRUE(r.socket.errors.empty()) << c.name << " split " << split << ": " << r.socket.errors[0].first;
             ASSERT_EQ(r.socket.frames, expected) << c.name << " split " << split;
+            ASSERT_EQ(r.socket.misaligned, 0) << c.name << " split " << split;
         }
         Reader bytewise;
         for (uint8_t byte : wire)
