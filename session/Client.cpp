@@ -382,11 +382,6 @@ int Client::SendMsg(MessagePtr message, int kind)
     return 1;
 }
 
-int Client::OnKey(UINT, UINT, UINT, CBaseDlg*)
-{
-    return 0;
-}
-
 void Client::OnTimer(std::uintptr_t id)
 {
     if (id == kTimerSecond)

@@ -39,6 +39,7 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
 #include "settings/CColorMap.h"
+#include "settings/PriceAlert.h"
 #include "settings/WindowSettings.h"
 
 class CBaseDlg;
@@ -217,6 +218,37 @@ public:
     bool CancelAllOrdersOnExit();
     bool SaveSessionProfile();
 
+    // ---- price alerts and accessors ----
+    void LoadPriceAlerts(bool subscribe, const std::string& symbol);
+    void AddPriceAlert(const std::string& symbol, float below, float above, int triggerKind, const std::string& comment);
+    std::vector<PRICE_ALERT> GetPriceAlerts(const std::string& symbol);
+    // Network thread, objectLock held: fires the symbol's alerts that a quote or trade reaches.
+    void CheckPriceAlerts(const CMessage* message);
+    struct FIRED_ALERT {
+        PRICE_ALERT alert;
+        float price = 0;
+        int kind = 0;   // 0 below, 1 above
+    };
+    std::vector<FIRED_ALERT> GetFiredAlerts();
+    float GetPositionPrice(const std::string& symbol);
+    int32_t GetOrderValue(int32_t orderId);
+    bool HasOpenOrders(const std::string& tag);
+    bool GetServerThreadValue() const;
+    void UpdateTraderViews();
+
+    // ---- phantom positions ----
+    static constexpr int kPhantomIncrease = 635;
+    static constexpr int kPhantomDecrease = 636;
+    void ChangePhantomPosition(const std::string& symbol, int command);
+    void ChangePhantomCount(const std::string& symbol, int command);
+    int32_t GetPhantomShares(const std::string& symbol);
+    int32_t GetPhantomCount(const std::string& symbol);
+
+    // ---- current symbol and ticker modes ----
+    void SetCurrentSymbol(const std::string& symbol, int unused = 0);
+    std::string GetCurrentSymbol() const;
+    int GetTickerMode(const std::string& symbol);
+
 private:
     friend class CSessionServerThread;
 
@@ -249,6 +281,8 @@ private:
     void ShutDownTrading();
     void SaveAtShutdown();
     void DrainServerThread();
+    void FirePriceAlert(PRICE_ALERT& alert, float price, int kind);
+    void CancelByAge(bool newest);
 
     // --- incoming ---
     void OnRecordList(const CMessage* message);
@@ -341,6 +375,15 @@ private:
     std::vector<CMsgOrder> expiringOrders;   // time = expiry; serverId 0 until acknowledged
     std::string lastOrderTag;
     std::vector<std::string> tickerLines;
+    std::map<std::string, std::vector<PRICE_ALERT>, std::less<>> priceAlerts;   // objectLock
+    std::vector<FIRED_ALERT> firedAlerts;                                         // orderStateLock
+    std::mutex phantomLock;   // the two phantom maps (interface and network threads)
+    std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> phantomPositions;
+    std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> phantomCounts;
+    std::string currentSymbol;                        // textLock
+    std::map<std::string, int, std::less<>> tickerModes;   // textLock
+    float openPnlBase = 0, closedPnlBase = 0;         // objectLock
+    bool resetOpenPnl = false, resetClosedPnl = false;
     std::atomic<uint32_t> symbolDataCount{0};
     std::atomic<uint32_t> tcpBytes{0}, udpBytes{0};
     std::atomic<bool> logMessages{true};

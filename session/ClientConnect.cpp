@@ -493,4 +493,5 @@ void Client::OnLoggedIn()
         SendMsg(MakeMessagePtr(subscribe.release()));
         WriteLog("***** Show All Market Move - End *****");
     }
+    LoadPriceAlerts(true, std::string());
 }

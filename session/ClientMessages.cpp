@@ -234,7 +234,11 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         if (auto* m = const_cast<CMsgPosition*>(As<CMsgPosition>(message)))
             OnPosition(*m);
         break;
+    case M_TRADE:
+        CheckPriceAlerts(message);
+        break;
     case M_LEVEL1:
+        CheckPriceAlerts(message);
         if (const auto* m = As<CMsgLevel1>(message)) {
             CMsgPosition* marked = nullptr;
             if (MarkPositionOnQuote(*m, marked) && marked) {

@@ -8,6 +8,10 @@ constexpr UINT WM_CONNECTION_STATE = 1025;
 // To the message center: wParam unused, lParam a CMsgText* valid during the handler (the message
 // frees it afterwards; the message center copies what it keeps), the show flag in wParam.
 constexpr UINT WM_STATUS_TEXT = 1026;
+// To the main window: a price alert fired below (3036) or above (3037) its level; lParam a PRICE_ALERT
+// payload the main window shows and frees.
+constexpr UINT WM_PRICE_ALERT_BELOW = 3036;
+constexpr UINT WM_PRICE_ALERT_ABOVE = 3037;
 // To the main window: timer 70 on (wParam != 0) or off.
 constexpr UINT WM_INDEX_ARB_TIMER = 3027;
 

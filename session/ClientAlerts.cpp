@@ -1,0 +1,207 @@
+// Client: the active price alerts per symbol, the alert trigger on quotes and trades, and small
+// accessors the tool windows use (position price, order destination, executions by tag, P&L bases).
+
+#include "session/Client.h"
+
+#include "platform/ui/DesktopServices.h"
+#include "protocol/DataRecords.h"
+#include "protocol/SymbolText.h"
+#include "session/CBaseDlg.h"
+#include "session/CMainDlg.h"
+#include "session/CSessionServerThread.h"
+#include "session/SessionMessages.h"
+#include "session/WindowKinds.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+std::string TrimmedField(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::string();
+    const size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+void Client::LoadPriceAlerts(bool subscribe, const std::string& symbol)
+{
+    WriteLog("***** Load Price Alerts - Start *****");
+    std::vector<std::string> toSubscribe;
+    {
+        CSingleLock lock(objectLock);
+        if (symbol.empty())
+            priceAlerts.clear();
+        else
+            priceAlerts.erase(symbol);
+        for (const PRICE_ALERT& alert : settings->layout.priceAlerts) {
+            if (!symbol.empty() && alert.symbol != symbol)
+                continue;
+            auto it = priceAlerts.find(alert.symbol);
+            if (it != priceAlerts.end()) {
+                it->second.push_back(alert);
+                it->second.back().fired = 0;
+            } else {
+                priceAlerts[alert.symbol].push_back(alert);
+                priceAlerts[alert.symbol].back().fired = 0;
+                if (subscribe)
+                    toSubscribe.push_back(alert.symbol);
+            }
+        }
+        for (const std::string& s : toSubscribe)
+            Subscribe(s, nullptr, 0, kSubscribeLevel1);
+    }
+    WriteLog("***** Load Price Alerts - Stop *****");
+}
+
+void Client::AddPriceAlert(const std::string& symbol, float below, float above, int triggerKind,
+                           const std::string& comment)
+{
+    // The price-alerts window keeps its own list when open; the profile list is read by it and by the
+    // next load of the session's alerts.
+    PRICE_ALERT alert;
+    alert.symbol = symbol;
+    alert.below = below;
+    alert.above = above;
+    alert.triggerKind = triggerKind;
+    alert.comment = comment;
+    settings->layout.priceAlerts.push_back(alert);
+}
+
+std::vector<PRICE_ALERT> Client::GetPriceAlerts(const std::string& symbol)
+{
+    CSingleLock lock(objectLock);
+    auto it = priceAlerts.find(symbol);
+    return it == priceAlerts.end() ? std::vector<PRICE_ALERT>() : it->second;
+}
+
+void Client::CheckPriceAlerts(const CMessage* message)
+{
+    const PROFILE_LAYOUT& layout = settings->layout;
+    if (!layout.priceAlertsPopup && !layout.playSoundOnPriceAlerts && !layout.addPhantomPosition)
+        return;
+    auto entry = priceAlerts.find(message->Symbol());
+    if (entry == priceAlerts.end())
+        return;
+    float bid = 0, ask = 0, last = 0;
+    if (message->type == M_LEVEL1 && message->size >= static_cast<int32_t>(sizeof(CMsgLevel1))) {
+        const auto* quote = static_cast<const CMsgLevel1*>(message);
+        bid = quote->bidPrice;
+        ask = quote->askPrice;
+    } else if (message->type == M_TRADE && message->size >= static_cast<int32_t>(sizeof(CMsgTrade))) {
+        const auto* trade = static_cast<const CMsgTrade*>(message);
+        const std::string exchange = TrimmedField(FieldText(trade->marketCenter));
+        if (layout.market.lastPrintPrimaryOnly) {
+            const std::string symbol(message->Symbol());
+            bool counts;
+            if (IsNasdaqSymbol(symbol.c_str()))
+                counts = exchange == "NAS" || exchange == "NYS" || exchange == "AMX";
+            else
+                counts = exchange == "NYS" || exchange == "AMX" || message->market == 45 || !IsRegularHours();
+            if (!counts)
+                return;
+        } else if (exchange == "ADF") {
+            return;
+        }
+        last = trade->price;
+    } else {
+        return;
+    }
+    for (PRICE_ALERT& alert : entry->second) {
+        // Each kind compares with its own price: the bid, the ask or the last trade.
+        float price = 0;
+        switch (alert.triggerKind) {
+        case 1: price = bid; break;
+        case 2: price = ask; break;
+        default: price = last; break;
+        }
+        if (price == 0)
+            continue;
+        if (alert.below != 0 && price <= alert.below && !alert.fired)
+            FirePriceAlert(alert, price, 0);
+        if (alert.above != 0 && price >= alert.above && !alert.fired)
+            FirePriceAlert(alert, price, 1);
+    }
+}
+
+void Client::FirePriceAlert(PRICE_ALERT& alert, float price, int kind)
+{
+    const PROFILE_LAYOUT& layout = settings->layout;
+    if (layout.priceAlertsPopup) {
+        alert.fired = 1;
+        {
+            std::lock_guard<std::mutex> lock(orderStateLock);
+            firedAlerts.push_back({alert, price, kind});
+        }
+        if (mainWindow)
+            mainWindow->PostMessage(kind == 0 ? WM_PRICE_ALERT_BELOW : WM_PRICE_ALERT_ABOVE, 0,
+                                    std::make_unique<PRICE_ALERT>(alert));
+    }
+    if (layout.playSoundOnPriceAlerts) {
+        if (!layout.priceAlertsSound.empty())
+            PlaySound(layout.priceAlertsSound, SND_ASYNC | SND_NODEFAULT | SND_FILENAME);
+        alert.fired = 1;
+    }
+    if (layout.addPhantomPosition) {
+        ChangePhantomPosition(alert.symbol, kPhantomIncrease);
+        alert.fired = 1;
+    }
+}
+
+std::vector<Client::FIRED_ALERT> Client::GetFiredAlerts()
+{
+    std::lock_guard<std::mutex> lock(orderStateLock);
+    return firedAlerts;
+}
+
+float Client::GetPositionPrice(const std::string& symbol)
+{
+    if (symbol.empty())
+        return 0;
+    CSingleLock lock(positionsLock);
+    auto it = positions.find(symbol);
+    return it == positions.end() ? 0.0f : it->second->price;
+}
+
+int32_t Client::GetOrderValue(int32_t orderId)
+{
+    CSingleLock lock(ordersLock);
+    for (const auto& [id, order] : openOrders)
+        if (order->orderId == orderId)
+            return order->market;
+    return 0;
+}
+
+bool Client::HasOpenOrders(const std::string& tag)
+{
+    CSingleLock lock(executionsLock);
+    for (const auto& [id, execution] : executionsById)
+        if (FieldText(execution->waveId) == tag)
+            return true;
+    return false;
+}
+
+bool Client::GetServerThreadValue() const
+{
+    CSessionServerThread* thread = liveServerThread.load();
+    return thread && thread->IsMulticast();
+}
+
+void Client::UpdateTraderViews()
+{
+    if (GetOpenWindowCount() == 0)
+        return;
+    {
+        CSingleLock lock(objectLock);
+        // The bases come from the account record; before the first one arrives they stay.
+        if (accountRecord) {
+            if (resetOpenPnl)
+                openPnlBase = static_cast<float>(accountRecord->openProfit);
+            if (resetClosedPnl)
+                closedPnlBase = static_cast<float>(accountRecord->closedProfit);
+        }
+    }
+    ForEachOpenWindow(WT_TRADER_VIEW, [](CBaseDlg* w) { w->Refresh(); });
+}
