@@ -50,7 +50,7 @@ void CIocpSimpleUDPSocket::OnCompletion(const asio::error_code& error, size_t co
         m_closing.store(true, std::memory_order_release);
         std::string system;
         GetSystemErrorText(error.value(), system);
-        m_lastText = Format("Error OnReceive socket on port %u, multicast group %s, local address %s: %s",
+        m_lastText = LinkFormat("Error OnReceive socket on port %u, multicast group %s, local address %s: %s",
                             m_boundPort, m_boundAddress.c_str(), m_joinedInterface.c_str(), system.c_str());
         OnLog(m_lastText);
         asio::error_code ec;

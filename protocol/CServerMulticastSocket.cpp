@@ -45,7 +45,7 @@ bool CServerMulticastSocket::Create()
     if (!ec)
         m_socket.bind(asio::ip::udp::endpoint(group, static_cast<unsigned short>(m_port)), ec);
     if (ec) {
-        m_lastText = Format("Error creating multicast group %s: %s (%d)", m_group.c_str(),
+        m_lastText = LinkFormat("Error creating multicast group %s: %s (%d)", m_group.c_str(),
                             GetSocketErrorName(ec.value()), ec.value());
         return false;
     }
@@ -54,7 +54,7 @@ bool CServerMulticastSocket::Create()
     m_boundAddress = m_group;
     m_socket.set_option(asio::socket_base::receive_buffer_size(kGroupReceiveBuffer), ec);
     if (ec) {
-        m_lastText = Format("Error set multicast recv buffer %s: %s (%d)", m_group.c_str(),
+        m_lastText = LinkFormat("Error set multicast recv buffer %s: %s (%d)", m_group.c_str(),
                             GetSocketErrorName(ec.value()), ec.value());
         return false;
     }
@@ -68,7 +68,7 @@ bool CServerMulticastSocket::Join()
                                                         asio::ip::make_address_v4(m_interface, ec)),
                         ec);
     if (ec) {
-        m_lastText = Format("Error setting IP_ADD_MEMBERSHIP on %s: %s (%d)", m_group.c_str(),
+        m_lastText = LinkFormat("Error setting IP_ADD_MEMBERSHIP on %s: %s (%d)", m_group.c_str(),
                             GetSocketErrorName(ec.value()), ec.value());
         return false;
     }
@@ -86,7 +86,7 @@ bool CServerMulticastSocket::Leave()
         rc = ::setsockopt(m_nativeHandle, IPPROTO_IP, IP_DROP_MEMBERSHIP, &request, sizeof(request));
     if (rc != 0) {
         int code = rc == -1 && errno != 0 ? errno : EINVAL;
-        m_lastText = Format("Error setting IP_DROP_MEMBERSHIP on %s: %s (%d)", m_group.c_str(),
+        m_lastText = LinkFormat("Error setting IP_DROP_MEMBERSHIP on %s: %s (%d)", m_group.c_str(),
                             GetSocketErrorName(code), code);
         return false;
     }
@@ -145,7 +145,7 @@ void CServerMulticastSocket::OnLog(const std::string& text)
 
 void CServerMulticastSocket::OnError(const std::string& text, int code)
 {
-    OnLog(Format("Group %s socket error: %s, %s (%d)", m_group.c_str(), text.c_str(), GetSocketErrorName(code), code));
+    OnLog(LinkFormat("Group %s socket error: %s, %s (%d)", m_group.c_str(), text.c_str(), GetSocketErrorName(code), code));
 }
 
 void CServerMulticastSocket::OnData(const uint8_t* buffer, uint32_t count)

@@ -25,7 +25,7 @@ void CServerSocket::OnSend(int code)
     std::string address;
     unsigned port = 0;
     if (m_kind != CONNECTION_CHART && GetPeerName(address, port))
-        m_owner->Client()->SetMainStatusText(Format("%s:%u", address.c_str(), port));
+        m_owner->Client()->SetMainStatusText(LinkFormat("%s:%u", address.c_str(), port));
 }
 
 void CServerSocket::OnConnect(int code)
@@ -44,7 +44,7 @@ void CServerSocket::OnError(const char* text, int code)
 {
     if (m_owner == nullptr)
         return;
-    m_owner->WriteLog(Format("%s socket error: %s, %s (%d)", GetConnectionKindName(m_kind), text,
+    m_owner->WriteLog(LinkFormat("%s socket error: %s, %s (%d)", GetConnectionKindName(m_kind), text,
                              GetSocketErrorName(code), code));
     if (m_owner != nullptr)
         m_owner->ReportState(4, m_kind);

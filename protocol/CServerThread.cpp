@@ -96,7 +96,7 @@ bool CServerThread::InitInstance()
 {
     SERVER_ADDRESSES a = m_owner->GetServerAddresses();
     ConnectSockets(a.host, a.dataPort, a.host, a.orderPort, a.host, a.chartPort);
-    m_owner->AddStatusText(Format("Connecting to Ostrelle <%s:%d,%d>", a.host.c_str(), a.dataPort, a.orderPort), 0);
+    m_owner->AddStatusText(LinkFormat("Connecting to Ostrelle <%s:%d,%d>", a.host.c_str(), a.dataPort, a.orderPort), 0);
     return true;
 }
 
@@ -210,7 +210,7 @@ void CServerThread::StoreLocalAddress()
     unsigned port = 0;
     if (m_order && m_order->GetSockName(address, port)) {
         in_addr_t value = inet_addr(address.c_str());
-        text = Format("%.8X", static_cast<unsigned>(value));
+        text = LinkFormat("%.8X", static_cast<unsigned>(value));
     }
     m_owner->SetLocalAddress(text);
 }
@@ -234,7 +234,7 @@ bool CServerThread::SendOn(int kind, const CMessage* message)
     std::shared_ptr<CServerSocket> socket = Slot(kind);
     if (!socket) {
         // Never silently: the session's log says what was not sent and why.
-        WriteLog(Format("Message type %d not sent: no %s connection", message->type, GetConnectionKindName(kind)));
+        WriteLog(LinkFormat("Message type %d not sent: no %s connection", message->type, GetConnectionKindName(kind)));
         return false;
     }
     return socket->Send(message, message->size) != 0;
@@ -244,7 +244,7 @@ void CServerThread::SendBytesOn(int kind, const void* data, int size, int type)
 {
     std::shared_ptr<CServerSocket> socket = Slot(kind);
     if (!socket) {
-        WriteLog(Format("Message type %d not sent: no %s connection", type, GetConnectionKindName(kind)));
+        WriteLog(LinkFormat("Message type %d not sent: no %s connection", type, GetConnectionKindName(kind)));
         return;
     }
     socket->Send(data, size);
@@ -254,7 +254,7 @@ void CServerThread::Route(MessagePtr message, int kind)
 {
     const int type = message->type;
     if (message->size < kMessageHeaderSize) {
-        WriteLog(Format("Bad message size in CServerThread::PreTranslateMessage: %d", message->size));
+        WriteLog(LinkFormat("Bad message size in CServerThread::PreTranslateMessage: %d", message->size));
         return;
     }
     if (type == M_SUBSCRIBE && m_multicast.load() &&
@@ -288,7 +288,7 @@ void CServerThread::Route(MessagePtr message, int kind)
     } else if (type >= 401 && type <= 498) {
         // Nothing to send for these.
     } else {
-        WriteLog(Format("Bad message type in CServerThread::PreTranslateMessage: %d", type));
+        WriteLog(LinkFormat("Bad message type in CServerThread::PreTranslateMessage: %d", type));
     }
 }
 
@@ -304,7 +304,7 @@ void CServerThread::OnServerMessage(CMessage* message, int kind)
         case M_RECOVERED_LEVEL2:
         case M_RECOVERED_INFO: {
             int level = message->type == M_RECOVERED_LEVEL2 ? 1 : 0;
-            WriteLog(Format("==> recovered: user = %d, branch = %s", m_owner->GetTraderId(),
+            WriteLog(LinkFormat("==> recovered: user = %d, branch = %s", m_owner->GetTraderId(),
                             StreamText(symbol, level).c_str()));
             // The frame was checked to hold the live record it becomes.
             if (message->type == M_RECOVERED_LEVEL1) {
@@ -321,9 +321,9 @@ void CServerThread::OnServerMessage(CMessage* message, int kind)
         }
         case M_SYMBOL_DATA:
             if (m_level2Subscriptions.count(symbol))
-                WriteLog(Format("==> received symbol data for %s", StreamText(symbol, 1).c_str()));
+                WriteLog(LinkFormat("==> received symbol data for %s", StreamText(symbol, 1).c_str()));
             else if (m_level1Subscriptions.count(symbol))
-                WriteLog(Format("==> received symbol data for %s", StreamText(symbol, 0).c_str()));
+                WriteLog(LinkFormat("==> received symbol data for %s", StreamText(symbol, 0).c_str()));
             else
                 WriteLog("==> received symbol data for ????");
             break;
@@ -343,7 +343,7 @@ void CServerThread::OnServerMessage(CMessage* message, int kind)
             }
             if (stored != nullptr && m_data) {
                 SendOn(CONNECTION_DATA, stored->get());
-                WriteLog(Format("<== subscribe for branch %s", StreamText(symbol, reply.level).c_str()));
+                WriteLog(LinkFormat("<== subscribe for branch %s", StreamText(symbol, reply.level).c_str()));
             }
             return;
         }
@@ -395,7 +395,7 @@ void CServerThread::SendGroupInfoRequest(const std::string& symbol, int level)
     request.SetSymbol(symbol);
     request.level = level;
     SendOn(CONNECTION_DATA, &request);
-    WriteLog(Format("<== send info request for group %s", StreamText(symbol, level).c_str()));
+    WriteLog(LinkFormat("<== send info request for group %s", StreamText(symbol, level).c_str()));
 }
 
 void CServerThread::OnSubscribe(MessagePtr message)
@@ -435,7 +435,7 @@ void CServerThread::OnSubscribe(MessagePtr message)
         if (!m_level2Subscriptions.count(symbol))
             RemoveBranch(symbol, 0);
     }
-    WriteLog(Format("<== unsubscribe for group %s", StreamText(symbol, level).c_str()));
+    WriteLog(LinkFormat("<== unsubscribe for group %s", StreamText(symbol, level).c_str()));
     SendOn(CONNECTION_DATA, message.get());
 }
 
@@ -448,9 +448,9 @@ bool CServerThread::AddBranch(const CMsgBranchSubscribeReply& reply)
     auto it = groups.find(address);
     std::shared_ptr<CServerMulticastSocket> receiver;
     if (it == groups.end()) {
-        std::string text = Format("Add membership to %s on port %d", address.c_str(), reply.port);
+        std::string text = LinkFormat("Add membership to %s on port %d", address.c_str(), reply.port);
         if (!m_pool) {
-            WriteLog(Format("Error Associate UDP socket on %s: %s (%d)", address.c_str(), "no worker pool", 0));
+            WriteLog(LinkFormat("Error Associate UDP socket on %s: %s (%d)", address.c_str(), "no worker pool", 0));
             return false;
         }
         receiver = std::make_shared<CServerMulticastSocket>(this, m_pool->Context(), reply, m_interface);
@@ -461,7 +461,7 @@ bool CServerThread::AddBranch(const CMsgBranchSubscribeReply& reply)
             return false;
         }
         if (!receiver->PostReceive())
-            WriteLog(Format("Error Sending First Receive on UDP socket on %s: %s (%d)", address.c_str(),
+            WriteLog(LinkFormat("Error Sending First Receive on UDP socket on %s: %s (%d)", address.c_str(),
                             receiver->LastText().c_str(), 0));
         {
             CSingleLock lock(m_lock);
@@ -474,7 +474,7 @@ bool CServerThread::AddBranch(const CMsgBranchSubscribeReply& reply)
     if (receiver->HasStream(symbol))
         return true;
     receiver->SetExpected(symbol, 0);
-    WriteLog(Format("Add branch %s", receiver->StreamLabel(symbol).c_str()));
+    WriteLog(LinkFormat("Add branch %s", receiver->StreamLabel(symbol).c_str()));
     return true;
 }
 
@@ -487,7 +487,7 @@ bool CServerThread::InitBranch(const CMsgBranchInit& message)
         if (!receiver->GetExpected(symbol, need))
             continue;
         uint32_t got = static_cast<uint32_t>(message.sequence);
-        std::string line = Format("==> init branch %s: need %u, got %u", receiver->StreamLabel(symbol).c_str(), need, got);
+        std::string line = LinkFormat("==> init branch %s: need %u, got %u", receiver->StreamLabel(symbol).c_str(), need, got);
         if (need == 0) {
             receiver->SetExpected(symbol, got + 1);
             WriteLog(line + " -> Ok!");
@@ -507,11 +507,11 @@ void CServerThread::RemoveBranch(const std::string& symbol, int level)
         if (!receiver->HasStream(symbol))
             continue;
         bool removed = receiver->RemoveStream(symbol);
-        WriteLog(Format("Remove branch %s", receiver->StreamLabel(symbol).c_str()) +
+        WriteLog(LinkFormat("Remove branch %s", receiver->StreamLabel(symbol).c_str()) +
                  (removed ? " -> Ok!" : " -> Can't remove!"));
         if (!receiver->HasStreams()) {
             bool left = receiver->Leave();
-            WriteLog(Format("Drop membership for group %s", it->first.c_str()) +
+            WriteLog(LinkFormat("Drop membership for group %s", it->first.c_str()) +
                      (left ? std::string(" -> Ok!") : " -> Can't drop! -> " + receiver->LastText()));
             receiver->Detach();
             receiver->Close();   // freed on a worker once its last completion has run
@@ -528,7 +528,7 @@ void CServerThread::CleanupSubscribeBuffer(const std::string& symbol, int level)
     auto it = subscriptions.find(symbol);
     if (it == subscriptions.end())
         return;
-    WriteLog(Format("Cleanup subscribe buffer for %s", StreamText(symbol, level).c_str()));
+    WriteLog(LinkFormat("Cleanup subscribe buffer for %s", StreamText(symbol, level).c_str()));
     CSingleLock lock(m_lock);
     subscriptions.erase(it);
 }
@@ -544,7 +544,7 @@ void CServerThread::DropAllMemberships()
         }
         for (auto& [address, receiver] : groups) {
             bool left = receiver->Leave();
-            WriteLog(Format("Drop membership %s ... ", address.c_str()) +
+            WriteLog(LinkFormat("Drop membership %s ... ", address.c_str()) +
                      (left ? std::string(" -> Ok!") : " -> Can't drop! " + receiver->LastText()));
             receiver->Detach();
             receiver->Close();
@@ -592,7 +592,7 @@ void CServerThread::SendRecoveryRequest(const CMessage* message, const std::stri
         if (!data)
             return;
         if (data->Send(&request, request.size) != 0)
-            WriteLog(Format("<== requested: user = %d, branch = %s [%d, %d]", request.user, label.c_str(),
+            WriteLog(LinkFormat("<== requested: user = %d, branch = %s [%d, %d]", request.user, label.c_str(),
                             request.firstMissing, request.lastMissing));
     });
 }

@@ -58,7 +58,7 @@ void CWebSocket::Log(const std::string& text)
 
 void CWebSocket::OnOutOfBandData(int code)
 {
-    Log(Format("Socket error - Out Of band: %s (%d).", GetSocketErrorName(code), code));
+    Log(LinkFormat("Socket error - Out Of band: %s (%d).", GetSocketErrorName(code), code));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -153,7 +153,7 @@ int CWebSocket::Send(const void* data, int size, int /*flags*/)
         return 0;
     }
     if (!m_socket.is_open()) {
-        Log(Format("Socket %s is not connected: %d bytes not sent.", m_name, size));
+        Log(LinkFormat("Socket %s is not connected: %d bytes not sent.", m_name, size));
         return 0;
     }
     // A peer that stops reading must not eat the memory, and dropping single messages from the middle of
@@ -161,7 +161,7 @@ int CWebSocket::Send(const void* data, int size, int /*flags*/)
     // over), and nothing of this message reaches the wire.
     if (QueuedBytes() + static_cast<size_t>(size) > MaxQueuedBytes()) {
         m_lastError = 0;
-        m_lastText = Format("Send buffer is too big - %d.", static_cast<int>(QueuedBytes() + size));
+        m_lastText = LinkFormat("Send buffer is too big - %d.", static_cast<int>(QueuedBytes() + size));
         OnLog(m_lastText.c_str());
         std::string text = m_lastText;
         OnError(text.c_str(), 0);
@@ -177,7 +177,7 @@ int CWebSocket::Send(const void* data, int size, int /*flags*/)
             sent = 0;
         } else if (ec) {
             m_lastError = ec.value();
-            m_lastText = Format("Socket error: %s (%d).", GetSocketErrorName(ec.value()), ec.value());
+            m_lastText = LinkFormat("Socket error: %s (%d).", GetSocketErrorName(ec.value()), ec.value());
             OnLog(m_lastText.c_str());
             // A hard error ends the connection: the owner fails over.
             std::string text = m_lastText;
@@ -204,7 +204,7 @@ void CWebSocket::WaitWritable()
         if (error == asio::error::operation_aborted || !self->m_socket.is_open())
             return;
         if (error) {
-            std::string text = Format("Socket error: %s (%d).", GetSocketErrorName(error.value()), error.value());
+            std::string text = LinkFormat("Socket error: %s (%d).", GetSocketErrorName(error.value()), error.value());
             self->m_lastError = error.value();
             self->m_lastText = text;
             self->OnError(text.c_str(), error.value());
@@ -234,7 +234,7 @@ void CWebSocket::FlushPending()
             return;
         }
         if (ec) {
-            std::string text = Format("Socket error: %s (%d).", GetSocketErrorName(ec.value()), ec.value());
+            std::string text = LinkFormat("Socket error: %s (%d).", GetSocketErrorName(ec.value()), ec.value());
             m_lastError = ec.value();
             m_lastText = text;
             OnLog(text.c_str());
@@ -251,7 +251,7 @@ void CWebSocket::DropQueuedOutput(const char* why)
     m_pending.clear();
     m_inFlight.clear();
     m_inFlightSent = 0;
-    Log(Format("Socket %s %s: %d queued bytes not sent.", m_name, why, static_cast<int>(bytes)));
+    Log(LinkFormat("Socket %s %s: %d queued bytes not sent.", m_name, why, static_cast<int>(bytes)));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -366,10 +366,10 @@ void CWebSocket::ResetReader()
 bool CWebSocket::GrowReceiveBuffer(uint32_t frameSize)
 {
     if (frameSize > kMaxFrameSize) {
-        std::string text = Format("CWebSocket::OnReceive: message is too big - %u bytes", frameSize);
+        std::string text = LinkFormat("CWebSocket::OnReceive: message is too big - %u bytes", frameSize);
         m_broken = true;
         OnError(text.c_str(), 0);
-        text = Format("CWebSocket::OnReceive: can't resize buffer to %u", frameSize);
+        text = LinkFormat("CWebSocket::OnReceive: can't resize buffer to %u", frameSize);
         OnError(text.c_str(), 0);
         ResetReader();
         return false;
@@ -377,15 +377,15 @@ bool CWebSocket::GrowReceiveBuffer(uint32_t frameSize)
     std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[frameSize]);
     if (!bigger) {
         m_broken = true;
-        std::string text = Format("CWebSocket::OnReceive: can't allocate new buffer of %u bytes", frameSize);
+        std::string text = LinkFormat("CWebSocket::OnReceive: can't allocate new buffer of %u bytes", frameSize);
         OnError(text.c_str(), ENOMEM);
-        text = Format("CWebSocket::OnReceive: can't resize buffer to %u", frameSize);
+        text = LinkFormat("CWebSocket::OnReceive: can't resize buffer to %u", frameSize);
         OnError(text.c_str(), 0);
         ResetReader();
         return false;
     }
     std::memcpy(bigger.get(), m_receive.get(), m_receiveHeld);
-    Log(Format("Resize buffer for socket %s from size %u to %u", m_name, m_receiveSize, frameSize));
+    Log(LinkFormat("Resize buffer for socket %s from size %u to %u", m_name, m_receiveSize, frameSize));
     m_receive = std::move(bigger);
     m_receiveSize = frameSize;
     return true;
@@ -458,7 +458,7 @@ bool CWebSocket::Inflate()
         std::memset(&m_inflater, 0, sizeof(m_inflater));
         int rc = inflateInit(&m_inflater);
         if (rc != Z_OK) {
-            Fail(Format("Error Uncompress - inflateInit %d, msg %s", rc, m_inflater.msg ? m_inflater.msg : ""), 0);
+            Fail(LinkFormat("Error Uncompress - inflateInit %d, msg %s", rc, m_inflater.msg ? m_inflater.msg : ""), 0);
             return false;
         }
         m_inflaterReady = true;
@@ -480,7 +480,7 @@ bool CWebSocket::Inflate()
         m_receiveHeld += produced;
         if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
             // A damaged block is reported at once: retrying it can only fail again.
-            Fail(Format("Error Uncompress - inflate %d, msg %s", rc, m_inflater.msg ? m_inflater.msg : ""), 0);
+            Fail(LinkFormat("Error Uncompress - inflate %d, msg %s", rc, m_inflater.msg ? m_inflater.msg : ""), 0);
             return false;
         }
         bool blockEnd = rc == Z_STREAM_END;

@@ -10,7 +10,7 @@
 #include "protocol/ScannerRecords.h"
 #include "protocol/ServiceRecords.h"
 
-std::string Format(const char* format, ...)
+std::string LinkFormat(const char* format, ...)
 {
     char small[256];
     va_list args;
