@@ -118,6 +118,10 @@ public:
     CBaseDlg* FindLastDialog(uint32_t type);
     bool IsDialogRegistered(uint32_t type, CBaseDlg* window);
     void LogOpenWindowCount();
+    // The main window's minimise and restore: every open tool window hidden, or shown normally.
+    void ShowAllWindows(bool show);
+    // The main window's Center Windows command: every open tool window centred.
+    void CenterAllWindows();
     size_t GetOpenWindowCount();
     // A window's destruction (interface thread): forgets a window the session still knows.
     void ForgetWindow(CBaseDlg* window);
@@ -249,6 +253,23 @@ public:
     std::string GetCurrentSymbol() const;
     int GetTickerMode(const std::string& symbol);
 
+    // ---- cover orders and order defaults ----
+    int GetDefaultFeed(bool nasdaq) const;
+    int GetDefaultOrderType(bool nasdaq, int destination) const;
+    int GetDefaultDuration() const;
+    int GetCoverFeed(bool nasdaq) const;
+    int GetCoverOrderType(bool nasdaq) const;
+    int GetCoverDuration(bool nasdaq) const;
+    int GetCoverPriceType(bool nasdaq) const;
+    float GetCoverPayThruAmount(bool nasdaq) const;
+    int GetCoverRoutable(bool nasdaq) const;
+    float GetCoverPrice(const std::string& symbol, int destination, bool buy, float payThru, int type);
+    static int32_t ApplyNeverRouteCode(int32_t flags, int destination, int routable);
+    // Fills the caller's cover order; true when the caller may send it (through SendOrder).
+    bool SendCoverOrder(CMsgOrder& order, const std::string& symbol, int32_t positionShares, int sizeRule, bool close,
+                        const std::string& caption, bool preview);
+    void BuildCoverOrder(CMsgOrder& order, const std::string& symbol, int side, bool usePayThru);
+
 private:
     friend class CSessionServerThread;
 
@@ -283,6 +304,15 @@ private:
     void DrainServerThread();
     void FirePriceAlert(PRICE_ALERT& alert, float price, int kind);
     void CancelByAge(bool newest);
+    struct COVER_CHOICE {
+        bool nasdaq = false;
+        int destination = 0, type = 0, duration = 0, priceType = 0, routable = 0;
+        float payThru = 0;
+        bool priced = false;
+    };
+    COVER_CHOICE ChooseCover(const std::string& symbol);
+    void FillCoverOrder(CMsgOrder& order, const std::string& symbol, const COVER_CHOICE& choice);
+    int32_t PreviewCoverShares() const;
 
     // --- incoming ---
     void OnRecordList(const CMessage* message);
