@@ -1,5 +1,7 @@
 #include "session/CMainDlg.h"
 
+#include "platform/ui/CTrayIcon.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
 #include "session/CAboutDlg.h"
 #include "session/CLoginDlg.h"
@@ -36,6 +38,56 @@ constexpr WINDOW_COMMAND kWindowCommands[] = {
     {32805, 164, 0, false},   {32807, 165, 0, false},   {33389, 1039, 0, true},  {32798, 147, 0, true},
     {32976, 239, 0, true},
 };
+
+// Menu 202: the Settings command and the Windows menu.
+const char* const kMenuBar = R"MENU(
+MENU 202
+  ITEM 32950 "&Settings"
+  POPUP "&Windows"
+    ITEM 32772 "&Market Maker"
+    ITEM 32773 "&Ticker"
+    ITEM 33105 "&Personal Ticker"
+    ITEM 32793 "Personal &Stock Sorter"
+    ITEM 33007 "Trader &View"
+    ITEM 33089 "P&&L &Bar"
+    ITEM 32999 "O&rder Entry"
+    ITEM 33005 "B&asket Order Entry"
+    ITEM 33378 "Basket Order &Manager"
+    SEPARATOR
+    ITEM 32920 "E&CN/EXCH Books"
+    ITEM 32980 "NYSE OpenBoo&k"
+    ITEM 33022 "Pri&nts"
+    ITEM 33102 "Pre Market In&dications"
+    ITEM 33039 "Market Imba&lances"
+    ITEM 33202 "Security Stat&us"
+    ITEM 33215 "&Price Alerts"
+    ITEM 33219 "&Trailing Stops"
+    SEPARATOR
+    ITEM 32779 "Total Move&s"
+    ITEM 32781 "&Up Moves"
+    ITEM 32783 "&Down Moves"
+    ITEM 32785 "P&rint Moves"
+    ITEM 32784 "Top &Volumes"
+    ITEM 32787 "Top &Gainers"
+    ITEM 32789 "Top &Losers"
+    ITEM 33292 "Top Percent &Gainers"
+    ITEM 33293 "Top Percent &Losers"
+    ITEM 33294 "Top &Ranges"
+    SEPARATOR
+    ITEM 32795 "New &Highs and Lows"
+    ITEM 32797 "&Crossed / Locked"
+    ITEM 33103 "I&ndices"
+    ITEM 33406 "&Option Chain"
+    ITEM 32993 "Ch&art"
+    ITEM 33082 "Time && &Sales"
+    ITEM 33267 "Market &Filter"
+    ITEM 33278 "&Risk Monitor"
+    ITEM 33409 "Ne&ws Trade"
+    ITEM 32865 "&Message Center"
+    ITEM 33015 "I&nstant Messenger"
+  END
+END
+)MENU";
 
 const WINDOW_COMMAND* FindCommand(UINT command)
 {
@@ -76,6 +128,9 @@ BOOL CMainDlg::OnInitDialog()
     m_strCaption = "Corvantis Pro";
     SetWindowText(m_strCaption);
     SetDlgItemText(kConnectButton, "Connect...");
+    BuildMenus();
+    m_taskbarCreated = RegisterWindowMessage("TaskbarCreated");
+    AddTrayIcon(NIM_ADD);
 
     m_pClient = new Client(this);
     if (m_pClient->Init()) {
@@ -107,6 +162,51 @@ void CMainDlg::OnClose()
         delete client;
     }
     EndDialog(2);
+    AddTrayIcon(NIM_DELETE);
+}
+
+void CMainDlg::BuildMenus()
+{
+    m_menuBar = std::make_unique<CMenu>();
+    if (m_menuBar->LoadFromText(kMenuBar))
+        SetMenu(m_menuBar.get());
+    else
+        m_menuBar.reset();
+    if (CMenu* system = GetSystemMenu(FALSE)) {
+        system->AppendMenu(MF_SEPARATOR);
+        system->AppendMenu(MF_STRING, 48, "Cen&ter Windows...");
+        system->AppendMenu(MF_STRING, 64, "&Fit Windows Inside...");
+        system->AppendMenu(MF_STRING, 80, "Show &Windows Icons...");
+        system->AppendMenu(MF_SEPARATOR);
+        system->AppendMenu(MF_STRING, 16, "&About...");
+        system->AppendMenu(MF_STRING, 32, "R&ead Me...");
+    }
+}
+
+bool CMainDlg::AddTrayIcon(DWORD message)
+{
+    NOTIFYICONDATA data;
+    data.hWnd = GetSafeHwnd();
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayCallback;
+    data.szTip = "Corvantis Pro";
+    if (message == NIM_ADD)
+        data.hIcon = LoadIcon(128);
+    return Shell_NotifyIcon(message, &data) != FALSE;
+}
+
+void CMainDlg::OnTrayNotify(WPARAM, LPARAM lParam)
+{
+    if (lParam != WM_LBUTTONDOWN && lParam != WM_RBUTTONDOWN)
+        return;
+    if (IsIconic() || !IsWindowVisible()) {
+        ShowWindow(SW_RESTORE);
+        OnSysCommand(SC_RESTORE, 0);
+    } else {
+        ShowWindow(SW_MINIMIZE);
+        OnSysCommand(SC_MINIMIZE, 0);
+    }
 }
 
 void CMainDlg::OnDestroy()
@@ -153,11 +253,18 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             SetBoxText(box, *text);
         return 0;
     }
+    case kTrayCallback:
+        OnTrayNotify(wParam, lParam);
+        return 1;
     case WM_MAIN_ENABLE_CONNECT:
         if (CWnd* button = GetDlgItem(kConnectButton))
             button->EnableWindow(wParam ? TRUE : FALSE);
         return 0;
     default:
+        if (m_taskbarCreated != 0 && message == m_taskbarCreated) {
+            AddTrayIcon(NIM_ADD);
+            return 0;
+        }
         return CBaseDlg::WindowProc(message, wParam, lParam);
     }
 }
@@ -180,12 +287,48 @@ BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if ((id & 0xFFF0) == 16) {
+    PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const bool icons = settings && settings->showWindowsIcons;
+    if (CMenu* system = GetSystemMenu(FALSE))
+        system->ModifyMenu(80, MF_BYCOMMAND | MF_STRING, 80, icons ? "Hide &Windows Icons..." : "Show &Windows Icons...");
+    auto confirm = [&](const std::string& what) {
+        return MessageBox("This operation will change your layout.\n\nAre you sure you want to " + what + " ?",
+                          "Corvantis Pro -> " + what, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    };
+    switch (id & 0xFFF0) {
+    case 16: {
         CAboutDlg about(this);
         about.DoModal();
         return;
     }
-    CBaseDlg::OnSysCommand(id, lParam);
+    case 32:
+        ShellExecute(this, "open", "notepad.exe", "ReadMe.txt", std::string(), SW_SHOWNORMAL);
+        return;
+    case 48:
+        if (m_pClient && confirm("Center Windows"))
+            m_pClient->CenterAllWindows();
+        return;
+    case 64:
+        if (m_pClient && confirm("Fit Windows Inside"))
+            m_pClient->LogOpenWindowCount();
+        return;
+    case 80: {
+        const std::string what = std::string(icons ? "Hide" : "Show") + " Windows Icons";
+        if (m_pClient && settings && confirm(what)) {
+            settings->showWindowsIcons = icons ? 0 : 1;
+            m_pClient->CloseAllDialogs();
+            m_pClient->OpenDialogs();
+        }
+        return;
+    }
+    default:
+        if (m_pClient && (id & 0xFFF0) == SC_MINIMIZE)
+            m_pClient->ShowAllWindows(false);
+        else if (m_pClient && (id & 0xFFF0) == SC_RESTORE)
+            m_pClient->ShowAllWindows(true);
+        CBaseDlg::OnSysCommand(id, lParam);
+        return;
+    }
 }
 
 void CMainDlg::OnConnect()
@@ -223,9 +366,13 @@ void CMainDlg::OnConnectionState(WPARAM state)
     m_pClient->OnLoggedIn();
     SetDlgItemText(kConnectButton, "Disconnect");
     m_connected = true;
-    m_enabled[32980] = m_pClient->GetEntitlement(0);
-    m_enabled[32993] = m_pClient->GetEntitlement(1);
-    m_enabled[33406] = m_pClient->GetEntitlement(16);
+    const std::pair<UINT, int> gated[] = {{32980, 0}, {32993, 1}, {33406, 16}};
+    for (const auto& [item, entitlement] : gated) {
+        m_enabled[item] = m_pClient->GetEntitlement(entitlement);
+        if (CMenu* windows = GetWindowsMenu())
+            windows->EnableMenuItem(item, MF_BYCOMMAND | (m_enabled[item] ? MF_ENABLED : MF_GRAYED));
+    }
+    DrawMenuBar();
 }
 
 void CMainDlg::OnOpenWindowCommand(UINT command)
@@ -250,8 +397,12 @@ void CMainDlg::OnOpenWindowCommand(UINT command)
 
 void CMainDlg::CheckWindowMenuItem(UINT id, bool check)
 {
-    if (id)
-        m_checked[id] = check;
+    if (!id)
+        return;
+    m_checked[id] = check;
+    // An id the menu lacks is ignored.
+    if (CMenu* windows = GetWindowsMenu())
+        windows->CheckMenuItem(id, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
 }
 
 bool CMainDlg::IsWindowMenuItemChecked(UINT id) const

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/CMenu.h"
 #include "session/CBaseDlg.h"
 
 class CMainDlg : public CBaseDlg {
@@ -22,6 +23,8 @@ public:
     static constexpr UINT kAccountEdit = 1132;
     static constexpr UINT kVersionText = 1493;
     static constexpr UINT kSettingsCommand = 32950;
+    static constexpr UINT kTrayCallback = 4024;
+    static constexpr UINT kTrayIconId = 128;
 
     explicit CMainDlg(const WINDOW_SETTINGS& settings);
     ~CMainDlg() override;
@@ -54,14 +57,23 @@ public:
     Client* GetSession() const { return m_pClient; }
     bool IsConnected() const { return m_connected; }
     bool WasRefused() const { return m_secondInstanceRefused; }
+    CMenu* GetWindowsMenu() const { return m_menuBar ? m_menuBar->GetSubMenu(1) : nullptr; }
+
+    // The tray icon: add (NIM_ADD) or delete (NIM_DELETE); false when the desktop has no tray.
+    bool AddTrayIcon(DWORD message);
+    // A mouse action on the tray icon: a press minimises the program, or restores it when minimised.
+    void OnTrayNotify(WPARAM wParam, LPARAM lParam);
 
 private:
     void OnConnectionState(WPARAM state);
+    void BuildMenus();
     void SetBoxText(UINT id, const std::string& text);
 
     bool m_connected = false;
     bool m_secondInstanceRefused = false;
     bool m_initialised = false;
+    std::unique_ptr<CMenu> m_menuBar;
+    UINT m_taskbarCreated = 0;
     std::map<UINT, bool> m_checked;
     std::map<UINT, bool> m_enabled;
 };

@@ -376,3 +376,27 @@ void Client::ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*
     for (CBaseDlg* w : windows)
         fn(w);
 }
+
+void Client::ShowAllWindows(bool show)
+{
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        windows.assign(openWindows.begin(), openWindows.end());
+    }
+    for (CBaseDlg* w : windows)
+        if (w->IsAlive())
+            w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void Client::CenterAllWindows()
+{
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        windows.assign(openWindows.begin(), openWindows.end());
+    }
+    for (CBaseDlg* w : windows)
+        if (w->IsAlive())
+            w->CenterWindow(mainWindow);
+}

@@ -5,6 +5,8 @@
 #include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CTrayIcon.h"
 #include "session/CLoginDlg.h"
 #include "session/CMainDlg.h"
 #include "session/SessionTime.h"
@@ -174,6 +176,10 @@ TEST_F(MainWindowTest, ConnectButtonLogsInAndOutThroughTheLoginDialog)
     ASSERT_TRUE(WaitFor([&] { return main.IsConnected(); }));
     EXPECT_EQ(main.GetDlgItemText(CMainDlg::kConnectButton), "Disconnect");
     EXPECT_EQ(FieldText(Sent<CMsgLogin>(CONNECTION_ORDER, M_LOGIN).at(0).password), "pw");
+    // Without the chart entitlement its menu item is greyed.
+    ASSERT_NE(main.GetWindowsMenu(), nullptr);
+    EXPECT_TRUE(main.GetWindowsMenu()->GetMenuState(32993, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(main.GetWindowsMenu()->GetMenuState(32772, MF_BYCOMMAND) & MF_GRAYED);
     // Enter and Escape do not close the main window.
     main.SendMessage(WM_COMMAND, IDOK, 0);
     main.SendMessage(WM_COMMAND, IDCANCEL, 0);
@@ -224,4 +230,43 @@ TEST_F(MainWindowTest, AFailedInitialisationIsShownAndASecondCopyCanBeRefused)
         EXPECT_EQ(main.GetSession(), nullptr);
         main.DestroyWindow();
     }
+}
+
+TEST_F(MainWindowTest, WindowsMenuTrayIconAndSystemMenu)
+{
+    CScriptedAnswerer answers;
+    WINDOW_SETTINGS settings;
+    settings.windowId = kMainWindowId;
+    CMainDlg main(settings);
+    ASSERT_TRUE(main.Create());
+    main.ShowWindow(SW_SHOWNORMAL);
+    EXPECT_TRUE(CTrayIcon::Exists(main.GetSafeHwnd(), CMainDlg::kTrayIconId));
+    EXPECT_EQ(CTrayIcon::TipOf(main.GetSafeHwnd(), CMainDlg::kTrayIconId), "Corvantis Pro");
+    EXPECT_EQ(main.GetSystemMenu(FALSE)->GetMenuString(16, MF_BYCOMMAND), "&About...");
+
+    // "&Ticker" is a single kind: the first command opens it and checks the item, the second shows it.
+    CMenu* windows = main.GetWindowsMenu();
+    ASSERT_NE(windows, nullptr);
+    main.SendMessage(WM_COMMAND, 32773, 0);
+    CBaseDlg* ticker = main.GetSession()->FindDialog(WT_TICKER);
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_TRUE(windows->GetMenuState(32773, MF_BYCOMMAND) & MF_CHECKED);
+    main.SendMessage(WM_COMMAND, 32773, 0);
+    EXPECT_EQ(main.GetSession()->FindLastDialog(WT_TICKER), ticker);
+
+    // A press on the tray icon minimises the program and hides the tool windows; another restores.
+    CTrayIcon::Click(main.GetSafeHwnd(), CMainDlg::kTrayIconId, WM_LBUTTONDOWN);
+    UiThread::Pump(50);
+    EXPECT_FALSE(ticker->IsWindowVisible());
+    CTrayIcon::Click(main.GetSafeHwnd(), CMainDlg::kTrayIconId, WM_LBUTTONDOWN);
+    UiThread::Pump(50);
+    EXPECT_TRUE(ticker->IsWindowVisible());
+
+    // Closing the ticker unchecks its item; closing the main window removes the tray icon.
+    ticker->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(ticker); }));
+    EXPECT_FALSE(windows->GetMenuState(32773, MF_BYCOMMAND) & MF_CHECKED);
+    main.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(CTrayIcon::Exists(main.GetSafeHwnd(), CMainDlg::kTrayIconId));
+    main.DestroyWindow();
 }
