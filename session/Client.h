@@ -270,6 +270,16 @@ public:
                         const std::string& caption, bool preview);
     void BuildCoverOrder(CMsgOrder& order, const std::string& symbol, int side, bool usePayThru);
 
+    // ---- trader table, risk records and trader linking (risk monitor) ----
+    std::vector<std::string> GetTraderGroups();
+    std::vector<int32_t> GetTraderMap();
+    void GetTraderInfo(int32_t traderId, std::string& first, std::string& group, std::string& second);
+    void GetRiskTraderRecord(CMsgRisk& out, int32_t traderId);
+    void SetTraderLimit(int32_t traderId, float limit);
+    // Links (or unlinks) the traders one by one on a worker joined at disconnect and shutdown.
+    void StartTraderThread(std::vector<int32_t> traders, bool link);
+    void SendLinkTrader(int32_t traderId, int link);
+
 private:
     friend class CSessionServerThread;
 
