@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/CAutoUpgrade.h"
 #include "foundation/LogHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "marketdata/CCommodityCache.h"

@@ -42,6 +42,8 @@
 #include "settings/PriceAlert.h"
 #include "settings/WindowSettings.h"
 
+class CAutoUpgrade;
+class IUpgradeUi;
 class CBaseDlg;
 class CMainDlg;
 class CServerThread;
@@ -221,6 +223,9 @@ public:
     void EraseAllTradingData();
     bool CancelAllOrdersOnExit();
     bool SaveSessionProfile();
+    // After login: installs a newer program from the login's upgrade address when the trader agrees;
+    // true when it did and the program is closing.
+    bool CheckUpgrade();
 
     // ---- price alerts and accessors ----
     void LoadPriceAlerts(bool subscribe, const std::string& symbol);
@@ -436,6 +441,8 @@ private:
     CColorMap ecnColors;
     std::unique_ptr<CLog> messageLog;
     std::unique_ptr<CLog> perfLog;
+    std::unique_ptr<IUpgradeUi> upgradeUi;
+    std::unique_ptr<CAutoUpgrade> autoUpgrade;
     std::unique_ptr<CSessionServerThread> serverThread;
     std::atomic<CSessionServerThread*> liveServerThread{nullptr};
     std::shared_ptr<CStockCache> stockCache;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "foundation/CAutoUpgrade.h"
 #include "marketdata/CCommodityCache.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/FormHelpers.h"
@@ -436,6 +437,8 @@ void Client::SetTraderAccounts(const std::string& text)
 void Client::OnLoggedIn()
 {
     if (firstLoginDone.load() && !reloginPending.load())
+        return;
+    if (CheckUpgrade())
         return;
     if (reloginPending.load()) {
         std::vector<CBaseDlg*> windows;

@@ -4,12 +4,18 @@
 
 #include <ctime>
 
+#include "foundation/CAutoUpgrade.h"
 #include "marketdata/CStockCache.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/CProgressWnd.h"
+#include "platform/ui/DesktopServices.h"
+#include "platform/ui/ModalService.h"
 #include "protocol/ServiceRecords.h"
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
 #include "session/SessionMessages.h"
 #include "session/SessionTime.h"
+#include "settings/Profile.h"
 
 int64_t Client::Now() const
 {
@@ -66,4 +72,44 @@ void Client::OnTimerWork()
         if (cache)
             cache->regularSession.store(0);
     }
+}
+
+bool Client::CheckUpgrade()
+{
+    std::string url;
+    bool debugFiles = false;
+    {
+        std::lock_guard<std::mutex> lock(textLock);
+        if (!upgradeAvailable)
+            return false;
+        url = upgradeUrl;
+        debugFiles = upgradeDebugFiles != 0;
+    }
+    (void)debugFiles;   // debug-symbol files have no use on this platform
+    if (!upgradeUi)
+        upgradeUi = CreateUpgradeUi();
+    if (!autoUpgrade)
+        autoUpgrade = std::make_unique<CAutoUpgrade>(*upgradeUi);
+    const std::string agent = "Corvantis Pro.exe";
+    if (!autoUpgrade->IsUpgradeAvailable(agent, url, "version.exe", kVersion))
+        return false;
+    if (MessageBox(mainWindow, "A new version is available.\n\nDo you want to upgrade?", std::string(),
+                   MB_YESNO | MB_ICONSTOP | MB_SYSTEMMODAL) != IDYES) {
+        autoUpgrade->Disconnect();
+        return false;
+    }
+    if (!autoUpgrade->InstallUpgrade(agent, url, "version.exe", kVersion, 1, "Step 1 of 5 - Corvantis Pro.exe"))
+        return false;
+    const std::string program = autoUpgrade->ServerVersion().fileName;
+    // The chart control's registration and the debug-symbol files (steps 2, 3 and 5) have no meaning
+    // here; the read-me follows the program.
+    if (autoUpgrade->IsUpgradeAvailable(agent, url, "versionReadme.exe", "0") &&
+        autoUpgrade->InstallUpgrade(agent, url, "versionReadme.exe", "0", 4, "Step 4 of 5 - Readme.txt"))
+        ShellExecute(mainWindow, "open", "notepad.exe", GetExeDirectory() + autoUpgrade->ServerVersion().fileName);
+    WriteLog("Corvantis Pro is closing... (Forced Close: Upgrade)");
+    forcedClose.store(1);
+    if (mainWindow)
+        mainWindow->PostMessage(WM_CLOSE, 0, 0);
+    ShellExecute(mainWindow, "open", GetExeDirectory() + program);
+    return true;
 }
