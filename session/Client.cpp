@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "foundation/CAutoUpgrade.h"
+#include "foundation/CCpuUsage.h"
 #include "foundation/LogHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "marketdata/CCommodityCache.h"
@@ -385,9 +386,14 @@ int Client::SendMsg(MessagePtr message, int kind)
 
 void Client::OnTimer(std::uintptr_t id)
 {
-    if (id == kTimerSecond)
+    if (id == kTimerSecond) {
         OnTimerWork();
-    else if (id == kTimerPing)
+        WritePerformanceLine();
+        UpdateInputRate();
+    } else if (id == kTimerPing) {
         SendPing();
+    } else if (id == kTimerBlink) {
+        BlinkStep();
+    }
     VerifyExpirationTime();
 }

@@ -43,6 +43,7 @@
 #include "settings/WindowSettings.h"
 
 class CAutoUpgrade;
+class CCpuUsage;
 class IUpgradeUi;
 class CBaseDlg;
 class CMainDlg;
@@ -285,6 +286,24 @@ public:
     void StartTraderThread(std::vector<int32_t> traders, bool link);
     void SendLinkTrader(int32_t traderId, int link);
 
+    // ---- meters and administrative messages (timers) ----
+    int GetProgramCpu();
+    // One reading of the machine's and the program's processor share: the CPU conservation mode.
+    void OnCpuReading(int computer, int program);
+    bool IsConservationMode() const { return conservationMode; }
+    // The list refresh period the quote windows should use (ms; 0 their own default).
+    int GetQuoteWindowsRefresh() const { return quoteRefreshPeriod.load(); }
+    void WritePerformanceLine();
+    void UpdateInputRate();
+    const std::string& GetInputRateText() const { return inputRateText; }
+    // A text message (network thread): administrative texts blink the main window, others go to
+    // the message center.
+    void OnInfoMessage(const CMsgText& message);
+    void AddAdminMessage(const CMsgText& message, COLORREF color);
+    void StopBlink();
+    bool IsBlinking();
+    size_t GetAdminMessageCount();
+
 private:
     friend class CSessionServerThread;
 
@@ -319,6 +338,10 @@ private:
     void DrainServerThread();
     void FirePriceAlert(PRICE_ALERT& alert, float price, int kind);
     void CancelByAge(bool newest);
+    void SendMarketMovesSwitch(int on);
+    void SetConservationRefresh(int cpu, bool start);
+    void SetQuoteWindowsRefresh(int period);
+    void BlinkStep();
     struct COVER_CHOICE {
         bool nasdaq = false;
         int destination = 0, type = 0, duration = 0, priceType = 0, routable = 0;
@@ -441,6 +464,22 @@ private:
     CColorMap ecnColors;
     std::unique_ptr<CLog> messageLog;
     std::unique_ptr<CLog> perfLog;
+    // ---- meters (interface thread) ----
+    std::unique_ptr<CCpuUsage> cpuMeter;
+    bool conservationMode = false;
+    int cpuHighCount = 0;
+    int conservationRefresh = 0;
+    int computerCpu = 0, programCpu = 0;
+    uint64_t cpuTicksBefore = 0, cpuWallBefore = 0;
+    bool marketMovesWanted = false;
+    std::atomic<int> quoteRefreshPeriod{0};
+    std::string inputRateText;
+    // ---- blink (written by network threads, read by the timer) ----
+    static constexpr int64_t kBlinkSeconds = 10;
+    std::mutex blinkLock;
+    std::vector<CMsgText> adminMessages;
+    int64_t blinkStart = 0;
+    bool blinkActive = false, blinkOn = false, blinkStopped = false;
     std::unique_ptr<IUpgradeUi> upgradeUi;
     std::unique_ptr<CAutoUpgrade> autoUpgrade;
     std::unique_ptr<CSessionServerThread> serverThread;

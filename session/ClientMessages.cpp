@@ -237,6 +237,10 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     case M_TRADE:
         CheckPriceAlerts(message);
         break;
+    case M_TEXT:
+        if (const auto* m = As<CMsgText>(message))
+            OnInfoMessage(*m);
+        break;
     case M_LEVEL1:
         CheckPriceAlerts(message);
         if (const auto* m = As<CMsgLevel1>(message)) {

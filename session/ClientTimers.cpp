@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "foundation/CAutoUpgrade.h"
+#include "foundation/CCpuUsage.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/CProgressWnd.h"
@@ -72,6 +73,10 @@ void Client::OnTimerWork()
         if (cache)
             cache->regularSession.store(0);
     }
+    if (!cpuMeter)
+        cpuMeter = std::make_unique<CCpuUsage>();
+    const int computer = cpuMeter->GetCpuUsage();
+    OnCpuReading(computer < 0 ? 0 : computer, GetProgramCpu());
 }
 
 bool Client::CheckUpgrade()

@@ -1,0 +1,117 @@
+// The one-second meters: the CPU conservation mode driven by readings, the performance line and the
+// input rate; administrative texts and the blink.
+
+#include "SessionTestSupport.h"
+
+#include "protocol/ServiceRecords.h"
+
+namespace sessiontest {
+namespace {
+
+class SessionTimersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        m_folder.WriteProfile(m_folder.Program());
+        m_client = std::make_unique<Client>(nullptr);
+        ASSERT_TRUE(m_client->Init());
+    }
+    void TearDown() override { m_client.reset(); }
+    std::vector<std::string> Lines(const std::string& part) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : m_folder.LogLines())
+            if (l.find(part) != std::string::npos)
+                out.push_back(l);
+        return out;
+    }
+    CMsgText Text(const std::string& text)
+    {
+        CMsgText m;
+        m.size = sizeof(m);
+        m.type = M_TEXT;
+        SetField(m.text, text);
+        return m;
+    }
+
+    ProgramFolder m_folder;
+    std::unique_ptr<Client> m_client;
+};
+
+TEST_F(SessionTimersTest, TheConservationModeStartsOnTheFourthHighReadingAndEndsAfterTwoLowOnes)
+{
+    struct Reading {
+        int cpu;
+        bool mode;
+        int period;
+    };
+    const Reading readings[] = {
+        {75, false, 0}, {50, false, 0}, {75, false, 0}, {75, false, 0},
+        {75, true, 700},    // the fourth reading of 71 % or more
+        {85, true, 1000},
+        {65, true, 500},    // above 60: tardy line
+        {55, true, 500},
+        {65, true, 500},
+        {55, false, 0},     // the second reading of 60 % or less ends it
+    };
+    for (const Reading& r : readings) {
+        m_client->OnCpuReading(r.cpu, r.cpu);
+        EXPECT_EQ(m_client->IsConservationMode(), r.mode) << r.cpu;
+        EXPECT_EQ(m_client->GetQuoteWindowsRefresh(), r.period) << r.cpu;
+    }
+    EXPECT_EQ(Lines("START Conservation Mode - Refresh Timer set to 700 ms.").size(), 1u);
+    EXPECT_EQ(Lines("(CPU Conservation Mode = Yes && CPU > 60%) CPU = 65, Number Tardy = ").size(), 2u);
+    EXPECT_EQ(Lines("Conservation Mode - Refresh Timer set to 500 ms.").size(), 1u) << "a repeated period logs nothing";
+    EXPECT_EQ(Lines("END Conservation Mode - Refresh Timer set to 200 ms (Inactive) / 30 ms (Active).").size(), 1u);
+}
+
+TEST_F(SessionTimersTest, TheModeIsOffWhileAllMarketMovesAreShown)
+{
+    m_client->GetSettings()->connection.showAllMarketMoves = 1;
+    m_client->GetSettings()->connection.cpuConservationMode = 0;
+    for (int i = 0; i < 6; ++i)
+        m_client->OnCpuReading(90, 90);
+    EXPECT_FALSE(m_client->IsConservationMode());
+    m_client->GetSettings()->connection.cpuConservationMode = 1;
+    for (int i = 0; i < 4; ++i)
+        m_client->OnCpuReading(90, 90);
+    EXPECT_TRUE(m_client->IsConservationMode());
+}
+
+TEST_F(SessionTimersTest, TheSecondTickWritesAPerformanceLineAndEmptiesTheRate)
+{
+    m_client->OnTimer(kTimerSecond);
+    m_client->OnTimer(kTimerSecond);
+    const std::vector<std::string> lines = m_folder.LogLines("CorvantisProPerformance_");
+    ASSERT_GE(lines.size(), 4u);
+    // "%3d,%3d, total, available, tcp, udp, L1 symbols, L2 symbols"
+    const std::string& last = lines.back();
+    EXPECT_EQ(std::count(last.begin(), last.end(), ','), 7) << last;
+    EXPECT_NE(last.find(", 0, 0, 0, 0"), std::string::npos) << "no input and no subscriptions: " << last;
+    EXPECT_EQ(m_client->GetInputRateText(), "") << "no server thread: no rate";
+    EXPECT_GE(m_client->GetProgramCpu(), 0);
+}
+
+TEST_F(SessionTimersTest, AdministrativeTextsBlinkAndOtherTextsGoToTheMessageCenter)
+{
+    struct Case {
+        const char* text;
+        bool admin;
+    };
+    const Case cases[] = {{"ADMIN: x", true}, {"ADMIN: ", false}, {"limits changed today", true}, {"hello", false}, {"", false}};
+    size_t admin = 0;
+    for (const Case& c : cases) {
+        const CMsgText m = Text(c.text);
+        m_client->OnServerMessage(&m, CONNECTION_ORDER);
+        admin += c.admin ? 1 : 0;
+        EXPECT_EQ(m_client->GetAdminMessageCount(), admin) << c.text;
+    }
+    EXPECT_TRUE(m_client->IsBlinking());
+    EXPECT_EQ(m_client->GetTickerLines().back(), "limits changed today");
+    m_client->StopBlink();
+    EXPECT_FALSE(m_client->IsBlinking());
+}
+
+}  // namespace
+}  // namespace sessiontest
