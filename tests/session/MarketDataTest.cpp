@@ -158,6 +158,8 @@ TEST_F(MarketDataTest, BulkSubscriptionPacesByTheRepliesAndSkipsAWindowClosedMea
     ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() == 3; }));
     EXPECT_EQ(Subscriptions(), (std::vector<std::string>{"CSCO:1:1", "INTC:1:1", "ORCL:1:1"}));
     ASSERT_TRUE(WaitFor([&] { return m_client->FindSubscription("ORCL", window, true); }));
+    // All three replies are in: none of them can wake the next worker early.
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetSymbolDataCount() == 3; }));
 
     // "SLOW" gets no reply: the worker waits on it while the window closes; the rest is not
     // subscribed for the closed window.
