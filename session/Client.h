@@ -36,6 +36,7 @@
 #include "platform/core/WinTypes.h"
 #include "protocol/IServerClient.h"
 #include "protocol/MessagePtr.h"
+#include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
 #include "settings/CColorMap.h"
@@ -304,6 +305,20 @@ public:
     bool IsBlinking();
     size_t GetAdminMessageCount();
 
+    // ---- ticker lines of Level 2 moves ----
+    struct LEVEL2_BEFORE {
+        int32_t shares = 0;        // position plus phantom shares
+        bool onPosition = false;   // a real position, or a phantom one while the ticker is open
+        float bid = 0, ask = 0;    // best prices before the update
+        CMsgLevel2 entry;          // the market maker's entry before the update
+    };
+    // Before the cache takes a Level 2 update: false when the symbol is neither held nor marked.
+    bool PrepareLevel2Move(CStockCache& cache, const CMsgLevel2& update, LEVEL2_BEFORE& before);
+    int ReportLevel2Move(CStockCache& cache, const CMsgLevel2& update, const LEVEL2_BEFORE& before);
+    void AddPersonalTickerLine(const std::string& symbol, const std::string& text, COLORREF color);
+    std::vector<std::string> GetPersonalTickerLines();
+    COLORREF GetLastMoveColor();
+
 private:
     friend class CSessionServerThread;
 
@@ -342,6 +357,7 @@ private:
     void SetConservationRefresh(int cpu, bool start);
     void SetQuoteWindowsRefresh(int period);
     void BlinkStep();
+    bool ReadBestLevel2(CStockCache& cache, const std::string& symbol, float& bid, float& ask);
     struct COVER_CHOICE {
         bool nasdaq = false;
         int destination = 0, type = 0, duration = 0, priceType = 0, routable = 0;
@@ -443,6 +459,8 @@ private:
     std::vector<CMsgOrder> expiringOrders;   // time = expiry; serverId 0 until acknowledged
     std::string lastOrderTag;
     std::vector<std::string> tickerLines;
+    std::vector<std::string> personalTickerLines;
+    COLORREF lastMoveColor = 0;
     std::map<std::string, std::vector<PRICE_ALERT>, std::less<>> priceAlerts;   // objectLock
     std::vector<FIRED_ALERT> firedAlerts;                                         // orderStateLock
     std::mutex phantomLock;   // the two phantom maps (interface and network threads)

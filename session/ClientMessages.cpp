@@ -114,10 +114,16 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         cache = stockCache;
         store = commodityStore;
     }
+    // A Level 2 update of a held or marked symbol: the book before the update, for its ticker line.
+    LEVEL2_BEFORE moveBefore;
+    const CMsgLevel2* level2 = type == M_LEVEL2 ? As<CMsgLevel2>(message) : nullptr;
+    const bool reportMove = cache && level2 && PrepareLevel2Move(*cache, *level2, moveBefore);
     if (cache) {
         CSessionServerThread* thread = liveServerThread.load();
         cache->UpdateFromMessage(message, thread && thread->IsMulticast() ? TRUE : FALSE);
     }
+    if (reportMove)
+        ReportLevel2Move(*cache, *level2, moveBefore);
     if (store)
         store->OnMessage(message);
 

@@ -15,6 +15,11 @@
 
 void Client::EraseAllTradingData()
 {
+    {
+        std::lock_guard<std::mutex> lock(blinkLock);
+        blinkActive = false;
+        adminMessages.clear();
+    }
     if (!reloginPending.load()) {
         {
             CSingleLock lock(executionsLock);
@@ -38,6 +43,11 @@ void Client::EraseAllTradingData()
     {
         CSingleLock lock(flatPositionsLock);
         flatPositions.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(phantomLock);
+        phantomPositions.clear();
+        phantomCounts.clear();
     }
     {
         CSingleLock lock(objectLock);

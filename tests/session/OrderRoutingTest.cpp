@@ -305,3 +305,83 @@ TEST_F(OrderFlowTest, ExecutionSoundsPlayOnlyAfterAnOrderWasSent)
 
 }  // namespace
 }  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+class TickerMovesTest : public OrderFlowTest {
+protected:
+    void Position(const char* symbol, int32_t shares)
+    {
+        CMsgPosition p;
+        p.userId = 77;
+        p.SetSymbol(std::string_view(symbol));
+        p.shares = shares;
+        p.amount = shares * 10.0;
+        m_client->OnServerMessage(&p, CONNECTION_ORDER);
+    }
+    void Book(const char* symbol, const char* mm, float bid, float ask)
+    {
+        CMsgLevel2 q;
+        q.SetSymbol(std::string_view(symbol));
+        q.SetMMID(std::string_view(mm));
+        q.bidPrice = bid;
+        q.bidSize = 100;
+        q.askPrice = ask;
+        q.askSize = 100;
+        m_client->OnServerMessage(&q, CONNECTION_DATA);
+    }
+};
+
+TEST_F(TickerMovesTest, BestPriceMovesOfHeldSymbolsAreColouredByThePosition)
+{
+    m_client->GetSettings()->layout.trading.positionManagerFilter = 1;
+    m_client->GetSettings()->layout.market.pricePrecision = 2;
+    Seed("IBM");
+    Seed("ORCL");
+    Seed("CSCO");
+    Position("IBM", 100);
+    Position("ORCL", -100);
+    Book("IBM", "GSCO", 10.00f, 10.10f);
+    Book("ORCL", "GSCO", 10.00f, 10.10f);
+    Book("CSCO", "GSCO", 10.00f, 10.10f);
+    const size_t csco = m_client->GetTickerLines().size();
+    Book("CSCO", "GSCO", 10.05f, 10.10f);
+    EXPECT_EQ(m_client->GetTickerLines().size(), csco) << "no position, no phantom: no line";
+
+    struct Step {
+        const char* symbol;
+        const char* mm;
+        float bid, ask;
+        const char* action;   // nullptr: no line
+        COLORREF color;
+    };
+    const Step steps[] = {
+        {"IBM", "GSCO", 10.02f, 10.10f, "High Bid", 0x00FF00},
+        {"IBM", "GSCO", 9.95f, 10.10f, "Drops Bid", 0x0000FF},
+        {"IBM", "MLCO", 9.90f, 10.20f, nullptr, 0},            // behind the best prices: no line
+        {"ORCL", "GSCO", 10.02f, 10.10f, "High Bid", 0x0000FF},  // bad for a short position
+        {"ORCL", "GSCO", 10.02f, 10.05f, "Low Offer", 0x00FF00},
+    };
+    for (const Step& s : steps) {
+        const size_t before = m_client->GetTickerLines().size();
+        Book(s.symbol, s.mm, s.bid, s.ask);
+        const std::vector<std::string> lines = m_client->GetTickerLines();
+        if (!s.action) {
+            EXPECT_EQ(lines.size(), before) << s.symbol << " " << s.mm;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), before + 1) << s.symbol << " " << s.action;
+        EXPECT_NE(lines.back().find(s.action), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(s.symbol), std::string::npos) << lines.back();
+        EXPECT_EQ(m_client->GetLastMoveColor(), s.color) << lines.back();
+    }
+    // A mode-0 ticker entry silences the symbol; the master switch off silences everything.
+    m_client->GetSettings()->layout.trading.positionManagerFilter = 0;
+    const size_t quiet = m_client->GetTickerLines().size();
+    Book("IBM", "GSCO", 10.30f, 10.40f);
+    EXPECT_EQ(m_client->GetTickerLines().size(), quiet);
+}
+
+}  // namespace
+}  // namespace sessiontest
