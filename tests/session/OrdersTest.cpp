@@ -314,6 +314,26 @@ TEST_F(OrdersTest, TheForcedCloseTimeClosesTheSession)
     EXPECT_FALSE(LogLinesStartingWith("Corvantis Pro is closing... (Forced Close: Time is 22:59:00-22:59:59)").empty());
 }
 
+TEST_F(OrdersTest, ADisconnectErasesTheTradingData)
+{
+    m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.side == 1 ? o.quantity : 0, false}; });
+    m_client->SendOrder(MakeOrder("MSFT", 1, 100));
+    m_client->SendOrder(MakeOrder("IBM", 2, 100), true, 60);
+    ASSERT_TRUE(WaitFor([&] { return Shares("MSFT") == 100 && m_client->GetOpenOrders().size() == 1; }));
+    m_client->ChangePhantomPosition("ORCL", Client::kPhantomIncrease);
+    CMsgAccount account;
+    ASSERT_TRUE(m_client->GetAccountRecord(account));
+
+    m_client->Disconnect();
+    EXPECT_TRUE(m_client->GetOpenOrders().empty());
+    EXPECT_EQ(Shares("MSFT"), 0);
+    EXPECT_FALSE(m_client->GetAccountRecord(account));
+    EXPECT_EQ(m_client->GetExecutionCount(), 0u);
+    EXPECT_EQ(m_client->GetExpiringOrderCount(), 0u);
+    EXPECT_EQ(m_client->GetPhantomShares("ORCL"), 0);
+    EXPECT_TRUE(m_folder.LogHas("Set Trader Accounts Delete All Data : account "));
+}
+
 TEST_F(OrdersTest, ShutdownCancelsEverythingSavesTheProfileAndJoinsTheServerThread)
 {
     m_client->GetSettings()->layout.trading.cancelAllOnExit = 1;
