@@ -319,6 +319,14 @@ public:
     std::vector<std::string> GetPersonalTickerLines();
     COLORREF GetLastMoveColor();
 
+    // ---- symbol linking and window hopping ----
+    // Spreads a symbol from a window to the windows of its link group (1..10, 11 all).
+    void LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus);
+    // A symbol from outside (group -1 means all).
+    void LinkSymbolToGroup(const std::string& symbol, int group);
+    CBaseDlg* FindNextLevel2Window(CBaseDlg* window);
+    CBaseDlg* FindPrevLevel2Window(CBaseDlg* window);
+
 private:
     friend class CSessionServerThread;
 
@@ -357,6 +365,8 @@ private:
     void SetConservationRefresh(int cpu, bool start);
     void SetQuoteWindowsRefresh(int period);
     void BlinkStep();
+    CBaseDlg* FindLevel2Window(CBaseDlg* window, bool next);
+    CBaseDlg* CycleWindows(uint32_t type, CBaseDlg* window);
     bool ReadBestLevel2(CStockCache& cache, const std::string& symbol, float& bid, float& ask);
     struct COVER_CHOICE {
         bool nasdaq = false;
@@ -467,6 +477,7 @@ private:
     std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> phantomPositions;
     std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> phantomCounts;
     std::string currentSymbol;                        // textLock
+    CBaseDlg* lastLevel2Window = nullptr;             // interface thread
     std::map<std::string, int, std::less<>> tickerModes;   // textLock
     float openPnlBase = 0, closedPnlBase = 0;         // objectLock
     bool resetOpenPnl = false, resetClosedPnl = false;

@@ -6,6 +6,7 @@
 #include "hotkeys/CKeyMap.h"
 #include "protocol/NameTables.h"
 #include "session/CBaseDlg.h"
+#include "session/CMainDlg.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
@@ -71,7 +72,7 @@ void Client::CancelByAge(bool newest)
     SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
-int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg*)
+int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg* window)
 {
     const uint16_t keyCode = KeyCodeFromLParam(keyData & ~kRepeatBit);
     const int command = static_cast<int>(settings->layout.keyMap.GetCommand(keyCode, static_cast<uint16_t>(modifiers), 0));
@@ -117,7 +118,162 @@ int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg*)
         WriteLog("<Cancel All Sell Orders> Key Pressed (Client -> OnKey())");
         CancelBuySellOrders(2, std::string());
         return 1;
+    case 620:
+    case 621: {
+        CBaseDlg* target = command == 620 ? FindNextLevel2Window(window) : FindPrevLevel2Window(window);
+        if (!target)
+            return 0;
+        target->SetFocus();
+        const std::string from = window && window->GetSettings() ? std::string(FieldText(window->GetSettings()->symbol)) : std::string();
+        const std::string to = target->GetSettings() ? std::string(FieldText(target->GetSettings()->symbol)) : std::string();
+        char line[200];
+        std::snprintf(line, sizeof(line),
+                      command == 620 ? "***** <Next MM> Key Pressed - current MM symbol %s, next MM symbol %s *****"
+                                     : "***** <Prev MM> Key Pressed - current MM symbol %s, prev MM symbol %s *****",
+                      from.c_str(), to.c_str());
+        WriteLog(line);
+        return 1;
+    }
+    case 626:
+        if (mainWindow)
+            mainWindow->BringWindowToTop();
+        return 1;
+    case 640:
+    case 641:
+        if (CBaseDlg* sorter = CycleWindows(WT_STOCK_SORTER, window)) {
+            sorter->BringWindowToTop();
+            if (command == 641)
+                sorter->SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        }
+        return 1;
+    case 701:
+        if (CBaseDlg* view = CycleWindows(WT_TRADER_VIEW, window)) {
+            view->ShowWindow(SW_SHOWNORMAL);
+            view->SetFocus();
+        }
+        return 1;
     default:
         return 0;
     }
+}
+
+void Client::LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus)
+{
+    if (!source || symbol.empty() || !source->GetSettings())
+        return;
+    const int32_t group = source->GetSettings()->linkId;
+    if (group == 0)
+        return;
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        windows.assign(openWindows.begin(), openWindows.end());
+    }
+    for (CBaseDlg* w : windows) {
+        if (w == source || !w->IsAlive() || !w->GetSettings())
+            continue;
+        const int32_t wGroup = w->GetSettings()->linkId;
+        if (wGroup != group && wGroup != 11)
+            continue;
+        // A window of the source's own kind takes the symbol only as a member of "all" from another group.
+        if (w->GetWindowId() == source->GetWindowId() && !(wGroup == 11 && wGroup != group))
+            continue;
+        switch (w->GetWindowId()) {
+        case WT_LEVEL2:
+            w->SetSymbol(symbol);
+            if (focus)
+                w->SetFocus();
+            break;
+        case WT_ECN_BOOK:
+            w->LinkSymbol(symbol);
+            w->Refresh();
+            break;
+        case WT_OPTION_CHAIN:
+            if (symbol.find(' ') == std::string::npos)
+                w->LinkSymbol(symbol);
+            break;
+        default:
+            w->LinkSymbol(symbol);
+            break;
+        }
+    }
+}
+
+void Client::LinkSymbolToGroup(const std::string& symbol, int group)
+{
+    if (group == -1)
+        group = 11;
+    if (symbol.empty() || group == 0)
+        return;
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        windows.assign(openWindows.begin(), openWindows.end());
+    }
+    for (CBaseDlg* w : windows)
+        if (w->IsAlive() && w->GetSettings() && (w->GetSettings()->linkId == group || w->GetSettings()->linkId == 11))
+            w->LinkSymbol(symbol);
+}
+
+CBaseDlg* Client::FindLevel2Window(CBaseDlg* window, bool next)
+{
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        windows.assign(openWindows.begin(), openWindows.end());
+    }
+    if (!next)
+        std::reverse(windows.begin(), windows.end());
+    const bool fromLevel2 = window && window->GetWindowId() == WT_LEVEL2;
+    if (!fromLevel2 && lastLevel2Window && std::find(windows.begin(), windows.end(), lastLevel2Window) != windows.end())
+        return lastLevel2Window;
+    auto at = std::find(windows.begin(), windows.end(), window);
+    if (fromLevel2)
+        lastLevel2Window = window;
+    auto isLevel2 = [](CBaseDlg* w) { return w->IsAlive() && w->GetWindowId() == WT_LEVEL2; };
+    if (at != windows.end()) {
+        auto after = std::find_if(std::next(at), windows.end(), isLevel2);
+        if (after != windows.end())
+            return *after;
+        auto before = std::find_if(windows.begin(), std::next(at), isLevel2);
+        return before != std::next(at) ? *before : nullptr;
+    }
+    auto any = std::find_if(windows.begin(), windows.end(), isLevel2);
+    return any != windows.end() ? *any : nullptr;
+}
+
+CBaseDlg* Client::FindNextLevel2Window(CBaseDlg* window)
+{
+    return FindLevel2Window(window, true);
+}
+
+CBaseDlg* Client::FindPrevLevel2Window(CBaseDlg* window)
+{
+    return FindLevel2Window(window, false);
+}
+
+CBaseDlg* Client::CycleWindows(uint32_t type, CBaseDlg* window)
+{
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        windows.assign(openWindows.begin(), openWindows.end());
+    }
+    auto ofType = [type](CBaseDlg* w) { return w->IsAlive() && w->GetWindowId() == type; };
+    if (window && window->GetWindowId() == type) {
+        auto at = std::find(windows.begin(), windows.end(), window);
+        if (at != windows.end()) {
+            auto after = std::find_if(std::next(at), windows.end(), ofType);
+            if (after != windows.end())
+                return *after;
+        }
+        auto first = std::find_if(windows.begin(), windows.end(), ofType);
+        return first != windows.end() ? *first : nullptr;
+    }
+    if (CBaseDlg* first = FindDialog(type))
+        return first;
+    WINDOW_SETTINGS fresh;
+    fresh.windowId = type;
+    CreateDialog(fresh, TRUE);
+    return nullptr;
 }
