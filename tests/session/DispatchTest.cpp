@@ -4,6 +4,9 @@
 #include "SessionTestSupport.h"
 
 #include "platform/core/CNamedEvent.h"
+
+#include <chrono>
+#include <thread>
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -253,4 +256,70 @@ TEST_F(DispatchTest, ScannerRecordsAreKeptPerSymbol)
     ASSERT_EQ(indications.size(), 2u);
     EXPECT_EQ(indications[0].Symbol(), "A");
     EXPECT_EQ(indications[1].Symbol(), "B");
+}
+
+namespace {
+
+// A window that notes any message that reaches it once the session has let it go.
+class CWatchWindow : public CTestWindow {
+public:
+    using CTestWindow::CTestWindow;
+    void OnMessage(const CMessage* message) override
+    {
+        if (IsClosing() || !IsAlive())
+            lateMessages.fetch_add(1);
+        CTestWindow::OnMessage(message);
+    }
+    static std::atomic<int> lateMessages;
+};
+std::atomic<int> CWatchWindow::lateMessages{0};
+
+}  // namespace
+
+TEST_F(DispatchTest, WindowsOpenAndCloseWhileFourThreadsDispatch)
+{
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CWatchWindow(c, s, arg);
+    });
+    CWatchWindow::lateMessages.store(0);
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> fed{0};
+    std::vector<std::thread> feeders;
+    for (int f = 0; f < 4; ++f)
+        feeders.emplace_back([&, f] {
+            auto quote = Record<CMsgLevel1>(M_LEVEL1, f % 2 ? "IBM" : "MSFT");
+            auto execution = Record<CMsgExecution>(M_EXECUTION, "IBM");
+            while (!stop.load()) {
+                Receive(quote, f == 0 ? CONNECTION_DATA : CONNECTION_MULTICAST);
+                execution.executionId = static_cast<int32_t>(fed.fetch_add(1)) + 1;
+                execution.quantity = 1;
+                Receive(execution, CONNECTION_ORDER);
+            }
+        });
+    // The interface thread opens, subscribes and closes windows meanwhile.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    int rounds = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        WINDOW_SETTINGS s;
+        s.windowId = WT_TIME_SALES;
+        ASSERT_TRUE(m_client->CreateDialog(s, TRUE));
+        CBaseDlg* w = m_client->FindLastDialog(WT_TIME_SALES);
+        m_client->Subscribe("IBM", w, 0, kSubscribeLevel1);
+        m_client->Subscribe("MSFT", w, 0, kSubscribeLevel1);
+        UiThread::Pump(1);
+        m_client->PostDeleteDialog(w);
+        UiThread::Pump(1);
+        ++rounds;
+    }
+    stop.store(true);
+    for (std::thread& t : feeders)
+        t.join();
+    UiThread::Pump(50);
+    EXPECT_GT(rounds, 10);
+    EXPECT_GT(fed.load(), 100u);
+    EXPECT_EQ(CWatchWindow::lateMessages.load(), 0);
+    EXPECT_EQ(m_client->GetOpenWindowCount(), 0u);
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(c, s, arg);
+    });
 }
