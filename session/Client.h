@@ -78,6 +78,10 @@ public:
     bool Disconnect();
     // The logged-in sequence: reopens the layout (first login) or resubscribes the open windows.
     void OnLoggedIn();
+    // Asks the server for the supervisor's data (request kind 7); the trader and risk lists start over.
+    void GetAdminData();
+    // 1 when the settings came from the trader's network profile after login.
+    int32_t GetProfileMode() const { return profileMode; }
     // Ends the session: closes every tool window and waits (bounded) for the server thread.
     void Terminate();
     void OnTimer(std::uintptr_t id);
@@ -254,6 +258,7 @@ public:
     void ChangePhantomCount(const std::string& symbol, int command);
     int32_t GetPhantomShares(const std::string& symbol);
     int32_t GetPhantomCount(const std::string& symbol);
+    void LoadSavePhantomPositions(bool load);
 
     // ---- current symbol and ticker modes ----
     void SetCurrentSymbol(const std::string& symbol, int unused = 0);
@@ -337,6 +342,7 @@ private:
     void ResetEntitlements();
     void SetEntitlements(const char* number, size_t length);
     void SetTraderAccounts(const std::string& text);
+    void LoadNetworkProfile();
     void RecreateStores();
     void FailoverReconnect(int index);
     void AskRetryAllFailed();

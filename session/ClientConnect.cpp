@@ -4,6 +4,7 @@
 #include "session/Client.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "foundation/CAutoUpgrade.h"
 #include "marketdata/CCommodityCache.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ModalService.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/DataRecords.h"
+#include "platform/core/Paths.h"
 #include "protocol/NameTables.h"
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
@@ -19,6 +21,9 @@
 #include "session/SessionMessages.h"
 #include "session/SessionTime.h"
 #include "session/WindowKinds.h"
+#include "foundation/LogHelpers.h"
+#include "settings/ColorScheme.h"
+#include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
@@ -131,6 +136,7 @@ bool Client::Disconnect()
                 t.join();
         workers.clear();
     }
+    LoadSavePhantomPositions(false);
     EraseAllTradingData();
     // Nothing is handed to a thread that is ending: sends from here on report failure.
     liveServerThread.store(nullptr);
@@ -388,6 +394,7 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
     // The settings block belongs to the interface thread: the account is set there, before the
     // logged-in message (posted after this) is handled.
     PostToUi([this, accounts = accountListText] {
+        LoadNetworkProfile();
         SetTraderAccounts(accounts);
         PostToMain(WM_MAIN_ACCOUNT, settings->layout.trading.defaultAccount);
         WriteLog(Fmt("Set Trader Accounts Window : account %s", settings->layout.trading.defaultAccount));
@@ -496,5 +503,45 @@ void Client::OnLoggedIn()
         SendMsg(MakeMessagePtr(subscribe.release()));
         WriteLog("***** Show All Market Move - End *****");
     }
+    LoadSavePhantomPositions(true);
     LoadPriceAlerts(true, std::string());
+}
+
+void Client::LoadNetworkProfile()
+{
+    const std::string user = GetUserName();
+    if (user.empty() || !settings->connection.loadNetworkProfile)
+        return;
+    std::string folder = settings->profileDirectory + "\\" + user;
+    int error = 0;
+    if (!NormalizePath(folder, &error))
+        return;
+    // A trader without a network profile yet keeps the settings in use: loading a missing file
+    // would put every setting back to its default in the middle of the session.
+    std::error_code ec;
+    if (!std::filesystem::exists(ResolveStoredFile(folder + "Profile.ini"), ec)) {
+        WriteLog("No network profile in '" + folder + "': the local profile stays in use.");
+        return;
+    }
+    if (!LoadProfile(*settings, folder + "Profile.ini"))
+        return;
+    profileMode = 1;
+    colors = settings->layout.colors;
+    ecnColors = settings->layout.colors;
+    if (settings->layout.colorScheme != 3)
+        BuildColorScheme(settings->layout.colorScheme, settings->layout.colors);
+    if (settings->layout.ecnColorScheme != 3)
+        BuildColorScheme(settings->layout.ecnColorScheme, ecnColors);
+}
+
+void Client::GetAdminData()
+{
+    CSingleLock lock(riskLock);
+    WriteLog("***** Get Admin Data - Start *****");
+    auto request = std::make_unique<CMsgRequest>();
+    request->kind = 7;
+    SendMsg(MakeMessagePtr(request.release()));
+    adminTraders.clear();
+    riskRecords.clear();
+    WriteLog("***** Get Admin Data - End *****");
 }

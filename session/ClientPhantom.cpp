@@ -3,6 +3,7 @@
 
 #include "session/Client.h"
 
+
 void Client::ChangePhantomPosition(const std::string& symbol, int command)
 {
     char text[160];
@@ -60,4 +61,12 @@ int32_t Client::GetPhantomCount(const std::string& symbol)
     std::lock_guard<std::mutex> lock(phantomLock);
     auto it = phantomCounts.find(symbol);
     return it == phantomCounts.end() ? 0 : it->second->shares;
+}
+
+void Client::LoadSavePhantomPositions(bool load)
+{
+    WriteLog(load ? "***** Load Phantom Positions - Start *****" : "***** Save Phantom Positions - Start *****");
+    // The ticker window keeps the phantom symbols in its own settings record and takes them again
+    // (load) or copies its list into the record (save) itself; the session brackets that work.
+    WriteLog(load ? "***** Load Phantom Positions - Stop *****" : "***** Save Phantom Positions - Stop *****");
 }

@@ -85,7 +85,11 @@ TEST_F(OrdersTest, AnOrderIsAcknowledgedExecutedAndReflectedInPositionAndAccount
     m_client->SendOrder(MakeOrder("MSFT", 1, 100, 10.0f));
 
     ASSERT_TRUE(WaitFor([&] { return Shares("MSFT") == 40; }));
-    ASSERT_TRUE(WaitOpen(1));
+    // The order's own status follows its fill.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<CMsgOrder> open = m_client->GetOpenOrders();
+        return open.size() == 1 && open[0].executed == 40;
+    }));
     const std::vector<CMsgOrder> sent = SentOrders();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].userId, 77);
@@ -319,10 +323,12 @@ TEST_F(OrdersTest, ADisconnectErasesTheTradingData)
     m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.side == 1 ? o.quantity : 0, false}; });
     m_client->SendOrder(MakeOrder("MSFT", 1, 100));
     m_client->SendOrder(MakeOrder("IBM", 2, 100), true, 60);
-    ASSERT_TRUE(WaitFor([&] { return Shares("MSFT") == 100 && m_client->GetOpenOrders().size() == 1; }));
-    m_client->ChangePhantomPosition("ORCL", Client::kPhantomIncrease);
     CMsgAccount account;
-    ASSERT_TRUE(m_client->GetAccountRecord(account));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<CMsgOrder> open = m_client->GetOpenOrders();
+        return open.size() == 1 && open[0].Symbol() == "IBM" && m_client->GetAccountRecord(account);
+    }));
+    m_client->ChangePhantomPosition("ORCL", Client::kPhantomIncrease);
 
     m_client->Disconnect();
     EXPECT_TRUE(m_client->GetOpenOrders().empty());
