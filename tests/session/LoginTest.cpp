@@ -209,3 +209,37 @@ TEST_F(LoginTest, AfterALostConnectionTheNextLoginResubscribesInsteadOfReopening
     EXPECT_EQ(m_client->GetOpenWindowCount(), open);   // no second copy of the layout
     EXPECT_EQ(m_client->FindDialog(WT_LEVEL2), window);
 }
+
+class NetworkProfileTest : public LoopbackSession {
+protected:
+    void EditProfile(PROFILE_SETTINGS& s) override
+    {
+        s.connection.loadNetworkProfile = 1;
+        s.riskReportUrl = "local";
+    }
+};
+
+TEST_F(NetworkProfileTest, TheTradersNetworkProfileIsLoadedAfterLoginWhenThereIsOne)
+{
+    // No network profile yet: the settings in use stay (a failed load would reset them all).
+    ASSERT_TRUE(ConnectAndLogIn());
+    EXPECT_EQ(m_client->GetProfileMode(), 0);
+    EXPECT_EQ(m_client->GetSettings()->riskReportUrl, "local");
+    EXPECT_EQ(m_client->GetSettings()->connection.serverAddress[0], "127.0.0.1");
+    m_client->Disconnect();
+    ASSERT_TRUE(WaitFor([&] { return !m_client->IsServerThreadRunning(); }));
+
+    // The trader's own profile, in the profile folder under the login name.
+    m_folder.WriteProfile(m_folder.Root() / "Profiles" / "DEMO", [this](PROFILE_SETTINGS& s) {
+        for (int i = 0; i < 3; ++i) {
+            s.connection.serverAddress[i] = Address(1);
+            s.connection.dataPort[i] = static_cast<uint32_t>(m_ports[CONNECTION_DATA]);
+            s.connection.orderPort[i] = static_cast<uint32_t>(m_ports[CONNECTION_ORDER]);
+            s.connection.chartPort[i] = static_cast<uint32_t>(m_ports[CONNECTION_CHART]);
+        }
+        s.riskReportUrl = "network";
+    });
+    m_client->Connect("secret");
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetProfileMode() == 1; }));
+    EXPECT_EQ(m_client->GetSettings()->riskReportUrl, "network");
+}
