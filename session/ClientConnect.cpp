@@ -468,6 +468,9 @@ void Client::OnLoggedIn()
             case WT_HIGH_LOW:
                 w->SendRequest(1);
                 break;
+            case WT_RISK_MONITOR:
+                GetAdminData();
+                break;
             default:
                 break;
             }
