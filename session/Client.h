@@ -250,6 +250,9 @@ public:
     bool HasOpenOrders(const std::string& tag);
     bool GetServerThreadValue() const;
     void UpdateTraderViews();
+    // The imbalances start over: the kept records are emptied and the server asked again.
+    void RequestImbalances();
+    void RequestImbalancesEx();
 
     // ---- phantom positions ----
     static constexpr int kPhantomIncrease = 635;

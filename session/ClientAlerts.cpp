@@ -5,6 +5,7 @@
 
 #include "platform/ui/DesktopServices.h"
 #include "protocol/DataRecords.h"
+#include "protocol/ScannerRecords.h"
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
@@ -204,4 +205,26 @@ void Client::UpdateTraderViews()
         }
     }
     ForEachOpenWindow(WT_TRADER_VIEW, [](CBaseDlg* w) { w->Refresh(); });
+}
+
+void Client::RequestImbalances()
+{
+    {
+        CSingleLock lock(objectLock);
+        imbalances.clear();
+    }
+    auto request = std::make_unique<CMsgImbalance>();
+    request->userId = traderId.load();
+    SendMsg(MakeMessagePtr(request.release()), 0);
+}
+
+void Client::RequestImbalancesEx()
+{
+    {
+        CSingleLock lock(objectLock);
+        imbalancesEx.clear();
+    }
+    auto request = std::make_unique<CMsgImbalanceDetail>();
+    request->userId = traderId.load();
+    SendMsg(MakeMessagePtr(request.release()), 0);
 }

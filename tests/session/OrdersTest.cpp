@@ -318,6 +318,25 @@ TEST_F(OrdersTest, TheForcedCloseTimeClosesTheSession)
     EXPECT_FALSE(LogLinesStartingWith("Corvantis Pro is closing... (Forced Close: Time is 22:59:00-22:59:59)").empty());
 }
 
+TEST_F(OrdersTest, ImbalanceRequestsStartTheKeptRecordsOver)
+{
+    CMsgImbalanceRec kept;
+    kept.size = sizeof(kept);
+    kept.type = M_IMBALANCE_REC;
+    kept.SetSymbol("IBM");
+    m_client->OnServerMessage(&kept, CONNECTION_DATA);
+    CMsgImbalanceRec found;
+    ASSERT_TRUE(m_client->FindImbalance("IBM", found));
+    m_client->RequestImbalances();
+    m_client->RequestImbalancesEx();
+    EXPECT_FALSE(m_client->FindImbalance("IBM", found));
+    ASSERT_TRUE(WaitFor([&] {
+        return m_server.ReceivedCount(CONNECTION_DATA, M_IMBALANCE) == 1 &&
+               m_server.ReceivedCount(CONNECTION_DATA, M_IMBALANCE_DETAIL) == 1;
+    }));
+    EXPECT_EQ(Sent<CMsgImbalance>(CONNECTION_DATA, M_IMBALANCE)[0].userId, 77);
+}
+
 TEST_F(OrdersTest, ADisconnectErasesTheTradingData)
 {
     m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.side == 1 ? o.quantity : 0, false}; });
