@@ -206,7 +206,7 @@ public:
     void OnCancel(const CMsgCancel& cancel, bool& duplicate);
     void OnPosition(CMsgPosition& position);
     bool UpdatePositionPnl(CMsgPosition& position, bool known, double oldProfit);
-    bool MarkPositionOnQuote(const CMsgLevel1& quote, CMsgPosition*& position);
+    bool MarkPositionOnQuote(const CMsgLevel1& quote, CMsgPosition& position);
     void OnAccount(CMsgAccount& account);
     void PlayExecutionSound(int32_t side);
     void SetExpiringOrderId(int32_t clientOrderId, int32_t serverId);

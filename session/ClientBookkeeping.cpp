@@ -219,16 +219,20 @@ bool Client::UpdatePositionPnl(CMsgPosition& position, bool known, double oldPro
     return MarkPosition(position, quote, oldProfit);
 }
 
-bool Client::MarkPositionOnQuote(const CMsgLevel1& quote, CMsgPosition*& out)
+bool Client::MarkPositionOnQuote(const CMsgLevel1& quote, CMsgPosition& out)
 {
-    out = nullptr;
     if (!IsRegularHours() || settings->layout.trading.pnlCalculation == 0 || IsOption(quote))
         return false;
+    // The kept record changes under its map's lock (readers on the interface thread take only that);
+    // the caller gets a copy to show, so a disconnect's erase cannot pull the record from under it.
+    CSingleLock lock(positionsLock);
     auto it = positions.find(quote.Symbol());
     if (it == positions.end())
         return false;
-    out = it->second.get();
-    return MarkPosition(*out, quote, out->profit);
+    CMsgPosition& kept = *it->second;
+    const bool changed = MarkPosition(kept, quote, kept.profit);
+    out = kept;
+    return changed;
 }
 
 void Client::OnAccount(CMsgAccount& account)

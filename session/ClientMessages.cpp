@@ -250,10 +250,10 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     case M_LEVEL1:
         CheckPriceAlerts(message);
         if (const auto* m = As<CMsgLevel1>(message)) {
-            CMsgPosition* marked = nullptr;
-            if (MarkPositionOnQuote(*m, marked) && marked) {
+            CMsgPosition marked;
+            if (MarkPositionOnQuote(*m, marked)) {
                 // The windows see the position at its new mark and the account's open profit.
-                Dispatch(marked);
+                Dispatch(&marked);
                 if (accountRecord)
                     Dispatch(accountRecord.get());
             }
