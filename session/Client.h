@@ -126,6 +126,10 @@ public:
     CBaseDlg* FindLastDialog(uint32_t type);
     bool IsDialogRegistered(uint32_t type, CBaseDlg* window);
     void LogOpenWindowCount();
+    // Re-captions the open windows after the risk monitor links this session to a trader (or unlinks
+    // it): " linked as <trader>" after the caption's own text.
+    void UpdateLinkedCaptions();
+    void SetLinkedTraderName(const std::string& name);
     // The main window's minimise and restore: every open tool window hidden, or shown normally.
     void ShowAllWindows(bool show);
     // The main window's Center Windows command: every open tool window centred.

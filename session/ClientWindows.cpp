@@ -400,3 +400,40 @@ void Client::CenterAllWindows()
         if (w->IsAlive())
             w->CenterWindow(mainWindow);
 }
+
+void Client::SetLinkedTraderName(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    linkedTraderName = name;
+}
+
+void Client::UpdateLinkedCaptions()
+{
+    std::string name;
+    {
+        std::lock_guard<std::mutex> lock(textLock);
+        name = linkedTraderName;
+    }
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        windows.assign(openWindows.begin(), openWindows.end());
+    }
+    for (CBaseDlg* w : windows) {
+        // The personal stock sorter keeps its caption; trader views and order entries linked to a
+        // trader or account of their own re-caption themselves.
+        const uint32_t type = w->GetWindowId();
+        if (!w->IsAlive() || type == WT_STOCK_SORTER || type == WT_TRADER_VIEW || type == 271)
+            continue;
+        std::string caption;
+        w->GetCaption(caption);
+        const size_t cut = caption.find(" linked");
+        if (cut != std::string::npos)
+            caption.erase(cut);
+        if (!name.empty())
+            caption += " linked as " + name;
+        w->SetCaption(caption);
+        w->SetWindowText(caption);
+        w->Invalidate();
+    }
+}

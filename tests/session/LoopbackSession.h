@@ -23,16 +23,7 @@ protected:
     {
         EnsureUiApplication();
         RegisterTestWindows();
-        // Free port numbers, taken on an address the session never uses.
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART}) {
-            int port = m_server.Listen("127.0.0.9", 0, kind);
-            ASSERT_NE(port, 0);
-            m_ports[kind] = port;
-            m_server.StopListening("127.0.0.9", port);
-        }
-        for (int a : ListeningAddresses())
-            for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-                ASSERT_EQ(m_server.Listen(Address(a), m_ports[kind], kind), m_ports[kind]);
+        ASSERT_TRUE(ChoosePorts());
         m_server.Start();
         m_folder.WriteProfile(m_folder.Program(), [this](PROFILE_SETTINGS& s) {
             for (int i = 0; i < 3; ++i) {
@@ -54,6 +45,33 @@ protected:
     }
 
     static std::string Address(int n) { return "127.0.0." + std::to_string(n); }
+
+    // The same three port numbers on every listening address (the profile gives one set for all).
+    // A number free on one address may be taken on another: then the choice starts over.
+    bool ChoosePorts()
+    {
+        const std::vector<int> addresses = ListeningAddresses();
+        const std::string first = addresses.empty() ? std::string("127.0.0.9") : Address(addresses.front());
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            bool ok = true;
+            for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART}) {
+                m_ports[kind] = m_server.Listen(first, 0, kind);
+                ok = ok && m_ports[kind] != 0;
+            }
+            for (size_t i = 1; ok && i < addresses.size(); ++i)
+                for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
+                    ok = ok && m_server.Listen(Address(addresses[i]), m_ports[kind], kind) == m_ports[kind];
+            // Without listening addresses the numbers only had to be free: nothing listens on them.
+            if (addresses.empty() || !ok)
+                for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
+                    if (m_ports[kind] != 0)
+                        for (const std::string& a : {first, Address(1), Address(2), Address(3)})
+                            m_server.StopListening(a, m_ports[kind]);
+            if (ok)
+                return true;
+        }
+        return false;
+    }
 
     // The Status box showed the text since the last connect.
     bool WaitStatus(const std::string& status, int ms = 5000)

@@ -158,3 +158,21 @@ TEST_F(WindowRegistryTest, AWindowClosesWithoutAServerThreadAndIsForgotten)
     // A window closed by the trader adds nothing to the layout.
     EXPECT_TRUE(m_client->GetSettings()->layout.windows.empty());
 }
+
+TEST_F(WindowRegistryTest, LinkedCaptionsFollowTheLinkedTrader)
+{
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_LEVEL2), TRUE));
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_TRADER_VIEW), TRUE));
+    CBaseDlg* level2 = m_client->FindDialog(WT_LEVEL2);
+    CBaseDlg* view = m_client->FindDialog(WT_TRADER_VIEW);
+    std::string own;
+    level2->GetCaption(own);
+    m_client->SetLinkedTraderName("BOB");
+    m_client->UpdateLinkedCaptions();
+    m_client->UpdateLinkedCaptions();   // linking again replaces, never repeats
+    EXPECT_EQ(level2->GetWindowText(), own + " linked as BOB");
+    EXPECT_EQ(view->GetWindowText().find(" linked"), std::string::npos);
+    m_client->SetLinkedTraderName("");
+    m_client->UpdateLinkedCaptions();
+    EXPECT_EQ(level2->GetWindowText(), own);
+}
