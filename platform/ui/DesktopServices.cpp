@@ -1,10 +1,12 @@
 #include "platform/ui/DesktopServices.h"
 
 #include "platform/ui/CWnd.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Resources.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -166,4 +168,21 @@ void SetWindowIcon(CWnd* wnd, HICON icon)
     const std::string path = ResourcePath("icons/" + std::to_string(icon) + ".png");
     if (!path.empty())
         wnd->GetWidget()->window()->setWindowIcon(QIcon(ToQString(path)));
+}
+
+void GetVirtualScreenRect(RECT* rect)
+{
+    QRect all;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        all = screen->virtualGeometry();
+    *rect = RECT{all.left(), all.top(), all.left() + all.width(), all.top() + all.height()};
+}
+
+bool BrowseForDirectory(CWnd* owner, std::string& path)
+{
+    const std::string chosen = BrowseForFolder(owner, "Select Directory");
+    if (chosen.empty())
+        return false;
+    path = chosen;
+    return true;
 }

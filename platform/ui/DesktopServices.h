@@ -42,3 +42,10 @@ UINT RegisterWindowMessage(const std::string& name);
 using HICON = int;
 HICON LoadIcon(UINT resourceId);
 void SetWindowIcon(CWnd* wnd, HICON icon);
+
+// The rectangle spanning every monitor: the virtual desktop's origin, and its origin plus its size.
+void GetVirtualScreenRect(RECT* rect);
+
+// The folder picker titled "Select Directory": true with the chosen folder in path, otherwise false and
+// path unchanged.
+bool BrowseForDirectory(CWnd* owner, std::string& path);

@@ -133,3 +133,25 @@ TEST(DesktopServices, ChoosersAndShellGoThroughReplaceableServices)
 }
 
 }  // namespace
+
+TEST(DesktopServices, DirectoryPickerKeepsThePathUnlessAFolderWasChosen)
+{
+    EnsureUiApplication();
+    CScriptedAnswerer answers;
+    ModalAnswer chosen;
+    chosen.result = IDOK;
+    chosen.path = "/data/Logs";
+    answers.Push(chosen);
+    std::string path = "C:\\Corvantis\\Logs";
+    EXPECT_TRUE(BrowseForDirectory(nullptr, path));
+    EXPECT_EQ(path, "/data/Logs");
+    EXPECT_FALSE(BrowseForDirectory(nullptr, path)) << "script empty: cancelled";
+    EXPECT_EQ(path, "/data/Logs");
+    ASSERT_EQ(answers.Asked().size(), 2u);
+    EXPECT_EQ(answers.Asked()[0].text, "Select Directory");
+
+    RECT screen{};
+    GetVirtualScreenRect(&screen);
+    EXPECT_GT(screen.right - screen.left, 0);
+    EXPECT_GT(screen.bottom - screen.top, 0);
+}
