@@ -19,7 +19,9 @@ namespace {
 // Kinds of fault a child commits after installing the handler.
 enum class Fault { NullWrite, IntegerDivide, Trap };
 
-[[gnu::noinline]] void Commit(Fault fault)
+// The undefined-behaviour checker would report these faults itself and exit instead of letting the
+// signal reach the handler under test.
+[[gnu::noinline, gnu::no_sanitize("undefined")]] void Commit(Fault fault)
 {
     switch (fault) {
     case Fault::NullWrite: {
