@@ -1,5 +1,7 @@
 #include "protocol/CIocpUDPThreadPool.h"
 
+#include "foundation/CCrashHandler.h"
+
 #include <algorithm>
 #include <chrono>
 #include <system_error>
@@ -40,6 +42,8 @@ bool CIocpUDPThreadPool::Start()
 
 void CIocpUDPThreadPool::Worker(int index)
 {
+    // A fault in a worker is reported like one on the main thread, stack overflows included.
+    CCrashHandler::InstallForThread();
     m_started.fetch_add(1, std::memory_order_release);
     if (OnThreadStart(index))
         m_context.run();

@@ -277,6 +277,11 @@ BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             OnConnect();
             return TRUE;
         }
+        if (id == kSettingsCommand) {
+            if (m_pClient)
+                m_pClient->ShowSettings();
+            return TRUE;
+        }
         if (FindCommand(id)) {
             OnOpenWindowCommand(id);
             return TRUE;

@@ -138,6 +138,19 @@ public:
     // A window's destruction (interface thread): forgets a window the session still knows.
     void ForgetWindow(CBaseDlg* window);
 
+    // ---- settings ----
+    // The main window's Settings command: runs the settings sheet over the settings block; OK saves
+    // the profile the block came from and refreshes the open windows. Returns 1.
+    int ShowSettings();
+    // The profile file the settings block belongs to (by profile mode); empty when there is none.
+    std::string GetProfilePath() const;
+    // Off after a login whose entitlements forbid editing the server addresses.
+    bool CanEditAddresses() const;
+    CColorMap& GetSessionColors() { return colors; }
+    CColorMap& GetEcnColors() { return ecnColors; }
+    // Level 2, ECN book and NYSE open book windows reload their colours.
+    void RefreshQuoteWindows();
+
     // ---- hotkeys: the session's own commands come first (none yet: 0 passes the key on) ----
     int OnKey(UINT key, UINT keyData, UINT modifiers, CBaseDlg* window);
 

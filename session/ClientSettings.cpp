@@ -1,0 +1,49 @@
+// The Settings command and what the settings sheet asks of the session.
+
+#include "session/CMainDlg.h"
+#include "session/Client.h"
+#include "session/CSessionSettingsHost.h"
+#include "session/WindowKinds.h"
+#include "settings/ProfileSettings.h"
+#include "settings/pages/SettingsCommand.h"
+
+namespace {
+// The entitlement whose bit 0x20 in a login reply takes the address-edit permission away.
+constexpr int kAddressEditEntitlement = 8;
+}  // namespace
+
+std::string Client::GetProfilePath() const
+{
+    if (profileMode == 0)
+        return profileFolder + "Profile.ini";
+    if (profileMode == 1)
+        return settings->profileDirectory + "\\" + GetUserName() + "\\Profile.ini";
+    return std::string();
+}
+
+bool Client::CanEditAddresses() const { return GetEntitlement(kAddressEditEntitlement); }
+
+void Client::RefreshQuoteWindows()
+{
+    for (uint32_t type : {uint32_t(WT_LEVEL2), uint32_t(WT_ECN_BOOK), uint32_t(WT_NYSE_OPEN_BOOK)})
+        ForEachOpenWindow(type, [](CBaseDlg* w) { w->Refresh(); });
+}
+
+int Client::ShowSettings()
+{
+    CSessionSettingsHost host(*this);
+    const SETTINGS_COMMAND_RESULT result = RunSettingsSheet(host, mainWindow, GetProfilePath());
+    if (!result.accepted)
+        return 1;
+    // Interface thread: windows are deleted only here, so the copy stays good while they refresh.
+    std::vector<CBaseDlg*> windows;
+    {
+        CSingleLock lock(objectLock);
+        for (CBaseDlg* w : openWindows)
+            if (w->IsAlive() && !w->IsClosing())
+                windows.push_back(w);
+    }
+    for (CBaseDlg* w : windows)
+        w->Refresh();
+    return 1;
+}
