@@ -292,6 +292,13 @@ void CLoopbackServer::On(int type, Handler handler)
     m_handlers[type] = std::move(handler);
 }
 
+CLoopbackServer::Handler CLoopbackServer::HandlerOf(int type) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_handlers.find(type);
+    return it == m_handlers.end() ? Handler() : it->second;
+}
+
 void CLoopbackServer::SetLoginResult(int result, const std::string& redirectAddress)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -563,7 +570,8 @@ void CLoopbackServer::InstallDefaults()
         quote.bidPrice = 10.0f;
         quote.askPrice = 10.01f;
         data.Update(&quote);
-        std::vector<char> packed(static_cast<size_t>(data.GetDataSize()) + 64);
+        // Pack wants the exact size: a larger buffer is refused, not treated as slack.
+        std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
         int32_t size = 0;
         if (data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
             server.SendTo(connection, packed.data(), static_cast<size_t>(size));

@@ -2,8 +2,9 @@
 // The loopback test server: speaks the Ostrelle wire protocol on 127.0.0.0/8 so end-to-end tests can run
 // a real session against it. It listens for the order, data and chart connections on any number of
 // addresses (failover), answers logins, switches stream compression and multicast, serves a small universe
-// of symbols, sends multicast groups with sequence numbers (and can skip one), answers recovery requests,
-// echoes orders and cancels with a status, and can drop connections on demand.
+// of symbols (a subscription is answered with the symbol's data), sends multicast groups with sequence
+// numbers (and can skip one), answers recovery requests, echoes orders and cancels with a status, and can
+// drop connections on demand.
 //
 // Scenarios are handlers keyed by message type: every frame a client sends goes to the handler of its
 // type (the defaults below, or one a test installs with On). The server runs on a thread of its own.
@@ -48,6 +49,8 @@ public:
 
     // --- scenario ---
     void On(int type, Handler handler);
+    // The handler now installed for a type (empty when none), so a scenario can wrap the default.
+    Handler HandlerOf(int type) const;
     // Result code of login replies: 0 accepted, 1 bad login, 2 wrong version, 3 refused, 4 not entitled,
     // 5 redirect (to redirectAddress).
     void SetLoginResult(int result, const std::string& redirectAddress = std::string());

@@ -93,8 +93,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_folder = pattern;
         SetProgramFolder(m_folder);
-        m_upgrade.HttpOptions().connectTimeoutMs = 5000;
-        m_upgrade.HttpOptions().readTimeoutMs = 5000;
+        // Roomy for a loaded machine; no case here waits for a timeout.
+        m_upgrade.HttpOptions().connectTimeoutMs = 20000;
+        m_upgrade.HttpOptions().readTimeoutMs = 20000;
         m_upgrade.HttpOptions().pollIntervalMs = 10;
     }
     void TearDown() override

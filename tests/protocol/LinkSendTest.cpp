@@ -45,7 +45,7 @@ struct Peer
 template <typename Pred>
 bool RunUntil(asio::io_context& io, Pred pred)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!pred() && std::chrono::steady_clock::now() < deadline)
         io.run_for(std::chrono::milliseconds(5));
     return pred();

@@ -74,7 +74,7 @@ protected:
     }
 
     // The Status box showed the text since the last connect.
-    bool WaitStatus(const std::string& status, int ms = 5000)
+    bool WaitStatus(const std::string& status, int ms = 20000)
     {
         return WaitFor([&] {
             std::vector<std::string> h = m_client->GetStatusHistory();

@@ -9,25 +9,10 @@
 #include <set>
 
 #include "marketdata/CStockCache.h"
-#include "protocol/CMsgSymbolData.h"
 
 using namespace sessiontest;
 
 namespace {
-
-CLoopbackServer::Bytes SymbolDataFrame(const std::string& symbol)
-{
-    CMsgSymbolData data(symbol.c_str());
-    CMsgLevel1 quote;
-    quote.SetSymbol(symbol);
-    quote.bidPrice = 20.0f;
-    quote.askPrice = 20.05f;
-    data.Update(&quote);
-    CLoopbackServer::Bytes packed(static_cast<size_t>(data.GetDataSize()));
-    int32_t size = 0;
-    EXPECT_TRUE(data.Pack(reinterpret_cast<char*>(packed.data()), static_cast<int32_t>(packed.size()), &size));
-    return packed;
-}
 
 std::set<std::string> ThreadIds()
 {
@@ -46,13 +31,11 @@ protected:
     void SetUp() override
     {
         LoopbackSession::SetUp();
-        // The data server answers a symbol subscription with the symbol's data (except for "SLOW").
-        m_server.On(M_SUBSCRIBE, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            const auto& sub = reinterpret_cast<const CMsgSubscribe&>(message);
-            if (sub.subscribe != 1 || sub.kind != 0 || sub.Symbol() == "SLOW")
-                return;
-            CLoopbackServer::Bytes frame = SymbolDataFrame(std::string(sub.Symbol()));
-            s.SendTo(connection, frame.data(), frame.size());
+        // The data server answers a symbol subscription with the symbol's data, except for "SLOW".
+        m_server.On(M_SUBSCRIBE, [answer = m_server.HandlerOf(M_SUBSCRIBE)](CLoopbackServer& s, int connection,
+                                                                            const CMessage& message) {
+            if (reinterpret_cast<const CMsgSubscribe&>(message).Symbol() != "SLOW")
+                answer(s, connection, message);
         });
         ASSERT_TRUE(ConnectAndLogIn());
     }

@@ -266,7 +266,7 @@ TEST_F(OrderFlowTest, PositionsAreMarkedOnQuotesIntoTheAccountsOpenProfit)
         SendFrames(CONNECTION_DATA, CLoopbackServer::Frame(quote));
         ASSERT_TRUE(Settle(g_serverTime.load() + 1));
         // The quote and the time travel on different connections: wait for the mark itself.
-        WaitFor([&] { return m_client->GetPosition(c.symbol, p) && std::abs(p.profit - c.profit) < 1e-3; }, 2000);
+        WaitFor([&] { return m_client->GetPosition(c.symbol, p) && std::abs(p.profit - c.profit) < 1e-3; });
         EXPECT_NEAR(p.profit, c.profit, 1e-3) << c.symbol;   // prices are floats
         expectedOpenProfit += c.profit;
         ASSERT_TRUE(m_client->GetAccountRecord(account));
@@ -294,8 +294,12 @@ TEST_F(OrderFlowTest, ExecutionSoundsPlayOnlyAfterAnOrderWasSent)
     SendFrames(CONNECTION_ORDER, CLoopbackServer::Frame(early));
     ASSERT_TRUE(WaitFor([&] { return m_client->GetExecutionCount() == 1; }));
 
-    m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.quantity, false}; });
+    // The desk fills only once SendOrder has returned: the session counts an order as sent after it
+    // handed it over, and a fill racing that moment would find no order sent yet.
+    m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{0, false}; });
     m_client->SendOrder(Order("IBM", 1, 2, 31));
+    ASSERT_TRUE(WaitFor([&] { return m_desk.OpenOrders().size() == 1; }));
+    m_desk.Fill(m_desk.OpenOrders().front().serverId, 100);
     ASSERT_TRUE(WaitFor([&] { return m_client->GetExecutionCount() == 2; }));
     SetSoundListener(nullptr);
     std::lock_guard<std::mutex> lock(playedLock);

@@ -371,7 +371,7 @@ TEST_F(OrdersTest, ShutdownCancelsEverythingSavesTheProfileAndJoinsTheServerThre
 
     m_client.reset();
 
-    ASSERT_TRUE(m_server.WaitFor([&] { return m_desk.CancelCount() == 2; }, 5000));
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_desk.CancelCount() == 2; }, 30000));
     const std::vector<CMsgCancel> cancels = SentCancels();
     ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(cancels[0].serverId, 0);

@@ -34,8 +34,9 @@ namespace sessiontest {
 
 namespace fs = std::filesystem;
 
-// Pumps the interface thread until done() or the time is up.
-inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000)
+// Pumps the interface thread until done() or the time is up. The bound is generous: a loaded CI machine
+// with two cores runs many of these programs at once.
+inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
 {
     return UiThread::PumpUntil(done, milliseconds);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/ServiceRecords.h"
@@ -50,7 +51,7 @@ struct Link
         return client.WaitFor([&] {
             return client.CountEvents(2, CONNECTION_DATA) > 0 && client.CountEvents(2, CONNECTION_ORDER) > 0 &&
                    client.CountEvents(2, CONNECTION_CHART) > 0;
-        }) && server.WaitFor([&] { return server.ConnectionCount(0) == 3; }, 10000);
+        }) && server.WaitFor([&] { return server.ConnectionCount(0) == 3; }, 30000);
     }
     template <typename T>
     void Post(const T& record, int kind)
@@ -85,7 +86,7 @@ TEST(LinkServerThread, FailsOverAcrossThreeAddressesWhenServersRefuseOrDrop)
     client.thread = &thread;
     thread.Start();
 
-    ASSERT_TRUE(server.WaitFor([&] { return server.ConnectionCount(0) == 3; }, 10000));
+    ASSERT_TRUE(server.WaitFor([&] { return server.ConnectionCount(0) == 3; }, 30000));
     {
         std::lock_guard<std::mutex> lock(client.mutex);
         EXPECT_EQ(client.tried, (std::vector<std::string>{"300.0.0.1", "127.0.0.1", "127.0.0.2", "127.0.0.3"}));
@@ -96,7 +97,7 @@ TEST(LinkServerThread, FailsOverAcrossThreeAddressesWhenServersRefuseOrDrop)
     }
     server.Drop(0);
     ASSERT_TRUE(client.WaitFor([&] { return client.tried.size() == 8; }));
-    ASSERT_TRUE(server.WaitFor([&] { return server.AcceptCount("127.0.0.3") == 6 && server.ConnectionCount(0) == 3; }, 10000));
+    ASSERT_TRUE(server.WaitFor([&] { return server.AcceptCount("127.0.0.3") == 6 && server.ConnectionCount(0) == 3; }, 30000));
     {
         std::lock_guard<std::mutex> lock(client.mutex);
         EXPECT_EQ(std::vector<std::string>(client.tried.begin() + 4, client.tried.end()),
@@ -133,7 +134,7 @@ TEST(LinkServerThread, RoutesEachTypeToItsConnection)
         return link.server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) == 1 &&
                link.server.ReceivedCount(CONNECTION_DATA, M_LEVEL1) == 1 &&
                link.server.ReceivedCount(CONNECTION_CHART, M_ORDER) == 1;
-    }, 10000));
+    }, 30000));
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_ORDER, M_PING), 1u);
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_DATA, M_PING), 1u);
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_ORDER, M_ORDER), 0u);
@@ -165,7 +166,7 @@ TEST(LinkServerThread, SendingWithoutAConnectionIsReportedAndQueuedWhileConnecti
     link.StartThread();
     for (int i = 0; i < 10; ++i)
         link.Post(Request(i), CONNECTION_ORDER);
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) == 10; }, 10000));
+    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) == 10; }, 30000));
 }
 
 TEST(LinkServerThread, NothingIsLostOrReorderedUnderABurstOf100kMessages)
@@ -256,7 +257,7 @@ TEST(LinkServerThread, ThreadMessagesRunOnTheServerThread)
     // 3032: a redirect replaces the data connection with one to the new address.
     int redirectPort = link.server.Listen("127.0.0.5", 0, CONNECTION_DATA);
     link.thread->PostReconnect(CONNECTION_DATA, "127.0.0.5", redirectPort);
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.AcceptCount("127.0.0.5") == 1; }, 10000));
+    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.AcceptCount("127.0.0.5") == 1; }, 30000));
     asio::post(link.thread->Context(), [&] { link.thread->StoreLocalAddress(); });
     ASSERT_TRUE(link.client.WaitFor([&] { return !link.client.localAddress.empty(); }));
     EXPECT_EQ(link.client.localAddress, "0100007F");
@@ -295,7 +296,7 @@ TEST(LinkServerThread, MulticastOnLoopbackRecoversASequenceGap)
         return link.client.CountMessages(M_LEVEL1, CONNECTION_MULTICAST) == 3 &&
                link.client.CountMessages(M_LEVEL1, CONNECTION_DATA) == 2;
     }));
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_DATA, M_RECOVERY_REQUEST) == 1; }, 10000));
+    ASSERT_TRUE(link.server.WaitFor([&] { return link.server.ReceivedCount(CONNECTION_DATA, M_RECOVERY_REQUEST) == 1; }, 30000));
     std::vector<int32_t> live, recovered;
     {
         std::lock_guard<std::mutex> lock(link.client.mutex);
@@ -369,7 +370,7 @@ TEST(LinkServerThread, MulticastSubscriptionsAskForGroupsOnceAndSendWhenTheGroup
     EXPECT_EQ(seen(M_GROUP_INFO_REQUEST, "MSFT", 1), 1u);
     EXPECT_EQ(seen(M_GROUP_INFO_REQUEST, "ORCL", 0), 1u);
     EXPECT_EQ(seen(M_GROUP_INFO_REQUEST, "ORCL", 1), 1u);
-    ASSERT_TRUE(link.server.WaitFor([&] { return seen(M_SUBSCRIBE, "MSFT", 1) == 1 && seen(M_SUBSCRIBE, "ORCL", 1) == 1; }, 10000));
+    ASSERT_TRUE(link.server.WaitFor([&] { return seen(M_SUBSCRIBE, "MSFT", 1) == 1 && seen(M_SUBSCRIBE, "ORCL", 1) == 1; }, 30000));
     EXPECT_EQ(seen(M_SUBSCRIBE, "MSFT", 0), 0u);
     EXPECT_EQ(link.thread->GroupCount(0), 2u);
     EXPECT_EQ(link.thread->GroupCount(1), 2u);
@@ -377,7 +378,7 @@ TEST(LinkServerThread, MulticastSubscriptionsAskForGroupsOnceAndSendWhenTheGroup
     // Withdrawing Level 2 while Level 1 stays: only the Level 2 group is left.
     subscribe("ORCL", kSubscribeLevel2, 0);
     ASSERT_TRUE(link.client.WaitFor([&] { return link.client.HasLog("<== unsubscribe for group _@ORCL"); }));
-    ASSERT_TRUE(link.server.WaitFor([&] { return link.thread->GroupCount(1) == 1; }, 10000));
+    ASSERT_TRUE(link.server.WaitFor([&] { return link.thread->GroupCount(1) == 1; }, 30000));
     EXPECT_EQ(link.thread->GroupCount(0), 2u);
     // Multicast off: every group left, the pool stopped.
     link.server.SetMulticast(false);
@@ -430,4 +431,28 @@ TEST(LinkServerThread, AStreamStartAfterTheFirstDatagramLeavesTheSequenceAlone)
     EXPECT_EQ(link.server.ReceivedCount(CONNECTION_DATA, M_RECOVERY_REQUEST), 0u);
     std::lock_guard<std::mutex> lock(link.client.mutex);
     EXPECT_EQ(link.client.CountMessages(M_BRANCH_INIT, CONNECTION_DATA), 0u);   // consumed by the thread
+}
+
+TEST(LinkServerThread, ASymbolSubscriptionIsAnsweredWithTheSymbolsData)
+{
+    Link link;
+    link.StartThread();
+    ASSERT_TRUE(link.WaitConnected());
+    CMsgSubscribe subscribe;
+    subscribe.SetSymbol("IBM");
+    subscribe.flags = kSubscribeLevel1;
+    subscribe.subscribe = 1;
+    link.Post(subscribe, CONNECTION_DATA);
+    // The reply went through the receive path's parser: a damaged snapshot would be logged and dropped.
+    ASSERT_TRUE(link.client.WaitFor([&] { return link.client.CountMessages(M_SYMBOL_DATA, CONNECTION_DATA) == 1; }));
+    std::lock_guard<std::mutex> lock(link.client.mutex);
+    const LinkTestClient::Received* data = nullptr;
+    for (const LinkTestClient::Received& r : link.client.messages)
+        if (reinterpret_cast<const CMessage*>(r.bytes.data())->type == M_SYMBOL_DATA)
+            data = &r;
+    ASSERT_NE(data, nullptr);
+    const auto* header = reinterpret_cast<const CMessage*>(data->bytes.data());
+    EXPECT_EQ(std::string(header->Symbol()), "IBM");
+    EXPECT_EQ(header->size, CMsgSymbolData::kEmptyPackedSize);   // a quote, no books or trades
+    EXPECT_FALSE(link.client.HasLog("Can't get CMsgSymbolData"));
 }

@@ -91,7 +91,7 @@ public:
 
     // --- for the tests ---
     // Checked at every report and every few milliseconds (some conditions are the thread's own state).
-    bool WaitFor(const std::function<bool()>& pred, int milliseconds = 10000)
+    bool WaitFor(const std::function<bool()>& pred, int milliseconds = 30000)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         std::unique_lock<std::mutex> lock(mutex);

@@ -21,8 +21,10 @@ CHttpClient ShortTimeouts()
 {
     CHttpClient::Options options;
     options.userAgent = "Corvantis Pro.exe";
-    options.connectTimeoutMs = 2000;
-    options.readTimeoutMs = 2000;
+    // Short next to the defaults, yet roomy for a loaded machine: the cases that expect a timeout set
+    // their own.
+    options.connectTimeoutMs = 10000;
+    options.readTimeoutMs = 10000;
     options.pollIntervalMs = 20;
     return CHttpClient(options);
 }
@@ -226,7 +228,7 @@ TEST(HttpClientTest, StopsOnCancelSinkRefusalAndSizeLimit)
 TEST(HttpClientTest, TimeoutsAndConnectionFailures)
 {
     CHttpClient client = ShortTimeouts();
-    client.GetOptions().readTimeoutMs = 1000;  // generous enough for a loaded machine to send the head
+    client.GetOptions().readTimeoutMs = 3000;  // generous enough for a loaded machine to send the head
     {
         CTestHttpServer server;
         server.Route("/silent", TestHttpReply{"", 0, true});
