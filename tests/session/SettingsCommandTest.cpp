@@ -6,6 +6,8 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/ModalService.h"
+#include "session/CMainDlg.h"
+#include "session/SessionTime.h"
 #include "settings/pages/CSettingsSheet.h"
 
 using namespace sessiontest;
@@ -136,4 +138,26 @@ TEST_F(SettingsCommandTest, OkSavesTheProfileItCameFromAndRefreshesTheWindows)
     EXPECT_EQ(saved.logDirectory, "C:\\Elsewhere");
     EXPECT_FALSE(fs::exists(m_folder.Program() / "Profile.ini"));
     EXPECT_EQ(m_window->refreshes, 1);
+}
+
+TEST(MainWindowSettingsCommand, TheMenuCommandOpensTheSheetOverTheMainWindow)
+{
+    EnsureUiApplication();
+    ProgramFolder folder;
+    folder.WriteProfile(folder.Program());
+    SheetAnswerer answers;
+    CWnd* parent = nullptr;
+    CDialog::SetModalHook([&](CDialog& dialog) {
+        if (dynamic_cast<CSettingsSheet*>(&dialog))
+            parent = dialog.GetParent();
+    });
+    WINDOW_SETTINGS settings;
+    settings.windowId = kMainWindowId;
+    CMainDlg main(settings);
+    ASSERT_TRUE(main.Create());
+    ASSERT_NE(main.GetSession(), nullptr);
+    main.SendMessage(WM_COMMAND, CMainDlg::kSettingsCommand, 0);
+    EXPECT_EQ(answers.sheetCaptions, std::vector<std::string>{"Settings"});
+    EXPECT_EQ(parent, &main);
+    main.DestroyWindow();
 }
