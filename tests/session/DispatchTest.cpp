@@ -296,10 +296,17 @@ TEST_F(DispatchTest, WindowsOpenAndCloseWhileFourThreadsDispatch)
                 Receive(execution, CONNECTION_ORDER);
             }
         });
-    // The interface thread opens, subscribes and closes windows meanwhile.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    // The interface thread opens, subscribes and closes windows meanwhile: for 400 ms and until both
+    // sides have done enough, however slow a loaded machine is (given up after 30 s).
+    const auto start = std::chrono::steady_clock::now();
     int rounds = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    auto busy = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now > start + std::chrono::seconds(30))
+            return false;
+        return now < start + std::chrono::milliseconds(400) || rounds <= 10 || fed.load() <= 100;
+    };
+    while (busy()) {
         WINDOW_SETTINGS s;
         s.windowId = WT_TIME_SALES;
         ASSERT_TRUE(m_client->CreateDialog(s, TRUE));
@@ -314,11 +321,10 @@ TEST_F(DispatchTest, WindowsOpenAndCloseWhileFourThreadsDispatch)
     stop.store(true);
     for (std::thread& t : feeders)
         t.join();
-    UiThread::Pump(50);
+    EXPECT_TRUE(WaitFor([&] { return m_client->GetOpenWindowCount() == 0; }));
     EXPECT_GT(rounds, 10);
     EXPECT_GT(fed.load(), 100u);
     EXPECT_EQ(CWatchWindow::lateMessages.load(), 0);
-    EXPECT_EQ(m_client->GetOpenWindowCount(), 0u);
     RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
         return new CTestWindow(c, s, arg);
     });
