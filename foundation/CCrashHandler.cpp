@@ -374,20 +374,43 @@ const char* CCrashHandler::CodeName(uint32_t code)
     return nullptr;
 }
 
+namespace {
+
+// A thread's alternate signal stack, switched off and freed when the thread ends, so worker pools that
+// come and go (multicast is switched on at every connect) do not leak a stack per thread.
+struct ThreadAltStack {
+    void* memory = nullptr;
+    ~ThreadAltStack()
+    {
+        if (!memory)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+        std::free(memory);
+    }
+};
+
+thread_local ThreadAltStack t_altStack;
+
+}  // namespace
+
 void CCrashHandler::InstallForThread()
 {
     stack_t current{};
     if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) && current.ss_sp)
         return;
-    // Owned by the thread for its whole life; a thread's alternate stack is never given back.
     stack_t st{};
     st.ss_sp = std::malloc(kAltStackSize);
     if (!st.ss_sp)
         return;
     st.ss_size = kAltStackSize;
     st.ss_flags = 0;
-    if (::sigaltstack(&st, nullptr) != 0)
+    if (::sigaltstack(&st, nullptr) != 0) {
         std::free(st.ss_sp);
+        return;
+    }
+    t_altStack.memory = st.ss_sp;
 }
 
 bool CCrashHandler::Install(const std::string& folder)

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,4 +146,23 @@ TEST(CrashHandler, CodeNamesAndSignalCodes)
     EXPECT_EQ(CCrashHandler::CodeName(0xC0000409u), nullptr);
     EXPECT_EQ(CCrashHandler::CodeForSignal(SIGBUS, BUS_ADRALN), 0x80000002u);
     EXPECT_EQ(CCrashHandler::CodeForSignal(SIGFPE, FPE_FLTDIV), 0xC000008Eu);
+}
+
+TEST(CrashHandler, WorkerThreadsGetASignalStackThatEndsWithThem)
+{
+    // Pools of workers come and go at every connect; each worker gets a stack of its own.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::thread> workers;
+        std::vector<int> enabled(4, 0);
+        for (int i = 0; i < 4; ++i)
+            workers.emplace_back([&enabled, i] {
+                CCrashHandler::InstallForThread();
+                CCrashHandler::InstallForThread();  // a second call keeps the first stack
+                stack_t current{};
+                enabled[i] = ::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE);
+            });
+        for (auto& w : workers)
+            w.join();
+        EXPECT_EQ(enabled, std::vector<int>(4, 1));
+    }
 }
