@@ -272,14 +272,16 @@ void Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
     std::string tag;
     if (rememberTag)
         tag = std::string(FieldText(order->waveId));
+    // Counted as sent before the hand-over: a fill can come back before SendMsg returns.
+    const int sentBefore = ordersSent.exchange(1);
     if (!SendMsg(MakeMessagePtr(order.release()), 0)) {
+        ordersSent.store(sentBefore);
         if (rememberTag) {
             std::lock_guard<std::mutex> lock(orderStateLock);
             lastOrderTag.clear();
         }
         return;
     }
-    ordersSent.store(1);
     if (rememberTag) {
         std::lock_guard<std::mutex> lock(orderStateLock);
         lastOrderTag = tag;
@@ -349,8 +351,9 @@ void Client::SendSmartOrder(std::unique_ptr<CMsgOrder> order)
     LogLevel1("SendSmartOrder", *order);
     if (order->timeInForce == kDay && settings->layout.trading.sendDayOrdersExtended)
         order->timeInForce = kGtx;
-    if (SendMsg(MakeMessagePtr(order.release()), 0))
-        ordersSent.store(1);
+    const int sentBefore = ordersSent.exchange(1);
+    if (!SendMsg(MakeMessagePtr(order.release()), 0))
+        ordersSent.store(sentBefore);
 }
 
 void Client::OnSmartOrderStatus(const CMsgOrder& message)

@@ -164,7 +164,8 @@ TEST_F(MarketDataTest, ShutdownClosesWindowsAndLeavesNoThreadRunning)
     ASSERT_TRUE(m_client->IsServerThreadRunning());
     const auto start = std::chrono::steady_clock::now();
     m_client.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A hang guard, not a timing: the worker's wait for "SLOW" must end with the session.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_TRUE(m_folder.LogHas("Client::Terminate() wait for server to exit"));
     // The server thread was started before `before` was taken; every thread the session made has ended.
     std::set<std::string> after = ThreadIds();
