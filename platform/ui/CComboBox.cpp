@@ -1,5 +1,6 @@
 #include "platform/ui/CComboBox.h"
 
+#include "platform/ui/ItemTexts.h"
 #include "platform/ui/QtText.h"
 
 #include <QAbstractItemView>
@@ -9,13 +10,6 @@
 #include <mutex>
 
 namespace {
-std::string Lower(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 constexpr UINT CB_GETCURSEL = 0x0147;
 constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr UINT CB_GETCOUNT = 0x0146;
@@ -158,12 +152,8 @@ int CComboBox::AddString(const std::string& text)
     {
         std::lock_guard lock(StateLock());
         index = static_cast<int>(m_items.size());
-        if (Sorted()) {
-            const std::string key = Lower(text);
-            index = 0;
-            while (index < static_cast<int>(m_items.size()) && Lower(m_items[static_cast<std::size_t>(index)].text) <= key)
-                ++index;
-        }
+        if (Sorted())
+            index = ItemTexts::SortedIndex(m_items, text);
         index = InsertLocked(index, text);
     }
     ScheduleSync();
@@ -293,27 +283,15 @@ int CComboBox::GetCurSel() const
 int CComboBox::FindString(int startAfter, const std::string& prefix) const
 {
     std::lock_guard lock(StateLock());
-    const int n = static_cast<int>(m_items.size());
-    const std::string key = Lower(prefix);
-    for (int k = 1; k <= n; ++k) {
-        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
-        if (Lower(m_items[static_cast<std::size_t>(i)].text).compare(0, key.size(), key) == 0)
-            return i;
-    }
-    return CB_ERR;
+    const int i = ItemTexts::Find(m_items, startAfter, prefix, false);
+    return i < 0 ? CB_ERR : i;
 }
 
 int CComboBox::FindStringExact(int startAfter, const std::string& text) const
 {
     std::lock_guard lock(StateLock());
-    const int n = static_cast<int>(m_items.size());
-    const std::string key = Lower(text);
-    for (int k = 1; k <= n; ++k) {
-        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
-        if (Lower(m_items[static_cast<std::size_t>(i)].text) == key)
-            return i;
-    }
-    return CB_ERR;
+    const int i = ItemTexts::Find(m_items, startAfter, text, true);
+    return i < 0 ? CB_ERR : i;
 }
 
 int CComboBox::SelectString(int startAfter, const std::string& prefix)

@@ -1,21 +1,12 @@
 #include "platform/ui/CListBox.h"
 
+#include "platform/ui/ItemTexts.h"
 #include "platform/ui/QtText.h"
 
 #include <QListWidget>
 #include <QScrollBar>
 
 #include <mutex>
-
-namespace {
-std::string Lower(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-}  // namespace
 
 bool CListBox::Multi() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
@@ -126,12 +117,8 @@ int CListBox::AddString(const std::string& text)
     {
         std::lock_guard lock(StateLock());
         index = static_cast<int>(m_items.size());
-        if (GetStyle() & LBS_SORT) {
-            const std::string key = Lower(text);
-            index = 0;
-            while (index < static_cast<int>(m_items.size()) && Lower(m_items[static_cast<std::size_t>(index)].text) <= key)
-                ++index;
-        }
+        if (GetStyle() & LBS_SORT)
+            index = ItemTexts::SortedIndex(m_items, text);
         index = InsertLocked(index, text);
     }
     ScheduleSync();
@@ -292,27 +279,15 @@ std::vector<int> CListBox::GetSelItems() const
 int CListBox::FindString(int startAfter, const std::string& prefix) const
 {
     std::lock_guard lock(StateLock());
-    const int n = static_cast<int>(m_items.size());
-    const std::string key = Lower(prefix);
-    for (int k = 1; k <= n; ++k) {
-        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
-        if (Lower(m_items[static_cast<std::size_t>(i)].text).compare(0, key.size(), key) == 0)
-            return i;
-    }
-    return LB_ERR;
+    const int i = ItemTexts::Find(m_items, startAfter, prefix, false);
+    return i < 0 ? LB_ERR : i;
 }
 
 int CListBox::FindStringExact(int startAfter, const std::string& text) const
 {
     std::lock_guard lock(StateLock());
-    const int n = static_cast<int>(m_items.size());
-    const std::string key = Lower(text);
-    for (int k = 1; k <= n; ++k) {
-        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
-        if (Lower(m_items[static_cast<std::size_t>(i)].text) == key)
-            return i;
-    }
-    return LB_ERR;
+    const int i = ItemTexts::Find(m_items, startAfter, text, true);
+    return i < 0 ? LB_ERR : i;
 }
 
 int CListBox::SelectString(int startAfter, const std::string& prefix)
