@@ -1,4 +1,5 @@
 #include "controls/CFastList.h"
+#include "controls/ListCommon.h"
 
 #include "controls/model/ListLayout.h"
 #include "platform/core/VirtualKeys.h"
@@ -307,18 +308,9 @@ void CFastList::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 
 BOOL CFastList::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message != WM_KEYDOWN)
-        return CWnd::PreTranslateMessage(msg);
     UINT code;
-    switch (static_cast<int>(msg->wParam)) {
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_HOME: code = SB_TOP; break;
-    case VK_END: code = SB_BOTTOM; break;
-    case VK_UP: code = SB_LINEUP; break;
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: return CWnd::PreTranslateMessage(msg);
-    }
+    if (msg->message != WM_KEYDOWN || !ListScrollCodeForKey(static_cast<int>(msg->wParam), &code))
+        return CWnd::PreTranslateMessage(msg);
     if (m_pScrollBar)
         ScrollTo(code, m_pScrollBar->GetScrollPos());
     return TRUE;
@@ -410,20 +402,7 @@ void CFastList::OnLButtonDblClk(UINT flags, POINT point)
 
 void CFastList::OnContextMenu(CWnd*, POINT point)
 {
-    if (m_nMenuID == 0)
-        return;
-    CMenu menu;
-    if (!menu.LoadMenu(m_nMenuID))
-        return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup)
-        return;
-    if (point.x == -1 && point.y == -1) {
-        RECT r;
-        GetWindowRect(&r);
-        point = r.TopLeft();
-    }
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    TrackListContextMenu(this, m_nMenuID, point);
 }
 
 int CFastList::CompareItems(void*, void*, int) { return 0; }

@@ -1,4 +1,5 @@
 #include "controls/CQuickList.h"
+#include "controls/ListCommon.h"
 
 #include "controls/model/ListLayout.h"
 #include "platform/core/VirtualKeys.h"
@@ -525,22 +526,12 @@ void CQuickList::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 
 BOOL CQuickList::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN) {
-        UINT code;
-        switch (static_cast<int>(msg->wParam)) {
-        case VK_PRIOR: code = SB_PAGEUP; break;
-        case VK_NEXT: code = SB_PAGEDOWN; break;
-        case VK_END: code = SB_BOTTOM; break;
-        case VK_HOME: code = SB_TOP; break;
-        case VK_UP: code = SB_LINEUP; break;
-        case VK_DOWN: code = SB_LINEDOWN; break;
-        default: return CWnd::PreTranslateMessage(msg);
-        }
-        if (m_pScrollBar)
-            ScrollTo(code, m_pScrollBar->GetScrollPos());
-        return TRUE;
-    }
-    return CWnd::PreTranslateMessage(msg);
+    UINT code;
+    if (msg->message != WM_KEYDOWN || !ListScrollCodeForKey(static_cast<int>(msg->wParam), &code))
+        return CWnd::PreTranslateMessage(msg);
+    if (m_pScrollBar)
+        ScrollTo(code, m_pScrollBar->GetScrollPos());
+    return TRUE;
 }
 
 void CQuickList::OnLButtonDown(UINT flags, POINT point)
@@ -607,20 +598,7 @@ void CQuickList::HandleClick(POINT point, int type)
 
 void CQuickList::OnContextMenu(CWnd*, POINT point)
 {
-    if (m_nMenuID == 0)
-        return;
-    CMenu menu;
-    if (!menu.LoadMenu(m_nMenuID))
-        return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup)
-        return;
-    if (point.x == -1 && point.y == -1) {
-        RECT r;
-        GetWindowRect(&r);
-        point = r.TopLeft();
-    }
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    TrackListContextMenu(this, m_nMenuID, point);
 }
 
 // --- the derived list's defaults ---
