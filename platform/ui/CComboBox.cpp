@@ -213,9 +213,10 @@ int CComboBox::GetCount() const
 int CComboBox::GetLBText(int index, std::string& text) const
 {
     std::lock_guard lock(StateLock());
-    if (index < 0 || index >= static_cast<int>(m_items.size()))
+    const Item* item = ItemTexts::At(m_items, index);
+    if (!item)
         return CB_ERR;
-    text = m_items[static_cast<std::size_t>(index)].text;
+    text = item->text;
     return static_cast<int>(text.size());
 }
 
@@ -235,18 +236,18 @@ int CComboBox::GetLBTextLen(int index) const
 int CComboBox::SetItemData(int index, std::uintptr_t data)
 {
     std::lock_guard lock(StateLock());
-    if (index < 0 || index >= static_cast<int>(m_items.size()))
+    Item* item = ItemTexts::At(m_items, index);
+    if (!item)
         return CB_ERR;
-    m_items[static_cast<std::size_t>(index)].data = data;
+    item->data = data;
     return 0;
 }
 
 std::uintptr_t CComboBox::GetItemData(int index) const
 {
     std::lock_guard lock(StateLock());
-    if (index < 0 || index >= static_cast<int>(m_items.size()))
-        return static_cast<std::uintptr_t>(CB_ERR);
-    return m_items[static_cast<std::size_t>(index)].data;
+    const Item* item = ItemTexts::At(m_items, index);
+    return item ? item->data : static_cast<std::uintptr_t>(CB_ERR);
 }
 
 void* CComboBox::GetItemDataPtr(int index) const

@@ -176,9 +176,10 @@ int CListBox::GetCount() const
 int CListBox::GetText(int index, std::string& text) const
 {
     std::lock_guard lock(StateLock());
-    if (index < 0 || index >= static_cast<int>(m_items.size()))
+    const Item* item = ItemTexts::At(m_items, index);
+    if (!item)
         return LB_ERR;
-    text = m_items[static_cast<std::size_t>(index)].text;
+    text = item->text;
     return static_cast<int>(text.size());
 }
 
@@ -198,18 +199,18 @@ int CListBox::GetTextLen(int index) const
 int CListBox::SetItemData(int index, std::uintptr_t data)
 {
     std::lock_guard lock(StateLock());
-    if (index < 0 || index >= static_cast<int>(m_items.size()))
+    Item* item = ItemTexts::At(m_items, index);
+    if (!item)
         return LB_ERR;
-    m_items[static_cast<std::size_t>(index)].data = data;
+    item->data = data;
     return 0;
 }
 
 std::uintptr_t CListBox::GetItemData(int index) const
 {
     std::lock_guard lock(StateLock());
-    if (index < 0 || index >= static_cast<int>(m_items.size()))
-        return static_cast<std::uintptr_t>(LB_ERR);
-    return m_items[static_cast<std::size_t>(index)].data;
+    const Item* item = ItemTexts::At(m_items, index);
+    return item ? item->data : static_cast<std::uintptr_t>(LB_ERR);
 }
 
 void* CListBox::GetItemDataPtr(int index) const

@@ -1,5 +1,5 @@
 #pragma once
-// Text searches shared by the list box and the combo box over their item vectors (items with a `text`
+// Item lookups and text searches shared by the list box and the combo box over their item vectors (items with a `text`
 // member). Comparisons ignore case, as the controls' finds and sorted inserts do.
 
 #include <cctype>
@@ -14,6 +14,13 @@ inline std::string Lower(const std::string& s)
     for (char& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// The item at index, or null when the index is outside the items.
+template <class Items>
+auto* At(Items& items, int index)
+{
+    return index < 0 || index >= static_cast<int>(items.size()) ? nullptr : &items[static_cast<std::size_t>(index)];
 }
 
 // The index of the first item after startAfter (wrapping round; -1 searches from the top) whose text
