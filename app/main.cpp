@@ -3,6 +3,7 @@
 
 #include "platform/ui/ModalService.h"
 #include "session/CPrymexProApp.h"
+#include "windows/RegisterAllWindows.h"
 
 #include <QApplication>
 
@@ -15,5 +16,6 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Corvantis Pro");
     SetApplicationTitle("Corvantis Pro");
+    RegisterAllWindows();
     return RunWorkstation(argc, argv);
 }
