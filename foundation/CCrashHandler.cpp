@@ -51,12 +51,16 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 constexpr size_t kAltStackSize = 64 * 1024;
 
 std::mutex g_installLock;
-CLog* g_log = nullptr;            // keeps the crash log's file named and created; never freed
-std::atomic<int> g_fd{-1};        // the crash log, appended to by the handler
+// The places a report is written to, first to last: the crash log in the trader's log folder once the
+// session knows it, then the one opened at start (the data root). A report that cannot be written whole
+// in one place is written again in the next, and finally to standard error.
+constexpr int kPlaces = 2;
+std::atomic<int> g_fds[kPlaces] = {-1, -1};
+CLog* g_logs[kPlaces] = {};       // keep each crash log's file named and created; never freed
+std::string g_paths[kPlaces];
 std::atomic<bool> g_installed{false};
 std::atomic<int> g_inHandler{0};
 long g_utcOffset = 0;             // seconds east of UTC at installation, for the report's time stamp
-std::string g_logPath;
 
 // ---- async-signal-safe writing: fixed buffer, no allocation, no locks ----
 
@@ -65,14 +69,17 @@ struct Out {
     int fd;
     char buf[1024];
     size_t len = 0;
+    bool failed = false;   // some bytes did not reach the file
 
     void Flush()
     {
         size_t off = 0;
         while (off < len) {
             ssize_t n = ::write(fd, buf + off, len - off);
-            if (n <= 0)
+            if (n <= 0) {
+                failed = true;
                 break;
+            }
             off += static_cast<size_t>(n);
         }
         len = 0;
@@ -292,15 +299,10 @@ uint64_t InstructionAddress(const siginfo_t* info, void* context)
     return reinterpret_cast<uint64_t>(info ? info->si_addr : nullptr);
 }
 
-void OnFault(int signal, siginfo_t* info, void* context)
+// One whole report into one file; false when some of it could not be written there.
+bool WriteReport(int fd, int signal, siginfo_t* info, void* context)
 {
-    // A second thread that faults while the first writes waits for the process to end.
-    if (g_inHandler.exchange(1) != 0) {
-        for (;;)
-            ::pause();
-    }
-    int fd = g_fd.load();
-    Out out(fd >= 0 ? fd : 2);
+    Out out(fd);
     Stamp(out);
     out.Text("//=====================================================\n");
     const uint32_t code = CCrashHandler::CodeForSignal(signal, info ? info->si_code : 0);
@@ -323,9 +325,28 @@ void OnFault(int signal, siginfo_t* info, void* context)
     ::backtrace_symbols_fd(frames, count, out.fd);
     WriteModules(out);
     out.Flush();
-    if (fd >= 0)
+    if (fd != 2)
         ::fsync(fd);
+    return !out.failed;
+}
 
+void OnFault(int signal, siginfo_t* info, void* context)
+{
+    // A second thread that faults while the first writes waits for the process to end.
+    if (g_inHandler.exchange(1) != 0) {
+        for (;;)
+            ::pause();
+    }
+    bool written = false;
+    for (int place = 0; place < kPlaces && !written; ++place) {
+        const int fd = g_fds[place].load();
+        if (fd >= 0)
+            written = WriteReport(fd, signal, info, context);
+    }
+    if (!written)
+        WriteReport(2, signal, info, context);
+
+    // End the process with the signal itself, so whoever waits for it sees how it ended.
     // End the process with the signal itself, so whoever waits for it sees how it ended.
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -337,6 +358,29 @@ void OnFault(int signal, siginfo_t* info, void* context)
     ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
     ::raise(signal);
     ::_exit(128 + signal);
+}
+
+// Opens the crash log of a place in a stored-form folder; false (the place unchanged) when it can't.
+// Called under g_installLock.
+bool OpenPlace(int place, const std::string& folder)
+{
+    auto* log = new CLog(0);
+    if (!log->Open(folder, "CorvantisCrash", 1, "log")) {
+        delete log;
+        return false;
+    }
+    const std::string path = log->GetFilePath();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        delete log;
+        return false;
+    }
+    const int previous = g_fds[place].exchange(fd);
+    if (previous >= 0)
+        ::close(previous);
+    g_logs[place] = log;   // the previous one stays allocated: a fault may be reading its place now
+    g_paths[place] = path;
+    return true;
 }
 
 }  // namespace
@@ -434,26 +478,25 @@ bool CCrashHandler::Install(const std::string& folder)
             ::sigaction(s, &sa, nullptr);
         g_installed.store(true);
     }
-    if (g_fd.load() >= 0)
+    if (g_fds[kPlaces - 1].load() >= 0)
         return true;
-    if (!g_log)
-        g_log = new CLog(0);
-    // "//" is the program's own folder.
-    const std::string where = folder.empty() ? std::string("//") : folder;
-    if (!g_log->Open(where, "CorvantisCrash", 1, "log"))
-        return false;
-    g_logPath = g_log->GetFilePath();
-    int fd = ::open(g_logPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    g_fd.store(fd);
-    return true;
+    // The first place until the session names the trader's log folder; the data root when no folder is given.
+    return OpenPlace(kPlaces - 1, folder.empty() ? std::string("C:\\") : folder);
+}
+
+bool CCrashHandler::UseFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(g_installLock);
+    return OpenPlace(0, folder);
 }
 
 std::string CCrashHandler::LogPath()
 {
     std::lock_guard<std::mutex> lock(g_installLock);
-    return g_fd.load() >= 0 ? g_logPath : std::string();
+    for (int place = 0; place < kPlaces; ++place)
+        if (g_fds[place].load() >= 0)
+            return g_paths[place];
+    return std::string();
 }
 
 bool InitCrashHandler()

@@ -18,11 +18,16 @@
 
 class CCrashHandler {
 public:
-    // Opens the crash log in the stored-form folder (empty: the program's folder) and installs the
-    // handlers for the process, with an alternate stack for the calling thread. A second call keeps
-    // the log already open and only gives the calling thread its alternate stack. False when the log
-    // cannot be opened (the handlers are installed anyway and report to standard error).
+    // Opens the crash log in the stored-form folder (empty: the data root, never the program's folder,
+    // which a normal user may not write) and installs the handlers for the process, with an alternate
+    // stack for the calling thread. A second call keeps the log already open and only gives the calling
+    // thread its alternate stack. False when the log cannot be opened (the handlers are installed anyway
+    // and report to standard error).
     static bool Install(const std::string& folder = std::string());
+    // Makes the crash log in this stored-form folder (the trader's log folder) the first place a report
+    // goes; the one opened by Install stays the next place, used when the first can't take the report.
+    // False, with nothing changed, when the log can't be opened there.
+    static bool UseFolder(const std::string& folder);
     // Gives the calling thread an alternate signal stack (so a stack overflow is reported too).
     static void InstallForThread();
     // Real path of the crash log file (empty before a successful Install).
@@ -34,5 +39,5 @@ public:
     static const char* CodeName(uint32_t code);
 };
 
-// The start-up's first call: CCrashHandler::Install for the program's folder.
+// The start-up's first call: CCrashHandler::Install for the data root.
 bool InitCrashHandler();

@@ -1,10 +1,12 @@
 #include "protocol/CMessageBuffer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "protocol/CMsgCustomOrder.h"
 #include "protocol/CMsgSymbolData.h"
+#include "protocol/MessagePtr.h"
 
 void ReleaseDecodedMessage(CMessage* message, const char* frame) {
     if (message == nullptr || reinterpret_cast<const char*>(message) == frame) return;
@@ -12,6 +14,37 @@ void ReleaseDecodedMessage(CMessage* message, const char* frame) {
         delete static_cast<CMsgSymbolData*>(message);
     else if (message->type == M_CUSTOM_ORDER)
         delete static_cast<CMsgCustomOrder*>(static_cast<CMsgOrder*>(message));
+}
+
+bool IsDecodedType(int32_t type) { return type == M_SYMBOL_DATA || type == M_CUSTOM_ORDER; }
+
+std::size_t MessageBytes(const CMessage* message) {
+    if (message == nullptr) return 0;
+    if (message->type == M_SYMBOL_DATA) return sizeof(CMsgSymbolData);
+    if (message->type == M_CUSTOM_ORDER) return sizeof(CMsgOrder);
+    return message->size < kMessageHeaderSize ? static_cast<std::size_t>(kMessageHeaderSize)
+                                              : static_cast<std::size_t>(message->size);
+}
+
+MessagePtr CopyMessage(const CMessage* message) {
+    if (message == nullptr) return MessagePtr(nullptr, [](CMessage*) {});
+    if (message->type == M_SYMBOL_DATA) {
+        auto* copy = new CMsgSymbolData();
+        copy->CopyFrom(*static_cast<const CMsgSymbolData*>(message));
+        return MakeMessagePtr(copy);
+    }
+    if (message->type == M_CUSTOM_ORDER) {
+        const auto* order = static_cast<const CMsgCustomOrder*>(static_cast<const CMsgOrder*>(message));
+        auto* copy = new CMsgCustomOrder(*order);
+        return MessagePtr(static_cast<CMsgOrder*>(copy),
+                          [](CMessage* m) { delete static_cast<CMsgCustomOrder*>(static_cast<CMsgOrder*>(m)); });
+    }
+    if (message->size < kMessageHeaderSize) return MessagePtr(nullptr, [](CMessage*) {});
+    const auto size = static_cast<std::size_t>(message->size);
+    auto* bytes = new uint8_t[size];
+    std::memcpy(bytes, message, size);
+    return MessagePtr(reinterpret_cast<CMessage*>(bytes),
+                      [](CMessage* m) { delete[] reinterpret_cast<uint8_t*>(m); });
 }
 
 CMessage* CMessageBuffer::GetFromBuffer(char* frame, int32_t size) {

@@ -4,6 +4,7 @@
 // symbol snapshot (102) and the custom order (225) have a serialised form; every other record travels
 // as its own bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,15 @@
 // Deletes a message handed out by CMessageBuffer::GetFromBuffer: a decoded 102 or 225 object is
 // destroyed as what it is, a frame is left alone (it lives in the receive buffer).
 void ReleaseDecodedMessage(CMessage* message, const char* frame);
+
+// A decoded 102 or 225 is an object, not a byte range: its size word keeps the length of the frame it
+// came from (what the byte meters count), which says nothing of the object's extent. Whoever copies a
+// received message uses CopyMessage (MessagePtr.h) or PackToBuffer; whoever reads its bytes reads
+// MessageBytes(message) of them, never size bytes.
+bool IsDecodedType(int32_t type);
+// The bytes at the message's address that belong to its record: the decoded object's record part for
+// 102 and 225, the size word (at least the header) for a frame.
+std::size_t MessageBytes(const CMessage* message);
 
 class CMessageBuffer {
 public:

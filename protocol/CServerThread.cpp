@@ -29,15 +29,6 @@ std::string StreamText(const std::string& symbol, int level)
     return text + symbol;
 }
 
-MessagePtr CopyMessage(const CMessage* message)
-{
-    size_t size = static_cast<size_t>(message->size);
-    auto* bytes = new uint8_t[size];
-    std::memcpy(bytes, message, size);
-    return MessagePtr(reinterpret_cast<CMessage*>(bytes),
-                      [](CMessage* m) { delete[] reinterpret_cast<uint8_t*>(m); });
-}
-
 CServerThread::CServerThread(IServerClient* owner) : m_owner(owner)
 {
     m_level1Groups.reserve(9901);

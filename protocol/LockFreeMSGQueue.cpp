@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "protocol/CMessageBuffer.h"
 #include "protocol/CMsgSymbolData.h"
 
 LockFreeMSGQueue::~LockFreeMSGQueue()
@@ -36,6 +37,19 @@ LOCKFREE_MSG_NODE* LockFreeMSGQueue::MakeNode(const CMessage* message, uint32_t 
             return nullptr;
         }
         node->length = static_cast<uint32_t>(written);
+    } else if (message->type == M_CUSTOM_ORDER) {
+        // A decoded custom order is an object: it travels in its packed form.
+        CMessageBuffer codec;
+        int32_t length = 0;
+        std::unique_ptr<char[]> packed = codec.Pack(message, &length);
+        if (!packed || length <= 0)
+            return nullptr;
+        auto* memory = static_cast<uint8_t*>(::operator new(headerSize + static_cast<size_t>(length), std::nothrow));
+        if (memory == nullptr)
+            return nullptr;
+        std::memcpy(memory + headerSize, packed.get(), static_cast<size_t>(length));
+        node = reinterpret_cast<LOCKFREE_MSG_NODE*>(memory);
+        node->length = static_cast<uint32_t>(length);
     } else {
         if (message->size < kMessageHeaderSize)
             return nullptr;

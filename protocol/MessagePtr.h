@@ -17,5 +17,7 @@ MessagePtr MakeMessagePtr(T* record)
     return MessagePtr(record, [](CMessage* m) { delete static_cast<T*>(m); });
 }
 
-// A heap copy of the first size-word bytes of a received frame (the frame itself lives in a socket buffer).
+// An owned copy of a received message (the frame itself lives in a socket buffer): a decoded 102 or 225
+// is copied as the object it is, any other record as its size-word bytes. Null for a record shorter
+// than its header.
 MessagePtr CopyMessage(const CMessage* message);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/CCrashHandler.h"
 #include "foundation/CAutoUpgrade.h"
 #include "foundation/CCpuUsage.h"
 #include "foundation/LogHelpers.h"
@@ -174,6 +175,8 @@ bool Client::Init()
         messageLog.reset();
         return false;
     }
+    // Crash reports go beside the trader's logs from now on (the data root's log stays the next place).
+    CCrashHandler::UseFolder(settings->logDirectory);
     WriteLog("============== Started ==============   <-- to Server,  --> from Server   ============================");
     if (!note.empty())
         WriteLog(note);

@@ -9,8 +9,10 @@
 struct PROFILE_SETTINGS;
 
 // Puts the defaults into the block, then takes every key the file holds. False (with the reason)
-// when the file cannot be read; the block then holds the defaults.
-bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason = nullptr);
+// when the file cannot be read, or when it holds nothing of a profile (no section or key the profile
+// knows: a damaged or foreign file; *notAProfile is then set); the block then holds the defaults.
+bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason = nullptr,
+                 bool* notAProfile = nullptr);
 
 // Writes every setting. With makeBackup, a path ending in ".ini" first has its old file copied to
 // the same name ending in ".bak". The new file replaces the old one only once it is complete: a

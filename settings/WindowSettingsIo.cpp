@@ -162,7 +162,7 @@ bool LoadWindowSettings(const CIniStore& store, std::string_view prefix, WINDOW_
         }
         return true;
     }
-    for (long number = 1; number <= kMaxLayoutWindows; ++number) {
+    for (long number = 1;; ++number) {
         WINDOW_SETTINGS record;
         if (!ReadRecord(store, SectionName(prefix, "Window %02ld", number), record))
             break;

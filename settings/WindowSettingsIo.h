@@ -13,7 +13,8 @@
 class CIniStore;
 struct PROFILE_SETTINGS;
 
-// At most this many layout windows are read back (every record is written).
+// At most this many windows of a layout are opened; every record is read back and written again, so
+// the ones past it are kept.
 constexpr int kMaxLayoutWindows = 200;
 
 // Writes one section per record: numbered by position when !byId, named by window id when byId

@@ -161,8 +161,10 @@ void UiThreadAssertFailed(const char* file, int line)
 }
 #endif
 
-// LeakSanitizer: fontconfig keeps caches for the life of the process; they are not ours to free.
+// LeakSanitizer: fontconfig keeps caches for the life of the process, and libdbus (reached through Qt's
+// desktop integration under X11) keeps one small allocation to the end; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,13 +46,26 @@ enum class Fault { NullWrite, IntegerDivide, Trap };
 
 // Runs one fault in a child process; returns the child's wait status (or -1 when it did not end
 // within the bound, in which case it is killed).
-int RunChild(const std::string& folder, Fault fault)
+// With a log folder, the child also names it as the first place; 'firstFull' makes that place refuse
+// the report (its file is already past the size the child may write).
+int RunChild(const std::string& folder, Fault fault, const std::string& logFolder = std::string(),
+             bool firstFull = false)
 {
     pid_t pid = ::fork();
     if (pid == 0) {
-        SetProgramFolder(folder + "/");
+        SetDataRoot(folder);
         if (!CCrashHandler::Install())
             ::_exit(3);
+        if (!logFolder.empty()) {
+            if (!CCrashHandler::UseFolder(logFolder))
+                ::_exit(4);
+            if (firstFull) {
+                std::ofstream(CCrashHandler::LogPath(), std::ios::app) << std::string(256 * 1024, 'x');
+                struct rlimit limit {128 * 1024, 128 * 1024};
+                ::signal(SIGXFSZ, SIG_IGN);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+        }
         Commit(fault);
         ::_exit(0);
     }
@@ -136,6 +150,29 @@ TEST(CrashHandler, FaultsInChildrenWriteWholeReportsAndEndWithTheirSignal)
         EXPECT_NE(report.find(fs::read_symlink("/proc/self/exe").string(), modules), std::string::npos);
     }
     fs::remove_all(folder);
+}
+
+TEST(CrashHandler, ReportsGoToTheLogFolderAndToTheNextPlaceWhenItCannotTakeThem)
+{
+    // The data root holds the first crash log; the trader's log folder is "C:\logs" under it.
+    const fs::path data = fs::temp_directory_path() / ("crash_places_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const fs::path logs = data / "logs";
+    fs::create_directories(logs);
+
+    // The trader's log folder takes the report; the data root's log gets none.
+    const int status = RunChild(data.string(), Fault::NullWrite, "C:\\logs");
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_NE(ReadCrashLog(logs.string()).find("ACCESS_VIOLATION"), std::string::npos);
+    EXPECT_EQ(ReadCrashLog(data.string()).find("ACCESS_VIOLATION"), std::string::npos);
+
+    // A log folder that can't take it: the report is written whole in the data root.
+    ASSERT_TRUE(WIFSIGNALED(RunChild(data.string(), Fault::IntegerDivide, "C:\\logs", true)));
+    const std::string fallback = ReadCrashLog(data.string());
+    EXPECT_NE(fallback.find("INT_DIVIDE_BY_ZERO"), std::string::npos);
+    EXPECT_NE(fallback.find("Modules:"), std::string::npos);
+    EXPECT_EQ(ReadCrashLog(logs.string()).find("INT_DIVIDE_BY_ZERO"), std::string::npos);
+    fs::remove_all(data);
 }
 
 TEST(CrashHandler, CodeNamesAndSignalCodes)

@@ -4,7 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <cstdlib>
+
+#include "protocol/CMessageBuffer.h"
 #include "protocol/CWebSocket.h"
+#include "protocol/MessagePtr.h"
 
 namespace {
 
@@ -17,12 +21,16 @@ protected:
     void OnSend(int) override {}
     void ProcessMessage(CMessage* message) override
     {
-        // Touch the whole frame, as a receiver would.
+        // Touch every byte of the record, as a receiver would, and copy it as the queues do.
         const volatile uint8_t* p = reinterpret_cast<const uint8_t*>(message);
         uint8_t sum = 0;
-        for (int32_t i = 0; i < message->size; ++i)
+        const std::size_t bytes = MessageBytes(message);
+        for (std::size_t i = 0; i < bytes; ++i)
             sum ^= p[i];
         (void)sum;
+        MessagePtr copy = CopyMessage(message);
+        if (!copy)
+            abort();   // the reader hands on only records at least as long as their header
     }
     void OnError(const char*, int) override {}
     void OnLog(const char*) override {}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/CMessageBuffer.h"
 #include "protocol/CWebSocket.h"
 #include "tests/protocol/LinkTestFrames.h"
 
@@ -27,7 +28,7 @@ protected:
     void ProcessMessage(CMessage* message) override
     {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(message);
-        frames.emplace_back(p, p + message->size);
+        frames.emplace_back(p, p + MessageBytes(message));
         misaligned += reinterpret_cast<uintptr_t>(p) % alignof(CMessage) != 0;
     }
     void OnError(const char* text, int code) override { errors.emplace_back(text, code); }

@@ -156,7 +156,7 @@ TEST(WindowSettingsSections, MissingOrMalformedKeysGiveTheDefaultNotThePreviousS
     EXPECT_EQ(back[1].columnSettings, layout[1].columnSettings);
 }
 
-TEST(WindowSettingsSections, LayoutEndsAtTheFirstGapAndAfterTwoHundredWindows)
+TEST(WindowSettingsSections, LayoutEndsAtTheFirstGapAndKeepsWindowsPastTwoHundred)
 {
     WINDOW_SETTINGS_ARRAY layout(3);
     CIniStore store;
@@ -183,7 +183,7 @@ TEST(WindowSettingsSections, LayoutEndsAtTheFirstGapAndAfterTwoHundredWindows)
     EXPECT_EQ(big.Sections().size(), 201u);
     EXPECT_EQ(big.Sections().count("W\\Window 100"), 1u);
     LoadWindowSettings(big, "W", back, settings, false);
-    EXPECT_EQ(back.size(), 200u);
+    EXPECT_EQ(back.size(), 201u);   // the program opens 200; the rest are kept for the next save
 }
 
 TEST(WindowSettingsSections, DefaultsByIdReadOnlyListedIdsThatHaveASection)
