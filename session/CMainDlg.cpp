@@ -143,6 +143,8 @@ BOOL CMainDlg::OnInitDialog()
         SetTimer(kTimerMain, 1000);
         SetDlgItemText(kIpEdit, settings->connection.serverAddress[0]);
         m_initialised = true;
+        for (const std::string& notice : m_pClient->GetStartNotices())
+            MessageBox(notice, std::string(), MB_OK | MB_ICONWARNING);
         return TRUE;
     }
     MessageBox("Initialization error:\n" + m_pClient->GetLastError(), "Corvantis", MB_OK | MB_ICONERROR);

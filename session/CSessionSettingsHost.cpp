@@ -14,6 +14,8 @@ CColorMap& CSessionSettingsHost::EcnColors() { return m_client.GetEcnColors(); }
 
 void CSessionSettingsHost::CloseAllDialogs() { m_client.CloseAllDialogs(); }
 
+void CSessionSettingsHost::WriteLog(const std::string& line) { m_client.WriteLog(line); }
+
 void CSessionSettingsHost::OpenDialogs() { m_client.OpenDialogs(); }
 
 void CSessionSettingsHost::RefreshQuoteWindows() { m_client.RefreshQuoteWindows(); }

@@ -16,6 +16,7 @@ public:
     CColorMap& SessionColors() override;
     CColorMap& EcnColors() override;
     void CloseAllDialogs() override;
+    void WriteLog(const std::string& line) override;
     void OpenDialogs() override;
     void RefreshQuoteWindows() override;
     // The market-maker dialogs belong to the Level 2 montage, which is not part of this program yet.

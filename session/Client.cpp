@@ -1,5 +1,6 @@
 #include "session/Client.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -90,35 +91,67 @@ bool Client::Init()
         }
     }
 
-    std::string note;
+    std::vector<std::string> notes;   // lines for the message log once it is open
+    // Loads one profile file; one that holds nothing of a profile is moved aside, never saved over.
+    auto load = [&](const std::string& path) {
+        std::string reason;
+        bool notAProfile = false;
+        if (LoadProfile(*settings, path, &reason, &notAProfile))
+            return true;
+        if (notAProfile)
+            KeepUnreadableProfile(path, notes);
+        return false;
+    };
+    // A shipped or earlier profile in the folder where it now lives wins over the program's one.
+    auto loadDefault = [&](const std::string& folderForSaves) {
+        std::error_code ec;
+        const std::string own = folderForSaves + "Profile.ini";
+        if (folderForSaves != exeDir && std::filesystem::exists(ResolveStoredFile(own), ec))
+            load(own);
+        else
+            load(defaultProfile);
+    };
+
     if (opened && !folder.empty()) {
         if (!EndsWithSeparator(folder))
             folder += '\\';
-        if (LoadProfile(*settings, folder + "Profile.ini")) {
+        std::error_code ec;
+        const bool exists = std::filesystem::is_directory(MapStoredPath(folder), ec);
+        const bool present = exists && std::filesystem::exists(ResolveStoredFile(folder + "Profile.ini"), ec);
+        const size_t noticesBefore = startNotices.size();
+        if (exists && load(folder + "Profile.ini")) {
             profileFolder = folder;
+        } else if (!exists) {
+            // The program's folder may not be writable: the profile lives in the default folder.
+            std::string fallback = kDefaultProfileFolder;
+            int error = 0;
+            if (NormalizePath(fallback, &error))
+                profileFolder = fallback;
+            const std::string text = "Wrong Path for 'Profile.ini': '" + folder +
+                                     "' (set in 'StartupProfile.ini' File: '" + startupPath +
+                                     "'). Default Path for 'Profile.ini' will be: '" + profileFolder +
+                                     "Profile.ini'.";
+            notes.push_back(text);
+            startNotices.push_back(text);
+            loadDefault(profileFolder);
         } else {
-            std::error_code ec;
-            const bool exists = std::filesystem::is_directory(MapStoredPath(folder), ec);
-            if (!exists) {
-                note = "Wrong Path for 'Profile.ini': '" + folder + "' (set in 'StartupProfile.ini' File: '" +
-                       startupPath + "'). Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path: '" +
-                       defaultProfile + "'.";
-            } else {
+            profileFolder = folder;
+            if (!present || startNotices.size() == noticesBefore) {
                 // Settings come from the program's folder; saves go to the configured folder.
-                note = "Missing 'Profile.ini' from Path: '" + folder + "' (set in 'StartupProfile.ini' File: '" +
-                       startupPath + "'). New Path for 'Profile.ini' will be: '" + folder + "'.";
-                profileFolder = folder;
+                notes.push_back("Missing 'Profile.ini' from Path: '" + folder +
+                                "' (set in 'StartupProfile.ini' File: '" + startupPath +
+                                "'). New Path for 'Profile.ini' will be: '" + folder + "'.");
+                load(defaultProfile);
             }
-            LoadProfile(*settings, defaultProfile);
         }
     } else if (opened) {
-        note = "Empty Path for 'Profile.ini' set in 'StartupProfile.ini' File: '" + startupPath +
-               "'. Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path:'" + defaultProfile + "'.";
-        LoadProfile(*settings, defaultProfile);
+        notes.push_back("Empty Path for 'Profile.ini' set in 'StartupProfile.ini' File: '" + startupPath +
+                        "'. Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path:'" + defaultProfile + "'.");
+        load(defaultProfile);
     } else {
-        note = "The 'StartupProfile.ini' File is missing from Path: '" + startupPath +
-               "'. Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path: '" + defaultProfile + "'.";
-        LoadProfile(*settings, defaultProfile);
+        notes.push_back("The 'StartupProfile.ini' File is missing from Path: '" + startupPath +
+                        "'. Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path: '" + defaultProfile + "'.");
+        load(defaultProfile);
     }
 
     profileMode = 0;
@@ -178,8 +211,8 @@ bool Client::Init()
     // Crash reports go beside the trader's logs from now on (the data root's log stays the next place).
     CCrashHandler::UseFolder(settings->logDirectory);
     WriteLog("============== Started ==============   <-- to Server,  --> from Server   ============================");
-    if (!note.empty())
-        WriteLog(note);
+    for (const std::string& line : notes)
+        WriteLog(line);
 
     perfLog = std::make_unique<CLog>(52428800);
     if (!perfLog->Open(settings->logDirectory, "CorvantisProPerformance", 1, "log")) {
@@ -194,6 +227,35 @@ bool Client::Init()
     perfLog->Write("Computer CPU (%), Corvantis CPU (%), Tot.Phys.Mem.(KB), Avail.Phys.Mem.(KB), Input TCP (Kbits/sec), "
                    "Input UDP (Kbits/sec), L1 Sub.Symb., L2 Sub.Symb.");
     return true;
+}
+
+void Client::KeepUnreadableProfile(const std::string& path, std::vector<std::string>& notes)
+{
+    const std::string real = ResolveStoredFile(path);
+    std::error_code ec;
+    if (std::filesystem::file_size(real, ec) == 0 || ec) {
+        notes.push_back("'" + path + "' is empty: Corvantis Pro started on default settings.");
+        return;
+    }
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof(stamp), "%Y-%m-%d_%H%M%S", &local);
+    const std::string kept = real + ".unreadable-" + stamp;
+    std::filesystem::rename(real, kept, ec);
+    std::string text;
+    if (!ec) {
+        text = "'" + path + "' could not be read as a profile. Corvantis Pro started on default settings; "
+               "the old file was kept as '" + kept + "'.";
+    } else {
+        // Not movable: it must not be saved over either.
+        keepProfileFile = real;
+        text = "'" + path + "' could not be read as a profile and could not be moved aside (" + ec.message() +
+               "). Corvantis Pro started on default settings and will not save over it.";
+    }
+    notes.push_back(text);
+    startNotices.push_back(text);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -72,6 +72,11 @@ public:
     // profile folders and opens the message and performance logs. False with GetLastError().
     bool Init();
     const std::string& GetLastError() const { return lastError; }
+    // What the trader must be told once the main window shows after a successful Init (a profile that
+    // did not read as one and where it was kept, a configured folder that does not exist), in order.
+    const std::vector<std::string>& GetStartNotices() const { return startNotices; }
+    // Where the profile lives when the folder named by StartupProfile.ini does not exist (stored form).
+    static constexpr const char* kDefaultProfileFolder = "C:\\Corvantis Pro\\";
 
     // ---- connection and login (interface thread) ----
     bool Connect(const std::string& password);
@@ -245,7 +250,10 @@ public:
     bool IsForcedClose() const { return forcedClose.load() != 0; }
     void EraseAllTradingData();
     bool CancelAllOrdersOnExit();
-    bool SaveSessionProfile();
+    // Saves the profile where it lives; false with the file and the reason.
+    bool SaveSessionProfile(std::string* path = nullptr, std::string* reason = nullptr);
+    // Tells the trader (message box) and the message log that a profile save failed.
+    void ReportProfileSaveFailure(const std::string& path, const std::string& reason);
     // After login: installs a newer program from the login's upgrade address when the trader agrees;
     // true when it did and the program is closing.
     bool CheckUpgrade();
@@ -460,6 +468,10 @@ private:
     int64_t sessionStart = 0;
     std::string lastError;
     std::string profileFolder;
+    std::vector<std::string> startNotices;
+    std::string keepProfileFile;   // an unreadable profile that could not be moved aside: never saved over
+    WINDOW_SETTINGS_ARRAY unopenedLayout;   // layout windows not opened this session, kept for the save
+    void KeepUnreadableProfile(const std::string& path, std::vector<std::string>& notes);
 
     // ---- subscriptions and windows ----
     using SymbolWindows = std::multimap<std::string, CBaseDlg*, std::less<>>;

@@ -32,9 +32,12 @@ void Client::RefreshQuoteWindows()
 int Client::ShowSettings()
 {
     CSessionSettingsHost host(*this);
-    const SETTINGS_COMMAND_RESULT result = RunSettingsSheet(host, mainWindow, GetProfilePath());
+    const std::string path = GetProfilePath();
+    const SETTINGS_COMMAND_RESULT result = RunSettingsSheet(host, mainWindow, path);
     if (!result.accepted)
         return 1;
+    if (!path.empty() && !result.saved)
+        ReportProfileSaveFailure(path, result.saveError);
     // Interface thread: windows are deleted only here, so the copy stays good while they refresh.
     std::vector<CBaseDlg*> windows;
     {

@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "platform/core/Paths.h"
 #include "platform/ui/ModalService.h"
 #include "session/CSessionServerThread.h"
 #include "session/CBaseDlg.h"
@@ -69,14 +70,38 @@ bool Client::CancelAllOrdersOnExit()
     return sent;
 }
 
-bool Client::SaveSessionProfile()
+bool Client::SaveSessionProfile(std::string* path, std::string* reason)
 {
-    if (!settings->connection.loadNetworkProfile)
-        return SaveProfile(*settings, profileFolder + "Profile.ini", forcedClose.load() != 0);
-    const std::string user = GetUserName();
-    if (user.empty())
+    std::string target;
+    bool backup = false;
+    if (!settings->connection.loadNetworkProfile) {
+        target = profileFolder + "Profile.ini";
+        backup = forcedClose.load() != 0;
+    } else {
+        const std::string user = GetUserName();
+        if (user.empty()) {
+            if (reason)
+                *reason = "No user name for the network profile";
+            return false;
+        }
+        target = settings->profileDirectory + "\\" + user + "\\Profile.ini";
+    }
+    if (path)
+        *path = target;
+    if (!keepProfileFile.empty() && ResolveStoredFile(target) == keepProfileFile) {
+        if (reason)
+            *reason = "The file there could not be read as a profile and is kept as it is";
         return false;
-    return SaveProfile(*settings, settings->profileDirectory + "\\" + user + "\\Profile.ini", false);
+    }
+    return SaveProfile(*settings, target, backup, reason);
+}
+
+void Client::ReportProfileSaveFailure(const std::string& path, const std::string& reason)
+{
+    WriteLog("Profile not saved to '" + path + "': " + reason);
+    MessageBox(mainWindow, "Your settings could not be saved to '" + path + "':\n" + reason +
+                               "\n\nThe file there was left as it was.",
+               std::string(), MB_OK | MB_ICONERROR);
 }
 
 void Client::ShutDownTrading()
@@ -102,8 +127,11 @@ void Client::SaveAtShutdown()
         for (const auto& [item, color] : colors)
             settings->layout.colors.SetAt(item, color);
     if (!settings->layout.trading.askSaveLayout || forcedClose.load() ||
-        MessageBox(mainWindow, "Do you want to save your layout?", std::string(), MB_YESNO | MB_ICONSTOP) == IDYES)
-        SaveSessionProfile();
+        MessageBox(mainWindow, "Do you want to save your layout?", std::string(), MB_YESNO | MB_ICONSTOP) == IDYES) {
+        std::string path, reason;
+        if (!SaveSessionProfile(&path, &reason))
+            ReportProfileSaveFailure(path, reason);
+    }
     EraseAllTradingData();
     WriteLog("Corvantis Pro closed.");
 }

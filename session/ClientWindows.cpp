@@ -12,7 +12,9 @@
 #include "session/CSessionServerThread.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
+#include "platform/ui/ModalService.h"
 #include "settings/ProfileSettings.h"
+#include "settings/WindowSettingsIo.h"
 
 namespace {
 
@@ -123,11 +125,20 @@ BOOL Client::OpenDialogs()
 {
     WriteLog("***** Open Dialogs - Start *****");
     layoutOpened.store(1);
+    size_t leftOut = 0;
     {
         CSingleLock lock(objectLock);
         const WINDOW_SETTINGS_ARRAY layout = settings->layout.windows;
+        unopenedLayout.clear();
         bool priceAlertsOpened = false;
+        size_t position = 0;
         for (const WINDOW_SETTINGS& record : layout) {
+            if (++position > static_cast<size_t>(kMaxLayoutWindows)) {
+                // Not opened, but kept: the next save writes them back.
+                unopenedLayout.push_back(record);
+                ++leftOut;
+                continue;
+            }
             if (record.windowId == WT_DISPERSION)
                 continue;
             if (record.windowId == WT_PRICE_ALERTS) {
@@ -135,10 +146,25 @@ BOOL Client::OpenDialogs()
                     continue;
                 priceAlertsOpened = true;
             }
-            CreateDialog(record, TRUE);
+            // A kind this program does not know, or can't make, keeps its section in the saved layout;
+            // a kind refused for want of an entitlement, or a second single window, is dropped.
+            const WINDOW_KIND* kind = FindWindowKind(record.windowId);
+            const bool entitled = kind && (kind->entitlement < 0 || GetEntitlement(kind->entitlement));
+            const bool single = kind && kind->singleInstance && FindDialog(record.windowId) != nullptr;
+            if (!CreateDialog(record, TRUE) && (!kind || (entitled && !single)))
+                unopenedLayout.push_back(record);
         }
     }
     LogOpenWindowCount();
+    if (leftOut > 0) {
+        char text[200];
+        std::snprintf(text, sizeof(text),
+                      "The layout holds %zu windows: the last %zu were not opened (at most %d are). They stay in "
+                      "the layout.",
+                      settings->layout.windows.size(), leftOut, kMaxLayoutWindows);
+        WriteLog(text);
+        MessageBox(mainWindow, text, std::string(), MB_OK | MB_ICONWARNING);
+    }
     WriteLog("***** Open Dialogs - End *****");
     return TRUE;
 }
@@ -181,6 +207,12 @@ void Client::CloseAllDialogs()
             w->SetSaveSettingsOnDestroy(true);
             w->DestroyWindow();
         }
+    }
+    // Windows of the layout that were not opened go back into it after the open ones.
+    if (layoutOpened.load()) {
+        CSingleLock lock(objectLock);
+        settings->layout.windows.insert(settings->layout.windows.end(), unopenedLayout.begin(), unopenedLayout.end());
+        unopenedLayout.clear();
     }
 }
 

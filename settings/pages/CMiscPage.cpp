@@ -309,8 +309,14 @@ void CMiscPage::OnSaveLayout()
     if (dialog.DoModal() != IDOK)
         return;
     m_host.CloseAllDialogs();
-    SaveProfile(m_settings, dialog.GetPathName(), false);
+    std::string reason;
+    const bool saved = SaveProfile(m_settings, dialog.GetPathName(), false, &reason);
     m_host.OpenDialogs();
+    if (!saved) {
+        m_host.WriteLog("Layout not saved to '" + dialog.GetPathName() + "': " + reason);
+        MessageBox("The layout could not be saved to '" + dialog.GetPathName() + "':\n" + reason,
+                   std::string(), MB_OK | MB_ICONERROR);
+    }
 }
 
 void CMiscPage::OnLoadLayout()

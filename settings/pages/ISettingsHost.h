@@ -4,6 +4,7 @@
 // a small fixture of their own, so the sheet runs without a live connection.
 
 #include <cstdint>
+#include <string>
 
 class CColorMap;
 class CDialog;
@@ -31,6 +32,8 @@ public:
     // once the layout has been opened), open the windows of that list, let the quote windows
     // reload their colours.
     virtual void CloseAllDialogs() = 0;
+    // A line for the message log (a failed layout save, for one).
+    virtual void WriteLog(const std::string&) {}
     virtual void OpenDialogs() = 0;
     virtual void RefreshQuoteWindows() = 0;
 

@@ -20,7 +20,7 @@ SETTINGS_COMMAND_RESULT RunSettingsSheet(ISettingsHost& host, CWnd* parent, cons
     if (sheet.DoModal() == IDOK) {
         result.accepted = true;
         if (!profilePath.empty())
-            result.saved = SaveProfile(settings, profilePath, false);
+            result.saved = SaveProfile(settings, profilePath, false, &result.saveError);
         result.commissionChanged = settings.layout.trading.commission != commission;
     } else {
         before.Restore(settings);

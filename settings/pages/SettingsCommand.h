@@ -13,6 +13,7 @@ struct SETTINGS_COMMAND_RESULT {
     bool accepted = false;           // the sheet ended with OK
     bool saved = false;              // the profile file was written
     bool commissionChanged = false;  // OK changed the "Commission" text (case counts)
+    std::string saveError;           // why the profile file could not be written (the old file is kept)
 };
 
 // 'profilePath' is the profile the block came from; empty: nothing is saved. The caller refreshes

@@ -79,8 +79,18 @@ TEST_F(StartupTest, ProfileLocationFromTheStartupFile)
         const std::string profileFolder = client.GetProfileFolder();
         if (c.savesToConfigured)
             EXPECT_EQ(profileFolder.rfind(configured.string(), 0), 0u) << profileFolder;
+        else if (c.setup == Setup::MissingFolder)
+            EXPECT_EQ(profileFolder, Client::kDefaultProfileFolder);   // never the program's folder
         else
             EXPECT_EQ(profileFolder, folder.Program().string() + "/");
+        // Only the missing folder is told to the trader at start, naming where the profile now lives.
+        if (c.setup == Setup::MissingFolder) {
+            ASSERT_EQ(client.GetStartNotices().size(), 1u);
+            EXPECT_NE(client.GetStartNotices()[0].find("Corvantis Pro\\Profile.ini"), std::string::npos)
+                << client.GetStartNotices()[0];
+        } else {
+            EXPECT_TRUE(client.GetStartNotices().empty());
+        }
         const std::string note = LineAfterBanner(folder);
         if (*c.notePrefix)
             EXPECT_EQ(note.rfind(c.notePrefix, 0), 0u) << note;

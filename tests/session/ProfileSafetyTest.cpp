@@ -1,0 +1,150 @@
+// Nothing the trader stores is lost at start or at the close: a file that is not a profile is kept
+// aside and named, windows the program does not open stay in the layout, and a save that fails says so.
+
+#include "SessionTestSupport.h"
+
+#include "platform/ui/CScriptedAnswerer.h"
+#include "settings/Profile.h"
+#include "settings/ProfileSettings.h"
+#include "settings/WindowSettingsIo.h"
+
+using namespace sessiontest;
+
+namespace {
+
+class ProfileSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureUiApplication(); }
+};
+
+// Looks through every message log under the test's folder (a profile on defaults logs elsewhere).
+bool LogContains(const ProgramFolder& folder, const std::string& text)
+{
+    for (const auto& e : fs::recursive_directory_iterator(folder.Root())) {
+        if (e.path().filename().string().rfind("CorvantisPro_", 0) != 0)
+            continue;
+        std::ifstream in(e.path());
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find(text) != std::string::npos)
+                return true;
+    }
+    return false;
+}
+
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix)
+{
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(e.path());
+    return found;
+}
+
+}  // namespace
+
+TEST_F(ProfileSafetyTest, DamagedProfilesAreKeptAsideAndNamed)
+{
+    std::string random(4096, '\0');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+    struct Case {
+        const char* what;
+        std::string content;
+        bool keptAside;      // moved aside and told to the trader
+        const char* logText; // a line of the message log
+    } cases[] = {
+        {"random bytes", random, true, "could not be read as a profile"},
+        {"empty", "", false, "is empty: Corvantis Pro started on default settings."},
+        {"only section headers", "[Connection]\r\n[Colors]\r\n[User settings]\r\n", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.WriteProfile(folder.Program(), nullptr, "EXE");
+        const fs::path configured = folder.Root() / "configured";
+        fs::create_directories(configured);
+        std::ofstream(configured / "Profile.ini", std::ios::binary) << c.content;
+        folder.WriteStartup(configured.string());
+
+        Client client(nullptr);
+        ASSERT_TRUE(client.Init()) << client.GetLastError();
+        EXPECT_EQ(client.GetProfileFolder().rfind(configured.string(), 0), 0u);
+        const std::vector<fs::path> kept = FilesStartingWith(configured, "Profile.ini.unreadable-");
+        if (c.keptAside) {
+            ASSERT_EQ(kept.size(), 1u);
+            std::ifstream in(kept[0], std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);   // byte for byte
+            ASSERT_EQ(client.GetStartNotices().size(), 1u);
+            EXPECT_NE(client.GetStartNotices()[0].find(kept[0].string()), std::string::npos);
+            EXPECT_NE(client.GetStartNotices()[0].find("started on default settings"), std::string::npos);
+            EXPECT_FALSE(fs::exists(configured / "Profile.ini"));
+        } else {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(client.GetStartNotices().empty());
+        }
+        if (c.logText) {
+            EXPECT_TRUE(LogContains(folder, c.logText)) << c.logText;
+        }
+        // The first save writes a new profile; the kept file stays as it was.
+        std::string path, reason;
+        EXPECT_TRUE(client.SaveSessionProfile(&path, &reason)) << reason;
+        PROFILE_SETTINGS back;
+        EXPECT_TRUE(LoadProfile(back, (configured / "Profile.ini").string()));
+        EXPECT_EQ(FilesStartingWith(configured, "Profile.ini.unreadable-").size(), kept.size());
+    }
+}
+
+TEST_F(ProfileSafetyTest, LayoutWindowsThatAreNotOpenedStayInTheLayout)
+{
+    ProgramFolder folder;
+    folder.WriteProfile(folder.Program(), [](PROFILE_SETTINGS& s) {
+        s.layout.windows.resize(10000);
+        for (size_t i = 0; i < s.layout.windows.size(); ++i) {
+            s.layout.windows[i].windowId = i % 2 ? 60000u : static_cast<uint32_t>(WT_TICKER);   // an unknown kind, a kind without a maker
+            SetField(s.layout.windows[i].symbol, ("S" + std::to_string(i)).c_str());
+        }
+    });
+    Client client(nullptr);
+    ASSERT_TRUE(client.Init()) << client.GetLastError();
+    ASSERT_EQ(client.GetSettings()->layout.windows.size(), 10000u);
+    const WINDOW_SETTINGS_ARRAY before = client.GetSettings()->layout.windows;
+
+    CScriptedAnswerer answers;
+    client.OpenDialogs();
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_NE(answers.Asked()[0].text.find("the last 9800 were not opened"), std::string::npos)
+        << answers.Asked()[0].text;
+    EXPECT_TRUE(LogContains(folder, "The layout holds 10000 windows: the last 9800 were not opened"));
+
+    client.CloseAllDialogs();
+    const WINDOW_SETTINGS_ARRAY& after = client.GetSettings()->layout.windows;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        ASSERT_STREQ(after[i].symbol, before[i].symbol) << i;
+    std::string path, reason;
+    ASSERT_TRUE(client.SaveSessionProfile(&path, &reason)) << reason;
+    PROFILE_SETTINGS back;
+    ASSERT_TRUE(LoadProfile(back, path));
+    EXPECT_EQ(back.layout.windows.size(), 10000u);
+}
+
+TEST_F(ProfileSafetyTest, AFailedSaveAtTheCloseIsToldAndLogged)
+{
+    ProgramFolder folder;
+    folder.WriteProfile(folder.Program());
+    CScriptedAnswerer answers;
+    {
+        Client client(nullptr);
+        ASSERT_TRUE(client.Init()) << client.GetLastError();
+        client.GetSettings()->layout.trading.askSaveLayout = 0;
+        // A folder where the new file would go: no save can replace it, whoever runs the test.
+        fs::remove(folder.Program() / "Profile.ini");
+        fs::create_directories(folder.Program() / "Profile.ini");
+    }
+    bool told = false;
+    for (const ModalQuestion& q : answers.Asked())
+        told = told || q.text.find("Your settings could not be saved to '") == 0;
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(LogContains(folder, "Profile not saved to '"));
+}
