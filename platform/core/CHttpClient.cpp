@@ -9,32 +9,14 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/CChunkedDecoder.h"
+#include "platform/core/HttpResponseHead.h"
+
+using namespace httptext;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
-    return out;
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool IsDigits(std::string_view s)
-{
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Decimal digits to a value; false on overflow.
 bool ParseDecimal(std::string_view s, uint64_t& value)
@@ -87,164 +69,6 @@ bool Fail(std::string* error, const char* text)
         *error = text;
     return false;
 }
-
-struct Header {
-    std::string name;  // lower case
-    std::string value;
-};
-
-struct ResponseHead {
-    int status = 0;
-    std::string reason;
-    std::vector<Header> headers;
-};
-
-// Parses a response head (without its closing empty line). False with the reason on malformed text.
-bool ParseHead(std::string_view text, ResponseHead& head, std::string& error)
-{
-    std::size_t lineEnd = text.find("\r\n");
-    std::string_view status = text.substr(0, lineEnd);
-    // "HTTP/1.x SP code [SP reason]"
-    if (status.size() < 12 || status.substr(0, 7) != "HTTP/1." || status[8] != ' ' ||
-        !IsDigits(status.substr(9, 3)) || (status.size() > 12 && status[12] != ' ')) {
-        error = "malformed status line";
-        return false;
-    }
-    head.status = (status[9] - '0') * 100 + (status[10] - '0') * 10 + (status[11] - '0');
-    head.reason = status.size() > 13 ? std::string(status.substr(13)) : std::string();
-    head.headers.clear();
-    while (lineEnd != std::string_view::npos) {
-        const std::size_t start = lineEnd + 2;
-        lineEnd = text.find("\r\n", start);
-        std::string_view line = text.substr(start, lineEnd == std::string_view::npos ? text.npos : lineEnd - start);
-        if (line.empty())
-            continue;
-        if (line.front() == ' ' || line.front() == '\t') {
-            // An obsolete folded line continues the previous header.
-            if (head.headers.empty()) {
-                error = "malformed header line";
-                return false;
-            }
-            head.headers.back().value += ' ';
-            head.headers.back().value += Trim(line);
-            continue;
-        }
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || colon == 0 || Trim(line.substr(0, colon)).size() != colon) {
-            error = "malformed header line";
-            return false;
-        }
-        head.headers.push_back({Lower(line.substr(0, colon)), std::string(Trim(line.substr(colon + 1)))});
-    }
-    return true;
-}
-
-// Incremental decoder of a chunked body: hands the data bytes on and tells when the last chunk and
-// the trailer have been read.
-class ChunkedDecoder {
-public:
-    enum class Step { More, Done, Error };
-
-    explicit ChunkedDecoder(std::size_t maxLine) : m_maxLine(maxLine) {}
-
-    // Consumes input; 'deliver' gets the data bytes. Bytes after the end are left unread.
-    template <class Deliver>
-    Step Feed(const char* data, std::size_t size, Deliver&& deliver, std::string& error)
-    {
-        std::size_t i = 0;
-        while (i < size) {
-            switch (m_state) {
-            case State::Data: {
-                const std::size_t take = static_cast<std::size_t>(std::min<uint64_t>(m_remaining, size - i));
-                if (!deliver(data + i, take))
-                    return Step::Error;
-                m_remaining -= take;
-                i += take;
-                if (m_remaining == 0)
-                    m_state = State::DataEnd;
-                break;
-            }
-            case State::Done:
-                return Step::Done;
-            default: {
-                const char* nl = static_cast<const char*>(std::memchr(data + i, '\n', size - i));
-                const std::size_t end = nl ? static_cast<std::size_t>(nl - data) : size;
-                m_line.append(data + i, end - i);
-                i = nl ? end + 1 : size;
-                if (m_line.size() > m_maxLine) {
-                    error = "chunk framing line too long";
-                    return Step::Error;
-                }
-                if (!nl)
-                    break;
-                if (!m_line.empty() && m_line.back() == '\r')
-                    m_line.pop_back();
-                if (!Line(error))
-                    return Step::Error;
-                m_line.clear();
-            }
-            }
-        }
-        return m_state == State::Done ? Step::Done : Step::More;
-    }
-
-private:
-    enum class State { Size, Data, DataEnd, Trailer, Done };
-
-    bool Line(std::string& error)
-    {
-        switch (m_state) {
-        case State::Size: {
-            std::string_view size = Trim(std::string_view(m_line).substr(0, m_line.find(';')));
-            if (size.empty() || size.size() > 16) {
-                error = "bad chunk size";
-                return false;
-            }
-            uint64_t value = 0;
-            for (char c : size) {
-                const char l = LowerAscii(c);
-                int digit;
-                if (l >= '0' && l <= '9')
-                    digit = l - '0';
-                else if (l >= 'a' && l <= 'f')
-                    digit = l - 'a' + 10;
-                else {
-                    error = "bad chunk size";
-                    return false;
-                }
-                value = value * 16 + static_cast<uint64_t>(digit);
-            }
-            m_remaining = value;
-            m_state = value == 0 ? State::Trailer : State::Data;
-            return true;
-        }
-        case State::DataEnd:
-            if (!m_line.empty()) {
-                error = "chunk data longer than its size";
-                return false;
-            }
-            m_state = State::Size;
-            return true;
-        case State::Trailer:
-            m_trailerBytes += m_line.size();
-            if (m_trailerBytes > m_maxLine * 16) {
-                error = "chunk trailer too long";
-                return false;
-            }
-            if (m_line.empty())
-                m_state = State::Done;
-            return true;
-        default:
-            return true;
-        }
-    }
-
-    std::size_t m_maxLine;
-    State m_state = State::Size;
-    std::string m_line;
-    uint64_t m_remaining = 0;
-    std::size_t m_trailerBytes = 0;
-};
 
 // One GET on one connection. Operations are started asynchronously and the io_context is run in
 // slices so that timeouts and the progress callback get their turn.
@@ -430,7 +254,7 @@ HttpResponse Transfer::Run(const std::string& url)
 
     // Response head; interim (1xx) responses are skipped.
     std::string pending;
-    ResponseHead head;
+    HttpResponseHead head;
     for (;;) {
         std::size_t end;
         while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
@@ -445,7 +269,7 @@ HttpResponse Transfer::Run(const std::string& url)
         }
         if (end > m_options.maxHeaderBytes)
             return Finish(HttpResult::BadResponse, "response head too long");
-        if (!ParseHead(std::string_view(pending).substr(0, end), head, error))
+        if (!ParseHttpResponseHead(std::string_view(pending).substr(0, end), head, error))
             return Finish(HttpResult::BadResponse, error);
         pending.erase(0, end + 4);
         if (head.status >= 200)
@@ -462,7 +286,7 @@ HttpResponse Transfer::Run(const std::string& url)
     // Framing.
     std::optional<std::string> transferCoding;
     std::optional<uint64_t> length;
-    for (const Header& h : head.headers) {
+    for (const HttpHeader& h : head.headers) {
         if (h.name == "transfer-encoding") {
             transferCoding = transferCoding ? *transferCoding + "," + Lower(h.value) : Lower(h.value);
         } else if (h.name == "content-length") {
@@ -510,15 +334,15 @@ HttpResponse Transfer::Run(const std::string& url)
         return Finish(HttpResult::Ok);
     }
 
-    ChunkedDecoder decoder(4096);
+    CChunkedDecoder decoder(4096);
     auto deliver = [this](const char* data, std::size_t size) { return Deliver(data, size); };
-    ChunkedDecoder::Step step = decoder.Feed(pending.data(), pending.size(), deliver, error);
+    CChunkedDecoder::Step step = decoder.Feed(pending.data(), pending.size(), deliver, error);
     for (;;) {
-        if (step == ChunkedDecoder::Step::Error)
+        if (step == CChunkedDecoder::Step::Error)
             return m_failure != HttpResult::Ok ? Finish(m_failure) : Finish(HttpResult::BadResponse, error);
         if (!Report())
             return Finish(m_failure);
-        if (step == ChunkedDecoder::Step::Done)
+        if (step == CChunkedDecoder::Step::Done)
             return Finish(HttpResult::Ok);
         std::size_t n = 0;
         if (Wait w = ReadSome(ec, n); w != Wait::Done)
