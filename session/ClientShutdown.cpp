@@ -105,7 +105,6 @@ void Client::SaveAtShutdown()
         MessageBox(mainWindow, "Do you want to save your layout?", std::string(), MB_YESNO | MB_ICONSTOP) == IDYES)
         SaveSessionProfile();
     EraseAllTradingData();
-    WriteLog("Corvantis Pro closed.");
 }
 
 void Client::DrainServerThread()
