@@ -200,8 +200,10 @@ BOOL CStockCache::GetSymbolData(const char* symbol, CMsgSymbolData& out)
         return FALSE;
     std::lock_guard guard(cacheLock);
     CMsgSymbolData* record = Find(symbol);
-    if (!record)
+    if (!record) {
+        errorText = Format("Can't find %s in symbol map", symbol);
         return FALSE;
+    }
     out.CopyFrom(*record);
     return TRUE;
 }
@@ -210,8 +212,11 @@ BOOL CStockCache::GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume,
 {
     std::lock_guard guard(cacheLock);
     CMsgSymbolData* record = Find(symbol);
-    if (!record)
+    if (!record) {
+        if (symbol)
+            errorText = Format("Can't find %s in symbol map", symbol);
         return FALSE;
+    }
     if (out)
         *out = record->level1;
     if (dayVolume)
@@ -225,8 +230,11 @@ BOOL CStockCache::GetSymbolInfo(const char* symbol, CMsgInfo* out)
 {
     std::lock_guard guard(cacheLock);
     CMsgSymbolData* record = Find(symbol);
-    if (!record)
+    if (!record) {
+        if (symbol)
+            errorText = Format("Can't find %s in symbol map", symbol);
         return FALSE;
+    }
     if (out)
         *out = record->info;
     return TRUE;

@@ -38,7 +38,7 @@ public:
     // updates that waited for it). FALSE only when the record refused the message.
     BOOL UpdateFromMessage(CMessage* message, BOOL queueIfMissing);
 
-    // ---- copy-out readers (symbol looked up exactly as passed) ----
+    // ---- copy-out readers (symbol looked up exactly as passed; a symbol without a record sets errorText) ----
     BOOL GetSymbolData(const char* symbol, CMsgSymbolData& out);
     BOOL GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume = nullptr, CMsgTrade* lastTrade = nullptr);
     BOOL GetSymbolInfo(const char* symbol, CMsgInfo* out);

@@ -258,6 +258,9 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case kTrayCallback:
         OnTrayNotify(wParam, lParam);
         return 1;
+    case WM_LOCATE_REJECT:
+        // No window answers a locate reject yet: the posted copy goes with the message.
+        return 0;
     case WM_MAIN_ENABLE_CONNECT:
         if (CWnd* button = GetDlgItem(kConnectButton))
             button->EnableWindow(wParam ? TRUE : FALSE);

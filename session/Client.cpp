@@ -278,13 +278,18 @@ void Client::Terminate()
                 t.join();
         workers.clear();
     }
+    // The closing banner comes once nothing else can write to the logs.
+    static constexpr const char* kEndLine =
+        "============== End ===================================================================================\n";
+    WriteLog("Corvantis Pro closed.");
+    WriteLog(kEndLine);
+    if (perfLog)
+        perfLog->Write(kEndLine);
     {
         std::lock_guard<std::mutex> lock(cacheLock);
         stockCache.reset();
         commodityStore.reset();
     }
-    if (perfLog)
-        perfLog->Write("============== End ===================================================================================");
 }
 
 void Client::StopServerThread(bool wait)

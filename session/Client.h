@@ -417,6 +417,8 @@ private:
     void StoreRiskRecord(const CMsgRisk& record);
     bool IsNewsSourceEntitled(const CMessage* message) const;
     void OnOrderStatus(const CMsgOrderStatus& status);
+    // A reply to a locate request (market 44): its ticker line, and the kept locate fills.
+    void OnLocateReply(const CMessage* message);
 
     // --- windows ---
     void UnregisterLocked(CBaseDlg* window);

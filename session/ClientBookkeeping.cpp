@@ -197,9 +197,9 @@ bool Client::ReadLevel1ForPosition(const std::string& symbol, CMsgLevel1& quote)
     std::shared_ptr<CStockCache> cache = GetStockCacheRef();
     if (cache && cache->GetLevel1(symbol.c_str(), &quote))
         return true;
-    char line[200];
+    char line[300];
     std::snprintf(line, sizeof(line), "Can't get Level1 for %s: %s", symbol.c_str(),
-                  cache ? "no quote in the cache" : "no market-data cache");
+                  cache ? cache->GetErrorText().c_str() : "no market-data cache");
     WriteLog(line);
     Subscribe(symbol, nullptr, 0, 0);
     return false;

@@ -118,7 +118,6 @@ bool Client::Connect(const std::string& passwordIn)
     RecreateStores();
     SetStatus("Connecting...");
     AddStatusText("Start Connection and Authentication Process...", TRUE);
-    failoverCount.store(0);
     auto thread = std::make_unique<CSessionServerThread>(this);
     liveServerThread.store(thread.get());
     serverThread = std::move(thread);

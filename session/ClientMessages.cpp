@@ -100,10 +100,9 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
             return;
         }
     }
-    // Locate traffic never reaches the cache or the windows; locate fills are summed per symbol.
+    // Locate traffic never reaches the cache or the windows' dispatch.
     if (message->market == 44 && type >= kFirstOrderSideType && type <= kLastOrderSideType) {
-        if (const auto* m = type == M_EXECUTION ? As<CMsgExecution>(message) : nullptr)
-            OnLocateExecution(*m);
+        OnLocateReply(message);
         return;
     }
 
@@ -249,15 +248,6 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         break;
     case M_LEVEL1:
         CheckPriceAlerts(message);
-        if (const auto* m = As<CMsgLevel1>(message)) {
-            CMsgPosition marked;
-            if (MarkPositionOnQuote(*m, marked)) {
-                // The windows see the position at its new mark and the account's open profit.
-                Dispatch(&marked);
-                if (accountRecord)
-                    Dispatch(accountRecord.get());
-            }
-        }
         break;
     case M_RISK:
         if (const auto* m = As<CMsgRisk>(message))
@@ -278,6 +268,16 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     }
     if (dispatch)
         Dispatch(message);
+    // After the quote itself, the windows see the position it marked and the account's open profit.
+    if (type == M_LEVEL1) {
+        const auto* quote = As<CMsgLevel1>(message);
+        CMsgPosition marked;
+        if (quote && MarkPositionOnQuote(*quote, marked)) {
+            Dispatch(&marked);
+            if (accountRecord)
+                Dispatch(accountRecord.get());
+        }
+    }
 }
 
 void Client::Dispatch(const CMessage* message)

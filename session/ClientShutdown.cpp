@@ -133,7 +133,6 @@ void Client::SaveAtShutdown()
             ReportProfileSaveFailure(path, reason);
     }
     EraseAllTradingData();
-    WriteLog("Corvantis Pro closed.");
 }
 
 void Client::DrainServerThread()

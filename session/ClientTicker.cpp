@@ -103,9 +103,9 @@ int Client::ReportLevel2Move(CStockCache& cache, const CMsgLevel2& update, const
         return 0;
     const int decimals = symbol.rfind('/', 0) == 0 ? 0 : settings->layout.market.pricePrecision;
     std::string lastText, bidText, askText;
-    FormatNumber(last.price, lastText, false, true, false, decimals, true);
-    FormatNumber(bid, bidText, false, true, false, decimals, true);
-    FormatNumber(ask, askText, false, true, false, decimals, true);
+    FormatNumber(last.price, lastText, true, true, false, decimals, true);
+    FormatNumber(bid, bidText, true, true, false, decimals, true);
+    FormatNumber(ask, askText, true, true, false, decimals, true);
     const std::string mm(update.MMID());
     char line[256];
     if (before.shares != 0)

@@ -12,6 +12,9 @@ constexpr UINT WM_STATUS_TEXT = 1026;
 // payload the main window shows and frees.
 constexpr UINT WM_PRICE_ALERT_BELOW = 3036;
 constexpr UINT WM_PRICE_ALERT_ABOVE = 3037;
+// To the main window: a priced locate reject; lParam a CMsgReject payload (freed with the message),
+// wParam the session.
+constexpr UINT WM_LOCATE_REJECT = 3038;
 // To the main window: timer 70 on (wParam != 0) or off.
 constexpr UINT WM_INDEX_ARB_TIMER = 3027;
 

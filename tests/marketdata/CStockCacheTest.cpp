@@ -287,6 +287,9 @@ TEST(StockCachePrices, ReaderFailureTexts)
     int bs, as;
     std::vector<CMsgLevel2> top;
     CMsgLevel2 q;
+    CMsgLevel1 l1;
+    CMsgInfo info;
+    CMsgSymbolData data;
     struct Row {
         std::function<BOOL()> call;
         std::string text;
@@ -299,6 +302,9 @@ TEST(StockCachePrices, ReaderFailureTexts)
         {[&] { return cache.GetBestECNBidAsk("NOPE", &bid, &ask); }, "GetBestECNBidAsk - Can't find NOPE"},
         {[&] { return cache.GetTop("NOPE", 1, top, &bid, nullptr, 0, 0, 0, 0, 0, 0, 0); }, "Can't find stock 'NOPE'"},
         {[&] { return cache.GetTopSizes("NOPE", &bs, &as); }, "Can't find stock 'NOPE'"},
+        {[&] { return cache.GetLevel1("NOPE", &l1); }, "Can't find NOPE in symbol map"},
+        {[&] { return cache.GetSymbolInfo("NOPE", &info); }, "Can't find NOPE in symbol map"},
+        {[&] { return cache.GetSymbolData("NOPE", data); }, "Can't find NOPE in symbol map"},
     };
     for (const auto& r : rows) {
         cache.errorText = "stale";
@@ -309,6 +315,8 @@ TEST(StockCachePrices, ReaderFailureTexts)
     cache.errorText = "stale";
     EXPECT_FALSE(cache.GetLevel2(nullptr, "NYS", &q));
     EXPECT_FALSE(cache.GetBestLevel2(nullptr, &bid, &ask, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(cache.GetLevel1(nullptr, &l1));
+    EXPECT_FALSE(cache.GetSymbolInfo(nullptr, &info));
     EXPECT_EQ(cache.errorText, "stale");
 
     ASSERT_TRUE(cache.GetTopSizes("IBM", &bs, &as));
