@@ -150,15 +150,15 @@ bool FindTraderKeyByShortcut(const std::map<std::string, std::string>& traderKey
     return false;
 }
 
-void KeyboardAssignKey(KEYBOARD_PAGE_STATE& state, CKeyMap& keyMap,
+bool KeyboardAssignKey(KEYBOARD_PAGE_STATE& state, CKeyMap& keyMap,
                        const std::map<std::string, std::string>& traderKeys, IPagePrompt& prompt)
 {
     if (state.selectedRow < 0 || state.selectedRow >= static_cast<int>(state.rows.size()))
-        return;
+        return false;
     if (!state.modifierOnly) {
         if (state.shortcutText.empty()) {
             prompt.Ask({PAGE_PROMPT_KIND::Notice, kAssignCaption, "Shortcut Key is Empty !"});
-            return;
+            return false;
         }
         std::string name, description, keyCode;
         if (FindTraderKeyByShortcut(traderKeys, state.shortcutText, name, description, keyCode)) {
@@ -167,7 +167,7 @@ void KeyboardAssignKey(KEYBOARD_PAGE_STATE& state, CKeyMap& keyMap,
                             " is already Assigned in the Trader Order Execution Keys:" + "\n\tName: [" + name +
                             "]\n\tDescription: [" + description + "]\n\tCode: [" + keyCode +
                             "]\n\nPlease Assign another Shortcut Key for the Corvantis Key."});
-            return;
+            return false;
         }
         const int command = state.rows[static_cast<std::size_t>(state.selectedRow)].command;
         if (!keyMap.ReassignKey(state.capturedKey, state.capturedFlags, command)) {
@@ -177,11 +177,12 @@ void KeyboardAssignKey(KEYBOARD_PAGE_STATE& state, CKeyMap& keyMap,
                             " is already Assigned in the Corvantis Keys !\n\nPlease Assign another Shortcut Key for "
                             "the Corvantis Command: [" +
                             (commandName ? commandName : "") + "]."});
-            return;
+            return false;
         }
         FillCommandList(state, keyMap);
     }
     ResetKeyCapture(state);
+    return true;
 }
 
 std::uint16_t FreePlaceholderFlags(const CKeyMap& keyMap, int command)

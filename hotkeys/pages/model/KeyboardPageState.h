@@ -53,8 +53,10 @@ void ShowSelectedDescription(KEYBOARD_PAGE_STATE& state);
 bool FindTraderKeyByShortcut(const std::map<std::string, std::string>& traderKeys, const std::string& keyText,
                              std::string& name, std::string& description, std::string& keyCode);
 
-// The buttons. Each changes the key map at once and refills the rows.
-void KeyboardAssignKey(KEYBOARD_PAGE_STATE& state, CKeyMap& keyMap,
+// The buttons. Each changes the key map at once and refills the rows. Assign is true when it ended
+// with the capture cleared (the page then selects the row again); false when nothing was selected or a
+// message refused the key.
+bool KeyboardAssignKey(KEYBOARD_PAGE_STATE& state, CKeyMap& keyMap,
                        const std::map<std::string, std::string>& traderKeys, IPagePrompt& prompt);
 void KeyboardResetKey(KEYBOARD_PAGE_STATE& state, CKeyMap& keyMap, IPagePrompt& prompt);
 void KeyboardResetAllKeys(KEYBOARD_PAGE_STATE& state, CKeyMap& keyMap, IPagePrompt& prompt);

@@ -574,12 +574,12 @@ bool SizeFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w)
     return false;
 }
 
-bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caretX)
+bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caret)
 {
     s.customValue = std::atof(s.custom.c_str());
     const std::size_t point = s.custom.find('.');
     const int p = point == std::string::npos ? -1 : static_cast<int>(point);
-    const int c = caretX <= 1 ? 0 : (p < 0 ? (caretX - 1) / 6 : (caretX - 4) / 6 + 1);
+    const int c = caret;
     if (s.customUndoArmed) {
         s.customUndo = static_cast<float>(s.customValue);
         s.customUndoArmed = false;

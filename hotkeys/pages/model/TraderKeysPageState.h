@@ -146,7 +146,8 @@ bool ShortcutKeyUp(TRADER_KEYS_PAGE_STATE& s, unsigned virtualKey);
 
 // Filters of key and character messages, by their wParam. True: refused / consumed.
 bool SizeFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w);
-bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caretX);
+// 'caret' is the caret's position in characters.
+bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caret);
 bool EnterEscapeElsewhere(TRADER_KEYS_PAGE_STATE& s, unsigned w, bool gridHasFocus);
 
 // Grid.

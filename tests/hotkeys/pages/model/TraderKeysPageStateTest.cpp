@@ -204,30 +204,30 @@ TEST_F(TraderKeysPage, CustomFilterAllowsTwoDecimalsUpTo999)
     Init();
     struct Case {
         const char* before;
-        int caretX;  // pixels; 6 per character
+        int caret;
         unsigned key;
         bool refused;
     };
     const Case cases[] = {
-        {"9.9", 19, '9', false},  // 9.99
-        {"9.9", 1, '9', true},    // 99.9
-        {"1", 7, '0', true},      // 10
-        {"1.5", 19, '.', true},   // second point
-        {"1", 7, '.', false},
-        {"0", 7, '5', true},      // nothing after a lone 0 but a point
-        {"0", 7, '.', false},
-        {"1.25", 25, '5', true},  // five characters
-        {"1", 7, 'A', true},
-        {"1", 7, '-', true},
-        {"1", 7, 8, false},       // Backspace
+        {"9.9", 3, '9', false},  // 9.99
+        {"9.9", 0, '9', true},   // 99.9
+        {"1", 1, '0', true},     // 10
+        {"1.5", 3, '.', true},   // second point
+        {"1", 1, '.', false},
+        {"0", 1, '5', true},     // nothing after a lone 0 but a point
+        {"0", 1, '.', false},
+        {"1.25", 4, '5', true},  // five characters
+        {"1", 1, 'A', true},
+        {"1", 1, '-', true},
+        {"1", 1, 8, false},      // Backspace
     };
     for (const Case& c : cases) {
         s.custom = c.before;
-        EXPECT_EQ(CustomFieldFilter(s, c.key, c.caretX), c.refused) << c.before << " " << c.key;
+        EXPECT_EQ(CustomFieldFilter(s, c.key, c.caret), c.refused) << c.before << " " << c.key;
     }
     s.customUndoArmed = true;
     s.custom = "0.5";
-    CustomFieldFilter(s, '1', 1);
+    CustomFieldFilter(s, '1', 3);
     s.custom = "0.51";
     EXPECT_TRUE(CustomFieldFilter(s, 27, 1));
     EXPECT_EQ(s.custom, "0.50");
