@@ -164,6 +164,7 @@ BOOL CTraderKeysPage::OnInitDialog()
     paythru.smallAlgo = m_settings.layout.trading.smallPaythruAlgo;
     InitTraderKeysPage(m_state, m_settings.layout.traderKeys, m_settings.orderDefaults.maxLotSize, paythru);
     Show();
+    m_initialised = true;
     return TRUE;
 }
 
@@ -421,7 +422,11 @@ void CTraderKeysPage::OnDestinationChanged() { Run([&] { ::OnDestinationChanged(
 void CTraderKeysPage::OnSideChanged() { Run([&] { ::OnSideChanged(m_state); }); }
 void CTraderKeysPage::OnTypeChanged() { Run([&] { ::OnTypeChanged(m_state); }); }
 void CTraderKeysPage::OnDurationChanged() { Run([&] { ::OnDurationChanged(m_state); }); }
-void CTraderKeysPage::OnFieldFocus(UINT) { Run([&] { ::OnFieldFocus(m_state); }); }
+void CTraderKeysPage::OnFieldFocus(UINT)
+{
+    if (m_initialised)  // the focus given while the dialog is being built is no edit
+        Run([&] { ::OnFieldFocus(m_state); });
+}
 
 void CTraderKeysPage::OnGridSelChanged(NMHDR* header, LRESULT* result)
 {

@@ -90,5 +90,5 @@ private:
     int m_nContextRow = -1, m_nContextColumn = -1;
     std::vector<std::string> m_shownCells;
     TRADER_KEYS_PAGE_STATE m_state;
-    bool m_running = false;
+    bool m_initialised = false;
 };

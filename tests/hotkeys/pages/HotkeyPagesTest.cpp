@@ -9,6 +9,7 @@
 #include "hotkeys/pages/RegisterHotkeyPages.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CScrollBar.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/KeyStroke.h"
@@ -205,6 +206,43 @@ TEST_F(HotkeyPages, CancelAfterDeletesLeavesTheStoredKeys)
     Run(IDOK, [&](CSettingsSheet& sheet) { Show<CTraderKeysPage>(sheet, SETTINGS_PAGE::TraderKeys); });
     EXPECT_EQ(host.settings.layout.traderKeys.count("C"), 1u);
     EXPECT_EQ(host.settings.layout.traderKeys["C"], "junk without a key code");
+}
+
+TEST_F(HotkeyPages, GridMenuAndSizeScrollBars)
+{
+    host.settings.layout.traderKeys["A"] = "TRADER_KEY_ARCA_LIMIT_BUY_ASK_DAY,F2,,";
+    host.settings.orderDefaults.maxLotSize = 1500;
+    ModalAnswer info;
+    info.result = 33320;
+    yes.choosers.push_back(info);
+    Run(IDCANCEL, [&](CSettingsSheet& sheet) {
+        auto& page = Show<CTraderKeysPage>(sheet, SETTINGS_PAGE::TraderKeys);
+        CGridCtrl& grid = page.Grid();
+        const RECT cell = grid.GetCellRect(1, 0);
+        POINT at{cell.left + 2, cell.top + 2};
+        grid.ClientToScreen(&at);
+        page.OnContextMenu(&grid, at);
+        PumpMessages(50);
+
+        auto* spin = dynamic_cast<CScrollBar*>(page.GetDlgItem(2104));
+        ASSERT_NE(spin, nullptr);
+        page.OnVScroll(SB_LINEUP, 0, spin);
+        EXPECT_EQ(page.GetDlgItem(2102)->GetWindowText(), "1000");
+        page.OnVScroll(SB_LINEUP, 0, spin);
+        EXPECT_EQ(page.GetDlgItem(2102)->GetWindowText(), "1500") << "never beyond the maximum";
+        page.OnVScroll(SB_LINEDOWN, 0, dynamic_cast<CScrollBar*>(page.GetDlgItem(2103)));
+        EXPECT_EQ(page.GetDlgItem(2102)->GetWindowText(), "1400");
+        EXPECT_EQ(page.KeyCodeBoxText(), "ARCA_LIMIT_BUY_ASK_DAY_1400");
+    });
+    std::string menu, infoCaption;
+    for (const auto& q : yes.asked) {
+        if (q.kind == ModalKind::PopupMenu)
+            menu = q.text;
+        if (q.kind == ModalKind::MessageBox)
+            infoCaption = q.caption;
+    }
+    EXPECT_NE(menu.find("Info for Key [A]"), std::string::npos) << menu;
+    EXPECT_EQ(infoCaption, "Trader Order Execution Keys: Info for Key [A]");
 }
 
 }  // namespace
