@@ -4,6 +4,7 @@
 
 #include "controls/DrawHelpers.h"
 #include "hotkeys/pages/CPageMessageBox.h"
+#include "marketdata/ComboFillers.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDataExchange.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/SysColors.h"
 #include "settings/ProfileSettings.h"
+#include "settings/pages/CComboBoxAdapter.h"
 #include "settings/pages/ISettingsHost.h"
 
 namespace {
@@ -164,6 +166,14 @@ BOOL CTraderKeysPage::OnInitDialog()
     paythru.smallAlgo = m_settings.layout.trading.smallPaythruAlgo;
     InitTraderKeysPage(m_state, m_settings.layout.traderKeys, m_settings.orderDefaults.maxLotSize, paythru);
     Show();
+    if (auto* destination = dynamic_cast<CComboBox*>(GetDlgItem(kDestination))) {
+        CComboBoxAdapter adapter(*destination);
+        SetComboDropHeight(adapter, 11);
+    }
+    LOGFONT priceFont = m_grid.GetGridFont();
+    priceFont.lfWeight = 600;
+    m_boxBig.SetBoxLogFont(&priceFont);
+    m_boxSmall.SetBoxLogFont(&priceFont);
     m_initialised = true;
     return TRUE;
 }

@@ -138,6 +138,28 @@ TEST_F(HotkeyPages, KeyboardPageCapturesAKeyAndAssignsItAtOnce)
     EXPECT_TRUE(yes.Messages().empty());
 }
 
+TEST_F(HotkeyPages, KeyboardResetKeyAsksBeforeLookingAtTheSelection)
+{
+    Run(IDOK, [&](CSettingsSheet& sheet) {
+        auto& page = Show<CKeyboardPage>(sheet, SETTINGS_PAGE::Keyboard);
+        CListCtrl& list = page.CommandList();
+        int row = -1;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemText(i, 0) == "ARCA Market Buy")
+                row = i;
+        ASSERT_GE(row, 0);
+        ClickItem(page, 1076);  // nothing selected: asked, then nothing
+        EXPECT_EQ(Questions().size(), 1u);
+        EXPECT_EQ(list.GetItemText(row, 1), "Shift+U");
+        list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        ClickItem(page, 1076);
+        EXPECT_EQ(list.GetItemText(row, 1), "");
+        EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), row);
+    });
+    EXPECT_EQ(host.settings.layout.keyMap.GetCommand(0x16, 1, 129), 0);
+    EXPECT_EQ(Questions().back(), "This operation will change your key.\n\nAre you sure you want to Reset Key ?");
+}
+
 TEST_F(HotkeyPages, TraderKeySavedOnThePageSurvivesAProfileReload)
 {
     const std::string path = File("Profile.ini");
