@@ -1,6 +1,7 @@
 // The workstation's program: makes the Qt application and runs the workstation (crash report,
 // single-instance check, the main window); the program ends when the main window closes.
 
+#include "hotkeys/pages/RegisterHotkeyPages.h"
 #include "platform/ui/ModalService.h"
 #include "session/CPrymexProApp.h"
 #include "windows/RegisterAllWindows.h"
@@ -17,5 +18,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Corvantis Pro");
     SetApplicationTitle("Corvantis Pro");
     RegisterAllWindows();
+    RegisterHotkeyPages();
     return RunWorkstation(argc, argv);
 }
