@@ -66,16 +66,16 @@ BOOL CInstantMessageDlg::OnInitDialog()
                       kSizeGripId);
     m_sizeGrip.SetBitmap(&m_sizeGripBitmap);
     m_nHistoryTop = ControlRect(kHistory).top;
+    m_nEditBottom = ControlRect(kEdit).bottom;
+    m_rcDivider = ControlRect(kDivider);
+    m_nLastWidth = client.right;
+    m_nLastHeight = client.bottom;
+    m_bInitialized = true;   // sizes from here on move the controls along
     const RECT& saved = m_pSettings->windowRect;
     if (saved.left != 0)
         MoveWindow(saved);
-    GetClientRect(&client);
-    m_nLastWidth = client.right;
-    m_nLastHeight = client.bottom;
     if (CWnd* edit = GetDlgItem(kEdit))
         edit->SetFocus();
-    m_nEditBottom = ControlRect(kEdit).bottom;
-    m_rcDivider = ControlRect(kDivider);
     const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
     SetAddress(std::string(), "ADMIN", settings ? std::string(FieldText(settings->userName)) : std::string());
     ApplyMinimumSize();
@@ -169,7 +169,7 @@ void CInstantMessageDlg::OnSize(UINT type, int cx, int cy)
 {
     CBaseDlg::OnSize(type, cx, cy);
     constexpr UINT kSizeMaxShow = 3, kSizeMaxHide = 4;
-    if (type == SIZE_MINIMIZED || type == kSizeMaxShow || type == kSizeMaxHide || !GetDlgItem(kEdit))
+    if (type == SIZE_MINIMIZED || type == kSizeMaxShow || type == kSizeMaxHide || !m_bInitialized)
         return;
     const int dx = cx - m_nLastWidth;
     const int dy = cy - m_nLastHeight;

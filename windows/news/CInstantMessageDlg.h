@@ -59,6 +59,7 @@ private:
     int m_nLastWidth = 0, m_nLastHeight = 0;
     RECT m_rcDivider{};
     BYTE m_bDragging = 0;
+    bool m_bInitialized = false;
     int m_nHistoryTop = 0;
     int m_nEditBottom = 0;
     CBitmap m_sizeGripBitmap;

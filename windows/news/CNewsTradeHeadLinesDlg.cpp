@@ -58,6 +58,7 @@ BOOL CNewsTradeHeadLinesDlg::OnInitDialog()
     m_list.SubclassDlgItem(kList, this);
     m_label.SubclassDlgItem(kLabel, this);
     m_synopsis.SubclassDlgItem(kSynopsis, this);
+    GetClientRect(&m_clientRect);   // sizes from here on move the controls along
     RECT client{};
     m_list.GetClientRect(&client);
     m_list.InsertColumn(0, "Date/Time", LVCFMT_LEFT, 110);
@@ -74,7 +75,6 @@ BOOL CNewsTradeHeadLinesDlg::OnInitDialog()
     }
     if (m_bAlwaysOnTop)
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    GetClientRect(&m_clientRect);
     SetSymbolCaption();
     // Sent once the factory has registered the window, so the first headlines find it.
     PostMessage(kSubscribeAtOpen);

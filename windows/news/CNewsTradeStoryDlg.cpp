@@ -39,12 +39,12 @@ BOOL CNewsTradeStoryDlg::OnInitDialog()
     ModifyStyleEx(0, WS_EX_APPWINDOW);
     m_pHtmlCtrl = std::make_unique<CHtmlCtrl>();
     m_pHtmlCtrl->ReplaceDialogControl(kPlaceholder, this);
+    GetClientRect(&m_clientRect);
     SetCaption(m_strCaptionText);
     SetCaptionText(m_strCaptionText);
     const RECT& saved = m_pSettings->windowRect;
     if (saved.left != 0)
         SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
-    GetClientRect(&m_clientRect);
     return TRUE;
 }
 

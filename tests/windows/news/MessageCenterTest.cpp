@@ -69,6 +69,23 @@ TEST_F(MessageCenter, LinkedTraderPrefixAndSymbolListLimit)
     EXPECT_EQ(full.back(), "(Linked: bob) l1 unsubscribed symbol \"MSFT\"");   // the 501st pushed the oldest out
 }
 
+TEST_F(MessageCenter, DraggedByItsBody)
+{
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    center->MoveWindow(100, 100, 300, 400);
+    RECT before{};
+    center->CWnd::GetWindowRect(&before);
+    center->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+    center->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 80));
+    center->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 80));
+    RECT after{};
+    center->CWnd::GetWindowRect(&after);
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 50);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
 // Login results the trader must see in the message center (show 1 creates it).
 struct LoginCase {
     int result;
