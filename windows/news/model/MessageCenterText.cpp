@@ -1,7 +1,6 @@
 #include "windows/news/model/MessageCenterText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <strings.h>
 
@@ -17,7 +16,7 @@ bool StartsNoCase(const std::string& text, const char* prefix)
 
 bool EqualsNoCase(const std::string& text, const char* phrase)
 {
-    return ::strcasecmp(text.c_str(), phrase) == 0 && text.size() == std::char_traits<char>::length(phrase);
+    return text.size() == std::char_traits<char>::length(phrase) && ::strcasecmp(text.c_str(), phrase) == 0;
 }
 
 const char* const kConnecting[kProgressLineCount] = {
