@@ -1,6 +1,7 @@
 #include "windows/news/CNewsTradeHeadLinesDlg.h"
 
 #include "controls/model/LinkGroups.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/CMenu.h"
 #include "platform/core/VirtualKeys.h"
 #include "session/Client.h"
@@ -14,6 +15,20 @@ constexpr UINT kHeadlineArrived = WM_APP + 0x452;
 constexpr UINT kSubscribeAtOpen = WM_APP + 0x453;
 constexpr UINT kCmdLinkTo = 33416, kCmdAlwaysOnTop = 33002, kCmdRefresh = 33108;
 constexpr DWORD kListStyles = 0x431;   // grid lines, header drag and drop, full-row select, info tips
+
+// A menu check picture of a link group: the group's colour, framed black when checked.
+void MakeLinkBitmap(CBitmap& bitmap, COLORREF colour, bool checked)
+{
+    constexpr int kSide = 13;
+    bitmap.CreateBitmap(kSide, kSide);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, kSide, kSide, checked ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    dc.FillSolidRect(2, 2, kSide - 4, kSide - 4, colour);
+    dc.SelectObject(old);
+    dc.DeleteDC();
+}
 
 }  // namespace
 
@@ -266,6 +281,15 @@ void CNewsTradeHeadLinesDlg::OnContextMenu(CWnd*, POINT point)
         return;
     popup->CheckMenuItem(kCmdLinkTo, MF_BYCOMMAND | (m_bLinkTo ? MF_CHECKED : MF_UNCHECKED));
     popup->CheckMenuItem(GetSymbolLinkCommandId(m_pSettings->linkId), MF_BYCOMMAND | MF_CHECKED);
+    for (int group = 1; group <= 10; ++group) {
+        const size_t slot = static_cast<size_t>(group - 1) * 2;
+        if (!m_linkBitmaps[slot].IsCreated()) {
+            MakeLinkBitmap(m_linkBitmaps[slot], LinkColourOfIndex(group), false);
+            MakeLinkBitmap(m_linkBitmaps[slot + 1], LinkColourOfIndex(group), true);
+        }
+        popup->SetMenuItemBitmaps(GetSymbolLinkCommandId(group), MF_BYCOMMAND, &m_linkBitmaps[slot],
+                                  &m_linkBitmaps[slot + 1]);
+    }
     popup->CheckMenuItem(kCmdAlwaysOnTop, MF_BYCOMMAND | (m_bAlwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }

@@ -8,11 +8,13 @@
 // Threads: OnMessage runs on the network thread: it copies an accepted headline and posts it to the
 // window, which inserts it on the interface thread. Everything else runs on the interface thread.
 
+#include <array>
 #include <mutex>
 #include <string>
 
 #include "controls/CColorisableListCtrl.h"
 #include "controls/CTransparentStatic.h"
+#include "platform/ui/CBitmap.h"
 #include "protocol/NewsRecords.h"
 #include "session/CBaseDlg.h"
 
@@ -70,4 +72,5 @@ private:
     BYTE m_bLinkTo = 0;
     mutable std::mutex m_lock;   // m_strSymbol: read by the network thread's filter
     RECT m_clientRect{};
+    std::array<CBitmap, 20> m_linkBitmaps;   // unchecked and checked picture of link groups 1 to 10
 };

@@ -138,6 +138,19 @@ TEST_F(Headlines, LinkGroupAndLinkTo)
     }));
 }
 
+TEST_F(Headlines, ContextMenuRunsItsCommands)
+{
+    CNewsTradeHeadLinesDlg* window = Open<CNewsTradeHeadLinesDlg>(452, "", 2);
+    ASSERT_NE(window, nullptr);
+    CScriptedAnswerer answers;
+    answers.PushResult(33002);
+    window->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(0xFFFF, 0xFFFF));
+    ASSERT_TRUE(WaitFor([&] { return window->IsAlwaysOnTop(); }));
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_NE(answers.Asked()[0].text.find("33416\t&Link To"), std::string::npos) << answers.Asked()[0].text;
+    EXPECT_NE(answers.Asked()[0].text.find("33240\t   Link 1&0"), std::string::npos);
+}
+
 TEST_F(Headlines, NewsFlowsFromRequestToFormattedStory)
 {
     // The login clears the entitlement of news source 1.
