@@ -1,5 +1,7 @@
 #include "NewsTestSupport.h"
 
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/SysColors.h"
 
 namespace newstest {
@@ -60,6 +62,20 @@ TEST_F(InstantMessages, SendCutsTheRecordAndKeepsTheWholeTextInTheHistory)
     const std::string history = window->GetHistoryText();
     EXPECT_EQ(history.rfind("DEMO (", 0), 0u) << history;
     EXPECT_NE(history.find("): " + text + "\r\nDEMO ("), std::string::npos);
+}
+
+TEST_F(InstantMessages, EscapeShowsTheCurrentLevel2Window)
+{
+    CBaseDlg* level2 = Open<CBaseDlg>(WT_LEVEL2);
+    ASSERT_NE(level2, nullptr);
+    m_client->FindNextLevel2Window(level2);   // the session makes it current
+    ASSERT_EQ(m_client->GetCurrentLevel2Window(), level2);
+    level2->ShowWindow(SW_HIDE);
+    auto* window = Open<CInstantMessageDlg>(291);
+    ASSERT_NE(window, nullptr);
+    window->GetDlgItem(1229)->SetFocus();
+    window->GetDlgItem(1229)->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE));
+    EXPECT_TRUE(level2->IsWindowVisible());
 }
 
 }  // namespace
