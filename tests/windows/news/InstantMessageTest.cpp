@@ -76,6 +76,8 @@ TEST_F(InstantMessages, EscapeShowsTheCurrentLevel2Window)
     window->GetDlgItem(1229)->SetFocus();
     window->GetDlgItem(1229)->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE));
     EXPECT_TRUE(level2->IsWindowVisible());
+    // Escape also closes the messenger, as the dialog's cancel does.
+    EXPECT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(window); }));
 }
 
 }  // namespace
