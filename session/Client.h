@@ -360,6 +360,19 @@ public:
     CBaseDlg* FindNextLevel2Window(CBaseDlg* window);
     CBaseDlg* FindPrevLevel2Window(CBaseDlg* window);
 
+    // ---- news, message center and instant messages ----
+    int32_t GetLoginTraderId() const { return loginTraderId.load(); }
+    std::string GetLinkedTraderName() const;
+    size_t GetL1SubscriptionCount() const;
+    size_t GetL2SubscriptionCount() const;
+    // Set when a message center went away in this session (its destructor).
+    bool WasMessageCenterClosed() const { return messageCenterClosed.load(); }
+    void SetMessageCenterClosed() { messageCenterClosed.store(true); }
+    // The Level 2 window the session last made current, while it is open; null otherwise.
+    CBaseDlg* GetCurrentLevel2Window();
+    // The main window shows the session connected (the login went through when there is no main window).
+    bool IsMainConnected() const;
+
 private:
     friend class CSessionServerThread;
 
@@ -486,6 +499,7 @@ private:
     CBaseDlg* messageCenter = nullptr;
     std::set<uint32_t> unavailableReported;   // window kinds already reported as not available
     std::atomic<bool> messageCenterOpen{false};
+    std::atomic<bool> messageCenterClosed{false};   // a message center went away in this session
     std::atomic<bool> tickerOpen{false}, personalTickerOpen{false}, chartData{false};
 
     // ---- bookkeeping kept by the handler ----

@@ -306,6 +306,12 @@ void CLoopbackServer::SetLoginResult(int result, const std::string& redirectAddr
     m_redirect = redirectAddress;
 }
 
+void CLoopbackServer::SetLoginEntitlements(const std::string& digits)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginEntitlements = digits;
+}
+
 void CLoopbackServer::SendTo(int connection, const void* data, size_t size)
 {
     Bytes copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
@@ -530,6 +536,8 @@ void CLoopbackServer::InstallDefaults()
             reply.result = server.m_loginResult;
             if (reply.result == 5)
                 SetField(reply.replyText, server.m_redirect);
+            if (!server.m_loginEntitlements.empty())
+                SetField(reply.userText4, server.m_loginEntitlements);
         }
         reply.size = sizeof(reply);
         reply.type = M_LOGIN;

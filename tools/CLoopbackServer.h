@@ -54,6 +54,8 @@ public:
     // Result code of login replies: 0 accepted, 1 bad login, 2 wrong version, 3 refused, 4 not entitled,
     // 5 redirect (to redirectAddress).
     void SetLoginResult(int result, const std::string& redirectAddress = std::string());
+    // Entitlement digits of accepted login replies (a decimal mask, e.g. the news entitlements); empty: none.
+    void SetLoginEntitlements(const std::string& digits);
     // Closes every connection of the kind (0: all).
     void Drop(int kind);
     // Sends a 118 on every connection of the kind and compresses (on) or stops compressing what follows.
@@ -127,6 +129,7 @@ private:
     std::map<std::string, size_t> m_accepts;
     int m_loginResult = 0;
     std::string m_redirect;
+    std::string m_loginEntitlements;
     std::vector<std::string> m_universe;
 
     bool m_multicast = false;

@@ -501,6 +501,27 @@ BOOL CListCtrl::SetColumnWidth(int index, int width)
     return TRUE;
 }
 
+BOOL CListCtrl::SetColumnHeading(int index, const std::string& heading)
+{
+    {
+        std::lock_guard lock(StateLock());
+        if (index < 0 || index >= static_cast<int>(m_columns.size()))
+            return FALSE;
+        m_columns[static_cast<std::size_t>(index)].heading = heading;
+        m_columnsChanged = true;
+    }
+    ScheduleSync();
+    return TRUE;
+}
+
+std::string CListCtrl::GetColumnHeading(int index) const
+{
+    std::lock_guard lock(StateLock());
+    if (index < 0 || index >= static_cast<int>(m_columns.size()))
+        return std::string();
+    return m_columns[static_cast<std::size_t>(index)].heading;
+}
+
 int CListCtrl::InsertItem(int index, const std::string& text)
 {
     LVITEM item;

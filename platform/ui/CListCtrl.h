@@ -123,6 +123,9 @@ public:
     int GetColumnCount() const;
     int GetColumnWidth(int index) const;
     BOOL SetColumnWidth(int index, int width);
+    // The title of a column (HDITEM text of the header).
+    BOOL SetColumnHeading(int index, const std::string& heading);
+    std::string GetColumnHeading(int index) const;
     int InsertItem(int index, const std::string& text);
     int InsertItem(const LVITEM* item);
     BOOL SetItemText(int index, int subItem, const std::string& text);

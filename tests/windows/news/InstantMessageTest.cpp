@@ -1,0 +1,84 @@
+#include "NewsTestSupport.h"
+
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/KeyTranslation.h"
+#include "platform/ui/SysColors.h"
+
+namespace newstest {
+namespace {
+
+using InstantMessages = NewsSession;
+
+TEST_F(InstantMessages, AddressLineAndDividerLimits)
+{
+    auto* window = Open<CInstantMessageDlg>(291);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetAddressLine(), "To: ADMIN\t\tFrom: DEMO");
+    window->SetAddress("BRANCH", "a|b|c|~d|~", "DEMO");
+    EXPECT_EQ(window->GetAddressLine(), "To: a|c; d; \t\tFrom: DEMO");
+
+    const RECT divider = window->GetDividerRect();
+    const int height = divider.bottom - divider.top;
+    const int margin = height + 2 * GetSystemMetrics(SM_CXVSCROLL);
+    const POINT grab{divider.left + 5, divider.top + height / 2};
+    window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    // Too close to the history's top: refused.
+    window->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x, window->GetHistoryTop() + margin));
+    EXPECT_EQ(window->GetDividerRect().top, divider.top);
+    const int y = window->GetHistoryTop() + margin + 10;
+    ASSERT_LT(y, divider.top);
+    window->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x, y));
+    window->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(grab.x, y));
+    EXPECT_EQ(window->GetDividerRect().top, y);
+    RECT history{};
+    window->GetDlgItem(33015)->GetWindowRect(&history);
+    window->ScreenToClient(&history);
+    EXPECT_EQ(history.bottom, y);
+    // Past the edit's bottom: refused as well.
+    window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, y + height / 2));
+    window->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x, window->GetEditBottom() - margin));
+    window->SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(window->GetDividerRect().top, y);
+}
+
+TEST_F(InstantMessages, SendCutsTheRecordAndKeepsTheWholeTextInTheHistory)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    auto* window = Open<CInstantMessageDlg>(291);
+    ASSERT_NE(window, nullptr);
+    const std::string text(600, 'm');
+    window->SetDlgItemText(1229, text);
+    window->SendMessage(WM_COMMAND, IDOK, 0);
+    window->SendMessage(WM_COMMAND, IDOK, 0);   // an empty edit is sent as well
+    ASSERT_TRUE(m_server.WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_TEXT) == 2; }, 20000));
+    const std::vector<CMsgText> sent = Sent<CMsgText>(CONNECTION_ORDER, M_TEXT);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(std::string(FieldText(sent[0].text)), text.substr(0, 511));
+    EXPECT_EQ(std::string(FieldText(sent[0].userText3)), "ADMIN");
+    EXPECT_EQ(sent[0].userId, 77);
+    EXPECT_EQ(std::string(FieldText(sent[1].text)), "");
+    EXPECT_EQ(window->GetDlgItemText(1229), "");
+    ASSERT_TRUE(WaitFor([&] { return window->GetHistoryText().find(text) != std::string::npos; }));
+    const std::string history = window->GetHistoryText();
+    EXPECT_EQ(history.rfind("DEMO (", 0), 0u) << history;
+    EXPECT_NE(history.find("): " + text + "\r\nDEMO ("), std::string::npos);
+}
+
+TEST_F(InstantMessages, EscapeShowsTheCurrentLevel2Window)
+{
+    CBaseDlg* level2 = Open<CBaseDlg>(WT_LEVEL2);
+    ASSERT_NE(level2, nullptr);
+    m_client->FindNextLevel2Window(level2);   // the session makes it current
+    ASSERT_EQ(m_client->GetCurrentLevel2Window(), level2);
+    level2->ShowWindow(SW_HIDE);
+    auto* window = Open<CInstantMessageDlg>(291);
+    ASSERT_NE(window, nullptr);
+    window->GetDlgItem(1229)->SetFocus();
+    window->GetDlgItem(1229)->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE));
+    EXPECT_TRUE(level2->IsWindowVisible());
+    // Escape also closes the messenger, as the dialog's cancel does.
+    EXPECT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(window); }));
+}
+
+}  // namespace
+}  // namespace newstest

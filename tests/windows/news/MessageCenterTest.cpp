@@ -1,0 +1,167 @@
+#include "NewsTestSupport.h"
+
+namespace newstest {
+namespace {
+
+using MessageCenter = NewsSession;
+
+TEST_F(MessageCenter, StatusPhrasesDriveTheProgressLines)
+{
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    for (int i = 0; i < kProgressLineCount; ++i)
+        EXPECT_FALSE(center->IsIconOn(i));
+
+    center->OnStatusText("Connecting to Ostrelle <h:7002,7001>", 0);
+    EXPECT_EQ(center->GetDlgItemText(2121), "Connecting to Ostrelle <h:7002,7001>...");
+    center->OnStatusText("Authenticated.", 0);
+    for (int i = 0; i < kProgressLineCount; ++i)
+        EXPECT_TRUE(center->IsIconOn(i)) << i;
+    EXPECT_EQ(center->GetDlgItemText(2121), "Connected to Ostrelle <h:7002,7001>.");
+    EXPECT_EQ(center->GetDlgItemText(2125), "Authenticated.");
+    center->OnStatusText("Connected.", 0);
+    EXPECT_EQ(center->GetStatusLine(), "Status: Connected.");
+    center->OnStatusText("- Open Windows: 2 (1 Visible / 1 Hidden).", 0);
+    EXPECT_EQ(center->GetDlgItemText(2151), "- Open Windows: 2 (1 Visible / 1 Hidden).");
+    center->OnStatusText("Some other status", 0);
+
+    center->OnStatusText("disconnected.", 0);
+    for (int i = 0; i < kProgressLineCount; ++i)
+        EXPECT_FALSE(center->IsIconOn(i)) << i;
+    EXPECT_EQ(center->GetDlgItemText(2121), "Connecting to Ostrelle...");
+    EXPECT_EQ(center->GetStatusLine(), "Status: Disconnected.");
+    EXPECT_EQ(center->GetCountLine(), "Subscribed Symbols: ---");
+    EXPECT_EQ(Rows(center->MessageList()), std::vector<std::string>{"Disconnected."});
+
+    // Messages: wrapped, newest on top in reading order; "OPENING" texts never shown.
+    center->OnStatusText("     OPENING: MSFT", 1);
+    center->OnStatusText(std::string(120, 'x'), 1);
+    const std::vector<std::string> rows = Rows(center->MessageList());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], std::string(50, 'x') + "\xBB");
+    EXPECT_EQ(rows[2], "   \xBB" + std::string(24, 'x'));
+    EXPECT_EQ(rows[3], "Disconnected.");
+}
+
+TEST_F(MessageCenter, LinkedTraderPrefixAndSymbolListLimit)
+{
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    center->OnStatusText("L1 Subscribed Symbol \"IBM\" (1).", 0);
+    center->OnStatusText("L2 Subscribed Symbol \"IBM\" (1).", 0);
+    EXPECT_EQ(Rows(center->SymbolList()).size(), 2u);
+    EXPECT_EQ(center->GetCountLine(), "Subscribed Symbols: 0 (0 L1 / 0 L2).");
+
+    m_client->SetLinkedTraderName("bob");
+    center->OnStatusText("L1 Subscribed Symbol \"MSFT\" (2).", 0);
+    center->OnStatusText("l1 unsubscribed symbol \"MSFT\"", 0);
+    const std::vector<std::string> linked = Rows(center->SymbolList());
+    ASSERT_EQ(linked.size(), 2u);   // emptied once, before the first linked line
+    EXPECT_EQ(linked[0], "(Linked: bob) l1 unsubscribed symbol \"MSFT\"");
+    EXPECT_EQ(linked[1], "(Linked: bob) L1 Subscribed Symbol \"MSFT\" (2).");
+    EXPECT_EQ(center->GetCountLine(), "Subscribed Symbols (Linked): 0 (0 L1 / 0 L2).");
+
+    m_client->SetLinkedTraderName("");
+    for (int i = 0; i < kSymbolListLimit - 1; ++i)
+        center->OnStatusText("L1 Subscribed Symbol \"S" + std::to_string(i) + "\" (1).", 0);
+    const std::vector<std::string> full = Rows(center->SymbolList());
+    ASSERT_EQ(full.size(), static_cast<size_t>(kSymbolListLimit));
+    EXPECT_EQ(full.back(), "(Linked: bob) l1 unsubscribed symbol \"MSFT\"");   // the 501st pushed the oldest out
+}
+
+TEST_F(MessageCenter, DraggedByItsBody)
+{
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    center->MoveWindow(100, 100, 300, 400);
+    RECT before{};
+    center->CWnd::GetWindowRect(&before);
+    center->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+    center->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 80));
+    center->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 80));
+    RECT after{};
+    center->CWnd::GetWindowRect(&after);
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 50);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+// Login results the trader must see in the message center (show 1 creates it).
+struct LoginCase {
+    int result;
+    const char* text;
+};
+
+class MessageCenterLogin : public NewsSession, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(MessageCenterLogin, FailureTextBecomesARow)
+{
+    const LoginCase c = GetParam();
+    if (c.result == 3) {
+        // A refusal carries its text in the reply.
+        m_server.On(M_LOGIN, [](CLoopbackServer& server, int connection, const CMessage& message) {
+            CMsgLogin reply;
+            std::memcpy(static_cast<void*>(&reply), &message, std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
+            reply.size = sizeof(reply);
+            reply.result = 3;
+            SetField(reply.replyText, "Refused: account locked");
+            server.SendTo(connection, &reply, sizeof(reply));
+        });
+    } else {
+        m_server.SetLoginResult(c.result);
+    }
+    m_client->Connect("secret");
+    EXPECT_TRUE(WaitMessageRow("Start Connection and Authentication Process..."));
+    EXPECT_TRUE(WaitMessageRow(c.text)) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, MessageCenterLogin,
+                         ::testing::Values(LoginCase{2, "--> Login: bad client version"},
+                                           LoginCase{3, "Refused: account locked"}, LoginCase{4, "Not Entitle"},
+                                           LoginCase{5, "No Server IP"}));
+
+TEST_F(MessageCenter, LoginDisconnectAndServerTexts)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitMessageRow("Finished Connection and Authentication Process."));
+    CMessageCenterDlg* center = Center();
+    const std::string address = "<127.0.0.1:" + std::to_string(m_ports[CONNECTION_DATA]) + "," +
+                                std::to_string(m_ports[CONNECTION_ORDER]) + ">";
+    EXPECT_TRUE(WaitFor([&] { return center->GetDlgItemText(2121) == "Connected to Ostrelle " + address + "."; }))
+        << center->GetDlgItemText(2121);
+    EXPECT_TRUE(center->IsIconOn(0) && center->IsIconOn(7));
+    EXPECT_TRUE(WaitFor([&] { return center->GetStatusLine() == "Status: Connected."; })) << center->GetStatusLine();
+    EXPECT_TRUE(WaitFor([&] { return center->GetDlgItemText(2151).rfind("- Open Windows:", 0) == 0; }));
+
+    m_desk.SendText("Desk closes early today");
+    EXPECT_TRUE(WaitMessageRow("Desk closes early today"));
+    m_desk.SendText("ADMIN: trading halted");
+    m_desk.SendText("after the admin text");
+    ASSERT_TRUE(WaitMessageRow("after the admin text"));
+    EXPECT_FALSE(Contains(Rows(center->MessageList()), "ADMIN: trading halted"));
+
+    m_client->Disconnect();
+    EXPECT_TRUE(WaitFor([&] { return Center() && Center()->GetStatusLine() == "Status: Disconnected."; }));
+    EXPECT_TRUE(WaitMessageRow("Disconnected."));
+    EXPECT_FALSE(Center()->IsIconOn(3));
+}
+
+TEST_F(MessageCenter, OpenedWhileConnectedShowsEveryLineOn)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitMessageRow("Finished Connection and Authentication Process."));
+    CMessageCenterDlg* first = Center();
+    ASSERT_NE(first, nullptr);
+    first->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    for (int i = 0; i < kProgressLineCount; ++i)
+        EXPECT_TRUE(center->IsIconOn(i)) << i;
+    EXPECT_EQ(center->GetDlgItemText(2121), "Connected to Ostrelle <127.0.0.1:" + std::to_string(m_ports[CONNECTION_DATA]) +
+                                                "," + std::to_string(m_ports[CONNECTION_ORDER]) + ">.");
+    EXPECT_TRUE(WaitFor([&] { return m_client->WasMessageCenterClosed(); }));
+}
+
+}  // namespace
+}  // namespace newstest

@@ -1,0 +1,127 @@
+#pragma once
+// A session against the loopback server with the news windows registered and a news desk on the
+// server, plus small readers of what the windows show.
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/ui/CListBox.h"
+#include "protocol/NewsRecords.h"
+#include "tests/session/LoopbackSession.h"
+#include "tools/CLoopbackNewsDesk.h"
+#include "windows/news/CInstantMessageDlg.h"
+#include "windows/news/CMessageCenterDlg.h"
+#include "windows/news/CNewsTradeHeadLinesDlg.h"
+#include "windows/news/CNewsTradeStoryDlg.h"
+
+void RegisterWindows_news();
+
+namespace newstest {
+
+using sessiontest::WaitFor;
+
+// A window that records the symbols its link group hands it.
+class CLinkRecorder : public CBaseDlg {
+public:
+    CLinkRecorder(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, 0) {}
+    void OnMessage(const CMessage*) override {}
+    bool AcceptsMessage(int32_t) override { return false; }
+    void LinkSymbol(const std::string& symbol) override { linked.push_back(symbol); }
+    std::vector<std::string> linked;
+};
+constexpr uint32_t kRecorderType = 134;
+
+class NewsSession : public sessiontest::LoopbackSession {
+protected:
+    void SetUp() override
+    {
+        sessiontest::LoopbackSession::SetUp();
+        // The session tests' stand-in message center brought a template of its own: ours again.
+        std::vector<DialogTemplate> templates;
+        std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/179-message-center.dlg");
+        std::stringstream text;
+        text << file.rdbuf();
+        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates));
+        for (const DialogTemplate& t : templates)
+            RegisterDialogTemplate(t);
+        RegisterWindows_news();
+        RegisterWindowMaker(kRecorderType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+            return new CLinkRecorder(client, settings);
+        });
+        m_desk.Install(m_server);
+        // The story page is written in the folder current when a story window is built.
+        char folder[4096];
+        m_previousFolder = ::getcwd(folder, sizeof(folder)) ? folder : ".";
+        ASSERT_EQ(::chdir(m_folder.Program().c_str()), 0);
+    }
+    void TearDown() override
+    {
+        m_client.reset();
+        if (::chdir(m_previousFolder.c_str()) != 0)
+            ADD_FAILURE() << "can't return to " << m_previousFolder;
+        sessiontest::LoopbackSession::TearDown();
+    }
+
+    template <class T>
+    T* Open(uint32_t type, const std::string& symbol = std::string(), int link = 0)
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = type;
+        SetField(record.symbol, symbol);
+        record.linkId = link;
+        if (!m_client->CreateDialog(record, TRUE))
+            return nullptr;
+        return dynamic_cast<T*>(m_client->FindLastDialog(type));
+    }
+    CMessageCenterDlg* Center() { return dynamic_cast<CMessageCenterDlg*>(m_client->FindDialog(WT_MESSAGE_CENTER)); }
+
+    static std::vector<std::string> Rows(CListBox* list)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            rows.push_back(list->GetText(i));
+        return rows;
+    }
+    static bool Contains(const std::vector<std::string>& rows, const std::string& text)
+    {
+        return std::find(rows.begin(), rows.end(), text) != rows.end();
+    }
+    bool WaitMessageRow(const std::string& text)
+    {
+        return WaitFor([&] { return Center() && Contains(Rows(Center()->MessageList()), text); });
+    }
+
+    CLoopbackNewsDesk m_desk;
+    std::string m_previousFolder;
+};
+
+// A row selected as the user's click selects it: the list tells its parent.
+inline void SelectRow(CListCtrl& list, int row)
+{
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    NMLISTVIEW change{};
+    change.hdr.code = LVN_ITEMCHANGED;
+    change.iItem = row;
+    change.uChanged = LVIF_STATE;
+    change.uNewState = LVIS_SELECTED | LVIS_FOCUSED;
+    list.SendNotify(change.hdr);
+}
+
+inline CMsgNewsHeadline MakeHeadline(const std::string& symbol, int32_t symbolNews, const std::string& storyId)
+{
+    CMsgNewsHeadline h;
+    std::memset(static_cast<void*>(&h), 0, sizeof(h));
+    h.size = sizeof(h);
+    h.type = M_NEWS_HEADLINE;
+    SetField(h.symbol, symbol);
+    h.source = 2;
+    h.exchange = 30;
+    h.symbolNews = symbolNews;
+    SetField(h.storyId, storyId);
+    SetField(h.headline, "Headline " + storyId);
+    SetField(h.synopsis, "Synopsis " + storyId);
+    return h;
+}
+
+}  // namespace newstest

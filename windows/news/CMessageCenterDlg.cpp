@@ -1,0 +1,276 @@
+#include "windows/news/CMessageCenterDlg.h"
+
+#include <map>
+
+#include "platform/ui/CDC.h"
+#include "platform/ui/CListBox.h"
+#include "protocol/OrderRecords.h"
+#include "session/CMainDlg.h"
+#include "session/Client.h"
+#include "session/SessionMessages.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+constexpr UINT kProgressLines[kProgressLineCount] = {2118, 2119, 2120, 2121, 2122, 2123, 2124, 2125};
+constexpr UINT kIconId = 17733;
+constexpr int kIconLeft = 15, kIconTop = 15, kIconStep = 13;
+
+}  // namespace
+
+CMessageCenterDlg::CMessageCenterDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleDialog)
+{
+}
+
+CMessageCenterDlg::~CMessageCenterDlg()
+{
+    if (m_pClient)
+        m_pClient->SetMessageCenterClosed();
+}
+
+CListBox* CMessageCenterDlg::SymbolList() const { return dynamic_cast<CListBox*>(GetDlgItem(2156)); }
+CListBox* CMessageCenterDlg::MessageList() const { return dynamic_cast<CListBox*>(GetDlgItem(1013)); }
+
+BOOL CMessageCenterDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+
+    LOGFONT lf{};
+    if (CFont* font = GetFont())
+        font->GetLogFont(&lf);
+    else
+        lf.lfHeight = -11;
+    lf.lfWeight = 600;
+    m_boldFont.CreateFontIndirect(&lf);
+    if (CWnd* openWindows = GetDlgItem(2151))
+        openWindows->SetFont(&m_boldFont);
+
+    m_offBitmap.LoadBitmap(455);
+    m_onBitmap.LoadBitmap(459);
+    const int side = m_offBitmap.IsCreated() ? static_cast<int>(m_offBitmap.GetSize().cx) : 9;
+    for (int n = 0; n < kProgressLineCount; ++n) {
+        const int top = kIconTop + kIconStep * n;
+        m_icons[static_cast<size_t>(n)].Create("", WS_CHILD | WS_VISIBLE, RECT{kIconLeft, top, kIconLeft + side, top + side},
+                                               this, kIconId);
+        SetIcon(n, false);
+    }
+
+    std::string countLine;
+    std::string statusLine;
+    if (m_pClient && m_pClient->IsMainConnected()) {
+        const CONNECTION_SETTINGS& c = m_pClient->GetSettings()->connection;
+        m_serverAddress = SettingsAddress(c.serverAddress[0], static_cast<long>(c.dataPort[0]), static_cast<long>(c.orderPort[0]));
+        for (int n = 0; n < kProgressLineCount; ++n) {
+            SetIcon(n, true);
+            SetDlgItemText(static_cast<int>(kProgressLines[n]), ProgressConnectedText(n, m_serverAddress));
+        }
+        statusLine = StatusLineText(m_pClient->GetServerThreadValue());
+        countLine = "Subscribed Symbols:";
+    }
+
+    m_greenBrush.CreateSolidBrush(RGB(0, 160, 0));
+    m_redBrush.CreateSolidBrush(RGB(255, 0, 0));
+
+    const RECT& saved = m_pSettings->windowRect;
+    if (saved.left != 0) {
+        MoveWindow(saved);
+    } else if (CMainDlg* main = m_pClient ? m_pClient->GetMainWindow() : nullptr) {
+        if (!main->IsIconic()) {
+            RECT mainRect{};
+            main->GetWindowRect(&mainRect);
+            SetWindowPos(nullptr, mainRect.left, mainRect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    const UINT captions[3] = {2150, 2152, 2153};
+    const int ends[3] = {2151, 2153, 1001};
+    for (size_t i = 0; i < 3; ++i) {
+        m_sections[i].Attach(captions[i], this);
+        m_sections[i].SetEndControlID(ends[i]).SetAnimationTime(0.25f);
+    }
+    if (!statusLine.empty())
+        m_sections[0].SetCaption(statusLine);
+    if (!countLine.empty())
+        m_sections[1].SetCaption(countLine);
+    for (size_t i = 0; i < 3; ++i) {
+        if (m_sectionFlags[i])
+            m_sections[i].Collapse();
+        else
+            m_sections[i].Expand();
+    }
+    return TRUE;
+}
+
+void CMessageCenterDlg::OnDestroy()
+{
+    m_sections[0].Expand();
+    m_sections[1].Collapse();
+    m_sections[2].Collapse();
+    GetWindowRect(&m_pSettings->windowRect);
+    CBaseDlg::OnDestroy();
+}
+
+LRESULT CMessageCenterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_STATUS_TEXT) {
+        if (const auto* record = reinterpret_cast<const CMsgText*>(lParam))
+            OnStatusText(std::string(FieldText(record->text)), wParam ? 1 : 0);
+        return 0;
+    }
+    return CBaseDlg::WindowProc(message, wParam, lParam);
+}
+
+CBrush* CMessageCenterDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    CBrush* brush = CBaseDlg::OnCtlColor(dc, wnd, ctlColor);
+    const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+    if (id == 2156) {
+        dc->SetTextColor(RGB(255, 255, 255));
+        dc->SetBkColor(RGB(0, 160, 0));
+        return &m_greenBrush;
+    }
+    if (id == 1013) {
+        dc->SetTextColor(RGB(0, 0, 0));
+        dc->SetBkColor(RGB(255, 0, 0));
+        return &m_redBrush;
+    }
+    return brush;
+}
+
+void CMessageCenterDlg::SetIcon(int index, bool on)
+{
+    m_iconOn[static_cast<size_t>(index)] = on;
+    m_icons[static_cast<size_t>(index)].SetBitmap(on ? &m_onBitmap : &m_offBitmap);
+}
+
+void CMessageCenterDlg::ShowConnected(const std::string& address)
+{
+    for (int n = 0; n < kProgressLineCount; ++n) {
+        SetIcon(n, true);
+        SetDlgItemText(static_cast<int>(kProgressLines[n]), ProgressConnectedText(n, address));
+    }
+}
+
+void CMessageCenterDlg::ShowDisconnected()
+{
+    for (int n = 0; n < kProgressLineCount; ++n) {
+        SetIcon(n, false);
+        SetDlgItemText(static_cast<int>(kProgressLines[n]), ProgressConnectingText(n, std::string()));
+    }
+    m_sections[0].SetCaption("Status: Disconnected.");
+    m_sections[1].SetCaption("Subscribed Symbols: ---");
+    if (CListBox* symbols = SymbolList())
+        symbols->ResetContent();
+    if (CListBox* messages = MessageList())
+        messages->InsertString(0, "Disconnected.");
+}
+
+void CMessageCenterDlg::AddSymbolLine(const std::string& text)
+{
+    CListBox* symbols = SymbolList();
+    if (!symbols)
+        return;
+    symbols->InsertString(0, text);
+    if (symbols->GetCount() > kSymbolListLimit)
+        symbols->DeleteString(symbols->GetCount() - 1);
+}
+
+void CMessageCenterDlg::ListSubscriptions()
+{
+    UpdateSubscribedCount();
+    std::map<std::string, int32_t> level1, level2;
+    m_pClient->CopyL1SubscriptionMap(level1);
+    m_pClient->CopyL2SubscriptionMap(level2);
+    char line[128];
+    for (const auto& [symbol, count] : level1) {
+        std::snprintf(line, sizeof(line), "L1 Subscribed Symbol \"%s\" (%d).", symbol.c_str(), static_cast<int>(count));
+        AddSymbolLine(line);
+    }
+    for (const auto& [symbol, count] : level2) {
+        std::snprintf(line, sizeof(line), "L2 Subscribed Symbol \"%s\" (%d).", symbol.c_str(), static_cast<int>(count));
+        AddSymbolLine(line);
+    }
+    m_subscriptionsListed = true;
+}
+
+void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
+{
+    if (IsIgnoredCenterText(text))
+        return;
+    if (show) {
+        CListBox* messages = MessageList();
+        if (!messages)
+            return;
+        int row = 0;
+        for (const std::string& line : WrapCenterMessage(text))
+            messages->InsertString(row++, line);
+        return;
+    }
+    switch (ClassifyCenterStatus(text)) {
+    case CENTER_STATUS::OpenWindows:
+        SetDlgItemText(2151, text);
+        if (m_pClient && m_pClient->WasMessageCenterClosed() && !m_subscriptionsListed)
+            ListSubscriptions();
+        break;
+    case CENTER_STATUS::Connecting: {
+        const std::string address = ConnectingAddress(text);
+        if (!address.empty())
+            m_serverAddress = address;
+        SetDlgItemText(static_cast<int>(kProgressLines[3]), ProgressConnectingText(3, m_serverAddress));
+        break;
+    }
+    case CENTER_STATUS::Authenticated:
+        ShowConnected(m_serverAddress);
+        break;
+    case CENTER_STATUS::Disconnected:
+        ShowDisconnected();
+        break;
+    case CENTER_STATUS::Connected:
+        m_sections[0].SetCaption(StatusLineText(m_pClient && m_pClient->GetServerThreadValue()));
+        break;
+    case CENTER_STATUS::Subscription: {
+        std::string line = text;
+        const std::string linked = m_pClient ? m_pClient->GetLinkedTraderName() : std::string();
+        if (!linked.empty()) {
+            line = "(Linked: " + linked + ") " + text;
+            if (!m_linkedReset) {
+                m_linkedReset = true;
+                if (CListBox* symbols = SymbolList())
+                    symbols->ResetContent();
+            }
+        }
+        AddSymbolLine(line);
+        UpdateSubscribedCount();
+        break;
+    }
+    case CENTER_STATUS::Other:
+        break;
+    }
+}
+
+void CMessageCenterDlg::UpdateSubscribedCount()
+{
+    if (!m_pClient)
+        return;
+    m_sections[1].SetCaption(SubscribedCountText(m_pClient->GetLinkedTraderName(), m_pClient->GetL1SubscriptionCount(),
+                                                 m_pClient->GetL2SubscriptionCount()));
+}
+
+void CMessageCenterDlg::OnLButtonDown(UINT flags, POINT point)
+{
+    m_drag.Press(*this, point);
+    CBaseDlg::OnLButtonDown(flags, point);
+}
+
+void CMessageCenterDlg::OnMouseMove(UINT flags, POINT point)
+{
+    if (!m_drag.Move(*this, point))
+        CBaseDlg::OnMouseMove(flags, point);
+}
+
+void CMessageCenterDlg::OnLButtonUp(UINT flags, POINT point)
+{
+    m_drag.Release(*this);
+    CBaseDlg::OnLButtonUp(flags, point);
+}

@@ -1,0 +1,120 @@
+#include "windows/news/CNewsTradeStoryDlg.h"
+
+#include <unistd.h>
+
+#include "session/Client.h"
+#include "windows/news/model/NewsStoryFormatter.h"
+
+namespace {
+
+constexpr UINT kPlaceholder = 33413;
+constexpr UINT kStoryArrived = WM_APP + 0x453;
+
+std::string CurrentFolder()
+{
+    char folder[4096];
+    return ::getcwd(folder, sizeof(folder)) ? std::string(folder) : std::string(".");
+}
+
+}  // namespace
+
+CNewsTradeStoryDlg::CNewsTradeStoryDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleList), m_strStartFolder(CurrentFolder())
+{
+}
+
+CNewsTradeStoryDlg::~CNewsTradeStoryDlg() = default;
+
+const CMessageMap* CNewsTradeStoryDlg::GetMessageMap() const
+{
+    static const CMessageMap map =
+        CMessageMap(CBaseDlg::GetMessageMap()).On(kStoryArrived, &CNewsTradeStoryDlg::OnStoryArrived);
+    return &map;
+}
+
+BOOL CNewsTradeStoryDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    // The story window has its own taskbar button.
+    ModifyStyleEx(0, WS_EX_APPWINDOW);
+    m_pHtmlCtrl = std::make_unique<CHtmlCtrl>();
+    m_pHtmlCtrl->ReplaceDialogControl(kPlaceholder, this);
+    GetClientRect(&m_clientRect);
+    SetCaption(m_strCaptionText);
+    SetCaptionText(m_strCaptionText);
+    const RECT& saved = m_pSettings->windowRect;
+    if (saved.left != 0)
+        SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
+    return TRUE;
+}
+
+void CNewsTradeStoryDlg::OnMessage(const CMessage* message)
+{
+    if (message->type != M_NEWS_STORY)
+        return;
+    PostMessage(kStoryArrived, 0, std::make_unique<std::string>(StoryTextOf(message)));
+}
+
+LRESULT CNewsTradeStoryDlg::OnStoryArrived(WPARAM, LPARAM lParam)
+{
+    if (const auto* text = reinterpret_cast<const std::string*>(lParam))
+        ShowStory(*text);
+    return 0;
+}
+
+void CNewsTradeStoryDlg::ShowStory(std::string text)
+{
+    FormatNewsStoryHtml(text);
+    InsertStylesheetLink(text);
+    WriteAndShowPage(text);
+    ShowWindow(SW_SHOWNORMAL);
+    SetFocus();
+}
+
+void CNewsTradeStoryDlg::WriteAndShowPage(const std::string& page)
+{
+    std::string error;
+    if (!WriteStoryPage(m_strStartFolder, page, error)) {
+        // The view keeps the page it shows.
+        if (m_pClient)
+            m_pClient->WriteLog("News story page not written: " + error);
+        return;
+    }
+    if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd())
+        m_pHtmlCtrl->Navigate(m_strStartFolder + "/" + kNewsStoryPageName);
+}
+
+void CNewsTradeStoryDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED)
+        return;
+    const int dx = cx - (m_clientRect.right - m_clientRect.left);
+    const int dy = cy - (m_clientRect.bottom - m_clientRect.top);
+    m_clientRect = RECT{0, 0, cx, cy};
+    if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd()) {
+        RECT r{};
+        m_pHtmlCtrl->GetWindowRect(&r);
+        ScreenToClient(&r);
+        m_pHtmlCtrl->MoveWindow(r.left, r.top, r.right - r.left + dx, r.bottom - r.top + dy);
+    }
+}
+
+void CNewsTradeStoryDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
+        m_pClient->PostDeleteDialog(this);
+        return;
+    }
+    CBaseDlg::OnSysCommand(id, lParam);
+}
+
+void CNewsTradeStoryDlg::OnDestroy()
+{
+    GetWindowRect(&m_pSettings->windowRect);
+    if (m_pHtmlCtrl) {
+        m_pHtmlCtrl->DestroyWindow();
+        m_pHtmlCtrl.reset();
+    }
+    CBaseDlg::OnDestroy();
+}
