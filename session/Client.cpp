@@ -73,6 +73,7 @@ Client::~Client()
 
 bool Client::Init()
 {
+    DropChartCache();
     const std::string exeDir = GetExeDirectory();
     const std::string startupPath = exeDir + "StartupProfile.ini";
     const std::string defaultProfile = exeDir + "Profile.ini";
@@ -218,6 +219,7 @@ void Client::Terminate()
         stockCache.reset();
         commodityStore.reset();
     }
+    DropChartCache();
     if (perfLog)
         perfLog->Write("============== End ===================================================================================");
 }

@@ -278,6 +278,8 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     }
     if (dispatch)
         Dispatch(message);
+    // The chart data cache sees the chart types last.
+    FeedChartCache(message);
 }
 
 void Client::Dispatch(const CMessage* message)
