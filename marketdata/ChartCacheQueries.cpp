@@ -217,6 +217,12 @@ void ChartCache::BuildMinuteBars(const CMsgChartRequest& request, const CBarData
         hi += span;
         endOfDay();
         while (hi < bar.time) {
+            if (bar.time - hi > 3 * 86400) {
+                // A bar days ahead (or a damaged stamp): whole spans at once, the last two days by the rule.
+                hi += (bar.time - 2 * 86400 - hi) / span * span;
+                lo = hi - span;
+                continue;
+            }
             lo = hi;
             hi += span;
             endOfDay();
