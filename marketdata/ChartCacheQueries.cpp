@@ -217,8 +217,9 @@ void ChartCache::BuildMinuteBars(const CMsgChartRequest& request, const CBarData
         hi += span;
         endOfDay();
         while (hi < bar.time) {
-            if (bar.time - hi > 3 * 86400) {
-                // A bar days ahead (or a damaged stamp): whole spans at once, the last two days by the rule.
+            if (bar.time - hi > 30 * 86400) {
+                // A stamp a month or more ahead (damaged, or a long halt): whole spans at once rather than
+                // one local-time split per empty bucket; the last two days follow the rule.
                 hi += (bar.time - 2 * 86400 - hi) / span * span;
                 lo = hi - span;
                 continue;

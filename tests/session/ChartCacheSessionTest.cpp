@@ -163,6 +163,15 @@ TEST_F(ChartCacheSessionTest, ConnectFeedsRepliesToTheCacheAndTellsTheChartWindo
     EXPECT_TRUE(cache->RequestBars(daily));
     EXPECT_EQ(cache->GetBars(daily).bars.size(), 2u);
 
+    // The forced reload is answered as a chart reply.
+    m_desk.SetBars("IBM", CHART_DAILY, {CHART_BAR_RECORD{static_cast<int32_t>(midnight - 86400), 5, 6, 7, 4, 1000}});
+    auto reload = std::make_unique<CMsgChartRequest>(Request("IBM", CHART_DAILY, midnight - 5 * 86400, now));
+    reload->type = M_CHART_RELOAD;
+    m_client->SendMsg(MakeMessagePtr(reload.release()), CONNECTION_CHART);
+    ASSERT_TRUE(WaitHead(window, "IBM", CHART_DAILY, head));
+    EXPECT_EQ(head.count, 1);
+    EXPECT_EQ(m_desk.Answered(M_CHART_RELOAD), 1u);
+
     // A refusal still reaches the window, with its text.
     m_desk.SetRefusal("DELL", "No data available");
     EXPECT_FALSE(cache->RequestBars(Request("DELL", CHART_WEEKLY, midnight - 90 * 86400, midnight)));
