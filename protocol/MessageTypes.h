@@ -69,8 +69,8 @@ enum MESSAGE_TYPE : int32_t {
     M_TIME = 404,
     M_CHART_NOTICE = 500,
     M_CHART_REQUEST = 501,
-    M_CHART_TICKS_REQUEST = 506,
-    M_CHART_MORE_REQUEST = 509,
+    M_TIME_SALES_HISTORY = 506,   // a day's trades and quotes (request and compressed reply)
+    M_CHART_RELOAD = 509,         // a chart request whose answer may not come from a cache
     M_CHART_DATA_FIRST = 502,
     M_CHART_DATA_LAST = 510,
 };

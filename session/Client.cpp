@@ -75,6 +75,7 @@ Client::~Client()
 
 bool Client::Init()
 {
+    DropChartCache();
     const std::string exeDir = GetExeDirectory();
     const std::string startupPath = exeDir + "StartupProfile.ini";
     const std::string defaultProfile = exeDir + "Profile.ini";
@@ -290,6 +291,12 @@ void Client::Terminate()
         stockCache.reset();
         commodityStore.reset();
     }
+<<<<<<< HEAD
+=======
+    DropChartCache();
+    if (perfLog)
+        perfLog->Write("============== End ===================================================================================");
+>>>>>>> issue-32
 }
 
 void Client::StopServerThread(bool wait)

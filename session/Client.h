@@ -52,6 +52,8 @@ class CServerThread;
 class CSessionServerThread;
 class CStockCache;
 class CCommodityCache;
+class ChartCache;
+class IChartCacheHost;
 struct PROFILE_SETTINGS;
 struct ORDER_BUILDER_SETTINGS;
 struct CMsgLevel1;
@@ -581,6 +583,24 @@ private:
     std::shared_ptr<int> aliveToken;    // posted interface-thread work runs only while it lives
     std::uintptr_t pingTimer = 0;
     bool terminated = false;
+
+    // ---- chart data cache (session/ClientCharts.cpp) ----
+public:
+    // Null while not connected. Fed on the network thread while a chart or time and sales window is
+    // open; the windows query it on the interface thread. Keep the reference only for one piece of work.
+    std::shared_ptr<ChartCache> GetChartCache() const;
+    bool IsPreMarket() const { return preMarket.load(); }
+    bool IsAfterClose() const { return afterHours.load(); }
+
+private:
+    class ChartHost;
+    void CreateChartCache();
+    // Clears the cache and lets it go (the last reference is released on the interface thread).
+    void DropChartCache();
+    // The end of the handler: chart and market-data messages go to the cache while it is wanted.
+    void FeedChartCache(CMessage* message);
+    std::shared_ptr<IChartCacheHost> chartHost;   // made once; outlives every cache
+    std::shared_ptr<ChartCache> chartCache;       // cacheLock
 };
 
 // The current session, for worker threads (set by the constructor, cleared first by the destructor).

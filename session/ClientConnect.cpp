@@ -122,6 +122,7 @@ bool Client::Connect(const std::string& passwordIn)
     liveServerThread.store(thread.get());
     serverThread = std::move(thread);
     serverThread->StartThread();
+    CreateChartCache();
     return true;
 }
 
@@ -137,6 +138,7 @@ bool Client::Disconnect()
     }
     LoadSavePhantomPositions(false);
     EraseAllTradingData();
+    DropChartCache();
     // Nothing is handed to a thread that is ending: sends from here on report failure.
     liveServerThread.store(nullptr);
     if (serverThread)

@@ -17,6 +17,10 @@ constexpr UINT WM_PRICE_ALERT_ABOVE = 3037;
 constexpr UINT WM_LOCATE_REJECT = 3038;
 // To the main window: timer 70 on (wParam != 0) or off.
 constexpr UINT WM_INDEX_ARB_TIMER = 3027;
+// To every chart window, posted by the chart data cache after it handled a chart reply: lParam a
+// CMsgChartReply payload (the reply's 320-byte head) valid during the handler, wParam 1. The window
+// asks the cache for the bars from its handler.
+constexpr UINT WM_CHART_REPLY = 3024;
 
 // To the main window, posted from any thread with a std::string payload in lParam: the text of its
 // Status box, IP box, User box and Accnt box. Network threads never touch the controls themselves.

@@ -1,0 +1,162 @@
+#include "tools/CLoopbackChartDesk.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <zlib.h>
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/ServiceRecords.h"
+
+void CLoopbackChartDesk::Install(CLoopbackServer& server)
+{
+    m_server = &server;
+    auto chart = [this](CLoopbackServer&, int connection, const CMessage& message) { OnChartRequest(connection, message); };
+    server.On(M_CHART_REQUEST, chart);
+    server.On(M_CHART_RELOAD, chart);
+    server.On(M_TIME_SALES_HISTORY,
+              [this](CLoopbackServer&, int connection, const CMessage& message) { OnHistoryRequest(connection, message); });
+}
+
+void CLoopbackChartDesk::SetBars(const std::string& symbol, int32_t kind, std::vector<CHART_BAR_RECORD> bars)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bars[{symbol, kind}] = std::move(bars);
+}
+
+void CLoopbackChartDesk::SetRefusal(const std::string& symbol, const std::string& status)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusals[symbol] = status;
+}
+
+void CLoopbackChartDesk::SetExtraCount(const std::string& symbol, int32_t extra)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_extraCounts[symbol] = extra;
+}
+
+void CLoopbackChartDesk::AddHistoryTrade(const std::string& symbol, const TOS_TRADE_RECORD& record)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    History& h = m_histories[symbol];
+    const char* p = reinterpret_cast<const char*>(&record);
+    h.records.insert(h.records.end(), p, p + sizeof record);
+    ++h.count;
+}
+
+void CLoopbackChartDesk::AddHistoryQuote(const std::string& symbol, const TOS_QUOTE_RECORD& record)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    History& h = m_histories[symbol];
+    const char* p = reinterpret_cast<const char*>(&record);
+    h.records.insert(h.records.end(), p, p + sizeof record);
+    ++h.count;
+}
+
+void CLoopbackChartDesk::SetHistoryRefusal(const std::string& symbol, const std::string& status)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_histories[symbol].refusal = status;
+}
+
+size_t CLoopbackChartDesk::Answered(int32_t type) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_answered.find(type);
+    return it == m_answered.end() ? 0 : it->second;
+}
+
+void CLoopbackChartDesk::OnChartRequest(int connection, const CMessage& message)
+{
+    if (message.size < static_cast<int32_t>(sizeof(CMsgChartRequest)))
+        return;
+    CMsgChartReply head;
+    std::memcpy(static_cast<void*>(&head), &message, sizeof(CMsgChartRequest));
+    head.type = M_CHART_REQUEST;
+    const std::string symbol(head.Symbol());
+    std::vector<CHART_BAR_RECORD> bars;
+    int32_t extra = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_answered[message.type];
+        auto refusal = m_refusals.find(symbol);
+        if (refusal != m_refusals.end() && !refusal->second.empty()) {
+            SetField(head.statusText, refusal->second);
+        } else {
+            auto script = m_bars.find({symbol, head.kind});
+            if (script != m_bars.end())
+                for (const CHART_BAR_RECORD& bar : script->second)
+                    if (bar.time >= head.fromTime && bar.time <= head.toTime)
+                        bars.push_back(bar);
+        }
+        auto e = m_extraCounts.find(symbol);
+        extra = e == m_extraCounts.end() ? 0 : e->second;
+    }
+    head.count = static_cast<int32_t>(bars.size()) + extra;
+    head.size = static_cast<int32_t>(sizeof(head) + bars.size() * sizeof(CHART_BAR_RECORD));
+    CLoopbackServer::Bytes frame(static_cast<size_t>(head.size));
+    std::memcpy(frame.data(), &head, sizeof head);
+    if (!bars.empty())
+        std::memcpy(frame.data() + sizeof head, bars.data(), bars.size() * sizeof(CHART_BAR_RECORD));
+    m_server->SendTo(connection, frame.data(), frame.size());
+}
+
+void CLoopbackChartDesk::OnHistoryRequest(int connection, const CMessage& message)
+{
+    if (message.size < static_cast<int32_t>(sizeof(CMsgChartRequest)))
+        return;
+    CMsgChartReply head;
+    std::memcpy(static_cast<void*>(&head), &message, sizeof(CMsgChartRequest));
+    head.type = M_TIME_SALES_HISTORY;
+    History history;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_answered[message.type];
+        auto it = m_histories.find(std::string(head.Symbol()));
+        if (it != m_histories.end())
+            history = it->second;
+    }
+    std::vector<char> packed;
+    if (!history.refusal.empty()) {
+        SetField(head.statusText, history.refusal);
+    } else if (!history.records.empty()) {
+        uLongf packedSize = compressBound(history.records.size());
+        packed.resize(packedSize);
+        compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                 reinterpret_cast<const Bytef*>(history.records.data()), history.records.size());
+        packed.resize(packedSize);
+        head.count = history.count;
+    }
+    head.size = static_cast<int32_t>(sizeof(head) + packed.size());
+    CLoopbackServer::Bytes frame(static_cast<size_t>(head.size));
+    std::memcpy(frame.data(), &head, sizeof head);
+    std::copy(packed.begin(), packed.end(), frame.begin() + sizeof head);
+    m_server->SendTo(connection, frame.data(), frame.size());
+}
+
+void CLoopbackChartDesk::SendTime(int64_t seconds)
+{
+    CMsgTime time;
+    std::memset(static_cast<void*>(&time), 0, sizeof time);
+    time.size = sizeof time;
+    time.type = M_TIME;
+    time.serverTime = static_cast<int32_t>(seconds);
+    m_server->SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(time));
+}
+
+void CLoopbackChartDesk::SendTrade(const std::string& symbol, float price, int32_t size, int32_t time, int32_t market,
+                                   const std::string& exchange)
+{
+    CMsgTrade trade;
+    trade.SetSymbol(symbol);
+    trade.size = sizeof trade;
+    trade.type = M_TRADE;
+    trade.market = market;
+    trade.price = price;
+    trade.shares = size;
+    trade.time = time;
+    SetField(trade.marketCenter, exchange);
+    m_server->SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(trade));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A chart desk for the loopback test server: answers chart requests (501, and the forced reload 509)
+// on the chart connection with a 501 reply holding the bars of a per-symbol, per-kind script that fall
+// in the requested range (kind 1 scripts are one-minute bars), or with a status text and no bars, or
+// with a count larger than the frame holds; answers time-and-sales history requests (506) with the
+// symbol's trade and quote records as one zlib stream, or with a status text. It also sends Time
+// messages and trades with a chosen market code and exchange on the data connections. Installed on a
+// server with Install; the desk must outlive the server's run.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "protocol/ChartRecords.h"
+#include "tools/CLoopbackServer.h"
+
+class CLoopbackChartDesk
+{
+public:
+    CLoopbackChartDesk() = default;
+    void Install(CLoopbackServer& server);
+
+    // --- chart history ---
+    void SetBars(const std::string& symbol, int32_t kind, std::vector<CHART_BAR_RECORD> bars);
+    // Requests for the symbol are refused with the text (no bars); an empty text lifts it.
+    void SetRefusal(const std::string& symbol, const std::string& status);
+    // Replies for the symbol claim this many bars more than they carry.
+    void SetExtraCount(const std::string& symbol, int32_t extra);
+
+    // --- time-and-sales history ---
+    void AddHistoryTrade(const std::string& symbol, const TOS_TRADE_RECORD& record);
+    void AddHistoryQuote(const std::string& symbol, const TOS_QUOTE_RECORD& record);
+    void SetHistoryRefusal(const std::string& symbol, const std::string& status);
+
+    // --- live ---
+    // A Time message (404) on every data connection.
+    void SendTime(int64_t seconds);
+    // A trade (108) on every data connection.
+    void SendTrade(const std::string& symbol, float price, int32_t size, int32_t time, int32_t market,
+                   const std::string& exchange);
+
+    // Requests answered so far, by type.
+    size_t Answered(int32_t type) const;
+
+private:
+    void OnChartRequest(int connection, const CMessage& message);
+    void OnHistoryRequest(int connection, const CMessage& message);
+
+    struct History {
+        std::vector<char> records;
+        int32_t count = 0;
+        std::string refusal;
+    };
+
+    CLoopbackServer* m_server = nullptr;
+    mutable std::mutex m_mutex;
+    std::map<std::pair<std::string, int32_t>, std::vector<CHART_BAR_RECORD>> m_bars;
+    std::map<std::string, std::string> m_refusals;
+    std::map<std::string, int32_t> m_extraCounts;
+    std::map<std::string, History> m_histories;
+    std::map<int32_t, size_t> m_answered;
+};
