@@ -291,12 +291,7 @@ void Client::Terminate()
         stockCache.reset();
         commodityStore.reset();
     }
-<<<<<<< HEAD
-=======
     DropChartCache();
-    if (perfLog)
-        perfLog->Write("============== End ===================================================================================");
->>>>>>> issue-32
 }
 
 void Client::StopServerThread(bool wait)

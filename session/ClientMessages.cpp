@@ -268,7 +268,6 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     }
     if (dispatch)
         Dispatch(message);
-<<<<<<< HEAD
     // After the quote itself, the windows see the position it marked and the account's open profit.
     if (type == M_LEVEL1) {
         const auto* quote = As<CMsgLevel1>(message);
@@ -279,10 +278,8 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
                 Dispatch(accountRecord.get());
         }
     }
-=======
     // The chart data cache sees the chart types last.
     FeedChartCache(message);
->>>>>>> issue-32
 }
 
 void Client::Dispatch(const CMessage* message)
