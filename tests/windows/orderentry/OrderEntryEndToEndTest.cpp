@@ -166,7 +166,12 @@ TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesThe
     bogus->cancel.serverId = 999999;
     bogus->quantity = 1;
     ASSERT_TRUE(m_client->SendMsgWithAccount(MakeMessagePtr(bogus.release())));
-    ASSERT_TRUE(WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_CANCEL_REPLACE) == 2; }));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const std::string& line : m_folder.LogLines())
+            if (line.find("Reject") != std::string::npos && line.find("Rsn='No such open order'") != std::string::npos)
+                return true;
+        return false;
+    }));
     EXPECT_EQ(m_desk.OpenOrders().size(), 1u);
     EXPECT_FLOAT_EQ(m_desk.OpenOrders()[0].price, 20.5f);
 }
