@@ -187,7 +187,6 @@ BOOL COrderEntry::OnInitDialog()
     m_submit.SubclassDlgItem(kSubmit, this);
     m_link.SubclassDlgItem(kLink, this);
     CheckDlgButton(kBidAsk, BST_CHECKED);
-    ReadSettingsIntoQuoteState();
 
     // Position: the stored corner, else the mouse pointer (template size, one pixel taller).
     RECT r{};
@@ -268,7 +267,9 @@ void COrderEntry::ReadSettingsIntoQuoteState()
     PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
     if (!s)
         return;
+    auto colors = std::make_shared<const CColorMap>(s->layout.colors);
     std::lock_guard<std::mutex> lock(m_quoteLock);
+    m_quote.colors = std::move(colors);
     m_quote.precision = s->layout.market.pricePrecision;
     m_quote.primaryOnly = s->layout.market.lastPrintPrimaryOnly != 0;
     m_quote.passiveStyle = s->orderDefaults.orderEntryPassiveStyle != 0;
@@ -287,6 +288,7 @@ void COrderEntry::SetSymbol(std::string_view symbolView)
 
     m_strSymbol = symbol;
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
+    ReadSettingsIntoQuoteState();
     {
         std::lock_guard<std::mutex> lock(m_quoteLock);
         m_quote.symbol = symbol;
@@ -777,10 +779,9 @@ void COrderEntry::OnMessage(const CMessage* message)
         if (!AcceptsPrintForLast(trade->market, std::string(FieldText(trade->marketCenter)), state.nasdaq,
                                  state.primaryOnly))
             return;
-        if (m_pClient) {
+        if (state.colors) {
             COLORREF text = m_last.m_crText, back = m_last.m_crBack;
-            if (PROFILE_SETTINGS* s = m_pClient->GetSettings())
-                GetTradeFlagColors(trade, s->layout.colors, &text, &back, static_cast<COLORREF>(-1));
+            GetTradeFlagColors(trade, *state.colors, &text, &back, static_cast<COLORREF>(-1));
             m_last.m_crText = text;
             m_last.m_crBack = back;
         }

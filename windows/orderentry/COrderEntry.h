@@ -29,6 +29,7 @@
 #include "controls/CLinkBtn.h"
 #include "controls/CTextBox.h"
 #include "session/CBaseDlg.h"
+#include "settings/CColorMap.h"
 #include "windows/orderentry/CCharFilterEdit.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 
@@ -112,6 +113,9 @@ private:
         int precision = 2;
         bool primaryOnly = true;
         bool passiveStyle = false;
+        // The colour scheme as it was when the symbol was loaded (prints are coloured from it); a
+        // copy, since the settings sheet may change the session's own scheme meanwhile.
+        std::shared_ptr<const CColorMap> colors;
     };
 
     CComboBox* Combo(UINT id) const;

@@ -104,6 +104,12 @@ TEST_F(OrderEntryWindowTest, Setters)
     w->SetSymbol("XYZ-V");
     EXPECT_EQ((Items(w, kDestination)), (std::vector<std::string>{"VSE", "TSE"}));
 
+    // "Always on Top" from the context menu's command.
+    w->OnAlwaysOnTop();
+    EXPECT_TRUE(w->IsAlwaysOnTop());
+    w->OnAlwaysOnTop();
+    EXPECT_FALSE(w->IsAlwaysOnTop());
+
     // Titles; an empty symbol zeroes the price and scale fields only.
     w->SetSymbol("IBM");
     EXPECT_EQ(w->GetWindowText(), "Order Entry - IBM");
@@ -164,6 +170,14 @@ TEST_F(OrderEntryWindowTest, QuoteStripFollowsTheSessionsMessages)
     s.layout.market.lastPrintPrimaryOnly = 1;
     w->SetSymbol("IBM");   // reads the settings again
     trade("BOS", 11.0f);
+    trade("NYS", 1234.5f);
+    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kLastBox).GetText() == "1,234.50"; }));
+    // Off: any exchange but ADF.
+    s.layout.market.lastPrintPrimaryOnly = 0;
+    w->SetSymbol("IBM");
+    trade("ADF", 99.0f);
+    trade("BOS", 12.0f);
+    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kLastBox).GetText() == "12.00"; }));
     trade("NYS", 1234.5f);
     ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kLastBox).GetText() == "1,234.50"; }));
 
