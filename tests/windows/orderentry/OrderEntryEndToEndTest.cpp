@@ -132,11 +132,11 @@ TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesThe
     ASSERT_NE(w, nullptr);
     w->OnSubmit();
     ASSERT_TRUE(WaitFor([&] { return m_client->GetOpenOrders().size() == 1; }));
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(COrderEntry::kWindowType) == nullptr; }));   // Clear Box
+    ASSERT_TRUE(Gone(w));   // "Order Entry Clear Box" closes the ticket after a send
     const CMsgOrder open = m_client->GetOpenOrders()[0];
     ASSERT_NE(open.serverId, 0);
 
-    COrderEntry* update = OpenOrderForUpdate(*m_client, open);
+    COrderEntry* update = Track(OpenOrderForUpdate(*m_client, open));
     ASSERT_NE(update, nullptr);
     EXPECT_TRUE(update->IsUpdateMode());
     EXPECT_EQ(update->GetWindowText(), "Order Update - IBM");
@@ -155,7 +155,7 @@ TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesThe
     EXPECT_FLOAT_EQ(r.price, 20.5f);
     EXPECT_EQ(r.quantity, 800);
     EXPECT_EQ(FieldText(r.account), "ACC1");
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(COrderEntry::kWindowType) == nullptr; }));
+    ASSERT_TRUE(Gone(update));
     ASSERT_TRUE(WaitFor([&] {
         CMsgOrder now;
         return m_client->GetOpenOrder(open.serverId, now) && now.price == 20.5f && now.quantity == 800 && now.status == 2;
@@ -191,13 +191,13 @@ TEST_F(OrderEntryEndToEndTest, HuntUpdateSendsTypeZeroAndEscapeCloses)
     w->OnSubmit();
     ASSERT_TRUE(WaitFor([&] { return SentReplaces().size() == 1; }));
     EXPECT_EQ(SentReplaces()[0].orderType, 0);
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(COrderEntry::kWindowType) == nullptr; }));
+    ASSERT_TRUE(Gone(w));
 
     COrderEntry* again = OpenTicket();
     ASSERT_NE(again, nullptr);
     again->SetOrderTypeSet(1);
     again->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE));
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(COrderEntry::kWindowType) == nullptr; }));
+    ASSERT_TRUE(Gone(again));
 }
 
 TEST_F(OrderEntryEndToEndTest, SingleOrderLineSendsAHuntMarketOrder)
@@ -248,7 +248,8 @@ TEST_F(OrderEntryEndToEndTest, SingleOrderLineSendsAHuntMarketOrder)
     // The account typed into the combo is kept as "Last account".
     Combo(w, SingleOrderIds::kAccount)->SetWindowText("ACC9");
     m_client->PostDeleteDialog(w);
-    EXPECT_TRUE(WaitFor([&] { return m_client->GetSettings()->layout.trading.lastAccount == "ACC9"; }));
+    ASSERT_TRUE(Gone(w));
+    EXPECT_EQ(m_client->GetSettings()->layout.trading.lastAccount, "ACC9");
 }
 
 TEST_F(OrderEntryEndToEndTest, AccountsOfTheLoginReply)

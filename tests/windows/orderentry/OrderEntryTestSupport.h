@@ -53,8 +53,15 @@ protected:
     void TearDown() override
     {
         SetSoundListener(nullptr);
-        if (m_client)
+        if (m_client) {
             m_client->CloseAllDialogs();
+            // A window the session let go of is destroyed by a posted message: wait for it, so that no
+            // window outlives the session it points to.
+            WaitFor([&] {
+                return std::none_of(m_windows.begin(), m_windows.end(),
+                                    [](CBaseDlg* w) { return CBaseDlg::IsLiveObject(w); });
+            });
+        }
         LoopbackSession::TearDown();
     }
 
@@ -62,14 +69,26 @@ protected:
     {
         record.windowId = COrderEntry::kWindowType;
         m_client->CreateDialog(record, TRUE);
-        return dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+        return Track(dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType)));
     }
     CSingleOrderEntryDlg* OpenSingle()
     {
         WINDOW_SETTINGS record;
         record.windowId = CSingleOrderEntryDlg::kWindowType;
         m_client->CreateDialog(record, TRUE);
-        return dynamic_cast<CSingleOrderEntryDlg*>(m_client->FindLastDialog(CSingleOrderEntryDlg::kWindowType));
+        return Track(dynamic_cast<CSingleOrderEntryDlg*>(m_client->FindLastDialog(CSingleOrderEntryDlg::kWindowType)));
+    }
+    template <class T>
+    T* Track(T* window)
+    {
+        if (window)
+            m_windows.push_back(window);
+        return window;
+    }
+    // The window is gone: unregistered and destroyed.
+    static bool Gone(CBaseDlg* window)
+    {
+        return WaitFor([&] { return !CBaseDlg::IsLiveObject(window); });
     }
 
     static CComboBox* Combo(CWnd* w, UINT id) { return static_cast<CComboBox*>(w->GetDlgItem(static_cast<int>(id))); }
@@ -141,6 +160,7 @@ protected:
     CLoopbackOrderDesk m_desk;
     CScriptedAnswerer m_answers;
     std::vector<std::string> m_sounds;
+    std::vector<CBaseDlg*> m_windows;   // every window a test opened
 };
 
 }  // namespace orderentrytest
