@@ -834,6 +834,11 @@ void COrderEntry::FillInsidePrice(int side, CStockCache* cache, const std::strin
 {
     if (symbol.empty())
         return;
+    // Pending first: a quote the cache takes after this reader missed it then still fills the edits.
+    {
+        std::lock_guard<std::mutex> lock(m_quoteLock);
+        m_quote.pendingSide = side;
+    }
     float price = 0;
     if (cache && cache->GetInsidePrice(symbol.c_str(), side == 1 ? TRUE : FALSE, &price)) {
         {
@@ -841,10 +846,7 @@ void COrderEntry::FillInsidePrice(int side, CStockCache* cache, const std::strin
             m_quote.pendingSide = 2;
         }
         PostPriceEdits(EditPriceText(price), EditPriceText(price));
-        return;
     }
-    std::lock_guard<std::mutex> lock(m_quoteLock);
-    m_quote.pendingSide = side;
 }
 
 void COrderEntry::RealTimeStep(const QuoteState& state)

@@ -225,6 +225,9 @@ TEST_F(OrderEntryWindowTest, InsidePriceWaitsForTheFirstQuote)
     w->OnOK();   // Enter loads the symbol and asks for the inside price; it sends nothing
     EXPECT_EQ(w->GetSymbol(), "QQQQ");
     EXPECT_EQ(w->GetPendingInsideSide(), 0);
+    // The snapshot without a quote has arrived; the first quote comes after it.
+    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kAskBox).GetText() == "0"; }));
+    EXPECT_EQ(w->GetPendingInsideSide(), 0);
     CMsgLevel1 q;
     q.SetSymbol(std::string_view("QQQQ"));
     q.market = FEED_NASDAQ;
