@@ -123,6 +123,20 @@ TEST_F(OrderEntryEndToEndTest, ALinkedWindowSendsItsTraderAndAccount)
     ASSERT_TRUE(SettleOrders(1));
     EXPECT_EQ(SentOrders()[0].userId, 4242);
     EXPECT_EQ(FieldText(SentOrders()[0].account), "LINKED7");
+
+    // What the window keeps in its record when it goes.
+    w->OnAlwaysOnTop();
+    w->SetSaveSettingsOnDestroy(true);
+    const size_t saved = m_client->GetSettings()->layout.windows.size();
+    m_client->PostDeleteDialog(w);
+    ASSERT_TRUE(Gone(w));
+    ASSERT_EQ(m_client->GetSettings()->layout.windows.size(), saved + 1);
+    const WINDOW_SETTINGS& kept = m_client->GetSettings()->layout.windows.back();
+    EXPECT_EQ(FieldText(kept.symbol), "IBM");
+    EXPECT_EQ(kept.alwaysOnTop, 1);
+    EXPECT_EQ(kept.windowType, 4242);
+    EXPECT_EQ(FieldText(kept.account), "LINKED7");
+    EXPECT_EQ(kept.chart.symbol, "Smith");
 }
 
 TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesTheOrder)
