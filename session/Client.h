@@ -210,6 +210,13 @@ public:
     // Lines the session wrote to the ticker (rejected orders), oldest first.
     std::vector<std::string> GetTickerLines();
 
+    // ---- trader accounts (the login reply's account list) ----
+    // The accounts in key order; the value stored under an account; the settings block's current
+    // account (interface thread).
+    void GetAccountList(std::vector<std::string>& out) const;
+    bool LookupAccount(const std::string& key, std::string& out) const;
+    void GetDefaultAccount(std::string& out) const;
+
     // ---- cancels ----
     void CancelOrderById(int32_t clientOrderId);
     bool CancelOrderUsingSmartIDKey(int32_t serverId);
@@ -392,6 +399,12 @@ private:
     void StopServerThread(bool wait);
     void PostToUi(std::function<void()> work);
     void RetireCache(std::shared_ptr<CStockCache> old, std::shared_ptr<CCommodityCache> oldStore);
+
+    // --- trader accounts ---
+    // Keeps the accounts of a login reply's list ("~"-separated, as SetTraderAccounts splits it);
+    // an empty text forgets them.
+    void StoreAccounts(const std::string& text);
+    std::map<std::string, std::string, std::less<>> accounts;   // textLock
 
     // --- orders ---
     void SplitOrderAtPosition(CMsgOrder& order);

@@ -392,6 +392,7 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
     traderId.store(reply.userId);
     loginTraderId.store(reply.userId);
     accountListText = std::string(FieldText(reply.accounts));
+    StoreAccounts(accountListText);
     // The settings block belongs to the interface thread: the account is set there, before the
     // logged-in message (posted after this) is handled.
     PostToUi([this, accounts = accountListText] {

@@ -55,6 +55,7 @@ void Client::EraseAllTradingData()
         accountRecord.reset();
     }
     settings->layout.trading.defaultAccount.clear();
+    StoreAccounts(std::string());
     WriteLog("Set Trader Accounts Delete All Data : account ");
     std::lock_guard<std::mutex> lock(orderStateLock);
     expiringOrders.clear();

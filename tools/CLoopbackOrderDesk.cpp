@@ -33,6 +33,13 @@ void CLoopbackOrderDesk::Install(CLoopbackServer& server)
             OnCancel(connection, cancel);
         }
     });
+    server.On(M_CANCEL_REPLACE, [this](CLoopbackServer&, int connection, const CMessage& m) {
+        if (m.size >= static_cast<int32_t>(sizeof(CMsgCancelReplace))) {
+            CMsgCancelReplace replace;
+            std::memcpy(static_cast<void*>(&replace), &m, sizeof(replace));
+            OnCancelReplace(connection, replace);
+        }
+    });
 }
 
 void CLoopbackOrderDesk::SetRule(Rule rule)

@@ -3,7 +3,7 @@
 // order server does. Every order is acknowledged (status 1, with a server id), then filled as the
 // desk's fill rule says (executions with their own ids, then the position, the account and the order's
 // status: 2 while partly filled, 3 when done), or rejected; cancels are confirmed (cancel status 3, order
-// status 3); a cancel without an order id cancels every open order. It can also send server time and
+// status 3); a cancel without an order id cancels every open order. A cancel/replace changes an open order. It can also send server time and
 // repeat an execution. Installed on a server with Install; the desk must outlive the server's run.
 
 #include <cstdint>
@@ -46,6 +46,9 @@ public:
 private:
     void OnOrder(int connection, const CMsgOrder& order);
     void OnCancel(int connection, const CMsgCancel& cancel);
+    // A cancel/replace (223): the named open order takes the new price, stop price, shares and type and
+    // is echoed with its server id (status 2); naming no open order gets a cancel reject (kind 2).
+    void OnCancelReplace(int connection, const CMsgCancelReplace& replace);
     // With m_mutex held: the frames of a fill of an open order.
     void AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out);
     void AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& out);

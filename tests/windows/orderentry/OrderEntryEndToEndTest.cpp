@@ -1,0 +1,286 @@
+// Orders from the ticket and the single order line reaching the loopback server: the submit's
+// failures, a limit buy with reserve, a scaled ladder, a linked window, an update sent as a
+// cancel/replace that the desk applies, and the single line's Hunt order.
+
+#include "OrderEntryTestSupport.h"
+
+#include "windows/orderentry/OrderUpdate.h"
+
+namespace orderentrytest {
+namespace {
+
+using namespace OrderEntryIds;
+
+class OrderEntryEndToEndTest : public OrderEntryFixture {
+protected:
+    // A ticket on IBM, ARCA, Limit, DAY, BUY, 1000 at 20.
+    COrderEntry* LimitTicket(WINDOW_SETTINGS record = WINDOW_SETTINGS())
+    {
+        COrderEntry* w = OpenTicket(record);
+        if (!w)
+            return nullptr;
+        w->SetSymbol("IBM");
+        w->SetDestination("ARCA", 0, 1);
+        w->SetOrderType(ORDER_TYPE_LIMIT);
+        w->SetTimeInForce(DEST_ARCA, TIF_DAY);
+        w->SetSide(FALSE);
+        w->SetShares(1000);
+        w->SetPrices(20.0f, 0);
+        return w;
+    }
+};
+
+TEST_F(OrderEntryEndToEndTest, FailedChecksAskMoveTheFocusAndSendNothing)
+{
+    COrderEntry* w = LimitTicket();
+    ASSERT_NE(w, nullptr);
+    struct Row {
+        UINT field;
+        const char* text;
+        const char* message;
+        UINT focus;
+        bool emptied;
+    } rows[] = {
+        {kSymbol, "", "Please enter TICKER", kSymbol, false},
+        {kLimitPrice, "0", "Please enter a LIMIT PRICE", kLimitPrice, false},
+        {kSize, "0", "Please enter Non-Zero order SHARES", kSize, true},
+        {kReserve, "1000", "The RESERVE shares cannot exceed the order SIZE", kReserve, true},
+        {kReserve, "901", "The differrence between SIZE and RESERVE must be greater then 100", kReserve, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.message);
+        const std::string before = Text(w, r.field);
+        SetText(w, r.field, r.text);
+        const size_t asked = m_answers.Asked().size();
+        w->OnSubmit();
+        PumpMessages(0);
+        ASSERT_EQ(m_answers.Asked().size(), asked + 1);
+        EXPECT_EQ(m_answers.Asked().back().text, r.message);
+        EXPECT_EQ(FocusId(), r.focus);
+        EXPECT_EQ(Text(w, r.field), r.emptied ? "" : r.text);
+        SetText(w, r.field, before);
+    }
+    // OPG on ARCA: the box belongs to the window.
+    CComboBox* durations = Combo(w, kDuration);
+    const int opg = durations->AddString("OPG");
+    durations->SetItemData(opg, TIF_OPG);
+    durations->SetCurSel(opg);
+    w->OnSubmit();
+    EXPECT_EQ(m_answers.Asked().back().text, "Invalid Order Duration for this Destination");
+    EXPECT_EQ(FocusId(), kDuration);
+    w->SetTimeInForce(DEST_ARCA, TIF_DAY);
+
+    // The one order that passes is the only one the server sees.
+    w->OnSubmit();
+    ASSERT_TRUE(SettleOrders(1));
+    EXPECT_EQ(SentOrders().size(), 1u);
+}
+
+TEST_F(OrderEntryEndToEndTest, LimitBuyWithReserveAndAScaledLadder)
+{
+    COrderEntry* w = LimitTicket();
+    ASSERT_NE(w, nullptr);
+    SetText(w, kReserve, "700");
+    w->OnSubmit();
+    ASSERT_TRUE(SettleOrders(1));
+    CMsgOrder o = SentOrders()[0];
+    EXPECT_EQ(o.Symbol(), "IBM");
+    EXPECT_EQ(o.side, SIDE_BUY);
+    EXPECT_EQ(o.market, DEST_ARCA);
+    EXPECT_EQ(o.orderType, ORDER_TYPE_LIMIT);
+    EXPECT_FLOAT_EQ(o.price, 20.0f);
+    EXPECT_EQ(o.quantity, 1000);
+    EXPECT_EQ(o.displaySize, 300);
+    EXPECT_EQ(o.reserveFlag, 1);
+    EXPECT_EQ(o.timeInForce, TIF_DAY);
+    EXPECT_EQ(FieldText(o.account), "ACC1");
+    EXPECT_TRUE(m_folder.LogHas("***** Order Entry -> Submit Button Pressed - Send Order: BUY 1000 of IBM at 20.0000 on "
+                                "ARCA - account  *****"));
+
+    SetText(w, kReserve, "0");
+    SetText(w, kScaleCount, "2");
+    SetText(w, kScaleDifference, "0.05");
+    w->OnSubmit();
+    ASSERT_TRUE(SettleOrders(4));
+    const std::vector<CMsgOrder> sent = SentOrders();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_FLOAT_EQ(sent[1].price, 20.0f);
+    EXPECT_NEAR(sent[2].price, 20.05, 1e-4);
+    EXPECT_NEAR(sent[3].price, 20.10, 1e-4);
+    EXPECT_EQ(m_client->FindDialog(COrderEntry::kWindowType), w);   // "Order Entry Clear Box" is off
+}
+
+TEST_F(OrderEntryEndToEndTest, ALinkedWindowSendsItsTraderAndAccount)
+{
+    WINDOW_SETTINGS record;
+    record.windowType = 4242;
+    SetField(record.account, "LINKED7");
+    record.chart.symbol = "Smith";
+    COrderEntry* w = LimitTicket(record);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetWindowText(), "Order Entry - IBM - linked as Smith");
+    w->OnSubmit();
+    ASSERT_TRUE(SettleOrders(1));
+    EXPECT_EQ(SentOrders()[0].userId, 4242);
+    EXPECT_EQ(FieldText(SentOrders()[0].account), "LINKED7");
+
+    // What the window keeps in its record when it goes.
+    w->OnAlwaysOnTop();
+    w->SetSaveSettingsOnDestroy(true);
+    const size_t saved = m_client->GetSettings()->layout.windows.size();
+    m_client->PostDeleteDialog(w);
+    ASSERT_TRUE(Gone(w));
+    ASSERT_EQ(m_client->GetSettings()->layout.windows.size(), saved + 1);
+    const WINDOW_SETTINGS& kept = m_client->GetSettings()->layout.windows.back();
+    EXPECT_EQ(FieldText(kept.symbol), "IBM");
+    EXPECT_EQ(kept.alwaysOnTop, 1);
+    EXPECT_EQ(kept.windowType, 4242);
+    EXPECT_EQ(FieldText(kept.account), "LINKED7");
+    EXPECT_EQ(kept.chart.symbol, "Smith");
+}
+
+TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesTheOrder)
+{
+    m_client->GetSettings()->orderDefaults.orderEntryClearBox = 1;
+    COrderEntry* w = LimitTicket();
+    ASSERT_NE(w, nullptr);
+    w->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetOpenOrders().size() == 1; }));
+    ASSERT_TRUE(Gone(w));   // "Order Entry Clear Box" closes the ticket after a send
+    const CMsgOrder open = m_client->GetOpenOrders()[0];
+    ASSERT_NE(open.serverId, 0);
+
+    COrderEntry* update = Track(OpenOrderForUpdate(*m_client, open));
+    ASSERT_NE(update, nullptr);
+    EXPECT_TRUE(update->IsUpdateMode());
+    EXPECT_EQ(update->GetWindowText(), "Order Update - IBM");
+    EXPECT_EQ(Text(update, kLimitPrice), "20.0000");
+    EXPECT_EQ(Text(update, kSize), "1000");
+    EXPECT_EQ(Selected(update, kType), "Limit");
+    SetText(update, kLimitPrice, "20.5");
+    SetText(update, kSize, "800");
+    update->OnOK();   // Enter submits in update mode
+    ASSERT_TRUE(WaitFor([&] { return SentReplaces().size() == 1; }));
+    const CMsgCancelReplace r = SentReplaces()[0];
+    int32_t named = 0;
+    std::memcpy(&named, reinterpret_cast<const char*>(&r) + 336, sizeof(named));
+    EXPECT_EQ(named, open.serverId);
+    EXPECT_EQ(r.orderType, ORDER_TYPE_LIMIT);
+    EXPECT_FLOAT_EQ(r.price, 20.5f);
+    EXPECT_EQ(r.quantity, 800);
+    EXPECT_EQ(FieldText(r.account), "ACC1");
+    ASSERT_TRUE(Gone(update));
+    ASSERT_TRUE(WaitFor([&] {
+        CMsgOrder now;
+        return m_client->GetOpenOrder(open.serverId, now) && now.price == 20.5f && now.quantity == 800 && now.status == 2;
+    }));
+
+    // A replace naming no open order gets a cancel reject.
+    auto bogus = std::make_unique<CMsgCancelReplace>();
+    bogus->cancel.serverId = 999999;
+    bogus->quantity = 1;
+    ASSERT_TRUE(m_client->SendMsgWithAccount(MakeMessagePtr(bogus.release())));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const std::string& line : m_folder.LogLines())
+            if (line.find("Reject") != std::string::npos && line.find("Rsn='No such open order'") != std::string::npos)
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(m_desk.OpenOrders().size(), 1u);
+    EXPECT_FLOAT_EQ(m_desk.OpenOrders()[0].price, 20.5f);
+}
+
+TEST_F(OrderEntryEndToEndTest, HuntUpdateSendsTypeZeroAndEscapeCloses)
+{
+    COrderEntry* w = OpenTicket();
+    ASSERT_NE(w, nullptr);
+    w->SetSymbol("IBM");
+    w->SetDestination("HUNT", 0, 1);
+    w->SetOrderTypeSet(1);
+    EXPECT_TRUE(Items(w, kType).empty());
+    EXPECT_FALSE(Enabled(w, kType));
+    w->m_nReplacedOrderId = 5555;
+    SetText(w, kLimitPrice, "10");
+    SetText(w, kSize, "100");
+    w->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] { return SentReplaces().size() == 1; }));
+    EXPECT_EQ(SentReplaces()[0].orderType, 0);
+    ASSERT_TRUE(Gone(w));
+
+    COrderEntry* again = OpenTicket();
+    ASSERT_NE(again, nullptr);
+    again->SetOrderTypeSet(1);
+    again->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE));
+    ASSERT_TRUE(Gone(again));
+}
+
+TEST_F(OrderEntryEndToEndTest, SingleOrderLineSendsAHuntMarketOrder)
+{
+    CSingleOrderEntryDlg* w = OpenSingle();
+    ASSERT_NE(w, nullptr);
+    CWnd* side = w->GetDlgItem(static_cast<int>(SingleOrderIds::kSide));
+    side->SetFocus();
+    PumpMessages(0);
+    Type(side, "b");
+    EXPECT_EQ(Text(w, SingleOrderIds::kSide), "BUY");
+    EXPECT_EQ(FocusId(), SingleOrderIds::kShares);
+    Type(w->GetDlgItem(static_cast<int>(SingleOrderIds::kShares)), "500");
+    Type(w->GetDlgItem(static_cast<int>(SingleOrderIds::kTicker)), "abc");
+    CWnd* price = w->GetDlgItem(static_cast<int>(SingleOrderIds::kPrice));
+    Type(price, "m");
+    EXPECT_EQ(Text(w, SingleOrderIds::kPrice), "MKT");
+    Type(price, "1");
+    EXPECT_EQ(Text(w, SingleOrderIds::kPrice), "1");   // a digit replaces the type word
+    Type(price, "m");
+    price->DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
+    ASSERT_TRUE(SettleOrders(1));
+    const CMsgOrder o = SentOrders()[0];
+    EXPECT_EQ(o.orderType, 109);   // the session's form of Hunt Market
+    EXPECT_EQ(o.side, SIDE_BUY);
+    EXPECT_EQ(o.quantity, 500);
+    EXPECT_EQ(o.Symbol(), "ABC");
+    EXPECT_EQ(FieldText(o.account), "ACC1");
+    EXPECT_EQ(w->GetStatusText(), CSingleOrderEntryDlg::kSentText);
+    EXPECT_EQ(Text(w, SingleOrderIds::kTicker), "ABC");   // "Clear on Send" is off
+    for (int i = 0; i < 7; ++i)
+        w->OnTimer(CSingleOrderEntryDlg::kStatusTimer);
+    EXPECT_EQ(w->GetStatusText(), CSingleOrderEntryDlg::kSentText);
+    w->OnTimer(CSingleOrderEntryDlg::kStatusTimer);   // the eighth tick clears it
+    EXPECT_EQ(w->GetStatusText(), "");
+
+    // A price of 0 fails and leaves the focus; Escape empties and keeps the window.
+    SetText(w, SingleOrderIds::kPrice, "0.00");
+    w->Send();
+    EXPECT_EQ(m_answers.Asked().back().text, "Please specify Order TYPE or LIMIT Price.");
+    w->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE));
+    PumpMessages(0);
+    EXPECT_EQ(Text(w, SingleOrderIds::kSide), "");
+    EXPECT_EQ(Text(w, SingleOrderIds::kTicker), "");
+    EXPECT_EQ(m_client->FindDialog(CSingleOrderEntryDlg::kWindowType), w);
+    EXPECT_EQ(SentOrders().size(), 1u);
+
+    // The account typed into the combo is kept as "Last account".
+    Combo(w, SingleOrderIds::kAccount)->SetWindowText("ACC9");
+    m_client->PostDeleteDialog(w);
+    ASSERT_TRUE(Gone(w));
+    EXPECT_EQ(m_client->GetSettings()->layout.trading.lastAccount, "ACC9");
+}
+
+TEST_F(OrderEntryEndToEndTest, AccountsOfTheLoginReply)
+{
+    std::vector<std::string> accounts;
+    m_client->GetAccountList(accounts);
+    std::string account;
+    m_client->GetDefaultAccount(account);
+    EXPECT_EQ(account, "ACC1");
+    for (const std::string& a : accounts) {
+        std::string value;
+        EXPECT_TRUE(m_client->LookupAccount(a, value));
+        EXPECT_EQ(value, a);
+    }
+    std::string none;
+    EXPECT_FALSE(m_client->LookupAccount("NO SUCH ACCOUNT", none));
+}
+
+}  // namespace
+}  // namespace orderentrytest

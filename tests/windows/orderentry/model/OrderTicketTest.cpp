@@ -1,0 +1,240 @@
+// The submit of the order ticket without a window: every failing check with its text, focus and
+// emptied field, the fields of the records that pass, the scaled ladder and the cancel/replace.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "marketdata/OrderCodes.h"
+#include "windows/orderentry/model/OrderEntryIds.h"
+#include "windows/orderentry/model/OrderTicket.h"
+
+namespace {
+
+using namespace OrderEntryIds;
+
+ORDER_ENTRY_FORM LimitBuy()
+{
+    ORDER_ENTRY_FORM f;
+    f.symbol = "abc";
+    f.side = "BUY";
+    f.hasDestination = true;
+    f.destination = DEST_ARCA;
+    f.orderType = ORDER_TYPE_LIMIT;
+    f.hasDuration = true;
+    f.timeInForce = TIF_DAY;
+    f.size = "1000";
+    f.reserve = "0";
+    f.limitPrice = "20.5000";
+    f.stopPrice = "0";
+    f.scaleCount = "0";
+    f.scaleDifference = "0";
+    return f;
+}
+
+struct FailureRow {
+    const char* name;
+    std::function<void(ORDER_ENTRY_FORM&)> edit;
+    const char* message;
+    UINT focus;
+    bool emptied;
+    bool ownedByWindow;
+};
+
+TEST(OrderTicket, EachCheckFailsWithItsTextFocusAndEmptiedField)
+{
+    const FailureRow rows[] = {
+        {"empty symbol", [](auto& f) { f.symbol = "  "; }, "Please enter TICKER", kSymbol, false, false},
+        {"no side", [](auto& f) { f.side = ""; }, "Please enter order SIDE", kSide, false, false},
+        {"cover is no side here", [](auto& f) { f.side = "COVER"; }, "Please enter order SIDE", kSide, false, false},
+        {"no destination", [](auto& f) { f.hasDestination = false; }, "Please select a DESTINATION", kDestination,
+         false, false},
+        {"limit without price", [](auto& f) { f.limitPrice = "0"; }, "Please enter a LIMIT PRICE", kLimitPrice, false,
+         false},
+        {"direct+ without price", [](auto& f) { f.orderType = ORDER_TYPE_DIRECT_PLUS, f.limitPrice = ""; },
+         "Please enter a LIMIT PRICE", kLimitPrice, false, false},
+        {"hunt limit without price", [](auto& f) { f.orderType = ORDER_TYPE_HUNT_LIMIT, f.limitPrice = "0.0"; },
+         "Please enter a LIMIT PRICE", kLimitPrice, false, false},
+        {"stop market without stop", [](auto& f) { f.orderType = ORDER_TYPE_STOP_MARKET; }, "Please enter a STOP PRICE",
+         kStopPrice, false, false},
+        {"no type", [](auto& f) { f.orderType = 0; }, "Please select an order TYPE", kType, false, false},
+        {"unlisted type", [](auto& f) { f.orderType = ORDER_TYPE_STOP_LIMIT; }, "Please select an order TYPE", kType,
+         false, false},
+        {"no duration", [](auto& f) { f.hasDuration = false; }, "Please enter order DURATION", kDuration, false, false},
+        {"size 0", [](auto& f) { f.size = "0"; }, "Please enter Non-Zero order SHARES", kSize, true, false},
+        {"size not a number", [](auto& f) { f.size = "abc"; }, "Please enter Non-Zero order SHARES", kSize, true, false},
+        {"reserve equals size", [](auto& f) { f.reserve = "1000"; }, "The RESERVE shares cannot exceed the order SIZE",
+         kReserve, true, false},
+        {"reserve leaves 99", [](auto& f) { f.reserve = "901"; },
+         "The differrence between SIZE and RESERVE must be greater then 100", kReserve, true, false},
+        {"OPG on ARCA", [](auto& f) { f.timeInForce = TIF_OPG; }, "Invalid Order Duration for this Destination",
+         kDuration, false, true},
+        {"CLO on INET", [](auto& f) { f.timeInForce = TIF_CLO, f.destination = DEST_INET; },
+         "Invalid Order Duration for this Destination", kDuration, false, true},
+    };
+    for (const FailureRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ORDER_ENTRY_FORM form = LimitBuy();
+        row.edit(form);
+        const NEW_ORDER_BATCH batch = BuildNewOrders(form);
+        EXPECT_FALSE(batch.ok);
+        EXPECT_EQ(batch.failure.message, row.message);
+        EXPECT_EQ(batch.failure.focusId, row.focus);
+        EXPECT_EQ(batch.failure.emptyField, row.emptied);
+        EXPECT_EQ(batch.failure.ownedByWindow, row.ownedByWindow);
+        EXPECT_TRUE(batch.orders.empty());
+    }
+}
+
+struct PassRow {
+    const char* name;
+    std::function<void(ORDER_ENTRY_FORM&)> edit;
+    int32_t side, destination, type;
+    float price, stop;
+    int32_t shares, display, reserveFlag, timeInForce, flags;
+};
+
+TEST(OrderTicket, PassingFormsFillTheRecord)
+{
+    const PassRow rows[] = {
+        {"limit buy", [](auto&) {}, SIDE_BUY, DEST_ARCA, 2, 20.5f, 0, 1000, 1000, 0, TIF_DAY, 0},
+        {"reserve 900 leaves exactly 100", [](auto& f) { f.reserve = "900"; }, SIDE_BUY, DEST_ARCA, 2, 20.5f, 0, 1000,
+         100, 1, TIF_DAY, 0},
+        {"market short ignores prices", [](auto& f) { f.side = "SHORT", f.orderType = 1, f.limitPrice = "0"; },
+         SIDE_SHORT, DEST_ARCA, 1, 0, 0, 1000, 1000, 0, TIF_DAY, 0},
+        {"stop market sell", [](auto& f) { f.side = "SELL", f.orderType = 3, f.stopPrice = "19.25", f.limitPrice = "0"; },
+         SIDE_SELL, DEST_ARCA, 3, 0, 19.25f, 1000, 1000, 0, TIF_DAY, 0},
+        {"direct+ forces DAY and flag 8",
+         [](auto& f) { f.orderType = ORDER_TYPE_DIRECT_PLUS, f.destination = DEST_SDOT, f.timeInForce = TIF_IOC; },
+         SIDE_BUY, DEST_SDOT, 14, 20.5f, 0, 1000, 1000, 0, TIF_DAY, kOrderFlagDirectPlus},
+        {"OPG on SUMO", [](auto& f) { f.destination = DEST_SUMO, f.timeInForce = TIF_OPG; }, SIDE_BUY, DEST_SUMO, 2,
+         20.5f, 0, 1000, 1000, 0, TIF_OPG, 0},
+        {"CLO on SDOT", [](auto& f) { f.destination = DEST_SDOT, f.timeInForce = TIF_CLO; }, SIDE_BUY, DEST_SDOT, 2,
+         20.5f, 0, 1000, 1000, 0, TIF_CLO, 0},
+        {"hunt market", [](auto& f) { f.destination = DEST_HUNT, f.orderType = 104; }, SIDE_BUY, DEST_HUNT, 104, 20.5f * 0,
+         0, 1000, 1000, 0, TIF_DAY, 0},
+    };
+    for (const PassRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ORDER_ENTRY_FORM form = LimitBuy();
+        row.edit(form);
+        const NEW_ORDER_BATCH batch = BuildNewOrders(form);
+        ASSERT_TRUE(batch.ok) << batch.failure.message;
+        ASSERT_EQ(batch.orders.size(), 1u);
+        const CMsgOrder& o = batch.orders[0];
+        EXPECT_EQ(o.Symbol(), "ABC");
+        EXPECT_EQ(o.side, row.side);
+        EXPECT_EQ(o.market, row.destination);
+        EXPECT_EQ(o.orderType, row.type);
+        EXPECT_FLOAT_EQ(o.price, row.price);
+        EXPECT_FLOAT_EQ(o.stopPrice, row.stop);
+        EXPECT_EQ(o.quantity, row.shares);
+        EXPECT_EQ(o.displaySize, row.display);
+        EXPECT_EQ(o.reserveFlag, row.reserveFlag);
+        EXPECT_EQ(o.timeInForce, row.timeInForce);
+        EXPECT_EQ(o.flags, row.flags);
+        EXPECT_EQ(FieldText(o.account), "");
+        EXPECT_EQ(o.userId, 0);
+    }
+}
+
+TEST(OrderTicket, LinkedWindowPutsItsAccountAndTraderIntoTheOrderAndTheLogLine)
+{
+    ORDER_ENTRY_FORM form = LimitBuy();
+    form.linkedTraderId = 77;
+    form.linkedAccount = " ACCOUNT-LONGER-THAN-15 ";
+    const NEW_ORDER_BATCH batch = BuildNewOrders(form);
+    ASSERT_TRUE(batch.ok);
+    EXPECT_EQ(FieldText(batch.orders[0].account), "ACCOUNT-LONGER");
+    EXPECT_EQ(batch.orders[0].userId, 77);
+    ASSERT_EQ(batch.logLines.size(), 1u);
+    EXPECT_EQ(batch.logLines[0], "***** Order Entry -> Submit Button Pressed - Send Order: BUY 1000 of ABC at 20.5000 on "
+                                 "ARCA - account ACCOUNT-LONGER *****");
+}
+
+TEST(OrderTicket, ScaleCountSendsALadderOfPricesAndStopStays)
+{
+    ORDER_ENTRY_FORM form = LimitBuy();
+    form.limitPrice = "20.00";
+    form.scaleCount = "10";
+    form.scaleDifference = "-0.05";
+    NEW_ORDER_BATCH batch = BuildNewOrders(form);
+    ASSERT_TRUE(batch.ok);
+    ASSERT_EQ(batch.orders.size(), 11u);
+    for (size_t i = 0; i < batch.orders.size(); ++i) {
+        EXPECT_NEAR(batch.orders[i].price, 20.0 - 0.05 * static_cast<double>(i), 1e-4) << i;
+        EXPECT_EQ(batch.orders[i].stopPrice, 0);
+    }
+    EXPECT_NE(batch.logLines[1].find("Scale Price Difference - Send Order: BUY 1000 of ABC at 19.9500 on ARCA"),
+              std::string::npos);
+
+    form.scaleCount = "2";
+    form.scaleDifference = "0";
+    EXPECT_EQ(BuildNewOrders(form).orders.size(), 1u);
+
+    // A pasted count beyond the edit's range sends no longer ladder than the largest it allows.
+    form.scaleCount = "5000";
+    form.scaleDifference = "0.01";
+    EXPECT_EQ(BuildNewOrders(form).orders.size(), 11u);
+}
+
+struct ReplaceRow {
+    const char* name;
+    int updateType;
+    const char *limit, *stop, *size;
+    const char* message;   // null: passes
+    UINT focus;
+    bool emptied;
+};
+
+TEST(OrderTicket, CancelReplaceChecksAndRecord)
+{
+    const ReplaceRow rows[] = {
+        {"limit without price", 2, "0", "0", "500", "Please enter the price", 0, false},
+        {"market with price 0 passes", 1, "0", "0", "500", nullptr, 0, false},
+        {"stop 0", 3, "10", "0", "500", "Please enter the stop price", 0, false},
+        {"stop negative", 3, "10", "-1", "500", "Please enter valid stop price", 0, false},
+        {"size 0", 2, "10", "0", "", "Please enter Non-Zero order SHARES", kSize, true},
+        {"limit passes", 2, "10.25", "0", "300", nullptr, 0, false},
+        {"stop passes", 3, "0", "9.5", "300", nullptr, 0, false},
+    };
+    for (const ReplaceRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ORDER_UPDATE_FORM form;
+        form.replacedOrderId = 5001;
+        form.orderType = row.updateType;
+        form.updateOrderType = row.updateType;
+        form.traderId = 42;
+        form.limitPrice = row.limit;
+        form.stopPrice = row.stop;
+        form.size = row.size;
+        const REPLACE_RESULT r = BuildCancelReplace(form);
+        if (row.message) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.failure.message, row.message);
+            EXPECT_EQ(r.failure.focusId, row.focus);
+            EXPECT_EQ(r.failure.emptyField, row.emptied);
+            continue;
+        }
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.record.type, M_CANCEL_REPLACE);
+        EXPECT_EQ(r.record.cancel.serverId, 5001);
+        EXPECT_EQ(r.record.orderType, row.updateType);
+        EXPECT_EQ(r.record.userId, 42);
+        EXPECT_FLOAT_EQ(r.record.price, std::stof(row.limit));
+        EXPECT_FLOAT_EQ(r.record.stopPrice, row.updateType == 3 ? std::stof(row.stop) : 0.0f);
+        EXPECT_EQ(r.record.quantity, std::stoi(row.size));
+    }
+}
+
+TEST(OrderTicket, CancelReplaceLogLineShowsTheRecordsOwnEmptyFields)
+{
+    ORDER_UPDATE_FORM form;
+    form.updateOrderType = 2;
+    form.limitPrice = "10.25";
+    form.size = "300";
+    EXPECT_EQ(BuildCancelReplace(form).logLine,
+              "***** Order Entry -> Submit Button Pressed - Send Cancel Replace Order: NONE 300 of  at 10.2500 on None *****");
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// An edit whose typed characters pass through its owner's filter first: the filter may change the
+// edit (empty it, write a word) and says whether the character itself goes in.
+
+#include <functional>
+
+#include "platform/ui/CEdit.h"
+
+class CCharFilterEdit : public CEdit {
+public:
+    // True lets the character through; false swallows it.
+    using Filter = std::function<bool(CCharFilterEdit& edit, UINT ch)>;
+    void SetFilter(Filter filter) { m_filter = std::move(filter); }
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+
+private:
+    Filter m_filter;
+};

@@ -1,0 +1,163 @@
+#include "windows/orderentry/CSingleOrderEntryDlg.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/DesktopServices.h"
+#include "platform/ui/ModalService.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/orderentry/model/OrderEntryIds.h"
+#include "windows/orderentry/model/SingleOrderRules.h"
+
+using namespace SingleOrderIds;
+
+CSingleOrderEntryDlg::CSingleOrderEntryDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, CBaseDlg::kStyleDialog)
+{
+}
+
+CSingleOrderEntryDlg::~CSingleOrderEntryDlg() = default;
+
+BOOL CSingleOrderEntryDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    m_side.SubclassDlgItem(kSide, this);
+    m_shares.SubclassDlgItem(kShares, this);
+    m_ticker.SubclassDlgItem(kTicker, this);
+    m_price.SubclassDlgItem(kPrice, this);
+    for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, &m_price})
+        e->SetFilter([this](CCharFilterEdit& edit, UINT ch) { return OnEditChar(edit, ch); });
+    m_statusFont.CreatePointFont(120, "Arial Bold");
+    if (CWnd* status = GetDlgItem(static_cast<int>(kStatus)))
+        status->SetFont(&m_statusFont);
+    if (m_pSettings && m_pSettings->windowRect.left != 0)
+        SetWindowPos(nullptr, m_pSettings->windowRect.left, m_pSettings->windowRect.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    if (auto* accounts = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(kAccount))); accounts && m_pClient) {
+        std::vector<std::string> list;
+        m_pClient->GetAccountList(list);
+        accounts->ResetContent();
+        for (const std::string& a : list)
+            accounts->AddString(a);
+        if (PROFILE_SETTINGS* s = m_pClient->GetSettings(); s && !s->layout.trading.lastAccount.empty())
+            accounts->SelectString(-1, s->layout.trading.lastAccount);
+    }
+    SetTimer(kStatusTimer, 500);
+    return TRUE;
+}
+
+bool CSingleOrderEntryDlg::OnEditChar(CCharFilterEdit& edit, UINT ch)
+{
+    ClearStatus();
+    const SINGLE_ORDER_CHAR rule = SingleOrderCharRule(static_cast<UINT>(edit.GetDlgCtrlID()), edit.GetWindowText(), ch);
+    switch (rule.action) {
+    case SINGLE_ORDER_CHAR::Pass:
+        if (rule.emptyFirst)
+            edit.SetWindowText("");
+        return true;
+    case SINGLE_ORDER_CHAR::Write:
+        edit.SetWindowText(rule.text);
+        edit.SetSel(static_cast<int>(rule.text.size()), static_cast<int>(rule.text.size()));
+        if (rule.focusShares)
+            m_shares.SetFocus();
+        return false;
+    case SINGLE_ORDER_CHAR::Beep:
+        break;
+    }
+    ::Beep(800, 200);
+    return false;
+}
+
+void CSingleOrderEntryDlg::OnOK()
+{
+    Send();
+}
+
+void CSingleOrderEntryDlg::OnCancel()
+{
+    Clear();
+}
+
+void CSingleOrderEntryDlg::Send()
+{
+    std::string account;
+    if (m_pClient)
+        m_pClient->GetDefaultAccount(account);
+    SINGLE_ORDER_RESULT r = BuildSingleOrder(account, m_side.GetWindowText(), m_shares.GetWindowText(),
+                                             m_ticker.GetWindowText(), m_price.GetWindowText());
+    if (!r.ok) {
+        if (r.focusId == 0 && r.message == "Select Account")
+            MessageBox(r.message, std::string(), MB_OK);
+        else
+            AfxMessageBox(r.message, MB_OK);
+        if (CWnd* control = r.focusId ? GetDlgItem(static_cast<int>(r.focusId)) : nullptr) {
+            if (r.emptyField)
+                control->SetWindowText("");
+            control->SetFocus();
+        }
+        return;
+    }
+    if (m_pClient)
+        m_pClient->SendOrder(std::make_unique<CMsgOrder>(r.order), true, 0, false, false);
+    if (IsDlgButtonChecked(static_cast<int>(kClearOnSend)) == BST_CHECKED) {
+        for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, &m_price})
+            e->SetWindowText("");
+        m_side.SetFocus();
+    }
+    SetDlgItemText(static_cast<int>(kStatus), kSentText);
+    m_statusShown = true;
+    m_ticks = 0;
+}
+
+void CSingleOrderEntryDlg::Clear()
+{
+    for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, &m_price})
+        e->SetWindowText("");
+    m_side.SetFocus();
+    ClearStatus();
+}
+
+void CSingleOrderEntryDlg::ClearStatus()
+{
+    SetDlgItemText(static_cast<int>(kStatus), "");
+    m_statusShown = false;
+}
+
+std::string CSingleOrderEntryDlg::GetStatusText() const
+{
+    return GetDlgItemText(static_cast<int>(kStatus));
+}
+
+void CSingleOrderEntryDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kStatusTimer) {
+        CBaseDlg::OnTimer(id);
+        return;
+    }
+    if (!m_statusShown)
+        return;
+    if (++m_ticks > 7)
+        ClearStatus();
+}
+
+CBrush* CSingleOrderEntryDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    CBrush* brush = CBaseDlg::OnCtlColor(dc, wnd, ctlColor);
+    if (wnd && static_cast<UINT>(wnd->GetDlgCtrlID()) == kStatus)
+        dc->SetTextColor(RGB(0, 127, 0));
+    return brush;
+}
+
+void CSingleOrderEntryDlg::OnDestroy()
+{
+    KillTimer(kStatusTimer);
+    if (m_pSettings)
+        CWnd::GetWindowRect(&m_pSettings->windowRect);
+    if (m_pClient && m_pClient->GetSettings())
+        if (CWnd* accounts = GetDlgItem(static_cast<int>(kAccount)))
+            m_pClient->GetSettings()->layout.trading.lastAccount = accounts->GetWindowText();
+    CBaseDlg::OnDestroy();
+}
