@@ -352,6 +352,22 @@ public:
     CBaseDlg* FindNextLevel2Window(CBaseDlg* window);
     CBaseDlg* FindPrevLevel2Window(CBaseDlg* window);
 
+    // ---- Level 2 windows (ClientLevel2.cpp) ----
+    bool FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out);
+    // The Level 2 windows of the symbol whose position line is on re-pair it (network thread, objectLock).
+    void RefreshLevel2Symbol(const std::string& symbol);
+    bool IsPreMarket() const { return preMarket.load(); }
+    bool IsAfterHours() const { return afterHours.load(); }
+    // The NASDAQ book entitlement of the login reply (the feed-1 flag).
+    bool HasNasdaqBook() const { return GetEntitlement(2); }
+    // Once when the before-open phase is first seen and once when the after-close phase starts, every
+    // open Level 2 window loads its symbol again (the one-second timer).
+    void ReloadLevel2WindowsOnPhase();
+
+private:
+    std::atomic<bool> preMarketReloaded{false};
+    std::atomic<bool> afterHoursReloaded{false};
+
 private:
     friend class CSessionServerThread;
 
