@@ -216,7 +216,7 @@ std::vector<uint8_t> CLoopbackBookScript::Next()
     case 13: return RemovePrice();
     case 14: case 15: return Level1();
     case 16: case 17: return Trade();
-    case 18: return Info();
+    case 18: return InfoStep();
     default: return Imbalance();
     }
 }
@@ -372,10 +372,17 @@ std::vector<uint8_t> CLoopbackBookScript::Trade()
     return Bytes(t);
 }
 
-std::vector<uint8_t> CLoopbackBookScript::Info()
+std::vector<uint8_t> CLoopbackBookScript::InfoStep()
 {
     m_info.high = Tick(50.40f, Pick(5));
     m_info.low = Tick(49.60f, -Pick(5));
+    return Bytes(m_info);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::InfoWithHigh(float high)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_info.high = high;
     return Bytes(m_info);
 }
 

@@ -49,6 +49,8 @@ public:
 
     // The next message of the stream as a record (size and type set), applied to the script's book.
     std::vector<uint8_t> Next();
+    // An info record with the given day high, kept in the book (later snapshots carry it too).
+    std::vector<uint8_t> InfoWithHigh(float high);
     // Sends count messages to the data connections at rate per second (0: as fast as they go).
     void Play(CLoopbackServer& server, int count, int ratePerSecond);
 
@@ -70,7 +72,7 @@ private:
     std::vector<uint8_t> RemovePrice();
     std::vector<uint8_t> Level1();
     std::vector<uint8_t> Trade();
-    std::vector<uint8_t> Info();
+    std::vector<uint8_t> InfoStep();
     std::vector<uint8_t> Imbalance();
     CMsgLevel2 Entry(const QUOTE& q) const;
     bool PriceTaken(int32_t feed, bool bid, float price) const;
