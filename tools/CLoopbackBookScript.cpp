@@ -28,7 +28,8 @@ const char* VenueName(int32_t feed)
 }
 }  // namespace
 
-CLoopbackBookScript::CLoopbackBookScript(std::string symbol, uint32_t seed) : m_symbol(std::move(symbol)), m_random(seed)
+CLoopbackBookScript::CLoopbackBookScript(std::string symbol, uint32_t seed, int maxOrders, int spread)
+    : m_symbol(std::move(symbol)), m_random(seed), m_maxOrders(maxOrders), m_spread(spread < 2 ? 2 : spread)
 {
     const bool nasdaq = IsNasdaqSymbol(m_symbol.c_str());
     m_printFeed = nasdaq ? FEED_NASDAQ : FEED_HYPERFEED;
@@ -267,12 +268,12 @@ std::vector<uint8_t> CLoopbackBookScript::RemoveMarketMaker()
 
 std::vector<uint8_t> CLoopbackBookScript::OrderAdd()
 {
-    if (m_orders.size() >= 40)
+    if (static_cast<int>(m_orders.size()) >= m_maxOrders)
         return OrderResize();
     const int32_t feed = kVenues[Pick(3)];
     const bool bid = Pick(2) == 0;
     for (int attempt = 0; attempt < 12; ++attempt) {
-        const float price = Tick(kMid, bid ? -1 - Pick(10) : 1 + Pick(10));
+        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
         if (PriceTaken(feed, bid, price))
             continue;
         QUOTE q;
@@ -285,6 +286,25 @@ std::vector<uint8_t> CLoopbackBookScript::OrderAdd()
         return Bytes(Entry(q));
     }
     return Level1();
+}
+
+void CLoopbackBookScript::FillOrders(int count)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (int attempt = 0; static_cast<int>(m_orders.size()) < count && attempt < count * 20; ++attempt) {
+        const int32_t feed = kVenues[Pick(3)];
+        const bool bid = Pick(2) == 0;
+        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
+        if (PriceTaken(feed, bid, price))
+            continue;
+        QUOTE q;
+        q.feed = feed;
+        q.mmid = VenueName(feed);
+        q.key = m_nextKey++;
+        (bid ? q.bid : q.ask) = price;
+        (bid ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
+        m_orders[{feed, q.key}] = q;
+    }
 }
 
 std::vector<uint8_t> CLoopbackBookScript::OrderResize()
@@ -311,7 +331,7 @@ std::vector<uint8_t> CLoopbackBookScript::OrderMove()
     removal.bidSize = removal.askSize = 0;
     const bool bid = gone.bidSize > 0;
     for (int attempt = 0; attempt < 12; ++attempt) {
-        const float price = Tick(kMid, bid ? -1 - Pick(10) : 1 + Pick(10));
+        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
         if (PriceTaken(gone.feed, bid, price))
             continue;
         QUOTE q = gone;

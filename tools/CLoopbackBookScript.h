@@ -36,7 +36,11 @@ public:
         int32_t askSize = 0;
     };
 
-    explicit CLoopbackBookScript(std::string symbol = "IBM", uint32_t seed = 7);
+    // maxOrders bounds the venue orders the stream keeps; spread is how many cents from the middle they
+    // may stand (a wider spread leaves room for more orders).
+    explicit CLoopbackBookScript(std::string symbol = "IBM", uint32_t seed = 7, int maxOrders = 40, int spread = 10);
+    // Adds venue orders to the book (without sending them) until it holds count of them.
+    void FillOrders(int count);
 
     const std::string& Symbol() const { return m_symbol; }
     // The symbol's record as the script's book describes it.
@@ -88,6 +92,8 @@ private:
     std::map<std::pair<int32_t, std::string>, QUOTE> m_makers;   // (feed, mmid)
     std::map<std::pair<int32_t, uint32_t>, QUOTE> m_orders;      // (feed, key)
     uint32_t m_nextKey = 1000;
+    int m_maxOrders = 40;
+    int m_spread = 10;
     std::deque<CMsgTrade> m_prints;
     // The second record of a price move, and the order it adds once sent.
     std::vector<std::pair<std::vector<uint8_t>, QUOTE>> m_queued;

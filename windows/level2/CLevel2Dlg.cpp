@@ -315,15 +315,15 @@ void CLevel2Dlg::OnMessage(const CMessage* message)
     const bool removal = level2 && (level2->Symbol().empty() || key == -2 || key == -3 || key == -4);
     // What a refill of the panes needs from the session, asked before the window's lock.
     const bool refill = removal || type == M_SYMBOL_DATA || !m_bHaveSnapshot.load();
-    std::string symbol = GetLevel2Symbol();
     PANE_INPUTS in;
-    if (refill)
-        in = GatherPaneInputs(symbol);
-    else {
+    std::shared_ptr<CStockCache> cache;
+    if (refill) {
+        in = GatherPaneInputs(GetLevel2Symbol());
+        cache = m_pClient->GetStockCacheRef();
+    } else {
         in.preMarket = m_pClient->IsPreMarket();
         in.afterHours = m_pClient->IsAfterHours();
     }
-    std::shared_ptr<CStockCache> cache = m_pClient->GetStockCacheRef();
 
     CSingleLock lock(m_csData);
     if (removal && !m_strSymbolShown.empty() && cache &&
@@ -680,9 +680,10 @@ void CLevel2Dlg::UpdatePositionLine()
 
 void CLevel2Dlg::SetAggregationView(BOOL show, BOOL relayout)
 {
+    std::unique_ptr<CLevel2PriceAggList> bidAgg, askAgg;
     if (show) {
-        m_bAggregateView = TRUE;
         const COLORREF back = Colour(27);
+        const std::string symbol = GetLevel2Symbol();
         auto make = [&](int side, UINT id) {
             auto list = std::make_unique<CLevel2PriceAggList>(m_pClient, side, 0);
             list->Attach(id, this);
@@ -696,26 +697,35 @@ void CLevel2Dlg::SetAggregationView(BOOL show, BOOL relayout)
                 list->m_LogFont = m_FontRecord;
                 list->SetFontHeight(m_FontRecord.lfHeight);
             }
-            list->SetSymbol(GetLevel2Symbol());
+            list->SetSymbol(symbol);
             return list;
         };
         if (!m_pBidAggList)
-            m_pBidAggList = make(1, 1087);
+            bidAgg = make(1, 1087);
         if (!m_pAskAggList)
-            m_pAskAggList = make(0, 1112);
-    } else {
-        m_bAggregateView = FALSE;
+            askAgg = make(0, 1112);
+    }
+    {
+        // The network threads read the lists and the view flag under the window's lock.
+        CSingleLock lock(m_csData);
+        if (bidAgg)
+            m_pBidAggList = std::move(bidAgg);
+        if (askAgg)
+            m_pAskAggList = std::move(askAgg);
+        m_bAggregateView = show ? TRUE : FALSE;
+        for (auto* agg : {m_pBidAggList.get(), m_pAskAggList.get()})
+            if (agg)
+                agg->m_bEnabled = show;
+        for (auto* list : {m_pBidList.get(), m_pAskList.get()})
+            if (list)
+                list->m_bDrawEnabled = !show;
     }
     for (auto* agg : {m_pBidAggList.get(), m_pAskAggList.get()})
-        if (agg) {
-            agg->m_bEnabled = show;
+        if (agg)
             agg->ShowWindow(show ? SW_SHOW : SW_HIDE);
-        }
     for (auto* list : {m_pBidList.get(), m_pAskList.get()})
-        if (list) {
-            list->m_bDrawEnabled = !show;
+        if (list)
             list->ShowWindow(show ? SW_HIDE : SW_SHOW);
-        }
     if (relayout)
         Refresh();
     Relayout();

@@ -38,18 +38,21 @@ void CLevel2Dlg::RequestLevelPass(CLevel2List* list, int mode)
 void CLevel2Dlg::RemoveRow(CLevel2List* list, int index, float topPrice)
 {
     const bool bid = list->IsBidSide();
-    LEVEL2_ROW row;
-    if (!list->GetRow(index, row))
+    std::lock_guard hold(list->m_Items.Lock());
+    const LEVEL2_ROW* row = list->PeekRow(index);
+    if (!row || !row->entry)
         return;
-    const float price = row.SidePrice(bid);
+    const float price = row->SidePrice(bid);
+    const int bucket = row->bucket;
+    const int mark = row->recountMark;
     CLevel2PriceAggList* agg = bid ? m_pBidAggList.get() : m_pAskAggList.get();
     if (agg)
-        agg->RemoveQuote(row);
+        agg->RemoveQuote(*row);
     list->DeleteRow(index);
     // The selected row's removal (the order box follows the book) comes with the trading work.
-    const bool empty = !list->HasRowInBucket(row.bucket);
-    if (empty || row.recountMark != 0) {
-        const int mode = price != topPrice ? 0 : (empty || row.recountMark == 1 ? 1 : 2);
+    const bool empty = !list->HasRowInBucket(bucket);
+    if (empty || mark != 0) {
+        const int mode = price != topPrice ? 0 : (empty || mark == 1 ? 1 : 2);
         RequestLevelPass(list, mode);
     }
     list->Redraw();
@@ -74,15 +77,15 @@ void CLevel2Dlg::AddBookRow(CLevel2List* list, const CMsgLevel2& entry, bool imp
     }
     int mode = 0;
     if (index >= 0) {
-        LEVEL2_ROW row;
-        list->GetRow(index, row);
+        const LEVEL2_ROW& row = *list->PeekRow(index);
         const float old = row.SidePrice(bid);
         if (old == price) {
             const int32_t oldSize = row.SideSize(bid);
             if (oldSize != size) {
+                const int bucket = row.bucket;
                 list->SetRowSize(index, size);
                 if (agg)
-                    agg->ChangeQuoteSize(row.bucket, size - oldSize, price);
+                    agg->ChangeQuoteSize(bucket, size - oldSize, price);
             }
             return;
         }
@@ -90,11 +93,13 @@ void CLevel2Dlg::AddBookRow(CLevel2List* list, const CMsgLevel2& entry, bool imp
         if (entry.market == FEED_INET && (bid ? price < old : price > old))
             return;
         const float top = list->GetTopPrice();
+        const int bucket = row.bucket;
+        const int mark = row.recountMark;
         if (agg)
             agg->RemoveQuote(row);
         list->DeleteRow(index);
-        const bool empty = !list->HasRowInBucket(row.bucket);
-        mode = old != top ? 0 : (empty || row.recountMark == 1 ? 1 : 2);
+        const bool empty = !list->HasRowInBucket(bucket);
+        mode = old != top ? 0 : (empty || mark == 1 ? 1 : 2);
     }
     const int height = static_cast<int>(static_cast<float>(list->GetRowHeight()) *
                                         (s && s->layout.level2Spacing > 0 ? s->layout.level2Spacing : 1.0f));

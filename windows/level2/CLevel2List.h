@@ -39,6 +39,8 @@ public:
     BOOL HasRowInBucket(int bucket);
     // The row's entry, copied under the lock; false for no row.
     bool GetRow(int index, LEVEL2_ROW& out);
+    // The row itself, for a caller that holds the list's lock (null for no row).
+    const LEVEL2_ROW* PeekRow(int index) const { return RowAt(index); }
     // Changes the side size of a row's entry and marks it for repaint.
     void SetRowSize(int index, int32_t size);
     void DeleteRow(int index);

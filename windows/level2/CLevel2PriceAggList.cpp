@@ -97,33 +97,47 @@ void CLevel2PriceAggList::RebuildFromList(CLevel2List* list)
 {
     if (!list || !m_bEnabled || !m_bValid)
         return;
+    const bool bid = m_bBidSide != 0;
+    // The book's quotes are read under the book list's lock, then the rows built under this list's:
+    // the two locks are never held together.
+    struct QUOTE {
+        int size;
+        float price;
+        int bucket;
+        int32_t feed;
+        COLORREF text, back;
+    };
+    std::vector<QUOTE> quotes;
+    {
+        std::lock_guard source(list->m_Items.Lock());
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            CQuickItem* item = list->GetItem(i);
+            const auto* row = static_cast<const LEVEL2_ROW*>(item->m_pData);
+            if (row && row->entry)
+                quotes.push_back({row->SideSize(bid), row->SidePrice(bid), row->bucket, row->entry->market,
+                                  item->m_crText, item->m_crBack});
+        }
+    }
     std::lock_guard hold(m_Items.Lock());
     DeleteAllItems();
-    const bool bid = m_bBidSide != 0;
-    std::lock_guard source(list->m_Items.Lock());
     LEVEL2_AGG_ROW* building = nullptr;
     int buildBucket = -1;
-    for (int i = 0; i < list->GetItemCount(); ++i) {
-        CQuickItem* item = list->GetItem(i);
-        const auto* row = static_cast<const LEVEL2_ROW*>(item->m_pData);
-        if (!row || !row->entry)
-            continue;
-        if (i == 0 && row->entry->market == FEED_CME) {
+    for (size_t i = 0; i < quotes.size(); ++i) {
+        const QUOTE& q = quotes[i];
+        if (i == 0 && q.feed == FEED_CME) {
             m_bValid = FALSE;
             break;
         }
-        const int size = row->SideSize(bid);
-        const float price = row->SidePrice(bid);
-        if (!IsCountingQuote(size, price))
+        if (!IsCountingQuote(q.size, q.price))
             continue;
-        if (!building || row->bucket != buildBucket) {
-            InsertRow(LEVEL2_AGG_ROW{0, size, price, row->bucket}, item->m_crText, item->m_crBack);
-            buildBucket = row->bucket;
-            building = FindBucketRow(row->bucket, nullptr);
+        if (!building || q.bucket != buildBucket) {
+            InsertRow(LEVEL2_AGG_ROW{0, q.size, q.price, q.bucket}, q.text, q.back);
+            buildBucket = q.bucket;
+            building = FindBucketRow(q.bucket, nullptr);
             if (!building)
                 continue;
         }
-        AggBuildQuote(*building, size, price);
+        AggBuildQuote(*building, q.size, q.price);
     }
     Redraw();
 }
