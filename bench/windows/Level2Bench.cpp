@@ -155,7 +155,7 @@ struct Run {
     std::vector<double> costNs;      // window's message entry, per message
     std::vector<double> latencyMs;   // arrival to the end of the repaint that drew it
     std::vector<double> tickMs;      // one repaint tick of both lists and the prints pane
-    double seconds = 0;
+    double seconds = 0;              // the feeder's time for all messages
 };
 
 // Feeds the messages to the window from a thread at the given rate (0: flat out) while this thread
@@ -188,6 +188,7 @@ Run Feed(CLevel2Dlg* window, const std::vector<std::vector<uint8_t>>& messages, 
             run.costNs[i] = std::chrono::duration<double, std::nano>(Clock::now() - arrival[i]).count();
             applied.store(i + 1, std::memory_order_release);
         }
+        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     });
     size_t drawn = 0;
     auto next = start;
@@ -204,7 +205,6 @@ Run Feed(CLevel2Dlg* window, const std::vector<std::vector<uint8_t>>& messages, 
             run.latencyMs.push_back(std::chrono::duration<double, std::milli>(t1 - arrival[drawn]).count());
     }
     feeder.join();
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (CQuickList* l : lists)
         l->SetRefreshInterval(kTickMs);
     return run;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 std::atomic<uint64_t> CLevel2List::s_nextSerial{0};
@@ -135,22 +136,45 @@ void CLevel2List::SetRowColours(int index, const COLORREF colours[4])
     item->m_bDirty = 1;
 }
 
+namespace {
+// The id as a zero-filled field, compared with the entry's within the field's length.
+void PaddedId(std::string_view mmid, char (&out)[8])
+{
+    std::memset(out, 0, sizeof(out));
+    std::memcpy(out, mmid.data(), std::min<size_t>(mmid.size(), sizeof(out)));
+}
+bool SameId(const CMsgLevel2& e, const char (&id)[8])
+{
+    return std::strncmp(e.mmid, id, sizeof(id)) == 0;
+}
+}  // namespace
+
 int CLevel2List::FindRowByMMIDAndPrice(std::string_view mmid, float price)
 {
+    char id[8];
+    PaddedId(mmid, id);
     std::lock_guard hold(m_Items.Lock());
     const bool bid = m_bBidSide != 0;
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (LEVEL2_ROW* r = RowAt(i); r && r->entry && r->entry->MMID() == mmid && r->SidePrice(bid) == price)
-            return i;
+    const std::vector<CListItem*>& items = m_Items.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto* r = static_cast<const LEVEL2_ROW*>(items[i]->m_pData);
+        if (r && r->entry && r->SidePrice(bid) == price && SameId(*r->entry, id))
+            return static_cast<int>(i);
+    }
     return -1;
 }
 
 int CLevel2List::FindRowByMMID(std::string_view mmid)
 {
+    char id[8];
+    PaddedId(mmid, id);
     std::lock_guard hold(m_Items.Lock());
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (LEVEL2_ROW* r = RowAt(i); r && r->entry && r->entry->MMID() == mmid)
-            return i;
+    const std::vector<CListItem*>& items = m_Items.Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto* r = static_cast<const LEVEL2_ROW*>(items[i]->m_pData);
+        if (r && r->entry && SameId(*r->entry, id))
+            return static_cast<int>(i);
+    }
     return -1;
 }
 
