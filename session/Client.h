@@ -382,6 +382,23 @@ public:
     // The main window shows the session connected (the login went through when there is no main window).
     bool IsMainConnected() const;
 
+    // ---- Level 2 windows (ClientLevel2.cpp) ----
+    bool FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out);
+    // The Level 2 windows of the symbol whose position line is on re-pair it (network thread, objectLock).
+    void RefreshLevel2Symbol(const std::string& symbol);
+    // The trading phases of the session's clock: before the open, after the close.
+    bool IsPreMarket() const { return preMarket.load(); }
+    bool IsAfterClose() const { return afterHours.load(); }
+    // The NASDAQ book entitlement of the login reply (the feed-1 flag).
+    bool HasNasdaqBook() const { return GetEntitlement(2); }
+    // Once when the before-open phase is first seen and once when the after-close phase starts, every
+    // open Level 2 window loads its symbol again (the one-second timer).
+    void ReloadLevel2WindowsOnPhase();
+
+private:
+    std::atomic<bool> preMarketReloaded{false};
+    std::atomic<bool> afterHoursReloaded{false};
+
 private:
     friend class CSessionServerThread;
 
@@ -602,8 +619,6 @@ public:
     // Null while not connected. Fed on the network thread while a chart or time and sales window is
     // open; the windows query it on the interface thread. Keep the reference only for one piece of work.
     std::shared_ptr<ChartCache> GetChartCache() const;
-    bool IsPreMarket() const { return preMarket.load(); }
-    bool IsAfterClose() const { return afterHours.load(); }
 
 private:
     class ChartHost;

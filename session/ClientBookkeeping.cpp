@@ -160,16 +160,19 @@ void Client::OnPosition(CMsgPosition& position)
             positions.erase(it);
         }
     }
-    CSingleLock lock(flatPositionsLock);
-    if (position.shares != 0) {
-        flatPositions.erase(symbol);
-    } else {
-        auto it = flatPositions.find(symbol);
-        if (it != flatPositions.end())
-            *it->second = position;
-        else
-            flatPositions.emplace(symbol, std::make_unique<CMsgPosition>(position));
+    {
+        CSingleLock lock(flatPositionsLock);
+        if (position.shares != 0) {
+            flatPositions.erase(symbol);
+        } else {
+            auto it = flatPositions.find(symbol);
+            if (it != flatPositions.end())
+                *it->second = position;
+            else
+                flatPositions.emplace(symbol, std::make_unique<CMsgPosition>(position));
+        }
     }
+    RefreshLevel2Symbol(symbol);
 }
 
 bool Client::MarkPosition(CMsgPosition& position, const CMsgLevel1& quote, double oldProfit)

@@ -2,6 +2,7 @@
 // disconnecting.
 
 #include "session/Client.h"
+#include "session/ILevel2Dialog.h"
 
 #include <cstring>
 #include <filesystem>
@@ -460,6 +461,10 @@ void Client::OnLoggedIn()
                 continue;
             switch (w->GetWindowId()) {
             case WT_LEVEL2:
+                // The window's symbol is subscribed again; its snapshot comes with the reply.
+                if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
+                    level2->SubscribeSymbol(level2->GetLevel2Symbol());
+                break;
             case WT_ECN_BOOK:
             case WT_PRICE_ALERTS:
             case WT_STOCK_SORTER:

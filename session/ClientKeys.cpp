@@ -2,6 +2,7 @@
 // looked up in the key map's global context before a window handles a key.
 
 #include "session/Client.h"
+#include "session/ILevel2Dialog.h"
 
 #include "hotkeys/CKeyMap.h"
 #include "protocol/NameTables.h"
@@ -180,7 +181,11 @@ void Client::LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus)
             continue;
         switch (w->GetWindowId()) {
         case WT_LEVEL2:
-            w->SetSymbol(symbol);
+            if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w)) {
+                if (strcasecmp(level2->GetLevel2Symbol().c_str(), symbol.c_str()) != 0)
+                    level2->SetOrderBoxOption(0);
+                level2->LoadSymbol(symbol, true, false);
+            }
             if (focus)
                 w->SetFocus();
             break;

@@ -2,6 +2,7 @@
 
 #include "session/CMainDlg.h"
 #include "session/Client.h"
+#include "session/ILevel2Dialog.h"
 #include "session/CSessionSettingsHost.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -25,7 +26,11 @@ bool Client::CanEditAddresses() const { return GetEntitlement(kAddressEditEntitl
 
 void Client::RefreshQuoteWindows()
 {
-    for (uint32_t type : {uint32_t(WT_LEVEL2), uint32_t(WT_ECN_BOOK), uint32_t(WT_NYSE_OPEN_BOOK)})
+    ForEachOpenWindow(WT_LEVEL2, [](CBaseDlg* w) {
+        if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
+            level2->ApplyListColors();
+    });
+    for (uint32_t type : {uint32_t(WT_ECN_BOOK), uint32_t(WT_NYSE_OPEN_BOOK)})
         ForEachOpenWindow(type, [](CBaseDlg* w) { w->Refresh(); });
 }
 

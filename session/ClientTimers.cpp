@@ -73,6 +73,7 @@ void Client::OnTimerWork()
         if (cache)
             cache->regularSession.store(0);
     }
+    ReloadLevel2WindowsOnPhase();
     if (!cpuMeter)
         cpuMeter = std::make_unique<CCpuUsage>();
     const int computer = cpuMeter->GetCpuUsage();

@@ -4,17 +4,32 @@
 #include "SessionTestSupport.h"
 
 #include "hotkeys/CKeyMap.h"
+#include "session/ILevel2Dialog.h"
 
 namespace sessiontest {
 namespace {
 
-// A window that records the symbols it is given.
-class CLinkWindow : public CTestWindow {
+// A window that records the symbols it is given (as a Level 2 window: the loads and the order box
+// option the session gives one).
+class CLinkWindow : public CTestWindow, public ILevel2Dialog {
 public:
     using CTestWindow::CTestWindow;
     void SetSymbol(const std::string& symbol) override { received.push_back("set " + symbol); }
     void LinkSymbol(const std::string& symbol) override { received.push_back("link " + symbol); }
+    void LoadSymbol(const std::string& symbol, bool sendToLinked, bool userLoad) override
+    {
+        received.push_back("load " + symbol + (sendToLinked ? " linked" : "") + (userLoad ? " user" : ""));
+        shown = symbol;
+    }
+    void SubscribeSymbol(const std::string&) override {}
+    void SetOrderBoxOption(int value) override { received.push_back("box " + std::to_string(value)); }
+    void ApplyListColors() override {}
+    std::vector<std::string> GetRecentSymbols(int) override { return {}; }
+    void UpdatePositionLine() override {}
+    bool ShowsPositionLine() const override { return false; }
+    std::string GetLevel2Symbol() const override { return shown; }
     std::vector<std::string> received;
+    std::string shown;
 };
 
 class LinkingTest : public ::testing::Test {
@@ -69,14 +84,15 @@ TEST_F(LinkingTest, ASymbolReachesItsGroupAndTheAllGroup)
 
     m_client->LinkSymbol("IBM", source, false);
     EXPECT_TRUE(sameKind->received.empty()) << "a window of the source's kind in the same group";
-    EXPECT_EQ(allLevel2->received, std::vector<std::string>{"set IBM"});
+    // A Level 2 window loads the symbol (its order box unlocked first when the symbol changes).
+    EXPECT_EQ(allLevel2->received, (std::vector<std::string>{"box 0", "load IBM linked"}));
     EXPECT_EQ(book->received, std::vector<std::string>{"link IBM"});
     EXPECT_EQ(chart->received, std::vector<std::string>{"link IBM"});
     EXPECT_TRUE(otherGroup->received.empty());
 
     // From the all group: only windows of the all group, and of those only other kinds.
     m_client->LinkSymbol("MSFT", chart, false);
-    EXPECT_EQ(allLevel2->received.back(), "set MSFT");
+    EXPECT_EQ(allLevel2->received.back(), "load MSFT linked");
     EXPECT_EQ(book->received.size(), 1u);
     EXPECT_TRUE(otherGroup->received.empty());
 

@@ -1,0 +1,435 @@
+#include "tools/CLoopbackBookScript.h"
+
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/ScannerRecords.h"
+#include "protocol/SymbolText.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace {
+constexpr float kMid = 50.00f;
+const char* const kListedMakers[] = {"NYS", "AMX", "BOS", "GSC", "MLC", "SBS", "UBS"};
+const char* const kNasdaqMakers[] = {"GSCO", "MLCO", "SBSH", "UBSS", "MSCO", "NITE", "SCHB"};
+const char* const kExchanges[] = {"NYS", "ADF", "NYS", "AMX", "CHI", "NYS"};
+const char kConditions[] = {'R', 'B', 'A', 'C', 'N', 'O', 'W', 'H', 'R', 'R'};
+const int32_t kVenues[] = {FEED_ARCA, FEED_INET, FEED_BATS};
+
+const char* VenueName(int32_t feed)
+{
+    switch (feed) {
+    case FEED_ARCA: return "ARCA";
+    case FEED_INET: return "INET";
+    default: return "BATS";
+    }
+}
+}  // namespace
+
+CLoopbackBookScript::CLoopbackBookScript(std::string symbol, uint32_t seed, int maxOrders, int spread)
+    : m_symbol(std::move(symbol)), m_random(seed), m_maxOrders(maxOrders), m_spread(spread < 2 ? 2 : spread)
+{
+    const bool nasdaq = IsNasdaqSymbol(m_symbol.c_str());
+    m_printFeed = nasdaq ? FEED_NASDAQ : FEED_HYPERFEED;
+    // Market makers of feeds 1 and 2 on both sides; an id belongs to one feed (rows are kept per id).
+    int n = 0;
+    for (const char* mm : nasdaq ? kNasdaqMakers : kListedMakers) {
+        const std::string id = mm;
+        const int32_t feed = id == "NYS" || id == "AMX" || n % 2 == 0 ? FEED_HYPERFEED : FEED_NASDAQ;
+        QUOTE q;
+        q.feed = feed;
+        q.mmid = id;
+        q.bid = Tick(kMid, -1 - (n % 6));
+        q.bidSize = 100 * (1 + n % 5);
+        q.ask = Tick(kMid, 1 + (n * 2) % 7);
+        q.askSize = 100 * (1 + (n * 3) % 5);
+        m_makers[{feed, q.mmid}] = q;
+        ++n;
+    }
+    // Venue orders, one side each, never two of a venue at one price and side.
+    for (int i = 0; i < 18; ++i) {
+        const int32_t feed = kVenues[i % 3];
+        const bool bid = (i / 3) % 2 == 0;
+        for (int step = 1 + i % 5;; ++step) {
+            const float price = Tick(kMid, bid ? -step : step);
+            if (PriceTaken(feed, bid, price))
+                continue;
+            QUOTE q;
+            q.feed = feed;
+            q.mmid = VenueName(feed);
+            q.key = m_nextKey++;
+            (bid ? q.bid : q.ask) = price;
+            (bid ? q.bidSize : q.askSize) = 100 * (1 + i % 4);
+            m_orders[{feed, q.key}] = q;
+            break;
+        }
+    }
+    m_level1.SetSymbol(m_symbol);
+    m_level1.market = m_printFeed;
+    m_level1.bidPrice = Tick(kMid, -1);
+    m_level1.bidSize = 300;
+    m_level1.askPrice = Tick(kMid, 1);
+    m_level1.askSize = 200;
+    m_info.SetSymbol(m_symbol);
+    m_info.market = m_printFeed;
+    SetField(m_info.name, nasdaq ? "SCRIPTED NASDAQ CORP" : "SCRIPTED LISTED CORP");
+    m_info.codes[0] = nasdaq ? 1 : 2;
+    m_info.codes[1] = 9;
+    m_info.price1 = 49.80f;   // open
+    m_info.price2 = 49.50f;   // previous close
+    m_info.high = 50.40f;
+    m_info.low = 49.60f;
+    for (int i = 0; i < 5; ++i) {
+        CMsgTrade t;
+        t.SetSymbol(m_symbol);
+        t.market = m_printFeed;
+        t.price = Tick(kMid, i % 3 - 1);
+        t.shares = 100 * (i + 1);
+        t.time = 1700000000 + i;
+        SetField(t.marketCenter, kExchanges[i % 6]);
+        m_prints.push_front(t);
+    }
+}
+
+float CLoopbackBookScript::Tick(float base, int steps) const
+{
+    // Whole cents, computed from integers so the script and the program agree on every price.
+    const int cents = static_cast<int>(std::lround(base * 100.0f)) + steps;
+    return static_cast<float>(cents) / 100.0f;
+}
+
+int CLoopbackBookScript::Pick(int n) { return static_cast<int>(m_random() % static_cast<uint32_t>(n)); }
+
+bool CLoopbackBookScript::PriceTaken(int32_t feed, bool bid, float price) const
+{
+    for (const auto& [key, q] : m_orders)
+        if (q.feed == feed && (bid ? q.bidSize > 0 && q.bid == price : q.askSize > 0 && q.ask == price))
+            return true;
+    return false;
+}
+
+CMsgLevel2 CLoopbackBookScript::Entry(const QUOTE& q) const
+{
+    CMsgLevel2 e;
+    e.SetSymbol(m_symbol);
+    e.market = q.feed;
+    e.reference = q.key;
+    e.SetMMID(q.mmid);
+    e.bidPrice = q.bid;
+    e.bidSize = q.bidSize;
+    e.askPrice = q.ask;
+    e.askSize = q.askSize;
+    return e;
+}
+
+template <class T>
+std::vector<uint8_t> CLoopbackBookScript::Bytes(const T& record)
+{
+    std::vector<uint8_t> out(sizeof(T));
+    std::memcpy(out.data(), static_cast<const void*>(&record), sizeof(T));
+    return out;
+}
+
+std::unique_ptr<CMsgSymbolData> CLoopbackBookScript::SnapshotRecord() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    auto record = std::make_unique<CMsgSymbolData>(m_symbol.c_str());
+    CMsgSymbolData& data = *record;
+    CMsgInfo info = m_info;
+    data.Update(&info);
+    CMsgLevel1 quote = m_level1;
+    data.Update(&quote);
+    for (const auto& [key, q] : m_makers) {
+        CMsgLevel2 e = Entry(q);
+        data.Update(&e);
+    }
+    for (const auto& [key, q] : m_orders) {
+        CMsgLevel2 e = Entry(q);
+        data.Update(&e);
+    }
+    for (auto it = m_prints.rbegin(); it != m_prints.rend(); ++it) {
+        CMsgTrade t = *it;
+        data.Update(&t);
+    }
+    return record;
+}
+
+CLoopbackServer::Bytes CLoopbackBookScript::SnapshotFrame() const
+{
+    std::unique_ptr<CMsgSymbolData> record = SnapshotRecord();
+    CMsgSymbolData& data = *record;
+    std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
+    int32_t size = 0;
+    if (!data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
+        return {};
+    return CLoopbackServer::Bytes(packed.begin(), packed.begin() + size);
+}
+
+void CLoopbackBookScript::Install(CLoopbackServer& server)
+{
+    CLoopbackServer::Handler fallback = server.HandlerOf(M_SUBSCRIBE);
+    server.On(M_SUBSCRIBE, [this, fallback](CLoopbackServer& s, int connection, const CMessage& message) {
+        if (message.size >= static_cast<int32_t>(sizeof(CMsgSubscribe))) {
+            const auto& sub = reinterpret_cast<const CMsgSubscribe&>(message);
+            if (sub.subscribe == 1 && sub.kind == 0 && std::string(sub.Symbol()) == m_symbol) {
+                const CLoopbackServer::Bytes snapshot = SnapshotFrame();
+                s.SendTo(connection, snapshot.data(), snapshot.size());
+                return;
+            }
+        }
+        if (fallback)
+            fallback(s, connection, message);
+    });
+}
+
+std::vector<CLoopbackBookScript::QUOTE> CLoopbackBookScript::Book() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::vector<QUOTE> out;
+    for (const auto& [key, q] : m_makers)
+        if (q.bidSize > 0 || q.askSize > 0)
+            out.push_back(q);
+    for (const auto& [key, q] : m_orders)
+        out.push_back(q);
+    return out;
+}
+
+std::vector<uint8_t> CLoopbackBookScript::Next()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!m_queued.empty()) {
+        std::vector<uint8_t> next = std::move(m_queued.front().first);
+        const QUOTE q = m_queued.front().second;
+        m_orders[{q.feed, q.key}] = q;
+        m_queued.erase(m_queued.begin());
+        return next;
+    }
+    ++m_step;
+    switch (Pick(20)) {
+    case 0: case 1: case 2: case 3: return MarketMakerMove();
+    case 4: return MarketMakerZero();
+    case 5: return RemoveMarketMaker();
+    case 6: case 7: case 8: return OrderAdd();
+    case 9: case 10: return OrderResize();
+    case 11: case 12: return OrderMove();
+    case 13: return RemovePrice();
+    case 14: case 15: return Level1();
+    case 16: case 17: return Trade();
+    case 18: return InfoStep();
+    default: return Imbalance();
+    }
+}
+
+std::vector<uint8_t> CLoopbackBookScript::MarketMakerMove()
+{
+    auto it = m_makers.begin();
+    std::advance(it, Pick(static_cast<int>(m_makers.size())));
+    QUOTE& q = it->second;
+    q.bid = Tick(kMid, -1 - Pick(8));
+    q.bidSize = 100 * (1 + Pick(9));
+    q.ask = Tick(kMid, 1 + Pick(8));
+    q.askSize = 100 * (1 + Pick(9));
+    return Bytes(Entry(q));
+}
+
+std::vector<uint8_t> CLoopbackBookScript::MarketMakerZero()
+{
+    // A quote of size 0 on one side: that side's row goes, the other stays.
+    auto it = m_makers.begin();
+    std::advance(it, Pick(static_cast<int>(m_makers.size())));
+    QUOTE& q = it->second;
+    if (Pick(2) == 0)
+        q.bidSize = 0;
+    else
+        q.askSize = 0;
+    if (q.bid == 0)
+        q.bid = Tick(kMid, -2);
+    if (q.ask == 0)
+        q.ask = Tick(kMid, 2);
+    return Bytes(Entry(q));
+}
+
+std::vector<uint8_t> CLoopbackBookScript::RemoveMarketMaker()
+{
+    auto it = m_makers.begin();
+    std::advance(it, Pick(static_cast<int>(m_makers.size())));
+    QUOTE& q = it->second;
+    CMsgLevel2 e;
+    e.SetSymbol(m_symbol);
+    e.market = q.feed;
+    e.reference = static_cast<uint32_t>(-3);
+    e.SetMMID(q.mmid);
+    // The market maker comes back with its next move.
+    q.bidSize = q.askSize = 0;
+    return Bytes(e);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::OrderAdd()
+{
+    if (static_cast<int>(m_orders.size()) >= m_maxOrders)
+        return OrderResize();
+    const int32_t feed = kVenues[Pick(3)];
+    const bool bid = Pick(2) == 0;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
+        if (PriceTaken(feed, bid, price))
+            continue;
+        QUOTE q;
+        q.feed = feed;
+        q.mmid = VenueName(feed);
+        q.key = m_nextKey++;
+        (bid ? q.bid : q.ask) = price;
+        (bid ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
+        m_orders[{feed, q.key}] = q;
+        return Bytes(Entry(q));
+    }
+    return Level1();
+}
+
+void CLoopbackBookScript::FillOrders(int count)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (int attempt = 0; static_cast<int>(m_orders.size()) < count && attempt < count * 20; ++attempt) {
+        const int32_t feed = kVenues[Pick(3)];
+        const bool bid = Pick(2) == 0;
+        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
+        if (PriceTaken(feed, bid, price))
+            continue;
+        QUOTE q;
+        q.feed = feed;
+        q.mmid = VenueName(feed);
+        q.key = m_nextKey++;
+        (bid ? q.bid : q.ask) = price;
+        (bid ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
+        m_orders[{feed, q.key}] = q;
+    }
+}
+
+std::vector<uint8_t> CLoopbackBookScript::OrderResize()
+{
+    if (m_orders.empty())
+        return OrderAdd();
+    auto it = m_orders.begin();
+    std::advance(it, Pick(static_cast<int>(m_orders.size())));
+    QUOTE& q = it->second;
+    (q.bidSize > 0 ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
+    return Bytes(Entry(q));
+}
+
+std::vector<uint8_t> CLoopbackBookScript::OrderMove()
+{
+    // A book order moves as a removal at the old price and an addition under a new key.
+    if (m_orders.empty())
+        return OrderAdd();
+    auto it = m_orders.begin();
+    std::advance(it, Pick(static_cast<int>(m_orders.size())));
+    QUOTE gone = it->second;
+    m_orders.erase(it);
+    CMsgLevel2 removal = Entry(gone);
+    removal.bidSize = removal.askSize = 0;
+    const bool bid = gone.bidSize > 0;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
+        if (PriceTaken(gone.feed, bid, price))
+            continue;
+        QUOTE q = gone;
+        q.key = m_nextKey++;
+        (bid ? q.bid : q.ask) = price;
+        m_queued.emplace_back(Bytes(Entry(q)), q);
+        break;
+    }
+    return Bytes(removal);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::RemovePrice()
+{
+    // Every order of a venue at one price goes (the removal command carries the price as its ask).
+    if (m_orders.empty())
+        return OrderAdd();
+    auto it = m_orders.begin();
+    std::advance(it, Pick(static_cast<int>(m_orders.size())));
+    const QUOTE target = it->second;
+    const float price = target.bidSize > 0 ? target.bid : target.ask;
+    for (auto o = m_orders.begin(); o != m_orders.end();) {
+        if (o->second.feed == target.feed && (o->second.bid == price || o->second.ask == price))
+            o = m_orders.erase(o);
+        else
+            ++o;
+    }
+    CMsgLevel2 e;
+    e.SetSymbol(m_symbol);
+    e.market = target.feed;
+    e.reference = static_cast<uint32_t>(-4);
+    e.SetMMID(target.mmid);
+    e.askPrice = price;
+    return Bytes(e);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::Level1()
+{
+    m_level1.bidPrice = Tick(kMid, -1 - Pick(3));
+    m_level1.bidSize = 100 * (1 + Pick(9));
+    m_level1.askPrice = Tick(kMid, 1 + Pick(3));
+    m_level1.askSize = 100 * (1 + Pick(9));
+    m_level1.word68 = kConditions[Pick(static_cast<int>(sizeof(kConditions)))];
+    return Bytes(m_level1);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::Trade()
+{
+    CMsgTrade t;
+    t.SetSymbol(m_symbol);
+    t.market = m_printFeed;
+    t.price = Tick(kMid, Pick(5) - 2);
+    t.shares = 100 * (1 + Pick(20));
+    t.time = 1700000100 + m_step;
+    SetField(t.marketCenter, kExchanges[Pick(6)]);
+    m_prints.push_front(t);
+    while (m_prints.size() > 100)
+        m_prints.pop_back();
+    return Bytes(t);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::InfoStep()
+{
+    m_info.high = Tick(50.40f, Pick(5));
+    m_info.low = Tick(49.60f, -Pick(5));
+    return Bytes(m_info);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::InfoWithHigh(float high)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_info.high = high;
+    return Bytes(m_info);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::Imbalance()
+{
+    if (Pick(2) == 0) {
+        CMsgImbalanceRec r;
+        r.SetSymbol(m_symbol);
+        r.imbalance = 1000 * (Pick(21) - 10);
+        return Bytes(r);
+    }
+    CMsgImbalanceDetailRec r;
+    r.SetSymbol(m_symbol);
+    r.imbalance = 500 * (Pick(21) - 10);
+    r.pairedVolume = 100 * Pick(50);
+    r.estimatedPrice = Tick(kMid, Pick(5) - 2);
+    return Bytes(r);
+}
+
+void CLoopbackBookScript::Play(CLoopbackServer& server, int count, int ratePerSecond)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        const std::vector<uint8_t> record = Next();
+        server.SendToKind(2, CLoopbackServer::Bytes(record.begin(), record.end()));
+        if (ratePerSecond > 0)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(i + 1) * 1000000 /
+                                                                                ratePerSecond));
+    }
+}

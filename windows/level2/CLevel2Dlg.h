@@ -1,0 +1,222 @@
+#pragma once
+// The Level 2 (market maker) window, window type 129: one symbol's live book in two lists (per market
+// maker, or aggregated by price), the Level 1 boxes, the information edit and the prints pane, laid out
+// at any size.
+//
+// Threads and locks. OnMessage runs on a network thread with the session's object lock held; it
+// updates the window's snapshot of the symbol and the lists under m_csData and returns. Boxes, edits and
+// lists store what they show under their own locks and repaint on the interface thread (the lists on
+// their 40 ms timers). Lock order: the session's locks, then m_csData (then m_csBook), then a list's
+// lock, then the market-data cache. Code on the interface thread gathers what it needs from the
+// session (imbalances, open orders, positions) before it takes m_csData and calls the session
+// (subscriptions, links) only after releasing it.
+//
+// Trading (order box, click sheet, hotkeys), commands and menus, and settings persistence arrive with
+// their own work; the call points are marked where they belong.
+
+#include "controls/CArrowBox.h"
+#include "controls/CLinkBtn.h"
+#include "controls/CTextBox.h"
+#include "platform/core/CCriticalSection.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CFont.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/ScannerRecords.h"
+#include "session/CBaseDlg.h"
+#include "session/ILevel2Dialog.h"
+#include "windows/common/ITradeListOwner.h"
+#include "windows/level2/ILevel2ListOwner.h"
+#include "windows/level2/model/Level2Filters.h"
+#include "windows/level2/model/Level2Layout.h"
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLevel2List;
+class CLevel2PriceAggList;
+class CTradeList;
+
+class CLevel2Dlg : public CBaseDlg, public ILevel2Dialog, public ILevel2ListOwner, public ITradeListOwner {
+public:
+    CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings);
+    ~CLevel2Dlg() override;
+
+    // ---- CBaseDlg ----
+    BOOL OnInitDialog() override;
+    void OnMessage(const CMessage* message) override;
+    bool AcceptsMessage(int32_t type) override;
+    void LinkSymbol(const std::string& symbol) override;
+    void Refresh() override;
+    void CollectLevel2Symbols(std::vector<std::string>& out) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Posted to itself after creation: the snapshot is looked for once the session lists the window.
+    static constexpr UINT kMsgSnapshotCheck = 0x0400 + 129;
+
+    // ---- ILevel2Dialog ----
+    void LoadSymbol(const std::string& symbol, bool sendToLinked, bool userLoad) override;
+    void SubscribeSymbol(const std::string& symbol) override;
+    void SetOrderBoxOption(int value) override;
+    void ApplyListColors() override;
+    std::vector<std::string> GetRecentSymbols(int n) override;
+    void UpdatePositionLine() override;
+    bool ShowsPositionLine() const override { return m_bShowPositionLine.load(); }
+    std::string GetLevel2Symbol() const override;
+
+    // ---- ILevel2ListOwner ----
+    ILevel2ListOwner::Kind Level2ListOwnerKind() const override { return ILevel2ListOwner::kLevel2Window; }
+    int Level2QuoteCondition() const override { return m_nQuoteCondition.load(); }
+    bool PositionOf(const std::string& symbol, float& price, int32_t& shares) const override;
+
+    // ---- ITradeListOwner ----
+    ITradeListOwner::Kind TradeListOwnerKind() const override { return ITradeListOwner::kLevel2; }
+    void OnTradeListLeftClick() override;
+    bool WasMenuOverPrints() const override { return m_bMenuOnPrints != 0; }
+
+    // ---- the window's own operations ----
+    void SetAggregationView(BOOL show, BOOL relayout);
+    void SetShowPositionLine(bool on);
+    void SendSymbolToLinkedWindows();
+    void Relayout();
+    std::string GetClosePriceText();
+
+    // ---- read-back for tests and benchmarks ----
+    CLevel2List* GetBidList() const { return m_pBidList.get(); }
+    CLevel2List* GetAskList() const { return m_pAskList.get(); }
+    CLevel2PriceAggList* GetBidAggList() const { return m_pBidAggList.get(); }
+    CLevel2PriceAggList* GetAskAggList() const { return m_pAskAggList.get(); }
+    CTradeList* GetTradeList() const { return m_pTradeList.get(); }
+    std::string GetBoxText(int id) const;
+    CTextBox* GetBox(int id) const;
+    std::string GetInfoText() const;
+    bool HasSnapshot() const { return m_bHaveSnapshot.load(); }
+    bool IsOptionMode() const { return m_bOptionMode.load(); }
+    int GetSizeDivisor() const { return m_nSizeDivisor.load(); }
+    int GetDefaultRoute() const { return m_nDefaultRoute; }
+    int GetOrderShares() const { return m_nOrderShares.load(); }
+    int GetTickArrow() const { return m_ArrowBox.m_nArrow.load(); }
+
+private:
+    // What the panes need from the session, gathered before m_csData is taken.
+    struct PANE_INPUTS {
+        bool haveImbalance = false;
+        CMsgImbalanceRec imbalance;
+        bool haveDetail = false;
+        CMsgImbalanceDetailRec detail;
+        bool preMarket = false;
+        bool afterHours = false;
+        bool nasdaqBook = true;
+    };
+    PANE_INPUTS GatherPaneInputs(const std::string& symbol) const;
+    LEVEL2_FILTER_CONTEXT FilterContext(const PANE_INPUTS& in) const;
+
+    // Under m_csData.
+    void RefreshPanes(BOOL withLevel1, const PANE_INPUTS& in);
+    void ClearBookAndPanes(BOOL keepVP);
+    void RebuildBook(const PANE_INPUTS& in);
+    void UpdateTopPrices();
+    void UpdateBook(CMsgLevel2& msg, const PANE_INPUTS& in);
+    void AddBookRow(CLevel2List* list, const CMsgLevel2& entry, bool improved);
+    void UpdateOptionBook(CLevel2List* list, const CMsgLevel2& msg);
+    void RemoveRow(CLevel2List* list, int index, float topPrice);
+    void RequestLevelPass(CLevel2List* list, int mode);
+    void OnTrade(const CMsgTrade* trade, const PANE_INPUTS& in);
+    void AddPrint(const CMsgTrade& print, BOOL live, BOOL current, const PANE_INPUTS& in);
+    void ShowLevel1(const CMsgLevel1& record);
+    void OnInfo(const CMsgInfo& record);
+    void ShowImbalance(const CMsgImbalanceRec& record);
+    void ShowImbalanceDetail(const CMsgImbalanceDetailRec& record);
+    void RoundEntryPrice(CMsgLevel2& entry, int32_t feed);
+    std::string GetListingPrefix();
+    void OnOwnOrder(const CMsgOrder& order);
+    void ShowNetChange(float last, float close);
+    void ShowPercentChange(float last, float close);
+    void ShowPrice(int id, float value);
+    void ShowQuantity(int id, double value);
+    void ShowOpeningGap(float open, float close);
+    void SetOrderSize(int shares);
+    void AddSymbolToHistory(const std::string& symbol, int shares);
+    void AddRecentSymbol(const std::string& symbol);
+    void LayoutLocked(int cx, int cy);
+    // Reads the position of the window symbol from the session (no window lock held).
+    void RefreshPositionData();
+
+    int Precision() const;
+    COLORREF Colour(int item, COLORREF fallback = 0) const;
+    void Box(int id, const std::string& text);
+    void BoxColours(int id, COLORREF text, COLORREF back);
+    void ApplyFontToBoxes();
+    void ScreenRectOf(int id, RECT& out) const;
+
+    // ---- state (m_csData unless atomic) ----
+    mutable CCriticalSection m_csData;
+    CCriticalSection m_csBook;
+    CMsgSymbolData m_SymbolData;
+    CMsgLevel1 m_Level1;
+    std::atomic<int> m_nQuoteCondition{0};
+    std::atomic<bool> m_bHaveSnapshot{false};
+    std::atomic<bool> m_bOptionMode{false};
+    bool m_bNasdaqSymbol = false;
+    std::atomic<int> m_nSizeDivisor{100};
+    int m_nDefaultRoute = 31;
+    std::atomic<int> m_nOrderShares{0};
+    CMsgOrder m_Order;
+    std::string m_strSymbolShown;   // copy of the window symbol for other threads (under m_csData)
+    BOOL m_bAggregateView = FALSE;
+    BOOL m_bGroupByBasisPoints = FALSE;
+    BOOL m_bPrimaryOnly = FALSE;
+    std::atomic<bool> m_bShowPositionLine{false};
+    BOOL m_bSymbolShown = TRUE;
+    std::list<std::string> m_SymbolHistory;   // oldest first
+    std::map<std::string, int> m_SharesBySymbol;
+    int m_nHistoryPos = -1;
+    std::vector<std::string> m_RecentSymbols;   // oldest first
+    BOOL m_bClickSheetFollows = FALSE;
+    BOOL m_bClickEntryShown = FALSE;
+    BOOL m_bTwoSidedShown = FALSE;
+    BYTE m_bMenuOnBid = 1, m_bMenuOnAsk = 1, m_bMenuOnPrints = 1;
+    std::vector<int> m_AllLevel1Ids;
+    std::vector<int> m_Level1Ids;
+    int m_nLevel1Columns = 4;
+    std::vector<int> m_AskColOrder{0, 1, 2}, m_BidColOrder{0, 1, 2}, m_PrintsColOrder{0, 1, 2};
+    BOOL m_bShowHeaders = TRUE;
+    BOOL m_bShowPrints = TRUE;
+    BOOL m_bPrintsExchange = TRUE;
+    BOOL m_bPrintsTime = TRUE;
+    BOOL m_bScrollBars = TRUE;
+    BOOL m_bFixedFont = FALSE;
+    BOOL m_bClickSheetDocked = FALSE;
+    int m_nClickSheetHeight = 156;
+    float m_fLeftFrac[kTopRowControls] = {};
+    float m_fRightFrac[kTopRowControls] = {};
+    int m_nInitialCx = -1, m_nInitialCy = -1, m_nMargin = -1;
+    int m_nLastCx = 0, m_nLastCy = 0;
+    LOGFONT m_FontRecord{};
+    COLORREF m_crWindow = 0;
+    // Position of the window symbol as last read from the session (for the position line).
+    mutable std::mutex m_positionLock;
+    std::string m_strPositionSymbol;
+    float m_fPositionPrice = 0;
+    int32_t m_nPositionShares = 0;
+
+    // ---- controls ----
+    CEdit m_SymbolEdit;
+    CEdit m_InfoEdit;
+    CLinkBtn m_LinkBtn;
+    CArrowBox m_ArrowBox;
+    std::map<int, std::unique_ptr<CTextBox>> m_Boxes;
+    std::unique_ptr<CFont> m_pBoxFont;
+    std::unique_ptr<CLevel2List> m_pBidList;
+    std::unique_ptr<CLevel2List> m_pAskList;
+    std::unique_ptr<CTradeList> m_pTradeList;
+    std::unique_ptr<CLevel2PriceAggList> m_pBidAggList;
+    std::unique_ptr<CLevel2PriceAggList> m_pAskAggList;
+};
