@@ -233,18 +233,19 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
         }
         busyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     };
-    // The same work from one feeder, for the per-call cost without contention.
-    std::atomic<int64_t> soloNs{0};
-    for (int warm = 0; warm < 2; ++warm) {
-        soloNs = 0;
-        feed(0, soloNs);
-    }
-    const double soloPerCall = static_cast<double>(soloNs.load()) / kPerFeeder;
+    std::atomic<int64_t> warmNs{0};
+    feed(0, warmNs);
 
     double concurrentPerCall = 0;
     double wallNs = 0;
+    double soloNs = 0;
     int64_t rounds = 0;
     for (auto _ : state) {
+        // The same work from one feeder alone, timed next to each five-feeder round so that both see the
+        // same machine.
+        std::atomic<int64_t> oneNs{0};
+        feed(0, oneNs);
+        soloNs += static_cast<double>(oneNs.load());
         std::atomic<int64_t> busyNs{0};
         std::vector<std::thread> feeders;
         const auto start = std::chrono::steady_clock::now();
@@ -257,6 +258,7 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
         concurrentPerCall += static_cast<double>(busyNs.load()) / (5.0 * kPerFeeder);
         ++rounds;
     }
+    const double soloPerCall = soloNs / (static_cast<double>(rounds) * kPerFeeder);
     const double soloRate = 1e9 / soloPerCall;
     const double fiveRate = static_cast<double>(rounds) * 5 * kPerFeeder / wallNs * 1e9;
     state.SetItemsProcessed(state.iterations() * 5 * kPerFeeder);

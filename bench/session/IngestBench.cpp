@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -207,8 +208,17 @@ private:
     Client& m_client;
 };
 
-double ZlibAloneSeconds(const Feed& feed, int rounds)
+double ThreadCpuSeconds()
 {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall seconds; cpuSeconds gets this thread's processor time, which a loaded machine disturbs less.
+double ZlibAloneSeconds(const Feed& feed, int rounds, double& cpuSeconds)
+{
+    const double cpuStart = ThreadCpuSeconds();
     Bytes out(0x200000);
     z_stream z{};
     inflateInit(&z);
@@ -224,6 +234,7 @@ double ZlibAloneSeconds(const Feed& feed, int rounds)
             benchmark::DoNotOptimize(out.data());
         }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cpuSeconds = ThreadCpuSeconds() - cpuStart;
     inflateEnd(&z);
     return seconds;
 }
@@ -294,20 +305,27 @@ void BM_IngestFullPath(benchmark::State& state)
         IngestSocket socket(io, *client);
         int64_t rounds = 0;
         double ingestSeconds = 0;
+        double ingestCpu = 0;
         for (auto _ : state) {
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuSeconds();
             for (size_t offset = 0; offset < feed.stream.size(); offset += kReadSize)
                 socket.Feed(feed.stream.data() + offset, std::min(kReadSize, feed.stream.size() - offset));
+            ingestCpu += ThreadCpuSeconds() - cpuStart;
             ingestSeconds += std::chrono::duration<double>(Clock::now() - start).count();
             ++rounds;
         }
-        const double zlibSeconds = ZlibAloneSeconds(feed, static_cast<int>(rounds));
+        double zlibCpu = 0;
+        const double zlibSeconds = ZlibAloneSeconds(feed, static_cast<int>(rounds), zlibCpu);
         const double ingestRate = static_cast<double>(rounds) * kFrames / ingestSeconds;
         const double zlibRate = static_cast<double>(rounds) * kFrames / zlibSeconds;
         state.SetItemsProcessed(rounds * kFrames);
         state.counters["frames_per_s"] = ingestRate;
         state.counters["zlib_alone_frames_per_s"] = zlibRate;
         state.counters["ratio_to_zlib"] = ingestRate / zlibRate;
+        state.counters["cpu_ns_per_frame"] = ingestCpu * 1e9 / (static_cast<double>(rounds) * kFrames);
+        state.counters["zlib_cpu_ns_per_frame"] = zlibCpu * 1e9 / (static_cast<double>(rounds) * kFrames);
+        state.counters["cpu_ratio_to_zlib"] = zlibCpu / ingestCpu;
         state.counters["frames_cut"] = static_cast<double>(socket.frames);
         state.counters["window_rows"] = window->RowCount();
         state.counters["window_messages"] = static_cast<double>(window->delivered);
