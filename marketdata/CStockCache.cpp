@@ -112,15 +112,10 @@ BOOL CStockCache::UpdateFromMessage(CMessage* message, BOOL queueIfMissing)
         ApplyLevel2Control(level2, nullptr);
     }
 
-    // The common case: the record exists. The shard stays shared-locked while the record takes the
-    // message (a clear waits for it), which spares counting the record's users on every update.
+    // The common case: the record exists and only its own lock is needed.
     const std::string_view key = TrimmedSymbol(*message);
-    {
-        Shard& shard = ShardOf(key);
-        std::shared_lock shardGuard(shard.lock);
-        if (const auto it = shard.map.find(key); it != shard.map.end())
-            return ApplyToRecord(*it->second, message);
-    }
+    if (Record record = Find(key))
+        return ApplyToRecord(*record, message);
 
     // Missing: deciding to wait or to create happens under indexLock, which every creation holds.
     std::unique_lock guard(indexLock);

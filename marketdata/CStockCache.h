@@ -7,15 +7,12 @@
 // interface thread and the network threads. A reader of one symbol must never hold up the writers of
 // the others, so the locks are split:
 // - indexLock: adding a record, the creation-order list, the waiting list and clearing.
-// - a shard's lock (shared_mutex, one of kShards by symbol hash): finding a record. Exclusive only for
-//   inserting and clearing, which take nothing while holding it; an update holds it shared while it
-//   applies the message to the record it found.
+// - a shard's lock (shared_mutex, one of kShards by symbol hash): finding a record. Held only for the
+//   lookup or insertion itself; nothing else is taken while it is held.
 // - a record's own lock: applying a message to it and copying out of it.
 // - errorLock: the last error text.
-// Lock order: indexLock, then a shard's lock (shared), then a record's lock, then errorLock. A reader
-// holding a record's lock may look up again (shared: readers never wait for each other, and no
-// exclusive holder waits for a record). Never take indexLock while holding a record's or a shard's
-// lock. A caller must not hold a record's lock while calling in.
+// Lock order: indexLock, then a record's lock, then a shard's lock, then errorLock. Never take
+// indexLock while holding a record's lock. A caller must not hold a record's lock while calling in.
 //
 // Records are shared: a clear empties the index, and a record another thread is applying to or copying
 // from stays alive until that thread lets it go.
