@@ -138,10 +138,17 @@ std::string KeyPressText(std::uint16_t keyCode, std::uint16_t flags)
 
 TRADER_KEY_MATCH MatchTraderKey(const std::map<std::string, std::string>& traderKeys, std::string_view keyText)
 {
+    return MatchTraderKeyWith(keyText, [&traderKeys](std::string_view text, std::string_view& keyCode) {
+        return FindShortcut(traderKeys, text, keyCode);
+    });
+}
+
+TRADER_KEY_MATCH MatchTraderKeyWith(std::string_view keyText, const TraderKeyFinder& find)
+{
     TRADER_KEY_MATCH match;
     if (IsModifierOnlyText(keyText))
         return match;
-    match.name = FindShortcut(traderKeys, keyText, match.keyCode);
+    match.name = find(keyText, match.keyCode);
     if (match.name || !HasSideModifierPrefix(keyText))
         return match;
 
@@ -159,7 +166,7 @@ TRADER_KEY_MATCH MatchTraderKey(const std::map<std::string, std::string>& trader
         std::copy(buffer + pos + 2, buffer + n, buffer + pos);
         n -= 2;
     }
-    match.name = FindShortcut(traderKeys, std::string_view(buffer, n), match.keyCode);
+    match.name = find(std::string_view(buffer, n), match.keyCode);
     match.sideMarkersRemoved = match.name != nullptr;
     return match;
 }

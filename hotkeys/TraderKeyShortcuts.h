@@ -4,6 +4,7 @@
 // and finding the trader key a key press fires.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,3 +47,9 @@ struct TRADER_KEY_MATCH {
     explicit operator bool() const { return name != nullptr; }
 };
 TRADER_KEY_MATCH MatchTraderKey(const std::map<std::string, std::string>& traderKeys, std::string_view keyText);
+
+// The same rules over any lookup: find(text, keyCode) gives the name of the first record whose shortcut
+// is the text (case ignored) and sets keyCode, or nullptr. MatchTraderKey walks the map with it; the
+// trader key index looks the text up.
+using TraderKeyFinder = std::function<const std::string*(std::string_view text, std::string_view& keyCode)>;
+TRADER_KEY_MATCH MatchTraderKeyWith(std::string_view keyText, const TraderKeyFinder& find);

@@ -51,29 +51,51 @@ const char* Text(const std::string& s)
 
 CStockCache::CStockCache()
 {
-    symbolMap.rehash(30017);
+    for (Shard& shard : shards)
+        shard.map.rehash(30017 / kShards);
 }
 
 CStockCache::~CStockCache()
 {
-    std::lock_guard guard(cacheLock);
     RemoveAll();
 }
 
 void CStockCache::RemoveAll()
 {
-    symbolMap.clear();
+    std::lock_guard guard(indexLock);
+    for (Shard& shard : shards) {
+        std::unique_lock shardGuard(shard.lock);
+        shard.map.clear();
+    }
     symbolList.clear();
     waitingBySymbol.clear();
     waitingMessages.clear();
 }
 
-CMsgSymbolData* CStockCache::Find(const char* symbol)
+CStockCache::Record CStockCache::Find(std::string_view key)
 {
-    if (!symbol)
-        return nullptr;
-    const auto it = symbolMap.find(std::string_view(symbol));
-    return it == symbolMap.end() ? nullptr : it->second;
+    Shard& shard = ShardOf(key);
+    std::shared_lock guard(shard.lock);
+    const auto it = shard.map.find(key);
+    return it == shard.map.end() ? nullptr : it->second;
+}
+
+CStockCache::Record CStockCache::Find(const char* symbol)
+{
+    return symbol ? Find(std::string_view(symbol)) : nullptr;
+}
+
+std::vector<CStockCache::Record> CStockCache::AllRecords()
+{
+    std::lock_guard guard(indexLock);
+    return symbolList;
+}
+
+BOOL CStockCache::ApplyToRecord(CMsgSymbolData& record, CMessage* message)
+{
+    int quoteActivity = 0;
+    int tradeActivity = 0;
+    return record.Update(message, &quoteActivity, &tradeActivity, nullptr, regularSession.load()) ? TRUE : FALSE;
 }
 
 BOOL CStockCache::UpdateFromMessage(CMessage* message, BOOL queueIfMissing)
@@ -81,57 +103,61 @@ BOOL CStockCache::UpdateFromMessage(CMessage* message, BOOL queueIfMissing)
     if (!message || message->type < 100 || message->type > 199)
         return TRUE;
 
-    std::lock_guard guard(cacheLock);
     if (message->type == M_LEVEL2 && message->size >= static_cast<int32_t>(sizeof(CMsgLevel2))) {
         const auto& level2 = *static_cast<const CMsgLevel2*>(message);
         if (level2.symbol[0] == '\0') {
             ClearFeedAllSymbols(level2.market);
             return TRUE;
         }
-        ApplyLevel2Control(level2);
+        ApplyLevel2Control(level2, nullptr);
     }
 
+    // The common case: the record exists and only its own lock is needed.
     const std::string_view key = TrimmedSymbol(*message);
-    CMsgSymbolData* record = nullptr;
-    bool created = false;
-    if (const auto it = symbolMap.find(key); it != symbolMap.end()) {
-        record = it->second;
-    } else if (message->type != M_SYMBOL_DATA) {
+    if (Record record = Find(key))
+        return ApplyToRecord(*record, message);
+
+    // Missing: deciding to wait or to create happens under indexLock, which every creation holds.
+    std::unique_lock guard(indexLock);
+    if (Record record = Find(key)) {
+        guard.unlock();
+        return ApplyToRecord(*record, message);
+    }
+    if (message->type != M_SYMBOL_DATA) {
         if (queueIfMissing)
             QueueWaitingMessage(*message);
         return TRUE;
-    } else {
-        const std::string name(key);
-        symbolList.push_back(std::make_unique<CMsgSymbolData>(name.c_str()));
-        record = symbolList.back().get();
-        symbolMap.emplace(name, record);
-        created = true;
     }
-
-    int quoteActivity = 0;
-    int tradeActivity = 0;
-    if (!record->Update(message, &quoteActivity, &tradeActivity, nullptr, regularSession.load()))
-        return FALSE;
-    if (created && queueIfMissing)
-        ReplayWaitingMessages(*static_cast<CMsgSymbolData*>(message));
-    return TRUE;
+    // The new record takes the snapshot and the updates that waited for it before any other thread
+    // can find it: a later update of the symbol waits on indexLock and lands after them.
+    auto record = std::make_shared<CMsgSymbolData>(std::string(key).c_str());
+    const BOOL applied = ApplyToRecord(*record, message);
+    if (applied && queueIfMissing)
+        ReplayWaitingMessages(*record, *static_cast<CMsgSymbolData*>(message));
+    symbolList.push_back(record);
+    {
+        Shard& shard = ShardOf(key);
+        std::unique_lock shardGuard(shard.lock);
+        shard.map.emplace(std::string(key), std::move(record));
+    }
+    return applied;
 }
 
-void CStockCache::ApplyLevel2Control(const CMsgLevel2& message)
+void CStockCache::ApplyLevel2Control(const CMsgLevel2& message, const std::vector<Record>* all)
 {
     const int32_t feed = message.market;
     const int32_t code = static_cast<int32_t>(message.reference);
     if (code != -2 && code != -3 && code != -4)
         return;
     if (code == -3 && message.symbol[0] == '*') {
-        for (auto& record : symbolList)
+        const std::vector<Record> records = all ? std::vector<Record>() : AllRecords();
+        for (const Record& record : all ? *all : records)
             record->RemoveMarketMaker(feed, message.MMID());
         return;
     }
-    const auto it = symbolMap.find(TrimmedSymbol(message));
-    if (it == symbolMap.end())
+    const Record record = Find(TrimmedSymbol(message));
+    if (!record)
         return;
-    CMsgSymbolData* record = it->second;
     if (code == -2)
         record->ClearFeed(feed);
     else if (code == -3)
@@ -142,7 +168,7 @@ void CStockCache::ApplyLevel2Control(const CMsgLevel2& message)
 
 void CStockCache::ClearFeedAllSymbols(int32_t feed)
 {
-    for (auto& record : symbolList)
+    for (const Record& record : AllRecords())
         record->ClearFeed(feed);
 }
 
@@ -178,7 +204,8 @@ void CStockCache::DropWaiting(WaitingList::iterator it)
     waitingMessages.erase(it);
 }
 
-void CStockCache::ReplayWaitingMessages(CMsgSymbolData& snapshot)
+// indexLock held; the record is not yet in the index.
+void CStockCache::ReplayWaitingMessages(CMsgSymbolData& record, CMsgSymbolData& snapshot)
 {
     const auto bySymbol = waitingBySymbol.find(FieldText(snapshot.symbol));
     if (bySymbol == waitingBySymbol.end())
@@ -187,36 +214,55 @@ void CStockCache::ReplayWaitingMessages(CMsgSymbolData& snapshot)
     waitingBySymbol.erase(bySymbol);
     for (const auto it : held) {
         auto* copy = reinterpret_cast<CMessage*>(it->bytes.get());
-        UpdateFromMessage(copy, FALSE);
+        if (copy->type == M_LEVEL2) {
+            const auto& level2 = *static_cast<const CMsgLevel2*>(copy);
+            const int32_t code = static_cast<int32_t>(level2.reference);
+            // The record is not in the index yet: its own control codes apply to it here.
+            if (code == -3 && level2.symbol[0] == '*')
+                ApplyLevel2Control(level2, &symbolList);
+            if (code == -2)
+                record.ClearFeed(level2.market);
+            else if (code == -3)
+                record.RemoveMarketMaker(level2.market, level2.MMID());
+            else if (code == -4)
+                record.RemoveLevel2Price(level2.market, level2.askPrice);
+        }
+        ApplyToRecord(record, copy);
         // The snapshot handed on to the windows carries the held updates too.
         snapshot.Update(copy, nullptr, nullptr, nullptr, 1);
         waitingMessages.erase(it);
     }
 }
 
+void CStockCache::SetErrorText(std::string text)
+{
+    std::lock_guard guard(errorLock);
+    errorText = std::move(text);
+}
+
 BOOL CStockCache::GetSymbolData(const char* symbol, CMsgSymbolData& out)
 {
     if (!symbol || !*symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
-        errorText = Format("Can't find %s in symbol map", symbol);
+        SetErrorText(Format("Can't find %s in symbol map", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     out.CopyFrom(*record);
     return TRUE;
 }
 
 BOOL CStockCache::GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume, CMsgTrade* lastTrade)
 {
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
         if (symbol)
-            errorText = Format("Can't find %s in symbol map", symbol);
+            SetErrorText(Format("Can't find %s in symbol map", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     if (out)
         *out = record->level1;
     if (dayVolume)
@@ -228,13 +274,13 @@ BOOL CStockCache::GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume,
 
 BOOL CStockCache::GetSymbolInfo(const char* symbol, CMsgInfo* out)
 {
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
         if (symbol)
-            errorText = Format("Can't find %s in symbol map", symbol);
+            SetErrorText(Format("Can't find %s in symbol map", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     if (out)
         *out = record->info;
     return TRUE;
@@ -244,12 +290,12 @@ BOOL CStockCache::GetRecentActivity(const char* symbol, RecentActivity* out, BOO
 {
     if (!symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
-        errorText = Format("Can't find %s in symbol map", symbol);
+        SetErrorText(Format("Can't find %s in symbol map", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     return record->GetRecentActivity(out, onlyIfChanged) ? TRUE : FALSE;
 }
 
@@ -257,25 +303,27 @@ BOOL CStockCache::IsNasdaqListed(const char* symbol)
 {
     if (!symbol || !*symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
-    return record && record->info.codes[0] == 1;
+    const Record record = Find(symbol);
+    if (!record)
+        return FALSE;
+    std::lock_guard recordGuard(record->GetLock());
+    return record->info.codes[0] == 1;
 }
 
 BOOL CStockCache::GetLevel2(const char* symbol, const char* marketMaker, CMsgLevel2* out)
 {
     if (!symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
-        errorText = Format("Can't find %s", symbol);
+        SetErrorText(Format("Can't find %s", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     const char* mm = marketMaker ? marketMaker : "";
     if (!record->GetLevel2ForMM(mm, out)) {
-        errorText = Format("Can't get level 2 for stock '%s' and market maker '%s': %s", symbol, mm,
-                           Text(record->errorText));
+        SetErrorText(Format("Can't get level 2 for stock '%s' and market maker '%s': %s", symbol, mm,
+                            Text(record->errorText)));
         return FALSE;
     }
     return TRUE;
@@ -286,15 +334,15 @@ BOOL CStockCache::GetBestLevel2(const char* symbol, float* bid, float* ask, BOOL
 {
     if (!symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
-        errorText = Format("Can't find %s", symbol);
+        SetErrorText(Format("Can't find %s", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     const LEVEL2_EXCLUSIONS exclude{excludeShort, arcx, bats, nsdq, edga, edgx};
     if (!record->GetBestLevel2(bid, ask, nullptr, exclude)) {
-        errorText = Format("Can't get best level 2 from stock '%s' data: %s", symbol, Text(record->errorText));
+        SetErrorText(Format("Can't get best level 2 from stock '%s' data: %s", symbol, Text(record->errorText)));
         return FALSE;
     }
     return TRUE;
@@ -304,14 +352,14 @@ BOOL CStockCache::GetBestECNBidAsk(const char* symbol, float* bid, float* ask)
 {
     if (!symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
-        errorText = Format("GetBestECNBidAsk - Can't find %s", symbol);
+        SetErrorText(Format("GetBestECNBidAsk - Can't find %s", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     if (!record->GetBestECNBidAsk(bid, ask)) {
-        errorText = Format("Can't get best ECN level 2 from stock '%s' data: %s", symbol, Text(record->errorText));
+        SetErrorText(Format("Can't get best ECN level 2 from stock '%s' data: %s", symbol, Text(record->errorText)));
         return FALSE;
     }
     return TRUE;
@@ -323,15 +371,15 @@ BOOL CStockCache::GetTop(const char* symbol, int side, std::vector<CMsgLevel2>& 
 {
     if (!symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
-        errorText = Format("Can't find stock '%s'", symbol);
+        SetErrorText(Format("Can't find stock '%s'", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     const LEVEL2_EXCLUSIONS exclude{excludeShort, arcx, bats, nsdq, edga, edgx};
     if (!record->GetTop(side != 0, out, price, sizeFilter, limit, exclude)) {
-        errorText = Format("Can't get top for stock '%s': %s", symbol, Text(record->errorText));
+        SetErrorText(Format("Can't get top for stock '%s': %s", symbol, Text(record->errorText)));
         return FALSE;
     }
     return TRUE;
@@ -341,16 +389,16 @@ BOOL CStockCache::GetTopSizes(const char* symbol, int* bidSize, int* askSize)
 {
     if (!symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record) {
-        errorText = Format("Can't find stock '%s'", symbol);
+        SetErrorText(Format("Can't find stock '%s'", symbol));
         return FALSE;
     }
+    std::lock_guard recordGuard(record->GetLock());
     int32_t bid = 0;
     int32_t ask = 0;
     if (!record->GetBestTopSizes(&bid, &ask)) {
-        errorText = Format("Can't get top sizes for '%s': %s", symbol, Text(record->errorText));
+        SetErrorText(Format("Can't get top sizes for '%s': %s", symbol, Text(record->errorText)));
         return FALSE;
     }
     if (bidSize)
@@ -364,7 +412,11 @@ BOOL CStockCache::GetInsidePrice(const char* symbol, BOOL bid, float* out)
 {
     if (!symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
+    // One record lock across both reads, so they see one state.
+    const Record held = Find(symbol);
+    std::unique_lock<CCriticalSection> heldGuard;
+    if (held)
+        heldGuard = std::unique_lock<CCriticalSection>(held->GetLock());
     CMsgLevel1 level1;
     float price = 0.0f;
     if (GetLevel1(symbol, &level1))
@@ -387,10 +439,10 @@ float CStockCache::GetListedBestQuote(const char* symbol, BOOL ask)
 {
     if (!symbol || !*symbol)
         return 0.0f;
-    std::lock_guard guard(cacheLock);
-    CMsgSymbolData* record = Find(symbol);
+    const Record record = Find(symbol);
     if (!record)
         return 0.0f;
+    std::lock_guard recordGuard(record->GetLock());
 
     float result = 0.0f;
     const float level1Price = ask ? record->level1.askPrice : record->level1.bidPrice;
@@ -429,11 +481,14 @@ BOOL CStockCache::GetShavePrice(const char* symbol, int side, float* price, BOOL
     static const MMSizeFilter kInetFilter = {{"INET", 100}};
     if (!symbol)
         return FALSE;
-    std::lock_guard guard(cacheLock);
+    const Record held = Find(symbol);
+    std::unique_lock<CCriticalSection> heldGuard;
+    if (held)
+        heldGuard = std::unique_lock<CCriticalSection>(held->GetLock());
     float best = 0.0f;
     std::vector<CMsgLevel2> top;
     if (!GetTop(symbol, side, top, &best, &kInetFilter, 0.0f, FALSE, arcx, bats, nsdq, edga, edgx)) {
-        errorText = Format(" Empty %s list for %s", side ? "Bid" : "Ask", symbol);
+        SetErrorText(Format(" Empty %s list for %s", side ? "Bid" : "Ask", symbol));
         return FALSE;
     }
     const CMsgLevel2* inet = nullptr;
@@ -449,9 +504,9 @@ BOOL CStockCache::GetShavePrice(const char* symbol, int side, float* price, BOOL
         if (found)
             *found = TRUE;
         const std::string mm(inet->MMID());
-        errorText = Format("GetShavePrice() : Found INET @ %f  - bid price=%f, ask price=%f, MM = %s, feed = %s",
-                           static_cast<double>(best), static_cast<double>(inet->bidPrice),
-                           static_cast<double>(inet->askPrice), mm.c_str(), GetFeedName(inet->market));
+        SetErrorText(Format("GetShavePrice() : Found INET @ %f  - bid price=%f, ask price=%f, MM = %s, feed = %s",
+                            static_cast<double>(best), static_cast<double>(inet->bidPrice),
+                            static_cast<double>(inet->askPrice), mm.c_str(), GetFeedName(inet->market)));
         const float step = increment == 0.0f ? 0.01f : increment;
         best = side ? best + step : best - step;
     }
@@ -462,18 +517,18 @@ BOOL CStockCache::GetShavePrice(const char* symbol, int side, float* price, BOOL
 
 std::string CStockCache::GetErrorText()
 {
-    std::lock_guard guard(cacheLock);
+    std::lock_guard guard(errorLock);
     return errorText;
 }
 
 std::size_t CStockCache::GetSymbolCount()
 {
-    std::lock_guard guard(cacheLock);
+    std::lock_guard guard(indexLock);
     return symbolList.size();
 }
 
 std::size_t CStockCache::GetWaitingCount()
 {
-    std::lock_guard guard(cacheLock);
+    std::lock_guard guard(indexLock);
     return waitingMessages.size();
 }

@@ -1,17 +1,30 @@
 #pragma once
 // The process-wide store of the latest market data per symbol: one CMsgSymbolData per symbol, kept
-// current from every received market-data message (types 100..199). Nobody else holds a record:
-// readers copy what they want into their own storage under the cache's lock.
+// current from every received market-data message (types 100..199). Readers copy what they want into
+// their own storage; nobody outside holds a record.
 //
 // Threads: updates come from the server thread and the multicast workers at once, readers run on the
-// interface thread and the network threads. One re-entrant lock guards everything; it is always taken
-// before a record's own lock, never after. A caller must not hold a record's lock while calling in.
+// interface thread and the network threads. A reader of one symbol must never hold up the writers of
+// the others, so the locks are split:
+// - indexLock: adding a record, the creation-order list, the waiting list and clearing.
+// - a shard's lock (shared_mutex, one of kShards by symbol hash): finding a record. Held only for the
+//   lookup or insertion itself; nothing else is taken while it is held.
+// - a record's own lock: applying a message to it and copying out of it.
+// - errorLock: the last error text.
+// Lock order: indexLock, then a record's lock, then a shard's lock, then errorLock. Never take
+// indexLock while holding a record's lock. A caller must not hold a record's lock while calling in.
+//
+// Records are shared: a clear empties the index, and a record another thread is applying to or copying
+// from stays alive until that thread lets it go.
 
 #include <atomic>
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <list>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,10 +77,14 @@ public:
     BOOL GetShavePrice(const char* symbol, int side, float* price, BOOL* found, float increment, BOOL arcx,
                        BOOL bats, BOOL nsdq, BOOL edga, BOOL edgx);
 
-    // errorText read under the lock (another thread's reader may be writing it).
+    // errorText read under its lock (another thread's reader may be writing it).
     std::string GetErrorText();
     std::size_t GetSymbolCount();
     std::size_t GetWaitingCount();
+
+    // Empties the cache: every record and every waiting copy. Records in use elsewhere stay valid
+    // until released; updates applied to them meanwhile are lost with them.
+    void RemoveAll();
 
     // 1 from 09:30 until 16:00 local time, else 0; written by the session's clock.
     std::atomic<int> regularSession{1};
@@ -75,11 +92,18 @@ public:
     std::string errorText;
 
 private:
+    using Record = std::shared_ptr<CMsgSymbolData>;
+    static constexpr std::size_t kShards = 64;
+
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    using SymbolMap = std::unordered_map<std::string, CMsgSymbolData*, KeyHash, std::equal_to<>>;
+    using SymbolMap = std::unordered_map<std::string, Record, KeyHash, std::equal_to<>>;
+    struct Shard {
+        mutable std::shared_mutex lock;
+        SymbolMap map;
+    };
 
     struct WaitingMessage {
         std::string symbolField;  // the raw 16-byte symbol field up to its zero
@@ -87,17 +111,22 @@ private:
     };
     using WaitingList = std::list<WaitingMessage>;
 
-    CMsgSymbolData* Find(const char* symbol);
-    void ApplyLevel2Control(const CMsgLevel2& message);
+    Shard& ShardOf(std::string_view key) { return shards[KeyHash{}(key) % kShards]; }
+    Record Find(std::string_view key);
+    Record Find(const char* symbol);
+    std::vector<Record> AllRecords();
+    BOOL ApplyToRecord(CMsgSymbolData& record, CMessage* message);
+    void ApplyLevel2Control(const CMsgLevel2& message, const std::vector<Record>* all);
     void ClearFeedAllSymbols(int32_t feed);
     void QueueWaitingMessage(const CMessage& message);
     void DropWaiting(WaitingList::iterator it);
-    void ReplayWaitingMessages(CMsgSymbolData& snapshot);
-    void RemoveAll();
+    void ReplayWaitingMessages(CMsgSymbolData& record, CMsgSymbolData& snapshot);
+    void SetErrorText(std::string text);
 
-    CCriticalSection cacheLock;
-    SymbolMap symbolMap;
-    std::vector<std::unique_ptr<CMsgSymbolData>> symbolList;  // creation order; owns the records
-    WaitingList waitingMessages;                              // oldest first
+    std::mutex indexLock;
+    std::array<Shard, kShards> shards;
+    std::vector<Record> symbolList;  // creation order (indexLock)
+    WaitingList waitingMessages;     // oldest first (indexLock)
     std::unordered_map<std::string, std::deque<WaitingList::iterator>, KeyHash, std::equal_to<>> waitingBySymbol;
+    std::mutex errorLock;
 };

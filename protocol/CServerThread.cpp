@@ -110,7 +110,34 @@ void CServerThread::PostSend(MessagePtr message, int kind)
 {
     if (!message)
         return;
-    asio::post(m_context, [this, m = std::move(message), kind]() mutable { Route(std::move(m), kind); });
+    if (SendNow(*message, kind))
+        return;
+    // Counted until routed: while any handed-over message is still on its way, no later one may overtake
+    // it by being written directly.
+    m_postedSends.fetch_add(1, std::memory_order_acq_rel);
+    asio::post(m_context, [this, m = std::move(message), kind]() mutable {
+        Route(std::move(m), kind);
+        m_postedSends.fetch_sub(1, std::memory_order_acq_rel);
+    });
+}
+
+// An order-side message goes out on the caller's thread when the order connection has nothing waiting:
+// a hand-over to this thread costs its wake-up, which is most of an order's time to the wire.
+bool CServerThread::SendNow(const CMessage& message, int kind)
+{
+    const int type = message.type;
+    const bool orderSide = (type >= 202 && type <= 298 && type != M_CUSTOM_ORDER) || type == 501 ||
+                           (type >= 506 && type <= 509);
+    if (!orderSide || kind == CONNECTION_CHART || message.size < kMessageHeaderSize || IsServerThread())
+        return false;
+    if (m_postedSends.load(std::memory_order_acquire) != 0)
+        return false;
+    std::shared_ptr<CServerSocket> socket;
+    {
+        CSingleLock lock(m_lock);
+        socket = m_order;
+    }
+    return socket && socket->SendNow(&message, message.size);
 }
 
 void CServerThread::PostReconnect(int kind, std::string host, int port)

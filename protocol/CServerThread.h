@@ -44,7 +44,8 @@ public:
     bool IsServerThread() const { return std::this_thread::get_id() == m_threadId.load(); }
 
     // --- thread messages, from any thread ---
-    // 1025: route and send one message on connection kind 1, 2 or 9; the thread frees it.
+    // 1025: route and send one message on connection kind 1, 2 or 9; the thread frees it. An order-side
+    // message is written at once by the calling thread when nothing sent before it is still waiting.
     void PostSend(MessagePtr message, int kind);
     // 3031 / 3032 / 3033: replace the order / data / chart connection.
     void PostReconnect(int kind, std::string host, int port);
@@ -95,6 +96,7 @@ private:
     std::shared_ptr<CServerSocket>& Slot(int kind);
     std::shared_ptr<CServerSocket> MakeSocket(int kind, const std::string& host, int port, int receiveBuffer);
     void Route(MessagePtr message, int kind);
+    bool SendNow(const CMessage& message, int kind);
     bool SendOn(int kind, const CMessage* message);
     void SendBytesOn(int kind, const void* data, int size, int type);
     void OnSubscribe(MessagePtr message);
@@ -107,6 +109,7 @@ private:
     std::thread m_thread;
     std::atomic<std::thread::id> m_threadId{};
     std::atomic<bool> m_quitPosted{false};
+    std::atomic<int> m_postedSends{0};   // sends handed to the thread and not yet routed
 
     std::shared_ptr<CServerSocket> m_data;
     std::shared_ptr<CServerSocket> m_order;

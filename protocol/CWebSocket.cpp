@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/socket.h>
 
 #include "protocol/LinkHelpers.h"
 #include "protocol/NameTables.h"
@@ -93,7 +94,11 @@ void CWebSocket::Connect(const std::string& host, int port, int receiveBufferSiz
                                    self->OnConnect(error.value());
                                    return;
                                }
-                               self->m_connected = true;
+                               {
+                                   std::lock_guard<std::mutex> lock(self->m_sendLock);
+                                   self->m_connected = true;
+                                   self->m_directFd = self->m_socket.native_handle();
+                               }
                                self->OnConnect(0);
                                if (!self->m_socket.is_open())
                                    return;
@@ -108,13 +113,41 @@ void CWebSocket::Connect(const std::string& host, int port, int receiveBufferSiz
 void CWebSocket::Close()
 {
     m_closed = true;
-    asio::error_code ec;
-    m_socket.close(ec);
-    m_connected = false;
+    size_t dropped = 0;
+    {
+        // Under the send lock: no other thread is writing to the descriptor while it closes.
+        std::lock_guard<std::mutex> lock(m_sendLock);
+        asio::error_code ec;
+        m_socket.close(ec);
+        m_connected = false;
+        m_directFd = -1;
+        m_waitingWritable = false;
+        dropped = QueuedBytesLocked();
+        m_pending.clear();
+        m_inFlight.clear();
+        m_inFlightSent = 0;
+    }
     m_reading = false;
-    m_waitingWritable = false;
-    if (QueuedBytes() != 0)
-        DropQueuedOutput("closed");
+    if (dropped != 0)
+        DropQueuedOutput("closed", dropped);
+}
+
+void CWebSocket::CanSend(int flag)
+{
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    m_ready = flag;
+}
+
+int CWebSocket::IsReady() const
+{
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    return m_ready;
+}
+
+size_t CWebSocket::QueuedBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    return QueuedBytesLocked();
 }
 
 bool CWebSocket::GetPeerName(std::string& address, unsigned& port) const
@@ -152,16 +185,20 @@ int CWebSocket::Send(const void* data, int size, int /*flags*/)
         Log("Nothing to send");
         return 0;
     }
+    std::unique_lock<std::mutex> lock(m_sendLock);
     if (!m_socket.is_open()) {
+        lock.unlock();
         Log(LinkFormat("Socket %s is not connected: %d bytes not sent.", m_name, size));
         return 0;
     }
     // A peer that stops reading must not eat the memory, and dropping single messages from the middle of
     // the stream would lose or reorder them: past the limit the connection is given up (the owner fails
     // over), and nothing of this message reaches the wire.
-    if (QueuedBytes() + static_cast<size_t>(size) > MaxQueuedBytes()) {
+    if (QueuedBytesLocked() + static_cast<size_t>(size) > MaxQueuedBytes()) {
+        const int queued = static_cast<int>(QueuedBytesLocked() + size);
+        lock.unlock();
         m_lastError = 0;
-        m_lastText = LinkFormat("Send buffer is too big - %d.", static_cast<int>(QueuedBytes() + size));
+        m_lastText = LinkFormat("Send buffer is too big - %d.", queued);
         OnLog(m_lastText.c_str());
         std::string text = m_lastText;
         OnError(text.c_str(), 0);
@@ -169,13 +206,14 @@ int CWebSocket::Send(const void* data, int size, int /*flags*/)
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     size_t sent = 0;
-    if (m_connected && m_ready && QueuedBytes() == 0) {
+    if (m_connected && m_ready && QueuedBytesLocked() == 0) {
         // Straight to the kernel when nothing waits: the common path, one system call, no copy.
         asio::error_code ec;
         sent = m_socket.write_some(asio::buffer(bytes, size), ec);
         if (ec == asio::error::would_block || ec == asio::error::try_again) {
             sent = 0;
         } else if (ec) {
+            lock.unlock();
             m_lastError = ec.value();
             m_lastText = LinkFormat("Socket error: %s (%d).", GetSocketErrorName(ec.value()), ec.value());
             OnLog(m_lastText.c_str());
@@ -191,6 +229,28 @@ int CWebSocket::Send(const void* data, int size, int /*flags*/)
     if (m_connected && m_ready)
         WaitWritable();
     return size;
+}
+
+bool CWebSocket::SendNow(const void* data, int size)
+{
+    if (size <= 0)
+        return false;
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    if (m_directFd < 0 || !m_connected || !m_ready || QueuedBytesLocked() != 0)
+        return false;
+    const ssize_t n = ::send(m_directFd, data, static_cast<size_t>(size), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n == size)
+        return true;
+    // Nothing written (kernel full, or an error the socket's thread will meet and report): the caller
+    // hands the message over whole.
+    if (n <= 0)
+        return false;
+    // Part of the frame is on the wire: the rest must follow before anything else, so it heads the queue
+    // and the socket's thread writes it when there is room.
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    m_pending.insert(m_pending.end(), bytes + n, bytes + size);
+    asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->FlushPending(); });
+    return true;
 }
 
 void CWebSocket::WaitWritable()
@@ -216,6 +276,7 @@ void CWebSocket::WaitWritable()
 
 void CWebSocket::FlushPending()
 {
+    std::unique_lock<std::mutex> lock(m_sendLock);
     if (!m_socket.is_open())
         return;
     for (;;) {
@@ -234,6 +295,7 @@ void CWebSocket::FlushPending()
             return;
         }
         if (ec) {
+            lock.unlock();
             std::string text = LinkFormat("Socket error: %s (%d).", GetSocketErrorName(ec.value()), ec.value());
             m_lastError = ec.value();
             m_lastText = text;
@@ -245,12 +307,8 @@ void CWebSocket::FlushPending()
     }
 }
 
-void CWebSocket::DropQueuedOutput(const char* why)
+void CWebSocket::DropQueuedOutput(const char* why, size_t bytes)
 {
-    size_t bytes = QueuedBytes();
-    m_pending.clear();
-    m_inFlight.clear();
-    m_inFlightSent = 0;
     Log(LinkFormat("Socket %s %s: %d queued bytes not sent.", m_name, why, static_cast<int>(bytes)));
 }
 

@@ -9,12 +9,17 @@
 //
 // All handlers run on the thread that runs the socket's io_context, one at a time. The reader can also be fed
 // bytes directly (Feed), which is how the tests, the benchmarks and the fuzzer drive it without a socket.
+//
+// One exception on the send side: SendNow may be called from any thread. The output state (the queue, the
+// connected and ready switches, the descriptor it writes to) is guarded by m_sendLock, which every send,
+// flush and close takes; nothing is called out (log, error) while it is held.
 
 #include "protocol/LinkAsio.h"
 #include <zlib.h>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,8 +53,8 @@ public:
     bool GetPeerName(std::string& address, unsigned& port) const;
     bool GetSockName(std::string& address, unsigned& port) const;
 
-    void CanSend(int flag) { m_ready = flag; }
-    int IsReady() const { return m_ready; }
+    void CanSend(int flag);
+    int IsReady() const;
     void SetCompression(int on);
     int IsCompressed() const { return m_compressed; }
 
@@ -58,7 +63,12 @@ public:
     // full queue (which also gives the connection up through OnError). A refusal always writes its reason
     // to LastText and the log; bytes of a refused message never reach the wire.
     int Send(const void* data, int size, int flags = 0);
-    size_t QueuedBytes() const { return m_pending.size() + (m_inFlight.size() - m_inFlightSent); }
+    // Any thread: the whole message goes to the kernel at once when the connection is up and nothing
+    // waits for it; a part the kernel does not take waits in the queue, behind nothing. True when the
+    // message was taken; false, with nothing of it written, when the caller must use Send on the
+    // socket's thread instead (not connected, output waiting, kernel full, or an error it will report).
+    bool SendNow(const void* data, int size);
+    size_t QueuedBytes() const;
     // Bytes that may wait for the kernel: sixteen times the maximum send buffer the socket was made with.
     size_t MaxQueuedBytes() const { return static_cast<size_t>(m_maxSendBuffer) * 16; }
 
@@ -105,8 +115,9 @@ private:
     void ResetReader();
     uint8_t* ReadTarget(size_t& room);
     void FlushPending();
+    size_t QueuedBytesLocked() const { return m_pending.size() + (m_inFlight.size() - m_inFlightSent); }
     void WaitWritable();
-    void DropQueuedOutput(const char* why);
+    void DropQueuedOutput(const char* why, size_t bytes);
 
     asio::ip::tcp::socket m_socket;
     uint32_t m_maxSendBuffer;
@@ -136,6 +147,9 @@ private:
     bool m_connected = false;
 
     // Output: bytes the kernel has not taken yet, in order. m_inFlight is being written; m_pending waits.
+    // m_ready, m_connected, m_directFd and the two queues are under m_sendLock.
+    mutable std::mutex m_sendLock;
+    int m_directFd = -1;   // the connected socket's descriptor for SendNow; -1 until connected and after close
     std::vector<uint8_t> m_inFlight;
     size_t m_inFlightSent = 0;
     std::vector<uint8_t> m_pending;

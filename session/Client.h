@@ -12,6 +12,8 @@
 // - objectLock guards the open-window list, the window registry and the subscription multimaps; the
 //   message handler holds it while it handles one message (dispatch included). Lock order:
 //   objectLock, then at most one of the bookkeeping locks, then subscriptionLock.
+// - Level 1, Level 2, trade and information messages of a symbol that no window, alert or position
+//   watches are applied to the cache without objectLock (see CSymbolWatch); the rest take it as above.
 // - Network threads never wait for the interface thread: status texts, questions and the message
 //   center's window are posted to it. The interface thread may take objectLock briefly (window
 //   registration, subscriptions): that is safe because no holder of it waits for the interface thread.
@@ -39,6 +41,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
+#include "session/CSymbolWatch.h"
 #include "settings/CColorMap.h"
 #include "settings/PriceAlert.h"
 #include "settings/WindowSettings.h"
@@ -112,6 +115,11 @@ public:
     // ---- dispatch and subscriptions ----
     void Dispatch(const CMessage* message);
     BOOL Subscribe(const std::string& symbol, CBaseDlg* window, int reserved, int flags);
+    // The same, and copySnapshot() runs right after the window is registered, under the object lock:
+    // what it copies from the cache plus the messages the window gets afterwards are every update of
+    // the symbol, each once. copySnapshot takes only the window's own lock and the cache's.
+    BOOL Subscribe(const std::string& symbol, CBaseDlg* window, int reserved, int flags,
+                   const std::function<void()>& copySnapshot);
     void SendSubscribe(const std::string& symbol, int subscribe, int reserved, int flags);
     // Subscribes a list for a window (Level 1) on a worker thread, pacing by the symbol data replies.
     void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window);
@@ -458,6 +466,10 @@ private:
     int32_t PreviewCoverShares() const;
 
     // --- incoming ---
+    // Market data for a symbol nothing in the session watches: applied to the cache without the
+    // object lock. False when the message must take the locked way.
+    bool ApplyUnwatchedMarketData(CMessage* message);
+    bool PositionWantsMarketData(const CMessage& message);
     void OnRecordList(const CMessage* message);
     void StoreRiskRecord(const CMsgRisk& record);
     bool IsNewsSourceEntitled(const CMessage* message) const;
@@ -524,6 +536,9 @@ private:
     using SymbolWindows = std::multimap<std::string, CBaseDlg*, std::less<>>;
     SymbolWindows level1Subscribers;
     SymbolWindows level2Subscribers;
+    // One kWindow count per entry of the two maps above (every change to them changes it too), and
+    // one kAlert per symbol of priceAlerts.
+    CSymbolWatch symbolWatch;
     std::multimap<uint32_t, CBaseDlg*> windowRegistry;
     std::list<CBaseDlg*> openWindows;
     std::map<std::string, int32_t, std::less<>> level1Counts;

@@ -51,6 +51,10 @@ void Client::LoadPriceAlerts(bool subscribe, const std::string& symbol)
                     toSubscribe.push_back(alert.symbol);
             }
         }
+        // The handler checks alerts only for symbols it sees watched.
+        symbolWatch.Clear(CSymbolWatch::kAlert);
+        for (const auto& entry : priceAlerts)
+            symbolWatch.Add(entry.first, CSymbolWatch::kAlert);
         for (const std::string& s : toSubscribe)
             Subscribe(s, nullptr, 0, kSubscribeLevel1);
     }

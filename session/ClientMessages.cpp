@@ -73,11 +73,7 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         return;
     }
 
-    CSingleLock lock(objectLock);
-    if (logMessages.load(std::memory_order_relaxed) && (type != M_EXECUTION || ordersSent.load())) {
-        if (FormatMessageLogLine(message, kLogDirectionReceived, logText))
-            WriteLog(logText);
-    }
+    // Level 2 writes no log line: the feed's entitlement is checked before anything else.
     if (type == M_LEVEL2) {
         const int index = Level2FeedEntitlement(message->market);
         if (index >= 0) {
@@ -85,6 +81,14 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
             if (!entitlementFlags[index])
                 return;
         }
+    }
+    if (ApplyUnwatchedMarketData(message))
+        return;
+
+    CSingleLock lock(objectLock);
+    if (logMessages.load(std::memory_order_relaxed) && (type != M_EXECUTION || ordersSent.load())) {
+        if (FormatMessageLogLine(message, kLogDirectionReceived, logText))
+            WriteLog(logText);
     }
 
     // Other traders' order traffic goes only to the windows that watch other traders.

@@ -21,7 +21,13 @@ bool MayRegister(CBaseDlg* window)
 
 }  // namespace
 
-BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int flags)
+BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int reserved, int flags)
+{
+    return Subscribe(symbolIn, window, reserved, flags, nullptr);
+}
+
+BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int flags,
+                       const std::function<void()>& copySnapshot)
 {
     // The symbol as the header keeps it: at most 15 characters, trimmed, upper case.
     CMessage key;
@@ -31,7 +37,7 @@ BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int f
     std::string note;
     {
         CSingleLock objectGuard(objectLock);
-        CSingleLock guard(subscriptionLock);
+        std::unique_lock<CCriticalSection> guard(subscriptionLock);
         auto& counts = level2 ? level2Counts : level1Counts;
         auto it = counts.find(symbol);
         if (it == counts.end()) {
@@ -49,9 +55,14 @@ BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int f
             bool present = false;
             for (auto r = range.first; r != range.second; ++r)
                 present = present || r->second == window;
-            if (!present)
+            if (!present) {
                 registry.emplace(symbol, window);
+                symbolWatch.Add(symbol, CSymbolWatch::kWindow);
+            }
         }
+        guard.unlock();
+        if (copySnapshot)
+            copySnapshot();
     }
     if (!note.empty())
         AddStatusText(note, FALSE);
@@ -160,7 +171,8 @@ void Client::SweepLevel2Subscriptions(int64_t seconds)
                 continue;
             }
             released.push_back(it->first);
-            level2Subscribers.erase(it->first);
+            symbolWatch.Remove(it->first, CSymbolWatch::kWindow,
+                               static_cast<int>(level2Subscribers.erase(it->first)));
             it = level2Counts.erase(it);
         }
     }

@@ -189,6 +189,7 @@ void Client::CloseAllDialogs()
             settings->layout.windows.clear();
         level1Subscribers.clear();
         level2Subscribers.clear();
+        symbolWatch.Clear(CSymbolWatch::kWindow);
         windowRegistry.clear();
         windows.assign(openWindows.begin(), openWindows.end());
         openWindows.clear();
@@ -242,6 +243,7 @@ void Client::UnregisterLocked(CBaseDlg* window)
             for (auto s = registry->begin(); s != registry->end();) {
                 if (s->second == window) {
                     WriteLog("Erase Dialog In Subscriptions MultiMap dialog " + Hex(window));
+                    symbolWatch.Remove(s->first, CSymbolWatch::kWindow);
                     s = registry->erase(s);
                 } else {
                     ++s;

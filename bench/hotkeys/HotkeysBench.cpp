@@ -1,5 +1,6 @@
 // Key stroke to command, and key stroke to trader key, per key press.
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CTraderKeyIndex.h"
 #include "hotkeys/KeyText.h"
 #include "hotkeys/TraderKeyShortcuts.h"
 #include "hotkeys/TraderKeys.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 #include <map>
@@ -109,6 +111,43 @@ void BM_KeyPress_ToCommand(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KeyPress_ToCommand)->Arg(10)->Arg(100)->Arg(1000);
+
+// The indexed lookup, both cases above alternating (a match on the second walk, then no match). The
+// counter is the cost per press against the same work on a 10-key index measured in the same run.
+double IndexedNsPerPress(const CTraderKeyIndex& index, const std::string& hit, int presses)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < presses; ++i) {
+        benchmark::DoNotOptimize(index.Match(i % 2 ? std::string_view(hit) : std::string_view("L SHIFT+U")));
+    }
+    return static_cast<double>(
+               std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count()) /
+           presses;
+}
+
+void BM_TraderKeyIndex_Match(benchmark::State& state)
+{
+    const auto keys = MakeTraderKeys(static_cast<int>(state.range(0)));
+    const CTraderKeyIndex index(keys);
+    const std::string hit = "L " + SplitTraderKeyRecord(keys.rbegin()->second).shortcut;
+    const auto small = MakeTraderKeys(10);
+    const CTraderKeyIndex smallIndex(small);
+    const std::string smallHit = "L " + SplitTraderKeyRecord(small.rbegin()->second).shortcut;
+    const double tenKeysNs = IndexedNsPerPress(smallIndex, smallHit, 200000);
+    const auto start = std::chrono::steady_clock::now();
+    int64_t presses = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.Match(presses % 2 ? std::string_view(hit) : std::string_view("L SHIFT+U")));
+        ++presses;
+    }
+    const double ns = static_cast<double>(
+                          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                              .count()) /
+                      static_cast<double>(presses ? presses : 1);
+    state.counters["ns_10_keys"] = tenKeysNs;
+    state.counters["ratio_to_10_keys"] = ns / tenKeysNs;
+}
+BENCHMARK(BM_TraderKeyIndex_Match)->Arg(10)->Arg(100)->Arg(1000);
 
 // Reading the fired key's code into order terms.
 void BM_ParseTraderKeyOrder(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -182,42 +183,126 @@ struct PlainSymbol {
     float last = 0;
 };
 
+void ApplyToPlainMap(const MessageSet& set)
+{
+    std::unordered_map<std::string, PlainSymbol> map;
+    map.reserve(30017);
+    for (int i = 0; i < kSymbols; ++i)
+        map[SymbolName(i)];
+    for (CMessage* m : set.order) {
+        PlainSymbol& s = map[std::string(FieldText(m->symbol))];
+        if (m->type == M_LEVEL1) {
+            const auto* l1 = static_cast<const CMsgLevel1*>(m);
+            s.level1 = {l1->bidPrice, l1->askPrice, l1->bidSize, l1->askSize};
+        } else if (m->type == M_LEVEL2) {
+            const auto* l2 = static_cast<const CMsgLevel2*>(m);
+            const PlainQuote q{l2->bidPrice, l2->askPrice, l2->bidSize, l2->askSize};
+            if (l2->market == 31) {
+                if (q.bidSize == 0 && q.askSize == 0)
+                    s.orders.erase(l2->reference);
+                else
+                    s.orders[l2->reference] = q;
+            } else {
+                uint64_t key = 0;
+                std::memcpy(&key, l2->mmid, sizeof key);
+                s.marketMakers[key] = q;
+            }
+        } else {
+            const auto* t = static_cast<const CMsgTrade*>(m);
+            s.volume += static_cast<uint32_t>(t->shares);
+            s.last = t->price;
+        }
+    }
+    benchmark::DoNotOptimize(map);
+}
+
 void BM_PlainMapBaseline(benchmark::State& state)
 {
     auto set = MakeMessages(kMessagesPerWriter, 1);
-    for (auto _ : state) {
-        std::unordered_map<std::string, PlainSymbol> map;
-        map.reserve(30017);
-        for (int i = 0; i < kSymbols; ++i)
-            map[SymbolName(i)];
-        for (CMessage* m : set->order) {
-            PlainSymbol& s = map[std::string(FieldText(m->symbol))];
-            if (m->type == M_LEVEL1) {
-                const auto* l1 = static_cast<const CMsgLevel1*>(m);
-                s.level1 = {l1->bidPrice, l1->askPrice, l1->bidSize, l1->askSize};
-            } else if (m->type == M_LEVEL2) {
-                const auto* l2 = static_cast<const CMsgLevel2*>(m);
-                const PlainQuote q{l2->bidPrice, l2->askPrice, l2->bidSize, l2->askSize};
-                if (l2->market == 31) {
-                    if (q.bidSize == 0 && q.askSize == 0)
-                        s.orders.erase(l2->reference);
-                    else
-                        s.orders[l2->reference] = q;
-                } else {
-                    uint64_t key = 0;
-                    std::memcpy(&key, l2->mmid, sizeof key);
-                    s.marketMakers[key] = q;
-                }
-            } else {
-                const auto* t = static_cast<const CMsgTrade*>(m);
-                s.volume += static_cast<uint32_t>(t->shares);
-                s.last = t->price;
-            }
-        }
-        benchmark::DoNotOptimize(map);
-    }
+    for (auto _ : state)
+        ApplyToPlainMap(*set);
     state.SetItemsProcessed(state.iterations() * kMessagesPerWriter);
 }
 BENCHMARK(BM_PlainMapBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The three comparisons the cache is held to, in one run: updates per second of 1 writer with a reader
+// copying whole records in a tight loop, and without a reader, against the plain map on one thread; and
+// 8 writers with the copying reader against 1 writer with it.
+double ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// Updates per second (wall clock); cpuNsPerUpdate gets the writers' own processor time per update, which
+// a loaded machine disturbs less than the wall clock.
+double CacheRate(const std::vector<std::unique_ptr<MessageSet>>& sets, int writers, bool reader,
+                 double& cpuNsPerUpdate)
+{
+    std::atomic<int64_t> cpuNs{0};
+    auto cache = std::make_unique<CStockCache>();
+    FillSnapshots(*cache);
+    std::atomic<bool> done{false};
+    const auto start = std::chrono::steady_clock::now();
+    std::thread copier;
+    if (reader)
+        copier = std::thread([&] {
+            CMsgSymbolData copy;
+            for (int i = 0; !done.load(std::memory_order_relaxed); ++i)
+                cache->GetSymbolData(SymbolName(i % kSymbols).c_str(), copy);
+        });
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w)
+        threads.emplace_back([&, w] {
+            const double before = ThreadCpuNs();
+            for (CMessage* m : sets[static_cast<size_t>(w)]->order)
+                cache->UpdateFromMessage(m, TRUE);
+            cpuNs += static_cast<int64_t>(ThreadCpuNs() - before);
+        });
+    for (auto& t : threads)
+        t.join();
+    cpuNsPerUpdate = static_cast<double>(cpuNs.load()) / (static_cast<double>(writers) * kMessagesPerWriter);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done.store(true);
+    if (copier.joinable())
+        copier.join();
+    return static_cast<double>(writers) * kMessagesPerWriter / seconds;
+}
+
+void BM_CacheTargets(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<MessageSet>> sets;
+    for (int w = 0; w < 8; ++w)
+        sets.push_back(MakeMessages(kMessagesPerWriter, static_cast<unsigned>(w + 1)));
+    double plain = 0, oneWithReader = 0, oneAlone = 0, eightWithReader = 0;
+    double plainCpu = 0, oneWithReaderCpu = 0, oneAloneCpu = 0, eightCpu = 0, cpu = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuNs();
+        ApplyToPlainMap(*sets[0]);
+        plainCpu += (ThreadCpuNs() - cpuStart) / kMessagesPerWriter;
+        plain += kMessagesPerWriter / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        oneWithReader += CacheRate(sets, 1, true, cpu);
+        oneWithReaderCpu += cpu;
+        oneAlone += CacheRate(sets, 1, false, cpu);
+        oneAloneCpu += cpu;
+        eightWithReader += CacheRate(sets, 8, true, cpu);
+        eightCpu += cpu;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plain_map_per_s"] = plain / n;
+    state.counters["one_writer_reader_per_s"] = oneWithReader / n;
+    state.counters["one_writer_alone_per_s"] = oneAlone / n;
+    state.counters["eight_writers_reader_per_s"] = eightWithReader / n;
+    state.counters["ratio_reader_to_plain"] = oneWithReader / plain;
+    state.counters["ratio_alone_to_plain"] = oneAlone / plain;
+    state.counters["ratio_8_to_1_writers"] = eightWithReader / oneWithReader;
+    state.counters["cpu_ns_plain"] = plainCpu / n;
+    state.counters["cpu_ns_one_writer_reader"] = oneWithReaderCpu / n;
+    state.counters["cpu_ns_one_writer_alone"] = oneAloneCpu / n;
+    state.counters["cpu_ns_eight_writers_reader"] = eightCpu / n;
+}
+BENCHMARK(BM_CacheTargets)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -211,10 +211,12 @@ void BM_OrderStatusLogged(benchmark::State& state)
 BENCHMARK(BM_OrderStatusLogged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 // Five feeders at once: kind 2 (the server thread) and four of kind 11 (multicast workers), each on
-// its own symbol, into 10 windows subscribed to all five symbols; the log off (as at full feed rate).
+// its own symbol, into range(0) windows subscribed to all five symbols (0: nothing watches them); the
+// log off (as at full feed rate). Counters: messages per second of one feeder alone and of the five
+// together, and their ratio.
 void BM_OnServerMessageFiveFeeders(benchmark::State& state)
 {
-    BenchSession session(10);
+    BenchSession session(static_cast<int>(state.range(0)));
     if (!session.Ready()) {
         state.SkipWithError("no session");
         return;
@@ -231,28 +233,43 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
         }
         busyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     };
-    // The same work from one feeder, for the per-call cost without contention.
-    std::atomic<int64_t> soloNs{0};
-    feed(0, soloNs);
-    const double soloPerCall = static_cast<double>(soloNs.load()) / kPerFeeder;
+    std::atomic<int64_t> warmNs{0};
+    feed(0, warmNs);
 
     double concurrentPerCall = 0;
+    double wallNs = 0;
+    double soloNs = 0;
     int64_t rounds = 0;
     for (auto _ : state) {
+        // The same work from one feeder alone, timed next to each five-feeder round so that both see the
+        // same machine.
+        std::atomic<int64_t> oneNs{0};
+        feed(0, oneNs);
+        soloNs += static_cast<double>(oneNs.load());
         std::atomic<int64_t> busyNs{0};
         std::vector<std::thread> feeders;
+        const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < 5; ++f)
             feeders.emplace_back(feed, f, std::ref(busyNs));
         for (std::thread& t : feeders)
             t.join();
+        wallNs += static_cast<double>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
         concurrentPerCall += static_cast<double>(busyNs.load()) / (5.0 * kPerFeeder);
         ++rounds;
     }
+    const double soloPerCall = soloNs / (static_cast<double>(rounds) * kPerFeeder);
+    const double soloRate = 1e9 / soloPerCall;
+    const double fiveRate = static_cast<double>(rounds) * 5 * kPerFeeder / wallNs * 1e9;
     state.SetItemsProcessed(state.iterations() * 5 * kPerFeeder);
     state.counters["ns_per_call_solo"] = soloPerCall;
     state.counters["ns_per_call_5_feeders"] = concurrentPerCall / static_cast<double>(rounds);
-    state.counters["lock_wait_ns_per_call_est"] = concurrentPerCall / static_cast<double>(rounds) - soloPerCall;
+    state.counters["msgs_per_s_solo"] = soloRate;
+    state.counters["msgs_per_s_5_feeders"] = fiveRate;
+    state.counters["ratio_5_to_1"] = fiveRate / soloRate;
+    state.SetLabel(state.range(0) ? std::to_string(state.range(0)) + " windows watching every symbol"
+                                  : "no window watching");
 }
-BENCHMARK(BM_OnServerMessageFiveFeeders)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_OnServerMessageFiveFeeders)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 }  // namespace

@@ -15,15 +15,21 @@ CListRows::~CListRows()
         delete item;
 }
 
+// The first row the new one sorts before (on a tie: before the equal rows), found by halving: the rows
+// are in order, so "sorts before" turns from false to true once.
 int CListRows::Sorted(void* data, bool ascending) const
 {
-    const int count = static_cast<int>(m_items.size());
-    for (int i = 0; i < count; ++i) {
-        const int c = m_hooks.CompareRows(data, m_items[i]->m_pData, 0);
+    int low = 0;
+    int high = static_cast<int>(m_items.size());
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int c = m_hooks.CompareRows(data, m_items[middle]->m_pData, 0);
         if (ascending ? c <= 0 : c >= 0)
-            return i;
+            high = middle;
+        else
+            low = middle + 1;
     }
-    return count;
+    return low;
 }
 
 int CListRows::Add(CListItem* item, const ListInsertRule& rule)

@@ -1,5 +1,6 @@
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/KeyText.h"
+#include "hotkeys/CTraderKeyIndex.h"
 #include "hotkeys/TraderKeyShortcuts.h"
 #include "hotkeys/TraderKeys.h"
 
@@ -139,18 +140,37 @@ TEST(TraderKeyShortcut, MatchingKeyPresses)
         {"L CTRL+CTRL", nullptr, false},  // a modifier alone is no trader key
         {"F8", nullptr, false},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.keyText);
-        const TRADER_KEY_MATCH m = MatchTraderKey(keys, r.keyText);
-        if (!r.name) {
-            EXPECT_FALSE(m);
-            continue;
+    // The walk over the map and the index built from it give the same answers.
+    const CTraderKeyIndex index(keys);
+    for (bool indexed : {false, true}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.keyText) + (indexed ? " (index)" : " (walk)"));
+            const TRADER_KEY_MATCH m = indexed ? index.Match(r.keyText) : MatchTraderKey(keys, r.keyText);
+            if (!r.name) {
+                EXPECT_FALSE(m);
+                continue;
+            }
+            ASSERT_TRUE(m);
+            EXPECT_EQ(*m.name, r.name);
+            EXPECT_EQ(m.sideMarkersRemoved, r.secondWalk);
+            EXPECT_EQ(m.keyCode, SplitTraderKeyRecord(keys.at(r.name)).keyCode);
         }
-        ASSERT_TRUE(m);
-        EXPECT_EQ(*m.name, r.name);
-        EXPECT_EQ(m.sideMarkersRemoved, r.secondWalk);
-        EXPECT_EQ(m.keyCode, SplitTraderKeyRecord(keys.at(r.name)).keyCode);
     }
+}
+
+TEST(TraderKeyShortcut, IndexFollowsARebuildAndOutlivesTheMap)
+{
+    std::map<std::string, std::string> keys = {{"A", "TRADER_KEY_ARCA_LIMIT_BUY_ASK,CTRL+F1,,"}};
+    CTraderKeyIndex index(keys);
+    keys["0 first"] = "TRADER_KEY_INET_LIMIT_BUY_ASK,ctrl+f1,,";
+    EXPECT_EQ(*index.Match("CTRL+F1").name, "A");  // until rebuilt
+    index.Rebuild(keys);
+    EXPECT_EQ(*index.Match("CTRL+F1").name, "0 first");  // map order decides between equal shortcuts
+    const TRADER_KEY_MATCH m = index.Match("L CTRL+F1");
+    keys.clear();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m.keyCode, "TRADER_KEY_INET_LIMIT_BUY_ASK");
+    EXPECT_TRUE(m.sideMarkersRemoved);
 }
 
 TEST(TraderKeyShortcut, WorkedExampleFromKeystrokeToOrder)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -112,4 +113,93 @@ TEST(StockCacheConcurrency, NoUpdateIsLostOnceRecordsExist)
     cache.GetLevel1("MSFT", nullptr, &msft);
     EXPECT_EQ(ibm, kWriters * kTrades / 2 * 3);
     EXPECT_EQ(msft, kWriters * kTrades / 2 * 3);
+}
+
+namespace {
+
+// A Level 1 whose four fields all derive from one number, so a copy that mixes two updates shows.
+CMsgLevel1 NumberedQuote(const char* symbol, int n)
+{
+    return Level1(symbol, static_cast<float>(n), n % 1000 + 1, static_cast<float>(n) + 0.5f, n % 1000 + 1);
+}
+
+bool IsWrittenQuote(const CMsgLevel1& q)
+{
+    if (q.bidPrice == 0 && q.askPrice == 0 && q.bidSize == 0 && q.askSize == 0)
+        return true;  // a record created since the last clear, before its first quote
+    const int n = static_cast<int>(q.bidPrice);
+    return q.bidPrice == static_cast<float>(n) && q.askPrice == static_cast<float>(n) + 0.5f &&
+           q.bidSize == n % 1000 + 1 && q.askSize == n % 1000 + 1;
+}
+
+}  // namespace
+
+TEST(StockCacheConcurrency, CopiesAreWholeStatesWhileTheCacheIsCleared)
+{
+    constexpr int kWriters = 4;
+    constexpr int kReaders = 2;
+    constexpr int kSymbols = 6;
+    constexpr int kRounds = 600;
+    CStockCache cache;
+    char names[kSymbols][16];
+    for (int s = 0; s < kSymbols; ++s)
+        std::snprintf(names[s], sizeof names[s], "T%d", s);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> copies{0};
+    std::vector<std::thread> threads;
+    for (int r = 0; r < kReaders; ++r)
+        threads.emplace_back([&, r] {
+            CMsgSymbolData record;
+            while (!done.load()) {
+                for (int s = 0; s < kSymbols; ++s) {
+                    CMsgLevel1 quote;
+                    if (cache.GetLevel1(names[s], &quote)) {
+                        copies.fetch_add(1);
+                        torn.fetch_add(IsWrittenQuote(quote) ? 0 : 1);
+                    }
+                    // The whole record: its Level 1 and its market maker's two sides came from one update each.
+                    if (r == 1 && cache.GetSymbolData(names[s], record)) {
+                        torn.fetch_add(IsWrittenQuote(record.level1) ? 0 : 1);
+                        CMsgLevel2 mm;
+                        if (cache.GetLevel2(names[s], "GSCO", &mm))
+                            torn.fetch_add(mm.askPrice == mm.bidPrice + 0.5f && mm.bidSize == mm.askSize ? 0 : 1);
+                    }
+                }
+            }
+        });
+    // The clearing thread empties the cache now and then; writers bring the records back.
+    threads.emplace_back([&] {
+        while (!done.load()) {
+            cache.RemoveAll();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int round = 0; round < kRounds; ++round) {
+                for (int s = 0; s < kSymbols; ++s) {
+                    if (round % 20 == w) {
+                        auto snapshot = Snapshot(names[s]);
+                        cache.UpdateFromMessage(snapshot.get(), TRUE);
+                    }
+                    const int n = (w + 1) * 100000 + round * kSymbols + s;
+                    Apply(cache, NumberedQuote(names[s], n), TRUE);
+                    const float price = static_cast<float>(n % 5000);
+                    Apply(cache, Level2(names[s], 1, "GSCO", 0, price, n % 900 + 100, price + 0.5f, n % 900 + 100), TRUE);
+                    Apply(cache, Trade(names[s], 1, price, 10), TRUE);
+                }
+            }
+        });
+    for (auto& t : writers)
+        t.join();
+    done.store(true);
+    for (auto& t : threads)
+        t.join();
+
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_GT(copies.load(), 0);
+    EXPECT_LE(cache.GetWaitingCount(), CStockCache::kMaxWaitingTotal);
 }

@@ -7,8 +7,10 @@
 #include <dirent.h>
 
 #include <set>
+#include <thread>
 
 #include "marketdata/CStockCache.h"
+#include "protocol/CMsgSymbolData.h"
 
 using namespace sessiontest;
 
@@ -172,4 +174,112 @@ TEST_F(MarketDataTest, ShutdownClosesWindowsAndLeavesNoThreadRunning)
     for (const std::string& id : after)
         EXPECT_TRUE(before.count(id)) << "thread " << id << " still runs";
     EXPECT_LT(after.size(), before.size()) << "the server thread ended";
+}
+
+namespace {
+
+// A window that keeps one symbol's quote number (the bid size): a snapshot copied at subscription,
+// then each update it is sent. Any number out of sequence is a missed or a twice-applied update.
+class CSequenceWindow : public CTestWindow {
+public:
+    using CTestWindow::CTestWindow;
+    void OnMessage(const CMessage* message) override
+    {
+        if (message->type != M_LEVEL1)
+            return;
+        std::lock_guard<std::mutex> lock(m_seqLock);
+        const int32_t n = static_cast<const CMsgLevel1*>(message)->bidSize;
+        if (!m_copied)
+            early.fetch_add(1);
+        else if (n <= m_last)
+            twice.fetch_add(1);
+        else if (n != m_last + 1)
+            missed.fetch_add(1);
+        m_last = n;
+    }
+    void CopySnapshot(CStockCache& cache, const char* symbol)
+    {
+        std::lock_guard<std::mutex> lock(m_seqLock);
+        CMsgLevel1 quote;
+        if (cache.GetLevel1(symbol, &quote))
+            m_last = quote.bidSize;
+        m_copied = true;
+    }
+    int32_t Last()
+    {
+        std::lock_guard<std::mutex> lock(m_seqLock);
+        return m_last;
+    }
+    static std::atomic<int> early, twice, missed;
+
+private:
+    std::mutex m_seqLock;
+    bool m_copied = false;
+    int32_t m_last = 0;
+};
+std::atomic<int> CSequenceWindow::early{0}, CSequenceWindow::twice{0}, CSequenceWindow::missed{0};
+
+}  // namespace
+
+TEST_F(MarketDataTest, AWindowSubscribingWhileQuotesStreamGetsEachLaterUpdateOnce)
+{
+    // "SLOW" gets no symbol data from the server: only this test's quotes change it.
+    const char* symbol = "SLOW";
+    auto data = std::make_unique<CMsgSymbolData>(symbol);
+    data->size = data->GetDataSize();
+    m_client->OnServerMessage(data.get(), CONNECTION_DATA);
+    CStockCache* cache = m_client->GetStockCache();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_TRUE(cache->GetLevel1(symbol, nullptr));
+
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CSequenceWindow(c, s, arg);
+    });
+    CSequenceWindow::early = CSequenceWindow::twice = CSequenceWindow::missed = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> fed{0};
+    std::thread feeder([&] {
+        for (int32_t n = 1; !stop.load(); ++n) {
+            CMsgLevel1 quote;
+            quote.SetSymbol(symbol);
+            quote.bidPrice = 10.0f;
+            quote.askPrice = 10.01f;
+            quote.bidSize = n;
+            quote.askSize = n;
+            m_client->OnServerMessage(&quote, CONNECTION_MULTICAST);
+            fed.store(n);
+        }
+    });
+    // Windows subscribe one after another, each closed before the next (so the symbol goes from
+    // watched to unwatched and back); the last stays open.
+    constexpr int kRounds = 40;
+    CSequenceWindow* last = nullptr;
+    for (int round = 0; round < kRounds; ++round) {
+        WINDOW_SETTINGS s;
+        s.windowId = WT_TIME_SALES;
+        ASSERT_TRUE(m_client->CreateDialog(s, TRUE));
+        auto* window = static_cast<CSequenceWindow*>(m_client->FindLastDialog(WT_TIME_SALES));
+        m_client->Subscribe(symbol, window, 0, kSubscribeLevel1, [&] { window->CopySnapshot(*cache, symbol); });
+        const int32_t seen = fed.load();
+        UiThread::PumpUntil([&] { return fed.load() > seen + 50; }, 2000);
+        if (round + 1 == kRounds) {
+            last = window;
+            break;
+        }
+        m_client->PostDeleteDialog(window);
+        UiThread::PumpUntil([&] { return !m_client->IsDialogRegistered(WT_TIME_SALES, window); }, 5000);
+    }
+    stop.store(true);
+    feeder.join();
+
+    CMsgLevel1 final;
+    ASSERT_TRUE(cache->GetLevel1(symbol, &final));
+    EXPECT_EQ(final.bidSize, fed.load());
+    EXPECT_EQ(last->Last(), final.bidSize);
+    EXPECT_EQ(CSequenceWindow::early.load(), 0);
+    EXPECT_EQ(CSequenceWindow::twice.load(), 0);
+    EXPECT_EQ(CSequenceWindow::missed.load(), 0);
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(c, s, arg);
+    });
 }

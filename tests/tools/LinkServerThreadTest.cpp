@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
@@ -210,6 +212,41 @@ TEST(LinkServerThread, NothingIsLostOrReorderedUnderABurstOf100kMessages)
         for (const auto& e : link.client.events)
             EXPECT_TRUE(e.state == 0 || e.state == 2) << c.name << ": state " << e.state << " kind " << e.kind;
     }
+}
+
+TEST(LinkServerThread, FourSendingThreadsNeitherSplitNorReorderTheirFrames)
+{
+    // Order-side messages may be written by the sending thread itself; with four senders at once and the
+    // kernel buffer filling, some go directly, some wait in the queue, some are handed to the thread.
+    constexpr int kSenders = 4;
+    constexpr int kEach = 25000;
+    Link link;
+    link.StartThread();
+    ASSERT_TRUE(link.WaitConnected());
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kSenders; ++t)
+        senders.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                link.Post(Request(t * 1000000 + i), CONNECTION_ORDER);
+                if (i % 1000 == 0)
+                    link.Post(Request(-1), CONNECTION_CHART);   // handed over: another connection's traffic
+            }
+        });
+    for (auto& s : senders)
+        s.join();
+    ASSERT_TRUE(link.server.WaitFor(
+        [&] { return link.server.ReceivedCount(CONNECTION_ORDER, M_REQUEST) == kSenders * kEach; }, 30000));
+    int next[kSenders] = {};
+    for (const auto& f : link.server.Received(CONNECTION_ORDER)) {
+        ASSERT_EQ(f.size(), sizeof(CMsgRequest));
+        const auto* request = reinterpret_cast<const CMsgRequest*>(f.data());
+        ASSERT_EQ(request->type, M_REQUEST);
+        const int sender = request->orderId / 1000000;
+        ASSERT_TRUE(sender >= 0 && sender < kSenders);
+        ASSERT_EQ(request->orderId % 1000000, next[sender]++);
+    }
+    for (int t = 0; t < kSenders; ++t)
+        EXPECT_EQ(next[t], kEach);
 }
 
 TEST(LinkServerThread, CompressionSwitchedMidStreamOverTcp)

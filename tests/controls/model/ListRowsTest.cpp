@@ -98,6 +98,74 @@ TEST(ListRows, PlacementAndRowLimitTable)
     }
 }
 
+// Rows with a key and an arrival number; only the key sorts.
+struct KeyedRow {
+    int key;
+    int arrival;
+};
+class KeyedRows : public CListRowHooks {
+public:
+    int CompareRows(void* a, void* b, int) override
+    {
+        const int x = static_cast<KeyedRow*>(a)->key, y = static_cast<KeyedRow*>(b)->key;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    void DeleteRowData(void* data) override { delete static_cast<KeyedRow*>(data); }
+};
+
+TEST(ListRows, SortedInsertKeepsTheOrderOfAWalkFromTheTop)
+{
+    struct Case {
+        const char* what;
+        bool ascending;
+        int keys;  // keys drawn from 0..keys-1: few keys, many ties
+        int maxItems;
+        DropEnd drop;
+    } cases[] = {
+        {"ascending, many ties", true, 3, 0, DropEnd::Tail},
+        {"descending, many ties", false, 3, 0, DropEnd::Tail},
+        {"ascending, distinct keys", true, 100000, 0, DropEnd::Tail},
+        {"descending, limit drops the tail", false, 7, 50, DropEnd::Tail},
+        {"ascending, limit drops the head", true, 7, 50, DropEnd::Head},
+    };
+    for (const Case& c : cases) {
+        KeyedRows hooks;
+        CListRows rows(hooks);
+        const ListInsertRule rule{true, c.ascending, false, c.maxItems, c.drop};
+        std::vector<KeyedRow> expected;  // the rows as a walk from the top would place them
+        unsigned x = 12345;
+        for (int arrival = 0; arrival < 400; ++arrival) {
+            x = x * 1664525u + 1013904223u;
+            const KeyedRow row{static_cast<int>((x >> 8) % static_cast<unsigned>(c.keys)), arrival};
+            size_t at = 0;
+            while (at < expected.size() &&
+                   !(c.ascending ? row.key <= expected[at].key : row.key >= expected[at].key))
+                ++at;
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), row);
+            int want = static_cast<int>(at);
+            if (c.maxItems > 0 && static_cast<int>(expected.size()) > c.maxItems) {
+                const size_t drop = c.drop == DropEnd::Tail ? expected.size() - 1 : 0;
+                want = drop == at ? -1 : c.drop == DropEnd::Head ? want - 1 : want;
+                expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(drop));
+            }
+            auto* item = new CListItem;
+            item->m_pData = new KeyedRow(row);
+            const int got = rows.Add(item, rule);
+            ASSERT_EQ(got, want) << c.what << ", arrival " << arrival;
+            if (got < 0) {
+                hooks.DeleteRowData(item->m_pData);
+                delete item;
+            }
+        }
+        ASSERT_EQ(rows.Count(), static_cast<int>(expected.size())) << c.what;
+        for (int i = 0; i < rows.Count(); ++i) {
+            const auto* row = static_cast<KeyedRow*>(rows.At(i)->m_pData);
+            EXPECT_EQ(row->arrival, expected[static_cast<size_t>(i)].arrival) << c.what << ", row " << i;
+        }
+        rows.DeleteAll();
+    }
+}
+
 TEST(ListRows, InsertAtIndexDeleteFindAndFreeing)
 {
     IntRows hooks;

@@ -1,0 +1,57 @@
+// Client: the way around the object lock for market data nothing in the session watches.
+
+#include "session/Client.h"
+
+#include "marketdata/CStockCache.h"
+#include "protocol/DataRecords.h"
+#include "session/CSessionServerThread.h"
+#include "settings/ProfileSettings.h"
+
+bool Client::ApplyUnwatchedMarketData(CMessage* message)
+{
+    const int32_t type = message->type;
+    std::size_t need = 0;
+    switch (type) {
+    case M_LEVEL1: need = sizeof(CMsgLevel1); break;
+    case M_LEVEL2: need = sizeof(CMsgLevel2); break;
+    case M_TRADE: need = sizeof(CMsgTrade); break;
+    case M_INFO: need = sizeof(CMsgInfo); break;
+    default: return false;
+    }
+    // Short frames, feed-wide Level 2 controls (no symbol, or "*") and order-desk traffic keep the
+    // locked way, as do symbols whose position wants each quote.
+    if (message->size < static_cast<int32_t>(need) || message->symbol[0] == '\0' || message->symbol[0] == '*')
+        return false;
+    if (PositionWantsMarketData(*message))
+        return false;
+    // While a chart or time and sales window is open the chart data cache follows every quote and trade.
+    if (chartData.load() && (type == M_LEVEL1 || type == M_TRADE))
+        return false;
+    std::shared_ptr<CStockCache> cache = GetStockCacheRef();
+    if (!cache)
+        return false;
+    CSessionServerThread* thread = liveServerThread.load();
+    const BOOL queue = thread && thread->IsMulticast() ? TRUE : FALSE;
+    return symbolWatch.RunIfUnwatched(message->Symbol(), [&] { cache->UpdateFromMessage(message, queue); });
+}
+
+// What the locked handler does with a held symbol's market data: marks the position on a quote
+// (MarkPositionOnQuote) and writes ticker lines for moves of its books (PrepareLevel2Move).
+bool Client::PositionWantsMarketData(const CMessage& message)
+{
+    const SETTINGS_STRINGS& trading = settings->layout.trading;
+    const bool marks = message.type == M_LEVEL1 && trading.pnlCalculation != 0 && IsRegularHours();
+    const bool moves = message.type == M_LEVEL2 && trading.positionManagerFilter != 0;
+    if (!marks && !moves)
+        return false;
+    const std::string_view symbol = message.Symbol();
+    {
+        CSingleLock lock(positionsLock);
+        if (positions.find(symbol) != positions.end())
+            return true;
+    }
+    if (!moves)
+        return false;
+    std::lock_guard<std::mutex> lock(phantomLock);
+    return phantomPositions.find(symbol) != phantomPositions.end() || phantomCounts.find(symbol) != phantomCounts.end();
+}
