@@ -15,8 +15,8 @@ std::string ResourceDir()
         if (QFileInfo(nextToExe).isDir())
             return nextToExe.toStdString();
     }
-    // This file sits in <source>/platform/ui; the build runs from the source tree.
-    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../resources";
+    // A program run from the build tree uses the source tree's resources.
+    const QString source = QString::fromUtf8(CP_SOURCE_RESOURCES);
     if (QFileInfo(source).isDir())
         return QDir::cleanPath(source).toStdString();
     return {};
