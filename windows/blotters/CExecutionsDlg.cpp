@@ -146,9 +146,12 @@ int CExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 void CExecutionsDlg::ToggleFullHeight()
 {
     if (!m_bFullHeight) {
-        m_bFullHeight = true;
         RECT r{};
         GetWindowRect(&r);
+        // The rectangle to come back to is the one the window has now.
+        if (m_pSettings)
+            m_pSettings->windowRect = r;
+        m_bFullHeight = true;
         const RECT work = GetWorkArea();
         MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top, TRUE);
     } else {

@@ -259,9 +259,12 @@ int CPositionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 void CPositionsDlg::ToggleFullHeight()
 {
     if (!m_bFullHeight) {
-        m_bFullHeight = true;
         RECT r{};
         GetWindowRect(&r);
+        // The rectangle to come back to is the one the window has now.
+        if (m_pSettings)
+            m_pSettings->windowRect = r;
+        m_bFullHeight = true;
         const RECT work = GetWorkArea();
         MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top, TRUE);
     } else {
