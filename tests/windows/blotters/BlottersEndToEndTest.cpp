@@ -39,6 +39,14 @@ protected:
         return WaitFor([&] { return RowKinds(m_positions) == rows; });
     }
     std::vector<POSITION_ROW_VIEW> Snapshot() { return m_list->Rows().Snapshot(); }
+    // Selects the top order row when nothing is selected (another window's activation may have
+    // cleared the selection meanwhile) and presses the cancel key, with no event handled in between.
+    void CancelSelected()
+    {
+        if (m_list->Rows().SelectedIndex() < 0)
+            PressCommand(m_positions, 704);
+        PressCommand(m_positions, 706);
+    }
 
     CPositionsDlg* m_positions = nullptr;
     CExecutionsDlg* m_executions = nullptr;
@@ -138,19 +146,18 @@ TEST_F(BlottersEndToEnd, TheCancelKeyWithTheDesksCancelRejects)
 {
     Send("MSFT", 1, 100);
     ASSERT_TRUE(WaitRows({"P MSFT 0", "O 0000005000"}));
-    PressCommand(m_positions, 704);
 
     m_desk.RejectNextCancel("TRY AFTER 3 SECONDS");
-    PressCommand(m_positions, 706);
+    CancelSelected();
     ASSERT_TRUE(WaitFor([&] { return SentCancels().size() == 1; }));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(RowKinds(m_positions), (std::vector<std::string>{"P MSFT 0", "O 0000005000 *"})) << "still pending";
 
     m_desk.RejectNextCancel("TOO LATE");
-    PressCommand(m_positions, 706);
+    CancelSelected();
     ASSERT_TRUE(WaitRows({"P MSFT 0", "O 0000005000"})) << "another reject clears the mark";
 
-    PressCommand(m_positions, 706);
+    CancelSelected();
     ASSERT_TRUE(WaitRows({}));
     EXPECT_TRUE(m_desk.OpenOrders().empty());
 }
