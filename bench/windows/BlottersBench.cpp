@@ -39,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kOrdersPerBurst = 2000;
+constexpr int kOrdersPerBurst = 10000;
 constexpr int kSymbols = 40;
 
 class BlotterSession {
