@@ -100,8 +100,10 @@ void CExecutionList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(pItem->m_crText);
     COLORREF fill = 0, outline = 0;
-    if (ExecutionSideFill(execution.side, fill, outline))
-        FillCell(pDC, left[2], pRect->top, left[3], pRect->bottom, fill, outline);
+    // Sides without a colour of their own show the row colour there.
+    if (!ExecutionSideFill(execution.side, fill, outline))
+        fill = outline = pItem->m_crBack;
+    FillCell(pDC, left[2], pRect->top, left[3], pRect->bottom, fill, outline);
     for (int i = 0; i < kExecutionColumns; ++i) {
         const std::string& text = cells[static_cast<size_t>(i)];
         if (i == 4) {

@@ -175,6 +175,15 @@ TEST_F(ExecutionsWindowTest, RowsArePaintedOnTheListBackground)
     EXPECT_EQ(shot.GetPixel(w[0] - 3, y), RGB(10, 20, 30)) << "the time cell shows the list background";
     EXPECT_EQ(shot.GetPixel(w[0] + w[1] - 3, y), RGB(0, 0, 200)) << "the symbol cell the row colour";
     EXPECT_EQ(shot.GetPixel(w[0] + w[1] + w[2] - 3, y), RGB(0, 128, 0)) << "a buy's side cell green";
+    // Side 5 with a position: Symbol, Side and Pos cells take the row colour, black.
+    window->AddExecutionRow(LocalExecution(2, "IBM", 5, 100), true);
+    list->TickRepaint();
+    ASSERT_TRUE(shot.CaptureWindow(list));
+    list->GetItemRect(&row, 0);
+    const int top = row.top + 2;
+    EXPECT_EQ(shot.GetPixel(w[0] + w[1] + w[2] - 3, top), RGB(0, 0, 0));
+    EXPECT_EQ(shot.GetPixel(w[0] + w[1] + w[2] + w[3] + w[4] + w[5] + w[6] + w[7] - 3, top), RGB(0, 0, 0));
+    EXPECT_EQ(shot.GetPixel(w[0] - 3, top), RGB(10, 20, 30));
 }
 
 }  // namespace
