@@ -5,13 +5,15 @@
 // while the interface thread runs the windows' timers. Reported: messages per second, the 99th
 // percentile of one message's time in the handler, the lists' repaints per second (at most one per
 // 40 ms tick each), and the same messages into plain vectors of row copies under one mutex as the
-// bare baseline of the same run, with the ratios.
+// bare baseline of the same run, with the ratios; and the session alone (no blotter open) for what the
+// windows add to the session's own work.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -44,7 +46,7 @@ constexpr int kSymbols = 40;
 
 class BlotterSession {
 public:
-    BlotterSession() : m_root(fs::temp_directory_path() / ("blotters_bench_" + std::to_string(::getpid())))
+    explicit BlotterSession(bool windows) : m_root(fs::temp_directory_path() / ("blotters_bench_" + std::to_string(::getpid())))
     {
         EnsureUiApplication();
         RegisterWindows_blotters();
@@ -73,6 +75,8 @@ public:
         UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 5000);
         client->SetMessageLogging(false);
         for (uint32_t type : {uint32_t(WT_POSITIONS), uint32_t(WT_EXECUTIONS)}) {
+            if (!windows)
+                break;
             WINDOW_SETTINGS w;
             w.windowId = type;
             w.windowRect = RECT{10, 10, 610, 410};
@@ -91,9 +95,12 @@ public:
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }
-    bool Ready() const { return client && client->IsLoggedIn() && positions && executions; }
+    bool Ready() const { return client && client->IsLoggedIn(); }
+    bool HasWindows() const { return positions && executions; }
     uint64_t Repaints() const
     {
+        if (!HasWindows())
+            return 0;
         return positions->GetList()->RepaintGate().TimedRepaints() +
                executions->GetList()->RepaintGate().TimedRepaints();
     }
@@ -126,10 +133,12 @@ void MakeBurst(Burst& b, int32_t trader, int32_t& nextId)
     std::map<int, int32_t> shares;
     for (int n = 0; n < kOrdersPerBurst; ++n) {
         const int32_t id = nextId++;
-        const std::string symbol = "S" + std::to_string(n % kSymbols);
+        char symbol[16], reference[16];
+        std::snprintf(symbol, sizeof(symbol), "S%d", n % kSymbols);
+        std::snprintf(reference, sizeof(reference), "R%d", static_cast<int>(id));
         CMsgOrder order;
         order.userId = trader;
-        order.SetSymbol(symbol);
+        order.SetSymbol(std::string_view(symbol));
         order.serverId = order.orderId = id;
         order.clientOrderId = id;
         order.side = n % 2 ? 1 : 2;
@@ -138,14 +147,14 @@ void MakeBurst(Burst& b, int32_t trader, int32_t& nextId)
         order.orderType = 2;
         order.market = 31;
         order.status = 1;
-        SetField(order.reference, "R" + std::to_string(id));
+        SetField(order.reference, std::string_view(reference));
         b.orders.push_back(order);
         const CMsgOrder& ack = b.orders.back();
         b.sequence.push_back(&ack);
         for (int part = 0; part < 2; ++part) {
             CMsgExecution e;
             e.userId = trader;
-            e.SetSymbol(symbol);
+            e.SetSymbol(std::string_view(symbol));
             e.market = 31;
             e.serverId = e.orderId = id;
             e.executionId = 2 * id + part;
@@ -160,7 +169,7 @@ void MakeBurst(Burst& b, int32_t trader, int32_t& nextId)
         }
         CMsgPosition p;
         p.userId = trader;
-        p.SetSymbol(symbol);
+        p.SetSymbol(std::string_view(symbol));
         p.shares = shares[n % kSymbols];
         p.price = 10.0f;
         b.positions.push_back(p);
@@ -193,55 +202,64 @@ Figures Summarise(std::vector<int64_t>& latencies, int64_t elapsedNs)
     return f;
 }
 
-// The bare baseline: each message copied into a plain vector of rows of its kind under one mutex.
-Figures RunBaseline(const Burst& burst)
-{
+// The bare baseline: each message copied into a plain vector of rows of its kind under one mutex. The
+// vectors live across runs and are touched once before, so page faults of fresh memory are not counted.
+struct Baseline {
     std::mutex lock;
     std::vector<CMsgOrder> orders;
     std::vector<CMsgExecution> executions;
     std::vector<CMsgPosition> positions;
     std::vector<CMsgAccount> accounts;
     std::vector<int64_t> latencies;
-    latencies.reserve(burst.sequence.size());
-    orders.reserve(burst.orders.size());
-    executions.reserve(burst.executions.size());
-    positions.reserve(burst.positions.size());
-    accounts.reserve(burst.accounts.size());
-    const auto start = Clock::now();
-    for (const CMessage* m : burst.sequence) {
-        const auto t0 = Clock::now();
-        {
-            std::lock_guard hold(lock);
-            switch (m->type) {
-            case M_ORDER: orders.push_back(*static_cast<const CMsgOrder*>(m)); break;
-            case M_EXECUTION: executions.push_back(*static_cast<const CMsgExecution*>(m)); break;
-            case M_POSITION: positions.push_back(*static_cast<const CMsgPosition*>(m)); break;
-            default: accounts.push_back(*static_cast<const CMsgAccount*>(m)); break;
-            }
-        }
-        latencies.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
-    }
-    const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-    benchmark::DoNotOptimize(orders.data());
-    return Summarise(latencies, elapsed);
-}
 
+    Figures Run(const Burst& burst)
+    {
+        orders.clear();
+        executions.clear();
+        positions.clear();
+        accounts.clear();
+        latencies.clear();
+        latencies.reserve(burst.sequence.size());
+        const auto start = Clock::now();
+        for (const CMessage* m : burst.sequence) {
+            const auto t0 = Clock::now();
+            {
+                std::lock_guard hold(lock);
+                switch (m->type) {
+                case M_ORDER: orders.push_back(*static_cast<const CMsgOrder*>(m)); break;
+                case M_EXECUTION: executions.push_back(*static_cast<const CMsgExecution*>(m)); break;
+                case M_POSITION: positions.push_back(*static_cast<const CMsgPosition*>(m)); break;
+                default: accounts.push_back(*static_cast<const CMsgAccount*>(m)); break;
+                }
+            }
+            latencies.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+        }
+        const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(orders.data());
+        return Summarise(latencies, elapsed);
+    }
+};
+
+// range(0): 1 with the positions and executions windows open, 0 the session alone.
 void BM_FillBurstIntoBlotters(benchmark::State& state)
 {
-    BlotterSession session;
-    if (!session.Ready()) {
+    BlotterSession session(state.range(0) != 0);
+    if (!session.Ready() || (state.range(0) != 0 && !session.HasWindows())) {
         state.SkipWithError("no session");
         return;
     }
     const int32_t trader = session.client->GetTraderId();
     int32_t nextId = 100000;
     Burst burst;
+    Baseline baseline;
+    MakeBurst(burst, trader, nextId);
+    baseline.Run(burst);   // warm-up: the vectors reach their size once
     double perSecond = 0, p99 = 0, repaintsPerSecond = 0, basePerSecond = 0, baseP99 = 0;
     int64_t rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         MakeBurst(burst, trader, nextId);
-        const Figures base = RunBaseline(burst);
+        const Figures base = baseline.Run(burst);
         std::vector<int64_t> latencies;
         latencies.reserve(burst.sequence.size());
         const uint64_t repaintsBefore = session.Repaints();
@@ -286,8 +304,9 @@ void BM_FillBurstIntoBlotters(benchmark::State& state)
     state.counters["bare_p99_ns_per_msg"] = baseP99 / n;
     state.counters["ratio_throughput_bare_over_windows"] = basePerSecond / perSecond;
     state.counters["ratio_p99_windows_over_bare"] = baseP99 > 0 ? p99 / baseP99 : 0;
-    state.SetLabel(std::to_string(kOrdersPerBurst) + " orders x 6 messages, 2 lists (at most 25 repaints/s each)");
+    state.SetLabel(std::to_string(kOrdersPerBurst) + " orders x 6 messages" +
+                   (state.range(0) ? ", 2 lists (at most 25 repaints/s each)" : ", session alone"));
 }
-BENCHMARK(BM_FillBurstIntoBlotters)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_FillBurstIntoBlotters)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

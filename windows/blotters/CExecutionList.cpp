@@ -72,6 +72,30 @@ int CExecutionList::CompareItems(void* pA, void* pB, int nMode)
     return CompareExecutions(*static_cast<CMsgExecution*>(pA), *static_cast<CMsgExecution*>(pB), nMode);
 }
 
+int CExecutionList::AddRow(CQuickItem* item, bool repaint)
+{
+    ListInsertRule rule;
+    rule.sorted = true;
+    rule.ascending = m_bAscending != FALSE;
+    rule.atHead = true;
+    rule.maxItems = m_nMaxItems;
+    rule.drop = DropEnd::Tail;
+    const int index = m_Items.Add(item, rule);
+    if (index >= 0) {
+        m_scrollStale = true;
+        if (repaint)
+            Redraw();
+    }
+    return index;
+}
+
+void CExecutionList::OnTimer(UINT_PTR id)
+{
+    if (m_scrollStale.exchange(false))
+        UpdateScrollBarFixed();
+    CQuickList::OnTimer(id);
+}
+
 std::vector<CMsgExecution> CExecutionList::CopyRows() const
 {
     std::lock_guard hold(m_Items.Lock());

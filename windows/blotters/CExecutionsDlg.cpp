@@ -106,7 +106,7 @@ int CExecutionsDlg::AddExecutionRow(const CMsgExecution& execution, bool repaint
         item->m_nHeight = m_pList->m_nItemHeight;
     }
     item->m_pData = new CMsgExecution(execution);
-    const int index = m_pList->AddItem(item, repaint ? TRUE : FALSE, TRUE);
+    const int index = m_pList->AddRow(item, repaint);
     if (index < 0) {
         // Not kept (a new lowest id on a full list): the row is still ours.
         m_pList->DeleteItemData(item->m_pData);

@@ -95,13 +95,18 @@ void CPositionList::FlushChanges()
     if (m_pClient)
         for (const std::string& line : lines)
             m_pClient->WriteLog(line);
-    if (!IsWindow())
-        return;
     if (countChanged)
-        UpdateScrollBarFixed();
+        m_scrollStale = true;
     // Rows move when others come or go: the whole list repaints on the next tick.
-    if (changed)
+    if (changed && IsWindow())
         Redraw();
+}
+
+void CPositionList::OnTimer(UINT_PTR id)
+{
+    if (m_scrollStale.exchange(false))
+        UpdateScrollBarFixed();
+    CQuickList::OnTimer(id);
 }
 
 void CPositionList::SetListFont(int height)

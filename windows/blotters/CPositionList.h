@@ -7,9 +7,11 @@
 //
 // Threads: the owning window changes the rows under its own lock; the list paints under the list's
 // lock. Row changes are only collected there: the window hands them on with FlushChanges once its
-// lock is released (repaint request, scroll bar, the log lines the rules wrote), so nothing reaches
-// the session while the window's lock is held.
+// lock is released (repaint request, the log lines the rules wrote), so nothing reaches the session
+// while the window's lock is held. The scroll bar follows on the interface thread's next repaint tick,
+// so a network thread posts nothing to the interface thread per message.
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -68,6 +70,8 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The repaint tick also brings the scroll bar up to date after rows came or went.
+    void OnTimer(UINT_PTR id) override;
     void OnLButtonDblClk(UINT flags, POINT point) override;
 
 private:
@@ -84,4 +88,5 @@ private:
     bool m_changed = false;
     bool m_countChanged = false;
     std::vector<std::string> m_pendingLog;
+    std::atomic<bool> m_scrollStale{false};
 };

@@ -4,6 +4,7 @@
 #include "BlottersTestSupport.h"
 
 #include "platform/ui/CBitmap.h"
+#include "platform/ui/CScrollBar.h"
 #include "settings/ColorScheme.h"
 
 namespace blotterstest {
@@ -78,6 +79,11 @@ TEST_F(ExecutionsWindowTest, TheLimitKeepsTheHighestHundredIds)
     for (int32_t id = 1000; id < 1100; ++id)
         window->AddExecutionRow(LocalExecution(id), true);
     ASSERT_EQ(window->GetList()->GetItemCount(), 100);
+    // The scroll bar follows the rows on the next repaint tick.
+    CExecutionList* list = window->GetList();
+    EXPECT_FALSE(list->m_pScrollBar->IsWindowEnabled());
+    list->TickRepaint();
+    EXPECT_TRUE(WaitFor([&] { return list->m_pScrollBar->IsWindowEnabled() != FALSE; }));
     // A new highest id goes on top and the lowest row goes; a new lowest id is not shown (and is freed).
     EXPECT_GE(window->AddExecutionRow(LocalExecution(5000), true), 0);
     EXPECT_EQ(window->AddExecutionRow(LocalExecution(1), true), -1);
