@@ -258,6 +258,10 @@ public:
     size_t GetExecutionCount();
     size_t GetCancelCount();
 
+    // ---- blotters: copies of what the handler keeps (taken under each map's lock) ----
+    std::vector<CMsgPosition> GetPositions();
+    std::vector<CMsgExecution> GetExecutions();
+
     // ---- timers, clock, shutdown ----
     void OnTimerWork();
     // The session clock: the server time when known, else the local clock (injectable for tests).

@@ -40,6 +40,13 @@ void CLoopbackOrderDesk::Install(CLoopbackServer& server)
             OnCancelReplace(connection, replace);
         }
     });
+    server.On(M_ORDER_STATUS, [this](CLoopbackServer&, int connection, const CMessage& m) {
+        if (m.size >= static_cast<int32_t>(sizeof(CMsgOrderStatus))) {
+            CMsgOrderStatus request;
+            std::memcpy(static_cast<void*>(&request), &m, sizeof(request));
+            OnOrderStatus(connection, request);
+        }
+    });
 }
 
 void CLoopbackOrderDesk::SetRule(Rule rule)
@@ -165,10 +172,18 @@ void CLoopbackOrderDesk::OnCancel(int connection, const CMsgCancel& cancel)
     CLoopbackServer::Bytes out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (cancel.serverId == 0) {
-            for (auto& [id, order] : m_open)
-                AppendCancel(order, out);
-            m_open.clear();
+        if (AppendCancelReject(cancel, out)) {
+        } else if (cancel.serverId == 0) {
+            // A symbol narrows the cancel to that symbol's orders; without one every open order goes.
+            const std::string_view symbol = cancel.Symbol();
+            for (auto it = m_open.begin(); it != m_open.end();) {
+                if (!symbol.empty() && it->second.Symbol() != symbol) {
+                    ++it;
+                    continue;
+                }
+                AppendCancel(it->second, out);
+                it = m_open.erase(it);
+            }
         } else {
             auto it = m_open.find(cancel.serverId);
             if (it == m_open.end())

@@ -38,6 +38,10 @@ public:
     // Fills shares of an open order now (a later, partial or final fill).
     void Fill(int32_t serverId, int32_t shares);
 
+    // ---- blotter scenarios (tools/CLoopbackOrderDeskBlotters.cpp) ----
+    // The next cancel is answered with a cancel reject (kind 2) carrying this reason; the order stays open.
+    void RejectNextCancel(const std::string& reason);
+
     // What the desk holds.
     std::vector<CMsgOrder> OpenOrders() const;
     int32_t PositionShares(const std::string& symbol) const;
@@ -53,7 +57,14 @@ private:
     void AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out);
     void AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& out);
 
+    // An order-status request (222) naming an open order is answered with a 222 holding it and a text.
+    void OnOrderStatus(int connection, const CMsgOrderStatus& request);
+    // With m_mutex held: true when the cancel was answered with the requested reject.
+    bool AppendCancelReject(const CMsgCancel& cancel, CLoopbackServer::Bytes& out);
+
     CLoopbackServer* m_server = nullptr;
+    std::string m_cancelRejectReason;
+    bool m_rejectNextCancel = false;
     mutable std::mutex m_mutex;
     Rule m_rule;
     int32_t m_nextServerId = 5000;

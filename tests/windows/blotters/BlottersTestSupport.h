@@ -1,0 +1,152 @@
+#pragma once
+// A logged-in session against the loopback server with its order desk, the blotter windows registered,
+// stand-ins for the Level 2 montage (129), the message center (179) and the order ticket (271), and
+// helpers that click list rows and choose menu commands as the trader would.
+
+#include "tests/session/LoopbackSession.h"
+
+#include "platform/ui/DesktopServices.h"
+#include "session/SessionTime.h"
+#include "tools/CLoopbackOrderDesk.h"
+#include "windows/blotters/CExecutionsDlg.h"
+#include "windows/blotters/CPositionsDlg.h"
+#include "windows/common/ILevel2Montage.h"
+#include "windows/orderentry/COrderEntry.h"
+
+void RegisterWindows_blotters();
+void RegisterWindows_orderentry();
+
+namespace blotterstest {
+
+using sessiontest::WaitFor;
+
+class CMontageStandIn : public sessiontest::CTestWindow, public ILevel2Montage {
+public:
+    using CTestWindow::CTestWindow;
+    void ShowClickSheet(int show) override { calls.push_back("ShowClickSheet " + std::to_string(show)); }
+    void LoadSymbol(const std::string& symbol, int subscribe, int flags) override
+    {
+        calls.push_back("LoadSymbol " + symbol + " " + std::to_string(subscribe) + " " + std::to_string(flags));
+    }
+    void SetOrderSize(int shares) override { calls.push_back("SetOrderSize " + std::to_string(shares)); }
+    std::vector<std::string> calls;
+};
+
+class BlottersSession : public sessiontest::LoopbackSession {
+protected:
+    void SetUp() override
+    {
+        LoopbackSession::SetUp();
+        RegisterWindows_blotters();
+        RegisterWindows_orderentry();
+        RegisterWindowMaker(129, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+            return new CMontageStandIn(c, s, a);
+        });
+        m_desk.Install(m_server);
+        ASSERT_TRUE(ConnectAndLogIn());
+        PROFILE_SETTINGS* s = m_client->GetSettings();
+        s->layout.trading.defaultAccount = "ACC1";
+        // Cover orders: INET market orders, which need no price.
+        s->orderDefaults.defaultListedFeedCover = s->orderDefaults.defaultNasdaqFeedCover = 31;
+        s->orderDefaults.defaultListedOrderCover = s->orderDefaults.defaultNasdaqOrderCover = 1;
+        s->orderDefaults.defaultListedDurationCover = s->orderDefaults.defaultNasdaqDurationCover = 99999;
+    }
+    void TearDown() override
+    {
+        RegisterWindowMaker(129, nullptr);
+        RegisterWindowMaker(271, nullptr);
+        LoopbackSession::TearDown();
+        sessiontest::RegisterTestWindows();
+    }
+
+    template <class T>
+    T* Open(uint32_t type, RECT rect = RECT{100, 100, 700, 500})
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = type;
+        record.windowRect = rect;
+        if (!m_client->CreateDialog(record, TRUE))
+            return nullptr;
+        return dynamic_cast<T*>(m_client->FindLastDialog(type));
+    }
+    CPositionsDlg* OpenPositions() { return Open<CPositionsDlg>(WT_POSITIONS); }
+    CExecutionsDlg* OpenExecutions() { return Open<CExecutionsDlg>(WT_EXECUTIONS); }
+
+    // Every message the desk sent before this is handled once the session shows the new server time.
+    bool Settle()
+    {
+        static int64_t seconds = 1700000000;
+        const int64_t now = ++seconds;
+        m_desk.SendTime(now);
+        return WaitFor([&] { return g_serverTime.load() == now; });
+    }
+
+    static POINT RowPoint(CQuickList* list, int index)
+    {
+        RECT r;
+        list->GetItemRect(&r, index);
+        return POINT{r.left + 20, (r.top + r.bottom) / 2};
+    }
+    static void Click(CQuickList* list, int index, UINT message)
+    {
+        const POINT p = RowPoint(list, index);
+        list->SendMessage(message, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    }
+    static void RightClick(CQuickList* list, int index) { Click(list, index, WM_RBUTTONDOWN); }
+    static void LeftClick(CQuickList* list, int index) { Click(list, index, WM_LBUTTONDOWN); }
+    static void Command(CQuickList* list, UINT id) { list->SendMessage(WM_COMMAND, id, 0); }
+
+    // Binds a key to a command and presses it in the window.
+    int PressCommand(CBaseDlg* window, int command)
+    {
+        CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+        const std::uint16_t code = static_cast<std::uint16_t>(0x40 + command % 40);
+        keys.RemoveAll();
+        keys.AddKey(command, code);
+        return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
+    }
+
+    std::vector<CMsgCancel> SentCancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
+    std::vector<CMsgOrder> SentOrders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
+
+    CLoopbackOrderDesk m_desk;
+    CScriptedAnswerer m_answers;   // message boxes get their first button
+};
+
+inline CMsgOrder LocalOrder(const char* symbol, int32_t clientId, int32_t serverId, int32_t side = 1,
+                            int32_t shares = 100)
+{
+    CMsgOrder o;
+    o.SetSymbol(std::string_view(symbol));
+    o.clientOrderId = clientId;
+    o.serverId = o.orderId = serverId;
+    o.side = side;
+    o.quantity = shares;
+    o.status = 1;
+    o.orderType = 2;
+    o.market = 31;
+    o.price = 10.0f;
+    SetField(o.reference, "R" + std::to_string(serverId));
+    return o;
+}
+
+inline CMsgPosition LocalPosition(const char* symbol, int32_t shares)
+{
+    CMsgPosition p;
+    p.SetSymbol(std::string_view(symbol));
+    p.shares = shares;
+    p.price = 20.0f;
+    return p;
+}
+
+inline std::vector<std::string> RowKinds(CPositionsDlg* window)
+{
+    std::vector<std::string> out;
+    for (const POSITION_ROW_VIEW& v : window->GetList()->Rows().Snapshot())
+        out.push_back((v.kind == M_POSITION ? "P " + v.cells[1] + " " + v.cells[3]
+                                            : "O " + v.cells[0].substr(v.cells[0].find('/') + 1)) +
+                      (v.cancelPending ? " *" : ""));
+    return out;
+}
+
+}  // namespace blotterstest

@@ -1,0 +1,217 @@
+#include "windows/blotters/CExecutionsDlg.h"
+
+#include <mutex>
+
+#include "hotkeys/CKeyMap.h"
+#include "platform/ui/DesktopServices.h"
+#include "platform/ui/SysColors.h"
+#include "session/Client.h"
+#include "session/WindowKinds.h"
+#include "settings/ColorScheme.h"
+#include "settings/ProfileSettings.h"
+
+namespace {
+
+constexpr int kCommandFullHeight = 625;
+constexpr int kCommandCopyExecutions = 630;
+
+COLORREF SchemeColor(Client* client, int32_t item)
+{
+    COLORREF color = 0;
+    if (client)
+        client->GetSessionColors().Lookup(item, color);
+    return color;
+}
+
+}  // namespace
+
+CExecutionsDlg::CExecutionsDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleList)
+{
+    for (auto& header : m_headers)
+        header = std::make_unique<CTextBox>(0, 0);
+}
+
+CExecutionsDlg::~CExecutionsDlg()
+{
+    // The rows go with their copies before the list object.
+    if (m_pList)
+        m_pList->DeleteAllItems();
+}
+
+void CExecutionsDlg::ReadColors()
+{
+    EXECUTION_COLORS colors;
+    colors.flat = SchemeColor(m_pClient, COLOR_FLAT);
+    colors.sell = SchemeColor(m_pClient, COLOR_SELL);
+    colors.buy = SchemeColor(m_pClient, COLOR_BUY);
+    colors.text = SchemeColor(m_pClient, COLOR_DEFAULT_TEXT);
+    std::lock_guard hold(m_lock);
+    m_colors = colors;
+}
+
+BOOL CExecutionsDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    ReadColors();
+
+    m_pList = std::make_unique<CExecutionList>();
+    m_pList->Init(kListId, this, TRUE, TRUE, kExecutionRowLimit);
+    m_pList->m_nSelectMode = 0;
+    m_pList->m_bFixedHeight = TRUE;
+    m_pList->RecalcColumnWidths(0);
+    m_pList->SetBkColor(SchemeColor(m_pClient, COLOR_DEFAULT_BACKGROUND));
+
+    m_headerFont.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    for (int i = 0; i < kExecutionColumns; ++i) {
+        CTextBox* box = m_headers[static_cast<size_t>(i)].get();
+        box->Init(kHeaderIds[i], this);
+        box->SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
+        box->m_crBack = face;
+        box->m_crText = RGB(0, 0, 0);
+        box->SetText(kExecutionHeaders[i]);
+    }
+
+    LoadExecutions();
+    m_pList->Redraw();
+    if (m_pSettings && m_pSettings->windowRect.left != 0)
+        MoveWindow(m_pSettings->windowRect, TRUE);
+    RECT client;
+    GetClientRect(&client);
+    OnSize(0, client.right, client.bottom);
+    return TRUE;
+}
+
+void CExecutionsDlg::LoadExecutions()
+{
+    if (!m_pClient)
+        return;
+    for (const CMsgExecution& execution : m_pClient->GetExecutions())
+        AddExecutionRow(execution, false);
+}
+
+int CExecutionsDlg::AddExecutionRow(const CMsgExecution& execution, bool repaint)
+{
+    if (!m_pList)
+        return -1;
+    auto* item = new CQuickList::CQuickItem;
+    {
+        std::lock_guard hold(m_lock);
+        item->m_crText = m_colors.text;
+        item->m_crBack = ExecutionRowColor(execution, m_colors);
+    }
+    {
+        std::lock_guard hold(m_pList->m_Items.Lock());
+        item->m_nHeight = m_pList->m_nItemHeight;
+    }
+    item->m_pData = new CMsgExecution(execution);
+    const int index = m_pList->AddRow(item, repaint);
+    if (index < 0) {
+        // Not kept (a new lowest id on a full list): the row is still ours.
+        m_pList->DeleteItemData(item->m_pData);
+        delete item;
+    }
+    return index;
+}
+
+void CExecutionsDlg::OnMessage(const CMessage* message)
+{
+    if (message->type == M_EXECUTION && message->size >= static_cast<int32_t>(sizeof(CMsgExecution)))
+        AddExecutionRow(*static_cast<const CMsgExecution*>(message), true);
+}
+
+void CExecutionsDlg::Refresh()
+{
+    ReadColors();
+}
+
+int CExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
+{
+    if (!m_pClient || !m_pClient->GetSettings())
+        return 0;
+    const int command = m_pClient->GetSettings()->layout.keyMap.GetCommand(
+        static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), WT_EXECUTIONS);
+    if (command == kCommandFullHeight) {
+        ToggleFullHeight();
+        return 1;
+    }
+    if (command == kCommandCopyExecutions) {
+        CopyExecutionsToClipboard();
+        return 1;
+    }
+    return 0;
+}
+
+void CExecutionsDlg::ToggleFullHeight()
+{
+    if (!m_bFullHeight) {
+        RECT r{};
+        GetWindowRect(&r);
+        // The rectangle to come back to is the one the window has now.
+        if (m_pSettings)
+            m_pSettings->windowRect = r;
+        m_bFullHeight = true;
+        const RECT work = GetWorkArea();
+        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top, TRUE);
+    } else {
+        m_bFullHeight = false;
+        if (m_pSettings)
+            MoveWindow(m_pSettings->windowRect, TRUE);
+    }
+}
+
+bool CExecutionsDlg::CopyExecutionsToClipboard()
+{
+    // The text is built from copies taken under the list's lock: the network thread may add rows meanwhile.
+    const std::string text = ExecutionsClipboardText(m_pList ? m_pList->CopyRows() : std::vector<CMsgExecution>());
+    if (SetClipboardText(text))
+        return true;
+    MessageBox("Unable to set Clipboard data", std::string(), MB_OK);
+    return false;
+}
+
+void CExecutionsDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (m_pList && m_pList->IsWindow()) {
+        if (!m_bFullHeight && m_pSettings)
+            GetWindowRect(&m_pSettings->windowRect);
+        RECT client;
+        GetClientRect(&client);
+        const int width = client.right - client.left;
+        const EXECUTIONS_LAYOUT l = LayoutExecutions(width, client.bottom - client.top, m_bShowCaption != FALSE,
+                                                     m_bFirstLayout);
+        m_pList->MoveWindow(l.list, TRUE);
+        if (l.rescale) {
+            m_bFirstLayout = false;
+            m_pList->RecalcColumnWidths(0);
+            m_pList->SetListFont(l.listFontHeight);
+            {
+                std::lock_guard hold(m_pList->m_Items.Lock());
+                m_pList->m_nItemHeight = l.rowHeight;
+                for (CListItem* item : m_pList->m_Items.Items())
+                    item->m_nHeight = l.rowHeight;
+            }
+            m_headerFont.DeleteObject();
+            m_headerFont.CreateFont(l.headerFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+            int x = 7;
+            for (int i = 0; i < kExecutionColumns; ++i) {
+                const int w = m_pList->m_pColWidths[i] - (i == kExecutionColumns - 1 ? 3 : 0);
+                CTextBox* box = m_headers[static_cast<size_t>(i)].get();
+                box->MoveWindow(x, l.headerTop, w, l.headerHeight, TRUE);
+                box->SetBoxFontObject(&m_headerFont);
+                x += m_pList->m_pColWidths[i];
+            }
+            m_pList->Redraw();
+        }
+    }
+    Invalidate();
+}
+
+void CExecutionsDlg::OnDestroy()
+{
+    if (m_pSettings)
+        GetWindowRect(&m_pSettings->windowRect);
+    CBaseDlg::OnDestroy();
+}

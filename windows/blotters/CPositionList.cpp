@@ -1,0 +1,357 @@
+#include "windows/blotters/CPositionList.h"
+
+#include <cstdlib>
+
+#include "platform/ui/CBrush.h"
+#include "protocol/MessagePtr.h"
+#include "protocol/SymbolText.h"
+#include "session/Client.h"
+#include "session/WindowKinds.h"
+#include "windows/blotters/CPositionsDlg.h"
+#include "windows/blotters/model/PositionCommands.h"
+#include "windows/blotters/model/ProfitText.h"
+#include "windows/common/ILevel2Montage.h"
+#include "windows/orderentry/OrderUpdate.h"
+
+namespace {
+
+constexpr COLORREF kPositionOutline = RGB(192, 197, 211);
+constexpr COLORREF kOrderOutline = RGB(0, 0, 0);
+constexpr COLORREF kSeparator = RGB(127, 127, 127);
+
+void Frame(CDC* dc, const RECT& r, COLORREF fill, COLORREF outline)
+{
+    CBrush brush(fill);
+    CPen pen(PS_SOLID, 1, outline);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->Rectangle(&r);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void TextLeft(CDC* dc, int left, int top, const std::string& text)
+{
+    dc->TextOut(left + 1, top, text);
+}
+
+void TextRight(CDC* dc, int right, int top, const std::string& text)
+{
+    const SIZE size = dc->GetTextExtent(text);
+    dc->TextOut(right - 1 - size.cx, top, text);
+}
+
+}  // namespace
+
+CPositionList::CPositionList(CPositionsDlg* owner, Client* client)
+    : m_pOwner(owner), m_pClient(client), m_rows(m_Items, *this)
+{
+    m_nColumns = kPositionColumns;
+    m_pColWidths = new int[kPositionColumns]{};
+    m_nItemHeight = 18;
+    m_LogFont = LOGFONT{};
+    m_LogFont.lfWeight = FW_NORMAL;
+    m_LogFont.SetFaceName("Arial");
+    m_Font.DeleteObject();
+    m_Font.CreatePointFont(95, "Arial");
+    m_nMenuID = kMenuId;
+}
+
+CPositionList::~CPositionList()
+{
+    DeleteAllItems();
+}
+
+void CPositionList::DeleteItemData(void* pData)
+{
+    CPositionRows::FreeData(pData);
+}
+
+void CPositionList::RowsChanged(bool countChanged)
+{
+    std::lock_guard hold(m_pendingLock);
+    m_changed = true;
+    m_countChanged = m_countChanged || countChanged;
+}
+
+void CPositionList::WriteLog(const std::string& line)
+{
+    std::lock_guard hold(m_pendingLock);
+    m_pendingLog.push_back(line);
+}
+
+void CPositionList::FlushChanges()
+{
+    bool changed, countChanged;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard hold(m_pendingLock);
+        changed = m_changed;
+        countChanged = m_countChanged;
+        m_changed = m_countChanged = false;
+        lines.swap(m_pendingLog);
+    }
+    if (m_pClient)
+        for (const std::string& line : lines)
+            m_pClient->WriteLog(line);
+    if (countChanged)
+        m_scrollStale = true;
+    // Rows move when others come or go: the whole list repaints on the next tick.
+    if (changed && IsWindow())
+        Redraw();
+}
+
+void CPositionList::OnTimer(UINT_PTR id)
+{
+    if (m_scrollStale.exchange(false))
+        UpdateScrollBarFixed();
+    CQuickList::OnTimer(id);
+}
+
+void CPositionList::SetListFont(int height)
+{
+    std::lock_guard hold(m_Items.Lock());
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfQuality = PROOF_QUALITY;
+    lf.SetFaceName("Arial");
+    m_LogFont = lf;
+    m_Font.DeleteObject();
+    m_Font.CreateFontIndirect(&lf);
+}
+
+void CPositionList::RecalcColumnWidths(int)
+{
+    RECT client;
+    GetClientRect(&client);
+    const auto widths = PositionColumnWidths(client.right - client.left);
+    std::lock_guard hold(m_Items.Lock());
+    for (int i = 0; i < kPositionColumns; ++i)
+        m_pColWidths[i] = widths[static_cast<size_t>(i)];
+}
+
+void CPositionList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
+{
+    const auto* item = static_cast<const CPositionItem*>(pItem->m_pData);
+    if (!item)
+        return;
+    int left[kPositionColumns + 1];
+    left[0] = pRect->left;
+    for (int i = 0; i < kPositionColumns; ++i)
+        left[i + 1] = left[i] + m_pColWidths[i];
+    const int top = pRect->top, bottom = pRect->bottom;
+    const COLORREF fill = pItem->m_bSelected ? pItem->m_crHighBack : pItem->m_crBack;
+    const COLORREF text = pItem->m_bSelected ? RGB(255, 255, 255) : pItem->m_crText;
+    const bool order = item->IsOrder();
+    const COLORREF outline = order ? kOrderOutline : kPositionOutline;
+
+    // The part of the row that no cell covers shows the list background.
+    pDC->FillSolidRect(pRect, m_crBackground);
+    if (order)
+        Frame(pDC, *pRect, fill, outline);
+    else
+        Frame(pDC, RECT{left[1], top + 1, pRect->right, bottom}, fill, outline);
+    CPen line(PS_SOLID, 1, outline);
+    CPen* oldPen = pDC->SelectObject(&line);
+    pDC->MoveTo(pRect->left, bottom - 1);
+    pDC->LineTo(pRect->right, bottom - 1);
+    pDC->SelectObject(oldPen);
+
+    CFont* oldFont = pDC->SelectObject(&m_Font);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(text);
+    if (order) {
+        const CMsgOrder& o = item->Order();
+        const POSITION_CELLS cells = OrderRowCells(o);
+        if (item->cancelPending) {
+            pDC->FillSolidRect(left[0] + 1, top + 2, left[2] - left[0] - 2, bottom - top - 4, kCancelPendingColor);
+            pDC->SetTextColor(RGB(0, 0, 0));
+        }
+        TextRight(pDC, left[2], top, cells[0]);
+        pDC->SetTextColor(text);
+        TextLeft(pDC, left[2], top, cells[2]);
+        COLORREF sizeFill = 0;
+        if (OrderSizeFill(o, item->cancelPending, sizeFill))
+            pDC->FillSolidRect(left[3] + 1, top + 2, left[4] - left[3] - 2, bottom - top - 4, sizeFill);
+        TextRight(pDC, left[4], top, cells[3]);
+        TextRight(pDC, left[5], top, cells[4]);
+        TextRight(pDC, left[6], top, cells[5]);
+        TextLeft(pDC, left[6], top, cells[6]);
+    } else {
+        const CMsgPosition& p = item->Position();
+        const POSITION_CELLS cells = PositionRowCells(p);
+        TextLeft(pDC, left[1], top, cells[1]);
+        TextLeft(pDC, left[2], top, cells[2]);
+        TextRight(pDC, left[4], top, cells[3]);
+        TextRight(pDC, left[5], top, cells[4]);
+        pDC->FillSolidRect(left[5] + 1, top + 2, left[6] - left[5] - 2, bottom - top - 4, PositionProfitColor(p));
+        TextRight(pDC, left[6], top, cells[5]);
+    }
+    pDC->SelectObject(oldFont);
+
+    CPen separator(PS_SOLID, 1, kSeparator);
+    oldPen = pDC->SelectObject(&separator);
+    for (int column = order ? 1 : 0; column <= 5; ++column) {
+        pDC->MoveTo(left[column + 1] - 1, top);
+        pDC->LineTo(left[column + 1] - 1, bottom);
+    }
+    pDC->SelectObject(oldPen);
+}
+
+void CPositionList::OnItemClick(void* pData, int nType)
+{
+    if (nType == 1 && pData)
+        m_clicked = MakeClickedRow(*static_cast<const CPositionItem*>(pData));
+    else
+        m_clicked.symbol.clear();   // every command that needs a row waits for the next right click
+}
+
+BOOL CPositionList::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kOrderUpdate: OnOrderUpdate(); return TRUE;
+    case kOrderStatus: OnOrderStatus(); return TRUE;
+    case kCancelOrder: OnCancelOrder(); return TRUE;
+    case kCancelAllStock: OnCancelAllStock(); return TRUE;
+    case kNukeOrders: OnNukeOrders(); return TRUE;
+    case kFlatten: OnFlatten(); return TRUE;
+    case kFlattenAll: OnFlattenAll(); return TRUE;
+    case kCreateBasket: OnCreateBasket(); return TRUE;
+    default: return CQuickList::OnCommand(wParam, lParam);
+    }
+}
+
+// ---- commands ----
+
+void CPositionList::OnOrderStatus()
+{
+    if (!HasRow(M_ORDER) || !m_pClient)
+        return;
+    m_pClient->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(m_pClient->GetTraderId(), m_clicked.serverId).release()), 0);
+    // The message center shows the line, opened for it when needed.
+    m_pClient->AddStatusText(OrderStatusPendingText(m_clicked), 1);
+}
+
+void CPositionList::OnOrderUpdate()
+{
+    if (!HasRow(M_ORDER) || !m_pClient)
+        return;
+    m_pClient->SetCurrentSymbol(m_clicked.symbol);
+    // The ticket takes the order as the row shows it, routed as the session routed it.
+    CMsgOrder order;
+    order.SetSymbol(m_clicked.symbol);
+    order.side = m_clicked.side == SIDE_BUY || m_clicked.side == SIDE_COVER ? SIDE_BUY : SIDE_SELL;
+    order.price = m_clicked.price;
+    order.stopPrice = m_clicked.stopPrice;
+    order.quantity = m_clicked.size;
+    order.executed = 0;
+    SetField(order.destination, m_clicked.marketMaker);
+    order.market = m_pClient->GetOrderValue(m_clicked.orderId);
+    order.orderType = m_clicked.orderType;
+    order.serverId = m_clicked.serverId;
+    OpenOrderForUpdate(*m_pClient, order);
+}
+
+void CPositionList::SendCancel(std::unique_ptr<CMsgCancel> cancel, const std::string& action)
+{
+    if (!m_pClient)
+        return;
+    m_pClient->WriteLog(PositionsCancelLine(action, *cancel));
+    // The rows turn cancel-pending before the record leaves, so no answer of the server can come first.
+    if (CBaseDlg* positions = m_pClient->FindDialog(WT_POSITIONS)) {
+        const CMsgCancel copy(*cancel);
+        positions->OnMessage(&copy);
+    }
+    m_pClient->SendMsg(MakeMessagePtr(cancel.release()), 0);
+}
+
+void CPositionList::OnCancelOrder()
+{
+    if (!HasRow(M_ORDER))
+        return;
+    SendCancel(MakeOrderCancel(m_clicked.orderId, m_clicked.serverId, m_clicked.reference, m_clicked.tag),
+               "Cancel Order");
+}
+
+void CPositionList::OnCancelAllStock()
+{
+    if (!HasRow(M_ORDER))
+        return;
+    SendCancel(MakeSymbolCancel(m_clicked.symbol), "Cancel All Stock");
+}
+
+void CPositionList::OnNukeOrders()
+{
+    if (!HasRow(M_ORDER))
+        return;
+    SendCancel(MakeNukeCancel(), "Nuke! Orders");
+}
+
+void CPositionList::OnFlatten()
+{
+    if (!HasRow(M_POSITION) || !m_pClient || !m_pClient->FindDialog(WT_POSITIONS))
+        return;
+    auto order = std::make_unique<CMsgOrder>();
+    if (!m_pClient->SendCoverOrder(*order, m_clicked.symbol, m_clicked.size, -1, true,
+                                   "Positions -> Flatten" + m_logSuffix, false))
+        return;
+    m_pClient->SendOrder(std::move(order), true, 0, false, false);
+    m_clicked.kind = 0;
+}
+
+void CPositionList::OnFlattenAll()
+{
+    std::vector<std::pair<std::string, int32_t>> positions;
+    {
+        CSingleLock hold(m_pOwner->Lock());
+        positions = m_rows.PositionRowsFromTop();
+    }
+    m_logSuffix = " All";
+    for (const auto& [symbol, shares] : positions) {
+        m_clicked = CLICKED_ROW{};
+        m_clicked.kind = M_POSITION;
+        m_clicked.symbol = symbol;
+        m_clicked.size = shares;
+        OnFlatten();
+    }
+    m_clicked.kind = 0;
+    m_logSuffix.clear();
+}
+
+void CPositionList::OnCreateBasket()
+{
+    // The basket store is not part of the session yet: there is nowhere to keep the basket.
+}
+
+void CPositionList::OnLButtonDblClk(UINT flags, POINT point)
+{
+    const int hit = HitTest(point);
+    if (hit < 0)
+        return;
+    std::string symbol;
+    int32_t shares = 0;
+    bool position = false;
+    {
+        std::lock_guard hold(m_Items.Lock());
+        if (CListItem* row = m_Items.At(hit)) {
+            const auto* item = static_cast<const CPositionItem*>(row->m_pData);
+            position = item->IsPosition();
+            if (position) {
+                symbol = std::string(item->Symbol());
+                shares = item->Position().shares;
+            }
+        }
+    }
+    if (position && m_pClient) {
+        CBaseDlg* window = m_pClient->FindDialog(WT_LEVEL2);
+        if (auto* montage = dynamic_cast<ILevel2Montage*>(window)) {
+            montage->ShowClickSheet(1);
+            window->SetFocus();
+            m_pClient->SetCurrentSymbol(symbol);
+            montage->LoadSymbol(symbol, 1, 0);
+            montage->SetOrderSize(std::abs(shares));
+        }
+    }
+    CQuickList::OnLButtonDblClk(flags, point);
+}

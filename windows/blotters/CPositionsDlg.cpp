@@ -1,0 +1,352 @@
+#include "windows/blotters/CPositionsDlg.h"
+
+#include "hotkeys/CKeyMap.h"
+#include "platform/ui/SysColors.h"
+#include "protocol/MessagePtr.h"
+#include "session/Client.h"
+#include "session/WindowKinds.h"
+#include "settings/ColorScheme.h"
+#include "settings/ProfileSettings.h"
+#include "windows/blotters/model/PositionCommands.h"
+#include "windows/blotters/model/PositionsLayout.h"
+#include "windows/blotters/model/ProfitText.h"
+
+namespace {
+
+constexpr COLORREF kBoxBack = RGB(5, 5, 211);
+constexpr COLORREF kListBack = RGB(0, 0, 82);
+const char* const kHeaderTexts[6] = {"Symbol", "Side", "Size", "Price", "Profit/MM", "Feed"};
+
+enum : int {
+    kCommandFullHeight = 625,
+    kCommandMoveUp1 = 702,
+    kCommandMoveUp2 = 703,
+    kCommandMoveDown1 = 704,
+    kCommandMoveDown2 = 705,
+    kCommandCancelSelected = 706,
+};
+
+}  // namespace
+
+CPositionsDlg::CPositionsDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleList)
+{
+    for (auto& box : m_values)
+        box = std::make_unique<CTextBox>(1, 0);
+    for (auto& box : m_labels)
+        box = std::make_unique<CTextBox>(0, 0);
+    for (auto& box : m_headers)
+        box = std::make_unique<CTextBox>(0, 0);
+}
+
+CPositionsDlg::~CPositionsDlg()
+{
+    if (m_pList)
+        m_pList->DeleteAllItems();
+}
+
+void CPositionsDlg::ReadColors()
+{
+    if (!m_pList || !m_pClient)
+        return;
+    COLORREF back = RGB(255, 255, 255), text = RGB(0, 0, 0);
+    m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
+    m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
+    CSingleLock hold(m_lock);
+    m_pList->Rows().SetSchemeColors(back, text);
+}
+
+BOOL CPositionsDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+
+    m_pList = std::make_unique<CPositionList>(this, m_pClient);
+    m_pList->Init(kListId, this, TRUE, FALSE, CPositionRows::kMaxRows);
+    m_pList->m_nSelectMode = 1;
+    m_pList->m_bFixedHeight = TRUE;
+    m_pList->RecalcColumnWidths(0);
+    m_pList->SetBkColor(kListBack);
+    ReadColors();
+
+    for (int i = 0; i < kAccountBoxes; ++i) {
+        CTextBox* value = m_values[static_cast<size_t>(i)].get();
+        value->Init(kValueIds[i], this);
+        value->SetBoxFont("Arial", 16, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
+        value->m_crBack = kBoxBack;
+        value->m_crText = RGB(255, 255, 255);
+        CTextBox* label = m_labels[static_cast<size_t>(i)].get();
+        label->Init(kLabelIds[i], this);
+        label->SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
+        label->m_crBack = face;
+        label->m_crText = RGB(0, 0, 0);
+        label->SetText(kAccountLabels[i]);
+    }
+    for (int i = 0; i < 6; ++i) {
+        CTextBox* header = m_headers[static_cast<size_t>(i)].get();
+        header->Init(kHeaderIds[i], this);
+        header->SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
+        header->m_crBack = face;
+        header->m_crText = RGB(0, 0, 0);
+        header->SetText(kHeaderTexts[i]);
+    }
+
+    LoadSessionData();
+    UpdateTotals();
+    m_pList->Redraw();
+    if (m_pSettings && m_pSettings->windowRect.left != 0)
+        MoveWindow(m_pSettings->windowRect, TRUE);
+    RECT client;
+    GetClientRect(&client);
+    OnSize(0, client.right, client.bottom);
+    m_timer = SetTimer(kRefreshTimer, 1000);
+    return TRUE;
+}
+
+void CPositionsDlg::LoadSessionData()
+{
+    if (!m_pClient)
+        return;
+    // Copies taken under the session's map locks, applied under the window's lock alone.
+    for (const CMsgPosition& position : m_pClient->GetPositions())
+        OnMessage(&position);
+    for (const CMsgOrder& order : m_pClient->GetOpenOrders())
+        OnMessage(&order);
+    CMsgAccount account;
+    if (m_pClient->GetAccountRecord(account))
+        OnMessage(&account);
+}
+
+bool CPositionsDlg::AcceptsMessage(int32_t type)
+{
+    return type == M_ORDER || type == M_CANCEL || type == M_REJECT || type == M_POSITION || type == M_ACCOUNT ||
+           type == M_MARKET_SORTER;
+}
+
+void CPositionsDlg::OnMessage(const CMessage* message)
+{
+    if (!message || !m_pList)
+        return;
+    if (message->type == M_ACCOUNT) {
+        if (message->size < static_cast<int32_t>(sizeof(CMsgAccount)))
+            return;
+        CSingleLock hold(m_lock);
+        if (!m_account)
+            m_account = std::make_unique<CMsgAccount>();
+        m_account->CopyFrom(*static_cast<const CMsgAccount*>(message));
+        m_accountChanged = true;
+        return;
+    }
+    size_t needed = 0;
+    switch (message->type) {
+    case M_ORDER: needed = sizeof(CMsgOrder); break;
+    case M_POSITION: needed = sizeof(CMsgPosition); break;
+    case M_CANCEL: needed = sizeof(CMsgCancel); break;
+    case M_REJECT: needed = sizeof(CMsgReject); break;
+    case M_MARKET_SORTER: needed = sizeof(CMsgMarketSorter); break;
+    default: return;
+    }
+    if (message->size < static_cast<int32_t>(needed))
+        return;
+    {
+        CSingleLock hold(m_lock);
+        m_pList->Rows().Apply(message);
+    }
+    m_pList->FlushChanges();
+}
+
+void CPositionsDlg::UpdateTotals()
+{
+    CMsgAccount account;
+    {
+        CSingleLock hold(m_lock);
+        if (!m_accountChanged || !m_account)
+            return;
+        account = *m_account;
+        m_accountChanged = false;
+    }
+    const ACCOUNT_TOTALS totals = MakeAccountTotals(account);
+    for (int i = 0; i < kAccountBoxes; ++i)
+        m_values[static_cast<size_t>(i)]->SetText(totals.texts[static_cast<size_t>(i)]);
+    m_values[4]->m_crBack = totals.closedProfitBack;
+    m_values[5]->m_crBack = totals.openProfitBack;
+    m_values[4]->Redraw();
+    m_values[5]->Redraw();
+}
+
+void CPositionsDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kRefreshTimer) {
+        UpdateTotals();
+        return;
+    }
+    CBaseDlg::OnTimer(id);
+}
+
+void CPositionsDlg::SetSymbol(const std::string& symbol)
+{
+    if (!m_pList)
+        return;
+    {
+        CSingleLock hold(m_lock);
+        m_pList->Rows().MoveSymbolToTop(symbol);
+    }
+    m_pList->FlushChanges();
+}
+
+void CPositionsDlg::Refresh()
+{
+    ReadColors();
+}
+
+void CPositionsDlg::MoveSelection(bool down)
+{
+    if (!m_pList)
+        return;
+    {
+        CSingleLock hold(m_lock);
+        m_pList->Rows().MoveSelection(down);
+    }
+    m_pList->FlushChanges();
+}
+
+void CPositionsDlg::ClearSelection()
+{
+    if (!m_pList)
+        return;
+    {
+        CSingleLock hold(m_lock);
+        m_pList->Rows().ClearSelection();
+    }
+    m_pList->FlushChanges();
+}
+
+void CPositionsDlg::CancelSelectedOrder()
+{
+    if (!m_pList || !m_pClient)
+        return;
+    CMsgOrder order;
+    {
+        CSingleLock hold(m_lock);
+        if (!m_pList->Rows().GetSelectedOrder(order))
+            return;
+    }
+    auto cancel = MakeOrderCancel(order.orderId, order.serverId, FieldText(order.reference), FieldText(order.waveId));
+    m_pClient->WriteLog(PositionsCancelLine("<Cancel Selected Order> Key Pressed", *cancel));
+    // The row turns cancel-pending before the record leaves, so no answer of the server can come first.
+    const CMsgCancel copy(*cancel);
+    OnMessage(&copy);
+    m_pClient->SendMsg(MakeMessagePtr(cancel.release()), 0);
+}
+
+int CPositionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
+{
+    if (!m_pClient || !m_pClient->GetSettings())
+        return 0;
+    const int command = m_pClient->GetSettings()->layout.keyMap.GetCommand(
+        static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), WT_POSITIONS);
+    switch (command) {
+    case kCommandFullHeight: ToggleFullHeight(); return 1;
+    case kCommandMoveUp1:
+    case kCommandMoveUp2: MoveSelection(false); return 1;
+    case kCommandMoveDown1:
+    case kCommandMoveDown2: MoveSelection(true); return 1;
+    case kCommandCancelSelected: CancelSelectedOrder(); return 1;
+    default: return 0;
+    }
+}
+
+void CPositionsDlg::ToggleFullHeight()
+{
+    if (!m_bFullHeight) {
+        RECT r{};
+        GetWindowRect(&r);
+        // The rectangle to come back to is the one the window has now.
+        if (m_pSettings)
+            m_pSettings->windowRect = r;
+        m_bFullHeight = true;
+        const RECT work = GetWorkArea();
+        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top, TRUE);
+    } else {
+        m_bFullHeight = false;
+        if (m_pSettings)
+            MoveWindow(m_pSettings->windowRect, TRUE);
+    }
+}
+
+BOOL CPositionsDlg::OnNcActivate(BOOL active)
+{
+    const BOOL result = CBaseDlg::OnNcActivate(active);
+    if (!active && m_pList) {
+        bool selected;
+        {
+            CSingleLock hold(m_lock);
+            selected = m_pList->Rows().HasSelection();
+        }
+        if (selected)
+            ClearSelection();
+    }
+    return result;
+}
+
+void CPositionsDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (!m_bFullHeight && m_pSettings)
+        GetWindowRect(&m_pSettings->windowRect);
+    if (m_pList && m_pList->IsWindow()) {
+        RECT client;
+        GetClientRect(&client);
+        const int width = client.right - client.left;
+        const int listWidth = width - 14;
+        const POSITIONS_LAYOUT l = LayoutPositions(width, client.bottom - client.top, m_bShowCaption != FALSE,
+                                                   PositionColumnWidths(listWidth));
+        {
+            CSingleLock hold(m_lock);
+            m_pList->MoveWindow(l.list, TRUE);
+            m_pList->RecalcColumnWidths(0);
+            m_pList->SetListFont(l.listFontHeight);
+            std::lock_guard rows(m_pList->m_Items.Lock());
+            m_pList->m_nItemHeight = l.rowHeight;
+            m_pList->Rows().SetRowHeight(l.rowHeight);
+            for (CListItem* item : m_pList->m_Items.Items())
+                item->m_nHeight = l.rowHeight;
+        }
+        m_valueFont.DeleteObject();
+        m_valueFont.CreateFont(l.listFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, PROOF_QUALITY, 0,
+                               "Arial");
+        m_labelFont.DeleteObject();
+        m_labelFont.CreateFont(l.labelFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+        for (int i = 0; i < kAccountBoxes; ++i) {
+            m_values[static_cast<size_t>(i)]->MoveWindow(l.values[static_cast<size_t>(i)], TRUE);
+            m_values[static_cast<size_t>(i)]->SetBoxFontObject(&m_valueFont);
+            m_labels[static_cast<size_t>(i)]->MoveWindow(l.labels[static_cast<size_t>(i)], TRUE);
+            m_labels[static_cast<size_t>(i)]->SetBoxFontObject(&m_labelFont);
+        }
+        for (size_t i = 0; i < m_headers.size(); ++i) {
+            m_headers[i]->MoveWindow(l.headers[i], TRUE);
+            m_headers[i]->SetBoxFontObject(&m_labelFont);
+        }
+        m_pList->Redraw();
+    }
+    Invalidate();
+}
+
+void CPositionsDlg::OnDestroy()
+{
+    if (m_pList) {
+        std::vector<std::string> lines;
+        {
+            CSingleLock hold(m_lock);
+            lines = m_pList->Rows().LogLines();
+        }
+        if (m_pClient)
+            for (const std::string& line : lines)
+                m_pClient->WriteLog(line);
+    }
+    if (m_pSettings)
+        GetWindowRect(&m_pSettings->windowRect);
+    if (m_timer)
+        KillTimer(kRefreshTimer);
+    CBaseDlg::OnDestroy();
+}

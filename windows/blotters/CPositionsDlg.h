@@ -1,0 +1,75 @@
+#pragma once
+// The positions window (type 132): the trader's positions with their open orders (CPositionList),
+// six account boxes drawn once a second from the latest account record, an order selection moved by
+// hotkeys 702 to 705 and cancelled by 706, and 625 for the full work-area height.
+//
+// Threads: OnMessage runs on the network thread for dispatched messages and on the interface thread
+// for the local cancel echoes; it changes the rows and the account copy under the window's lock and
+// draws nothing. The boxes are filled on timer 1, the list repaints on its own timer. Lock order: the
+// window's lock, then the list's; the session is never called while the window's lock is held.
+
+#include <array>
+#include <memory>
+
+#include "controls/CTextBox.h"
+#include "platform/core/CCriticalSection.h"
+#include "platform/ui/CFont.h"
+#include "session/CBaseDlg.h"
+#include "windows/blotters/CPositionList.h"
+#include "windows/blotters/model/AccountTotals.h"
+
+class CPositionsDlg : public CBaseDlg {
+public:
+    static constexpr UINT kListId = 1019;
+    static constexpr UINT kValueIds[kAccountBoxes] = {1020, 1021, 1022, 1023, 1024, 1025};
+    static constexpr UINT kLabelIds[kAccountBoxes] = {1230, 1231, 1232, 1233, 1234, 1235};
+    static constexpr UINT kHeaderIds[6] = {1042, 1043, 1044, 1045, 1046, 1047};
+    static constexpr UINT_PTR kRefreshTimer = 1;
+
+    CPositionsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    ~CPositionsDlg() override;
+
+    BOOL OnInitDialog() override;
+    bool AcceptsMessage(int32_t type) override;
+    void OnMessage(const CMessage* message) override;
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    // The session's current symbol: its group moves to the top of the list.
+    void SetSymbol(const std::string& symbol) override;
+    // Takes the colour scheme's current "Default Background" and "Default Text" for order rows.
+    void Refresh() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // Timer 1: fills the boxes when an account record came since the last time.
+    void UpdateTotals();
+    void MoveSelection(bool down);
+    void ClearSelection();
+    // Command 706: cancels the selected order; nothing without a selection.
+    void CancelSelectedOrder();
+    void ToggleFullHeight();
+
+    CCriticalSection& Lock() { return m_lock; }
+    CPositionList* GetList() const { return m_pList.get(); }
+    CTextBox* GetValueBox(int box) const { return m_values[static_cast<size_t>(box)].get(); }
+
+protected:
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    BOOL OnNcActivate(BOOL active) override;
+    void OnDestroy() override;
+
+private:
+    void LoadSessionData();
+    void ReadColors();
+
+    CCriticalSection m_lock;   // the rows' changes, the selection and the account copy
+    std::unique_ptr<CPositionList> m_pList;
+    std::array<std::unique_ptr<CTextBox>, kAccountBoxes> m_values;
+    std::array<std::unique_ptr<CTextBox>, kAccountBoxes> m_labels;
+    std::array<std::unique_ptr<CTextBox>, 6> m_headers;
+    std::unique_ptr<CMsgAccount> m_account;
+    bool m_accountChanged = false;
+    UINT_PTR m_timer = 0;
+    CFont m_labelFont;
+    CFont m_valueFont;
+};
