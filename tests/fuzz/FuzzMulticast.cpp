@@ -59,9 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static TouchingClient client;
     static CServerThread thread(&client);   // never started: recovery requests find no connection
     static asio::io_context io;
-    Receiver receiver(&thread, io, Reply(), "127.0.0.1");
-    for (const char* symbol : {"MSFT", "IBM", ""})
+    // One receiver for every run (its buffers are large); its streams start over for each input.
+    static Receiver receiver(&thread, io, Reply(), "127.0.0.1");
+    for (const char* symbol : {"MSFT", "IBM", ""}) {
+        receiver.RemoveStream(symbol);
         receiver.SetExpected(symbol, 0);
+    }
     // Each datagram: a 2-byte length, then that many bytes (as much as is left).
     while (size >= 2) {
         uint32_t count = static_cast<uint32_t>(data[0] | (data[1] << 8));
