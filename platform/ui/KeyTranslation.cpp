@@ -1,4 +1,5 @@
 #include "platform/ui/KeyTranslation.h"
+#include "platform/ui/UiThread.h"
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/UiThread.h"
@@ -245,6 +246,8 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
+        // Every event passes here first; one posted from another thread came through Qt's queue.
+        AcquirePostedEvent(ev);
         if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
             return false;
         if (s_synthesizing || !obj->isWidgetType())

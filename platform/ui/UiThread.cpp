@@ -40,8 +40,11 @@ public:
                 wake = true;
             }
         }
-        if (wake)
-            QCoreApplication::postEvent(this, new QEvent(kWake));
+        if (wake) {
+            auto* event = new QEvent(kWake);
+            ReleasePostedEvent(event);
+            QCoreApplication::postEvent(this, event);
+        }
     }
 
 protected:
@@ -68,8 +71,11 @@ protected:
                     wake = true;
                 }
             }
-            if (wake)
-                QCoreApplication::postEvent(this, new QEvent(kWake));
+            if (wake) {
+                auto* event = new QEvent(kWake);
+                ReleasePostedEvent(event);
+                QCoreApplication::postEvent(this, event);
+            }
             work();
         }
     }

@@ -23,6 +23,25 @@ void EnsureKeyRouting();
 
 }  // namespace UiThread
 
+// An event handed to Qt's queue on one thread and read on the interface thread: Qt's own locking is not
+// visible to ThreadSanitizer (stock Qt is not built with it), so the hand-over is told to it here.
+#if defined(__SANITIZE_THREAD__)
+#define CP_TSAN_ANNOTATE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CP_TSAN_ANNOTATE 1
+#endif
+#endif
+#ifdef CP_TSAN_ANNOTATE
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+inline void ReleasePostedEvent(void* event) { __tsan_release(event); }
+inline void AcquirePostedEvent(void* event) { __tsan_acquire(event); }
+#else
+inline void ReleasePostedEvent(void*) {}
+inline void AcquirePostedEvent(void*) {}
+#endif
+
 // Creates the Qt application if none exists (tests and tools; the program's main builds its own).
 // Uses the offscreen platform when no display platform is chosen, and pins LC_NUMERIC to "C".
 void EnsureUiApplication();

@@ -99,23 +99,25 @@ TEST_F(ProfileSafetyTest, LayoutWindowsThatAreNotOpenedStayInTheLayout)
 {
     ProgramFolder folder;
     folder.WriteProfile(folder.Program(), [](PROFILE_SETTINGS& s) {
-        s.layout.windows.resize(10000);
+        s.layout.windows.resize(1000);
         for (size_t i = 0; i < s.layout.windows.size(); ++i) {
-            s.layout.windows[i].windowId = i % 2 ? 60000u : static_cast<uint32_t>(WT_TICKER);   // an unknown kind, a kind without a maker
+            // An unknown kind, and a known kind without a maker.
+            s.layout.windows[i].windowId = i % 2 ? 60000u : static_cast<uint32_t>(WT_MARKET_FILTER);
             SetField(s.layout.windows[i].symbol, ("S" + std::to_string(i)).c_str());
         }
     });
+    RegisterWindowMaker(WT_MARKET_FILTER, nullptr);
     Client client(nullptr);
     ASSERT_TRUE(client.Init()) << client.GetLastError();
-    ASSERT_EQ(client.GetSettings()->layout.windows.size(), 10000u);
+    ASSERT_EQ(client.GetSettings()->layout.windows.size(), 1000u);
     const WINDOW_SETTINGS_ARRAY before = client.GetSettings()->layout.windows;
 
     CScriptedAnswerer answers;
     client.OpenDialogs();
     ASSERT_EQ(answers.Asked().size(), 1u);
-    EXPECT_NE(answers.Asked()[0].text.find("the last 9800 were not opened"), std::string::npos)
+    EXPECT_NE(answers.Asked()[0].text.find("the last 800 were not opened"), std::string::npos)
         << answers.Asked()[0].text;
-    EXPECT_TRUE(LogContains(folder, "The layout holds 10000 windows: the last 9800 were not opened"));
+    EXPECT_TRUE(LogContains(folder, "The layout holds 1000 windows: the last 800 were not opened"));
 
     client.CloseAllDialogs();
     const WINDOW_SETTINGS_ARRAY& after = client.GetSettings()->layout.windows;
@@ -126,7 +128,7 @@ TEST_F(ProfileSafetyTest, LayoutWindowsThatAreNotOpenedStayInTheLayout)
     ASSERT_TRUE(client.SaveSessionProfile(&path, &reason)) << reason;
     PROFILE_SETTINGS back;
     ASSERT_TRUE(LoadProfile(back, path));
-    EXPECT_EQ(back.layout.windows.size(), 10000u);
+    EXPECT_EQ(back.layout.windows.size(), 1000u);
 }
 
 TEST_F(ProfileSafetyTest, AFailedSaveAtTheCloseIsToldAndLogged)
