@@ -1,14 +1,18 @@
 #include "windows/blotters/COrdersDlg.h"
 
+#include "windows/blotters/CExecutionsList.h"
+#include "windows/blotters/COrdersList.h"
+#include "windows/blotters/CPositionsList.h"
+
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
 
 COrdersDlg::COrdersDlg(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList)
 {
-    m_lists[0] = std::make_unique<COrdersWindowList>(OrdersListKind::Orders);
-    m_lists[1] = std::make_unique<COrdersWindowList>(OrdersListKind::Positions);
-    m_lists[2] = std::make_unique<COrdersWindowList>(OrdersListKind::Blotter);
+    m_lists[0] = std::make_unique<COrdersList>();
+    m_lists[1] = std::make_unique<CPositionsList>();
+    m_lists[2] = std::make_unique<CExecutionsList>();
 }
 
 COrdersDlg::~COrdersDlg()

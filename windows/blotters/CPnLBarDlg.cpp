@@ -252,13 +252,16 @@ void CPnLBarDlg::ApplyBackgroundColor(COLORREF color)
 void CPnLBarDlg::OnContextMenu(CWnd*, POINT point)
 {
     CMenu menu;
-    menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING, kToggleCommission, "&Show P&&Ls with Commission");
-    menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING, kSelectColumns, "&Select Columns...");
-    menu.AppendMenu(MF_STRING, kChangeFont, "Change &Font...");
-    menu.AppendMenu(MF_STRING, kChangeBackground, "Change &Background Color...");
-    menu.AppendMenu(MF_STRING, kAlwaysOnTop, "&Always on Top");
+    if (!menu.LoadMenu(380))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kToggleCommission, "&Show P&&Ls with Commission");
+    popup->InsertMenu(1, MF_BYPOSITION | MF_SEPARATOR);
+    popup->InsertMenu(2, MF_BYPOSITION | MF_STRING, kSelectColumns, "&Select Columns...");
+    popup->AppendMenu(MF_STRING, kChangeBackground, "Change &Background Color...");
+    popup->AppendMenu(MF_STRING, kAlwaysOnTop, "&Always on Top");
     bool withCommission;
     float commission;
     {
@@ -266,13 +269,13 @@ void CPnLBarDlg::OnContextMenu(CWnd*, POINT point)
         withCommission = m_pnl.withCommission;
         commission = m_pnl.commission;
     }
-    menu.CheckMenuItem(kToggleCommission, withCommission ? MF_CHECKED : MF_UNCHECKED);
+    popup->CheckMenuItem(kToggleCommission, MF_BYCOMMAND | (withCommission ? MF_CHECKED : MF_UNCHECKED));
     if (commission == 0)
-        menu.EnableMenuItem(kToggleCommission, MF_GRAYED);
-    menu.CheckMenuItem(kAlwaysOnTop, m_alwaysOnTop ? MF_CHECKED : MF_UNCHECKED);
+        popup->EnableMenuItem(kToggleCommission, MF_BYCOMMAND | MF_GRAYED);
+    popup->CheckMenuItem(kAlwaysOnTop, MF_BYCOMMAND | (m_alwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
     if (point.x == -1 && point.y == -1)
         point = POINT{0, 0};
-    menu.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
 BOOL CPnLBarDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -207,3 +207,81 @@ TEST_F(OrdersWindowsTest, PnLBarLayoutAndFontFloor)
 
 }  // namespace
 }  // namespace blotterstest
+
+namespace blotterstest {
+namespace {
+
+TEST_F(OrdersWindowsTest, OrderHistoryKeepsOneRowPerAcknowledgedOrderLargestSmIdFirst)
+{
+    auto* history = Open<COrderHistoryDlg>(WT_ORDER_HISTORY);
+    ASSERT_NE(history, nullptr);
+    CMsgOrder unacknowledged = LocalOrder("MSFT", 1, 7);
+    unacknowledged.orderId = 0;
+    history->OnMessage(&unacknowledged);
+    EXPECT_EQ(history->GetList()->GetItemCount(), 0) << "OrdID 0 is not yet an order of the server";
+    for (int32_t smid : {7, 9, 5, 7, 8}) {
+        CMsgOrder ack = LocalOrder("MSFT", smid, smid, 1, 100 * smid);
+        history->OnMessage(&ack);
+    }
+    CMsgOrder changed = LocalOrder("MSFT", 9, 9, 1, 50);
+    history->OnMessage(&changed);
+    std::vector<int32_t> ids;
+    for (const ORDER_HISTORY_ITEM& row : history->GetList()->CopyRows())
+        ids.push_back(row.record.serverId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{9, 8, 7, 5}));
+    EXPECT_EQ(history->GetList()->CopyRows().front().record.left, 900) << "later order messages change nothing";
+
+    CMsgExecution stray;
+    stray.orderId = 4;
+    stray.serverId = 4;
+    stray.quantity = 10;
+    stray.price = 1.0f;
+    history->OnMessage(&stray);
+    for (const ORDER_HISTORY_ITEM& row : history->GetList()->CopyRows())
+        EXPECT_EQ(row.executedShares, 0);
+}
+
+}  // namespace
+}  // namespace blotterstest
+
+namespace blotterstest {
+namespace {
+
+class MenuPicker : public IModalAnswerer {
+public:
+    explicit MenuPicker(int command) : m_command(command), m_previous(CModalService::SetAnswerer(this)) {}
+    ~MenuPicker() override { CModalService::SetAnswerer(m_previous); }
+    ModalAnswer Answer(const ModalQuestion& q) override
+    {
+        ModalAnswer a;
+        if (q.kind == ModalKind::PopupMenu) {
+            items = q.text;
+            a.result = m_command;
+        }
+        return a;
+    }
+    std::string items;
+
+private:
+    int m_command;
+    IModalAnswerer* m_previous;
+};
+
+TEST_F(OrdersWindowsTest, PnLBarMenuOffersItsCommandsInOrder)
+{
+    auto* bar = Open<CPnLBarDlg>(WT_PNL_BAR, RECT{100, 100, 900, 140});
+    ASSERT_NE(bar, nullptr);
+    MenuPicker picker(CPnLBarDlg::kAlwaysOnTop);
+    bar->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(static_cast<WORD>(-1), static_cast<WORD>(-1)));
+    size_t at = 0;
+    for (const char* item : {"Show P", "Select Columns", "Change &Font", "Change &Background", "Always on Top"}) {
+        const size_t found = picker.items.find(item, at);
+        ASSERT_NE(found, std::string::npos) << item << " in " << picker.items;
+        at = found;
+    }
+    bar->SendMessage(WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_PNL_BAR) == nullptr; }));
+}
+
+}  // namespace
+}  // namespace blotterstest

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "BlottersModelSupport.h"
 #include "windows/blotters/model/OrdersWindowRows.h"
 
@@ -153,4 +156,31 @@ TEST(OrdersWindowRows, LabelPositions)
 {
     EXPECT_EQ(ColumnLabelPositions(kOrderColumnTable, kOrdersWindowOrderColumns, 0), (std::vector<int>{2, 32, 82, 157, 177, 227, 302}));
     EXPECT_STREQ(kBlotterColumnTable[3].name, "Thermo");
+}
+
+TEST(OrdersWindowRows, CancelAllSnapshotsWhileMessagesArrive)
+{
+    // The network thread changes the pending orders while the interface thread walks copies for Cancel All.
+    COrdersWindowRows rows;
+    std::atomic<bool> done{false};
+    std::thread feeder([&] {
+        for (int32_t i = 1; i <= 2000; ++i) {
+            ORDER_SPEC spec;
+            spec.serverId = i;
+            ORDER_ROW row;
+            rows.OnOrder(MakeOrder(spec), row);
+            if (i % 2 == 0) {
+                spec.executed = spec.shares;
+                rows.OnOrder(MakeOrder(spec), row);
+            }
+        }
+        done = true;
+    });
+    size_t cancels = 0;
+    while (!done.load())
+        for (const ORDER_ROW& order : rows.PendingOrders())
+            cancels += MakePendingOrderCancel(order, "")->serverId == order.serverId;
+    feeder.join();
+    EXPECT_EQ(rows.PendingOrders().size(), 1000u);
+    (void)cancels;
 }
