@@ -261,6 +261,8 @@ public:
     // ---- blotters: copies of what the handler keeps (taken under each map's lock) ----
     std::vector<CMsgPosition> GetPositions();
     std::vector<CMsgExecution> GetExecutions();
+    // The numbers of open positions and open orders, each taken under its map's lock.
+    void GetPositionAndOrderCounts(size_t& positionCount, size_t& orderCount);
 
     // ---- timers, clock, shutdown ----
     void OnTimerWork();

@@ -3,6 +3,7 @@
 #include "session/CMainDlg.h"
 #include "session/Client.h"
 #include "session/ILevel2Dialog.h"
+#include "session/IPnLBar.h"
 #include "session/CSessionSettingsHost.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -53,5 +54,9 @@ int Client::ShowSettings()
     }
     for (CBaseDlg* w : windows)
         w->Refresh();
+    // The P&L bars take a new "Commission" from the settings.
+    for (CBaseDlg* w : windows)
+        if (auto* bar = dynamic_cast<IPnLBar*>(w))
+            bar->UpdatePnL(1, nullptr);
     return 1;
 }

@@ -32,6 +32,9 @@
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackServer.h"
 #include "windows/blotters/CExecutionsDlg.h"
+#include "windows/blotters/COrderHistoryDlg.h"
+#include "windows/blotters/COrdersDlg.h"
+#include "windows/blotters/CPnLBarDlg.h"
 #include "windows/blotters/CPositionsDlg.h"
 
 void RegisterWindows_blotters();
@@ -46,7 +49,8 @@ constexpr int kSymbols = 40;
 
 class BlotterSession {
 public:
-    explicit BlotterSession(bool windows) : m_root(fs::temp_directory_path() / ("blotters_bench_" + std::to_string(::getpid())))
+    // windows: 0 none, 1 positions and executions, 2 Orders/Positions, order history and P&L bar.
+    explicit BlotterSession(int windows) : m_root(fs::temp_directory_path() / ("blotters_bench_" + std::to_string(::getpid())))
     {
         EnsureUiApplication();
         RegisterWindows_blotters();
@@ -74,9 +78,12 @@ public:
         client->Connect("bench");
         UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 5000);
         client->SetMessageLogging(false);
-        for (uint32_t type : {uint32_t(WT_POSITIONS), uint32_t(WT_EXECUTIONS)}) {
-            if (!windows)
-                break;
+        std::vector<uint32_t> types;
+        if (windows == 1)
+            types = {uint32_t(WT_POSITIONS), uint32_t(WT_EXECUTIONS)};
+        else if (windows == 2)
+            types = {uint32_t(WT_ORDERS), uint32_t(WT_ORDER_HISTORY), uint32_t(WT_PNL_BAR)};
+        for (uint32_t type : types) {
             WINDOW_SETTINGS w;
             w.windowId = type;
             w.windowRect = RECT{10, 10, 610, 410};
@@ -84,6 +91,9 @@ public:
         }
         positions = dynamic_cast<CPositionsDlg*>(client->FindDialog(WT_POSITIONS));
         executions = dynamic_cast<CExecutionsDlg*>(client->FindDialog(WT_EXECUTIONS));
+        orders = dynamic_cast<COrdersDlg*>(client->FindDialog(WT_ORDERS));
+        history = dynamic_cast<COrderHistoryDlg*>(client->FindDialog(WT_ORDER_HISTORY));
+        bar = dynamic_cast<CPnLBarDlg*>(client->FindDialog(WT_PNL_BAR));
         UiThread::Pump(100);
     }
     ~BlotterSession()
@@ -96,10 +106,16 @@ public:
         fs::remove_all(m_root, ec);
     }
     bool Ready() const { return client && client->IsLoggedIn(); }
-    bool HasWindows() const { return positions && executions; }
+    bool HasWindows() const { return (positions && executions) || (orders && history && bar); }
     uint64_t Repaints() const
     {
-        if (!HasWindows())
+        if (orders && history) {
+            uint64_t n = history->GetList()->RepaintGate().TimedRepaints();
+            for (OrdersListKind kind : {OrdersListKind::Orders, OrdersListKind::Positions, OrdersListKind::Blotter})
+                n += orders->GetList(kind)->RepaintGate().TimedRepaints();
+            return n;
+        }
+        if (!positions || !executions)
             return 0;
         return positions->GetList()->RepaintGate().TimedRepaints() +
                executions->GetList()->RepaintGate().TimedRepaints();
@@ -108,6 +124,9 @@ public:
     std::unique_ptr<Client> client;
     CPositionsDlg* positions = nullptr;
     CExecutionsDlg* executions = nullptr;
+    COrdersDlg* orders = nullptr;
+    COrderHistoryDlg* history = nullptr;
+    CPnLBarDlg* bar = nullptr;
 
 private:
     fs::path m_root;
@@ -240,10 +259,11 @@ struct Baseline {
     }
 };
 
-// range(0): 1 with the positions and executions windows open, 0 the session alone.
+// range(0): 1 with the positions and executions windows open, 2 with the Orders/Positions window, the
+// order history and the P&L bar, 0 the session alone.
 void BM_FillBurstIntoBlotters(benchmark::State& state)
 {
-    BlotterSession session(state.range(0) != 0);
+    BlotterSession session(static_cast<int>(state.range(0)));
     if (!session.Ready() || (state.range(0) != 0 && !session.HasWindows())) {
         state.SkipWithError("no session");
         return;
@@ -305,8 +325,10 @@ void BM_FillBurstIntoBlotters(benchmark::State& state)
     state.counters["ratio_throughput_bare_over_windows"] = basePerSecond / perSecond;
     state.counters["ratio_p99_windows_over_bare"] = baseP99 > 0 ? p99 / baseP99 : 0;
     state.SetLabel(std::to_string(kOrdersPerBurst) + " orders x 6 messages" +
-                   (state.range(0) ? ", 2 lists (at most 25 repaints/s each)" : ", session alone"));
+                   (state.range(0) == 1   ? ", 2 lists (at most 25 repaints/s each)"
+                    : state.range(0) == 2 ? ", orders window, order history, P&L bar (4 lists, at most 25 repaints/s each)"
+                                          : ", session alone"));
 }
-BENCHMARK(BM_FillBurstIntoBlotters)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_FillBurstIntoBlotters)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

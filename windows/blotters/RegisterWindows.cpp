@@ -4,6 +4,10 @@
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/CExecutionsDlg.h"
 #include "windows/blotters/CPositionsDlg.h"
+#include "windows/blotters/COrderHistoryDlg.h"
+#include "windows/blotters/COrdersDlg.h"
+#include "windows/blotters/CPnLBarDlg.h"
+#include "windows/blotters/OrdersTemplates.h"
 
 void RegisterWindows_blotters()
 {
@@ -13,5 +17,16 @@ void RegisterWindows_blotters()
     });
     RegisterWindowMaker(WT_EXECUTIONS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CExecutionsDlg(client, settings);
+    });
+    // Orders/Positions (131), order history (237), P&L bar (323).
+    RegisterOrdersTemplates();
+    RegisterWindowMaker(WT_ORDERS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new COrdersDlg(client, settings);
+    });
+    RegisterWindowMaker(WT_ORDER_HISTORY, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new COrderHistoryDlg(client, settings);
+    });
+    RegisterWindowMaker(WT_PNL_BAR, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CPnLBarDlg(client, settings);
     });
 }

@@ -1,0 +1,287 @@
+// The Orders/Positions window, the order history and the P&L bar: views and labels, the Thermo cell,
+// the cancel buttons, and all three following the loopback desk; the bar recomputes after the settings
+// sheet takes a new commission.
+
+#include "BlottersTestSupport.h"
+
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CPropertyPage.h"
+#include "platform/ui/ModalService.h"
+#include "settings/pages/CSettingsSheet.h"
+#include "windows/blotters/COrderHistoryDlg.h"
+#include "windows/blotters/COrdersDlg.h"
+#include "windows/blotters/CPnLBarDlg.h"
+#include "windows/blotters/model/ProfitText.h"
+
+namespace blotterstest {
+namespace {
+
+class SheetOk : public IModalAnswerer {
+public:
+    SheetOk() : m_previous(CModalService::SetAnswerer(this)) {}
+    ~SheetOk() override
+    {
+        CModalService::SetAnswerer(m_previous);
+        CDialog::SetModalHook(nullptr);
+    }
+    ModalAnswer Answer(const ModalQuestion&) override
+    {
+        ModalAnswer a;
+        a.result = IDOK;
+        return a;
+    }
+
+private:
+    IModalAnswerer* m_previous;
+};
+
+class OrdersWindowsTest : public BlottersSession {
+protected:
+    COrdersDlg* OpenOrders() { return Open<COrdersDlg>(WT_ORDERS); }
+    void Send(const char* symbol, int32_t shares)
+    {
+        auto order = std::make_unique<CMsgOrder>();
+        order->SetSymbol(std::string_view(symbol));
+        order->side = 1;
+        order->quantity = shares;
+        order->displaySize = shares;
+        order->price = 10.0f;
+        order->orderType = 2;
+        order->market = 31;
+        order->timeInForce = 99999;
+        m_client->SendOrder(std::move(order));
+    }
+};
+
+TEST_F(OrdersWindowsTest, ViewsEnableTheButtonsAndPlaceTheirLabels)
+{
+    COrdersDlg* window = OpenOrders();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->GetDlgItem(COrdersDlg::kCancel)->IsWindowEnabled()) << "disabled at open";
+    EXPECT_FALSE(window->GetDlgItem(COrdersDlg::kCancelAll)->IsWindowEnabled());
+    window->SendMessage(WM_COMMAND, COrdersDlg::kOpenPositions, 0);
+    EXPECT_FALSE(window->GetDlgItem(COrdersDlg::kCancel)->IsWindowEnabled());
+    EXPECT_TRUE(window->GetList(OrdersListKind::Positions)->IsWindowVisible());
+    EXPECT_FALSE(window->GetList(OrdersListKind::Orders)->IsWindowVisible());
+    EXPECT_TRUE(window->GetDlgItem(1119)->IsWindowVisible()) << "P/L";
+    window->SendMessage(WM_COMMAND, COrdersDlg::kPendingOrders, 0);
+    window->SendMessage(WM_COMMAND, COrdersDlg::kPendingOrders, 0);
+    EXPECT_TRUE(window->GetDlgItem(COrdersDlg::kCancel)->IsWindowEnabled());
+    EXPECT_TRUE(window->GetDlgItem(COrdersDlg::kCancelAll)->IsWindowEnabled());
+    EXPECT_FALSE(window->GetDlgItem(1119)->IsWindowVisible());
+
+    RECT list{};
+    window->GetList(OrdersListKind::Orders)->GetWindowRect(&list);
+    window->ScreenToClient(&list);
+    const int labels[] = {1113, 1109, 1110, 1111, 1114, 1115, 1123};
+    const int offsets[] = {2, 32, 82, 157, 177, 227, 302};
+    for (size_t i = 0; i < 7; ++i) {
+        CWnd* label = window->GetDlgItem(labels[i]);
+        ASSERT_TRUE(label->IsWindowVisible()) << labels[i];
+        RECT r{};
+        label->GetWindowRect(&r);
+        window->ScreenToClient(&r);
+        EXPECT_EQ(r.left - list.left, offsets[i]) << labels[i];
+        EXPECT_EQ(list.top - r.top, 16) << labels[i];
+    }
+}
+
+TEST_F(OrdersWindowsTest, ThermoCellShowsATwoSecondOldTradeDimmed)
+{
+    CBitmap image;
+    ASSERT_TRUE(image.CreateBitmap(64, 16));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&image);
+    CMsgMarketSorter activity;
+    activity.field64[0] = 2;
+    DrawSplitCell(&dc, RECT{0, 0, 64, 16}, activity);
+    dc.SelectObject(old);
+    const int v = static_cast<int>(255 * 18 / 32.0);
+    EXPECT_EQ(image.GetPixel(1, 12), RGB(v, v, v));
+    EXPECT_EQ(image.GetPixel(40, 12), RGB(0, 0, 0)) << "no older trades";
+    EXPECT_EQ(image.GetPixel(40, 3), RGB(0, 0, 0)) << "no quote moves";
+}
+
+TEST_F(OrdersWindowsTest, CancelButtonsSendOnlyWhatNamesOrders)
+{
+    COrdersDlg* window = OpenOrders();
+    ASSERT_NE(window, nullptr);
+    const size_t before = SentCancels().size();
+    window->OnCancelButton();      // no current symbol
+    window->OnCancelAllButton();   // no pending order
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(SentCancels().size(), before);
+
+    window->SetSymbol("ibm");
+    window->OnCancelButton();
+    ASSERT_TRUE(WaitFor([&] { return SentCancels().size() == before + 1; }));
+    EXPECT_EQ(SentCancels().back().Symbol(), "IBM");
+    EXPECT_EQ(SentCancels().back().serverId, 0);
+}
+
+TEST_F(OrdersWindowsTest, AllThreeFollowTheDeskAndCancelAllNamesEachOrder)
+{
+    COrdersDlg* orders = OpenOrders();
+    auto* history = Open<COrderHistoryDlg>(WT_ORDER_HISTORY);
+    auto* bar = Open<CPnLBarDlg>(WT_PNL_BAR, RECT{100, 100, 900, 140});
+    ASSERT_NE(orders, nullptr);
+    ASSERT_NE(history, nullptr);
+    ASSERT_NE(bar, nullptr);
+    COrdersWindowList* pending = orders->GetList(OrdersListKind::Orders);
+
+    m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{0, false}; });
+    Send("MSFT", 500);
+    Send("IBM", 100);
+    Send("AAPL", 200);
+    ASSERT_TRUE(WaitFor([&] { return pending->GetItemCount() == 3 && history->GetList()->GetItemCount() == 3; }));
+    m_desk.Fill(5000, 200);
+    m_desk.Fill(5000, 300);
+    ASSERT_TRUE(WaitFor([&] { return pending->GetItemCount() == 2; })) << "the filled order leaves";
+    ASSERT_TRUE(WaitFor([&] {
+        const auto rows = history->GetList()->CopyRows();
+        return rows.size() == 3 && rows.back().executedShares == 500;
+    }));
+    const auto rows = history->GetList()->CopyRows();
+    EXPECT_EQ(rows.front().record.serverId, 5002) << "largest SmID on top";
+    EXPECT_EQ(OrderHistoryCells(rows.back())[3], "500");
+    EXPECT_EQ(orders->GetList(OrdersListKind::Blotter)->GetItemCount(), 2);
+    ASSERT_TRUE(WaitFor([&] { return orders->GetList(OrdersListKind::Positions)->GetItemCount() == 1; }));
+
+    orders->OnCancelAllButton();
+    ASSERT_TRUE(WaitFor([&] { return pending->GetItemCount() == 0; }));
+    std::vector<int32_t> ids;
+    for (const CMsgCancel& c : SentCancels())
+        ids.push_back(c.serverId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{5001, 5002}));
+    EXPECT_TRUE(m_desk.OpenOrders().empty());
+
+    // The bar shows the desk's account: 500 shares traded.
+    ASSERT_TRUE(WaitFor([&] {
+        CMsgAccount account;
+        if (m_client->GetAccountRecord(account))
+            bar->UpdateBoxes(account);
+        return bar->GetBoxText(PNL_SHARES) == "S: 500";
+    }));
+    EXPECT_EQ(bar->GetBoxText(PNL_ORDERS), "O: 0");
+    EXPECT_EQ(bar->GetBoxText(PNL_POSITIONS), "P: 1");
+
+    // OK of the settings sheet with a commission: the bar, with the option on, charges it.
+    bar->OnToggleCommission();
+    ASSERT_TRUE(bar->WithCommission());
+    const std::string before = bar->GetBoxText(PNL_TOTAL);
+    double value = 0;
+    ASSERT_TRUE(ParseShownNumber(before, "MPL: $", value));
+    {
+        SheetOk answers;
+        CDialog::SetModalHook([](CDialog& dialog) {
+            auto* sheet = dynamic_cast<CSettingsSheet*>(&dialog);
+            if (!sheet)
+                return;
+            CPropertyPage* trading = sheet->PageAt(SETTINGS_PAGE::Trading);
+            ASSERT_NE(trading, nullptr);
+            ASSERT_TRUE(sheet->SetActivePage(trading));
+            trading->SetDlgItemText(1567, "0.01");
+        });
+        m_client->ShowSettings();
+    }
+    EXPECT_EQ(bar->GetBoxText(PNL_TOTAL), "MPL: $" + MakePnLFigure(value - 5.0).text);
+}
+
+TEST_F(OrdersWindowsTest, PnLBarLayoutAndFontFloor)
+{
+    auto* bar = Open<CPnLBarDlg>(WT_PNL_BAR, RECT{100, 100, 160, 130});
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetSettings()->font.FaceName(), "Haettenschweiler");
+    EXPECT_GE(bar->GetSettings()->font.lfHeight, 5);
+    bar->SetColumnLayout("Time,1,Total PnL,1,Total Shares,1,Ticket Average,1,Open Profit,1,Open Equity,0,"
+                         "Positions #,0,Open Orders #,1",
+                         false);
+    EXPECT_EQ(bar->Columns().VisibleCount(), 6);
+    EXPECT_FALSE(bar->GetDlgItem(1207)->IsWindowVisible());
+    EXPECT_EQ(FirstLayoutSegment(bar->GetSettings()->columnSettings).substr(0, 14), "Time,1,Total P");
+    bar->ApplyBackgroundColor(RGB(1, 2, 3));
+    EXPECT_EQ(bar->GetBoxBack(PNL_TOTAL), RGB(1, 2, 3)) << "no account record yet";
+}
+
+}  // namespace
+}  // namespace blotterstest
+
+namespace blotterstest {
+namespace {
+
+TEST_F(OrdersWindowsTest, OrderHistoryKeepsOneRowPerAcknowledgedOrderLargestSmIdFirst)
+{
+    auto* history = Open<COrderHistoryDlg>(WT_ORDER_HISTORY);
+    ASSERT_NE(history, nullptr);
+    CMsgOrder unacknowledged = LocalOrder("MSFT", 1, 7);
+    unacknowledged.orderId = 0;
+    history->OnMessage(&unacknowledged);
+    EXPECT_EQ(history->GetList()->GetItemCount(), 0) << "OrdID 0 is not yet an order of the server";
+    for (int32_t smid : {7, 9, 5, 7, 8}) {
+        CMsgOrder ack = LocalOrder("MSFT", smid, smid, 1, 100 * smid);
+        history->OnMessage(&ack);
+    }
+    CMsgOrder changed = LocalOrder("MSFT", 9, 9, 1, 50);
+    history->OnMessage(&changed);
+    std::vector<int32_t> ids;
+    for (const ORDER_HISTORY_ITEM& row : history->GetList()->CopyRows())
+        ids.push_back(row.record.serverId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{9, 8, 7, 5}));
+    EXPECT_EQ(history->GetList()->CopyRows().front().record.left, 900) << "later order messages change nothing";
+
+    CMsgExecution stray;
+    stray.orderId = 4;
+    stray.serverId = 4;
+    stray.quantity = 10;
+    stray.price = 1.0f;
+    history->OnMessage(&stray);
+    for (const ORDER_HISTORY_ITEM& row : history->GetList()->CopyRows())
+        EXPECT_EQ(row.executedShares, 0);
+}
+
+}  // namespace
+}  // namespace blotterstest
+
+namespace blotterstest {
+namespace {
+
+class MenuPicker : public IModalAnswerer {
+public:
+    explicit MenuPicker(int command) : m_command(command), m_previous(CModalService::SetAnswerer(this)) {}
+    ~MenuPicker() override { CModalService::SetAnswerer(m_previous); }
+    ModalAnswer Answer(const ModalQuestion& q) override
+    {
+        ModalAnswer a;
+        if (q.kind == ModalKind::PopupMenu) {
+            items = q.text;
+            a.result = m_command;
+        }
+        return a;
+    }
+    std::string items;
+
+private:
+    int m_command;
+    IModalAnswerer* m_previous;
+};
+
+TEST_F(OrdersWindowsTest, PnLBarMenuOffersItsCommandsInOrder)
+{
+    auto* bar = Open<CPnLBarDlg>(WT_PNL_BAR, RECT{100, 100, 900, 140});
+    ASSERT_NE(bar, nullptr);
+    MenuPicker picker(CPnLBarDlg::kAlwaysOnTop);
+    bar->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(static_cast<WORD>(-1), static_cast<WORD>(-1)));
+    size_t at = 0;
+    for (const char* item : {"Show P", "Select Columns", "Change &Font", "Change &Background", "Always on Top"}) {
+        const size_t found = picker.items.find(item, at);
+        ASSERT_NE(found, std::string::npos) << item << " in " << picker.items;
+        at = found;
+    }
+    bar->SendMessage(WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_PNL_BAR) == nullptr; }));
+}
+
+}  // namespace
+}  // namespace blotterstest

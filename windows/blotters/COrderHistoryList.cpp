@@ -1,0 +1,175 @@
+#include "windows/blotters/COrderHistoryList.h"
+
+#include <mutex>
+
+#include "platform/ui/CBrush.h"
+
+namespace {
+
+constexpr COLORREF kGridColor = RGB(127, 127, 127);
+
+void FillCell(CDC* dc, int left, int top, int right, int bottom, COLORREF fill, COLORREF outline)
+{
+    CBrush brush(fill);
+    CPen pen(PS_SOLID, 1, outline);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->Rectangle(left, top, right, bottom);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+// A lookup key: the SmID of an order or execution message.
+struct HISTORY_KEY {
+    int32_t serverId;
+};
+
+}  // namespace
+
+COrderHistoryList::COrderHistoryList()
+{
+    m_nColumns = kOrderHistoryColumns;
+    m_pColWidths = new int[kOrderHistoryColumns]{};
+    m_nItemHeight = 14;
+    m_Font.DeleteObject();
+    m_Font.CreatePointFont(90, "Arial");
+}
+
+COrderHistoryList::~COrderHistoryList()
+{
+    DeleteAllItems();
+}
+
+void COrderHistoryList::RecalcColumnWidths(int)
+{
+    RECT r{};
+    GetWindowRect(&r);
+    const auto widths = OrderHistoryColumnWidths(r.right - r.left);
+    std::lock_guard hold(m_Items.Lock());
+    for (int i = 0; i < kOrderHistoryColumns; ++i)
+        m_pColWidths[i] = widths[static_cast<size_t>(i)];
+}
+
+void COrderHistoryList::DeleteItemData(void* pData)
+{
+    delete static_cast<ORDER_HISTORY_ITEM*>(pData);
+}
+
+int COrderHistoryList::CompareItems(void* pA, void* pB, int nMode)
+{
+    const auto a = static_cast<uint32_t>(static_cast<ORDER_HISTORY_ITEM*>(pA)->record.serverId);
+    if (nMode) {
+        const auto key = static_cast<uint32_t>(static_cast<HISTORY_KEY*>(pB)->serverId);
+        return a == key ? 0 : 1;
+    }
+    const auto b = static_cast<uint32_t>(static_cast<ORDER_HISTORY_ITEM*>(pB)->record.serverId);
+    return a < b ? 1 : a == b ? 0 : -1;
+}
+
+void COrderHistoryList::OnOrder(const CMsgOrder& order, const ORDER_HISTORY_COLORS& colors, int32_t now)
+{
+    if (order.orderId == 0)
+        return;
+    HISTORY_KEY key{order.serverId};
+    std::lock_guard hold(m_Items.Lock());
+    if (FindItem(&key) >= 0)
+        return;
+    auto* item = new CQuickItem;
+    item->m_pData = new ORDER_HISTORY_ITEM(MakeOrderHistoryItem(order, now));
+    item->m_nHeight = m_nItemHeight;
+    item->m_crText = colors.text;
+    item->m_crBack = (order.side == 1 || order.side == 4) ? colors.buy : (order.side == 2 || order.side == 3) ? colors.sell : 0;
+    // Before the first row whose SmID is not larger; at the bottom when there is none.
+    const auto id = static_cast<uint32_t>(order.serverId);
+    int index = 0;
+    const int count = m_Items.Count();
+    while (index < count &&
+           static_cast<uint32_t>(static_cast<ORDER_HISTORY_ITEM*>(m_Items.At(index)->m_pData)->record.serverId) > id)
+        ++index;
+    InsertItem(index, item, TRUE);
+}
+
+void COrderHistoryList::OnExecution(const CMsgExecution& execution)
+{
+    if (execution.orderId == 0)
+        return;
+    std::lock_guard hold(m_Items.Lock());
+    for (CListItem* row : m_Items.Items()) {
+        auto* item = static_cast<ORDER_HISTORY_ITEM*>(row->m_pData);
+        if (item->record.serverId == execution.serverId) {
+            AddOrderHistoryExecution(*item, execution);
+            InvalidateItem(static_cast<CQuickItem*>(row));
+            return;
+        }
+    }
+}
+
+void COrderHistoryList::SetListFont(int height)
+{
+    std::lock_guard hold(m_Items.Lock());
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfQuality = PROOF_QUALITY;
+    lf.SetFaceName("Arial");
+    m_LogFont = lf;
+    m_Font.DeleteObject();
+    m_Font.CreateFontIndirect(&lf);
+}
+
+void COrderHistoryList::SetRowHeight(int height)
+{
+    std::lock_guard hold(m_Items.Lock());
+    m_nItemHeight = height;
+    for (CListItem* item : m_Items.Items())
+        item->m_nHeight = height;
+}
+
+std::vector<ORDER_HISTORY_ITEM> COrderHistoryList::CopyRows() const
+{
+    std::lock_guard hold(m_Items.Lock());
+    std::vector<ORDER_HISTORY_ITEM> rows;
+    for (const CListItem* item : m_Items.Items())
+        rows.push_back(*static_cast<const ORDER_HISTORY_ITEM*>(item->m_pData));
+    return rows;
+}
+
+void COrderHistoryList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
+{
+    if (!pDC || !pItem || !pItem->m_pData)
+        return;
+    const auto& item = *static_cast<const ORDER_HISTORY_ITEM*>(pItem->m_pData);
+    const auto cells = OrderHistoryCells(item);
+    int left[kOrderHistoryColumns + 1];
+    left[0] = pRect->left;
+    for (int i = 0; i < kOrderHistoryColumns; ++i)
+        left[i + 1] = left[i] + m_pColWidths[i];
+    // The row starts from the list background so no cell keeps an earlier row's pixels.
+    pDC->FillSolidRect(pRect, m_crBackground);
+    FillCell(pDC, left[1], pRect->top, left[2], pRect->bottom, pItem->m_crBack, pItem->m_crBack);
+    CFont* oldFont = pDC->SelectObject(&m_Font);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(pItem->m_crText);
+    const ORDER_HISTORY_SIDE_FILL side = OrderHistorySideFill(item.record.side);
+    if (side.hasText)
+        FillCell(pDC, left[2], pRect->top, left[3], pRect->bottom, side.fill, side.outline);
+    else
+        FillCell(pDC, left[2], pRect->top, left[3], pRect->bottom, pItem->m_crBack, pItem->m_crBack);
+    for (int i = 0; i < kOrderHistoryColumns; ++i) {
+        const std::string& text = cells[static_cast<size_t>(i)];
+        if (i == 3 || i == 4)
+            pDC->TextOut(left[i + 1] - 2 - pDC->GetTextExtent(text).cx, pRect->top, text);
+        else
+            pDC->TextOut(left[i] + 1, pRect->top, text);
+    }
+    pDC->SelectObject(oldFont);
+    CPen grid(PS_SOLID, 1, kGridColor);
+    CPen* oldPen = pDC->SelectObject(&grid);
+    for (int i = 1; i <= 5; ++i) {
+        pDC->MoveTo(left[i] - 1, pRect->top);
+        pDC->LineTo(left[i] - 1, pRect->bottom);
+    }
+    pDC->MoveTo(pRect->left, pRect->bottom - 1);
+    pDC->LineTo(pRect->right, pRect->bottom - 1);
+    pDC->SelectObject(oldPen);
+}

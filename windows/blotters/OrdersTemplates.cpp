@@ -1,0 +1,69 @@
+#include "windows/blotters/OrdersTemplates.h"
+
+#include <mutex>
+#include <vector>
+
+#include "platform/ui/DialogTemplate.h"
+
+namespace {
+
+const char* const kTemplates = R"TPL(
+DIALOG 131 "Orders/Positions" 0 0 354 90 CAPTION THICKFRAME
+FONT 8 "MS Sans Serif"
+CONTROL BUTTON 1033 "Cancel" 287 4 52 12
+CONTROL BUTTON 1034 "Cancel All" 287 16 52 12
+CONTROL RADIO 1088 "Pending Orders" 286 34 64 8 GROUP
+CONTROL RADIO 1089 "Open Positions" 286 46 64 10
+CONTROL RADIO 1090 "Blotter" 285 58 36 10
+CONTROL CUSTOM 1018 "" 5 15 270 72
+CONTROL CUSTOM 1019 "" 5 15 270 72
+CONTROL CUSTOM 1017 "" 5 15 270 72
+CONTROL STATIC 1108 "B/S" 5 5 20 8
+CONTROL STATIC 1109 "Stock" 5 5 24 8
+CONTROL STATIC 1110 "Ref #" 5 5 24 8
+CONTROL STATIC 1111 "Sts" 5 5 14 8
+CONTROL STATIC 1079 "Thermo" 5 5 28 8
+CONTROL STATIC 1113 "L/S" 5 5 14 8
+CONTROL STATIC 1114 "Shares" 5 5 26 8
+CONTROL STATIC 1115 "Price" 5 5 22 8
+CONTROL STATIC 1119 "P/L" 5 5 14 8
+CONTROL STATIC 1120 "Time" 5 5 20 8
+CONTROL STATIC 1121 "Firm" 5 5 18 8
+CONTROL STATIC 1122 "Total" 5 5 20 8
+CONTROL STATIC 1123 "Method" 5 5 28 8
+END
+DIALOG 237 "Order History" 0 0 264 135 CAPTION SYSMENU THICKFRAME
+FONT 8 "MS Sans Serif"
+CONTROL CUSTOM 1490 "Time" 4 5 16 8
+CONTROL CUSTOM 1491 "Symbol" 43 5 24 8
+CONTROL CUSTOM 1492 "Side" 77 5 15 8
+CONTROL CUSTOM 1493 "Orig. Size" 113 5 31 8
+CONTROL CUSTOM 1494 "Executed" 156 5 31 8
+CONTROL CUSTOM 1495 "Avg. Price" 205 5 34 8
+CONTROL CUSTOM 1489 "" 4 14 256 116
+END
+DIALOG 323 "P&L Bar" 0 0 400 20 CAPTION SYSMENU THICKFRAME
+FONT 8 "MS Sans Serif"
+CONTROL CUSTOM 1667 "" 0 0 30 20
+CONTROL CUSTOM 1202 "" 30 0 60 20
+CONTROL CUSTOM 1203 "" 90 0 30 20
+CONTROL CUSTOM 1205 "" 120 0 60 20
+CONTROL CUSTOM 1206 "" 180 0 60 20
+CONTROL CUSTOM 1207 "" 240 0 60 20
+CONTROL CUSTOM 1208 "" 300 0 30 20
+CONTROL CUSTOM 1209 "" 330 0 30 20
+END
+)TPL";
+
+}  // namespace
+
+void RegisterOrdersTemplates()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::vector<DialogTemplate> templates;
+        ParseDialogTemplates(kTemplates, templates);
+        for (const DialogTemplate& t : templates)
+            RegisterDialogTemplate(t);
+    });
+}
