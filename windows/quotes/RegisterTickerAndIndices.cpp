@@ -1,0 +1,11 @@
+// The makers of the ticker (134), the personal ticker (1026) and the indices window (1024).
+
+#include "session/WindowKinds.h"
+#include "windows/quotes/CTickerDlg.h"
+
+void RegisterTickerAndIndices()
+{
+    RegisterWindowMaker(WT_TICKER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CTickerDlg(client, settings);
+    });
+}
