@@ -2,10 +2,14 @@
 
 #include "session/WindowKinds.h"
 #include "windows/quotes/CTickerDlg.h"
+#include "windows/quotes/CTickerPersonalDlg.h"
 
 void RegisterTickerAndIndices()
 {
     RegisterWindowMaker(WT_TICKER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CTickerDlg(client, settings);
+    });
+    RegisterWindowMaker(WT_PERSONAL_TICKER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CTickerPersonalDlg(client, settings);
     });
 }
