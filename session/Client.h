@@ -380,6 +380,10 @@ public:
     void SetTickerFocus(bool on) { tickerFocus.store(on); }
     bool HasTickerFocus() const { return tickerFocus.load(); }
     std::atomic<bool> tickerFocus{false};
+    // The chart connection is logged in (the indices window subscribes only then).
+    bool IsChartLoggedIn() const { return chartLoggedIn.load() != 0; }
+    // Interface thread: fn for every open window of a type (the indices window links charts).
+    void ForEachWindowOfType(uint32_t type, const std::function<void(CBaseDlg*)>& fn) { ForEachOpenWindow(type, fn); }
     // Runs fn on the first open ticker under the object lock (nothing without one).
     void WithTicker(const std::function<void(ITickerDialog&)>& fn);
 
