@@ -61,6 +61,7 @@ struct PROFILE_SETTINGS;
 struct ORDER_BUILDER_SETTINGS;
 struct CMsgLevel1;
 
+class ITickerDialog;
 class Client : public IServerClient {
 public:
     static constexpr const char* kVersion = "4.2.0";
@@ -215,8 +216,6 @@ public:
     // Puts the current account into an order or replace and sends it; false without an account.
     bool SendMsgWithAccount(MessagePtr message);
     std::string GetLastOrderTag();
-    // Lines the session wrote to the ticker (rejected orders), oldest first.
-    std::vector<std::string> GetTickerLines();
 
     // ---- trader accounts (the login reply's account list) ----
     // The accounts in key order; the value stored under an account; the settings block's current
@@ -372,8 +371,27 @@ public:
     bool PrepareLevel2Move(CStockCache& cache, const CMsgLevel2& update, LEVEL2_BEFORE& before);
     int ReportLevel2Move(CStockCache& cache, const CMsgLevel2& update, const LEVEL2_BEFORE& before);
     void AddPersonalTickerLine(const std::string& symbol, const std::string& text, COLORREF color);
-    std::vector<std::string> GetPersonalTickerLines();
     COLORREF GetLastMoveColor();
+
+    // ---- ticker windows (the first open ticker, every personal ticker) ----
+    // Adds, removes (shown false) or clears the ticker's phantom symbols.
+    void UpdateTickerPhantom(const std::string& symbol, bool shown, bool clearAll);
+    // A copy of the day's administrative messages, oldest first.
+    std::vector<CMsgText> GetAdminMessages();
+    // An order went out since the connection was made (executions and cancels show from then on).
+    bool HasSentOrder() const { return ordersSent.load() != 0; }
+    // The ticker opened or took the focus: the unread-admin flag and its blink phase clear.
+    void ClearAdminUnread();
+    // While the ticker has the focus the main window's admin blink stops.
+    void SetTickerFocus(bool on) { tickerFocus.store(on); }
+    bool HasTickerFocus() const { return tickerFocus.load(); }
+    std::atomic<bool> tickerFocus{false};
+    // The chart connection is logged in (the indices window subscribes only then).
+    bool IsChartLoggedIn() const { return chartLoggedIn.load() != 0; }
+    // Interface thread: fn for every open window of a type (the indices window links charts).
+    void ForEachWindowOfType(uint32_t type, const std::function<void(CBaseDlg*)>& fn) { ForEachOpenWindow(type, fn); }
+    // Runs fn on the first open ticker under the object lock (nothing without one).
+    void WithTicker(const std::function<void(ITickerDialog&)>& fn);
 
     // ---- symbol linking and window hopping ----
     // Spreads a symbol from a window to the windows of its link group (1..10, 11 all).
@@ -575,8 +593,6 @@ private:
     std::set<int32_t> smartOrderIds;
     std::vector<CMsgOrder> expiringOrders;   // time = expiry; serverId 0 until acknowledged
     std::string lastOrderTag;
-    std::vector<std::string> tickerLines;
-    std::vector<std::string> personalTickerLines;
     COLORREF lastMoveColor = 0;
     std::map<std::string, std::vector<PRICE_ALERT>, std::less<>> priceAlerts;   // objectLock
     std::vector<FIRED_ALERT> firedAlerts;                                         // orderStateLock

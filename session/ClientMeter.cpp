@@ -3,6 +3,7 @@
 // blink.
 
 #include "session/Client.h"
+#include "session/ITickerDialog.h"
 
 #include <ctime>
 #include <fstream>
@@ -216,7 +217,8 @@ void Client::AddAdminMessage(const CMsgText& message, COLORREF color)
         blinkActive = true;
         blinkOn = false;
     }
-    AddTickerLine(std::string(FieldText(message.text)), color);
+    const std::string text(FieldText(message.text));
+    WithTicker([&](ITickerDialog& t) { t.AddMessage(text, &color, true, message.serverId); });
 }
 
 void Client::BlinkStep()
@@ -224,7 +226,12 @@ void Client::BlinkStep()
     bool stop = false, draw = false, on = false;
     {
         std::lock_guard<std::mutex> lock(blinkLock);
-        if (blinkActive) {
+        if (blinkActive && tickerFocus.load()) {
+            blinkActive = false;   // the trader is reading the ticker
+            blinkOn = false;
+            stop = true;
+            blinkStopped = true;
+        } else if (blinkActive) {
             if (Now() - blinkStart >= kBlinkSeconds) {
                 stop = true;
             } else {

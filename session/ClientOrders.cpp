@@ -3,6 +3,7 @@
 // an order that closes a position as an order of its own.
 
 #include "session/Client.h"
+#include "session/ITickerDialog.h"
 
 #include <cstring>
 
@@ -104,18 +105,11 @@ bool Client::CheckOrderSize(const CMsgOrder& order)
     return false;
 }
 
-void Client::AddTickerLine(const std::string& text, COLORREF)
+void Client::AddTickerLine(const std::string& text, COLORREF color)
 {
-    // The ticker window shows session lines once it exists; the log keeps every one of them.
+    // The log keeps every line, also while no ticker is open.
     WriteLog(text);
-    std::lock_guard<std::mutex> lock(orderStateLock);
-    tickerLines.push_back(text);
-}
-
-std::vector<std::string> Client::GetTickerLines()
-{
-    std::lock_guard<std::mutex> lock(orderStateLock);
-    return tickerLines;
+    WithTicker([&](ITickerDialog& t) { t.AddMessage(text, &color, false, 0); });
 }
 
 void Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, int lifetimeSeconds, bool rememberTag,

@@ -2,11 +2,13 @@
 // personal ticker's counts.
 
 #include "session/Client.h"
+#include "session/ITickerDialog.h"
 
 
 void Client::ChangePhantomPosition(const std::string& symbol, int command)
 {
     char text[160];
+    bool shown = false;
     {
         std::lock_guard<std::mutex> lock(phantomLock);
         auto it = phantomPositions.find(symbol);
@@ -20,7 +22,8 @@ void Client::ChangePhantomPosition(const std::string& symbol, int command)
             ++it->second->shares;
         else if (command == kPhantomDecrease)
             --it->second->shares;
-        if (it->second->shares > 0) {
+        shown = it->second->shares > 0;
+        if (shown) {
             std::snprintf(text, sizeof(text), "Phantom position for %s is %d share(s)", symbol.c_str(),
                           it->second->shares);
         } else {
@@ -28,6 +31,7 @@ void Client::ChangePhantomPosition(const std::string& symbol, int command)
             phantomPositions.erase(it);
         }
     }
+    UpdateTickerPhantom(symbol, shown, false);
     AddTickerLine(text, 0xFFFFFF);
 }
 
@@ -66,7 +70,13 @@ int32_t Client::GetPhantomCount(const std::string& symbol)
 void Client::LoadSavePhantomPositions(bool load)
 {
     WriteLog(load ? "***** Load Phantom Positions - Start *****" : "***** Save Phantom Positions - Start *****");
-    // The ticker window keeps the phantom symbols in its own settings record and takes them again
-    // (load) or copies its list into the record (save) itself; the session brackets that work.
+    // The ticker keeps the phantom symbols in its own settings record: it takes them again without
+    // subscribing (load) or copies its list into the record (save).
+    WithTicker([load](ITickerDialog& t) {
+        if (load)
+            t.LoadPhantomPositions(false);
+        else
+            t.SavePhantomPositions();
+    });
     WriteLog(load ? "***** Load Phantom Positions - Stop *****" : "***** Save Phantom Positions - Stop *****");
 }

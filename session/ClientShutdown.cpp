@@ -9,6 +9,7 @@
 #include "platform/ui/ModalService.h"
 #include "session/CSessionServerThread.h"
 #include "session/CBaseDlg.h"
+#include "session/ITickerDialog.h"
 #include "session/CMainDlg.h"
 #include "session/WindowKinds.h"
 #include "settings/Profile.h"
@@ -50,6 +51,18 @@ void Client::EraseAllTradingData()
         phantomPositions.clear();
         phantomCounts.clear();
     }
+    {
+        CSingleLock lock(objectLock);
+        for (CBaseDlg* w : openWindows) {
+            if (!w->IsAlive() || w->IsClosing())
+                continue;
+            if (auto* ticker = dynamic_cast<ITickerDialog*>(w))
+                ticker->ClearAll();
+            else if (auto* personal = dynamic_cast<IPersonalTickerDialog*>(w))
+                personal->ClearAll();
+        }
+    }
+    UpdateTickerPhantom("", false, true);
     {
         CSingleLock lock(objectLock);
         accountRecord.reset();

@@ -124,18 +124,6 @@ int Client::ReportLevel2Move(CStockCache& cache, const CMsgLevel2& update, const
     return 1;
 }
 
-void Client::AddPersonalTickerLine(const std::string& symbol, const std::string& text, COLORREF)
-{
-    std::lock_guard<std::mutex> lock(orderStateLock);
-    personalTickerLines.push_back(symbol + ": " + text);
-}
-
-std::vector<std::string> Client::GetPersonalTickerLines()
-{
-    std::lock_guard<std::mutex> lock(orderStateLock);
-    return personalTickerLines;
-}
-
 COLORREF Client::GetLastMoveColor()
 {
     std::lock_guard<std::mutex> lock(orderStateLock);

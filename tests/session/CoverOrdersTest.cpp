@@ -3,6 +3,7 @@
 // getters of the order-entry dialogs.
 
 #include "SessionTestSupport.h"
+#include "TickerRows.h"
 
 namespace sessiontest {
 namespace {
@@ -84,6 +85,8 @@ TEST_F(CoverOrdersTest, WithoutACoverVenueTheOrderHuntsAtMarket)
 
 TEST_F(CoverOrdersTest, APricedCoverWithoutAQuoteIsNotSent)
 {
+    CTickerDlg* tickerWindow = OpenTicker(*m_client);
+    ASSERT_NE(tickerWindow, nullptr);
     ORDER_DEFAULTS& d = m_client->GetSettings()->orderDefaults;
     d.defaultListedOrderCover = 2;
     d.defaultListedPriceCover = 4;   // Primary: the Level 1 side, which is unknown here
@@ -94,7 +97,7 @@ TEST_F(CoverOrdersTest, APricedCoverWithoutAQuoteIsNotSent)
     EXPECT_TRUE(m_folder.LogHas("*****  Order Limit Price is 0.00 (Cover Price Type is 'Primary', Symbol is not "
                                 "L2/L1 Subscribed) -> Don't Send Order *****"));
     EXPECT_EQ(order.flags & kOrderRouteDisplayInet, kOrderRouteDisplayInet) << "not routable: INET's code";
-    const std::vector<std::string> ticker = m_client->GetTickerLines();
+    const std::vector<std::string> ticker = TickerLines(tickerWindow);
     ASSERT_EQ(ticker.size(), 3u);
     EXPECT_EQ(ticker[0].rfind("Level 2 - Try to Send Order:   SELL 500 of IBM", 0), 0u);
     EXPECT_EQ(ticker[2], "  Symbol is not L2/L1 Subscribed) -> Don't Send Order");

@@ -3,6 +3,7 @@
 // window.
 
 #include "SessionTestSupport.h"
+#include "TickerRows.h"
 
 #include "platform/ui/CScriptedAnswerer.h"
 #include "protocol/MessageTypes.h"
@@ -61,6 +62,8 @@ TEST(LocateReplies, GiveTickerLinesAndOnlyFillsReachTheTraderViews)
         EXPECT_TRUE(session->CreateDialog(s, TRUE));
         return static_cast<CTestWindow*>(session->FindLastDialog(type));
     };
+    CTickerDlg* ticker = OpenTicker(*session);
+    ASSERT_NE(ticker, nullptr);
     CTestWindow* view = open(WT_TRADER_VIEW);
     CTestWindow* other = open(WT_LEVEL2);   // accepts every type
     ASSERT_NE(view, nullptr);
@@ -90,7 +93,7 @@ TEST(LocateReplies, GiveTickerLinesAndOnlyFillsReachTheTraderViews)
     SetField(unpriced.reason, "Closed");
     receive(unpriced);
 
-    EXPECT_EQ(session->GetTickerLines(),
+    EXPECT_EQ(TickerLines(ticker),
               (std::vector<std::string>{"Locate Stock: Received 500 Shares of 'IBM' Order",
                                         "Locate Stock: Located 300 Shares of 'IBM'",
                                         "Locate Stock: Could NOT Locate 200 Shares of 'MSFT' - Reason: No shares available",

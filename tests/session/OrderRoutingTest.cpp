@@ -3,6 +3,7 @@
 // account's open profit, execution sounds), against the loopback server.
 
 #include "LoopbackSession.h"
+#include "TickerRows.h"
 
 #include <cmath>
 #include <ctime>
@@ -339,6 +340,8 @@ protected:
 
 TEST_F(TickerMovesTest, BestPriceMovesOfHeldSymbolsAreColouredByThePosition)
 {
+    CTickerDlg* ticker = OpenTicker(*m_client);
+    ASSERT_NE(ticker, nullptr);
     m_client->GetSettings()->layout.trading.positionManagerFilter = 1;
     m_client->GetSettings()->layout.market.pricePrecision = 2;
     Seed("IBM");
@@ -349,9 +352,9 @@ TEST_F(TickerMovesTest, BestPriceMovesOfHeldSymbolsAreColouredByThePosition)
     Book("IBM", "GSCO", 10.00f, 10.10f);
     Book("ORCL", "GSCO", 10.00f, 10.10f);
     Book("CSCO", "GSCO", 10.00f, 10.10f);
-    const size_t csco = m_client->GetTickerLines().size();
+    const size_t csco = TickerLines(ticker).size();
     Book("CSCO", "GSCO", 10.05f, 10.10f);
-    EXPECT_EQ(m_client->GetTickerLines().size(), csco) << "no position, no phantom: no line";
+    EXPECT_EQ(TickerLines(ticker).size(), csco) << "no position, no phantom: no line";
 
     struct Step {
         const char* symbol;
@@ -368,9 +371,9 @@ TEST_F(TickerMovesTest, BestPriceMovesOfHeldSymbolsAreColouredByThePosition)
         {"ORCL", "GSCO", 10.02f, 10.05f, "Low Offer", 0x00FF00},
     };
     for (const Step& s : steps) {
-        const size_t before = m_client->GetTickerLines().size();
+        const size_t before = TickerLines(ticker).size();
         Book(s.symbol, s.mm, s.bid, s.ask);
-        const std::vector<std::string> lines = m_client->GetTickerLines();
+        const std::vector<std::string> lines = TickerLines(ticker);
         if (!s.action) {
             EXPECT_EQ(lines.size(), before) << s.symbol << " " << s.mm;
             continue;
@@ -382,9 +385,9 @@ TEST_F(TickerMovesTest, BestPriceMovesOfHeldSymbolsAreColouredByThePosition)
     }
     // A mode-0 ticker entry silences the symbol; the master switch off silences everything.
     m_client->GetSettings()->layout.trading.positionManagerFilter = 0;
-    const size_t quiet = m_client->GetTickerLines().size();
+    const size_t quiet = TickerLines(ticker).size();
     Book("IBM", "GSCO", 10.30f, 10.40f);
-    EXPECT_EQ(m_client->GetTickerLines().size(), quiet);
+    EXPECT_EQ(TickerLines(ticker).size(), quiet);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // ping, the forced close and shutdown.
 
 #include "LoopbackSession.h"
+#include "TickerRows.h"
 
 #include <ctime>
 
@@ -128,6 +129,8 @@ TEST_F(OrdersTest, ARejectedOrderLeavesNoOpenOrder)
 
 TEST_F(OrdersTest, AnOrderThatPassesThePositionIsSplitAtIt)
 {
+    CTickerDlg* tickerWindow = OpenTicker(*m_client);
+    ASSERT_NE(tickerWindow, nullptr);
     m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.side == 1 ? o.quantity : 0, false}; });
     m_client->SendOrder(MakeOrder("MSFT", 1, 300));
     ASSERT_TRUE(WaitFor([&] { return Shares("MSFT") == 300; }));
@@ -159,6 +162,8 @@ TEST_F(OrdersTest, AnOrderThatPassesThePositionIsSplitAtIt)
 
 TEST_F(OrdersTest, AnOversizedOrderIsRefusedWholeBeforeAnyPartIsSent)
 {
+    CTickerDlg* tickerWindow = OpenTicker(*m_client);
+    ASSERT_NE(tickerWindow, nullptr);
     m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.side == 1 ? o.quantity : 0, false}; });
     m_client->SendOrder(MakeOrder("MSFT", 1, 300));
     ASSERT_TRUE(WaitFor([&] { return Shares("MSFT") == 300; }));
@@ -173,7 +178,7 @@ TEST_F(OrdersTest, AnOversizedOrderIsRefusedWholeBeforeAnyPartIsSent)
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1].quantity, 300);
     EXPECT_EQ(sent[2].quantity, 100000000 - 300);
-    const std::vector<std::string> ticker = m_client->GetTickerLines();
+    const std::vector<std::string> ticker = TickerLines(tickerWindow);
     ASSERT_EQ(ticker.size(), 1u);
     EXPECT_EQ(ticker[0], "Order Rejected: Size = 100,000,001 ( > 100 million ) !!!");
 }

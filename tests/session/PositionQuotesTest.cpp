@@ -3,6 +3,7 @@
 // and the log line of a position whose symbol has no quote yet.
 
 #include "LoopbackSession.h"
+#include "TickerRows.h"
 
 #include <ctime>
 
@@ -119,6 +120,8 @@ TEST_F(PositionQuotesTest, WindowsSeeTheMarkingQuoteBeforeThePositionAndTheAccou
 
 TEST_F(PositionQuotesTest, BestPriceMoveLinesShowPricesWithThePrecisionAndThousands)
 {
+    CTickerDlg* ticker = OpenTicker(*m_client);
+    ASSERT_NE(ticker, nullptr);
     m_client->GetSettings()->layout.trading.positionManagerFilter = 1;
     struct Case {
         const char* symbol;
@@ -138,9 +141,9 @@ TEST_F(PositionQuotesTest, BestPriceMoveLinesShowPricesWithThePrecisionAndThousa
         Seed(c.symbol);
         Position(c.symbol, 100, 100.0 * c.bid);
         Book(c.symbol, "GSCO", c.bid, c.ask);
-        const size_t before = m_client->GetTickerLines().size();
+        const size_t before = TickerLines(ticker).size();
         Book(c.symbol, "GSCO", c.newBid, c.ask);
-        const std::vector<std::string> lines = m_client->GetTickerLines();
+        const std::vector<std::string> lines = TickerLines(ticker);
         ASSERT_EQ(lines.size(), before + 1);
         EXPECT_EQ(lines.back(), c.line);
     }

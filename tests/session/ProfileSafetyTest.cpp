@@ -97,6 +97,7 @@ TEST_F(ProfileSafetyTest, DamagedProfilesAreKeptAsideAndNamed)
 
 TEST_F(ProfileSafetyTest, LayoutWindowsThatAreNotOpenedStayInTheLayout)
 {
+    RegisterWindowMaker(WT_TICKER, nullptr);   // other tests of this program register the real ticker
     ProgramFolder folder;
     folder.WriteProfile(folder.Program(), [](PROFILE_SETTINGS& s) {
         s.layout.windows.resize(1000);

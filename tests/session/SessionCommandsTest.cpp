@@ -2,6 +2,7 @@
 // session-wide hotkey commands (cancels for the current symbol, ticker modes).
 
 #include "LoopbackSession.h"
+#include "TickerRows.h"
 
 #include "hotkeys/CKeyMap.h"
 #include "platform/ui/DesktopServices.h"
@@ -140,6 +141,8 @@ TEST_F(AlertsTest, AFiredAlertCanAddAPhantomPosition)
 
 TEST_F(AlertsTest, PhantomPositionsCountUpAndDown)
 {
+    CTickerDlg* ticker = OpenTicker(*m_client);
+    ASSERT_NE(ticker, nullptr);
     struct Step {
         const char* symbol;
         int command;
@@ -155,7 +158,7 @@ TEST_F(AlertsTest, PhantomPositionsCountUpAndDown)
     for (const Step& s : steps) {
         m_client->ChangePhantomPosition(s.symbol, s.command);
         EXPECT_EQ(m_client->GetPhantomShares(s.symbol), s.shares) << s.line;
-        EXPECT_EQ(m_client->GetTickerLines().back(), s.line);
+        EXPECT_EQ(TickerLines(ticker).back(), s.line);
     }
     m_client->ChangePhantomCount("IBM", Client::kPhantomIncrease);
     m_client->ChangePhantomCount("IBM", Client::kPhantomDecrease);
@@ -248,10 +251,12 @@ TEST_F(SessionKeysTest, CancelKeysActOnTheCurrentSymbolOnce)
 
 TEST_F(SessionKeysTest, TickerModeKeysSetTheCurrentSymbolsMode)
 {
+    CTickerDlg* ticker = OpenTicker(*m_client);
+    ASSERT_NE(ticker, nullptr);
     m_client->SetCurrentSymbol("IBM");
     EXPECT_EQ(Press(kF7), 1);
     EXPECT_EQ(m_client->GetTickerMode("IBM"), 2);
-    EXPECT_EQ(m_client->GetTickerLines().back(), "IBM: Showing inside moves");
+    EXPECT_EQ(TickerLines(ticker).back(), "IBM: Showing inside moves");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // input rate; administrative texts and the blink.
 
 #include "SessionTestSupport.h"
+#include "TickerRows.h"
 
 #include "protocol/ServiceRecords.h"
 
@@ -99,6 +100,8 @@ TEST_F(SessionTimersTest, AdministrativeTextsBlinkAndOtherTextsGoToTheMessageCen
         const char* text;
         bool admin;
     };
+    CTickerDlg* ticker = OpenTicker(*m_client);
+    ASSERT_NE(ticker, nullptr);
     const Case cases[] = {{"ADMIN: x", true}, {"ADMIN: ", false}, {"limits changed today", true}, {"hello", false}, {"", false}};
     size_t admin = 0;
     for (const Case& c : cases) {
@@ -108,7 +111,12 @@ TEST_F(SessionTimersTest, AdministrativeTextsBlinkAndOtherTextsGoToTheMessageCen
         EXPECT_EQ(m_client->GetAdminMessageCount(), admin) << c.text;
     }
     EXPECT_TRUE(m_client->IsBlinking());
-    EXPECT_EQ(m_client->GetTickerLines().back(), "limits changed today");
+    // Administrative texts go to the ticker's admin pane, numbered and time-stamped.
+    const std::vector<std::string> pane = AdminLines(ticker);
+    ASSERT_EQ(pane.size(), 2u);
+    EXPECT_EQ(pane[0].substr(0, 5), "  1) ");
+    EXPECT_EQ(pane[1].substr(0, 5), "> 2) ");
+    EXPECT_EQ(pane[1].substr(14), "limits changed today");
     m_client->StopBlink();
     EXPECT_FALSE(m_client->IsBlinking());
 }

@@ -1,0 +1,222 @@
+// The indices window and its selection dialog on a session that is not connected: the list, values
+// and colours, the four-decimal mode, the layout and the dialog's rules.
+
+#include "tests/session/SessionTestSupport.h"
+
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/CSpinButtonCtrl.h"
+#include "protocol/CMsgSymbolData.h"
+#include "windows/quotes/CIndicesDlg.h"
+#include "windows/quotes/CIndicesSelectDlg.h"
+#include "windows/quotes/model/IndicesText.h"
+
+void RegisterWindows_quotes();
+
+namespace {
+
+using sessiontest::ProgramFolder;
+
+class IndicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        m_folder.WriteProfile(m_folder.Program());
+        m_client = std::make_unique<Client>(nullptr);
+        ASSERT_TRUE(m_client->Init());
+        RegisterWindows_quotes();
+    }
+    void TearDown() override { m_client.reset(); }
+
+    CIndicesDlg* Open(const STRING_LIST& symbols, int perRow = 0, int four = 0)
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = WT_INDICES;
+        record.symbolList = symbols;
+        record.linkedOpenBookRect.top = perRow;
+        record.hasArca = four;
+        if (!m_client->CreateDialog(record, TRUE))
+            return nullptr;
+        return dynamic_cast<CIndicesDlg*>(m_client->FindLastDialog(WT_INDICES));
+    }
+    static void SymbolData(CIndicesDlg* w, const char* symbol, float close, float last)
+    {
+        auto data = std::make_unique<CMsgSymbolData>(symbol);
+        data->info.price2 = close;
+        data->lastTrade.price = last;
+        w->OnMessage(data.get());
+    }
+    static void Trade(CIndicesDlg* w, const char* symbol, float price)
+    {
+        CMsgTrade t;
+        t.SetSymbol(std::string_view(symbol));
+        t.price = price;
+        w->OnMessage(&t);
+    }
+    static std::vector<std::string> Items(CIndicesSelectDlg* d)
+    {
+        std::vector<std::string> items;
+        auto* list = dynamic_cast<CListBox*>(d->GetDlgItem(1676));
+        for (int i = 0; list && i < list->GetCount(); ++i)
+            items.push_back(list->GetText(i));
+        return items;
+    }
+
+    ProgramFolder m_folder;
+    std::unique_ptr<Client> m_client;
+};
+
+TEST_F(IndicesTest, DefaultsTheListLimitAndTheLayout)
+{
+    CIndicesDlg* w = Open({});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$INDU", "$COMPQ", "$NDX", "$SPX"}));
+    EXPECT_EQ(w->GetCellCount(), 4);
+    EXPECT_EQ(w->GetRowCount(), 1);
+    EXPECT_TRUE(w->IsCellShown(3));
+    EXPECT_FALSE(w->IsCellShown(4));
+    EXPECT_EQ(w->GetCellText(0), "$INDU:");
+    EXPECT_EQ(w->GetCellRect(1).left, w->GetCellRect(0).right - 1) << "neighbours overlap by a pixel";
+
+    std::vector<std::string> many;
+    for (int i = 0; i < 25; ++i)
+        many.push_back("S" + std::to_string(i));
+    w->SetSymbols(many, false);
+    EXPECT_EQ(w->GetCellCount(), 20);
+    EXPECT_EQ(w->GetStoredSymbols().size(), 20u);
+    EXPECT_EQ(w->GetRowCount(), 5);
+
+    w->SetSymbols({}, false);
+    w->Relayout();
+    EXPECT_EQ(w->GetCellCount(), 0);
+    EXPECT_EQ(w->GetRowCount(), 1);
+    EXPECT_FALSE(w->IsCellShown(0));
+    EXPECT_EQ(w->GetFontHeight(), 18) << "a width fitting without cells gives 20";
+}
+
+TEST_F(IndicesTest, ValuesColoursAndFourDecimals)
+{
+    CIndicesDlg* w = Open({"$INDU", "$SPX", "$TICK"}, 0, 0);
+    ASSERT_NE(w, nullptr);
+    SymbolData(w, "$INDU", 1234.5f, 0.0f);
+    EXPECT_EQ(w->GetCellText(0), "$INDU: 1,234.50");
+    EXPECT_EQ(w->GetCellBack(0), kIndexUnchanged);
+    Trade(w, "$INDU", 1234.5f);
+    EXPECT_EQ(w->GetCellText(0), "$INDU: 1,234.50   0.00");
+    EXPECT_EQ(w->GetCellBack(0), kIndexUnchanged);
+    Trade(w, "$INDU", 1200.0f);
+    EXPECT_EQ(w->GetCellText(0), "$INDU: 1,200.00   -34.50");
+    EXPECT_EQ(w->GetCellBack(0), kIndexFall);
+    SymbolData(w, "$SPX", 10.0f, 10.5f);
+    EXPECT_EQ(w->GetCellText(1), "$SPX: 10.50   0.50");
+    EXPECT_EQ(w->GetCellBack(1), kIndexRise);
+    Trade(w, "$TICK", 5.0f);   // no previous close yet: the whole price is the change
+    EXPECT_EQ(w->GetCellText(2), "$TICK: 5.00   5.00");
+    Trade(w, "MSFT", 5.0f);    // no cell: nothing
+
+    w->OnShowFourDecimals();
+    EXPECT_TRUE(w->ShowsFourDecimals());
+    SymbolData(w, "$SPX", 1.2345f, 0.0f);
+    EXPECT_EQ(w->GetCellText(1), "$SPX: 1.2345");
+    Trade(w, "$SPX", 10.5f);
+    EXPECT_EQ(w->GetCellText(1), "$SPX: 10.50   9.2655");
+}
+
+TEST_F(IndicesTest, TheSelectionDialogsRules)
+{
+    CIndicesDlg* w = Open({"$INDU", "$SPX"});
+    ASSERT_NE(w, nullptr);
+    w->OnAddIndices();
+    CIndicesSelectDlg* d = w->SelectDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"$INDU", "$SPX"}));
+    auto* list = dynamic_cast<CListBox*>(d->GetDlgItem(1676));
+    ASSERT_NE(list, nullptr);
+
+    d->SetDlgItemText(1677, "spx");
+    EXPECT_EQ(d->GetDlgItemText(1677), "SPX");
+    d->OnAdd();
+    d->SetDlgItemText(1677, "SPX");
+    d->OnOK();
+    EXPECT_EQ(d->GetDlgItemText(1677), "SPX") << "a listed symbol stays in the edit";
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"$INDU", "$SPX", "SPX"}));
+
+    // Moves: up is the negative step; nothing moves past the ends.
+    auto spin = [&](int delta) {
+        NMUPDOWN n;
+        n.iDelta = delta;
+        LRESULT result = 1;
+        d->OnDeltaposSpin(&n.hdr, &result);
+        EXPECT_EQ(result, 0);
+    };
+    list->SetCurSel(0);
+    spin(-1);
+    EXPECT_EQ(Items(d)[0], "$INDU");
+    spin(1);
+    EXPECT_EQ(Items(d), (std::vector<std::string>{"$SPX", "$INDU", "SPX"}));
+    list->SetCurSel(2);
+    spin(1);
+    EXPECT_EQ(Items(d)[2], "SPX");
+
+    // 0 or 7 cells per row are refused; a non-number is refused and the opening number applies.
+    CScriptedAnswerer answers;
+    for (const char* n : {"0", "7"}) {
+        d->SetDlgItemText(1615, n);
+        d->OnApply();
+        ASSERT_EQ(w->SelectDialog(), d);
+    }
+    ASSERT_EQ(answers.Asked().size(), 2u);
+    EXPECT_EQ(answers.Asked()[0].text, "Allowable Fields Per Row Between 1 and 6");
+    EXPECT_EQ(w->GetFieldsPerRow(), 4);
+    EXPECT_EQ(w->GetCellCount(), 2);
+    d->SetDlgItemText(1615, "4");
+    d->UpdateData(TRUE);
+    d->SetDlgItemText(1615, "");
+    d->OnApply();
+    ASSERT_GE(answers.Asked().size(), 3u);
+    EXPECT_EQ(answers.Asked()[2].text, "Enter an integer.");
+    EXPECT_EQ(w->SelectDialog(), nullptr);
+    EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$SPX", "$INDU", "SPX"}));
+
+    // Six per row and eight symbols: two rows.
+    w->OnAddIndices();
+    d = w->SelectDialog();
+    ASSERT_NE(d, nullptr);
+    for (const char* s : {"A", "B", "C", "D", "E"})
+        d->SetDlgItemText(1677, s), d->OnAdd();
+    d->SetDlgItemText(1615, "6");
+    d->OnApply();
+    EXPECT_EQ(w->GetFieldsPerRow(), 6);
+    EXPECT_EQ(w->GetRowCount(), 2);
+    EXPECT_EQ(w->GetCellRect(6).left, -1);
+
+    // Cancel applies nothing; a full list takes no more.
+    w->OnAddIndices();
+    d = w->SelectDialog();
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < 15; ++i)
+        d->SetDlgItemText(1677, "X" + std::to_string(i)), d->OnAdd();
+    EXPECT_EQ(Items(d).size(), 20u);
+    EXPECT_EQ(d->GetDlgItemText(1677), "X14") << "the list was full: the edit keeps the text";
+    d->OnCancel();
+    EXPECT_EQ(w->SelectDialog(), nullptr);
+    EXPECT_EQ(w->GetCellCount(), 8);
+}
+
+TEST_F(IndicesTest, TheChartConnectionsNoticeRunsTheListOnTheInterfaceThread)
+{
+    CIndicesDlg* w = Open({"$INDU"});
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->AcceptsMessage(500));
+    EXPECT_FALSE(w->AcceptsMessage(104));
+    SymbolData(w, "$INDU", 100.0f, 0.0f);
+    CMsgLogin notice;
+    notice.type = 500;
+    w->OnMessage(&notice);
+    EXPECT_EQ(w->GetCellText(0), "$INDU: 100.00") << "not yet: posted";
+    UiThread::Pump(50);
+    EXPECT_EQ(w->GetCellText(0), "$INDU:");
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The ticker window on a session that is not connected: rows by record and notice, administrative
+// messages (wrapping, re-marking, blinking with an injected clock), phantom symbols, layouts and the
+// splitter.
+
+#include "tests/session/SessionTestSupport.h"
+
+#include "platform/ui/CListBox.h"
+#include "platform/ui/SysColors.h"
+#include "windows/quotes/CTickerDlg.h"
+#include "windows/quotes/model/TickerText.h"
+
+void RegisterWindows_quotes();
+
+namespace {
+
+using sessiontest::ProgramFolder;
+
+class TickerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        m_folder.WriteProfile(m_folder.Program());
+        m_client = std::make_unique<Client>(nullptr);
+        ASSERT_TRUE(m_client->Init());
+        m_client->SetLocalClock([this] { return m_now.load(); });
+        RegisterWindows_quotes();
+    }
+    void TearDown() override { m_client.reset(); }
+
+    CTickerDlg* Open(const std::function<void(WINDOW_SETTINGS&)>& edit = nullptr)
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = WT_TICKER;
+        if (edit)
+            edit(record);
+        if (!m_client->CreateDialog(record, TRUE))
+            return nullptr;
+        return dynamic_cast<CTickerDlg*>(m_client->FindDialog(WT_TICKER));
+    }
+    static std::vector<std::string> Admin(CTickerDlg* ticker)
+    {
+        UiThread::Pump(20);
+        std::vector<std::string> lines;
+        for (int i = 0; i < ticker->AdminList()->GetCount(); ++i)
+            lines.push_back(ticker->AdminList()->GetText(i));
+        return lines;
+    }
+    void Receive(CTickerDlg* ticker, const CMessage& m) { ticker->OnMessage(&m); }
+
+    ProgramFolder m_folder;
+    std::unique_ptr<Client> m_client;
+    std::atomic<int64_t> m_now{1700000000};
+};
+
+TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
+{
+    CTickerDlg* ticker = Open();
+    ASSERT_NE(ticker, nullptr);
+    for (int32_t type : {203, 204, 205, 210})
+        EXPECT_TRUE(ticker->AcceptsMessage(type)) << type;
+    EXPECT_FALSE(ticker->AcceptsMessage(102));
+
+    CMsgExecution fill;
+    fill.SetSymbol("IBM");
+    fill.side = 1;
+    Receive(*&ticker, fill);
+    CMsgCancel done;
+    done.status = 3;
+    Receive(ticker, done);
+    EXPECT_EQ(ticker->List()->GetItemCount(), 0) << "no order sent in this connection: no fills, no cancels";
+
+    CMsgReject reject;
+    reject.SetSymbol("IBM");
+    reject.kind = 1;
+    Receive(ticker, reject);
+    EXPECT_EQ(ticker->List()->GetItemCount(), 1) << "rejects always show";
+
+    auto text = [&](const std::string& t) {
+        CMsgText m;
+        SetField(m.text, t);
+        Receive(ticker, m);
+    };
+    text("FYI: IBM halted");
+    text("FYI: IBM, MSFT halted");   // logged only
+    text("FYI: ");                   // too short
+    text("ADMIN: not a notice");
+    const std::vector<std::string> rows = ticker->RowTexts();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], TickerClockText(m_now) + "  FYI: IBM halted");
+    std::string shown;
+    COLORREF colour = 0;
+    ASSERT_TRUE(ticker->List()->GetRowText(0, shown, colour));
+    EXPECT_EQ(colour, 0x00FFFFu);
+    EXPECT_TRUE(m_folder.LogHas("FYI: IBM, MSFT halted"));
+
+    // Lines are cut at 511 characters; the session's lines reach the ticker.
+    const COLORREF green = 0x00FF00;
+    ticker->AddMessage(std::string(600, 'z'), &green, false, 0);
+    ASSERT_TRUE(ticker->List()->GetRowText(0, shown, colour));
+    EXPECT_EQ(shown, TickerClockText(m_now) + "  " + std::string(511, 'z'));
+    EXPECT_EQ(colour, 0x00FF00u);
+    m_client->ChangePhantomPosition("IBM", Client::kPhantomIncrease);
+    ASSERT_TRUE(ticker->List()->GetRowText(0, shown, colour));
+    EXPECT_EQ(shown, TickerClockText(m_now) + "  Phantom position for IBM is 1 share(s)");
+
+    m_client->EraseAllTradingData();
+    EXPECT_EQ(ticker->List()->GetItemCount(), 0);
+}
+
+TEST_F(TickerTest, AdminMessagesAreNumberedReMarkedAndBlink)
+{
+    CTickerDlg* ticker = Open();
+    ASSERT_NE(ticker, nullptr);
+    const COLORREF red = 0x0000FF;
+    ticker->AddMessage("ADMIN: first", &red, true, 0);
+    std::vector<std::string> lines = Admin(ticker);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "> 1) " + TickerClockText(m_now) + " ADMIN: first");
+    EXPECT_TRUE(ticker->IsBlinking());
+
+    // Blinking: yellow and red by turns every tick, red again 10 s after the newest message.
+    ticker->OnTimer(1);
+    EXPECT_EQ(ticker->GetAdminTextColor(), 0x00FFFFu);
+    ticker->OnTimer(1);
+    EXPECT_EQ(ticker->GetAdminTextColor(), 0x0000FFu);
+    ticker->OnTimer(1);
+    m_now += 9;
+    ticker->AddMessage("ADMIN: second", &red, true, 1700000100);   // restarts the 10 s
+    lines = Admin(ticker);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "  1) " + TickerClockText(1700000000) + " ADMIN: first");
+    EXPECT_EQ(lines[1], "> 2) " + TickerClockText(1700000100) + " ADMIN: second");
+    EXPECT_EQ(ticker->GetAdminTextColor(), 0x0000FFu);
+    m_now += 5;
+    ticker->OnTimer(1);
+    EXPECT_TRUE(ticker->IsBlinking());
+    m_now += 5;
+    ticker->OnTimer(1);
+    EXPECT_FALSE(ticker->IsBlinking());
+    EXPECT_EQ(ticker->GetAdminTextColor(), 0x0000FFu);
+    std::string caption;
+    ticker->GetCaption(caption);
+    EXPECT_EQ(caption, "Ticker - ADMIN Messages: 2");
+
+    // The session's admin path; then a clear forgets the previous message.
+    CMsgText record;
+    SetField(record.text, std::string(150, 'x'));
+    record.serverId = 1700000200;
+    m_client->AddAdminMessage(record, red);
+    lines = Admin(ticker);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4], "     " + std::string(19, 'x'));   // 9 + 150 characters: 70, 70 and 19
+    ticker->ClearAll();
+    UiThread::Pump(20);
+    EXPECT_EQ(ticker->AdminList()->GetCount(), 0);
+    ticker->AddMessage("again", &red, true, 1700000300);
+    EXPECT_EQ(Admin(ticker), std::vector<std::string>{"> 1) " + TickerClockText(1700000300) + " again"});
+}
+
+TEST_F(TickerTest, AnOpeningTickerShowsTheDaysAdminMessagesAndClearsTheUnreadFlag)
+{
+    CMsgText record;
+    SetField(record.text, "ADMIN: earlier");
+    record.serverId = 1700000000;
+    m_client->AddAdminMessage(record, 0x0000FF);
+    EXPECT_TRUE(m_client->IsBlinking());
+    CTickerDlg* ticker = Open();
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_FALSE(m_client->IsBlinking());
+    EXPECT_EQ(Admin(ticker).size(), 1u);
+    EXPECT_TRUE(ticker->IsBlinking());
+}
+
+TEST_F(TickerTest, PhantomSymbolsComeBackFromTheSettingsAndAreSavedOnlyWhenWanted)
+{
+    CTickerDlg* ticker = Open([](WINDOW_SETTINGS& s) { s.symbolList = {"MSFT", "IBM"}; });
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_EQ(m_client->GetPhantomShares("MSFT"), 1);
+    EXPECT_EQ(ticker->GetPhantomSymbols(), (std::vector<std::string>{"MSFT", "IBM"}));
+    std::string caption;
+    ticker->GetCaption(caption);
+    EXPECT_EQ(caption, "Ticker - Phantom Positions: MSFT, IBM");
+
+    m_client->ChangePhantomPosition("ORCL", Client::kPhantomIncrease);
+    m_client->ChangePhantomPosition("MSFT", Client::kPhantomDecrease);
+    ticker->UpdatePhantomPosition("CSCO", false, false);   // not listed: nothing but the caption
+    EXPECT_EQ(ticker->GetPhantomSymbols(), (std::vector<std::string>{"IBM", "ORCL"}));
+
+    m_client->GetSettings()->layout.trading.savePhantomPositions = 0;
+    ticker->SavePhantomPositions();
+    EXPECT_TRUE(ticker->GetSettings()->symbolList.empty());
+    m_client->GetSettings()->layout.trading.savePhantomPositions = 1;
+    ticker->SavePhantomPositions();
+    EXPECT_EQ(ticker->GetSettings()->symbolList, (STRING_LIST{"IBM", "ORCL"}));
+
+    m_client->EraseAllTradingData();
+    EXPECT_TRUE(ticker->GetPhantomSymbols().empty());
+}
+
+TEST_F(TickerTest, LayoutsAndTheSplitter)
+{
+    CTickerDlg* plain = Open();
+    ASSERT_NE(plain, nullptr);
+    const RECT list = plain->GetListRect();
+    const RECT splitter = plain->GetSplitterRect();
+    EXPECT_LT(list.top, list.bottom);
+    EXPECT_EQ(splitter.bottom - splitter.top, 2);
+    EXPECT_EQ(splitter.top, list.bottom);
+    m_client->PostDeleteDialog(plain);
+    ASSERT_TRUE(sessiontest::WaitFor([&] { return m_client->FindDialog(WT_TICKER) == nullptr; }));
+
+    CTickerDlg* ticker = Open([](WINDOW_SETTINGS& s) { s.windowRect = RECT{100, 100, 600, 400}; });
+    ASSERT_NE(ticker, nullptr);
+    RECT client{};
+    ticker->GetClientRect(&client);
+    RECT frame = RECT{100, 100, 600, 400};
+    ticker->ScreenToClient(&frame);
+    const RECT shared = ticker->GetListRect();
+    EXPECT_EQ(shared.bottom - shared.top, static_cast<int>((frame.bottom - frame.top) * static_cast<double>(0.6f)));
+
+    // Drags closer than two scroll-bar widths (plus the bar) to either end are refused.
+    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
+    RECT bar = ticker->GetSplitterRect();
+    const int x = (bar.left + bar.right) / 2;
+    ticker->OnLButtonDown(0, POINT{x, bar.top});
+    ticker->OnMouseMove(MK_LBUTTON, POINT{x, shared.top + 2 + 2 * scroll});
+    EXPECT_EQ(ticker->GetSplitterRect().top, bar.top);
+    ticker->OnMouseMove(MK_LBUTTON, POINT{x, shared.top + 3 + 2 * scroll + 10});
+    EXPECT_EQ(ticker->GetSplitterRect().top, shared.top + 3 + 2 * scroll + 10);
+    ticker->OnLButtonUp(0, POINT{x, 0});
+    bar = ticker->GetSplitterRect();
+    ticker->OnMouseMove(0, POINT{x, bar.top + 40});
+    EXPECT_EQ(ticker->GetSplitterRect().top, bar.top) << "no drag after the button is up";
+
+    // The font follows the width: 950 pixels give rows 20 high.
+    ticker->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(950, client.bottom));
+    EXPECT_EQ(ticker->List()->GetRowHeight(), 20);
+    EXPECT_EQ(ticker->GetSettings()->font.lfHeight, 20);
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+#include "windows/quotes/CIndicesDlg.h"
+
+#include <algorithm>
+
+#include "marketdata/CStockCache.h"
+#include "platform/ui/CClientDC.h"
+#include "platform/ui/CFontDialog.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SysColors.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "session/Client.h"
+#include "session/WindowKinds.h"
+#include "controls/model/LinkGroups.h"
+#include "windows/quotes/CIndicesSelectDlg.h"
+#include "windows/quotes/model/IndicesText.h"
+
+namespace {
+
+constexpr UINT kFirstCell = 1675;
+constexpr UINT kCmdAddIndices = 33104;
+constexpr UINT kCmdRefresh = 33108;
+constexpr UINT kCmdChangeFont = 33222;
+constexpr UINT kCmdShowFourDecimals = 33372;
+constexpr UINT kRerunList = WM_APP + 134;
+constexpr int32_t kChartNotice = 500;
+const char* const kSampleFour = "$COMPQ: 9,900.99   -99.00";
+const char* const kSampleTwo = "$COMPQ: 9,900.90   -99.00";
+
+}  // namespace
+
+CIndicesDlg::CIndicesDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleList), m_strCurrentSample(kSampleTwo)
+{
+}
+
+CIndicesDlg::~CIndicesDlg() = default;
+
+const CMessageMap* CIndicesDlg::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CBaseDlg::GetMessageMap())
+                                       .OnCommand(kCmdAddIndices, &CIndicesDlg::OnAddIndices)
+                                       .OnCommand(kCmdRefresh, &CIndicesDlg::OnRefresh)
+                                       .OnCommand(kCmdChangeFont, &CIndicesDlg::OnChangeFont)
+                                       .OnCommandRange(33230, 33240, &CIndicesDlg::OnLinkCommand)
+                                       .OnCommand(kCmdShowFourDecimals, &CIndicesDlg::OnShowFourDecimals);
+    return &map;
+}
+
+bool CIndicesDlg::AcceptsMessage(int32_t type)
+{
+    return type == M_SYMBOL_DATA || type == M_TRADE || type == kChartNotice || type == 501 || type == 508;
+}
+
+void CIndicesDlg::OnMessage(const CMessage* message)
+{
+    if (!message)
+        return;
+    switch (message->type) {
+    case M_SYMBOL_DATA:
+        OnSymbolData(*static_cast<const CMsgSymbolData*>(message));
+        break;
+    case M_TRADE:
+        OnTrade(*static_cast<const CMsgTrade*>(message));
+        break;
+    case kChartNotice:
+        // The list shows and hides controls: that is the interface thread's work.
+        if (m_bInitialised)
+            PostMessage(kRerunList);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CIndicesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kRerunList) {
+        SetSymbols(GetStoredSymbols(), true);
+        return 0;
+    }
+    return CBaseDlg::WindowProc(message, wParam, lParam);
+}
+
+BOOL CIndicesDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    LOGFONT& lf = m_pSettings->font;
+    if (lf.FaceName().empty()) {
+        lf = LOGFONT{};
+        lf.SetFaceName("Haettenschweiler");
+        lf.lfHeight = 20;
+        lf.lfWeight = 400;
+        lf.lfCharSet = 1;
+        lf.lfQuality = 2;
+    }
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        m_cells[i] = std::make_unique<CTextBox>(0, 5);
+        m_cells[i]->Init(kFirstCell + static_cast<UINT>(i), this);
+        m_cells[i]->SetBoxFont("Haettenschweiler", 20, 1, 400, 0, 0, 0);
+        m_cells[i]->m_crText = 0xFFFFFF;
+        m_cells[i]->m_crBack = kIndexUnchanged;
+    }
+    std::vector<std::string> symbols = GetStoredSymbols();
+    if (m_pSettings->linkedOpenBookRect.top != 0)
+        m_nFieldsPerRow = CellsPerRow(m_pSettings->linkedOpenBookRect.top);
+    m_nShowFourDecimals = m_pSettings->hasArca ? 1 : 0;
+    m_strCurrentSample = m_nShowFourDecimals ? kSampleFour : kSampleTwo;
+    if (symbols.empty())
+        symbols = {"$INDU", "$COMPQ", "$NDX", "$SPX"};
+    SetSymbols(symbols, m_pClient && m_pClient->IsChartLoggedIn());
+    const RECT& saved = m_pSettings->windowRect;
+    if (saved.left != 0)
+        SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
+    Relayout();
+    m_bInitialised = true;
+    return TRUE;
+}
+
+void CIndicesDlg::OnDestroy()
+{
+    GetWindowRect(&m_pSettings->windowRect);
+    m_pSettings->linkedOpenBookRect.top = m_nFieldsPerRow;
+    m_pSettings->hasArca = m_nShowFourDecimals;
+    if (m_pSelectDlg) {
+        CIndicesSelectDlg* dialog = m_pSelectDlg;
+        m_pSelectDlg = nullptr;
+        dialog->DestroyWindow();
+    }
+    CBaseDlg::OnDestroy();
+}
+
+std::vector<std::string> CIndicesDlg::GetStoredSymbols()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return {m_pSettings->symbolList.begin(), m_pSettings->symbolList.end()};
+}
+
+int CIndicesDlg::GetCellCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_nCellCount;
+}
+
+int CIndicesDlg::GetRowCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_nRowCount;
+}
+
+bool CIndicesDlg::IsCellShown(int i) const
+{
+    return m_cells[static_cast<size_t>(i)] && m_cells[static_cast<size_t>(i)]->IsWindowVisible();
+}
+
+RECT CIndicesDlg::GetCellRect(int i)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return static_cast<size_t>(i) < m_cellRects.size() ? m_cellRects[static_cast<size_t>(i)] : RECT{};
+}
+
+// ---- the list and its values ----
+
+void CIndicesDlg::SetSymbols(const std::vector<std::string>& symbols, bool subscribe)
+{
+    std::vector<std::string> shown;
+    int count = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_pSettings->symbolList.clear();
+        m_fourDecimalSet.clear();
+        m_cellSymbols.clear();
+        for (const std::string& symbol : symbols) {
+            if (count >= kMaxIndexCells)
+                break;   // later symbols are dropped, from the settings too
+            if (m_cells[static_cast<size_t>(count)])
+                m_cells[static_cast<size_t>(count)]->SetText(symbol + ":");
+            m_cellSymbols.push_back(symbol);
+            m_pSettings->symbolList.push_back(symbol);
+            ++count;
+        }
+        m_nCellCount = count;
+        m_nRowCount = IndexRowCount(count, m_nFieldsPerRow);
+        shown = m_cellSymbols;
+    }
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (m_cells[i])
+            m_cells[i]->ShowWindow(static_cast<int>(i) < count ? SW_SHOW : SW_HIDE);
+    if (subscribe)
+        for (const std::string& symbol : shown)
+            SubscribeSymbol(symbol);
+}
+
+void CIndicesDlg::SubscribeSymbol(const std::string& symbol)
+{
+    if (!m_pClient)
+        return;
+    if (CStockCache* cache = m_pClient->GetStockCache()) {
+        auto copy = std::make_unique<CMsgSymbolData>(symbol.c_str());
+        if (cache->GetSymbolData(symbol.c_str(), *copy))
+            OnSymbolData(*copy);
+    }
+    m_pClient->Subscribe(symbol, this, 0, 1);
+}
+
+int CIndicesDlg::FindCell(const std::string& symbol)
+{
+    if (symbol.empty())
+        return -1;
+    for (size_t i = 0; i < m_cellSymbols.size(); ++i)
+        if (m_cellSymbols[i] == symbol && m_cells[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CIndicesDlg::InFourDecimalSet(const std::string& symbol)
+{
+    if (!IsInFourDecimalSet(symbol))
+        m_fourDecimalSet.push_back(symbol);
+}
+
+bool CIndicesDlg::IsInFourDecimalSet(const std::string& symbol)
+{
+    return std::find(m_fourDecimalSet.begin(), m_fourDecimalSet.end(), symbol) != m_fourDecimalSet.end();
+}
+
+void CIndicesDlg::OnSymbolData(const CMsgSymbolData& data)
+{
+    const std::string symbol(data.Symbol());
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const int cell = FindCell(symbol);
+    if (cell < 0)
+        return;
+    CTextBox& box = *m_cells[static_cast<size_t>(cell)];
+    const bool four = m_nShowFourDecimals != 0;
+    const float close = data.info.price2;
+    m_previousClose[symbol] = close;
+    if (four && NeedsFourDecimals(close))
+        InFourDecimalSet(symbol);
+    const std::string closeText = IndexNumberText(close, four && close != 0.0f && NeedsFourDecimals(close));
+    box.SetText(IndexCellText(symbol, closeText, nullptr));
+    const float last = data.lastTrade.price;
+    if (last == 0.0f)
+        return;
+    if (four && NeedsFourDecimals(last))
+        InFourDecimalSet(symbol);
+    const std::string lastText = IndexNumberText(last, four && NeedsFourDecimals(last));
+    const float change = last - close;
+    const std::string changeText = IndexNumberText(change, four && change != 0.0f && IsInFourDecimalSet(symbol));
+    box.m_crBack = IndexChangeColor(change, changeText);
+    box.SetText(IndexCellText(symbol, lastText, &changeText));
+}
+
+void CIndicesDlg::OnTrade(const CMsgTrade& trade)
+{
+    const std::string symbol(trade.Symbol());
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const int cell = FindCell(symbol);
+    if (cell < 0)
+        return;
+    CTextBox& box = *m_cells[static_cast<size_t>(cell)];
+    const bool four = m_nShowFourDecimals != 0;
+    const float price = trade.price;
+    auto it = m_previousClose.find(symbol);
+    const float close = it == m_previousClose.end() ? 0.0f : it->second;
+    if (four && NeedsFourDecimals(close))
+        InFourDecimalSet(symbol);
+    const bool inSet = IsInFourDecimalSet(symbol);
+    const std::string priceText = IndexNumberText(price, four && price != 0.0f && inSet);
+    const float change = price - close;
+    const std::string changeText = IndexNumberText(change, four && change != 0.0f && inSet);
+    box.m_crBack = IndexChangeColor(change, changeText);
+    box.SetText(IndexCellText(symbol, priceText, &changeText));
+}
+
+// ---- layout and font ----
+
+void CIndicesDlg::Relayout()
+{
+    RECT client{};
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+}
+
+void CIndicesDlg::OnSize(UINT type, int cx, int cy)
+{
+    if (GetRowCount() == 0)
+        return;
+    CBaseDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED)
+        return;
+    RECT client{}, frame{};
+    GetClientRect(&client);
+    CWnd::GetWindowRect(&frame);
+    const int width = client.right;
+    const int height = frame.bottom - frame.top;
+    const int caption = m_bShowCaption ? GetSystemMetrics(SM_CYCAPTION) : 0;
+    std::vector<RECT> rects;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        rects = LayoutIndexCells(m_nCellCount, m_nFieldsPerRow, width, height, caption);
+        m_cellRects = rects;
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const RECT& r = rects[i];
+        m_cells[i]->SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                 SWP_NOZORDER | SWP_NOREDRAW);
+        m_cells[i]->Invalidate();
+    }
+    const int rows = GetRowCount();
+    const int a = FitFontHeight(client.right, false);
+    int fitted = a - 2;
+    if (client.bottom / rows < a) {
+        const int b = FitFontHeight(client.bottom, true);
+        fitted = std::min(a, b) - 2;
+    }
+    m_pSettings->font.lfHeight = fitted;
+    ApplyCellFont();
+    Invalidate();
+}
+
+int CIndicesDlg::FitFontHeight(int size, bool heightDirection)
+{
+    int divisor;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        divisor = heightDirection ? m_nRowCount : std::min(m_nFieldsPerRow, m_nCellCount);
+    }
+    CClientDC dc(this);
+    const LOGFONT base = m_pSettings->font;
+    return FitIndexFont(size, divisor, heightDirection, GetRowCount(), [&](int height) {
+        LOGFONT lf = base;
+        lf.lfHeight = height;
+        CFont measuring;
+        measuring.CreateFontIndirect(&lf);
+        CFont* old = dc.SelectObject(&measuring);
+        const SIZE extent = dc.GetTextExtent(m_strCurrentSample);
+        dc.SelectObject(old);
+        return heightDirection ? static_cast<int>(extent.cy) : static_cast<int>(extent.cx);
+    });
+}
+
+void CIndicesDlg::ApplyCellFont()
+{
+    for (auto& cell : m_cells)
+        if (cell)
+            cell->SetBoxLogFont(&m_pSettings->font);
+}
+
+// ---- user commands ----
+
+void CIndicesDlg::OnLButtonDown(UINT flags, POINT point)
+{
+    std::string symbol;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        for (size_t i = 0; i < m_cellRects.size() && i < m_cellSymbols.size(); ++i) {
+            const RECT& r = m_cellRects[i];
+            if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) {
+                symbol = m_cellSymbols[i];
+                break;
+            }
+        }
+    }
+    if (symbol.empty()) {
+        CBaseDlg::OnLButtonDown(flags, point);
+        return;
+    }
+    m_strSymbol = symbol;
+    const int group = m_pSettings->linkId;
+    if (group == 0)
+        return;
+    if (m_pClient)
+        m_pClient->ForEachWindowOfType(WT_CHART, [&](CBaseDlg* w) {
+            const int other = w->GetSettings() ? w->GetSettings()->linkId : 0;
+            if (other == group || other == 11)
+                w->LinkSymbol(symbol);
+        });
+    CBaseDlg::OnLButtonDown(flags, point);
+}
+
+void CIndicesDlg::OnContextMenu(CWnd*, POINT point)
+{
+    if (point.x == -1 && point.y == -1)
+        point = POINT{0, 0};
+    CMenu menu;
+    if (!menu.LoadMenu(337))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    popup->CheckMenuItem(GetSymbolLinkCommandId(m_pSettings->linkId), MF_BYCOMMAND | MF_CHECKED);
+    popup->CheckMenuItem(kCmdShowFourDecimals, MF_BYCOMMAND | (m_nShowFourDecimals ? MF_CHECKED : MF_UNCHECKED));
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void CIndicesDlg::OnLinkCommand(UINT id)
+{
+    m_pSettings->linkId = static_cast<int32_t>(id - 33230);
+}
+
+void CIndicesDlg::OnRefresh()
+{
+    if (m_pClient && m_pClient->IsChartLoggedIn())
+        SetSymbols(GetStoredSymbols(), true);
+}
+
+void CIndicesDlg::OnShowFourDecimals()
+{
+    m_nShowFourDecimals = m_nShowFourDecimals ? 0 : 1;
+    m_strCurrentSample = m_nShowFourDecimals ? kSampleFour : kSampleTwo;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        m_fourDecimalSet.clear();
+    }
+    OnRefresh();
+    Relayout();
+}
+
+void CIndicesDlg::OnAddIndices()
+{
+    if (!m_pSelectDlg) {
+        auto* dialog = new CIndicesSelectDlg(this);
+        if (!dialog->Create(1025, nullptr)) {
+            delete dialog;
+            return;
+        }
+        m_pSelectDlg = dialog;
+    }
+    m_pSelectDlg->ShowWindow(SW_SHOW);
+    m_pSelectDlg->SetFocus();
+}
+
+void CIndicesDlg::OnChangeFont()
+{
+    CFontDialog dialog(&m_pSettings->font, CF_SCREENFONTS | CF_EFFECTS, nullptr, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    LOGFONT lf{};
+    dialog.GetCurrentFont(&lf);
+    lf.lfHeight = std::abs(lf.lfHeight);
+    m_pSettings->font = lf;
+    Relayout();
+}

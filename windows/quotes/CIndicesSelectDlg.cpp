@@ -1,0 +1,137 @@
+#include "windows/quotes/CIndicesSelectDlg.h"
+
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/ModalService.h"
+#include "windows/quotes/CIndicesDlg.h"
+#include "windows/quotes/model/IndicesText.h"
+
+namespace {
+
+constexpr int kEdit = 1677;
+constexpr int kList = 1676;
+constexpr int kFields = 1615;
+constexpr UINT kAdd = 1132;
+constexpr UINT kRemove = 1072;
+constexpr UINT kSpin = 1547;
+constexpr UINT kApply = 33036;
+
+}  // namespace
+
+CIndicesSelectDlg::CIndicesSelectDlg(CIndicesDlg* owner) : CDialog(1025, nullptr), m_pOwner(owner) {}
+
+const CMessageMap* CIndicesSelectDlg::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CDialog::GetMessageMap())
+                                       .OnCommand(kAdd, &CIndicesSelectDlg::OnAdd)
+                                       .OnCommand(kRemove, &CIndicesSelectDlg::OnRemove)
+                                       .OnCommand(kApply, &CIndicesSelectDlg::OnApply)
+                                       .OnControl(LBN_DBLCLK, kList, &CIndicesSelectDlg::OnRemove)
+                                       .OnNotify(UDN_DELTAPOS, kSpin, &CIndicesSelectDlg::OnDeltaposSpin);
+    return &map;
+}
+
+void CIndicesSelectDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Text(dx, kFields, m_nFieldsPerRow);
+}
+
+BOOL CIndicesSelectDlg::OnInitDialog()
+{
+    if (m_pOwner)
+        m_nFieldsPerRow = m_pOwner->GetFieldsPerRow();
+    CDialog::OnInitDialog();
+    if (!m_pOwner)
+        return TRUE;
+    RECT owner{}, mine{};
+    m_pOwner->GetWindowRect(&owner);
+    CWnd::GetWindowRect(&mine);
+    const int left = owner.left + ((owner.right - owner.left) - (mine.right - mine.left)) / 2;
+    SetWindowPos(nullptr, left, owner.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList)))
+        for (const std::string& symbol : m_pOwner->GetStoredSymbols())
+            list->AddString(symbol);
+    return TRUE;
+}
+
+void CIndicesSelectDlg::OnAdd()
+{
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList));
+    if (!list || list->GetCount() >= kMaxIndexCells)
+        return;
+    const std::string text = GetDlgItemText(kEdit);
+    if (!text.empty()) {
+        if (list->FindStringExact(-1, text) >= 0)
+            return;   // already listed: the edit keeps the text
+        list->AddString(text);
+    }
+    SetDlgItemText(kEdit, "");
+}
+
+void CIndicesSelectDlg::OnRemove()
+{
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList));
+    if (!list)
+        return;
+    const int selected = list->GetCurSel();
+    if (selected >= 0)
+        list->DeleteString(selected);
+}
+
+void CIndicesSelectDlg::OnDeltaposSpin(NMHDR* header, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList));
+    const auto* updown = reinterpret_cast<const NMUPDOWN*>(header);
+    if (!list || !updown)
+        return;
+    const int selected = list->GetCurSel();
+    if (selected < 0)
+        return;
+    int target = selected;
+    if (updown->iDelta < 0 && selected > 0)
+        target = selected - 1;
+    else if (updown->iDelta > 0 && selected < list->GetCount() - 1)
+        target = selected + 1;
+    if (target == selected)
+        return;
+    const std::string text = list->GetText(selected);
+    list->DeleteString(selected);
+    list->InsertString(target, text);
+    list->SetCurSel(target);
+}
+
+void CIndicesSelectDlg::OnApply()
+{
+    // A field that is not a number is refused with the library's prompt; the number read last applies.
+    UpdateData(TRUE);
+    if (m_nFieldsPerRow < 1 || m_nFieldsPerRow > 6) {
+        MessageBox("Allowable Fields Per Row Between 1 and 6", std::string(), MB_OK);
+        return;
+    }
+    if (m_pOwner) {
+        std::vector<std::string> symbols;
+        if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList)))
+            for (int i = 0; i < list->GetCount(); ++i)
+                symbols.push_back(list->GetText(i));
+        m_pOwner->SetFieldsPerRow(m_nFieldsPerRow);
+        m_pOwner->SetSymbols(symbols, true);
+        m_pOwner->Relayout();
+    }
+    DestroyWindow();
+}
+
+void CIndicesSelectDlg::OnCancel()
+{
+    DestroyWindow();
+}
+
+void CIndicesSelectDlg::PostNcDestroy()
+{
+    if (m_pOwner)
+        m_pOwner->ForgetSelectDialog();
+    delete this;
+}

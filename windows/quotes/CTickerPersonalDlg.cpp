@@ -1,0 +1,200 @@
+#include "windows/quotes/CTickerPersonalDlg.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/ui/CFontDialog.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/Messages.h"
+#include "session/Client.h"
+#include "windows/quotes/CTickersSelectDlg.h"
+#include "windows/quotes/model/TickerText.h"
+
+namespace {
+
+constexpr UINT kListPane = 1024;
+constexpr UINT kCmdAddTicker = 33106;
+constexpr UINT kCmdChangeFont = 33222;
+
+}  // namespace
+
+CTickerPersonalDlg::CTickerPersonalDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleList)
+{
+}
+
+CTickerPersonalDlg::~CTickerPersonalDlg()
+{
+    m_pList.reset();
+}
+
+const CMessageMap* CTickerPersonalDlg::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CBaseDlg::GetMessageMap())
+                                       .OnCommand(kCmdAddTicker, &CTickerPersonalDlg::OnAddTicker)
+                                       .OnCommand(kCmdChangeFont, &CTickerPersonalDlg::OnChangeFont);
+    return &map;
+}
+
+BOOL CTickerPersonalDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    m_pList = std::make_unique<CTickerList>();
+    m_pList->Init(kListPane, this, FALSE, FALSE, 100);
+    m_pList->m_bBottomUp = TRUE;
+
+    LOGFONT& lf = m_pSettings->font;
+    if (lf.FaceName().empty()) {
+        lf = LOGFONT{};
+        lf.SetFaceName("Courier New");
+        lf.lfHeight = 16;
+        lf.lfWeight = 600;
+        lf.lfCharSet = 1;
+        lf.lfQuality = 2;
+    } else if (lf.lfHeight == 0) {
+        lf.lfHeight = 16;
+    }
+    ApplyFont();
+    m_pList->SetBkColor(0x000000);
+    m_pList->Redraw();
+
+    SetTickers(GetStoredTickers());
+    if (m_pSettings->windowRect.left != 0)
+        MoveWindow(m_pSettings->windowRect);
+    return TRUE;
+}
+
+void CTickerPersonalDlg::ApplyFont()
+{
+    const LOGFONT& lf = m_pSettings->font;
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&lf);
+    m_pList->SetFont(&m_font);
+    m_pList->m_LogFont = lf;
+    m_pList->SetFontHeight(lf.lfHeight);
+}
+
+void CTickerPersonalDlg::OnDestroy()
+{
+    GetWindowRect(&m_pSettings->windowRect);
+    if (m_pPicker) {
+        CTickersSelectDlg* picker = m_pPicker;
+        m_pPicker = nullptr;
+        picker->DestroyWindow();
+    }
+    CBaseDlg::OnDestroy();
+}
+
+std::vector<std::string> CTickerPersonalDlg::GetStoredTickers() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return {m_pSettings->symbolList.begin(), m_pSettings->symbolList.end()};
+}
+
+void CTickerPersonalDlg::SetTickers(const std::vector<std::string>& symbols)
+{
+    if (m_pClient) {
+        for (const std::string& symbol : GetStoredTickers()) {
+            m_pClient->ChangePhantomCount(symbol, Client::kPhantomDecrease);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_pSettings->symbolList.clear();
+        m_chosen.clear();
+    }
+    if (m_pClient)
+        m_pClient->SubscribeSymbols(symbols, this);
+    for (const std::string& symbol : symbols) {
+        if (m_pClient)
+            m_pClient->ChangePhantomCount(symbol, Client::kPhantomIncrease);
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_pSettings->symbolList.push_back(symbol);
+        m_chosen.insert(symbol);
+    }
+    const std::string caption = PersonalTickerCaption(symbols);
+    SetCaption(caption);
+    SetCaptionText(caption);
+}
+
+void CTickerPersonalDlg::AddMessage(const std::string& symbol, const std::string& text, const COLORREF* color)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_chosen.find(symbol) == m_chosen.end())
+            return;
+    }
+    if (m_pList)
+        m_pList->AddText(text, m_pClient ? m_pClient->Now() : 0, color ? *color : kTickerWhite);
+}
+
+void CTickerPersonalDlg::ClearAll()
+{
+    if (!m_pList)
+        return;
+    m_pList->DeleteAllItems();
+    m_pList->Redraw();
+}
+
+void CTickerPersonalDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (!m_pList)
+        return;
+    if (!m_bFullHeight)
+        GetWindowRect(&m_pSettings->windowRect);
+    if (m_bShowCaption)
+        m_pList->MoveWindow(6, 3, cx - 12, cy - 9);
+    else
+        m_pList->MoveWindow(6, 7, cx - 12, cy - 14);
+    m_pList->ScaleFontToWidth(type, cx, cy);
+    Invalidate();
+    m_pList->Redraw();
+}
+
+void CTickerPersonalDlg::OnContextMenu(CWnd*, POINT point)
+{
+    if (point.x == -1 && point.y == -1) {
+        point = POINT{0, 0};
+        ClientToScreen(&point);
+    }
+    m_lastMenuPoint = point;
+    CMenu menu;
+    if (!menu.LoadMenu(338))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    popup->InsertMenu(1, MF_BYPOSITION | MF_STRING, kCmdChangeFont, "Change &Font...");
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void CTickerPersonalDlg::OnAddTicker()
+{
+    if (!m_pPicker) {
+        auto* picker = new CTickersSelectDlg(this);
+        if (!picker->Create(1027, nullptr)) {
+            delete picker;
+            return;
+        }
+        m_pPicker = picker;
+    }
+    m_pPicker->ShowWindow(SW_SHOW);
+}
+
+void CTickerPersonalDlg::OnChangeFont()
+{
+    CFontDialog dialog(&m_pSettings->font, CF_SCREENFONTS | CF_EFFECTS, nullptr, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    LOGFONT lf{};
+    dialog.GetCurrentFont(&lf);
+    lf.lfHeight = std::abs(lf.lfHeight);
+    m_pSettings->font = lf;
+    ApplyFont();
+    RECT client{};
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+}
