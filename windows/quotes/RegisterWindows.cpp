@@ -1,0 +1,8 @@
+// The quote windows' makers.
+
+void RegisterPrintsAndBooks();
+
+void RegisterWindows_quotes()
+{
+    RegisterPrintsAndBooks();
+}
