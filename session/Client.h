@@ -666,6 +666,17 @@ private:
     void FeedChartCache(CMessage* message);
     std::shared_ptr<IChartCacheHost> chartHost;   // made once; outlives every cache
     std::shared_ptr<ChartCache> chartCache;       // cacheLock
+
+    // ---- venue trade tapes (session/ClientTradeTapes.cpp) ----
+public:
+    // The INET executions windows count themselves while open; meanwhile every trade of feed 31 takes
+    // the locked way and reaches them, whichever symbol it is for.
+    void CountTradeTape(int delta) { tradeTapes.fetch_add(delta); }
+    bool HasTradeTapes() const { return tradeTapes.load() > 0; }
+
+private:
+    void DispatchToTradeTapes(const CMessage* message);
+    std::atomic<int> tradeTapes{0};
 };
 
 // The current session, for worker threads (set by the constructor, cleared first by the destructor).

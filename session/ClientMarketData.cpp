@@ -24,6 +24,8 @@ bool Client::ApplyUnwatchedMarketData(CMessage* message)
         return false;
     if (PositionWantsMarketData(*message))
         return false;
+    if (type == M_TRADE && message->market == 31 && HasTradeTapes())
+        return false;
     // While a chart or time and sales window is open the chart data cache follows every quote and trade.
     if (chartData.load() && (type == M_LEVEL1 || type == M_TRADE))
         return false;

@@ -304,6 +304,7 @@ void Client::Dispatch(const CMessage* message)
                 if (w && w->IsAlive() && w->GetWindowId() == WT_ECN_BOOK)
                     w->OnMessage(message);
             }
+            DispatchToTradeTapes(message);
         }
         return;
     }

@@ -1,8 +1,10 @@
 // The makers of the quote windows.
 
 void RegisterTickerAndIndices();
+void RegisterPrintsAndBooks();
 
 void RegisterWindows_quotes()
 {
     RegisterTickerAndIndices();
+    RegisterPrintsAndBooks();
 }

@@ -1,0 +1,258 @@
+#include "windows/quotes/CEcnExecutionsDlg.h"
+
+#include "controls/DrawHelpers.h"
+#include "platform/ui/CColorDialog.h"
+#include "platform/ui/CFontDialog.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/SysColors.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessagePtr.h"
+#include "protocol/MessageTypes.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/quotes/CEcnExecutionsList.h"
+#include "windows/quotes/model/PrintsRules.h"
+
+namespace {
+
+constexpr UINT kList = 1012;
+constexpr int kCmdMaximizeRestore = 625;
+constexpr unsigned long kKeyContext = 142;
+constexpr int32_t kTapeKind = 5;
+
+}  // namespace
+
+CEcnExecutionsDlg::CEcnExecutionsDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleList)
+{
+}
+
+CEcnExecutionsDlg::~CEcnExecutionsDlg()
+{
+    CSingleLock lock(m_csList);
+    m_pList.reset();
+}
+
+int CEcnExecutionsDlg::SendRequest(int on)
+{
+    auto* request = new CMsgSubscribe;
+    request->SetSymbol("");
+    request->market = 0;
+    request->subscribe = on;
+    request->kind = kTapeKind;
+    request->flags = 0;
+    if (m_pClient)
+        m_pClient->SendMsg(MakeMessagePtr(request), 0);
+    else
+        delete request;
+    return 1;
+}
+
+BOOL CEcnExecutionsDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    WINDOW_SETTINGS& s = *m_pSettings;
+    if (s.font.FaceName().empty()) {
+        s.font = LOGFONT{};
+        s.font.lfHeight = 20;
+        s.font.lfWeight = FW_NORMAL;
+        s.font.lfCharSet = 1;
+        s.font.lfQuality = 2;
+        s.font.SetFaceName("Haettenschweiler");
+    }
+    if (s.backgroundColor == CLR_NONE) {
+        COLORREF back = 0;
+        if (m_pClient && m_pClient->GetSettings())
+            m_pClient->GetSettings()->layout.colors.Lookup(27, back);
+        s.backgroundColor = back;
+    }
+    {
+        CSingleLock lock(m_csList);
+        m_pList = std::make_unique<CEcnExecutionsList>(m_pClient);
+        m_pList->Init(kList, this, FALSE, FALSE, kTapeRowLimit);
+        m_pList->SetBkColor(s.backgroundColor);
+        m_pList->SetFontSpec(s.font.lfFaceName, 0.06f, s.font.lfQuality, s.font.lfWeight);
+        m_pList->m_LogFont = s.font;
+        m_pList->SetFontHeight(s.font.lfHeight);
+        m_pList->SetMinAutoSizeWidth(100);
+        for (const TAPE_COLUMN& c : kTapeColumns) {
+            CFastList::CCVColInfo info;
+            info.nWidth = 10;
+            info.nMinWidth = 10;
+            info.fWidthRatio = c.share;
+            info.nType = c.type;
+            info.nDecimals = c.decimals;
+            info.strCaption = c.caption;
+            m_pList->m_Columns.push_back(info);
+        }
+        m_pList->SetShowHeader(TRUE);
+        m_pList->SetAutoSizeColumns(TRUE);
+        m_pList->SetHeaderTextColor(RGB(0, 0, 0));
+        m_pList->SetHeaderBkColor(RGB(153, 149, 149));
+        m_pList->SetVertGridLines(TRUE);
+        m_pList->SetHorzGridLines(FALSE);
+        m_pList->RecalcColumnWidths(0);
+        m_pList->Redraw();
+        m_pList->m_nSelectMode = 1;
+    }
+    if (s.windowRect.left != 0)
+        SetWindowPos(nullptr, s.windowRect.left, s.windowRect.top, s.windowRect.right - s.windowRect.left,
+                     s.windowRect.bottom - s.windowRect.top, SWP_NOZORDER);
+    Relayout();
+    if (m_pClient && !m_bCounted) {
+        m_pClient->CountTradeTape(1);
+        m_bCounted = true;
+    }
+    // The stream is asked for once the session lists the window, so that its first trades find it.
+    PostMessage(kMsgRequestStream, 0, 0);
+    return TRUE;
+}
+
+LRESULT CEcnExecutionsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kMsgRequestStream) {
+        SendRequest(1);
+        return 0;
+    }
+    return CBaseDlg::WindowProc(message, wParam, lParam);
+}
+
+void CEcnExecutionsDlg::Relayout()
+{
+    RECT r{};
+    GetClientRect(&r);
+    OnSize(0, r.right - r.left, r.bottom - r.top);
+}
+
+void CEcnExecutionsDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (!m_pList)
+        return;
+    if (!m_bMaximized)
+        GetWindowRect(&m_pSettings->windowRect);
+    if (m_pList->IsWindow()) {
+        CSingleLock lock(m_csList);
+        m_pList->PlaceAndFit(cx, cy, 7, 1, cx - 14, cy - 8, kTapeSymbolShare, FALSE);
+    }
+    Invalidate();
+}
+
+bool CEcnExecutionsDlg::AcceptsMessage(int32_t type)
+{
+    return type == M_TRADE;
+}
+
+void CEcnExecutionsDlg::OnMessage(const CMessage* message)
+{
+    if (!message || message->type != M_TRADE || message->size < static_cast<int32_t>(sizeof(CMsgTrade)) ||
+        message->market != m_nFeed)
+        return;
+    const auto& trade = *static_cast<const CMsgTrade*>(message);
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    CSingleLock lock(m_csList);
+    if (!m_pList)
+        return;
+    const float spacing = s && s->layout.level2Spacing > 0 ? s->layout.level2Spacing : 1.0f;
+    auto* copy = new CMsgTrade(trade);
+    auto* item = new CFastList::CQuickItem;
+    item->m_pData = copy;
+    item->m_Values.push_back(copy->symbol);
+    item->m_Values.push_back(&copy->price);
+    item->m_Values.push_back(&copy->shares);
+    COLORREF text = 0, back = m_pSettings->backgroundColor;
+    if (s)
+        GetTradeFlagColors(copy, s->layout.colors, &text, &back, m_pSettings->backgroundColor);
+    item->m_crText = text;
+    item->m_crBack = back;
+    item->m_nHeight = static_cast<int>(static_cast<float>(m_pList->m_nItemHeight) * spacing);
+    if (m_pList->AddItem(item, TRUE, TRUE) < 0) {
+        delete copy;
+        delete item;
+    }
+}
+
+int CEcnExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
+{
+    int command = 0;
+    if (m_pClient && m_pClient->GetSettings())
+        command = static_cast<int>(m_pClient->GetSettings()->layout.keyMap.GetCommand(
+            static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), kKeyContext));
+    if (command != kCmdMaximizeRestore)
+        return 0;
+    if (!m_bMaximized) {
+        m_bMaximized = true;
+        RECT r{}, work = GetWorkArea();
+        CWnd::GetWindowRect(&r);
+        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top);
+    } else {
+        m_bMaximized = false;
+        MoveWindow(m_pSettings->windowRect);
+    }
+    return 1;
+}
+
+void CEcnExecutionsDlg::OnSysCommand(UINT id, LPARAM lParam)
+{
+    if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
+        m_pClient->PostDeleteDialog(this);
+        return;
+    }
+    CBaseDlg::OnSysCommand(id, lParam);
+}
+
+void CEcnExecutionsDlg::OnDestroy()
+{
+    GetWindowRect(&m_pSettings->windowRect);
+    SendRequest(0);
+    if (m_pClient && m_bCounted) {
+        m_pClient->CountTradeTape(-1);
+        m_bCounted = false;
+    }
+    CBaseDlg::OnDestroy();
+}
+
+void CEcnExecutionsDlg::OnContextMenu(CWnd*, POINT point)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(kMenu))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    popup->InsertMenu(1, MF_BYPOSITION | MF_STRING, kCmdBackground, "Change &Background Color...");
+    if (point.x == -1 && point.y == -1) {
+        point = POINT{0, 0};
+        ClientToScreen(&point);
+    }
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+BOOL CEcnExecutionsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kCmdFont: {
+        CFontDialog dialog(&m_pSettings->font, CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
+        if (dialog.DoModal() == IDOK) {
+            m_pSettings->font = dialog.Font();
+            if (m_pList)
+                m_pList->m_LogFont = m_pSettings->font;
+            Relayout();
+        }
+        return TRUE;
+    }
+    case kCmdBackground: {
+        CColorDialog dialog(m_pSettings->backgroundColor, CC_FULLOPEN | CC_RGBINIT, this);
+        if (dialog.DoModal() == IDOK && dialog.GetColor() != m_pSettings->backgroundColor) {
+            m_pSettings->backgroundColor = dialog.GetColor();
+            if (m_pList) {
+                m_pList->SetBkColor(m_pSettings->backgroundColor);
+                m_pList->Redraw();
+            }
+        }
+        return TRUE;
+    }
+    default:
+        return CBaseDlg::OnCommand(wParam, lParam);
+    }
+}

@@ -1,0 +1,1 @@
+target_link_libraries(windows_quotes PUBLIC windows_level2)
