@@ -334,6 +334,15 @@ void RegisterDialogTemplate(const DialogTemplate& dialog)
     Registered()[dialog.id] = dialog;
 }
 
+bool RegisterDialogTemplates(const std::string& text)
+{
+    std::vector<DialogTemplate> templates;
+    const bool ok = ParseDialogTemplates(text, templates);
+    for (const DialogTemplate& t : templates)
+        RegisterDialogTemplate(t);
+    return ok;
+}
+
 std::optional<DialogTemplate> FindDialogTemplate(UINT id)
 {
     std::lock_guard lock(g_registryLock);

@@ -73,6 +73,8 @@ bool ParseDialogTemplates(const std::string& text, std::vector<DialogTemplate>& 
 
 // Registry: registered templates first, then files under resources/dialogs/ (all read once).
 void RegisterDialogTemplate(const DialogTemplate& dialog);
+// Parses a text of templates and registers each good one; false when the text has an error.
+bool RegisterDialogTemplates(const std::string& text);
 std::optional<DialogTemplate> FindDialogTemplate(UINT id);
 
 // Dialog units to pixels for a template font (base units of the classic 8-point dialog font: 6 x 13).

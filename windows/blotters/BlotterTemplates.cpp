@@ -51,10 +51,5 @@ END
 void RegisterBlotterTemplates()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        std::vector<DialogTemplate> templates;
-        ParseDialogTemplates(kTemplates, templates);
-        for (const DialogTemplate& t : templates)
-            RegisterDialogTemplate(t);
-    });
+    std::call_once(once, [] { RegisterDialogTemplates(kTemplates); });
 }
