@@ -52,20 +52,7 @@ BOOL CEcnExecutionsDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     WINDOW_SETTINGS& s = *m_pSettings;
-    if (s.font.FaceName().empty()) {
-        s.font = LOGFONT{};
-        s.font.lfHeight = 20;
-        s.font.lfWeight = FW_NORMAL;
-        s.font.lfCharSet = 1;
-        s.font.lfQuality = 2;
-        s.font.SetFaceName("Haettenschweiler");
-    }
-    if (s.backgroundColor == CLR_NONE) {
-        COLORREF back = 0;
-        if (m_pClient && m_pClient->GetSettings())
-            m_pClient->GetSettings()->layout.colors.Lookup(27, back);
-        s.backgroundColor = back;
-    }
+    ApplyPrintsWindowDefaults(s, m_pClient && m_pClient->GetSettings() ? &m_pClient->GetSettings()->layout.colors : nullptr);
     {
         CSingleLock lock(m_csList);
         m_pList = std::make_unique<CEcnExecutionsList>(m_pClient);

@@ -1,5 +1,8 @@
 #include "windows/quotes/model/PrintsRules.h"
 
+#include "settings/CColorMap.h"
+#include "settings/WindowSettings.h"
+
 #include "protocol/SymbolText.h"
 
 #include <limits>
@@ -67,4 +70,22 @@ PRINTS_LABEL_X PrintsLabelPositions(int w0, int w1, int w2, int sb, bool thirdCo
         x.size = kPrintsMargin + w0 + w1 - sizeTextWidth - sb / 2;
     }
     return x;
+}
+
+void ApplyPrintsWindowDefaults(WINDOW_SETTINGS& s, const CColorMap* colors)
+{
+    if (s.font.FaceName().empty()) {
+        s.font = LOGFONT{};
+        s.font.lfHeight = 20;
+        s.font.lfWeight = FW_NORMAL;
+        s.font.lfCharSet = 1;
+        s.font.lfQuality = 2;
+        s.font.SetFaceName("Haettenschweiler");
+    }
+    if (s.backgroundColor == CLR_NONE) {
+        COLORREF back = 0;
+        if (colors)
+            colors->Lookup(27, back);
+        s.backgroundColor = back;
+    }
 }

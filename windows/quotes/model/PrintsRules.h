@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+class CColorMap;
+struct WINDOW_SETTINGS;
+
 // Feeds the prints windows name.
 constexpr int32_t kFeedNasdaq = 1;
 constexpr int32_t kFeedListed = 2;
@@ -61,3 +64,7 @@ struct TAPE_COLUMN {
 constexpr TAPE_COLUMN kTapeColumns[3] = {{"Symbol", 0.355f, 3, 0}, {"Price", 0.376f, 2, 2}, {"Size", 0.269f, 0, 0}};
 constexpr int kTapeRowLimit = 50;
 constexpr float kTapeSymbolShare = 0.315f;
+
+// The defaults of a prints window's record (Prints, INET executions): "Haettenschweiler" 20 when no font
+// is stored, and colour item 27 of the scheme (null: black) when no background is.
+void ApplyPrintsWindowDefaults(WINDOW_SETTINGS& settings, const CColorMap* colors);
