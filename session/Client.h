@@ -194,6 +194,8 @@ public:
     bool IsTickerOpen() const { return tickerOpen.load(); }
     bool IsPersonalTickerOpen() const { return personalTickerOpen.load(); }
     bool IsChartDataWanted() const { return chartData.load(); }
+    // Time and sales: the chart connection has logged in (any thread).
+    bool IsChartLoggedIn() const { return chartLoggedIn.load() != 0; }
     // Message log switch for the benchmarks and tests: off drops the received-message log lines.
     void SetMessageLogging(bool on) { logMessages.store(on); }
     int32_t GetFailoverCount() const { return failoverCount.load(); }
