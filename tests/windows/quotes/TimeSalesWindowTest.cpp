@@ -2,9 +2,14 @@
 // chart data cache, live rows merged on top, the status box, requests, cells and colours, the TOS
 // Settings dialog and the saved settings.
 
+#include <fstream>
+#include <sstream>
+
 #include <zlib.h>
 
 #include "platform/core/CClock.h"
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/SysColors.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "protocol/ChartRecords.h"
 #include "session/SessionTime.h"
@@ -50,6 +55,14 @@ protected:
     void SetUp() override
     {
         sessiontest::LoopbackSession::SetUp();
+        // The session tests' stand-in of window 319 brought a bare template: ours again.
+        std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/319-time-sales.dlg");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<DialogTemplate> templates;
+        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates));
+        for (const DialogTemplate& t : templates)
+            RegisterDialogTemplate(t);
         RegisterWindows_quotes();
         m_desk.Install(m_server);
         m_now = static_cast<int32_t>(CClock::NowMs() / 1000);
@@ -193,6 +206,47 @@ TEST_F(TimeSalesSession, RepliesThatFailShowErr)
     w->DestroyWindow();
 }
 
+TEST_F(TimeSalesSession, DrawnRowsTakeTheirClassColours)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    CTimeSalesDlg* w = Open("");
+    ASSERT_NE(w, nullptr);
+    w->MoveWindow(0, 0, 600, 300);
+    w->ShowWindow(SW_SHOW);
+    WaitFor([] { return false; }, 100);
+    CBitmap shot;
+    ASSERT_TRUE(shot.CaptureWindow(&w->List()));
+    RECT client{};
+    w->List().GetClientRect(&client);
+    // No rows: the button face.
+    EXPECT_EQ(shot.GetPixel(client.right / 2, client.bottom - 10), GetSysColor(COLOR_BTNFACE));
+
+    // One trade below the bid, one of an unknown class: colours by class, blank cells in the row's background.
+    w->List().ApplyColorString("1,2,3,4,5,6,7,8,9,10,11,12,16777215,255,");   // below bid: white on red
+    w->LinkSymbol("IBM");
+    std::vector<char> rows;
+    for (uint8_t mark : {uint8_t(0x20), uint8_t(0x80)}) {
+        const TOS_TRADE_RECORD r = Trade(1000, 10.0f, 100, "NYS", mark);
+        rows.insert(rows.end(), reinterpret_cast<const char*>(&r), reinterpret_cast<const char*>(&r) + sizeof r);
+    }
+    uLongf size = compressBound(rows.size());
+    std::vector<char> packed(size);
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), rows.size());
+    packed.resize(size);
+    std::vector<char> reply = Reply("IBM", 2, 0, "", packed);
+    w->SendMessage(WM_TOS_HISTORY, 0, reinterpret_cast<LPARAM>(&reply));
+    w->List().Invalidate();
+    WaitFor([] { return false; }, 200);
+    ASSERT_TRUE(shot.CaptureWindow(&w->List()));
+    RECT bid0{}, bid1{};
+    ASSERT_TRUE(w->List().GetSubItemRect(0, 5, LVIR_BOUNDS, &bid0));   // "Bid": blank on a trade row
+    ASSERT_TRUE(w->List().GetSubItemRect(1, 5, LVIR_BOUNDS, &bid1));
+    const int x = (bid0.left + bid0.right) / 2;
+    EXPECT_EQ(shot.GetPixel(x, (bid0.top + bid0.bottom) / 2), 0x000000FFu);
+    EXPECT_EQ(shot.GetPixel(x, (bid1.top + bid1.bottom) / 2), 0x00FFFFFFu);
+    w->DestroyWindow();
+}
+
 TEST_F(TimeSalesSession, InvalidStartTimeSendsNothing)
 {
     ASSERT_TRUE(ConnectAndLogIn());
@@ -215,6 +269,47 @@ TEST_F(TimeSalesSession, InvalidStartTimeSendsNothing)
     const std::vector<CMsgChartRequest> sent = Requests();
     EXPECT_EQ(sent[1].word188, sent[0].word188 - 1);
     EXPECT_EQ(sent[1].Symbol(), "MSFT");
+    w->DestroyWindow();
+}
+
+TEST_F(TimeSalesSession, TypingEnterAndTimers)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    CTimeSalesDlg* w = Open("");
+    ASSERT_NE(w, nullptr);
+    const size_t sentBefore = Requests().size();
+
+    // The first character typed after Enter empties the box.
+    w->SymbolBox().SetWindowText("IBM");
+    MSG typed;
+    typed.message = WM_CHAR;
+    typed.wParam = 'D';
+    ASSERT_TRUE(w->ClearOnType());
+    w->PreTranslateMessage(&typed);
+    EXPECT_EQ(w->SymbolBox().GetWindowText(), "");
+    EXPECT_FALSE(w->ClearOnType());
+
+    // Enter takes the typed symbol; the same symbol entered again while clear-on-type is set asks nothing.
+    w->SymbolBox().SetWindowText("DELL");
+    w->OnOK();
+    EXPECT_TRUE(w->ClearOnType());
+    EXPECT_EQ(w->GetWindowSymbol(), "DELL");
+    ASSERT_TRUE(w->HasPendingRequest());
+    w->SendMessage(WM_TIMER, 2, 0);   // sent: outstanding until the end notice
+    EXPECT_FALSE(w->HasPendingRequest());
+    EXPECT_TRUE(w->IsOutstanding());
+    w->OnOK();
+    EXPECT_FALSE(w->HasPendingRequest());
+
+    // While one is outstanding timer 2 waits and timer 3 sends anyway.
+    w->OnShowCurrent();
+    ASSERT_TRUE(w->HasPendingRequest());
+    w->SendMessage(WM_TIMER, 2, 0);
+    EXPECT_TRUE(w->HasPendingRequest());
+    w->SendMessage(WM_TIMER, 3, 0);
+    EXPECT_FALSE(w->HasPendingRequest());
+    ASSERT_TRUE(WaitFor([&] { return Requests().size() == sentBefore + 2 && !w->IsOutstanding(); }));
+    EXPECT_EQ(w->GetStatusText(), "OK");
     w->DestroyWindow();
 }
 
