@@ -267,8 +267,9 @@ std::vector<char> HistoryReply(std::vector<char>& rowsOut)
     head.type = M_TIME_SALES_HISTORY;
     head.count = kHistoryRows;
     head.size = static_cast<int32_t>(sizeof head + packed.size());
-    std::vector<char> frame(reinterpret_cast<const char*>(&head), reinterpret_cast<const char*>(&head) + sizeof head);
-    frame.insert(frame.end(), packed.begin(), packed.end());
+    std::vector<char> frame(sizeof head + packed.size());
+    std::memcpy(frame.data(), &head, sizeof head);
+    std::memcpy(frame.data() + sizeof head, packed.data(), packed.size());
     return frame;
 }
 

@@ -196,8 +196,14 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
         PostMessage(kChartLogin);
         return;
     }
-    const std::string symbol = GetWindowSymbol();
-    if (symbol.empty() || strcasecmp(std::string(message->Symbol()).c_str(), symbol.c_str()) != 0) {
+    const std::string_view symbol = message->Symbol();
+    bool mine = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        mine = !m_windowSymbol.empty() && m_windowSymbol.size() == symbol.size() &&
+               strncasecmp(m_windowSymbol.data(), symbol.data(), symbol.size()) == 0;
+    }
+    if (!mine) {
         if (message->type == M_TIME_SALES_HISTORY && m_pClient) {
             // Kept by the cache for a later request; nothing is shown.
             if (std::shared_ptr<ChartCache> cache = m_pClient->GetChartCache()) {
@@ -224,14 +230,11 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
             return;
         auto trade = CopyRecord<CMsgTrade>(message);
         bool passes = true;
-        if (m_regional) {
-            std::vector<std::string> hidden;
-            if (PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr)
-                hidden.assign(profile->layout.hiddenTosMMs.begin(), profile->layout.hiddenTosMMs.end());
-            passes = PassesTosExchange(FieldText(trade->marketCenter), true, hidden, symbol);
-        } else {
-            passes = PassesTosExchange(FieldText(trade->marketCenter), false, {}, symbol);
-        }
+        PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+        if (m_regional && profile)
+            passes = PassesTosExchange(FieldText(trade->marketCenter), true, profile->layout.hiddenTosMMs, symbol);
+        else if (!m_regional)
+            passes = PassesTosListedExchange(FieldText(trade->marketCenter), symbol);
         if (passes)
             PostMessage(WM_TOS_LIVE_ROW, M_TRADE, std::move(trade));
         return;

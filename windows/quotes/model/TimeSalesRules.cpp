@@ -65,15 +65,8 @@ bool IsNasdaqForm(std::string_view s)
 }
 }  // namespace
 
-bool PassesTosExchange(std::string_view exchange, bool regional, const std::vector<std::string>& hidden,
-                       std::string_view windowSymbol)
+bool PassesTosListedExchange(std::string_view exchange, std::string_view windowSymbol)
 {
-    if (regional) {
-        for (const std::string& h : hidden)
-            if (h == exchange)
-                return false;
-        return true;
-    }
     if (exchange == "NYS" || exchange == "AMX")
         return true;
     return exchange == "NAS" && IsNasdaqForm(windowSymbol);

@@ -23,10 +23,21 @@ uint8_t ClassifyPrint(float price, TosSide side, float lastBid, float lastAsk, u
 // The exchange of a quote: its participant letter, else the market (2 "NYS", 1 "NAS"), else "".
 std::string ExchangeFromCode(char letter, int32_t market);
 
-// The live trade filter on the exchange text. Regional on: everything not hidden; off: "NYS", "AMX",
-// and "NAS" for symbols of the Nasdaq form.
-bool PassesTosExchange(std::string_view exchange, bool regional, const std::vector<std::string>& hidden,
-                       std::string_view windowSymbol);
+// The listed exchanges: "NYS", "AMX", and "NAS" for symbols of the Nasdaq form.
+bool PassesTosListedExchange(std::string_view exchange, std::string_view windowSymbol);
+
+// The live trade filter on the exchange text. Regional on: everything not hidden; off: the listed
+// exchanges. Walks the hidden names in place (no copy per trade).
+template <class Names>
+bool PassesTosExchange(std::string_view exchange, bool regional, const Names& hidden, std::string_view windowSymbol)
+{
+    if (!regional)
+        return PassesTosListedExchange(exchange, windowSymbol);
+    for (const std::string& name : hidden)
+        if (name == exchange)
+            return false;
+    return true;
+}
 
 // The start time box: "" means 06:00; "H" or "H:M". False when the hour is outside 0-23 or the
 // minute outside 0-59.
