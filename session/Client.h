@@ -212,6 +212,8 @@ public:
     // Used by the Level 2 window's send path and its order builder.
     void AddTickerLine(const std::string& text, COLORREF color);
     ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const;
+    // The open Level 2 windows, outside the object lock (interface thread).
+    void ForEachLevel2Window(const std::function<void(CBaseDlg*)>& fn);
     // Prices the order at the best price (cross: a buy at the ask, a sell at the bid); false, logged, when
     // no price is known.
     bool GetBestPrice(CMsgOrder& order, bool cross);

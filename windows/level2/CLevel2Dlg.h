@@ -140,12 +140,11 @@ public:
     std::string GetTitleText() const { return m_strTitle; }
     // The session's wiring: another window was activated (the pending order goes), and the hop between
     // Level 2 windows (venue and route back to INET, the symbol shows).
-    void ResetPendingOrder();
-    void ResetAfterHop();
+    void ResetPendingOrder() override;
+    void ResetAfterHop() override;
     int m_nOrderBoxPos = 0;  // 0 bottom, 1 top, 2 above
     const LOGFONT& GetListFont() const { return m_FontRecord; }
     bool UsesFixedFont() const { return m_bFixedFont != 0; }
-    bool IsCaptionShown() const { return m_bShowCaption != 0; }
     void OnTimer(UINT_PTR id) override;
 
 private:

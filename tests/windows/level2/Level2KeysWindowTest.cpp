@@ -34,6 +34,8 @@ protected:
         map.AddKey(CMD_LOCATE_STOCK, ScanOf(VK_F8));
         map.AddKey(829, ScanOf(VK_F9));  // "ARCA NOW Buy"
         map.AddKey(CMD_ORDER_EXECUTION_NO_1, ScanOf(VK_RETURN));
+        map.AddKey(620, ScanOf(VK_F10));  // "Next MM Dialog" (the session's key)
+        map.AddKey(619, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
         s.layout.traderKeys["Sell Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
         s.orderDefaults.defaultLotSize = 300;
         SETTINGS_TABLE& w = s.layout.wave;
@@ -218,6 +220,34 @@ TEST_F(Level2Keys, SmartSweepCancelLocateAndTyping)
     // A letter starts a symbol in the symbol edit; a digit typed then is swallowed.
     EXPECT_TRUE(Press(w, 'M'));
     EXPECT_TRUE(Press(w, '5'));
+}
+
+TEST_F(Level2Keys, ActivationAndTheHopDropOtherWindowsPendingOrders)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    CLevel2Dlg* other = Open("MSFT");
+    ASSERT_NE(other, nullptr);
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    // Another window is activated: this one's box and pending order go.
+    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetPendingOrder().side, 0);
+
+    // The next-window key leaves the window with venue and route back to INET.
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    Press(w, VK_F10);
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetDefaultRoute(), DEST_INET);
+    EXPECT_FALSE(LogLinesStartingWith("***** <Next MM> Key Pressed - current MM symbol IBM").empty());
+
+    // The caption key switches the active window's caption.
+    w->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    const bool shown = w->IsCaptionShown();
+    Press(w, VK_F11);
+    EXPECT_NE(w->IsCaptionShown(), shown);
 }
 
 }  // namespace
