@@ -252,6 +252,10 @@ BOOL CLevel2Dlg::OnInitDialog()
 
 LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kMsgBookFollow) {
+        ApplyBookFollow();
+        return 0;
+    }
     if (message == kMsgSnapshotCheck) {
         if (!m_bHaveSnapshot.load()) {
             const std::string symbol = GetLevel2Symbol();

@@ -308,7 +308,23 @@ private:
     float m_fSelRowPrice = 0;
     int m_nSelRowFlag = 0;
     std::string m_strTitle;
-    std::string m_strTyped;  // symbol letters typed into the window
+
+    // The book routines (network thread, m_csData held) only note what changed and post one follow pass;
+    // the interface thread, which owns the pending order, the selection and the box, applies the rules.
+    struct REMOVED_ROW {
+        std::string mmid;
+        float price = 0;
+        bool bid = false;
+        int feed = 0;
+    };
+    static constexpr UINT kMsgBookFollow = 0x0400 + 130;
+    void NoteRemovedRow(const CMsgLevel2& entry, bool bid, float price);
+    void NoteTopChanged(bool rebuild);
+    void ApplyBookFollow();
+    std::vector<REMOVED_ROW> m_RemovedRows;  // m_csData
+    bool m_bTopChanged = false;              // m_csData: a book message moved the book
+    bool m_bTopsRebuilt = false;             // m_csData: the top prices were taken anew
+    std::atomic<bool> m_bFollowPosted{false};
 
     // ---- controls ----
     CEdit m_SymbolEdit;

@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <strings.h>
 
 namespace {
 
@@ -511,4 +512,117 @@ void CLevel2Dlg::ResetAfterHop()
     m_bRouteTimerOn = 0;
     m_SymbolEdit.SetWindowText(GetLevel2Symbol());
     ResetOrderState();
+}
+
+// ---- the book moves under the pending order ----
+
+void CLevel2Dlg::NoteRemovedRow(const CMsgLevel2& entry, bool bid, float price)
+{
+    // Bounded: a pass that fell behind only needs to know whether the selected row went.
+    if (m_RemovedRows.size() < 512)
+        m_RemovedRows.push_back({std::string(entry.MMID()), price, bid, entry.market});
+    if (!m_bFollowPosted.exchange(true))
+        PostMessage(kMsgBookFollow);
+}
+
+void CLevel2Dlg::NoteTopChanged(bool rebuild)
+{
+    (rebuild ? m_bTopsRebuilt : m_bTopChanged) = true;
+    if (!m_bFollowPosted.exchange(true))
+        PostMessage(kMsgBookFollow);
+}
+
+void CLevel2Dlg::ApplyBookFollow()
+{
+    std::vector<REMOVED_ROW> removed;
+    bool topChanged = false, rebuilt = false;
+    {
+        CSingleLock lock(m_csData);
+        m_bFollowPosted = false;
+        removed.swap(m_RemovedRows);
+        topChanged = m_bTopChanged;
+        m_bTopChanged = false;
+        rebuilt = m_bTopsRebuilt;
+        m_bTopsRebuilt = false;
+    }
+    const PROFILE_SETTINGS* s = Settings();
+    if (!s)
+        return;
+    const MARKET_SETTINGS& m = s->layout.market;
+
+    // The selected row went from the book.
+    if (m_pOrderList && !m_strSelRowMMID.empty()) {
+        for (const REMOVED_ROW& r : removed) {
+            if (r.bid != m_pOrderList->IsBidSide() || strcasecmp(r.mmid.c_str(), m_strSelRowMMID.c_str()) != 0 ||
+                r.price != m_fSelRowPrice)
+                continue;
+            if (m_pOrderList->FindRowByMMIDAndPrice(m_strSelRowMMID, m_fSelRowPrice) >= 0)
+                break;  // it came back at the same price
+            const bool primary = IsPrimaryFeed(r.feed);
+            bool toTop, drop;
+            if (primary) {
+                toTop = !m.lockSelectedMMInBox;
+                drop = m.lockSelectedMMInBox && !m.lockMMAndPrice;
+            } else {
+                toTop = m.lockSelectedMMInBox != 0;
+                drop = !m.lockSelectedMMInBox && !m.lockMMAndPrice;
+            }
+            if (toTop) {
+                MoveRowSelection(2, TRUE);
+            } else if (drop) {
+                m_bStepFlag = m_bOrderSizeGiven = 0;
+                m_Order.side = 0;
+                SetField(m_Order.destination, "");
+                m_Order.quantity = m_nOrderShares.load();
+                m_Order.timeInForce = 0;
+                m_Order.reserveFlag = 0;
+                m_Order.price = 0;
+                m_Order.flags = 0;
+                m_pOrderList = nullptr;
+                m_strSelRowMMID.clear();
+                m_fSelRowPrice = 0;
+                m_nSelRowFlag = 0;
+                UpdateOrderTitle();
+            }
+            break;
+        }
+    }
+
+    // The open box follows the best price of its side.
+    if (!m_pOrderBox || m_pOrderBox->m_bPriceLocked)
+        return;
+    if (topChanged && m.realtimeBox && m.boxFollowMMPrice && !IsPreferenceBoxCommand(m_nOrderCommand)) {
+        bool buy = m_Order.side == SIDE_BUY || m_Order.side == SIDE_COVER;
+        if (m_Order.reserveFlag)
+            buy = !buy;
+        CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr;
+        float bidPrice = 0, askPrice = 0;
+        const std::string symbol(m_Order.Symbol());
+        if (!cache || !cache->GetBestLevel2(symbol.c_str(), &bidPrice, &askPrice,
+                                            m_pClient->IsPreMarket() || m_pClient->IsAfterClose(), m.arcaDisplayType != 0,
+                                            m.batsDisplayType != 0, m.inetDisplayType != 0, m.edgaDisplayType != 0,
+                                            m.edgxDisplayType != 0)) {
+            char text[128];
+            std::snprintf(text, sizeof(text), "Can't get best level2 price for %s", symbol.c_str());
+            m_strOrderError = text;
+            return;
+        }
+        const bool cross = IsCrossSideBoxCommand(m_nLastCommand, buy);
+        m_Order.price = cross ? (buy ? askPrice : bidPrice) : (buy ? bidPrice : askPrice);
+        UpdateOrderTitle();
+    }
+    // After the top prices were taken anew, the box keeps to the top row of the list it lies over.
+    if (!rebuilt || !m_pOrderBox || m_pOrderBox->m_bPriceLocked)
+        return;
+    CLevel2List* list = m_pOrderBox->m_bOverBid ? m_pBidList.get() : m_pAskList.get();
+    LEVEL2_ROW top;
+    if (!list || !m_pBidList->GetItemCount() || !m_pAskList->GetItemCount() || !list->GetRow(0, top))
+        return;
+    const float price = top.SidePrice(list->IsBidSide());
+    if (price == m_Order.price)
+        return;
+    m_Order.price = price;
+    if (!IsEcnBookFeed(m_Order.market) && m_Order.market != DEST_SUMO)
+        SetFieldTrimmed(m_Order.destination, std::string(top.entry->MMID()).substr(0, 15));
+    UpdateOrderTitle();
 }

@@ -7,6 +7,7 @@
 #include "marketdata/OrderCodes.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
 #include "tools/CLoopbackOrderDesk.h"
 #include "windows/level2/CLevel2Box.h"
@@ -36,6 +37,8 @@ protected:
         map.AddKey(CMD_ORDER_EXECUTION_NO_1, ScanOf(VK_RETURN));
         map.AddKey(620, ScanOf(VK_F10));  // "Next MM Dialog" (the session's key)
         map.AddKey(619, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
+        map.AddKey(652, ScanOf(VK_F12));  // "News 1"
+        s.newsUrl[0] = "http://news.test/q=%s&n=%s%n";
         s.layout.traderKeys["Sell Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
         s.orderDefaults.defaultLotSize = 300;
         SETTINGS_TABLE& w = s.layout.wave;
@@ -216,6 +219,17 @@ TEST_F(Level2Keys, SmartSweepCancelLocateAndTyping)
     Press(w, VK_F7);  // cancel the symbol's orders
     ASSERT_TRUE(WaitFor([&] { return !Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty(); }));
     EXPECT_EQ(std::string(Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL)[0].Symbol()), "IBM");
+
+    // The news URL is no format: the symbol replaces its first "%s" only, and the desktop opens it.
+    std::vector<std::string> opened;
+    SetShellHook([&](const std::string&, const std::string& file, const std::string&) {
+        opened.push_back(file);
+        return 42;
+    });
+    EXPECT_TRUE(Press(w, VK_F12));
+    SetShellHook(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "http://news.test/q=IBM&n=%s%n");
 
     // A letter starts a symbol in the symbol edit; a digit typed then is swallowed.
     EXPECT_TRUE(Press(w, 'M'));
