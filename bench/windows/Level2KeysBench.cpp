@@ -155,6 +155,8 @@ public:
         client->Init();
         client->Connect("bench");
         UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 10000);
+        // The account is the session's, set once logged on (a missing one would ask by message box).
+        client->GetSettings()->layout.trading.defaultAccount = "BENCH";
         client->SetMessageLogging(true);
         WINDOW_SETTINGS w;
         w.windowId = WT_LEVEL2;
