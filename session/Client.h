@@ -210,6 +210,11 @@ public:
     void SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition = true, int lifetimeSeconds = 0,
                    bool rememberTag = false, bool skipRouteFlags = false);
     void SendSmartOrder(std::unique_ptr<CMsgOrder> order);
+    // Used by the Level 2 window's send path and its order builder.
+    void AddTickerLine(const std::string& text, COLORREF color);
+    ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const;
+    // The open Level 2 windows, outside the object lock (interface thread).
+    void ForEachLevel2Window(const std::function<void(CBaseDlg*)>& fn);
     // Prices the order at the best price (cross: a buy at the ask, a sell at the bid); false, logged, when
     // no price is known.
     bool GetBestPrice(CMsgOrder& order, bool cross);
@@ -461,8 +466,6 @@ private:
     bool FillAccount(CMsgOrder& order);
     bool CheckOrderSize(const CMsgOrder& order);
     void LogLevel1(const char* routine, const CMsgOrder& order);
-    void AddTickerLine(const std::string& text, COLORREF color);
-    ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const;
     int32_t FindOrderByAge(const std::string& symbol, bool newest);
     bool MarkPosition(CMsgPosition& position, const CMsgLevel1& quote, double oldProfit);
     bool ReadLevel1ForPosition(const std::string& symbol, CMsgLevel1& quote);
