@@ -217,3 +217,89 @@ TEST(TraderPageTimer, DefersTheSortAndCoalescesRepaints)
 }
 
 }  // namespace
+
+#include "windows/blotters/model/ProfitText.h"
+#include "windows/blotters/model/TraderPnLFigures.h"
+
+namespace {
+
+CMsgAccount Account(double open, double closed, int32_t traded)
+{
+    CMsgAccount a;
+    a.openProfit = open;
+    a.closedProfit = closed;
+    a.sharesTraded = traded;
+    a.buyingPower = 50000;
+    a.openingEquity = 1234.5;
+    a.openShares = 0;
+    return a;
+}
+
+TEST(TraderPnLFigures, BoxesFromTheAccount)
+{
+    const struct {
+        double value;
+        const char* text;
+        COLORREF color;
+    } cases[] = {{1234.5, "$ 1,234.50", kProfitAboveColor},
+                 {-1234.5, "$ -1,234.50", kProfitBelowColor},
+                 {-0.004, "$ 0", kProfitBelowColor},
+                 {0.000004, "$ 0", kProfitZeroColor},
+                 {0, "$ 0", kProfitZeroColor}};
+    for (const auto& c : cases) {
+        CTraderPnLFigures figures;
+        const CMsgAccount a = Account(c.value, c.value + 10, 0);
+        const auto values = figures.Update(false, &a, 0, 0, 0, {});
+        ASSERT_TRUE(values.has_value());
+        EXPECT_EQ(MoneyText(values->first), c.text) << c.value;
+        EXPECT_EQ(ProfitColor(values->first), c.color) << c.value;
+    }
+    // Baselines come off.
+    CTraderPnLFigures figures;
+    const CMsgAccount a = Account(300, 500, 0);
+    EXPECT_EQ(figures.Update(false, &a, 0, 100, 450, {}), std::make_pair(200.0, 50.0));
+
+    const TRADER_ACCOUNT_TEXTS texts = TraderAccountTexts(Account(0, 0, 12345));
+    EXPECT_EQ(texts.total, "12,345");
+    EXPECT_EQ(texts.open, "0");
+    EXPECT_EQ(texts.inOpen, "$ 1,234.50");
+    EXPECT_EQ(texts.power, "$ 48,765.50");
+}
+
+TEST(TraderPnLFigures, CommissionToggledChangedAndCleared)
+{
+    CTraderPnLFigures figures;
+    figures.Update(true, nullptr, 0.005f, 0, 0, {});  // option off: only the rate is taken
+    EXPECT_FLOAT_EQ(figures.m_fCommission, 0.005f);
+    TRADER_PNL_BOXES boxes{"1,000", "$ 1,234.50", "$ -20.00"};
+
+    figures.m_bCommission = true;  // switched on: both lower by 5.00
+    auto on = figures.Update(false, nullptr, 0, 0, 0, boxes);
+    ASSERT_TRUE(on.has_value());
+    EXPECT_NEAR(on->first, 1229.50, 1e-3);
+    EXPECT_NEAR(on->second, -25.00, 1e-3);
+
+    boxes = {"1,000", MoneyText(on->first), MoneyText(on->second)};
+    figures.m_bCommission = false;  // switched off: restored
+    auto off = figures.Update(false, nullptr, 0, 0, 0, boxes);
+    EXPECT_NEAR(off->first, 1234.50, 1e-3);
+    EXPECT_NEAR(off->second, -20.00, 1e-3);
+
+    // A changed rate while on replaces the old commission by the new one.
+    figures.m_bCommission = true;
+    auto changed = figures.Update(true, nullptr, 0.01f, 0, 0, {"1,000", MoneyText(on->first), MoneyText(on->second)});
+    EXPECT_NEAR(changed->first, 1224.50, 1e-3);
+    // With an account record the commission in force before the call applies.
+    const CMsgAccount a = Account(100, 0, 1000);
+    EXPECT_NEAR(figures.Update(false, &a, 0, 0, 0, {})->first, 90.0, 1e-6);
+
+    // A rate of 0 turns the option off.
+    figures.Update(true, nullptr, 0, 0, 0, boxes);
+    EXPECT_FALSE(figures.m_bCommission);
+
+    EXPECT_EQ(PnLBoxValue("12.00"), 0);
+    EXPECT_EQ(PnLBoxValue("$ 0"), 0);
+    EXPECT_NEAR(PnLBoxValue("$ -1,000.25"), -1000.25, 1e-3);
+}
+
+}  // namespace
