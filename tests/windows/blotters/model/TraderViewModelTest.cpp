@@ -303,3 +303,82 @@ TEST(TraderPnLFigures, CommissionToggledChangedAndCleared)
 }
 
 }  // namespace
+
+#include "windows/blotters/model/TraderOrderSummary.h"
+
+namespace {
+
+std::string Joined(const std::vector<SUMMARY_PIECE>& pieces)
+{
+    std::string all;
+    for (const SUMMARY_PIECE& p : pieces)
+        all += p.text;
+    return all;
+}
+
+TEST(TraderOrderSummary, EventsAndLines)
+{
+    const SUMMARY_SIDE_COLORS colors{RGB(0, 128, 0), RGB(255, 0, 0), RGB(9, 9, 9)};
+    CMsgOrder order;
+    order.SetSymbol(std::string_view("MSFT"));
+    order.serverId = 7;
+    order.side = 1;
+    order.quantity = 300;
+    order.time = 0;
+    order.market = 0;
+    order.price = 10.5f;
+    CMsgExecution e1 = Fill("MSFT", 1, 100, 10.5f);
+    e1.lastWord = 0;
+    e1.serverId = 7;
+    e1.time = 20;
+    e1.market = 0;
+    CMsgExecution e2 = Fill("MSFT", 1, 200, 10.25f);
+    e2.lastWord = 0;
+    e2.serverId = 7;
+    e2.time = 10;
+    e2.market = 0;
+    CMsgExecution other = Fill("IBM", 1, 5, 1.0f);
+    other.serverId = 8;
+
+    // A buy order with two executions: the order line, then the fills oldest first.
+    auto events = BuildOrderEvents(7, {order}, {e1, other, e2}, {});
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, 0);
+    EXPECT_EQ(events[1].size, 200);
+    EXPECT_EQ(events[2].size, 100);
+    auto line = SummaryLine(events[0], colors);
+    ASSERT_EQ(line.size(), 2u);  // time 0: no time piece
+    EXPECT_EQ(line[0].text, "BUY ");
+    EXPECT_EQ(line[0].color, colors.buy);
+    EXPECT_EQ(line[1].text, "300 MSFT @ 10.5000 \r\n");
+    EXPECT_EQ(SummaryLine(events[1], colors)[1].text, "BOUGHT ");
+
+    // A cancelled sell order.
+    CMsgCancel cancel;
+    cancel.SetSymbol(std::string_view("MSFT"));
+    cancel.serverId = 9;
+    cancel.side = 2;
+    cancel.quantity = 100;
+    cancel.price = 0;
+    cancel.time = 0;
+    cancel.market = 0;
+    cancel.reserved6 = 0;
+    events = BuildOrderEvents(9, {}, {}, {cancel});
+    ASSERT_EQ(events.size(), 2u);
+    line = SummaryLine(events[1], colors);
+    EXPECT_EQ(line[0].text, "UR OUT - Canceled SELL ");
+    EXPECT_EQ(line[0].color, colors.sell);
+
+    // Nothing known: one line of blanks.
+    events = BuildOrderEvents(99, {order}, {e1}, {cancel});
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(Joined(SummaryLine(events[0], colors)), "   \r\n");
+
+    // The order unknown: its line sums the fills and takes the last fill's price and side.
+    events = BuildOrderEvents(7, {}, {e1, e2}, {});
+    EXPECT_EQ(events[0].size, 300);
+    EXPECT_FLOAT_EQ(events[0].price, 10.25f);
+    EXPECT_EQ(Joined(SummaryLine(events[0], colors)), "BUY 300 MSFT @ 10.2500 \r\n");
+}
+
+}  // namespace
