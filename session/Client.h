@@ -262,6 +262,14 @@ public:
     std::vector<CMsgPosition> GetPositions();
     std::vector<CMsgExecution> GetExecutions();
 
+    // ---- trader view: copies, P&L baselines and flags (session/ClientTraderView.cpp) ----
+    std::vector<CMsgCancel> GetCancels();
+    bool IsOrderMapEmpty();
+    void GetPnLBaselines(double& open, double& closed);
+    void SetPnLResetFlags(bool open, bool closed);
+    void GetPnLResetFlags(bool& open, bool& closed);
+    bool IsReconnecting() const { return reloginPending.load() != 0; }
+
     // ---- timers, clock, shutdown ----
     void OnTimerWork();
     // The session clock: the server time when known, else the local clock (injectable for tests).

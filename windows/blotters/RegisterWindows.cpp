@@ -4,6 +4,8 @@
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/CExecutionsDlg.h"
 #include "windows/blotters/CPositionsDlg.h"
+#include "windows/blotters/CTraderView.h"
+#include "windows/blotters/TraderViewTemplates.h"
 
 void RegisterWindows_blotters()
 {
@@ -13,5 +15,10 @@ void RegisterWindows_blotters()
     });
     RegisterWindowMaker(WT_EXECUTIONS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CExecutionsDlg(client, settings);
+    });
+    // Trader view (282) with its pages' and colours dialog's templates.
+    RegisterTraderViewTemplates();
+    RegisterWindowMaker(WT_TRADER_VIEW, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CTraderView(client, settings);
     });
 }

@@ -20,6 +20,7 @@ public:
     }
     void RequestSort() { m_bSortPending = true; }
     void RequestRedraw() { m_bRedrawNeeded = true; }
+    void CancelSort() { m_bSortPending = false; }
 
     // One tick. `sortable`: the page has a sort column; `sort` runs the sort. Returns true when the
     // grid must be repainted now (the request is then consumed).

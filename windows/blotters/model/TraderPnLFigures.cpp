@@ -84,3 +84,24 @@ std::optional<std::pair<double, double>> CTraderPnLFigures::Update(bool settings
         m_bCommission = false;
     return values;
 }
+
+RECT TraderSheetRect(const RECT& view, int top, int frame, SIZE& tabs)
+{
+    const int width = view.right - view.left;
+    const int height = view.bottom - view.top;
+    tabs.cx = width - 8 * frame;
+    tabs.cy = height - top - 15;
+    RECT sheet;
+    sheet.left = view.left + 2 * frame;
+    sheet.top = view.top + top;
+    sheet.right = sheet.left + width - 4 * frame;
+    sheet.bottom = sheet.top + height - top - 5;
+    return sheet;
+}
+
+int TraderSheetTop(bool barShown, bool captionShown, int inOpenBottom, int captionHeight)
+{
+    if (barShown)
+        return captionShown ? inOpenBottom + 30 : inOpenBottom - captionHeight + 30;
+    return captionShown ? captionHeight + 5 : 10;
+}

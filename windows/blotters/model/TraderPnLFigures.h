@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/WinTypes.h"
 #include "protocol/OrderRecords.h"
 
 struct TRADER_ACCOUNT_TEXTS {
@@ -39,3 +40,9 @@ public:
     bool m_bCommission = false;    // P&L shown net of commission
     float m_fCommission = 0;       // commission per share
 };
+
+// The sheet pop-up's place over the view: R the view's window rectangle (screen), top the offset
+// below the view's top edge, frame the system dialog-frame width. `tabs` gets the tab control's size.
+RECT TraderSheetRect(const RECT& view, int top, int frame, SIZE& tabs);
+// The sheet's offset below the view's top edge: under the In Open box when the P&L bar shows.
+int TraderSheetTop(bool barShown, bool captionShown, int inOpenBottom, int captionHeight);
