@@ -49,6 +49,7 @@
 class CAutoUpgrade;
 class CCpuUsage;
 class IUpgradeUi;
+class ITraderView;
 class CBaseDlg;
 class CMainDlg;
 class CServerThread;
@@ -269,6 +270,8 @@ public:
     void SetPnLResetFlags(bool open, bool closed);
     void GetPnLResetFlags(bool& open, bool& closed);
     bool IsReconnecting() const { return reloginPending.load() != 0; }
+    // Every open trader view (interface thread).
+    void ForEachTraderView(const std::function<void(ITraderView*)>& fn);
 
     // ---- timers, clock, shutdown ----
     void OnTimerWork();

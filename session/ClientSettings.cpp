@@ -3,6 +3,7 @@
 #include "session/CMainDlg.h"
 #include "session/Client.h"
 #include "session/ILevel2Dialog.h"
+#include "session/ITraderView.h"
 #include "session/CSessionSettingsHost.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -53,5 +54,7 @@ int Client::ShowSettings()
     }
     for (CBaseDlg* w : windows)
         w->Refresh();
+    if (result.commissionChanged)
+        ForEachTraderView([](ITraderView* view) { view->UpdatePnL(1, nullptr); });
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "session/CSessionServerThread.h"
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
+#include "session/ITraderView.h"
 #include "session/WindowKinds.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
@@ -54,6 +55,7 @@ void Client::EraseAllTradingData()
         CSingleLock lock(objectLock);
         accountRecord.reset();
     }
+    ForEachTraderView([](ITraderView* view) { view->ClearPages(); });
     settings->layout.trading.defaultAccount.clear();
     StoreAccounts(std::string());
     WriteLog("Set Trader Accounts Delete All Data : account ");
