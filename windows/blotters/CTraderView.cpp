@@ -244,8 +244,8 @@ int CTraderView::GetSheetTop() const
 std::string CTraderView::SetResetFlagsAt(POINT screen)
 {
     auto inside = [this, screen](Box box) {
-        CTextBox* target = m_values[static_cast<size_t>(box)].get();
-        if (!target || !target->GetSafeHwnd())
+        CWnd* target = GetDlgItem(static_cast<int>(kValueIds[box]));
+        if (!target)
             return false;
         RECT r;
         target->GetWindowRect(&r);

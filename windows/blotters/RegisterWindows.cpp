@@ -19,6 +19,7 @@ void RegisterWindows_blotters()
     // Trader view (282) with its pages' and colours dialog's templates.
     RegisterTraderViewTemplates();
     RegisterWindowMaker(WT_TRADER_VIEW, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        RegisterTraderViewTemplates();
         return new CTraderView(client, settings);
     });
 }

@@ -1,6 +1,5 @@
 #include "windows/blotters/TraderViewTemplates.h"
 
-#include <mutex>
 #include <vector>
 
 #include "platform/ui/DialogTemplate.h"
@@ -95,11 +94,13 @@ END
 
 void RegisterTraderViewTemplates()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::vector<DialogTemplate> templates;
-        ParseDialogTemplates(kTemplates, templates);
-        for (const DialogTemplate& t : templates)
-            RegisterDialogTemplate(t);
-    });
+    // Parsed once; registered on every call, so a window made after another registration of the
+    // same ids still finds its own controls.
+    static const std::vector<DialogTemplate> templates = [] {
+        std::vector<DialogTemplate> parsed;
+        ParseDialogTemplates(kTemplates, parsed);
+        return parsed;
+    }();
+    for (const DialogTemplate& t : templates)
+        RegisterDialogTemplate(t);
 }
