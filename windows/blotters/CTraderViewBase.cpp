@@ -308,15 +308,22 @@ bool CTraderViewBase::IsGroupKey(const std::string& text)
 bool CTraderViewBase::CheckSelection(bool positionRows, int orderRows)
 {
     const CCellRange range = m_Grid.GetSelectedCellRange();
-    if (!range.IsValid())
+    if (m_Grid.GetRowCount() < 2 || !range.IsValid() || m_Grid.GetSelectedCount() == 0)
         return false;
+    if (range.GetMinCol() == range.GetMaxCol() && range.GetMinCol() != m_nSymbolColumn)
+        return false;
+    const int sideColumn = FindColumnByKey("Side");
     for (int r = std::max(1, range.GetMinRow()); r <= range.GetMaxRow(); ++r) {
-        if (!m_Grid.IsRowSelected(r))
-            continue;
         const std::string symbol = m_Grid.GetItemText(r, m_nSymbolColumn);
-        if (positionRows && !symbol.empty() && symbol.find('_') == std::string::npos)
+        if (!m_Grid.IsCellSelected(r, m_nSymbolColumn) || symbol.empty())
+            continue;
+        if (symbol.find('_') != std::string::npos)
+            return orderRows != 0;
+        if (!positionRows)
+            return false;
+        if (sideColumn < 0 || m_Grid.GetItemText(r, sideColumn) != "Closed")
             return true;
-        if (orderRows > 0 && GetRowSmartId(r) != 0)
+        if (m_bShowClosedPositions)
             return true;
     }
     return false;
@@ -583,7 +590,12 @@ void CTraderViewBase::TimerTick(int64_t now)
 {
     Client* client = GetClient();
     const bool reconnecting = client && client->IsReconnecting();
-    const bool repaint = m_timer.Tick(now, m_nSortColumn != -1, reconnecting, [this] { SortRows(false); });
+    bool repaint = false;
+    {
+        // The timer's flags are shared with the pages' row work on the network thread.
+        CSingleLock hold(m_Lock);
+        repaint = m_timer.Tick(now, m_nSortColumn != -1, reconnecting, [this] { SortRows(false); });
+    }
     if (repaint) {
         ++m_nRepaints;
         if (m_Grid.GetSafeHwnd())
@@ -957,6 +969,7 @@ void CTraderViewBase::OnSortOnHeaderClick()
         m_Grid.SetSortColumn(-1);
         m_nSortColumn = -1;
         m_bSortAscending = 1;
+        CSingleLock hold(m_Lock);
         m_timer.CancelSort();
     }
 }

@@ -19,6 +19,7 @@
 
 #include "controls/IColumnsPickerOwner.h"
 #include "platform/core/CCriticalSection.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CRichEditCtrl.h"
 #include "platform/ui/grid/CGridCtrl.h"
@@ -78,8 +79,9 @@ public:
     void ReformatPriceColumns(const std::vector<int>& columns);
     void AddExecutionToPnL(const CMsgExecution& execution);
     static bool IsGroupKey(const std::string& text);
-    // True when the selection allows the menu's row commands: with `positionRows` a selected row must
-    // be a position row (no "_" in its symbol); `orderRows` > 0 needs a row with a smart id.
+    // Decided by the first selected row with a symbol: an order row of the positions tree ("_" in its
+    // symbol) gives `orderRows`; a position row needs `positionRows`, and a "Closed" one counts only
+    // while closed positions are shown.
     bool CheckSelection(bool positionRows, int orderRows);
     // The grid's comparator.
     int CompareCells(const CGridCellBase* first, const CGridCellBase* second, LPARAM data) const;
@@ -108,7 +110,11 @@ public:
     // One tick at `now` seconds (the page's timer calls it with the clock).
     void TimerTick(int64_t now);
     // Rows changed at `now` (the page lock held); `sort` when the order may have changed.
-    void MarkChanged(int64_t now, bool sort) { m_timer.Changed(now, sort); }
+    void MarkChanged(int64_t now, bool sort)
+    {
+        CSingleLock hold(m_Lock);
+        m_timer.Changed(now, sort);
+    }
 
     // ---- columns picker ----
     int GetColumnCount() const override { return m_nColumnCount; }

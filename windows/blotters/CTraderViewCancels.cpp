@@ -100,7 +100,6 @@ void CTraderViewCancels::OnCancel(const CMsgCancel& cancel, int redraw)
     COLORREF sideText = 0, sideBack = 0;
     const int64_t now = m_clock();
     bool sortWanted = false;
-    bool first = false;
     {
         CSingleLock hold(m_Lock);
         switch (cancel.side) {
@@ -115,8 +114,7 @@ void CTraderViewCancels::OnCancel(const CMsgCancel& cancel, int redraw)
             FormatNumber(cancel.price, price, true, true, false, m_bShow4Decimals ? 4 : 2, true);
         const std::string contra = (cancel.reserved5 & kOrderFlagDirectPlus) ? "Direct+" : GetFeedName(cancel.market);
 
-        first = m_Grid.GetRowCount() <= 1;
-        if (first)
+        if (m_Grid.GetRowCount() <= 1)
             m_Grid.SetRowCount(2);
         else
             m_Grid.InsertRow({}, 1);
@@ -136,13 +134,11 @@ void CTraderViewCancels::OnCancel(const CMsgCancel& cancel, int redraw)
         write(kPrice, price, 0, 0);
         write(kContra, contra, 0, 0);
         write(kOrderTime, ClockText(cancel.reserved6), 0, 0);
-    }
-    if (redraw && sortWanted)
-        m_timer.RequestSort();
-    if (first)
+        if (redraw && sortWanted)
+            m_timer.RequestSort();
+        // Every row restarts the sort delay: a burst is sorted once it pauses.
         m_timer.Changed(now, false);
-    // The deferred sort: rows that keep coming postpone it; the timer sorts once they pause.
-    m_timer.Changed(now, false);
+    }
 }
 
 void CTraderViewCancels::MoveSelection(bool down)

@@ -367,3 +367,35 @@ TEST(TraderViewCancelsPage, OneNewTopRowPerCancel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TraderViewPage, CheckSelectionByTheFirstSelectedSymbolRow)
+{
+    TestPage page(kTraderPagePositions);
+    page.AddRow("IBM", "Closed", "0", 1);
+    page.AddRow("MSFT", "Long", "100", 2);
+    page.AddRow("MSFT_1", "BUY", "100", 3);
+    CGridCtrl& grid = page.Grid();
+    auto select = [&](int low, int high) {
+        grid.ResetSelectedRange();
+        grid.SetSelectedRange(CCellRange(low, 0, high, 3));
+    };
+    EXPECT_FALSE(page.CheckSelection(true, 1));  // nothing selected
+    select(3, 3);
+    EXPECT_TRUE(page.CheckSelection(false, 1));  // an order row gives the order value
+    EXPECT_FALSE(page.CheckSelection(true, 0));
+    select(1, 2);
+    EXPECT_TRUE(page.CheckSelection(true, 0));  // closed counts while closed positions show
+    page.m_bShowClosedPositions = 0;
+    select(1, 1);
+    EXPECT_FALSE(page.CheckSelection(true, 0));
+    select(1, 2);
+    EXPECT_TRUE(page.CheckSelection(true, 0));  // then the next row decides
+    EXPECT_FALSE(page.CheckSelection(false, 1));
+    grid.ResetSelectedRange();
+    grid.SetSelectedRange(CCellRange(2, 2, 2, 2));
+    EXPECT_FALSE(page.CheckSelection(true, 1));  // a single column that is not the symbol's
+}
+
+}  // namespace
