@@ -399,3 +399,29 @@ TEST(TraderViewPage, CheckSelectionByTheFirstSelectedSymbolRow)
 }
 
 }  // namespace
+
+#include "windows/blotters/CTraderViewColors.h"
+
+namespace {
+
+TEST(TraderViewColorsDialog, OkWritesTheSixteenValuesToThePage)
+{
+    RegisterTraderViewTemplates();
+    TestPage page(kTraderPageOrders);
+    const std::string before = page.FormatColors();
+    auto* dialog = new CTraderViewColors(before, &page);
+    ASSERT_TRUE(dialog->Create(CTraderViewColors::kTemplateId, nullptr));
+    EXPECT_EQ(dialog->FormatColors(), before);  // unchanged colours write the same numbers
+    EXPECT_FALSE(dialog->Button(7, 0).IsWindowEnabled());  // Pos Short Order: Positions page only
+    EXPECT_TRUE(dialog->Button(2, 1).IsWindowEnabled());
+
+    dialog->m_pickColor = [](COLORREF) { return RGB(1, 2, 3); };
+    dialog->SendMessage(WM_COMMAND, CTraderViewColors::kButtonIds[2][0], 0);  // Buy text
+    EXPECT_EQ(dialog->Button(2, 1).m_crText, RGB(1, 2, 3));
+    dialog->OnOK();  // applies and deletes itself
+    EXPECT_EQ(page.m_crBuyText, RGB(1, 2, 3));
+    EXPECT_EQ(page.m_crSellBack, RGB(255, 0, 0));
+    EXPECT_EQ(ParseColorList(page.GetSettingSection(1))[4], RGB(1, 2, 3));
+}
+
+}  // namespace
