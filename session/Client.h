@@ -49,6 +49,7 @@
 class CAutoUpgrade;
 class CCpuUsage;
 class IUpgradeUi;
+class ITraderView;
 class CBaseDlg;
 class CMainDlg;
 class CServerThread;
@@ -267,6 +268,16 @@ public:
     std::vector<CMsgExecution> GetExecutions();
     // The numbers of open positions and open orders, each taken under its map's lock.
     void GetPositionAndOrderCounts(size_t& positionCount, size_t& orderCount);
+
+    // ---- trader view: copies, P&L baselines and flags (session/ClientTraderView.cpp) ----
+    std::vector<CMsgCancel> GetCancels();
+    bool IsOrderMapEmpty();
+    void GetPnLBaselines(double& open, double& closed);
+    void SetPnLResetFlags(bool open, bool closed);
+    void GetPnLResetFlags(bool& open, bool& closed);
+    bool IsReconnecting() const { return reloginPending.load() != 0; }
+    // Every open trader view (interface thread).
+    void ForEachTraderView(const std::function<void(ITraderView*)>& fn);
 
     // ---- timers, clock, shutdown ----
     void OnTimerWork();
