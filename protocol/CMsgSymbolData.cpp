@@ -153,6 +153,19 @@ void TerminateTexts(CMsgTrade& t) {
     t.marketCenter[sizeof(t.marketCenter) - 1] = '\0';
 }
 
+// True when SetSymbol(FieldText(source)) would leave the field exactly as it is: both fields hold the same
+// bytes, and the text ends inside the field, upper-case and without blanks at its ends. Every update of
+// a record carries the symbol it already has; this spares rewriting it each time.
+bool SymbolAlreadySet(const char (&field)[16], const char (&source)[16]) {
+    if (std::memcmp(field, source, sizeof(field)) != 0) return false;
+    std::size_t n = 0;
+    for (; n < sizeof(field) && field[n] != '\0'; ++n) {
+        if (field[n] >= 'a' && field[n] <= 'z') return false;
+    }
+    if (n == sizeof(field)) return false;
+    return n == 0 || (field[0] != ' ' && field[n - 1] != ' ');
+}
+
 std::string Format(const char* format, long long a, long long b) {
     char text[160];
     std::snprintf(text, sizeof(text), format, a, b);
@@ -216,7 +229,7 @@ bool CMsgSymbolData::Update(CMessage* message, int* quoteActivity, int* tradeAct
     if (deleted) *deleted = 0;
     if (message == nullptr) return false;
     Guard guard(lock);
-    SetSymbol(FieldText(message->symbol));
+    if (!SymbolAlreadySet(symbol, message->symbol)) SetSymbol(FieldText(message->symbol));
 
     // A fixed record is read only when its size word vouches for all of it.
     auto fits = [&](std::size_t need) {
