@@ -37,11 +37,23 @@ void EraseBook(CMsgSymbolData::FeedBooks<Book>& books, int32_t feed) {
                 books.end());
 }
 
+// The books of `from`, in its order. A book `to` already has for the same feed is assigned in place,
+// which reuses its storage: a reader copying one record after another into the same copy spares most
+// of the allocations (and the time it holds the source's lock).
 template <typename Book>
 void DeepCopy(CMsgSymbolData::FeedBooks<Book>& to, const CMsgSymbolData::FeedBooks<Book>& from) {
-    to.clear();
-    to.reserve(from.size());
-    for (const auto& [feed, book] : from) to.emplace_back(feed, std::make_unique<Book>(*book));
+    CMsgSymbolData::FeedBooks<Book> result;
+    result.reserve(from.size());
+    for (const auto& [feed, book] : from) {
+        auto reused = std::find_if(to.begin(), to.end(), [feed = feed](const auto& b) { return b.first == feed && b.second; });
+        if (reused != to.end()) {
+            *reused->second = *book;
+            result.emplace_back(feed, std::move(reused->second));
+        } else {
+            result.emplace_back(feed, std::make_unique<Book>(*book));
+        }
+    }
+    to = std::move(result);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
