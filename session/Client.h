@@ -41,6 +41,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
+#include "session/CStripedCounter.h"
 #include "session/CSymbolWatch.h"
 #include "settings/CColorMap.h"
 #include "settings/PriceAlert.h"
@@ -619,7 +620,17 @@ private:
     float openPnlBase = 0, closedPnlBase = 0;         // objectLock
     bool resetOpenPnl = false, resetClosedPnl = false;
     std::atomic<uint32_t> symbolDataCount{0};
-    std::atomic<uint32_t> tcpBytes{0}, udpBytes{0};
+    // ---- feeder-side state read without the session's locks (network threads at full rate) ----
+    CStripedCounter tcpBytes, udpBytes;
+    std::atomic<uint32_t> entitlementBits{0};   // bit i: entitlementFlags[i] nonzero (written under textLock)
+    std::atomic<uint64_t> storesGeneration{0};  // changes with stockCache/commodityStore (under cacheLock)
+    struct Stores {
+        std::shared_ptr<CStockCache> cache;
+        std::shared_ptr<CCommodityCache> store;
+    };
+    // The two stores as this thread last took them; taken again under cacheLock only when they changed.
+    const Stores& StoresForThisThread() const;
+    void StoresChanged();   // with cacheLock held
     std::atomic<bool> logMessages{true};
     std::string logText;   // the handler's line buffer (under objectLock)
 
