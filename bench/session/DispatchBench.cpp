@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/common/CBenchSession.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
@@ -61,12 +62,10 @@ private:
 std::vector<CBaseDlg*>* g_made = nullptr;
 
 // One logged-in session with `windows` windows, each subscribed to every symbol's Level 1 and 2.
-class BenchSession {
+class BenchSession : public CBenchSession {
 public:
-    explicit BenchSession(int windows)
-        : m_root(fs::temp_directory_path() / ("session_bench_" + std::to_string(::getpid())))
+    explicit BenchSession(int windows) : CBenchSession("session")
     {
-        EnsureUiApplication();
         DialogTemplate t;
         t.id = WT_LEVEL2;
         t.caption = "Bench";
@@ -78,30 +77,7 @@ public:
                 g_made->push_back(w);
             return w;
         });
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "program");
-        SetProgramFolder((m_root / "program").string() + "/");
-        SetDataRoot(m_root.string());
-        std::map<int, int> ports;
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-            ports[kind] = m_server.Listen("127.0.0.1", 0, kind);
-        m_server.Start();
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        for (int i = 0; i < 3; ++i) {
-            s.connection.serverAddress[i] = "127.0.0.1";
-            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-        }
-        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
-
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 5000);
+        Connect(nullptr, false, 5000);
         for (const char* symbol : kSymbols)
             Seed(symbol);
         g_made = &m_windows;
@@ -118,19 +94,7 @@ public:
             }
         UiThread::Pump(50);
     }
-    ~BenchSession()
-    {
-        client.reset();
-        m_server.Stop();
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-
     bool Ready() const { return client && client->IsLoggedIn(); }
-
-    std::unique_ptr<Client> client;
 
 private:
     void Seed(const char* symbol)
@@ -146,8 +110,6 @@ private:
         client->OnServerMessage(&data, CONNECTION_DATA);
     }
 
-    fs::path m_root;
-    CLoopbackServer m_server;
     std::vector<CBaseDlg*> m_windows;
 };
 

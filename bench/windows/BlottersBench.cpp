@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/common/CBenchSession.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/OrderRecords.h"
@@ -47,63 +48,27 @@ using Clock = std::chrono::steady_clock;
 constexpr int kOrdersPerBurst = 10000;
 constexpr int kSymbols = 40;
 
-class BlotterSession {
+class BlotterSession : public CBenchSession {
 public:
     // windows: 0 none, 1 positions and executions, 2 Orders/Positions, order history and P&L bar.
-    explicit BlotterSession(int windows) : m_root(fs::temp_directory_path() / ("blotters_bench_" + std::to_string(::getpid())))
+    explicit BlotterSession(int windows) : CBenchSession("blotters")
     {
-        EnsureUiApplication();
         RegisterWindows_blotters();
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "program");
-        SetProgramFolder((m_root / "program").string() + "/");
-        SetDataRoot(m_root.string());
-        std::map<int, int> ports;
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-            ports[kind] = m_server.Listen("127.0.0.1", 0, kind);
-        m_server.Start();
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        for (int i = 0; i < 3; ++i) {
-            s.connection.serverAddress[i] = "127.0.0.1";
-            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-        }
-        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 5000);
+        Connect(nullptr, false, 5000);
         client->SetMessageLogging(false);
         std::vector<uint32_t> types;
         if (windows == 1)
             types = {uint32_t(WT_POSITIONS), uint32_t(WT_EXECUTIONS)};
         else if (windows == 2)
             types = {uint32_t(WT_ORDERS), uint32_t(WT_ORDER_HISTORY), uint32_t(WT_PNL_BAR)};
-        for (uint32_t type : types) {
-            WINDOW_SETTINGS w;
-            w.windowId = type;
-            w.windowRect = RECT{10, 10, 610, 410};
-            client->CreateDialog(w, TRUE);
-        }
+        for (uint32_t type : types)
+            Open(type, [](WINDOW_SETTINGS& w) { w.windowRect = RECT{10, 10, 610, 410}; });
         positions = dynamic_cast<CPositionsDlg*>(client->FindDialog(WT_POSITIONS));
         executions = dynamic_cast<CExecutionsDlg*>(client->FindDialog(WT_EXECUTIONS));
         orders = dynamic_cast<COrdersDlg*>(client->FindDialog(WT_ORDERS));
         history = dynamic_cast<COrderHistoryDlg*>(client->FindDialog(WT_ORDER_HISTORY));
         bar = dynamic_cast<CPnLBarDlg*>(client->FindDialog(WT_PNL_BAR));
         UiThread::Pump(100);
-    }
-    ~BlotterSession()
-    {
-        client.reset();
-        m_server.Stop();
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
     }
     bool Ready() const { return client && client->IsLoggedIn(); }
     bool HasWindows() const { return (positions && executions) || (orders && history && bar); }
@@ -121,16 +86,11 @@ public:
                executions->GetList()->RepaintGate().TimedRepaints();
     }
 
-    std::unique_ptr<Client> client;
     CPositionsDlg* positions = nullptr;
     CExecutionsDlg* executions = nullptr;
     COrdersDlg* orders = nullptr;
     COrderHistoryDlg* history = nullptr;
     CPnLBarDlg* bar = nullptr;
-
-private:
-    fs::path m_root;
-    CLoopbackServer m_server;
 };
 
 // One burst's messages, each a whole record, with fresh ids (the session keeps executions by id).

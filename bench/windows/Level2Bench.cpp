@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/common/BenchStats.h"
+#include "bench/common/CBenchSession.h"
 #include "controls/CQuickList.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/UiThread.h"
@@ -48,92 +50,35 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMessages = 20000;
 constexpr int kTickMs = 40;
 
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-    return v[i];
-}
-
 // A logged-in session with one shown Level 2 window on the scripted symbol.
-class Level2Session {
+class Level2Session : public CBenchSession {
 public:
-    Level2Session() : m_root(fs::temp_directory_path() / ("level2_bench_" + std::to_string(::getpid())))
+    Level2Session() : CBenchSession("level2")
     {
-        EnsureUiApplication();
         RegisterWindows_level2();
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "program");
-        SetProgramFolder((m_root / "program").string() + "/");
-        SetDataRoot(m_root.string());
-        std::map<int, int> ports;
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-            ports[kind] = m_server.Listen("127.0.0.1", 0, kind);
-        m_server.On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply;
-            std::memcpy(static_cast<void*>(&reply), &message,
-                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-            reply.size = sizeof(reply);
-            reply.type = M_LOGIN;
-            reply.result = 0;
-            reply.userId = 77;
-            SetField(reply.userText4, "73728");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
         script.FillOrders(180);
-        script.Install(m_server);
-        m_server.Start();
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        s.layout.market.inetDisplayType = 0;
-        s.layout.market.arcaDisplayType = 0;
-        s.layout.market.batsDisplayType = 0;
-        s.layout.market.pricePrecision = 2;
-        s.layout.market.priceGroupSize = 0.01f;
-        s.layout.market.displayRegionalQuotes = 1;
-        for (int i = 0; i < 3; ++i) {
-            s.connection.serverAddress[i] = "127.0.0.1";
-            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-        }
-        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
+        script.Install(server);
+        Connect([](PROFILE_SETTINGS& s) {
+            s.layout.market.inetDisplayType = 0;
+            s.layout.market.arcaDisplayType = 0;
+            s.layout.market.batsDisplayType = 0;
+            s.layout.market.pricePrecision = 2;
+            s.layout.market.priceGroupSize = 0.01f;
+            s.layout.market.displayRegionalQuotes = 1;
+        });
         client->SetMessageLogging(false);
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 10000);
-        WINDOW_SETTINGS w;
-        w.windowId = WT_LEVEL2;
-        w.windowRect = RECT{0, 0, 700, 1900};
-        SetField(w.symbol, script.Symbol());
-        client->CreateDialog(w, TRUE);
-        window = dynamic_cast<CLevel2Dlg*>(client->FindLastDialog(WT_LEVEL2));
+        window = Open<CLevel2Dlg>(WT_LEVEL2, [this](WINDOW_SETTINGS& w) {
+            w.windowRect = RECT{0, 0, 700, 1900};
+            SetField(w.symbol, script.Symbol());
+        });
         UiThread::PumpUntil([&] { return window && window->HasSnapshot() && window->GetAskList()->GetItemCount() > 50; },
                             10000);
     }
-    ~Level2Session()
-    {
-        client.reset();
-        m_server.Stop();
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
+    ~Level2Session() { Stop(); }
     bool Ready() const { return window && window->HasSnapshot(); }
 
     CLoopbackBookScript script{"IBM", 3, 180, 60};
-    std::unique_ptr<Client> client;
     CLevel2Dlg* window = nullptr;
-
-private:
-    fs::path m_root;
-    CLoopbackServer m_server;
 };
 
 // The bare list: int rows, sorted, changed from a thread as the book rows are.

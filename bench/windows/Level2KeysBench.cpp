@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/CBenchSession.h"
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/COrderMap.h"
@@ -91,91 +92,49 @@ bool WaitCount(const Arrivals& a, int64_t target)
     return true;
 }
 
-class KeysSession {
+class KeysSession : public CBenchSession {
 public:
-    KeysSession() : m_root(fs::temp_directory_path() / ("level2_keys_bench_" + std::to_string(::getpid())))
+    KeysSession() : CBenchSession("level2_keys")
     {
-        EnsureUiApplication();
         RegisterWindows_level2();
         std::vector<DialogTemplate> templates;
         if (ParseDialogTemplates(BoxTemplate(), templates))
             for (const DialogTemplate& t : templates)
                 RegisterDialogTemplate(t);
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "program");
-        SetProgramFolder((m_root / "program").string() + "/");
-        SetDataRoot(m_root.string());
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-            ports[kind] = server.Listen("127.0.0.1", 0, kind);
-        server.On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply;
-            std::memcpy(static_cast<void*>(&reply), &message,
-                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-            reply.size = sizeof(reply);
-            reply.type = M_LOGIN;
-            reply.result = 0;
-            reply.userId = 77;
-            SetField(reply.userText4, "73728");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
         server.On(M_ORDER, [this](CLoopbackServer&, int, const CMessage&) {
             arrivals.lastAt.store(Ticks(), std::memory_order_relaxed);
             arrivals.count.fetch_add(1, std::memory_order_release);
         });
         script.Install(server);
-        server.Start();
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        s.layout.market.pricePrecision = 2;
-        s.layout.market.priceGroupSize = 0.01f;
-        s.layout.trading.defaultAccount = "BENCH";
-        s.orderDefaults.defaultLotSize = 500;
-        CKeyMap& map = s.layout.keyMap;
-        map.RemoveAll();
-        map.AddKey(CMD_ARCA_LIMIT_BUY, ScanOf(VK_F2));
-        map.AddKey(CMD_ARCA_BOX_BUY, ScanOf(VK_F4));
-        map.AddKey(CMD_SMART_SWEEP_SMALL_BUY, ScanOf(VK_F6));
-        map.AddKey(CMD_ORDER_EXECUTION_NO_1, ScanOf(VK_RETURN));
-        s.layout.traderKeys["Buy Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
-        for (int n = 0; n < 9; ++n) {
-            s.layout.wave.sweepVenue[n] = n + 1;
-            s.layout.wave.sweepPrice[n] = 1;
-        }
-        s.layout.wave.sweepPayThruSmall = 0.05f;
-        for (int i = 0; i < 3; ++i) {
-            s.connection.serverAddress[i] = "127.0.0.1";
-            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-        }
-        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 10000);
+        Connect([](PROFILE_SETTINGS& s) {
+            s.layout.market.pricePrecision = 2;
+            s.layout.market.priceGroupSize = 0.01f;
+            s.layout.trading.defaultAccount = "BENCH";
+            s.orderDefaults.defaultLotSize = 500;
+            CKeyMap& map = s.layout.keyMap;
+            map.RemoveAll();
+            map.AddKey(CMD_ARCA_LIMIT_BUY, ScanOf(VK_F2));
+            map.AddKey(CMD_ARCA_BOX_BUY, ScanOf(VK_F4));
+            map.AddKey(CMD_SMART_SWEEP_SMALL_BUY, ScanOf(VK_F6));
+            map.AddKey(CMD_ORDER_EXECUTION_NO_1, ScanOf(VK_RETURN));
+            s.layout.traderKeys["Buy Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
+            for (int n = 0; n < 9; ++n) {
+                s.layout.wave.sweepVenue[n] = n + 1;
+                s.layout.wave.sweepPrice[n] = 1;
+            }
+            s.layout.wave.sweepPayThruSmall = 0.05f;
+        });
         // The account is the session's, set once logged on (a missing one would ask by message box).
         client->GetSettings()->layout.trading.defaultAccount = "BENCH";
         client->SetMessageLogging(true);
-        WINDOW_SETTINGS w;
-        w.windowId = WT_LEVEL2;
-        w.windowRect = RECT{0, 0, 600, 600};
-        SetField(w.symbol, script.Symbol());
-        client->CreateDialog(w, TRUE);
-        window = dynamic_cast<CLevel2Dlg*>(client->FindLastDialog(WT_LEVEL2));
+        window = Open<CLevel2Dlg>(WT_LEVEL2, [this](WINDOW_SETTINGS& w) {
+            w.windowRect = RECT{0, 0, 600, 600};
+            SetField(w.symbol, script.Symbol());
+        });
         UiThread::PumpUntil([&] { return window && window->HasSnapshot() && window->GetAskList()->GetItemCount() > 5; },
                             10000);
     }
-    ~KeysSession()
-    {
-        client.reset();
-        server.Stop();
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
+    ~KeysSession() { Stop(); }
     bool Ready() const { return window && window->HasSnapshot() && client->IsLoggedIn(); }
 
     static std::string BoxTemplate()
@@ -187,14 +146,8 @@ public:
     }
 
     CLoopbackBookScript script{"IBM", 3, 60, 20};
-    CLoopbackServer server;
-    std::map<int, int> ports;
     Arrivals arrivals;
-    std::unique_ptr<Client> client;
     CLevel2Dlg* window = nullptr;
-
-private:
-    fs::path m_root;
 };
 
 KeysSession* g_session = nullptr;

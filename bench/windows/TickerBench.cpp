@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/common/BenchStats.h"
+#include "bench/common/CBenchSession.h"
 #include "controls/CQuickList.h"
 #include "controls/CTextBox.h"
 #include "platform/core/Paths.h"
@@ -41,56 +43,15 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr int kBurst = 20000;
 
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
-
-class QuotesSession {
+// The session with no server: the windows are fed through the session's own entry points.
+class QuotesSession : public CBenchSession {
 public:
-    QuotesSession() : m_root(fs::temp_directory_path() / ("ticker_bench_" + std::to_string(::getpid())))
+    QuotesSession() : CBenchSession("ticker")
     {
-        EnsureUiApplication();
         RegisterWindows_quotes();
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "program");
-        SetProgramFolder((m_root / "program").string() + "/");
-        SetDataRoot(m_root.string());
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
+        MakeOffline();
         client->SetMessageLogging(false);
     }
-    ~QuotesSession()
-    {
-        client.reset();
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-    template <class T>
-    T* Open(uint32_t type, const std::function<void(WINDOW_SETTINGS&)>& edit = nullptr)
-    {
-        WINDOW_SETTINGS w;
-        w.windowId = type;
-        w.windowRect = RECT{10, 10, 1000, 700};
-        if (edit)
-            edit(w);
-        client->CreateDialog(w, TRUE);
-        return dynamic_cast<T*>(client->FindLastDialog(type));
-    }
-    std::unique_ptr<Client> client;
-
-private:
-    fs::path m_root;
 };
 
 // A bare list of text rows.

@@ -21,6 +21,7 @@
 
 #include <zlib.h>
 
+#include "bench/common/CBenchSession.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/ChartRecords.h"
@@ -46,71 +47,21 @@ constexpr int kHistoryRows = 100000;
 const char* const kSymbol = "MSFT";
 
 // A logged-in session (data and chart connections) with one time and sales window on kSymbol, live.
-class TimeSalesSession {
+class TimeSalesSession : public CBenchSession {
 public:
-    TimeSalesSession() : m_root(fs::temp_directory_path() / ("tos_bench_" + std::to_string(::getpid())))
+    TimeSalesSession() : CBenchSession("tos")
     {
-        EnsureUiApplication();
         RegisterWindows_quotes();
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "program");
-        SetProgramFolder((m_root / "program").string() + "/");
-        SetDataRoot(m_root.string());
-        std::map<int, int> ports;
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-            ports[kind] = m_server.Listen("127.0.0.1", 0, kind);
-        m_server.On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply;
-            std::memcpy(static_cast<void*>(&reply), &message,
-                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-            reply.size = sizeof(reply);
-            reply.type = M_LOGIN;
-            reply.result = 0;
-            reply.userId = 77;
-            SetField(reply.userText4, "73728");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-        m_server.Start();
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        for (int i = 0; i < 3; ++i) {
-            s.connection.serverAddress[i] = "127.0.0.1";
-            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-        }
-        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
+        Connect(nullptr, true);
         client->SetMessageLogging(false);
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn() && client->IsChartLoggedIn(); }, 10000);
-        WINDOW_SETTINGS w;
-        w.windowId = WT_TIME_SALES;
-        w.windowRect = RECT{10, 10, 700, 900};
-        SetField(w.symbol, kSymbol);
-        client->CreateDialog(w, TRUE);
-        window = dynamic_cast<CTimeSalesDlg*>(client->FindLastDialog(WT_TIME_SALES));
+        window = Open<CTimeSalesDlg>(WT_TIME_SALES, [](WINDOW_SETTINGS& w) {
+            w.windowRect = RECT{10, 10, 700, 900};
+            SetField(w.symbol, kSymbol);
+        });
         UiThread::PumpUntil([&] { return window && window->IsLive(); }, 10000);
     }
-    ~TimeSalesSession()
-    {
-        client.reset();
-        m_server.Stop();
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
 
-    std::unique_ptr<Client> client;
     CTimeSalesDlg* window = nullptr;
-
-private:
-    fs::path m_root;
-    CLoopbackServer m_server;
 };
 
 // The bare window: copies each message, posts it to itself and appends it to a vector.
