@@ -133,19 +133,6 @@ float OffsetValue(Offset offset, const ORDER_BUILDER_SETTINGS& s)
     }
 }
 
-int RouteValue(int destination)
-{
-    switch (destination) {
-    case DEST_ARCA: return kOrderRouteDisplayArca;
-    case DEST_INET: return kOrderRouteDisplayInet;
-    case DEST_BATS: return kOrderRouteDisplayBats;
-    case DEST_SDOT: return kOrderRouteDisplaySdot;
-    case DEST_EDGA: return kOrderFlagEdgaDisplay;
-    case DEST_EDGX: return kOrderFlagEdgxDisplay;
-    default: return 0;
-    }
-}
-
 std::string SymbolOf(const CMsgOrder& order)
 {
     return std::string(order.Symbol());
@@ -248,7 +235,7 @@ BOOL COrderMap::BuildFromOrderString(CMsgOrder& order, int* boxFlag, const std::
     // 5. Do not route: the destination's display route.
     if (words.doNotRoute && order.orderType == ORDER_TYPE_LIMIT) {
         if (!m_session->IsExtendedHours() || code == DEST_INET)
-            order.flags |= RouteValue(code);
+            order.flags |= DisplayRouteFlag(code);
     }
 
     // A named time in force travels with the order; without one the routed orders are DAY orders.

@@ -328,3 +328,16 @@ bool IsCrossSideBoxCommand(int c, bool buy)
     return OneOf(c, {234, 270, 276, 282, 290, 292, 801, 817, 819, 821, 823, 825, 827,
                      235, 271, 277, 283, 291, 293, 802, 818, 820, 822, 824, 826, 828});
 }
+
+int DisplayRouteFlag(int destination)
+{
+    switch (destination) {
+    case DEST_ARCA: return kOrderRouteDisplayArca;
+    case DEST_INET: return kOrderRouteDisplayInet;
+    case DEST_BATS: return kOrderRouteDisplayBats;
+    case DEST_SDOT: return kOrderRouteDisplaySdot;
+    case DEST_EDGA: return kOrderFlagEdgaDisplay;
+    case DEST_EDGX: return kOrderFlagEdgxDisplay;
+    default: return 0;
+    }
+}

@@ -45,6 +45,8 @@ bool IsValidTimeInForce(int timeInForce);
 
 // Destination of an order aimed at a Level 2 market maker's quote, by the symbol's kind.
 int GetDestinationForMarketMaker(const char* marketMakerId, const char* symbol);
+// The order flag that keeps an order on its venue's own book (no routing out); 0 for other venues.
+int DisplayRouteFlag(int destination);
 
 // ---- hotkey command sets of the Level 2 order box ----
 bool IsBoxOrderCommand(int command);

@@ -7,13 +7,13 @@
 #include "session/WindowKinds.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
+#include "windows/blotters/AccountBoxes.h"
 #include "windows/blotters/model/PositionCommands.h"
 #include "windows/blotters/model/PositionsLayout.h"
 #include "windows/blotters/model/ProfitText.h"
 
 namespace {
 
-constexpr COLORREF kBoxBack = RGB(5, 5, 211);
 constexpr COLORREF kListBack = RGB(0, 0, 82);
 const char* const kHeaderTexts[6] = {"Symbol", "Side", "Size", "Price", "Profit/MM", "Feed"};
 
@@ -69,19 +69,8 @@ BOOL CPositionsDlg::OnInitDialog()
     m_pList->SetBkColor(kListBack);
     ReadColors();
 
-    for (int i = 0; i < kAccountBoxes; ++i) {
-        CTextBox* value = m_values[static_cast<size_t>(i)].get();
-        value->Init(kValueIds[i], this);
-        value->SetBoxFont("Arial", 16, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
-        value->m_crBack = kBoxBack;
-        value->m_crText = RGB(255, 255, 255);
-        CTextBox* label = m_labels[static_cast<size_t>(i)].get();
-        label->Init(kLabelIds[i], this);
-        label->SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
-        label->m_crBack = face;
-        label->m_crText = RGB(0, 0, 0);
-        label->SetText(kAccountLabels[i]);
-    }
+    for (size_t i = 0; i < static_cast<size_t>(kAccountBoxes); ++i)
+        InitAccountBox(*m_values[i], kValueIds[i], *m_labels[i], kLabelIds[i], kAccountLabels[i], this);
     for (int i = 0; i < 6; ++i) {
         CTextBox* header = m_headers[static_cast<size_t>(i)].get();
         header->Init(kHeaderIds[i], this);

@@ -9,12 +9,12 @@
 #include "protocol/MessagePtr.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/blotters/AccountBoxes.h"
 #include "windows/blotters/CTraderViewSheet.h"
 #include "windows/blotters/model/ProfitText.h"
 
 namespace {
 
-constexpr COLORREF kBoxBack = RGB(5, 5, 211);
 const char* const kLabels[CTraderView::kBoxes] = {"Total", "In Open", "Open", "Open P&L", "Closed P&L", "Power"};
 // The boxes in the order the layout keeps their proportions.
 constexpr UINT kLayoutOrder[12] = {1230, 1020, 1232, 1022, 1234, 1024, 1231, 1021, 1233, 1023, 1235, 1025};
@@ -56,20 +56,8 @@ float CTraderView::SettingCommission() const
 BOOL CTraderView::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    for (int i = 0; i < kBoxes; ++i) {
-        CTextBox* value = m_values[static_cast<size_t>(i)].get();
-        value->Init(kValueIds[i], this);
-        value->SetBoxFont("Arial", 16, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
-        value->m_crBack = kBoxBack;
-        value->m_crText = RGB(255, 255, 255);
-        CTextBox* label = m_labels[static_cast<size_t>(i)].get();
-        label->Init(kLabelIds[i], this);
-        label->SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
-        label->m_crBack = face;
-        label->m_crText = 0;
-        label->SetText(kLabels[i]);
-    }
+    for (size_t i = 0; i < static_cast<size_t>(kBoxes); ++i)
+        InitAccountBox(*m_values[i], kValueIds[i], *m_labels[i], kLabelIds[i], kLabels[i], this);
     m_pSheet->Create(this, WS_POPUP, 0);
     m_pSheet->ShowWindow(SW_SHOW);
     m_bShowPnLBar = m_pSettings->showSmallTicket == 0;
@@ -171,11 +159,11 @@ void CTraderView::ResetPnL()
     m_pClient->GetPnLResetFlags(open, closed);
     CSingleLock hold(m_lock);
     if (open) {
-        m_values[kOpenPnL]->m_crBack = kBoxBack;
+        m_values[kOpenPnL]->m_crBack = kAccountBoxBack;
         m_values[kOpenPnL]->SetText("$ 0");
     }
     if (closed) {
-        m_values[kClosedPnL]->m_crBack = kBoxBack;
+        m_values[kClosedPnL]->m_crBack = kAccountBoxBack;
         m_values[kClosedPnL]->SetText("$ 0");
     }
 }

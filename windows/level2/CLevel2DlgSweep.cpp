@@ -5,6 +5,7 @@
 #include "windows/level2/CLevel2Dlg.h"
 
 #include "hotkeys/CommandType.h"
+#include "marketdata/OrderVocabulary.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/NameTables.h"
@@ -80,7 +81,7 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
     const int timeout = static_cast<int>(w.sweepTimeout);
     const char* commandName = GetCommandName(static_cast<COMMAND_TYPE>(m_nLastCommand));
     auto routableText = [](int destination, int routable) -> const char* {
-        if (!SweepNeverRouteMark(destination))
+        if (!DisplayRouteFlag(destination))
             return "-";
         return routable ? "True" : "False";
     };
@@ -98,7 +99,7 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
         AdjustSweepOrder(*order);
         const int routable = position >= 0 ? settings.routable[position] : 1;
         if (position != -1 && routable == 0)
-            order->flags |= SweepNeverRouteMark(order->market);
+            order->flags |= DisplayRouteFlag(order->market);
         order->price = c.orderPrice;
         const std::string name = GetSweepFeedName(c.destination);
         if (name != "BATS")
@@ -131,7 +132,7 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
         order->timeInForce = GetSweepTimeInForce(settings.postTimeInForce);
         AdjustSweepOrder(*order);
         if (settings.postRoutable == 0)
-            order->flags |= SweepNeverRouteMark(order->market);
+            order->flags |= DisplayRouteFlag(order->market);
         const int type = GetPostBalancePriceType(settings.postPriceType);
         order->price = SweepOrderPrice(type, buy != 0, 0.0f, limit, amount, quotes);
         const std::string name = GetSweepVenueName(settings.postVenue);

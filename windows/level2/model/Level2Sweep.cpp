@@ -115,19 +115,6 @@ int GetSweepVenueForMM(const std::string& mmid, const SWEEP_SETTINGS& settings)
     return mmid.size() > 3 ? DEST_SUMO : DEST_SDOT;
 }
 
-int SweepNeverRouteMark(int destination)
-{
-    switch (destination) {
-    case DEST_ARCA: return kOrderRouteDisplayArca;
-    case DEST_INET: return kOrderRouteDisplayInet;
-    case DEST_BATS: return kOrderRouteDisplayBats;
-    case DEST_SDOT: return kOrderRouteDisplaySdot;
-    case DEST_EDGA: return kOrderFlagEdgaDisplay;
-    case DEST_EDGX: return kOrderFlagEdgxDisplay;
-    default: return 0;
-    }
-}
-
 void AdjustSweepOrder(CMsgOrder& order)
 {
     if (order.market == DEST_DIRECT_PLUS) {

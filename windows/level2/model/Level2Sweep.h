@@ -37,8 +37,6 @@ std::string GetSweepFeedName(int destination);
 // 0..8, or -1 when no preference entry names the destination.
 int GetSweepPreferenceIndex(const SWEEP_SETTINGS& settings, int destination);
 int GetSweepVenueForMM(const std::string& mmid, const SWEEP_SETTINGS& settings);
-// The never-route mark of a venue (0 for venues without one).
-int SweepNeverRouteMark(int destination);
 // Direct+ goes to SDOT with its mark as a DAY order; PHL, BOS and CHI carry their name as the Ref.
 void AdjustSweepOrder(CMsgOrder& order);
 

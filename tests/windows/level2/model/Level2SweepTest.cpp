@@ -1,6 +1,7 @@
 // The smart sweep's pure part: venue mapping, the walk to the pay-through limit, ordering and merge,
 // the lot plan and the order adjustments.
 
+#include "marketdata/OrderVocabulary.h"
 #include "marketdata/OrderCodes.h"
 #include "windows/level2/model/Level2Sweep.h"
 
@@ -132,6 +133,6 @@ TEST(Level2Sweep, AdjustOrder)
     order.market = DEST_BOS;
     AdjustSweepOrder(order);
     EXPECT_STREQ(order.reference, "BOS");
-    EXPECT_EQ(SweepNeverRouteMark(DEST_BATS), kOrderRouteDisplayBats);
-    EXPECT_EQ(SweepNeverRouteMark(DEST_SUMO), 0);
+    EXPECT_EQ(DisplayRouteFlag(DEST_BATS), kOrderRouteDisplayBats);
+    EXPECT_EQ(DisplayRouteFlag(DEST_SUMO), 0);
 }
