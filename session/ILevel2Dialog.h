@@ -30,7 +30,7 @@ public:
     // route mode off, the symbol box shows the symbol, the pending order goes.
     virtual void ResetAfterHop() = 0;
     // The lists' repaint period in ms (0: 40 while active, 200 while not): the CPU conservation mode.
-    virtual void SetRefreshRate(int ms) = 0;
+    virtual void SetRefreshRate(int /*ms*/) {}
     // The trader's accounts changed.
-    virtual void ReloadAccounts() = 0;
+    virtual void ReloadAccounts() {}
 };

@@ -285,8 +285,9 @@ LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CLevel2Dlg::OnDestroy()
 {
     SaveWindowSettings(*m_pSettings, TRUE);
-    CloseOwnedDialogs();
     CBaseDlg::OnDestroy();
+    // The dialogs go with the window (each frees itself and clears its pointer here).
+    CloseOwnedDialogs();
 }
 
 void CLevel2Dlg::OnOK()

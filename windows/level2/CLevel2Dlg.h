@@ -213,7 +213,7 @@ public:
     void OnColumnOrderDialogGone(CLevel2ColOrderDlg* dialog) override;
 
     // ---- IMarketMakerDialogOwner ----
-    CWnd* MarketMakerDialogWindow() override { return this; }
+    CWnd* MarketMakerDialogWindow() override { return IsAlive() ? this : nullptr; }
     void OnMarketMakerListChanged(CMMSelectDlg* dialog) override;
     void OnMarketMakerDialogGone(CMMSelectDlg* dialog) override;
 

@@ -7,7 +7,9 @@
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/SysColors.h"
+#include "session/CSessionSettingsHost.h"
 #include "settings/Profile.h"
+#include "settings/pages/SettingsSnapshot.h"
 #include "windows/level2/CLevel1PickerDlg.h"
 #include "windows/level2/CLevel2ColOrderDlg.h"
 #include "windows/level2/CMMSelectDlg.h"
@@ -285,6 +287,19 @@ TEST_F(Level2Menu, ActivationSetsTheRepaintRate)
     EXPECT_EQ(w->GetRefreshRate(), 40);
     w->SetRefreshRate(700);
     EXPECT_EQ(w->GetRefreshRate(), 700);
+    // The session's CPU conservation mode sets every Level 2 window's rate, and its end the default.
+    // (The session's own one-second readings may change the period meanwhile: any conservation period.)
+    for (int i = 0; i < 4; ++i)
+        m_client->OnCpuReading(90, 90);
+    EXPECT_TRUE(m_client->IsConservationMode());
+    EXPECT_TRUE(WaitFor([&] {
+        const int rate = w->GetRefreshRate();
+        return rate == 1000 || rate == 700 || rate == 500;
+    }));
+    for (int i = 0; i < 4 && m_client->IsConservationMode(); ++i)
+        m_client->OnCpuReading(10, 10);
+    EXPECT_FALSE(m_client->IsConservationMode());
+    EXPECT_TRUE(WaitFor([&] { return w->GetRefreshRate() == 40; }));
     // The settings save clears the session's last deactivated window.
     w->OnActivate(WA_INACTIVE, nullptr, FALSE);
     WINDOW_SETTINGS record;
@@ -365,6 +380,65 @@ TEST_F(Level2Menu, EmptyOrDamagedTextsKeepDefaultsAndAreNotTopmost)
             EXPECT_EQ(w->GetLevel1Columns(), 2);
         }
     }
+}
+
+TEST_F(Level2Menu, SettingsPageDialogsArePageOwnedAndTheSheetsCancelDropsTheirEdits)
+{
+    CSessionSettingsHost host(*m_client);
+    PROFILE_SETTINGS& s = *m_client->GetSettings();
+    s.layout.hiddenMMs = {"NITE"};
+    const SETTINGS_SHEET_SNAPSHOT before = SETTINGS_SHEET_SNAPSHOT::Take(s);
+    std::unique_ptr<CDialog> dialog(host.CreateMarketMakerDialog(MM_DIALOG::Hide, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    auto* mm = dynamic_cast<CMMSelectDlg*>(dialog.get());
+    ASSERT_NE(mm, nullptr);
+    EXPECT_EQ(mm->GetTemplateId(), 379u);
+    mm->SetDlgItemText(1776, "GSCO");
+    mm->OnAdd();
+    mm->OnSave();
+    Pump();
+    // The window has gone; the object is the page's to free (the reset below, once).
+    EXPECT_FALSE(dialog->IsWindow());
+    EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE", "GSCO"}));
+    before.Restore(s);
+    EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE"}));
+    dialog.reset();
+}
+
+// A desktop with one chart window of another program under every point.
+class OneChartDesktop : public IOutsideWindowSource {
+public:
+    OUTSIDE_WINDOW WindowAt(int, int) const override { return alive ? 42 : 0; }
+    bool IsWindow(OUTSIDE_WINDOW w) const override { return alive && w == 42; }
+    OUTSIDE_WINDOW Parent(OUTSIDE_WINDOW) const override { return 0; }
+    std::string ClassName(OUTSIDE_WINDOW) const override { return "Qt6Window"; }
+    std::string Text(OUTSIDE_WINDOW) const override { return "Chart IBM"; }
+    bool IsOwn(OUTSIDE_WINDOW) const override { return false; }
+    void SendKeys(OUTSIDE_WINDOW, const std::string& symbol) override { typed.push_back(symbol); }
+    void PostKeys(OUTSIDE_WINDOW, const std::string& symbol) override { posted.push_back(symbol); }
+    bool alive = true;
+    std::vector<std::string> typed, posted;
+};
+
+TEST_F(Level2Menu, DragAndDropLinksAnOutsideChartOnce)
+{
+    CLevel2Dlg* w = OpenLoggedIn();
+    ASSERT_NE(w, nullptr);
+    OneChartDesktop desktop;
+    CLevel2Dlg::SetOutsideWindowSource(&desktop);
+    for (int i = 0; i < 2; ++i) {
+        w->OnLButtonDown(0, POINT{3, 3});
+        w->OnLButtonUp(0, POINT{3, 3});
+    }
+    EXPECT_EQ(w->GetLinkedChartWindows(), (std::vector<OUTSIDE_WINDOW>{42}));
+    EXPECT_FALSE(desktop.typed.empty());
+    EXPECT_EQ(desktop.typed.back(), "IBM");
+    // A closed chart is dropped at the next sending.
+    desktop.alive = false;
+    w->OnLButtonDown(0, POINT{3, 3});
+    w->OnLButtonUp(0, POINT{3, 3});
+    EXPECT_TRUE(w->GetLinkedChartWindows().empty());
+    CLevel2Dlg::SetOutsideWindowSource(nullptr);
 }
 
 }  // namespace
