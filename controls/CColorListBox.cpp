@@ -59,6 +59,29 @@ int CColorListBox::SetCurSel(int index)
     return m_nCurSel;
 }
 
+std::string CColorListBox::GetText(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)].text : std::string();
+}
+
+DWORD CColorListBox::GetItemData(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)].color : 0;
+}
+
+int CColorListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return -1;
+    m_items.erase(m_items.begin() + index);
+    if (m_nCurSel == index)
+        m_nCurSel = -1;
+    else if (m_nCurSel > index)
+        --m_nCurSel;
+    Invalidate(FALSE);
+    return GetCount();
+}
+
 void CColorListBox::EnableItem(int index, BOOL enable)
 {
     if (index >= 0 && index < GetCount())

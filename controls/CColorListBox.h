@@ -23,6 +23,10 @@ public:
     int GetCount() const { return static_cast<int>(m_items.size()); }
     int GetItemHeight() const { return m_nItemHeight; }
     void EnableItem(int index, BOOL enable);
+    // The entry's text and colour ("" and 0 for no entry); DeleteString gives the count left or -1.
+    std::string GetText(int index) const;
+    DWORD GetItemData(int index) const;
+    int DeleteString(int index);
 
 protected:
     void OnPaint() override;

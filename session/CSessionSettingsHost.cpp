@@ -1,6 +1,7 @@
 #include "session/CSessionSettingsHost.h"
 
 #include "session/Client.h"
+#include "session/MarketMakerDialogMaker.h"
 
 PROFILE_SETTINGS& CSessionSettingsHost::Settings() { return *m_client.GetSettings(); }
 
@@ -20,4 +21,7 @@ void CSessionSettingsHost::OpenDialogs() { m_client.OpenDialogs(); }
 
 void CSessionSettingsHost::RefreshQuoteWindows() { m_client.RefreshQuoteWindows(); }
 
-CDialog* CSessionSettingsHost::CreateMarketMakerDialog(MM_DIALOG, CWnd*) { return nullptr; }
+CDialog* CSessionSettingsHost::CreateMarketMakerDialog(MM_DIALOG kind, CWnd* parent)
+{
+    return MakeMarketMakerDialog(kind, *m_client.GetSettings(), parent);
+}

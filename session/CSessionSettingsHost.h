@@ -19,7 +19,7 @@ public:
     void WriteLog(const std::string& line) override;
     void OpenDialogs() override;
     void RefreshQuoteWindows() override;
-    // The market-maker dialogs belong to the Level 2 montage, which is not part of this program yet.
+    // The market-maker dialogs come from the maker the Level 2 montage registers (null without one).
     CDialog* CreateMarketMakerDialog(MM_DIALOG kind, CWnd* parent) override;
 
 private:

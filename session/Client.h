@@ -142,6 +142,13 @@ public:
     void PostDeleteDialog(CBaseDlg* window);
     CBaseDlg* FindDialog(uint32_t type, int ignored = 0);
     CBaseDlg* FindLastDialog(uint32_t type);
+    // ---- Level 2 windows (ClientLevel2Windows.cpp) ----
+    // The last Level 2 window that was deactivated; cleared by that window when it saves its settings.
+    void SetLastDeactivatedLevel2(CBaseDlg* window);
+    void ClearLastDeactivatedLevel2(CBaseDlg* window);
+    // Hands a record to the server thread as if it had arrived on connection 'kind' (thread message
+    // 3035); false, and the record is dropped, without a server thread.
+    bool PostRecordAsReceived(MessagePtr record, int kind);
     bool IsDialogRegistered(uint32_t type, CBaseDlg* window);
     void LogOpenWindowCount();
     // Re-captions the open windows after the risk monitor links this session to a trader (or unlinks
@@ -431,7 +438,7 @@ public:
     // The main window shows the session connected (the login went through when there is no main window).
     bool IsMainConnected() const;
 
-    // ---- Level 2 windows (ClientLevel2.cpp) ----
+    // ---- Level 2 windows (ClientLevel2Windows.cpp) ----
     bool FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out);
     // The Level 2 windows of the symbol whose position line is on re-pair it (network thread, objectLock).
     void RefreshLevel2Symbol(const std::string& symbol);
@@ -490,6 +497,9 @@ private:
     void SendMarketMovesSwitch(int on);
     void SetConservationRefresh(int cpu, bool start);
     void SetQuoteWindowsRefresh(int period);
+    // Every open Level 2 window repaints at the period (0: its own default), or reloads its accounts.
+    void SetLevel2WindowsRefresh(int period);
+    void ReloadLevel2Accounts();
     void BlinkStep();
     CBaseDlg* FindLevel2Window(CBaseDlg* window, bool next);
     CBaseDlg* CycleWindows(uint32_t type, CBaseDlg* window);

@@ -14,6 +14,7 @@
 #include "session/SessionMessages.h"
 #include "session/SessionTime.h"
 #include "session/WindowKinds.h"
+#include "settings/MarketMakerListsLock.h"
 #include "settings/ProfileSettings.h"
 
 class Client::ChartHost : public IChartCacheHost {
@@ -26,6 +27,7 @@ public:
     std::shared_ptr<CStockCache> GetStockCache() override { return client.GetStockCacheRef(); }
     bool IsTosExcluded(std::string_view exchange) override
     {
+        std::shared_lock guard(MarketMakerListsLock());
         const STRING_LIST& hidden = client.settings->layout.hiddenTosMMs;
         return std::find(hidden.begin(), hidden.end(), exchange) != hidden.end();
     }

@@ -453,6 +453,7 @@ void Client::SetTraderAccounts(const std::string& text)
         return;
     settings->layout.trading.defaultAccount = first;
     WriteLog(Fmt("Set Trader Accounts : account %s", first));
+    ReloadLevel2Accounts();
 }
 
 void Client::OnLoggedIn()

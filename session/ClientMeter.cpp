@@ -138,6 +138,7 @@ void Client::SetQuoteWindowsRefresh(int period)
 {
     // The quote windows read the period when they set their list timers (0: their own default).
     quoteRefreshPeriod.store(period);
+    SetLevel2WindowsRefresh(period);
 }
 
 void Client::WritePerformanceLine()

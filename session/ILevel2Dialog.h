@@ -29,4 +29,8 @@ public:
     // The window is left by the next/previous Level 2 window key: venue and destination back to INET,
     // route mode off, the symbol box shows the symbol, the pending order goes.
     virtual void ResetAfterHop() = 0;
+    // The lists' repaint period in ms (0: 40 while active, 200 while not): the CPU conservation mode.
+    virtual void SetRefreshRate(int /*ms*/) {}
+    // The trader's accounts changed.
+    virtual void ReloadAccounts() {}
 };

@@ -296,6 +296,9 @@ void CMiscPage::OnMarketMakerDialog(UINT id)
     for (int i = 0; i < 4; ++i) {
         if (kMMButtons[i] != static_cast<int>(id))
             continue;
+        // A dialog closed by its OK or Cancel is made again on the next press.
+        if (m_mmDialogs[i] && !m_mmDialogs[i]->IsWindow())
+            m_mmDialogs[i].reset();
         if (!m_mmDialogs[i])
             m_mmDialogs[i].reset(m_host.CreateMarketMakerDialog(kMMKinds[i], this));
         if (m_mmDialogs[i] && m_mmDialogs[i]->IsWindow())

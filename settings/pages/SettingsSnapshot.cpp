@@ -1,5 +1,9 @@
 #include "settings/pages/SettingsSnapshot.h"
 
+#include "settings/MarketMakerListsLock.h"
+
+#include <mutex>
+
 namespace {
 
 // The trading-block fields the Trading page edits; the rest of the block (accounts, wave limits,
@@ -76,6 +80,14 @@ SETTINGS_SHEET_SNAPSHOT SETTINGS_SHEET_SNAPSHOT::Take(const PROFILE_SETTINGS& s)
     k.keyMap = s.layout.keyMap;
     k.traderKeys = s.layout.traderKeys;
     k.basket = s.basket;
+    {
+        std::shared_lock guard(MarketMakerListsLock());
+        k.lowercaseMMs = s.layout.lowercaseMMs;
+        k.underlineMMs = s.layout.underlineMMs;
+        k.hiddenMMs = s.layout.hiddenMMs;
+        k.hiddenTosMMs = s.layout.hiddenTosMMs;
+        k.mmColors = s.layout.mmColors;
+    }
     return k;
 }
 
@@ -102,4 +114,10 @@ void SETTINGS_SHEET_SNAPSHOT::Restore(PROFILE_SETTINGS& s) const
     s.layout.keyMap = keyMap;
     s.layout.traderKeys = traderKeys;
     s.basket = basket;
+    std::unique_lock guard(MarketMakerListsLock());
+    s.layout.lowercaseMMs = lowercaseMMs;
+    s.layout.underlineMMs = underlineMMs;
+    s.layout.hiddenMMs = hiddenMMs;
+    s.layout.hiddenTosMMs = hiddenTosMMs;
+    s.layout.mmColors = mmColors;
 }

@@ -36,4 +36,7 @@ struct SETTINGS_SHEET_SNAPSHOT {
     CKeyMap keyMap;
     std::map<std::string, std::string> traderKeys;
     SETTINGS_FLAGS basket;
+    // The market-maker dialogs the Layout page opens
+    STRING_LIST lowercaseMMs, underlineMMs, hiddenMMs, hiddenTosMMs;
+    INT_MAP mmColors;
 };

@@ -238,7 +238,7 @@ BOOL CLevel2Dlg::OnInitDialog()
         SetOrderSize(1);
     }
     LoadSymbol(symbol, true, true);
-    // Window settings (view options, column orders, recent symbols): with the settings work.
+    ApplyWindowSettings(TRUE);
     if (m_bAggregateView)
         SetAggregationView(TRUE, TRUE);
     RECT client;
@@ -252,6 +252,15 @@ BOOL CLevel2Dlg::OnInitDialog()
 
 LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // ---- menus, link button, title bar ----
+    if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnLevel2Command(LOWORD(wParam)))
+        return 0;
+    if (message == kMsgLinkColorPicked) {
+        m_pSettings->linkId = static_cast<int32_t>(wParam);
+        return 0;
+    }
+    if (message == WM_NCLBUTTONDOWN)
+        SendSymbolToLinkedWindows();
     if (message == kMsgBookFollow) {
         ApplyBookFollow();
         return 0;
@@ -275,8 +284,10 @@ LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CLevel2Dlg::OnDestroy()
 {
-    // Saving the window's settings comes with the settings work.
+    SaveWindowSettings(*m_pSettings, TRUE);
     CBaseDlg::OnDestroy();
+    // The dialogs go with the window (each frees itself and clears its pointer here).
+    CloseOwnedDialogs();
 }
 
 void CLevel2Dlg::OnOK()
@@ -626,14 +637,6 @@ void CLevel2Dlg::ApplyListColors()
         m_pBidList->LoadColors();
     if (m_pAskList)
         m_pAskList->LoadColors();
-}
-
-void CLevel2Dlg::SendSymbolToLinkedWindows()
-{
-    // Outside windows linked by drag and drop come with the linking work; the link group is here.
-    const std::string symbol = GetLevel2Symbol();
-    if (m_pClient && !symbol.empty())
-        m_pClient->LinkSymbol(symbol, this, false);
 }
 
 void CLevel2Dlg::OnTradeListLeftClick()

@@ -26,7 +26,11 @@
 #include "session/CBaseDlg.h"
 #include "session/ILevel2Dialog.h"
 #include "windows/common/ITradeListOwner.h"
+#include "windows/level2/IColumnOrderOwner.h"
 #include "windows/level2/ILevel2ListOwner.h"
+#include "windows/level2/IMarketMakerDialogOwner.h"
+#include "windows/level2/model/OutsideWindowLinks.h"
+#include "windows/level2/model/Level2Menu.h"
 #include "windows/level2/model/Level2Filters.h"
 #include "windows/level2/model/Level2Layout.h"
 #include "windows/level2/model/Level2Sweep.h"
@@ -41,6 +45,9 @@
 #include <vector>
 
 class CLevel2Box;
+class CLevel2ColOrderDlg;
+class CLevel1PickerDlg;
+class CMMSelectDlg;
 struct PROFILE_SETTINGS;
 class CLevel2List;
 class CLevel2PriceAggList;
@@ -52,7 +59,9 @@ class CLevel2Dlg : public CBaseDlg,
                    public ILevel2Dialog,
                    public ILevel2ListOwner,
                    public ITradeListOwner,
-                   public ILevel2Window {
+                   public ILevel2Window,
+                   public IColumnOrderOwner,
+                   public IMarketMakerDialogOwner {
 public:
     CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CLevel2Dlg() override;
@@ -71,6 +80,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Posted to itself after creation: the snapshot is looked for once the session lists the window.
     static constexpr UINT kMsgSnapshotCheck = 0x0400 + 129;
+    // From the link button: wParam is the chosen link group.
+    static constexpr UINT kMsgLinkColorPicked = 6025;
 
     // ---- ILevel2Dialog ----
     void LoadSymbol(const std::string& symbol, bool sendToLinked, bool userLoad) override;
@@ -91,6 +102,7 @@ public:
     ITradeListOwner::Kind TradeListOwnerKind() const override { return ITradeListOwner::kLevel2; }
     void OnTradeListLeftClick() override;
     bool WasMenuOverPrints() const override { return m_bMenuOnPrints != 0; }
+    void OnChangePrintsColumns() override;
 
     // ---- the window's own operations ----
     void SetAggregationView(BOOL show, BOOL relayout);
@@ -146,6 +158,127 @@ public:
     const LOGFONT& GetListFont() const { return m_FontRecord; }
     bool UsesFixedFont() const { return m_bFixedFont != 0; }
     void OnTimer(UINT_PTR id) override;
+
+    // ---- the context menu, its commands and the display options (CLevel2DlgMenu.cpp) ----
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    // A command of the window's menu (or sent to it); FALSE when the id is not one of the window's.
+    BOOL OnLevel2Command(UINT id);
+    void ShowListsByAggregation();
+    void OnChangeBidAskColumns();
+    void OnChangeLevel1Fields();
+    void ApplyBidColumnOrder(const std::vector<int>& order);
+    void ApplyAskColumnOrder(const std::vector<int>& order);
+    void ApplyPrintsColumnOrder(const std::vector<int>& order);
+    void TogglePrintsColumn(BOOL exchange);
+    void SetLevel1BoxBackground(COLORREF colour);
+    void SetHeaderBoxBackground(COLORREF colour);
+    void RepaintHeaderBoxes();
+    void PaintHeaderBand(BOOL active);
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    // Hotkeys 646, 647, 648 and 650: the market-maker dialogs (0 lowercase, 1 colour, 2 underline, 3 hide).
+    void OpenMarketMakerDialog(int kind);
+    // The click-sheet commands 32926 and 32954 (the click sheet's own work fills this in).
+    void OnClickSheetCommand(UINT id);
+    // The menu targets (bid, ask, prints) the next column or colour command applies to.
+    void SetMenuTargets(BYTE bid, BYTE ask, BYTE prints);
+    LEVEL2_MENU_OPTIONS MenuOptions() const;
+    const std::vector<STOCK_LIST_ITEM>& GetStockListShown() const { return m_StockListShown; }
+    const std::vector<std::string>& GetRecentSymbolList() const { return m_RecentSymbols; }
+    std::vector<int> GetBidColumnOrder() const { return m_BidColOrder; }
+    std::vector<int> GetAskColumnOrder() const { return m_AskColOrder; }
+    std::vector<int> GetPrintsColumnOrder() const { return m_PrintsColOrder; }
+    bool ShowsPrints() const { return m_bShowPrints != 0; }
+    bool ShowsHeaders() const { return m_bShowHeaders != 0; }
+    bool ShowsPrintsExchange() const { return m_bPrintsExchange != 0; }
+    bool ShowsPrintsTime() const { return m_bPrintsTime != 0; }
+    bool ShowsScrollBars() const { return m_bScrollBars != 0; }
+    bool IsAggregateView() const { return m_bAggregateView != 0; }
+    bool IsGroupedByBasisPoints() const { return m_bGroupByBasisPoints != 0; }
+    bool IsPrimaryOnly() const { return m_bPrimaryOnly != 0; }
+    bool IsTopMost() const { return m_bTopMost != 0; }
+    int GetRefreshRate() const { return m_nRefreshRate; }
+    COLORREF GetWindowColour() const { return m_crWindow; }
+    CLevel2ColOrderDlg* GetColumnDialog() const { return m_pColOrderDlg; }
+    CLevel1PickerDlg* GetLevel1Picker() const { return m_pLevel1PickerDlg; }
+    CMMSelectDlg* GetMarketMakerDialog(int kind) const { return m_pMMDialogs[kind]; }
+
+    // ---- IColumnOrderOwner ----
+    bool ColumnTargetBid() const override { return m_bMenuOnBid != 0; }
+    bool ColumnTargetAsk() const override { return m_bMenuOnAsk != 0; }
+    bool ColumnTargetPrints() const override { return m_bMenuOnPrints != 0; }
+    COLUMN_NAMES ColumnNames(Pane pane) const override;
+    std::vector<int> ColumnOrder(Pane pane) const override;
+    void SetColumnOrder(Pane pane, const std::vector<int>& order) override;
+    RECT ColumnDialogReference(Pane pane) const override;
+    void OnColumnOrderDialogGone(CLevel2ColOrderDlg* dialog) override;
+
+    // ---- IMarketMakerDialogOwner ----
+    CWnd* MarketMakerDialogWindow() override { return IsAlive() ? this : nullptr; }
+    void OnMarketMakerListChanged(CMMSelectDlg* dialog) override;
+    void OnMarketMakerDialogGone(CMMSelectDlg* dialog) override;
+
+    // ---- the Level 1 field picker ----
+    int GetLevel1Columns() const { return m_nLevel1Columns; }
+    std::vector<int> GetLevel1Ids() const;
+    const std::vector<int>& GetAllLevel1Ids() const { return m_AllLevel1Ids; }
+    // Shows exactly these boxes, n pairs a row, and lays the window out again.
+    void SetLevel1Fields(const std::vector<int>& ids, int columns);
+    void OnLevel1PickerGone(CLevel1PickerDlg* picker);
+
+    // ---- saved settings (CLevel2DlgSettings.cpp) ----
+    void SaveWindowSettings(WINDOW_SETTINGS& record, BOOL withRecent);
+    void ApplyWindowSettings(BOOL initial);
+    BOOL HasDefaultSettings() const;
+    void OnSaveDefaultSettings();
+    void OnLoadDefaultSettings();
+
+    // ---- linking, mouse, activation (CLevel2DlgLink.cpp) ----
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnMouseMove(UINT flags, POINT point) override;
+    void OnLButtonUp(UINT flags, POINT point) override;
+    void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void SetRefreshRate(int ms) override;
+    void ReloadAccounts() override;
+    // Outside windows under the pointer come from this source (none: nothing outside is linked).
+    static void SetOutsideWindowSource(IOutsideWindowSource* source);
+    const std::vector<OUTSIDE_WINDOW>& GetLinkedChartWindows() const { return m_LinkedChartWnds; }
+    const std::vector<OUTSIDE_WINDOW>& GetLinkedEditWindows() const { return m_LinkedEditWnds; }
+    bool IsInactive() const { return m_bInactive != 0; }
+
+    // ---- ILevel2ListOwner: the book lists' clicks ----
+    void OnLevel2ListPressed(CLevel2List* list) override;
+    void OpenOrderEntryForRow(const LEVEL2_ROW* row, bool bidList, bool own, const CMsgOrder& order) override;
+    void OnLevel2ListChangeColumns(bool bidSide) override;
+    void OnLevel2OwnOrderCancelled() override;
+    std::string Level2ListSymbol() const override { return GetLevel2Symbol(); }
+    CBaseDlg* Level2ListWindow() override { return this; }
+
+private:
+    // ---- menus, dialogs, links: state (interface thread) ----
+    void ToggleLevel1Row(int row);
+    void OnToggleScrollBar();
+    void OnChangeFont();
+    void OnChangeBackgroundColor();
+    void OnSetPriceAlert();
+    void OnStockListItem(UINT id);
+    void SetOrderBoxPosition(int position);
+    void ResizeWidthBy(int dx);
+    void ShowDialogItems(const std::vector<int>& ids, BOOL show);
+    void CloseOwnedDialogs();
+    CLevel2ColOrderDlg* m_pColOrderDlg = nullptr;
+    CLevel1PickerDlg* m_pLevel1PickerDlg = nullptr;
+    CMMSelectDlg* m_pMMDialogs[4] = {};
+    int m_bLevel1Row1Shown = 0, m_bLevel1Row2Shown = 0, m_bLevel1Row3Shown = 0;
+    BOOL m_bTopMost = FALSE;
+    BOOL m_bPaintBand = TRUE;
+    BOOL m_bInactive = TRUE;
+    BOOL m_bDragging = FALSE;
+    int m_nRefreshRate = 0;
+    std::vector<OUTSIDE_WINDOW> m_LinkedChartWnds;
+    std::vector<OUTSIDE_WINDOW> m_LinkedEditWnds;
+    std::vector<STOCK_LIST_ITEM> m_StockListShown;
 
 private:
     // What the panes need from the session, gathered before m_csData is taken.

@@ -12,6 +12,8 @@
 #include "windows/level2/CLevel2List.h"
 #include "windows/level2/CLevel2PriceAggList.h"
 
+#include "settings/MarketMakerListsLock.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -22,8 +24,11 @@ int32_t SideSize(const CMsgLevel2& e, bool bid) { return bid ? e.bidSize : e.ask
 
 bool IsHidden(const PROFILE_SETTINGS* s, std::string_view mmid)
 {
-    return s && std::find(s->layout.hiddenMMs.begin(), s->layout.hiddenMMs.end(), std::string(mmid)) !=
-                    s->layout.hiddenMMs.end();
+    if (!s)
+        return false;
+    std::shared_lock guard(MarketMakerListsLock());
+    return std::find(s->layout.hiddenMMs.begin(), s->layout.hiddenMMs.end(), std::string(mmid)) !=
+           s->layout.hiddenMMs.end();
 }
 
 }  // namespace

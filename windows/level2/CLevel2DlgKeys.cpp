@@ -610,6 +610,10 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         }
         return TRUE;
     }
+    case 646: case 647: case 648: case 650:
+        // Lowercase, colour, underline and hide: the market-maker dialogs.
+        OpenMarketMakerDialog(command == 650 ? 3 : command - 646);
+        return TRUE;
     case 644:
     case 645:
         if (m_pClient) {

@@ -625,11 +625,6 @@ int CLevel2List::CompareForResort(void* pA, void* pB)
     return CompareLevel2ForResort(*a, *b, m_bBidSide != 0);
 }
 
-void CLevel2List::OnItemClick(void* pData, int nType)
-{
-    if (m_pOwner && pData)
-        m_pOwner->OnLevel2RowClick(this, *static_cast<LEVEL2_ROW*>(pData), nType);
-}
 
 BOOL CLevel2List::IsResortNeeded()
 {

@@ -9,12 +9,14 @@
 // the repaint under that lock.
 
 #include "controls/CQuickList.h"
+#include "protocol/OrderRecords.h"
 #include "settings/CColorMap.h"
 #include "windows/level2/ILevel2ListOwner.h"
 #include "windows/level2/model/Level2Recount.h"
 #include "windows/level2/model/Level2Row.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 class Client;
@@ -85,6 +87,20 @@ public:
     bool IsBidSide() const { return m_bBidSide != 0; }
     ILevel2ListOwner* Owner() const { return m_pOwner; }
 
+    // ---- clicks, menus and their commands (interface thread) ----
+    static constexpr UINT kMenuBid = 344;
+    static constexpr UINT kMenuAsk = 345;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnLButtonDblClk(UINT flags, POINT point) override;
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    void OnCancelOrder();
+    void OnUpdateOrder();
+    void OnRemoveQuote();
+    void OnRefreshSymbol();
+    void OnChangeColumns();
+    const CMsgOrder& GetSelOrder() const { return m_SelOrder; }
+    BOOL m_bClickedRowSelected = FALSE;
+
     // Members the owners read and set.
     std::atomic<int> m_nPositionLineState{0};
     std::atomic<uint64_t> m_nDroppedSerial{0};
@@ -94,7 +110,16 @@ public:
     BOOL m_bGroupByBasisPoints = FALSE;
     int m_nSizeDivisor = 100;
 
+protected:
+    const CMessageMap* GetMessageMap() const override;
+
 private:
+    void ResetSelOrder();
+    CMsgOrder m_SelOrder;
+    // A double click's row, opened after the list's lock is left.
+    std::unique_ptr<LEVEL2_ROW> m_pPendingOpen;
+    bool m_bPendingOwn = false;
+
     struct COLOURS {
         LEVEL2_RECOUNT_COLOURS recount;
         COLORREF indication = 0;

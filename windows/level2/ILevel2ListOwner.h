@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+class CBaseDlg;
 class CLevel2List;
+struct CMsgOrder;
 struct LEVEL2_ROW;
 
 class ILevel2ListOwner {
@@ -22,6 +24,21 @@ public:
     virtual bool PositionOf(const std::string& /*symbol*/, float& /*price*/, int32_t& /*shares*/) const { return false; }
     // A book window's "size x 100" option.
     virtual bool Level2SizesInShares() const { return false; }
-    // Clicks on a row (the click sheet, the order entry and the menus come with their own issue).
+    // ---- clicks and menus of the lists (interface thread, the list's lock not held unless said) ----
+    // A left, right or double click on a row, under the list's lock: a Level 2 window hands it to its
+    // click sheet, a book window clears the marks of its other list.
     virtual void OnLevel2RowClick(CLevel2List* /*list*/, const LEVEL2_ROW& /*row*/, int /*type*/) {}
+    // After a left button press on the list: the window's symbol edit takes the focus and the symbol
+    // goes to the linked windows (Level 2 window).
+    virtual void OnLevel2ListPressed(CLevel2List* /*list*/) {}
+    // A double click on a row (Level 2 window): the order entry opens for it.
+    virtual void OpenOrderEntryForRow(const LEVEL2_ROW* /*row*/, bool /*bidList*/, bool /*own*/,
+                                      const CMsgOrder& /*order*/) {}
+    // "Change Bid Columns..." / "Change Ask Columns...": the owner's target flags, then its column dialog.
+    virtual void OnLevel2ListChangeColumns(bool /*bidSide*/) {}
+    // An own order was cancelled from the list (the position line follows).
+    virtual void OnLevel2OwnOrderCancelled() {}
+    // The window's symbol ("Refresh Symbol") and the window that subscribes it.
+    virtual std::string Level2ListSymbol() const { return std::string(); }
+    virtual CBaseDlg* Level2ListWindow() { return nullptr; }
 };

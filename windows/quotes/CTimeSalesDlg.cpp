@@ -17,6 +17,7 @@
 #include "session/Client.h"
 #include "session/SessionTime.h"
 #include "settings/ColorScheme.h"
+#include "settings/MarketMakerListsLock.h"
 #include "settings/ProfileSettings.h"
 #include "windows/quotes/CTimeSalesClrSetting.h"
 #include "windows/quotes/model/TimeSalesRules.h"
@@ -231,9 +232,10 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
         auto trade = CopyRecord<CMsgTrade>(message);
         bool passes = true;
         PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
-        if (m_regional && profile)
+        if (m_regional && profile) {
+            std::shared_lock guard(MarketMakerListsLock());
             passes = PassesTosExchange(FieldText(trade->marketCenter), true, profile->layout.hiddenTosMMs, symbol);
-        else if (!m_regional)
+        } else if (!m_regional)
             passes = PassesTosListedExchange(FieldText(trade->marketCenter), symbol);
         if (passes)
             PostMessage(WM_TOS_LIVE_ROW, M_TRADE, std::move(trade));

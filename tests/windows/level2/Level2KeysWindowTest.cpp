@@ -4,6 +4,7 @@
 #include "Level2Fixture.h"
 
 #include "hotkeys/CKeyMap.h"
+#include "marketdata/CStockCache.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CScriptedAnswerer.h"
@@ -262,6 +263,80 @@ TEST_F(Level2Keys, ActivationAndTheHopDropOtherWindowsPendingOrders)
     const bool shown = w->IsCaptionShown();
     Press(w, VK_F11);
     EXPECT_NE(w->IsCaptionShown(), shown);
+}
+
+// ---- the book lists' clicks and menus, end to end ----
+
+// Presses the left button on a row of a list, as the user does.
+void ClickRow(CLevel2List* list, int index)
+{
+    RECT r;
+    list->GetItemRect(&r, index);
+    list->OnLButtonDown(0, POINT{r.left + 2, (r.top + r.bottom) / 2});
+}
+
+TEST_F(Level2Keys, CancelOrderFromTheListReachesTheDeskAndTheRowGoes)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    Press(w, VK_F2);
+    ASSERT_TRUE(WaitOrders(1));
+    CLevel2List* bid = w->GetBidList();
+    auto orderRow = [&] {
+        Tick(w);
+        for (int i = 0; i < bid->GetItemCount(); ++i)
+            if (TopMMID(bid, i) == "ORDER")
+                return i;
+        return -1;
+    };
+    ASSERT_TRUE(WaitFor([&] { return orderRow() >= 0; }));
+    const int row = orderRow();
+    ClickRow(bid, row);
+    const CMsgOrder selected = bid->GetSelOrder();
+    ASSERT_NE(selected.serverId, 0);
+    bid->OnCancelOrder();
+    ASSERT_TRUE(WaitFor([&] { return !Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty(); }));
+    const CMsgCancel cancel = Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).front();
+    EXPECT_EQ(cancel.serverId, selected.serverId);
+    EXPECT_EQ(cancel.orderId, selected.orderId);
+    EXPECT_EQ(cancel.status, 0);
+    EXPECT_FALSE(LogLinesStartingWith("***** Market Maker -> Level 2 List -> Cancel Order - Cancel Order:").empty());
+    EXPECT_EQ(bid->FindOwnOrderRow(selected.serverId), -1);
+    EXPECT_EQ(bid->GetSelOrder().serverId, 0);
+    // A second cancel without a new click sends nothing.
+    bid->OnCancelOrder();
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).size(), 1u);
+}
+
+TEST_F(Level2Keys, RemoveOnAnArcaQuoteDropsItFromTheCacheAndTheList)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    CLevel2List* ask = w->GetAskList();
+    int arca = -1;
+    for (int i = 0; i < ask->GetItemCount() && arca < 0; ++i)
+        if (TopMMID(ask, i) == "ARCA")
+            arca = i;
+    ASSERT_GE(arca, 0);
+    const float price = TopPrice(ask, arca);
+    ClickRow(ask, arca);
+    EXPECT_EQ(std::string(FieldText(ask->GetSelOrder().destination)), "ARCA");
+    ask->OnRemoveQuote();
+    auto arcaAt = [&] {
+        Tick(w);
+        for (int i = 0; i < ask->GetItemCount(); ++i)
+            if (TopMMID(ask, i) == "ARCA" && Cents(TopPrice(ask, i)) == Cents(price))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitFor([&] { return !arcaAt(); }));
+    CMsgSymbolData data;
+    ASSERT_TRUE(m_client->GetStockCacheRef()->GetSymbolData("IBM", data));
+    std::vector<const CMsgLevel2*> book;
+    data.GetFeedBook(book, FEED_ARCA);
+    for (const CMsgLevel2* e : book)
+        EXPECT_NE(Cents(e->askPrice), Cents(price));
 }
 
 }  // namespace
