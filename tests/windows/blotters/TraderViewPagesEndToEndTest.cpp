@@ -243,5 +243,52 @@ TEST_F(TraderViewPagesEndToEnd, SingleCancelsAndRejectsLeaveThePage)
     EXPECT_EQ(Ids(orders).size(), 1u);  // rejected: never stays
 }
 
+TEST_F(TraderViewPagesEndToEnd, ExecutionsPageShowsVenuesAndCountsAReplayOnce)
+{
+    CTraderView* view = OpenView(1);
+    ASSERT_NE(view, nullptr);
+    CTraderViewExecutions* executions = view->GetSheet()->GetExecutionsPage();
+    ASSERT_TRUE(executions->IsLive());
+    m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.quantity, false}; });
+    Send("MSFT", 1, 100);
+    ASSERT_TRUE(WaitFor([&] { return Rows(executions) == 1; }));
+    const struct {
+        int32_t market, flags;
+        const char* contra;
+    } venues[] = {{75, 0, "CORR"}, {40, 0, "POS"}, {75, kOrderFlagDirectPlus, "Direct+"}};
+    int32_t id = 700;
+    for (const auto& v : venues) {
+        CMsgExecution fill;
+        fill.userId = m_client->GetTraderId();
+        fill.SetSymbol(std::string_view("MSFT"));
+        fill.executionId = ++id;
+        fill.serverId = 0;
+        fill.side = 2;
+        fill.quantity = 50;
+        fill.price = 11.0f;
+        fill.market = v.market;
+        fill.reserved2 = v.flags;
+        fill.positionSize = 50;
+        m_desk.SendExecution(fill);
+        ASSERT_TRUE(WaitFor([&] { return Rows(executions) == id - 699; }));
+        CSingleLock hold(executions->PageLock());
+        EXPECT_EQ(executions->Grid().GetItemText(1, executions->ColumnOf(CTraderViewExecutions::kContra)), v.contra);
+        EXPECT_EQ(executions->GetRowSmartId(1), 1);
+    }
+    auto total = [&] {
+        CSingleLock hold(executions->PageLock());
+        return executions->Grid().GetItemText(1, executions->ColumnOf(CTraderViewExecutions::kTotalPnL));
+    };
+    const std::string before = total();
+    EXPECT_EQ(before, "100.00");  // two sells of 50 at 11 against the buy at 10; the third goes short
+
+    // The session erases its data and the server delivers the day again: the total counts once.
+    m_client->EraseAllTradingData();
+    EXPECT_EQ(Rows(executions), 0);
+    m_desk.ReplayExecutions();
+    ASSERT_TRUE(WaitFor([&] { return Rows(executions) == 4; }));
+    EXPECT_EQ(total(), before);
+}
+
 }  // namespace
 }  // namespace blotterstest
