@@ -200,15 +200,18 @@ TEST_F(TraderViewPagesEndToEnd, OrdersPageFollowsTheDeskAndSendsItsCommands)
     // Two orders of one symbol: one cancel for the symbol; the rows turn yellow at once.
     SelectRows(orders, 2, 3);
     orders->OnCancelAllForStock();
+    {
+        // Marked before the record left; the desk's answer may already have taken MSFT rows away.
+        CSingleLock hold(orders->PageLock());
+        for (int r = 1; r < orders->Grid().GetRowCount(); ++r)
+            EXPECT_EQ(orders->Grid().GetCell(r, 0)->GetBackClr() == CTraderViewOrders::kCancelPendingBack,
+                      orders->GetRowSymbol(r) == "MSFT")
+                << r;
+    }
+    ASSERT_TRUE(WaitFor([&] { return SentCancels().size() == 1; }));
     const std::vector<CMsgCancel> cancels = SentCancels();
-    ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(cancels[0].Symbol(), "MSFT");
     EXPECT_EQ(cancels[0].serverId, 0);
-    {
-        CSingleLock hold(orders->PageLock());
-        EXPECT_EQ(orders->Grid().GetCell(2, 0)->GetBackClr(), CTraderViewOrders::kCancelPendingBack);
-        EXPECT_NE(orders->Grid().GetCell(1, 0)->GetBackClr(), CTraderViewOrders::kCancelPendingBack);
-    }
     EXPECT_EQ(LogLinesStartingWith("***** Trader View Orders -> Cancel All Orders For Stock"),
               (std::vector<std::string>{
                   "***** Trader View Orders -> Cancel All Orders For Stock - Cancel Order: NONE 0 of MSFT at 0.0000 "
@@ -231,7 +234,7 @@ TEST_F(TraderViewPagesEndToEnd, SingleCancelsAndRejectsLeaveThePage)
     SelectRows(orders, 1, 1);
     const int top = Ids(orders)[0];
     orders->OnCancelSelectedOrder();
-    ASSERT_TRUE(WaitFor([&] { return Ids(orders).size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Ids(orders).size() == 1 && SentCancels().size() == 1; }));
     const CMsgCancel cancel = SentCancels().at(0);
     EXPECT_EQ(cancel.serverId, top);
     EXPECT_EQ(cancel.Symbol(), "");
