@@ -279,6 +279,8 @@ public:
 
     // ---- trader view: copies, P&L baselines and flags (session/ClientTraderView.cpp) ----
     std::vector<CMsgCancel> GetCancels();
+    // The kept locate records (one per symbol), copied under the object lock.
+    std::vector<CMsgExecution> GetLocates();
     bool IsOrderMapEmpty();
     void GetPnLBaselines(double& open, double& closed);
     void SetPnLResetFlags(bool open, bool closed);

@@ -118,6 +118,7 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     SetField(execution.account, order.account);
     SetField(execution.reference, order.reference);
     m_lastExecution = CLoopbackServer::Frame(execution);
+    m_dayExecutions.push_back(m_lastExecution);
     Append(out, m_lastExecution);
 
     const std::string symbol(order.Symbol());

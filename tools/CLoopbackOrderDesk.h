@@ -42,6 +42,12 @@ public:
     // The next cancel is answered with a cancel reject (kind 2) carrying this reason; the order stays open.
     void RejectNextCancel(const std::string& reason);
 
+    // ---- trader view scenarios (tools/CLoopbackOrderDeskTraderView.cpp) ----
+    // Sends an execution as given (corrections, position fills, Direct+ flags) on the order connection.
+    void SendExecution(const CMsgExecution& execution);
+    // Sends every execution of the day again, oldest first, as the server does after a relogin.
+    void ReplayExecutions();
+
     // What the desk holds.
     std::vector<CMsgOrder> OpenOrders() const;
     int32_t PositionShares(const std::string& symbol) const;
@@ -79,5 +85,6 @@ private:
     double m_closedProfit = 0;
     int32_t m_traded = 0;
     CLoopbackServer::Bytes m_lastExecution;
+    std::vector<CLoopbackServer::Bytes> m_dayExecutions;
     size_t m_cancels = 0;
 };

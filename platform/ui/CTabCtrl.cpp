@@ -22,6 +22,19 @@ QWidget* CTabCtrl::CreateWidget(QWidget* parent)
     return frame;
 }
 
+void CTabCtrl::StyleChanged(DWORD before, DWORD after)
+{
+    CWnd::StyleChanged(before, after);
+    QTabBar* bar = Bar(this);
+    if (!bar || !((before ^ after) & TCS_BOTTOM))
+        return;
+    const bool bottom = (after & TCS_BOTTOM) != 0;
+    bar->setShape(bottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    const QWidget* frame = GetWidget();
+    const int h = bar->sizeHint().height();
+    bar->setGeometry(0, bottom ? frame->height() - h : 0, frame->width(), h);
+}
+
 void CTabCtrl::OnWidgetAttached()
 {
     QTabBar* bar = Bar(this);

@@ -38,6 +38,8 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
     void OnWidgetAttached() override;
+    // TCS_BOTTOM set after creation moves the bar to the bottom edge.
+    void StyleChanged(DWORD before, DWORD after) override;
 
 private:
     struct Tab {

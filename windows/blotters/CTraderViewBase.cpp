@@ -498,6 +498,11 @@ void CTraderViewBase::AppendSummaryText(const std::string& text, COLORREF color,
 
 void CTraderViewBase::ShowOrderSummary(int smartId)
 {
+    {
+        // Pages compare it with the orders of incoming records.
+        CSingleLock hold(m_Lock);
+        m_nSummarySmartId = smartId;
+    }
     const std::vector<ORDER_SUMMARY_EVENT> events = CollectOrderEvents(smartId);
     if (!m_RichEdit.GetSafeHwnd())
         return;
@@ -676,8 +681,16 @@ BOOL CTraderViewBase::OnInitDialog()
     return TRUE;
 }
 
+BOOL CTraderViewBase::OnSetActive()
+{
+    // The sheet activates a page only after its window creation (and its first load) finished.
+    m_bLive = true;
+    return CPropertyPage::OnSetActive();
+}
+
 void CTraderViewBase::OnDestroy()
 {
+    m_bLive = false;
     if (m_nTimer)
         KillTimer(kTimerId);
     m_nTimer = 0;

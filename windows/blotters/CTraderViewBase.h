@@ -12,6 +12,7 @@
 // held.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,19 @@ public:
     virtual void RecolorShortRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
     virtual int GetRowSmartId(int row);
     virtual std::string GetRowSymbol(int row);
+
+    // ---- the sheet's deliveries (network thread, or the interface thread for cancels built there) ----
+    // The sheet hands a page only the records its tab shows, and only while the page is live.
+    virtual void OnSheetOrder(const CMsgOrder&) {}
+    virtual void OnSheetExecution(const CMsgExecution&) {}
+    virtual void OnSheetCancel(const CMsgCancel&) {}
+    virtual void OnSheetReject(const CMsgReject&) {}
+    virtual void OnSheetPosition(const CMsgPosition&) {}
+    // The sheet's clear (the session erased its trading data); pages with more than rows add to it.
+    virtual void ClearPage() { ClearRows(); }
+    // Live from the end of the page's window creation (its rows loaded) until its window goes.
+    bool IsLive() const { return m_bLive.load(); }
+    BOOL OnSetActive() override;
 
     // ---- rows and cells ----
     int FindColumnById(int columnId) const;
@@ -216,4 +230,5 @@ protected:
     int m_nLastHeight = 0;
     int m_nRepaints = 0;
     UINT_PTR m_nTimer = 0;
+    std::atomic<bool> m_bLive{false};
 };

@@ -29,6 +29,7 @@ public:
     void RecolorShortRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack) override;
     int GetRowSmartId(int row) override;
     std::string GetRowSymbol(int row) override;
+    void OnSheetCancel(const CMsgCancel& cancel) override { OnCancel(cancel, 1); }
 
     // The clock the page stamps its changes with (seconds); tests replace it.
     std::function<int64_t()> m_clock;

@@ -5,15 +5,25 @@
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewCancels.h"
+#include "windows/blotters/CTraderViewExecutions.h"
+#include "windows/blotters/CTraderViewLocates.h"
+#include "windows/blotters/CTraderViewOrders.h"
 #include "windows/blotters/model/TraderPnLFigures.h"
+#include "windows/blotters/model/TraderSheetRouting.h"
 
 CTraderViewSheet::CTraderViewSheet(CTraderView* owner, Client* client, CWnd* parent, bool linked)
     : CPropertySheet("Trader View", parent), m_pOwner(owner), m_pClient(client), m_bLinked(linked)
 {
     if (!linked) {
+        m_pOrders = std::make_unique<CTraderViewOrders>(owner);
+        m_pExecutions = std::make_unique<CTraderViewExecutions>(owner);
         m_pCancels = std::make_unique<CTraderViewCancels>(owner);
-        AddPage(m_pCancels.get());
+        m_pLocates = std::make_unique<CTraderViewLocates>(owner);
     }
+    // The Positions page (every view) and the All page (not linked) take their slots here.
+    for (int slot : TraderSheetTabs(linked))
+        if (CTraderViewBase* page = GetSlot(slot))
+            AddPage(page);
 }
 
 CTraderViewSheet::~CTraderViewSheet() = default;
@@ -23,14 +33,36 @@ CTraderViewBase* CTraderViewSheet::GetPageAt(int index) const
     return dynamic_cast<CTraderViewBase*>(GetPage(index));
 }
 
+CTraderViewBase* CTraderViewSheet::GetSlot(int slot) const
+{
+    switch (slot) {
+    case kSlotOrders: return m_pOrders.get();
+    case kSlotExecutions: return m_pExecutions.get();
+    case kSlotCancels: return m_pCancels.get();
+    case kSlotPositions: return m_pPositions.get();
+    case kSlotAll: return m_pAll.get();
+    case kSlotLocates: return m_pLocates.get();
+    default: return nullptr;
+    }
+}
+
+CTraderViewOrders* CTraderViewSheet::GetOrdersPage() const { return static_cast<CTraderViewOrders*>(m_pOrders.get()); }
+CTraderViewExecutions* CTraderViewSheet::GetExecutionsPage() const
+{
+    return static_cast<CTraderViewExecutions*>(m_pExecutions.get());
+}
+CTraderViewLocates* CTraderViewSheet::GetLocatesPage() const
+{
+    return static_cast<CTraderViewLocates*>(m_pLocates.get());
+}
+
 BOOL CTraderViewSheet::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
-    if (m_pOwner && m_pOwner->GetSettings()) {
-        const int index = m_pOwner->GetSettings()->linkedOpenBookRect.top;
-        if (index > 0 && index < GetPageCount())
-            SetActivePage(index);
-    }
+    if (CTabCtrl* tab = GetTabControl())
+        tab->ModifyStyle(0, TCS_BOTTOM);
+    if (m_pOwner && m_pOwner->GetSettings())
+        SetActivePage(TraderSheetStartTab(m_pOwner->GetSettings()->linkedOpenBookRect.top, GetPageCount()));
     Reposition();
     return TRUE;
 }
@@ -75,7 +107,7 @@ void CTraderViewSheet::SetPageTitle(int index, const std::string& text)
 
 int CTraderViewSheet::OnKey(BYTE key, UINT keyData, WORD modifiers)
 {
-    if (auto* page = dynamic_cast<CTraderViewBase*>(GetActivePage()))
+    if (auto* page = dynamic_cast<CTraderViewBase*>(GetActivePage()); page && page->IsLive())
         page->OnKey(key, keyData, modifiers);
     return 1;
 }
@@ -84,7 +116,7 @@ void CTraderViewSheet::ClearPages()
 {
     for (int i = 0; i < GetPageCount(); ++i)
         if (CTraderViewBase* page = GetPageAt(i); page && page->GetSafeHwnd())
-            page->ClearRows();
+            page->ClearPage();
 }
 
 void CTraderViewSheet::RelayoutPages()
@@ -108,13 +140,37 @@ void CTraderViewSheet::OnMove(int, int)
             page->FitToParent();
 }
 
-void CTraderViewSheet::OnOrderMessage(const CMsgOrder&) {}
-void CTraderViewSheet::OnRejectMessage(const CMsgReject&) {}
-void CTraderViewSheet::OnExecutionMessage(const CMsgExecution&) {}
-void CTraderViewSheet::OnPositionMessage(const CMsgPosition&) {}
+template <class Record, class Fn>
+void CTraderViewSheet::Route(const Record& record, Fn deliver)
+{
+    const CTraderViewBase* positions = m_pPositions.get();
+    const bool showOrders = positions && positions->m_bShowOpenOrders;
+    for (int slot : TraderRecordRoute(record.type, record.market, showOrders))
+        if (CTraderViewBase* page = GetSlot(slot); page && page->IsLive())
+            deliver(page);
+}
+
+void CTraderViewSheet::OnOrderMessage(const CMsgOrder& order)
+{
+    Route(order, [&](CTraderViewBase* page) { page->OnSheetOrder(order); });
+}
+
+void CTraderViewSheet::OnRejectMessage(const CMsgReject& reject)
+{
+    Route(reject, [&](CTraderViewBase* page) { page->OnSheetReject(reject); });
+}
+
+void CTraderViewSheet::OnExecutionMessage(const CMsgExecution& execution)
+{
+    Route(execution, [&](CTraderViewBase* page) { page->OnSheetExecution(execution); });
+}
+
+void CTraderViewSheet::OnPositionMessage(const CMsgPosition& position)
+{
+    Route(position, [&](CTraderViewBase* page) { page->OnSheetPosition(position); });
+}
 
 void CTraderViewSheet::OnCancelMessage(const CMsgCancel& cancel)
 {
-    if (m_pCancels && m_pCancels->GetSafeHwnd())
-        m_pCancels->OnCancel(cancel, 1);
+    Route(cancel, [&](CTraderViewBase* page) { page->OnSheetCancel(cancel); });
 }

@@ -11,6 +11,9 @@
 class CTraderView;
 class CTraderViewBase;
 class CTraderViewCancels;
+class CTraderViewExecutions;
+class CTraderViewLocates;
+class CTraderViewOrders;
 class Client;
 
 class CTraderViewSheet : public CPropertySheet {
@@ -35,8 +38,13 @@ public:
     void OnPositionMessage(const CMsgPosition& position);
 
     CTraderViewCancels* GetCancelsPage() const { return m_pCancels.get(); }
+    CTraderViewOrders* GetOrdersPage() const;
+    CTraderViewExecutions* GetExecutionsPage() const;
+    CTraderViewLocates* GetLocatesPage() const;
     // The pages in sheet order (slots of pages not built yet stay empty).
     CTraderViewBase* GetPageAt(int index) const;
+    // The page of a slot (TraderSheetSlot), null when absent.
+    CTraderViewBase* GetSlot(int slot) const;
 
 protected:
     void OnDestroy() override;
@@ -45,6 +53,10 @@ private:
     CTraderView* m_pOwner;
     Client* m_pClient;
     bool m_bLinked;
+    // Delivers a record to the live pages of its route, in route order.
+    template <class Record, class Fn>
+    void Route(const Record& record, Fn deliver);
+
     // Slots for the Orders, Executions, Positions, All and Locates pages.
     std::unique_ptr<CTraderViewBase> m_pOrders;
     std::unique_ptr<CTraderViewBase> m_pExecutions;

@@ -50,7 +50,8 @@ TEST_F(TraderViewEndToEnd, DeskCancelsAndAccountsReachThePageAndTheBoxes)
     ASSERT_NE(view, nullptr);
     CTraderViewCancels* cancels = view->GetSheet()->GetCancelsPage();
     ASSERT_NE(cancels, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return cancels->GetSafeHwnd() != nullptr; }));
+    view->GetSheet()->SetActivePage(cancels);  // a page's window is made when its tab is first shown
+    ASSERT_TRUE(WaitFor([&] { return cancels->IsLive(); }));
 
     Send("MSFT", 1, 100);
     ASSERT_TRUE(WaitFor([&] { return m_desk.OpenOrders().size() == 1; }));

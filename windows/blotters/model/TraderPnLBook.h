@@ -14,6 +14,8 @@ public:
     void AddExecution(const CMsgExecution& execution);
     // Empties the book; the last and total realised amounts stay.
     void Clear() { m_bySymbol.clear(); }
+    // The last and total realised amounts back to 0 (a page that replays its fills from the start).
+    void ResetTotals() { m_fLastRealized = m_fTotalRealized = 0; }
 
     const CMsgPosition* Find(const std::string& symbol) const;
     std::size_t Size() const { return m_bySymbol.size(); }

@@ -1,0 +1,270 @@
+#include "windows/blotters/CTraderViewExecutions.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "hotkeys/CKeyMap.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/Messages.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/blotters/CTraderView.h"
+#include "windows/blotters/model/TraderOrderCells.h"
+#include "windows/blotters/model/TraderRowMoves.h"
+
+namespace {
+
+const char* const kHeaders[CTraderViewExecutions::kColumns] = {
+    "Time", "Symbol", "Side", "Size", "Price", "Contra", "Order Time", "OrderID", "Trade P&L", "Total P&L",
+    "Pos Size"};
+
+enum : int { kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705 };
+constexpr int kKeyContext = 132;
+constexpr UINT kShow4Decimals = 33214;
+
+std::string MoneyText(double value)
+{
+    return value == 0 ? std::string("0") : TraderPriceText(value, false);
+}
+
+}  // namespace
+
+CTraderViewExecutions::CTraderViewExecutions(CTraderView* owner)
+    : CTraderViewBase(owner, kTraderPageExecutions),
+      m_clock([] { return static_cast<int64_t>(std::time(nullptr)); })
+{
+    m_nColumnCount = kColumns;
+}
+
+std::string CTraderViewExecutions::InitColumns()
+{
+    if (m_Grid.GetColumnCount() < kColumns) {
+        m_Grid.SetColumnCount(kColumns);
+        m_Grid.SetFixedRowCount(1);
+    }
+    std::string layout;
+    for (int c = 0; c < kColumns; ++c) {
+        m_Grid.SetItemText(0, c, kHeaders[c]);
+        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
+            cell->SetColumnId(c);
+            cell->SetKey(c);
+            cell->SetKeyText(kHeaders[c]);
+        }
+        layout += std::string(kHeaders[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
+    }
+    FindColumns();
+    return layout;
+}
+
+void CTraderViewExecutions::FindColumns()
+{
+    CSingleLock hold(m_Lock);
+    for (int key = 0; key < kColumns; ++key) {
+        const int column = FindColumnById(key);
+        m_columns[static_cast<std::size_t>(key)] = column < 0 ? key : column;
+    }
+    m_nSymbolColumn = m_columns[kSymbol];
+}
+
+BOOL CTraderViewExecutions::OnInitDialog()
+{
+    CTraderViewBase::OnInitDialog();
+    const std::string layout = InitColumns();
+    LoadPageSettings(layout);
+    FindColumns();
+    LoadExecutions();
+    m_timer.RequestSort();
+    m_timer.RequestRedraw();
+    return TRUE;
+}
+
+void CTraderViewExecutions::LoadExecutions()
+{
+    Client* client = GetClient();
+    if (!client)
+        return;
+    std::vector<CMsgExecution> fills = client->GetExecutions();
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const CMsgExecution& a, const CMsgExecution& b) { return a.time < b.time; });
+    for (const CMsgExecution& fill : fills)
+        if (fill.market != 44)
+            AddExecution(fill, false);
+}
+
+void CTraderViewExecutions::AddExecution(const CMsgExecution& execution, bool resort)
+{
+    const int64_t now = m_clock();
+    const std::string symbol(execution.Symbol());
+    const int orderId = execution.serverId != 0 ? execution.serverId : 1;
+    CSingleLock hold(m_Lock);
+    bool first = false;
+    if (m_Grid.GetRowCount() <= 1) {
+        m_Grid.SetRowCount(2);
+        first = true;
+    } else {
+        m_Grid.InsertRow({}, 1);
+    }
+    m_Grid.ResetSelectedRange();
+    const int idColumn = m_columns[kOrderId];
+    InitKeyCell(1, idColumn, symbol, orderId);
+    bool sortChanged = m_nSortColumn == idColumn;
+    auto write = [&](Column key, const std::string& text, COLORREF t, COLORREF b, bool right) {
+        const int column = m_columns[key];
+        if (UpdateCell(column, m_nSymbolColumn, idColumn, symbol, orderId, text, t, b, 1, right) &&
+            column == m_nSortColumn)
+            sortChanged = true;
+    };
+    COLORREF sideText = 0, sideBack = 0;
+    switch (execution.side) {
+    case 1:
+    case 4: sideText = m_crBuyText; sideBack = m_crBuyBack; break;
+    case 2: sideText = m_crSellText; sideBack = m_crSellBack; break;
+    case 3: sideText = m_crShortText; sideBack = m_crShortBack; break;
+    default: break;
+    }
+    const bool flat = execution.positionSize == 0;
+    write(kTime, TraderClockText(execution.time), 0, 0, false);
+    write(kSide, TraderSideText(execution.side), sideText, sideBack, false);
+    write(kSymbol, symbol, flat ? m_crFlatText : sideText, flat ? m_crFlatBack : sideBack, false);
+    write(kPrice, execution.price == 0 ? std::string("0") : TraderPriceText(execution.price, m_bShow4Decimals != 0),
+          0, 0, true);
+    write(kSize, TraderCountText(execution.quantity), 0, 0, true);
+    write(kContra, ExecutionContraText(execution), 0, 0, false);
+    write(kOrderTime, TraderClockText(execution.lastWord), 0, 0, false);
+
+    AddExecutionToPnL(execution);
+    const CMsgPosition* position = m_PnLBook.Find(symbol);
+    write(kTradePnL, MoneyText(m_PnLBook.LastRealized()), 0, 0, true);
+    write(kTotalPnL, MoneyText(m_PnLBook.TotalRealized()), 0, 0, true);
+    write(kPosSize, TraderCountText(position ? position->shares : 0), 0, 0, true);
+
+    m_timer.Changed(now, resort && sortChanged);
+    if (first)
+        m_tLastUpdate = now;
+    if (now - m_tLastUpdate >= 1) {
+        if (m_timer.SortPending() && now - m_tLastUpdate >= 2) {
+            SortRows(false);
+            m_timer.CancelSort();
+        }
+        m_timer.RequestRedraw();
+    }
+    m_tLastUpdate = now;
+}
+
+void CTraderViewExecutions::ClearPage()
+{
+    CSingleLock hold(m_Lock);
+    ClearRows();
+    m_PnLBook.ResetTotals();
+}
+
+void CTraderViewExecutions::MoveSelection(bool down)
+{
+    int row = -1, smartId = 0;
+    std::string symbol;
+    {
+        CSingleLock hold(m_Lock);
+        const int rows = m_Grid.GetRowCount();
+        const CCellRange range = m_Grid.GetSelectedCellRange();
+        const int selected = m_Grid.GetSelectedCount() > 0 && range.IsValid() ? std::max(1, range.GetMinRow()) : -1;
+        row = TraderMoveTarget(rows, selected, down, false);
+        if (row < 1)
+            row = selected;
+        m_Grid.ResetSelectedRange();
+        if (row > 0 && row < rows) {
+            m_Grid.SetSelectedRange(CCellRange(row, 0, row, m_Grid.GetColumnCount() - 1));
+            smartId = GetRowSmartId(row);
+            symbol = GetRowSymbol(row);
+        }
+        m_timer.RequestRedraw();
+    }
+    if (row < 1)
+        return;
+    if (m_Grid.GetSafeHwnd() && !m_Grid.IsCellVisible(row, 0)) {
+        m_Grid.EnsureVisible(row, 0);
+        m_Grid.Invalidate();
+    }
+    if (m_bShowOrderSummary) {
+        ShowSummaryPane(true);
+        ShowOrderSummary(smartId);
+    }
+    Client* client = GetClient();
+    if (client && m_pTraderView && !symbol.empty())
+        client->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+}
+
+int CTraderViewExecutions::OnKey(BYTE, UINT keyData, WORD modifiers)
+{
+    Client* client = GetClient();
+    if (!client || !client->GetSettings())
+        return 0;
+    const int command =
+        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
+    switch (command) {
+    case kMoveUp1:
+    case kMoveUp2: MoveSelection(false); return 1;
+    case kMoveDown1:
+    case kMoveDown2: MoveSelection(true); return 1;
+    default: return 0;
+    }
+}
+
+void CTraderViewExecutions::RecolorSymbolAndSide(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool filter,
+                                                 char side)
+{
+    const int sideColumn = m_columns[kSide];
+    RecolorColumn(m_columns[kSymbol], a, b, c, d, filter, sideColumn, side);
+    RecolorColumn(sideColumn, a, b, c, d, filter, sideColumn, side);
+}
+
+void CTraderViewExecutions::RecolorBuyRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d, true, 'B');
+}
+void CTraderViewExecutions::RecolorSellRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d, true, 'S');
+}
+void CTraderViewExecutions::RecolorPosShortOrderRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d, true, 'H');
+}
+void CTraderViewExecutions::RecolorFlatRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
+{
+    RecolorSymbolAndSide(a, b, c, d, false, ' ');
+}
+void CTraderViewExecutions::RecolorShortRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
+{
+    RecolorSymbolAndSide(a, b, c, d, false, ' ');
+}
+
+int CTraderViewExecutions::GetRowSmartId(int row)
+{
+    const std::string text = m_Grid.GetItemText(row, m_columns[kOrderId]);
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+std::string CTraderViewExecutions::GetRowSymbol(int row)
+{
+    return m_Grid.GetItemText(row, m_columns[kSymbol]);
+}
+
+void CTraderViewExecutions::OnShow4Decimals()
+{
+    CTraderViewBase::OnShow4Decimals();
+    CSingleLock hold(m_Lock);
+    ReformatPriceColumns({m_columns[kPrice], m_columns[kTradePnL], m_columns[kTotalPnL]});
+}
+
+LRESULT CTraderViewExecutions::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == GM_COLUMN_MOVED) {
+        FindColumns();
+        return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == kShow4Decimals) {
+        OnShow4Decimals();
+        return 0;
+    }
+    return CTraderViewBase::WindowProc(message, wParam, lParam);
+}

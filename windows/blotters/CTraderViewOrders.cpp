@@ -1,0 +1,697 @@
+#include "windows/blotters/CTraderViewOrders.h"
+
+#include <algorithm>
+#include <ctime>
+#include <set>
+
+#include "foundation/TextHelpers.h"
+#include "hotkeys/CKeyMap.h"
+#include "marketdata/OrderStrings.h"
+#include "marketdata/OrderVocabulary.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalService.h"
+#include "platform/ui/UiThread.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "settings/WindowSettings.h"
+#include "windows/blotters/CTraderView.h"
+#include "windows/blotters/model/TraderOrderCells.h"
+#include "windows/blotters/model/TraderOrderCommands.h"
+#include "windows/blotters/model/TraderRowMoves.h"
+#include "windows/orderentry/OrderUpdate.h"
+
+namespace {
+
+const char* const kHeaders[CTraderViewOrders::kColumns] = {
+    "Time", "Symbol", "Side", "Size", "Executed", "Price", "Contra", "TIF", "OrderID", "OrderRef", "Stop Price",
+    "Size Remaining"};
+
+enum : int {
+    kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705, kCancelKey = 706, kUpdateKey = 707,
+    kSizeUpKey = 708, kSizeDownKey = 709
+};
+constexpr int kKeyContext = 132;
+
+enum : UINT {
+    kOrderUpdate = 32908, kUpdateToMarket = 33320, kOrderStatus = 32909, kCancelSelected = 33255,
+    kCancelForStock = 33247, kCancelBuyForStock = 33248, kCancelSellForStock = 33249,
+    kCancelShortForStock = 33250, kCancelAll = 33251, kCancelAllBuy = 33252, kCancelAllSell = 33253,
+    kCancelAllShort = 33254, kShow4Decimals = 33214
+};
+
+constexpr const char* kBoxTitle = "Trader View Orders";
+constexpr const char* kSelectText = "Please select the order";
+
+}  // namespace
+
+CTraderViewOrders::CTraderViewOrders(CTraderView* owner)
+    : CTraderViewBase(owner, kTraderPageOrders),
+      m_clock([] { return static_cast<int64_t>(std::time(nullptr)); })
+{
+    m_nColumnCount = kColumns;
+}
+
+std::string CTraderViewOrders::InitColumns()
+{
+    if (m_Grid.GetColumnCount() < kColumns) {
+        m_Grid.SetColumnCount(kColumns);
+        m_Grid.SetFixedRowCount(1);
+    }
+    std::string layout;
+    for (int c = 0; c < kColumns; ++c) {
+        m_Grid.SetItemText(0, c, kHeaders[c]);
+        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
+            cell->SetColumnId(c);
+            cell->SetKey(c);
+            cell->SetKeyText(kHeaders[c]);
+        }
+        if (c == kStopPrice || c == kSizeRemaining)
+            m_Grid.SetColumnWidth(c, 0);
+        layout += std::string(kHeaders[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
+    }
+    FindColumns();
+    return layout;
+}
+
+void CTraderViewOrders::FindColumns()
+{
+    CSingleLock hold(m_Lock);
+    for (int key = 0; key < kColumns; ++key) {
+        const int column = FindColumnById(key);
+        m_columns[static_cast<std::size_t>(key)] = column < 0 ? key : column;
+    }
+    m_nSymbolColumn = m_columns[kSymbol];
+}
+
+BOOL CTraderViewOrders::OnInitDialog()
+{
+    CTraderViewBase::OnInitDialog();
+    const std::string layout = InitColumns();
+    LoadPageSettings(layout);
+    FindColumns();
+    LoadOrders();
+    m_timer.RequestSort();
+    m_timer.RequestRedraw();
+    return TRUE;
+}
+
+void CTraderViewOrders::LoadOrders()
+{
+    Client* client = GetClient();
+    if (!client)
+        return;
+    // Copied under the session's order lock, applied after it is released.
+    for (const CMsgOrder& order : client->GetOpenOrders())
+        UpdateOrder(order, false);
+}
+
+void CTraderViewOrders::SideColors(int32_t side, COLORREF& text, COLORREF& back) const
+{
+    switch (side) {
+    case 1:
+    case 4: text = m_crBuyText; back = m_crBuyBack; break;
+    case 2: text = m_crSellText; back = m_crSellBack; break;
+    case 3: text = m_crShortText; back = m_crShortBack; break;
+    default: text = 0; back = 0; break;
+    }
+}
+
+void CTraderViewOrders::UpdateOrder(const CMsgOrder& order, bool resort)
+{
+    // A row is keyed by the SmID: a record without one cannot be found again.
+    if (order.serverId == 0)
+        return;
+    const int64_t now = m_clock();
+    const std::string symbol(order.Symbol());
+    const int smartId = order.serverId;
+    CSingleLock hold(m_Lock);
+    const int idColumn = m_columns[kOrderId];
+    int row = FindRowById(smartId, idColumn);
+    if (order.status == 3) {
+        if (row < 1)
+            return;
+        RemoveRowLocked(row);
+        if (smartId == m_nSummarySmartId)
+            m_nSummaryWanted = 0;
+        m_timer.RequestRedraw();
+        return;
+    }
+    bool fresh = false, first = false;
+    if (row < 1) {
+        if (m_Grid.GetRowCount() <= 1) {
+            m_Grid.SetRowCount(2);
+            first = true;
+        } else {
+            m_Grid.InsertRow({}, 1);
+        }
+        m_Grid.ResetSelectedRange();
+        row = 1;
+        InitKeyCell(row, idColumn, symbol, smartId);
+        fresh = true;
+    }
+    bool sortChanged = fresh && m_nSortColumn == idColumn;
+    const bool four = m_bShow4Decimals != 0;
+    auto write = [&](Column key, const std::string& text, COLORREF t, COLORREF b, bool right) {
+        const int column = m_columns[key];
+        if (UpdateCell(column, m_nSymbolColumn, idColumn, symbol, smartId, text, t, b, row, right) &&
+            column == m_nSortColumn)
+            sortChanged = true;
+    };
+    COLORREF sideText = 0, sideBack = 0;
+    SideColors(order.side, sideText, sideBack);
+    write(kSymbol, symbol, 0, 0, false);
+    write(kOrderRef, std::string(FieldText(order.reference)), 0, 0, false);
+    write(kTime, TraderClockText(order.time), 0, 0, false);
+    write(kSide, TraderSideText(order.side), sideText, sideBack, false);
+    write(kPrice, OrderPriceText(order.price, four), 0, 0, true);
+    if (order.stopPrice != 0)
+        write(kStopPrice, TraderPriceText(order.stopPrice, four), 0, 0, true);
+    write(kSize, std::to_string(order.quantity), 0, 0, true);
+    write(kExecuted, std::to_string(order.executed), 0, 0, true);
+    write(kSizeRemaining, std::to_string(order.quantity - order.executed), 0, 0, true);
+    write(kTif, TimeInForceName(order.timeInForce), 0, 0, false);
+    write(kContra, OrderContraText(order), 0, 0, false);
+    if (m_nSortColumn != -1 && m_nSortColumn == m_nSymbolColumn)
+        sortChanged = true;
+
+    // Pacing: a busy stream only marks the sort; it runs here once records are 2 s apart, else on
+    // the page timer when the stream pauses.
+    m_timer.Changed(now, resort && sortChanged);
+    if (first)
+        m_tLastUpdate = now;
+    if (now - m_tLastUpdate >= 1) {
+        if (m_timer.SortPending() && now - m_tLastUpdate >= 2) {
+            SortRows(false);
+            m_timer.CancelSort();
+        }
+        m_timer.RequestRedraw();
+    }
+    m_tLastUpdate = now;
+}
+
+int CTraderViewOrders::SelectedRow() const
+{
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    if (!range.IsValid() || m_Grid.GetSelectedCount() == 0)
+        return -1;
+    const int row = std::max(1, range.GetMinRow());
+    return row < m_Grid.GetRowCount() ? row : -1;
+}
+
+void CTraderViewOrders::SelectRowLocked(int row)
+{
+    m_Grid.ResetSelectedRange();
+    if (row > 0 && row < m_Grid.GetRowCount())
+        m_Grid.SetSelectedRange(CCellRange(row, 0, row, m_Grid.GetColumnCount() - 1));
+}
+
+void CTraderViewOrders::RemoveRowLocked(int row)
+{
+    const int selected = SelectedRow();
+    const int before = selected > 0 ? GetRowSmartId(selected) : 0;
+    const int target = TraderSelectionAfterRemoval(m_Grid.GetRowCount(), selected, row);
+    DeleteRow(row);
+    SelectRowLocked(target);
+    if (target > 0) {
+        m_nScrollRow = target;
+        // The selection moved to another order: its history goes into the pane.
+        const int now = GetRowSmartId(target);
+        if (now != before)
+            m_nSummaryWanted = m_bShowOrderSummary ? now : -1;
+        if (!m_bShowOrderSummary && now != before)
+            m_bHideSummaryWanted = true;
+    }
+    m_timer.RequestRedraw();
+}
+
+void CTraderViewOrders::MoveSelectionLocked(bool down, bool automatic)
+{
+    const int target = TraderMoveTarget(m_Grid.GetRowCount(), SelectedRow(), down, automatic);
+    if (target < 1)
+        return;
+    SelectRowLocked(target);
+    m_nScrollRow = target;
+    if (m_bShowOrderSummary)
+        m_nSummaryWanted = GetRowSmartId(target);
+    else
+        m_bHideSummaryWanted = true;
+    m_timer.RequestRedraw();
+}
+
+void CTraderViewOrders::MoveSelection(bool down, bool automatic)
+{
+    std::string symbol;
+    {
+        CSingleLock hold(m_Lock);
+        const int target = TraderMoveTarget(m_Grid.GetRowCount(), SelectedRow(), down, automatic);
+        if (target < 1)
+            return;
+        MoveSelectionLocked(down, automatic);
+        symbol = GetRowSymbol(target);
+    }
+    // The session is called with no page lock held.
+    if (!automatic && !symbol.empty()) {
+        if (Client* client = GetClient(); client && m_pTraderView)
+            client->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+    }
+    if (UiThread::IsCurrent())
+        ApplyDeferred();
+}
+
+void CTraderViewOrders::ApplyDeferred()
+{
+    int scroll = -1, summary = -1;
+    bool hide = false;
+    {
+        CSingleLock hold(m_Lock);
+        std::swap(scroll, m_nScrollRow);
+        std::swap(summary, m_nSummaryWanted);
+        std::swap(hide, m_bHideSummaryWanted);
+    }
+    if (scroll > 0 && m_Grid.GetSafeHwnd() && !m_Grid.IsCellVisible(scroll, 0)) {
+        m_Grid.EnsureVisible(scroll, 0);
+        m_Grid.Invalidate();
+    }
+    if (summary >= 0) {
+        if (summary > 0)
+            ShowSummaryPane(true);
+        ShowOrderSummary(summary);
+    } else if (hide && m_bSummaryShown) {
+        ShowSummaryPane(false);
+    }
+}
+
+void CTraderViewOrders::OnTimer(UINT_PTR id)
+{
+    if (id == kTimerId)
+        ApplyDeferred();
+    CTraderViewBase::OnTimer(id);
+}
+
+void CTraderViewOrders::OnExecution(const CMsgExecution& execution)
+{
+    CSingleLock hold(m_Lock);
+    if (execution.status != 3 && execution.serverId != 0 && execution.serverId == m_nSummarySmartId)
+        m_nSummaryWanted = execution.serverId;
+}
+
+void CTraderViewOrders::PaintRowLocked(int row)
+{
+    for (int c = 0; c < m_Grid.GetColumnCount(); ++c)
+        SetCellBackColor(row, c, kCancelPendingBack);
+}
+
+void CTraderViewOrders::MarkCancelPending(const CMsgCancel& cancel)
+{
+    const std::string symbol(cancel.Symbol());
+    CSingleLock hold(m_Lock);
+    const int rows = m_Grid.GetRowCount();
+    if (symbol.empty() && cancel.serverId != 0) {
+        const int row = FindRowById(cancel.serverId, m_columns[kOrderId]);
+        if (row > 0) {
+            if (row == SelectedRow())
+                MoveSelectionLocked(row == 1, true);
+            PaintRowLocked(row);
+        }
+    } else if (!symbol.empty() && cancel.serverId == 0) {
+        for (int r = 1; r < rows; ++r) {
+            if (m_Grid.GetItemText(r, m_columns[kSymbol]) != symbol)
+                continue;
+            if (r == SelectedRow())
+                MoveSelectionLocked(false, true);
+            PaintRowLocked(r);
+        }
+    } else if (cancel.status != 3) {
+        m_Grid.ResetSelectedRange();
+        for (int r = 1; r < rows; ++r)
+            PaintRowLocked(r);
+    }
+    m_timer.RequestRedraw();
+}
+
+void CTraderViewOrders::OnReject(const CMsgReject& reject)
+{
+    if (reject.kind != 1 || reject.serverId == 0)
+        return;
+    CSingleLock hold(m_Lock);
+    const int row = FindRowById(reject.serverId, m_columns[kOrderId]);
+    if (row > 0)
+        RemoveRowLocked(row);
+}
+
+std::vector<CMsgOrder> CTraderViewOrders::GetSelectedOrders(bool all, bool onePerSymbol)
+{
+    std::vector<int> ids;
+    {
+        CSingleLock hold(m_Lock);
+        if (m_Grid.GetSelectedCount() == 0)
+            return {};
+        const CCellRange range = m_Grid.GetSelectedCellRange();
+        if (!range.IsValid())
+            return {};
+        const int low = std::max(1, range.GetMinRow());
+        const int high = all ? range.GetMaxRow() : low;
+        const int symbolColumn = m_columns[kSymbol];
+        for (int r = low; r <= high && r < m_Grid.GetRowCount(); ++r) {
+            if (!m_Grid.IsCellSelected(r, symbolColumn) || m_Grid.GetItemText(r, symbolColumn).empty())
+                continue;
+            ids.push_back(GetRowSmartId(r));
+        }
+    }
+    Client* client = GetClient();
+    if (!client || ids.empty())
+        return {};
+    const std::vector<CMsgOrder> open = client->GetOpenOrders();
+    std::vector<CMsgOrder> out;
+    std::set<std::string, std::less<>> symbols;
+    for (int id : ids) {
+        for (const CMsgOrder& order : open) {
+            if (order.serverId != id)
+                continue;
+            if (onePerSymbol && !symbols.insert(std::string(order.Symbol())).second)
+                continue;
+            out.push_back(order);
+        }
+    }
+    return out;
+}
+
+int CTraderViewOrders::GetRowSmartId(int row)
+{
+    const std::string text = m_Grid.GetItemText(row, m_columns[kOrderId]);
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+std::string CTraderViewOrders::GetRowSymbol(int row)
+{
+    return m_Grid.GetItemText(row, m_columns[kSymbol]);
+}
+
+// ---- commands ----
+
+void CTraderViewOrders::FocusView()
+{
+    if (m_pTraderView && m_pTraderView->GetSafeHwnd())
+        m_pTraderView->SetFocus();
+}
+
+bool CTraderViewOrders::NoSelectionBox()
+{
+    ::MessageBox(this, kSelectText, kBoxTitle, MB_ICONSTOP);
+    {
+        CSingleLock hold(m_Lock);
+        m_Grid.ResetSelectedRange();
+        m_timer.RequestRedraw();
+    }
+    FocusView();
+    return false;
+}
+
+void CTraderViewOrders::OnOrderUpdate()
+{
+    const std::vector<CMsgOrder> orders = GetSelectedOrders(false, false);
+    Client* client = GetClient();
+    if (orders.empty() || !client) {
+        NoSelectionBox();
+        return;
+    }
+    std::string contra;
+    {
+        CSingleLock hold(m_Lock);
+        const int row = SelectedRow();
+        if (row > 0)
+            contra = m_Grid.GetItemText(row, m_columns[kContra]);
+    }
+    CMsgOrder order(orders.front());
+    order.side = order.side == 1 || order.side == 4 ? 1 : 2;
+    order.executed = 0;
+    order.market = DestinationFromName(contra);
+    ORDER_UPDATE_OPTIONS options;
+    options.reuseOpenWindow = false;
+    options.setTimeInForce = true;
+    OpenOrderForUpdate(*client, order, options);
+}
+
+void CTraderViewOrders::OnOrderUpdateToMarket()
+{
+    const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
+    Client* client = GetClient();
+    if (orders.empty() || !client) {
+        ::MessageBox(this, "Please Select the Order to Update to Market!", "Trader View Orders -> Order Update to Market",
+                   MB_ICONSTOP);
+        FocusView();
+        return;
+    }
+    const int32_t now = static_cast<int32_t>(m_clock());
+    for (const CMsgOrder& order : orders) {
+        if (SkipsUpdateToMarket(order.orderType))
+            continue;
+        auto replace = MakeTraderReplace(order, 1, order.quantity, now);
+        client->WriteLog(TraderMarketReplaceLine(*replace));
+        client->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+    }
+    FocusView();
+}
+
+void CTraderViewOrders::ChangeSizeToNext100(bool up)
+{
+    const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
+    Client* client = GetClient();
+    if (orders.empty() || !client) {
+        ::MessageBox(this, kSelectText, kBoxTitle, MB_ICONSTOP);
+        FocusView();
+        return;
+    }
+    const int32_t now = static_cast<int32_t>(m_clock());
+    for (const CMsgOrder& order : orders) {
+        const int shares = RoundToLot(order.quantity, up);
+        if (shares == 0) {
+            ::MessageBox(this, "Please enter Non-Zero order SHARES", kBoxTitle, MB_ICONSTOP);
+            continue;
+        }
+        auto replace = MakeTraderReplace(order, order.orderType, shares, now);
+        client->WriteLog(TraderSizeReplaceLine(up, *replace));
+        client->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+    }
+    FocusView();
+}
+
+void CTraderViewOrders::OnOrderStatus()
+{
+    const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
+    Client* client = GetClient();
+    if (orders.empty() || !client) {
+        NoSelectionBox();
+        return;
+    }
+    for (const CMsgOrder& order : orders) {
+        auto request = std::make_unique<CMsgOrderStatus>();
+        request->serverId = order.serverId;
+        request->userId = client->GetTraderId();
+        client->SendMsg(MakeMessagePtr(request.release()), 0);
+        // The message center (opened for it when needed) shows the note.
+        client->AddStatusText(TraderStatusPendingText(order), 1);
+    }
+}
+
+void CTraderViewOrders::SendCancel(std::unique_ptr<CMsgCancel> cancel, const std::string& line)
+{
+    Client* client = GetClient();
+    // The rows turn yellow before the record leaves, so no answer can come first.
+    MarkCancelPending(*cancel);
+    if (!client)
+        return;
+    client->WriteLog(line);
+    client->SendMsg(MakeMessagePtr(cancel.release()), 0);
+}
+
+void CTraderViewOrders::OnCancelSelectedOrder()
+{
+    const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
+    if (orders.empty()) {
+        NoSelectionBox();
+        return;
+    }
+    for (const CMsgOrder& order : orders) {
+        auto cancel = MakeTraderOrderCancel(order);
+        const std::string line = TraderOrderCancelLine("Cancel Selected Order", *cancel, &order);
+        SendCancel(std::move(cancel), line);
+    }
+}
+
+void CTraderViewOrders::OnCancelAllForStock()
+{
+    const std::vector<CMsgOrder> orders = GetSelectedOrders(true, true);
+    if (orders.empty()) {
+        NoSelectionBox();
+        return;
+    }
+    for (const CMsgOrder& order : orders) {
+        auto cancel = std::make_unique<CMsgCancel>();
+        cancel->status = 0;
+        cancel->SetSymbol(order.Symbol());
+        const std::string line = TraderOrderCancelLine("Cancel All Orders For Stock", *cancel, nullptr);
+        SendCancel(std::move(cancel), line);
+    }
+}
+
+void CTraderViewOrders::OnCancelAllOrders()
+{
+    auto cancel = std::make_unique<CMsgCancel>();
+    cancel->status = 0;
+    const std::string line = TraderOrderCancelLine("Cancel All Orders", *cancel, nullptr);
+    SendCancel(std::move(cancel), line);
+}
+
+void CTraderViewOrders::CancelSideForSymbols(int kind, bool selectedOnly)
+{
+    std::vector<std::string> symbols;
+    {
+        CSingleLock hold(m_Lock);
+        const int symbolColumn = m_columns[kSymbol];
+        int low = 1, high = m_Grid.GetRowCount() - 1;
+        if (selectedOnly) {
+            const CCellRange range = m_Grid.GetSelectedCellRange();
+            if (m_Grid.GetSelectedCount() == 0 || !range.IsValid())
+                return;
+            low = std::max(1, range.GetMinRow());
+            high = std::min(range.GetMaxRow(), m_Grid.GetRowCount() - 1);
+        }
+        for (int r = low; r <= high; ++r) {
+            if (selectedOnly && !m_Grid.IsCellSelected(r, symbolColumn))
+                continue;
+            std::string symbol = m_Grid.GetItemText(r, symbolColumn);
+            if (!symbol.empty() && std::find(symbols.begin(), symbols.end(), symbol) == symbols.end())
+                symbols.push_back(std::move(symbol));
+        }
+    }
+    if (Client* client = GetClient())
+        for (const std::string& symbol : symbols)
+            client->CancelBuySellOrders(kind, symbol);
+}
+
+// ---- keys, mouse, menu ----
+
+int CTraderViewOrders::OnKey(BYTE, UINT keyData, WORD modifiers)
+{
+    Client* client = GetClient();
+    if (!client || !client->GetSettings())
+        return 0;
+    const int command =
+        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
+    switch (command) {
+    case kMoveUp1:
+    case kMoveUp2: MoveSelection(false, false); return 1;
+    case kMoveDown1:
+    case kMoveDown2: MoveSelection(true, false); return 1;
+    case kCancelKey:
+        client->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewOrders -> OnKey()) *****");
+        OnCancelSelectedOrder();
+        return 1;
+    case kUpdateKey: OnOrderUpdate(); return 1;
+    case kSizeUpKey: ChangeSizeToNext100(true); return 1;
+    case kSizeDownKey: ChangeSizeToNext100(false); return 1;
+    default: return 0;
+    }
+}
+
+void CTraderViewOrders::OnRightClick(int row)
+{
+    CSingleLock hold(m_Lock);
+    if (m_Grid.GetSelectedCount() > 1)
+        return;
+    m_Grid.ResetSelectedRange();
+    if (row > 0 && row < m_Grid.GetRowCount())
+        SelectRowLocked(row);
+    m_timer.RequestRedraw();
+}
+
+BOOL CTraderViewOrders::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == kGridId) {
+        const int row = reinterpret_cast<const NM_GRIDVIEW*>(lParam)->iRow;
+        if (header->code == static_cast<UINT>(NM_DBLCLK)) {
+            if (row > 0)
+                OnOrderUpdate();
+            return TRUE;
+        }
+        if (header->code == static_cast<UINT>(NM_RCLICK)) {
+            OnRightClick(row);
+            return TRUE;
+        }
+    }
+    return CTraderViewBase::OnNotify(wParam, lParam, result);
+}
+
+BOOL CTraderViewOrders::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kOrderUpdate: OnOrderUpdate(); return TRUE;
+    case kUpdateToMarket: OnOrderUpdateToMarket(); return TRUE;
+    case kOrderStatus: OnOrderStatus(); return TRUE;
+    case kCancelSelected: OnCancelSelectedOrder(); return TRUE;
+    case kCancelForStock: OnCancelAllForStock(); return TRUE;
+    case kCancelAll: OnCancelAllOrders(); return TRUE;
+    default: break;
+    }
+    struct SIDE_COMMAND {
+        UINT id;
+        int kind;
+        bool selected;
+        const char* line;
+    };
+    static const SIDE_COMMAND kSideCommands[] = {
+        {kCancelBuyForStock, 1, true, "***** Trader View Orders -> Cancel All Buy Orders For Stock *****"},
+        {kCancelSellForStock, 2, true, "***** Trader View Orders -> Cancel All Sell Orders For Stock *****"},
+        {kCancelShortForStock, 3, true, "***** Trader View Orders -> Cancel All Short Orders For Stock *****"},
+        {kCancelAllBuy, 1, false, "***** Trader View Orders -> Cancel All Buy Orders *****"},
+        {kCancelAllSell, 2, false, "***** Trader View Orders -> Cancel All Sell Orders *****"},
+        {kCancelAllShort, 3, false, "***** Trader View Orders -> Cancel All Short Orders *****"},
+    };
+    for (const SIDE_COMMAND& c : kSideCommands) {
+        if (LOWORD(wParam) != c.id)
+            continue;
+        if (Client* client = GetClient())
+            client->WriteLog(c.line);
+        CancelSideForSymbols(c.kind, c.selected);
+        return TRUE;
+    }
+    return CTraderViewBase::OnCommand(wParam, lParam);
+}
+
+// ---- colours and decimals ----
+
+void CTraderViewOrders::RecolorBuyRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorColumn(m_columns[kSide], a, b, c, d, true, m_columns[kSide], 'B');
+}
+void CTraderViewOrders::RecolorSellRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorColumn(m_columns[kSide], a, b, c, d, true, m_columns[kSide], 'S');
+}
+void CTraderViewOrders::RecolorPosShortOrderRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorColumn(m_columns[kSide], a, b, c, d, true, m_columns[kSide], 'H');
+}
+
+void CTraderViewOrders::OnShow4Decimals()
+{
+    CTraderViewBase::OnShow4Decimals();
+    CSingleLock hold(m_Lock);
+    ReformatPriceColumns({m_columns[kPrice], m_columns[kStopPrice]});
+}
+
+LRESULT CTraderViewOrders::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == GM_COLUMN_MOVED) {
+        FindColumns();
+        return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == kShow4Decimals) {
+        OnShow4Decimals();
+        return 0;
+    }
+    return CTraderViewBase::WindowProc(message, wParam, lParam);
+}
