@@ -2,9 +2,11 @@
 
 void RegisterTickerAndIndices();
 void RegisterPrintsAndBooks();
+void RegisterOptionChain();
 
 void RegisterWindows_quotes()
 {
     RegisterTickerAndIndices();
     RegisterPrintsAndBooks();
+    RegisterOptionChain();
 }
