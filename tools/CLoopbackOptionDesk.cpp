@@ -128,11 +128,8 @@ void CLoopbackOptionDesk::SendSymbolData(int connection, const std::string& symb
     quote.askSize = q.askSize;
     data.Update(&quote);
     if (q.last != 0) {
-        CMsgTrade trade;
-        trade.SetSymbol(symbol);
-        trade.price = q.last;
-        trade.shares = 100;
-        data.Update(&trade);
+        data.lastTrade.price = q.last;
+        data.lastTrade.shares = 100;
     }
     data.summary.SetSymbol(symbol);
     data.summary.volume = q.volume;

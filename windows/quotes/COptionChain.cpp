@@ -42,14 +42,7 @@ COptionChain::COptionChain(Client* client, const WINDOW_SETTINGS& settings)
         m_colIndex[static_cast<size_t>(i)] = i;
 }
 
-COptionChain::~COptionChain()
-{
-    if (m_pPicker) {
-        CColumnsPicker* picker = m_pPicker;
-        m_pPicker = nullptr;
-        picker->DestroyWindow();
-    }
-}
+COptionChain::~COptionChain() = default;
 
 const CMessageMap* COptionChain::GetMessageMap() const
 {
@@ -262,6 +255,12 @@ void COptionChain::OnDestroy()
     }
     WriteBackSettings();
     KillTimer(kTimerId);
+    if (m_pPicker) {
+        // The picker goes with the window; it deletes itself when its window is destroyed.
+        CColumnsPicker* picker = m_pPicker;
+        m_pPicker = nullptr;
+        picker->DestroyWindow();
+    }
     CBaseDlg::OnDestroy();
 }
 
