@@ -76,22 +76,24 @@ private:
     fs::path m_root;
 };
 
-// 1,000 options: 500 series of two roots, twelve months and strikes from 5 to 107.5, calls and puts,
-// in an order the server might use (neither sorted by month nor by strike).
+// 1,000 options: 500 series of two roots, twelve months, two years and eleven strikes from 5 to 30
+// (some with a half), calls and puts, in an order the server might use (neither by month nor by strike).
 std::vector<std::string> ThousandOptions()
 {
     std::vector<std::string> out;
-    for (int i = 0; i < 500; ++i) {
+    for (int n = 0; n < 500; ++n) {
+        const int i = (n * 7919) % 500;   // a fixed shuffle: 7919 and 500 share no factor
         const char* root = i % 2 ? "XYZ" : "XYQ";
-        const int month = 1 + (i * 7) % 12;
-        const double strike = 5 + (i * 37 % 42) * 2.5;
+        const int month = 1 + (i / 2) % 12;
+        const int year = 9 + (i / 24) % 2;
+        const double strike = 5 + (i / 48) * 2.5;
         char text[32];
         for (char side : {'C', 'P'}) {
             if (strike == static_cast<int>(strike))
-                std::snprintf(text, sizeof(text), "%s %c%02d%02d %d", root, side, month, 9 + i % 3,
+                std::snprintf(text, sizeof(text), "%s %c%02d%02d %d", root, side, month, year,
                               static_cast<int>(strike));
             else
-                std::snprintf(text, sizeof(text), "%s %c%02d%02d %.1f", root, side, month, 9 + i % 3, strike);
+                std::snprintf(text, sizeof(text), "%s %c%02d%02d %.1f", root, side, month, year, strike);
             out.push_back(text);
         }
     }
