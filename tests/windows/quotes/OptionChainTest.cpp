@@ -4,8 +4,10 @@
 
 #include "tests/session/SessionTestSupport.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
@@ -353,6 +355,38 @@ TEST_F(OptionChainTest, LinkedSymbolWaitsForTheFocus)
     EXPECT_FALSE(w->IsPendingLoad());
     Reply(w, "ABC", {"ABC C0109 5"});
     EXPECT_EQ(w->Grid().GetRowCount(), 2);
+}
+
+TEST_F(OptionChainTest, QuotesAndRepliesFromANetworkThreadWhileRowsAreDeleted)
+{
+    COptionChain* w = Open();
+    ASSERT_NE(w, nullptr);
+    Reply(w, "XYZ", kChain);
+    std::atomic<bool> stop{false};
+    const std::vector<uint8_t> frame = CLoopbackOptionDesk::ChainFrame("XYZ", kChain);
+    std::thread feeder([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            if (i % 50 == 0)
+                w->OnMessage(reinterpret_cast<const CMessage*>(frame.data()));
+            Level1(w, kChain[static_cast<size_t>(i) % kChain.size()].c_str(), 1.0f + (i % 7), 2.0f + (i % 7), 100, 100);
+            Trade(w, kChain[static_cast<size_t>(i) % kChain.size()].c_str(), 1.0f, 1);
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        if (round % 2)
+            w->ClearChain();
+        else
+            w->OnSortByStrike(), w->OnSortByMonth();
+        WaitFor([] { return false; }, 1);
+    }
+    stop = true;
+    feeder.join();
+    Reply(w, "XYZ", kChain);
+    ASSERT_EQ(w->Grid().GetRowCount(), 3);
+    OPTION_SERIES series;
+    ASSERT_TRUE(w->GetSeries("XYZ JAN09 35", series));
+    EXPECT_EQ(series.row, 2);
+    EXPECT_EQ(Cell(w, 2, 4), "XYZ JAN09 35");
 }
 
 }  // namespace
