@@ -162,6 +162,15 @@ void CLoopbackOptionDesk::SendLevel1(const std::string& symbol, float bid, float
     quote.bidSize = bidSize;
     quote.askSize = askSize;
     quote.word68 = condition;
+    {
+        // Later snapshots of the symbol carry the quote as it is now.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QUOTE& q = m_quotes[symbol];
+        q.bid = bid;
+        q.ask = ask;
+        q.bidSize = bidSize;
+        q.askSize = askSize;
+    }
     if (m_server)
         m_server->SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(quote));
 }
@@ -172,6 +181,12 @@ void CLoopbackOptionDesk::SendTrade(const std::string& symbol, float price, int 
     trade.SetSymbol(symbol);
     trade.price = price;
     trade.shares = shares;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QUOTE& q = m_quotes[symbol];
+        q.last = price;
+        q.volume += static_cast<unsigned>(shares);
+    }
     if (m_server)
         m_server->SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(trade));
 }

@@ -28,6 +28,7 @@ constexpr unsigned long kKeyContext = 474;
 constexpr UINT kMsgChainBuilt = WM_APP + 474;
 constexpr UINT kMsgMoveBoxes = WM_APP + 475;
 constexpr UINT kMsgReindex = WM_APP + 476;
+constexpr UINT kMsgLoadAtStart = WM_APP + 477;
 
 }  // namespace
 
@@ -86,6 +87,9 @@ LRESULT COptionChain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kMsgReindex:
         ReindexRows();
+        return 0;
+    case kMsgLoadAtStart:
+        LoadUnderlying();
         return 0;
     case GM_COLUMN_MOVING:
         m_Grid.SetFocusCell(-1, -1);
@@ -219,7 +223,9 @@ BOOL COptionChain::OnInitDialog()
     if (!underlying.empty()) {
         m_Edit.SetWindowText(underlying);
         m_Edit.SetSel(0, -1);
-        LoadUnderlying();
+        // Loaded once the session lists the window: a reply or snapshot that came back while the
+        // window was still being made would find nobody to take it.
+        PostMessage(kMsgLoadAtStart);
     }
     Relayout();
     return TRUE;
@@ -568,9 +574,10 @@ void COptionChain::OnSetFocus(CWnd* oldWnd)
     const std::string underlying = GetUnderlying();
     if (underlying.empty())
         return;
+    // Cleared before the request: a reply that comes back at once must not find the window still waiting.
+    m_bPendingLoad = false;
     ShowUnderlyingQuote(underlying);
     RequestChain(underlying);
-    m_bPendingLoad = false;
 }
 
 void COptionChain::OnActivate(UINT state, CWnd* other, BOOL minimized)

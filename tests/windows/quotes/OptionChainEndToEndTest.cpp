@@ -70,7 +70,9 @@ TEST_F(OptionChainEndToEnd, BuildsOrdersUpdatesAndSaves)
     EXPECT_EQ(first.word40, 2);
     EXPECT_EQ(first.word52, 1);
 
-    ASSERT_TRUE(WaitFor([&] { return w->Grid().GetRowCount() == 3 && Cell(w, 1, 0) == "1.10"; }));
+    ASSERT_TRUE(WaitFor([&] { return w->Grid().GetRowCount() == 3 && Cell(w, 1, 0) == "1.10"; }))
+        << w->Grid().GetRowCount() << " rows, call bid '" << Cell(w, 1, 0) << "', requests " << Requests("XYZ").size()
+        << ", replies seen by the window " << w->GetSeriesCount();
     EXPECT_EQ(Cell(w, 1, 4), "XYZ JAN09 30");
     EXPECT_EQ(Cell(w, 1, 3), "10 x 20");
     EXPECT_EQ(Cell(w, 1, 2), "40");
@@ -128,7 +130,8 @@ TEST_F(OptionChainEndToEnd, LinkFromAnotherWindowLoadsOnFocus)
     ASSERT_TRUE(ConnectAndLogIn());
     COptionChain* w = Open("XYZ", 1);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return w->Grid().GetRowCount() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return w->Grid().GetRowCount() == 3; }))
+        << w->Grid().GetRowCount() << " rows, requests " << Requests("XYZ").size();
     WINDOW_SETTINGS other;
     other.windowId = 129;
     other.linkId = 1;

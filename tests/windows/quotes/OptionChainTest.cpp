@@ -50,6 +50,7 @@ protected:
         record.columnSettings = columns;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
+        WaitFor([] { return false; }, 50);   // the load posted at start
         return dynamic_cast<COptionChain*>(m_client->FindLastDialog(COptionChain::kWindowType));
     }
     // A reply handed over as the network thread would, then the interface thread's part.
