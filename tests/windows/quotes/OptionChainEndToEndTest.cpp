@@ -93,6 +93,15 @@ TEST_F(OptionChainEndToEnd, BuildsOrdersUpdatesAndSaves)
                                      Cell(w, 1, 4) == "XYZ FEB09 25"; }));
     EXPECT_TRUE(WaitFor([&] { return Cell(w, 1, 5) == "0.40"; })) << "cells refill from the cache";
 
+    w->OnRefreshOnChange();
+    w->OnRangeUp(33419);
+    EXPECT_EQ(w->GetTitle(), "Option Chain - XYZ *");
+    EXPECT_EQ(Requests("XYZ").size(), 2u) << "without refresh on change nothing is asked";
+    w->OnRefresh();
+    ASSERT_TRUE(WaitFor([&] { return Requests("XYZ").size() == 3 && w->Grid().GetRowCount() == 3; }));
+    EXPECT_EQ(Requests("XYZ").back().word36, 3);
+    EXPECT_EQ(w->GetTitle(), "Option Chain - XYZ");
+
     const std::string path = (m_folder.Program() / "xyz.stk").string();
     CScriptedAnswerer answers;
     ModalAnswer ok;

@@ -321,6 +321,7 @@ TEST_F(OptionChainTest, SavesTheListBesideTheOldOneAndDefaults)
     answers.Push(missing);
     w->OnSavePuts();
     EXPECT_FALSE(std::filesystem::exists(missing.path));
+    EXPECT_TRUE(m_folder.LogHas("Can't open the file " + missing.path + ", cause: 2"));
 
     EXPECT_FALSE(w->HasDefaultSettings());
     w->OnNarrowRow();   // off
