@@ -68,6 +68,7 @@ public:
         s.hasArca = order == 1;
         s.hasBats = order == 2;
         client->CreateDialog(s, TRUE);
+        UiThread::PumpUntil([] { return false; }, 50);   // the load the window posts at start
         return dynamic_cast<COptionChain*>(client->FindLastDialog(COptionChain::kWindowType));
     }
     std::unique_ptr<Client> client;
@@ -159,6 +160,10 @@ void BM_OptionChainLevel1(benchmark::State& state)
     const std::vector<uint8_t> frame = CLoopbackOptionDesk::ChainFrame("XYZ", options);
     w->OnMessage(reinterpret_cast<const CMessage*>(frame.data()));
     UiThread::PumpUntil([] { return false; }, 0);
+    if (w->GetSeriesCount() != options.size() / 2) {
+        state.SkipWithError("the chain was not built");
+        return;
+    }
     constexpr int kUpdates = 50000;
     std::vector<CMsgLevel1> quotes(options.size());
     for (size_t i = 0; i < options.size(); ++i) {
