@@ -2,11 +2,13 @@
 
 void RegisterTickerAndIndices();
 void RegisterPrintsAndBooks();
+void RegisterTimeSales();
 void RegisterOptionChain();
 
 void RegisterWindows_quotes()
 {
     RegisterTickerAndIndices();
     RegisterPrintsAndBooks();
+    RegisterTimeSales();
     RegisterOptionChain();
 }
