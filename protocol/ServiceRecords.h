@@ -87,16 +87,21 @@ struct CMsgOptionRequest : public CMessage {
     int32_t word52;          // 1
 };
 
-// Type 133 head: the request's fields 32 to 51, then the count and item size; the items follow.
+// Type 133 head (type 129 has the same shape): the request's fields 32 to 51, then the item counts and
+// the item size; item i starts at kOptionItemsOffset + i x itemSize, a NUL-terminated symbol. None of
+// the three words is trusted: readers bound them by the frame's size and the bytes received.
 struct CMsgOptionResponseHead : public CMessage {
     float centrePrice;
     int32_t word36;
     int32_t word40;
     uint8_t bytes44[5];
     uint8_t reserved2[3];
-    int32_t itemCount;
+    int32_t itemsCarried;    // items the frame holds; an index at or past it is an empty item
+    int32_t itemsToRead;     // items the reader walks
     int32_t itemSize;        // 16
+    int32_t pointerWord;     // the sender's own pointer: meaningless here
 };
+constexpr int32_t kOptionItemsOffset = 68;
 
 // Type 402, 44 bytes; market word 13 ("Clnt").
 struct CMsgPing : public CMessage {
@@ -150,7 +155,7 @@ static_assert(sizeof(CMsgNewsStoryRequest) == 72);
 static_assert(sizeof(CMsgCommodityBase) == 56);
 static_assert(sizeof(CMsgCommodityRequest) == 64);
 static_assert(sizeof(CMsgOptionRequest) == 56);
-static_assert(sizeof(CMsgOptionResponseHead) == 60);
+static_assert(sizeof(CMsgOptionResponseHead) == 68);
 static_assert(sizeof(CMsgPing) == 44);
 static_assert(sizeof(CMsgTime) == 36);
 static_assert(sizeof(CMsgChartRequest) == 212);
@@ -178,8 +183,10 @@ CP_WIRE_AT(CMsgOptionRequest, word36, 36);
 CP_WIRE_AT(CMsgOptionRequest, word40, 40);
 CP_WIRE_AT(CMsgOptionRequest, bytes44, 44);
 CP_WIRE_AT(CMsgOptionRequest, word52, 52);
-CP_WIRE_AT(CMsgOptionResponseHead, itemCount, 52);
-CP_WIRE_AT(CMsgOptionResponseHead, itemSize, 56);
+CP_WIRE_AT(CMsgOptionResponseHead, itemsCarried, 52);
+CP_WIRE_AT(CMsgOptionResponseHead, itemsToRead, 56);
+CP_WIRE_AT(CMsgOptionResponseHead, itemSize, 60);
+CP_WIRE_AT(CMsgOptionResponseHead, pointerWord, 64);
 CP_WIRE_AT(CMsgPing, seconds, 32);
 CP_WIRE_AT(CMsgPing, milliseconds, 36);
 CP_WIRE_AT(CMsgPing, timeZoneMinutes, 38);

@@ -1,1 +1,2 @@
 target_link_libraries(windows_quotes PUBLIC windows_level2)
+target_link_libraries(windows_quotes PUBLIC windows_orderentry)

@@ -3,10 +3,12 @@
 void RegisterTickerAndIndices();
 void RegisterPrintsAndBooks();
 void RegisterTimeSales();
+void RegisterOptionChain();
 
 void RegisterWindows_quotes()
 {
     RegisterTickerAndIndices();
     RegisterPrintsAndBooks();
     RegisterTimeSales();
+    RegisterOptionChain();
 }
