@@ -93,11 +93,13 @@ void ECN_VENUE_SWITCHES::Load(const WINDOW_SETTINGS& settings, const std::array<
 void ECN_VENUE_SWITCHES::Store(WINDOW_SETTINGS& s) const
 {
     for (int v = 0; v < kOtherVenues; ++v) {
+        // An unentitled venue keeps the user's choice also while NYOB is on (the set NYOB cleared holds
+        // the forced-off switch there).
         int value = m_on[v];
-        if (m_on[kVenueNyob])
-            value = m_preNyob[v];
-        else if (m_notEntitled[v])
+        if (m_notEntitled[v])
             value = m_remembered[v];
+        else if (m_on[kVenueNyob])
+            value = m_preNyob[v];
         *VenueWord(s, v) = value;
     }
     s.hasNyob = m_on[kVenueNyob];

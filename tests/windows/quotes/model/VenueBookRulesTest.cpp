@@ -133,6 +133,13 @@ TEST(VenueBookRules, UnentitledVenuesAreOffGreyedAndKeepTheSavedChoice)
     WINDOW_SETTINGS out;
     v.Store(out);
     EXPECT_EQ(out, Words(1, 1, 1, 0, 0, 0));
+    // Also when closing with NYOB on (entitled now), the unentitled venue's choice is what is stored.
+    entitled[kVenueNyob] = true;
+    ECN_VENUE_SWITCHES withNyob;
+    withNyob.Load(Words(1, 1, 0, 0, 0, 0), entitled);
+    withNyob.ToggleNyob();
+    withNyob.Store(out);
+    EXPECT_EQ(out, Words(1, 1, 0, 0, 0, 1));
 }
 
 TEST(VenueBookRules, MenuStatesFollowNyobAndTheSymbolKind)
