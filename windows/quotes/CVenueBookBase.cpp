@@ -1,5 +1,7 @@
 #include "windows/quotes/CVenueBookBase.h"
 
+#include "windows/quotes/CVenueBookList.h"
+
 #include "controls/model/LinkGroups.h"
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CClientDC.h"
@@ -105,14 +107,13 @@ void CVenueBookBase::CreateBookLists(int rowLimit)
     if (m_pClient && m_pClient->GetSettings())
         m_pClient->GetSettings()->layout.colors.Lookup(27, back);
     CSingleLock lock(m_csBook);
-    m_pBidList = std::make_unique<CLevel2List>(m_pClient, 1, 1);
-    m_pAskList = std::make_unique<CLevel2List>(m_pClient, 0, 1);
+    m_pBidList = std::make_unique<CVenueBookList>(m_pClient, 1);
+    m_pAskList = std::make_unique<CVenueBookList>(m_pClient, 0);
     for (CLevel2List* list : {m_pBidList.get(), m_pAskList.get()}) {
         list->m_nLayout = m_bShowVenue ? 4 : 3;
         list->Attach(list == m_pBidList.get() ? kBidList : kAskList, this, rowLimit);
         list->SetBkColor(back);
         list->m_LogFont = m_pSettings->font;
-        list->m_nMenuID = 0;
     }
     // The bid list scrolls with the ask list's bar.
     if (m_pBidList->m_pScrollBar) {
