@@ -42,6 +42,7 @@ TEST_F(OpenBookWindowTest, OnlyTheOpenBookFeedWithItsScalingAndTheLimitFallsAfte
     EXPECT_EQ(w->GetLabelText(1106), "EXCH");
     EXPECT_EQ(w->RowLimit(), 200);
     EXPECT_FALSE(w->AcceptsMessage(M_TRADE));
+    Settle();
 
     // Other feeds change nothing; a feed-11 size of 5 is stored as 500 and shown as 5.
     const size_t rows = Rows(w->GetBidList()).size();

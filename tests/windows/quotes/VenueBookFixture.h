@@ -107,6 +107,19 @@ protected:
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
         return dynamic_cast<T*>(m_client->FindLastDialog(s.windowId));
     }
+    // Every symbol subscription sent so far has been answered, and later ones go unanswered: the
+    // cache's record of the symbol changes only by what the test feeds.
+    void Settle()
+    {
+        EXPECT_TRUE(sessiontest::WaitFor([&] {
+            size_t asked = 0;
+            for (const CMsgSubscribe& r : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
+                asked += r.subscribe == 1 && r.kind == 0 ? 1 : 0;
+            return m_client->GetSymbolDataCount() >= asked;
+        }));
+        m_server.On(M_SUBSCRIBE, [](CLoopbackServer&, int, const CMessage&) {});
+        sessiontest::WaitFor([] { return false; }, 50);
+    }
     // Closes the window and returns the record it wrote.
     WINDOW_SETTINGS Close(CBaseDlg* w)
     {
