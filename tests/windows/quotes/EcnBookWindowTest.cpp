@@ -5,6 +5,7 @@
 
 #include "VenueBookFixture.h"
 
+#include "platform/ui/SysColors.h"
 #include "windows/common/CTradeList.h"
 
 #include <atomic>
@@ -187,6 +188,58 @@ TEST_F(EcnBookWindowTest, QuotesApplyByKeyAndPriceAndSizesScaleWithNyobAndSizeX1
     // NYOB off brings back INET alone.
     VenueCommand(w, 33086);
     EXPECT_TRUE(WaitFor([&] { return BookMatches(w, {31}, 1); }));
+}
+
+TEST_F(EcnBookWindowTest, LayoutFollowsThePrintsListAndTheSymbolBarAndEnterLinksTheTypedSymbol)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    CEcnBookDlg* w = OpenBook("IBM", 1, 1, 1, 0, 0, 0);
+    ASSERT_NE(w, nullptr);
+    const int t = GetSystemMetrics(SM_CYHSCROLL);
+    auto width = [&](int id) {
+        const RECT r = w->GetControlRect(id);
+        return r.right - r.left;
+    };
+    RECT client{};
+    w->GetClientRect(&client);
+    const int cx = client.right - client.left;
+    // Prints shown: 34 % for the bids, that plus the scroll bar for the asks, the rest for the prints.
+    BOOK_WIDTHS expected = VenueBookWidths(cx, t, true);
+    EXPECT_EQ(width(1085), expected.bid);
+    EXPECT_EQ(width(1086), expected.ask);
+    EXPECT_EQ(width(1097), expected.prints);
+    EXPECT_EQ(w->GetControlRect(1085).top, kBookSymbolBarHeight + w->GetControlRect(1104).bottom - w->GetControlRect(1104).top);
+    // Prints hidden: the two book lists share the width.
+    ASSERT_TRUE(w->OnCommand(CEcnBookDlg::kCmdShowPrints, 0));
+    expected = VenueBookWidths(cx, t, false);
+    EXPECT_EQ(width(1085), expected.bid);
+    EXPECT_EQ(width(1086), expected.ask);
+    EXPECT_FALSE(w->IsLabelVisible(1109));
+    // No symbol bar: the lists start at the top, without header labels.
+    ASSERT_TRUE(w->OnCommand(CVenueBookBase::kCmdShowSymbol, 0));
+    EXPECT_EQ(w->GetControlRect(1085).top, 0);
+    EXPECT_FALSE(w->IsLabelVisible(1104));
+    EXPECT_FALSE(w->IsLabelVisible(1000));
+    ASSERT_TRUE(w->OnCommand(CVenueBookBase::kCmdShowSymbol, 0));
+    // No venue column: its labels go, the price label stays.
+    ASSERT_TRUE(w->OnCommand(CVenueBookBase::kCmdShowVenue, 0));
+    EXPECT_FALSE(w->IsLabelVisible(1103));
+    EXPECT_TRUE(w->IsLabelVisible(1104));
+
+    w->GetDlgItem(1000)->SetWindowText("MSFT");
+    w->OnOK();
+    EXPECT_EQ(w->GetBookSymbol(), "MSFT");
+    EXPECT_EQ(w->GetWindowText(), "ECN Book - MSFT");
+    EXPECT_EQ(w->GetBoxText(), "MSFT");
+    EXPECT_EQ(w->OnKey('X', 0, 0), 0);
+    EXPECT_EQ(w->GetBoxText(), "");
+    w->OnCancel();
+    EXPECT_TRUE(CBaseDlg::IsLiveObject(w)) << "Esc does nothing";
+
+    const WINDOW_SETTINGS s = Close(w);
+    EXPECT_EQ(s.showPrints, 0);
+    EXPECT_EQ(s.showInsideBidAsk, 0);
+    EXPECT_EQ(FieldText(s.symbol), "MSFT");
 }
 
 class EcnBookWithoutBats : public EcnBookWindowTest {
