@@ -153,6 +153,11 @@ bool CLog::Write(std::string_view text, bool withTime)
 {
     CSingleLock lock(m_lock);
     if (m_fd >= 0 && m_maximumSize != 0 && m_size > m_maximumSize) {
+        // Held lines belong to the file they were counted in.
+        if (!m_held.empty()) {
+            WriteBytes(m_held.data(), m_held.size());
+            m_held.clear();
+        }
         CloseFile();
         m_size = 0;
         m_pendingNumber = m_number + 1;
@@ -187,10 +192,28 @@ bool CLog::Write(std::string_view text, bool withTime)
         }
     }
     m_line += "\r\n";
-    if (!WriteBytes(m_line.data(), m_line.size()))
+    if (m_holds > 0)
+        m_held += m_line;
+    else if (!WriteBytes(m_line.data(), m_line.size()))
         return false;
     m_size += static_cast<uint32_t>(counted);
     return true;
+}
+
+void CLog::Hold()
+{
+    m_lock.Lock();
+    ++m_holds;
+}
+
+void CLog::Release()
+{
+    if (--m_holds == 0 && !m_held.empty()) {
+        if (m_fd >= 0)
+            WriteBytes(m_held.data(), m_held.size());
+        m_held.clear();
+    }
+    m_lock.Unlock();
 }
 
 bool CLog::DeleteOldLogs(const char* folder, const char* pattern, int days)

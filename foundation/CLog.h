@@ -28,6 +28,14 @@ public:
     // write) or a write error.
     bool Write(std::string_view text, bool withTime = true);
 
+    // Between Hold and Release the lines this thread writes are kept and reach the file in one piece at
+    // the Release; other threads' lines wait for it, so the file keeps the order in which lines were
+    // written. For a writer that has something urgent to finish first (an order going onto the wire)
+    // without its lines losing their place. Nests. While holding, never wait for another thread that
+    // may be writing here. A held line counts as written; a failure to write it shows in GetLastError.
+    void Hold();
+    void Release();
+
     // Deletes the files of `folder` (null: the log's folder) matching `pattern` (null: "<name>*.log")
     // last modified before local midnight `days` days back. True when the search ran to its end.
     bool DeleteOldLogs(const char* folder, const char* pattern, int days);
@@ -64,4 +72,6 @@ private:
     std::string m_filePath;
     std::string m_line;          // reused line buffers (under m_lock): no allocation per line
     std::string m_stamp;
+    int m_holds = 0;             // Hold depth of the thread holding m_lock
+    std::string m_held;          // lines kept while held
 };

@@ -42,6 +42,42 @@ std::size_t WaitingRecordSize(int32_t type)
     }
 }
 
+// Generations are unique in the process, so an entry of a thread's table never passes for one of a later
+// cache built at the same address.
+std::atomic<uint64_t> g_nextGeneration{1};
+
+uint64_t NextGeneration()
+{
+    return g_nextGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+// A thread's table of found records: pairs of slots chosen by the symbol's 16 bytes.
+constexpr std::size_t kLookupSlots = 4096;
+
+struct LookupSlot {
+    uint64_t generation = 0;
+    uint64_t key[2] = {};
+    std::shared_ptr<CMsgSymbolData> record;
+};
+
+// The key as two words, zero-padded; false when it is longer than a symbol field.
+bool PackKey(std::string_view key, uint64_t (&packed)[2])
+{
+    if (key.size() > sizeof packed)
+        return false;
+    char bytes[sizeof packed] = {};
+    std::memcpy(bytes, key.data(), key.size());
+    std::memcpy(packed, bytes, sizeof packed);
+    return true;
+}
+
+std::size_t SlotOf(const uint64_t (&packed)[2])
+{
+    uint64_t h = packed[0] * 0x9E3779B97F4A7C15ull ^ packed[1] * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 31;
+    return static_cast<std::size_t>(h * 0x9E3779B97F4A7C15ull >> 52) % kLookupSlots & ~std::size_t{1};
+}
+
 const char* Text(const std::string& s)
 {
     return s.c_str();
@@ -49,7 +85,7 @@ const char* Text(const std::string& s)
 
 }  // namespace
 
-CStockCache::CStockCache()
+CStockCache::CStockCache() : generation(NextGeneration())
 {
     for (Shard& shard : shards)
         shard.map.rehash(30017 / kShards);
@@ -70,9 +106,51 @@ void CStockCache::RemoveAll()
     symbolList.clear();
     waitingBySymbol.clear();
     waitingMessages.clear();
+    // After the index is empty: a thread that still sees the old generation found its records before.
+    generation.store(NextGeneration(), std::memory_order_release);
 }
 
 CStockCache::Record CStockCache::Find(std::string_view key)
+{
+    return FindForThisThread(key);
+}
+
+const CStockCache::Record& CStockCache::FindForThisThread(std::string_view key)
+{
+    thread_local std::unique_ptr<LookupSlot[]> slots;
+    thread_local Record unpacked;
+    uint64_t packed[2];
+    if (!PackKey(key, packed)) {
+        unpacked = FindInIndex(key);
+        return unpacked;
+    }
+    if (!slots)
+        slots = std::make_unique<LookupSlot[]>(kLookupSlots);
+    // Read before the index: a clear that empties the index after this still finds the slot stale.
+    const uint64_t current = generation.load(std::memory_order_acquire);
+    LookupSlot* const pair = &slots[SlotOf(packed)];
+    for (int i = 0; i < 2; ++i) {
+        const LookupSlot& slot = pair[i];
+        if (slot.generation == current && slot.key[0] == packed[0] && slot.key[1] == packed[1])
+            return slot.record;
+    }
+    Record found = FindInIndex(key);
+    if (!found) {
+        unpacked = nullptr;
+        return unpacked;
+    }
+    // The newer entry goes first; the older one makes room.
+    if (pair[0].generation == current)
+        pair[1] = std::move(pair[0]);
+    LookupSlot& slot = pair[0];
+    slot.generation = current;
+    slot.key[0] = packed[0];
+    slot.key[1] = packed[1];
+    slot.record = std::move(found);
+    return slot.record;
+}
+
+CStockCache::Record CStockCache::FindInIndex(std::string_view key)
 {
     Shard& shard = ShardOf(key);
     std::shared_lock guard(shard.lock);
@@ -114,12 +192,12 @@ BOOL CStockCache::UpdateFromMessage(CMessage* message, BOOL queueIfMissing)
 
     // The common case: the record exists and only its own lock is needed.
     const std::string_view key = TrimmedSymbol(*message);
-    if (Record record = Find(key))
+    if (const Record& record = FindForThisThread(key))
         return ApplyToRecord(*record, message);
 
     // Missing: deciding to wait or to create happens under indexLock, which every creation holds.
     std::unique_lock guard(indexLock);
-    if (Record record = Find(key)) {
+    if (Record record = FindInIndex(key)) {
         guard.unlock();
         return ApplyToRecord(*record, message);
     }

@@ -16,6 +16,11 @@
 //
 // Records are shared: a clear empties the index, and a record another thread is applying to or copying
 // from stays alive until that thread lets it go.
+//
+// Each thread also keeps its own small table of the records it found lately (no lock, no shared write),
+// tagged with the cache's generation; a clear changes the generation after emptying the index, so a
+// thread never keeps using a record the index no longer holds. A thread's table may keep cleared
+// records alive until that thread next looks a symbol up.
 
 #include <atomic>
 #include <cstdint>
@@ -100,7 +105,8 @@ private:
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     using SymbolMap = std::unordered_map<std::string, Record, KeyHash, std::equal_to<>>;
-    struct Shard {
+    // A shard per cache line: lookups of different shards never write the same line.
+    struct alignas(64) Shard {
         mutable std::shared_mutex lock;
         SymbolMap map;
     };
@@ -114,6 +120,9 @@ private:
     Shard& ShardOf(std::string_view key) { return shards[KeyHash{}(key) % kShards]; }
     Record Find(std::string_view key);
     Record Find(const char* symbol);
+    // The record by this thread's table, else by the index; valid until this thread's next lookup.
+    const Record& FindForThisThread(std::string_view key);
+    Record FindInIndex(std::string_view key);
     std::vector<Record> AllRecords();
     BOOL ApplyToRecord(CMsgSymbolData& record, CMessage* message);
     void ApplyLevel2Control(const CMsgLevel2& message, const std::vector<Record>* all);
@@ -123,6 +132,7 @@ private:
     void ReplayWaitingMessages(CMsgSymbolData& record, CMsgSymbolData& snapshot);
     void SetErrorText(std::string text);
 
+    std::atomic<uint64_t> generation;   // unique in the process; changes at every clear
     std::mutex indexLock;
     std::array<Shard, kShards> shards;
     std::vector<Record> symbolList;  // creation order (indexLock)

@@ -87,7 +87,9 @@ public:
 
     // ---- time and sales ----
     // Unpacks a history reply (506) into the store; appends the lines passing the filter to out.
-    void LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool useExclusions, bool addTrades,
+    // False when the reply's rows did not unpack whole (damaged block, rows cut short); the whole rows
+    // before the damage are kept.
+    bool LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool useExclusions, bool addTrades,
                             bool addQuotes);
     // Replaces out with the stored lines of the request's day that pass the filter; false (out
     // untouched) when that day has not been loaded.

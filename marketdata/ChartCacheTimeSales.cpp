@@ -95,20 +95,22 @@ bool ChartCache::PassesFilter(const CLabelItem& line, bool useExclusions, bool n
     return line.exchange == "NYS" || line.exchange == "AMX" || (nasdaqForm && line.exchange == "NAS");
 }
 
-void ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool useExclusions, bool addTrades,
+bool ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool useExclusions, bool addTrades,
                                     bool addQuotes)
 {
-    if (!reply || reply->size <= kChartReplyHeadSize)
-        return;
+    if (!reply || reply->size < kChartReplyHeadSize)
+        return false;
     const auto& head = *static_cast<const CMsgChartReply*>(reply);
+    if (reply->size == kChartReplyHeadSize)
+        return head.count <= 0;
     CSingleLock guard(lock);
     if (!head.StatusText().empty())
-        return;
+        return true;
     const char* frame = reinterpret_cast<const char*>(reply);
     const size_t produced = Uncompress(frame + kChartReplyHeadSize, size_t(reply->size - kChartReplyHeadSize),
                                        inflateBuffer.get(), kInflateBufferSize);
     if (produced == 0)
-        return;
+        return head.count <= 0;
     CLabelList& stored = GetTimeSalesEntry(head);
     float bid = 0, ask = 0;
     char quoteMark = 0;
@@ -121,7 +123,8 @@ void ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool
     CLabelItem line;
     const char* data = inflateBuffer.get();
     size_t at = 0;
-    for (int32_t i = 0; i < head.count; ++i) {
+    int32_t i = 0;
+    for (; i < head.count; ++i) {
         // Only whole records of the two known shapes within the bytes inflated.
         if (at + 5 > produced)
             break;
@@ -169,6 +172,7 @@ void ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool
         }
         stored.push_back(line);
     }
+    return i >= head.count;
 }
 
 bool ChartCache::FillTimeSales(const CMsgChartRequest& request, CLabelList& out, bool useExclusions, bool addTrades,

@@ -37,11 +37,23 @@ void EraseBook(CMsgSymbolData::FeedBooks<Book>& books, int32_t feed) {
                 books.end());
 }
 
+// The books of `from`, in its order. A book `to` already has for the same feed is assigned in place,
+// which reuses its storage: a reader copying one record after another into the same copy spares most
+// of the allocations (and the time it holds the source's lock).
 template <typename Book>
 void DeepCopy(CMsgSymbolData::FeedBooks<Book>& to, const CMsgSymbolData::FeedBooks<Book>& from) {
-    to.clear();
-    to.reserve(from.size());
-    for (const auto& [feed, book] : from) to.emplace_back(feed, std::make_unique<Book>(*book));
+    CMsgSymbolData::FeedBooks<Book> result;
+    result.reserve(from.size());
+    for (const auto& [feed, book] : from) {
+        auto reused = std::find_if(to.begin(), to.end(), [feed = feed](const auto& b) { return b.first == feed && b.second; });
+        if (reused != to.end()) {
+            *reused->second = *book;
+            result.emplace_back(feed, std::move(reused->second));
+        } else {
+            result.emplace_back(feed, std::make_unique<Book>(*book));
+        }
+    }
+    to = std::move(result);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -153,6 +165,19 @@ void TerminateTexts(CMsgTrade& t) {
     t.marketCenter[sizeof(t.marketCenter) - 1] = '\0';
 }
 
+// True when SetSymbol(FieldText(source)) would leave the field exactly as it is: both fields hold the same
+// bytes, and the text ends inside the field, upper-case and without blanks at its ends. Every update of
+// a record carries the symbol it already has; this spares rewriting it each time.
+bool SymbolAlreadySet(const char (&field)[16], const char (&source)[16]) {
+    if (std::memcmp(field, source, sizeof(field)) != 0) return false;
+    std::size_t n = 0;
+    for (; n < sizeof(field) && field[n] != '\0'; ++n) {
+        if (field[n] >= 'a' && field[n] <= 'z') return false;
+    }
+    if (n == sizeof(field)) return false;
+    return n == 0 || (field[0] != ' ' && field[n - 1] != ' ');
+}
+
 std::string Format(const char* format, long long a, long long b) {
     char text[160];
     std::snprintf(text, sizeof(text), format, a, b);
@@ -216,7 +241,7 @@ bool CMsgSymbolData::Update(CMessage* message, int* quoteActivity, int* tradeAct
     if (deleted) *deleted = 0;
     if (message == nullptr) return false;
     Guard guard(lock);
-    SetSymbol(FieldText(message->symbol));
+    if (!SymbolAlreadySet(symbol, message->symbol)) SetSymbol(FieldText(message->symbol));
 
     // A fixed record is read only when its size word vouches for all of it.
     auto fits = [&](std::size_t need) {

@@ -1,4 +1,5 @@
 #include "session/CBaseDlg.h"
+#include "session/ILevel2Dialog.h"
 
 #include <unordered_set>
 
@@ -228,6 +229,18 @@ BOOL CBaseDlg::OnNcActivate(BOOL active)
     m_bActive = active;
     CDialog::OnNcActivate(active);
     DrawCaption(active, FALSE, FALSE);
+    if (active && m_pClient) {
+        // Every other Level 2 window drops its pending hotkey order.
+        std::vector<CBaseDlg*> others;
+        m_pClient->ForEachLevel2Window([&](CBaseDlg* w) {
+            if (w != this && w->IsWindow())
+                others.push_back(w);
+        });
+        for (CBaseDlg* w : others)
+            if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
+                level2->ResetPendingOrder();
+        SetFocus();
+    }
     return TRUE;
 }
 

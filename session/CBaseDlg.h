@@ -92,6 +92,8 @@ public:
     void GetCaption(std::string& out) const { out = m_strCaption; }
     void SetCaption(const std::string& text) { m_strCaption = text; }
     void ShowCaption(BOOL show);
+    bool IsCaptionShown() const { return m_bShowCaption != 0; }
+    bool IsActive() const { return m_bActive != 0; }
     // The screen rectangle; left untouched while the window is minimised.
     void GetWindowRect(RECT* rect) const;
     // Records the frame colour for the window's state (the frame itself is drawn by the desktop).

@@ -48,7 +48,8 @@ private:
     struct Counts {
         int count[kReasons] = {};
     };
-    struct Shard {
+    // A shard per cache line: feeders of different shards never write the same line.
+    struct alignas(64) Shard {
         mutable std::shared_mutex lock;
         std::unordered_map<std::string, Counts, Hash, std::equal_to<>> symbols;
     };

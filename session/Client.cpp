@@ -290,6 +290,7 @@ void Client::Terminate()
         std::lock_guard<std::mutex> lock(cacheLock);
         stockCache.reset();
         commodityStore.reset();
+        StoresChanged();
     }
     DropChartCache();
 }

@@ -41,6 +41,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
+#include "session/CStripedCounter.h"
 #include "session/CSymbolWatch.h"
 #include "settings/CColorMap.h"
 #include "settings/PriceAlert.h"
@@ -49,6 +50,7 @@
 class CAutoUpgrade;
 class CCpuUsage;
 class IUpgradeUi;
+class ITraderView;
 class CBaseDlg;
 class CMainDlg;
 class CServerThread;
@@ -210,6 +212,11 @@ public:
     void SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition = true, int lifetimeSeconds = 0,
                    bool rememberTag = false, bool skipRouteFlags = false);
     void SendSmartOrder(std::unique_ptr<CMsgOrder> order);
+    // Used by the Level 2 window's send path and its order builder.
+    void AddTickerLine(const std::string& text, COLORREF color);
+    ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const;
+    // The open Level 2 windows, outside the object lock (interface thread).
+    void ForEachLevel2Window(const std::function<void(CBaseDlg*)>& fn);
     // Prices the order at the best price (cross: a buy at the ask, a sell at the bid); false, logged, when
     // no price is known.
     bool GetBestPrice(CMsgOrder& order, bool cross);
@@ -262,6 +269,16 @@ public:
     std::vector<CMsgExecution> GetExecutions();
     // The numbers of open positions and open orders, each taken under its map's lock.
     void GetPositionAndOrderCounts(size_t& positionCount, size_t& orderCount);
+
+    // ---- trader view: copies, P&L baselines and flags (session/ClientTraderView.cpp) ----
+    std::vector<CMsgCancel> GetCancels();
+    bool IsOrderMapEmpty();
+    void GetPnLBaselines(double& open, double& closed);
+    void SetPnLResetFlags(bool open, bool closed);
+    void GetPnLResetFlags(bool& open, bool& closed);
+    bool IsReconnecting() const { return reloginPending.load() != 0; }
+    // Every open trader view (interface thread).
+    void ForEachTraderView(const std::function<void(ITraderView*)>& fn);
 
     // ---- timers, clock, shutdown ----
     void OnTimerWork();
@@ -461,8 +478,6 @@ private:
     bool FillAccount(CMsgOrder& order);
     bool CheckOrderSize(const CMsgOrder& order);
     void LogLevel1(const char* routine, const CMsgOrder& order);
-    void AddTickerLine(const std::string& text, COLORREF color);
-    ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const;
     int32_t FindOrderByAge(const std::string& symbol, bool newest);
     bool MarkPosition(CMsgPosition& position, const CMsgLevel1& quote, double oldProfit);
     bool ReadLevel1ForPosition(const std::string& symbol, CMsgLevel1& quote);
@@ -605,7 +620,17 @@ private:
     float openPnlBase = 0, closedPnlBase = 0;         // objectLock
     bool resetOpenPnl = false, resetClosedPnl = false;
     std::atomic<uint32_t> symbolDataCount{0};
-    std::atomic<uint32_t> tcpBytes{0}, udpBytes{0};
+    // ---- feeder-side state read without the session's locks (network threads at full rate) ----
+    CStripedCounter tcpBytes, udpBytes;
+    std::atomic<uint32_t> entitlementBits{0};   // bit i: entitlementFlags[i] nonzero (written under textLock)
+    std::atomic<uint64_t> storesGeneration{0};  // changes with stockCache/commodityStore (under cacheLock)
+    struct Stores {
+        std::shared_ptr<CStockCache> cache;
+        std::shared_ptr<CCommodityCache> store;
+    };
+    // The two stores as this thread last took them; taken again under cacheLock only when they changed.
+    const Stores& StoresForThisThread() const;
+    void StoresChanged();   // with cacheLock held
     std::atomic<bool> logMessages{true};
     std::string logText;   // the handler's line buffer (under objectLock)
 

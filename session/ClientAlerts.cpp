@@ -10,6 +10,7 @@
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
 #include "session/CSessionServerThread.h"
+#include "session/ITraderView.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -208,7 +209,7 @@ void Client::UpdateTraderViews()
                 closedPnlBase = static_cast<float>(accountRecord->closedProfit);
         }
     }
-    ForEachOpenWindow(WT_TRADER_VIEW, [](CBaseDlg* w) { w->Refresh(); });
+    ForEachTraderView([](ITraderView* view) { view->ResetPnL(); });
 }
 
 void Client::RequestImbalances()

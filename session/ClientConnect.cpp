@@ -60,8 +60,13 @@ std::string Fmt(const char* format, const std::string& a)
 void Client::ResetEntitlements()
 {
     std::lock_guard<std::mutex> lock(textLock);
-    for (int i = 0; i < 18; ++i)
+    uint32_t bits = 0;
+    for (int i = 0; i < 18; ++i) {
         entitlementFlags[i] = kEntitlements[i].defaultValue;
+        if (entitlementFlags[i])
+            bits |= 1u << i;
+    }
+    entitlementBits.store(bits, std::memory_order_release);
     upgradeAvailable = 0;
     upgradeDebugFiles = 0;
     upgradeUrl.clear();
@@ -74,9 +79,14 @@ void Client::SetEntitlements(const char* number, size_t length)
     for (size_t i = 0; i < length && number[i] >= '0' && number[i] <= '9'; ++i)
         value = value * 10 + static_cast<uint64_t>(number[i] - '0');
     std::lock_guard<std::mutex> lock(textLock);
-    for (int i = 0; i < 18; ++i)
+    uint32_t bits = 0;
+    for (int i = 0; i < 18; ++i) {
         if (value & kEntitlements[i].bit)
             entitlementFlags[i] = kEntitlements[i].valueWhenSet;
+        if (entitlementFlags[i])
+            bits |= 1u << i;
+    }
+    entitlementBits.store(bits, std::memory_order_release);
 }
 
 void Client::RetireCache(std::shared_ptr<CStockCache> old, std::shared_ptr<CCommodityCache> oldStore)
@@ -106,6 +116,7 @@ void Client::RecreateStores()
         oldStore = std::move(commodityStore);
         stockCache = std::move(cache);
         commodityStore = std::move(store);
+        StoresChanged();
     }
     RetireCache(std::move(oldCache), std::move(oldStore));
 }

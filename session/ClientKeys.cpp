@@ -135,6 +135,29 @@ int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg* window)
         WriteLog(line);
         return 1;
     }
+    case 619: {
+        // The active tool window's caption switches; the active window keeps the focus.
+        CBaseDlg* active = window && window->IsActive() ? window : nullptr;
+        if (!active) {
+            std::vector<CBaseDlg*> windows;
+            {
+                CSingleLock lock(objectLock);
+                windows.assign(openWindows.begin(), openWindows.end());
+            }
+            if (mainWindow)
+                windows.push_back(mainWindow);
+            for (CBaseDlg* w : windows)
+                if (w->IsAlive() && w->IsActive()) {
+                    active = w;
+                    break;
+                }
+        }
+        if (active) {
+            active->ShowCaption(active->IsCaptionShown() ? FALSE : TRUE);
+            active->SetFocus();
+        }
+        return 1;
+    }
     case 626:
         if (mainWindow)
             mainWindow->BringWindowToTop();
@@ -233,8 +256,11 @@ CBaseDlg* Client::FindLevel2Window(CBaseDlg* window, bool next)
     if (!fromLevel2 && lastLevel2Window && std::find(windows.begin(), windows.end(), lastLevel2Window) != windows.end())
         return lastLevel2Window;
     auto at = std::find(windows.begin(), windows.end(), window);
-    if (fromLevel2)
+    if (fromLevel2) {
+        if (auto* level2 = dynamic_cast<ILevel2Dialog*>(window))
+            level2->ResetAfterHop();
         lastLevel2Window = window;
+    }
     auto isLevel2 = [](CBaseDlg* w) { return w->IsAlive() && w->GetWindowId() == WT_LEVEL2; };
     if (at != windows.end()) {
         auto after = std::find_if(std::next(at), windows.end(), isLevel2);

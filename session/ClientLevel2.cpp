@@ -43,3 +43,8 @@ void Client::ReloadLevel2WindowsOnPhase()
             level2->LoadSymbol(level2->GetLevel2Symbol(), true, false);
     });
 }
+
+void Client::ForEachLevel2Window(const std::function<void(CBaseDlg*)>& fn)
+{
+    ForEachOpenWindow(WT_LEVEL2, fn);
+}

@@ -7,6 +7,41 @@
 #include "session/CSessionServerThread.h"
 #include "settings/ProfileSettings.h"
 
+namespace {
+
+// Generations are unique across every session of the process, so that a thread's remembered stores
+// never pass for those of a later session built at the same address.
+std::atomic<uint64_t> g_nextStoresGeneration{1};
+
+}  // namespace
+
+void Client::StoresChanged()
+{
+    storesGeneration.store(g_nextStoresGeneration.fetch_add(1, std::memory_order_relaxed), std::memory_order_release);
+}
+
+// Feeder threads take the stores on every message; taking them under cacheLock and copying the shared
+// pointers made every feeder write the same two cache lines. A thread keeps its own references and
+// takes them again only when they change; it keeps an old store alive until then, as a copy would.
+const Client::Stores& Client::StoresForThisThread() const
+{
+    struct Taken {
+        const Client* owner = nullptr;
+        uint64_t generation = 0;
+        Stores stores;
+    };
+    thread_local Taken taken;
+    const uint64_t generation = storesGeneration.load(std::memory_order_acquire);
+    if (taken.owner != this || taken.generation != generation) {
+        std::lock_guard<std::mutex> lock(cacheLock);
+        taken.owner = this;
+        taken.generation = storesGeneration.load(std::memory_order_relaxed);
+        taken.stores.cache = stockCache;
+        taken.stores.store = commodityStore;
+    }
+    return taken.stores;
+}
+
 bool Client::ApplyUnwatchedMarketData(CMessage* message)
 {
     const int32_t type = message->type;
@@ -29,7 +64,7 @@ bool Client::ApplyUnwatchedMarketData(CMessage* message)
     // While a chart or time and sales window is open the chart data cache follows every quote and trade.
     if (chartData.load() && (type == M_LEVEL1 || type == M_TRADE))
         return false;
-    std::shared_ptr<CStockCache> cache = GetStockCacheRef();
+    CStockCache* cache = StoresForThisThread().cache.get();
     if (!cache)
         return false;
     CSessionServerThread* thread = liveServerThread.load();

@@ -56,9 +56,9 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     if (!message || message->size < kMessageHeaderSize)
         return;
     if (kind == CONNECTION_MULTICAST)
-        udpBytes.fetch_add(static_cast<uint32_t>(message->size) + 4, std::memory_order_relaxed);
+        udpBytes.Add(static_cast<uint32_t>(message->size) + 4);
     else
-        tcpBytes.fetch_add(static_cast<uint32_t>(message->size), std::memory_order_relaxed);
+        tcpBytes.Add(static_cast<uint32_t>(message->size));
 
     const int32_t type = message->type;
     if (type == M_PING)
@@ -76,11 +76,8 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     // Level 2 writes no log line: the feed's entitlement is checked before anything else.
     if (type == M_LEVEL2) {
         const int index = Level2FeedEntitlement(message->market);
-        if (index >= 0) {
-            std::lock_guard<std::mutex> textGuard(textLock);
-            if (!entitlementFlags[index])
-                return;
-        }
+        if (index >= 0 && !(entitlementBits.load(std::memory_order_acquire) & (1u << index)))
+            return;
     }
     if (ApplyUnwatchedMarketData(message))
         return;
@@ -110,13 +107,9 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         return;
     }
 
-    std::shared_ptr<CStockCache> cache;
-    std::shared_ptr<CCommodityCache> store;
-    {
-        std::lock_guard<std::mutex> cacheGuard(cacheLock);
-        cache = stockCache;
-        store = commodityStore;
-    }
+    // Own references: what the handler calls below may take this thread's stores again.
+    const std::shared_ptr<CStockCache> cache = StoresForThisThread().cache;
+    const std::shared_ptr<CCommodityCache> store = StoresForThisThread().store;
     // A Level 2 update of a held or marked symbol: the book before the update, for its ticker line.
     LEVEL2_BEFORE moveBefore;
     const CMsgLevel2* level2 = type == M_LEVEL2 ? As<CMsgLevel2>(message) : nullptr;

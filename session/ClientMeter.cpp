@@ -189,8 +189,8 @@ void Client::UpdateInputRate()
 {
     inputRateText.clear();
     CSessionServerThread* thread = liveServerThread.load();
-    const uint32_t tcp = tcpBytes.exchange(0);
-    const uint32_t udp = udpBytes.exchange(0);
+    const uint32_t tcp = tcpBytes.Exchange();
+    const uint32_t udp = udpBytes.Exchange();
     if (!thread)
         return;
     char text[64];

@@ -258,6 +258,14 @@ void Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
             flags &= ~0x40000u;
         order->flags = static_cast<int32_t>(flags);
     }
+    // The order's log lines (its quote and the sent line) go to the file once the order is on its way:
+    // two synchronous writes ahead of it were most of its time to the wire. Until then the log is held,
+    // so that a reply's line can't come before them.
+    struct LogHold {
+        CLog* log;
+        explicit LogHold(CLog* held) : log(held) { if (log) log->Hold(); }
+        ~LogHold() { if (log) log->Release(); }
+    } logHold(messageLog.get());
     LogLevel1("SendOrder", *order);
     if (trading.sendAllOrdersHidden)
         order->reserveFlag = 1;

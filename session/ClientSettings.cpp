@@ -4,6 +4,7 @@
 #include "session/Client.h"
 #include "session/ILevel2Dialog.h"
 #include "session/IPnLBar.h"
+#include "session/ITraderView.h"
 #include "session/IVenueBook.h"
 #include "session/CSessionSettingsHost.h"
 #include "session/WindowKinds.h"
@@ -62,5 +63,7 @@ int Client::ShowSettings()
     for (CBaseDlg* w : windows)
         if (auto* bar = dynamic_cast<IPnLBar*>(w))
             bar->UpdatePnL(1, nullptr);
+    if (result.commissionChanged)
+        ForEachTraderView([](ITraderView* view) { view->UpdatePnL(1, nullptr); });
     return 1;
 }

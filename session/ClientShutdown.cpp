@@ -11,6 +11,7 @@
 #include "session/CBaseDlg.h"
 #include "session/ITickerDialog.h"
 #include "session/CMainDlg.h"
+#include "session/ITraderView.h"
 #include "session/WindowKinds.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
@@ -67,6 +68,7 @@ void Client::EraseAllTradingData()
         CSingleLock lock(objectLock);
         accountRecord.reset();
     }
+    ForEachTraderView([](ITraderView* view) { view->ClearPages(); });
     settings->layout.trading.defaultAccount.clear();
     StoreAccounts(std::string());
     WriteLog("Set Trader Accounts Delete All Data : account ");

@@ -2,6 +2,7 @@
 // to the message center.
 
 #include "session/Client.h"
+#include "session/ITraderView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,6 +116,9 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
             windowRegistry.emplace(type, window);
     }
     LogOpenWindowCount();
+    if (type == WT_TRADER_VIEW)
+        if (auto* view = dynamic_cast<ITraderView*>(window))
+            view->RequestTraderData();
     WINDOW_SETTINGS* copy = window->GetSettings();
     if (copy && copy->windowRect.left == 0 && copy->windowRect.right == 0)
         window->GetWindowRect(&copy->windowRect);
@@ -421,6 +425,8 @@ void Client::ShowAllWindows(bool show)
     for (CBaseDlg* w : windows)
         if (w->IsAlive())
             w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+    // The trader view's sheet is a pop-up of its own: it follows only when told.
+    ForEachTraderView([show](ITraderView* view) { view->ShowSheet(show ? 1 : 0); });
 }
 
 void Client::CenterAllWindows()
@@ -457,7 +463,9 @@ void Client::UpdateLinkedCaptions()
         // The personal stock sorter keeps its caption; trader views and order entries linked to a
         // trader or account of their own re-caption themselves.
         const uint32_t type = w->GetWindowId();
-        if (!w->IsAlive() || type == WT_STOCK_SORTER || type == WT_TRADER_VIEW || type == 271)
+        auto* traderView = type == WT_TRADER_VIEW ? dynamic_cast<ITraderView*>(w) : nullptr;
+        if (!w->IsAlive() || type == WT_STOCK_SORTER || type == 271 ||
+            (type == WT_TRADER_VIEW && (!traderView || traderView->IsLinked())))
             continue;
         std::string caption;
         w->GetCaption(caption);
@@ -469,5 +477,7 @@ void Client::UpdateLinkedCaptions()
         w->SetCaption(caption);
         w->SetWindowText(caption);
         w->Invalidate();
+        if (traderView)
+            traderView->RelayoutPages();
     }
 }

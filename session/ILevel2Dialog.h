@@ -24,4 +24,9 @@ public:
     virtual bool ShowsPositionLine() const = 0;
     // The symbol the window shows (any thread).
     virtual std::string GetLevel2Symbol() const = 0;
+    // Another window was activated: the pending hotkey order goes (box closed, title restored).
+    virtual void ResetPendingOrder() = 0;
+    // The window is left by the next/previous Level 2 window key: venue and destination back to INET,
+    // route mode off, the symbol box shows the symbol, the pending order goes.
+    virtual void ResetAfterHop() = 0;
 };

@@ -61,6 +61,30 @@ void CLoopbackChartDesk::SetHistoryRefusal(const std::string& symbol, const std:
     m_histories[symbol].refusal = status;
 }
 
+void CLoopbackChartDesk::SetHistoryStatus(const std::string& symbol, int32_t status, int32_t continuation)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    History& h = m_histories[symbol];
+    h.status = status;
+    h.continuation = continuation;
+}
+
+void CLoopbackChartDesk::SendQuote(const std::string& symbol, float bid, int32_t bidSize, float ask, int32_t askSize,
+                                   char letter, int32_t market)
+{
+    CMsgLevel1 quote;
+    quote.SetSymbol(symbol);
+    quote.size = sizeof quote;
+    quote.type = M_LEVEL1;
+    quote.market = market;
+    quote.bidPrice = bid;
+    quote.bidSize = bidSize;
+    quote.askPrice = ask;
+    quote.askSize = askSize;
+    quote.askCode = letter;
+    m_server->SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(quote));
+}
+
 size_t CLoopbackChartDesk::Answered(int32_t type) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -119,6 +143,8 @@ void CLoopbackChartDesk::OnHistoryRequest(int connection, const CMessage& messag
             history = it->second;
     }
     std::vector<char> packed;
+    head.word208 = history.continuation;
+    head.word212 = history.status;
     if (!history.refusal.empty()) {
         SetField(head.statusText, history.refusal);
     } else if (!history.records.empty()) {
@@ -134,6 +160,12 @@ void CLoopbackChartDesk::OnHistoryRequest(int connection, const CMessage& messag
     std::memcpy(frame.data(), &head, sizeof head);
     std::copy(packed.begin(), packed.end(), frame.begin() + sizeof head);
     m_server->SendTo(connection, frame.data(), frame.size());
+    // The end of the answer (510), as the chart server closes every history reply.
+    CMsgChartRequest end;
+    std::memcpy(static_cast<void*>(&end), &head, sizeof end);
+    end.type = M_CHART_DATA_LAST;
+    end.size = sizeof end;
+    m_server->SendTo(connection, &end, sizeof end);
 }
 
 void CLoopbackChartDesk::SendTime(int64_t seconds)

@@ -34,6 +34,8 @@ public:
     void AddHistoryTrade(const std::string& symbol, const TOS_TRADE_RECORD& record);
     void AddHistoryQuote(const std::string& symbol, const TOS_QUOTE_RECORD& record);
     void SetHistoryRefusal(const std::string& symbol, const std::string& status);
+    // Status word and continuation key of the symbol's replies (0 and 0 unless set).
+    void SetHistoryStatus(const std::string& symbol, int32_t status, int32_t continuation);
 
     // --- live ---
     // A Time message (404) on every data connection.
@@ -41,6 +43,10 @@ public:
     // A trade (108) on every data connection.
     void SendTrade(const std::string& symbol, float price, int32_t size, int32_t time, int32_t market,
                    const std::string& exchange);
+
+    // A Level 1 quote (104) on every data connection; the participant letter rides in the ask code.
+    void SendQuote(const std::string& symbol, float bid, int32_t bidSize, float ask, int32_t askSize, char letter,
+                   int32_t market);
 
     // Requests answered so far, by type.
     size_t Answered(int32_t type) const;
@@ -53,6 +59,8 @@ private:
         std::vector<char> records;
         int32_t count = 0;
         std::string refusal;
+        int32_t status = 0;
+        int32_t continuation = 0;
     };
 
     CLoopbackServer* m_server = nullptr;

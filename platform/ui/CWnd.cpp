@@ -1442,9 +1442,16 @@ CWnd* CWnd::SetFocus()
     CP_ASSERT_UI_THREAD();
     CWnd* old = GetFocus();
     if (QWidget* w = d->widget.data()) {
-        if (w->isWindow())
+        // Activating the window that is already active would queue a second activation; two windows
+        // taking the focus in their activation handlers would then hand it back and forth for ever.
+        if (w->isWindow() && QApplication::activeWindow() != w)
             w->activateWindow();
-        w->setFocus(Qt::OtherFocusReason);
+        // A window taking the focus hands it to the control that last had it, as a dialog does.
+        QWidget* target = w;
+        if (w->isWindow())
+            if (QWidget* child = w->focusWidget(); child && child != w && w->isAncestorOf(child))
+                target = child;
+        target->setFocus(Qt::OtherFocusReason);
         if (QWidget* top = w->window(); top && !top->isActiveWindow())
             d->pendingFocus = true;  // the platform gives focus once the window activates
     }

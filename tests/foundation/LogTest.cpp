@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -371,4 +372,49 @@ TEST_F(LogTest, ConcurrentWritersProduceWholeLines)
     }
     EXPECT_EQ(total, kThreads * kLines);
     EXPECT_GT(log.GetNumber(), 2);
+}
+
+TEST_F(LogTest, HeldLinesKeepTheirPlaceAndTheirFile)
+{
+    // Another thread's line written while the log is held comes after the held lines, and nothing is in
+    // the file before the release.
+    {
+        CLog log(0);
+        log.SetKeepDays(0);
+        ASSERT_TRUE(log.Open("C:\\Logs", "Held", 1, "log"));
+        std::atomic<bool> started{false};
+        std::thread other;
+        log.Hold();
+        ASSERT_TRUE(log.Write("held 1"));
+        other = std::thread([&] {
+            started = true;
+            log.Write("other");
+        });
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        log.Hold();   // nested: only the outer release writes
+        ASSERT_TRUE(log.Write("held 2"));
+        log.Release();
+        EXPECT_TRUE(Read(LogFile(1, "Held")).empty());
+        log.Release();
+        other.join();
+        const std::vector<std::string> lines = Lines(LogFile(1, "Held"));
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NE(lines[0].find("held 1"), std::string::npos);
+        EXPECT_NE(lines[1].find("held 2"), std::string::npos);
+        EXPECT_NE(lines[2].find("other"), std::string::npos);
+    }
+    // A roll-over while held: the held lines stay in the file they were counted in.
+    {
+        CLog log(60);
+        log.SetKeepDays(0);
+        ASSERT_TRUE(log.Open("C:\\Logs", "HeldRoll", 1, "log"));
+        log.Hold();
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(log.Write(kText14));   // 40 bytes each: the third starts file 2
+        log.Release();
+        EXPECT_EQ(Lines(LogFile(1, "HeldRoll")).size(), 2u);
+        EXPECT_EQ(Lines(LogFile(2, "HeldRoll")).size(), 1u);
+    }
 }

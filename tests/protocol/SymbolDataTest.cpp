@@ -259,6 +259,29 @@ TEST(SymbolDataRecord, SnapshotMergeKeepsKnownStaticFieldsOfTheSameSymbol) {
     EXPECT_EQ(FieldText(held.info.name), "");
     EXPECT_EQ(held.info.high, 0.0f);
     EXPECT_EQ(held.summary.volume, 0u);
+
+    // A copy that already has books of the same feeds ends with the source's books exactly, not a merge.
+    CMsgSymbolData source("IBM");
+    Apply(source, MakeOrder(FEED_ARCA, 7, 12.0f, 300, 0, 0));
+    Apply(source, MakeTrade(FEED_INET, 12.0f, 50));
+    CMsgSymbolData copy("IBM");
+    Apply(copy, MakeOrder(FEED_ARCA, 1, 10.0f, 100, 0, 0));
+    Apply(copy, MakeOrder(FEED_ARCA, 2, 10.1f, 100, 0, 0));
+    Apply(copy, MakeOrder(FEED_BATS, 3, 10.2f, 100, 0, 0));
+    Apply(copy, MakeTrade(FEED_INET, 10.0f, 100));
+    Apply(copy, MakeTrade(FEED_INET, 10.1f, 100));
+    copy.CopyFrom(source);
+    std::vector<const CMsgLevel2*> arca;
+    ASSERT_TRUE(copy.GetFeedBook(arca, FEED_ARCA));
+    ASSERT_EQ(arca.size(), 1u);
+    EXPECT_EQ(arca[0]->reference, 7u);
+    std::vector<const CMsgLevel2*> bats;
+    copy.GetFeedBook(bats, FEED_BATS);
+    EXPECT_TRUE(bats.empty());
+    std::vector<const CMsgTrade*> copied;
+    ASSERT_TRUE(copy.GetFeedList(copied, FEED_INET));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_FLOAT_EQ(copied[0]->price, 12.0f);
 }
 
 TEST(SymbolDataRecord, FeedAndMarketMakerRemoval) {

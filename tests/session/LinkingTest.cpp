@@ -28,6 +28,8 @@ public:
     void UpdatePositionLine() override {}
     bool ShowsPositionLine() const override { return false; }
     std::string GetLevel2Symbol() const override { return shown; }
+    void ResetPendingOrder() override { received.push_back("reset"); }
+    void ResetAfterHop() override { received.push_back("hop"); }
     std::vector<std::string> received;
     std::string shown;
 };

@@ -8,6 +8,8 @@
 #include "windows/blotters/COrdersDlg.h"
 #include "windows/blotters/CPnLBarDlg.h"
 #include "windows/blotters/OrdersTemplates.h"
+#include "windows/blotters/CTraderView.h"
+#include "windows/blotters/TraderViewTemplates.h"
 
 void RegisterWindows_blotters()
 {
@@ -28,5 +30,11 @@ void RegisterWindows_blotters()
     });
     RegisterWindowMaker(WT_PNL_BAR, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPnLBarDlg(client, settings);
+    });
+    // Trader view (282) with its pages' and colours dialog's templates.
+    RegisterTraderViewTemplates();
+    RegisterWindowMaker(WT_TRADER_VIEW, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        RegisterTraderViewTemplates();
+        return new CTraderView(client, settings);
     });
 }

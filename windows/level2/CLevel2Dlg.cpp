@@ -13,7 +13,11 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
+#include "marketdata/COrderMap.h"
+#include "windows/level2/CLevel2OrderSession.h"
+#include "windows/level2/CLevel2Box.h"
 #include "windows/level2/CLevel2List.h"
+#include "windows/level2/model/Level2Keys.h"
 #include "windows/level2/CLevel2PriceAggList.h"
 #include "windows/level2/model/Level2Prices.h"
 
@@ -67,10 +71,14 @@ CLevel2Dlg::CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings)
     m_Level1Ids.assign(m_AllLevel1Ids.begin(), m_AllLevel1Ids.begin() + 24);
     for (const BOX_DEF& b : kBoxes)
         m_Boxes[b.id] = std::make_unique<CTextBox>(b.align, 3);
+    m_pOrderSession = std::make_unique<CLevel2OrderSession>(client);
+    m_pOrderMap = std::make_unique<COrderMap>(m_pOrderSession.get(), this);
 }
 
 CLevel2Dlg::~CLevel2Dlg()
 {
+    // The box frees itself with its window; one still open goes now, once.
+    CloseOrderBox();
     // The lists go first: their rows are freed by their own DeleteItemData.
     m_pTradeList.reset();
     m_pBidList.reset();
@@ -211,7 +219,8 @@ BOOL CLevel2Dlg::OnInitDialog()
                              ? static_cast<int>(m_pClient->GetSettings()->orderDefaults.defaultLotSize)
                              : 100);
     }
-    // Order state reset, click sheet and order builder: with the trading work.
+    RebuildTraderKeys();
+    ResetOrderState();
 
     const RECT& r = m_pSettings->windowRect;
     if (r.left != 0)
@@ -243,6 +252,10 @@ BOOL CLevel2Dlg::OnInitDialog()
 
 LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kMsgBookFollow) {
+        ApplyBookFollow();
+        return 0;
+    }
     if (message == kMsgSnapshotCheck) {
         if (!m_bHaveSnapshot.load()) {
             const std::string symbol = GetLevel2Symbol();
@@ -268,12 +281,11 @@ void CLevel2Dlg::OnDestroy()
 
 void CLevel2Dlg::OnOK()
 {
-    // The symbol entry: a typed symbol is loaded (the share entry and the order box's Enter come with
-    // the trading work).
-    std::string typed = m_SymbolEdit.GetWindowText();
-    if (!typed.empty() && typed != GetLevel2Symbol())
-        LoadSymbol(typed, true, true);
-    m_SymbolEdit.SetFocus();
+    if (EnterSymbol())
+        return;
+    if (IsOrderExecutionCommand(m_nLastCommand) && ExecuteBoxOrder(IsHiddenExecutionCommand(m_nLastCommand)))
+        return;
+    EnterShares();
 }
 
 void CLevel2Dlg::OnCancel()
@@ -591,6 +603,8 @@ void CLevel2Dlg::LinkSymbol(const std::string& symbol)
 
 void CLevel2Dlg::Refresh()
 {
+    // The settings may have changed: the trader keys and the builder's settings are read anew.
+    RebuildTraderKeys();
     const std::string symbol = GetLevel2Symbol();
     const PANE_INPUTS in = GatherPaneInputs(symbol);
     std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
@@ -600,9 +614,10 @@ void CLevel2Dlg::Refresh()
     RefreshPanes(FALSE, in);
 }
 
-void CLevel2Dlg::SetOrderBoxOption(int)
+void CLevel2Dlg::SetOrderBoxOption(int value)
 {
-    // The order box's price lock: the window has no order box yet.
+    if (m_pOrderBox)
+        m_pOrderBox->m_bPriceLocked = value;
 }
 
 void CLevel2Dlg::ApplyListColors()

@@ -29,6 +29,9 @@
 #include "windows/level2/ILevel2ListOwner.h"
 #include "windows/level2/model/Level2Filters.h"
 #include "windows/level2/model/Level2Layout.h"
+#include "windows/level2/model/Level2Sweep.h"
+#include "hotkeys/CTraderKeyIndex.h"
+#include "marketdata/ILevel2Window.h"
 
 #include <atomic>
 #include <list>
@@ -37,11 +40,19 @@
 #include <string>
 #include <vector>
 
+class CLevel2Box;
+struct PROFILE_SETTINGS;
 class CLevel2List;
 class CLevel2PriceAggList;
+class CLevel2OrderSession;
+class COrderMap;
 class CTradeList;
 
-class CLevel2Dlg : public CBaseDlg, public ILevel2Dialog, public ILevel2ListOwner, public ITradeListOwner {
+class CLevel2Dlg : public CBaseDlg,
+                   public ILevel2Dialog,
+                   public ILevel2ListOwner,
+                   public ITradeListOwner,
+                   public ILevel2Window {
 public:
     CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CLevel2Dlg() override;
@@ -103,6 +114,38 @@ public:
     int GetDefaultRoute() const { return m_nDefaultRoute; }
     int GetOrderShares() const { return m_nOrderShares.load(); }
     int GetTickArrow() const { return m_ArrowBox.m_nArrow.load(); }
+
+    // ---- trading from the book: keys, the pending order, the order box, sweeps ----
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    // ILevel2Window (the order builder): apply 0 peeks at index, 1 applies the rotation's next venue.
+    int ResolveDestination(int apply, int index) override;
+    int GetOrderSize() override { return m_nOrderShares.load(); }
+    int GetVenueSelection() override { return static_cast<int>(m_nVenueIndex); }
+    void ResetOrderState();
+    void UpdateOrderTitle();
+    void SendOrder();
+    void StepOrderPrice(BOOL up, float step);
+    void ApplyCloseoutSize(CMsgOrder* order);
+    BOOL IsCloseoutCommand() const;
+    // Enter: executes the order box, or takes a typed symbol or share size.
+    BOOL ExecuteBoxOrder(BOOL hidden);
+    void MoveRowSelection(int direction, BOOL follow);
+    void SmartSweep(BOOL buy, BOOL closeout, float payThruAmount);
+    // Called by the box as its window goes (the box frees itself).
+    void OnOrderBoxGone(CLevel2Box* box);
+    CLevel2Box* GetOrderBox() const { return m_pOrderBox; }
+    const CMsgOrder& GetPendingOrder() const { return m_Order; }
+    int GetOrderCommand() const { return m_nOrderCommand; }
+    const std::string& GetOrderError() const { return m_strOrderError; }
+    std::string GetTitleText() const { return m_strTitle; }
+    // The session's wiring: another window was activated (the pending order goes), and the hop between
+    // Level 2 windows (venue and route back to INET, the symbol shows).
+    void ResetPendingOrder() override;
+    void ResetAfterHop() override;
+    int m_nOrderBoxPos = 0;  // 0 bottom, 1 top, 2 above
+    const LOGFONT& GetListFont() const { return m_FontRecord; }
+    bool UsesFixedFont() const { return m_bFixedFont != 0; }
+    void OnTimer(UINT_PTR id) override;
 
 private:
     // What the panes need from the session, gathered before m_csData is taken.
@@ -206,6 +249,82 @@ private:
     std::string m_strPositionSymbol;
     float m_fPositionPrice = 0;
     int32_t m_nPositionShares = 0;
+
+    // ---- trading state (interface thread) ----
+    std::string MatchTraderKeyText(UINT key, UINT keyData, UINT modifiers);
+    void OrderPath(int command, BOOL arrowPreference, BOOL previousCloseout, BOOL nowMark);
+    void OpenOrderBox(BOOL venueSweep);
+    void SweepWave(int command);
+    void SendLocate();
+    void SendPositionOrder(int selector, BOOL cover, const std::string& symbol);
+    BOOL ConvertVenueSweep();
+    BOOL ModeKey(int command);
+    BOOL PreferenceKey(int command);
+    BOOL ResidualKey(UINT key, UINT keyData, UINT modifiers);
+    BOOL TypeSymbolKey(UINT key, UINT modifiers);
+    BOOL EnterSymbol();
+    BOOL EnterShares();
+    void SetQuickLot(int command);
+    std::vector<SWEEP_ROW> CopySweepRows(BOOL buy);
+    void WriteBookLines(const CMsgOrder& order);
+    void RebuildTraderKeys();
+    void CloseOrderBox();
+    void ApplyRouteTimer();
+    const PROFILE_SETTINGS* Settings() const;
+
+    std::unique_ptr<CLevel2OrderSession> m_pOrderSession;
+    std::unique_ptr<COrderMap> m_pOrderMap;
+    CTraderKeyIndex m_TraderKeys;
+    std::string m_strTraderKeyOrder;
+    BYTE m_bTraderKeyOrder = FALSE;
+    BYTE m_bModifierOnlyKey = FALSE;
+    std::string m_strLastKeyText;
+    int m_nLastCommand = 0;
+    int m_nOrderCommand = 0;
+    int m_bBoxKey = 0;
+    int m_bStepFlag = 0;
+    int m_bOrderSizeGiven = 0;
+    int m_bCloseoutOrder = 0;
+    int m_bHiddenOrder = 0;
+    int m_bNoClickSheetFlag = 0;
+    int m_bDirectPlus = 0;
+    int m_bForceDay = 0;
+    int m_bCloseOrder = 0;
+    int m_bOpgOrder = 0;
+    int m_bDoNotRoute = 0;
+    int m_bCloseoutMode = 0;
+    int m_bCloseoutToTier = 0;
+    BYTE m_bNoShortMultiplier = 0;
+    int m_bRouteTimerOn = 0;
+    int m_bRouteTimerOrder = 0;
+    int m_bPriceKept = 0;
+    unsigned m_nVenueIndex = 0;
+    std::string m_strOrderError;
+    CLevel2Box* m_pOrderBox = nullptr;
+    float m_fBoxPrice = 0;
+    int m_bBoxPriceLocked = 0;
+    CLevel2List* m_pOrderList = nullptr;
+    std::string m_strSelRowMMID;
+    float m_fSelRowPrice = 0;
+    int m_nSelRowFlag = 0;
+    std::string m_strTitle;
+
+    // The book routines (network thread, m_csData held) only note what changed and post one follow pass;
+    // the interface thread, which owns the pending order, the selection and the box, applies the rules.
+    struct REMOVED_ROW {
+        std::string mmid;
+        float price = 0;
+        bool bid = false;
+        int feed = 0;
+    };
+    static constexpr UINT kMsgBookFollow = 0x0400 + 130;
+    void NoteRemovedRow(const CMsgLevel2& entry, bool bid, float price);
+    void NoteTopChanged(bool rebuild);
+    void ApplyBookFollow();
+    std::vector<REMOVED_ROW> m_RemovedRows;  // m_csData
+    bool m_bTopChanged = false;              // m_csData: a book message moved the book
+    bool m_bTopsRebuilt = false;             // m_csData: the top prices were taken anew
+    std::atomic<bool> m_bFollowPosted{false};
 
     // ---- controls ----
     CEdit m_SymbolEdit;

@@ -48,8 +48,8 @@ void CLevel2Dlg::RemoveRow(CLevel2List* list, int index, float topPrice)
     CLevel2PriceAggList* agg = bid ? m_pBidAggList.get() : m_pAskAggList.get();
     if (agg)
         agg->RemoveQuote(*row);
+    NoteRemovedRow(*row->entry, bid, price);
     list->DeleteRow(index);
-    // The selected row's removal (the order box follows the book) comes with the trading work.
     const bool empty = !list->HasRowInBucket(bucket);
     if (empty || mark != 0) {
         const int mode = price != topPrice ? 0 : (empty || mark == 1 ? 1 : 2);
@@ -227,7 +227,7 @@ void CLevel2Dlg::UpdateBook(CMsgLevel2& msg, const PANE_INPUTS& in)
         if (haveCurrent)
             AddBookRow(list, current, improved);
     }
-    // The order box follows the book (the trading work).
+    NoteTopChanged(false);
 }
 
 void CLevel2Dlg::RebuildBook(const PANE_INPUTS& in)
@@ -298,7 +298,7 @@ void CLevel2Dlg::UpdateTopPrices()
         if (agg)
             agg->SetReferencePrice(top);
     }
-    // The order box follows the top prices (the trading work).
+    NoteTopChanged(true);
 }
 
 void CLevel2Dlg::ClearBookAndPanes(BOOL keepVP)

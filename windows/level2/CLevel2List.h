@@ -39,6 +39,8 @@ public:
     BOOL HasRowInBucket(int bucket);
     // The row's entry, copied under the lock; false for no row.
     bool GetRow(int index, LEVEL2_ROW& out);
+    // The list's lock, for a caller that walks several rows as one (the smart sweep, the send log).
+    CCriticalSection& LockRows() const { return m_Items.Lock(); }
     // The row itself, for a caller that holds the list's lock (null for no row).
     const LEVEL2_ROW* PeekRow(int index) const { return RowAt(index); }
     // Changes the side size of a row's entry and marks it for repaint.

@@ -2,9 +2,11 @@
 
 void RegisterTickerAndIndices();
 void RegisterPrintsAndBooks();
+void RegisterTimeSales();
 
 void RegisterWindows_quotes()
 {
     RegisterTickerAndIndices();
     RegisterPrintsAndBooks();
+    RegisterTimeSales();
 }

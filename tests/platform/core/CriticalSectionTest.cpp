@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CSingleLock.h"
@@ -63,4 +64,28 @@ TEST(CriticalSection, DeferredLockTakesAndReleasesOnDemand)
     });
     other.join();
     EXPECT_TRUE(free);
+}
+
+TEST(CriticalSection, NestedEntriesUnderContentionReleaseOnlyAtTheOutermost)
+{
+    CCriticalSection section;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5000; ++i) {
+                CSingleLock outer(section);
+                const long before = counter;
+                {
+                    CSingleLock inner(section);
+                    ++counter;
+                }
+                // Leaving the inner entry must not let another thread in.
+                ++counter;
+                EXPECT_EQ(counter, before + 2);
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(counter, 40000);
 }

@@ -1,5 +1,6 @@
 // Messages by number: handler tables, posting from other threads, owned payloads, timers.
 
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/UiThread.h"
 
@@ -208,6 +209,40 @@ TEST_F(WindowMessagesTest, StateSetFromAnotherThreadReachesTheWidget)
     UiThread::Pump();
     EXPECT_FALSE(wnd.GetWidget()->isEnabled());
     EXPECT_EQ(wnd.GetWidget()->windowTitle(), QString("from network"));
+}
+
+// Windows that take the focus when they activate, as the tool windows do.
+class FocusTakingWnd : public CWnd {
+public:
+    int activations = 0;
+    BOOL OnNcActivate(BOOL active) override
+    {
+        CWnd::OnNcActivate(active);
+        if (active) {
+            ++activations;
+            SetFocus();
+        }
+        return TRUE;
+    }
+};
+
+TEST(WindowFocusTest, WindowsTakingTheFocusOnActivationSettleAndKeepTheirControlsFocus)
+{
+    EnsureUiApplication();
+    FocusTakingWnd a, b;
+    ASSERT_TRUE(a.CreateEx(0, "a", WS_OVERLAPPED, RECT{0, 0, 100, 100}, nullptr, 0));
+    ASSERT_TRUE(b.CreateEx(0, "b", WS_OVERLAPPED, RECT{200, 0, 300, 100}, nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 20}, &b, 1000));
+    a.ShowWindow(SW_SHOW);
+    b.ShowWindow(SW_SHOW);
+    edit.SetFocus();
+    a.SetFocus();
+    b.SetFocus();
+    UiThread::PumpUntil([] { return false; }, 300);
+    // Each SetFocus above activates once; activation handlers must not hand the focus back and forth.
+    EXPECT_LE(a.activations + b.activations, 6);
+    EXPECT_EQ(CWnd::GetFocus(), &edit) << "the window gives the focus back to its control";
 }
 
 }  // namespace

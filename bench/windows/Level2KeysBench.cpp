@@ -1,0 +1,357 @@
+// Hotkey to order out through a real Level 2 window: key strokes go the layer's key path into the
+// window (the base window's pre-translation, then the window's key handler), and the clock stops when
+// the loopback server has read the order bytes on the order connection (for a smart sweep, the last
+// order of the sweep). Logged on, message log on, 10,000 orders one at a time, median and p99, for a
+// key-map order ("ARCA Limit Buy"), a trader key, a box opened by key and sent by Enter, and a smart
+// sweep; each with the book idle and with the scripted feed running into the window at 20k msgs/s.
+// Baselines of the same run: a bare blocking socket writing one order record (the floor), and the
+// command-level path (the order builder and the session's send, no window).
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
+#include "marketdata/COrderMap.h"
+#include "platform/core/Paths.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/KeyStroke.h"
+#include "platform/ui/UiThread.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/ServiceRecords.h"
+#include "session/Client.h"
+#include "session/WindowKinds.h"
+#include "settings/Profile.h"
+#include "settings/ProfileSettings.h"
+#include "tools/CLoopbackBookScript.h"
+#include "tools/CLoopbackServer.h"
+#include "windows/level2/CLevel2Dlg.h"
+#include "windows/level2/CLevel2List.h"
+#include "windows/level2/CLevel2OrderSession.h"
+
+void RegisterWindows_level2();
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kOrders = 10000;
+constexpr int kFeedRate = 20000;
+
+int64_t Ticks() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+struct Figures {
+    double median = 0;
+    double p99 = 0;
+};
+
+Figures Summarise(std::vector<double> micros)
+{
+    Figures f;
+    if (micros.empty())
+        return f;
+    std::sort(micros.begin(), micros.end());
+    f.median = micros[micros.size() / 2];
+    f.p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    return f;
+}
+
+UINT ScanOf(UINT vk) { return MakeKeyStroke(vk).scanCode; }
+
+// Orders read by the server, counted, with the time of the last one.
+struct Arrivals {
+    std::atomic<int64_t> count{0};
+    std::atomic<int64_t> lastAt{0};
+};
+
+bool WaitCount(const Arrivals& a, int64_t target)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (a.count.load(std::memory_order_acquire) < target)
+        if (Clock::now() > deadline)
+            return false;
+    return true;
+}
+
+class KeysSession {
+public:
+    KeysSession() : m_root(fs::temp_directory_path() / ("level2_keys_bench_" + std::to_string(::getpid())))
+    {
+        EnsureUiApplication();
+        RegisterWindows_level2();
+        std::vector<DialogTemplate> templates;
+        if (ParseDialogTemplates(BoxTemplate(), templates))
+            for (const DialogTemplate& t : templates)
+                RegisterDialogTemplate(t);
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "program");
+        SetProgramFolder((m_root / "program").string() + "/");
+        SetDataRoot(m_root.string());
+        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
+            ports[kind] = server.Listen("127.0.0.1", 0, kind);
+        server.On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply;
+            std::memcpy(static_cast<void*>(&reply), &message,
+                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
+            reply.size = sizeof(reply);
+            reply.type = M_LOGIN;
+            reply.result = 0;
+            reply.userId = 77;
+            SetField(reply.userText4, "73728");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+        server.On(M_ORDER, [this](CLoopbackServer&, int, const CMessage&) {
+            arrivals.lastAt.store(Ticks(), std::memory_order_relaxed);
+            arrivals.count.fetch_add(1, std::memory_order_release);
+        });
+        script.Install(server);
+        server.Start();
+        PROFILE_SETTINGS s;
+        s.logDirectory = "C:\\Logs";
+        s.basketDirectory = "C:\\Baskets";
+        s.profileDirectory = "C:\\Profiles";
+        s.layout.market.pricePrecision = 2;
+        s.layout.market.priceGroupSize = 0.01f;
+        s.layout.trading.defaultAccount = "BENCH";
+        s.orderDefaults.defaultLotSize = 500;
+        CKeyMap& map = s.layout.keyMap;
+        map.RemoveAll();
+        map.AddKey(CMD_ARCA_LIMIT_BUY, ScanOf(VK_F2));
+        map.AddKey(CMD_ARCA_BOX_BUY, ScanOf(VK_F4));
+        map.AddKey(CMD_SMART_SWEEP_SMALL_BUY, ScanOf(VK_F6));
+        map.AddKey(CMD_ORDER_EXECUTION_NO_1, ScanOf(VK_RETURN));
+        s.layout.traderKeys["Buy Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
+        for (int n = 0; n < 9; ++n) {
+            s.layout.wave.sweepVenue[n] = n + 1;
+            s.layout.wave.sweepPrice[n] = 1;
+        }
+        s.layout.wave.sweepPayThruSmall = 0.05f;
+        for (int i = 0; i < 3; ++i) {
+            s.connection.serverAddress[i] = "127.0.0.1";
+            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
+            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
+            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
+        }
+        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
+        client = std::make_unique<Client>(nullptr);
+        client->Init();
+        client->Connect("bench");
+        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 10000);
+        // The account is the session's, set once logged on (a missing one would ask by message box).
+        client->GetSettings()->layout.trading.defaultAccount = "BENCH";
+        client->SetMessageLogging(true);
+        WINDOW_SETTINGS w;
+        w.windowId = WT_LEVEL2;
+        w.windowRect = RECT{0, 0, 600, 600};
+        SetField(w.symbol, script.Symbol());
+        client->CreateDialog(w, TRUE);
+        window = dynamic_cast<CLevel2Dlg*>(client->FindLastDialog(WT_LEVEL2));
+        UiThread::PumpUntil([&] { return window && window->HasSnapshot() && window->GetAskList()->GetItemCount() > 5; },
+                            10000);
+    }
+    ~KeysSession()
+    {
+        client.reset();
+        server.Stop();
+        SetProgramFolder(std::string());
+        SetDataRoot(std::string());
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    bool Ready() const { return window && window->HasSnapshot() && client->IsLoggedIn(); }
+
+    static std::string BoxTemplate()
+    {
+        return "DIALOG 168 \"\" 0 0 315 41 POPUP VISIBLE CLIENTEDGE\nFONT 8 \"MS Sans Serif\"\n"
+               "CONTROL BUTTON 1 \"OK\" 270 2 20 10 HIDDEN\nCONTROL BUTTON 2 \"Cancel\" 270 14 20 10 HIDDEN\n"
+               "CONTROL CUSTOM 1001 \"\" 5 1 122 15\nCONTROL CUSTOM 1002 \"\" 5 13 122 15\n"
+               "CONTROL CUSTOM 1003 \"\" 5 26 122 15\nEND\n";
+    }
+
+    CLoopbackBookScript script{"IBM", 3, 60, 20};
+    CLoopbackServer server;
+    std::map<int, int> ports;
+    Arrivals arrivals;
+    std::unique_ptr<Client> client;
+    CLevel2Dlg* window = nullptr;
+
+private:
+    fs::path m_root;
+};
+
+KeysSession* g_session = nullptr;
+
+// Feeds the script into the window's message entry at the rate until stopped.
+class Feeder {
+public:
+    Feeder(KeysSession& s, bool on) : m_session(s)
+    {
+        if (!on)
+            return;
+        for (int i = 0; i < 20000; ++i)
+            m_messages.push_back(s.script.Next());
+        m_thread = std::thread([this] {
+            const auto start = Clock::now();
+            for (size_t i = 0; !m_stop.load(std::memory_order_relaxed); ++i) {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(i) * 1000000 / kFeedRate));
+                const auto& m = m_messages[i % m_messages.size()];
+                m_session.window->OnMessage(reinterpret_cast<const CMessage*>(m.data()));
+            }
+        });
+    }
+    ~Feeder()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    KeysSession& m_session;
+    std::vector<std::vector<uint8_t>> m_messages;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// One scenario: press() sends `perPress` orders; the time runs from the first key stroke to the
+// arrival of the last of them.
+std::vector<double> Measure(KeysSession& s, const std::function<void()>& press, int perPress, int presses)
+{
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(presses));
+    for (int i = 0; i < presses; ++i) {
+        const int64_t target = s.arrivals.count.load() + perPress;
+        const int64_t start = Ticks();
+        press();
+        if (!WaitCount(s.arrivals, target))
+            break;
+        micros.push_back(static_cast<double>(s.arrivals.lastAt.load() - start) / 1000.0);
+        // Keep the interface thread's queue drained (timers, posted work) between orders.
+        if ((i & 63) == 0)
+            UiThread::PumpUntil([] { return true; }, 0);
+    }
+    return micros;
+}
+
+void Press(CLevel2Dlg* w, UINT vk) { w->DeliverKeyStroke(MakeKeyStroke(vk)); }
+
+std::vector<double> SocketFloor(KeysSession& s, int count)
+{
+    std::vector<double> micros;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(s.ports[CONNECTION_ORDER]));
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+        CMsgOrder order;
+        order.SetSymbol("IBM");
+        order.quantity = 100;
+        micros = Measure(s, [&] { ::send(fd, &order, sizeof(order), 0); }, 1, count);
+    }
+    ::close(fd);
+    return micros;
+}
+
+std::vector<double> CommandLevel(KeysSession& s, int count)
+{
+    CLevel2OrderSession builderSession(s.client.get());
+    COrderMap map(&builderSession, s.window);
+    return Measure(
+        s,
+        [&] {
+            auto order = std::make_unique<CMsgOrder>();
+            order->SetSymbol("IBM");
+            order->quantity = 100;
+            int reset = 0, box = 0, isOrder = 0, spare = 0, keep = 0;
+            map.BuildOrder(order.get(), CMD_ARCA_LIMIT_BUY, &reset, &box, &isOrder, &spare, &keep, "");
+            s.client->SendOrder(std::move(order));
+        },
+        1, count);
+}
+
+// range(0): 0 key-map 103, 1 trader key, 2 box by key and Enter, 3 smart sweep; range(1): feed on.
+void BM_Level2KeyToWire(benchmark::State& state)
+{
+    if (!g_session)
+        g_session = new KeysSession();
+    KeysSession& s = *g_session;
+    if (!s.Ready()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    const int scenario = static_cast<int>(state.range(0));
+    const bool feed = state.range(1) != 0;
+    CLevel2Dlg* w = s.window;
+    w->SetFocus();
+    int perPress = 1;
+    std::function<void()> press;
+    static const char* const kNames[] = {"key-map 103 ARCA Limit Buy", "trader key", "box by key + Enter", "smart sweep"};
+    switch (scenario) {
+    case 0: press = [w] { Press(w, VK_F2); }; break;
+    case 1: press = [w] { Press(w, VK_F3); }; break;
+    case 2:
+        press = [w] {
+            Press(w, VK_F4);
+            Press(w, VK_RETURN);
+        };
+        break;
+    default: {
+        // One trial sweep tells how many orders a sweep sends on this book.
+        const int64_t before = s.arrivals.count.load();
+        Press(w, VK_F6);
+        UiThread::PumpUntil([] { return false; }, 200);
+        perPress = static_cast<int>(s.arrivals.count.load() - before);
+        if (perPress <= 0) {
+            state.SkipWithError("the sweep sent nothing");
+            return;
+        }
+        press = [w] { Press(w, VK_F6); };
+        break;
+    }
+    }
+    std::vector<double> keys, floor, command;
+    for (auto _ : state) {
+        Feeder feeder(s, feed);
+        keys = Measure(s, press, perPress, kOrders);
+    }
+    w->ResetPendingOrder();
+    floor = SocketFloor(s, kOrders);
+    command = CommandLevel(s, kOrders);
+    const Figures k = Summarise(keys), f = Summarise(floor), c = Summarise(command);
+    state.counters["median_us"] = k.median;
+    state.counters["p99_us"] = k.p99;
+    state.counters["floor_median_us"] = f.median;
+    state.counters["command_median_us"] = c.median;
+    state.counters["command_p99_us"] = c.p99;
+    state.counters["ratio_floor_median"] = f.median > 0 ? k.median / f.median : 0;
+    state.counters["ratio_floor_p99"] = f.p99 > 0 ? k.p99 / f.p99 : 0;
+    state.counters["ratio_command_median"] = c.median > 0 ? k.median / c.median : 0;
+    state.counters["ratio_command_p99"] = c.p99 > 0 ? k.p99 / c.p99 : 0;
+    state.counters["orders_per_press"] = perPress;
+    state.SetLabel(std::string(kNames[scenario]) + (feed ? ", feed 20k msgs/s" : ", book idle") + ", " +
+                   std::to_string(keys.size()) + " presses, log on");
+}
+BENCHMARK(BM_Level2KeyToWire)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

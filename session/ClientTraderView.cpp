@@ -1,0 +1,53 @@
+// What the trader view reads from the session: copies taken under each map's lock, the P&L baselines
+// and the reset flags its menu sets.
+
+#include "platform/core/CSingleLock.h"
+#include "session/Client.h"
+#include "session/CBaseDlg.h"
+#include "session/ITraderView.h"
+#include "session/WindowKinds.h"
+
+std::vector<CMsgCancel> Client::GetCancels()
+{
+    CSingleLock lock(cancelsLock);
+    std::vector<CMsgCancel> out;
+    out.reserve(cancelsById.size());
+    for (const auto& [id, cancel] : cancelsById)
+        out.push_back(*cancel);
+    return out;
+}
+
+bool Client::IsOrderMapEmpty()
+{
+    CSingleLock lock(ordersLock);
+    return openOrders.empty();
+}
+
+void Client::GetPnLBaselines(double& open, double& closed)
+{
+    CSingleLock lock(objectLock);
+    open = openPnlBase;
+    closed = closedPnlBase;
+}
+
+void Client::SetPnLResetFlags(bool open, bool closed)
+{
+    CSingleLock lock(objectLock);
+    resetOpenPnl = open;
+    resetClosedPnl = closed;
+}
+
+void Client::GetPnLResetFlags(bool& open, bool& closed)
+{
+    CSingleLock lock(objectLock);
+    open = resetOpenPnl;
+    closed = resetClosedPnl;
+}
+
+void Client::ForEachTraderView(const std::function<void(ITraderView*)>& fn)
+{
+    ForEachOpenWindow(WT_TRADER_VIEW, [&fn](CBaseDlg* w) {
+        if (auto* view = dynamic_cast<ITraderView*>(w))
+            fn(view);
+    });
+}

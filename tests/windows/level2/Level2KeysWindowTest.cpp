@@ -1,0 +1,268 @@
+// Trading from the book by key: a logged-in session, a Level 2 window on the scripted book, key strokes
+// through the window's key path, and the order records the loopback server's order desk receives.
+
+#include "Level2Fixture.h"
+
+#include "hotkeys/CKeyMap.h"
+#include "marketdata/OrderCodes.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/DesktopServices.h"
+#include "platform/ui/KeyStroke.h"
+#include "tools/CLoopbackOrderDesk.h"
+#include "windows/level2/CLevel2Box.h"
+
+namespace level2test {
+namespace {
+
+using sessiontest::WaitFor;
+
+UINT ScanOf(UINT vk) { return MakeKeyStroke(vk).scanCode; }
+
+class Level2Keys : public Level2Session {
+protected:
+    void EditProfile(PROFILE_SETTINGS& s) override
+    {
+        Level2Session::EditProfile(s);
+        CKeyMap& map = s.layout.keyMap;
+        map.RemoveAll();
+        map.AddKey(CMD_ARCA_LIMIT_BUY, ScanOf(VK_F2));
+        map.AddKey(109, ScanOf(VK_F3));  // "ARCA Limit Sell": also the trader key's shortcut
+        map.AddKey(CMD_ARCA_BOX_BUY, ScanOf(VK_F4));
+        map.AddKey(CMD_PREFERENCE_BOX_BUY, ScanOf(VK_F5));
+        map.AddKey(CMD_SMART_SWEEP_SMALL_BUY, ScanOf(VK_F6));
+        map.AddKey(CMD_CANCEL_SYMBOL_ORDERS, ScanOf(VK_F7));
+        map.AddKey(CMD_LOCATE_STOCK, ScanOf(VK_F8));
+        map.AddKey(829, ScanOf(VK_F9));  // "ARCA NOW Buy"
+        map.AddKey(CMD_ORDER_EXECUTION_NO_1, ScanOf(VK_RETURN));
+        map.AddKey(620, ScanOf(VK_F10));  // "Next MM Dialog" (the session's key)
+        map.AddKey(619, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
+        map.AddKey(652, ScanOf(VK_F12));  // "News 1"
+        s.newsUrl[0] = "http://news.test/q=%s&n=%s%n";
+        s.layout.traderKeys["Sell Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
+        s.orderDefaults.defaultLotSize = 300;
+        SETTINGS_TABLE& w = s.layout.wave;
+        for (int n = 0; n < 9; ++n) {
+            w.sweepVenue[n] = n + 1;  // INET ARCA SUMO BATS DIRECT+ CHI BOS PHL SDOT
+            w.sweepPrice[n] = 1;      // the row's own price
+        }
+        w.sweepPayThruSmall = 0.05f;
+    }
+    void SetUp() override
+    {
+        Level2Session::SetUp();
+        m_desk.Install(m_server);
+        // The order box's template, as the window's library provides it.
+        std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/168-level2-box.dlg");
+        std::stringstream text;
+        text << file.rdbuf();
+        std::vector<DialogTemplate> templates;
+        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates));
+        for (const DialogTemplate& t : templates)
+            RegisterDialogTemplate(t);
+    }
+    CLevel2Dlg* OpenWithBook()
+    {
+        if (!ConnectAndLogIn())
+            return nullptr;
+        m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+        CLevel2Dlg* w = Open("IBM");
+        if (w && !WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2; }))
+            return nullptr;
+        return w;
+    }
+    static BOOL Press(CLevel2Dlg* w, UINT vk, bool leftShift = false)
+    {
+        KeyStroke k = MakeKeyStroke(vk);
+        k.leftShift = leftShift;
+        return w->DeliverKeyStroke(k);
+    }
+    std::vector<CMsgOrder> Orders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
+    bool WaitOrders(size_t n)
+    {
+        return WaitFor([&] { return Orders().size() >= n; });
+    }
+    static float TopPrice(CLevel2List* list, int index = 0)
+    {
+        LEVEL2_ROW row;
+        return list->GetRow(index, row) ? row.SidePrice(list->IsBidSide()) : 0.0f;
+    }
+    static std::string TopMMID(CLevel2List* list, int index = 0)
+    {
+        LEVEL2_ROW row;
+        return list->GetRow(index, row) ? std::string(row.entry->MMID()) : std::string();
+    }
+
+    CLoopbackOrderDesk m_desk;
+    CScriptedAnswerer m_answers;  // any message box is answered, never waited on
+};
+
+TEST_F(Level2Keys, KeyMapOrderTraderKeyAndShiftAlone)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    const float ask = TopPrice(w->GetAskList());
+
+    // Shift alone is no key: nothing is sent, the key goes on.
+    EXPECT_FALSE(Press(w, VK_SHIFT, true));
+
+    Press(w, VK_F2);
+    ASSERT_TRUE(WaitOrders(1));
+    CMsgOrder o = Orders()[0];
+    EXPECT_EQ(o.side, SIDE_BUY);
+    EXPECT_EQ(o.market, DEST_ARCA);
+    EXPECT_EQ(o.quantity, 300);
+    EXPECT_EQ(Cents(o.price), Cents(ask));
+    EXPECT_EQ(std::string(o.Symbol()), "IBM");
+    char line[256];
+    std::snprintf(line, sizeof(line), "***** Market Maker -> <ARCA Limit Buy> Key Pressed - Send Order: BUY 300 of IBM at %.4f on ARCA *****",
+                  o.price);
+    EXPECT_FALSE(LogLinesStartingWith(line).empty());
+    EXPECT_FALSE(LogLinesStartingWith("(Level2Dlg->SendOrder) IBM Level1 Info:").empty());
+
+    // F3 is both a trader key and "ARCA Limit Sell": the trader key acts (a DAY buy).
+    Press(w, VK_F3);
+    ASSERT_TRUE(WaitOrders(2));
+    o = Orders()[1];
+    EXPECT_EQ(o.side, SIDE_BUY);
+    EXPECT_EQ(o.timeInForce, TIF_DAY);
+    EXPECT_EQ(std::string(FieldText(o.destination)), "ARCA");
+    EXPECT_FALSE(LogLinesStartingWith("***** Market Maker -> <TRADER_KEY_ARCA_LIMIT_BUY").empty());
+
+    // Own open orders come back as rows of the book.
+    EXPECT_TRUE(WaitFor([&] {
+        Tick(w);
+        for (int i = 0; i < w->GetBidList()->GetItemCount(); ++i)
+            if (TopMMID(w->GetBidList(), i) == "ORDER")
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(Level2Keys, NowKeyCarriesItsMarkAfterAnotherOrder)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    Press(w, VK_F2);
+    ASSERT_TRUE(WaitOrders(1));
+    Press(w, VK_F9);  // a different pending command resets the order first
+    ASSERT_TRUE(WaitOrders(2));
+    const CMsgOrder o = Orders()[1];
+    EXPECT_EQ(o.flags & 0x70000000, 0x70000000);
+    EXPECT_EQ(o.timeInForce, TIF_IOC);
+    EXPECT_EQ(o.orderType, ORDER_TYPE_LIMIT);
+}
+
+TEST_F(Level2Keys, BoxOpensByKeyAndEnterSendsIt)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    EXPECT_TRUE(w->GetOrderBox()->m_bOverBid);
+    EXPECT_EQ(w->GetTitleText().rfind("IBM - ARCA", 0), 0u) << w->GetTitleText();
+    EXPECT_EQ(w->GetOrderBox()->m_SharesBox.GetText(), "300");
+    const float boxPrice = w->GetPendingOrder().price;
+    EXPECT_TRUE(Orders().empty());
+
+    Press(w, VK_RETURN);
+    ASSERT_TRUE(WaitOrders(1));
+    const CMsgOrder o = Orders()[0];
+    EXPECT_EQ(o.side, SIDE_BUY);
+    EXPECT_EQ(o.market, DEST_ARCA);
+    EXPECT_EQ(Cents(o.price), Cents(boxPrice));
+    EXPECT_FALSE(LogLinesStartingWith("***** Market Maker -> <ARCA Box Buy> -> <Order Execution #1> Key Pressed").empty());
+
+    // A reset closes the box, which frees itself once.
+    w->ResetPendingOrder();
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+}
+
+TEST_F(Level2Keys, PreferenceBoxWalksTheAskListByArrow)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    Tick(w);
+    Press(w, VK_F5);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(Cents(w->GetPendingOrder().price), Cents(TopPrice(w->GetAskList())));
+    Press(w, VK_DOWN);
+    const std::string second = TopMMID(w->GetAskList(), 1);
+    EXPECT_EQ(std::string(FieldText(w->GetPendingOrder().destination)), second.substr(0, 15));
+    EXPECT_EQ(Cents(w->GetPendingOrder().price), Cents(TopPrice(w->GetAskList(), 1)));
+    Press(w, VK_RETURN);
+    ASSERT_TRUE(WaitOrders(1));
+    EXPECT_EQ(Cents(Orders()[0].price), Cents(TopPrice(w->GetAskList(), 1)));
+}
+
+TEST_F(Level2Keys, SmartSweepCancelLocateAndTyping)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    Press(w, VK_F6);
+    ASSERT_TRUE(WaitFor([&] { return !LogLinesStartingWith("SmartSweep: Market Data for Symbol=IBM").empty(); }));
+    int shares = 0;
+    for (const CMsgOrder& o : Orders()) {
+        EXPECT_EQ(o.side, SIDE_BUY);
+        EXPECT_EQ(o.quantity % 100, 0);
+        EXPECT_LE(o.price, TopPrice(w->GetAskList()) + 0.0501f);
+        shares += o.quantity;
+    }
+    EXPECT_LE(shares, 300);
+    const size_t swept = Orders().size();
+
+    Press(w, VK_F8);  // locate: a BUY to destination 44 at price 0
+    ASSERT_TRUE(WaitOrders(swept + 1));
+    EXPECT_EQ(Orders().back().market, 44);
+    EXPECT_FALSE(LogLinesStartingWith("***** Market Maker -> <Locate Stock> Key Pressed - Send Order: BUY 300 of IBM at 0.0000").empty());
+
+    Press(w, VK_F7);  // cancel the symbol's orders
+    ASSERT_TRUE(WaitFor([&] { return !Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty(); }));
+    EXPECT_EQ(std::string(Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL)[0].Symbol()), "IBM");
+
+    // The news URL is no format: the symbol replaces its first "%s" only, and the desktop opens it.
+    std::vector<std::string> opened;
+    SetShellHook([&](const std::string&, const std::string& file, const std::string&) {
+        opened.push_back(file);
+        return 42;
+    });
+    EXPECT_TRUE(Press(w, VK_F12));
+    SetShellHook(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "http://news.test/q=IBM&n=%s%n");
+
+    // A letter starts a symbol in the symbol edit; a digit typed then is swallowed.
+    EXPECT_TRUE(Press(w, 'M'));
+    EXPECT_TRUE(Press(w, '5'));
+}
+
+TEST_F(Level2Keys, ActivationAndTheHopDropOtherWindowsPendingOrders)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    CLevel2Dlg* other = Open("MSFT");
+    ASSERT_NE(other, nullptr);
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    // Another window is activated: this one's box and pending order go.
+    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetPendingOrder().side, 0);
+
+    // The next-window key leaves the window with venue and route back to INET.
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    Press(w, VK_F10);
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetDefaultRoute(), DEST_INET);
+    EXPECT_FALSE(LogLinesStartingWith("***** <Next MM> Key Pressed - current MM symbol IBM").empty());
+
+    // The caption key switches the active window's caption.
+    w->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    const bool shown = w->IsCaptionShown();
+    Press(w, VK_F11);
+    EXPECT_NE(w->IsCaptionShown(), shown);
+}
+
+}  // namespace
+}  // namespace level2test

@@ -1,0 +1,1032 @@
+#include "windows/blotters/CTraderViewBase.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "controls/CColumnsPicker.h"
+#include "foundation/PriceText.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CFontDialog.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SysColors.h"
+#include "session/Client.h"
+#include "settings/ColorScheme.h"
+#include "settings/ProfileSettings.h"
+#include "settings/WindowSettings.h"
+#include "windows/blotters/CTraderView.h"
+#include "windows/blotters/CTraderViewColors.h"
+#include "windows/blotters/model/TraderCellOrder.h"
+
+namespace {
+
+int64_t NowSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+TRADER_SORT_CELL SortView(const CGridCellBase& cell, std::string& text, std::string& key)
+{
+    text = cell.GetText();
+    key = cell.GetKeyText();
+    return TRADER_SORT_CELL{text, key, cell.GetKey(), cell.GetImage()};
+}
+
+bool ContainsText(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+CTraderViewBase::CTraderViewBase(CTraderView* owner, int pageType)
+    : CPropertyPage(static_cast<UINT>(pageType)),
+      m_crDefaultText(RGB(0, 0, 0)),
+      m_crDefaultBack(RGB(255, 255, 255)),
+      m_crSelectionText(GetSysColor(COLOR_HIGHLIGHTTEXT)),
+      m_crSelectionBack(GetSysColor(COLOR_HIGHLIGHT)),
+      m_crBuyText(RGB(255, 255, 254)),
+      m_crBuyBack(RGB(0, 128, 0)),
+      m_crSellText(RGB(255, 255, 253)),
+      m_crSellBack(RGB(255, 0, 0)),
+      m_crFlatText(RGB(255, 255, 252)),
+      m_crFlatBack(RGB(0, 192, 255)),
+      m_crLongText(RGB(255, 255, 251)),
+      m_crLongBack(RGB(0, 128, 0)),
+      m_crShortText(RGB(255, 255, 250)),
+      m_crShortBack(RGB(255, 0, 0)),
+      m_crPosShortOrderText(RGB(255, 255, 253)),
+      m_crPosShortOrderBack(RGB(255, 0, 0)),
+      m_crRowText(RGB(0, 0, 0)),
+      m_crRowBack(RGB(255, 255, 0)),
+      m_timer(NowSeconds()),
+      m_nPageType(pageType),
+      m_strTag(TraderPageTag(pageType)),
+      m_pTraderView(owner)
+{
+    if (pageType == kTraderPageAll)
+        m_crSelectionText = static_cast<COLORREF>(-1);
+    if (!owner)
+        m_ownSettings = std::make_unique<WINDOW_SETTINGS>();
+    m_Grid.SetCompareFunction([this](const CGridCellBase* a, const CGridCellBase* b, LPARAM data) {
+        return CompareCells(a, b, data);
+    });
+}
+
+CTraderViewBase::~CTraderViewBase()
+{
+    // Both dialogs delete themselves when their windows go.
+    if (CColumnsPicker* picker = m_pColumnsPicker) {
+        m_pColumnsPicker = nullptr;
+        picker->m_pOwner = nullptr;
+        if (picker->GetSafeHwnd())
+            picker->DestroyWindow();
+        else
+            delete picker;
+    }
+    if (CTraderViewColors* colors = m_pColorsDlg) {
+        m_pColorsDlg = nullptr;
+        colors->Detach();
+        if (colors->GetSafeHwnd())
+            colors->DestroyWindow();
+        else
+            delete colors;
+    }
+}
+
+Client* CTraderViewBase::GetClient() const
+{
+    return m_pTraderView ? m_pTraderView->GetClient() : nullptr;
+}
+
+WINDOW_SETTINGS& CTraderViewBase::Settings() const
+{
+    if (m_pTraderView && m_pTraderView->GetSettings())
+        return *m_pTraderView->GetSettings();
+    return *m_ownSettings;
+}
+
+// ---- the pages' operations: the base does nothing ----
+
+int CTraderViewBase::OnKey(BYTE, UINT, WORD) { return 1; }
+void CTraderViewBase::RecolorBuyRows(COLORREF, COLORREF, COLORREF, COLORREF, bool) {}
+void CTraderViewBase::RecolorSellRows(COLORREF, COLORREF, COLORREF, COLORREF, bool) {}
+void CTraderViewBase::RecolorPosShortOrderRows(COLORREF, COLORREF, COLORREF, COLORREF, bool) {}
+void CTraderViewBase::RecolorFlatRows(COLORREF, COLORREF, COLORREF, COLORREF) {}
+void CTraderViewBase::RecolorLongRows(COLORREF, COLORREF, COLORREF, COLORREF) {}
+void CTraderViewBase::RecolorShortRows(COLORREF, COLORREF, COLORREF, COLORREF) {}
+int CTraderViewBase::GetRowSmartId(int) { return 0; }
+std::string CTraderViewBase::GetRowSymbol(int) { return ""; }
+
+// ---- rows and cells ----
+
+int CTraderViewBase::FindColumnById(int columnId) const { return m_Grid.FindColumnById(columnId); }
+int CTraderViewBase::FindColumnByKey(const std::string& name) const { return m_Grid.FindColumnByKeyText(name); }
+int CTraderViewBase::FindRowByKey(const std::string& key, int column) const
+{
+    return m_Grid.FindRowByKeyText(key, column);
+}
+int CTraderViewBase::FindRowById(int id, int column) const { return m_Grid.FindRowByKey(id, column); }
+
+void CTraderViewBase::InitKeyCell(int row, int column, const std::string& key, int id)
+{
+    CGridCellBase* cell = m_Grid.GetCell(row, column);
+    if (!cell)
+        return;
+    cell->SetKey(id);
+    cell->SetKeyText(key);
+    cell->SetColumnId(column);
+    cell->SetText(id != 0 ? std::to_string(id) : key);
+}
+
+bool CTraderViewBase::UpdateCell(int column, int keyColumn, int idColumn, const std::string& key, int id,
+                                 const std::string& text, COLORREF textColor, COLORREF backColor, int row,
+                                 bool rightAlign)
+{
+    if (row == -1)
+        row = id != 0 ? FindRowById(id, idColumn) : FindRowByKey(key, keyColumn);
+    if (row < 0)
+        return false;
+    CGridCellBase* cell = m_Grid.GetCell(row, column);
+    if (!cell)
+        return false;
+    const bool changed = !cell->TextEquals(text);
+    const bool sameColors = cell->GetTextClr() == textColor && cell->GetBackClr() == backColor;
+    if (rightAlign)
+        cell->SetFormat(cell->GetFormat() | GRID_DT_RIGHT);
+    if (cell->GetKey() == 0) {
+        cell->SetKey(id);
+        cell->SetKeyText(key);
+        cell->SetColumnId(column);
+        cell->SetImage(m_bTreeMode && m_bTreeLevels ? m_Grid.GetRowLevel(row) : 0);
+        if (key.empty())
+            cell->SetFormat(cell->GetFormat() | GRID_DT_RIGHT);
+    } else if (!text.empty() && !changed && sameColors) {
+        return false;
+    }
+    if (textColor != 0 && cell->GetTextClr() != textColor)
+        cell->SetTextClr(textColor);
+    if (backColor != 0 && cell->GetBackClr() != backColor)
+        cell->SetBackClr(backColor);
+    if (changed) {
+        cell->SetText(text);
+        if (m_Grid.GetColumnWidth(column) != 0)
+            m_timer.RequestRedraw();
+    }
+    return changed;
+}
+
+void CTraderViewBase::SetCellBackColor(int row, int column, COLORREF color)
+{
+    CGridCellBase* cell = m_Grid.GetCell(row, column);
+    if (cell && cell->GetBackClr() != color)
+        cell->SetBackClr(color);
+}
+
+void CTraderViewBase::DeleteRow(int row)
+{
+    if (row > 0)
+        m_Grid.DeleteRow(row);
+}
+
+void CTraderViewBase::ClearRows()
+{
+    CSingleLock hold(m_Lock);
+    m_Grid.SetRowCount(m_Grid.GetFixedRowCount() > 0 ? 1 : 0);
+    m_PnLBook.Clear();
+}
+
+int CTraderViewBase::CompareCells(const CGridCellBase* first, const CGridCellBase* second, LPARAM data) const
+{
+    if (!first || !second)
+        return 0;
+    std::string t1, k1, t2, k2;
+    return CompareTraderCells(SortView(*first, t1, k1), SortView(*second, t2, k2), static_cast<long>(data),
+                              m_Grid.GetSortAscending());
+}
+
+void CTraderViewBase::SortRows(bool skipReselect)
+{
+    CSingleLock hold(m_Lock);
+    const int rows = m_Grid.GetRowCount();
+    if (m_nSortColumn == -1 || rows < 2)
+        return;
+    std::vector<std::string> kept;
+    const bool keep = !skipReselect && (m_nPageType == kTraderPageOrders || m_nPageType == kTraderPagePositions ||
+                                        m_nPageType == kTraderPageAll);
+    if (keep) {
+        const CCellRange range = m_Grid.GetSelectedCellRange();
+        for (int r = std::max(1, range.GetMinRow()); range.IsValid() && r <= range.GetMaxRow(); ++r) {
+            if (!m_Grid.IsRowSelected(r))
+                continue;
+            std::string symbol = m_Grid.GetItemText(r, m_nSymbolColumn);
+            if (!symbol.empty())
+                kept.push_back(std::move(symbol));
+        }
+    }
+    m_Grid.SetSortColumn(m_nSortColumn);
+    m_Grid.SetSortAscending(m_bSortAscending != 0);
+    GridCompareFunc compare = [this](const CGridCellBase* a, const CGridCellBase* b, LPARAM data) {
+        return CompareCells(a, b, data);
+    };
+    if (m_bTreeMode) {
+        std::vector<int> anchors;
+        for (int r = 1; r < rows; ++r) {
+            const std::string symbol = m_Grid.GetItemText(r, m_nSymbolColumn);
+            if (!symbol.empty() && (IsGroupKey(symbol) || symbol.find('_') == std::string::npos))
+                anchors.push_back(r);
+        }
+        for (std::size_t i = 0; i < anchors.size(); ++i) {
+            const int low = anchors[i] + 1;
+            const int high = i + 1 < anchors.size() ? anchors[i + 1] - 1 : rows - 1;
+            if (high - low >= 1)
+                m_Grid.SortItems(compare, m_nSortColumn, m_bSortAscending != 0, 1, low, high);
+        }
+    } else {
+        m_Grid.SortItems(compare, m_nSortColumn, m_bSortAscending != 0, 0);
+    }
+    for (const std::string& symbol : kept) {
+        const int r = FindRowByKey(symbol, m_nSymbolColumn);
+        if (r > 0)
+            m_Grid.SetSelectedRange(CCellRange(r, 0, r, m_Grid.GetColumnCount() - 1), false);
+    }
+}
+
+void CTraderViewBase::RecolorColumn(int column, COLORREF oldText, COLORREF oldBack, COLORREF newText,
+                                    COLORREF newBack, bool sideFilter, int sideColumn, char sideLetter)
+{
+    const int rows = m_Grid.GetRowCount();
+    for (int r = 1; r < rows; ++r) {
+        if (sideFilter && sideColumn != -1 && sideLetter != ' ') {
+            const std::string side = m_Grid.GetItemText(r, sideColumn);
+            if (side.empty())
+                continue;
+            if (sideLetter == 'B' && !ContainsText(side, "BUY") && !ContainsText(side, "COVER"))
+                continue;
+            if (sideLetter == 'S' && !ContainsText(side, "SELL"))
+                continue;
+            if (sideLetter == 'H' && !ContainsText(side, "SHORT"))
+                continue;
+        }
+        CGridCellBase* cell = m_Grid.GetCell(r, column);
+        if (!cell)
+            continue;
+        if (cell->GetTextClr() == oldText)
+            cell->SetTextClr(newText);
+        if (cell->GetBackClr() == oldBack)
+            cell->SetBackClr(newBack);
+    }
+}
+
+void CTraderViewBase::ReformatPriceColumns(const std::vector<int>& columns)
+{
+    const int rows = m_Grid.GetRowCount();
+    for (int r = 1; r < rows; ++r) {
+        for (int column : columns) {
+            std::string text = m_Grid.GetItemText(r, column);
+            std::string bare;
+            for (char ch : text)
+                if (ch != ',')
+                    bare += ch;
+            if (bare.empty() || bare == "0")
+                continue;
+            const double value = std::atof(bare.c_str());
+            if (value == 0)
+                continue;
+            FormatNumber(value, text, true, true, false, m_bShow4Decimals ? 4 : 2, true);
+            m_Grid.SetItemText(r, column, text);
+        }
+    }
+    m_timer.RequestRedraw();
+}
+
+void CTraderViewBase::AddExecutionToPnL(const CMsgExecution& execution)
+{
+    m_PnLBook.AddExecution(execution);
+}
+
+bool CTraderViewBase::IsGroupKey(const std::string& text)
+{
+    return ::IsGroupKey(text);
+}
+
+bool CTraderViewBase::CheckSelection(bool positionRows, int orderRows)
+{
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    if (m_Grid.GetRowCount() < 2 || !range.IsValid() || m_Grid.GetSelectedCount() == 0)
+        return false;
+    if (range.GetMinCol() == range.GetMaxCol() && range.GetMinCol() != m_nSymbolColumn)
+        return false;
+    const int sideColumn = FindColumnByKey("Side");
+    for (int r = std::max(1, range.GetMinRow()); r <= range.GetMaxRow(); ++r) {
+        const std::string symbol = m_Grid.GetItemText(r, m_nSymbolColumn);
+        if (!m_Grid.IsCellSelected(r, m_nSymbolColumn) || symbol.empty())
+            continue;
+        if (symbol.find('_') != std::string::npos)
+            return orderRows != 0;
+        if (!positionRows)
+            return false;
+        if (sideColumn < 0 || m_Grid.GetItemText(r, sideColumn) != "Closed")
+            return true;
+        if (m_bShowClosedPositions)
+            return true;
+    }
+    return false;
+}
+
+// ---- settings ----
+
+std::string CTraderViewBase::GetSettingSection(int k) const
+{
+    return ::GetSettingSection(Settings().columnSettings, m_strTag, k);
+}
+
+void CTraderViewBase::SetSettingSection(const std::string& value, int k)
+{
+    ::SetSettingSection(Settings().columnSettings, m_strTag, value, k);
+}
+
+void CTraderViewBase::StoreOptions()
+{
+    const int values[] = {m_nSortColumn,          m_bHeaderHidden,   m_bHorzLines,
+                          m_bVertLines,           m_bShowOrderSummary, m_bShowClosedPositions,
+                          m_bShow4Decimals,       m_bDragDrop,       m_bSortAscending};
+    for (int k = 2; k < kTraderPageSections; ++k)
+        SetSettingSection(std::to_string(values[k - 2]) + m_strTag, k);
+}
+
+void CTraderViewBase::LoadPageSettings(const std::string& defaultLayout)
+{
+    const std::string& text = Settings().columnSettings;
+    if (!text.empty() && !m_strTag.empty() && text.find(m_strTag) != std::string::npos) {
+        SetColumnLayout(GetSettingSection(0));
+        ApplyColors(GetSettingSection(1));
+        int* members[] = {&m_nSortColumn,       &m_bHeaderHidden,        &m_bHorzLines,
+                          &m_bVertLines,        &m_bShowOrderSummary,    &m_bShowClosedPositions,
+                          &m_bShow4Decimals,    &m_bDragDrop,            &m_bSortAscending};
+        for (int k = 2; k < kTraderPageSections; ++k)
+            *members[k - 2] = SectionInt(GetSettingSection(k));
+    } else {
+        // A new block starts at the beginning of the text: section 0 carries the opening tag.
+        Settings().columnSettings.insert(0, m_strTag + defaultLayout + m_strTag);
+        SetSettingSection(FormatColors() + m_strTag, 1);
+        m_bHeaderHidden = 0;
+        m_bDragDrop = 0;
+        StoreOptions();
+    }
+    if (m_nSortColumn == -1) {
+        m_Grid.SetHeaderSort(false);
+    } else {
+        m_Grid.SetHeaderSort(true);
+        m_Grid.SetSortAscending(m_bSortAscending != 0);
+        m_Grid.SetSortColumn(m_nSortColumn);
+        m_timer.RequestSort();
+    }
+    if (m_Grid.GetRowCount() > 0) {
+        if (m_bHeaderHidden) {
+            m_Grid.SetRowHeight(0, 0);
+        } else {
+            m_Grid.SetRowHeight(0, 1);
+            m_Grid.AutoSizeRow(0);
+        }
+    }
+    m_Grid.SetGridLines(m_bHorzLines && m_bVertLines ? GVL_BOTH
+                        : m_bHorzLines               ? GVL_HORZ
+                        : m_bVertLines               ? GVL_VERT
+                                                     : GVL_NONE);
+    m_Grid.SetSingleRowSelection(m_bDragDrop != 0);
+}
+
+void CTraderViewBase::SetColumnLayout(const std::string& layout)
+{
+    if (layout.empty())
+        return;
+    const auto columns = ParseColumnLayout(layout, m_nColumnCount);
+    for (int j = 0; j < m_nColumnCount; ++j) {
+        const auto& [name, width] = columns[static_cast<std::size_t>(j)];
+        int column = FindColumnByKey(name);
+        if (column < 0)
+            column = j;
+        m_Grid.SetColumnWidth(column, width);
+        if (width != 0 && column != j)
+            m_Grid.MoveColumn(column, j);
+    }
+    if (m_bFitColumns && m_Grid.GetSafeHwnd())
+        m_Grid.ExpandColumnsToFit();
+    SetSettingSection(layout + m_strTag, 0);
+}
+
+void CTraderViewBase::SaveColumnLayout()
+{
+    std::string layout;
+    for (int c = 0; c < m_Grid.GetColumnCount(); ++c)
+        layout += m_Grid.GetItemText(0, c) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
+    if (!layout.empty())
+        layout.pop_back();
+    SetSettingSection(layout + m_strTag, 0);
+}
+
+std::string CTraderViewBase::FormatColors() const
+{
+    return FormatColorList({m_crDefaultText, m_crDefaultBack, m_crSelectionText, m_crSelectionBack, m_crBuyText,
+                            m_crBuyBack, m_crSellText, m_crSellBack, m_crFlatText, m_crFlatBack, m_crLongText,
+                            m_crLongBack, m_crShortText, m_crShortBack, m_crPosShortOrderText,
+                            m_crPosShortOrderBack});
+}
+
+void CTraderViewBase::ApplyColors(const std::string& list)
+{
+    if (list.empty())
+        return;
+    const TraderColorList read = ParseColorList(list);
+    auto take = [&](int i, COLORREF current) { return read[i] ? *read[i] : current; };
+    m_crDefaultText = take(0, RGB(0, 0, 0));
+    m_crDefaultBack = take(1, RGB(255, 255, 255));
+    m_crSelectionText = take(2, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    m_crSelectionBack = take(3, GetSysColor(COLOR_HIGHLIGHT));
+    if (m_nPageType == kTraderPageAll)
+        m_crSelectionText = static_cast<COLORREF>(-1);
+    const COLORREF buyText = take(4, m_crBuyText), buyBack = take(5, m_crBuyBack);
+    const COLORREF sellText = take(6, m_crSellText), sellBack = take(7, m_crSellBack);
+    const COLORREF flatText = take(8, m_crFlatText), flatBack = take(9, m_crFlatBack);
+    const COLORREF longText = take(10, m_crLongText), longBack = take(11, m_crLongBack);
+    const COLORREF shortText = take(12, m_crShortText), shortBack = take(13, m_crShortBack);
+    const COLORREF psoText = take(14, m_crPosShortOrderText), psoBack = take(15, m_crPosShortOrderBack);
+    const bool positions = m_nPageType == kTraderPagePositions;
+    {
+        CSingleLock hold(m_Lock);
+        if (buyText != m_crBuyText || buyBack != m_crBuyBack)
+            RecolorBuyRows(m_crBuyText, m_crBuyBack, buyText, buyBack, positions);
+        if (sellText != m_crSellText || sellBack != m_crSellBack)
+            RecolorSellRows(m_crSellText, m_crSellBack, sellText, sellBack, positions);
+        if (flatText != m_crFlatText || flatBack != m_crFlatBack)
+            RecolorFlatRows(m_crFlatText, m_crFlatBack, flatText, flatBack);
+        if (longText != m_crLongText || longBack != m_crLongBack)
+            RecolorLongRows(m_crLongText, m_crLongBack, longText, longBack);
+        if (shortText != m_crShortText || shortBack != m_crShortBack)
+            RecolorShortRows(m_crShortText, m_crShortBack, shortText, shortBack);
+        if (psoText != m_crPosShortOrderText || psoBack != m_crPosShortOrderBack)
+            RecolorPosShortOrderRows(m_crPosShortOrderText, m_crPosShortOrderBack, psoText, psoBack, positions);
+    }
+    m_crBuyText = buyText, m_crBuyBack = buyBack, m_crSellText = sellText, m_crSellBack = sellBack;
+    m_crFlatText = flatText, m_crFlatBack = flatBack, m_crLongText = longText, m_crLongBack = longBack;
+    m_crShortText = shortText, m_crShortBack = shortBack;
+    m_crPosShortOrderText = psoText, m_crPosShortOrderBack = psoBack;
+
+    CGridCellBase* cell = m_Grid.GetDefaultCell(false, false);
+    cell->SetTextClr(m_crDefaultText);
+    cell->SetBackClr(m_crDefaultBack);
+    cell->SetSelTextClr(m_crSelectionText);
+    cell->SetSelBackClr(m_crSelectionBack);
+    m_Grid.Invalidate();
+    SetSettingSection((read[15] ? list : FormatColors()) + m_strTag, 1);
+}
+
+// ---- summary pane ----
+
+std::vector<ORDER_SUMMARY_EVENT> CTraderViewBase::CollectOrderEvents(int smartId)
+{
+    Client* client = GetClient();
+    if (!client)
+        return BuildOrderEvents(smartId, {}, {}, {});
+    // Each map is copied under its own lock, one at a time; no page lock meanwhile.
+    const std::vector<CMsgOrder> orders = client->GetOpenOrders();
+    const std::vector<CMsgExecution> executions = client->GetExecutions();
+    const std::vector<CMsgCancel> cancels = client->GetCancels();
+    return BuildOrderEvents(smartId, orders, executions, cancels);
+}
+
+void CTraderViewBase::AppendSummaryText(const std::string& text, COLORREF color, bool bold)
+{
+    m_RichEdit.AppendText(text, color, bold);
+}
+
+void CTraderViewBase::ShowOrderSummary(int smartId)
+{
+    const std::vector<ORDER_SUMMARY_EVENT> events = CollectOrderEvents(smartId);
+    if (!m_RichEdit.GetSafeHwnd())
+        return;
+    m_RichEdit.SetSel(0, -1);
+    m_RichEdit.Clear();
+    m_RichEdit.SetWindowText("");
+    AppendSummaryText("\r\n", 0, false);
+    const SUMMARY_SIDE_COLORS colors{m_crBuyBack, m_crSellBack, m_crShortBack};
+    for (const ORDER_SUMMARY_EVENT& event : events)
+        for (const SUMMARY_PIECE& piece : SummaryLine(event, colors))
+            AppendSummaryText(piece.text, piece.color, true);
+    m_RichEdit.LineScroll(-1000000);
+}
+
+void CTraderViewBase::ShowSummaryPane(bool show)
+{
+    for (UINT id : {kCloseId, kRichEditId, kSplitterId})
+        if (CWnd* item = GetDlgItem(static_cast<int>(id)))
+            item->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (m_Grid.GetSafeHwnd()) {
+        RECT grid;
+        m_Grid.GetWindowRect(&grid);
+        ScreenToClient(&grid);
+        grid.bottom = show ? m_rcSplitter.top : m_nPaneBottom;
+        m_Grid.MoveWindow(grid);
+        if (m_bFitColumns)
+            m_Grid.ExpandColumnsToFit();
+    }
+    m_bSummaryShown = show;
+}
+
+void CTraderViewBase::Relayout()
+{
+    if (!GetSafeHwnd())
+        return;
+    RECT client;
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.right, client.bottom);
+}
+
+void CTraderViewBase::FitToParent()
+{
+    CWnd* sheet = GetParent();
+    if (!sheet || !GetSafeHwnd())
+        return;
+    RECT rect;
+    sheet->GetWindowRect(&rect);
+    RECT own;
+    GetWindowRect(&own);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&own);
+    MoveWindow(own.left, own.top, rect.right - rect.left - 20, rect.bottom - rect.top - 40, FALSE);
+}
+
+void CTraderViewBase::OnGridClick(int row)
+{
+    if (row < 0)
+        return;
+    if (row == 0) {
+        if (m_Grid.GetSortColumn() != -1) {
+            m_nSortColumn = m_Grid.GetSortColumn();
+            m_bSortAscending = m_Grid.GetSortAscending() ? 1 : 0;
+        }
+        if (m_bTreeMode) {
+            SortRows(true);
+            m_timer.RequestRedraw();
+        }
+        return;
+    }
+    if (m_bShowOrderSummary) {
+        ShowSummaryPane(true);
+        ShowOrderSummary(GetRowSmartId(row));
+    } else {
+        m_bFitColumns = false;
+        ShowSummaryPane(false);
+        Relayout();
+        m_bFitColumns = true;
+    }
+    Client* client = GetClient();
+    if (client && m_pTraderView && Settings().linkId != 0 && m_Grid.GetSelectedCount() > 0) {
+        const std::string text = m_Grid.GetItemText(row, m_nSymbolColumn);
+        if (!text.empty() && text.find('_') == std::string::npos)
+            client->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+    }
+}
+
+// ---- timer ----
+
+void CTraderViewBase::TimerTick(int64_t now)
+{
+    Client* client = GetClient();
+    const bool reconnecting = client && client->IsReconnecting();
+    bool repaint = false;
+    {
+        // The timer's flags are shared with the pages' row work on the network thread.
+        CSingleLock hold(m_Lock);
+        repaint = m_timer.Tick(now, m_nSortColumn != -1, reconnecting, [this] { SortRows(false); });
+    }
+    if (repaint) {
+        ++m_nRepaints;
+        if (m_Grid.GetSafeHwnd())
+            m_Grid.Invalidate();
+    }
+}
+
+void CTraderViewBase::OnTimer(UINT_PTR id)
+{
+    if (id == kTimerId)
+        TimerTick(NowSeconds());
+    else
+        CPropertyPage::OnTimer(id);
+}
+
+void CTraderViewBase::ApplyRowHeight(int fontHeight)
+{
+    const int height = static_cast<int>(std::abs(fontHeight) * 1.85);
+    m_Grid.SetDefCellHeight(height);
+    if (m_Grid.GetRowCount() > 0)
+        m_Grid.SetRowHeights(0, m_Grid.GetRowCount() - 1, height);
+}
+
+void CTraderViewBase::OnShow4Decimals()
+{
+    m_bShow4Decimals = !m_bShow4Decimals;
+}
+
+// ---- window ----
+
+void CTraderViewBase::DoDataExchange(CDataExchange* dx)
+{
+    CPropertyPage::DoDataExchange(dx);
+    DDX_Control(dx, kGridId, m_Grid);
+    DDX_Control(dx, kRichEditId, m_RichEdit);
+}
+
+BOOL CTraderViewBase::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    COLORREF back = RGB(255, 255, 255);
+    if (Client* client = GetClient())
+        client->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
+    if (Settings().font.lfHeight != 0)
+        ApplyRowHeight(Settings().font.lfHeight);
+    m_Grid.SetFixedRowSelection(true);
+    m_Grid.SetFixedColumnSelection(true);
+    m_Grid.SetAllowColumnHide(true);
+    m_Grid.SetColumnCount(m_nColumnCount);
+    m_Grid.SetFixedRowCount(1);
+    m_Grid.SetRowCount(1);
+    m_Grid.SetListMode(true);
+    m_Grid.SetSingleColSelection(true);
+    if (m_bFitColumns)
+        m_Grid.ExpandColumnsToFit();
+    m_Grid.SetEditable(false);
+    m_Grid.EnableHiddenColUnhide(false);
+    m_Grid.SetGridBkColor(back);
+    m_Grid.SetSingleRowSelection(true);
+    m_Grid.ShowScrollBar(SB_HORZ, false);
+    LOGFONT bold = m_Grid.GetGridFont();
+    bold.lfWeight = 700;
+    m_Grid.GetDefaultCell(true, false)->SetFont(&bold);
+
+    if (CWnd* pane = GetDlgItem(static_cast<int>(kRichEditId))) {
+        RECT r;
+        pane->GetWindowRect(&r);
+        ScreenToClient(&r);
+        m_nPaneBottom = r.bottom;
+    }
+    if (CWnd* bar = GetDlgItem(static_cast<int>(kSplitterId))) {
+        bar->GetWindowRect(&m_rcSplitter);
+        ScreenToClient(&m_rcSplitter);
+    }
+    FitToParent();
+    ShowSummaryPane(false);
+    m_nTimer = SetTimer(kTimerId, static_cast<UINT>(TraderPageTimerMs(m_nPageType)));
+    return TRUE;
+}
+
+void CTraderViewBase::OnDestroy()
+{
+    if (m_nTimer)
+        KillTimer(kTimerId);
+    m_nTimer = 0;
+    SaveColumnLayout();
+    StoreOptions();
+    CPropertyPage::OnDestroy();
+}
+
+void CTraderViewBase::OnSize(UINT type, int cx, int cy)
+{
+    CPropertyPage::OnSize(type, cx, cy);
+    if (m_Grid.GetSafeHwnd() && type != SIZE_MINIMIZED) {
+        const int dy = cy - m_nLastHeight;
+        if (m_nLastHeight != 0 && dy != 0) {
+            for (UINT id : {kCloseId, kSplitterId, kRichEditId}) {
+                CWnd* item = GetDlgItem(static_cast<int>(id));
+                if (!item)
+                    continue;
+                RECT r;
+                item->GetWindowRect(&r);
+                ScreenToClient(&r);
+                r.OffsetRect(0, dy);
+                item->MoveWindow(r);
+                if (id == kSplitterId)
+                    m_rcSplitter = r;
+                if (id == kRichEditId)
+                    m_nPaneBottom = r.bottom;
+            }
+        }
+        RECT grid;
+        m_Grid.GetWindowRect(&grid);
+        ScreenToClient(&grid);
+        grid.right = grid.left + cx - 2 * grid.left;
+        grid.bottom = m_bSummaryShown ? m_rcSplitter.top : std::max<int>(grid.top, cy - grid.left);
+        if (!m_bSummaryShown)
+            m_nPaneBottom = grid.bottom;
+        m_Grid.MoveWindow(grid);
+        if (m_bFitColumns)
+            m_Grid.ExpandColumnsToFit();
+    }
+    m_nLastWidth = cx;
+    m_nLastHeight = cy;
+}
+
+BOOL CTraderViewBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == kGridId && header->code == static_cast<UINT>(NM_CLICK)) {
+        OnGridClick(reinterpret_cast<const NM_GRIDVIEW*>(lParam)->iRow);
+        return TRUE;
+    }
+    return CPropertyPage::OnNotify(wParam, lParam, result);
+}
+
+// ---- menu and the common commands ----
+
+namespace {
+
+enum : UINT {
+    kSelectColumns = 32985,
+    kChangeFont = 32986,
+    kChangeColors = 32987,
+    kHorzLines = 32988,
+    kVertLines = 32989,
+    kHideHeader = 32990,
+    kSortOnHeader = 32991,
+    kShowSummary = 33008,
+    kCopy = 33090,
+    kShow4Decimals = 33214,
+    kDragDrop = 33227,
+    kLinkNone = 33230,
+    kLinkLast = 33240,
+    kBuySellToBasket = 33287,
+};
+
+struct MENU_ITEM {
+    UINT id;  // 0: separator
+    const char* text;
+};
+
+const MENU_ITEM kOrderItems[] = {{32908, "&Order Update"},
+                                 {33320, "Order Update to Market"},
+                                 {32909, "Order &Status"},
+                                 {0, nullptr},
+                                 {33255, "Cancel Selected Order"},
+                                 {0, nullptr},
+                                 {33247, "Cancel All Orders For Stock"},
+                                 {33248, "Cancel All Buy Orders For Stock"},
+                                 {33249, "Cancel All Sell Orders For Stock"},
+                                 {33250, "Cancel All Short Orders For Stock"},
+                                 {0, nullptr},
+                                 {33251, "Cancel All Orders"},
+                                 {33252, "Cancel All Buy Orders"},
+                                 {33253, "Cancel All Sell Orders"},
+                                 {33254, "Cancel All Short Orders"},
+                                 {0, nullptr}};
+
+const MENU_ITEM kFlattenItems[] = {{32921, "&Flatten"}, {0, nullptr}, {0, nullptr}, {32922, "Flatten &All"}, {0, nullptr}};
+const MENU_ITEM kCoverItems[] = {{32995, "Cover &25%"}, {32996, "Cover &50%"}, {32997, "Cover &75%"},
+                                 {32998, "Cover &100%"}, {33242, "Cover &CUSTOM"}, {0, nullptr},
+                                 {33257, "Add 25%"},     {33258, "Add 50%"},    {33259, "Add 75%"},
+                                 {33260, "Add 100%"},    {33261, "Add CUSTOM"}, {0, nullptr}};
+const MENU_ITEM kPositionTail[] = {{33290, "Select All"}, {0, nullptr}, {33287, "Buy/Sell to Basket..."}, {0, nullptr}};
+const MENU_ITEM kBasketItems[] = {{33287, "Buy/Sell to Basket..."}, {0, nullptr}};
+
+template <std::size_t N>
+void Append(CMenu& menu, const MENU_ITEM (&items)[N])
+{
+    for (const MENU_ITEM& item : items) {
+        if (item.id == 0)
+            menu.AppendMenu(MF_SEPARATOR);
+        else
+            menu.AppendMenu(MF_STRING, item.id, item.text);
+    }
+}
+
+void Enable(CMenu& menu, std::initializer_list<UINT> ids, bool enabled)
+{
+    for (UINT id : ids)
+        menu.EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED | MF_DISABLED));
+}
+
+void Check(CMenu& menu, UINT id, bool on)
+{
+    menu.CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+}  // namespace
+
+bool CTraderViewBase::BuildPageMenu(CMenu& menu)
+{
+    CMenu resource;
+    if (!resource.LoadMenu(151))
+        return false;
+    CMenu* top = resource.GetSubMenu(0);
+    CMenu* settings = top ? top->GetSubMenu(0) : nullptr;
+    if (!settings)
+        return false;
+    menu.CreatePopupMenu();
+    const bool linked = m_pTraderView && m_pTraderView->IsLinked();
+    Client* client = GetClient();
+    if (m_nPageType == kTraderPagePositions) {
+        if (!linked)
+            Append(menu, kFlattenItems);
+        Append(menu, kCoverItems);
+        if (!linked) {
+            Append(menu, kOrderItems);
+            Append(menu, kPositionTail);
+        }
+        menu.AppendMenu(MF_STRING, 33012, "&Show Closed Positions");
+        menu.AppendMenu(MF_STRING, 33375, "&Show Positions with MOC");
+        auto* open = new CMenu;
+        open->CreatePopupMenu();
+        open->AppendMenu(MF_STRING, 33440, "Show Open Orders");
+        open->AppendMenu(MF_STRING, 33443, "Show Tree for Open Orders");
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(open), "Open Orders");
+        delete open;  // the items are shared with the menu
+        menu.AppendMenu(MF_SEPARATOR);
+
+        const int custom = client && client->GetSettings() ? static_cast<int>(client->GetSettings()->orderDefaults.defaultCustomCoverSize) : 0;
+        if (custom != 0) {
+            menu.ModifyMenu(33242, MF_BYCOMMAND | MF_STRING, 33242, "Cover &CUSTOM - " + std::to_string(custom));
+            menu.ModifyMenu(33261, MF_BYCOMMAND | MF_STRING, 33261, "Add CUSTOM - " + std::to_string(custom));
+        } else {
+            Enable(menu, {33242, 33261}, false);
+        }
+        Check(menu, 33012, m_bShowClosedPositions != 0);
+        Check(menu, 33375, m_bShowMOC != 0);
+        Check(menu, 33440, m_bShowOpenOrders != 0);
+        Check(menu, 33443, m_bTreeMode);
+        if (!m_bShowOpenOrders)
+            Enable(menu, {33443}, false);
+        if (m_bTreeMode)
+            Enable(menu, {33012, kDragDrop}, false);
+        if (!CheckSelection(true, 0))
+            Enable(menu, {32921, 32922, 32995, 32996, 32997, 32998, 33242, 33257, 33258, 33259, 33260, 33261}, false);
+        if (!CheckSelection(false, 1))
+            Enable(menu, {32908, 33320, 32909, 33255}, false);
+        if (!CheckSelection(true, 1))
+            Enable(menu, {33247, 33248, 33249, 33250, 33287}, false);
+        if (client && client->IsOrderMapEmpty())
+            Enable(menu, {33251, 33252, 33253, 33254}, false);
+    } else if (m_nPageType == kTraderPageOrders || m_nPageType == kTraderPageAll) {
+        Append(menu, kOrderItems);
+        if (m_nPageType == kTraderPageOrders)
+            Append(menu, kBasketItems);
+    }
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(settings), "Settings");
+
+    const int group = Settings().linkId;
+    for (UINT id = kLinkNone; id <= kLinkLast; ++id)
+        Check(menu, id, static_cast<int>(id - kLinkNone) == group);
+    Check(menu, kHorzLines, m_bHorzLines != 0);
+    Check(menu, kVertLines, m_bVertLines != 0);
+    Check(menu, kSortOnHeader, m_Grid.GetHeaderSort());
+    Check(menu, kHideHeader, m_bHeaderHidden != 0);
+    Check(menu, kShowSummary, m_bShowOrderSummary != 0);
+    Check(menu, kShow4Decimals, m_bShow4Decimals != 0);
+    Check(menu, kDragDrop, m_bTreeMode ? m_bTreeForcedDrag : m_bDragDrop != 0);
+    if (m_nPageType == kTraderPagePositions || m_nPageType == kTraderPageAll || m_nPageType == kTraderPageLocates)
+        Enable(menu, {kShowSummary}, false);
+    return true;
+}
+
+void CTraderViewBase::OnContextMenu(CWnd*, POINT point)
+{
+    CMenu menu;
+    if (!BuildPageMenu(menu))
+        return;
+    if (point.x == -1 && point.y == -1 && m_Grid.GetSafeHwnd()) {
+        RECT r;
+        m_Grid.GetWindowRect(&r);
+        point = POINT{r.left, r.top};
+    }
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+BOOL CTraderViewBase::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (id == kCloseId) {
+        ShowSummaryPane(false);
+        Relayout();
+        return TRUE;
+    }
+    if (id >= kLinkNone && id <= kLinkLast) {
+        OnSymbolLink(static_cast<int>(id - kLinkNone));
+        return TRUE;
+    }
+    switch (id) {
+    case kSelectColumns: OnSelectColumns(); return TRUE;
+    case kChangeFont: OnChangeFont(); return TRUE;
+    case kChangeColors: OnChangeColors(); return TRUE;
+    case kHorzLines: m_bHorzLines = !m_bHorzLines; ApplyGridLines(); return TRUE;
+    case kVertLines: m_bVertLines = !m_bVertLines; ApplyGridLines(); return TRUE;
+    case kHideHeader: OnHideHeader(); return TRUE;
+    case kSortOnHeader: OnSortOnHeaderClick(); return TRUE;
+    case kShowSummary:
+        m_bShowOrderSummary = !m_bShowOrderSummary;
+        if (!m_bShowOrderSummary && m_bSummaryShown) {
+            ShowSummaryPane(false);
+            Relayout();
+        }
+        return TRUE;
+    case kCopy: OnCopyToClipboard(); return TRUE;
+    case kShow4Decimals: OnShow4Decimals(); return TRUE;
+    case kDragDrop:
+        m_bDragDrop = !m_bDragDrop;
+        m_Grid.SetSingleRowSelection(m_bDragDrop != 0);
+        return TRUE;
+    default: return CPropertyPage::OnCommand(wParam, lParam);
+    }
+}
+
+void CTraderViewBase::ApplyColumnSettings(const std::string& text)
+{
+    std::string layout = text;
+    while (!layout.empty() && layout.back() == ';')
+        layout.pop_back();
+    SetColumnLayout(layout);
+}
+
+void CTraderViewBase::ApplyGridLines()
+{
+    m_Grid.SetGridLines(m_bHorzLines && m_bVertLines ? GVL_BOTH
+                        : m_bHorzLines               ? GVL_HORZ
+                        : m_bVertLines               ? GVL_VERT
+                                                     : GVL_NONE);
+    m_Grid.Invalidate();
+}
+
+void CTraderViewBase::OnHideHeader()
+{
+    m_bHeaderHidden = !m_bHeaderHidden;
+    if (m_bHeaderHidden) {
+        m_Grid.SetRowHeight(0, 0);
+    } else {
+        m_Grid.SetRowHeight(0, 1);
+        m_Grid.AutoSizeRow(0);
+    }
+    m_Grid.Invalidate();
+}
+
+void CTraderViewBase::OnSortOnHeaderClick()
+{
+    const bool on = !m_Grid.GetHeaderSort();
+    m_Grid.SetHeaderSort(on);
+    if (!on && m_Grid.GetSortColumn() != -1) {
+        m_Grid.SetSortColumn(-1);
+        m_nSortColumn = -1;
+        m_bSortAscending = 1;
+        CSingleLock hold(m_Lock);
+        m_timer.CancelSort();
+    }
+}
+
+void CTraderViewBase::OnSelectColumns()
+{
+    SaveColumnLayout();
+    m_pColumnsPicker = CColumnsPicker::OpenFor(this, GetSettingSection(0));
+}
+
+void CTraderViewBase::OnChangeColors()
+{
+    if (!m_pColorsDlg) {
+        m_pColorsDlg = new CTraderViewColors(GetSettingSection(1), this);
+        m_pColorsDlg->Create(CTraderViewColors::kTemplateId, nullptr);
+    }
+    m_pColorsDlg->ShowWindow(SW_SHOW);
+    m_pColorsDlg->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CTraderViewBase::OnChangeFont()
+{
+    LOGFONT current = m_Grid.GetGridFont();
+    CFontDialog dialog(&current, CF_SCREENFONTS | CF_EFFECTS);
+    if (dialog.DoModal() == IDOK) {
+        LOGFONT chosen;
+        dialog.GetCurrentFont(&chosen);
+        CFont font;
+        font.CreateFontIndirect(&chosen);
+        m_Grid.SetFont(&font, TRUE);
+        Settings().font = chosen;
+        if (chosen.lfHeight != 0) {
+            ApplyRowHeight(chosen.lfHeight);
+            if (m_bHeaderHidden)
+                m_Grid.SetRowHeight(0, 0);
+            else
+                m_Grid.AutoSizeRow(0);
+        }
+    }
+    LOGFONT bold = m_Grid.GetGridFont();
+    bold.lfWeight = 700;
+    m_Grid.GetDefaultCell(true, false)->SetFont(&bold);
+    Relayout();
+}
+
+void CTraderViewBase::OnCopyToClipboard()
+{
+    m_Grid.SetSingleRowSelection(false);
+    const int rows = m_Grid.GetRowCount();
+    if (rows > 1 && m_nColumnCount > 0)
+        m_Grid.SetSelectedRange(CCellRange(1, 0, rows - 1, m_nColumnCount - 1), false);
+    m_Grid.CopySelection();
+    m_Grid.ResetSelectedRange();
+    m_Grid.SetSingleRowSelection(true);
+}
+
+void CTraderViewBase::OnSymbolLink(int group)
+{
+    Settings().linkId = group;
+}

@@ -1,0 +1,219 @@
+#pragma once
+// The page base of the trader view's sheet: one grid and an order summary pane below it, the row and
+// cell primitives the pages write with, the sort with its own cell order, the deferred sort and
+// repaint, a realised P&L book, the page's settings block in the owner's settings text, the colours
+// and the context menu with the commands every page shares.
+//
+// Threads: pages change rows on the network thread while the timer, the menu and painting run on the
+// interface thread. A page holds PageLock() around each message's whole row work and every sort holds
+// it too, so a sort never moves rows between a page's row lookup and its cell writes. Lock order:
+// session locks, then the page lock, then the grid's own lock; session data is copied first and
+// applied after the session's lock is released, and the session is never called with the page lock
+// held.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/IColumnsPickerOwner.h"
+#include "platform/core/CCriticalSection.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/CPropertyPage.h"
+#include "platform/ui/CRichEditCtrl.h"
+#include "platform/ui/grid/CGridCtrl.h"
+#include "protocol/OrderRecords.h"
+#include "windows/blotters/model/TraderOrderSummary.h"
+#include "windows/blotters/model/TraderPageSettings.h"
+#include "windows/blotters/model/TraderPageTimer.h"
+#include "windows/blotters/model/TraderPnLBook.h"
+
+class CColumnsPicker;
+class CTraderView;
+class CTraderViewColors;
+class Client;
+struct WINDOW_SETTINGS;
+
+class CTraderViewBase : public CPropertyPage, public IColumnsPickerOwner {
+public:
+    static constexpr UINT kGridId = 1542;
+    static constexpr UINT kSplitterId = 1585;
+    static constexpr UINT kCloseId = 1582;
+    static constexpr UINT kRichEditId = 1583;
+    static constexpr UINT_PTR kTimerId = 1;
+
+    // `owner` may be null (the page then keeps a settings record of its own).
+    CTraderViewBase(CTraderView* owner, int pageType);
+    ~CTraderViewBase() override;
+
+    // ---- the pages' operations ----
+    virtual int OnKey(BYTE key, UINT keyData, WORD modifiers);
+    virtual void RecolorBuyRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack, bool positions);
+    virtual void RecolorSellRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack, bool positions);
+    virtual void RecolorPosShortOrderRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack,
+                                          bool positions);
+    virtual void RecolorFlatRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
+    virtual void RecolorLongRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
+    virtual void RecolorShortRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
+    virtual int GetRowSmartId(int row);
+    virtual std::string GetRowSymbol(int row);
+
+    // ---- rows and cells ----
+    int FindColumnById(int columnId) const;
+    int FindColumnByKey(const std::string& name) const;
+    int FindRowByKey(const std::string& key, int column) const;
+    int FindRowById(int id, int column) const;
+    void InitKeyCell(int row, int column, const std::string& key, int id);
+    // The one way pages write data cells; true exactly when the text changed. Row -1: found by the id
+    // (id column) when the id is not 0, else by the key (key column). A colour 0 leaves that colour.
+    bool UpdateCell(int column, int keyColumn, int idColumn, const std::string& key, int id, const std::string& text,
+                    COLORREF textColor, COLORREF backColor, int row, bool rightAlign);
+    void SetCellBackColor(int row, int column, COLORREF color);
+    void DeleteRow(int row);
+    // Every row but the header goes, with the P&L book; the realised totals stay.
+    void ClearRows();
+    void SortRows(bool skipReselect);
+    void RecolorColumn(int column, COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack,
+                       bool sideFilter, int sideColumn, char sideLetter);
+    void ReformatPriceColumns(const std::vector<int>& columns);
+    void AddExecutionToPnL(const CMsgExecution& execution);
+    static bool IsGroupKey(const std::string& text);
+    // Decided by the first selected row with a symbol: an order row of the positions tree ("_" in its
+    // symbol) gives `orderRows`; a position row needs `positionRows`, and a "Closed" one counts only
+    // while closed positions are shown.
+    bool CheckSelection(bool positionRows, int orderRows);
+    // The grid's comparator.
+    int CompareCells(const CGridCellBase* first, const CGridCellBase* second, LPARAM data) const;
+
+    // ---- settings ----
+    std::string GetSettingSection(int k) const;
+    void SetSettingSection(const std::string& value, int k);
+    void LoadPageSettings(const std::string& defaultLayout);
+    void SetColumnLayout(const std::string& layout);
+    void SaveColumnLayout();
+    void ApplyColors(const std::string& list);
+    std::string FormatColors() const;
+    // Sections 2 to 10 from the members.
+    void StoreOptions();
+
+    // ---- summary pane ----
+    void ShowSummaryPane(bool show);
+    void ShowOrderSummary(int smartId);
+    std::vector<ORDER_SUMMARY_EVENT> CollectOrderEvents(int smartId);
+    void AppendSummaryText(const std::string& text, COLORREF color, bool bold);
+    void OnGridClick(int row);
+    void Relayout();
+    void FitToParent();
+
+    // ---- timer ----
+    // One tick at `now` seconds (the page's timer calls it with the clock).
+    void TimerTick(int64_t now);
+    // Rows changed at `now` (the page lock held); `sort` when the order may have changed.
+    void MarkChanged(int64_t now, bool sort)
+    {
+        CSingleLock hold(m_Lock);
+        m_timer.Changed(now, sort);
+    }
+
+    // ---- columns picker ----
+    int GetColumnCount() const override { return m_nColumnCount; }
+    void ApplyColumnSettings(const std::string& text) override;
+    CColumnsPicker*& ColumnsPickerSlot() override { return m_pColumnsPicker; }
+
+    // Font height from the owner's record: rows |height| x 1.85.
+    void ApplyRowHeight(int fontHeight);
+
+    // ---- menu and the common commands ----
+    // Builds the page's context menu (resource 151 with the page type's items in front of
+    // "Settings") with its checks and enabling; false when the resource is missing.
+    bool BuildPageMenu(class CMenu& menu);
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSelectColumns();
+    void OnChangeFont();
+    void OnChangeColors();
+    void OnCopyToClipboard();
+    void OnSymbolLink(int group);
+    void OnSortOnHeaderClick();
+    void OnHideHeader();
+    void ApplyGridLines();
+    void ColorsDialogGone(CTraderViewColors* dialog)
+    {
+        if (m_pColorsDlg == dialog)
+            m_pColorsDlg = nullptr;
+    }
+    CTraderViewColors* GetColorsDialog() const { return m_pColorsDlg; }
+
+    CCriticalSection& PageLock() { return m_Lock; }
+    CGridCtrl& Grid() { return m_Grid; }
+    CRichEditCtrl& RichEdit() { return m_RichEdit; }
+    CTraderPnLBook& PnLBook() { return m_PnLBook; }
+    CTraderPageTimer& Timer() { return m_timer; }
+    int GetPageType() const { return m_nPageType; }
+    const std::string& Tag() const { return m_strTag; }
+    CTraderView* GetTraderView() const { return m_pTraderView; }
+    Client* GetClient() const;
+    WINDOW_SETTINGS& Settings() const;
+    // Repaints when a tick asked for it (tests count them).
+    int RepaintCount() const { return m_nRepaints; }
+
+    // Members the pages and the settings share.
+    int m_nSortColumn = -1;
+    int m_bHeaderHidden = 1;
+    int m_bHorzLines = 1;
+    int m_bVertLines = 1;
+    int m_bDragDrop = 1;
+    int m_bSortAscending = 1;
+    int m_nColumnCount = 0;
+    COLORREF m_crDefaultText, m_crDefaultBack;
+    COLORREF m_crSelectionText, m_crSelectionBack;
+    COLORREF m_crBuyText, m_crBuyBack;
+    COLORREF m_crSellText, m_crSellBack;
+    COLORREF m_crFlatText, m_crFlatBack;
+    COLORREF m_crLongText, m_crLongBack;
+    COLORREF m_crShortText, m_crShortBack;
+    COLORREF m_crPosShortOrderText, m_crPosShortOrderBack;
+    COLORREF m_crRowText, m_crRowBack;
+    int m_bShowOrderSummary = 1;
+    int m_bShowClosedPositions = 1;
+    int m_bShowMOC = 0;
+    int m_bShowOpenOrders = 0;
+    int m_bShow4Decimals = 0;
+    int m_nSummarySmartId = 0;
+    bool m_bFitColumns = true;
+    bool m_bTreeMode = false;
+    bool m_bTreeLevels = false;
+    bool m_bTreeForcedClosed = false;
+    bool m_bTreeForcedDrag = false;
+    bool m_bSummaryShown = true;
+    int m_nSymbolColumn = 0;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The page's 4-decimals command: reformats its price columns.
+    virtual void OnShow4Decimals();
+
+    CGridCtrl m_Grid;
+    CRichEditCtrl m_RichEdit;
+    CCriticalSection m_Lock;
+    CTraderPnLBook m_PnLBook;
+    CTraderPageTimer m_timer;
+    int m_nPageType;
+    std::string m_strTag;
+    CTraderView* m_pTraderView;
+    std::unique_ptr<WINDOW_SETTINGS> m_ownSettings;
+    CColumnsPicker* m_pColumnsPicker = nullptr;
+    CTraderViewColors* m_pColorsDlg = nullptr;
+    RECT m_rcSplitter{};
+    int m_nPaneBottom = 0;
+    int m_nLastWidth = 0;
+    int m_nLastHeight = 0;
+    int m_nRepaints = 0;
+    UINT_PTR m_nTimer = 0;
+};

@@ -1,0 +1,246 @@
+#include "windows/blotters/CTraderViewCancels.h"
+
+#include <ctime>
+
+#include "foundation/PriceText.h"
+#include "hotkeys/CKeyMap.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/Messages.h"
+#include "protocol/NameTables.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "settings/WindowSettings.h"
+#include "windows/blotters/CTraderView.h"
+
+namespace {
+
+const char* const kHeaders[CTraderViewCancels::kColumns] = {"Time",  "Symbol", "Side",       "Size",
+                                                            "Price", "Contra", "Order Time", "OrderID"};
+
+std::string ClockText(int32_t seconds)
+{
+    const std::time_t t = seconds;
+    std::tm local{};
+    char text[16] = {};
+    if (localtime_r(&t, &local))
+        std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    return text;
+}
+
+enum : int { kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705 };
+constexpr int kKeyContext = 132;
+constexpr UINT kShow4Decimals = 33214;
+
+}  // namespace
+
+CTraderViewCancels::CTraderViewCancels(CTraderView* owner)
+    : CTraderViewBase(owner, kTraderPageCancels),
+      m_clock([] { return static_cast<int64_t>(std::time(nullptr)); })
+{
+    m_nColumnCount = kColumns;
+}
+
+std::string CTraderViewCancels::InitColumns()
+{
+    if (m_Grid.GetColumnCount() < kColumns) {
+        m_Grid.SetColumnCount(kColumns);
+        m_Grid.SetFixedRowCount(1);
+    }
+    std::string layout;
+    for (int c = 0; c < kColumns; ++c) {
+        m_Grid.SetItemText(0, c, kHeaders[c]);
+        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
+            cell->SetColumnId(c);
+            cell->SetKey(c);
+            cell->SetKeyText(kHeaders[c]);
+        }
+        layout += std::string(kHeaders[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
+    }
+    MapColumns();
+    return layout;
+}
+
+void CTraderViewCancels::MapColumns()
+{
+    for (int key = 0; key < kColumns; ++key) {
+        const int column = FindColumnById(key);
+        m_columns[static_cast<std::size_t>(key)] = column < 0 ? key : column;
+    }
+    m_nSymbolColumn = m_columns[kSymbol];
+}
+
+BOOL CTraderViewCancels::OnInitDialog()
+{
+    CTraderViewBase::OnInitDialog();
+    const std::string layout = InitColumns();
+    LoadPageSettings(layout);
+    MapColumns();
+    LoadExisting();
+    m_timer.RequestSort();
+    m_timer.RequestRedraw();
+    return TRUE;
+}
+
+void CTraderViewCancels::LoadExisting()
+{
+    Client* client = GetClient();
+    if (!client)
+        return;
+    // Copied under the session's cancel lock, applied after it is released.
+    for (const CMsgCancel& cancel : client->GetCancels())
+        OnCancel(cancel, 0);
+}
+
+void CTraderViewCancels::OnCancel(const CMsgCancel& cancel, int redraw)
+{
+    const std::string symbol(cancel.Symbol());
+    if (symbol.empty() || (cancel.serverId == 0 && cancel.orderId == 0))
+        return;
+    std::string side;
+    COLORREF sideText = 0, sideBack = 0;
+    const int64_t now = m_clock();
+    bool sortWanted = false;
+    {
+        CSingleLock hold(m_Lock);
+        switch (cancel.side) {
+        case 1: side = "BUY"; sideText = m_crBuyText; sideBack = m_crBuyBack; break;
+        case 2: side = "SELL"; sideText = m_crSellText; sideBack = m_crSellBack; break;
+        case 3: side = "SHORT"; sideText = m_crShortText; sideBack = m_crShortBack; break;
+        case 4: side = "COVER"; sideText = m_crBuyText; sideBack = m_crBuyBack; break;
+        default: break;
+        }
+        std::string price = "MKT";
+        if (cancel.price != 0)
+            FormatNumber(cancel.price, price, true, true, false, m_bShow4Decimals ? 4 : 2, true);
+        const std::string contra = (cancel.reserved5 & kOrderFlagDirectPlus) ? "Direct+" : GetFeedName(cancel.market);
+
+        if (m_Grid.GetRowCount() <= 1)
+            m_Grid.SetRowCount(2);
+        else
+            m_Grid.InsertRow({}, 1);
+        const int orderId = m_columns[kOrderId];
+        InitKeyCell(1, orderId, symbol, cancel.serverId);
+        sortWanted = m_nSortColumn == orderId;
+        auto write = [&](Column key, const std::string& text, COLORREF t, COLORREF b) {
+            const int column = m_columns[key];
+            if (UpdateCell(column, orderId, orderId, symbol, cancel.serverId, text, t, b, 1, false) &&
+                column == m_nSortColumn)
+                sortWanted = true;
+        };
+        write(kTime, ClockText(cancel.time), 0, 0);
+        write(kSymbol, symbol, 0, 0);
+        write(kSide, side, sideText, sideBack);
+        write(kSize, std::to_string(cancel.quantity), 0, 0);
+        write(kPrice, price, 0, 0);
+        write(kContra, contra, 0, 0);
+        write(kOrderTime, ClockText(cancel.reserved6), 0, 0);
+        if (redraw && sortWanted)
+            m_timer.RequestSort();
+        // Every row restarts the sort delay: a burst is sorted once it pauses.
+        m_timer.Changed(now, false);
+    }
+}
+
+void CTraderViewCancels::MoveSelection(bool down)
+{
+    const int rows = m_Grid.GetRowCount();
+    int r = m_Grid.GetSelectedCellRange().GetMinRow();
+    if (r < 0 || r >= rows)
+        r = down ? 0 : 1;
+    if (down) {
+        if (r < rows - 1) {
+            ++r;
+            if (m_Grid.GetSafeHwnd() && !m_Grid.IsCellVisible(r, 0))
+                m_Grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+        }
+    } else if (r > 1) {
+        --r;
+        if (m_Grid.GetSafeHwnd() && !m_Grid.IsCellVisible(r, 0))
+            m_Grid.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+    }
+    if (m_bShowOrderSummary && r > 0) {
+        ShowSummaryPane(true);
+        ShowOrderSummary(GetRowSmartId(r));
+    }
+    Client* client = GetClient();
+    if (client && m_pTraderView && r > 0)
+        client->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+    m_Grid.ResetSelectedRange();
+    if (r > 0 && r < rows)
+        m_Grid.SetSelectedRange(CCellRange(r, 0, r, m_Grid.GetColumnCount() - 1));
+    m_timer.RequestRedraw();
+}
+
+int CTraderViewCancels::OnKey(BYTE key, UINT keyData, WORD modifiers)
+{
+    (void)key;
+    Client* client = GetClient();
+    if (!client || !client->GetSettings())
+        return 0;
+    const int command = static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
+    switch (command) {
+    case kMoveUp1:
+    case kMoveUp2: MoveSelection(false); return 1;
+    case kMoveDown1:
+    case kMoveDown2: MoveSelection(true); return 1;
+    default: return 0;
+    }
+}
+
+void CTraderViewCancels::RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack)
+{
+    RecolorColumn(m_columns[kSymbol], oldText, oldBack, newText, newBack, false, -1, ' ');
+    RecolorColumn(m_columns[kSide], oldText, oldBack, newText, newBack, false, -1, ' ');
+}
+
+void CTraderViewCancels::RecolorBuyRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d);
+}
+void CTraderViewCancels::RecolorSellRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d);
+}
+void CTraderViewCancels::RecolorPosShortOrderRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d);
+}
+void CTraderViewCancels::RecolorShortRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
+{
+    RecolorSymbolAndSide(a, b, c, d);
+}
+void CTraderViewCancels::RecolorFlatRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
+{
+    RecolorColumn(m_columns[kSymbol], a, b, c, d, false, -1, ' ');
+}
+
+int CTraderViewCancels::GetRowSmartId(int row)
+{
+    const std::string text = m_Grid.GetItemText(row, m_columns[kOrderId]);
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+std::string CTraderViewCancels::GetRowSymbol(int row)
+{
+    return m_Grid.GetItemText(row, m_columns[kSymbol]);
+}
+
+void CTraderViewCancels::OnShow4Decimals()
+{
+    CTraderViewBase::OnShow4Decimals();
+    CSingleLock hold(m_Lock);
+    ReformatPriceColumns({m_columns[kPrice]});
+}
+
+LRESULT CTraderViewCancels::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == GM_COLUMN_MOVED) {
+        MapColumns();
+        return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == kShow4Decimals) {
+        OnShow4Decimals();
+        return 0;
+    }
+    return CTraderViewBase::WindowProc(message, wParam, lParam);
+}

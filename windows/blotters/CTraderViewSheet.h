@@ -1,0 +1,55 @@
+#pragma once
+// The trader view's pages in a pop-up property sheet that the view keeps placed over its client area
+// below the P&L bar. The sheet hands each order-side message to the pages that show it.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/CPropertySheet.h"
+#include "protocol/OrderRecords.h"
+
+class CTraderView;
+class CTraderViewBase;
+class CTraderViewCancels;
+class Client;
+
+class CTraderViewSheet : public CPropertySheet {
+public:
+    CTraderViewSheet(CTraderView* owner, Client* client, CWnd* parent, bool linked);
+    ~CTraderViewSheet() override;
+
+    BOOL OnInitDialog() override;
+    void Reposition();
+    void SetPageTitle(int index, const std::string& text);
+    int OnKey(BYTE key, UINT keyData, WORD modifiers);
+    void ClearPages();
+    void RelayoutPages();
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnMove(int x, int y);
+
+    // Network thread.
+    void OnOrderMessage(const CMsgOrder& order);
+    void OnCancelMessage(const CMsgCancel& cancel);
+    void OnRejectMessage(const CMsgReject& reject);
+    void OnExecutionMessage(const CMsgExecution& execution);
+    void OnPositionMessage(const CMsgPosition& position);
+
+    CTraderViewCancels* GetCancelsPage() const { return m_pCancels.get(); }
+    // The pages in sheet order (slots of pages not built yet stay empty).
+    CTraderViewBase* GetPageAt(int index) const;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    CTraderView* m_pOwner;
+    Client* m_pClient;
+    bool m_bLinked;
+    // Slots for the Orders, Executions, Positions, All and Locates pages.
+    std::unique_ptr<CTraderViewBase> m_pOrders;
+    std::unique_ptr<CTraderViewBase> m_pExecutions;
+    std::unique_ptr<CTraderViewCancels> m_pCancels;
+    std::unique_ptr<CTraderViewBase> m_pPositions;
+    std::unique_ptr<CTraderViewBase> m_pAll;
+    std::unique_ptr<CTraderViewBase> m_pLocates;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The trader view page's deferred sort and repaint: changes that keep arriving defer the sort until
+// the sort delay passed since the last one; a repaint waits for the redraw delay; a reconnect asks for
+// one repaint. Time is handed in (seconds), so tests drive it.
+
+#include <cstdint>
+#include <functional>
+
+class CTraderPageTimer {
+public:
+    explicit CTraderPageTimer(int64_t now) : m_tLastChange(now) {}
+
+    // A page changed rows at `now`; `sort` when the order may have changed.
+    void Changed(int64_t now, bool sort)
+    {
+        m_tLastChange = now;
+        m_bChangePending = true;
+        if (sort)
+            m_bSortPending = true;
+    }
+    void RequestSort() { m_bSortPending = true; }
+    void RequestRedraw() { m_bRedrawNeeded = true; }
+    void CancelSort() { m_bSortPending = false; }
+
+    // One tick. `sortable`: the page has a sort column; `sort` runs the sort. Returns true when the
+    // grid must be repainted now (the request is then consumed).
+    bool Tick(int64_t now, bool sortable, bool reconnecting, const std::function<void()>& sort);
+
+    bool SortPending() const { return m_bSortPending; }
+    bool RedrawNeeded() const { return m_bRedrawNeeded; }
+    int m_nRedrawDelay = 1;
+    int m_nSortDelay = 2;
+
+private:
+    int64_t m_tLastChange;
+    bool m_bRedrawNeeded = false;
+    bool m_bChangePending = false;
+    bool m_bSortPending = false;
+    bool m_bReconnectSeen = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Realised P&L per symbol of one trader view page, fed with the executions the page shows.
+
+#include <map>
+#include <string>
+
+#include "protocol/OrderRecords.h"
+
+class CTraderPnLBook {
+public:
+    // Books one fill: a fill that adds to the position moves the average price, one that reduces it
+    // realises against the average; a fill that turns the position over realises the whole old
+    // position and opens the rest at the fill price.
+    void AddExecution(const CMsgExecution& execution);
+    // Empties the book; the last and total realised amounts stay.
+    void Clear() { m_bySymbol.clear(); }
+
+    const CMsgPosition* Find(const std::string& symbol) const;
+    std::size_t Size() const { return m_bySymbol.size(); }
+    float LastRealized() const { return m_fLastRealized; }
+    float TotalRealized() const { return m_fTotalRealized; }
+
+private:
+    std::map<std::string, CMsgPosition> m_bySymbol;
+    float m_fLastRealized = 0;
+    float m_fTotalRealized = 0;
+};

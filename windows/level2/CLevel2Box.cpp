@@ -1,0 +1,120 @@
+#include "windows/level2/CLevel2Box.h"
+
+#include "platform/ui/SysColors.h"
+#include "windows/level2/CLevel2Dlg.h"
+#include "windows/level2/CLevel2List.h"
+
+#include <cstdlib>
+
+CLevel2Box::CLevel2Box(CLevel2Dlg* owner, int overBid) : CDialog(168, owner), m_pLevel2Dlg(owner), m_bOverBid(overBid) {}
+
+CLevel2Box::~CLevel2Box() = default;
+
+int CLevel2Box::BoxTop(const RECT& owner, int height, int position, bool caption, int captionHeight)
+{
+    int y;
+    if (position == 1)
+        y = owner.top + (caption ? captionHeight + 2 : 0);
+    else if (position == 2)
+        y = owner.top - 3 * captionHeight + 7;
+    else
+        y = owner.bottom - height;
+    return y < 0 ? 0 : y;
+}
+
+int CLevel2Box::LineHeight(bool fixedFont, int fontHeight)
+{
+    const int h = std::abs(fontHeight);
+    return fixedFont && h <= 21 ? h : 21;
+}
+
+BOOL CLevel2Box::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_DescBox.Init(1001, this);
+    m_PriceBox.Init(1002, this);
+    m_SharesBox.Init(1003, this);
+    ApplyFonts();
+    PositionBox();
+    LayoutLines();
+    return TRUE;
+}
+
+void CLevel2Box::ApplyFonts()
+{
+    if (!m_pLevel2Dlg)
+        return;
+    const LOGFONT& lf = m_pLevel2Dlg->GetListFont();
+    const int height = LineHeight(m_pLevel2Dlg->UsesFixedFont(), lf.lfHeight);
+    for (CTextBox* box : {&m_DescBox, &m_PriceBox, &m_SharesBox})
+        box->SetBoxFont(lf.lfFaceName, height, 1, lf.lfWeight, 0, 0, 0);
+}
+
+void CLevel2Box::PositionBox()
+{
+    if (!m_pLevel2Dlg || !IsWindow() || !m_pLevel2Dlg->IsWindow())
+        return;
+    RECT owner{};
+    m_pLevel2Dlg->GetWindowRect(&owner);
+    RECT mine{};
+    GetWindowRect(&mine);
+    const int h = mine.bottom - mine.top;
+    const int y = BoxTop(owner, h, m_pLevel2Dlg->m_nOrderBoxPos, m_pLevel2Dlg->IsCaptionShown(),
+                         GetSystemMetrics(SM_CYCAPTION));
+    SetWindowPos(nullptr, owner.left, y, owner.right - owner.left, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CLevel2Box::LayoutLines()
+{
+    if (!m_pLevel2Dlg || !m_DescBox.IsWindow())
+        return;
+    CLevel2List* list = m_bOverBid ? m_pLevel2Dlg->GetBidList() : m_pLevel2Dlg->GetAskList();
+    if (!list || !list->IsWindow())
+        return;
+    RECT first{};
+    m_DescBox.GetWindowRect(&first);
+    const int h1 = first.bottom - first.top;
+    RECT r{};
+    list->GetWindowRect(&r);
+    ScreenToClient(&r);
+    const int width = r.right - r.left;
+    m_DescBox.MoveWindow(r.left + 2, 2, width, h1, TRUE);
+    m_PriceBox.MoveWindow(r.left + 2, h1 + 2, width, h1, TRUE);
+    m_SharesBox.MoveWindow(r.left + 2, 2 * h1 + 2, width, h1, TRUE);
+}
+
+void CLevel2Box::OnSize(UINT type, int cx, int cy)
+{
+    CDialog::OnSize(type, cx, cy);
+    if (m_DescBox.IsWindow()) {
+        PositionBox();
+        LayoutLines();
+        ApplyFonts();
+        for (CTextBox* box : {&m_DescBox, &m_PriceBox, &m_SharesBox})
+            box->Redraw();
+    }
+    if (m_pLevel2Dlg && m_pLevel2Dlg->IsWindow())
+        m_pLevel2Dlg->SetFocus();
+}
+
+void CLevel2Box::OnMove(int x, int y)
+{
+    CDialog::OnMove(x, y);
+    if (m_pLevel2Dlg && m_pLevel2Dlg->IsWindow())
+        m_pLevel2Dlg->SetFocus();
+}
+
+void CLevel2Box::Close()
+{
+    if (IsWindow())
+        DestroyWindow();
+    else
+        PostNcDestroy();
+}
+
+void CLevel2Box::PostNcDestroy()
+{
+    if (m_pLevel2Dlg)
+        m_pLevel2Dlg->OnOrderBoxGone(this);
+    delete this;
+}

@@ -1,0 +1,628 @@
+// CLevel2Dlg: the pending order: sending, clearing, title, price steps, close-out sizes, the venue
+// rotation, the row selection and the Enter key.
+
+#include "windows/level2/CLevel2Dlg.h"
+
+#include "hotkeys/CommandType.h"
+#include "marketdata/COrderMap.h"
+#include "marketdata/CStockCache.h"
+#include "marketdata/OrderCodes.h"
+#include "marketdata/OrderVocabulary.h"
+#include "platform/ui/ModalService.h"
+#include "protocol/NameTables.h"
+#include "protocol/SymbolText.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/level2/CLevel2Box.h"
+#include "windows/level2/CLevel2List.h"
+#include "windows/level2/model/Level2Keys.h"
+#include "windows/level2/model/Level2OrderMath.h"
+#include "windows/level2/model/Level2Venues.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+namespace {
+
+constexpr UINT kRouteTimer = 51;
+
+bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+}  // namespace
+
+BOOL CLevel2Dlg::IsCloseoutCommand() const
+{
+    return IsCloseoutOrderCommand(m_nOrderCommand) || Has(m_strTraderKeyOrder, "CLOSE");
+}
+
+int CLevel2Dlg::ResolveDestination(int apply, int index)
+{
+    const PROFILE_SETTINGS* s = Settings();
+    LEVEL2_VENUE_CONTEXT context;
+    context.symbol = GetLevel2Symbol();
+    context.traderKeyText = m_strTraderKeyOrder;
+    context.traderKey = m_bTraderKeyOrder != 0;
+    context.orderCommand = m_nOrderCommand;
+    context.venues = s ? &s->orderDefaults.venues : nullptr;
+    const VENUE_RESOLUTION result =
+        ResolveLevel2Destination(context, apply != 0, static_cast<unsigned>(index < 0 ? 0 : index), m_nVenueIndex);
+    if (result.applied) {
+        m_nDefaultRoute = result.code;
+        m_Order.market = result.code;
+    }
+    return result.code;
+}
+
+BOOL CLevel2Dlg::ConvertVenueSweep()
+{
+    const PROFILE_SETTINGS* s = Settings();
+    LEVEL2_VENUE_CONTEXT context;
+    context.symbol = GetLevel2Symbol();
+    context.traderKeyText = m_strTraderKeyOrder;
+    context.traderKey = m_bTraderKeyOrder != 0;
+    context.orderCommand = m_nOrderCommand;
+    context.venues = s ? &s->orderDefaults.venues : nullptr;
+    return ConvertLevel2VenueSweep(context, m_Order.market, std::string(FieldText(m_Order.destination)), m_nVenueIndex,
+                                   m_nOrderCommand)
+        ? TRUE
+        : FALSE;
+}
+
+void CLevel2Dlg::ApplyCloseoutSize(CMsgOrder* order)
+{
+    if (!order || !m_pClient)
+        return;
+    CMsgPosition position;
+    if (!m_pClient->GetPosition(std::string(order->Symbol()), position))
+        return;
+    const bool half = IsHalfCloseoutCommand(m_nOrderCommand) || Has(m_strTraderKeyOrder, "HALF");
+    order->quantity = Level2CloseoutSize(order->side, position.shares, order->quantity, m_nOrderShares.load(), half,
+                                         m_bCloseoutToTier != 0);
+}
+
+void CLevel2Dlg::StepOrderPrice(BOOL up, float step)
+{
+    if (!m_bBoxKey && step != 0.0f)
+        return;
+    if (!m_bBoxKey)
+        return;
+    const PROFILE_SETTINGS* s = Settings();
+    m_Order.price = StepLevel2Price(m_Order.price, up != 0, step, s && s->layout.trading.trueNickelIncrement,
+                                    m_bOptionMode.load());
+}
+
+void CLevel2Dlg::WriteBookLines(const CMsgOrder& order)
+{
+    const bool buy = IsBuySide(order.side);
+    CLevel2List* list = buy ? m_pAskList.get() : m_pBidList.get();
+    if (!list || !m_pClient)
+        return;
+    const char* word = buy ? "Ask" : "Bid";
+    std::vector<CMsgLevel2> rows;
+    {
+        std::lock_guard hold(list->LockRows());
+        for (int i = 0, n = list->GetItemCount(); i < n && rows.size() < 6; ++i)
+            if (const LEVEL2_ROW* row = list->PeekRow(i); row && row->entry)
+                rows.push_back(*row->entry);
+    }
+    const std::string symbol(order.Symbol());
+    char line[256];
+    for (const CMsgLevel2& e : rows) {
+        std::snprintf(line, sizeof(line), "Symbol=%s, MM=%s, %s Price=%.2f, %s Size=%d", symbol.c_str(),
+                      std::string(e.MMID()).c_str(), word, buy ? e.askPrice : e.bidPrice, word,
+                      buy ? e.askSize : e.bidSize);
+        m_pClient->WriteLog(line);
+    }
+}
+
+void CLevel2Dlg::SendOrder()
+{
+    if (m_Order.side == 0 || !m_pClient)
+        return;
+    const PROFILE_SETTINGS* s = Settings();
+    auto order = std::make_unique<CMsgOrder>(m_Order);
+    if (m_bCloseoutMode)
+        m_bCloseoutOrder = TRUE;
+    // The click sheet's hidden option would apply here; the click sheet is not part of this window.
+    LEVEL2_SEND_STATE state;
+    state.orderSizeGiven = m_bOrderSizeGiven != 0;
+    state.windowShares = m_nOrderShares.load();
+    state.lastCommand = m_nLastCommand;
+    state.forceDay = m_bForceDay != 0;
+    state.hidden = m_bHiddenOrder != 0;
+    state.directPlus = m_bDirectPlus != 0;
+    state.closeOrder = m_bCloseOrder != 0;
+    state.opgOrder = m_bOpgOrder != 0;
+    state.routeTimer = m_bRouteTimerOn && m_bRouteTimerOrder;
+    state.noShortMultiplier = m_bNoShortMultiplier != 0;
+    state.optionMode = m_bOptionMode.load();
+    if (ApplyLevel2SendRules(*order, state) == L2SEND_BAD_DURATION) {
+        ::MessageBox(this, "Invalid Order Duration for this Destination!", "Corvantis Pro", MB_OK);
+        return;
+    }
+    if (state.routeTimer) {
+        KillTimer(kRouteTimer);
+        m_bPriceKept = 0;
+        m_Order.market = DEST_SDOT;
+    }
+    if (m_bCloseoutOrder) {
+        m_bCloseoutOrder = FALSE;
+        ApplyCloseoutSize(order.get());
+    }
+    ResolveLevel2SendDestination(*order, std::string(FieldText(m_Order.destination)), state.optionMode);
+
+    const std::string windowSymbol = GetLevel2Symbol();
+    CStockCache* cache = m_pClient->GetStockCache();
+    CMsgLevel1 level1;
+    char line[512];
+    if (cache && cache->GetLevel1(windowSymbol.c_str(), &level1)) {
+        std::snprintf(line, sizeof(line),
+                      "(Level2Dlg->SendOrder) %s Level1 Info: Bid Price = %.2f, Ask Price = %.2f, Bid Size = %d, Ask Size = %d",
+                      windowSymbol.c_str(), level1.bidPrice, level1.askPrice, level1.bidSize, level1.askSize);
+        m_pClient->WriteLog(line);
+    }
+    WriteBookLines(*order);
+
+    const std::string symbol(order->Symbol());
+    if (s && s->layout.trading.basketCheckSpread && s->layout.trading.basketSpreadLimit != 0.0f && cache &&
+        cache->GetLevel1(symbol.c_str(), &level1)) {
+        const float spread = std::fabs(level1.askPrice - level1.bidPrice);
+        const float limit = std::fabs(s->layout.trading.basketSpreadLimit);
+        if (limit <= spread) {
+            std::snprintf(line, sizeof(line),
+                          "Order for Symbol %s Exceeds Spread Limit - bid %.2f, ask %.2f, spread %.2f, spread limit %.2f",
+                          symbol.c_str(), level1.bidPrice, level1.askPrice, spread, limit);
+            m_pClient->WriteLog(line);
+            m_pClient->AddTickerLine(line, 0x32FF);
+            if (!s->layout.trading.basketSpreadShowWarning)
+                return;
+            if (::MessageBox(this, "Order Exceeds Spread Limit.\n\nAre you sure you want to send the order?",
+                             "Corvantis Pro", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                return;
+        }
+    }
+
+    std::string keyA = OrderExecutionKeyText(m_nLastCommand), keyB;
+    if (m_nLastCommand == 0 && m_bTraderKeyOrder) {
+        keyA = "<" + m_strTraderKeyOrder + ">";
+        keyB = "Trader";
+    }
+    if (keyB.empty()) {
+        const char* name = GetCommandName(static_cast<COMMAND_TYPE>(m_nOrderCommand));
+        std::snprintf(line, sizeof(line),
+                      "***** Market Maker -> <%s>%s Key Pressed - Send Order: %s %d of %s at %.4f on %s *****",
+                      name ? name : "", keyA.c_str(), GetPositionSideName(order->side, true), order->quantity,
+                      symbol.c_str(), order->price, GetFeedName(order->market));
+    } else {
+        std::snprintf(line, sizeof(line),
+                      "***** Market Maker -> %s %s Key Pressed - Send Order: %s %d of %s at %.4f on %s *****",
+                      keyA.c_str(), keyB.c_str(), GetPositionSideName(order->side, true), order->quantity,
+                      symbol.c_str(), order->price, GetFeedName(order->market));
+    }
+    m_pClient->WriteLog(line);
+
+    if (IsPreferenceBoxCommand(m_nOrderCommand))
+        m_pClient->SendOrder(std::move(order), true, s ? static_cast<int>(s->layout.trading.preferenceOrderTimeout) : 0,
+                             false, false);
+    else if (IsSmartOrderCommand(m_nLastCommand))
+        m_pClient->SendSmartOrder(std::move(order));
+    else
+        m_pClient->SendOrder(std::move(order), true, 0, false, !m_strLastKeyText.empty());
+    m_Order.stopPrice = 0;
+}
+
+void CLevel2Dlg::ResetOrderState()
+{
+    m_bStepFlag = m_bBoxKey = m_bOrderSizeGiven = m_bForceDay = m_bCloseoutOrder = 0;
+    m_bPriceKept = m_bRouteTimerOrder = m_bHiddenOrder = m_bNoClickSheetFlag = m_bCloseoutMode = 0;
+    m_Order.side = 0;
+    SetField(m_Order.destination, "");
+    if (!(IsCloseoutCommand() && (m_nLastCommand == 209 || m_nLastCommand == 210)))
+        m_Order.quantity = m_nOrderShares.load();
+    m_Order.timeInForce = 0;
+    m_Order.reserveFlag = 0;
+    m_Order.price = 0;
+    m_Order.flags = 0;
+    SetField(m_Order.reference, "");
+    if (m_pOrderList && !m_strSelRowMMID.empty()) {
+        CSingleLock lock(m_csData);
+        m_pOrderList->ClearRowMarks();
+    }
+    m_strSelRowMMID.clear();
+    m_fSelRowPrice = 0;
+    m_nSelRowFlag = 0;
+    m_bSymbolShown = TRUE;
+    if (m_pOrderBox) {
+        CloseOrderBox();
+        if (IsPreferenceBoxCommand(m_nOrderCommand)) {
+            m_nLastCommand = m_nOrderCommand = 0;
+            m_pOrderList = nullptr;
+        }
+        SetFocus();
+    }
+    if (m_InfoEdit.IsWindow()) {
+        std::string info;
+        {
+            CSingleLock lock(m_csData);
+            const std::string typed = m_SymbolEdit.GetWindowText();
+            if (typed == std::string(m_SymbolData.info.Symbol())) {
+                const std::string description(FieldText(m_SymbolData.info.name));
+                if (!description.empty())
+                    info = GetListingPrefix() + description;
+            }
+        }
+        m_InfoEdit.SetWindowText(info);
+    }
+    UpdateOrderTitle();
+}
+
+void CLevel2Dlg::UpdateOrderTitle()
+{
+    LEVEL2_TITLE_STATE state;
+    state.symbol = GetLevel2Symbol();
+    state.traderKeyText = m_strTraderKeyOrder;
+    state.orderCommand = m_nOrderCommand;
+    state.lastCommand = m_nLastCommand;
+    state.routeTimer = m_bRouteTimerOn && m_bRouteTimerOrder;
+    state.forceDay = m_bForceDay != 0;
+    state.closeOrder = m_bCloseOrder != 0;
+    state.opgOrder = m_bOpgOrder != 0;
+    state.hidden = m_bHiddenOrder != 0;
+    state.directPlus = m_bDirectPlus != 0;
+    state.closeoutMode = m_bCloseoutMode != 0;
+    state.closeoutToTier = m_bCloseoutToTier != 0;
+    state.closeoutCommand = IsCloseoutCommand() != 0;
+    state.doNotRoute = m_bDoNotRoute != 0;
+    state.boxOpen = m_pOrderBox && m_pOrderBox->IsWindow();
+    state.priceKept = m_bPriceKept != 0;
+    state.optionMode = m_bOptionMode.load();
+    const LEVEL2_TITLE title = FormatLevel2Title(m_Order, state);
+    if (title.resetSpecialType) {
+        m_Order.orderType = 0;
+        m_Order.market = DEST_INET;
+    }
+    if (state.boxOpen) {
+        const COLORREF back = Colour(m_Order.side == SIDE_BUY ? 18 : 19, RGB(255, 255, 255));
+        m_pOrderBox->m_DescBox.SetText(title.boxDescription);
+        m_pOrderBox->m_PriceBox.SetText(title.priceText);
+        m_pOrderBox->m_SharesBox.SetText(std::to_string(m_Order.quantity));
+        for (CTextBox* box : {&m_pOrderBox->m_DescBox, &m_pOrderBox->m_PriceBox, &m_pOrderBox->m_SharesBox}) {
+            if (box->m_crBack != back) {
+                box->m_crBack = back;
+                box->Redraw();
+            }
+        }
+    }
+    m_fBoxPrice = m_Order.price;
+    m_strTitle = title.title;
+    SetCaption(title.title);
+    if (IsWindow())
+        SetCaptionText(title.title);
+}
+
+void CLevel2Dlg::OnTimer(UINT_PTR id)
+{
+    if (id == kRouteTimer) {
+        m_bRouteTimerOn = 0;
+        m_bRouteTimerOrder = 0;
+        KillTimer(kRouteTimer);
+        UpdateOrderTitle();
+    }
+    CBaseDlg::OnTimer(id);
+}
+
+void CLevel2Dlg::MoveRowSelection(int direction, BOOL repaint)
+{
+    CLevel2List* list = m_pOrderList;
+    if (!list)
+        return;
+    const PROFILE_SETTINGS* s = Settings();
+    const bool bid = list->IsBidSide();
+    bool take = false;
+    std::string mmid;
+    float price = 0;
+    {
+        CSingleLock lock(m_csData);
+        std::lock_guard hold(list->LockRows());
+        const int count = list->GetItemCount();
+        if (count == 0)
+            return;
+        int found = -1;
+        if (!m_strSelRowMMID.empty()) {
+            for (int i = 0; i < count && found < 0; ++i) {
+                const LEVEL2_ROW* row = list->PeekRow(i);
+                if (row && row->entry && std::string(row->entry->MMID()) == m_strSelRowMMID &&
+                    row->SidePrice(bid) == m_fSelRowPrice)
+                    found = i;
+            }
+            if (found < 0)
+                direction = 2;
+        } else {
+            direction = 2;
+        }
+        int target = direction == 0 ? found - 1 : direction == 1 ? found + 1 : 0;
+        // Rows without an entry (gaps) are never selected.
+        const LEVEL2_ROW* row = target >= 0 && target < count ? list->PeekRow(target) : nullptr;
+        if (!row || !row->entry) {
+            m_Order.price = m_fSelRowPrice;
+            SetFieldTrimmed(m_Order.destination, m_strSelRowMMID.substr(0, 15));
+            m_fSelRowPrice = 0;
+            m_strSelRowMMID.clear();
+        } else {
+            m_strSelRowMMID = std::string(row->entry->MMID());
+            m_fSelRowPrice = row->SidePrice(bid);
+            mmid = m_strSelRowMMID;
+            price = m_fSelRowPrice;
+            take = true;
+        }
+    }
+    if (!take)
+        return;
+    list->ClearRowMarks();
+    list->MarkRow(mmid, price);
+    if (repaint)
+        list->MarkAllRowsDirty();
+    m_Order.price = price;
+    SetFieldTrimmed(m_Order.destination, mmid.substr(0, 15));
+    const std::string symbol(m_Order.Symbol());
+    m_Order.market = GetDestinationForMarketMaker(std::string(FieldText(m_Order.destination)).c_str(), symbol.c_str());
+    SetField(m_Order.reference, (mmid == "PHL" || mmid == "BOS" || mmid == "CHI") ? mmid : std::string());
+    if (s && m_Order.orderType == ORDER_TYPE_LIMIT && s->layout.trading.neverRoutePreference) {
+        const SETTINGS_STRINGS& t = s->layout.trading;
+        int mark = 0;
+        switch (m_Order.market) {
+        case DEST_ARCA: mark = t.neverRouteArcaOutside ? kOrderRouteDisplayArca : 0; break;
+        case DEST_INET: mark = t.neverRouteInetOutside ? kOrderRouteDisplayInet : 0; break;
+        case DEST_BATS: mark = t.neverRouteBatsOutside ? kOrderRouteDisplayBats : 0; break;
+        case DEST_SDOT: mark = t.neverRouteSdotOutside ? kOrderFlagSdotDisplay : 0; break;
+        case DEST_EDGA: mark = t.neverRouteEdgaOutside ? kOrderFlagEdgaDisplay : 0; break;
+        case DEST_EDGX: mark = t.neverRouteEdgxOutside ? kOrderFlagEdgxDisplay : 0; break;
+        default: break;
+        }
+        if (mark) {
+            m_Order.flags |= mark;
+            m_Order.timeInForce = TIF_IOC;
+        }
+    }
+    if (s && s->layout.trading.sendPreferenceAsDay)
+        m_Order.timeInForce = TIF_DAY;
+    UpdateOrderTitle();
+}
+
+// ---- Enter ----
+
+BOOL CLevel2Dlg::EnterSymbol()
+{
+    if (m_bSymbolShown)
+        return FALSE;
+    const std::string text = m_SymbolEdit.GetWindowText();
+    if (text.empty())
+        return FALSE;
+    const PROFILE_SETTINGS* s = Settings();
+    int remembered = 0;
+    {
+        CSingleLock lock(m_csData);
+        if (text[0] == '/') {
+            if (!m_bOptionMode) {
+                lock.Unlock();
+                SetOrderSize(1);
+                lock.Lock();
+                m_bOptionMode = true;
+            }
+            m_nDefaultRoute = 15;
+            m_nSizeDivisor = 1;
+        } else {
+            m_nSizeDivisor = 100;
+            m_bOptionMode = false;
+        }
+        if (m_nLastCommand != 622 && m_nLastCommand != 623) {
+            auto it = std::find(m_SymbolHistory.begin(), m_SymbolHistory.end(), text);
+            if (it != m_SymbolHistory.end()) {
+                m_SymbolHistory.erase(it);
+                if (!(s && s->orderDefaults.keepLotSizeOnNewSymbol)) {
+                    auto shares = m_SharesBySymbol.find(text);
+                    remembered = shares != m_SharesBySymbol.end() ? shares->second : 0;
+                }
+            }
+            AddSymbolToHistory(text, 0);
+            m_nHistoryPos = static_cast<int>(m_SymbolHistory.size()) - 1;
+        }
+    }
+    if (m_bAggregateView && m_bOptionMode)
+        SetAggregationView(FALSE, TRUE);
+    LoadSymbol(text, true, false);
+    if (m_pClient)
+        m_pClient->SetCurrentSymbol(text);
+    SetOrderSize(remembered != 0 ? remembered : (s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100));
+    ResetOrderState();
+    return TRUE;
+}
+
+BOOL CLevel2Dlg::EnterShares()
+{
+    const std::string text = m_InfoEdit.GetWindowText();
+    size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
+        ++digits;
+    const int n = digits ? std::atoi(text.substr(0, std::min<size_t>(digits, 9)).c_str()) : 0;
+    if (n == 0) {
+        ResetOrderState();
+        return FALSE;
+    }
+    if (digits == text.size()) {
+        m_Order.quantity = n;
+        SetOrderSize(n);
+    }
+    ResetOrderState();
+    return TRUE;
+}
+
+BOOL CLevel2Dlg::ExecuteBoxOrder(BOOL hidden)
+{
+    if (!m_pOrderBox)
+        return FALSE;
+    if (m_pOrderBox->IsWindow() && !m_bSymbolShown)
+        return FALSE;
+    const PROFILE_SETTINGS* s = Settings();
+    if (m_nLastCommand == 674 || m_nLastCommand == 675)
+        m_Order.price += m_Order.side == SIDE_BUY ? 0.01f : -0.01f;
+    if (hidden)
+        m_bHiddenOrder = 1;
+    const int keptCloseout = m_bCloseoutOrder;
+    if (IsSweepBoxCommand(m_nOrderCommand)) {
+        SweepWave(m_nOrderCommand);
+        m_bOrderSizeGiven = 0;
+    } else if (m_bRouteTimerOrder) {
+        if (m_Order.orderType == ORDER_TYPE_STOP_MARKET || m_bPriceKept) {
+            if (m_Order.orderType == ORDER_TYPE_STOP_MARKET) {
+                m_Order.stopPrice = m_Order.price;
+                m_Order.price = 0;
+            }
+            SendOrder();
+            ResetOrderState();
+        } else {
+            m_Order.stopPrice = m_Order.price;
+            m_bPriceKept = 1;
+            UpdateOrderTitle();
+        }
+    } else {
+        SendOrder();
+    }
+    m_bCloseoutOrder = keptCloseout;
+    if (s && s->layout.market.clearBoxOnCancel) {
+        m_bRouteTimerOn = 0;
+        m_bHiddenOrder = 0;
+        ResetOrderState();
+    }
+    return TRUE;
+}
+
+void CLevel2Dlg::ResetPendingOrder()
+{
+    ResetOrderState();
+}
+
+void CLevel2Dlg::ResetAfterHop()
+{
+    m_nVenueIndex = 0;
+    m_nDefaultRoute = DEST_INET;
+    m_Order.market = DEST_INET;
+    m_bRouteTimerOn = 0;
+    m_SymbolEdit.SetWindowText(GetLevel2Symbol());
+    ResetOrderState();
+}
+
+// ---- the book moves under the pending order ----
+
+void CLevel2Dlg::NoteRemovedRow(const CMsgLevel2& entry, bool bid, float price)
+{
+    // Bounded: a pass that fell behind only needs to know whether the selected row went.
+    if (m_RemovedRows.size() < 512)
+        m_RemovedRows.push_back({std::string(entry.MMID()), price, bid, entry.market});
+    if (!m_bFollowPosted.exchange(true))
+        PostMessage(kMsgBookFollow);
+}
+
+void CLevel2Dlg::NoteTopChanged(bool rebuild)
+{
+    (rebuild ? m_bTopsRebuilt : m_bTopChanged) = true;
+    if (!m_bFollowPosted.exchange(true))
+        PostMessage(kMsgBookFollow);
+}
+
+void CLevel2Dlg::ApplyBookFollow()
+{
+    std::vector<REMOVED_ROW> removed;
+    bool topChanged = false, rebuilt = false;
+    {
+        CSingleLock lock(m_csData);
+        m_bFollowPosted = false;
+        removed.swap(m_RemovedRows);
+        topChanged = m_bTopChanged;
+        m_bTopChanged = false;
+        rebuilt = m_bTopsRebuilt;
+        m_bTopsRebuilt = false;
+    }
+    const PROFILE_SETTINGS* s = Settings();
+    if (!s)
+        return;
+    const MARKET_SETTINGS& m = s->layout.market;
+
+    // The selected row went from the book.
+    if (m_pOrderList && !m_strSelRowMMID.empty()) {
+        for (const REMOVED_ROW& r : removed) {
+            if (r.bid != m_pOrderList->IsBidSide() || strcasecmp(r.mmid.c_str(), m_strSelRowMMID.c_str()) != 0 ||
+                r.price != m_fSelRowPrice)
+                continue;
+            if (m_pOrderList->FindRowByMMIDAndPrice(m_strSelRowMMID, m_fSelRowPrice) >= 0)
+                break;  // it came back at the same price
+            const bool primary = IsPrimaryFeed(r.feed);
+            bool toTop, drop;
+            if (primary) {
+                toTop = !m.lockSelectedMMInBox;
+                drop = m.lockSelectedMMInBox && !m.lockMMAndPrice;
+            } else {
+                toTop = m.lockSelectedMMInBox != 0;
+                drop = !m.lockSelectedMMInBox && !m.lockMMAndPrice;
+            }
+            if (toTop) {
+                MoveRowSelection(2, TRUE);
+            } else if (drop) {
+                m_bStepFlag = m_bOrderSizeGiven = 0;
+                m_Order.side = 0;
+                SetField(m_Order.destination, "");
+                m_Order.quantity = m_nOrderShares.load();
+                m_Order.timeInForce = 0;
+                m_Order.reserveFlag = 0;
+                m_Order.price = 0;
+                m_Order.flags = 0;
+                m_pOrderList = nullptr;
+                m_strSelRowMMID.clear();
+                m_fSelRowPrice = 0;
+                m_nSelRowFlag = 0;
+                UpdateOrderTitle();
+            }
+            break;
+        }
+    }
+
+    // The open box follows the best price of its side.
+    if (!m_pOrderBox || m_pOrderBox->m_bPriceLocked)
+        return;
+    if (topChanged && m.realtimeBox && m.boxFollowMMPrice && !IsPreferenceBoxCommand(m_nOrderCommand)) {
+        bool buy = m_Order.side == SIDE_BUY || m_Order.side == SIDE_COVER;
+        if (m_Order.reserveFlag)
+            buy = !buy;
+        CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr;
+        float bidPrice = 0, askPrice = 0;
+        const std::string symbol(m_Order.Symbol());
+        if (!cache || !cache->GetBestLevel2(symbol.c_str(), &bidPrice, &askPrice,
+                                            m_pClient->IsPreMarket() || m_pClient->IsAfterClose(), m.arcaDisplayType != 0,
+                                            m.batsDisplayType != 0, m.inetDisplayType != 0, m.edgaDisplayType != 0,
+                                            m.edgxDisplayType != 0)) {
+            char text[128];
+            std::snprintf(text, sizeof(text), "Can't get best level2 price for %s", symbol.c_str());
+            m_strOrderError = text;
+            return;
+        }
+        const bool cross = IsCrossSideBoxCommand(m_nLastCommand, buy);
+        m_Order.price = cross ? (buy ? askPrice : bidPrice) : (buy ? bidPrice : askPrice);
+        UpdateOrderTitle();
+    }
+    // After the top prices were taken anew, the box keeps to the top row of the list it lies over.
+    if (!rebuilt || !m_pOrderBox || m_pOrderBox->m_bPriceLocked)
+        return;
+    CLevel2List* list = m_pOrderBox->m_bOverBid ? m_pBidList.get() : m_pAskList.get();
+    LEVEL2_ROW top;
+    if (!list || !m_pBidList->GetItemCount() || !m_pAskList->GetItemCount() || !list->GetRow(0, top))
+        return;
+    const float price = top.SidePrice(list->IsBidSide());
+    if (price == m_Order.price)
+        return;
+    m_Order.price = price;
+    if (!IsEcnBookFeed(m_Order.market) && m_Order.market != DEST_SUMO)
+        SetFieldTrimmed(m_Order.destination, std::string(top.entry->MMID()).substr(0, 15));
+    UpdateOrderTitle();
+}

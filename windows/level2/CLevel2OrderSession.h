@@ -1,0 +1,24 @@
+#pragma once
+// The order builder's view of the session for a Level 2 window: the cache, the builder's settings
+// (copied at start and whenever the settings change), the hours, the log and the best price.
+
+#include "marketdata/IOrderSession.h"
+#include "marketdata/OrderBuilderSettings.h"
+
+class Client;
+
+class CLevel2OrderSession : public IOrderSession {
+public:
+    explicit CLevel2OrderSession(Client* client);
+    void Reload();
+
+    CStockCache* GetStockCache() override;
+    const ORDER_BUILDER_SETTINGS& GetOrderBuilderSettings() override { return m_settings; }
+    bool IsExtendedHours() override;
+    void WriteLog(const std::string& text) override;
+    BOOL GetBestPrice(CMsgOrder& order, BOOL take) override;
+
+private:
+    Client* m_client;
+    ORDER_BUILDER_SETTINGS m_settings;
+};
