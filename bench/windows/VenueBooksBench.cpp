@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -132,6 +133,10 @@ public:
     {
         EnsureUiApplication();
         RegisterWindows_quotes();
+        // The bare window borrows a kind for this session; the kind's own maker and template come back
+        // at the end, for the benchmarks that open it.
+        m_savedMaker = FindWindowMaker(kBareKind);
+        m_savedTemplate = FindDialogTemplate(kBareKind);
         RegisterDialogTemplates("DIALOG 319 \"Bare\" 0 0 120 200 POPUP CAPTION\nCONTROL CUSTOM 1 \"\" 0 0 120 200\nEND\n");
         RegisterWindowMaker(kBareKind, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
             return new CBareTradeWindow(c, s);
@@ -170,6 +175,9 @@ public:
     {
         client.reset();
         server.Stop();
+        RegisterWindowMaker(kBareKind, m_savedMaker);
+        if (m_savedTemplate)
+            RegisterDialogTemplate(*m_savedTemplate);
         SetProgramFolder(std::string());
         SetDataRoot(std::string());
         std::error_code ec;
@@ -198,6 +206,8 @@ public:
 
 private:
     fs::path m_root;
+    WindowMaker m_savedMaker;
+    std::optional<DialogTemplate> m_savedTemplate;
 };
 
 struct BurstRun {
