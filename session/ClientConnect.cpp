@@ -3,6 +3,7 @@
 
 #include "session/Client.h"
 #include "session/ILevel2Dialog.h"
+#include "session/IVenueBook.h"
 
 #include <cstring>
 #include <filesystem>
@@ -178,7 +179,10 @@ bool Client::Disconnect()
     }
     WriteLog("Corvantis Pro is Disconnected.");
     AddStatusText("Disconnected.", FALSE);
-    ForEachOpenWindow(WT_ECN_BOOK, [](CBaseDlg* w) { w->Refresh(); });
+    ForEachOpenWindow(WT_ECN_BOOK, [](CBaseDlg* w) {
+        if (auto* book = dynamic_cast<IVenueBook*>(w))
+            book->RefreshBook();
+    });
     return true;
 }
 
@@ -435,7 +439,12 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
     if (CSessionServerThread* thread = liveServerThread.load())
         thread->StoreLocalAddress();
     // The books rebuild from the new session's data (interface thread: they redraw).
-    PostToUi([this] { ForEachOpenWindow(WT_ECN_BOOK, [](CBaseDlg* w) { w->Refresh(); }); });
+    PostToUi([this] {
+        ForEachOpenWindow(WT_ECN_BOOK, [](CBaseDlg* w) {
+            if (auto* book = dynamic_cast<IVenueBook*>(w))
+                book->RefreshBook();
+        });
+    });
 }
 
 void Client::SetTraderAccounts(const std::string& text)
@@ -478,6 +487,10 @@ void Client::OnLoggedIn()
                     level2->SubscribeSymbol(level2->GetLevel2Symbol());
                 break;
             case WT_ECN_BOOK:
+                // The book's symbol is subscribed again; its snapshot comes with the reply.
+                if (auto* book = dynamic_cast<IVenueBook*>(w))
+                    book->SubscribeSymbol(book->GetBookSymbol());
+                break;
             case WT_PRICE_ALERTS:
             case WT_STOCK_SORTER:
             case WT_INDICES:

@@ -4,6 +4,7 @@
 
 #include "session/Client.h"
 #include "session/ITickerDialog.h"
+#include "session/IVenueBook.h"
 
 #include <ctime>
 #include <fstream>
@@ -139,6 +140,12 @@ void Client::SetQuoteWindowsRefresh(int period)
     // The quote windows read the period when they set their list timers (0: their own default).
     quoteRefreshPeriod.store(period);
     SetLevel2WindowsRefresh(period);
+    // The venue books' lists take it now (interface thread: the one-second timer).
+    for (uint32_t type : {uint32_t(WT_ECN_BOOK), uint32_t(WT_NYSE_OPEN_BOOK)})
+        ForEachOpenWindow(type, [period](CBaseDlg* w) {
+            if (auto* book = dynamic_cast<IVenueBook*>(w))
+                book->SetRefreshRate(period);
+        });
 }
 
 void Client::WritePerformanceLine()

@@ -5,6 +5,7 @@
 #include "session/ILevel2Dialog.h"
 #include "session/IPnLBar.h"
 #include "session/ITraderView.h"
+#include "session/IVenueBook.h"
 #include "session/CSessionSettingsHost.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -33,7 +34,10 @@ void Client::RefreshQuoteWindows()
             level2->ApplyListColors();
     });
     for (uint32_t type : {uint32_t(WT_ECN_BOOK), uint32_t(WT_NYSE_OPEN_BOOK)})
-        ForEachOpenWindow(type, [](CBaseDlg* w) { w->Refresh(); });
+        ForEachOpenWindow(type, [](CBaseDlg* w) {
+            if (auto* book = dynamic_cast<IVenueBook*>(w))
+                book->ReloadColors();
+        });
 }
 
 int Client::ShowSettings()

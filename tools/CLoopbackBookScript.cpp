@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -23,13 +24,17 @@ const char* VenueName(int32_t feed)
     switch (feed) {
     case FEED_ARCA: return "ARCA";
     case FEED_INET: return "INET";
+    case FEED_EDGA: return "EDGA";
+    case FEED_EDGX: return "EDGX";
+    case FEED_NYOB: return "NYSE";
     default: return "BATS";
     }
 }
 }  // namespace
 
 CLoopbackBookScript::CLoopbackBookScript(std::string symbol, uint32_t seed, int maxOrders, int spread)
-    : m_symbol(std::move(symbol)), m_random(seed), m_maxOrders(maxOrders), m_spread(spread < 2 ? 2 : spread)
+    : m_symbol(std::move(symbol)), m_random(seed), m_maxOrders(maxOrders), m_spread(spread < 2 ? 2 : spread),
+      m_venues(std::begin(kVenues), std::end(kVenues))
 {
     const bool nasdaq = IsNasdaqSymbol(m_symbol.c_str());
     m_printFeed = nasdaq ? FEED_NASDAQ : FEED_HYPERFEED;
@@ -153,6 +158,10 @@ std::unique_ptr<CMsgSymbolData> CLoopbackBookScript::SnapshotRecord() const
         CMsgTrade t = *it;
         data.Update(&t);
     }
+    for (auto it = m_venuePrints.rbegin(); it != m_venuePrints.rend(); ++it) {
+        CMsgTrade t = *it;
+        data.Update(&t);
+    }
     return record;
 }
 
@@ -207,6 +216,8 @@ std::vector<uint8_t> CLoopbackBookScript::Next()
         return next;
     }
     ++m_step;
+    if (m_venueStream)
+        return VenueStep();
     switch (Pick(20)) {
     case 0: case 1: case 2: case 3: return MarketMakerMove();
     case 4: return MarketMakerZero();
@@ -270,7 +281,7 @@ std::vector<uint8_t> CLoopbackBookScript::OrderAdd()
 {
     if (static_cast<int>(m_orders.size()) >= m_maxOrders)
         return OrderResize();
-    const int32_t feed = kVenues[Pick(3)];
+    const int32_t feed = m_venues[Pick(static_cast<int>(m_venues.size()))];
     const bool bid = Pick(2) == 0;
     for (int attempt = 0; attempt < 12; ++attempt) {
         const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
@@ -292,7 +303,7 @@ void CLoopbackBookScript::FillOrders(int count)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (int attempt = 0; static_cast<int>(m_orders.size()) < count && attempt < count * 20; ++attempt) {
-        const int32_t feed = kVenues[Pick(3)];
+        const int32_t feed = m_venues[Pick(static_cast<int>(m_venues.size()))];
         const bool bid = Pick(2) == 0;
         const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
         if (PriceTaken(feed, bid, price))
@@ -431,5 +442,101 @@ void CLoopbackBookScript::Play(CLoopbackServer& server, int count, int ratePerSe
         if (ratePerSecond > 0)
             std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(i + 1) * 1000000 /
                                                                                 ratePerSecond));
+    }
+}
+
+// ---- venue books ----
+
+void CLoopbackBookScript::AddVenueOrder(int32_t feed)
+{
+    const bool bid = Pick(2) == 0;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
+        if (PriceTaken(feed, bid, price))
+            continue;
+        QUOTE q;
+        q.feed = feed;
+        q.mmid = VenueName(feed);
+        q.key = m_nextKey++;
+        (bid ? q.bid : q.ask) = price;
+        (bid ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
+        m_orders[{feed, q.key}] = q;
+        return;
+    }
+}
+
+void CLoopbackBookScript::UseVenues(const std::vector<int32_t>& feeds, int perVenue, bool venueStream)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (int32_t feed : feeds) {
+        bool known = false;
+        for (int32_t v : m_venues)
+            known = known || v == feed;
+        if (known)
+            continue;
+        m_venues.push_back(feed);
+        for (int i = 0; i < perVenue; ++i)
+            AddVenueOrder(feed);
+    }
+    m_venueStream = venueStream;
+    // Room for every venue's orders, and never more than a book list keeps on a side.
+    m_maxOrders = std::max(m_maxOrders, std::min(perVenue * static_cast<int>(m_venues.size()) * 2, 90));
+}
+
+std::vector<uint8_t> CLoopbackBookScript::ClearFeed(int32_t feed)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (auto o = m_orders.begin(); o != m_orders.end();)
+        o = o->second.feed == feed ? m_orders.erase(o) : std::next(o);
+    CMsgLevel2 e;
+    e.SetSymbol(m_symbol);
+    e.market = feed;
+    e.reference = static_cast<uint32_t>(-2);
+    e.SetMMID(VenueName(feed));
+    return Bytes(e);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::VenueTrade(int32_t feed, float price, int32_t shares)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    CMsgTrade t;
+    t.SetSymbol(m_symbol);
+    t.market = feed;
+    t.price = price;
+    t.shares = shares;
+    t.time = 1700000200 + m_step;
+    SetField(t.marketCenter, VenueName(feed));
+    m_venuePrints.push_front(t);
+    while (m_venuePrints.size() > 200)
+        m_venuePrints.pop_back();
+    return Bytes(t);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::EmptySymbolMarker(int32_t feed)
+{
+    CMsgLevel2 e;
+    e.market = feed;
+    e.reference = static_cast<uint32_t>(-2);
+    return Bytes(e);
+}
+
+std::vector<uint8_t> CLoopbackBookScript::VenueStep()
+{
+    const int32_t feed = m_venues[Pick(static_cast<int>(m_venues.size()))];
+    switch (Pick(40)) {
+    case 0:
+        return ClearFeed(feed);
+    case 1: case 2:
+        return RemovePrice();
+    case 3: case 4: case 5: case 6:
+        // Odd lots too: a book keeps them only with size x 100 or NYOB.
+        return VenueTrade(feed, Tick(kMid, Pick(5) - 2), Pick(4) == 0 ? 50 : 100 * (1 + Pick(9)));
+    default:
+        break;
+    }
+    switch (Pick(7)) {
+    case 0: case 1: case 2: return OrderAdd();
+    case 3: case 4: return OrderResize();
+    default: return OrderMove();
     }
 }

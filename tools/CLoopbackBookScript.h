@@ -42,6 +42,20 @@ public:
     // Adds venue orders to the book (without sending them) until it holds count of them.
     void FillOrders(int count);
 
+    // --- venue books ---
+    // The venues (book feeds 8, 9, 31, 55, 76, 11) whose orders the book and the stream use; each new one
+    // gets perVenue orders at once. With venueStream the stream becomes the venues' own: order adds,
+    // resizes, moves, price withdrawals (-4), whole-feed withdrawals (-2) and venue trades.
+    void UseVenues(const std::vector<int32_t>& feeds, int perVenue = 6, bool venueStream = true);
+    // A whole feed's book withdrawn (key -2), applied to the script's book.
+    std::vector<uint8_t> ClearFeed(int32_t feed);
+    // A venue trade (its feed, the venue as the exchange), kept with the venue prints.
+    std::vector<uint8_t> VenueTrade(int32_t feed, float price, int32_t shares);
+    // The marker that withdraws a feed's book from every symbol (empty symbol, key -2).
+    static std::vector<uint8_t> EmptySymbolMarker(int32_t feed);
+    // Venue trades, newest first.
+    const std::deque<CMsgTrade>& VenuePrints() const { return m_venuePrints; }
+
     const std::string& Symbol() const { return m_symbol; }
     // The symbol's record as the script's book describes it.
     std::unique_ptr<CMsgSymbolData> SnapshotRecord() const;
@@ -78,6 +92,8 @@ private:
     std::vector<uint8_t> Trade();
     std::vector<uint8_t> InfoStep();
     std::vector<uint8_t> Imbalance();
+    std::vector<uint8_t> VenueStep();
+    void AddVenueOrder(int32_t feed);
     CMsgLevel2 Entry(const QUOTE& q) const;
     bool PriceTaken(int32_t feed, bool bid, float price) const;
     float Tick(float base, int steps) const;
@@ -95,6 +111,9 @@ private:
     int m_maxOrders = 40;
     int m_spread = 10;
     std::deque<CMsgTrade> m_prints;
+    std::vector<int32_t> m_venues;
+    bool m_venueStream = false;
+    std::deque<CMsgTrade> m_venuePrints;
     // The second record of a price move, and the order it adds once sent.
     std::vector<std::pair<std::vector<uint8_t>, QUOTE>> m_queued;
     CMsgLevel1 m_level1;

@@ -5,6 +5,7 @@
 
 #include "windows/quotes/CEcnExecutionsDlg.h"
 #include "windows/quotes/CEcnExecutionsList.h"
+#include "tools/CLoopbackVenueTape.h"
 
 #include <atomic>
 
@@ -18,24 +19,15 @@ protected:
     void SetUp() override
     {
         QuotesSession::SetUp();
-        // The venue's execution stream: a subscription of kind 5 brings a burst of trades of several
-        // feeds across symbols.
-        CLoopbackServer::Handler fallback = m_server.HandlerOf(M_SUBSCRIBE);
-        m_server.On(M_SUBSCRIBE, [this, fallback](CLoopbackServer& s, int connection, const CMessage& message) {
-            const auto& sub = reinterpret_cast<const CMsgSubscribe&>(message);
-            if (message.size >= static_cast<int32_t>(sizeof(CMsgSubscribe)) && sub.kind == 5) {
-                if (sub.subscribe == 1)
-                    for (int i = 0; i < m_burst; ++i) {
-                        const char* symbols[] = {"AAPL", "IBM", "MSFT", "QQQ"};
-                        CMsgTrade t = Trade(symbols[i % 4], i % 3 == 2 ? 9 : 31, 10.0f + 0.01f * static_cast<float>(i),
-                                            250);
-                        s.SendTo(connection, &t, sizeof(t));
-                    }
-                return;
-            }
-            if (fallback)
-                fallback(s, connection, message);
-        });
+        // The venue's execution stream: trades of several feeds across symbols.
+        std::vector<CMsgTrade> trades;
+        for (int i = 0; i < 6; ++i) {
+            const char* symbols[] = {"AAPL", "IBM", "MSFT", "QQQ"};
+            trades.push_back(CLoopbackVenueTape::Trade(symbols[i % 4], i % 3 == 2 ? 9 : 31,
+                                                       10.0f + 0.01f * static_cast<float>(i), 250));
+        }
+        m_tape.SetTrades(trades);
+        m_tape.Install(m_server);
     }
     std::vector<std::string> Cells(CEcnExecutionsList* list, int row)
     {
@@ -46,7 +38,7 @@ protected:
             out.push_back(CCVListCtrl::CellText(list->m_Columns[c].nType, item->m_Values[c], list->m_Columns[c].nDecimals));
         return out;
     }
-    int m_burst = 6;
+    CLoopbackVenueTape m_tape;
 };
 
 TEST_F(EcnExecutionsWindowTest, TheStreamsInetTradesOfAnySymbolBecomeRowsAndClosingWithdrawsIt)
@@ -83,6 +75,7 @@ TEST_F(EcnExecutionsWindowTest, TheStreamsInetTradesOfAnySymbolBecomeRowsAndClos
     EXPECT_EQ(requests[1].subscribe, 0);
     EXPECT_EQ(requests[1].Symbol(), "");
     EXPECT_EQ(requests[1].market, 0);
+    EXPECT_TRUE(WaitFor([&] { return m_tape.Switches() == std::vector<int>{1, 0}; }));
     // With the tape gone, a feed-31 trade of an unwatched symbol takes the quick way again.
     EXPECT_FALSE(m_client->HasTradeTapes());
 }

@@ -1,0 +1,137 @@
+#pragma once
+// What the ECN book (type 137) and the NYSE open book (type 254) share: one symbol's venue depth as a
+// bid list and an ask list (`CLevel2List` with the book-window flag) under a symbol bar with header
+// labels, filled from the market-data cache and kept current quote by quote.
+//
+// Threads and locks: OnMessage runs on a network thread; refills, quote updates and emptying run under
+// m_csBook on either thread, so a find-delete-insert never interleaves with a refill. Lock order:
+// session, m_csBook, a list's lock, the cache's and a record's locks. The session is asked for what is
+// needed (cache, entitlements) before m_csBook is taken, and called (subscriptions) only after it is
+// released.
+
+#include "controls/CLinkBtn.h"
+#include "platform/core/CCriticalSection.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CFont.h"
+#include "protocol/CMsgSymbolData.h"
+#include "session/CBaseDlg.h"
+#include "session/IVenueBook.h"
+#include "windows/level2/CLevel2List.h"
+#include "windows/level2/ILevel2ListOwner.h"
+#include "windows/quotes/model/VenueBookRules.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class CVenueBookBase : public CBaseDlg, public ILevel2ListOwner, public IVenueBook {
+public:
+    static constexpr UINT kCmdAlwaysOnTop = 33002, kCmdShowSymbol = 33009, kCmdSizeX100 = 32998,
+                          kCmdShowVenue = 33037, kCmdColumns = 33095, kCmdFont = 33222, kCmdFixedFont = 33223;
+    // Posted to itself after creation: the snapshot is looked for once the session lists the window.
+    static constexpr UINT kMsgSnapshotCheck = 0x0400 + 137;
+
+    CVenueBookBase(Client* client, const WINDOW_SETTINGS& settings);
+    ~CVenueBookBase() override;
+
+    // ---- CBaseDlg ----
+    void OnMessage(const CMessage* message) override;
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    void Refresh() override;
+    void OnOK() override;
+    void OnCancel() override {}
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void CollectLevel2Symbols(std::vector<std::string>& out) override;
+
+    // ---- IVenueBook ----
+    void SubscribeSymbol(const std::string& symbol) override;
+    std::string GetBookSymbol() const override;
+    bool RefreshBook() override;
+    void SetRefreshRate(int period) override;
+    void ReloadColors() override;
+
+    // ---- ILevel2ListOwner ----
+    bool Level2SizesInShares() const override { return m_bSizeX100.load(); }
+
+    // ---- book ----
+    // Applies one Level 2 quote of a shown venue (any thread).
+    void ApplyLevel2(const CMsgLevel2& quote);
+    void SetBidColumnOrder(const COLUMN_ORDER& order, int flag);
+    void SetAskColumnOrder(const COLUMN_ORDER& order, int flag);
+    void Relayout();
+
+    // ---- read-back (tests) ----
+    CLevel2List* GetBidList() const { return m_pBidList.get(); }
+    CLevel2List* GetAskList() const { return m_pAskList.get(); }
+    bool IsLoaded() const { return m_bLoaded.load(); }
+    bool IsSizeX100() const { return m_bSizeX100.load(); }
+    bool IsShowSymbol() const { return m_bShowSymbol; }
+    bool IsShowVenue() const { return m_bShowVenue; }
+    bool IsAlwaysOnTop() const { return m_bAlwaysOnTop; }
+    bool IsFixedFont() const { return m_bFixedFont; }
+    int RefreshPeriod() const { return m_nRefreshPeriod; }
+    std::string GetBoxText() const { return m_SymbolEdit.IsWindow() ? m_SymbolEdit.GetWindowText() : std::string(); }
+    std::string GetLabelText(int id) const;
+    bool IsLabelVisible(int id) const;
+    RECT GetControlRect(int id) const;
+
+protected:
+    // Venue rules of the window kind.
+    virtual unsigned long KeyContext() const = 0;
+    // Messages of this feed change the book (network thread).
+    virtual bool FeedShown(int32_t feed) const = 0;
+    virtual int32_t ScaledBookSize(int32_t size) const = 0;
+    // Under m_csBook: empties and refills the lists from the snapshot.
+    virtual void FillBook(CMsgSymbolData& snapshot, bool wasLoaded) = 0;
+    // Under m_csBook: empties every list.
+    virtual void EmptyLists();
+    virtual void OnTradeMessage(const CMsgTrade&) {}
+    virtual std::string VenueHeaderText() const = 0;
+    virtual bool ShowsPrints() const { return false; }
+
+    // Start-up pieces, in the order the windows run them.
+    void InitFonts();
+    void CreateBookLists(int rowLimit);
+    void ReadShowSymbol();
+    void ReadColumnOrder();
+    void ApplyAlwaysOnTop();
+    // Under m_csBook: the feed's quotes of the snapshot into both lists.
+    void FillFeedBook(int32_t feed, CMsgSymbolData& snapshot);
+    // Layout of the book lists and their labels (the prints list is the ECN book's own).
+    int FitBookFont(int cx, bool showPrints);
+    void PlaceBookLists(int top, int hh, int cy, const BOOK_WIDTHS& w, bool headerFontOnLabels);
+    void ShowBidVenueHeader();
+    void ShowAskVenueHeader();
+    void SetTitle(const std::string& title);
+    // Commands both windows have.
+    bool OnCommonCommand(UINT id);
+    virtual void OnShowSymbol();
+    void ToggleSizeX100();
+    void ToggleShowVenue();
+    void StoreCommonSettings();
+    std::array<bool, kVenueCount> Entitlements() const;
+    void EmptyAndRedrawLocked();
+
+    mutable CCriticalSection m_csBook;
+    std::unique_ptr<CLevel2List> m_pBidList, m_pAskList;
+    COLUMN_ORDER m_BidOrder{0, 1, 2}, m_AskOrder{0, 1, 2};
+    bool m_bBidSel = true, m_bAskSel = true;
+    std::string m_strShown;   // the symbol messages are matched against (under m_csBook)
+    std::array<bool, kVenueCount> m_Entitled{};   // as the last refill read them (under m_csBook)
+    std::atomic<bool> m_bLoaded{false};
+    std::atomic<bool> m_bSizeX100{true};
+    bool m_bShowSymbol = true;
+    bool m_bShowVenue = true;
+    bool m_bAlwaysOnTop = false;
+    bool m_bFixedFont = false;
+    bool m_bInactive = true;
+    bool m_bClearBox = false;
+    bool m_bMaximized = false;
+    int m_nRefreshPeriod = 0;
+    std::unique_ptr<CFont> m_pWindowFont, m_pHeaderFont;
+    CEdit m_SymbolEdit;
+    CLinkBtn m_LinkBtn;
+};
