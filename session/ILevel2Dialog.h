@@ -29,4 +29,8 @@ public:
     // The window is left by the next/previous Level 2 window key: venue and destination back to INET,
     // route mode off, the symbol box shows the symbol, the pending order goes.
     virtual void ResetAfterHop() = 0;
+    // Hides (0) the window's click sheet, or shows it again (1) when it was visible before hiding.
+    virtual int ShowClickSheet(int /*show*/) { return 0; }
+    // The session's trader accounts changed: the click sheet's account box is refilled.
+    virtual void ReloadAccounts() {}
 };

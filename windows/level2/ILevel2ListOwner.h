@@ -9,6 +9,8 @@
 
 class CLevel2List;
 struct LEVEL2_ROW;
+class CLevel2PriceAggList;
+struct LEVEL2_AGG_ROW;
 
 class ILevel2ListOwner {
 public:
@@ -24,4 +26,7 @@ public:
     virtual bool Level2SizesInShares() const { return false; }
     // Clicks on a row (the click sheet, the order entry and the menus come with their own issue).
     virtual void OnLevel2RowClick(CLevel2List* /*list*/, const LEVEL2_ROW& /*row*/, int /*type*/) {}
+    // Clicks on a row of an aggregated list, with the price the click stands for.
+    virtual void OnPriceAggRowClick(CLevel2PriceAggList* /*list*/, const LEVEL2_AGG_ROW& /*row*/, int /*type*/,
+                                    float /*price*/) {}
 };

@@ -43,24 +43,31 @@ BOOL CClickSheet::OnInitDialog()
 
 void CClickSheet::DockToOwner()
 {
-    if (!m_pOwner || !m_hWnd)
+    if (!m_pOwner || !m_hWnd || m_bDocking)
         return;
+    // The height is the sheet's own, kept here: the window system's answer may differ by a pixel and
+    // each docking would feed it back.
+    m_bDocking = true;
     RECT owner{};
     m_pOwner->GetOwnerRect(owner);
     RECT mine{};
     GetWindowRect(&mine);
+    if (m_nHeight < 0)
+        m_nHeight = mine.Height();
     const int frame = GetSystemMetrics(SM_CXDLGFRAME);
-    const RECT r = DockClickSheetRect(owner, mine.Height(), frame, m_nPendingCut);
+    const RECT r = DockClickSheetRect(owner, m_nHeight, frame, m_nPendingCut);
     if (m_nPendingCut == 0) {
         if (CTabCtrl* tabs = GetTabControl()) {
             RECT t{};
             tabs->GetWindowRect(&t);
             ScreenToClient(&t);
-            tabs->MoveWindow(t.left, t.top, r.Width(), mine.Height());
+            tabs->MoveWindow(t.left, t.top, r.Width(), m_nHeight - t.top);
         }
     }
+    m_nHeight = r.Height();
     if (r.left != mine.left || r.top != mine.top || r.Width() != mine.Width() || r.Height() != mine.Height())
         SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_bDocking = false;
 }
 
 void CClickSheet::OnSize(UINT type, int cx, int cy)

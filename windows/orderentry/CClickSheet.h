@@ -80,6 +80,8 @@ private:
 
     IClickSheetOwner* m_pOwner;
     Client* m_pClient;
+    int m_nHeight = -1;        // the docked height, taken from the window once
+    bool m_bDocking = false;
     std::unique_ptr<CClickEntry> m_pClickEntry;
     std::unique_ptr<CTwoSidedEntry> m_pTwoSided;
 };

@@ -72,7 +72,9 @@ BOOL CStopLimitDlg::Open()
         m_pOwner->GetOwnerRect(owner);
         RECT mine{};
         GetWindowRect(&mine);
-        const RECT r = OpenStopLimitRect(owner, mine.Height(), GetSystemMetrics(SM_CXDLGFRAME));
+        if (m_nHeight < 0)
+            m_nHeight = mine.Height();
+        const RECT r = OpenStopLimitRect(owner, m_nHeight, GetSystemMetrics(SM_CXDLGFRAME));
         SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER);
     }
     ShowWindow(SW_SHOW);
@@ -81,16 +83,20 @@ BOOL CStopLimitDlg::Open()
 
 void CStopLimitDlg::PlaceOverOwner()
 {
-    if (!m_pOwner || !m_hWnd)
+    if (!m_pOwner || !m_hWnd || m_bPlacing)
         return;
+    m_bPlacing = true;
     RECT owner{};
     m_pOwner->GetOwnerRect(owner);
     RECT mine{};
     GetWindowRect(&mine);
-    const RECT r = DockStopLimitRect(owner, mine.Height());
+    if (m_nHeight < 0)
+        m_nHeight = mine.Height();
+    const RECT r = DockStopLimitRect(owner, m_nHeight);
     if (r.left != mine.left || r.top != mine.top || r.Width() != mine.Width())
         SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
+    m_bPlacing = false;
 }
 
 BOOL CStopLimitDlg::OnInitDialog()

@@ -64,4 +64,6 @@ private:
     std::unique_ptr<CMsgOrder> m_pAttached;
     STOP_LIMIT_ALERT m_Alert;
     std::unique_ptr<CCharFilterEdit> m_PriceEdits[2];
+    int m_nHeight = -1;   // the box's height, taken from the window once
+    bool m_bPlacing = false;
 };

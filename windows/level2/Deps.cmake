@@ -1,0 +1,1 @@
+target_link_libraries(windows_level2 PUBLIC windows_orderentry)
