@@ -42,6 +42,9 @@ public:
     // The next cancel is answered with a cancel reject (kind 2) carrying this reason; the order stays open.
     void RejectNextCancel(const std::string& reason);
 
+    // Orders that stay open are reported live (status 2) right after their acknowledgement.
+    void SetReportLive(bool on);
+
     // What the desk holds.
     std::vector<CMsgOrder> OpenOrders() const;
     int32_t PositionShares(const std::string& symbol) const;
@@ -65,6 +68,7 @@ private:
     CLoopbackServer* m_server = nullptr;
     std::string m_cancelRejectReason;
     bool m_rejectNextCancel = false;
+    bool m_reportLive = false;
     mutable std::mutex m_mutex;
     Rule m_rule;
     int32_t m_nextServerId = 5000;

@@ -78,6 +78,11 @@ BOOL CStopLimitDlg::Open()
         SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER);
     }
     ShowWindow(SW_SHOW);
+    if (SwitchedLayout())
+        if (auto* size = static_cast<CEdit*>(GetDlgItem(kSize))) {
+            size->SetFocus();
+            size->SetSel(0, -1);
+        }
     return TRUE;
 }
 
@@ -184,6 +189,8 @@ void CStopLimitDlg::SwapRects(UINT a, UINT b)
     ScreenToClient(&rb);
     wa->MoveWindow(rb);
     wb->MoveWindow(ra);
+    // The next size message keeps the swap instead of putting the controls back.
+    m_Layout.Swap(a, b);
 }
 
 void CStopLimitDlg::OnSize(UINT type, int cx, int cy)

@@ -157,6 +157,14 @@ void CProportionalLayout::RecordFirstWidth(int width)
         m_firstWidth = width;
 }
 
+void CProportionalLayout::Swap(UINT a, UINT b)
+{
+    auto ia = m_fractions.find(a);
+    auto ib = m_fractions.find(b);
+    if (ia != m_fractions.end() && ib != m_fractions.end())
+        std::swap(ia->second, ib->second);
+}
+
 void CProportionalLayout::Place(UINT id, int& left, int& right, int width)
 {
     if (m_firstWidth <= 0)

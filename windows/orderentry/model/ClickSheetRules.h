@@ -48,6 +48,8 @@ public:
     bool HasFractions(UINT id) const { return m_fractions.count(id) != 0; }
     // left and right: the control's edges now; gives the edges for the width.
     void Place(UINT id, int& left, int& right, int width);
+    // Two controls that traded places keep each other's fractions.
+    void Swap(UINT a, UINT b);
 
 private:
     int m_firstWidth = -1;

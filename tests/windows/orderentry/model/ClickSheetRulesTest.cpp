@@ -113,6 +113,13 @@ TEST(ClickSheetRules, ProportionalLayoutKeepsFirstFractions)
     layout.Place(7, l, r, 100);
     EXPECT_EQ(l, 25);
     EXPECT_EQ(r, 50);
+    // Controls that traded places keep their new places at the next size.
+    int l8 = 100, r8 = 150;
+    layout.Place(8, l8, r8, 200);
+    layout.Swap(7, 8);
+    layout.Place(7, l, r, 200);
+    EXPECT_EQ(l, 100);
+    EXPECT_EQ(r, 150);
 }
 
 }  // namespace
