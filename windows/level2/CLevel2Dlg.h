@@ -133,6 +133,8 @@ public:
     void OnLevel2RowClick(CLevel2List* list, const LEVEL2_ROW& row, int type) override;
     void OnPriceAggRowClick(CLevel2PriceAggList* list, const LEVEL2_AGG_ROW& row, int type, float price) override;
     CStopLimitDlg* GetStopLimitDlg() const { return m_pStopLimitDlg; }
+    // Commands 145, 147 (stop market) and 833, 834 (price alert): the box over the window's bottom.
+    void OpenStopLimitBox(int command);
 
     // ---- read-back for tests and benchmarks ----
     CLevel2List* GetBidList() const { return m_pBidList.get(); }
@@ -375,7 +377,6 @@ private:
     void ClickSheetQuickLot(int command);
     void ClickSheetTwoSided(bool up);
     void ClickSheetOrderBox(bool opening);
-    void OpenStopLimitBox(int command);
     void CloseStopLimitBox();
     void FitListToBox(CQuickList* list, BOOL dock, BOOL redraw);
     bool HandleClickTradingMessage(UINT message, LPARAM lParam);
