@@ -437,6 +437,8 @@ BOOL CLevel2Dlg::EnterSymbol()
     }
     if (m_bAggregateView && m_bOptionMode)
         SetAggregationView(FALSE, TRUE);
+    if (s && s->layout.market.showClickEntryOnStart)
+        ActivateClickSheet(TRUE);
     LoadSymbol(text, true, false);
     if (m_pClient)
         m_pClient->SetCurrentSymbol(text);

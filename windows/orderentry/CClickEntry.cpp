@@ -666,14 +666,16 @@ void CClickEntry::OnSize(UINT type, int cx, int cy)
     if (!m_pSheet || cx <= 0)
         return;
     m_Layout.RecordFirstWidth(cx);
-    for (CWnd* child : std::vector<CWnd*>(Children())) {
+    // Controls are keyed by their place in the template: the labels share one id.
+    const std::vector<CWnd*> children(Children());
+    for (size_t i = 0; i < children.size(); ++i) {
         RECT r{};
-        child->GetWindowRect(&r);
+        children[i]->GetWindowRect(&r);
         ScreenToClient(&r);
         int left = r.left, right = r.right;
-        m_Layout.Place(child->GetDlgCtrlID(), left, right, cx);
-        if (child->GetDlgCtrlID() > 0 && (left != r.left || right != r.right))
-            child->MoveWindow(left, r.top, right - left, r.Height());
+        m_Layout.Place(static_cast<UINT>(i), left, right, cx);
+        if (left != r.left || right != r.right)
+            children[i]->MoveWindow(left, r.top, right - left, r.Height());
     }
     Invalidate();
 }

@@ -23,6 +23,9 @@ CClickSheet::CClickSheet(IClickSheetOwner* owner, Client* client, int compact)
 
 CClickSheet::~CClickSheet()
 {
+    // The pages go before the sheet's base forgets them: it must not reach pages already freed.
+    while (GetPageCount() > 0)
+        RemovePage(GetPageCount() - 1);
     if (m_hWnd)
         DestroyWindow();
 }

@@ -325,16 +325,16 @@ BOOL CTwoSidedEntry::PreTranslateMessage(MSG* msg)
 
 void CTwoSidedEntry::ApplyLayout(int width)
 {
-    for (CWnd* child : std::vector<CWnd*>(Children())) {
-        if (child->GetDlgCtrlID() <= 0)
-            continue;
+    // Controls are keyed by their place in the template: the labels share one id.
+    const std::vector<CWnd*> children(Children());
+    for (size_t i = 0; i < children.size(); ++i) {
         RECT r{};
-        child->GetWindowRect(&r);
+        children[i]->GetWindowRect(&r);
         ScreenToClient(&r);
         int left = r.left, right = r.right;
-        m_Layout.Place(static_cast<UINT>(child->GetDlgCtrlID()), left, right, width);
+        m_Layout.Place(static_cast<UINT>(i), left, right, width);
         if (left != r.left || right != r.right)
-            child->MoveWindow(left, r.top, right - left, r.Height());
+            children[i]->MoveWindow(left, r.top, right - left, r.Height());
     }
     Invalidate();
 }
