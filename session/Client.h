@@ -231,6 +231,15 @@ public:
     bool SendMsgWithAccount(MessagePtr message);
     std::string GetLastOrderTag();
 
+    // ---- click trading under the Level 2 window (session/ClientClickTrading.cpp) ----
+    // The next client order id SendOrder gives; an order just sent was given this less 1.
+    int32_t GetClientOrderCounter();
+    // Shows the dispersion settings window (kind 231), making it when none is open.
+    void ShowDispersionSettings();
+    // A price alert that carries an order to send when it fires.
+    void AddPriceAlert(const std::string& symbol, float below, float above, int triggerKind, const std::string& comment,
+                       const CMsgOrder& order);
+
     // ---- trader accounts (the login reply's account list) ----
     // The accounts in key order; the value stored under an account; the settings block's current
     // account (interface thread).

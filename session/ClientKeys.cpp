@@ -124,6 +124,8 @@ int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg* window)
         CBaseDlg* target = command == 620 ? FindNextLevel2Window(window) : FindPrevLevel2Window(window);
         if (!target)
             return 0;
+        if (auto* level2 = dynamic_cast<ILevel2Dialog*>(target))
+            level2->ShowClickSheet(1);
         target->SetFocus();
         const std::string from = window && window->GetSettings() ? std::string(FieldText(window->GetSettings()->symbol)) : std::string();
         const std::string to = target->GetSettings() ? std::string(FieldText(target->GetSettings()->symbol)) : std::string();

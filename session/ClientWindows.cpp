@@ -2,6 +2,7 @@
 // to the message center.
 
 #include "session/Client.h"
+#include "session/ILevel2Dialog.h"
 #include "session/ITraderView.h"
 
 #include <algorithm>
@@ -423,8 +424,12 @@ void Client::ShowAllWindows(bool show)
         windows.assign(openWindows.begin(), openWindows.end());
     }
     for (CBaseDlg* w : windows)
-        if (w->IsAlive())
+        if (w->IsAlive()) {
             w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+            // A Level 2 window's click sheet is a pop-up of its own: hidden with it, back if it was up.
+            if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
+                level2->ShowClickSheet(show ? 1 : 0);
+        }
     // The trader view's sheet is a pop-up of its own: it follows only when told.
     ForEachTraderView([show](ITraderView* view) { view->ShowSheet(show ? 1 : 0); });
 }

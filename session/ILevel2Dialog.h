@@ -31,6 +31,8 @@ public:
     virtual void ResetAfterHop() = 0;
     // The lists' repaint period in ms (0: 40 while active, 200 while not): the CPU conservation mode.
     virtual void SetRefreshRate(int /*ms*/) {}
-    // The trader's accounts changed.
+    // Hides (0) the window's click sheet, or shows it again (1) when it was visible before hiding.
+    virtual int ShowClickSheet(int /*show*/) { return 0; }
+    // The session's trader accounts changed: the click sheet's account box is refilled.
     virtual void ReloadAccounts() {}
 };

@@ -49,6 +49,12 @@ void CLoopbackOrderDesk::Install(CLoopbackServer& server)
     });
 }
 
+void CLoopbackOrderDesk::SetReportLive(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reportLive = on;
+}
+
 void CLoopbackOrderDesk::SetRule(Rule rule)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -85,6 +91,10 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
         } else {
             order.status = 1;
             Append(out, CLoopbackServer::Frame(order));
+            if (m_reportLive && answer.fillShares <= 0) {
+                order.status = 2;
+                Append(out, CLoopbackServer::Frame(order));
+            }
             m_open[order.serverId] = order;
             if (answer.fillShares > 0)
                 AppendFill(m_open[order.serverId], answer.fillShares, out);

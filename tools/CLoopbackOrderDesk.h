@@ -47,6 +47,8 @@ public:
     void SendExecution(const CMsgExecution& execution);
     // Sends every execution of the day again, oldest first, as the server does after a relogin.
     void ReplayExecutions();
+    // Orders that stay open are reported live (status 2) right after their acknowledgement.
+    void SetReportLive(bool on);
 
     // What the desk holds.
     std::vector<CMsgOrder> OpenOrders() const;
@@ -71,6 +73,7 @@ private:
     CLoopbackServer* m_server = nullptr;
     std::string m_cancelRejectReason;
     bool m_rejectNextCancel = false;
+    bool m_reportLive = false;
     mutable std::mutex m_mutex;
     Rule m_rule;
     int32_t m_nextServerId = 5000;

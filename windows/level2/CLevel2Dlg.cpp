@@ -2,6 +2,8 @@
 // symbol history and the layout.
 
 #include "windows/level2/CLevel2Dlg.h"
+#include "windows/orderentry/CClickSheet.h"
+#include "windows/orderentry/CStopLimitDlg.h"
 
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CClientDC.h"
@@ -79,6 +81,7 @@ CLevel2Dlg::~CLevel2Dlg()
 {
     // The box frees itself with its window; one still open goes now, once.
     CloseOrderBox();
+    DestroyClickTrading();
     // The lists go first: their rows are freed by their own DeleteItemData.
     m_pTradeList.reset();
     m_pBidList.reset();
@@ -219,6 +222,7 @@ BOOL CLevel2Dlg::OnInitDialog()
                              ? static_cast<int>(m_pClient->GetSettings()->orderDefaults.defaultLotSize)
                              : 100);
     }
+    CreateClickSheet();
     RebuildTraderKeys();
     ResetOrderState();
 
@@ -247,6 +251,7 @@ BOOL CLevel2Dlg::OnInitDialog()
     // The subscription's symbol data may arrive before the session lists this window: look again
     // once the window is listed.
     PostMessage(kMsgSnapshotCheck, 0, 0);
+    ShowClickSheetAtOpen();
     return TRUE;
 }
 
@@ -261,6 +266,8 @@ LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (message == WM_NCLBUTTONDOWN)
         SendSymbolToLinkedWindows();
+    if (HandleClickTradingMessage(message, lParam))
+        return 0;
     if (message == kMsgBookFollow) {
         ApplyBookFollow();
         return 0;
@@ -285,6 +292,7 @@ LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CLevel2Dlg::OnDestroy()
 {
     SaveWindowSettings(*m_pSettings, TRUE);
+    DestroyClickTrading();
     CBaseDlg::OnDestroy();
     // The dialogs go with the window (each frees itself and clears its pointer here).
     CloseOwnedDialogs();
@@ -456,7 +464,7 @@ void CLevel2Dlg::OnMessage(const CMessage* message)
     default:
         break;
     }
-    // The click sheet re-marks its two-sided orders here (with the trading work).
+    MarkClickSheetOrders();
 }
 
 CLevel2Dlg::PANE_INPUTS CLevel2Dlg::GatherPaneInputs(const std::string& symbol) const
@@ -516,7 +524,8 @@ void CLevel2Dlg::LoadSymbol(const std::string& symbolIn, bool sendToLinked, bool
     }
     if (m_SymbolEdit.IsWindow())
         m_SymbolEdit.SetWindowText(symbol);
-    // Order title and click sheet: with the trading work.
+    // Order title: with the trading work.
+    ClickSheetLoadSymbol(symbol, userLoad);
     RefreshPositionData();
     SubscribeSymbol(symbol);
     if (sendToLinked)
@@ -590,6 +599,8 @@ void CLevel2Dlg::SetOrderSize(int shares)
             m_SharesBySymbol[m_strSymbol] = shares;
     }
     Box(1014, std::to_string(shares));
+    if (m_pClickSheet && m_pClickSheet->IsWindow())
+        m_pClickSheet->SetShares(std::to_string(shares));
 }
 
 std::vector<std::string> CLevel2Dlg::GetRecentSymbols(int n)
@@ -782,6 +793,10 @@ void CLevel2Dlg::OnSize(UINT type, int cx, int cy)
         LayoutLocked(cx, cy);
         RefreshPanes(FALSE, in);
     }
+    if (m_pClickSheet && m_pClickSheet->IsWindow())
+        m_pClickSheet->OnSize(type, cx, cy);
+    if (m_pStopLimitDlg && m_pStopLimitDlg->IsWindow())
+        m_pStopLimitDlg->OnSize(type, cx, cy);
     Invalidate();
 }
 

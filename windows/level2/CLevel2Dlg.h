@@ -36,6 +36,7 @@
 #include "windows/level2/model/Level2Sweep.h"
 #include "hotkeys/CTraderKeyIndex.h"
 #include "marketdata/ILevel2Window.h"
+#include "windows/orderentry/IClickSheetOwner.h"
 
 #include <atomic>
 #include <list>
@@ -54,6 +55,9 @@ class CLevel2PriceAggList;
 class CLevel2OrderSession;
 class COrderMap;
 class CTradeList;
+class CClickSheet;
+class CStopLimitDlg;
+class CQuickList;
 
 class CLevel2Dlg : public CBaseDlg,
                    public ILevel2Dialog,
@@ -61,7 +65,8 @@ class CLevel2Dlg : public CBaseDlg,
                    public ITradeListOwner,
                    public ILevel2Window,
                    public IColumnOrderOwner,
-                   public IMarketMakerDialogOwner {
+                   public IMarketMakerDialogOwner,
+                   public IClickSheetOwner {
 public:
     CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CLevel2Dlg() override;
@@ -110,6 +115,38 @@ public:
     void SendSymbolToLinkedWindows();
     void Relayout();
     std::string GetClosePriceText();
+
+    // ---- click sheet and stop-limit box (CLevel2DlgClickSheet.cpp) ----
+    CWnd* OwnerWindow() override { return this; }
+    Client* OwnerClient() const override { return m_pClient; }
+    std::string OwnerSymbol() const override { return GetLevel2Symbol(); }
+    int OwnerOrderShares() const override { return m_nOrderShares.load(); }
+    CMsgOrder OwnerCurrentOrder() const override;
+    BOOL ActivateClickSheet(BOOL force) override;
+    void FitListsToBox(BOOL dock, BOOL redraw) override;
+    int GetSheetFlag(SheetFlag flag) const override;
+    void SetSheetFlag(SheetFlag flag, int value) override;
+    int GetSheetHeight() const override { return m_nClickSheetHeight; }
+    void SetSheetHeight(int height) override { m_nClickSheetHeight = height; }
+    void GetOwnerRect(RECT& rect) const override;
+    void ShrinkOwner(int d) override;
+    bool MarkBookRow(bool bidList, const std::string& mmid, float price) override;
+    void ClearBookMarks(bool bidList) override;
+    void ClearAggregatedMarks(bool bidList) override;
+    BOOL OwnerPreTranslate(MSG* msg) override;
+    WINDOW_SETTINGS* OwnerSettings() override { return m_pSettings.get(); }
+    CCriticalSection& OwnerLock() override { return m_csData; }
+    CClickSheet* GetClickSheet() override { return m_pClickSheet.get(); }
+    void OnStopLimitGone() override { m_pStopLimitDlg = nullptr; }
+    BOOL ShowClickSheet(int show) override;
+    void ReloadAccounts() override;
+    void OnTwoSidedEntry();
+    void OnMove(int x, int y) override;
+    void OnLevel2RowClick(CLevel2List* list, const LEVEL2_ROW& row, int type) override;
+    void OnPriceAggRowClick(CLevel2PriceAggList* list, const LEVEL2_AGG_ROW& row, int type, float price) override;
+    CStopLimitDlg* GetStopLimitDlg() const { return m_pStopLimitDlg; }
+    // Commands 145, 147 (stop market) and 833, 834 (price alert): the box over the window's bottom.
+    void OpenStopLimitBox(int command);
 
     // ---- read-back for tests and benchmarks ----
     CLevel2List* GetBidList() const { return m_pBidList.get(); }
@@ -240,7 +277,6 @@ public:
     void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void SetRefreshRate(int ms) override;
-    void ReloadAccounts() override;
     // Outside windows under the pointer come from this source (none: nothing outside is linked).
     static void SetOutsideWindowSource(IOutsideWindowSource* source);
     const std::vector<OUTSIDE_WINDOW>& GetLinkedChartWindows() const { return m_LinkedChartWnds; }
@@ -458,6 +494,27 @@ private:
     bool m_bTopChanged = false;              // m_csData: a book message moved the book
     bool m_bTopsRebuilt = false;             // m_csData: the top prices were taken anew
     std::atomic<bool> m_bFollowPosted{false};
+
+    // ---- click sheet and stop-limit box (CLevel2DlgClickSheet.cpp) ----
+    void CreateClickSheet();
+    void ShowClickSheetAtOpen();
+    void DestroyClickTrading();
+    void ClickSheetLoadSymbol(const std::string& symbol, bool userLoad);
+    void ClickSheetLevel1(bool bid, float price, int size);   // m_csData held
+    void ClickSheetOrderUpdate(const CMsgOrder& order);       // m_csData held
+    void MarkClickSheetOrders();                              // m_csData held
+    bool ClickSheetHidden() const;
+    void ClickSheetStepPrice(bool up, float step);
+    void ClickSheetStepShares(int command);
+    void ClickSheetQuickLot(int command);
+    void ClickSheetTwoSided(bool up);
+    void ClickSheetOrderBox(bool opening);
+    void CloseStopLimitBox();
+    void FitListToBox(CQuickList* list, BOOL dock, BOOL redraw);
+    bool HandleClickTradingMessage(UINT message, LPARAM lParam);
+    std::unique_ptr<CClickSheet> m_pClickSheet;
+    CStopLimitDlg* m_pStopLimitDlg = nullptr;   // frees itself with its window
+    int m_bClickSheetWasVisible = 0;
 
     // ---- controls ----
     CEdit m_SymbolEdit;

@@ -144,9 +144,12 @@ int CLevel2Dlg::OnKey(UINT key, UINT keyData, UINT modifiers)
             PreferenceKey(command);
             return TRUE;
         case L2STEP_TWO_SIDED_UP:
-            // The click sheet is not part of this window yet: nothing to move.
+            ClickSheetTwoSided(true);
             return TRUE;
         case L2STEP_TWO_SIDED_DOWN:
+            ClickSheetTwoSided(false);
+            wentOn = true;
+            break;
         case L2STEP_MM_DIALOG:
             wentOn = true;
             break;
@@ -284,8 +287,8 @@ void CLevel2Dlg::OrderPath(int command, BOOL arrowPreference, BOOL previousClose
         else
             SendOrder();
     }
-    // The stop and price-alert boxes belong to the stop-limit box's library: until it registers, the
-    // keys find no box to open.
+    if (command == 145 || command == 147 || command == 833 || command == 834)
+        OpenStopLimitBox(command);
     UpdateOrderTitle();
 }
 
@@ -308,6 +311,9 @@ void CLevel2Dlg::OpenOrderBox(BOOL venueSweep)
     m_pOrderBox = new CLevel2Box(this, overBid ? 1 : 0);
     m_pOrderBox->Create(168, this);
     m_pOrderBox->ShowWindow(SW_SHOWNOACTIVATE);
+    ClickSheetOrderBox(true);
+    if (ClickSheetHidden())
+        m_bHiddenOrder = TRUE;
     m_pOrderBox->m_bPriceLocked = m_bBoxPriceLocked;
     if (const PROFILE_SETTINGS* s = Settings(); s && s->layout.market.lockPrice)
         m_pOrderBox->m_bPriceLocked = TRUE;
@@ -328,6 +334,7 @@ void CLevel2Dlg::OnOrderBoxGone(CLevel2Box* box)
 {
     if (m_pOrderBox == box)
         m_pOrderBox = nullptr;
+    ClickSheetOrderBox(false);
 }
 
 void CLevel2Dlg::SweepWave(int command)
@@ -531,6 +538,7 @@ BOOL CLevel2Dlg::ModeKey(int command)
 
 void CLevel2Dlg::SetQuickLot(int command)
 {
+    ClickSheetQuickLot(command);
     if (m_bOptionMode)
         return;
     const int size = QuickLotShares(command, false);
@@ -564,9 +572,11 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
                 m_pOrderBox->m_bPriceLocked = TRUE;
             StepOrderPrice(up, step);
         }
+        ClickSheetStepPrice(up, kSteps[(command - 605) % 5]);
         return TRUE;
     }
     case 615: case 616: case 617: case 618: case 671: case 672: {
+        ClickSheetStepShares(command);
         if (!m_pOrderBox)
             return TRUE;
         const int custom = s ? static_cast<int>(s->orderDefaults.customSizeStep) : 0;

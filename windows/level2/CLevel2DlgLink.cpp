@@ -116,11 +116,6 @@ void CLevel2Dlg::SetRefreshRate(int ms)
             list->SetRefreshInterval(static_cast<UINT>(m_nRefreshRate));
 }
 
-void CLevel2Dlg::ReloadAccounts()
-{
-    // The click sheet reloads its accounts with the click sheet's own work.
-}
-
 void CLevel2Dlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
     if (!bar)

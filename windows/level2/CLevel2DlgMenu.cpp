@@ -215,9 +215,12 @@ BOOL CLevel2Dlg::OnLevel2Command(UINT id)
     }
 }
 
-void CLevel2Dlg::OnClickSheetCommand(UINT)
+void CLevel2Dlg::OnClickSheetCommand(UINT id)
 {
-    // The click sheet's pages (click entry, two-sided entry) come with the click sheet's own work.
+    if (id == kCmdTwoSidedEntry)
+        OnTwoSidedEntry();
+    else if (id == kCmdClickEntry)
+        ActivateClickSheet(TRUE);
 }
 
 void CLevel2Dlg::ShowListsByAggregation()

@@ -125,7 +125,8 @@ void CLevel2Dlg::SendOrder()
     auto order = std::make_unique<CMsgOrder>(m_Order);
     if (m_bCloseoutMode)
         m_bCloseoutOrder = TRUE;
-    // The click sheet's hidden option would apply here; the click sheet is not part of this window.
+    if (!m_bHiddenOrder && !m_bNoClickSheetFlag && ClickSheetHidden())
+        m_bHiddenOrder = TRUE;
     LEVEL2_SEND_STATE state;
     state.orderSizeGiven = m_bOrderSizeGiven != 0;
     state.windowShares = m_nOrderShares.load();
@@ -234,6 +235,10 @@ void CLevel2Dlg::ResetOrderState()
     m_fSelRowPrice = 0;
     m_nSelRowFlag = 0;
     m_bSymbolShown = TRUE;
+    if (m_pStopLimitDlg) {
+        CloseStopLimitBox();
+        SetFocus();
+    }
     if (m_pOrderBox) {
         CloseOrderBox();
         if (IsPreferenceBoxCommand(m_nOrderCommand)) {
@@ -432,6 +437,8 @@ BOOL CLevel2Dlg::EnterSymbol()
     }
     if (m_bAggregateView && m_bOptionMode)
         SetAggregationView(FALSE, TRUE);
+    if (s && s->layout.market.showClickEntryOnStart)
+        ActivateClickSheet(TRUE);
     LoadSymbol(text, true, false);
     if (m_pClient)
         m_pClient->SetCurrentSymbol(text);

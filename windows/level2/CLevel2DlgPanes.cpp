@@ -272,7 +272,7 @@ void CLevel2Dlg::ShowLevel1(const CMsgLevel1& record)
         std::snprintf(text, sizeof(text), "%d", size / divisor);
         sizes[bid ? 0 : 1] = text;
         Box(bid ? 1010 : 1012, text);
-        // The click sheet takes the side's price and size (the trading work).
+        ClickSheetLevel1(bid, price, size);
     }
     Box(1018, sizes[0] + " x " + sizes[1]);
     // The order box follows the quote (the trading work).
@@ -330,5 +330,5 @@ void CLevel2Dlg::OnOwnOrder(const CMsgOrder& order)
     CLevel2List* list = order.side == 1 || order.side == 4 ? m_pBidList.get() : m_pAskList.get();
     if (list)
         list->AddOwnOrderRow(&order, m_strSymbol);
-    // The click sheet takes the order (the trading work).
+    ClickSheetOrderUpdate(order);
 }

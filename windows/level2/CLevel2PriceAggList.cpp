@@ -45,6 +45,7 @@ BOOL CLevel2PriceAggList::Attach(UINT id, CWnd* parent, int rowLimit)
         m_pClient->GetSettings()->layout.colors.Lookup(27, back);
     SetBkColor(back);
     m_nSelectMode = 1;
+    m_pOwner = dynamic_cast<ILevel2ListOwner*>(parent);
     return TRUE;
 }
 
@@ -379,10 +380,21 @@ void CLevel2PriceAggList::OnLButtonDown(UINT flags, POINT point)
     CQuickList::OnLButtonDown(flags, point);
 }
 
-void CLevel2PriceAggList::OnItemClick(void*, int)
+void CLevel2PriceAggList::OnItemClick(void* pData, int nType)
 {
-    // The click sheet takes the price (the side's best on the first row) with its own issue.
+    // The first row stands for the side's best price, the others for their average price.
+    LEVEL2_AGG_ROW row;
+    float price = 0;
+    {
+        std::lock_guard hold(m_Items.Lock());
+        if (pData) {
+            row = *static_cast<LEVEL2_AGG_ROW*>(pData);
+            price = m_bFirstRowClicked ? m_fRefPrice.load() : row.price;
+        }
+    }
     m_bFirstRowClicked = false;
+    if (m_pOwner && pData)
+        m_pOwner->OnPriceAggRowClick(this, row, nType, price);
 }
 
 void CLevel2PriceAggList::OnContextMenu(CWnd*, POINT point)

@@ -11,6 +11,8 @@ class CBaseDlg;
 class CLevel2List;
 struct CMsgOrder;
 struct LEVEL2_ROW;
+class CLevel2PriceAggList;
+struct LEVEL2_AGG_ROW;
 
 class ILevel2ListOwner {
 public:
@@ -41,4 +43,7 @@ public:
     // The window's symbol ("Refresh Symbol") and the window that subscribes it.
     virtual std::string Level2ListSymbol() const { return std::string(); }
     virtual CBaseDlg* Level2ListWindow() { return nullptr; }
+    // Clicks on a row of an aggregated list, with the price the click stands for.
+    virtual void OnPriceAggRowClick(CLevel2PriceAggList* /*list*/, const LEVEL2_AGG_ROW& /*row*/, int /*type*/,
+                                    float /*price*/) {}
 };

@@ -1,0 +1,130 @@
+// The click sheet and the stop-limit box under a real Level 2 window against the loopback order desk:
+// a click-entry Buy, a two-sided quote submitted, reported live, moved by cancel/replace and cancelled,
+// and a stop-market order from the stop box.
+#include "Level2Fixture.h"
+
+#include "marketdata/OrderCodes.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "tools/CLoopbackOrderDesk.h"
+#include "windows/orderentry/CClickEntry.h"
+#include "windows/orderentry/CClickSheet.h"
+#include "windows/orderentry/CStopLimitDlg.h"
+#include "windows/orderentry/CTwoSidedEntry.h"
+
+namespace level2test {
+namespace {
+
+using sessiontest::WaitFor;
+
+class Level2ClickSheet : public Level2Session {
+protected:
+    void SetUp() override
+    {
+        Level2Session::SetUp();
+        m_desk.Install(m_server);
+        m_desk.SetReportLive(true);
+    }
+    CLevel2Dlg* OpenWithBook()
+    {
+        if (!ConnectAndLogIn())
+            return nullptr;
+        m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+        CLevel2Dlg* w = Open("IBM");
+        if (w && !WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2; }))
+            return nullptr;
+        return w;
+    }
+    std::vector<CMsgOrder> Orders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
+    std::vector<CMsgCancelReplace> Replaces() const { return Sent<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE); }
+    std::vector<CMsgCancel> Cancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
+
+    CLoopbackOrderDesk m_desk;
+    CScriptedAnswerer m_answers;
+};
+
+TEST_F(Level2ClickSheet, ClickEntryBuySendsTheBoxes)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ActivateClickSheet(TRUE));
+    CClickEntry* entry = w->GetClickSheet()->GetClickEntry();
+    ASSERT_TRUE(entry->IsCreated());
+    auto* type = static_cast<CComboBox*>(entry->GetDlgItem(1413));
+    type->SetCurSel(type->FindStringExact(-1, "Limit"));
+    entry->SendMessage(WM_COMMAND, MAKEWPARAM(1413, CBN_SELCHANGE), 0);
+    entry->SetText(1055, "20.10");
+    entry->SetText(1056, "500");
+    entry->SendMessage(WM_COMMAND, MAKEWPARAM(1118, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitFor([&] { return !Orders().empty(); }));
+    const CMsgOrder order = Orders()[0];
+    EXPECT_EQ(std::string(order.Symbol()), "IBM");
+    EXPECT_EQ(order.side, SIDE_BUY);
+    EXPECT_EQ(order.orderType, ORDER_TYPE_LIMIT);
+    EXPECT_FLOAT_EQ(order.price, 20.1f);
+    EXPECT_EQ(order.quantity, 500);
+}
+
+TEST_F(Level2ClickSheet, TwoSidedQuoteGoesLiveMovesAndCancels)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    w->OnTwoSidedEntry();
+    CTwoSidedEntry* page = w->GetClickSheet()->GetTwoSided();
+    ASSERT_TRUE(page->IsCreated());
+    page->SetText(1443, "20.00");
+    page->SetText(1056, "20.50");
+    page->SetText(1450, "100");
+    page->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] {
+        const CTwoSidedState s = page->GetState();
+        return s.bid.serverId != 0 && s.offer.serverId != 0 && s.bid.acknowledged && s.offer.acknowledged;
+    }));
+    const CTwoSidedState live = page->GetState();
+    ASSERT_EQ(Orders().size(), 2u);
+
+    page->OnBothUp();
+    ASSERT_TRUE(WaitFor([&] { return Replaces().size() >= 2; }));
+    ASSERT_TRUE(WaitFor([&] {
+        const CTwoSidedState s = page->GetState();
+        return s.bid.acknowledged && s.offer.acknowledged;
+    }));
+    const std::vector<CMsgCancelReplace> replaces = Replaces();
+    ASSERT_EQ(replaces.size(), 2u);
+    EXPECT_EQ(replaces[0].cancel.serverId, live.bid.serverId);
+    EXPECT_EQ(replaces[1].cancel.serverId, live.offer.serverId);
+    EXPECT_NEAR(replaces[0].price, 20.01f, 0.0001f);
+    const CTwoSidedState moved = page->GetState();
+    EXPECT_NEAR(moved.bid.price, 20.01f, 0.0001f);   // replaced in place, same server id
+    EXPECT_EQ(moved.bid.serverId, live.bid.serverId);
+
+    page->OnCancelAll();
+    ASSERT_TRUE(WaitFor([&] { return Cancels().size() >= 2; }));
+    EXPECT_EQ(Cancels()[0].serverId, live.bid.serverId);
+    EXPECT_EQ(page->GetState().bid.serverId, 0);
+}
+
+TEST_F(Level2ClickSheet, StopMarketKeyBoxSendsToSdot)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    w->OpenStopLimitBox(145);
+    CStopLimitDlg* box = w->GetStopLimitDlg();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(w->ActivateClickSheet(FALSE));   // the sheet waits while the box is up
+    box->SetDlgItemText(1059, "30.00");
+    box->SetDlgItemText(1496, "200");
+    box->OnOK();
+    ASSERT_TRUE(WaitFor([&] { return !Orders().empty(); }));
+    const CMsgOrder order = Orders()[0];
+    EXPECT_EQ(order.orderType, ORDER_TYPE_STOP_MARKET);
+    EXPECT_EQ(order.market, 32);
+    EXPECT_EQ(order.timeInForce, 99999);
+    EXPECT_EQ(std::string(FieldText(order.destination)), "SDOT");
+    EXPECT_EQ(order.quantity, 200);
+    w->ResetOrderState();
+    EXPECT_EQ(w->GetStopLimitDlg(), nullptr);
+}
+
+}  // namespace
+}  // namespace level2test

@@ -1,0 +1,266 @@
+// The click sheet and the stop-limit box under a stand-in owner, on a real session against the
+// loopback server: book clicks fill the click entry, right clicks send fast orders, the big buttons
+// and the Cancel button send, and the stop-limit box submits, swaps its groups and tabs through them.
+
+#include "tests/windows/orderentry/OrderEntryTestSupport.h"
+
+#include "platform/ui/CButton.h"
+#include "windows/orderentry/CClickEntry.h"
+#include "windows/orderentry/CClickSheet.h"
+#include "windows/orderentry/CStopLimitDlg.h"
+#include "windows/orderentry/CTwoSidedEntry.h"
+#include "windows/orderentry/IClickSheetOwner.h"
+
+namespace orderentrytest {
+namespace {
+
+// What the sheet and the box need of the window above them, with what they did to it.
+class StandInOwner : public IClickSheetOwner {
+public:
+    explicit StandInOwner(Client* client) : m_client(client) { m_order.SetSymbol("IBM"); }
+
+    CWnd* OwnerWindow() override { return nullptr; }
+    Client* OwnerClient() const override { return m_client; }
+    std::string OwnerSymbol() const override { return symbol; }
+    int OwnerOrderShares() const override { return shares; }
+    CMsgOrder OwnerCurrentOrder() const override
+    {
+        CMsgOrder copy;
+        copy.CopyFrom(m_order);
+        copy.SetSymbol(symbol);
+        return copy;
+    }
+    std::string GetClosePriceText() override { return close; }
+    BOOL ActivateClickSheet(BOOL) override { return refuse ? FALSE : TRUE; }
+    void FitListsToBox(BOOL dock, BOOL) override { docked = dock != FALSE; }
+    int GetSheetFlag(SheetFlag flag) const override { return flags[flag]; }
+    void SetSheetFlag(SheetFlag flag, int value) override { flags[flag] = value; }
+    int GetSheetHeight() const override { return height; }
+    void SetSheetHeight(int h) override { height = h; }
+    void GetOwnerRect(RECT& r) const override { r = rect; }
+    void ShrinkOwner(int d) override { rect.bottom -= d; }
+    bool MarkBookRow(bool bid, const std::string& mmid, float price) override
+    {
+        marks.push_back((bid ? "bid " : "ask ") + mmid + " " + std::to_string(price));
+        return true;
+    }
+    void ClearBookMarks(bool bid) override { ++clearedBook[bid ? 0 : 1]; }
+    void ClearAggregatedMarks(bool bid) override { ++clearedAgg[bid ? 0 : 1]; }
+    BOOL OwnerPreTranslate(MSG*) override { return FALSE; }
+    WINDOW_SETTINGS* OwnerSettings() override { return &settings; }
+    CCriticalSection& OwnerLock() override { return lock; }
+    CClickSheet* GetClickSheet() override { return sheet; }
+    void OnStopLimitGone() override { stopGone = true; }
+
+    std::string symbol = "IBM";
+    int shares = 300;
+    std::string close = "0";
+    bool refuse = false;
+    bool docked = false;
+    bool stopGone = false;
+    int flags[3] = {0, 1, 0};
+    int height = 156;
+    RECT rect{100, 100, 700, 500};
+    std::vector<std::string> marks;
+    int clearedBook[2] = {0, 0};
+    int clearedAgg[2] = {0, 0};
+    WINDOW_SETTINGS settings;
+    CCriticalSection lock;
+    CClickSheet* sheet = nullptr;
+
+private:
+    Client* m_client;
+    CMsgOrder m_order;
+};
+
+class ClickSheetTest : public OrderEntryFixture {
+protected:
+    void SetUp() override
+    {
+        OrderEntryFixture::SetUp();
+        m_owner = std::make_unique<StandInOwner>(m_client.get());
+        m_sheet = std::make_unique<CClickSheet>(m_owner.get(), m_client.get(), 0);
+        m_owner->sheet = m_sheet.get();
+        ASSERT_TRUE(m_sheet->CreateSheet());
+        m_entry = m_sheet->GetClickEntry();
+        ASSERT_TRUE(m_entry->IsCreated());
+    }
+    void TearDown() override
+    {
+        m_sheet.reset();
+        OrderEntryFixture::TearDown();
+    }
+    void Click(UINT id) { m_entry->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void SetLot(bool on)
+    {
+        static_cast<CButton*>(m_entry->GetDlgItem(1014))->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+        Click(1014);
+    }
+
+    std::unique_ptr<StandInOwner> m_owner;
+    std::unique_ptr<CClickSheet> m_sheet;
+    CClickEntry* m_entry = nullptr;
+};
+
+TEST_F(ClickSheetTest, AggregatedClicksFillTheEntry)
+{
+    SetText(m_entry, 1055, "5");
+    m_owner->refuse = true;
+    m_sheet->OnPriceAggListClick(true, 700, 0, 1234.5f);
+    EXPECT_EQ(Text(m_entry, 1055), "5");   // refused activation changes nothing
+
+    m_owner->refuse = false;
+    m_sheet->OnPriceAggListClick(true, 700, 0, 1234.5f);
+    EXPECT_EQ(Text(m_entry, 1055), "1,234.5000");
+    EXPECT_EQ(Text(m_entry, 1056), "300");   // "Lot": the window's order size
+    EXPECT_EQ(m_owner->clearedAgg[1], 1);    // the other side's marks
+
+    SetLot(false);
+    m_sheet->OnPriceAggListClick(false, 700, 2, 20.0f);
+    EXPECT_EQ(Text(m_entry, 1056), "700");
+    EXPECT_EQ(m_owner->clearedAgg[0], 1);
+}
+
+TEST_F(ClickSheetTest, RightClicksSendFastOrdersOnlyWithTheSetting)
+{
+    m_client->GetSettings()->layout.market.rightMouseFastOrders = 0;
+    m_sheet->OnPriceAggListClick(true, 700, 1, 20.5f);
+    CLICK_BOOK_ROW row;
+    row.symbol = "IBM";
+    row.mmid = "NITE";
+    row.bidPrice = 20.25f;
+    row.askPrice = 20.30f;
+    m_sheet->OnLevel2ListClick(row, 1, true);
+    WaitFor([] { return false; }, 100);
+    EXPECT_TRUE(SentOrders().empty());
+
+    m_client->GetSettings()->layout.market.rightMouseFastOrders = 1;
+    m_sheet->OnPriceAggListClick(true, 700, 1, 20.5f);    // bid list: hunt limit sell
+    m_sheet->OnPriceAggListClick(false, 700, 1, 20.6f);   // ask list: hunt limit buy
+    m_sheet->OnLevel2ListClick(row, 1, true);             // a sell at NITE's bid
+    row.mmid = "PHX";
+    m_sheet->OnLevel2ListClick(row, 1, false);            // a buy at PHX's ask
+    ASSERT_TRUE(SettleOrders(4));
+    const std::vector<CMsgOrder> sent = SentOrders();
+    EXPECT_EQ(sent[0].side, SIDE_SELL);
+    EXPECT_FLOAT_EQ(sent[0].price, 20.5f);
+    EXPECT_EQ(sent[0].quantity, 300);
+    EXPECT_EQ(sent[1].side, SIDE_BUY);
+    EXPECT_EQ(sent[2].side, SIDE_SELL);
+    EXPECT_EQ(sent[2].orderType, ORDER_TYPE_LIMIT);
+    EXPECT_EQ(sent[2].market, 30);
+    EXPECT_EQ(std::string(FieldText(sent[2].destination)), "NITE");
+    EXPECT_FLOAT_EQ(sent[2].price, 20.25f);
+    EXPECT_EQ(sent[3].market, 32);
+    EXPECT_FLOAT_EQ(sent[3].price, 20.30f);
+}
+
+TEST_F(ClickSheetTest, BookRowClickTakesPriceRouteAndPendingStop)
+{
+    CLICK_BOOK_ROW row;
+    row.symbol = "IBM";
+    row.mmid = "NITE";
+    row.bidPrice = 1234.25f;
+    row.bidSize = 400;
+    row.ownOrder = true;
+    row.ownDestination = "ARCA";
+    SetLot(false);
+    m_sheet->OnLevel2ListClick(row, 0, true);
+    EXPECT_EQ(Text(m_entry, 1055), "1234.25");   // no separators
+    EXPECT_EQ(Text(m_entry, 1417), "0");
+    EXPECT_EQ(Text(m_entry, 1056), "400");
+    EXPECT_EQ(Text(m_entry, 1418), "0");
+    EXPECT_FALSE(Enabled(m_entry, 1418));
+    EXPECT_EQ(m_entry->m_strLastRoute, "ARCA");   // the own order's destination, not the MMID
+    EXPECT_EQ(Selected(m_entry, 1412).rfind("ARCA", 0), 0u);
+    EXPECT_EQ(m_owner->clearedBook[1], 1);
+}
+
+TEST_F(ClickSheetTest, BigButtonSendsTheBoxesAndCancelNeedsASymbol)
+{
+    Select(m_entry, 1413, "Limit");
+    m_entry->SendMessage(WM_COMMAND, MAKEWPARAM(1413, CBN_SELCHANGE), 0);
+    SetText(m_entry, 1056, "1000");
+    SetText(m_entry, 1055, "");
+    Click(1118);
+    EXPECT_EQ(AskedTexts(), (std::vector<std::string>{"Please enter the price"}));
+
+    SetText(m_entry, 1055, "21.50");
+    Click(1118);
+    ASSERT_TRUE(SettleOrders(1));
+    const CMsgOrder order = SentOrders()[0];
+    EXPECT_EQ(order.side, SIDE_BUY);
+    EXPECT_EQ(order.orderType, ORDER_TYPE_LIMIT);
+    EXPECT_FLOAT_EQ(order.price, 21.5f);
+    EXPECT_EQ(order.quantity, 1000);
+    EXPECT_EQ(std::string(order.Symbol()), "IBM");
+    EXPECT_EQ(std::string(FieldText(order.account)), "ACC1");
+
+    m_owner->symbol.clear();
+    Click(1522);
+    m_owner->symbol = "IBM";
+    Click(1522);
+    ASSERT_TRUE(WaitFor([&] { return !Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty(); }));
+    const auto cancels = Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL);
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(std::string(cancels[0].Symbol()), "IBM");
+    EXPECT_EQ(cancels[0].serverId, 0);
+}
+
+TEST_F(ClickSheetTest, HotkeyStepsReadSeparatedPricesWhole)
+{
+    SetText(m_entry, 1055, "1,234.50");
+    m_entry->StepPrice(0.1f, true);
+    EXPECT_EQ(Text(m_entry, 1055), "1,234.6000");
+    SetText(m_entry, 1056, "100");
+    m_entry->StepShares(500, false);
+    EXPECT_EQ(Text(m_entry, 1056), "0");
+}
+
+TEST_F(ClickSheetTest, StopMarketBoxSubmitsToSdot)
+{
+    auto* box = new CStopLimitDlg(m_owner.get(), 1, 1, 20.0f);
+    ASSERT_TRUE(box->Open());
+    EXPECT_EQ(box->GetTitleText(), "Buy Stop Market SDOT");
+    EXPECT_EQ(Text(box, 1059), "20.0000");
+    EXPECT_EQ(Text(box, 1495), "0");
+    EXPECT_FALSE(Enabled(box, 1495));
+    SetText(box, 1059, "21.00");
+    SetText(box, 1496, "200");
+    box->OnOK();
+    ASSERT_TRUE(SettleOrders(1));
+    const CMsgOrder order = SentOrders()[0];
+    EXPECT_EQ(order.orderType, ORDER_TYPE_STOP_MARKET);
+    EXPECT_EQ(order.market, 32);
+    EXPECT_EQ(order.timeInForce, 99999);
+    EXPECT_FLOAT_EQ(order.stopPrice, 21.0f);
+    EXPECT_EQ(order.quantity, 200);
+
+    m_owner->symbol = "MSFT";
+    box->OnOK();
+    EXPECT_EQ(AskedTexts().back(), "Invalid Order Type for NASDAQ stocks!");
+    box->DestroyWindow();
+    EXPECT_TRUE(m_owner->stopGone);
+}
+
+TEST_F(ClickSheetTest, SwitchedStopBoxSwapsGroupsAndTabsThroughThem)
+{
+    m_client->GetSettings()->layout.trading.switchStopPriceSize = 1;
+    auto* box = new CStopLimitDlg(m_owner.get(), 2, 1, 20.0f);
+    ASSERT_TRUE(box->Open());
+    RECT stop{}, size{};
+    box->GetDlgItem(1059)->GetWindowRect(&stop);
+    box->GetDlgItem(1496)->GetWindowRect(&size);
+    EXPECT_LT(size.left, stop.left);   // the size group took the stop group's place
+    EXPECT_TRUE(WaitFor([] { return FocusId() == 1496u; }));
+    box->GetDlgItem(1496)->DeliverKeyStroke(MakeKeyStroke(VK_TAB));
+    EXPECT_EQ(FocusId(), 1059u);
+    box->GetDlgItem(1059)->DeliverKeyStroke(MakeKeyStroke(VK_TAB));
+    EXPECT_EQ(FocusId(), 1u);   // the limit edit is off in stop-market mode
+    box->GetDlgItem(1)->DeliverKeyStroke(MakeKeyStroke(VK_TAB));
+    EXPECT_EQ(FocusId(), 1496u);
+    box->DestroyWindow();
+}
+
+}  // namespace
+}  // namespace orderentrytest

@@ -1,0 +1,114 @@
+// The stop-limit / price-alert box: Submit in its two modes, the size step and the titles.
+
+#include <gtest/gtest.h>
+
+#include "marketdata/OrderCodes.h"
+#include "windows/orderentry/model/StopLimitRules.h"
+
+namespace {
+
+STOP_LIMIT_FORM Form(int mode, int side, const char* symbol = "IBM")
+{
+    STOP_LIMIT_FORM f;
+    f.mode = mode;
+    f.side = side;
+    f.size = "100";
+    f.current.SetSymbol(symbol);
+    SetField(f.current.account, "ACC1");
+    f.attached.SetSymbol(symbol);
+    f.alert.destination = 31;
+    f.alert.orderType = ORDER_TYPE_LIMIT;
+    f.alert.payThru = 0.05f;
+    return f;
+}
+
+TEST(StopLimitRules, SubmitTable)
+{
+    struct Row {
+        int mode, side;
+        const char* symbol;
+        const char* size;
+        const char* stop;
+        const char* limit;
+        const char* close;
+        const char* message;
+    } rows[] = {
+        {1, 1, "MSFT", "100", "500", "0", "0", "Invalid Order Type for NASDAQ stocks!"},   // before the prices
+        {3, 1, "MSFT", "100", "50", "0", "0", ""},
+        {1, 1, "IBM", "100", "100.00", "0", "0", ""},
+        {1, 1, "IBM", "100", "100.01", "0", "0",
+         "Price out of bounds: STOP PRICE is bigger than $100.00 (CLOSE PRICE is 0)!"},
+        {1, 1, "IBM", "100", "50.00", "0", "25", ""},
+        {1, 1, "IBM", "100", "50.01", "0", "25", "Price out of bounds: STOP PRICE is more than 2 times the CLOSE PRICE!"},
+        {3, 2, "IBM", "100", "0", "50.01", "25", "Price out of bounds: BELOW PRICE is more than 2 times the CLOSE PRICE!"},
+        {3, 1, "IBM", "100", "100.01", "0", "0",
+         "Price out of bounds: ABOVE PRICE is bigger than $100.00 (CLOSE PRICE is 0)!"},
+        {1, 1, "IBM", "0", "10", "0", "0", "Please enter valid SIZE!"},
+        {1, 1, "IBM", "", "10", "0", "0", "Please enter valid SIZE!"},
+        {1, 1, "IBM", "abc", "10", "0", "0", "Please enter valid SIZE!"},
+        {1, 1, "IBM", "100", "1,050.00", "0", "1,000.00", ""},   // separators read, not cut short
+    };
+    for (const Row& r : rows) {
+        STOP_LIMIT_FORM f = Form(r.mode, r.side, r.symbol);
+        f.size = r.size;
+        f.stop = r.stop;
+        f.limit = r.limit;
+        f.closePrice = r.close;
+        const STOP_LIMIT_RESULT res = SubmitStopLimit(f);
+        EXPECT_EQ(res.message, r.message) << r.symbol << " " << r.stop << " " << r.limit;
+    }
+}
+
+TEST(StopLimitRules, StopMarketOrderAndAlert)
+{
+    STOP_LIMIT_FORM f = Form(1, 2);
+    f.stop = "0";
+    STOP_LIMIT_RESULT r = SubmitStopLimit(f);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.order.orderType, ORDER_TYPE_MARKET);   // stop 0 sends a market order
+    EXPECT_EQ(r.order.market, 32);
+    EXPECT_EQ(r.order.timeInForce, 99999);
+    EXPECT_EQ(r.order.side, 2);
+    EXPECT_EQ(std::string(FieldText(r.order.account)), "ACC1");
+    EXPECT_EQ(r.logLine, "***** Market Maker -> Stop Market Box -> <Submit> Button Pressed - Send Order: SELL 100 of "
+                         "IBM at StopPrice=0.0000 on SDOT *****");
+    f.stop = "21.5";
+    r = SubmitStopLimit(f);
+    EXPECT_EQ(r.order.orderType, ORDER_TYPE_STOP_MARKET);
+    EXPECT_FLOAT_EQ(r.order.stopPrice, 21.5f);
+
+    // A sell alert reads only the below price; the attached limit is priced below less the pay-thru.
+    STOP_LIMIT_FORM a = Form(3, 2);
+    a.stop = "30";
+    a.limit = "20";
+    r = SubmitStopLimit(a);
+    ASSERT_TRUE(r.ok);
+    EXPECT_FLOAT_EQ(r.below, 20.0f);
+    EXPECT_FLOAT_EQ(r.above, 0.0f);
+    EXPECT_FLOAT_EQ(r.order.price, 19.95f);
+    EXPECT_EQ(r.order.quantity, 100);
+    // A market cover order carries no price.
+    a.alert.orderType = ORDER_TYPE_MARKET;
+    r = SubmitStopLimit(a);
+    EXPECT_FLOAT_EQ(r.order.price, 0.0f);
+}
+
+TEST(StopLimitRules, TitlesAndSizeSteps)
+{
+    STOP_LIMIT_ALERT alert{31, ORDER_TYPE_MARKET, 0.05f};
+    EXPECT_EQ(StopLimitTitle(1, 1, alert, 10.0f), "Buy Stop Market SDOT");
+    const std::string mkt = StopLimitTitle(3, 2, alert, 10.0f);
+    EXPECT_NE(mkt.find("@ MKT"), std::string::npos) << mkt;
+    EXPECT_EQ(mkt.rfind("Price Alert Sell ", 0), 0u);
+    EXPECT_FALSE(StopLimitTitleFollowsPrice(3, alert));
+    alert.orderType = ORDER_TYPE_LIMIT;
+    EXPECT_NE(StopLimitTitle(3, 1, alert, 10.0f).find("@ 10.05"), std::string::npos);
+    EXPECT_TRUE(StopLimitTitleFollowsPrice(3, alert));
+
+    EXPECT_FALSE(StepStopLimitShares("99950", 100, true));
+    EXPECT_EQ(StepStopLimitShares("50", 100, false).value_or(""), "0");
+    EXPECT_FALSE(StepStopLimitShares("0", 100, false));
+    EXPECT_EQ(StepStopLimitShares("100", 1000, true).value_or(""), "1100");
+}
+
+}  // namespace

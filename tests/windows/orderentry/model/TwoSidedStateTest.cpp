@@ -1,0 +1,154 @@
+// The two-sided quote's state per side and the plans of its commands.
+
+#include <gtest/gtest.h>
+
+#include "windows/orderentry/model/CTwoSidedState.h"
+
+namespace {
+
+TWO_SIDED_BOXES Boxes(const char* bid = "20.00", const char* offer = "20.50", const char* inc = "0.01")
+{
+    TWO_SIDED_BOXES b;
+    b.bid = bid;
+    b.offer = offer;
+    b.increment = inc;
+    b.size = "100";
+    b.symbol = "IBM";
+    b.traderId = 77;
+    return b;
+}
+
+CMsgOrder Update(int clientId, int serverId, int status, float price, int shares = 100)
+{
+    CMsgOrder o;
+    o.clientOrderId = clientId;
+    o.serverId = serverId;
+    o.status = status;
+    o.price = price;
+    o.quantity = shares;
+    o.market = 31;
+    return o;
+}
+
+// Both sides submitted (client ids 1 and 2) and reported live (server ids 501 and 502).
+CTwoSidedState Live(float bid = 20.00f, float offer = 20.50f)
+{
+    CTwoSidedState s;
+    s.SetClientId(false, 1);
+    s.SetClientId(true, 2);
+    s.OnOrderUpdate(Update(1, 501, 2, bid));
+    s.OnOrderUpdate(Update(2, 502, 2, offer));
+    return s;
+}
+
+TEST(TwoSidedState, SubmitConditions)
+{
+    CTwoSidedState s;
+    EXPECT_EQ(s.Submit(Boxes("")).message, "Please enter the price");
+    EXPECT_TRUE(s.Submit(Boxes("20.10", "20.10")).sends.empty());
+    TWO_SIDED_PLAN p = s.Submit(Boxes("20.00", "20 1/2"));
+    ASSERT_EQ(p.sends.size(), 2u);
+    EXPECT_EQ(p.sends[0].order.side, 1);
+    EXPECT_EQ(p.sends[1].order.side, 2);
+    EXPECT_FLOAT_EQ(p.sends[1].order.price, 20.5f);
+    EXPECT_EQ(p.sends[0].order.timeInForce, 99999);
+    EXPECT_EQ(p.sends[0].order.market, 31);
+    EXPECT_EQ(p.destinationsEnabled, std::optional<bool>(false));
+    CTwoSidedState live = Live();
+    EXPECT_TRUE(live.Submit(Boxes()).sends.empty());
+}
+
+TEST(TwoSidedState, StatusUpdates)
+{
+    CTwoSidedState s;
+    s.SetClientId(false, 1);
+    TWO_SIDED_UPDATE u = s.OnOrderUpdate(Update(1, 501, 1, 20.0f));
+    EXPECT_TRUE(u.matched);
+    EXPECT_EQ(s.bid.serverId, 0);   // acknowledged by the server, not yet live
+    s.OnOrderUpdate(Update(1, 501, 2, 20.0f));
+    EXPECT_EQ(s.bid.serverId, 501);
+    EXPECT_TRUE(s.bid.markPending);
+    EXPECT_TRUE(s.bid.acknowledged);
+    u = s.OnOrderUpdate(Update(0, 501, 3, 20.0f));
+    EXPECT_TRUE(u.bidDone);
+    EXPECT_EQ(s.bid.serverId, 0);
+    EXPECT_FALSE(s.bid.markPending);
+
+    // The live report overtakes the page's reading of the client id: applied once the id is known.
+    CTwoSidedState early;
+    early.OnOrderUpdate(Update(9, 900, 2, 21.0f));
+    early.SetClientId(true, 9);
+    EXPECT_EQ(early.offer.serverId, 900);
+}
+
+TEST(TwoSidedState, Moves)
+{
+    CTwoSidedState s = Live();
+    TWO_SIDED_PLAN p = s.BothUp(Boxes());
+    ASSERT_EQ(p.sends.size(), 2u);
+    EXPECT_EQ(p.sends[0].replace.cancel.serverId, 501);
+    EXPECT_FLOAT_EQ(p.sends[0].replace.price, 20.01f);
+    EXPECT_EQ(p.sends[0].replace.userId, 77);
+    EXPECT_EQ(p.sends[1].replace.cancel.serverId, 502);
+    EXPECT_EQ(p.bidBox.value_or(""), "20.0100");
+    EXPECT_TRUE(s.BothUp(Boxes()).sends.empty());   // no update in between
+
+    // Bid up with the check reaching the offer: nothing.
+    CTwoSidedState close = Live(20.00f, 20.01f);
+    EXPECT_TRUE(close.BidUp(Boxes(), true).sends.empty());
+    EXPECT_EQ(close.BidUp(Boxes(), false).sends.size(), 1u);
+
+    // Towards each other: 20.00/20.50 by 0.25 does nothing, by 0.125 moves both.
+    CTwoSidedState t = Live();
+    EXPECT_TRUE(t.Together(Boxes("", "", "0.25")).sends.empty());
+    p = t.Together(Boxes("", "", "0.125"));
+    ASSERT_EQ(p.sends.size(), 2u);
+    EXPECT_FLOAT_EQ(p.sends[0].replace.price, 20.125f);
+    EXPECT_FLOAT_EQ(p.sends[1].replace.price, 20.375f);
+
+    // Moves need a live side.
+    CTwoSidedState none;
+    EXPECT_TRUE(none.Apart(Boxes()).sends.empty());
+}
+
+TEST(TwoSidedState, RefreshAddAndCancel)
+{
+    // Only the offer live: a new bid (180 s) and the offer replaced at the box price, size + executed.
+    CTwoSidedState s;
+    s.SetClientId(true, 2);
+    CMsgOrder live = Update(2, 502, 2, 20.50f);
+    live.executed = 30;
+    s.OnOrderUpdate(live);
+    TWO_SIDED_PLAN p = s.Refresh(Boxes("20.00", "20.60"));
+    ASSERT_EQ(p.sends.size(), 2u);
+    EXPECT_EQ(p.sends[0].kind, TWO_SIDED_SEND::NewOrder);
+    EXPECT_EQ(p.sends[0].order.timeInForce, 180);
+    EXPECT_NE(p.sends[0].logLine.find("Refresh Button Pressed (OnTwotoolRefresh() -> OnTwotoolAddbid())"),
+              std::string::npos);
+    EXPECT_EQ(p.sends[1].kind, TWO_SIDED_SEND::Replace);
+    EXPECT_NEAR(p.sends[1].replace.price, 20.60f, 0.0001f);
+    EXPECT_EQ(p.sends[1].replace.quantity, 130);
+
+    // Neither side live: nothing names order 0.
+    CTwoSidedState none;
+    EXPECT_TRUE(none.Refresh(Boxes()).sends.empty());
+
+    // Add offer with a live offer: the offer's price goes to the box, size added.
+    CTwoSidedState both = Live();
+    p = both.AddSize(Boxes(), true);
+    ASSERT_EQ(p.sends.size(), 1u);
+    EXPECT_EQ(p.offerBox.value_or(""), "20.5000");
+    EXPECT_EQ(p.sends[0].replace.quantity, 200);
+
+    p = both.CancelAll();
+    ASSERT_EQ(p.sends.size(), 2u);
+    EXPECT_EQ(p.sends[0].cancel.serverId, 501);
+    EXPECT_EQ(p.sends[0].cancel.orderId, 501);
+    EXPECT_EQ(p.sends[1].cancel.serverId, 502);
+    EXPECT_EQ(p.sends[0].logLine, "***** Market Maker -> Two Sided Trading -> Cancel All Button Pressed "
+                                  "(OnTwotoolCancelall(Bid)) - Cancel Order: NONE 0 of  at 0.0000 on None *****");
+    EXPECT_EQ(both.bid.serverId, 0);
+    EXPECT_EQ(p.destinationsEnabled, std::optional<bool>(true));
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "windows/orderentry/CClickSheet.h"
+
+#include "platform/ui/CTabCtrl.h"
+#include "platform/ui/SysColors.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/orderentry/CClickEntry.h"
+#include "windows/orderentry/CTwoSidedEntry.h"
+#include "windows/orderentry/IClickSheetOwner.h"
+#include "windows/orderentry/model/ClickEntryOrders.h"
+#include "windows/orderentry/model/ClickSheetRules.h"
+
+CClickSheet::CClickSheet(IClickSheetOwner* owner, Client* client, int compact)
+    : CPropertySheet("Click", nullptr, 0), m_bCompact(compact), m_pOwner(owner), m_pClient(client)
+{
+    const PROFILE_SETTINGS* s = client ? client->GetSettings() : nullptr;
+    const int switchButtons = s && s->layout.trading.switchBuySellButtons ? 1 : 0;
+    m_pClickEntry = std::make_unique<CClickEntry>(owner, switchButtons, this, compact);
+    AddPage(m_pClickEntry.get());
+    m_pTwoSided = std::make_unique<CTwoSidedEntry>(owner);
+    AddPage(m_pTwoSided.get());
+}
+
+CClickSheet::~CClickSheet()
+{
+    // The pages go before the sheet's base forgets them: it must not reach pages already freed.
+    while (GetPageCount() > 0)
+        RemovePage(GetPageCount() - 1);
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CClickSheet::CreateSheet()
+{
+    // No parent: keys typed into the sheet's boxes stay in the sheet (the pages hand the owner the
+    // ones it keeps); the sheet is placed by screen coordinates under its owner.
+    return Create(nullptr, WS_POPUP, 0);
+}
+
+BOOL CClickSheet::OnInitDialog()
+{
+    CPropertySheet::OnInitDialog();
+    DockToOwner();
+    return TRUE;
+}
+
+void CClickSheet::DockToOwner()
+{
+    if (!m_pOwner || !m_hWnd || m_bDocking)
+        return;
+    // The height is the sheet's own, kept here: the window system's answer may differ by a pixel and
+    // each docking would feed it back.
+    m_bDocking = true;
+    RECT owner{};
+    m_pOwner->GetOwnerRect(owner);
+    RECT mine{};
+    GetWindowRect(&mine);
+    if (m_nHeight < 0)
+        m_nHeight = mine.Height();
+    const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    const RECT r = DockClickSheetRect(owner, m_nHeight, frame, m_nPendingCut);
+    if (m_nPendingCut == 0) {
+        if (CTabCtrl* tabs = GetTabControl()) {
+            RECT t{};
+            tabs->GetWindowRect(&t);
+            ScreenToClient(&t);
+            tabs->MoveWindow(t.left, t.top, r.Width(), m_nHeight - t.top);
+        }
+    }
+    m_nHeight = r.Height();
+    if (r.left != mine.left || r.top != mine.top || r.Width() != mine.Width() || r.Height() != mine.Height())
+        SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_bDocking = false;
+}
+
+void CClickSheet::OnSize(UINT type, int cx, int cy)
+{
+    CPropertySheet::OnSize(type, cx, cy);
+    DockToOwner();
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->OnSize(type, cx, cy);
+    if (m_pTwoSided && m_pTwoSided->IsCreated())
+        m_pTwoSided->OnSize(type, cx, cy);
+}
+
+void CClickSheet::OnMove(int x, int y)
+{
+    CPropertySheet::OnMove(x, y);
+    m_nPendingCut = 0;
+    DockToOwner();
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->OnMove(x, y);
+    if (m_pTwoSided && m_pTwoSided->IsCreated())
+        m_pTwoSided->OnMove(x, y);
+    Invalidate();
+}
+
+void CClickSheet::SetSymbol(const std::string& symbol)
+{
+    if (m_pClickEntry)
+        m_pClickEntry->SetSymbol(symbol);
+}
+
+void CClickSheet::SetBidSize(int) {}
+void CClickSheet::SetAskSize(int) {}
+
+void CClickSheet::SetShares(const std::string& text)
+{
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->SetText(1056, text);
+}
+
+void CClickSheet::SetBidPrice(float price)
+{
+    if (m_pTwoSided)
+        m_pTwoSided->SetBidPrice(price);
+}
+
+void CClickSheet::SetAskPrice(float price)
+{
+    if (m_pTwoSided)
+        m_pTwoSided->SetAskPrice(price);
+}
+
+void CClickSheet::OnOrderUpdate(const CMsgOrder& order)
+{
+    if (m_pTwoSided)
+        m_pTwoSided->OnOrderUpdate(order);
+}
+
+void CClickSheet::MarkTwoSidedOrders()
+{
+    if (m_pTwoSided)
+        m_pTwoSided->MarkTwoSidedOrders();
+}
+
+void CClickSheet::TwoSidedOrderUp()
+{
+    if (m_pTwoSided && m_pTwoSided->IsCreated())
+        m_pTwoSided->OnBothUp();
+}
+
+void CClickSheet::TwoSidedOrderDown()
+{
+    if (m_pTwoSided && m_pTwoSided->IsCreated())
+        m_pTwoSided->OnBothDown();
+}
+
+void CClickSheet::ReloadAccounts()
+{
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->ReloadAccounts();
+}
+
+void CClickSheet::StepPrice(float step, bool up)
+{
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->StepPrice(step, up);
+}
+
+void CClickSheet::StepShares(int step, bool up)
+{
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->StepShares(step, up);
+}
+
+void CClickSheet::SetPriceText(const std::string& text)
+{
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->SetPriceText(text);
+}
+
+void CClickSheet::SetStopPriceText(const std::string& text)
+{
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->SetStopPriceText(text);
+}
+
+void CClickSheet::SelectRoute(const std::string& route)
+{
+    if (m_pClickEntry && m_pClickEntry->IsCreated())
+        m_pClickEntry->SelectRoute(route);
+    if (m_pTwoSided && m_pTwoSided->IsCreated())
+        m_pTwoSided->FillRoutes();
+}
+
+std::string CClickSheet::RouteOf(const CLICK_BOOK_ROW& row)
+{
+    return row.ownOrder ? row.ownDestination : row.mmid;
+}
+
+void CClickSheet::OnPriceAggListClick(bool bidList, int rowSize, int kind, float price)
+{
+    if (!m_pOwner || !m_pClickEntry || !m_pClickEntry->IsCreated())
+        return;
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    if (kind == 1) {
+        if (m_pOwner->ActivateClickSheet(FALSE) && s && s->layout.market.rightMouseFastOrders) {
+            if (bidList)
+                m_pClickEntry->HuntLimitSell(price);
+            else
+                m_pClickEntry->HuntLimitBuy(price);
+        }
+        return;
+    }
+    if (!m_pOwner->ActivateClickSheet(FALSE))
+        return;
+    const int size = m_pClickEntry->LotChecked() ? m_pOwner->OwnerOrderShares() : rowSize;
+    m_pOwner->ClearAggregatedMarks(!bidList);
+    m_pClickEntry->SetText(1055, PriceText4(price));
+    m_pClickEntry->SetText(1056, std::to_string(size));
+    m_pClickEntry->EnableOrderBoxes(true);
+}
+
+void CClickSheet::OnLevel2ListClick(const CLICK_BOOK_ROW& row, int kind, bool bidList)
+{
+    if (!m_pOwner || !m_pClickEntry || !m_pClickEntry->IsCreated())
+        return;
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const std::string route = RouteOf(row);
+    if (kind == 1) {
+        if (m_pOwner->ActivateClickSheet(FALSE) && s && s->layout.market.rightMouseFastOrders)
+            SendFastOrder(!bidList, row);
+        return;
+    }
+    if (!m_pOwner->ActivateClickSheet(FALSE))
+        return;
+    const int precision = s ? static_cast<int>(s->layout.market.pricePrecision) : 2;
+    const std::string price = PlainPriceText(bidList ? row.bidPrice : row.askPrice, precision);
+    m_pOwner->ClearBookMarks(!bidList);
+    m_pClickEntry->SetText(1055, price);
+    m_pClickEntry->SetText(1417, "0");
+    m_pClickEntry->SetPendingStopPrice(price);
+    if (!m_pClickEntry->LotChecked())
+        m_pClickEntry->SetText(1056, std::to_string(bidList ? row.bidSize : row.askSize));
+    m_pClickEntry->SelectRoute(route);
+    m_pClickEntry->m_strLastRoute = route;
+    m_pClickEntry->EnableOrderBoxes(false);
+    m_pClickEntry->DisablePeg();
+}
+
+void CClickSheet::SendFastOrder(bool askList, const CLICK_BOOK_ROW& row)
+{
+    if (!m_pClient || !m_pOwner)
+        return;
+    const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+    const int precision = s ? static_cast<int>(s->layout.market.pricePrecision) : 2;
+    auto order = BuildLevel2FastOrder(askList, askList ? row.askPrice : row.bidPrice, precision,
+                                      row.symbol.empty() ? m_pOwner->OwnerSymbol() : row.symbol,
+                                      m_pOwner->OwnerOrderShares(), RouteOf(row));
+    if (order)
+        m_pClient->SendOrder(std::make_unique<CMsgOrder>(*order), true, 0, false, false);
+}

@@ -1,0 +1,419 @@
+#include "windows/orderentry/CStopLimitDlg.h"
+
+#include <cstdlib>
+
+#include "controls/DrawHelpers.h"
+#include "marketdata/OrderCodes.h"
+#include "marketdata/QuickLot.h"
+#include "platform/ui/CBrush.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/DesktopServices.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/KeyTranslation.h"
+#include "platform/ui/ModalService.h"
+#include "platform/ui/SysColors.h"
+#include "protocol/SymbolText.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/orderentry/CCharFilterEdit.h"
+#include "windows/orderentry/CClickSheet.h"
+#include "windows/orderentry/IClickSheetOwner.h"
+
+namespace {
+
+enum : UINT {
+    kStop = 1059, kStopBar = 1534, kLimit = 1495, kLimitBar = 1447, kSize = 1496, kSizeBar = 1448, kSubmit = 1,
+    kClose = 1536, kStopLabel = 1533, kLimitLabel = 1445, kTitle = 1535, kSizeLabel = 1683,
+};
+constexpr UINT kLaidOut[12] = {1533, 1059, 1534, 1445, 1495, 1447, 1683, 1496, 1448, 1535, 1, 1536};
+
+bool PriceChar(CCharFilterEdit& edit, UINT ch)
+{
+    if ((ch >= '0' && ch <= '9') || ch == 8)
+        return true;
+    if (ch == '.' && edit.GetWindowText().find('.') == std::string::npos)
+        return true;
+    ::Beep(800, 200);
+    return false;
+}
+
+}  // namespace
+
+CStopLimitDlg::CStopLimitDlg(IClickSheetOwner* owner, int side, int mode, float price)
+    : CDialog(kTemplateId, nullptr), m_pOwner(owner), m_nSide(side), m_nMode(mode), m_fPrice(price),
+      m_nShares(owner ? owner->OwnerOrderShares() : 0)
+{
+    // While the box is up the sheet stays hidden and the lists reach the window's bottom.
+    if (m_pOwner) {
+        if (CClickSheet* sheet = m_pOwner->GetClickSheet(); sheet && sheet->IsWindow())
+            sheet->ShowWindow(SW_HIDE);
+        m_pOwner->FitListsToBox(FALSE, TRUE);
+    }
+}
+
+CStopLimitDlg::~CStopLimitDlg() = default;
+
+Client* CStopLimitDlg::GetClient() const { return m_pOwner ? m_pOwner->OwnerClient() : nullptr; }
+
+bool CStopLimitDlg::SwitchedLayout() const
+{
+    const Client* c = GetClient();
+    return c && c->GetSettings() && c->GetSettings()->layout.trading.switchStopPriceSize;
+}
+
+BOOL CStopLimitDlg::Open()
+{
+    // No parent window: the box's digits stay in the box; keys it does not keep go to the owner.
+    if (!Create(kTemplateId, nullptr))
+        return FALSE;
+    if (m_pOwner) {
+        RECT owner{};
+        m_pOwner->GetOwnerRect(owner);
+        RECT mine{};
+        GetWindowRect(&mine);
+        if (m_nHeight < 0)
+            m_nHeight = mine.Height();
+        const RECT r = OpenStopLimitRect(owner, m_nHeight, GetSystemMetrics(SM_CXDLGFRAME));
+        SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER);
+    }
+    ShowWindow(SW_SHOW);
+    if (SwitchedLayout())
+        if (auto* size = static_cast<CEdit*>(GetDlgItem(kSize))) {
+            size->SetFocus();
+            size->SetSel(0, -1);
+        }
+    return TRUE;
+}
+
+void CStopLimitDlg::PlaceOverOwner()
+{
+    if (!m_pOwner || !m_hWnd || m_bPlacing)
+        return;
+    m_bPlacing = true;
+    RECT owner{};
+    m_pOwner->GetOwnerRect(owner);
+    RECT mine{};
+    GetWindowRect(&mine);
+    if (m_nHeight < 0)
+        m_nHeight = mine.Height();
+    const RECT r = DockStopLimitRect(owner, m_nHeight);
+    if (r.left != mine.left || r.top != mine.top || r.Width() != mine.Width())
+        SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    Invalidate();
+    m_bPlacing = false;
+}
+
+BOOL CStopLimitDlg::OnInitDialog()
+{
+    Client* c = GetClient();
+    const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
+    COLORREF back = GetSysColor(COLOR_WINDOW);
+    if (s)
+        s->layout.colors.Lookup(27, back);
+    m_pBrush = std::make_unique<CBrush>(back);
+    CDialog::OnInitDialog();
+    const UINT priceIds[2] = {kStop, kLimit};
+    for (int i = 0; i < 2; ++i) {
+        m_PriceEdits[i] = std::make_unique<CCharFilterEdit>();
+        m_PriceEdits[i]->SubclassDlgItem(priceIds[i], this);
+        m_PriceEdits[i]->SetFilter(PriceChar);
+    }
+    // The first size message records the controls' fractions, before any swap.
+    RECT client{};
+    GetClientRect(&client);
+    OnSize(0, client.Width(), client.Height());
+    PlaceOverOwner();
+    m_TitleFont.CreatePointFont(140, "Arial Bold");
+    if (CWnd* title = GetDlgItem(kTitle))
+        title->SetFont(&m_TitleFont);
+
+    const std::string symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
+    if (m_nMode == kPriceAlertMode && c) {
+        m_pAttached = std::make_unique<CMsgOrder>();
+        c->BuildCoverOrder(*m_pAttached, symbol, m_nSide, false);
+        m_Alert.payThru = c->GetCoverPayThruAmount(IsNasdaqSymbol(symbol.c_str()));
+        m_Alert.destination = m_pAttached->market;
+        m_Alert.orderType = m_pAttached->orderType;
+        m_nShares = m_pOwner->OwnerOrderShares();
+        if (m_Alert.orderType != ORDER_TYPE_MARKET && m_Alert.orderType != ORDER_TYPE_HUNT_MARKET)
+            m_fPrice = m_Alert.orderType == ORDER_TYPE_STOP_MARKET ? m_pAttached->stopPrice : m_pAttached->price;
+    }
+    if (CWnd* title = GetDlgItem(kTitle))
+        title->SetWindowText(StopLimitTitle(m_nMode, m_nSide, m_Alert, m_fPrice));
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.04f", static_cast<double>(m_fPrice));
+    SetDlgItemText(kStop, text);
+    SetDlgItemText(kLimit, text);
+    SetDlgItemText(kSize, std::to_string(m_nShares));
+    auto disable = [this](UINT edit, UINT bar) {
+        SetDlgItemText(edit, "0");
+        if (CWnd* w = GetDlgItem(static_cast<int>(edit)))
+            w->EnableWindow(FALSE);
+        if (CWnd* w = GetDlgItem(static_cast<int>(bar)))
+            w->EnableWindow(FALSE);
+    };
+    if (m_nMode != kPriceAlertMode) {
+        disable(kLimit, kLimitBar);
+    } else {
+        SetDlgItemText(kLimitLabel, "Below Price");
+        SetDlgItemText(kStopLabel, "Above Price");
+        if (m_nSide == 1)
+            disable(kLimit, kLimitBar);
+        else
+            disable(kStop, kStopBar);
+    }
+    if (SwitchedLayout()) {
+        const UINT pairs[6][2] = {{1059, 1496}, {1534, 1448}, {1533, 1683}, {1495, 1059}, {1447, 1534}, {1445, 1533}};
+        for (const auto& p : pairs)
+            SwapRects(p[0], p[1]);
+        if (auto* size = static_cast<CEdit*>(GetDlgItem(kSize))) {
+            size->SetFocus();
+            size->SetSel(0, -1);
+        }
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CStopLimitDlg::SwapRects(UINT a, UINT b)
+{
+    CWnd* wa = GetDlgItem(static_cast<int>(a));
+    CWnd* wb = GetDlgItem(static_cast<int>(b));
+    if (!wa || !wb)
+        return;
+    RECT ra{}, rb{};
+    wa->GetWindowRect(&ra);
+    wb->GetWindowRect(&rb);
+    ScreenToClient(&ra);
+    ScreenToClient(&rb);
+    wa->MoveWindow(rb);
+    wb->MoveWindow(ra);
+    // The next size message keeps the swap instead of putting the controls back.
+    m_Layout.Swap(a, b);
+}
+
+void CStopLimitDlg::OnSize(UINT type, int cx, int cy)
+{
+    CDialog::OnSize(type, cx, cy);
+    if (cx <= 0)
+        return;
+    PlaceOverOwner();
+    m_Layout.RecordFirstWidth(cx);
+    for (UINT id : kLaidOut) {
+        CWnd* w = GetDlgItem(static_cast<int>(id));
+        if (!w)
+            continue;
+        RECT r{};
+        w->GetWindowRect(&r);
+        ScreenToClient(&r);
+        int left = r.left, right = r.right;
+        m_Layout.Place(id, left, right, cx);
+        if (left != r.left || right != r.right)
+            w->MoveWindow(left, r.top, right - left, r.Height());
+    }
+    Invalidate();
+}
+
+void CStopLimitDlg::OnMove(int x, int y)
+{
+    CDialog::OnMove(x, y);
+    PlaceOverOwner();
+}
+
+std::string CStopLimitDlg::GetBoxTitle() const { return StopLimitBoxTitle(m_nMode, m_nSide, m_Alert); }
+
+std::string CStopLimitDlg::GetTitleText() const
+{
+    CWnd* title = GetDlgItem(kTitle);
+    return title ? title->GetWindowText() : std::string();
+}
+
+void CStopLimitDlg::UpdateAlertTitle(float price)
+{
+    if (!StopLimitTitleFollowsPrice(m_nMode, m_Alert))
+        return;
+    SetDlgItemText(kTitle, StopLimitTitle(m_nMode, m_nSide, m_Alert, price));
+}
+
+void CStopLimitDlg::StepPrice(float step, bool up)
+{
+    CWnd* focus = GetFocus();
+    for (UINT id : {kStop, kLimit}) {
+        CWnd* edit = GetDlgItem(static_cast<int>(id));
+        if (!edit || focus != edit)
+            continue;
+        const Client* c = GetClient();
+        const bool trueNickel = c && c->GetSettings() && c->GetSettings()->layout.trading.trueNickelIncrement;
+        if (auto text = StepGridPriceText(edit->GetWindowText(), step, up, trueNickel, true))
+            edit->SetWindowText(*text);
+    }
+}
+
+void CStopLimitDlg::StepShares(int step, bool up)
+{
+    if (auto text = StepStopLimitShares(GetDlgItemText(kSize), step, up))
+        SetDlgItemText(kSize, *text);
+}
+
+void CStopLimitDlg::SetQuickLot(int command)
+{
+    if (!IsQuickLotCommand(command))
+        return;
+    const std::string symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
+    SetDlgItemText(kSize, std::to_string(QuickLotShares(command, IsOptionSymbol(symbol.c_str()))));
+}
+
+void CStopLimitDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    const Client* c = GetClient();
+    const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
+    if (bar && s) {
+        const UINT id = static_cast<UINT>(bar->GetDlgCtrlID());
+        if (id == kStopBar || id == kLimitBar) {
+            CWnd* edit = GetDlgItem(id == kStopBar ? kStop : kLimit);
+            SpinPriceEdit(code, edit, static_cast<float>(s->orderDefaults.priceScroll), FALSE, 4);
+            if (edit)
+                UpdateAlertTitle(static_cast<float>(ReadPriceText(edit->GetWindowText())));
+        } else if (id == kSizeBar) {
+            SpinIntEdit(code, GetDlgItem(kSize), static_cast<int>(s->orderDefaults.sizeScroll), 0, 100000, FALSE);
+        }
+    }
+    CDialog::OnVScroll(code, pos, bar);
+}
+
+CBrush* CStopLimitDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    const Client* c = GetClient();
+    const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
+    COLORREF text = 0, back = 0xFFFFFF;
+    if (s) {
+        s->layout.colors.Lookup(28, text);
+        s->layout.colors.Lookup(27, back);
+    }
+    if (ctlColor == CTLCOLOR_EDIT && m_pBrush) {
+        dc->SetTextColor(text);
+        dc->SetBkColor(back);
+        return m_pBrush.get();
+    }
+    if (wnd && wnd->GetDlgCtrlID() == static_cast<int>(kTitle)) {
+        dc->SetTextColor(m_nSide == 1 ? RGB(0, 127, 0) : RGB(127, 0, 0));
+        dc->SetBkColor(back);
+    }
+    return CDialog::OnCtlColor(dc, wnd, ctlColor);
+}
+
+BOOL CStopLimitDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+        const UINT key = static_cast<UINT>(msg->wParam);
+        const bool topDigit = key >= '0' && key <= '9';
+        const bool padDigit = key >= 96 && key <= 105;
+        const Client* c = GetClient();
+        const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
+        if (!topDigit && key != static_cast<UINT>(VK_ESCAPE) && key != static_cast<UINT>(VK_TAB) && key != static_cast<UINT>(VK_RETURN) && key != 110 && key != static_cast<UINT>(VK_DELETE)) {
+            const COMMAND_TYPE command = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(msg->lParam >> 16), 0, 129)
+                                           : COMMAND_TYPE(0);
+            const bool quickLot = IsQuickLotCommand(command) && s->layout.trading.useQuickLotKeysForStop;
+            if ((quickLot || !padDigit) && m_pOwner)
+                return m_pOwner->OwnerPreTranslate(msg);
+        }
+        if (topDigit && (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+            && m_pOwner)
+            return m_pOwner->OwnerPreTranslate(msg);
+        CWnd* focus = GetFocus();
+        if (key == static_cast<UINT>(VK_DELETE) && focus && (focus == GetDlgItem(kStop) || focus == GetDlgItem(kLimit)))
+            focus->SetWindowText("0");
+        if (key == static_cast<UINT>(VK_TAB) && SwitchedLayout() && focus) {
+            auto select = [](CWnd* w) {
+                w->SetFocus();
+                static_cast<CEdit*>(w)->SetSel(0, -1);
+            };
+            CWnd* size = GetDlgItem(kSize);
+            CWnd* stop = GetDlgItem(kStop);
+            CWnd* limit = GetDlgItem(kLimit);
+            CWnd* submit = GetDlgItem(kSubmit);
+            if (focus == size && stop) {
+                select(stop);
+                return TRUE;
+            }
+            if (focus == stop) {
+                if (limit && limit->IsWindowEnabled())
+                    select(limit);
+                else if (submit)
+                    submit->SetFocus();
+                return TRUE;
+            }
+            if (focus == limit && submit) {
+                submit->SetFocus();
+                return TRUE;
+            }
+            if (focus == submit && size) {
+                select(size);
+                return TRUE;
+            }
+        }
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+BOOL CStopLimitDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == kClose && HIWORD(wParam) == BN_CLICKED) {
+        DestroyWindow();
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CStopLimitDlg::OnOK()
+{
+    Client* c = GetClient();
+    if (!c || !m_pOwner)
+        return;
+    STOP_LIMIT_FORM form;
+    form.mode = m_nMode;
+    form.side = m_nSide;
+    form.size = GetDlgItemText(kSize);
+    form.stop = GetDlgItemText(kStop);
+    form.limit = GetDlgItemText(kLimit);
+    form.closePrice = m_pOwner->GetClosePriceText();
+    form.current = m_pOwner->OwnerCurrentOrder();
+    if (m_pAttached)
+        form.attached.CopyFrom(*m_pAttached);
+    form.alert = m_Alert;
+    const STOP_LIMIT_RESULT result = SubmitStopLimit(form);
+    if (!result.ok) {
+        if (result.appTitle)
+            AfxMessageBox(result.message, MB_OK);
+        else
+            MessageBox(result.message, result.boxTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (m_nMode == kPriceAlertMode) {
+        if (m_pAttached)
+            m_pAttached->CopyFrom(result.order);
+        c->AddPriceAlert(result.symbol, result.below, result.above, 0, std::string(), result.order);
+    } else {
+        c->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
+    }
+    c->WriteLog(result.logLine);
+    if (c->GetSettings() && c->GetSettings()->layout.market.clearBoxOnCancel)
+        DestroyWindow();
+}
+
+void CStopLimitDlg::OnCancel() { DestroyWindow(); }
+
+void CStopLimitDlg::PostNcDestroy()
+{
+    IClickSheetOwner* owner = m_pOwner;
+    if (owner) {
+        if (CClickSheet* sheet = owner->GetClickSheet();
+            sheet && sheet->IsWindow() && owner->GetSheetFlag(IClickSheetOwner::kSheetShown))
+            sheet->ShowWindow(SW_SHOWNORMAL);
+        if (CWnd* w = owner->OwnerWindow())
+            w->SetFocus();
+        owner->OnStopLimitGone();
+    }
+    delete this;
+}

@@ -1,0 +1,389 @@
+#include "windows/orderentry/CTwoSidedEntry.h"
+
+#include "controls/DrawHelpers.h"
+#include "marketdata/ComboFillers.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/CBrush.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/ModalService.h"
+#include "platform/ui/SysColors.h"
+#include "protocol/NameTables.h"
+#include "protocol/SymbolText.h"
+#include "session/CBaseDlg.h"
+#include "session/Client.h"
+#include "session/WindowKinds.h"
+#include "settings/ProfileSettings.h"
+#include "settings/pages/CComboBoxAdapter.h"
+#include "windows/orderentry/CClickSheet.h"
+#include "windows/orderentry/IClickSheetOwner.h"
+
+namespace {
+
+enum : UINT {
+    kBid = 1443, kBidDestination = 1445, kOffer = 1056, kOfferDestination = 1413, kIncrement = 1447, kSize = 1450,
+    kHide = 1425,
+};
+
+int ComboData(CComboBox* combo, bool& has)
+{
+    const int sel = combo ? combo->GetCurSel() : -1;
+    has = sel >= 0;
+    return has ? static_cast<int>(combo->GetItemData(sel)) : 0;
+}
+
+}  // namespace
+
+CTwoSidedEntry::CTwoSidedEntry(IClickSheetOwner* owner) : CPropertyPage(kTemplateId, "Two Sided Trading"), m_pOwner(owner)
+{
+}
+
+CTwoSidedEntry::~CTwoSidedEntry()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+Client* CTwoSidedEntry::GetClient() const { return m_pOwner ? m_pOwner->OwnerClient() : nullptr; }
+
+std::string CTwoSidedEntry::Text(UINT id) const
+{
+    CWnd* w = GetDlgItem(static_cast<int>(id));
+    return w ? w->GetWindowText() : std::string();
+}
+
+void CTwoSidedEntry::SetText(UINT id, const std::string& text)
+{
+    if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+        w->SetWindowText(text);
+}
+
+BOOL CTwoSidedEntry::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    const PROFILE_SETTINGS* s = GetClient() ? GetClient()->GetSettings() : nullptr;
+    COLORREF back = GetSysColor(COLOR_WINDOW);
+    if (s)
+        s->layout.colors.Lookup(27, back);
+    m_pBrush = std::make_unique<CBrush>(back);
+    FillRoutes();
+    SetText(kIncrement, "0.0100");
+    SetWindowText("TwoSidedTrading");
+    return TRUE;
+}
+
+void CTwoSidedEntry::FillRoutes()
+{
+    Client* c = GetClient();
+    const std::string symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
+    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
+    for (UINT id : {kBidDestination, kOfferDestination}) {
+        auto* combo = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(id)));
+        if (!combo)
+            continue;
+        CComboBoxAdapter adapter(*combo);
+        if (IsOptionSymbol(symbol.c_str()))
+            FillOptionExchangeCombo(adapter, -1);
+        else if (IsWhenIssuedSymbol(symbol.c_str()))
+            FillVseTseCombo(adapter, -1);
+        else
+            FillDestinationCombo(adapter, nasdaq, c ? c->GetDefaultFeed(nasdaq) : -1, true);
+    }
+}
+
+void CTwoSidedEntry::SetBidPrice(float price)
+{
+    if (!m_pOwner)
+        return;
+    CSingleLock lock(m_pOwner->OwnerLock());
+    m_State.insideBid = price;
+}
+
+void CTwoSidedEntry::SetAskPrice(float price)
+{
+    if (!m_pOwner)
+        return;
+    CSingleLock lock(m_pOwner->OwnerLock());
+    m_State.insideAsk = price;
+}
+
+void CTwoSidedEntry::OnOrderUpdate(const CMsgOrder& order)
+{
+    if (!m_pOwner)
+        return;
+    CSingleLock lock(m_pOwner->OwnerLock());
+    const TWO_SIDED_UPDATE update = m_State.OnOrderUpdate(order);
+    for (bool offer : {false, true}) {
+        if (!(offer ? update.offerDone : update.bidDone))
+            continue;
+        m_pOwner->ClearBookMarks(!offer);
+        // A widget is enabled on the interface thread only.
+        if (m_hWnd)
+            PostMessage(WM_ENABLE_DESTINATION, offer ? 1 : 0, 0);
+    }
+}
+
+void CTwoSidedEntry::MarkLocked(bool clearFirst)
+{
+    if (clearFirst) {
+        m_pOwner->ClearBookMarks(true);
+        m_pOwner->ClearBookMarks(false);
+        m_State.bid.markPending = m_State.offer.markPending = true;
+    }
+    for (bool offer : {false, true}) {
+        TWO_SIDED_SIDE& side = offer ? m_State.offer : m_State.bid;
+        if (side.markPending && side.serverId != 0
+            && m_pOwner->MarkBookRow(!offer, GetFeedName(side.destination), side.price))
+            side.markPending = false;
+    }
+}
+
+void CTwoSidedEntry::MarkTwoSidedOrders()
+{
+    if (!m_pOwner)
+        return;
+    CSingleLock lock(m_pOwner->OwnerLock());
+    MarkLocked(false);
+}
+
+CTwoSidedState CTwoSidedEntry::GetState() const
+{
+    CSingleLock lock(m_pOwner->OwnerLock());
+    return m_State;
+}
+
+LRESULT CTwoSidedEntry::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENABLE_DESTINATION) {
+        if (CWnd* w = GetDlgItem(wParam ? kOfferDestination : kBidDestination))
+            w->EnableWindow(TRUE);
+        return 0;
+    }
+    return CPropertyPage::WindowProc(message, wParam, lParam);
+}
+
+TWO_SIDED_BOXES CTwoSidedEntry::ReadBoxes() const
+{
+    TWO_SIDED_BOXES b;
+    b.bid = Text(kBid);
+    b.offer = Text(kOffer);
+    b.increment = Text(kIncrement);
+    b.size = Text(kSize);
+    b.bidDestination = ComboData(static_cast<CComboBox*>(GetDlgItem(kBidDestination)), b.hasBidDestination);
+    b.offerDestination = ComboData(static_cast<CComboBox*>(GetDlgItem(kOfferDestination)), b.hasOfferDestination);
+    b.symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
+    if (Client* c = GetClient())
+        b.traderId = c->GetTraderId();
+    return b;
+}
+
+void CTwoSidedEntry::Run(const std::function<TWO_SIDED_PLAN(CTwoSidedState&, const TWO_SIDED_BOXES&)>& command)
+{
+    if (!m_pOwner)
+        return;
+    const TWO_SIDED_BOXES boxes = ReadBoxes();
+    TWO_SIDED_PLAN plan;
+    {
+        CSingleLock lock(m_pOwner->OwnerLock());
+        plan = command(m_State, boxes);
+    }
+    RunPlan(plan);
+}
+
+void CTwoSidedEntry::RunPlan(TWO_SIDED_PLAN& plan)
+{
+    Client* c = GetClient();
+    if (!plan.message.empty()) {
+        AfxMessageBox(plan.message, MB_OK);
+        return;
+    }
+    if (plan.bidBox)
+        SetText(kBid, *plan.bidBox);
+    if (plan.offerBox)
+        SetText(kOffer, *plan.offerBox);
+    if (plan.destinationsEnabled)
+        for (UINT id : {kBidDestination, kOfferDestination})
+            if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+                w->EnableWindow(*plan.destinationsEnabled ? TRUE : FALSE);
+    if (!c)
+        return;
+    for (TWO_SIDED_SEND& send : plan.sends) {
+        c->WriteLog(send.logLine);
+        switch (send.kind) {
+        case TWO_SIDED_SEND::NewOrder: {
+            c->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
+            const int id = c->GetClientOrderCounter() - 1;
+            CSingleLock lock(m_pOwner->OwnerLock());
+            m_State.SetClientId(send.offer, id);
+            break;
+        }
+        case TWO_SIDED_SEND::Replace:
+            c->SendMsgWithAccount(MakeMessagePtr(new CMsgCancelReplace(send.replace)));
+            break;
+        case TWO_SIDED_SEND::Cancel:
+            if (CBaseDlg* positions = c->FindDialog(WT_POSITIONS)) {
+                CMsgCancel copy;
+                copy.CopyFrom(send.cancel);
+                positions->OnMessage(&copy);
+            }
+            c->SendMsg(MakeMessagePtr(new CMsgCancel(send.cancel)), 0);
+            break;
+        }
+    }
+}
+
+void CTwoSidedEntry::OnBestBidOffer()
+{
+    float bid = 0, ask = 0;
+    {
+        CSingleLock lock(m_pOwner->OwnerLock());
+        bid = m_State.insideBid;
+        ask = m_State.insideAsk;
+    }
+    SetText(kBid, PriceText4(bid));
+    SetText(kOffer, PriceText4(ask));
+    SetText(kSize, std::to_string(m_pOwner->OwnerOrderShares()));
+}
+
+void CTwoSidedEntry::OnSubmit() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.Submit(b); }); }
+void CTwoSidedEntry::OnRefresh() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.Refresh(b); }); }
+void CTwoSidedEntry::OnCancelAll() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES&) { return s.CancelAll(); }); }
+void CTwoSidedEntry::OnBothUp() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.BothUp(b); }); }
+void CTwoSidedEntry::OnBothDown() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.BothDown(b); }); }
+void CTwoSidedEntry::OnBidUp() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.BidUp(b, true); }); }
+void CTwoSidedEntry::OnBidDown() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.BidDown(b); }); }
+void CTwoSidedEntry::OnOfferUp() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.OfferUp(b); }); }
+void CTwoSidedEntry::OnOfferDown()
+{
+    Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.OfferDown(b, true); });
+}
+void CTwoSidedEntry::OnTogether() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.Together(b); }); }
+void CTwoSidedEntry::OnApart() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.Apart(b); }); }
+void CTwoSidedEntry::OnAddBid() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.AddSize(b, false); }); }
+void CTwoSidedEntry::OnAddOffer() { Run([](CTwoSidedState& s, const TWO_SIDED_BOXES& b) { return s.AddSize(b, true); }); }
+
+void CTwoSidedEntry::OnHideSheet()
+{
+    if (!m_pOwner)
+        return;
+    m_pOwner->FitListsToBox(FALSE, TRUE);
+    if (CClickSheet* sheet = m_pOwner->GetClickSheet())
+        sheet->ShowWindow(SW_HIDE);
+    m_pOwner->SetSheetFlag(IClickSheetOwner::kSheetShown, 0);
+    m_pOwner->SetSheetFlag(IClickSheetOwner::kClickEntryActive, 0);
+    m_pOwner->SetSheetFlag(IClickSheetOwner::kTwoSidedActive, 0);
+}
+
+BOOL CTwoSidedEntry::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) != BN_CLICKED)
+        return CPropertyPage::OnCommand(wParam, lParam);
+    switch (LOWORD(wParam)) {
+    case 32928: OnBestBidOffer(); return TRUE;
+    case 32943: OnSubmit(); return TRUE;
+    case 32933: OnRefresh(); return TRUE;
+    case 32944: OnCancelAll(); return TRUE;
+    case 32935: OnBothUp(); return TRUE;
+    case 32936: OnBothDown(); return TRUE;
+    case 32945: OnBidUp(); return TRUE;
+    case 32938: OnBidDown(); return TRUE;
+    case 32939: OnOfferUp(); return TRUE;
+    case 32940: OnOfferDown(); return TRUE;
+    case 32941: OnTogether(); return TRUE;
+    case 32942: OnApart(); return TRUE;
+    case 32947: OnAddBid(); return TRUE;
+    case 32948: OnAddOffer(); return TRUE;
+    case kHide: OnHideSheet(); return TRUE;
+    default: return CPropertyPage::OnCommand(wParam, lParam);
+    }
+}
+
+BOOL CTwoSidedEntry::OnSetActive()
+{
+    if (!m_pOwner)
+        return TRUE;
+    {
+        CSingleLock lock(m_pOwner->OwnerLock());
+        MarkLocked(true);
+    }
+    m_pOwner->SetSheetFlag(IClickSheetOwner::kSheetShown, 0);
+    m_pOwner->SetSheetFlag(IClickSheetOwner::kTwoSidedActive, 1);
+    return TRUE;
+}
+
+BOOL CTwoSidedEntry::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+        const UINT key = static_cast<UINT>(msg->wParam);
+        const bool kept = (key >= '0' && key <= '9') || key == 190 || key == 9;
+        if (!kept && m_pOwner)
+            return m_pOwner->OwnerPreTranslate(msg);
+    }
+    return CPropertyPage::PreTranslateMessage(msg);
+}
+
+void CTwoSidedEntry::ApplyLayout(int width)
+{
+    // Controls are keyed by their place in the template: the labels share one id.
+    const std::vector<CWnd*> children(Children());
+    for (size_t i = 0; i < children.size(); ++i) {
+        RECT r{};
+        children[i]->GetWindowRect(&r);
+        ScreenToClient(&r);
+        int left = r.left, right = r.right;
+        m_Layout.Place(static_cast<UINT>(i), left, right, width);
+        if (left != r.left || right != r.right)
+            children[i]->MoveWindow(left, r.top, right - left, r.Height());
+    }
+    Invalidate();
+}
+
+void CTwoSidedEntry::OnSize(UINT type, int cx, int cy)
+{
+    CPropertyPage::OnSize(type, cx, cy);
+    if (cx <= 0)
+        return;
+    m_Layout.RecordFirstWidth(cx);
+    ApplyLayout(cx);
+}
+
+void CTwoSidedEntry::OnMove(int x, int y)
+{
+    CPropertyPage::OnMove(x, y);
+    Invalidate();
+}
+
+void CTwoSidedEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    const PROFILE_SETTINGS* s = GetClient() ? GetClient()->GetSettings() : nullptr;
+    if (bar && s) {
+        const float step = static_cast<float>(s->orderDefaults.priceScroll);
+        switch (bar->GetDlgCtrlID()) {
+        case 1446: SpinPriceEdit(code, GetDlgItem(kBid), step, FALSE, 4); break;
+        case 1107: SpinPriceEdit(code, GetDlgItem(kOffer), step, FALSE, 4); break;
+        case 1448: SpinPriceEdit(code, GetDlgItem(kIncrement), step, FALSE, 4); break;
+        case 1436:
+            SpinIntEdit(code, GetDlgItem(kSize), static_cast<int>(s->orderDefaults.sizeScroll), 0, 100000, FALSE);
+            break;
+        default: break;
+        }
+    }
+    CPropertyPage::OnVScroll(code, pos, bar);
+}
+
+CBrush* CTwoSidedEntry::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    if (ctlColor == CTLCOLOR_EDIT && m_pBrush) {
+        const PROFILE_SETTINGS* s = GetClient() ? GetClient()->GetSettings() : nullptr;
+        COLORREF text = 0, back = 0xFFFFFF;
+        if (s) {
+            s->layout.colors.Lookup(28, text);
+            s->layout.colors.Lookup(27, back);
+        }
+        dc->SetTextColor(text);
+        dc->SetBkColor(back);
+        return m_pBrush.get();
+    }
+    return CPropertyPage::OnCtlColor(dc, wnd, ctlColor);
+}

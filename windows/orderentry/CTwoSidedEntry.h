@@ -1,0 +1,80 @@
+#pragma once
+// The click sheet's second page ("Two Sided Trading"): a bid and an offer order in the owner's symbol,
+// submitted together, followed through the order updates, marked in the book lists and moved by
+// cancel/replace. The per-side state is shared with the owner's message handling: every command
+// reads and changes it under the owner's lock and sends after releasing it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/CPropertyPage.h"
+#include "windows/orderentry/model/CTwoSidedState.h"
+#include "windows/orderentry/model/ClickSheetRules.h"
+
+class CComboBox;
+class Client;
+class IClickSheetOwner;
+
+class CTwoSidedEntry : public CPropertyPage {
+public:
+    static constexpr UINT kTemplateId = 225;
+    // Posted by the network thread: enable a side's destination box (wParam 0 bid, 1 offer).
+    static constexpr UINT WM_ENABLE_DESTINATION = WM_USER + 225;
+
+    explicit CTwoSidedEntry(IClickSheetOwner* owner);
+    ~CTwoSidedEntry() override;
+
+    void SetBidPrice(float price);
+    void SetAskPrice(float price);
+    void OnOrderUpdate(const CMsgOrder& order);   // owner's lock held
+    void MarkTwoSidedOrders();                     // owner's lock held
+    void FillRoutes();
+
+    // The 14 commands.
+    void OnBestBidOffer();
+    void OnSubmit();
+    void OnRefresh();
+    void OnCancelAll();
+    void OnBothUp();
+    void OnBothDown();
+    void OnBidUp();
+    void OnBidDown();
+    void OnOfferUp();
+    void OnOfferDown();
+    void OnTogether();
+    void OnApart();
+    void OnAddBid();
+    void OnAddOffer();
+    void OnHideSheet();
+
+    // A copy of the state (tests, benchmarks), taken under the owner's lock.
+    CTwoSidedState GetState() const;
+    std::string Text(UINT id) const;
+    void SetText(UINT id, const std::string& text);
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    void OnCancel() override {}
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnMove(int x, int y) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+
+private:
+    using Command = TWO_SIDED_PLAN (CTwoSidedState::*)(const TWO_SIDED_BOXES&);
+    TWO_SIDED_BOXES ReadBoxes() const;
+    void Run(const std::function<TWO_SIDED_PLAN(CTwoSidedState&, const TWO_SIDED_BOXES&)>& command);
+    void RunPlan(TWO_SIDED_PLAN& plan);
+    void MarkLocked(bool clearFirst);
+    void ApplyLayout(int width);
+    Client* GetClient() const;
+
+    IClickSheetOwner* m_pOwner;
+    CTwoSidedState m_State;   // owner's lock
+    CProportionalLayout m_Layout;
+    std::unique_ptr<CBrush> m_pBrush;
+};
