@@ -5,6 +5,7 @@
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewCancels.h"
+#include "windows/blotters/CTraderViewPositions.h"
 #include "windows/blotters/model/TraderPnLFigures.h"
 
 CTraderViewSheet::CTraderViewSheet(CTraderView* owner, Client* client, CWnd* parent, bool linked)
@@ -14,6 +15,8 @@ CTraderViewSheet::CTraderViewSheet(CTraderView* owner, Client* client, CWnd* par
         m_pCancels = std::make_unique<CTraderViewCancels>(owner);
         AddPage(m_pCancels.get());
     }
+    m_pPositions = std::make_unique<CTraderViewPositions>(owner);
+    AddPage(m_pPositions.get());
 }
 
 CTraderViewSheet::~CTraderViewSheet() = default;
@@ -108,13 +111,32 @@ void CTraderViewSheet::OnMove(int, int)
             page->FitToParent();
 }
 
-void CTraderViewSheet::OnOrderMessage(const CMsgOrder&) {}
+void CTraderViewSheet::OnOrderMessage(const CMsgOrder& order)
+{
+    if (m_pPositions && m_pPositions->GetSafeHwnd() && m_pPositions->ShowsOpenOrders())
+        m_pPositions->OnOrder(order, true);
+}
+
 void CTraderViewSheet::OnRejectMessage(const CMsgReject&) {}
-void CTraderViewSheet::OnExecutionMessage(const CMsgExecution&) {}
-void CTraderViewSheet::OnPositionMessage(const CMsgPosition&) {}
+
+void CTraderViewSheet::OnExecutionMessage(const CMsgExecution& execution)
+{
+    if (execution.market == 44)
+        return;
+    if (m_pPositions && m_pPositions->GetSafeHwnd())
+        m_pPositions->OnExecution(execution, true);
+}
+
+void CTraderViewSheet::OnPositionMessage(const CMsgPosition& position)
+{
+    if (m_pPositions && m_pPositions->GetSafeHwnd())
+        m_pPositions->UpdatePosition(&position, true, false, true);
+}
 
 void CTraderViewSheet::OnCancelMessage(const CMsgCancel& cancel)
 {
     if (m_pCancels && m_pCancels->GetSafeHwnd())
         m_pCancels->OnCancel(cancel, 1);
+    if (m_pPositions && m_pPositions->GetSafeHwnd() && m_pPositions->ShowsOpenOrders())
+        m_pPositions->RemoveOrder(cancel.orderId);
 }

@@ -11,6 +11,7 @@
 class CTraderView;
 class CTraderViewBase;
 class CTraderViewCancels;
+class CTraderViewPositions;
 class Client;
 
 class CTraderViewSheet : public CPropertySheet {
@@ -35,6 +36,7 @@ public:
     void OnPositionMessage(const CMsgPosition& position);
 
     CTraderViewCancels* GetCancelsPage() const { return m_pCancels.get(); }
+    CTraderViewPositions* GetPositionsPage() const { return m_pPositions.get(); }
     // The pages in sheet order (slots of pages not built yet stay empty).
     CTraderViewBase* GetPageAt(int index) const;
 
@@ -49,7 +51,7 @@ private:
     std::unique_ptr<CTraderViewBase> m_pOrders;
     std::unique_ptr<CTraderViewBase> m_pExecutions;
     std::unique_ptr<CTraderViewCancels> m_pCancels;
-    std::unique_ptr<CTraderViewBase> m_pPositions;
+    std::unique_ptr<CTraderViewPositions> m_pPositions;
     std::unique_ptr<CTraderViewBase> m_pAll;
     std::unique_ptr<CTraderViewBase> m_pLocates;
 };
