@@ -24,8 +24,6 @@
 namespace {
 
 constexpr int kKeyContext = 132;
-constexpr uint32_t kMessageCenter = 179;
-constexpr UINT kMessageCenterText = 1026;
 constexpr UINT kDragDrop = 33227;
 const char* const kAmountNames[] = {"CUSTOM", "25%", "50%", "75%", "100%"};
 
@@ -490,23 +488,12 @@ void CTraderViewPositions::OnOrderStatus()
         request->userId = client->GetTraderId();
         request->serverId = order.serverId;
         client->SendMsg(MakeMessagePtr(request.release()));
-        CBaseDlg* center = client->FindDialog(kMessageCenter);
-        if (center) {
-            center->ShowWindow(SW_SHOW);
-        } else {
-            WINDOW_SETTINGS record;
-            record.windowId = kMessageCenter;
-            client->CreateDialog(record, TRUE);
-            center = client->FindDialog(kMessageCenter);
-        }
-        if (!center)
-            continue;
-        CMsgText text;
+        // The message center shows the line, found or opened (and shown) by the session.
         char line[640];
-        std::snprintf(line, sizeof line, "%s/%ld  %s:  Order Status Pending...", std::string(FieldText(order.reference)).c_str(),
-                      static_cast<long>(order.serverId), std::string(order.Symbol()).c_str());
-        SetField(text.text, std::string_view(line).substr(0, 511));
-        center->SendMessage(kMessageCenterText, reinterpret_cast<WPARAM>(&text), 1);
+        std::snprintf(line, sizeof line, "%s/%ld  %s:  Order Status Pending...",
+                      std::string(FieldText(order.reference)).c_str(), static_cast<long>(order.serverId),
+                      std::string(order.Symbol()).c_str());
+        client->AddStatusText(std::string(line).substr(0, 511), 1);
     }
 }
 

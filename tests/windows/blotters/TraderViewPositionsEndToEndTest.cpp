@@ -255,6 +255,60 @@ TEST_F(TraderViewPositionsEndToEnd, OrderCommandsAndStopsAtTheDesk)
     EXPECT_EQ(ticket->GetSymbol(), "AAPL");
 }
 
+TEST_F(TraderViewPositionsEndToEnd, OrderRowsReachTheOrderByItsOrdIdAndUseItsSmId)
+{
+    ASSERT_NE(OpenView(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_page->GetSafeHwnd() != nullptr; }));
+    Command(P::kShowOpenOrders);
+    // An order whose OrdID and SmID differ, of a symbol longer than four characters.
+    CMsgOrder order = LocalOrder("GOOGL", 0, 5077, 1, 100);
+    order.userId = m_client->GetTraderId();
+    order.orderId = 77;
+    order.price = 5.0f;
+    SetField(order.account, std::string_view("ACC1"));
+    m_server.SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
+    ASSERT_TRUE(WaitFor([&] { return m_page->FindRow("GOO~_77") > 0; }));
+    EXPECT_EQ(Cell("GOO~_77", P::kSide).rfind("BUY_", 0), 0u);
+
+    Select({"GOO~_77"});
+    Command(P::kCancelSelected);
+    ASSERT_TRUE(WaitFor([&] { return !SentCancels().empty(); }));
+    EXPECT_EQ(SentCancels().back().orderId, 77);
+    EXPECT_EQ(SentCancels().back().serverId, 5077);
+    EXPECT_EQ(FieldText(SentCancels().back().reference), "R5077");
+
+    Select({"GOO~_77"});
+    Command(P::kOrderUpdateToMarket);
+    const auto replaces = [&] { return Sent<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE); };
+    ASSERT_TRUE(WaitFor([&] { return !replaces().empty(); }));
+    EXPECT_EQ(replaces().back().cancel.serverId, 5077);
+    EXPECT_EQ(replaces().back().orderType, 1);
+    EXPECT_EQ(replaces().back().Symbol(), "GOOGL");
+
+    Select({"GOO~_77"});
+    Command(P::kOrderStatus);
+    const auto statuses = [&] { return Sent<CMsgOrderStatus>(CONNECTION_ORDER, M_ORDER_STATUS); };
+    ASSERT_TRUE(WaitFor([&] { return !statuses().empty(); }));
+    EXPECT_EQ(statuses().back().serverId, 5077);
+
+    Select({"GOO~_77"});
+    Command(P::kOrderUpdate);
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_EQ(ticket->GetSymbol(), "GOOGL");
+    EXPECT_EQ(ticket->m_nReplacedOrderId, 5077);
+
+    // Side cancels over all rows: in tree mode the order row is covered by its group row.
+    Command(P::kShowTree);
+    ASSERT_GT(m_page->FindRow("GOO~_"), 0);
+    const size_t before = SentCancels().size();
+    Command(P::kCancelAllBuy);
+    ASSERT_TRUE(WaitFor([&] { return SentCancels().size() > before; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(SentCancels().size(), before + 1);
+    EXPECT_EQ(SentCancels().back().serverId, 5077);
+}
+
 TEST_F(TraderViewPositionsEndToEnd, ALinkedViewShowsItsTraderAndAddsForHim)
 {
     CMsgPosition theirs;
