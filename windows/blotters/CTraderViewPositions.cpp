@@ -76,10 +76,7 @@ void CTraderViewPositions::FindColumns()
     const int oldSymbol = m_col[kSymbol];
     for (int id = 0; id < kColumns; ++id)
         m_col[static_cast<std::size_t>(id)] = FindColumnById(id);
-    // A column that went missing is written nowhere rather than into another column.
-    for (int& c : m_col)
-        if (c < 0)
-            c = -1;
+    // A column that went missing (-1) is written nowhere rather than into another column.
     m_nSymbolColumn = m_col[kSymbol] < 0 ? 0 : m_col[kSymbol];
     if (m_bTreeMode && m_col[kSymbol] != oldSymbol && m_tree.IsTreeUsed())
         m_tree.SetColumn(m_nSymbolColumn);

@@ -654,7 +654,8 @@ void CTraderViewPositions::MoveSelection(bool down)
         CSingleLock hold(m_Lock);
         const int rows = m_Grid.GetRowCount();
         const CCellRange range = m_Grid.GetSelectedCellRange();
-        const int start = range.IsValid() && m_Grid.GetSelectedCount() > 0 ? range.GetMinRow() : 1;
+        // Nothing selected: Down lands on the first row, Up stays there.
+        const int start = range.IsValid() && m_Grid.GetSelectedCount() > 0 ? range.GetMinRow() : down ? 0 : 1;
         row = start;
         if (down && start < rows - 1)
             row = start + 1;

@@ -243,6 +243,33 @@ TEST(TraderViewPositions, TreeGroupsComeAndGo)
     EXPECT_GT(page.FindRow("GE"), 0);
 }
 
+TEST(TraderViewPositions, SelectionMovesAndSelectAll)
+{
+    Page page;
+    for (const char* symbol : {"AA", "BB", "CC"}) {
+        const CMsgPosition flat = Position(symbol, 0, 0);
+        page.UpdatePosition(&flat, true, false, true);
+    }
+    const std::vector<std::string> keys = page.Keys();
+    page.MoveSelection(true);   // nothing selected: the first row
+    EXPECT_TRUE(page.Grid().IsRowSelected(1));
+    page.MoveSelection(true);
+    EXPECT_TRUE(page.Grid().IsRowSelected(2));
+    EXPECT_FALSE(page.Grid().IsRowSelected(1));
+    page.MoveSelection(false);
+    page.MoveSelection(false);  // stays on the first row
+    EXPECT_TRUE(page.Grid().IsRowSelected(1));
+
+    // Select All: every row, but not when every row is flat and flat rows are hidden.
+    page.Grid().ResetSelectedRange();
+    page.m_bShowClosedPositions = 0;
+    page.OnSelectAll();
+    EXPECT_EQ(page.Grid().GetSelectedCount(), 0);
+    page.m_bShowClosedPositions = 1;
+    page.OnSelectAll();
+    EXPECT_TRUE(page.Grid().IsRowSelected(1) && page.Grid().IsRowSelected(3));
+}
+
 TEST(TraderViewPositions, StreamedRecordsWhileTheInterfaceSortsAndToggles)
 {
     Page page;
@@ -264,7 +291,7 @@ TEST(TraderViewPositions, StreamedRecordsWhileTheInterfaceSortsAndToggles)
     int64_t tick = 0;
     while (!stop) {
         page.SortRows(false);
-        page.ApplyClosedRowVisibility();
+        page.OnShowClosedPositions();
         page.TimerTick(tick += 3);
     }
     feed.join();
