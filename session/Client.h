@@ -298,6 +298,12 @@ public:
     // Every open trader view (interface thread).
     void ForEachTraderView(const std::function<void(ITraderView*)>& fn);
 
+    // ---- trader view Positions page (session/ClientTraderPositions.cpp) ----
+    // A copy of the flat (closed) positions, taken under their lock.
+    std::vector<CMsgPosition> GetFlatPositions();
+    // The open-P&L reset baseline (under the object lock).
+    void SetOpenPnlBase(double value);
+
     // ---- timers, clock, shutdown ----
     void OnTimerWork();
     // The session clock: the server time when known, else the local clock (injectable for tests).

@@ -144,6 +144,7 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     position.amount = p.amount;
     position.price = order.price;
     position.profit = p.shares * static_cast<double>(order.price) - p.amount;
+    DecoratePosition(p, position);
     Append(out, CLoopbackServer::Frame(position));
 
     CMsgAccount account;

@@ -49,6 +49,12 @@ public:
     void ReplayExecutions();
     // Orders that stay open are reported live (status 2) right after their acknowledgement.
     void SetReportLive(bool on);
+    // ---- trader view Positions scenarios (tools/CLoopbackOrderDeskPositions.cpp) ----
+    // Position records of the symbol carry this OCC requirement and price-delta text from now on.
+    void SetPositionExtras(const std::string& symbol, uint32_t occRequirement, const std::string& deltaText);
+    // Answers a link request (230) naming `traderId` with these records, sent as that trader's.
+    void AnswerLinkRequests(int32_t traderId, std::vector<CMsgPosition> positions, std::vector<CMsgOrder> orders);
+    size_t LinkRequestCount() const;
 
     // What the desk holds.
     std::vector<CMsgOrder> OpenOrders() const;
@@ -83,7 +89,14 @@ private:
     struct Position {
         int32_t shares = 0;
         double amount = 0;
+        double closed = 0;            // realised when the position went flat
+        uint32_t occRequirement = 0;
+        std::string deltaText;
     };
+    // With m_mutex held: the position record's closed P&L (a flat position realises its amount), OCC
+    // requirement and price-delta text.
+    void DecoratePosition(Position& p, CMsgPosition& position);
+    size_t m_linkRequests = 0;
     std::map<std::string, Position> m_positions;
     double m_closedProfit = 0;
     int32_t m_traded = 0;

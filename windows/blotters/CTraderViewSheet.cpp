@@ -8,6 +8,7 @@
 #include "windows/blotters/CTraderViewExecutions.h"
 #include "windows/blotters/CTraderViewLocates.h"
 #include "windows/blotters/CTraderViewOrders.h"
+#include "windows/blotters/CTraderViewPositions.h"
 #include "windows/blotters/model/TraderPnLFigures.h"
 #include "windows/blotters/model/TraderSheetRouting.h"
 
@@ -20,6 +21,7 @@ CTraderViewSheet::CTraderViewSheet(CTraderView* owner, Client* client, CWnd* par
         m_pCancels = std::make_unique<CTraderViewCancels>(owner);
         m_pLocates = std::make_unique<CTraderViewLocates>(owner);
     }
+    m_pPositions = std::make_unique<CTraderViewPositions>(owner);
     // The Positions page (every view) and the All page (not linked) take their slots here.
     for (int slot : TraderSheetTabs(linked))
         if (CTraderViewBase* page = GetSlot(slot))

@@ -14,6 +14,7 @@ class CTraderViewCancels;
 class CTraderViewExecutions;
 class CTraderViewLocates;
 class CTraderViewOrders;
+class CTraderViewPositions;
 class Client;
 
 class CTraderViewSheet : public CPropertySheet {
@@ -41,6 +42,7 @@ public:
     CTraderViewOrders* GetOrdersPage() const;
     CTraderViewExecutions* GetExecutionsPage() const;
     CTraderViewLocates* GetLocatesPage() const;
+    CTraderViewPositions* GetPositionsPage() const { return m_pPositions.get(); }
     // The pages in sheet order (slots of pages not built yet stay empty).
     CTraderViewBase* GetPageAt(int index) const;
     // The page of a slot (TraderSheetSlot), null when absent.
@@ -61,7 +63,7 @@ private:
     std::unique_ptr<CTraderViewBase> m_pOrders;
     std::unique_ptr<CTraderViewBase> m_pExecutions;
     std::unique_ptr<CTraderViewCancels> m_pCancels;
-    std::unique_ptr<CTraderViewBase> m_pPositions;
+    std::unique_ptr<CTraderViewPositions> m_pPositions;
     std::unique_ptr<CTraderViewBase> m_pAll;
     std::unique_ptr<CTraderViewBase> m_pLocates;
 };
