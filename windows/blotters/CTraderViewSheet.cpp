@@ -4,6 +4,7 @@
 #include "platform/ui/SysColors.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
+#include "windows/blotters/CTraderViewAll.h"
 #include "windows/blotters/CTraderViewCancels.h"
 #include "windows/blotters/model/TraderPnLFigures.h"
 
@@ -13,6 +14,10 @@ CTraderViewSheet::CTraderViewSheet(CTraderView* owner, Client* client, CWnd* par
     if (!linked) {
         m_pCancels = std::make_unique<CTraderViewCancels>(owner);
         AddPage(m_pCancels.get());
+    }
+    if (!linked) {
+        m_pAll = std::make_unique<CTraderViewAll>(owner);
+        AddPage(m_pAll.get());
     }
 }
 
@@ -108,13 +113,30 @@ void CTraderViewSheet::OnMove(int, int)
             page->FitToParent();
 }
 
-void CTraderViewSheet::OnOrderMessage(const CMsgOrder&) {}
-void CTraderViewSheet::OnRejectMessage(const CMsgReject&) {}
-void CTraderViewSheet::OnExecutionMessage(const CMsgExecution&) {}
+void CTraderViewSheet::OnOrderMessage(const CMsgOrder& order)
+{
+    if (m_pAll && m_pAll->GetSafeHwnd())
+        m_pAll->OnOrder(&order, 1);
+}
+
+void CTraderViewSheet::OnRejectMessage(const CMsgReject& reject)
+{
+    if (m_pAll && m_pAll->GetSafeHwnd())
+        m_pAll->OnReject(&reject);
+}
+
+void CTraderViewSheet::OnExecutionMessage(const CMsgExecution& execution)
+{
+    if (execution.market != 44 && m_pAll && m_pAll->GetSafeHwnd())
+        m_pAll->OnExecution(&execution, 1);
+}
+
 void CTraderViewSheet::OnPositionMessage(const CMsgPosition&) {}
 
 void CTraderViewSheet::OnCancelMessage(const CMsgCancel& cancel)
 {
     if (m_pCancels && m_pCancels->GetSafeHwnd())
         m_pCancels->OnCancel(cancel, 1);
+    if (m_pAll && m_pAll->GetSafeHwnd())
+        m_pAll->OnCancel(&cancel, 1);
 }

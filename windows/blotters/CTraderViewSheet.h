@@ -9,6 +9,7 @@
 #include "protocol/OrderRecords.h"
 
 class CTraderView;
+class CTraderViewAll;
 class CTraderViewBase;
 class CTraderViewCancels;
 class Client;
@@ -35,6 +36,7 @@ public:
     void OnPositionMessage(const CMsgPosition& position);
 
     CTraderViewCancels* GetCancelsPage() const { return m_pCancels.get(); }
+    CTraderViewAll* GetAllPage() const { return m_pAll.get(); }
     // The pages in sheet order (slots of pages not built yet stay empty).
     CTraderViewBase* GetPageAt(int index) const;
 
@@ -50,6 +52,6 @@ private:
     std::unique_ptr<CTraderViewBase> m_pExecutions;
     std::unique_ptr<CTraderViewCancels> m_pCancels;
     std::unique_ptr<CTraderViewBase> m_pPositions;
-    std::unique_ptr<CTraderViewBase> m_pAll;
+    std::unique_ptr<CTraderViewAll> m_pAll;
     std::unique_ptr<CTraderViewBase> m_pLocates;
 };
