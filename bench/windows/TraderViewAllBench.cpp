@@ -165,7 +165,9 @@ void BM_AllPageFillBurst(benchmark::State& state)
             CMsgOrder order;
             order.userId = trader;
             order.serverId = order.orderId = nextOrder + n;
-            order.SetSymbol(std::string_view("S" + std::to_string(n % 40)));
+            char symbol[16];
+            std::snprintf(symbol, sizeof(symbol), "S%d", n % 40);
+            order.SetSymbol(std::string_view(symbol));
             order.side = n % 2 ? 1 : 2;
             order.quantity = 100 * kFillsPerOrder;
             order.price = 10.0f;

@@ -95,9 +95,9 @@ ALL_ROW WalkAllRow(const std::vector<ORDER_SUMMARY_EVENT>& events, int32_t flags
             orderSize = event.size;
             row.color = kAllOrderColor;
             row.orderTime = AllTimeText(event.time);
-            row.price = event.price == 0 ? "MKT" : price;
+            row.price = event.price == 0 ? std::string("MKT") : price;
             row.stopPrice = event.stopPrice != 0 ? AllPriceText(event.stopPrice, fourDecimals) : std::string();
-            execPriceText = "0";
+            execPriceText = std::string("0");
             break;
         case 1: {
             executed += event.size;
