@@ -4,6 +4,7 @@
 #include "platform/ui/SysColors.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
+#include "windows/blotters/CTraderViewAll.h"
 #include "windows/blotters/CTraderViewCancels.h"
 #include "windows/blotters/CTraderViewExecutions.h"
 #include "windows/blotters/CTraderViewLocates.h"
@@ -22,6 +23,8 @@ CTraderViewSheet::CTraderViewSheet(CTraderView* owner, Client* client, CWnd* par
         m_pLocates = std::make_unique<CTraderViewLocates>(owner);
     }
     m_pPositions = std::make_unique<CTraderViewPositions>(owner);
+    if (!linked)
+        m_pAll = std::make_unique<CTraderViewAll>(owner);
     // The Positions page (every view) and the All page (not linked) take their slots here.
     for (int slot : TraderSheetTabs(linked))
         if (CTraderViewBase* page = GetSlot(slot))

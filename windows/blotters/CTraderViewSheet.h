@@ -9,6 +9,7 @@
 #include "protocol/OrderRecords.h"
 
 class CTraderView;
+class CTraderViewAll;
 class CTraderViewBase;
 class CTraderViewCancels;
 class CTraderViewExecutions;
@@ -43,6 +44,7 @@ public:
     CTraderViewExecutions* GetExecutionsPage() const;
     CTraderViewLocates* GetLocatesPage() const;
     CTraderViewPositions* GetPositionsPage() const { return m_pPositions.get(); }
+    CTraderViewAll* GetAllPage() const { return m_pAll.get(); }
     // The pages in sheet order (slots of pages not built yet stay empty).
     CTraderViewBase* GetPageAt(int index) const;
     // The page of a slot (TraderSheetSlot), null when absent.
@@ -64,6 +66,6 @@ private:
     std::unique_ptr<CTraderViewBase> m_pExecutions;
     std::unique_ptr<CTraderViewCancels> m_pCancels;
     std::unique_ptr<CTraderViewPositions> m_pPositions;
-    std::unique_ptr<CTraderViewBase> m_pAll;
+    std::unique_ptr<CTraderViewAll> m_pAll;
     std::unique_ptr<CTraderViewBase> m_pLocates;
 };

@@ -27,3 +27,21 @@ bool CTraderPageTimer::Tick(int64_t now, bool sortable, bool reconnecting, const
     m_bRedrawNeeded = false;
     return true;
 }
+
+void CTraderPageTimer::NewRow(int64_t now, bool firstRow, bool sort, const std::function<void()>& sortNow)
+{
+    if (sort)
+        m_bSortPending = true;
+    m_bChangePending = true;
+    if (firstRow)
+        m_tLastChange = now;
+    const int64_t elapsed = now - m_tLastChange;
+    if (elapsed >= m_nRedrawDelay) {
+        if (m_bSortPending && elapsed >= m_nSortDelay && sortNow) {
+            sortNow();
+            m_bSortPending = false;
+        }
+        m_bRedrawNeeded = true;
+    }
+    m_tLastChange = now;
+}

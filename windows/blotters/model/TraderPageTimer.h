@@ -18,6 +18,9 @@ public:
         if (sort)
             m_bSortPending = true;
     }
+    // A new row at `now` (`firstRow`: the page had none before): a quiet page repaints, and sorts when
+    // `sort` asks for it and the sort delay passed too, at once; the change restarts the delays.
+    void NewRow(int64_t now, bool firstRow, bool sort, const std::function<void()>& sortNow);
     void RequestSort() { m_bSortPending = true; }
     void RequestRedraw() { m_bRedrawNeeded = true; }
     void CancelSort() { m_bSortPending = false; }

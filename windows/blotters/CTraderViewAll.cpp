@@ -1,0 +1,368 @@
+#include "windows/blotters/CTraderViewAll.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/Messages.h"
+#include "session/Client.h"
+#include "windows/blotters/CTraderView.h"
+
+namespace {
+
+std::vector<ORDER_SUMMARY_EVENT> EventsOf(const std::map<int32_t, std::vector<ORDER_SUMMARY_EVENT>>& index,
+                                          int32_t smartId)
+{
+    auto it = index.find(smartId);
+    return it == index.end() ? std::vector<ORDER_SUMMARY_EVENT>{} : it->second;
+}
+
+}  // namespace
+
+CTraderViewAll::CTraderViewAll(CTraderView* owner)
+    : CTraderViewBase(owner, kTraderPageAll), m_clock([] { return static_cast<int64_t>(std::time(nullptr)); })
+{
+    m_nColumnCount = kAllColumnKeys;
+}
+
+std::string CTraderViewAll::InitColumns()
+{
+    if (m_Grid.GetColumnCount() < kAllColumnKeys) {
+        m_Grid.SetColumnCount(kAllColumnKeys);
+        m_Grid.SetFixedRowCount(1);
+    }
+    std::string layout;
+    for (int c = 0; c < kAllColumnKeys; ++c) {
+        const ALL_COLUMN& column = kAllColumns[c];
+        m_Grid.SetItemText(0, c, column.header);
+        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
+            cell->SetColumnId(column.key);
+            cell->SetKey(column.key);
+            cell->SetKeyText(column.header);
+        }
+        layout += std::string(column.header) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
+    }
+    MapColumns();
+    return layout;
+}
+
+void CTraderViewAll::MapColumns()
+{
+    for (int key = 0; key < kAllColumnKeys; ++key) {
+        const int column = FindColumnById(key);
+        m_columns[static_cast<std::size_t>(key)] = column < 0 ? 0 : column;
+    }
+    m_nSymbolColumn = m_columns[kAllSymbol];
+}
+
+BOOL CTraderViewAll::OnInitDialog()
+{
+    CTraderViewBase::OnInitDialog();
+    const std::string layout = InitColumns();
+    LoadPageSettings(layout);
+    MapColumns();
+    LoadExisting();
+    // The All page has no order summary pane.
+    m_bShowOrderSummary = 0;
+    m_timer.RequestSort();
+    m_timer.RequestRedraw();
+    return TRUE;
+}
+
+void CTraderViewAll::LoadExisting()
+{
+    Client* client = GetClient();
+    if (!client)
+        return;
+    // Each map is copied under its own lock and applied after it is released: the rows never hold two
+    // of the session's locks, nor the session's with the page's.
+    const std::vector<CMsgOrder> orders = client->GetOpenOrders();
+    std::vector<CMsgExecution> executions = client->GetExecutions();
+    const std::vector<CMsgCancel> cancels = client->GetCancels();
+    std::stable_sort(executions.begin(), executions.end(),
+                     [](const CMsgExecution& a, const CMsgExecution& b) { return a.time < b.time; });
+
+    // One history per order from the same copies, instead of copying the maps again for every record.
+    std::map<int32_t, std::vector<CMsgOrder>> ordersById;
+    std::map<int32_t, std::vector<CMsgExecution>> executionsById;
+    std::map<int32_t, std::vector<CMsgCancel>> cancelsById;
+    for (const CMsgOrder& o : orders)
+        ordersById[o.serverId].push_back(o);
+    for (const CMsgExecution& e : executions)
+        executionsById[e.serverId].push_back(e);
+    for (const CMsgCancel& c : cancels)
+        cancelsById[c.serverId].push_back(c);
+    std::map<int32_t, std::vector<ORDER_SUMMARY_EVENT>> index;
+    auto build = [&](int32_t id) {
+        if (id == 0 || index.count(id))
+            return;
+        index[id] = BuildOrderEvents(id, ordersById[id], executionsById[id], cancelsById[id]);
+    };
+    for (const CMsgOrder& o : orders)
+        build(o.serverId);
+    for (const CMsgExecution& e : executions)
+        build(e.serverId);
+    for (const CMsgCancel& c : cancels)
+        build(c.serverId);
+
+    for (const CMsgOrder& o : orders)
+        if (o.serverId != 0)
+            ApplyOrder(o, 0, EventsOf(index, o.serverId));
+    for (const CMsgExecution& e : executions)
+        if (e.serverId != 0)
+            ApplyExecution(e, 0, EventsOf(index, e.serverId));
+    for (const CMsgCancel& c : cancels)
+        if (c.serverId != 0) {
+            CSingleLock hold(m_Lock);
+            UpdateOrderRow(c.serverId, c.reserved5, 0, EventsOf(index, c.serverId));
+        }
+}
+
+// ---- messages ----
+
+void CTraderViewAll::OnOrder(const CMsgOrder* order, int redraw)
+{
+    // A record without a smart id names no row.
+    if (!order || order->serverId == 0)
+        return;
+    ApplyOrder(*order, redraw, CollectOrderEvents(order->serverId));
+}
+
+void CTraderViewAll::ApplyOrder(const CMsgOrder& order, int redraw, const std::vector<ORDER_SUMMARY_EVENT>& events)
+{
+    CSingleLock hold(m_Lock);
+    UpdateOrderRow(order.serverId, order.flags, redraw, events);
+    const int row = FindOrderRow(order.serverId);
+    if (row < 1)
+        return;
+    const std::string symbol(order.Symbol());
+    const CMsgPosition* position = m_PnLBook.Find(symbol);
+    const int id = m_columns[kAllOrderId];
+    UpdateCell(m_columns[kAllPosSize], id, id, symbol, order.serverId, position ? AllIntText(position->shares) : "0",
+               kAllOrderColor, kAllRowBack, row, false);
+}
+
+void CTraderViewAll::OnExecution(const CMsgExecution* execution, int redraw)
+{
+    if (!execution || execution->serverId == 0)
+        return;
+    ApplyExecution(*execution, redraw, CollectOrderEvents(execution->serverId));
+}
+
+void CTraderViewAll::ApplyExecution(const CMsgExecution& execution, int redraw,
+                                    const std::vector<ORDER_SUMMARY_EVENT>& events)
+{
+    CSingleLock hold(m_Lock);
+    UpdateOrderRow(execution.serverId, execution.reserved2, redraw, events);
+    AddExecutionToPnL(execution);
+    const int row = FindOrderRow(execution.serverId);
+    if (row > 0) {
+        const std::string symbol(execution.Symbol());
+        const int id = m_columns[kAllOrderId];
+        auto write = [&](ALL_COLUMN_KEY key, const std::string& text, COLORREF color) {
+            UpdateCell(m_columns[key], id, id, symbol, execution.serverId, text, color, 0, row, false);
+        };
+        bool empty = true;
+        const double shown = static_cast<float>(AllCellValue(m_Grid.GetItemText(row, m_columns[kAllTradePnL]), &empty));
+        const double trade = empty ? m_PnLBook.LastRealized() : shown + m_PnLBook.LastRealized();
+        write(kAllTradePnL, AllMoneyText(trade), AllSignColor(trade));
+        const double total = m_PnLBook.TotalRealized();
+        write(kAllTotalPnL, AllMoneyText(total), AllSignColor(total));
+        if (const CMsgPosition* position = m_PnLBook.Find(symbol))
+            write(kAllPosSize, AllIntText(position->shares), AllSignColor(position->shares));
+    }
+    m_timer.RequestRedraw();
+}
+
+void CTraderViewAll::OnCancel(const CMsgCancel* cancel, int redraw)
+{
+    // A cancel of a symbol or of everything names no order.
+    if (!cancel || cancel->serverId == 0)
+        return;
+    const std::vector<ORDER_SUMMARY_EVENT> events = CollectOrderEvents(cancel->serverId);
+    CSingleLock hold(m_Lock);
+    UpdateOrderRow(cancel->serverId, cancel->reserved5, redraw, events);
+}
+
+void CTraderViewAll::OnReject(const CMsgReject* reject)
+{
+    // Only an order reject takes the row; after a cancel reject the order lives on.
+    if (!reject || reject->kind != 1 || reject->serverId == 0)
+        return;
+    CSingleLock hold(m_Lock);
+    const int row = FindOrderRow(reject->serverId);
+    if (row < 1)
+        return;
+    if (m_Grid.GetSelectedCount() > 0 && m_Grid.GetSelectedCellRange().GetMinRow() == row)
+        MoveRows(row == 1, false);
+    DeleteRow(row);
+    m_timer.RequestRedraw();
+}
+
+int CTraderViewAll::FindOrderRow(int smartId) const
+{
+    // From row 1: the header cells carry the column keys.
+    return m_Grid.FindRowByKey(smartId, m_columns[kAllOrderId], 1);
+}
+
+void CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
+                                    const std::vector<ORDER_SUMMARY_EVENT>& events)
+{
+    const int idColumn = m_columns[kAllOrderId];
+    int row = FindOrderRow(smartId);
+    const bool isNew = row < 1;
+    const bool wasEmpty = m_Grid.GetRowCount() <= 1;
+    if (isNew) {
+        if (wasEmpty)
+            m_Grid.SetRowCount(2);
+        else
+            m_Grid.InsertRow({}, 1);
+        row = 1;
+    }
+    const ALL_ROW state = WalkAllRow(events, flags, m_bShow4Decimals != 0);
+    InitKeyCell(row, idColumn, state.symbol, smartId);
+
+    bool sortWanted = m_nSortColumn == idColumn;
+    auto write = [&](ALL_COLUMN_KEY key, const std::string& text) {
+        const int column = m_columns[key];
+        if (UpdateCell(column, idColumn, idColumn, state.symbol, smartId, text, state.color, kAllRowBack, row, false) &&
+            column == m_nSortColumn)
+            sortWanted = true;
+    };
+    auto shown = [&](ALL_COLUMN_KEY key) { return m_Grid.GetItemText(row, m_columns[key]); };
+    auto recolor = [&](ALL_COLUMN_KEY key) { write(key, shown(key)); };
+    auto fillEmpty = [&](ALL_COLUMN_KEY key, const std::string& text) {
+        if (shown(key).empty() && !text.empty())
+            write(key, text);
+        else
+            recolor(key);
+    };
+
+    write(kAllOrderId, std::to_string(smartId));
+    if (state.time.empty())
+        recolor(kAllTime);
+    else
+        write(kAllTime, state.time);
+    write(kAllOrderTime, state.orderTime);
+    write(kAllSide, state.side);
+    write(kAllSymbol, state.symbol);
+    fillEmpty(kAllPrice, state.price);
+    fillEmpty(kAllStopPrice, state.stopPrice);
+    write(kAllExecPrice, state.execPrice);
+    write(kAllSize, state.size);
+    write(kAllExecSize, state.execSize);
+    write(kAllContra, state.contra);
+    write(kAllType, state.type);
+    if (shown(kAllTradePnL).empty()) {
+        recolor(kAllTradePnL);
+        recolor(kAllTotalPnL);
+    }
+    recolor(kAllPosSize);
+
+    const int64_t now = m_clock();
+    if (isNew)
+        m_timer.NewRow(now, wasEmpty, redraw != 0 && sortWanted, [this] { SortRows(false); });
+    else {
+        m_timer.Changed(now, false);
+        m_timer.RequestRedraw();
+    }
+}
+
+// ---- selection, columns, colours ----
+
+void CTraderViewAll::MoveSelection(bool down)
+{
+    MoveRows(down, true);
+}
+
+void CTraderViewAll::MoveRows(bool down, bool interactive)
+{
+    const int rows = m_Grid.GetRowCount();
+    int r = m_Grid.GetSelectedCellRange().GetMinRow();
+    if (r < 0 || r >= rows)
+        r = down ? 0 : 1;
+    // Scrolling and linking are the interface thread's; a reject moves only the selection.
+    const bool scroll = interactive && m_Grid.GetSafeHwnd();
+    if (down) {
+        if (r < rows - 1) {
+            ++r;
+            if (scroll && !m_Grid.IsCellVisible(r, 0))
+                m_Grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+        }
+    } else if (r > 1) {
+        --r;
+        if (scroll && !m_Grid.IsCellVisible(r, 0))
+            m_Grid.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+    }
+    Client* client = GetClient();
+    if (interactive && client && m_pTraderView && r > 0 && r < rows)
+        client->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+    m_Grid.ResetSelectedRange();
+    if (r > 0 && r < rows)
+        m_Grid.SetSelectedRange(CCellRange(r, 0, r, m_Grid.GetColumnCount() - 1));
+    m_timer.RequestRedraw();
+}
+
+void CTraderViewAll::RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack)
+{
+    RecolorColumn(m_columns[kAllSymbol], oldText, oldBack, newText, newBack, false, -1, ' ');
+    RecolorColumn(m_columns[kAllSide], oldText, oldBack, newText, newBack, false, -1, ' ');
+}
+
+void CTraderViewAll::RecolorBuyRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d);
+}
+void CTraderViewAll::RecolorSellRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d);
+}
+void CTraderViewAll::RecolorPosShortOrderRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool)
+{
+    RecolorSymbolAndSide(a, b, c, d);
+}
+void CTraderViewAll::RecolorFlatRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
+{
+    RecolorColumn(m_columns[kAllSymbol], a, b, c, d, false, -1, ' ');
+}
+
+int CTraderViewAll::GetRowSmartId(int row)
+{
+    const std::string text = m_Grid.GetItemText(row, m_columns[kAllOrderId]);
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+std::string CTraderViewAll::GetRowSymbol(int row)
+{
+    return m_Grid.GetItemText(row, m_columns[kAllSymbol]);
+}
+
+void CTraderViewAll::OnShow4Decimals()
+{
+    CTraderViewBase::OnShow4Decimals();
+    CSingleLock hold(m_Lock);
+    ReformatPriceColumns({m_columns[kAllPrice], m_columns[kAllStopPrice], m_columns[kAllExecPrice],
+                          m_columns[kAllTradePnL], m_columns[kAllTotalPnL]});
+}
+
+BOOL CTraderViewAll::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == kGridId && header->code == NM_DBLCLK) {
+        if (reinterpret_cast<const NM_GRIDVIEW*>(lParam)->iRow > 0)
+            OnOrderUpdate();
+        return TRUE;
+    }
+    return CTraderViewBase::OnNotify(wParam, lParam, result);
+}
+
+LRESULT CTraderViewAll::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == GM_COLUMN_MOVED) {
+        CSingleLock hold(m_Lock);
+        MapColumns();
+        return 0;
+    }
+    return CTraderViewBase::WindowProc(message, wParam, lParam);
+}
