@@ -596,6 +596,7 @@ private:
     std::vector<std::string> startNotices;
     std::string keepProfileFile;   // an unreadable profile that could not be moved aside: never saved over
     WINDOW_SETTINGS_ARRAY unopenedLayout;   // layout windows not opened this session, kept for the save
+    std::vector<CBaseDlg*> closingWindows;  // closed windows whose posted WM_DESTROY may not have run yet
     void KeepUnreadableProfile(const std::string& path, std::vector<std::string>& notes);
 
     // ---- subscriptions and windows ----

@@ -187,7 +187,7 @@ void Client::AddDialog(CBaseDlg* window)
 
 void Client::CloseAllDialogs()
 {
-    std::vector<CBaseDlg*> windows;
+    std::vector<CBaseDlg*> windows, closing;
     {
         CSingleLock lock(objectLock);
         if (layoutOpened.load())
@@ -198,6 +198,7 @@ void Client::CloseAllDialogs()
         windowRegistry.clear();
         windows.assign(openWindows.begin(), openWindows.end());
         openWindows.clear();
+        closing.swap(closingWindows);
         for (CBaseDlg* w : windows)
             w->MarkClosing();
         messageCenter = nullptr;
@@ -214,6 +215,10 @@ void Client::CloseAllDialogs()
             w->DestroyWindow();
         }
     }
+    // Windows closed earlier whose posted destroy has not run: they must not outlive the session.
+    for (CBaseDlg* w : closing)
+        if (CBaseDlg::IsLiveObject(w) && w->IsAlive())
+            w->DestroyWindow();
     // Windows of the layout that were not opened go back into it after the open ones.
     if (layoutOpened.load()) {
         CSingleLock lock(objectLock);
@@ -291,11 +296,19 @@ void Client::DeleteDialog(void* pointer)
     CSingleLock lock(objectLock);
     UnregisterLocked(window);
     // Only an object that still exists is told to go (an unregistered pointer may be stale).
-    CBaseDlg::WithLiveObject(window, [window] {
+    bool posted = false;
+    CBaseDlg::WithLiveObject(window, [window, &posted] {
         window->MarkClosing();
-        if (window->IsAlive())
+        if (window->IsAlive()) {
             window->PostMessage(WM_DESTROY, 0, 0);
+            posted = true;
+        }
     });
+    if (posted) {
+        // Kept so that a session ending before the post runs destroys it while it still can.
+        std::erase_if(closingWindows, [](CBaseDlg* w) { return !CBaseDlg::IsLiveObject(w); });
+        closingWindows.push_back(window);
+    }
     LogOpenWindowCount();
 }
 

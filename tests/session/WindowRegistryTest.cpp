@@ -159,6 +159,18 @@ TEST_F(WindowRegistryTest, AWindowClosesWithoutAServerThreadAndIsForgotten)
     EXPECT_TRUE(m_client->GetSettings()->layout.windows.empty());
 }
 
+TEST_F(WindowRegistryTest, AClosedWindowDoesNotOutliveTheSessionThatClosedIt)
+{
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_LEVEL2), TRUE));
+    CBaseDlg* window = m_client->FindDialog(WT_LEVEL2);
+    window->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(CBaseDlg::IsLiveObject(window)) << "its destroy is still posted";
+    // The session goes before the posted destroy runs: the window must go with it, not touch it later.
+    m_client.reset();
+    EXPECT_FALSE(CBaseDlg::IsLiveObject(window));
+    UiThread::Pump(50);  // the stale post finds no window
+}
+
 TEST_F(WindowRegistryTest, LinkedCaptionsFollowTheLinkedTrader)
 {
     ASSERT_TRUE(m_client->CreateDialog(Record(WT_LEVEL2), TRUE));

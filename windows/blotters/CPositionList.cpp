@@ -349,7 +349,7 @@ void CPositionList::OnLButtonDblClk(UINT flags, POINT point)
             montage->ShowClickSheet(1);
             window->SetFocus();
             m_pClient->SetCurrentSymbol(symbol);
-            montage->LoadSymbol(symbol, 1, 0);
+            montage->LoadSymbol(symbol, true, false);
             montage->SetOrderSize(std::abs(shares));
         }
     }

@@ -9,7 +9,8 @@ class ILevel2Montage {
 public:
     virtual ~ILevel2Montage() = default;
 
-    virtual void ShowClickSheet(int show) = 0;
-    virtual void LoadSymbol(const std::string& symbol, int subscribe, int flags) = 0;
+    // Hides (0) or shows (1) the click sheet; the result says whether it was shown.
+    virtual int ShowClickSheet(int show) = 0;
+    virtual void LoadSymbol(const std::string& symbol, bool sendToLinked, bool userLoad) = 0;
     virtual void SetOrderSize(int shares) = 0;
 };

@@ -25,6 +25,7 @@
 #include "protocol/ScannerRecords.h"
 #include "session/CBaseDlg.h"
 #include "session/ILevel2Dialog.h"
+#include "windows/common/ILevel2Montage.h"
 #include "windows/common/ITradeListOwner.h"
 #include "windows/level2/IColumnOrderOwner.h"
 #include "windows/level2/ILevel2ListOwner.h"
@@ -66,6 +67,7 @@ class CLevel2Dlg : public CBaseDlg,
                    public ILevel2Window,
                    public IColumnOrderOwner,
                    public IMarketMakerDialogOwner,
+                   public ILevel2Montage,
                    public IClickSheetOwner {
 public:
     CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings);
@@ -354,7 +356,7 @@ private:
     void ShowPrice(int id, float value);
     void ShowQuantity(int id, double value);
     void ShowOpeningGap(float open, float close);
-    void SetOrderSize(int shares);
+    void SetOrderSize(int shares) override;
     void AddSymbolToHistory(const std::string& symbol, int shares);
     void AddRecentSymbol(const std::string& symbol);
     void LayoutLocked(int cx, int cy);

@@ -23,10 +23,14 @@ using sessiontest::WaitFor;
 class CMontageStandIn : public sessiontest::CTestWindow, public ILevel2Montage {
 public:
     using CTestWindow::CTestWindow;
-    void ShowClickSheet(int show) override { calls.push_back("ShowClickSheet " + std::to_string(show)); }
-    void LoadSymbol(const std::string& symbol, int subscribe, int flags) override
+    int ShowClickSheet(int show) override
     {
-        calls.push_back("LoadSymbol " + symbol + " " + std::to_string(subscribe) + " " + std::to_string(flags));
+        calls.push_back("ShowClickSheet " + std::to_string(show));
+        return 0;
+    }
+    void LoadSymbol(const std::string& symbol, bool sendToLinked, bool userLoad) override
+    {
+        calls.push_back("LoadSymbol " + symbol + " " + std::to_string(sendToLinked) + " " + std::to_string(userLoad));
     }
     void SetOrderSize(int shares) override { calls.push_back("SetOrderSize " + std::to_string(shares)); }
     std::vector<std::string> calls;

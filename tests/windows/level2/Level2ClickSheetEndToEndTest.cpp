@@ -19,6 +19,11 @@ using sessiontest::WaitFor;
 
 class Level2ClickSheet : public Level2Session {
 protected:
+    void EditProfile(PROFILE_SETTINGS& s) override
+    {
+        Level2Session::EditProfile(s);
+        s.layout.market.showClickEntryOnStart = 1;
+    }
     void SetUp() override
     {
         Level2Session::SetUp();

@@ -42,6 +42,8 @@ protected:
         m.showEcnOnlyBefore = 0;
         m.showEcnOnlyAfter = 0;
         m.showOpenOrders = 1;
+        // The book tests want the whole height for the lists; the click sheet's tests show it.
+        m.showClickEntryOnStart = 0;
         s.layout.level2Spacing = 1.0f;
     }
     void SetUp() override
