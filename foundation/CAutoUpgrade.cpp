@@ -269,6 +269,11 @@ bool CAutoUpgrade::ReadVersionFile(const std::string& path)
         m_ui.ShowError("Cannot read from downloaded version file!");
         return false;
     }
+    return ReadVersionText(text);
+}
+
+bool CAutoUpgrade::ReadVersionText(const std::string& text)
+{
     std::optional<std::string> version = QuotedValue(text, "Version:");
     if (!version) {
         m_ui.ShowError("Cannot read Version from downloaded version file!");

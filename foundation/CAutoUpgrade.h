@@ -77,6 +77,8 @@ public:
     // Reads a version file into ServerVersion(). Both keys must be present, each followed by a value
     // in double quotes; the file name must be a plain name (no folder part).
     bool ReadVersionFile(const std::string& path);
+    // The same for the file's text once read.
+    bool ReadVersionText(const std::string& text);
     // The running version of the last check, "_" and the file name.
     std::string MakeBackupName(const std::string& fileName) const;
     void Disconnect();

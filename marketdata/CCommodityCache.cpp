@@ -1,23 +1,12 @@
 #include "marketdata/CCommodityCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "protocol/CMsgCommodityResponse.h"
 
 namespace {
-
-// The text of item i of a received list, or null when the list has no such item.
-const char* ItemText(const CMsgCommodityResponse& list, int32_t i, std::string& out)
-{
-    if (i >= list.itemSlots)
-        return nullptr;
-    const char* item = list.Item(i);
-    if (!item)
-        return nullptr;
-    out.assign(item, ::strnlen(item, CMsgCommodityResponse::kItemSize));
-    return out.c_str();
-}
 
 // The first "|"-separated token of a contract item ("ESZ8|Dec 08" gives "ESZ8").
 std::string FirstToken(const std::string& item)
@@ -41,7 +30,13 @@ BOOL CCommodityCache::OnMessage(const CMessage* message)
     if (!message)
         return TRUE;
     if (message->type == M_COMMODITY_RESPONSE && message->size >= CMsgCommodityResponse::kHeadSize) {
-        OnList(*static_cast<const CMsgCommodityResponse*>(message));
+        // A received list is a frame: the head, then its items of kItemSize bytes each (as Serialize
+        // writes them). Only items the frame holds are read, whatever the head's counts say.
+        const auto& head = *static_cast<const COMMODITY_RESPONSE_HEAD*>(message);
+        const char* items = reinterpret_cast<const char*>(message) + CMsgCommodityResponse::kHeadSize;
+        const int32_t held = (message->size - CMsgCommodityResponse::kHeadSize) / CMsgCommodityResponse::kItemSize;
+        const int32_t count = std::max(0, std::min({head.itemsFilled, head.itemSlots, held}));
+        OnList(head, items, count);
     } else if (message->type == M_COMMODITY_DATA) {
         const std::string name(FieldText(message->symbol));
         std::lock_guard guard(storeLock);
@@ -51,13 +46,13 @@ BOOL CCommodityCache::OnMessage(const CMessage* message)
     return TRUE;
 }
 
-void CCommodityCache::OnList(const CMsgCommodityResponse& list)
+void CCommodityCache::OnList(const COMMODITY_RESPONSE_HEAD& list, const char* itemBytes, int32_t count)
 {
     std::vector<std::string> items;
-    std::string text;
-    for (int32_t i = 0; i < list.itemsFilled; ++i)
-        if (ItemText(list, i, text))
-            items.push_back(text);
+    for (int32_t i = 0; i < count; ++i) {
+        const char* item = itemBytes + static_cast<std::size_t>(i) * CMsgCommodityResponse::kItemSize;
+        items.emplace_back(item, ::strnlen(item, CMsgCommodityResponse::kItemSize));
+    }
 
     std::lock_guard guard(storeLock);
     switch (list.subKind) {

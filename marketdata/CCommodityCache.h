@@ -15,6 +15,7 @@
 
 class CMessage;
 class CMsgCommodityResponse;
+struct COMMODITY_RESPONSE_HEAD;
 
 class CCommodityCache {
 public:
@@ -23,7 +24,8 @@ public:
     CCommodityCache(const CCommodityCache&) = delete;
     CCommodityCache& operator=(const CCommodityCache&) = delete;
 
-    // Handles the commodity lists (129) and commodity data (130); ignores every other type. TRUE.
+    // Handles the commodity lists (129) and commodity data (130) as received frames; ignores every other
+    // type. TRUE.
     BOOL OnMessage(const CMessage* message);
 
     // FALSE, with the request untouched, when the needed list never arrived.
@@ -42,7 +44,7 @@ public:
     std::set<std::string> GetOptions(const std::string& contract);
 
 private:
-    void OnList(const CMsgCommodityResponse& list);
+    void OnList(const COMMODITY_RESPONSE_HEAD& list, const char* itemBytes, int32_t count);
     static void FillItems(const std::set<std::string>& names, CMsgCommodityResponse* request);
 
     std::map<std::string, std::unique_ptr<CCommodityData>> commodityMap;

@@ -370,6 +370,22 @@ void CWebSocket::Feed(const void* data, size_t size)
     }
 }
 
+void CWebSocket::RestartReader(int compressed)
+{
+    m_closed = false;
+    m_broken = false;
+    m_compressed = compressed;
+    m_readCompressed = compressed != 0;
+    ResetReader();
+    const uint32_t startSize = compressed ? kCompressedReceiveSize : kInitialReceiveSize;
+    if (m_receiveSize != startSize) {
+        m_receive.reset(new uint8_t[startSize]);
+        m_receiveSize = startSize;
+    }
+    if (compressed)
+        EnsureCompressedBuffers();
+}
+
 void CWebSocket::OnRead(size_t count)
 {
     if (m_broken || m_closed)

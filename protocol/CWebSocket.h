@@ -75,6 +75,10 @@ public:
     // --- the reader ---
     // Processes bytes as if the socket had just read them (tests, benchmarks, fuzzing).
     void Feed(const void* data, size_t size);
+    // Starts the reader over as on a new connection made with this compression switch, keeping the
+    // buffers it already has where they are the size a new socket starts with: a fuzzer feeding one
+    // socket many streams would otherwise spend its time making and freeing large buffers.
+    void RestartReader(int compressed);
     // One complete zlib block of the input; 0 when the output can't hold it. Nothing on the send path
     // compresses: the test server builds its compressed stream with it.
     static int Compress(const uint8_t* input, int length, uint8_t* output, int capacity);

@@ -147,7 +147,8 @@ int GetKeyNameTextA(long lParam, char* buffer, int size)
     }
     const std::string_view name = KeyNameFromScanCode(scan, extended);
     const std::size_t n = name.size() < static_cast<std::size_t>(size - 1) ? name.size() : static_cast<std::size_t>(size - 1);
-    std::memcpy(buffer, name.data(), n);
+    if (n > 0)   // a key without a name has no text to copy (and no data pointer)
+        std::memcpy(buffer, name.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/QtText.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/UiThread.h"
+#include "platform/ui/text/MenuText.h"
 
 #include <QAction>
 #include <QIcon>
@@ -32,25 +33,27 @@ struct MenuData {
 
 namespace {
 
-std::string Unquote(const std::string& line, std::size_t& pos, bool& ok)
+void AppendItems(CMenu& menu, const std::vector<MenuTextItem>& items)
 {
-    ok = false;
-    pos = line.find('"', pos);
-    if (pos == std::string::npos)
-        return {};
-    std::string out;
-    for (++pos; pos < line.size(); ++pos) {
-        if (line[pos] == '\\' && pos + 1 < line.size()) {
-            out += line[++pos];
-        } else if (line[pos] == '"') {
-            ++pos;
-            ok = true;
-            return out;
-        } else {
-            out += line[pos];
+    for (const MenuTextItem& it : items) {
+        switch (it.kind) {
+        case MenuTextItem::Kind::Separator:
+            menu.AppendMenu(MF_SEPARATOR);
+            break;
+        case MenuTextItem::Kind::Popup: {
+            CMenu popup;
+            popup.CreatePopupMenu();
+            AppendItems(popup, it.items);
+            menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(&popup), it.text);
+            break;
+        }
+        case MenuTextItem::Kind::Command:
+            menu.AppendMenu(MF_STRING | (it.checked ? MF_CHECKED : 0) | (it.grayed ? MF_GRAYED : 0) |
+                                (it.disabled ? MF_DISABLED : 0),
+                            it.id, it.text);
+            break;
         }
     }
-    return out;
 }
 
 }  // namespace
@@ -305,81 +308,13 @@ BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition)
 
 BOOL CMenu::LoadFromText(const std::string& text, std::string* error)
 {
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    std::vector<CMenu*> stack;
-    auto root = std::make_unique<CMenu>();
-    bool started = false, ended = false;
-    const auto fail = [&](const std::string& why) {
-        if (error)
-            *error = "line " + std::to_string(lineNo) + ": " + why;
+    std::vector<MenuTextItem> items;
+    if (!ParseMenuText(text, items, error))
         return FALSE;
-    };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::istringstream words(line);
-        std::string keyword;
-        if (!(words >> keyword) || keyword[0] == '#')
-            continue;
-        if (ended)
-            return fail("text after the menu's END");
-        if (keyword == "MENU") {
-            if (started)
-                return fail("MENU inside a menu");
-            started = true;
-            root->CreateMenu();
-            stack.push_back(root.get());
-        } else if (!started) {
-            return fail("expected MENU");
-        } else if (keyword == "POPUP") {
-            std::size_t pos = 0;
-            bool ok;
-            const std::string title = Unquote(line, pos, ok);
-            if (!ok)
-                return fail("expected POPUP \"<text>\"");
-            CMenu popup;
-            popup.CreatePopupMenu();
-            stack.back()->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(&popup), title);
-            stack.push_back(stack.back()->GetSubMenu(stack.back()->GetMenuItemCount() - 1));
-        } else if (keyword == "ITEM") {
-            long long id = 0;
-            if (!(words >> id))
-                return fail("expected ITEM <id> \"<text>\"");
-            std::size_t pos = 0;
-            bool ok;
-            const std::string itemText = Unquote(line, pos, ok);
-            if (!ok)
-                return fail("expected ITEM <id> \"<text>\"");
-            UINT flags = MF_STRING;
-            std::istringstream rest(line.substr(pos));
-            std::string word;
-            while (rest >> word) {
-                if (word == "CHECKED")
-                    flags |= MF_CHECKED;
-                else if (word == "GRAYED")
-                    flags |= MF_GRAYED;
-                else if (word == "DISABLED")
-                    flags |= MF_DISABLED;
-                else
-                    return fail("unknown item option " + word);
-            }
-            stack.back()->AppendMenu(flags, static_cast<UINT_PTR>(id), itemText);
-        } else if (keyword == "SEPARATOR") {
-            stack.back()->AppendMenu(MF_SEPARATOR);
-        } else if (keyword == "END") {
-            stack.pop_back();
-            if (stack.empty())
-                ended = true;
-        } else {
-            return fail("unknown statement " + keyword);
-        }
-    }
-    if (!ended)
-        return fail("missing END");
-    d = root->d;
+    CMenu root;
+    root.CreateMenu();
+    AppendItems(root, items);
+    d = root.d;
     return TRUE;
 }
 

@@ -47,8 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t chunk = 1 + (data[0] >> 1) * 17;
     ++data;
     --size;
-    static asio::io_context io;   // the reader never touches it; one for every run
-    SinkSocket socket(io, compressed);
+    // One socket per starting mode for every run, started over per input: making a socket makes its
+    // large buffers, and under AddressSanitizer that cost a hundred times the feeding itself.
+    static asio::io_context io;   // the reader never touches it
+    static SinkSocket sockets[2] = {SinkSocket(io, 0), SinkSocket(io, 1)};
+    SinkSocket& socket = sockets[compressed];
+    socket.RestartReader(compressed);
     while (size > 0) {
         size_t n = size < chunk ? size : chunk;
         socket.Feed(data, n);

@@ -1,10 +1,7 @@
 // Reads arbitrary bytes as the upgrade server's version file.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "foundation/CAutoUpgrade.h"
@@ -28,15 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > CAutoUpgrade::kMaxVersionFileBytes * 2)
         return 0;
-    static const std::string path = "/tmp/fuzz_version_" + std::to_string(::getpid()) + ".txt";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
     SilentUi ui;
     CAutoUpgrade upgrade(ui);
-    if (upgrade.ReadVersionFile(path)) {
+    // The text as the file gives it: writing each input to a file first cost a file write and read
+    // per run and tried nothing more.
+    if (upgrade.ReadVersionText(std::string(reinterpret_cast<const char*>(data), size))) {
         const UPGRADE_VERSION& version = upgrade.ServerVersion();
         (void)version;
         upgrade.MakeBackupName("Corvantis Pro.exe");

@@ -48,6 +48,9 @@ TEST(KeyNames, PlatformCallForm)
     EXPECT_STREQ(small, "LEFT");
     EXPECT_EQ(GetKeyNameTextA(0x3B << 16, buf, 0), 0);
     EXPECT_EQ(GetKeyNameTextA(0x3B << 16, nullptr, 16), 0);
+    // A key without a name: an empty text.
+    EXPECT_EQ(GetKeyNameTextA(1 << 24, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "");
 }
 
 TEST(KeyNames, VirtualKeysAndScanCodes)

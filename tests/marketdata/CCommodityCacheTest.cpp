@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ void SetRaw(char* field, std::size_t n, const char* text)
     std::memcpy(field, text, std::min(std::strlen(text), n - 1));
 }
 
+// The frame of a list as the server sends it.
+std::unique_ptr<char[]> Frame(const CMsgCommodityResponse& list)
+{
+    return std::unique_ptr<char[]>(list.Serialize());
+}
+
 // A received list of the given kind.
 void Send(CCommodityCache& store, int subKind, const char* root, const char* contract,
           const std::vector<const char*>& items)
@@ -29,7 +36,7 @@ void Send(CCommodityCache& store, int subKind, const char* root, const char* con
     list.AllocateItems(static_cast<int32_t>(items.size()));
     for (const char* item : items)
         list.AddItem(item);
-    store.OnMessage(&list);
+    store.OnMessage(reinterpret_cast<const CMessage*>(Frame(list).get()));
 }
 
 void SendData(CCommodityCache& store, const char* symbol, int market)
@@ -69,14 +76,28 @@ TEST(CommodityStore, ListsAddUpOrReplace)
     Send(store, 7, "ES", "", {"XX"});  // unknown sub-kind: nothing
     EXPECT_EQ(store.GetContracts("ES"), (Names{"ESM9"}));
 
-    // Items past the slots the list has are not read.
+    // A head that counts more items than its frame holds: only the items the frame holds are read.
     CMsgCommodityResponse list;
     list.subKind = 0;
     list.AllocateItems(1);
     list.AddItem("GC");
-    list.itemsFilled = 5;
-    store.OnMessage(&list);
+    for (int32_t claimed : {5, 1 << 30}) {
+        auto frame = Frame(list);
+        auto* head = reinterpret_cast<COMMODITY_RESPONSE_HEAD*>(frame.get());
+        head->itemsFilled = claimed;
+        head->itemSlots = claimed;
+        store.OnMessage(head);
+    }
     EXPECT_EQ(store.GetRoots(), (Names{"CL", "ES", "GC", "NQ"}));
+    // Items past the slots the head says it has are not read.
+    CMsgCommodityResponse two;
+    two.AllocateItems(2);
+    two.AddItem("AU");
+    two.AddItem("XX");
+    auto frame = Frame(two);
+    reinterpret_cast<COMMODITY_RESPONSE_HEAD*>(frame.get())->itemSlots = 1;
+    store.OnMessage(reinterpret_cast<const CMessage*>(frame.get()));
+    EXPECT_EQ(store.GetRoots(), (Names{"AU", "CL", "ES", "GC", "NQ"}));
 }
 
 TEST(CommodityStore, RequestBuilders)

@@ -308,6 +308,10 @@ TEST(DialogTemplateParse, ReportsTheFaultyLine)
         {"DIALOG 1 \"A 0 0 10 10\n", "line 1: unterminated text"},
         {"DIALOG 1 \"A\" 0 0 10 10\n", "line 1: missing END"},
         {"CONTROL EDIT 5 \"\" 0 0 1 1\n", "line 1: expected CONTROL <kind> <id> \"<text>\" <x> <y> <cx> <cy> inside a dialog"},
+        // Positions and sizes a rectangle cannot hold (position plus size would overflow).
+        {"DIALOG 1 \"A\" 9223372036854775807 0 1 1\nEND\n",
+         "line 1: expected DIALOG <id> \"<caption>\" <x> <y> <cx> <cy>"},
+        {"DIALOG 1 \"A\" 0 0 10 10\nCONTROL EDIT 5 \"\" 0 0 2147483648 1\nEND\n", "line 2: bad CONTROL fields"},
     };
     for (const Case& c : cases) {
         std::vector<DialogTemplate> out;
