@@ -1,5 +1,6 @@
 #include "windows/blotters/CTraderViewBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -116,6 +117,35 @@ std::string CTraderViewBase::GetRowSymbol(int) { return ""; }
 // ---- rows and cells ----
 
 int CTraderViewBase::FindColumnById(int columnId) const { return m_Grid.FindColumnById(columnId); }
+
+std::string CTraderViewBase::InitHeaderColumns(const char* const* headers, int count, std::initializer_list<int> hidden)
+{
+    if (m_Grid.GetColumnCount() < count) {
+        m_Grid.SetColumnCount(count);
+        m_Grid.SetFixedRowCount(1);
+    }
+    std::string layout;
+    for (int c = 0; c < count; ++c) {
+        m_Grid.SetItemText(0, c, headers[c]);
+        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
+            cell->SetColumnId(c);
+            cell->SetKey(c);
+            cell->SetKeyText(headers[c]);
+        }
+        if (std::find(hidden.begin(), hidden.end(), c) != hidden.end())
+            m_Grid.SetColumnWidth(c, 0);
+        layout += std::string(headers[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
+    }
+    return layout;
+}
+
+void CTraderViewBase::MapColumnIds(int* columns, int count) const
+{
+    for (int key = 0; key < count; ++key) {
+        const int column = FindColumnById(key);
+        columns[key] = column < 0 ? key : column;
+    }
+}
 int CTraderViewBase::FindColumnByKey(const std::string& name) const { return m_Grid.FindColumnByKeyText(name); }
 int CTraderViewBase::FindRowByKey(const std::string& key, int column) const
 {

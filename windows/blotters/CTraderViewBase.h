@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,12 @@ public:
 
     // ---- rows and cells ----
     int FindColumnById(int columnId) const;
+    // The header row of a page whose column keys are its column numbers: column c named headers[c]
+    // with id and key c; the `hidden` columns get width 0. Returns the default layout text
+    // ("header,width," per column).
+    std::string InitHeaderColumns(const char* const* headers, int count, std::initializer_list<int> hidden = {});
+    // columns[key] = the grid column showing id `key` (the key's own number when none does).
+    void MapColumnIds(int* columns, int count) const;
     int FindColumnByKey(const std::string& name) const;
     int FindRowByKey(const std::string& key, int column) const;
     int FindRowById(int id, int column) const;

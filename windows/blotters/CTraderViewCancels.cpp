@@ -42,30 +42,14 @@ CTraderViewCancels::CTraderViewCancels(CTraderView* owner)
 
 std::string CTraderViewCancels::InitColumns()
 {
-    if (m_Grid.GetColumnCount() < kColumns) {
-        m_Grid.SetColumnCount(kColumns);
-        m_Grid.SetFixedRowCount(1);
-    }
-    std::string layout;
-    for (int c = 0; c < kColumns; ++c) {
-        m_Grid.SetItemText(0, c, kHeaders[c]);
-        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
-            cell->SetColumnId(c);
-            cell->SetKey(c);
-            cell->SetKeyText(kHeaders[c]);
-        }
-        layout += std::string(kHeaders[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
-    }
+    const std::string layout = InitHeaderColumns(kHeaders, kColumns);
     MapColumns();
     return layout;
 }
 
 void CTraderViewCancels::MapColumns()
 {
-    for (int key = 0; key < kColumns; ++key) {
-        const int column = FindColumnById(key);
-        m_columns[static_cast<std::size_t>(key)] = column < 0 ? key : column;
-    }
+    MapColumnIds(m_columns.data(), kColumns);
     m_nSymbolColumn = m_columns[kSymbol];
 }
 
