@@ -28,6 +28,20 @@ void CTradeList::ShowColumn(BOOL value, bool selectExchange)
         m_bShowTime = value;
 }
 
+void CTradeList::SetColumnPositions(int price, int size, int third)
+{
+    const TRADE_COLUMN_POSITIONS p{price, size, third};
+    if (ValidTradeColumnPositions(p))
+        m_Positions = p;
+}
+
+TRADE_TEXT_X CTradeList::TextPositions(int left, int priceTextWidth, int sizeTextWidth, int thirdTextWidth) const
+{
+    const TRADE_COLUMN_WIDTHS widths{m_pColWidths[0], m_pColWidths[1], m_pColWidths[2]};
+    return TradeTextPositions(left, widths, m_pScrollBar ? m_nScrollBarWidth : 0, priceTextWidth, sizeTextWidth,
+                              thirdTextWidth, m_nSizeRefWidth, m_Positions);
+}
+
 int CTradeList::AddTrade(const CMsgTrade& trade, COLORREF text, COLORREF back, int height, BOOL live)
 {
     auto* item = new CQuickItem;
@@ -102,11 +116,8 @@ void CTradeList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
         }
         pDC->SetTextAlign(TA_LEFT | TA_TOP);
     }
-    const TRADE_COLUMN_WIDTHS widths{m_pColWidths[0], m_pColWidths[1], m_pColWidths[2]};
-    const TRADE_TEXT_X x = TradeTextPositions(pRect->left, widths, m_pScrollBar ? m_nScrollBarWidth : 0,
-                                              pDC->GetTextExtent(m_strColText[0]).cx,
-                                              pDC->GetTextExtent(m_strColText[1]).cx,
-                                              pDC->GetTextExtent(m_strColText[2]).cx, m_nSizeRefWidth);
+    const TRADE_TEXT_X x = TextPositions(pRect->left, pDC->GetTextExtent(m_strColText[0]).cx,
+                                         pDC->GetTextExtent(m_strColText[1]).cx, pDC->GetTextExtent(m_strColText[2]).cx);
     pDC->SetBkMode(TRANSPARENT);
     if (x.price >= 0)
         pDC->TextOut(x.price, pRect->top, m_strColText[0]);

@@ -26,6 +26,12 @@ public:
     void SetProportionSet(int set) { m_nProportionSet = set; }
     BOOL IsExchangeShown() const { return m_bShowExchange; }
     BOOL IsTimeShown() const { return m_bShowTime; }
+    // Display positions of the price, size and third columns (a permutation of 0, 1, 2; anything
+    // else is ignored); the caller recalculates and redraws.
+    void SetColumnPositions(int price, int size, int third);
+    TRADE_COLUMN_POSITIONS ColumnPositions() const { return m_Positions; }
+    // Where the texts of a row start for a row rectangle at x = left, as drawn.
+    TRADE_TEXT_X TextPositions(int left, int priceTextWidth, int sizeTextWidth, int thirdTextWidth) const;
 
     // Any thread: a row with its own copy of the print at the head (the owner's order).
     int AddTrade(const CMsgTrade& trade, COLORREF text, COLORREF back, int height, BOOL live);
@@ -53,6 +59,7 @@ private:
     BOOL m_bShowExchange = TRUE;
     BOOL m_bShowTime = FALSE;
     int m_nProportionSet = 0;
+    TRADE_COLUMN_POSITIONS m_Positions;
     std::string m_strSizeRef = "9999";
     std::string m_strSizeRefWide = "999900";
     int m_nSizeRefWidth = 0;

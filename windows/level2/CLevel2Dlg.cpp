@@ -727,6 +727,7 @@ void CLevel2Dlg::SetAggregationView(BOOL show, BOOL relayout)
                 list->SetFontHeight(m_FontRecord.lfHeight);
             }
             list->SetSymbol(symbol);
+            list->m_bGroupByBasisPoints = m_bGroupByBasisPoints;
             return list;
         };
         if (!m_pBidAggList)

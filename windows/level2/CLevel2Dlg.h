@@ -209,6 +209,9 @@ public:
     void ApplyAskColumnOrder(const std::vector<int>& order);
     void ApplyPrintsColumnOrder(const std::vector<int>& order);
     void TogglePrintsColumn(BOOL exchange);
+    // The prints titles shown by the options (the third column's title is wherever its position puts
+    // it), then the layout.
+    void UpdatePrintsHeader();
     void SetLevel1BoxBackground(COLORREF colour);
     void SetHeaderBoxBackground(COLORREF colour);
     void RepaintHeaderBoxes();

@@ -141,6 +141,9 @@ BOOL CLevel2Dlg::OnLevel2Command(UINT id)
         for (CLevel2List* list : {m_pBidList.get(), m_pAskList.get()})
             if (list)
                 list->m_bGroupByBasisPoints = m_bGroupByBasisPoints;
+        for (CLevel2PriceAggList* list : {m_pBidAggList.get(), m_pAskAggList.get()})
+            if (list)
+                list->m_bGroupByBasisPoints = m_bGroupByBasisPoints;
         for (CQuickList* list : {static_cast<CQuickList*>(m_pBidAggList.get()), static_cast<CQuickList*>(m_pAskAggList.get()),
                                  static_cast<CQuickList*>(m_pBidList.get()), static_cast<CQuickList*>(m_pAskList.get())})
             if (list)
@@ -158,24 +161,15 @@ BOOL CLevel2Dlg::OnLevel2Command(UINT id)
         m_bShowPrints = !m_bShowPrints;
         if (m_pTradeList)
             m_pTradeList->ShowWindow(m_bShowPrints ? SW_SHOW : SW_HIDE);
-        for (int id2 : {1109, 1110})
-            if (CTextBox* b = GetBox(id2))
-                b->ShowWindow(m_bShowHeaders && m_bShowPrints ? SW_SHOW : SW_HIDE);
-        if (CTextBox* b = GetBox(1113))
-            b->ShowWindow(m_bShowHeaders && m_bShowPrints && (m_bPrintsExchange || m_bPrintsTime) ? SW_SHOW : SW_HIDE);
-        Relayout();
+        UpdatePrintsHeader();
         return TRUE;
     case kCmdShowHeaders:
         m_bShowHeaders = !m_bShowHeaders;
         for (int box : {1106, 1265, 1108, 1103, 1264, 1105})
             if (CTextBox* b = GetBox(box))
                 b->ShowWindow(m_bShowHeaders ? SW_SHOW : SW_HIDE);
-        for (int box : {1109, 1110})
-            if (CTextBox* b = GetBox(box))
-                b->ShowWindow(m_bShowHeaders && m_bShowPrints ? SW_SHOW : SW_HIDE);
-        if (CTextBox* b = GetBox(1113))
-            b->ShowWindow(m_bShowHeaders && m_bShowPrints && (m_bPrintsExchange || m_bPrintsTime) ? SW_SHOW : SW_HIDE);
-        Relayout();
+        // The third column's title is the box its position puts it in, not always the right one.
+        UpdatePrintsHeader();
         return TRUE;
     case kCmdPrimaryOnly: {
         const PANE_INPUTS in = GatherPaneInputs(GetLevel2Symbol());
@@ -272,20 +266,12 @@ void CLevel2Dlg::TogglePrintsColumn(BOOL exchange)
     const int steps = TogglePrintsThirdColumn(exchange != 0, ex, time);
     m_bPrintsExchange = ex;
     m_bPrintsTime = time;
-    if (CTextBox* b = GetBox(1113)) {
-        b->ShowWindow(m_bShowHeaders && (exchange ? ex : time) ? SW_SHOW : SW_HIDE);
-        if (ex || time) {
-            b->SetText("");
-            b->SetText(exchange ? "MMID" : "Time");
-        }
-    }
     if (m_pTradeList) {
         m_pTradeList->ShowColumn(m_bPrintsExchange, true);
         m_pTradeList->ShowColumn(m_bPrintsTime, false);
     }
+    // Titles by position, the third column's named "MMID" or "Time", and which of them show.
     ApplyPrintsColumnOrder(m_PrintsColOrder);
-    if (CTextBox* b = GetBox(1113))
-        b->ShowWindow(m_bShowHeaders && m_bShowPrints && (ex || time) ? SW_SHOW : SW_HIDE);
     if (m_pTradeList)
         m_pTradeList->Redraw();
     if (steps != 0)
@@ -476,15 +462,25 @@ void CLevel2Dlg::ApplyPrintsColumnOrder(const std::vector<int>& order)
         b->SetText("");
     TitlesByPosition(*this, {1109, 1110, 1113}, {"Trade", "Size", m_bPrintsTime ? "Time" : "MMID"}, order);
     if (m_pTradeList) {
+        m_pTradeList->SetColumnPositions(order[0], order[1], order[2]);
         m_pTradeList->RecalcColumnWidths();
         m_pTradeList->Redraw();
     }
-    for (int id : {1109, 1110})
-        if (CTextBox* b = GetBox(id))
-            b->ShowWindow(m_bShowHeaders && m_bShowPrints ? SW_SHOW : SW_HIDE);
-    Relayout();
+    UpdatePrintsHeader();
     if (m_SymbolEdit.IsWindow())
         m_SymbolEdit.SetFocus();
+}
+
+void CLevel2Dlg::UpdatePrintsHeader()
+{
+    const int third = m_pTradeList ? m_pTradeList->ColumnPositions().third : 2;
+    const std::array<bool, 3> shown =
+        PrintsTitlesShown(m_bShowHeaders != 0, m_bShowPrints != 0, m_bPrintsExchange != 0, m_bPrintsTime != 0, third);
+    const int boxes[3] = {1109, 1110, 1113};
+    for (size_t k = 0; k < 3; ++k)
+        if (CTextBox* b = GetBox(boxes[k]))
+            b->ShowWindow(shown[k] ? SW_SHOW : SW_HIDE);
+    Relayout();
 }
 
 // ---- the Level 1 field picker ----

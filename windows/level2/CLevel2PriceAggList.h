@@ -54,6 +54,9 @@ public:
     std::atomic<BOOL> m_bEnabled{FALSE};
     std::atomic<BOOL> m_bValid{TRUE};
     int m_nCountCol = 0, m_nPriceCol = 1, m_nSizeCol = 2;
+    // Follows the window's basis-point grouping with the book lists; the buckets themselves come from
+    // the book list's rows, so the list does not read it.
+    BOOL m_bGroupByBasisPoints = FALSE;
 
 protected:
     void OnLButtonDown(UINT flags, POINT point) override;

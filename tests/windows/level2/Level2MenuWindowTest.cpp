@@ -101,6 +101,49 @@ TEST_F(Level2Menu, PrintsThirdColumnResizesTheWindow)
     EXPECT_EQ(width(), w0);
 }
 
+TEST_F(Level2Menu, PrintsThirdColumnShowsExchangeOrTimeWhereItsPositionPutsIt)
+{
+    CLevel2Dlg* w = OpenLoggedIn();
+    ASSERT_NE(w, nullptr);
+    CTradeList* prints = w->GetTradeList();
+    CMsgTrade trade;
+    trade.SetSymbol("IBM");
+    trade.price = 10.0f;
+    trade.shares = 300;
+    trade.time = 1700000000;
+    SetField(trade.marketCenter, "NYS");
+    auto third = [&] {
+        std::string price, size, text;
+        prints->RowTexts(trade, price, size, text);
+        return text;
+    };
+    if (!w->ShowsPrintsExchange())
+        w->OnLevel2Command(kCmdPrintsExchange);
+    EXPECT_EQ(third(), "NYS");
+    w->OnLevel2Command(kCmdPrintsTime);
+    ASSERT_EQ(third().size(), 5u);   // minute and second
+    EXPECT_EQ(third()[2], ':');
+
+    // Size left, time in the middle, price right: the list draws so and the titles follow.
+    w->SetColumnOrder(IColumnOrderOwner::kPrints, {2, 0, 1});
+    const TRADE_COLUMN_POSITIONS at = prints->ColumnPositions();
+    EXPECT_EQ(at.price, 2);
+    EXPECT_EQ(at.size, 0);
+    EXPECT_EQ(at.third, 1);
+    const TRADE_TEXT_X x = prints->TextPositions(0, 20, 10, 20);
+    EXPECT_LT(x.size, x.third);
+    EXPECT_LT(x.third, x.price);
+    EXPECT_EQ(w->GetBoxText(1109), "Size");
+    EXPECT_EQ(w->GetBoxText(1110), "Time");
+    EXPECT_EQ(w->GetBoxText(1113), "Trade");
+    // Switched off, the time's title goes and the price's stays.
+    w->OnLevel2Command(kCmdPrintsTime);
+    EXPECT_EQ(third(), "");
+    EXPECT_FALSE(w->GetBox(1110)->IsWindowVisible());
+    EXPECT_TRUE(w->GetBox(1113)->IsWindowVisible());
+    EXPECT_TRUE(w->GetBox(1109)->IsWindowVisible());
+}
+
 TEST_F(Level2Menu, ColumnDialogOrdersAndTitles)
 {
     CLevel2Dlg* w = OpenLoggedIn();
@@ -317,9 +360,13 @@ TEST_F(Level2Menu, SettingsSurviveSaveAndReopenAndDefaults)
     w->OnLevel2Command(kCmdShowHeaders);
     w->OnLevel2Command(kCmdOrderBoxAbove);
     w->OnLevel2Command(kCmdPrimaryOnly);
+    // The prints pane with the time, first from the left.
+    w->SetColumnOrder(IColumnOrderOwner::kPrints, {1, 2, 0});
+    if (!w->ShowsPrintsTime())
+        w->OnLevel2Command(kCmdPrintsTime);
     WINDOW_SETTINGS record = *w->GetSettings();
     w->SaveWindowSettings(record, TRUE);
-    EXPECT_EQ(record.columnSettings, "1089,1001,1092,1002,1095,1003,1100,1004,1090,1005,1093,1006,3,2,0,1,0,1,2,0,1,2,");
+    EXPECT_EQ(record.columnSettings, "1089,1001,1092,1002,1095,1003,1100,1004,1090,1005,1093,1006,3,2,0,1,0,1,2,1,2,0,");
     EXPECT_EQ(record.windowType, 2);
     EXPECT_EQ(record.showLevel2Headers, 0);
     EXPECT_EQ(record.autoAddSymbols, 1);
@@ -344,6 +391,11 @@ TEST_F(Level2Menu, SettingsSurviveSaveAndReopenAndDefaults)
     EXPECT_TRUE(w2->IsPrimaryOnly());
     EXPECT_EQ(w2->m_nOrderBoxPos, 2);
     EXPECT_EQ(w2->GetLevel2Symbol(), "IBM");
+    EXPECT_TRUE(w2->GetTradeList()->IsTimeShown());
+    EXPECT_FALSE(w2->GetTradeList()->IsExchangeShown());
+    EXPECT_EQ(w2->GetTradeList()->ColumnPositions().third, 0);
+    EXPECT_EQ(w2->GetTradeList()->ColumnPositions().price, 1);
+    EXPECT_EQ(w2->GetBoxText(1109), "Time");
 
     // Save Default Settings adds one default for type 129 once; Load applies it to another window.
     EXPECT_FALSE(w2->HasDefaultSettings());

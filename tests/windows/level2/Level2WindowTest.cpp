@@ -174,5 +174,39 @@ TEST_F(Level2WindowTest, TheAggregatedViewSumsTheBookByBucket)
     EXPECT_EQ(first.size, std::to_string(buckets.begin()->second.second / 100));
 }
 
+TEST_F(Level2WindowTest, BasisPointGroupingRegroupsTheAggregatedView)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    m_client->GetSettings()->layout.market.level2GroupingBasisPoints = 100.0f;
+    CLevel2Dlg* w = Open("IBM");
+    ASSERT_TRUE(WaitFor([&] { return w->GetBidList()->GetItemCount() > 0; }));
+    w->SetAggregationView(TRUE, TRUE);
+    for (int i = 0; i < 500; ++i)
+        Feed(m_script.Next());
+    w->Refresh();
+    CLevel2PriceAggList* agg = w->GetBidAggList();
+    const int byCent = agg->GetItemCount();
+    ASSERT_GT(byCent, 2);
+    // 100 basis points of the best bid make buckets of about a dollar: fewer, fuller rows.
+    w->OnLevel2Command(kCmdGroupByBasisPoints);
+    EXPECT_TRUE(agg->m_bGroupByBasisPoints);
+    EXPECT_TRUE(w->GetAskAggList()->m_bGroupByBasisPoints);
+    EXPECT_LT(agg->GetItemCount(), byCent);
+    int total = 0;
+    for (int i = 0; i < agg->GetItemCount(); ++i) {
+        LEVEL2_AGG_ROW row;
+        ASSERT_TRUE(agg->GetRow(i, row));
+        total += row.total;
+    }
+    int expected = 0;
+    for (const BookRow& r : Expected(true))
+        if (std::get<2>(r) >= 100)
+            expected += std::get<2>(r);
+    EXPECT_EQ(total, expected);
+    w->OnLevel2Command(kCmdGroupByBasisPoints);
+    EXPECT_FALSE(agg->m_bGroupByBasisPoints);
+    EXPECT_EQ(agg->GetItemCount(), byCent);
+}
+
 }  // namespace
 }  // namespace level2test

@@ -55,6 +55,17 @@ int TogglePrintsThirdColumn(bool exchange, bool& printsExchange, bool& printsTim
     return 0;
 }
 
+std::array<bool, 3> PrintsTitlesShown(bool showHeaders, bool showPrints, bool exchange, bool time, int thirdPosition)
+{
+    std::array<bool, 3> shown{false, false, false};
+    if (!showHeaders || !showPrints)
+        return shown;
+    shown = {true, true, true};
+    if (!exchange && !time && thirdPosition >= 0 && thirdPosition < 3)
+        shown[static_cast<size_t>(thirdPosition)] = false;
+    return shown;
+}
+
 int Level2RefreshInterval(int ms, bool inactive)
 {
     if (ms != 0)

@@ -3,6 +3,7 @@
 // window's options, the "Stock List" items of the recent symbols, and the width change that
 // switching the prints pane's third column brings.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ std::string StockListSymbol(const std::vector<STOCK_LIST_ITEM>& shown, unsigned 
 // updates the two flags and gives the window width change in horizontal scroll-arrow widths (+4 when
 // a third column appears, -4 when it goes, 0 when it swaps).
 int TogglePrintsThirdColumn(bool exchange, bool& printsExchange, bool& printsTime);
+
+// Which of the prints pane's three title boxes, by position left to right, are shown: none without
+// headers or without the pane; otherwise all but the third column's title (at thirdPosition) while
+// neither the exchange nor the time is shown.
+std::array<bool, 3> PrintsTitlesShown(bool showHeaders, bool showPrints, bool exchange, bool time, int thirdPosition);
 
 // The repaint interval of the window's lists: ms, or with 0 the default of the activation state.
 int Level2RefreshInterval(int ms, bool inactive);

@@ -58,3 +58,32 @@ TEST(TradeListLayout, TextPlacement)
     x = TradeTextPositions(0, w, 10, 10, 8, 12, 20);
     EXPECT_EQ(x.third, 70 + 30 - 1 - 10 - 12);
 }
+
+TEST(TradeListLayout, TextPlacementByColumnPosition)
+{
+    // Cells run by position, each as wide as its column; left at 0, centred at 1, right at 2.
+    struct Case {
+        TRADE_COLUMN_WIDTHS widths;
+        TRADE_COLUMN_POSITIONS positions;
+        TRADE_TEXT_X expected;
+    };
+    const TRADE_COLUMN_WIDTHS w{40, 30, 30};
+    const Case cases[] = {
+        {w, {0, 1, 2}, {1, 57, 87}},
+        // Size left, third centred (no reference), price right.
+        {w, {2, 0, 1}, {89, 1, 39}},
+        // Third left, price centred, size right.
+        {w, {1, 2, 0}, {45, 91, 1}},
+        // Not a permutation: the default order.
+        {w, {0, 0, 1}, {1, 57, 87}},
+        // No third column at the left: the others take the first cells.
+        {TRADE_COLUMN_WIDTHS{50, 40, 0}, {1, 2, 0}, {20, 81, -1}},
+    };
+    for (const Case& c : cases) {
+        const TRADE_TEXT_X x = TradeTextPositions(0, c.widths, 0, 10, 8, 12, 20, c.positions);
+        const auto& p = c.positions;
+        EXPECT_EQ(x.price, c.expected.price) << p.price << p.size << p.third;
+        EXPECT_EQ(x.size, c.expected.size) << p.price << p.size << p.third;
+        EXPECT_EQ(x.third, c.expected.third) << p.price << p.size << p.third;
+    }
+}

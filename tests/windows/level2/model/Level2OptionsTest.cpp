@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <map>
 
 namespace {
@@ -107,6 +109,27 @@ TEST(Level2Menu, ThirdPrintsColumnWidthChanges)
         EXPECT_EQ(ex, c.ex1);
         EXPECT_EQ(time, c.time1);
     }
+}
+
+TEST(Level2Menu, PrintsTitlesShownByPosition)
+{
+    struct CASE {
+        bool headers, prints, exchange, time;
+        int third;
+        std::array<bool, 3> shown;
+    };
+    const CASE cases[] = {
+        {true, true, true, false, 2, {true, true, true}},
+        {true, true, false, true, 0, {true, true, true}},
+        {true, true, false, false, 2, {true, true, false}},
+        // The third column moved to the left: its title is the first box.
+        {true, true, false, false, 0, {false, true, true}},
+        {false, true, true, false, 2, {false, false, false}},
+        {true, false, true, true, 1, {false, false, false}},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(PrintsTitlesShown(c.headers, c.prints, c.exchange, c.time, c.third), c.shown)
+            << c.headers << c.prints << c.exchange << c.time << " at " << c.third;
 }
 
 TEST(Level2Menu, RefreshIntervalByActivation)
