@@ -210,11 +210,14 @@ TEST_F(Level2Keys, SmartSweepCancelLocateAndTyping)
         shares += o.quantity;
     }
     EXPECT_LE(shares, 300);
-    const size_t swept = Orders().size();
 
-    Press(w, VK_F8);  // locate: a BUY to destination 44 at price 0
-    ASSERT_TRUE(WaitOrders(swept + 1));
-    EXPECT_EQ(Orders().back().market, 44);
+    Press(w, VK_F8);  // locate: a BUY to destination 44 at price 0 (sweep orders may still be arriving)
+    ASSERT_TRUE(WaitFor([&] {
+        for (const CMsgOrder& o : Orders())
+            if (o.market == 44)
+                return true;
+        return false;
+    }));
     EXPECT_FALSE(LogLinesStartingWith("***** Market Maker -> <Locate Stock> Key Pressed - Send Order: BUY 300 of IBM at 0.0000").empty());
 
     Press(w, VK_F7);  // cancel the symbol's orders
