@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "foundation/CLog.h"
 
@@ -360,6 +361,13 @@ void OnFault(int signal, siginfo_t* info, void* context)
     ::_exit(128 + signal);
 }
 
+// Crash logs replaced by a later folder (under g_installLock).
+std::vector<CLog*>& RetiredLogs()
+{
+    static std::vector<CLog*>* retired = new std::vector<CLog*>();
+    return *retired;
+}
+
 // Opens the crash log of a place in a stored-form folder; false (the place unchanged) when it can't.
 // Called under g_installLock.
 bool OpenPlace(int place, const std::string& folder)
@@ -378,7 +386,10 @@ bool OpenPlace(int place, const std::string& folder)
     const int previous = g_fds[place].exchange(fd);
     if (previous >= 0)
         ::close(previous);
-    g_logs[place] = log;   // the previous one stays allocated: a fault may be reading its place now
+    // The previous one stays allocated (a fault may be reading its place now), kept where it can be found.
+    if (g_logs[place])
+        RetiredLogs().push_back(g_logs[place]);
+    g_logs[place] = log;
     g_paths[place] = path;
     return true;
 }
