@@ -384,6 +384,7 @@ BOOL CEcnBookDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CEcnBookDlg::OnDestroy()
 {
+    CloseColumnDialog();
     StoreCommonSettings();
     WINDOW_SETTINGS& s = *m_pSettings;
     {

@@ -154,6 +154,7 @@ BOOL CNYSEOpenBook::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CNYSEOpenBook::OnDestroy()
 {
+    CloseColumnDialog();
     StoreCommonSettings();
     m_pSettings->showPrints = m_bShowVenue ? 1 : 0;
     CBaseDlg::OnDestroy();

@@ -19,6 +19,7 @@
 #include "settings/ColorScheme.h"
 #include "settings/MarketMakerListsLock.h"
 #include "settings/ProfileSettings.h"
+#include "windows/level2/CMMSelectDlg.h"
 #include "windows/quotes/CTimeSalesClrSetting.h"
 #include "windows/quotes/model/TimeSalesRules.h"
 
@@ -26,7 +27,7 @@ namespace {
 constexpr UINT kSymbolBox = 1000, kDate = 1784, kTime = 1782, kGo = 1627, kShowCurrent = 1628, kStatus = 1665,
                kLinkButton = 1709, kList = 1619;
 constexpr UINT kCmdColors = 32987, kCmdFont = 33088, kCmdColumns = 32985, kCmdGrid = 33398, kCmdRegional = 33268,
-               kCmdTrades = 33399, kCmdQuotes = 33401;
+               kCmdTrades = 33399, kCmdQuotes = 33401, kCmdHide = 33397;
 constexpr UINT kChartLogin = WM_APP + 0x319;
 constexpr UINT kEndNotice = WM_APP + 0x31A;
 constexpr COLORREF kGreen = 0x0000FF00, kRed = 0x000000FF;
@@ -63,7 +64,11 @@ CTimeSalesDlg::CTimeSalesDlg(Client* client, const WINDOW_SETTINGS& settings)
     ResetColors();
 }
 
-CTimeSalesDlg::~CTimeSalesDlg() = default;
+CTimeSalesDlg::~CTimeSalesDlg()
+{
+    if (m_pHideDlg)
+        m_pHideDlg->Close();
+}
 
 const CMessageMap* CTimeSalesDlg::GetMessageMap() const
 {
@@ -82,7 +87,8 @@ const CMessageMap* CTimeSalesDlg::GetMessageMap() const
                                        .OnCommand(kCmdGrid, &CTimeSalesDlg::OnGridLines)
                                        .OnCommand(kCmdRegional, &CTimeSalesDlg::OnRegional)
                                        .OnCommand(kCmdTrades, &CTimeSalesDlg::OnShowTrades)
-                                       .OnCommand(kCmdQuotes, &CTimeSalesDlg::OnShowQuotes);
+                                       .OnCommand(kCmdQuotes, &CTimeSalesDlg::OnShowQuotes)
+                                       .OnCommand(kCmdHide, &CTimeSalesDlg::OnHideExchanges);
     return &map;
 }
 
@@ -679,6 +685,25 @@ void CTimeSalesDlg::OnClose()
         CBaseDlg::OnClose();
 }
 
+void CTimeSalesDlg::OnHideExchanges()
+{
+    if (PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr)
+        CMMSelectDlg::Open(CMMSelectDlg::kHide, *profile, this, m_pHideDlg);
+}
+
+void CTimeSalesDlg::OnMarketMakerListChanged(CMMSelectDlg*)
+{
+    // Incoming prints are filtered against the settings list itself, so the new list is in force
+    // already; the prints shown so far are asked for again under it.
+    RequestTimeSales();
+}
+
+void CTimeSalesDlg::OnMarketMakerDialogGone(CMMSelectDlg* dialog)
+{
+    if (m_pHideDlg == dialog)
+        m_pHideDlg = nullptr;
+}
+
 void CTimeSalesDlg::OnDestroy()
 {
     if (PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr) {
@@ -704,5 +729,8 @@ void CTimeSalesDlg::OnDestroy()
         m_colorDlg->DestroyWindow();
         m_colorDlg = nullptr;
     }
+    // The dialog frees itself as its window goes and clears m_pHideDlg.
+    if (m_pHideDlg)
+        m_pHideDlg->Close();
     CBaseDlg::OnDestroy();
 }

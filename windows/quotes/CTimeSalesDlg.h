@@ -28,6 +28,7 @@
 #include "platform/ui/CEdit.h"
 #include "protocol/ServiceRecords.h"
 #include "session/CBaseDlg.h"
+#include "windows/level2/IMarketMakerDialogOwner.h"
 #include "windows/quotes/model/TosRowMaker.h"
 #include "windows/quotes/xCListCtrl.h"
 
@@ -38,7 +39,9 @@ constexpr UINT WM_TOS_LIVE_ROW = WM_USER + 2020;   // 3044
 constexpr UINT WM_TOS_HISTORY = WM_USER + 2021;    // 3045
 constexpr UINT WM_TOS_SET_LINK = WM_USER + 5001;   // 6025
 
-class CTimeSalesDlg : public CBaseDlg, public IColumnsPickerOwner {
+class CMMSelectDlg;
+
+class CTimeSalesDlg : public CBaseDlg, public IColumnsPickerOwner, public IMarketMakerDialogOwner {
 public:
     CTimeSalesDlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CTimeSalesDlg() override;
@@ -72,6 +75,15 @@ public:
     void OnRegional();
     void OnShowTrades();
     void OnShowQuotes();
+    // "Hide Exchanges...": the hidden market centres' dialog, one per window.
+    void OnHideExchanges();
+    CMMSelectDlg* GetHideDialog() const { return m_pHideDlg; }
+
+    // ---- IMarketMakerDialogOwner ----
+    CWnd* MarketMakerDialogWindow() override { return this; }
+    void OnMarketMakerListChanged(CMMSelectDlg* dialog) override;
+    void OnMarketMakerDialogGone(CMMSelectDlg* dialog) override;
+    bool EditsTimeSalesHidden() const override { return true; }
 
     // IColumnsPickerOwner
     int GetColumnCount() const override { return m_list.GetColumnCount(); }
@@ -155,5 +167,6 @@ private:
     LOGFONT m_fontDesc{};
     COLORREF m_statusBack = 0;
     CTimeSalesClrSetting* m_colorDlg = nullptr;
+    CMMSelectDlg* m_pHideDlg = nullptr;   // the open hide dialog; it clears this itself
     CColumnsPicker* m_picker = nullptr;
 };

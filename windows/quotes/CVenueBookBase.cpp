@@ -1,6 +1,7 @@
 #include "windows/quotes/CVenueBookBase.h"
 
 #include "windows/quotes/CVenueBookList.h"
+#include "windows/level2/CLevel2ColOrderDlg.h"
 
 #include "controls/model/LinkGroups.h"
 #include "marketdata/CStockCache.h"
@@ -38,6 +39,7 @@ CVenueBookBase::CVenueBookBase(Client* client, const WINDOW_SETTINGS& settings)
 
 CVenueBookBase::~CVenueBookBase()
 {
+    CloseColumnDialog();
     CSingleLock lock(m_csBook);
     m_pBidList.reset();
     m_pAskList.reset();
@@ -376,6 +378,81 @@ void CVenueBookBase::SetAskColumnOrder(const COLUMN_ORDER& order, int flag)
     }
 }
 
+// ---- column-order dialog ----
+
+void CVenueBookBase::OnChangeBidAskColumns()
+{
+    CLevel2ColOrderDlg::Open(this, m_pColOrderDlg);
+}
+
+void CVenueBookBase::OnLevel2ListChangeColumns(bool bidSide)
+{
+    m_bBidSel = bidSide;
+    m_bAskSel = !bidSide;
+    OnChangeBidAskColumns();
+}
+
+void CVenueBookBase::CloseColumnDialog()
+{
+    // The dialog frees itself as its window goes and clears the pointer through OnColumnOrderDialogGone.
+    if (m_pColOrderDlg)
+        m_pColOrderDlg->Close();
+}
+
+COLUMN_NAMES CVenueBookBase::ColumnNames(Pane pane) const
+{
+    switch (pane) {
+    case kBid: return {VenueHeaderText(), "Bid", "Size"};
+    case kAsk: return {VenueHeaderText(), "Ask", "Size"};
+    case kBoth: return {VenueHeaderText(), "Price", "Size"};
+    default: return {"", "", ""};
+    }
+}
+
+std::vector<int> CVenueBookBase::ColumnOrder(Pane pane) const
+{
+    const COLUMN_ORDER* order = pane == kBid ? &m_BidOrder : pane == kAsk ? &m_AskOrder : nullptr;
+    return order ? std::vector<int>(order->begin(), order->end()) : std::vector<int>();
+}
+
+void CVenueBookBase::SetColumnOrder(Pane pane, const std::vector<int>& order)
+{
+    if (order.size() < 3)
+        return;
+    const COLUMN_ORDER o{order[0], order[1], order[2]};
+    if (pane == kBid || pane == kBoth)
+        SetBidColumnOrder(o, 0);
+    if (pane == kAsk || pane == kBoth)
+        SetAskColumnOrder(o, 0);
+}
+
+RECT CVenueBookBase::ColumnDialogReference(Pane pane) const
+{
+    RECT r{};
+    switch (pane) {
+    case kBoth:
+        GetWindowRect(&r);
+        break;
+    case kBid:
+        if (m_pBidList)
+            m_pBidList->GetWindowRect(&r);
+        break;
+    case kAsk:
+        if (m_pAskList)
+            m_pAskList->GetWindowRect(&r);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void CVenueBookBase::OnColumnOrderDialogGone(CLevel2ColOrderDlg* dialog)
+{
+    if (m_pColOrderDlg == dialog)
+        m_pColOrderDlg = nullptr;
+}
+
 void CVenueBookBase::ShowBidVenueHeader()
 {
     if (CWnd* label = GetDlgItem(kLabelBid0 + m_BidOrder[0]))
@@ -531,7 +608,7 @@ bool CVenueBookBase::OnCommonCommand(UINT id)
         Relayout();
         return true;
     case kCmdColumns:
-        // The column-order dialog calls SetBidColumnOrder / SetAskColumnOrder.
+        OnChangeBidAskColumns();
         return true;
     default:
         return false;

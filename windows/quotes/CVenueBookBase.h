@@ -17,6 +17,7 @@
 #include "session/CBaseDlg.h"
 #include "session/IVenueBook.h"
 #include "windows/level2/CLevel2List.h"
+#include "windows/level2/IColumnOrderOwner.h"
 #include "windows/level2/ILevel2ListOwner.h"
 #include "windows/quotes/model/VenueBookRules.h"
 
@@ -24,7 +25,9 @@
 #include <memory>
 #include <string>
 
-class CVenueBookBase : public CBaseDlg, public ILevel2ListOwner, public IVenueBook {
+class CLevel2ColOrderDlg;
+
+class CVenueBookBase : public CBaseDlg, public ILevel2ListOwner, public IVenueBook, public IColumnOrderOwner {
 public:
     static constexpr UINT kCmdAlwaysOnTop = 33002, kCmdShowSymbol = 33009, kCmdSizeX100 = 32998,
                           kCmdShowVenue = 33037, kCmdColumns = 33095, kCmdFont = 33222, kCmdFixedFont = 33223;
@@ -55,6 +58,16 @@ public:
 
     // ---- ILevel2ListOwner ----
     bool Level2SizesInShares() const override { return m_bSizeX100.load(); }
+    void OnLevel2ListChangeColumns(bool bidSide) override;
+
+    // ---- IColumnOrderOwner ----
+    bool ColumnTargetBid() const override { return m_bBidSel; }
+    bool ColumnTargetAsk() const override { return m_bAskSel; }
+    COLUMN_NAMES ColumnNames(Pane pane) const override;
+    std::vector<int> ColumnOrder(Pane pane) const override;
+    void SetColumnOrder(Pane pane, const std::vector<int>& order) override;
+    RECT ColumnDialogReference(Pane pane) const override;
+    void OnColumnOrderDialogGone(CLevel2ColOrderDlg* dialog) override;
 
     // ---- book ----
     // Applies one Level 2 quote of a shown venue (any thread).
@@ -67,6 +80,7 @@ public:
     CLevel2List* GetBidList() const { return m_pBidList.get(); }
     CLevel2List* GetAskList() const { return m_pAskList.get(); }
     bool IsLoaded() const { return m_bLoaded.load(); }
+    CLevel2ColOrderDlg* GetColumnDialog() const { return m_pColOrderDlg; }
     bool IsSizeX100() const { return m_bSizeX100.load(); }
     bool IsShowSymbol() const { return m_bShowSymbol; }
     bool IsShowVenue() const { return m_bShowVenue; }
@@ -109,6 +123,10 @@ protected:
     // Commands both windows have.
     bool OnCommonCommand(UINT id);
     virtual void OnShowSymbol();
+    // Command 33095: the column-order dialog for the side(s) the bid/ask flags name.
+    void OnChangeBidAskColumns();
+    // When the window goes: its column-order dialog goes with it.
+    void CloseColumnDialog();
     void ToggleSizeX100();
     void ToggleShowVenue();
     void StoreCommonSettings();
@@ -119,6 +137,7 @@ protected:
     std::unique_ptr<CLevel2List> m_pBidList, m_pAskList;
     COLUMN_ORDER m_BidOrder{0, 1, 2}, m_AskOrder{0, 1, 2};
     bool m_bBidSel = true, m_bAskSel = true;
+    CLevel2ColOrderDlg* m_pColOrderDlg = nullptr;   // the open column-order dialog; it clears this itself
     std::string m_strShown;   // the symbol messages are matched against (under m_csBook)
     std::array<bool, kVenueCount> m_Entitled{};   // as the last refill read them (under m_csBook)
     std::atomic<bool> m_bLoaded{false};

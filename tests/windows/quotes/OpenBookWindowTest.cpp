@@ -3,6 +3,9 @@
 
 #include "VenueBookFixture.h"
 
+#include "platform/ui/CListBox.h"
+#include "windows/level2/CLevel2ColOrderDlg.h"
+
 #include <ctime>
 
 namespace quotestest {
@@ -72,6 +75,56 @@ TEST_F(OpenBookWindowTest, OnlyTheOpenBookFeedWithItsScalingAndTheLimitFallsAfte
     EXPECT_EQ(s.symbolList.front(), "1");
     EXPECT_EQ(s.showPrints, 0) << "the exchange column's flag";
     EXPECT_EQ(FieldText(s.symbol), "IBM");
+}
+
+TEST_F(OpenBookWindowTest, ColumnCommandOpensTheOrderDialogWhoseOkReordersTheLists)
+{
+    LoadTemplate("1022-level2-columns.dlg");
+    ASSERT_TRUE(ConnectAndLogIn());
+    auto* w = OpenWith<CNYSEOpenBook>(BookSettings(254, "IBM"));
+    ASSERT_NE(w, nullptr);
+
+    // Both sides: the venue column is "EXCH"; "Size" to the top reorders both lists and their titles.
+    ASSERT_TRUE(w->OnCommand(CVenueBookBase::kCmdColumns, 0));
+    CLevel2ColOrderDlg* d = w->GetColumnDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetWindowText(), "Bid/Ask Columns");
+    EXPECT_EQ(d->GetLines(), (std::vector<std::string>{"EXCH", "Price", "Size"}));
+    ASSERT_TRUE(w->OnCommand(CVenueBookBase::kCmdColumns, 0));
+    EXPECT_EQ(w->GetColumnDialog(), d) << "one dialog per window";
+    d->GetList()->SetCurSel(2);
+    d->MoveSelected(-1);
+    d->MoveSelected(-1);
+    d->OnOK();
+    EXPECT_TRUE(WaitFor([&] { return w->GetColumnDialog() == nullptr; }));
+    for (CLevel2List* list : {w->GetBidList(), w->GetAskList()}) {
+        EXPECT_EQ(list->m_nMMIDCol, 1);
+        EXPECT_EQ(list->m_nPriceCol, 2);
+        EXPECT_EQ(list->m_nSizeCol, 0);
+    }
+    EXPECT_EQ(w->GetLabelText(1103), "Size");
+    EXPECT_EQ(w->GetLabelText(1105), "Bid");
+
+    // The ask list's own command edits the ask side only.
+    w->GetAskList()->OnChangeColumns();
+    d = w->GetColumnDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetWindowText(), "Ask Columns");
+    EXPECT_EQ(d->GetLines(), (std::vector<std::string>{"Size", "EXCH", "Ask"}));
+    d->GetList()->SetCurSel(0);
+    d->MoveSelected(1);
+    d->MoveSelected(1);
+    d->OnOK();
+    EXPECT_TRUE(WaitFor([&] { return w->GetColumnDialog() == nullptr; }));
+    EXPECT_EQ(w->GetAskList()->m_nSizeCol, 2);
+    EXPECT_EQ(w->GetAskList()->m_nMMIDCol, 0);
+    EXPECT_EQ(w->GetBidList()->m_nSizeCol, 0) << "the bid side keeps its order";
+
+    // A window closed with its dialog open takes the dialog with it.
+    w->GetBidList()->OnChangeColumns();
+    ASSERT_NE(w->GetColumnDialog(), nullptr);
+    const WINDOW_SETTINGS s = Close(w);
+    EXPECT_EQ(s.columnSettings, FormatColumnOrder({1, 2, 0}, {0, 1, 2}));
 }
 
 TEST_F(OpenBookWindowTest, TheSessionSetsBothBooksRefreshRatesAndReloadsTheirColours)

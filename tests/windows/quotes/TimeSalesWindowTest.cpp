@@ -15,6 +15,7 @@
 #include "session/SessionTime.h"
 #include "tests/session/LoopbackSession.h"
 #include "tools/CLoopbackChartDesk.h"
+#include "windows/level2/CMMSelectDlg.h"
 #include "windows/quotes/CTimeSalesClrSetting.h"
 #include "windows/quotes/CTimeSalesDlg.h"
 
@@ -56,13 +57,15 @@ protected:
     {
         sessiontest::LoopbackSession::SetUp();
         // The session tests' stand-in of window 319 brought a bare template: ours again.
-        std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/319-time-sales.dlg");
-        std::stringstream text;
-        text << file.rdbuf();
-        std::vector<DialogTemplate> templates;
-        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates));
-        for (const DialogTemplate& t : templates)
-            RegisterDialogTemplate(t);
+        for (const char* name : {"319-time-sales.dlg", "379-hide-mm.dlg"}) {
+            std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/" + name);
+            std::stringstream text;
+            text << file.rdbuf();
+            std::vector<DialogTemplate> templates;
+            ASSERT_TRUE(ParseDialogTemplates(text.str(), templates)) << name;
+            for (const DialogTemplate& t : templates)
+                RegisterDialogTemplate(t);
+        }
         RegisterWindows_quotes();
         m_desk.Install(m_server);
         m_now = static_cast<int32_t>(CClock::NowMs() / 1000);
@@ -140,6 +143,53 @@ TEST_F(TimeSalesSession, HistoryThenLiveRowsOnTop)
     // A link for the symbol already in the box asks nothing again.
     w->LinkSymbol("msft");
     EXPECT_FALSE(w->HasPendingRequest());
+    w->DestroyWindow();
+}
+
+TEST_F(TimeSalesSession, HideExchangesOkRefillsWithoutTheHiddenCentres)
+{
+    LoadHistory("MSFT");
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitFor([&] { return m_client->IsChartLoggedIn(); }));
+    CTimeSalesDlg* w = Open("MSFT");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return w->ShownRows().size() == 3 && !w->IsOutstanding(); }));
+    m_client->GetSettings()->layout.hiddenMMs = {"NITE"};
+
+    // "Hide Exchanges...": one dialog per window, editing the time and sales list.
+    ASSERT_TRUE(w->OnCommand(33397, 0));
+    CMMSelectDlg* d = w->GetHideDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetKind(), CMMSelectDlg::kHide);
+    EXPECT_TRUE(d->GetEntries().empty());
+    ASSERT_TRUE(w->OnCommand(33397, 0));
+    EXPECT_EQ(w->GetHideDialog(), d);
+    d->SetDlgItemText(1776, "PSE");
+    d->OnAdd();
+    d->OnSave();
+    EXPECT_EQ(w->GetHideDialog(), nullptr);
+    EXPECT_EQ(m_client->GetSettings()->layout.hiddenTosMMs, (STRING_LIST{"PSE"}));
+    EXPECT_EQ(m_client->GetSettings()->layout.hiddenMMs, (STRING_LIST{"NITE"}));
+
+    // The prints are filled again without the hidden centre (the day is in the chart cache), and its
+    // live prints are dropped.
+    auto hasPse = [&] {
+        for (const CLabelItem& row : w->ShownRows())
+            if (row.exchange == "PSE")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return !w->IsOutstanding() && w->ShownRows().size() == 2; }));
+    EXPECT_FALSE(hasPse());
+    m_desk.SendTrade("MSFT", 10.09f, 100, m_now, 1, "PSE");
+    m_desk.SendTrade("MSFT", 10.06f, 300, m_now, 1, "NAS");
+    ASSERT_TRUE(WaitFor([&] { return w->ShownRows().size() >= 3; }));
+    EXPECT_FLOAT_EQ(w->ShownRows()[0].price, 10.06f);
+    EXPECT_FALSE(hasPse());
+
+    // A window closed with its dialog open takes the dialog with it.
+    ASSERT_TRUE(w->OnCommand(33397, 0));
+    ASSERT_NE(w->GetHideDialog(), nullptr);
     w->DestroyWindow();
 }
 
