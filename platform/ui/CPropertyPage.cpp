@@ -41,3 +41,11 @@ void CPropertyPage::CancelToClose()
     if (m_sheet)
         m_sheet->CancelToClose();
 }
+
+CPropertyPage::~CPropertyPage()
+{
+    // A page freed before its sheet (a sheet owning its pages as members frees them first) leaves the
+    // sheet's list, so the sheet never reaches the freed page.
+    if (m_sheet)
+        m_sheet->ForgetPage(this);
+}

@@ -9,6 +9,7 @@ class CPropertyPage : public CDialog {
 public:
     explicit CPropertyPage(UINT templateId, UINT captionId = 0);
     CPropertyPage(UINT templateId, const std::string& caption);
+    ~CPropertyPage() override;
 
     // The page is becoming the shown one (TRUE lets it show); the default exchanges data into the
     // controls, except on the first showing (OnInitDialog already did).

@@ -27,6 +27,11 @@ CPropertySheet::~CPropertySheet()
         p->m_sheet = nullptr;
 }
 
+void CPropertySheet::ForgetPage(CPropertyPage* page)
+{
+    std::erase(m_pages, page);
+}
+
 void CPropertySheet::AddPage(CPropertyPage* page)
 {
     if (!page)

@@ -64,6 +64,8 @@ protected:
     RECT PageArea() const;
 
 private:
+    friend class CPropertyPage;
+    void ForgetPage(CPropertyPage* page);
     std::vector<CPropertyPage*> m_pages;
     CTabCtrl* m_tabs = nullptr;
     std::unique_ptr<CTabCtrl> m_tabsOwned;
