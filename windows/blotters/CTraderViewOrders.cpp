@@ -16,6 +16,7 @@
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
+#include "windows/blotters/model/PositionCommands.h"
 #include "windows/blotters/model/TraderOrderCells.h"
 #include "windows/blotters/model/TraderOrderCommands.h"
 #include "windows/blotters/model/TraderRowMoves.h"
@@ -468,10 +469,7 @@ void CTraderViewOrders::OnOrderStatus()
         return;
     }
     for (const CMsgOrder& order : orders) {
-        auto request = std::make_unique<CMsgOrderStatus>();
-        request->serverId = order.serverId;
-        request->userId = client->GetTraderId();
-        client->SendMsg(MakeMessagePtr(request.release()), 0);
+        client->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(client->GetTraderId(), order.serverId).release()), 0);
         // The message center (opened for it when needed) shows the note.
         client->AddStatusText(TraderStatusPendingText(order), 1);
     }
