@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -51,13 +52,26 @@ uint64_t NextGeneration()
     return g_nextGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
-// A thread's table of found records: pairs of slots chosen by the symbol's 16 bytes.
-constexpr std::size_t kLookupSlots = 4096;
+// A thread's table of found records: pairs of slots chosen by the symbol's 16 bytes, one pair per cache
+// line, so a lookup reads one line. The slots hold plain pointers; the shared owners that keep the records
+// alive sit in a parallel array that only an insertion touches.
+constexpr std::size_t kLookupPairs = 2048;
 
 struct LookupSlot {
-    uint64_t generation = 0;
-    uint64_t key[2] = {};
-    std::shared_ptr<CMsgSymbolData> record;
+    uint64_t key[2];
+    uint64_t generation;
+    CMsgSymbolData* record;
+};
+struct alignas(64) LookupPair {
+    LookupSlot slot[2] = {};
+};
+static_assert(sizeof(LookupPair) == 64);
+
+struct LookupTable {
+    std::unique_ptr<LookupPair[]> pairs = std::make_unique<LookupPair[]>(kLookupPairs);
+    std::unique_ptr<std::shared_ptr<CMsgSymbolData>[]> owners =
+        std::make_unique<std::shared_ptr<CMsgSymbolData>[]>(kLookupPairs * 2);
+    std::shared_ptr<CMsgSymbolData> unpacked;  // the last key too long for a slot
 };
 
 // The key as two words, zero-padded; false when it is longer than a symbol field.
@@ -71,12 +85,54 @@ bool PackKey(std::string_view key, uint64_t (&packed)[2])
     return true;
 }
 
-std::size_t SlotOf(const uint64_t (&packed)[2])
+std::size_t PairOf(const uint64_t (&packed)[2])
 {
     uint64_t h = packed[0] * 0x9E3779B97F4A7C15ull ^ packed[1] * 0xC2B2AE3D27D4EB4Full;
     h ^= h >> 31;
-    return static_cast<std::size_t>(h * 0x9E3779B97F4A7C15ull >> 52) % kLookupSlots & ~std::size_t{1};
+    return static_cast<std::size_t>(h * 0x9E3779B97F4A7C15ull >> 53) % kLookupPairs;
 }
+
+// Nonzero where a byte of v is zero; the lowest set bit marks the first zero byte exactly.
+constexpr uint64_t ZeroBytes(uint64_t v)
+{
+    return (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+}
+
+uint64_t LowBytes(uint64_t v, std::size_t n)
+{
+    return n >= 8 ? v : v & ((uint64_t{1} << (8 * n)) - 1);
+}
+
+}  // namespace
+
+// The symbol field read as two words: its text ends at the first zero byte (or fills the field). When the
+// text has no blank at either end it is the key as it stands, and the words (cut at that zero) are the
+// packed key, with no scan and no copy; anything else goes the long way.
+CStockCache::Key CStockCache::KeyOf(const CMessage& message)
+{
+    static_assert(std::endian::native == std::endian::little, "the packed key is the field's bytes in order");
+    Key key;
+    uint64_t words[2];
+    std::memcpy(words, message.symbol, sizeof words);
+    std::size_t n = 16;
+    if (const uint64_t zero = ZeroBytes(words[0]))
+        n = static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+    else if (const uint64_t zero = ZeroBytes(words[1]))
+        n = 8 + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+    const char* text = message.symbol;
+    if (n != 0 && text[0] != ' ' && text[n - 1] != ' ') {
+        key.text = std::string_view(text, n);
+        key.packed[0] = LowBytes(words[0], n);
+        key.packed[1] = n <= 8 ? 0 : LowBytes(words[1], n - 8);
+        key.isPacked = true;
+        return key;
+    }
+    key.text = TrimmedSymbol(message);
+    key.isPacked = PackKey(key.text, key.packed);
+    return key;
+}
+
+namespace {
 
 const char* Text(const std::string& s)
 {
@@ -112,42 +168,51 @@ void CStockCache::RemoveAll()
 
 CStockCache::Record CStockCache::Find(std::string_view key)
 {
-    return FindForThisThread(key);
+    Key packed;
+    packed.text = key;
+    packed.isPacked = PackKey(key, packed.packed);
+    const Found found = FindForThisThread(packed);
+    return found.owner ? *found.owner : nullptr;
 }
 
-const CStockCache::Record& CStockCache::FindForThisThread(std::string_view key)
+CMsgSymbolData* CStockCache::FindRecord(const char* symbol)
 {
-    thread_local std::unique_ptr<LookupSlot[]> slots;
-    thread_local Record unpacked;
-    uint64_t packed[2];
-    if (!PackKey(key, packed)) {
-        unpacked = FindInIndex(key);
-        return unpacked;
+    if (!symbol)
+        return nullptr;
+    Key key;
+    key.text = symbol;
+    key.isPacked = PackKey(key.text, key.packed);
+    return FindForThisThread(key).record;
+}
+
+CStockCache::Found CStockCache::FindForThisThread(const Key& key)
+{
+    thread_local LookupTable table;
+    if (!key.isPacked) {
+        table.unpacked = FindInIndex(key.text);
+        return {table.unpacked.get(), table.unpacked ? &table.unpacked : nullptr};
     }
-    if (!slots)
-        slots = std::make_unique<LookupSlot[]>(kLookupSlots);
     // Read before the index: a clear that empties the index after this still finds the slot stale.
     const uint64_t current = generation.load(std::memory_order_acquire);
-    LookupSlot* const pair = &slots[SlotOf(packed)];
+    const std::size_t pairIndex = PairOf(key.packed);
+    LookupSlot* const pair = table.pairs[pairIndex].slot;
+    std::shared_ptr<CMsgSymbolData>* const owners = &table.owners[pairIndex * 2];
     for (int i = 0; i < 2; ++i) {
         const LookupSlot& slot = pair[i];
-        if (slot.generation == current && slot.key[0] == packed[0] && slot.key[1] == packed[1])
-            return slot.record;
+        if (slot.generation == current && slot.key[0] == key.packed[0] && slot.key[1] == key.packed[1])
+            return {slot.record, &owners[i]};
     }
-    Record found = FindInIndex(key);
-    if (!found) {
-        unpacked = nullptr;
-        return unpacked;
-    }
+    Record found = FindInIndex(key.text);
+    if (!found)
+        return {};
     // The newer entry goes first; the older one makes room.
-    if (pair[0].generation == current)
-        pair[1] = std::move(pair[0]);
-    LookupSlot& slot = pair[0];
-    slot.generation = current;
-    slot.key[0] = packed[0];
-    slot.key[1] = packed[1];
-    slot.record = std::move(found);
-    return slot.record;
+    if (pair[0].generation == current) {
+        pair[1] = pair[0];
+        owners[1] = std::move(owners[0]);
+    }
+    pair[0] = LookupSlot{{key.packed[0], key.packed[1]}, current, found.get()};
+    owners[0] = std::move(found);
+    return {pair[0].record, &owners[0]};
 }
 
 CStockCache::Record CStockCache::FindInIndex(std::string_view key)
@@ -191,9 +256,10 @@ BOOL CStockCache::UpdateFromMessage(CMessage* message, BOOL queueIfMissing)
     }
 
     // The common case: the record exists and only its own lock is needed.
-    const std::string_view key = TrimmedSymbol(*message);
-    if (const Record& record = FindForThisThread(key))
+    const Key found = KeyOf(*message);
+    if (CMsgSymbolData* record = FindForThisThread(found).record)
         return ApplyToRecord(*record, message);
+    const std::string_view key = found.text;
 
     // Missing: deciding to wait or to create happens under indexLock, which every creation holds.
     std::unique_lock guard(indexLock);
@@ -322,7 +388,7 @@ BOOL CStockCache::GetSymbolData(const char* symbol, CMsgSymbolData& out)
 {
     if (!symbol || !*symbol)
         return FALSE;
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         SetErrorText(Format("Can't find %s in symbol map", symbol));
         return FALSE;
@@ -334,7 +400,7 @@ BOOL CStockCache::GetSymbolData(const char* symbol, CMsgSymbolData& out)
 
 BOOL CStockCache::GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume, CMsgTrade* lastTrade)
 {
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         if (symbol)
             SetErrorText(Format("Can't find %s in symbol map", symbol));
@@ -352,7 +418,7 @@ BOOL CStockCache::GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume,
 
 BOOL CStockCache::GetSymbolInfo(const char* symbol, CMsgInfo* out)
 {
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         if (symbol)
             SetErrorText(Format("Can't find %s in symbol map", symbol));
@@ -368,7 +434,7 @@ BOOL CStockCache::GetRecentActivity(const char* symbol, RecentActivity* out, BOO
 {
     if (!symbol)
         return FALSE;
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         SetErrorText(Format("Can't find %s in symbol map", symbol));
         return FALSE;
@@ -381,7 +447,7 @@ BOOL CStockCache::IsNasdaqListed(const char* symbol)
 {
     if (!symbol || !*symbol)
         return FALSE;
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record)
         return FALSE;
     std::lock_guard recordGuard(record->GetLock());
@@ -392,7 +458,7 @@ BOOL CStockCache::GetLevel2(const char* symbol, const char* marketMaker, CMsgLev
 {
     if (!symbol)
         return FALSE;
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         SetErrorText(Format("Can't find %s", symbol));
         return FALSE;
@@ -412,7 +478,7 @@ BOOL CStockCache::GetBestLevel2(const char* symbol, float* bid, float* ask, BOOL
 {
     if (!symbol)
         return FALSE;
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         SetErrorText(Format("Can't find %s", symbol));
         return FALSE;
@@ -430,7 +496,7 @@ BOOL CStockCache::GetBestECNBidAsk(const char* symbol, float* bid, float* ask)
 {
     if (!symbol)
         return FALSE;
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         SetErrorText(Format("GetBestECNBidAsk - Can't find %s", symbol));
         return FALSE;
@@ -449,7 +515,7 @@ BOOL CStockCache::GetTop(const char* symbol, int side, std::vector<CMsgLevel2>& 
 {
     if (!symbol)
         return FALSE;
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         SetErrorText(Format("Can't find stock '%s'", symbol));
         return FALSE;
@@ -467,7 +533,7 @@ BOOL CStockCache::GetTopSizes(const char* symbol, int* bidSize, int* askSize)
 {
     if (!symbol)
         return FALSE;
-    const Record record = Find(symbol);
+    CMsgSymbolData* const record = FindRecord(symbol);
     if (!record) {
         SetErrorText(Format("Can't find stock '%s'", symbol));
         return FALSE;

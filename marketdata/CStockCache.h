@@ -20,7 +20,10 @@
 // Each thread also keeps its own small table of the records it found lately (no lock, no shared write),
 // tagged with the cache's generation; a clear changes the generation after emptying the index, so a
 // thread never keeps using a record the index no longer holds. A thread's table may keep cleared
-// records alive until that thread next looks a symbol up.
+// records alive until that thread next looks a symbol up. The table owns what it points to, so a caller
+// that looks nothing else up while it works on a record uses the table's pointer and never touches the
+// record's shared count (a line other threads would then have to fetch back); a caller that looks up
+// again meanwhile takes a shared owner of its own.
 
 #include <atomic>
 #include <cstdint>
@@ -117,11 +120,27 @@ private:
     };
     using WaitingList = std::list<WaitingMessage>;
 
+    // A symbol as looked up: its text and, when it fits a symbol field, its bytes as two zero-padded words.
+    struct Key {
+        std::string_view text;
+        uint64_t packed[2] = {};
+        bool isPacked = false;
+    };
+    struct Found {
+        CMsgSymbolData* record = nullptr;
+        const Record* owner = nullptr;  // the shared owner this thread keeps
+    };
+
     Shard& ShardOf(std::string_view key) { return shards[KeyHash{}(key) % kShards]; }
+    static Key KeyOf(const CMessage& message);
+    // Shared owners, for callers that look up again while they use the record.
     Record Find(std::string_view key);
     Record Find(const char* symbol);
+    // The record, kept alive by this thread's table until this thread's next lookup: for callers that
+    // look nothing else up meanwhile.
+    CMsgSymbolData* FindRecord(const char* symbol);
     // The record by this thread's table, else by the index; valid until this thread's next lookup.
-    const Record& FindForThisThread(std::string_view key);
+    Found FindForThisThread(const Key& key);
     Record FindInIndex(std::string_view key);
     std::vector<Record> AllRecords();
     BOOL ApplyToRecord(CMsgSymbolData& record, CMessage* message);

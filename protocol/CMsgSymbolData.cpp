@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <limits>
 
 #include "protocol/NameTables.h"
+
+// The layout the header describes: the written part of Level 1 (from its bid price on) in the second line.
+static_assert(sizeof(CCriticalSection) == 16);
+CP_WIRE_OFFSET_CHECKS_BEGIN
+static_assert(offsetof(CMsgSymbolData, level1) == 48);
+static_assert(offsetof(CMsgSymbolData, level1) + offsetof(CMsgLevel1, bidPrice) == 80);
+static_assert(offsetof(CMsgSymbolData, vwapValue) == 120);
+CP_WIRE_OFFSET_CHECKS_END
 
 namespace {
 
@@ -42,6 +51,12 @@ void EraseBook(CMsgSymbolData::FeedBooks<Book>& books, int32_t feed) {
 // of the allocations (and the time it holds the source's lock).
 template <typename Book>
 void DeepCopy(CMsgSymbolData::FeedBooks<Book>& to, const CMsgSymbolData::FeedBooks<Book>& from) {
+    // The usual case, the same feeds in the same order: every book is assigned in place.
+    if (to.size() == from.size() &&
+        std::equal(to.begin(), to.end(), from.begin(), [](const auto& a, const auto& b) { return a.first == b.first && a.second; })) {
+        for (std::size_t i = 0; i < from.size(); ++i) *to[i].second = *from[i].second;
+        return;
+    }
     CMsgSymbolData::FeedBooks<Book> result;
     result.reserve(from.size());
     for (const auto& [feed, book] : from) {
@@ -54,6 +69,15 @@ void DeepCopy(CMsgSymbolData::FeedBooks<Book>& to, const CMsgSymbolData::FeedBoo
         }
     }
     to = std::move(result);
+}
+
+// Order entries come and go all day long: a thread keeps the nodes of the entries it removed for the next
+// entries it adds, which spares an allocation and a free per order. Nodes carry no trace of their book.
+constexpr std::size_t kMaxSpareOrderNodes = 64;
+thread_local std::vector<CMsgSymbolData::OrderBook::node_type> tSpareOrderNodes;
+
+void KeepSpareNode(CMsgSymbolData::OrderBook::node_type node) {
+    if (tSpareOrderNodes.size() < kMaxSpareOrderNodes) tSpareOrderNodes.push_back(std::move(node));
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -333,7 +357,7 @@ void CMsgSymbolData::ApplyOrderBookEntry(OrderBook& book, CMsgLevel2& e, int* de
     auto it = book.find(e.reference);
     if (it != book.end()) {
         if (deletion) {
-            book.erase(it);
+            KeepSpareNode(book.extract(it));
             if (deleted) *deleted = 1;
             return;
         }
@@ -349,6 +373,15 @@ void CMsgSymbolData::ApplyOrderBookEntry(OrderBook& book, CMsgLevel2& e, int* de
         return;
     }
     if (deletion) return;
+    if (!tSpareOrderNodes.empty()) {
+        auto node = std::move(tSpareOrderNodes.back());
+        tSpareOrderNodes.pop_back();
+        node.key() = e.reference;
+        node.mapped() = e;
+        TerminateTexts(node.mapped());
+        book.insert(std::move(node));
+        return;
+    }
     CMsgLevel2 copy = e;
     TerminateTexts(copy);
     book.emplace(e.reference, copy);

@@ -56,8 +56,19 @@ struct SYMBOL_PACK_SWITCHES {
     bool edgx = true;
 };
 
-class CMsgSymbolData : public CMessage {
+// Aligned to a cache line, with the fields every update touches laid out right after the header: the lock
+// shares the header's line, the part of Level 1 an update writes fills the next one, and the book lists
+// the third. An update then touches two or three lines of the record instead of four or five.
+class alignas(64) CMsgSymbolData : public CMessage {
+private:
+    mutable CCriticalSection lock;
+
 public:
+    CMsgLevel1 level1;
+    // Running sum of price x size of the counted trades. Double: a day's sum of a liquid symbol reaches
+    // 1e10 and more, far beyond the 24 bits a float keeps exactly.
+    double vwapValue = 0.0;
+
     // Key of a market-maker book: the 8 bytes of the id up to its terminating zero, zero-filled.
     using MMKey = uint64_t;
     using MarketMakerBook = std::unordered_map<MMKey, CMsgLevel2>;
@@ -126,15 +137,18 @@ public:
     void ClearTrades();
     void ListAllLevel2(std::vector<const CMsgLevel2*>& out) const;
 
-    CMsgInfo info;
-    int32_t symbolCount = 0;
-    CMsgLevel1 level1;
+private:
+    FeedBooks<OrderBook> orderBooks;
+    FeedBooks<MarketMakerBook> marketMakerBooks;
+    FeedBooks<TradeList> tradeLists;
+    FeedBooks<CombinedBook> combinedEcnBooks;
+
+public:
     CMsgLevel1Summary summary;
     CMsgTrade lastTrade;
+    CMsgInfo info;
+    int32_t symbolCount = 0;
     std::string errorText;
-    // Running sum of price x size of the counted trades. Double: a day's sum of a liquid symbol reaches
-    // 1e10 and more, far beyond the 24 bits a float keeps exactly.
-    double vwapValue = 0.0;
 
 private:
     void ApplyInfo(CMsgInfo& message);
@@ -143,10 +157,4 @@ private:
     void ApplyOrderBookEntry(OrderBook& book, CMsgLevel2& entry, int* deleted);
     void AddTrade(CMsgTrade& trade, bool vwap);
     void FillFromSymbol(const char* symbol);
-
-    mutable CCriticalSection lock;
-    FeedBooks<MarketMakerBook> marketMakerBooks;
-    FeedBooks<OrderBook> orderBooks;
-    FeedBooks<CombinedBook> combinedEcnBooks;
-    FeedBooks<TradeList> tradeLists;
 };

@@ -4,10 +4,22 @@
 //
 // A thread that finds it taken tries again for a short while before it sleeps: the sections the
 // feed threads meet in are held for well under a microsecond, far less than a sleep and a wake-up cost.
+//
+// One 32-bit word is the whole lock (0 free, 1 taken, 2 taken with a sleeper), so an uncontended enter
+// and leave are one atomic each, inline, and the object is small enough to share a cache line with the
+// data it guards. Sleeping and waking go through the word itself (a futex underneath).
 
 #include <atomic>
-#include <mutex>
+#include <cstdint>
 #include <thread>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+// ThreadSanitizer sees this as a mutex (for its lock-order checks) only when told.
+#define CP_CS_TSAN(call) call
+#else
+#define CP_CS_TSAN(call)
+#endif
 
 class CCriticalSection {
 public:
@@ -27,16 +39,12 @@ public:
             ++m_depth;
             return;
         }
-        if (!m_mutex.try_lock()) {
-            bool taken = false;
-            for (int i = 0; i < kSpins && !taken; ++i) {
-                Pause();
-                taken = !m_busy.load(std::memory_order_relaxed) && m_mutex.try_lock();
-            }
-            if (!taken)
-                m_mutex.lock();
-        }
+        CP_CS_TSAN(__tsan_mutex_pre_lock(this, 0));
+        uint32_t expected = kFree;
+        if (!m_state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed))
+            LockSlow();
         Enter(me);
+        CP_CS_TSAN(__tsan_mutex_post_lock(this, 0, 0));
     }
     bool try_lock()
     {
@@ -45,22 +53,34 @@ public:
             ++m_depth;
             return true;
         }
-        if (!m_mutex.try_lock())
+        CP_CS_TSAN(__tsan_mutex_pre_lock(this, __tsan_mutex_try_lock));
+        uint32_t expected = kFree;
+        if (!m_state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed)) {
+            CP_CS_TSAN(__tsan_mutex_post_lock(this, __tsan_mutex_try_lock | __tsan_mutex_try_lock_failed, 0));
             return false;
+        }
         Enter(me);
+        CP_CS_TSAN(__tsan_mutex_post_lock(this, __tsan_mutex_try_lock, 0));
         return true;
     }
+    // Whether the calling thread is inside it (the owner's own id is only ever seen by the owner).
+    bool IsHeldByThisThread() const { return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
     void unlock()
     {
         if (--m_depth != 0)
             return;
+        CP_CS_TSAN(__tsan_mutex_pre_unlock(this, 0));
         m_owner.store(std::thread::id(), std::memory_order_relaxed);
-        m_busy.store(false, std::memory_order_relaxed);
-        m_mutex.unlock();
+        if (m_state.exchange(kFree, std::memory_order_release) == kSleeper)
+            m_state.notify_one();
+        CP_CS_TSAN(__tsan_mutex_post_unlock(this, 0));
     }
 
 private:
     static constexpr int kSpins = 200;
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kTaken = 1;
+    static constexpr uint32_t kSleeper = 2;  // taken, and someone may sleep on it: the leaver wakes one
 
     static void Pause()
     {
@@ -70,16 +90,30 @@ private:
         std::this_thread::yield();
 #endif
     }
+    void LockSlow()
+    {
+        // Spin on plain reads (no write while it is taken), then try.
+        for (int i = 0; i < kSpins; ++i) {
+            Pause();
+            uint32_t expected = kFree;
+            if (m_state.load(std::memory_order_relaxed) == kFree &&
+                m_state.compare_exchange_weak(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+        }
+        // Whoever takes it from here on marks it as having a sleeper, so its leaving wakes the next one.
+        while (m_state.exchange(kSleeper, std::memory_order_acquire) != kFree)
+            m_state.wait(kSleeper, std::memory_order_relaxed);
+    }
     void Enter(std::thread::id me)
     {
-        m_busy.store(true, std::memory_order_relaxed);
         m_owner.store(me, std::memory_order_relaxed);
         m_depth = 1;
     }
 
-    std::mutex m_mutex;
+    std::atomic<uint32_t> m_state{kFree};
+    int m_depth = 0;                   // written by the owner only
     // Only the owner thread writes its own id here; any other thread reads a value that is not its own.
     std::atomic<std::thread::id> m_owner{};
-    std::atomic<bool> m_busy{false};   // a hint for the spinning: read without the CAS of a try
-    int m_depth = 0;                   // written by the owner only
 };
+
+#undef CP_CS_TSAN
