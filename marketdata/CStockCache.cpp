@@ -108,7 +108,7 @@ uint64_t LowBytes(uint64_t v, std::size_t n)
 // The symbol field read as two words: its text ends at the first zero byte (or fills the field). When the
 // text has no blank at either end it is the key as it stands, and the words (cut at that zero) are the
 // packed key, with no scan and no copy; anything else goes the long way.
-CStockCache::Key CStockCache::KeyOf(const CMessage& message)
+inline CStockCache::Key CStockCache::KeyOf(const CMessage& message)
 {
     static_assert(std::endian::native == std::endian::little, "the packed key is the field's bytes in order");
     Key key;

@@ -177,9 +177,13 @@ TEST(StockCacheConcurrency, CopiesAreWholeStatesWhileTheCacheIsCleared)
         }
     });
     std::vector<std::thread> writers;
+    // Writers go on past their rounds until a reader has copied something (on a busy machine the readers
+    // may not have run at all by then), within a bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([&, w] {
-            for (int round = 0; round < kRounds; ++round) {
+            for (int round = 0;
+                 round < kRounds || (copies.load() == 0 && std::chrono::steady_clock::now() < deadline); ++round) {
                 for (int s = 0; s < kSymbols; ++s) {
                     if (round % 20 == w) {
                         auto snapshot = Snapshot(names[s]);
