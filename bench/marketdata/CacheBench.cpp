@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <condition_variable>
+#include <functional>
+#include <latch>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -235,38 +239,101 @@ double ThreadCpuNs()
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
+// Feed threads live as long as the program, and so do their allocator arenas and lookup tables. The runs
+// below reuse the same threads for the same reason: a fresh thread per run charged every short run with
+// the first touches of new memory (an empty arena, an empty lookup table) that a feed thread pays once.
+class LongLivedThreads {
+public:
+    explicit LongLivedThreads(int count) : jobs(static_cast<size_t>(count))
+    {
+        for (int i = 0; i < count; ++i)
+            threads.emplace_back([this, i] { Loop(static_cast<size_t>(i)); });
+    }
+    ~LongLivedThreads()
+    {
+        {
+            std::lock_guard guard(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (auto& t : threads)
+            t.join();
+    }
+    void Start(int thread, std::function<void()> job)
+    {
+        {
+            std::lock_guard guard(lock);
+            jobs[static_cast<size_t>(thread)] = std::move(job);
+            ++running;
+        }
+        wake.notify_all();
+    }
+    void WaitAll()
+    {
+        std::unique_lock guard(lock);
+        finished.wait(guard, [this] { return running == 0; });
+    }
+
+private:
+    void Loop(size_t i)
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock guard(lock);
+                wake.wait(guard, [&] { return stopping || jobs[i]; });
+                if (!jobs[i])
+                    return;
+                job = std::move(jobs[i]);
+                jobs[i] = nullptr;
+            }
+            job();
+            std::lock_guard guard(lock);
+            if (--running == 0)
+                finished.notify_all();
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable wake, finished;
+    std::vector<std::function<void()>> jobs;
+    int running = 0;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+};
+
+constexpr int kReaderThread = 8;  // threads 0..7 write
+
 // Updates per second (wall clock); cpuNsPerUpdate gets the writers' own processor time per update, which
 // a loaded machine disturbs less than the wall clock.
-double CacheRate(const std::vector<std::unique_ptr<MessageSet>>& sets, int writers, bool reader,
-                 double& cpuNsPerUpdate)
+double CacheRate(LongLivedThreads& pool, const std::vector<std::unique_ptr<MessageSet>>& sets, int writers,
+                 bool reader, double& cpuNsPerUpdate)
 {
     std::atomic<int64_t> cpuNs{0};
     auto cache = std::make_unique<CStockCache>();
     FillSnapshots(*cache);
     std::atomic<bool> done{false};
+    std::latch writersDone(writers);
     const auto start = std::chrono::steady_clock::now();
-    std::thread copier;
     if (reader)
-        copier = std::thread([&] {
+        pool.Start(kReaderThread, [&] {
             CMsgSymbolData copy;
             for (int i = 0; !done.load(std::memory_order_relaxed); ++i)
                 cache->GetSymbolData(SymbolName(i % kSymbols).c_str(), copy);
         });
-    std::vector<std::thread> threads;
     for (int w = 0; w < writers; ++w)
-        threads.emplace_back([&, w] {
+        pool.Start(w, [&, w] {
             const double before = ThreadCpuNs();
             for (CMessage* m : sets[static_cast<size_t>(w)]->order)
                 cache->UpdateFromMessage(m, TRUE);
             cpuNs += static_cast<int64_t>(ThreadCpuNs() - before);
+            writersDone.count_down();
         });
-    for (auto& t : threads)
-        t.join();
+    writersDone.wait();
     cpuNsPerUpdate = static_cast<double>(cpuNs.load()) / (static_cast<double>(writers) * kMessagesPerWriter);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     done.store(true);
-    if (copier.joinable())
-        copier.join();
+    pool.WaitAll();
     return static_cast<double>(writers) * kMessagesPerWriter / seconds;
 }
 
@@ -277,17 +344,18 @@ void BM_CacheTargets(benchmark::State& state)
         sets.push_back(MakeMessages(kMessagesPerWriter, static_cast<unsigned>(w + 1)));
     double plain = 0, oneWithReader = 0, oneAlone = 0, eightWithReader = 0;
     double plainCpu = 0, oneWithReaderCpu = 0, oneAloneCpu = 0, eightCpu = 0, cpu = 0;
+    LongLivedThreads pool(kReaderThread + 1);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuNs();
         ApplyToPlainMap(*sets[0]);
         plainCpu += (ThreadCpuNs() - cpuStart) / kMessagesPerWriter;
         plain += kMessagesPerWriter / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        oneWithReader += CacheRate(sets, 1, true, cpu);
+        oneWithReader += CacheRate(pool, sets, 1, true, cpu);
         oneWithReaderCpu += cpu;
-        oneAlone += CacheRate(sets, 1, false, cpu);
+        oneAlone += CacheRate(pool, sets, 1, false, cpu);
         oneAloneCpu += cpu;
-        eightWithReader += CacheRate(sets, 8, true, cpu);
+        eightWithReader += CacheRate(pool, sets, 8, true, cpu);
         eightCpu += cpu;
     }
     const double n = static_cast<double>(state.iterations());
