@@ -10,7 +10,9 @@
 // - Server thread: OnConnectionEvent and OnServerMessage for TCP; multicast workers: OnServerMessage
 //   for datagrams; one-shot workers: the bulk symbol subscription.
 // - objectLock guards the open-window list, the window registry and the subscription multimaps; the
-//   message handler holds it while it handles one message (dispatch included). Lock order:
+//   message handler holds it while it handles one message (dispatch included); a feeder that finds it
+//   taken leaves a small feed message in feedQueue for the holder, which handles those before it lets
+//   the lock go (see HandleUnderObjectLock). Lock order:
 //   objectLock, then at most one of the bookkeeping locks, then subscriptionLock.
 // - Level 1, Level 2, trade and information messages of a symbol that no window, alert or position
 //   watches are applied to the cache without objectLock (see CSymbolWatch); the rest take it as above.
@@ -42,7 +44,9 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
 #include "session/CStripedCounter.h"
+#include "protocol/CFeedQueue.h"
 #include "session/CSymbolWatch.h"
+#include "session/CSymbolWindows.h"
 #include "settings/CColorMap.h"
 #include "settings/PriceAlert.h"
 #include "settings/WindowSettings.h"
@@ -535,6 +539,11 @@ private:
     // Market data for a symbol nothing in the session watches: applied to the cache without the
     // object lock. False when the message must take the locked way.
     bool ApplyUnwatchedMarketData(CMessage* message);
+    // The part of the message handler that runs under objectLock, and the way to it that lets a busy
+    // holder take feeders' messages (feedQueue) instead of passing the lock from feeder to feeder.
+    void HandleUnderObjectLock(CMessage* message, int kind);
+    void DrainWhileHeld(CMessage* own, int kind);
+    void HandleLocked(CMessage* message, int kind);
     bool PositionWantsMarketData(const CMessage& message);
     void OnRecordList(const CMessage* message);
     void StoreRiskRecord(const CMsgRisk& record);
@@ -551,6 +560,10 @@ private:
 
     // ---- locks ----
     mutable CCriticalSection objectLock;
+    // Feed messages left by feeders that found objectLock taken; drained by its holder (objectLock).
+    CFeedQueue feedQueue;
+    // True while a holder of objectLock will drain feedQueue again before it lets the lock go.
+    std::atomic<bool> feedDraining{false};
     CCriticalSection executionsLock;
     CCriticalSection cancelsLock;
     CCriticalSection ordersLock;
@@ -600,9 +613,8 @@ private:
     void KeepUnreadableProfile(const std::string& path, std::vector<std::string>& notes);
 
     // ---- subscriptions and windows ----
-    using SymbolWindows = std::multimap<std::string, CBaseDlg*, std::less<>>;
-    SymbolWindows level1Subscribers;
-    SymbolWindows level2Subscribers;
+    CSymbolWindows level1Subscribers;
+    CSymbolWindows level2Subscribers;
     // One kWindow count per entry of the two maps above (every change to them changes it too), and
     // one kAlert per symbol of priceAlerts.
     CSymbolWatch symbolWatch;

@@ -2,7 +2,10 @@
 
 #include "session/Client.h"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "marketdata/CCommodityCache.h"
 #include "marketdata/CStockCache.h"
@@ -81,8 +84,70 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     }
     if (ApplyUnwatchedMarketData(message))
         return;
+    HandleUnderObjectLock(message, kind);
+}
 
-    CSingleLock lock(objectLock);
+void Client::HandleUnderObjectLock(CMessage* message, int kind)
+{
+    // A message that a handler on this thread hands in again is handled in place.
+    if (objectLock.IsHeldByThisThread()) {
+        CSingleLock lock(objectLock);
+        HandleLocked(message, kind);
+        return;
+    }
+    if (!objectLock.try_lock()) {
+        // Another thread is handling messages. A small feed message is left for it instead of waiting
+        // in line for the lock: under a full feed the lock would pass from feeder to feeder, and each
+        // passing costs more than handling the message.
+        while (CFeedQueue::Fits(*message)) {
+            if (feedQueue.Push(*message, kind)) {
+                if (feedDraining.load(std::memory_order_seq_cst))
+                    return;
+                // The holder is not draining (the interface thread, say): this thread drains once it may.
+                objectLock.lock();
+                DrainWhileHeld(nullptr, 0);
+                return;
+            }
+            // Full: while a holder drains, room comes sooner than the lock would.
+            if (!feedDraining.load(std::memory_order_seq_cst))
+                break;
+            std::this_thread::yield();
+            if (objectLock.try_lock()) {
+                DrainWhileHeld(message, kind);
+                return;
+            }
+        }
+        objectLock.lock();
+    }
+    DrainWhileHeld(message, kind);
+}
+
+// objectLock held once by this thread: handles what feeders left, then its own message, then what
+// came meanwhile, and lets the lock go only when nothing is waiting. What was left before this
+// thread's own message is handled before it, so each feeder's messages keep their order.
+void Client::DrainWhileHeld(CMessage* own, int kind)
+{
+    const auto handle = [this](CMessage* message, int32_t messageKind) { HandleLocked(message, messageKind); };
+    for (;;) {
+        feedDraining.store(true, std::memory_order_seq_cst);
+        feedQueue.Drain(handle);
+        if (own) {
+            HandleLocked(own, kind);
+            own = nullptr;
+            feedQueue.Drain(handle);
+        }
+        // A feeder that still reads "draining" pushed before this store, so the check below sees it.
+        feedDraining.store(false, std::memory_order_seq_cst);
+        objectLock.unlock();
+        if (feedQueue.Empty())
+            return;
+        objectLock.lock();
+    }
+}
+
+void Client::HandleLocked(CMessage* message, int kind)
+{
+    const int32_t type = message->type;
     if (logMessages.load(std::memory_order_relaxed) && (type != M_EXECUTION || ordersSent.load())) {
         if (FormatMessageLogLine(message, kLogDirectionReceived, logText))
             WriteLog(logText);
@@ -266,7 +331,7 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     if (dispatch)
         Dispatch(message);
     // After the quote itself, the windows see the position it marked and the account's open profit.
-    if (type == M_LEVEL1) {
+    if (type == M_LEVEL1 && settings->layout.trading.pnlCalculation != 0) {
         const auto* quote = As<CMsgLevel1>(message);
         CMsgPosition marked;
         if (quote && MarkPositionOnQuote(*quote, marked)) {
@@ -279,35 +344,59 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     FeedChartCache(message);
 }
 
+namespace {
+
+// The windows of one symbol, taken before any of them runs: a window's handler may subscribe or
+// unsubscribe, which changes the registry under the same (recursive) lock.
+class WindowsOf {
+public:
+    explicit WindowsOf(const std::vector<CBaseDlg*>* windows)
+    {
+        if (!windows)
+            return;
+        if (windows->size() <= kInline) {
+            m_count = windows->size();
+            std::copy(windows->begin(), windows->end(), m_inline);
+            m_begin = m_inline;
+        } else {
+            m_more.assign(windows->begin(), windows->end());
+            m_count = m_more.size();
+            m_begin = m_more.data();
+        }
+    }
+    CBaseDlg* const* begin() const { return m_begin; }
+    CBaseDlg* const* end() const { return m_begin + m_count; }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    CBaseDlg* m_inline[kInline] = {};
+    std::vector<CBaseDlg*> m_more;
+    CBaseDlg* const* m_begin = m_inline;
+    std::size_t m_count = 0;
+};
+
+}  // namespace
+
 void Client::Dispatch(const CMessage* message)
 {
     const int32_t type = message->type;
-    const std::string_view symbol = message->Symbol();
     if (type == M_LEVEL1 || type == M_TRADE || type == M_INFO) {
-        auto range = level1Subscribers.equal_range(symbol);
-        for (auto it = range.first; it != range.second; ++it) {
-            CBaseDlg* w = it->second;
+        const std::string_view symbol = message->Symbol();
+        for (CBaseDlg* w : WindowsOf(level1Subscribers.Find(symbol)))
             if (w && w->IsAlive() && w->AcceptsMessage(type))
                 w->OnMessage(message);
-        }
         if (type == M_TRADE) {
-            auto books = level2Subscribers.equal_range(symbol);
-            for (auto it = books.first; it != books.second; ++it) {
-                CBaseDlg* w = it->second;
+            for (CBaseDlg* w : WindowsOf(level2Subscribers.Find(symbol)))
                 if (w && w->IsAlive() && w->GetWindowId() == WT_ECN_BOOK)
                     w->OnMessage(message);
-            }
             DispatchToTradeTapes(message);
         }
         return;
     }
     if (type == M_LEVEL2) {
-        auto range = level2Subscribers.equal_range(symbol);
-        for (auto it = range.first; it != range.second; ++it) {
-            CBaseDlg* w = it->second;
+        for (CBaseDlg* w : WindowsOf(level2Subscribers.Find(message->Symbol())))
             if (w && w->IsAlive() && w->AcceptsMessage(type))
                 w->OnMessage(message);
-        }
         return;
     }
     for (CBaseDlg* w : openWindows)

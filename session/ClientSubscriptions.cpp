@@ -51,14 +51,8 @@ BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int f
         }
         if (window && MayRegister(window)) {
             auto& registry = level2 ? level2Subscribers : level1Subscribers;
-            auto range = registry.equal_range(symbol);
-            bool present = false;
-            for (auto r = range.first; r != range.second; ++r)
-                present = present || r->second == window;
-            if (!present) {
-                registry.emplace(symbol, window);
+            if (registry.Add(symbol, window))
                 symbolWatch.Add(symbol, CSymbolWatch::kWindow);
-            }
         }
         guard.unlock();
         if (copySnapshot)
@@ -172,7 +166,7 @@ void Client::SweepLevel2Subscriptions(int64_t seconds)
             }
             released.push_back(it->first);
             symbolWatch.Remove(it->first, CSymbolWatch::kWindow,
-                               static_cast<int>(level2Subscribers.erase(it->first)));
+                               level2Subscribers.RemoveSymbol(it->first));
             it = level2Counts.erase(it);
         }
     }
@@ -189,12 +183,8 @@ void Client::SweepLevel2Subscriptions(int64_t seconds)
 bool Client::FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1)
 {
     CSingleLock lock(objectLock);
-    const SymbolWindows& registry = level1 ? level1Subscribers : level2Subscribers;
-    auto range = registry.equal_range(symbol);
-    for (auto it = range.first; it != range.second; ++it)
-        if (it->second == window)
-            return true;
-    return false;
+    const CSymbolWindows& registry = level1 ? level1Subscribers : level2Subscribers;
+    return registry.Contains(symbol, window);
 }
 
 void Client::CopyL1SubscriptionMap(std::map<std::string, int32_t>& out)

@@ -192,8 +192,8 @@ void Client::CloseAllDialogs()
         CSingleLock lock(objectLock);
         if (layoutOpened.load())
             settings->layout.windows.clear();
-        level1Subscribers.clear();
-        level2Subscribers.clear();
+        level1Subscribers.Clear();
+        level2Subscribers.Clear();
         symbolWatch.Clear(CSymbolWatch::kWindow);
         windowRegistry.clear();
         windows.assign(openWindows.begin(), openWindows.end());
@@ -249,16 +249,11 @@ void Client::UnregisterLocked(CBaseDlg* window)
     window->MarkClosing();
     {
         CSingleLock guard(subscriptionLock);
-        for (SymbolWindows* registry : {&level1Subscribers, &level2Subscribers}) {
-            for (auto s = registry->begin(); s != registry->end();) {
-                if (s->second == window) {
-                    WriteLog("Erase Dialog In Subscriptions MultiMap dialog " + Hex(window));
-                    symbolWatch.Remove(s->first, CSymbolWatch::kWindow);
-                    s = registry->erase(s);
-                } else {
-                    ++s;
-                }
-            }
+        for (CSymbolWindows* registry : {&level1Subscribers, &level2Subscribers}) {
+            registry->RemoveWindow(window, [&](std::string_view symbol) {
+                WriteLog("Erase Dialog In Subscriptions MultiMap dialog " + Hex(window));
+                symbolWatch.Remove(symbol, CSymbolWatch::kWindow);
+            });
         }
     }
     for (auto r = windowRegistry.begin(); r != windowRegistry.end();) {

@@ -6,6 +6,8 @@
 #include "platform/core/CNamedEvent.h"
 
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
@@ -325,6 +327,77 @@ TEST_F(DispatchTest, WindowsOpenAndCloseWhileFourThreadsDispatch)
     EXPECT_GT(rounds, 10);
     EXPECT_GT(fed.load(), 100u);
     EXPECT_EQ(CWatchWindow::lateMessages.load(), 0);
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(c, s, arg);
+    });
+}
+
+namespace {
+
+// Keeps the number (bid size) of every quote per symbol, in the order the window got them.
+class CNumberWindow : public CTestWindow {
+public:
+    using CTestWindow::CTestWindow;
+    void OnMessage(const CMessage* message) override
+    {
+        if (message->type == M_LEVEL1) {
+            std::lock_guard<std::mutex> lock(m_numbersLock);
+            m_numbers[std::string(message->Symbol())].push_back(static_cast<const CMsgLevel1*>(message)->bidSize);
+        }
+    }
+    std::vector<int32_t> Numbers(const std::string& symbol)
+    {
+        std::lock_guard<std::mutex> lock(m_numbersLock);
+        return m_numbers[symbol];
+    }
+
+private:
+    std::mutex m_numbersLock;
+    std::map<std::string, std::vector<int32_t>> m_numbers;
+};
+
+}  // namespace
+
+// Feeders of watched symbols meet at the session's lock; one that finds it taken leaves its quote for
+// the holder. Every quote still reaches the window once, each feed's in the order it was received,
+// while the interface thread keeps taking the lock.
+TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
+{
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CNumberWindow(c, s, arg);
+    });
+    constexpr int kFeeders = 4;
+    constexpr int32_t kEach = 20000;
+    const std::vector<std::string> symbols = {"FEDA", "FEDB", "FEDC", "FEDD"};
+    auto* window = static_cast<CNumberWindow*>(Open(WT_TIME_SALES));
+    ASSERT_NE(window, nullptr);
+    for (const std::string& symbol : symbols)
+        m_client->Subscribe(symbol, window, 0, kSubscribeLevel1);
+
+    std::atomic<int> done{0};
+    std::vector<std::thread> feeders;
+    for (int f = 0; f < kFeeders; ++f)
+        feeders.emplace_back([&, f] {
+            auto quote = Record<CMsgLevel1>(M_LEVEL1, symbols[static_cast<size_t>(f)].c_str());
+            for (int32_t n = 1; n <= kEach; ++n) {
+                quote.bidSize = n;
+                Receive(quote, f == 0 ? CONNECTION_DATA : CONNECTION_MULTICAST);
+            }
+            done.fetch_add(1);
+        });
+    // A holder that does not drain: the feeders must not leave quotes behind it.
+    while (done.load() < kFeeders)
+        m_client->FindSubscription(symbols[0], window, true);
+    for (std::thread& t : feeders)
+        t.join();
+
+    std::vector<int32_t> expected(kEach);
+    for (int32_t n = 0; n < kEach; ++n)
+        expected[static_cast<size_t>(n)] = n + 1;
+    for (const std::string& symbol : symbols) {
+        const std::vector<int32_t> numbers = window->Numbers(symbol);
+        EXPECT_TRUE(numbers == expected) << symbol << ": " << numbers.size() << " quotes";
+    }
     RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
         return new CTestWindow(c, s, arg);
     });

@@ -1,0 +1,68 @@
+#pragma once
+// Copies of small market-data messages (Level 1, Level 2, trades) handed from any number of feeding
+// threads to whichever thread holds the lock that handles them: a bounded ring, no allocation, no lock.
+// A feeder that finds the handler busy leaves its message here and goes back to its socket instead of
+// queueing on the lock; the holder handles these before it lets the lock go.
+//
+// Any thread may push; only one thread at a time may drain (the caller guarantees it, e.g. by holding
+// the handler's lock). Messages of one pushing thread come out in the order it pushed them.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "protocol/CMessage.h"
+
+class CFeedQueue {
+public:
+    static constexpr std::size_t kCapacity = 1024;   // a power of two
+    static constexpr std::size_t kMessageBytes = 72; // the largest message that travels here
+
+    CFeedQueue();
+    CFeedQueue(const CFeedQueue&) = delete;
+    CFeedQueue& operator=(const CFeedQueue&) = delete;
+
+    // Whether the message may travel here: one of the types above, exactly its record's size.
+    static bool Fits(const CMessage& message);
+
+    // False when the ring is full or the message does not fit; the caller then handles it itself.
+    bool Push(const CMessage& message, int32_t kind);
+
+    // Drainer only: hands each waiting message to handle(CMessage*, int kind), oldest first, until none
+    // is left. A message whose pusher has claimed its place but not yet written it is waited for.
+    template <class Handle>
+    std::size_t Drain(Handle&& handle)
+    {
+        std::size_t handled = 0;
+        for (;;) {
+            const uint64_t position = m_dequeue.load(std::memory_order_relaxed);
+            if (position == m_enqueue.load(std::memory_order_seq_cst))
+                return handled;
+            Slot& slot = m_slots[position & (kCapacity - 1)];
+            WaitWritten(slot, position);
+            handle(reinterpret_cast<CMessage*>(slot.bytes), slot.kind);
+            slot.sequence.store(position + kCapacity, std::memory_order_release);
+            m_dequeue.store(position + 1, std::memory_order_relaxed);
+            ++handled;
+        }
+    }
+
+    // True when nothing is waiting or being written (any thread; ordered after its own earlier stores).
+    bool Empty() const
+    {
+        return m_enqueue.load(std::memory_order_seq_cst) == m_dequeue.load(std::memory_order_seq_cst);
+    }
+
+private:
+    struct alignas(64) Slot {
+        std::atomic<uint64_t> sequence{0};
+        int32_t kind = 0;
+        alignas(8) unsigned char bytes[kMessageBytes];
+    };
+    static void WaitWritten(const Slot& slot, uint64_t position);
+
+    std::unique_ptr<Slot[]> m_slots;
+    alignas(64) std::atomic<uint64_t> m_enqueue{0};
+    alignas(64) std::atomic<uint64_t> m_dequeue{0};
+};

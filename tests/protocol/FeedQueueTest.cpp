@@ -1,0 +1,107 @@
+// The hand-over of small feed messages from many feeding threads to one draining thread.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "protocol/CFeedQueue.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+
+namespace {
+
+CMsgLevel1 Quote(int feeder, int number)
+{
+    CMsgLevel1 q;
+    q.size = sizeof(CMsgLevel1);
+    q.SetSymbol(std::string("F") + std::to_string(feeder));
+    q.bidSize = number;
+    return q;
+}
+
+}  // namespace
+
+TEST(FeedQueueTest, OnlyWholeSmallFeedRecordsTravel)
+{
+    struct Case {
+        int32_t type;
+        int32_t size;
+        bool fits;
+    };
+    const Case cases[] = {
+        {M_LEVEL1, sizeof(CMsgLevel1), true},
+        {M_LEVEL2, sizeof(CMsgLevel2), true},
+        {M_TRADE, sizeof(CMsgTrade), true},
+        {M_LEVEL1, sizeof(CMsgLevel1) - 4, false},   // short frame: handled where it is checked
+        {M_LEVEL2, sizeof(CMsgLevel2) + 4, false},   // longer than its record
+        {M_SYMBOL_DATA, 72, false},
+        {M_EXECUTION, 72, false},
+    };
+    CFeedQueue queue;
+    for (const Case& c : cases) {
+        CMsgLevel1 record;   // large enough for every size above
+        record.type = c.type;
+        record.size = c.size;
+        EXPECT_EQ(CFeedQueue::Fits(record), c.fits) << c.type << " " << c.size;
+        EXPECT_EQ(queue.Push(record, 1), c.fits) << c.type << " " << c.size;
+    }
+}
+
+TEST(FeedQueueTest, AFullRingRefusesAndTakesMoreOnceDrained)
+{
+    CFeedQueue queue;
+    for (std::size_t i = 0; i < CFeedQueue::kCapacity; ++i)
+        ASSERT_TRUE(queue.Push(Quote(0, static_cast<int>(i)), 2));
+    EXPECT_FALSE(queue.Push(Quote(0, -1), 2));
+    int expected = 0;
+    bool inOrder = true;
+    EXPECT_EQ(queue.Drain([&](CMessage* m, int32_t kind) {
+        inOrder = inOrder && kind == 2 && static_cast<CMsgLevel1*>(m)->bidSize == expected++;
+    }), CFeedQueue::kCapacity);
+    EXPECT_TRUE(inOrder);
+    EXPECT_TRUE(queue.Empty());
+    EXPECT_TRUE(queue.Push(Quote(0, 7), 2));
+    EXPECT_FALSE(queue.Empty());
+}
+
+// Four feeders push numbered quotes (retrying when the ring is full) while one thread drains: every
+// message arrives once, intact, and each feeder's in the order it pushed them.
+TEST(FeedQueueTest, ManyFeedersOneDrainerLoseNothingAndKeepEachFeedersOrder)
+{
+    constexpr int kFeeders = 4;
+    constexpr int kEach = 50000;
+    CFeedQueue queue;
+    std::atomic<int> finished{0};
+    std::vector<int> next(kFeeders, 0);
+    bool intact = true;
+    std::thread drainer([&] {
+        auto take = [&](CMessage* m, int32_t kind) {
+            const auto* q = static_cast<const CMsgLevel1*>(m);
+            const int feeder = q->symbol[1] - '0';
+            intact = intact && m->type == M_LEVEL1 && kind == feeder && feeder >= 0 && feeder < kFeeders &&
+                     q->bidSize == next[static_cast<std::size_t>(feeder)];
+            if (feeder >= 0 && feeder < kFeeders)
+                ++next[static_cast<std::size_t>(feeder)];
+        };
+        while (finished.load() < kFeeders || !queue.Empty())
+            queue.Drain(take);
+    });
+    std::vector<std::thread> feeders;
+    for (int f = 0; f < kFeeders; ++f)
+        feeders.emplace_back([&, f] {
+            for (int n = 0; n < kEach; ++n) {
+                const CMsgLevel1 q = Quote(f, n);
+                while (!queue.Push(q, f))
+                    std::this_thread::yield();
+            }
+            finished.fetch_add(1);
+        });
+    for (std::thread& t : feeders)
+        t.join();
+    drainer.join();
+    EXPECT_TRUE(intact);
+    for (int f = 0; f < kFeeders; ++f)
+        EXPECT_EQ(next[static_cast<std::size_t>(f)], kEach) << "feeder " << f;
+}
