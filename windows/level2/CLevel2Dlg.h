@@ -343,8 +343,8 @@ private:
     void UpdateBook(CMsgLevel2& msg, const PANE_INPUTS& in);
     void AddBookRow(CLevel2List* list, const CMsgLevel2& entry, bool improved);
     void UpdateOptionBook(CLevel2List* list, const CMsgLevel2& msg);
-    void RemoveRow(CLevel2List* list, int index, float topPrice);
-    void RequestLevelPass(CLevel2List* list, int mode);
+    bool RemoveRow(CLevel2List* list, int index, float topPrice);
+    void RequestOtherSidePass(CLevel2List* list);
     void OnTrade(const CMsgTrade* trade, const PANE_INPUTS& in);
     void AddPrint(const CMsgTrade& print, BOOL live, BOOL current, const PANE_INPUTS& in);
     void ShowLevel1(const CMsgLevel1& record);

@@ -33,20 +33,21 @@ bool IsHidden(const PROFILE_SETTINGS* s, std::string_view mmid)
 
 }  // namespace
 
-void CLevel2Dlg::RequestLevelPass(CLevel2List* list, int mode)
+void CLevel2Dlg::RequestOtherSidePass(CLevel2List* list)
 {
     CLevel2List* other = list == m_pBidList.get() ? m_pAskList.get() : m_pBidList.get();
-    list->RequestRecount(mode, other->m_nPositionLineState);
     other->RequestRecount(0, list->m_nPositionLineState);
 }
 
-void CLevel2Dlg::RemoveRow(CLevel2List* list, int index, float topPrice)
+// True when the removal asked this side for a level pass: the other side needs one too, which the
+// caller asks for once it has let go of this side's lock (two list locks are never held at once).
+bool CLevel2Dlg::RemoveRow(CLevel2List* list, int index, float topPrice)
 {
     const bool bid = list->IsBidSide();
     std::lock_guard hold(list->m_Items.Lock());
     const LEVEL2_ROW* row = list->PeekRow(index);
     if (!row || !row->entry)
-        return;
+        return false;
     const float price = row->SidePrice(bid);
     const int bucket = row->bucket;
     const int mark = row->recountMark;
@@ -56,11 +57,15 @@ void CLevel2Dlg::RemoveRow(CLevel2List* list, int index, float topPrice)
     NoteRemovedRow(*row->entry, bid, price);
     list->DeleteRow(index);
     const bool empty = !list->HasRowInBucket(bucket);
+    bool pass = false;
     if (empty || mark != 0) {
         const int mode = price != topPrice ? 0 : (empty || mark == 1 ? 1 : 2);
-        RequestLevelPass(list, mode);
+        CLevel2List* other = bid ? m_pAskList.get() : m_pBidList.get();
+        list->RequestRecount(mode, other->m_nPositionLineState);
+        pass = true;
     }
     list->Redraw();
+    return pass;
 }
 
 void CLevel2Dlg::AddBookRow(CLevel2List* list, const CMsgLevel2& entry, bool improved)
@@ -183,6 +188,17 @@ void CLevel2Dlg::UpdateBook(CMsgLevel2& msg, const PANE_INPUTS& in)
         CLevel2PriceAggList* agg = bid ? m_pBidAggList.get() : m_pAskAggList.get();
         const float price = SidePrice(msg, bid);
         const int32_t size = SideSize(msg, bid);
+        // Destroyed after `hold` below: the other side's pass is asked for outside this side's lock.
+        struct OtherSidePass {
+            CLevel2Dlg* window;
+            CLevel2List* list;
+            bool wanted = false;
+            ~OtherSidePass()
+            {
+                if (wanted)
+                    window->RequestOtherSidePass(list);
+            }
+        } otherSide{this, list};
         std::lock_guard hold(list->m_Items.Lock());
         float top = 0;
         bool improved = false;
@@ -196,7 +212,7 @@ void CLevel2Dlg::UpdateBook(CMsgLevel2& msg, const PANE_INPUTS& in)
             if (size == 0 && price != 0) {
                 const int index = list->FindRowByMMID(msg.MMID());
                 if (index >= 0)
-                    RemoveRow(list, index, top);
+                    otherSide.wanted = RemoveRow(list, index, top);
             } else {
                 AddBookRow(list, msg, improved);
             }
@@ -227,7 +243,7 @@ void CLevel2Dlg::UpdateBook(CMsgLevel2& msg, const PANE_INPUTS& in)
         if (!haveCurrent && price != 0) {
             const int index = list->FindRowByMMIDAndPrice(msg.MMID(), price);
             if (index >= 0)
-                RemoveRow(list, index, top);
+                otherSide.wanted = RemoveRow(list, index, top);
         }
         if (haveCurrent)
             AddBookRow(list, current, improved);

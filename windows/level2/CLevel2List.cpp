@@ -105,7 +105,7 @@ int CLevel2List::BucketOf(float price) const
     const int precision = Precision();
     float step = s ? s->layout.market.priceGroupSize : 0.0f;
     if (m_bGroupByBasisPoints && s)
-        step = s->layout.market.level2GroupingBasisPoints * 0.0001f * m_fRefPrice;
+        step = s->layout.market.level2GroupingBasisPoints * 0.0001f * m_fRefPrice.load();
     return PriceBucket(price, m_bBidSide != 0, precision, BucketUnit(precision, step));
 }
 
@@ -651,7 +651,7 @@ BOOL CLevel2List::RefreshAfterScroll(int top, int markMode, int otherLineState)
         in.openBookKeepPriceLevel = s->layout.options.openBookKeepPriceLevel != 0;
     }
     in.groupByBasisPoints = m_bGroupByBasisPoints != FALSE;
-    in.refPrice = m_fRefPrice;
+    in.refPrice = m_fRefPrice.load();
     in.rowHeight = m_nItemHeight;
     if (!m_bBookWindow && m_pOwner && m_pOwner->ShowsPositionLine()) {
         in.showPositionLine = true;

@@ -60,7 +60,7 @@ public:
     void ClearLineState();
 
     void LoadColors();
-    void SetReferencePrice(float price) { m_fRefPrice = price; }
+    void SetReferencePrice(float price) { m_fRefPrice.store(price); }
     // The bucket a side price falls in with the list's grouping now (the recount files rows the same way).
     int BucketOf(float price) const;
     bool GetRowColours(int index, COLORREF colours[4]);
@@ -135,7 +135,7 @@ private:
     int m_bBidSide;
     int m_bBookWindow;
     ILevel2ListOwner* m_pOwner = nullptr;
-    float m_fRefPrice = 0;
+    std::atomic<float> m_fRefPrice{0};   // set by the network thread, read by the repaint
     int m_nLineMode = 0;
     COLOURS m_Colours;
     std::string m_strSampleMMID = "ABCM";
