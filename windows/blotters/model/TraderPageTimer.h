@@ -2,7 +2,11 @@
 // The trader view page's deferred sort and repaint: changes that keep arriving defer the sort until
 // the sort delay passed since the last one; a repaint waits for the redraw delay; a reconnect asks for
 // one repaint. Time is handed in (seconds), so tests drive it.
+//
+// Threads: the page's row work (network thread) and its tick run under the page's lock; the interface
+// thread's commands also raise or drop the sort and repaint requests without it, so the flags are atomic.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -36,8 +40,8 @@ public:
 
 private:
     int64_t m_tLastChange;
-    bool m_bRedrawNeeded = false;
-    bool m_bChangePending = false;
-    bool m_bSortPending = false;
+    std::atomic<bool> m_bRedrawNeeded{false};
+    std::atomic<bool> m_bChangePending{false};
+    std::atomic<bool> m_bSortPending{false};
     bool m_bReconnectSeen = false;
 };
