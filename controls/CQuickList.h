@@ -106,7 +106,8 @@ public:
     BOOL m_bFixedHeight = FALSE;
     CListRows m_Items;
     CFont m_Font;
-    int m_nItemHeight = 22;
+    // Rows made on a network thread take it while a font change on the interface thread sets it.
+    std::atomic<int> m_nItemHeight{22};
     int m_nTallItemHeight = 30;
     UINT m_nTimerID = 0;
     CBrush m_BkBrush;
