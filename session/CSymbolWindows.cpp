@@ -1,10 +1,32 @@
 #include "session/CSymbolWindows.h"
 
 #include <algorithm>
+#include <cstring>
+
+static_assert(sizeof(uint64_t[2]) == CSymbolWindows::kMaxSymbol);
+
+bool CSymbolWindows::MakeKey(std::string_view symbol, Key& key)
+{
+    if (symbol.size() > kMaxSymbol)
+        return false;
+    char bytes[kMaxSymbol] = {};
+    std::memcpy(bytes, symbol.data(), symbol.size());
+    std::memcpy(key.words, bytes, sizeof bytes);
+    return true;
+}
+
+std::string_view CSymbolWindows::Key::Text() const
+{
+    const char* bytes = reinterpret_cast<const char*>(words);
+    return std::string_view(bytes, strnlen(bytes, kMaxSymbol));
+}
 
 const std::vector<CBaseDlg*>* CSymbolWindows::Find(std::string_view symbol) const
 {
-    const auto it = m_symbols.find(symbol);
+    Key key;
+    if (!MakeKey(symbol, key))
+        return nullptr;
+    const auto it = m_symbols.find(key);
     return it == m_symbols.end() ? nullptr : &it->second;
 }
 
@@ -16,18 +38,22 @@ bool CSymbolWindows::Contains(std::string_view symbol, const CBaseDlg* window) c
 
 bool CSymbolWindows::Add(std::string_view symbol, CBaseDlg* window)
 {
-    auto it = m_symbols.find(symbol);
-    if (it == m_symbols.end())
-        it = m_symbols.emplace(std::string(symbol), std::vector<CBaseDlg*>()).first;
-    else if (std::find(it->second.begin(), it->second.end(), window) != it->second.end())
+    Key key;
+    if (!MakeKey(symbol, key))
         return false;
-    it->second.push_back(window);
+    std::vector<CBaseDlg*>& windows = m_symbols[key];
+    if (std::find(windows.begin(), windows.end(), window) != windows.end())
+        return false;
+    windows.push_back(window);
     return true;
 }
 
 int CSymbolWindows::RemoveSymbol(std::string_view symbol)
 {
-    const auto it = m_symbols.find(symbol);
+    Key key;
+    if (!MakeKey(symbol, key))
+        return 0;
+    const auto it = m_symbols.find(key);
     if (it == m_symbols.end())
         return 0;
     const int count = static_cast<int>(it->second.size());

@@ -9,6 +9,7 @@
 
 #include "marketdata/CCommodityCache.h"
 #include "marketdata/CStockCache.h"
+#include "platform/ui/UiThread.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageLog.h"
 #include "protocol/ServiceRecords.h"
@@ -96,10 +97,11 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
         return;
     }
     if (!objectLock.try_lock()) {
-        // Another thread is handling messages. A small feed message is left for it instead of waiting
-        // in line for the lock: under a full feed the lock would pass from feeder to feeder, and each
-        // passing costs more than handling the message.
-        while (CFeedQueue::Fits(*message)) {
+        // Another thread is handling messages. A network thread leaves a small feed message for it
+        // instead of waiting in line for the lock: under a full feed the lock would pass from feeder to
+        // feeder, and each passing costs more than handling the message. The interface thread hands
+        // messages in as its own work and goes on to read what they changed, so it waits.
+        while (CFeedQueue::Fits(*message) && !UiThread::IsCurrent()) {
             if (feedQueue.Push(*message, kind)) {
                 if (feedDraining.load(std::memory_order_seq_cst))
                     return;
