@@ -16,7 +16,7 @@
 
 class CFeedQueue {
 public:
-    static constexpr std::size_t kCapacity = 1024;   // a power of two
+    static constexpr std::size_t kCapacity = 4096;   // a power of two
     static constexpr std::size_t kMessageBytes = 72; // the largest message that travels here
 
     CFeedQueue();
@@ -35,16 +35,19 @@ public:
     std::size_t Drain(Handle&& handle)
     {
         std::size_t handled = 0;
+        uint64_t position = m_dequeue.load(std::memory_order_relaxed);
         for (;;) {
-            const uint64_t position = m_dequeue.load(std::memory_order_relaxed);
-            if (position == m_enqueue.load(std::memory_order_seq_cst))
+            // The claimed end is read once per batch: pushers write its line on every claim.
+            const uint64_t end = m_enqueue.load(std::memory_order_seq_cst);
+            if (position == end)
                 return handled;
-            Slot& slot = m_slots[position & (kCapacity - 1)];
-            WaitWritten(slot, position);
-            handle(reinterpret_cast<CMessage*>(slot.bytes), slot.kind);
-            slot.sequence.store(position + kCapacity, std::memory_order_release);
-            m_dequeue.store(position + 1, std::memory_order_relaxed);
-            ++handled;
+            for (; position != end; ++position, ++handled) {
+                Slot& slot = m_slots[position & (kCapacity - 1)];
+                WaitWritten(slot, position);
+                handle(reinterpret_cast<CMessage*>(slot.bytes), slot.kind);
+                slot.sequence.store(position + kCapacity, std::memory_order_release);
+                m_dequeue.store(position + 1, std::memory_order_relaxed);
+            }
         }
     }
 

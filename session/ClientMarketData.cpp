@@ -69,7 +69,16 @@ bool Client::ApplyUnwatchedMarketData(CMessage* message)
         return false;
     CSessionServerThread* thread = liveServerThread.load();
     const BOOL queue = thread && thread->IsMulticast() ? TRUE : FALSE;
-    return symbolWatch.RunIfUnwatched(message->Symbol(), [&] { cache->UpdateFromMessage(message, queue); });
+    bool applied = false;
+    symbolWatch.RunIfUnwatched(message->Symbol(), [&] {
+        // While feeders' messages wait for the lock's holder, this one waits behind them: an older
+        // quote of the symbol applied after this one would leave the cache stale.
+        if (!feedQueue.Empty())
+            return;
+        cache->UpdateFromMessage(message, queue);
+        applied = true;
+    });
+    return applied;
 }
 
 // What the locked handler does with a held symbol's market data: marks the position on a quote

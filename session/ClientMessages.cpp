@@ -110,14 +110,11 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
                 DrainWhileHeld(nullptr, 0);
                 return;
             }
-            // Full: while a holder drains, room comes sooner than the lock would.
+            // Full: while a holder drains, room comes sooner than the lock would (and trying the lock
+            // meanwhile would only pull its line away from the holder).
             if (!feedDraining.load(std::memory_order_seq_cst))
                 break;
             std::this_thread::yield();
-            if (objectLock.try_lock()) {
-                DrainWhileHeld(message, kind);
-                return;
-            }
         }
         objectLock.lock();
     }
