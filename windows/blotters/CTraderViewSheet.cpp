@@ -148,8 +148,9 @@ void CTraderViewSheet::OnMove(int, int)
 template <class Record, class Fn>
 void CTraderViewSheet::Route(const Record& record, Fn deliver)
 {
-    const CTraderViewBase* positions = m_pPositions.get();
-    const bool showOrders = positions && positions->m_bShowOpenOrders;
+    // The page's flag changes on the interface thread under the page's lock: read it there too.
+    CTraderViewPositions* positions = m_pPositions.get();
+    const bool showOrders = positions && positions->ShowsOpenOrders();
     for (int slot : TraderRecordRoute(record.type, record.market, showOrders))
         if (CTraderViewBase* page = GetSlot(slot); page && page->IsLive())
             deliver(page);
