@@ -272,13 +272,7 @@ void Client::Terminate()
     StopServerThread(true);
     CloseAllDialogs();
     SaveAtShutdown();
-    {
-        std::lock_guard<std::mutex> lock(workersLock);
-        for (std::thread& t : workers)
-            if (t.joinable())
-                t.join();
-        workers.clear();
-    }
+    JoinWorkers();
     // The closing banner comes once nothing else can write to the logs.
     static constexpr const char* kEndLine =
         "============== End ===================================================================================\n";

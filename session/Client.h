@@ -709,8 +709,17 @@ private:
     CNamedEvent clientDeletedEvent;
     CNamedEvent linkTraderEvent;
     CNamedEvent individualSymbolSubEvent;
-    std::vector<std::thread> workers;   // bulk subscriptions; joined at shutdown
+    // One-shot workers (bulk subscriptions, trader links); joined at shutdown, and the finished ones
+    // whenever another starts, so a burst of requests does not pile up ended threads.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Worker> workers;
     std::mutex workersLock;
+    // workersLock held: joins the finished workers and starts this one.
+    void StartWorkerLocked(std::function<void()> work);
+    void JoinWorkers();
 
     std::shared_ptr<int> aliveToken;    // posted interface-thread work runs only while it lives
     std::uintptr_t pingTimer = 0;

@@ -142,13 +142,7 @@ bool Client::Connect(const std::string& passwordIn)
 bool Client::Disconnect()
 {
     clientDeletedEvent.Set();
-    {
-        std::lock_guard<std::mutex> lock(workersLock);
-        for (std::thread& t : workers)
-            if (t.joinable())
-                t.join();
-        workers.clear();
-    }
+    JoinWorkers();
     LoadSavePhantomPositions(false);
     EraseAllTradingData();
     DropChartCache();

@@ -84,7 +84,35 @@ void Client::SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg*
     std::lock_guard<std::mutex> lock(workersLock);
     if (clientDeletedEvent.IsSet())
         return;
-    workers.emplace_back([this, list = std::move(list)]() mutable { SubscribeWorker(std::move(list)); });
+    StartWorkerLocked([this, list = std::move(list)]() mutable { SubscribeWorker(std::move(list)); });
+}
+
+void Client::StartWorkerLocked(std::function<void()> work)
+{
+    for (auto it = workers.begin(); it != workers.end();) {
+        if (it->finished->load()) {
+            if (it->thread.joinable())
+                it->thread.join();
+            it = workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work = std::move(work), finished] {
+        work();
+        finished->store(true);
+    });
+    workers.push_back(Worker{std::move(thread), std::move(finished)});
+}
+
+void Client::JoinWorkers()
+{
+    std::lock_guard<std::mutex> lock(workersLock);
+    for (Worker& w : workers)
+        if (w.thread.joinable())
+            w.thread.join();
+    workers.clear();
 }
 
 void Client::SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list)

@@ -78,7 +78,7 @@ void Client::StartTraderThread(std::vector<int32_t> traders, bool link)
     std::lock_guard<std::mutex> lock(workersLock);
     if (clientDeletedEvent.IsSet())
         return;
-    workers.emplace_back([this, traders = std::move(traders), link] {
+    StartWorkerLocked([this, traders = std::move(traders), link] {
         // Paced by the server's answers (an Account message sets the link event); a session that
         // is going away or disconnecting ends the worker before the next trader.
         for (int32_t id : traders) {

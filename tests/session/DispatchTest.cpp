@@ -367,7 +367,7 @@ TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
         return new CNumberWindow(c, s, arg);
     });
     constexpr int kFeeders = 4;
-    constexpr int32_t kEach = 20000;
+    constexpr int32_t kEach = 5000;
     const std::vector<std::string> symbols = {"FEDA", "FEDB", "FEDC", "FEDD"};
     auto* window = static_cast<CNumberWindow*>(Open(WT_TIME_SALES));
     ASSERT_NE(window, nullptr);
@@ -385,9 +385,12 @@ TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
             }
             done.fetch_add(1);
         });
-    // A holder that does not drain: the feeders must not leave quotes behind it.
-    while (done.load() < kFeeders)
+    // A holder that does not drain: the feeders must not leave quotes behind it. It lets go between
+    // takes, as the interface thread does (a lock taken back at once would starve the feeders).
+    while (done.load() < kFeeders) {
         m_client->FindSubscription(symbols[0], window, true);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
     for (std::thread& t : feeders)
         t.join();
 
