@@ -183,6 +183,9 @@ void CLoopbackBookScript::Install(CLoopbackServer& server)
         if (message.size >= static_cast<int32_t>(sizeof(CMsgSubscribe))) {
             const auto& sub = reinterpret_cast<const CMsgSubscribe&>(message);
             if (sub.subscribe == 1 && sub.kind == 0 && std::string(sub.Symbol()) == m_symbol) {
+                // The book is read and its snapshot queued as one step against Play: a snapshot queued
+                // behind steps it does not hold would take the book back.
+                std::lock_guard<std::recursive_mutex> guard(m_lock);
                 const CLoopbackServer::Bytes snapshot = SnapshotFrame();
                 s.SendTo(connection, snapshot.data(), snapshot.size());
                 return;
@@ -437,8 +440,12 @@ void CLoopbackBookScript::Play(CLoopbackServer& server, int count, int ratePerSe
 {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        const std::vector<uint8_t> record = Next();
-        server.SendToKind(2, CLoopbackServer::Bytes(record.begin(), record.end()));
+        {
+            // A step and its sending are one step against a snapshot being made (see Install).
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            const std::vector<uint8_t> record = Next();
+            server.SendToKind(2, CLoopbackServer::Bytes(record.begin(), record.end()));
+        }
         if (ratePerSecond > 0)
             std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<int64_t>(i + 1) * 1000000 /
                                                                                 ratePerSecond));
