@@ -74,17 +74,6 @@ struct LookupTable {
     std::shared_ptr<CMsgSymbolData> unpacked;  // the last key too long for a slot
 };
 
-// The key as two words, zero-padded; false when it is longer than a symbol field.
-bool PackKey(std::string_view key, uint64_t (&packed)[2])
-{
-    if (key.size() > sizeof packed)
-        return false;
-    char bytes[sizeof packed] = {};
-    std::memcpy(bytes, key.data(), key.size());
-    std::memcpy(packed, bytes, sizeof packed);
-    return true;
-}
-
 std::size_t PairOf(const uint64_t (&packed)[2])
 {
     uint64_t h = packed[0] * 0x9E3779B97F4A7C15ull ^ packed[1] * 0xC2B2AE3D27D4EB4Full;
@@ -128,7 +117,7 @@ inline CStockCache::Key CStockCache::KeyOf(const CMessage& message)
         return key;
     }
     key.text = TrimmedSymbol(message);
-    key.isPacked = PackKey(key.text, key.packed);
+    key.isPacked = PackSymbolKey(key.text, key.packed);
     return key;
 }
 
@@ -170,7 +159,7 @@ CStockCache::Record CStockCache::Find(std::string_view key)
 {
     Key packed;
     packed.text = key;
-    packed.isPacked = PackKey(key, packed.packed);
+    packed.isPacked = PackSymbolKey(key, packed.packed);
     const Found found = FindForThisThread(packed);
     return found.owner ? *found.owner : nullptr;
 }
@@ -181,7 +170,7 @@ CMsgSymbolData* CStockCache::FindRecord(const char* symbol)
         return nullptr;
     Key key;
     key.text = symbol;
-    key.isPacked = PackKey(key.text, key.packed);
+    key.isPacked = PackSymbolKey(key.text, key.packed);
     return FindForThisThread(key).record;
 }
 

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "protocol/SymbolText.h"
+
 static_assert(sizeof(uint64_t[2]) == CSymbolWindows::kMaxSymbol);
 
 bool CSymbolWindows::MakeKey(std::string_view symbol, Key& key)
 {
-    if (symbol.size() > kMaxSymbol)
-        return false;
-    char bytes[kMaxSymbol] = {};
-    std::memcpy(bytes, symbol.data(), symbol.size());
-    std::memcpy(key.words, bytes, sizeof bytes);
-    return true;
+    return PackSymbolKey(symbol, key.words);
 }
 
 std::string_view CSymbolWindows::Key::Text() const

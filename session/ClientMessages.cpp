@@ -101,7 +101,8 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
         // instead of waiting in line for the lock: under a full feed the lock would pass from feeder to
         // feeder, and each passing costs more than handling the message. The interface thread hands
         // messages in as its own work and goes on to read what they changed, so it waits.
-        while (CFeedQueue::Fits(*message) && !UiThread::IsCurrent()) {
+        const bool mayLeave = CFeedQueue::Fits(*message) && !UiThread::IsCurrent();
+        while (mayLeave) {
             if (feedQueue.Push(*message, kind)) {
                 if (feedDraining.load(std::memory_order_seq_cst))
                     return;
