@@ -3,6 +3,7 @@
 
 #include "session/Client.h"
 
+#include <algorithm>
 #include <set>
 
 #include "protocol/DataRecords.h"
@@ -89,15 +90,16 @@ void Client::SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg*
 
 void Client::StartWorkerLocked(std::function<void()> work)
 {
-    for (auto it = workers.begin(); it != workers.end();) {
-        if (it->finished->load()) {
-            if (it->thread.joinable())
-                it->thread.join();
-            it = workers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // One pass: a burst of requests can leave thousands of workers here, and erasing them one by one
+    // would make every start cost the square of that.
+    auto keep = std::remove_if(workers.begin(), workers.end(), [](Worker& w) {
+        if (!w.finished->load())
+            return false;
+        if (w.thread.joinable())
+            w.thread.join();
+        return true;
+    });
+    workers.erase(keep, workers.end());
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([work = std::move(work), finished] {
         work();
