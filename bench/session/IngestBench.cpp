@@ -193,13 +193,17 @@ class IngestSocket : public CWebSocket {
 public:
     IngestSocket(asio::io_context& io, Client& client) : CWebSocket(io, 0x500000, 1), m_client(client) {}
     int64_t frames = 0;
+    bool deliver = true;   // off: frame cutting and inflate alone, for the breakdown
 
 protected:
     void OnSend(int) override {}
     void ProcessMessage(CMessage* message) override
     {
         ++frames;
-        m_client.OnServerMessage(message, CONNECTION_DATA);
+        if (deliver)
+            m_client.OnServerMessage(message, CONNECTION_DATA);
+        else
+            benchmark::DoNotOptimize(message->type);
     }
     void OnError(const char*, int) override {}
     void OnLog(const char*) override {}
@@ -315,6 +319,13 @@ void BM_IngestFullPath(benchmark::State& state)
             ingestSeconds += std::chrono::duration<double>(Clock::now() - start).count();
             ++rounds;
         }
+        // Breakdown: the same bytes through the socket's reader with nothing delivered.
+        socket.deliver = false;
+        const double readerCpuStart = ThreadCpuSeconds();
+        for (int64_t r = 0; r < rounds; ++r)
+            for (size_t offset = 0; offset < feed.stream.size(); offset += kReadSize)
+                socket.Feed(feed.stream.data() + offset, std::min(kReadSize, feed.stream.size() - offset));
+        const double readerCpu = ThreadCpuSeconds() - readerCpuStart;
         double zlibCpu = 0;
         const double zlibSeconds = ZlibAloneSeconds(feed, static_cast<int>(rounds), zlibCpu);
         const double ingestRate = static_cast<double>(rounds) * kFrames / ingestSeconds;
@@ -326,6 +337,7 @@ void BM_IngestFullPath(benchmark::State& state)
         state.counters["cpu_ns_per_frame"] = ingestCpu * 1e9 / (static_cast<double>(rounds) * kFrames);
         state.counters["zlib_cpu_ns_per_frame"] = zlibCpu * 1e9 / (static_cast<double>(rounds) * kFrames);
         state.counters["cpu_ratio_to_zlib"] = zlibCpu / ingestCpu;
+        state.counters["reader_alone_cpu_ns_per_frame"] = readerCpu * 1e9 / (static_cast<double>(rounds) * kFrames);
         state.counters["frames_cut"] = static_cast<double>(socket.frames);
         state.counters["window_rows"] = window->RowCount();
         state.counters["window_messages"] = static_cast<double>(window->delivered);
