@@ -273,6 +273,8 @@ void Client::Terminate()
     CloseAllDialogs();
     SaveAtShutdown();
     JoinWorkers();
+    // The server's clock ends with the session that received it; a later session starts on local time.
+    g_serverTime.store(0);
     // The closing banner comes once nothing else can write to the logs.
     static constexpr const char* kEndLine =
         "============== End ===================================================================================\n";
