@@ -1,38 +1,55 @@
 #pragma once
-// A counter that several feeder threads add to at once: each thread adds to its own stripe, on its own
-// cache line, so that feeders never contend for one word; the reader sums and empties the stripes.
-// Sums wrap at 2^32 exactly as a single 32-bit counter would.
+// A counter that several feeder threads add to at once. Each thread owns a slot of its own, on its own
+// pair of cache lines, and adds to it with a plain store: a locked add would also wait for every store
+// the feeder made before it (the message it just left for another thread, say), and a feeder makes
+// such stores on every message. The reader sums what each slot gained since it last looked.
+// Sums wrap at 2^32 exactly as a single 32-bit counter would. Threads beyond the slots share one
+// locked counter; a thread's slot is handed to another thread when it ends.
 
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 class CStripedCounter {
 public:
-    void Add(uint32_t n) { stripes[StripeIndex()].value.fetch_add(n, std::memory_order_relaxed); }
+    static constexpr std::size_t kSlots = 64;
 
-    // The sum since the last call, leaving zero behind.
+    void Add(uint32_t n)
+    {
+        const std::size_t slot = ThreadSlot();
+        if (slot < kSlots) {
+            std::atomic<uint32_t>& value = slots[slot].value;
+            value.store(value.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+        } else {
+            shared.fetch_add(n, std::memory_order_relaxed);
+        }
+    }
+
+    // The sum since the last call.
     uint32_t Exchange()
     {
-        uint32_t sum = 0;
-        for (Stripe& stripe : stripes)
-            sum += stripe.value.exchange(0, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> guard(readLock);
+        uint32_t sum = shared.exchange(0, std::memory_order_relaxed);
+        for (std::size_t i = 0; i < kSlots; ++i) {
+            const uint32_t now = slots[i].value.load(std::memory_order_relaxed);
+            sum += now - seen[i];
+            seen[i] = now;
+        }
         return sum;
     }
 
+    // This thread's slot (kSlots when none was free); the same in every counter.
+    static std::size_t ThreadSlot();
+
 private:
-    static constexpr std::size_t kStripes = 16;
-    struct alignas(64) Stripe {
+    struct alignas(128) Slot {
         std::atomic<uint32_t> value{0};
     };
 
-    static std::size_t StripeIndex()
-    {
-        static std::atomic<std::size_t> nextThread{0};
-        thread_local const std::size_t index = nextThread.fetch_add(1, std::memory_order_relaxed) % kStripes;
-        return index;
-    }
-
-    std::array<Stripe, kStripes> stripes;
+    std::array<Slot, kSlots> slots;
+    alignas(128) std::atomic<uint32_t> shared{0};
+    std::mutex readLock;
+    std::array<uint32_t, kSlots> seen{};
 };
