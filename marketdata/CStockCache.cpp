@@ -174,9 +174,29 @@ CMsgSymbolData* CStockCache::FindRecord(const char* symbol)
     return FindForThisThread(key).record;
 }
 
-CStockCache::Found CStockCache::FindForThisThread(const Key& key)
+namespace {
+
+LookupTable& ThreadLookups()
 {
     thread_local LookupTable table;
+    return table;
+}
+
+}  // namespace
+
+void CStockCache::ReleaseThreadLookups()
+{
+    LookupTable& table = ThreadLookups();
+    for (std::size_t i = 0; i < kLookupPairs; ++i)
+        table.pairs[i] = LookupPair{};
+    for (std::size_t i = 0; i < kLookupPairs * 2; ++i)
+        table.owners[i].reset();
+    table.unpacked.reset();
+}
+
+CStockCache::Found CStockCache::FindForThisThread(const Key& key)
+{
+    LookupTable& table = ThreadLookups();
     if (!key.isPacked) {
         table.unpacked = FindInIndex(key.text);
         return {table.unpacked.get(), table.unpacked ? &table.unpacked : nullptr};

@@ -20,7 +20,7 @@
 // Each thread also keeps its own small table of the records it found lately (no lock, no shared write),
 // tagged with the cache's generation; a clear changes the generation after emptying the index, so a
 // thread never keeps using a record the index no longer holds. A thread's table may keep cleared
-// records alive until that thread next looks a symbol up. The table owns what it points to, so a caller
+// records alive until that thread next looks the same place up, or calls ReleaseThreadLookups. The table owns what it points to, so a caller
 // that looks nothing else up while it works on a record uses the table's pointer and never touches the
 // record's shared count (a line other threads would then have to fetch back); a caller that looks up
 // again meanwhile takes a shared owner of its own.
@@ -93,6 +93,11 @@ public:
     // Empties the cache: every record and every waiting copy. Records in use elsewhere stay valid
     // until released; updates applied to them meanwhile are lost with them.
     void RemoveAll();
+
+    // Lets go of the records the calling thread's lookup table keeps (of every cache). A thread that
+    // cleared or dropped a cache calls it so the old records are freed now, not one by one as its
+    // later lookups happen to reuse their places.
+    static void ReleaseThreadLookups();
 
     // 1 from 09:30 until 16:00 local time, else 0; written by the session's clock.
     std::atomic<int> regularSession{1};

@@ -93,13 +93,20 @@ void Client::RetireCache(std::shared_ptr<CStockCache> old, std::shared_ptr<CComm
 {
     if (!old && !oldStore)
         return;
-    if (UiThread::IsCurrent())
-        return;   // dropped here: nobody on this thread holds the old pointers any more
+    // The interface thread's own lookups keep old records too; they go with the stores.
+    if (UiThread::IsCurrent()) {
+        // Dropped here: nobody on this thread holds the old pointers any more.
+        old.reset();
+        oldStore.reset();
+        CStockCache::ReleaseThreadLookups();
+        return;
+    }
     // An interface-thread reader may still hold the raw pointer in the work it is doing now; the
     // stores go away once the interface thread comes back to its queue.
     UiThread::Post([old = std::move(old), oldStore = std::move(oldStore)]() mutable {
         old.reset();
         oldStore.reset();
+        CStockCache::ReleaseThreadLookups();
     });
 }
 

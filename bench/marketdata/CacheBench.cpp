@@ -334,6 +334,14 @@ double CacheRate(LongLivedThreads& pool, const std::vector<std::unique_ptr<Messa
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     done.store(true);
     pool.WaitAll();
+    // The cache goes with this run, as a session's does at a disconnect; its records are freed here by
+    // the threads that found them, not during the next run.
+    cache.reset();
+    for (int t = 0; t < writers; ++t)
+        pool.Start(t, [] { CStockCache::ReleaseThreadLookups(); });
+    if (reader)
+        pool.Start(kReaderThread, [] { CStockCache::ReleaseThreadLookups(); });
+    pool.WaitAll();
     return static_cast<double>(writers) * kMessagesPerWriter / seconds;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,29 @@ TEST(StockCache, EarlyMessagesWaitForTheirSnapshotOnlyWhileMulticastIsOn)
     // A snapshot that arrives while multicast is off replays nothing.
     AddSymbol(cache, "MSFT");
     EXPECT_FLOAT_EQ(Level1Bid(cache, "MSFT"), 0.0f);
+}
+
+TEST(StockCache, AThreadLetsGoOfItsLookupsAndFindsTheRecordsAgain)
+{
+    auto cache = std::make_unique<CStockCache>();
+    for (const char* symbol : {"IBM", "MSFT"}) {
+        auto snapshot = Snapshot(symbol);
+        ASSERT_TRUE(cache->UpdateFromMessage(snapshot.get(), FALSE));
+    }
+    Apply(*cache, Level1("IBM", 10.0f, 100, 10.1f, 100), FALSE);
+    CStockCache::ReleaseThreadLookups();
+    // Found again through the index, updates land where the readers look.
+    Apply(*cache, Level1("IBM", 10.5f, 100, 10.6f, 100), FALSE);
+    EXPECT_FLOAT_EQ(Level1Bid(*cache, "IBM"), 10.5f);
+    cache->RemoveAll();
+    CStockCache::ReleaseThreadLookups();
+    EXPECT_FLOAT_EQ(Level1Bid(*cache, "IBM"), -1.0f);
+    // A cache gone with its records: the next one built starts clean on this thread.
+    cache = std::make_unique<CStockCache>();
+    CStockCache::ReleaseThreadLookups();
+    auto snapshot = Snapshot("IBM");
+    ASSERT_TRUE(cache->UpdateFromMessage(snapshot.get(), FALSE));
+    EXPECT_FLOAT_EQ(Level1Bid(*cache, "IBM"), 0.0f);
 }
 
 TEST(StockCache, OrphansOfOneSymbolDoNotCrowdOutOthers)
