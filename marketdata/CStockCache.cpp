@@ -393,15 +393,27 @@ void CStockCache::SetErrorText(std::string text)
     errorText = std::move(text);
 }
 
+CMsgSymbolData* CStockCache::RecordOrSay(const char* symbol, const char* missing)
+{
+    CMsgSymbolData* const record = symbol ? FindRecord(symbol) : nullptr;
+    if (!record && symbol)
+        SetErrorText(Format(missing, symbol));
+    return record;
+}
+
+BOOL CStockCache::SayReadFailed(const char* failed, const char* symbol, const CMsgSymbolData& record)
+{
+    SetErrorText(Format(failed, symbol, Text(record.errorText)));
+    return FALSE;
+}
+
 BOOL CStockCache::GetSymbolData(const char* symbol, CMsgSymbolData& out)
 {
     if (!symbol || !*symbol)
         return FALSE;
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        SetErrorText(Format("Can't find %s in symbol map", symbol));
+    CMsgSymbolData* const record = RecordOrSay(symbol, "Can't find %s in symbol map");
+    if (!record)
         return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     out.CopyFrom(*record);
     return TRUE;
@@ -409,12 +421,9 @@ BOOL CStockCache::GetSymbolData(const char* symbol, CMsgSymbolData& out)
 
 BOOL CStockCache::GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume, CMsgTrade* lastTrade)
 {
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        if (symbol)
-            SetErrorText(Format("Can't find %s in symbol map", symbol));
+    CMsgSymbolData* const record = RecordOrSay(symbol, "Can't find %s in symbol map");
+    if (!record)
         return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     if (out)
         *out = record->level1;
@@ -427,12 +436,9 @@ BOOL CStockCache::GetLevel1(const char* symbol, CMsgLevel1* out, int* dayVolume,
 
 BOOL CStockCache::GetSymbolInfo(const char* symbol, CMsgInfo* out)
 {
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        if (symbol)
-            SetErrorText(Format("Can't find %s in symbol map", symbol));
+    CMsgSymbolData* const record = RecordOrSay(symbol, "Can't find %s in symbol map");
+    if (!record)
         return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     if (out)
         *out = record->info;
@@ -441,13 +447,9 @@ BOOL CStockCache::GetSymbolInfo(const char* symbol, CMsgInfo* out)
 
 BOOL CStockCache::GetRecentActivity(const char* symbol, RecentActivity* out, BOOL onlyIfChanged)
 {
-    if (!symbol)
+    CMsgSymbolData* const record = RecordOrSay(symbol, "Can't find %s in symbol map");
+    if (!record)
         return FALSE;
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        SetErrorText(Format("Can't find %s in symbol map", symbol));
-        return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     return record->GetRecentActivity(out, onlyIfChanged) ? TRUE : FALSE;
 }
@@ -465,13 +467,9 @@ BOOL CStockCache::IsNasdaqListed(const char* symbol)
 
 BOOL CStockCache::GetLevel2(const char* symbol, const char* marketMaker, CMsgLevel2* out)
 {
-    if (!symbol)
+    CMsgSymbolData* const record = RecordOrSay(symbol, "Can't find %s");
+    if (!record)
         return FALSE;
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        SetErrorText(Format("Can't find %s", symbol));
-        return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     const char* mm = marketMaker ? marketMaker : "";
     if (!record->GetLevel2ForMM(mm, out)) {
@@ -485,35 +483,25 @@ BOOL CStockCache::GetLevel2(const char* symbol, const char* marketMaker, CMsgLev
 BOOL CStockCache::GetBestLevel2(const char* symbol, float* bid, float* ask, BOOL excludeShort, BOOL arcx, BOOL bats,
                                 BOOL nsdq, BOOL edga, BOOL edgx)
 {
-    if (!symbol)
+    CMsgSymbolData* const record = RecordOrSay(symbol, "Can't find %s");
+    if (!record)
         return FALSE;
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        SetErrorText(Format("Can't find %s", symbol));
-        return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     const LEVEL2_EXCLUSIONS exclude{excludeShort, arcx, bats, nsdq, edga, edgx};
     if (!record->GetBestLevel2(bid, ask, nullptr, exclude)) {
-        SetErrorText(Format("Can't get best level 2 from stock '%s' data: %s", symbol, Text(record->errorText)));
-        return FALSE;
+        return SayReadFailed("Can't get best level 2 from stock '%s' data: %s", symbol, *record);
     }
     return TRUE;
 }
 
 BOOL CStockCache::GetBestECNBidAsk(const char* symbol, float* bid, float* ask)
 {
-    if (!symbol)
+    CMsgSymbolData* const record = RecordOrSay(symbol, "GetBestECNBidAsk - Can't find %s");
+    if (!record)
         return FALSE;
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        SetErrorText(Format("GetBestECNBidAsk - Can't find %s", symbol));
-        return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     if (!record->GetBestECNBidAsk(bid, ask)) {
-        SetErrorText(Format("Can't get best ECN level 2 from stock '%s' data: %s", symbol, Text(record->errorText)));
-        return FALSE;
+        return SayReadFailed("Can't get best ECN level 2 from stock '%s' data: %s", symbol, *record);
     }
     return TRUE;
 }
@@ -522,37 +510,27 @@ BOOL CStockCache::GetTop(const char* symbol, int side, std::vector<CMsgLevel2>& 
                          const MMSizeFilter* sizeFilter, float limit, BOOL excludeShort, BOOL arcx, BOOL bats,
                          BOOL nsdq, BOOL edga, BOOL edgx)
 {
-    if (!symbol)
+    CMsgSymbolData* const record = RecordOrSay(symbol, "Can't find stock '%s'");
+    if (!record)
         return FALSE;
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        SetErrorText(Format("Can't find stock '%s'", symbol));
-        return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     const LEVEL2_EXCLUSIONS exclude{excludeShort, arcx, bats, nsdq, edga, edgx};
     if (!record->GetTop(side != 0, out, price, sizeFilter, limit, exclude)) {
-        SetErrorText(Format("Can't get top for stock '%s': %s", symbol, Text(record->errorText)));
-        return FALSE;
+        return SayReadFailed("Can't get top for stock '%s': %s", symbol, *record);
     }
     return TRUE;
 }
 
 BOOL CStockCache::GetTopSizes(const char* symbol, int* bidSize, int* askSize)
 {
-    if (!symbol)
+    CMsgSymbolData* const record = RecordOrSay(symbol, "Can't find stock '%s'");
+    if (!record)
         return FALSE;
-    CMsgSymbolData* const record = FindRecord(symbol);
-    if (!record) {
-        SetErrorText(Format("Can't find stock '%s'", symbol));
-        return FALSE;
-    }
     std::lock_guard recordGuard(record->GetLock());
     int32_t bid = 0;
     int32_t ask = 0;
     if (!record->GetBestTopSizes(&bid, &ask)) {
-        SetErrorText(Format("Can't get top sizes for '%s': %s", symbol, Text(record->errorText)));
-        return FALSE;
+        return SayReadFailed("Can't get top sizes for '%s': %s", symbol, *record);
     }
     if (bidSize)
         *bidSize = bid;

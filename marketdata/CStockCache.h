@@ -146,6 +146,10 @@ private:
     CMsgSymbolData* FindRecord(const char* symbol);
     // The record by this thread's table, else by the index; valid until this thread's next lookup.
     Found FindForThisThread(const Key& key);
+    // A reader's record; a missing one is told in errorText by `missing` (one %s: the symbol).
+    CMsgSymbolData* RecordOrSay(const char* symbol, const char* missing);
+    // A record's reader failed: `failed` (two %s: the symbol, the record's own error) goes to errorText.
+    BOOL SayReadFailed(const char* failed, const char* symbol, const CMsgSymbolData& record);
     Record FindInIndex(std::string_view key);
     std::vector<Record> AllRecords();
     BOOL ApplyToRecord(CMsgSymbolData& record, CMessage* message);
