@@ -70,9 +70,6 @@ private:
     void MoveRows(bool down, bool interactive);
     // Rebuilds the row of an order from its history; the page lock held.
     void UpdateOrderRow(int smartId, int32_t flags, int redraw, const std::vector<ORDER_SUMMARY_EVENT>& events);
-    // The "Please select the order" answer of the commands that need a selection.
-    void NoSelection();
-    void FocusTraderView();
     void SendReplace(std::unique_ptr<CMsgCancelReplace> replace, const std::string& label);
     void RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
     std::array<int, kAllColumnKeys> m_columns{};

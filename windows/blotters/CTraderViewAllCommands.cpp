@@ -4,7 +4,6 @@
 
 #include "windows/blotters/CTraderViewAll.h"
 
-#include "hotkeys/CKeyMap.h"
 #include "marketdata/OrderStrings.h"
 #include "marketdata/OrderVocabulary.h"
 #include "platform/core/CSingleLock.h"
@@ -14,54 +13,37 @@
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/model/PositionCommands.h"
-#include "windows/orderentry/OrderUpdate.h"
 
 namespace {
 
 const char* const kTitle = "Trader View All";
 const char* const kToMarketLabel = "Trader View All -> Order Update to Market";
-constexpr int kKeyContext = 132;
 
 enum : UINT {
     kOrderUpdate = 32908,
     kOrderStatus = 32909,
     kCancelAllForStock = 33247,
-    kCancelBuyForStock = 33248,
-    kCancelSellForStock = 33249,
-    kCancelShortForStock = 33250,
     kCancelAll = 33251,
-    kCancelAllBuy = 33252,
-    kCancelAllSell = 33253,
-    kCancelAllShort = 33254,
     kCancelSelected = 33255,
     kUpdateToMarket = 33320,
 };
 
 enum : int {
-    kMoveUp1 = 702,
-    kMoveUp2 = 703,
-    kMoveDown1 = 704,
-    kMoveDown2 = 705,
     kKeyCancelSelected = 706,
     kKeyUpdateSelected = 707,
     kKeySizeUp = 708,
     kKeySizeDown = 709,
 };
 
-struct SIDE_CANCEL {
-    UINT command;
-    const char* line;
-    int group;
-    bool forStock;
-};
-const SIDE_CANCEL kSideCancels[] = {
-    {kCancelBuyForStock, "***** Trader View All -> Cancel All Buy Orders For Stock *****", 1, true},
-    {kCancelSellForStock, "***** Trader View All -> Cancel All Sell Orders For Stock *****", 2, true},
-    {kCancelShortForStock, "***** Trader View All -> Cancel All Short Orders For Stock *****", 3, true},
-    {kCancelAllBuy, "***** Trader View All -> Cancel All Buy Orders *****", 1, false},
-    {kCancelAllSell, "***** Trader View All -> Cancel All Sell Orders *****", 2, false},
-    {kCancelAllShort, "***** Trader View All -> Cancel All Short Orders *****", 3, false},
-};
+// The message center's line for an order whose status was asked.
+std::string StatusPendingText(const CMsgOrder& order)
+{
+    CLICKED_ROW row;
+    row.reference = std::string(FieldText(order.reference));
+    row.serverId = order.serverId;
+    row.symbol = std::string(order.Symbol());
+    return OrderStatusPendingText(row);
+}
 
 }  // namespace
 
@@ -103,46 +85,19 @@ std::vector<CMsgOrder> CTraderViewAll::GetSelectedOrders(bool wholeRange, bool o
     return result;
 }
 
-void CTraderViewAll::FocusTraderView()
-{
-    if (m_pTraderView && m_pTraderView->GetSafeHwnd())
-        m_pTraderView->SetFocus();
-}
-
-void CTraderViewAll::NoSelection()
-{
-    MessageBox("Please select the order", kTitle, MB_OK | MB_ICONERROR);
-    {
-        CSingleLock hold(m_Lock);
-        m_Grid.ResetSelectedRange();
-        m_timer.RequestRedraw();
-    }
-    FocusTraderView();
-}
-
 void CTraderViewAll::OnOrderUpdate()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(false, false);
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
-        NoSelection();
+    Client* client = ClientForOrders(orders, kTitle);
+    if (!client)
         return;
-    }
     std::string contra;
     {
         CSingleLock hold(m_Lock);
         const int row = m_Grid.GetSelectedCellRange().GetMinRow();
         contra = m_Grid.GetItemText(row, m_columns[kAllContra]);
     }
-    // The ticket takes the whole order, routed as the row shows it.
-    CMsgOrder order(orders.front());
-    order.side = order.side == SIDE_BUY || order.side == SIDE_COVER ? SIDE_BUY : SIDE_SELL;
-    order.market = DestinationFromName(contra);
-    order.executed = 0;
-    ORDER_UPDATE_OPTIONS options;
-    options.reuseOpenWindow = false;
-    options.setTimeInForce = true;
-    OpenOrderForUpdate(*client, order, options);
+    OpenTicketForUpdate(*client, orders.front(), contra);
 }
 
 void CTraderViewAll::SendReplace(std::unique_ptr<CMsgCancelReplace> replace, const std::string& label)
@@ -169,31 +124,15 @@ void CTraderViewAll::OnOrderUpdateToMarket()
 
 void CTraderViewAll::OnOrderStatus()
 {
-    const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
-        NoSelection();
-        return;
-    }
-    for (const CMsgOrder& order : orders) {
-        client->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(client->GetTraderId(), order.serverId).release()), 0);
-        CLICKED_ROW row;
-        row.reference = std::string(FieldText(order.reference));
-        row.serverId = order.serverId;
-        row.symbol = std::string(order.Symbol());
-        // The message center shows the line, opened for it when needed.
-        client->AddStatusText(OrderStatusPendingText(row), 1);
-    }
+    RequestOrderStatus(GetSelectedOrders(true, false), kTitle, StatusPendingText);
 }
 
 void CTraderViewAll::OnCancelSelectedOrder()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
-        NoSelection();
+    Client* client = ClientForOrders(orders, kTitle);
+    if (!client)
         return;
-    }
     for (const CMsgOrder& order : orders) {
         std::unique_ptr<CMsgCancel> cancel = MakeAllOrderCancel(order);
         OnCancel(cancel.get(), 1);
@@ -205,11 +144,9 @@ void CTraderViewAll::OnCancelSelectedOrder()
 void CTraderViewAll::OnCancelAllOrdersForStock()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, true);
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
-        NoSelection();
+    Client* client = ClientForOrders(orders, kTitle);
+    if (!client)
         return;
-    }
     for (const CMsgOrder& order : orders) {
         std::unique_ptr<CMsgCancel> cancel = MakeSymbolCancel(order.Symbol());
         client->WriteLog(AllCancelLine("Cancel All Orders For Stock", *cancel));
@@ -259,7 +196,7 @@ void CTraderViewAll::StepOrderSize(bool up)
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
     if (orders.empty()) {
-        NoSelection();
+        NoOrderSelected(kTitle);
         return;
     }
     const std::string label = std::string("Trader View All -> <") + (up ? "Increase" : "Reduce") +
@@ -277,16 +214,13 @@ void CTraderViewAll::StepOrderSize(bool up)
 
 int CTraderViewAll::OnKey(BYTE, UINT keyData, WORD modifiers)
 {
-    Client* client = GetClient();
-    if (!client || !client->GetSettings())
+    int command = 0;
+    Client* client = KeyCommand(keyData, modifiers, command);
+    if (!client)
         return 0;
-    const int command =
-        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
+    if (RunMoveKey(command, [this](bool down) { MoveSelection(down); }))
+        return 1;
     switch (command) {
-    case kMoveUp1:
-    case kMoveUp2: MoveSelection(false); return 1;
-    case kMoveDown1:
-    case kMoveDown2: MoveSelection(true); return 1;
     case kKeyCancelSelected:
         client->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewAll -> OnKey()) *****");
         OnCancelSelectedOrder();
@@ -310,13 +244,8 @@ BOOL CTraderViewAll::OnCommand(WPARAM wParam, LPARAM lParam)
     case kCancelAll: OnCancelAllOrders(); return TRUE;
     default: break;
     }
-    for (const SIDE_CANCEL& side : kSideCancels) {
-        if (side.command != id)
-            continue;
-        if (Client* client = GetClient())
-            client->WriteLog(side.line);
-        CancelSideOrders(side.group, side.forStock);
+    if (OnSideCancelCommand(id, "Trader View All",
+                            [this](int group, bool forStock) { CancelSideOrders(group, forStock); }))
         return TRUE;
-    }
     return CTraderViewBase::OnCommand(wParam, lParam);
 }

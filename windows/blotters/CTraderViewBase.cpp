@@ -6,19 +6,24 @@
 
 #include "controls/CColumnsPicker.h"
 #include "foundation/PriceText.h"
+#include "hotkeys/CKeyMap.h"
+#include "marketdata/OrderVocabulary.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysColors.h"
+#include "protocol/MessagePtr.h"
 #include "session/Client.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewColors.h"
+#include "windows/blotters/model/PositionCommands.h"
 #include "windows/blotters/model/TraderCellOrder.h"
+#include "windows/orderentry/OrderUpdate.h"
 
 namespace {
 
@@ -1072,4 +1077,152 @@ void CTraderViewBase::OnCopyToClipboard()
 void CTraderViewBase::OnSymbolLink(int group)
 {
     Settings().linkId = group;
+}
+
+// ---- what the pages with a column map, keys and order commands do alike ----
+
+namespace {
+
+constexpr int kKeyContext = 132;
+enum : int { kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705 };
+
+struct SIDE_CANCEL {
+    UINT id;
+    int kind;
+    bool forStock;
+    const char* text;
+};
+const SIDE_CANCEL kSideCancels[] = {
+    {33248, 1, true, "Cancel All Buy Orders For Stock"},  {33249, 2, true, "Cancel All Sell Orders For Stock"},
+    {33250, 3, true, "Cancel All Short Orders For Stock"}, {33252, 1, false, "Cancel All Buy Orders"},
+    {33253, 2, false, "Cancel All Sell Orders"},           {33254, 3, false, "Cancel All Short Orders"},
+};
+
+}  // namespace
+
+void CTraderViewBase::MapKeyColumns(int* columns, int count, int symbolKey)
+{
+    CSingleLock hold(m_Lock);
+    MapColumnIds(columns, count);
+    m_nSymbolColumn = columns[symbolKey];
+}
+
+BOOL CTraderViewBase::InitPageDialog(const std::function<std::string()>& initColumns,
+                                     const std::function<void()>& mapColumns, const std::function<void()>& loadRows)
+{
+    CTraderViewBase::OnInitDialog();
+    const std::string layout = initColumns();
+    LoadPageSettings(layout);
+    mapColumns();
+    loadRows();
+    m_timer.RequestSort();
+    m_timer.RequestRedraw();
+    return TRUE;
+}
+
+bool CTraderViewBase::OnColumnMessage(UINT message, WPARAM wParam, const std::function<void()>& mapColumns)
+{
+    if (message == GM_COLUMN_MOVED) {
+        mapColumns();
+        return true;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == kShow4Decimals) {
+        OnShow4Decimals();
+        return true;
+    }
+    return false;
+}
+
+Client* CTraderViewBase::KeyCommand(UINT keyData, WORD modifiers, int& command) const
+{
+    command = 0;
+    Client* client = GetClient();
+    if (!client || !client->GetSettings())
+        return nullptr;
+    command =
+        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
+    return client;
+}
+
+bool CTraderViewBase::RunMoveKey(int command, const std::function<void(bool down)>& move)
+{
+    if (command != kMoveUp1 && command != kMoveUp2 && command != kMoveDown1 && command != kMoveDown2)
+        return false;
+    move(command == kMoveDown1 || command == kMoveDown2);
+    return true;
+}
+
+int CTraderViewBase::OnMoveKey(UINT keyData, WORD modifiers, const std::function<void(bool down)>& move)
+{
+    int command = 0;
+    if (!KeyCommand(keyData, modifiers, command))
+        return 0;
+    return RunMoveKey(command, move) ? 1 : 0;
+}
+
+void CTraderViewBase::FocusTraderView()
+{
+    if (m_pTraderView && m_pTraderView->GetSafeHwnd())
+        m_pTraderView->SetFocus();
+}
+
+void CTraderViewBase::NoOrderSelected(const std::string& caption)
+{
+    MessageBox("Please select the order", caption, MB_OK | MB_ICONERROR);
+    {
+        CSingleLock hold(m_Lock);
+        m_Grid.ResetSelectedRange();
+        m_timer.RequestRedraw();
+    }
+    FocusTraderView();
+}
+
+Client* CTraderViewBase::ClientForOrders(const std::vector<CMsgOrder>& orders, const std::string& caption)
+{
+    Client* client = GetClient();
+    if (orders.empty() || !client) {
+        NoOrderSelected(caption);
+        return nullptr;
+    }
+    return client;
+}
+
+void CTraderViewBase::OpenTicketForUpdate(Client& client, const CMsgOrder& selected, const std::string& contra)
+{
+    // The ticket takes the whole order, routed as the row shows it.
+    CMsgOrder order(selected);
+    order.side = order.side == SIDE_BUY || order.side == SIDE_COVER ? SIDE_BUY : SIDE_SELL;
+    order.executed = 0;
+    order.market = DestinationFromName(contra);
+    ORDER_UPDATE_OPTIONS options;
+    options.reuseOpenWindow = false;
+    options.setTimeInForce = true;
+    OpenOrderForUpdate(client, order, options);
+}
+
+void CTraderViewBase::RequestOrderStatus(const std::vector<CMsgOrder>& orders, const std::string& caption,
+                                         std::string (*pendingText)(const CMsgOrder&))
+{
+    Client* client = ClientForOrders(orders, caption);
+    if (!client)
+        return;
+    for (const CMsgOrder& order : orders) {
+        client->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(client->GetTraderId(), order.serverId).release()), 0);
+        // The message center (opened for it when needed) shows the line.
+        client->AddStatusText(pendingText(order), 1);
+    }
+}
+
+bool CTraderViewBase::OnSideCancelCommand(UINT id, const std::string& page,
+                                          const std::function<void(int kind, bool forStock)>& cancel)
+{
+    for (const SIDE_CANCEL& side : kSideCancels) {
+        if (side.id != id)
+            continue;
+        if (Client* client = GetClient())
+            client->WriteLog("***** " + page + " -> " + side.text + " *****");
+        cancel(side.kind, side.forStock);
+        return true;
+    }
+    return false;
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <initializer_list>
 #include <string>
@@ -219,6 +220,41 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // The page's 4-decimals command: reformats its price columns.
     virtual void OnShow4Decimals();
+
+    // ---- what the pages with a column map, keys and order commands do alike ----
+    // columns[key] = the grid column of each key (MapColumnIds) under the page lock; the symbol column
+    // follows `symbolKey`.
+    void MapKeyColumns(int* columns, int count, int symbolKey);
+    // The page's window creation after the base's: the header row, the stored settings over its default
+    // layout, the column map again (a stored layout may move columns), the page's rows, then one sort
+    // and one repaint.
+    BOOL InitPageDialog(const std::function<std::string()>& initColumns, const std::function<void()>& mapColumns,
+                        const std::function<void()>& loadRows);
+    // A moved column runs `mapColumns`; the 4-decimals command reformats. True when `message` was either.
+    bool OnColumnMessage(UINT message, WPARAM wParam, const std::function<void()>& mapColumns);
+    // The command of a key in the trader view's key context; null without a session or its settings.
+    Client* KeyCommand(UINT keyData, WORD modifiers, int& command) const;
+    // The move-selection commands: up (702, 703) or down (704, 705) runs `move`; true when it was one.
+    static bool RunMoveKey(int command, const std::function<void(bool down)>& move);
+    // The keys of a page that only moves its selection; 1 when the key was a move.
+    int OnMoveKey(UINT keyData, WORD modifiers, const std::function<void(bool down)>& move);
+    void FocusTraderView();
+    // An order command with no order to act on: says so under `caption`, clears the selection and
+    // gives the focus back to the view.
+    void NoOrderSelected(const std::string& caption);
+    // The session a command sends its orders through; null, after NoOrderSelected, when there are no
+    // orders or no session.
+    Client* ClientForOrders(const std::vector<CMsgOrder>& orders, const std::string& caption);
+    // Opens the order ticket on a copy of `selected` for a change, routed as the row's contra says.
+    static void OpenTicketForUpdate(Client& client, const CMsgOrder& selected, const std::string& contra);
+    // Asks the server for each order's status; the message center shows `pendingText` of each.
+    void RequestOrderStatus(const std::vector<CMsgOrder>& orders, const std::string& caption,
+                            std::string (*pendingText)(const CMsgOrder&));
+    // The menus' six side cancels (buy, sell, short; for the selected stocks or for all): when `id` is
+    // one, logs "***** <page> -> Cancel All <Side> Orders[ For Stock] *****", runs
+    // `cancel(kind, forStock)` (kind 1 buy, 2 sell, 3 short) and returns true.
+    bool OnSideCancelCommand(UINT id, const std::string& page,
+                             const std::function<void(int kind, bool forStock)>& cancel);
 
     CGridCtrl m_Grid;
     CRichEditCtrl m_RichEdit;

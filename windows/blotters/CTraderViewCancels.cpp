@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "foundation/PriceText.h"
-#include "hotkeys/CKeyMap.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "protocol/NameTables.h"
@@ -11,25 +10,12 @@
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
+#include "windows/blotters/model/TraderOrderCells.h"
 
 namespace {
 
 const char* const kHeaders[CTraderViewCancels::kColumns] = {"Time",  "Symbol", "Side",       "Size",
                                                             "Price", "Contra", "Order Time", "OrderID"};
-
-std::string ClockText(int32_t seconds)
-{
-    const std::time_t t = seconds;
-    std::tm local{};
-    char text[16] = {};
-    if (localtime_r(&t, &local))
-        std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
-}
-
-enum : int { kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705 };
-constexpr int kKeyContext = 132;
-constexpr UINT kShow4Decimals = 33214;
 
 }  // namespace
 
@@ -49,20 +35,12 @@ std::string CTraderViewCancels::InitColumns()
 
 void CTraderViewCancels::MapColumns()
 {
-    MapColumnIds(m_columns.data(), kColumns);
-    m_nSymbolColumn = m_columns[kSymbol];
+    MapKeyColumns(m_columns.data(), kColumns, kSymbol);
 }
 
 BOOL CTraderViewCancels::OnInitDialog()
 {
-    CTraderViewBase::OnInitDialog();
-    const std::string layout = InitColumns();
-    LoadPageSettings(layout);
-    MapColumns();
-    LoadExisting();
-    m_timer.RequestSort();
-    m_timer.RequestRedraw();
-    return TRUE;
+    return InitPageDialog([this] { return InitColumns(); }, [this] { MapColumns(); }, [this] { LoadExisting(); });
 }
 
 void CTraderViewCancels::LoadExisting()
@@ -111,13 +89,13 @@ void CTraderViewCancels::OnCancel(const CMsgCancel& cancel, int redraw)
                 column == m_nSortColumn)
                 sortWanted = true;
         };
-        write(kTime, ClockText(cancel.time), 0, 0);
+        write(kTime, TraderClockText(cancel.time), 0, 0);
         write(kSymbol, symbol, 0, 0);
         write(kSide, side, sideText, sideBack);
         write(kSize, std::to_string(cancel.quantity), 0, 0);
         write(kPrice, price, 0, 0);
         write(kContra, contra, 0, 0);
-        write(kOrderTime, ClockText(cancel.reserved6), 0, 0);
+        write(kOrderTime, TraderClockText(cancel.reserved6), 0, 0);
         if (redraw && sortWanted)
             m_timer.RequestSort();
         // Every row restarts the sort delay: a burst is sorted once it pauses.
@@ -155,20 +133,9 @@ void CTraderViewCancels::MoveSelection(bool down)
     m_timer.RequestRedraw();
 }
 
-int CTraderViewCancels::OnKey(BYTE key, UINT keyData, WORD modifiers)
+int CTraderViewCancels::OnKey(BYTE, UINT keyData, WORD modifiers)
 {
-    (void)key;
-    Client* client = GetClient();
-    if (!client || !client->GetSettings())
-        return 0;
-    const int command = static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
-    switch (command) {
-    case kMoveUp1:
-    case kMoveUp2: MoveSelection(false); return 1;
-    case kMoveDown1:
-    case kMoveDown2: MoveSelection(true); return 1;
-    default: return 0;
-    }
+    return OnMoveKey(keyData, modifiers, [this](bool down) { MoveSelection(down); });
 }
 
 void CTraderViewCancels::RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack)
@@ -218,13 +185,7 @@ void CTraderViewCancels::OnShow4Decimals()
 
 LRESULT CTraderViewCancels::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == GM_COLUMN_MOVED) {
-        MapColumns();
+    if (OnColumnMessage(message, wParam, [this] { MapColumns(); }))
         return 0;
-    }
-    if (message == WM_COMMAND && LOWORD(wParam) == kShow4Decimals) {
-        OnShow4Decimals();
-        return 0;
-    }
     return CTraderViewBase::WindowProc(message, wParam, lParam);
 }

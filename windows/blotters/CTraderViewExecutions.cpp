@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "hotkeys/CKeyMap.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "session/Client.h"
@@ -17,10 +16,6 @@ namespace {
 const char* const kHeaders[CTraderViewExecutions::kColumns] = {
     "Time", "Symbol", "Side", "Size", "Price", "Contra", "Order Time", "OrderID", "Trade P&L", "Total P&L",
     "Pos Size"};
-
-enum : int { kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705 };
-constexpr int kKeyContext = 132;
-constexpr UINT kShow4Decimals = 33214;
 
 std::string MoneyText(double value)
 {
@@ -45,21 +40,12 @@ std::string CTraderViewExecutions::InitColumns()
 
 void CTraderViewExecutions::FindColumns()
 {
-    CSingleLock hold(m_Lock);
-    MapColumnIds(m_columns.data(), kColumns);
-    m_nSymbolColumn = m_columns[kSymbol];
+    MapKeyColumns(m_columns.data(), kColumns, kSymbol);
 }
 
 BOOL CTraderViewExecutions::OnInitDialog()
 {
-    CTraderViewBase::OnInitDialog();
-    const std::string layout = InitColumns();
-    LoadPageSettings(layout);
-    FindColumns();
-    LoadExecutions();
-    m_timer.RequestSort();
-    m_timer.RequestRedraw();
-    return TRUE;
+    return InitPageDialog([this] { return InitColumns(); }, [this] { FindColumns(); }, [this] { LoadExecutions(); });
 }
 
 void CTraderViewExecutions::LoadExecutions()
@@ -179,18 +165,7 @@ void CTraderViewExecutions::MoveSelection(bool down)
 
 int CTraderViewExecutions::OnKey(BYTE, UINT keyData, WORD modifiers)
 {
-    Client* client = GetClient();
-    if (!client || !client->GetSettings())
-        return 0;
-    const int command =
-        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
-    switch (command) {
-    case kMoveUp1:
-    case kMoveUp2: MoveSelection(false); return 1;
-    case kMoveDown1:
-    case kMoveDown2: MoveSelection(true); return 1;
-    default: return 0;
-    }
+    return OnMoveKey(keyData, modifiers, [this](bool down) { MoveSelection(down); });
 }
 
 void CTraderViewExecutions::RecolorSymbolAndSide(COLORREF a, COLORREF b, COLORREF c, COLORREF d, bool filter,
@@ -242,13 +217,7 @@ void CTraderViewExecutions::OnShow4Decimals()
 
 LRESULT CTraderViewExecutions::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == GM_COLUMN_MOVED) {
-        FindColumns();
+    if (OnColumnMessage(message, wParam, [this] { FindColumns(); }))
         return 0;
-    }
-    if (message == WM_COMMAND && LOWORD(wParam) == kShow4Decimals) {
-        OnShow4Decimals();
-        return 0;
-    }
     return CTraderViewBase::WindowProc(message, wParam, lParam);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "hotkeys/CKeyMap.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "session/Client.h"
@@ -14,9 +13,6 @@
 namespace {
 
 const char* const kHeaders[CTraderViewLocates::kColumns] = {"Symbol", "Size", "Price"};
-enum : int { kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705 };
-constexpr int kKeyContext = 132;
-constexpr UINT kShow4Decimals = 33214;
 
 }  // namespace
 
@@ -34,22 +30,17 @@ std::string CTraderViewLocates::InitColumns()
 
 void CTraderViewLocates::FindColumns()
 {
-    CSingleLock hold(m_Lock);
-    MapColumnIds(m_columns.data(), kColumns);
-    m_nSymbolColumn = m_columns[kSymbol];
+    MapKeyColumns(m_columns.data(), kColumns, kSymbol);
 }
 
 BOOL CTraderViewLocates::OnInitDialog()
 {
-    CTraderViewBase::OnInitDialog();
-    const std::string layout = InitColumns();
-    LoadPageSettings(layout);
-    m_bShowOrderSummary = 0;
-    FindColumns();
-    LoadLocates();
-    m_timer.RequestSort();
-    m_timer.RequestRedraw();
-    return TRUE;
+    // The page has no order summary, whatever its stored settings say.
+    return InitPageDialog([this] { return InitColumns(); }, [this] { FindColumns(); },
+                          [this] {
+                              m_bShowOrderSummary = 0;
+                              LoadLocates();
+                          });
 }
 
 void CTraderViewLocates::LoadLocates()
@@ -167,18 +158,7 @@ void CTraderViewLocates::MoveSelection(bool down)
 
 int CTraderViewLocates::OnKey(BYTE, UINT keyData, WORD modifiers)
 {
-    Client* client = GetClient();
-    if (!client || !client->GetSettings())
-        return 0;
-    const int command =
-        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
-    switch (command) {
-    case kMoveUp1:
-    case kMoveUp2: MoveSelection(false); return 1;
-    case kMoveDown1:
-    case kMoveDown2: MoveSelection(true); return 1;
-    default: return 0;
-    }
+    return OnMoveKey(keyData, modifiers, [this](bool down) { MoveSelection(down); });
 }
 
 std::string CTraderViewLocates::GetRowSymbol(int row)
@@ -195,13 +175,7 @@ void CTraderViewLocates::OnShow4Decimals()
 
 LRESULT CTraderViewLocates::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == GM_COLUMN_MOVED) {
-        FindColumns();
+    if (OnColumnMessage(message, wParam, [this] { FindColumns(); }))
         return 0;
-    }
-    if (message == WM_COMMAND && LOWORD(wParam) == kShow4Decimals) {
-        OnShow4Decimals();
-        return 0;
-    }
     return CTraderViewBase::WindowProc(message, wParam, lParam);
 }

@@ -20,7 +20,6 @@
 #include "windows/blotters/model/TraderOrderCells.h"
 #include "windows/blotters/model/TraderOrderCommands.h"
 #include "windows/blotters/model/TraderRowMoves.h"
-#include "windows/orderentry/OrderUpdate.h"
 
 namespace {
 
@@ -28,17 +27,11 @@ const char* const kHeaders[CTraderViewOrders::kColumns] = {
     "Time", "Symbol", "Side", "Size", "Executed", "Price", "Contra", "TIF", "OrderID", "OrderRef", "Stop Price",
     "Size Remaining"};
 
-enum : int {
-    kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705, kCancelKey = 706, kUpdateKey = 707,
-    kSizeUpKey = 708, kSizeDownKey = 709
-};
-constexpr int kKeyContext = 132;
+enum : int { kCancelKey = 706, kUpdateKey = 707, kSizeUpKey = 708, kSizeDownKey = 709 };
 
 enum : UINT {
     kOrderUpdate = 32908, kUpdateToMarket = 33320, kOrderStatus = 32909, kCancelSelected = 33255,
-    kCancelForStock = 33247, kCancelBuyForStock = 33248, kCancelSellForStock = 33249,
-    kCancelShortForStock = 33250, kCancelAll = 33251, kCancelAllBuy = 33252, kCancelAllSell = 33253,
-    kCancelAllShort = 33254, kShow4Decimals = 33214
+    kCancelForStock = 33247, kCancelAll = 33251
 };
 
 constexpr const char* kBoxTitle = "Trader View Orders";
@@ -62,21 +55,12 @@ std::string CTraderViewOrders::InitColumns()
 
 void CTraderViewOrders::FindColumns()
 {
-    CSingleLock hold(m_Lock);
-    MapColumnIds(m_columns.data(), kColumns);
-    m_nSymbolColumn = m_columns[kSymbol];
+    MapKeyColumns(m_columns.data(), kColumns, kSymbol);
 }
 
 BOOL CTraderViewOrders::OnInitDialog()
 {
-    CTraderViewBase::OnInitDialog();
-    const std::string layout = InitColumns();
-    LoadPageSettings(layout);
-    FindColumns();
-    LoadOrders();
-    m_timer.RequestSort();
-    m_timer.RequestRedraw();
-    return TRUE;
+    return InitPageDialog([this] { return InitColumns(); }, [this] { FindColumns(); }, [this] { LoadOrders(); });
 }
 
 void CTraderViewOrders::LoadOrders()
@@ -373,32 +357,12 @@ std::string CTraderViewOrders::GetRowSymbol(int row)
 
 // ---- commands ----
 
-void CTraderViewOrders::FocusView()
-{
-    if (m_pTraderView && m_pTraderView->GetSafeHwnd())
-        m_pTraderView->SetFocus();
-}
-
-bool CTraderViewOrders::NoSelectionBox()
-{
-    ::MessageBox(this, kSelectText, kBoxTitle, MB_ICONSTOP);
-    {
-        CSingleLock hold(m_Lock);
-        m_Grid.ResetSelectedRange();
-        m_timer.RequestRedraw();
-    }
-    FocusView();
-    return false;
-}
-
 void CTraderViewOrders::OnOrderUpdate()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(false, false);
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
-        NoSelectionBox();
+    Client* client = ClientForOrders(orders, kBoxTitle);
+    if (!client)
         return;
-    }
     std::string contra;
     {
         CSingleLock hold(m_Lock);
@@ -406,14 +370,7 @@ void CTraderViewOrders::OnOrderUpdate()
         if (row > 0)
             contra = m_Grid.GetItemText(row, m_columns[kContra]);
     }
-    CMsgOrder order(orders.front());
-    order.side = order.side == 1 || order.side == 4 ? 1 : 2;
-    order.executed = 0;
-    order.market = DestinationFromName(contra);
-    ORDER_UPDATE_OPTIONS options;
-    options.reuseOpenWindow = false;
-    options.setTimeInForce = true;
-    OpenOrderForUpdate(*client, order, options);
+    OpenTicketForUpdate(*client, orders.front(), contra);
 }
 
 void CTraderViewOrders::OnOrderUpdateToMarket()
@@ -423,7 +380,7 @@ void CTraderViewOrders::OnOrderUpdateToMarket()
     if (orders.empty() || !client) {
         ::MessageBox(this, "Please Select the Order to Update to Market!", "Trader View Orders -> Order Update to Market",
                    MB_ICONSTOP);
-        FocusView();
+        FocusTraderView();
         return;
     }
     const int32_t now = static_cast<int32_t>(m_clock());
@@ -434,7 +391,7 @@ void CTraderViewOrders::OnOrderUpdateToMarket()
         client->WriteLog(TraderMarketReplaceLine(*replace));
         client->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }
-    FocusView();
+    FocusTraderView();
 }
 
 void CTraderViewOrders::ChangeSizeToNext100(bool up)
@@ -443,7 +400,7 @@ void CTraderViewOrders::ChangeSizeToNext100(bool up)
     Client* client = GetClient();
     if (orders.empty() || !client) {
         ::MessageBox(this, kSelectText, kBoxTitle, MB_ICONSTOP);
-        FocusView();
+        FocusTraderView();
         return;
     }
     const int32_t now = static_cast<int32_t>(m_clock());
@@ -457,22 +414,12 @@ void CTraderViewOrders::ChangeSizeToNext100(bool up)
         client->WriteLog(TraderSizeReplaceLine(up, *replace));
         client->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }
-    FocusView();
+    FocusTraderView();
 }
 
 void CTraderViewOrders::OnOrderStatus()
 {
-    const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
-        NoSelectionBox();
-        return;
-    }
-    for (const CMsgOrder& order : orders) {
-        client->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(client->GetTraderId(), order.serverId).release()), 0);
-        // The message center (opened for it when needed) shows the note.
-        client->AddStatusText(TraderStatusPendingText(order), 1);
-    }
+    RequestOrderStatus(GetSelectedOrders(true, false), kBoxTitle, TraderStatusPendingText);
 }
 
 void CTraderViewOrders::SendCancel(std::unique_ptr<CMsgCancel> cancel, const std::string& line)
@@ -490,7 +437,7 @@ void CTraderViewOrders::OnCancelSelectedOrder()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
     if (orders.empty()) {
-        NoSelectionBox();
+        NoOrderSelected(kBoxTitle);
         return;
     }
     for (const CMsgOrder& order : orders) {
@@ -504,7 +451,7 @@ void CTraderViewOrders::OnCancelAllForStock()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, true);
     if (orders.empty()) {
-        NoSelectionBox();
+        NoOrderSelected(kBoxTitle);
         return;
     }
     for (const CMsgOrder& order : orders) {
@@ -555,16 +502,13 @@ void CTraderViewOrders::CancelSideForSymbols(int kind, bool selectedOnly)
 
 int CTraderViewOrders::OnKey(BYTE, UINT keyData, WORD modifiers)
 {
-    Client* client = GetClient();
-    if (!client || !client->GetSettings())
+    int command = 0;
+    Client* client = KeyCommand(keyData, modifiers, command);
+    if (!client)
         return 0;
-    const int command =
-        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
+    if (RunMoveKey(command, [this](bool down) { MoveSelection(down, false); }))
+        return 1;
     switch (command) {
-    case kMoveUp1:
-    case kMoveUp2: MoveSelection(false, false); return 1;
-    case kMoveDown1:
-    case kMoveDown2: MoveSelection(true, false); return 1;
     case kCancelKey:
         client->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewOrders -> OnKey()) *****");
         OnCancelSelectedOrder();
@@ -616,28 +560,9 @@ BOOL CTraderViewOrders::OnCommand(WPARAM wParam, LPARAM lParam)
     case kCancelAll: OnCancelAllOrders(); return TRUE;
     default: break;
     }
-    struct SIDE_COMMAND {
-        UINT id;
-        int kind;
-        bool selected;
-        const char* line;
-    };
-    static const SIDE_COMMAND kSideCommands[] = {
-        {kCancelBuyForStock, 1, true, "***** Trader View Orders -> Cancel All Buy Orders For Stock *****"},
-        {kCancelSellForStock, 2, true, "***** Trader View Orders -> Cancel All Sell Orders For Stock *****"},
-        {kCancelShortForStock, 3, true, "***** Trader View Orders -> Cancel All Short Orders For Stock *****"},
-        {kCancelAllBuy, 1, false, "***** Trader View Orders -> Cancel All Buy Orders *****"},
-        {kCancelAllSell, 2, false, "***** Trader View Orders -> Cancel All Sell Orders *****"},
-        {kCancelAllShort, 3, false, "***** Trader View Orders -> Cancel All Short Orders *****"},
-    };
-    for (const SIDE_COMMAND& c : kSideCommands) {
-        if (LOWORD(wParam) != c.id)
-            continue;
-        if (Client* client = GetClient())
-            client->WriteLog(c.line);
-        CancelSideForSymbols(c.kind, c.selected);
+    if (OnSideCancelCommand(LOWORD(wParam), "Trader View Orders",
+                            [this](int kind, bool forStock) { CancelSideForSymbols(kind, forStock); }))
         return TRUE;
-    }
     return CTraderViewBase::OnCommand(wParam, lParam);
 }
 
@@ -665,13 +590,7 @@ void CTraderViewOrders::OnShow4Decimals()
 
 LRESULT CTraderViewOrders::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == GM_COLUMN_MOVED) {
-        FindColumns();
+    if (OnColumnMessage(message, wParam, [this] { FindColumns(); }))
         return 0;
-    }
-    if (message == WM_COMMAND && LOWORD(wParam) == kShow4Decimals) {
-        OnShow4Decimals();
-        return 0;
-    }
     return CTraderViewBase::WindowProc(message, wParam, lParam);
 }

@@ -86,9 +86,7 @@ private:
     void MoveSelectionLocked(bool down, bool automatic);
     void PaintRowLocked(int row);
     void SideColors(int32_t side, COLORREF& text, COLORREF& back) const;
-    bool NoSelectionBox();
     void SendCancel(std::unique_ptr<CMsgCancel> cancel, const std::string& line);
-    void FocusView();
 
     std::array<int, kColumns> m_columns{};
     int64_t m_tLastUpdate = 0;

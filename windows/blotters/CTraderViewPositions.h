@@ -153,7 +153,6 @@ private:
     std::vector<CMsgOrder> CollectSelectedOrders();
     int Message(const std::string& text, const std::string& caption = "Trader View Positions");
     class COrderEntry* OpenOrderEntry();
-    void FocusTraderView();
     void SetTreeMode(bool on);
 
     std::array<int, kColumns> m_col{};

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hotkeys/CKeyMap.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "protocol/MessagePtr.h"
@@ -19,11 +18,12 @@
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewPositions.h"
+#include "windows/blotters/model/TraderOrderCommands.h"
 #include "windows/orderentry/COrderEntry.h"
 
 namespace {
 
-constexpr int kKeyContext = 132;
+const char* const kCaption = "Trader View Positions";
 constexpr UINT kDragDrop = 33227;
 const char* const kAmountNames[] = {"CUSTOM", "25%", "50%", "75%", "100%"};
 
@@ -85,37 +85,17 @@ BOOL CTraderViewPositions::OnCommand(WPARAM wParam, LPARAM lParam)
     case kShow4Decimals: OnShow4Decimals(); return TRUE;
     default: break;
     }
-    static const struct {
-        UINT id;
-        int kind;
-        bool selected;
-        const char* line;
-    } kSideCancels[] = {
-        {kCancelBuyForStock, 1, true, "***** Trader View Positions -> Cancel All Buy Orders For Stock *****"},
-        {kCancelSellForStock, 2, true, "***** Trader View Positions -> Cancel All Sell Orders For Stock *****"},
-        {kCancelShortForStock, 3, true, "***** Trader View Positions -> Cancel All Short Orders For Stock *****"},
-        {kCancelAllBuy, 1, false, "***** Trader View Positions -> Cancel All Buy Orders *****"},
-        {kCancelAllSell, 2, false, "***** Trader View Positions -> Cancel All Sell Orders *****"},
-        {kCancelAllShort, 3, false, "***** Trader View Positions -> Cancel All Short Orders *****"},
-    };
-    for (const auto& c : kSideCancels) {
-        if (c.id != id)
-            continue;
-        if (Client* client = GetClient())
-            client->WriteLog(c.line);
-        CancelSideForSymbols(c.kind, c.selected);
+    if (OnSideCancelCommand(id, kCaption,
+                            [this](int kind, bool selected) { CancelSideForSymbols(kind, selected); }))
         return TRUE;
-    }
     return CTraderViewBase::OnCommand(wParam, lParam);
 }
 
 int CTraderViewPositions::OnKey(BYTE key, UINT keyData, WORD modifiers)
 {
-    Client* client = GetClient();
-    if (!client || !client->GetSettings())
+    int command = 0;
+    if (!KeyCommand(keyData, modifiers, command))
         return 0;
-    const int command =
-        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
     if (command >= 658 && command <= 662) {
         CoverOrAdd(command == 662 ? 0 : command - 657, true);
         return 1;
@@ -124,12 +104,10 @@ int CTraderViewPositions::OnKey(BYTE key, UINT keyData, WORD modifiers)
         CoverOrAdd(command == 667 ? 0 : command - 662, false);
         return 1;
     }
+    if (RunMoveKey(command, [this](bool down) { MoveSelection(down); }))
+        return 1;
     switch (command) {
     case 676: OnStopOrderFromPositions(); return 1;
-    case 702:
-    case 703: MoveSelection(false); return 1;
-    case 704:
-    case 705: MoveSelection(true); return 1;
     case 0:
         if (key == 0x26 || key == 0x28) {
             OnArrowKey(key == 0x28);
@@ -169,12 +147,6 @@ std::vector<std::string> CTraderViewPositions::SelectedKeys()
 int CTraderViewPositions::Message(const std::string& text, const std::string& caption)
 {
     return MessageBox(text, caption, MB_OK | MB_ICONERROR);
-}
-
-void CTraderViewPositions::FocusTraderView()
-{
-    if (CTraderView* view = GetTraderView(); view && view->GetSafeHwnd())
-        view->SetFocus();
 }
 
 bool CTraderViewPositions::FindOrderOfRow(const std::string& key, CMsgOrder& out)
@@ -471,46 +443,15 @@ void CTraderViewPositions::OnOrderUpdateToMarket()
 
 void CTraderViewPositions::OnOrderStatus()
 {
-    const std::vector<CMsgOrder> orders = CollectSelectedOrders();
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
-        Message("Please select the order");
-        {
-            CSingleLock hold(m_Lock);
-            m_Grid.ResetSelectedRange();
-            m_timer.RequestRedraw();
-        }
-        FocusTraderView();
-        return;
-    }
-    for (const CMsgOrder& order : orders) {
-        auto request = std::make_unique<CMsgOrderStatus>();
-        request->userId = client->GetTraderId();
-        request->serverId = order.serverId;
-        client->SendMsg(MakeMessagePtr(request.release()));
-        // The message center shows the line, found or opened (and shown) by the session.
-        char line[640];
-        std::snprintf(line, sizeof line, "%s/%ld  %s:  Order Status Pending...",
-                      std::string(FieldText(order.reference)).c_str(), static_cast<long>(order.serverId),
-                      std::string(order.Symbol()).c_str());
-        client->AddStatusText(std::string(line).substr(0, 511), 1);
-    }
+    RequestOrderStatus(CollectSelectedOrders(), kCaption, TraderStatusPendingText);
 }
 
 void CTraderViewPositions::OnCancelSelectedOrder()
 {
     const std::vector<CMsgOrder> orders = CollectSelectedOrders();
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
-        Message("Please select the order");
-        {
-            CSingleLock hold(m_Lock);
-            m_Grid.ResetSelectedRange();
-            m_timer.RequestRedraw();
-        }
-        FocusTraderView();
+    Client* client = ClientForOrders(orders, kCaption);
+    if (!client)
         return;
-    }
     for (const CMsgOrder& order : orders) {
         auto cancel = std::make_unique<CMsgCancel>();
         cancel->status = 0;
