@@ -1,4 +1,5 @@
 #include "controls/CCVListCtrl.h"
+#include "controls/ListCommon.h"
 
 #include "foundation/PriceText.h"
 
@@ -40,14 +41,7 @@ void CCVListCtrl::SetAltFontSpec(const char* face, float ratio, int quality, int
 
 void CCVListCtrl::SetFontHeight(int h)
 {
-    LOGFONT lf{};
-    lf.SetFaceName(m_LogFont.FaceName());
-    lf.lfWeight = m_LogFont.lfWeight;
-    lf.lfItalic = m_LogFont.lfItalic;
-    lf.lfUnderline = m_LogFont.lfUnderline;
-    lf.lfStrikeOut = m_LogFont.lfStrikeOut;
-    lf.lfHeight = h;
-    lf.lfQuality = PROOF_QUALITY;
+    const LOGFONT lf = ListFontOfHeight(m_LogFont, h);
     m_Font.DeleteObject();
     m_HeaderFont.DeleteObject();
     m_Font.CreateFontIndirect(&lf);
@@ -62,19 +56,7 @@ int CCVListCtrl::FitFontToWidth(int n, const std::string& strText)
 {
     if (n < 6)
         return n;
-    LOGFONT lf = m_LogFont;
-    CClientDC dc(this);
-    for (int h = n; h >= 6; --h) {
-        lf.lfHeight = h;
-        m_Font.DeleteObject();
-        m_Font.CreateFontIndirect(&lf);
-        CFont* old = dc.SelectObject(&m_Font);
-        const SIZE size = dc.GetTextExtent(strText);
-        dc.SelectObject(old);
-        if (size.cx < n)
-            return h;
-    }
-    return 5;
+    return FitListFontHeight(this, m_Font, m_LogFont, n, n, strText);
 }
 
 void CCVListCtrl::PlaceAndFit(int nRefWidth, int nRefHeight, int x, int y, int cx, int cy, float fRatio,

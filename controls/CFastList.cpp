@@ -33,15 +33,8 @@ BOOL CFastList::Init(UINT nID, CWnd* pParent, BOOL bScrollBar, BOOL bSorted, int
     m_nMaxItems = nMaxItems;
     if (!SubclassDlgItem(nID, pParent))
         return FALSE;
-    if (bScrollBar) {
-        RECT client;
-        GetClientRect(&client);
-        const int width = GetSystemMetrics(SM_CXVSCROLL);
-        m_pScrollBar = new CScrollBar;
-        m_pScrollBar->Create("", WS_CHILD | WS_VISIBLE | SBS_VERT,
-                             RECT{client.right - width, 0, client.right, client.bottom}, this, 1);
-        m_pScrollBar->EnableWindow(FALSE);
-    }
+    if (bScrollBar)
+        m_pScrollBar = CreateListScrollBar(this, 1);
     SetTimer(kRepaintTimer, 40);
     return TRUE;
 }
@@ -111,28 +104,14 @@ BOOL CFastList::GetSelectedItems(std::vector<void*>* pOut)
 {
     if (m_nSelectMode == 0)
         return FALSE;
-    std::lock_guard hold(m_Items.Lock());
-    pOut->clear();
-    for (CListItem* item : m_Items.Items())
-        if (item->m_bSelected)
-            pOut->push_back(item->m_pData);
+    SelectedRowData(m_Items, pOut);
     return TRUE;
 }
 
 BOOL CFastList::UnselectItems(BOOL bAll, int nIndex, BOOL bRedraw)
 {
-    {
-        std::lock_guard hold(m_Items.Lock());
-        const int count = m_Items.Count();
-        if (count == 0 || (!bAll && (nIndex < 0 || nIndex >= count)))
-            return FALSE;
-        for (int i = 0; i < count; ++i) {
-            if (!bAll && i != nIndex)
-                continue;
-            m_Items.At(i)->m_bSelected = FALSE;
-            m_Items.At(i)->m_crBack = m_crBackground;
-        }
-    }
+    if (!UnselectRows(m_Items, bAll, nIndex, m_crBackground))
+        return FALSE;
     if (bRedraw)
         Redraw(nullptr, TRUE, -1);
     return TRUE;
@@ -241,13 +220,7 @@ void CFastList::UpdateScrollBar()
     RECT client;
     GetClientRect(&client);
     const int available = client.Height() - (m_bShowHeader ? m_nHeaderHeight : 0);
-    const ListScrollState s = ScrollForRows(m_Items.Items(), available, false);
-    m_nVisibleRows = s.visibleRows;
-    PostMessage(WM_LIST_ENABLE_SCROLLBAR, s.overflow ? TRUE : FALSE, 0);
-    if (s.overflow)
-        PostMessage(WM_LIST_SET_SCROLLRANGE, 0, s.maximum);
-    else
-        m_nTopIndex = 0;
+    PostListScrollState(this, ScrollForRows(m_Items.Items(), available, false), m_nVisibleRows, m_nTopIndex);
 }
 
 const CMessageMap* CFastList::GetMessageMap() const
@@ -260,15 +233,13 @@ const CMessageMap* CFastList::GetMessageMap() const
 
 LRESULT CFastList::OnEnableScrollBarMsg(WPARAM wParam, LPARAM)
 {
-    if (m_pScrollBar)
-        m_pScrollBar->EnableWindow(wParam ? TRUE : FALSE);
+    EnableListScrollBar(m_pScrollBar, wParam);
     return 0;
 }
 
 LRESULT CFastList::OnSetScrollRangeMsg(WPARAM wParam, LPARAM lParam)
 {
-    if (m_pScrollBar)
-        m_pScrollBar->SetScrollRange(static_cast<int>(wParam), static_cast<int>(lParam), TRUE);
+    SetListScrollRange(m_pScrollBar, wParam, lParam);
     return 0;
 }
 
@@ -319,12 +290,8 @@ BOOL CFastList::PreTranslateMessage(MSG* msg)
 void CFastList::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    if (m_pScrollBar) {
-        RECT bar;
-        m_pScrollBar->GetWindowRect(&bar);
-        const int width = bar.Width() > 0 ? bar.Width() : GetSystemMetrics(SM_CXVSCROLL);
-        m_pScrollBar->MoveWindow(cx - width, 0, width, cy);
-    }
+    if (m_pScrollBar)
+        PlaceListScrollBar(m_pScrollBar, cx, cy);
     UpdateScrollBar();
 }
 
@@ -408,16 +375,5 @@ void CFastList::OnContextMenu(CWnd*, POINT point)
 int CFastList::CompareItems(void*, void*, int) { return 0; }
 void CFastList::OnItemClick(void*, int) {}
 
-BOOL CFastList::Lock()
-{
-    m_Items.Lock().Lock();
-    m_bLocked = TRUE;
-    return TRUE;
-}
-
-BOOL CFastList::Unlock()
-{
-    m_Items.Lock().Unlock();
-    m_bLocked = FALSE;
-    return FALSE;
-}
+BOOL CFastList::Lock() { return LockListRows(m_Items, m_bLocked); }
+BOOL CFastList::Unlock() { return UnlockListRows(m_Items, m_bLocked); }

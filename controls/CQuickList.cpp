@@ -44,14 +44,8 @@ BOOL CQuickList::Init(UINT nID, CWnd* pParent, BOOL bScrollBar, BOOL bSorted, in
     if (!SubclassDlgItem(nID, pParent))
         return FALSE;
     if (bScrollBar) {
-        RECT client;
-        GetClientRect(&client);
-        const int width = GetSystemMetrics(SM_CXVSCROLL);
-        m_pScrollBar = new CScrollBar;
-        m_pScrollBar->Create("", WS_CHILD | WS_VISIBLE | SBS_VERT,
-                             RECT{client.right - width, 0, client.right, client.bottom}, this, kScrollBarId);
-        m_pScrollBar->EnableWindow(FALSE);
-        m_nScrollBarWidth = width;
+        m_pScrollBar = CreateListScrollBar(this, kScrollBarId);
+        m_nScrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
     }
     m_nTimerID = static_cast<UINT>(SetTimer(kRepaintTimer, 40));
     return TRUE;
@@ -73,14 +67,7 @@ void CQuickList::SetBkColor(COLORREF color)
 
 void CQuickList::SetFontHeight(int h)
 {
-    LOGFONT lf{};
-    lf.SetFaceName(m_LogFont.FaceName());
-    lf.lfWeight = m_LogFont.lfWeight;
-    lf.lfItalic = m_LogFont.lfItalic;
-    lf.lfUnderline = m_LogFont.lfUnderline;
-    lf.lfStrikeOut = m_LogFont.lfStrikeOut;
-    lf.lfHeight = h;
-    lf.lfQuality = PROOF_QUALITY;
+    const LOGFONT lf = ListFontOfHeight(m_LogFont, h);
     m_Font.DeleteObject();
     m_Font.CreateFontIndirect(&lf);
     m_nItemHeight = m_nTallItemHeight = h + 1;
@@ -107,20 +94,9 @@ int CQuickList::FitFontToWidth(int nSize, float fHeightRatio, float fWidthFactor
         start = nSize;
         target = static_cast<int>(static_cast<float>(nSize) * fWidthFactor);
     }
-    CClientDC dc(this);
-    for (int h = start; h >= 6; --h) {
-        LOGFONT lf = m_LogFont;
-        lf.lfHeight = h;
-        lf.lfQuality = PROOF_QUALITY;
-        m_Font.DeleteObject();
-        m_Font.CreateFontIndirect(&lf);
-        CFont* old = dc.SelectObject(&m_Font);
-        const SIZE size = dc.GetTextExtent(strSample);
-        dc.SelectObject(old);
-        if (size.cx < target)
-            return h;
-    }
-    return 5;
+    LOGFONT shape = m_LogFont;
+    shape.lfQuality = PROOF_QUALITY;
+    return FitListFontHeight(this, m_Font, shape, start, target, strSample);
 }
 
 // --- rows ---
@@ -224,13 +200,7 @@ void CQuickList::UpdateScrollBar()
     std::lock_guard hold(m_Items.Lock());
     RECT client;
     GetClientRect(&client);
-    const ListScrollState s = ScrollForRows(m_Items.Items(), client.Height(), true);
-    m_nVisibleRows = s.visibleRows;
-    PostMessage(WM_LIST_ENABLE_SCROLLBAR, s.overflow ? TRUE : FALSE, 0);
-    if (s.overflow)
-        PostMessage(WM_LIST_SET_SCROLLRANGE, 0, s.maximum);
-    else
-        m_nTopIndex = 0;
+    PostListScrollState(this, ScrollForRows(m_Items.Items(), client.Height(), true), m_nVisibleRows, m_nTopIndex);
 }
 
 void CQuickList::UpdateScrollBarFixed()
@@ -265,11 +235,7 @@ BOOL CQuickList::GetSelectedItems(std::vector<void*>* pOut)
 {
     if (m_nSelectMode == 0)
         return FALSE;
-    std::lock_guard hold(m_Items.Lock());
-    pOut->clear();
-    for (CListItem* item : m_Items.Items())
-        if (item->m_bSelected)
-            pOut->push_back(item->m_pData);
+    SelectedRowData(m_Items, pOut);
     return TRUE;
 }
 
@@ -292,19 +258,8 @@ BOOL CQuickList::SelectItemByKey(void* pKey)
 
 BOOL CQuickList::UnselectItems(BOOL bAll, int nIndex, BOOL bRedraw)
 {
-    {
-        std::lock_guard hold(m_Items.Lock());
-        const int count = m_Items.Count();
-        if (count == 0 || (!bAll && (nIndex < 0 || nIndex >= count)))
-            return FALSE;
-        for (int i = 0; i < count; ++i) {
-            if (!bAll && i != nIndex)
-                continue;
-            CListItem* item = m_Items.At(i);
-            item->m_bSelected = FALSE;
-            item->m_crBack = m_crBackground;
-        }
-    }
+    if (!UnselectRows(m_Items, bAll, nIndex, m_crBackground))
+        return FALSE;
     if (bRedraw)
         Redraw();
     return TRUE;
@@ -435,15 +390,13 @@ const CMessageMap* CQuickList::GetMessageMap() const
 
 LRESULT CQuickList::OnEnableScrollBarMsg(WPARAM wParam, LPARAM)
 {
-    if (m_pScrollBar)
-        m_pScrollBar->EnableWindow(wParam ? TRUE : FALSE);
+    EnableListScrollBar(m_pScrollBar, wParam);
     return 0;
 }
 
 LRESULT CQuickList::OnSetScrollRangeMsg(WPARAM wParam, LPARAM lParam)
 {
-    if (m_pScrollBar)
-        m_pScrollBar->SetScrollRange(static_cast<int>(wParam), static_cast<int>(lParam), TRUE);
+    SetListScrollRange(m_pScrollBar, wParam, lParam);
     return 0;
 }
 
@@ -472,13 +425,8 @@ void CQuickList::OnTimer(UINT_PTR id)
 void CQuickList::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
-    if (m_pScrollBar) {
-        RECT bar;
-        m_pScrollBar->GetWindowRect(&bar);
-        const int width = bar.Width() > 0 ? bar.Width() : GetSystemMetrics(SM_CXVSCROLL);
-        m_pScrollBar->MoveWindow(cx - width, 0, width, cy);
-        m_nScrollBarWidth = width;
-    }
+    if (m_pScrollBar)
+        m_nScrollBarWidth = PlaceListScrollBar(m_pScrollBar, cx, cy);
     if (m_bFixedHeight)
         UpdateScrollBarFixed();
     else
@@ -609,16 +557,5 @@ void CQuickList::OnItemClick(void*, int) {}
 BOOL CQuickList::IsResortNeeded() { return FALSE; }
 BOOL CQuickList::RefreshAfterScroll(int, int, int) { return TRUE; }
 
-BOOL CQuickList::Lock()
-{
-    m_Items.Lock().Lock();
-    m_bLocked = TRUE;
-    return TRUE;
-}
-
-BOOL CQuickList::Unlock()
-{
-    m_Items.Lock().Unlock();
-    m_bLocked = FALSE;
-    return FALSE;
-}
+BOOL CQuickList::Lock() { return LockListRows(m_Items, m_bLocked); }
+BOOL CQuickList::Unlock() { return UnlockListRows(m_Items, m_bLocked); }

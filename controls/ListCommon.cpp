@@ -1,9 +1,18 @@
 #include "controls/ListCommon.h"
 
+#include "controls/CQuickList.h"
+#include "controls/model/CListRows.h"
+#include "controls/model/ListLayout.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CClientDC.h"
+#include "platform/ui/CFont.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CScrollBar.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SysColors.h"
+
+#include <mutex>
 
 bool ListScrollCodeForKey(int virtualKey, UINT* code)
 {
@@ -34,4 +43,115 @@ void TrackListContextMenu(CWnd* list, UINT menuId, POINT point)
         point = r.TopLeft();
     }
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, list);
+}
+
+CScrollBar* CreateListScrollBar(CWnd* list, UINT id)
+{
+    RECT client;
+    list->GetClientRect(&client);
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    auto* bar = new CScrollBar;
+    bar->Create("", WS_CHILD | WS_VISIBLE | SBS_VERT, RECT{client.right - width, 0, client.right, client.bottom}, list,
+                id);
+    bar->EnableWindow(FALSE);
+    return bar;
+}
+
+int PlaceListScrollBar(CScrollBar* bar, int cx, int cy)
+{
+    RECT r;
+    bar->GetWindowRect(&r);
+    const int width = r.Width() > 0 ? r.Width() : GetSystemMetrics(SM_CXVSCROLL);
+    bar->MoveWindow(cx - width, 0, width, cy);
+    return width;
+}
+
+void PostListScrollState(CWnd* list, const ListScrollState& state, int& visibleRows, int& topIndex)
+{
+    visibleRows = state.visibleRows;
+    list->PostMessage(WM_LIST_ENABLE_SCROLLBAR, state.overflow ? TRUE : FALSE, 0);
+    if (state.overflow)
+        list->PostMessage(WM_LIST_SET_SCROLLRANGE, 0, state.maximum);
+    else
+        topIndex = 0;
+}
+
+void EnableListScrollBar(CScrollBar* bar, WPARAM enable)
+{
+    if (bar)
+        bar->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void SetListScrollRange(CScrollBar* bar, WPARAM minimum, LPARAM maximum)
+{
+    if (bar)
+        bar->SetScrollRange(static_cast<int>(minimum), static_cast<int>(maximum), TRUE);
+}
+
+void SelectedRowData(const CListRows& rows, std::vector<void*>* out)
+{
+    std::lock_guard hold(rows.Lock());
+    out->clear();
+    for (CListItem* item : rows.Items())
+        if (item->m_bSelected)
+            out->push_back(item->m_pData);
+}
+
+bool UnselectRows(CListRows& rows, BOOL all, int index, COLORREF background)
+{
+    std::lock_guard hold(rows.Lock());
+    const int count = rows.Count();
+    if (count == 0 || (!all && (index < 0 || index >= count)))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (!all && i != index)
+            continue;
+        CListItem* item = rows.At(i);
+        item->m_bSelected = FALSE;
+        item->m_crBack = background;
+    }
+    return true;
+}
+
+BOOL LockListRows(const CListRows& rows, std::atomic<BOOL>& locked)
+{
+    rows.Lock().Lock();
+    locked = TRUE;
+    return TRUE;
+}
+
+BOOL UnlockListRows(const CListRows& rows, std::atomic<BOOL>& locked)
+{
+    rows.Lock().Unlock();
+    locked = FALSE;
+    return FALSE;
+}
+
+LOGFONT ListFontOfHeight(const LOGFONT& font, int height)
+{
+    LOGFONT lf{};
+    lf.SetFaceName(font.FaceName());
+    lf.lfWeight = font.lfWeight;
+    lf.lfItalic = font.lfItalic;
+    lf.lfUnderline = font.lfUnderline;
+    lf.lfStrikeOut = font.lfStrikeOut;
+    lf.lfHeight = height;
+    lf.lfQuality = PROOF_QUALITY;
+    return lf;
+}
+
+int FitListFontHeight(CWnd* list, CFont& font, LOGFONT shape, int start, int width, const std::string& sample)
+{
+    CClientDC dc(list);
+    for (int h = start; h >= 6; --h) {
+        shape.lfHeight = h;
+        font.DeleteObject();
+        font.CreateFontIndirect(&shape);
+        CFont* old = dc.SelectObject(&font);
+        const SIZE size = dc.GetTextExtent(sample);
+        dc.SelectObject(old);
+        if (size.cx < width)
+            return h;
+    }
+    return 5;
 }

@@ -1,6 +1,5 @@
 #include "platform/ui/CComboBox.h"
 
-#include "platform/ui/ItemTexts.h"
 #include "platform/ui/QtText.h"
 
 #include <QAbstractItemView>
@@ -8,6 +7,8 @@
 #include <QLineEdit>
 
 #include <mutex>
+
+static_assert(CB_ERR == CItemListWnd::kItemError);
 
 namespace {
 constexpr UINT CB_GETCURSEL = 0x0147;
@@ -135,125 +136,14 @@ void CComboBox::SyncToWidget()
     m_syncing = false;
 }
 
-int CComboBox::InsertLocked(int index, const std::string& text)
-{
-    if (index < 0 || index > static_cast<int>(m_items.size()))
-        index = static_cast<int>(m_items.size());
-    m_items.insert(m_items.begin() + index, Item{text, 0});
-    if (m_curSel >= index)
-        ++m_curSel;
-    ++m_version;
-    return index;
-}
-
-int CComboBox::AddString(const std::string& text)
-{
-    int index;
-    {
-        std::lock_guard lock(StateLock());
-        index = static_cast<int>(m_items.size());
-        if (Sorted())
-            index = ItemTexts::SortedIndex(m_items, text);
-        index = InsertLocked(index, text);
-    }
-    ScheduleSync();
-    return index;
-}
-
-int CComboBox::InsertString(int index, const std::string& text)
-{
-    {
-        std::lock_guard lock(StateLock());
-        if (index > static_cast<int>(m_items.size()))
-            return CB_ERR;
-        index = InsertLocked(index, text);
-    }
-    ScheduleSync();
-    return index;
-}
-
-int CComboBox::DeleteString(int index)
-{
-    int count;
-    {
-        std::lock_guard lock(StateLock());
-        if (index < 0 || index >= static_cast<int>(m_items.size()))
-            return CB_ERR;
-        m_items.erase(m_items.begin() + index);
-        if (m_curSel == index)
-            m_curSel = -1;
-        else if (m_curSel > index)
-            --m_curSel;
-        ++m_version;
-        count = static_cast<int>(m_items.size());
-    }
-    ScheduleSync();
-    return count;
-}
+int CComboBox::AddString(const std::string& text) { return AddItem(text, Sorted()); }
 
 void CComboBox::ResetContent()
 {
-    {
-        std::lock_guard lock(StateLock());
-        m_items.clear();
-        m_curSel = -1;
-        ++m_version;
-    }
+    ClearItems();
     if (!HasEdit())
         SetTextFromWidget("");
     ScheduleSync();
-}
-
-int CComboBox::GetCount() const
-{
-    std::lock_guard lock(StateLock());
-    return static_cast<int>(m_items.size());
-}
-
-int CComboBox::GetLBText(int index, std::string& text) const
-{
-    std::lock_guard lock(StateLock());
-    const Item* item = ItemTexts::At(m_items, index);
-    if (!item)
-        return CB_ERR;
-    text = item->text;
-    return static_cast<int>(text.size());
-}
-
-std::string CComboBox::GetLBText(int index) const
-{
-    std::string text;
-    GetLBText(index, text);
-    return text;
-}
-
-int CComboBox::GetLBTextLen(int index) const
-{
-    std::string text;
-    return GetLBText(index, text);
-}
-
-int CComboBox::SetItemData(int index, std::uintptr_t data)
-{
-    std::lock_guard lock(StateLock());
-    Item* item = ItemTexts::At(m_items, index);
-    if (!item)
-        return CB_ERR;
-    item->data = data;
-    return 0;
-}
-
-std::uintptr_t CComboBox::GetItemData(int index) const
-{
-    std::lock_guard lock(StateLock());
-    const Item* item = ItemTexts::At(m_items, index);
-    return item ? item->data : static_cast<std::uintptr_t>(CB_ERR);
-}
-
-void* CComboBox::GetItemDataPtr(int index) const
-{
-    const std::uintptr_t v = GetItemData(index);
-    return v == static_cast<std::uintptr_t>(CB_ERR) ? nullptr : reinterpret_cast<void*>(v);
 }
 
 int CComboBox::SetCurSel(int index)
@@ -273,26 +163,6 @@ int CComboBox::SetCurSel(int index)
     SetTextFromWidget(text);
     ScheduleSync();
     return ok && index >= 0 ? index : CB_ERR;
-}
-
-int CComboBox::GetCurSel() const
-{
-    std::lock_guard lock(StateLock());
-    return m_curSel;
-}
-
-int CComboBox::FindString(int startAfter, const std::string& prefix) const
-{
-    std::lock_guard lock(StateLock());
-    const int i = ItemTexts::Find(m_items, startAfter, prefix, false);
-    return i < 0 ? CB_ERR : i;
-}
-
-int CComboBox::FindStringExact(int startAfter, const std::string& text) const
-{
-    std::lock_guard lock(StateLock());
-    const int i = ItemTexts::Find(m_items, startAfter, text, true);
-    return i < 0 ? CB_ERR : i;
 }
 
 int CComboBox::SelectString(int startAfter, const std::string& prefix)

@@ -1,12 +1,13 @@
 #include "platform/ui/CListBox.h"
 
-#include "platform/ui/ItemTexts.h"
 #include "platform/ui/QtText.h"
 
 #include <QListWidget>
 #include <QScrollBar>
 
 #include <mutex>
+
+static_assert(LB_ERR == CItemListWnd::kItemError);
 
 bool CListBox::Multi() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
@@ -100,123 +101,12 @@ void CListBox::SyncToWidget()
     m_syncing = false;
 }
 
-int CListBox::InsertLocked(int index, const std::string& text)
-{
-    if (index < 0 || index > static_cast<int>(m_items.size()))
-        index = static_cast<int>(m_items.size());
-    m_items.insert(m_items.begin() + index, Item{text, 0, false});
-    if (m_curSel >= index)
-        ++m_curSel;
-    ++m_version;
-    return index;
-}
-
-int CListBox::AddString(const std::string& text)
-{
-    int index;
-    {
-        std::lock_guard lock(StateLock());
-        index = static_cast<int>(m_items.size());
-        if (GetStyle() & LBS_SORT)
-            index = ItemTexts::SortedIndex(m_items, text);
-        index = InsertLocked(index, text);
-    }
-    ScheduleSync();
-    return index;
-}
-
-int CListBox::InsertString(int index, const std::string& text)
-{
-    {
-        std::lock_guard lock(StateLock());
-        if (index > static_cast<int>(m_items.size()))
-            return LB_ERR;
-        index = InsertLocked(index, text);
-    }
-    ScheduleSync();
-    return index;
-}
-
-int CListBox::DeleteString(int index)
-{
-    int count;
-    {
-        std::lock_guard lock(StateLock());
-        if (index < 0 || index >= static_cast<int>(m_items.size()))
-            return LB_ERR;
-        m_items.erase(m_items.begin() + index);
-        if (m_curSel == index)
-            m_curSel = -1;
-        else if (m_curSel > index)
-            --m_curSel;
-        ++m_version;
-        count = static_cast<int>(m_items.size());
-    }
-    ScheduleSync();
-    return count;
-}
+int CListBox::AddString(const std::string& text) { return AddItem(text, (GetStyle() & LBS_SORT) != 0); }
 
 void CListBox::ResetContent()
 {
-    {
-        std::lock_guard lock(StateLock());
-        m_items.clear();
-        m_curSel = -1;
-        ++m_version;
-    }
+    ClearItems();
     ScheduleSync();
-}
-
-int CListBox::GetCount() const
-{
-    std::lock_guard lock(StateLock());
-    return static_cast<int>(m_items.size());
-}
-
-int CListBox::GetText(int index, std::string& text) const
-{
-    std::lock_guard lock(StateLock());
-    const Item* item = ItemTexts::At(m_items, index);
-    if (!item)
-        return LB_ERR;
-    text = item->text;
-    return static_cast<int>(text.size());
-}
-
-std::string CListBox::GetText(int index) const
-{
-    std::string t;
-    GetText(index, t);
-    return t;
-}
-
-int CListBox::GetTextLen(int index) const
-{
-    std::string t;
-    return GetText(index, t);
-}
-
-int CListBox::SetItemData(int index, std::uintptr_t data)
-{
-    std::lock_guard lock(StateLock());
-    Item* item = ItemTexts::At(m_items, index);
-    if (!item)
-        return LB_ERR;
-    item->data = data;
-    return 0;
-}
-
-std::uintptr_t CListBox::GetItemData(int index) const
-{
-    std::lock_guard lock(StateLock());
-    const Item* item = ItemTexts::At(m_items, index);
-    return item ? item->data : static_cast<std::uintptr_t>(LB_ERR);
-}
-
-void* CListBox::GetItemDataPtr(int index) const
-{
-    const std::uintptr_t v = GetItemData(index);
-    return v == static_cast<std::uintptr_t>(LB_ERR) ? nullptr : reinterpret_cast<void*>(v);
 }
 
 int CListBox::SetCurSel(int index)
@@ -235,12 +125,6 @@ int CListBox::SetCurSel(int index)
     }
     ScheduleSync();
     return index;
-}
-
-int CListBox::GetCurSel() const
-{
-    std::lock_guard lock(StateLock());
-    return m_curSel;
 }
 
 int CListBox::SetSel(int index, BOOL select)
@@ -275,20 +159,6 @@ std::vector<int> CListBox::GetSelItems() const
         if (m_items[i].selected)
             out.push_back(static_cast<int>(i));
     return out;
-}
-
-int CListBox::FindString(int startAfter, const std::string& prefix) const
-{
-    std::lock_guard lock(StateLock());
-    const int i = ItemTexts::Find(m_items, startAfter, prefix, false);
-    return i < 0 ? LB_ERR : i;
-}
-
-int CListBox::FindStringExact(int startAfter, const std::string& text) const
-{
-    std::lock_guard lock(StateLock());
-    const int i = ItemTexts::Find(m_items, startAfter, text, true);
-    return i < 0 ? LB_ERR : i;
 }
 
 int CListBox::SelectString(int startAfter, const std::string& prefix)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/RowIndex.h"
 #include "platform/ui/SysColors.h"
 
 #include <QAbstractTableModel>
@@ -551,8 +552,7 @@ int CListCtrl::InsertItem(const LVITEM* item)
         if (item->mask & LVIF_STATE)
             row.state = item->state & item->stateMask;
         m_rows.insert(m_rows.begin() + index, std::move(row));
-        if (m_selectionMark >= index)
-            ++m_selectionMark;
+        KeepIndexOnInsert(m_selectionMark, index);
         ++m_structure;
     }
     ScheduleSync();
@@ -595,10 +595,7 @@ BOOL CListCtrl::DeleteItem(int index)
         if (index < 0 || index >= static_cast<int>(m_rows.size()))
             return FALSE;
         m_rows.erase(m_rows.begin() + index);
-        if (m_selectionMark == index)
-            m_selectionMark = -1;
-        else if (m_selectionMark > index)
-            --m_selectionMark;
+        KeepIndexOnErase(m_selectionMark, index);
         ++m_structure;
     }
     ScheduleSync();
