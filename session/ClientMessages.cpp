@@ -115,7 +115,15 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
             // meanwhile would only pull its line away from the holder).
             if (!feedDraining.load(std::memory_order_seq_cst))
                 break;
-            std::this_thread::yield();
+            // Away from the ring's lines for a while: a feeder polling a full ring takes from the
+            // holder the very lines it is draining.
+            for (int i = 0; i < 512; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#else
+                std::this_thread::yield();
+#endif
+            }
         }
         objectLock.lock();
     }
