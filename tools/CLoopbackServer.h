@@ -82,7 +82,7 @@ public:
     uint32_t NextSequence(const std::string& symbol, int level) const;
 
     // --- what the server saw ---
-    // Frames received from clients of a kind, in arrival order.
+    // Frames received from clients of a kind, in arrival order; a frame counts once its handler ran.
     std::vector<Bytes> Received(int kind) const;
     size_t ReceivedCount(int kind, int type) const;
     size_t ConnectionCount(int kind) const;
