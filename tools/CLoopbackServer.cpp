@@ -204,17 +204,18 @@ void CLoopbackServer::OnFrame(const std::shared_ptr<Session>& session, const uin
     const auto* message = reinterpret_cast<const CMessage*>(frame);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_received[session->kind].emplace_back(frame, frame + size);
         auto it = m_handlers.find(message->type);
         if (it != m_handlers.end())
             handler = it->second;
     }
     if (handler)
         handler(*this, session->id, *message);
-    // Counted once answered: a test that sees the frame arrive and then sends something of its own
-    // finds its message queued behind the answer, as a real server's would be.
+    // Counted once answered: a test that sees the count and then sends something of its own finds its
+    // message queued behind the answer, as a real server's would be. The frame itself is on the list
+    // before the handler runs, so a test that sees what the handler did finds the frame too.
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_received[session->kind].emplace_back(frame, frame + size);
         ++m_counts[{session->kind, message->type}];
     }
     Notify();

@@ -82,8 +82,9 @@ public:
     uint32_t NextSequence(const std::string& symbol, int level) const;
 
     // --- what the server saw ---
-    // Frames received from clients of a kind, in arrival order; a frame counts once its handler ran.
+    // Frames received from clients of a kind, in arrival order, listed as they arrive.
     std::vector<Bytes> Received(int kind) const;
+    // Frames of a kind and type, each counted once its handler has answered it.
     size_t ReceivedCount(int kind, int type) const;
     size_t ConnectionCount(int kind) const;
     // Connections accepted on an address (any kind), ever.
