@@ -3,6 +3,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/CpuPause.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 
@@ -56,12 +57,9 @@ bool CFeedQueue::Push(const CMessage& message, int32_t kind)
 void CFeedQueue::WaitWritten(const Slot& slot, uint64_t position)
 {
     for (int spins = 0; slot.sequence.load(std::memory_order_acquire) != position + 1; ++spins) {
-        if (spins < 64) {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        } else {
+        if (spins < 64)
+            CpuPause();
+        else
             std::this_thread::yield();
-        }
     }
 }

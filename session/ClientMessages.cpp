@@ -9,6 +9,7 @@
 
 #include "marketdata/CCommodityCache.h"
 #include "marketdata/CStockCache.h"
+#include "platform/core/CpuPause.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageLog.h"
@@ -117,13 +118,8 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
                 break;
             // Away from the ring's lines for a while: a feeder polling a full ring takes from the
             // holder the very lines it is draining.
-            for (int i = 0; i < 512; ++i) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#else
-                std::this_thread::yield();
-#endif
-            }
+            for (int i = 0; i < 512; ++i)
+                CpuPause();
         }
         objectLock.lock();
     }

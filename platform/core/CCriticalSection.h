@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "platform/core/CpuPause.h"
+
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
 // ThreadSanitizer sees this as a mutex (for its lock-order checks) only when told.
@@ -82,19 +84,11 @@ private:
     static constexpr uint32_t kTaken = 1;
     static constexpr uint32_t kSleeper = 2;  // taken, and someone may sleep on it: the leaver wakes one
 
-    static void Pause()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#else
-        std::this_thread::yield();
-#endif
-    }
     void LockSlow()
     {
         // Spin on plain reads (no write while it is taken), then try.
         for (int i = 0; i < kSpins; ++i) {
-            Pause();
+            CpuPause();
             uint32_t expected = kFree;
             if (m_state.load(std::memory_order_relaxed) == kFree &&
                 m_state.compare_exchange_weak(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed))
