@@ -97,14 +97,15 @@ void BM_MatchTraderKey_NoMatch(benchmark::State& state)
 }
 BENCHMARK(BM_MatchTraderKey_NoMatch)->Arg(10)->Arg(100)->Arg(1000);
 
-// Everything the Level 2 window does for a key press: key text, trader-key walk, then the key map.
+// Everything the Level 2 window does for a key press: key text, its trader-key index, then the key map.
 void BM_KeyPress_ToCommand(benchmark::State& state)
 {
     const auto keys = MakeTraderKeys(static_cast<int>(state.range(0)));
+    const CTraderKeyIndex index(keys);
     const CKeyMap& map = DefaultMap();
     for (auto _ : state) {
         const std::string text = KeyPressText(0x16, KEYFLAG_LSHIFT);
-        const TRADER_KEY_MATCH m = MatchTraderKey(keys, text);
+        const TRADER_KEY_MATCH m = index.Match(text);
         benchmark::DoNotOptimize(m);
         if (!m)
             benchmark::DoNotOptimize(map.GetCommand(0x16, KEYFLAG_LSHIFT, 129));
