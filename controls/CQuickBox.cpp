@@ -1,5 +1,7 @@
 #include "controls/CQuickBox.h"
 
+#include "controls/DrawHelpers.h"
+
 CQuickBox::CQuickBox(BOOL bDrawBackground) : m_bDrawBackground(bDrawBackground) {}
 
 BOOL CQuickBox::Init(UINT nID, CWnd* pParent)
@@ -18,13 +20,7 @@ void CQuickBox::Redraw(CDC* pDC)
         RECT client;
         GetClientRect(&client);
         const COLORREF back = m_bEnabled ? m_crBack.load() : m_crDisabledBack.load();
-        CBrush brush(back);
-        CPen pen(PS_SOLID, 1, back);
-        CBrush* oldBrush = pDC->SelectObject(&brush);
-        CPen* oldPen = pDC->SelectObject(&pen);
-        pDC->Rectangle(&client);
-        pDC->SelectObject(oldBrush);
-        pDC->SelectObject(oldPen);
+        FillFramedRect(pDC, client, back, back);
     }
     DrawContent(pDC);
 }

@@ -21,17 +21,6 @@ constexpr COLORREF kGreyPalette[16] = {0xd0d0d0, 0xc3c3c3, 0xb6b6b6, 0xa9a9a9, 0
                                        0x828282, 0x757575, 0x686868, 0x5b5b5b, 0x4e4e4e, 0x414141,
                                        0x343434, 0x272727, 0x1a1a1a, 0x0d0d0d};
 
-void FillCell(CDC* dc, const RECT& r, COLORREF color)
-{
-    CBrush brush(color);
-    CPen pen(PS_SOLID, 1, color);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->Rectangle(&r);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
-}
-
 // Cell i of a strip: every cell is (int)(c + 0.5) + 1 long so neighbours overlap by about a pixel.
 RECT StripCell(const RECT* rc, int i, int count, BOOL bVertical, BOOL bForward)
 {
@@ -49,6 +38,17 @@ RECT StripCell(const RECT* rc, int i, int count, BOOL bVertical, BOOL bForward)
 }
 
 }  // namespace
+
+void FillFramedRect(CDC* pDC, const RECT& rc, COLORREF fill, COLORREF outline)
+{
+    CBrush brush(fill);
+    CPen pen(PS_SOLID, 1, outline);
+    CBrush* oldBrush = pDC->SelectObject(&brush);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    pDC->Rectangle(&rc);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
 
 void DrawArrow(int nArrow, CDC* pDC, const RECT* rc)
 {
@@ -96,7 +96,7 @@ BOOL DrawAgeStrip(CDC* pDC, const RECT* rc, const BYTE* cells, int count, BOOL b
                             static_cast<int>(GetBValue(crBase) * f));
             }
         }
-        FillCell(pDC, StripCell(rc, i, count, bVertical, bForward), color);
+        FillFramedRect(pDC, StripCell(rc, i, count, bVertical, bForward), color, color);
     }
     return TRUE;
 }
@@ -106,14 +106,15 @@ BOOL DrawLevelStrip(CDC* pDC, const RECT* rc, const BYTE* cells, int count, BOOL
 {
     if (!pDC || !rc)
         return TRUE;
-    FillCell(pDC, *rc, crBack);
+    FillFramedRect(pDC, *rc, crBack, crBack);
     if (!cells || !palette || count <= 0)
         return TRUE;
     for (int i = 0; i < count; ++i) {
         const int h = cells[i];
         if (h > 8)
             continue;
-        FillCell(pDC, StripCell(rc, i, count, bVertical, bForward), palette[h == 0 ? 15 : 16 - 2 * h]);
+        const COLORREF color = palette[h == 0 ? 15 : 16 - 2 * h];
+        FillFramedRect(pDC, StripCell(rc, i, count, bVertical, bForward), color, color);
     }
     return TRUE;
 }

@@ -12,6 +12,10 @@ class CWnd;
 class CColorMap;
 struct CMsgTrade;
 
+// The rectangle filled with one colour and outlined with another (a one-pixel pen), leaving the device
+// context's brush and pen as they were.
+void FillFramedRect(CDC* pDC, const RECT& rc, COLORREF fill, COLORREF outline);
+
 // 1 up (green), 2 down (light red); anything else draws nothing.
 void DrawArrow(int nArrow, CDC* pDC, const RECT* rc);
 // Cells of a strip coloured by age in seconds: crBase faded by age up to 8 s, crOld after.

@@ -2,14 +2,13 @@
 // The executions window's list: one row per execution, the highest execution id on top, nine fixed
 // columns. Each row holds the window's own copy of the execution.
 
-#include <atomic>
 #include <vector>
 
-#include "controls/CQuickList.h"
+#include "windows/blotters/CBlotterList.h"
 #include "protocol/OrderRecords.h"
 #include "windows/blotters/model/ExecutionRows.h"
 
-class CExecutionList : public CQuickList {
+class CExecutionList : public CBlotterList {
 public:
     CExecutionList();
     ~CExecutionList() override;
@@ -19,18 +18,10 @@ public:
     void DeleteItemData(void* pData) override;
     int CompareItems(void* pA, void* pB, int nMode) override;
 
-    // Replaces the list font ("Arial", weight 400, proof quality) by one of this cell height.
-    void SetListFont(int height);
     // Copies of the rows from top to bottom, taken under the list's lock.
     std::vector<CMsgExecution> CopyRows() const;
     // Any thread: places the row by its execution id (the limit drops the lowest); -1 when the row was
     // not kept (the caller still owns it). Unlike AddItem it posts nothing to the interface thread: the
     // scroll bar follows on the next repaint tick.
     int AddRow(CQuickItem* item, bool repaint);
-
-protected:
-    void OnTimer(UINT_PTR id) override;
-
-private:
-    std::atomic<bool> m_scrollStale{false};
 };

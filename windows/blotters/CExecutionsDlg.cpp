@@ -15,18 +15,10 @@ namespace {
 constexpr int kCommandFullHeight = 625;
 constexpr int kCommandCopyExecutions = 630;
 
-COLORREF SchemeColor(Client* client, int32_t item)
-{
-    COLORREF color = 0;
-    if (client)
-        client->GetSessionColors().Lookup(item, color);
-    return color;
-}
-
 }  // namespace
 
 CExecutionsDlg::CExecutionsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+    : CBlotterDlg(client, settings, kStyleList)
 {
     for (auto& header : m_headers)
         header = std::make_unique<CTextBox>(0, 0);
@@ -42,17 +34,17 @@ CExecutionsDlg::~CExecutionsDlg()
 void CExecutionsDlg::ReadColors()
 {
     EXECUTION_COLORS colors;
-    colors.flat = SchemeColor(m_pClient, COLOR_FLAT);
-    colors.sell = SchemeColor(m_pClient, COLOR_SELL);
-    colors.buy = SchemeColor(m_pClient, COLOR_BUY);
-    colors.text = SchemeColor(m_pClient, COLOR_DEFAULT_TEXT);
+    colors.flat = SchemeColor(COLOR_FLAT);
+    colors.sell = SchemeColor(COLOR_SELL);
+    colors.buy = SchemeColor(COLOR_BUY);
+    colors.text = SchemeColor(COLOR_DEFAULT_TEXT);
     std::lock_guard hold(m_lock);
     m_colors = colors;
 }
 
 BOOL CExecutionsDlg::OnInitDialog()
 {
-    CBaseDlg::OnInitDialog();
+    CBlotterDlg::OnInitDialog();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     ReadColors();
 
@@ -61,25 +53,15 @@ BOOL CExecutionsDlg::OnInitDialog()
     m_pList->m_nSelectMode = 0;
     m_pList->m_bFixedHeight = TRUE;
     m_pList->RecalcColumnWidths(0);
-    m_pList->SetBkColor(SchemeColor(m_pClient, COLOR_DEFAULT_BACKGROUND));
+    m_pList->SetBkColor(SchemeColor(COLOR_DEFAULT_BACKGROUND));
 
     m_headerFont.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
-    for (int i = 0; i < kExecutionColumns; ++i) {
-        CTextBox* box = m_headers[static_cast<size_t>(i)].get();
-        box->Init(kHeaderIds[i], this);
-        box->SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
-        box->m_crBack = face;
-        box->m_crText = RGB(0, 0, 0);
-        box->SetText(kExecutionHeaders[i]);
-    }
+    for (int i = 0; i < kExecutionColumns; ++i)
+        InitHeader(*m_headers[static_cast<size_t>(i)], kHeaderIds[i], kExecutionHeaders[i], face);
 
     LoadExecutions();
     m_pList->Redraw();
-    if (m_pSettings && m_pSettings->windowRect.left != 0)
-        MoveWindow(m_pSettings->windowRect, TRUE);
-    RECT client;
-    GetClientRect(&client);
-    OnSize(0, client.right, client.bottom);
+    PlaceAtStoredRect();
     return TRUE;
 }
 
@@ -143,24 +125,6 @@ int CExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
     return 0;
 }
 
-void CExecutionsDlg::ToggleFullHeight()
-{
-    if (!m_bFullHeight) {
-        RECT r{};
-        GetWindowRect(&r);
-        // The rectangle to come back to is the one the window has now.
-        if (m_pSettings)
-            m_pSettings->windowRect = r;
-        m_bFullHeight = true;
-        const RECT work = GetWorkArea();
-        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top, TRUE);
-    } else {
-        m_bFullHeight = false;
-        if (m_pSettings)
-            MoveWindow(m_pSettings->windowRect, TRUE);
-    }
-}
-
 bool CExecutionsDlg::CopyExecutionsToClipboard()
 {
     // The text is built from copies taken under the list's lock: the network thread may add rows meanwhile.
@@ -173,7 +137,7 @@ bool CExecutionsDlg::CopyExecutionsToClipboard()
 
 void CExecutionsDlg::OnSize(UINT type, int cx, int cy)
 {
-    CBaseDlg::OnSize(type, cx, cy);
+    CBlotterDlg::OnSize(type, cx, cy);
     if (m_pList && m_pList->IsWindow()) {
         if (!m_bFullHeight && m_pSettings)
             GetWindowRect(&m_pSettings->windowRect);
@@ -187,31 +151,11 @@ void CExecutionsDlg::OnSize(UINT type, int cx, int cy)
             m_bFirstLayout = false;
             m_pList->RecalcColumnWidths(0);
             m_pList->SetListFont(l.listFontHeight);
-            {
-                std::lock_guard hold(m_pList->m_Items.Lock());
-                m_pList->m_nItemHeight = l.rowHeight;
-                for (CListItem* item : m_pList->m_Items.Items())
-                    item->m_nHeight = l.rowHeight;
-            }
-            m_headerFont.DeleteObject();
-            m_headerFont.CreateFont(l.headerFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
-            int x = 7;
-            for (int i = 0; i < kExecutionColumns; ++i) {
-                const int w = m_pList->m_pColWidths[i] - (i == kExecutionColumns - 1 ? 3 : 0);
-                CTextBox* box = m_headers[static_cast<size_t>(i)].get();
-                box->MoveWindow(x, l.headerTop, w, l.headerHeight, TRUE);
-                box->SetBoxFontObject(&m_headerFont);
-                x += m_pList->m_pColWidths[i];
-            }
+            m_pList->SetRowHeight(l.rowHeight);
+            PlaceHeaders(m_headers, m_pList->m_pColWidths, 3, l.headerTop, l.headerHeight, m_headerFont,
+                         l.headerFontHeight);
             m_pList->Redraw();
         }
     }
     Invalidate();
-}
-
-void CExecutionsDlg::OnDestroy()
-{
-    if (m_pSettings)
-        GetWindowRect(&m_pSettings->windowRect);
-    CBaseDlg::OnDestroy();
 }

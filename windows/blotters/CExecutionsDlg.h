@@ -12,11 +12,11 @@
 #include "controls/CTextBox.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/ui/CFont.h"
-#include "session/CBaseDlg.h"
+#include "windows/blotters/CBlotterDlg.h"
 #include "windows/blotters/CExecutionList.h"
 #include "windows/blotters/model/ExecutionRows.h"
 
-class CExecutionsDlg : public CBaseDlg {
+class CExecutionsDlg : public CBlotterDlg {
 public:
     static constexpr UINT kListId = 1017;
     static constexpr UINT kHeaderIds[kExecutionColumns] = {1256, 1257, 1258, 1259, 1260, 1261, 1262, 1263, 1378};
@@ -37,15 +37,12 @@ public:
     int AddExecutionRow(const CMsgExecution& execution, bool repaint);
     // Command 630; false when the clipboard could not be set (the user was told).
     bool CopyExecutionsToClipboard();
-    // Command 625.
-    void ToggleFullHeight();
 
     CExecutionList* GetList() const { return m_pList.get(); }
     CTextBox* GetHeader(int column) const { return m_headers[static_cast<size_t>(column)].get(); }
 
 protected:
     void OnSize(UINT type, int cx, int cy) override;
-    void OnDestroy() override;
 
 private:
     void LoadExecutions();

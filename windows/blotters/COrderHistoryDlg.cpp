@@ -6,20 +6,8 @@
 #include "session/Client.h"
 #include "settings/ColorScheme.h"
 
-namespace {
-
-COLORREF SchemeColor(Client* client, int32_t item)
-{
-    COLORREF color = 0;
-    if (client)
-        client->GetSessionColors().Lookup(item, color);
-    return color;
-}
-
-}  // namespace
-
 COrderHistoryDlg::COrderHistoryDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+    : CBlotterDlg(client, settings, kStyleList)
 {
     for (auto& header : m_headers)
         header = std::make_unique<CTextBox>(0, 0);
@@ -33,12 +21,12 @@ COrderHistoryDlg::~COrderHistoryDlg()
 
 BOOL COrderHistoryDlg::OnInitDialog()
 {
-    CBaseDlg::OnInitDialog();
+    CBlotterDlg::OnInitDialog();
     {
         ORDER_HISTORY_COLORS colors;
-        colors.text = SchemeColor(m_pClient, COLOR_DEFAULT_TEXT);
-        colors.buy = SchemeColor(m_pClient, COLOR_BUY);
-        colors.sell = SchemeColor(m_pClient, COLOR_SELL);
+        colors.text = SchemeColor(COLOR_DEFAULT_TEXT);
+        colors.buy = SchemeColor(COLOR_BUY);
+        colors.sell = SchemeColor(COLOR_SELL);
         std::lock_guard hold(m_lock);
         m_colors = colors;
     }
@@ -46,22 +34,12 @@ BOOL COrderHistoryDlg::OnInitDialog()
     m_pList->Init(kListId, this, TRUE, TRUE, 0);
     m_pList->m_bFixedHeight = TRUE;
     m_pList->RecalcColumnWidths(0);
-    m_pList->SetBkColor(SchemeColor(m_pClient, COLOR_DEFAULT_BACKGROUND));
+    m_pList->SetBkColor(SchemeColor(COLOR_DEFAULT_BACKGROUND));
     m_pList->Redraw();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    for (int i = 0; i < kOrderHistoryColumns; ++i) {
-        CTextBox* box = m_headers[static_cast<size_t>(i)].get();
-        box->Init(kHeaderIds[i], this);
-        box->SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
-        box->m_crBack = face;
-        box->m_crText = RGB(0, 0, 0);
-        box->SetText(kOrderHistoryHeaders[i]);
-    }
-    if (m_pSettings && m_pSettings->windowRect.left != 0)
-        MoveWindow(m_pSettings->windowRect, TRUE);
-    RECT client{};
-    GetClientRect(&client);
-    OnSize(0, client.right, client.bottom);
+    for (int i = 0; i < kOrderHistoryColumns; ++i)
+        InitHeader(*m_headers[static_cast<size_t>(i)], kHeaderIds[i], kOrderHistoryHeaders[i], face);
+    PlaceAtStoredRect();
     return TRUE;
 }
 
@@ -83,7 +61,7 @@ void COrderHistoryDlg::OnMessage(const CMessage* message)
 
 void COrderHistoryDlg::OnSize(UINT type, int cx, int cy)
 {
-    CBaseDlg::OnSize(type, cx, cy);
+    CBlotterDlg::OnSize(type, cx, cy);
     if (!m_pList || !m_pList->IsWindow())
         return;
     if (!m_bFullHeight && m_pSettings)
@@ -93,22 +71,7 @@ void COrderHistoryDlg::OnSize(UINT type, int cx, int cy)
     m_pList->RecalcColumnWidths(0);
     m_pList->SetListFont(l.listFontHeight);
     m_pList->SetRowHeight(l.rowHeight);
-    m_headerFont.DeleteObject();
-    m_headerFont.CreateFont(l.headerFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
-    int x = 7;
-    for (int i = 0; i < kOrderHistoryColumns; ++i) {
-        CTextBox* box = m_headers[static_cast<size_t>(i)].get();
-        box->MoveWindow(x, l.headerTop, m_pList->m_pColWidths[i], l.headerHeight, TRUE);
-        box->SetBoxFontObject(&m_headerFont);
-        x += m_pList->m_pColWidths[i];
-    }
+    PlaceHeaders(m_headers, m_pList->m_pColWidths, 0, l.headerTop, l.headerHeight, m_headerFont, l.headerFontHeight);
     m_pList->Redraw();
     Invalidate();
-}
-
-void COrderHistoryDlg::OnDestroy()
-{
-    if (m_pSettings)
-        GetWindowRect(&m_pSettings->windowRect);
-    CBaseDlg::OnDestroy();
 }

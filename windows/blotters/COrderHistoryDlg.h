@@ -11,10 +11,10 @@
 #include "controls/CTextBox.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/ui/CFont.h"
-#include "session/CBaseDlg.h"
+#include "windows/blotters/CBlotterDlg.h"
 #include "windows/blotters/COrderHistoryList.h"
 
-class COrderHistoryDlg : public CBaseDlg {
+class COrderHistoryDlg : public CBlotterDlg {
 public:
     static constexpr UINT kListId = 1489;
     static constexpr UINT kHeaderIds[kOrderHistoryColumns] = {1490, 1491, 1492, 1493, 1494, 1495};
@@ -33,7 +33,6 @@ public:
 
 protected:
     void OnSize(UINT type, int cx, int cy) override;
-    void OnDestroy() override;
 
 private:
     mutable CCriticalSection m_lock;   // guards m_colors

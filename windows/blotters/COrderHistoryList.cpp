@@ -2,22 +2,9 @@
 
 #include <mutex>
 
-#include "platform/ui/CBrush.h"
+#include "controls/DrawHelpers.h"
 
 namespace {
-
-constexpr COLORREF kGridColor = RGB(127, 127, 127);
-
-void FillCell(CDC* dc, int left, int top, int right, int bottom, COLORREF fill, COLORREF outline)
-{
-    CBrush brush(fill);
-    CPen pen(PS_SOLID, 1, outline);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->Rectangle(left, top, right, bottom);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
-}
 
 // A lookup key: the SmID of an order or execution message.
 struct HISTORY_KEY {
@@ -26,10 +13,8 @@ struct HISTORY_KEY {
 
 }  // namespace
 
-COrderHistoryList::COrderHistoryList()
+COrderHistoryList::COrderHistoryList() : CBlotterList(kOrderHistoryColumns)
 {
-    m_nColumns = kOrderHistoryColumns;
-    m_pColWidths = new int[kOrderHistoryColumns]{};
     m_nItemHeight = 14;
     m_Font.DeleteObject();
     m_Font.CreatePointFont(90, "Arial");
@@ -44,10 +29,7 @@ void COrderHistoryList::RecalcColumnWidths(int)
 {
     RECT r{};
     GetWindowRect(&r);
-    const auto widths = OrderHistoryColumnWidths(r.right - r.left);
-    std::lock_guard hold(m_Items.Lock());
-    for (int i = 0; i < kOrderHistoryColumns; ++i)
-        m_pColWidths[i] = widths[static_cast<size_t>(i)];
+    StoreColumnWidths(OrderHistoryColumnWidths(r.right - r.left));
 }
 
 void COrderHistoryList::DeleteItemData(void* pData)
@@ -104,27 +86,6 @@ void COrderHistoryList::OnExecution(const CMsgExecution& execution)
     }
 }
 
-void COrderHistoryList::SetListFont(int height)
-{
-    std::lock_guard hold(m_Items.Lock());
-    LOGFONT lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfQuality = PROOF_QUALITY;
-    lf.SetFaceName("Arial");
-    m_LogFont = lf;
-    m_Font.DeleteObject();
-    m_Font.CreateFontIndirect(&lf);
-}
-
-void COrderHistoryList::SetRowHeight(int height)
-{
-    std::lock_guard hold(m_Items.Lock());
-    m_nItemHeight = height;
-    for (CListItem* item : m_Items.Items())
-        item->m_nHeight = height;
-}
-
 std::vector<ORDER_HISTORY_ITEM> COrderHistoryList::CopyRows() const
 {
     std::lock_guard hold(m_Items.Lock());
@@ -141,20 +102,18 @@ void COrderHistoryList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     const auto& item = *static_cast<const ORDER_HISTORY_ITEM*>(pItem->m_pData);
     const auto cells = OrderHistoryCells(item);
     int left[kOrderHistoryColumns + 1];
-    left[0] = pRect->left;
-    for (int i = 0; i < kOrderHistoryColumns; ++i)
-        left[i + 1] = left[i] + m_pColWidths[i];
+    ColumnEdges(*pRect, left);
     // The row starts from the list background so no cell keeps an earlier row's pixels.
     pDC->FillSolidRect(pRect, m_crBackground);
-    FillCell(pDC, left[1], pRect->top, left[2], pRect->bottom, pItem->m_crBack, pItem->m_crBack);
+    FillFramedRect(pDC, RECT{left[1], pRect->top, left[2], pRect->bottom}, pItem->m_crBack, pItem->m_crBack);
     CFont* oldFont = pDC->SelectObject(&m_Font);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(pItem->m_crText);
     const ORDER_HISTORY_SIDE_FILL side = OrderHistorySideFill(item.record.side);
     if (side.hasText)
-        FillCell(pDC, left[2], pRect->top, left[3], pRect->bottom, side.fill, side.outline);
+        FillFramedRect(pDC, RECT{left[2], pRect->top, left[3], pRect->bottom}, side.fill, side.outline);
     else
-        FillCell(pDC, left[2], pRect->top, left[3], pRect->bottom, pItem->m_crBack, pItem->m_crBack);
+        FillFramedRect(pDC, RECT{left[2], pRect->top, left[3], pRect->bottom}, pItem->m_crBack, pItem->m_crBack);
     for (int i = 0; i < kOrderHistoryColumns; ++i) {
         const std::string& text = cells[static_cast<size_t>(i)];
         if (i == 3 || i == 4)
@@ -163,13 +122,5 @@ void COrderHistoryList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
             pDC->TextOut(left[i] + 1, pRect->top, text);
     }
     pDC->SelectObject(oldFont);
-    CPen grid(PS_SOLID, 1, kGridColor);
-    CPen* oldPen = pDC->SelectObject(&grid);
-    for (int i = 1; i <= 5; ++i) {
-        pDC->MoveTo(left[i] - 1, pRect->top);
-        pDC->LineTo(left[i] - 1, pRect->bottom);
-    }
-    pDC->MoveTo(pRect->left, pRect->bottom - 1);
-    pDC->LineTo(pRect->right, pRect->bottom - 1);
-    pDC->SelectObject(oldPen);
+    DrawGridLines(pDC, left, 1, 5, *pRect, true);
 }

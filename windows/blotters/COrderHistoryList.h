@@ -5,14 +5,14 @@
 #include <array>
 #include <vector>
 
-#include "controls/CQuickList.h"
+#include "windows/blotters/CBlotterList.h"
 #include "windows/blotters/model/OrderHistoryRows.h"
 
 struct ORDER_HISTORY_COLORS {
     COLORREF text = 0xffffff, buy = 0, sell = 0;
 };
 
-class COrderHistoryList : public CQuickList {
+class COrderHistoryList : public CBlotterList {
 public:
     COrderHistoryList();
     ~COrderHistoryList() override;
@@ -27,7 +27,5 @@ public:
     // Network thread. Adds an execution to its order's row (none: ignored).
     void OnExecution(const CMsgExecution& execution);
 
-    void SetListFont(int height);
-    void SetRowHeight(int height);
     std::vector<ORDER_HISTORY_ITEM> CopyRows() const;
 };

@@ -4,22 +4,10 @@
 #include <mutex>
 
 #include "controls/DrawHelpers.h"
-#include "platform/ui/CBrush.h"
 
 namespace {
 
 constexpr COLORREF kGridColor = RGB(127, 127, 127);
-
-void FillCell(CDC* dc, int left, int top, int right, int bottom, COLORREF fill, COLORREF outline)
-{
-    CBrush brush(fill);
-    CPen pen(PS_SOLID, 1, outline);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->Rectangle(left, top, right, bottom);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
-}
 
 int Sign(long long d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 
@@ -134,8 +122,7 @@ void COrdersWindowList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     if (!pDC || !pItem || !pItem->m_pData)
         return;
     const void* data = pItem->m_pData;
-    FillCell(pDC, pRect->left, pRect->top, pRect->right, pRect->bottom,
-             pItem->m_bSelected ? RGB(0, 0, 255) : pItem->m_crBack, pItem->m_crBack);
+    FillFramedRect(pDC, *pRect, pItem->m_bSelected ? RGB(0, 0, 255) : pItem->m_crBack, pItem->m_crBack);
     CFont* oldFont = pDC->SelectObject(&m_Font);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(pItem->m_crText);
@@ -146,8 +133,8 @@ void COrdersWindowList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     for (int c = 0; c < ColumnCount(); ++c) {
         const ORDERS_WINDOW_COLUMN& column = columns[c];
         if (column.filled)
-            FillCell(pDC, x, pRect->top, x + column.width, pRect->bottom, first ? kOrdersBuyFill : kOrdersSellFill,
-                     pItem->m_crBack);
+            FillFramedRect(pDC, RECT{x, pRect->top, x + column.width, pRect->bottom},
+                           first ? kOrdersBuyFill : kOrdersSellFill, pItem->m_crBack);
         if (column.label == 1079) {
             const RECT cell{x + 1, pRect->top, x + column.width - 1, pRect->bottom};
             DrawSplitCell(pDC, cell, m_kind == OrdersListKind::Positions

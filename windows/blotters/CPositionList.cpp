@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/ui/CBrush.h"
+#include "controls/DrawHelpers.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/SymbolText.h"
 #include "session/Client.h"
@@ -17,18 +17,6 @@ namespace {
 
 constexpr COLORREF kPositionOutline = RGB(192, 197, 211);
 constexpr COLORREF kOrderOutline = RGB(0, 0, 0);
-constexpr COLORREF kSeparator = RGB(127, 127, 127);
-
-void Frame(CDC* dc, const RECT& r, COLORREF fill, COLORREF outline)
-{
-    CBrush brush(fill);
-    CPen pen(PS_SOLID, 1, outline);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->Rectangle(&r);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
-}
 
 void TextLeft(CDC* dc, int left, int top, const std::string& text)
 {
@@ -44,10 +32,8 @@ void TextRight(CDC* dc, int right, int top, const std::string& text)
 }  // namespace
 
 CPositionList::CPositionList(CPositionsDlg* owner, Client* client)
-    : m_pOwner(owner), m_pClient(client), m_rows(m_Items, *this)
+    : CBlotterList(kPositionColumns), m_pOwner(owner), m_pClient(client), m_rows(m_Items, *this)
 {
-    m_nColumns = kPositionColumns;
-    m_pColWidths = new int[kPositionColumns]{};
     m_nItemHeight = 18;
     m_LogFont = LOGFONT{};
     m_LogFont.lfWeight = FW_NORMAL;
@@ -95,40 +81,17 @@ void CPositionList::FlushChanges()
         for (const std::string& line : lines)
             m_pClient->WriteLog(line);
     if (countChanged)
-        m_scrollStale = true;
+        MarkScrollStale();
     // Rows move when others come or go: the whole list repaints on the next tick.
     if (changed && IsWindow())
         Redraw();
-}
-
-void CPositionList::OnTimer(UINT_PTR id)
-{
-    if (m_scrollStale.exchange(false))
-        UpdateScrollBarFixed();
-    CQuickList::OnTimer(id);
-}
-
-void CPositionList::SetListFont(int height)
-{
-    std::lock_guard hold(m_Items.Lock());
-    LOGFONT lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfQuality = PROOF_QUALITY;
-    lf.SetFaceName("Arial");
-    m_LogFont = lf;
-    m_Font.DeleteObject();
-    m_Font.CreateFontIndirect(&lf);
 }
 
 void CPositionList::RecalcColumnWidths(int)
 {
     RECT client;
     GetClientRect(&client);
-    const auto widths = PositionColumnWidths(client.right - client.left);
-    std::lock_guard hold(m_Items.Lock());
-    for (int i = 0; i < kPositionColumns; ++i)
-        m_pColWidths[i] = widths[static_cast<size_t>(i)];
+    StoreColumnWidths(PositionColumnWidths(client.right - client.left));
 }
 
 void CPositionList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
@@ -137,9 +100,7 @@ void CPositionList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     if (!item)
         return;
     int left[kPositionColumns + 1];
-    left[0] = pRect->left;
-    for (int i = 0; i < kPositionColumns; ++i)
-        left[i + 1] = left[i] + m_pColWidths[i];
+    ColumnEdges(*pRect, left);
     const int top = pRect->top, bottom = pRect->bottom;
     const COLORREF fill = pItem->m_bSelected ? pItem->m_crHighBack : pItem->m_crBack;
     const COLORREF text = pItem->m_bSelected ? RGB(255, 255, 255) : pItem->m_crText;
@@ -149,9 +110,9 @@ void CPositionList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     // The part of the row that no cell covers shows the list background.
     pDC->FillSolidRect(pRect, m_crBackground);
     if (order)
-        Frame(pDC, *pRect, fill, outline);
+        FillFramedRect(pDC, *pRect, fill, outline);
     else
-        Frame(pDC, RECT{left[1], top + 1, pRect->right, bottom}, fill, outline);
+        FillFramedRect(pDC, RECT{left[1], top + 1, pRect->right, bottom}, fill, outline);
     CPen line(PS_SOLID, 1, outline);
     CPen* oldPen = pDC->SelectObject(&line);
     pDC->MoveTo(pRect->left, bottom - 1);
@@ -190,13 +151,8 @@ void CPositionList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     }
     pDC->SelectObject(oldFont);
 
-    CPen separator(PS_SOLID, 1, kSeparator);
-    oldPen = pDC->SelectObject(&separator);
-    for (int column = order ? 1 : 0; column <= 5; ++column) {
-        pDC->MoveTo(left[column + 1] - 1, top);
-        pDC->LineTo(left[column + 1] - 1, bottom);
-    }
-    pDC->SelectObject(oldPen);
+    // An order row's first text spans its first two cells: no line between them.
+    DrawGridLines(pDC, left, order ? 2 : 1, 6, *pRect, false);
 }
 
 void CPositionList::OnItemClick(void* pData, int nType)

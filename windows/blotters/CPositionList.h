@@ -11,18 +11,17 @@
 // while the window's lock is held. The scroll bar follows on the interface thread's next repaint tick,
 // so a network thread posts nothing to the interface thread per message.
 
-#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "controls/CQuickList.h"
+#include "windows/blotters/CBlotterList.h"
 #include "windows/blotters/model/CPositionRows.h"
 
 class Client;
 class CPositionsDlg;
 
-class CPositionList : public CQuickList, public IPositionRowsHost {
+class CPositionList : public CBlotterList, public IPositionRowsHost {
 public:
     static constexpr UINT kMenuId = 218;
     enum : UINT {
@@ -42,8 +41,6 @@ public:
     CPositionRows& Rows() { return m_rows; }
     // Interface thread or network thread, without the window's lock: passes on what the rules changed.
     void FlushChanges();
-    // Replaces the list font ("Arial", weight 400, proof quality) by one of this cell height.
-    void SetListFont(int height);
     // The row kept for the menu's commands (interface thread).
     const CLICKED_ROW& GetClickedRow() const { return m_clicked; }
 
@@ -70,8 +67,6 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // The repaint tick also brings the scroll bar up to date after rows came or went.
-    void OnTimer(UINT_PTR id) override;
     void OnLButtonDblClk(UINT flags, POINT point) override;
 
 private:
@@ -88,5 +83,4 @@ private:
     bool m_changed = false;
     bool m_countChanged = false;
     std::vector<std::string> m_pendingLog;
-    std::atomic<bool> m_scrollStale{false};
 };

@@ -29,7 +29,7 @@ enum : int {
 }  // namespace
 
 CPositionsDlg::CPositionsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+    : CBlotterDlg(client, settings, kStyleList)
 {
     for (auto& box : m_values)
         box = std::make_unique<CTextBox>(1, 0);
@@ -58,7 +58,7 @@ void CPositionsDlg::ReadColors()
 
 BOOL CPositionsDlg::OnInitDialog()
 {
-    CBaseDlg::OnInitDialog();
+    CBlotterDlg::OnInitDialog();
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
 
     m_pList = std::make_unique<CPositionList>(this, m_pClient);
@@ -71,23 +71,13 @@ BOOL CPositionsDlg::OnInitDialog()
 
     for (size_t i = 0; i < static_cast<size_t>(kAccountBoxes); ++i)
         InitAccountBox(*m_values[i], kValueIds[i], *m_labels[i], kLabelIds[i], kAccountLabels[i], this);
-    for (int i = 0; i < 6; ++i) {
-        CTextBox* header = m_headers[static_cast<size_t>(i)].get();
-        header->Init(kHeaderIds[i], this);
-        header->SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
-        header->m_crBack = face;
-        header->m_crText = RGB(0, 0, 0);
-        header->SetText(kHeaderTexts[i]);
-    }
+    for (int i = 0; i < 6; ++i)
+        InitHeader(*m_headers[static_cast<size_t>(i)], kHeaderIds[i], kHeaderTexts[i], face);
 
     LoadSessionData();
     UpdateTotals();
     m_pList->Redraw();
-    if (m_pSettings && m_pSettings->windowRect.left != 0)
-        MoveWindow(m_pSettings->windowRect, TRUE);
-    RECT client;
-    GetClientRect(&client);
-    OnSize(0, client.right, client.bottom);
+    PlaceAtStoredRect();
     m_timer = SetTimer(kRefreshTimer, 1000);
     return TRUE;
 }
@@ -169,7 +159,7 @@ void CPositionsDlg::OnTimer(UINT_PTR id)
         UpdateTotals();
         return;
     }
-    CBaseDlg::OnTimer(id);
+    CBlotterDlg::OnTimer(id);
 }
 
 void CPositionsDlg::SetSymbol(const std::string& symbol)
@@ -245,27 +235,9 @@ int CPositionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
     }
 }
 
-void CPositionsDlg::ToggleFullHeight()
-{
-    if (!m_bFullHeight) {
-        RECT r{};
-        GetWindowRect(&r);
-        // The rectangle to come back to is the one the window has now.
-        if (m_pSettings)
-            m_pSettings->windowRect = r;
-        m_bFullHeight = true;
-        const RECT work = GetWorkArea();
-        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top, TRUE);
-    } else {
-        m_bFullHeight = false;
-        if (m_pSettings)
-            MoveWindow(m_pSettings->windowRect, TRUE);
-    }
-}
-
 BOOL CPositionsDlg::OnNcActivate(BOOL active)
 {
-    const BOOL result = CBaseDlg::OnNcActivate(active);
+    const BOOL result = CBlotterDlg::OnNcActivate(active);
     if (!active && m_pList) {
         bool selected;
         {
@@ -280,7 +252,7 @@ BOOL CPositionsDlg::OnNcActivate(BOOL active)
 
 void CPositionsDlg::OnSize(UINT type, int cx, int cy)
 {
-    CBaseDlg::OnSize(type, cx, cy);
+    CBlotterDlg::OnSize(type, cx, cy);
     if (!m_bFullHeight && m_pSettings)
         GetWindowRect(&m_pSettings->windowRect);
     if (m_pList && m_pList->IsWindow()) {
@@ -295,11 +267,8 @@ void CPositionsDlg::OnSize(UINT type, int cx, int cy)
             m_pList->MoveWindow(l.list, TRUE);
             m_pList->RecalcColumnWidths(0);
             m_pList->SetListFont(l.listFontHeight);
-            std::lock_guard rows(m_pList->m_Items.Lock());
-            m_pList->m_nItemHeight = l.rowHeight;
             m_pList->Rows().SetRowHeight(l.rowHeight);
-            for (CListItem* item : m_pList->m_Items.Items())
-                item->m_nHeight = l.rowHeight;
+            m_pList->SetRowHeight(l.rowHeight);
         }
         m_valueFont.DeleteObject();
         m_valueFont.CreateFont(l.listFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, PROOF_QUALITY, 0,
@@ -333,9 +302,7 @@ void CPositionsDlg::OnDestroy()
             for (const std::string& line : lines)
                 m_pClient->WriteLog(line);
     }
-    if (m_pSettings)
-        GetWindowRect(&m_pSettings->windowRect);
     if (m_timer)
         KillTimer(kRefreshTimer);
-    CBaseDlg::OnDestroy();
+    CBlotterDlg::OnDestroy();
 }

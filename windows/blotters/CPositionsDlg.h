@@ -14,11 +14,11 @@
 #include "controls/CTextBox.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/ui/CFont.h"
-#include "session/CBaseDlg.h"
+#include "windows/blotters/CBlotterDlg.h"
 #include "windows/blotters/CPositionList.h"
 #include "windows/blotters/model/AccountTotals.h"
 
-class CPositionsDlg : public CBaseDlg {
+class CPositionsDlg : public CBlotterDlg {
 public:
     static constexpr UINT kListId = 1019;
     static constexpr UINT kValueIds[kAccountBoxes] = {1020, 1021, 1022, 1023, 1024, 1025};
@@ -46,7 +46,6 @@ public:
     void ClearSelection();
     // Command 706: cancels the selected order; nothing without a selection.
     void CancelSelectedOrder();
-    void ToggleFullHeight();
 
     CCriticalSection& Lock() { return m_lock; }
     CPositionList* GetList() const { return m_pList.get(); }

@@ -1,0 +1,71 @@
+#include "windows/blotters/CBlotterDlg.h"
+
+#include "controls/CTextBox.h"
+#include "platform/ui/SysColors.h"
+#include "session/Client.h"
+#include "settings/ColorScheme.h"
+
+void CBlotterDlg::ToggleFullHeight()
+{
+    if (!m_bFullHeight) {
+        RECT r{};
+        GetWindowRect(&r);
+        // The rectangle to come back to is the one the window has now.
+        if (m_pSettings)
+            m_pSettings->windowRect = r;
+        m_bFullHeight = true;
+        const RECT work = GetWorkArea();
+        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top, TRUE);
+    } else {
+        m_bFullHeight = false;
+        if (m_pSettings)
+            MoveWindow(m_pSettings->windowRect, TRUE);
+    }
+}
+
+COLORREF CBlotterDlg::SchemeColor(int32_t item) const
+{
+    COLORREF color = 0;
+    if (m_pClient)
+        m_pClient->GetSessionColors().Lookup(item, color);
+    return color;
+}
+
+void CBlotterDlg::InitHeader(CTextBox& box, UINT id, const char* text, COLORREF face)
+{
+    box.Init(id, this);
+    box.SetBoxFont("Arial", 14, DEFAULT_CHARSET, FW_NORMAL, 0, 0, 0);
+    box.m_crBack = face;
+    box.m_crText = RGB(0, 0, 0);
+    box.SetText(text);
+}
+
+void CBlotterDlg::PlaceHeaders(std::span<const std::unique_ptr<CTextBox>> headers, const int* widths, int lastTrim,
+                               int top, int height, CFont& font, int fontHeight)
+{
+    font.DeleteObject();
+    font.CreateFont(fontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    int x = 7;
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const int w = widths[i] - (i + 1 == headers.size() ? lastTrim : 0);
+        headers[i]->MoveWindow(x, top, w, height, TRUE);
+        headers[i]->SetBoxFontObject(&font);
+        x += widths[i];
+    }
+}
+
+void CBlotterDlg::PlaceAtStoredRect()
+{
+    if (m_pSettings && m_pSettings->windowRect.left != 0)
+        MoveWindow(m_pSettings->windowRect, TRUE);
+    RECT client{};
+    GetClientRect(&client);
+    OnSize(0, client.right, client.bottom);
+}
+
+void CBlotterDlg::OnDestroy()
+{
+    if (m_pSettings)
+        GetWindowRect(&m_pSettings->windowRect);
+    CBaseDlg::OnDestroy();
+}
