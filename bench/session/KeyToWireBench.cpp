@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/common/BenchStats.h"
 #include "marketdata/COrderMap.h"
 #include "marketdata/ILevel2Window.h"
 #include "marketdata/IOrderSession.h"
@@ -72,27 +73,6 @@ struct Arrivals {
     std::vector<std::atomic<int64_t>> at = std::vector<std::atomic<int64_t>>(kOrders + 2);
     std::atomic<int32_t> last{0};
 };
-
-int64_t Ticks()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-};
-
-Figures Summarise(std::vector<double> micros)
-{
-    Figures f;
-    if (micros.empty())
-        return f;
-    std::sort(micros.begin(), micros.end());
-    f.median = micros[micros.size() / 2];
-    f.p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    return f;
-}
 
 // Spins until the order with that id has arrived.
 bool WaitArrival(Arrivals& arrivals, int32_t id)
@@ -234,8 +214,8 @@ void BM_KeyToWire(benchmark::State& state)
     std::error_code ec;
     fs::remove_all(root, ec);
 
-    const Figures k = Summarise(keyToWire);
-    const Figures f = Summarise(floor);
+    const LatencyFigures k = Summarise(keyToWire);
+    const LatencyFigures f = Summarise(floor);
     state.counters["median_us"] = k.median;
     state.counters["p99_us"] = k.p99;
     state.counters["floor_median_us"] = f.median;

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/common/BenchStats.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/CComboBox.h"
@@ -49,34 +50,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kOrders = 1000;
 constexpr int kMessages = 20000;
-
-int64_t Ticks() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-};
-
-Figures Summarise(std::vector<double> v)
-{
-    Figures f;
-    if (v.empty())
-        return f;
-    std::sort(v.begin(), v.end());
-    f.median = v[v.size() / 2];
-    f.p99 = v[std::min(v.size() - 1, v.size() * 99 / 100)];
-    return f;
-}
-
-void Report(benchmark::State& state, const Figures& measured, const Figures& bare, const char* bareName)
-{
-    state.counters["p50_us"] = measured.median;
-    state.counters["p99_us"] = measured.p99;
-    state.counters[std::string(bareName) + "_p50_us"] = bare.median;
-    state.counters[std::string(bareName) + "_p99_us"] = bare.p99;
-    state.counters["ratio_p50"] = bare.median > 0 ? measured.median / bare.median : 0;
-    state.counters["ratio_p99"] = bare.p99 > 0 ? measured.p99 / bare.p99 : 0;
-}
 
 // A logged-in session with one Level 2 window and its click sheet; the server notes when each order
 // (by client order id) has been read.
@@ -150,7 +123,7 @@ struct SheetSession {
         return true;
     }
 
-    Figures Floor()
+    LatencyFigures Floor()
     {
         std::vector<double> floor;
         for (auto& a : arrivals)
@@ -225,7 +198,7 @@ void BM_ClickSheetBuyToWire(benchmark::State& state)
             return;
         }
     }
-    Report(state, Summarise(clicks), session.Floor(), "floor");
+    ReportAgainstBare(state, Summarise(clicks), session.Floor(), "floor");
     state.SetLabel(std::to_string(clicks.size()) + " Buy clicks");
 }
 BENCHMARK(BM_ClickSheetBuyToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -251,7 +224,7 @@ void BM_ClickSheetFastOrderToWire(benchmark::State& state)
             return;
         }
     }
-    Report(state, Summarise(clicks), session.Floor(), "floor");
+    ReportAgainstBare(state, Summarise(clicks), session.Floor(), "floor");
     state.SetLabel(std::to_string(clicks.size()) + " right clicks");
 }
 BENCHMARK(BM_ClickSheetFastOrderToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -300,7 +273,7 @@ void BM_ClickSheetMarkingPerMessage(benchmark::State& state)
         }
         marked = FeedTimed(session.window, messages);
     }
-    Report(state, Summarise(marked), Summarise(bare), "unmarked");
+    ReportAgainstBare(state, Summarise(marked), Summarise(bare), "unmarked");
     state.SetLabel(std::to_string(messages.size()) + " Level 2 messages");
 }
 BENCHMARK(BM_ClickSheetMarkingPerMessage)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/BenchStats.h"
 #include "bench/common/CBenchSession.h"
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
@@ -56,24 +57,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kOrders = 10000;
 constexpr int kFeedRate = 20000;
-
-int64_t Ticks() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-};
-
-Figures Summarise(std::vector<double> micros)
-{
-    Figures f;
-    if (micros.empty())
-        return f;
-    std::sort(micros.begin(), micros.end());
-    f.median = micros[micros.size() / 2];
-    f.p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    return f;
-}
 
 UINT ScanOf(UINT vk) { return MakeKeyStroke(vk).scanCode; }
 
@@ -291,7 +274,7 @@ void BM_Level2KeyToWire(benchmark::State& state)
     w->ResetPendingOrder();
     floor = SocketFloor(s, kOrders);
     command = CommandLevel(s, kOrders);
-    const Figures k = Summarise(keys), f = Summarise(floor), c = Summarise(command);
+    const LatencyFigures k = Summarise(keys), f = Summarise(floor), c = Summarise(command);
     state.counters["median_us"] = k.median;
     state.counters["p99_us"] = k.p99;
     state.counters["floor_median_us"] = f.median;

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/common/BenchStats.h"
 #include "controls/CTextBox.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/core/Paths.h"
@@ -49,37 +50,6 @@ using namespace OrderEntryIds;
 
 constexpr int kQuotes = 20000;
 constexpr int kOrders = 2000;
-
-int64_t Ticks()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-struct Figures {
-    double median = 0;
-    double p99 = 0;
-};
-
-Figures Summarise(std::vector<double> micros)
-{
-    Figures f;
-    if (micros.empty())
-        return f;
-    std::sort(micros.begin(), micros.end());
-    f.median = micros[micros.size() / 2];
-    f.p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    return f;
-}
-
-void Report(benchmark::State& state, const Figures& measured, const Figures& bare, const char* bareName)
-{
-    state.counters["p50_us"] = measured.median;
-    state.counters["p99_us"] = measured.p99;
-    state.counters[std::string(bareName) + "_p50_us"] = bare.median;
-    state.counters[std::string(bareName) + "_p99_us"] = bare.p99;
-    state.counters["ratio_p50"] = bare.median > 0 ? measured.median / bare.median : 0;
-    state.counters["ratio_p99"] = bare.p99 > 0 ? measured.p99 / bare.p99 : 0;
-}
 
 // A logged-in session against a loopback server, with a symbol in the cache and one open ticket.
 struct TicketSession {
@@ -231,7 +201,7 @@ void BM_OrderEntryLevel1Burst(benchmark::State& state)
         UiThread::PumpUntil([&] { return done.load(); }, 60000);
         joiner.join();
     }
-    Report(state, Summarise(window), Summarise(bare), "bare");
+    ReportAgainstBare(state, Summarise(window), Summarise(bare), "bare");
     state.SetLabel(std::to_string(quotes.size()) + " Level 1 quotes, real-time prices on");
 }
 BENCHMARK(BM_OrderEntryLevel1Burst)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -290,7 +260,7 @@ void BM_OrderEntrySubmitToWire(benchmark::State& state)
         }
     }
     ::close(fd);
-    Report(state, Summarise(submit), Summarise(floor), "floor");
+    ReportAgainstBare(state, Summarise(submit), Summarise(floor), "floor");
     state.SetLabel(std::to_string(submit.size()) + " submits, log on; floor " + std::to_string(floor.size()) + " writes");
 }
 BENCHMARK(BM_OrderEntrySubmitToWire)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/common/BenchStats.h"
 #include "controls/CQuickList.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/CCriticalSection.h"
@@ -54,14 +55,6 @@ constexpr int kTrades = 20000;
 constexpr int kPerWrite = 100;
 constexpr int kQuotes = 50000;
 constexpr uint32_t kBareKind = WT_TIME_SALES;   // a kind this run opens nowhere else
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
 
 // The trade's number rides in a field the session and the windows leave alone.
 int32_t& Number(CMsgTrade& t) { return t.reserved5; }
