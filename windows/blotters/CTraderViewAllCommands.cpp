@@ -49,40 +49,8 @@ std::string StatusPendingText(const CMsgOrder& order)
 
 std::vector<CMsgOrder> CTraderViewAll::GetSelectedOrders(bool wholeRange, bool onePerSymbol)
 {
-    std::vector<int> ids;
-    {
-        CSingleLock hold(m_Lock);
-        if (m_Grid.GetSelectedCount() == 0)
-            return {};
-        const CCellRange range = m_Grid.GetSelectedCellRange();
-        if (!range.IsValid())
-            return {};
-        const int last = wholeRange ? range.GetMaxRow() : range.GetMinRow();
-        const int symbolColumn = m_columns[kAllSymbol];
-        for (int r = std::max(1, range.GetMinRow()); r <= last && r < m_Grid.GetRowCount(); ++r)
-            if (m_Grid.IsCellSelected(r, symbolColumn) && !m_Grid.GetItemText(r, symbolColumn).empty())
-                ids.push_back(GetRowSmartId(r));
-    }
-    Client* client = GetClient();
-    if (!client || ids.empty())
-        return {};
-    // A copy of the session's orders, taken under its order lock.
-    const std::vector<CMsgOrder> open = client->GetOpenOrders();
-    std::vector<CMsgOrder> result;
-    for (int id : ids) {
-        for (const CMsgOrder& order : open) {
-            if (order.serverId != id)
-                continue;
-            if (wholeRange && onePerSymbol) {
-                const bool seen = std::any_of(result.begin(), result.end(),
-                                              [&](const CMsgOrder& o) { return o.Symbol() == order.Symbol(); });
-                if (seen)
-                    continue;
-            }
-            result.push_back(order);
-        }
-    }
-    return result;
+    // One order per symbol only across a whole range.
+    return SelectedOpenOrders(m_columns[kAllSymbol], wholeRange, true, wholeRange && onePerSymbol);
 }
 
 void CTraderViewAll::OnOrderUpdate()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <set>
 
 #include "controls/CColumnsPicker.h"
 #include "foundation/PriceText.h"
@@ -1175,6 +1176,42 @@ void CTraderViewBase::NoOrderSelected(const std::string& caption)
         m_timer.RequestRedraw();
     }
     FocusTraderView();
+}
+
+std::vector<CMsgOrder> CTraderViewBase::SelectedOpenOrders(int symbolColumn, bool wholeRange, bool headerTopPicksNone,
+                                                           bool onePerSymbol)
+{
+    std::vector<int> ids;
+    {
+        CSingleLock hold(m_Lock);
+        if (m_Grid.GetSelectedCount() == 0)
+            return {};
+        const CCellRange range = m_Grid.GetSelectedCellRange();
+        if (!range.IsValid())
+            return {};
+        const int first = std::max(1, range.GetMinRow());
+        const int last = wholeRange ? range.GetMaxRow() : headerTopPicksNone ? range.GetMinRow() : first;
+        for (int r = first; r <= last && r < m_Grid.GetRowCount(); ++r)
+            if (m_Grid.IsCellSelected(r, symbolColumn) && !m_Grid.GetItemText(r, symbolColumn).empty())
+                ids.push_back(GetRowSmartId(r));
+    }
+    Client* client = GetClient();
+    if (!client || ids.empty())
+        return {};
+    // A copy of the session's orders, taken under its order lock.
+    const std::vector<CMsgOrder> open = client->GetOpenOrders();
+    std::vector<CMsgOrder> out;
+    std::set<std::string, std::less<>> symbols;
+    for (int id : ids) {
+        for (const CMsgOrder& order : open) {
+            if (order.serverId != id)
+                continue;
+            if (onePerSymbol && !symbols.insert(std::string(order.Symbol())).second)
+                continue;
+            out.push_back(order);
+        }
+    }
+    return out;
 }
 
 Client* CTraderViewBase::ClientForOrders(const std::vector<CMsgOrder>& orders, const std::string& caption)

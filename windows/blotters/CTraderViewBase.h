@@ -242,6 +242,12 @@ protected:
     // An order command with no order to act on: says so under `caption`, clears the selection and
     // gives the focus back to the view.
     void NoOrderSelected(const std::string& caption);
+    // The session's open orders of the selected rows, found by the rows' SmIDs (GetRowSmartId) in row order:
+    // rows whose symbol cell is selected and not empty, from the selection's first row below the header to
+    // its last (`wholeRange`) or that one row alone. `headerTopPicksNone`: a single pick whose selection
+    // starts on the header row picks nothing. `onePerSymbol` keeps the first order of each symbol.
+    std::vector<CMsgOrder> SelectedOpenOrders(int symbolColumn, bool wholeRange, bool headerTopPicksNone,
+                                              bool onePerSymbol);
     // The session a command sends its orders through; null, after NoOrderSelected, when there are no
     // orders or no session.
     Client* ClientForOrders(const std::vector<CMsgOrder>& orders, const std::string& caption);

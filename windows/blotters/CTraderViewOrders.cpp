@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <set>
 
 #include "foundation/TextHelpers.h"
 #include "hotkeys/CKeyMap.h"
@@ -309,39 +308,7 @@ void CTraderViewOrders::OnReject(const CMsgReject& reject)
 
 std::vector<CMsgOrder> CTraderViewOrders::GetSelectedOrders(bool all, bool onePerSymbol)
 {
-    std::vector<int> ids;
-    {
-        CSingleLock hold(m_Lock);
-        if (m_Grid.GetSelectedCount() == 0)
-            return {};
-        const CCellRange range = m_Grid.GetSelectedCellRange();
-        if (!range.IsValid())
-            return {};
-        const int low = std::max(1, range.GetMinRow());
-        const int high = all ? range.GetMaxRow() : low;
-        const int symbolColumn = m_columns[kSymbol];
-        for (int r = low; r <= high && r < m_Grid.GetRowCount(); ++r) {
-            if (!m_Grid.IsCellSelected(r, symbolColumn) || m_Grid.GetItemText(r, symbolColumn).empty())
-                continue;
-            ids.push_back(GetRowSmartId(r));
-        }
-    }
-    Client* client = GetClient();
-    if (!client || ids.empty())
-        return {};
-    const std::vector<CMsgOrder> open = client->GetOpenOrders();
-    std::vector<CMsgOrder> out;
-    std::set<std::string, std::less<>> symbols;
-    for (int id : ids) {
-        for (const CMsgOrder& order : open) {
-            if (order.serverId != id)
-                continue;
-            if (onePerSymbol && !symbols.insert(std::string(order.Symbol())).second)
-                continue;
-            out.push_back(order);
-        }
-    }
-    return out;
+    return SelectedOpenOrders(m_columns[kSymbol], all, false, onePerSymbol);
 }
 
 int CTraderViewOrders::GetRowSmartId(int row)

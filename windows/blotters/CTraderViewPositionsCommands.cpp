@@ -127,6 +127,15 @@ bool CTraderViewPositions::HasSelection()
     return range.IsValid() && range.GetMaxRow() >= range.GetMinRow() && m_Grid.GetSelectedCount() > 0;
 }
 
+Client* CTraderViewPositions::ClientForSelection(const char* prompt)
+{
+    if (!HasSelection()) {
+        Message(prompt);
+        return nullptr;
+    }
+    return GetClient();
+}
+
 std::vector<std::string> CTraderViewPositions::SelectedKeys()
 {
     CSingleLock hold(m_Lock);
@@ -202,11 +211,7 @@ const CMsgPosition* FindPosition(const std::vector<CMsgPosition>& positions, con
 
 void CTraderViewPositions::OnFlatten()
 {
-    if (!HasSelection()) {
-        Message("Please select a Position.");
-        return;
-    }
-    Client* client = GetClient();
+    Client* client = ClientForSelection("Please select a Position.");
     if (!client)
         return;
     const std::vector<CMsgPosition> positions = client->GetPositions();
@@ -229,11 +234,7 @@ void CTraderViewPositions::OnFlattenAll()
 
 void CTraderViewPositions::CoverOrAdd(int amount, bool cover)
 {
-    if (!HasSelection()) {
-        Message("Please select a Position.");
-        return;
-    }
-    Client* client = GetClient();
+    Client* client = ClientForSelection("Please select a Position.");
     if (!client)
         return;
     CTraderView* view = GetTraderView();
@@ -273,11 +274,7 @@ void CTraderViewPositions::OnStopOrderFromPositions()
         if (caption.find("linked as") != std::string::npos)
             return;
     }
-    if (!HasSelection()) {
-        Message("Please select a Position.");
-        return;
-    }
-    Client* client = GetClient();
+    Client* client = ClientForSelection("Please select a Position.");
     if (!client)
         return;
     const std::vector<CMsgPosition> positions = client->GetPositions();
@@ -502,11 +499,7 @@ std::vector<std::string> RowStocks(const std::string& key, const std::vector<std
 
 void CTraderViewPositions::OnCancelAllForStock()
 {
-    if (!HasSelection()) {
-        Message("Please select a Position or an Order.");
-        return;
-    }
-    Client* client = GetClient();
+    Client* client = ClientForSelection("Please select a Position or an Order.");
     if (!client)
         return;
     const std::vector<CMsgOrder> orders = client->GetOpenOrders();

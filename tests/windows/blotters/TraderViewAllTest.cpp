@@ -3,10 +3,14 @@
 
 #include "BlottersTestSupport.h"
 
+#include <functional>
+#include <set>
+
 #include "platform/core/CSingleLock.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewAll.h"
 #include "windows/blotters/CTraderViewCancels.h"
+#include "windows/blotters/CTraderViewOrders.h"
 #include "windows/blotters/CTraderViewSheet.h"
 
 namespace blotterstest {
@@ -449,6 +453,65 @@ TEST_F(TraderViewAllTest, OrderUpdateOpensANewTicketOnTheOrder)
     EXPECT_EQ(ticket->m_nReplacedOrderId, id);
     EXPECT_EQ(ticket->GetDlgItemText(1056), "700");
     EXPECT_EQ(ticket->GetDlgItemText(1055), "12.5000");
+}
+
+// The All and Orders pages pick the orders of their selected rows alike, but for a single pick whose
+// selection starts on the header row: All picks nothing there, Orders the first row below it.
+TEST_F(TraderViewAllTest, SelectedOrdersOfTheAllAndOrdersPages)
+{
+    const int32_t a1 = Place("AAA", 1, 100);
+    const int32_t a2 = Place("AAA", 2, 200);
+    const int32_t b = Place("BBB", 1, 300);
+    ASSERT_TRUE(a1 && a2 && b);
+    CTraderViewOrders* orders = m_view->GetSheet()->GetOrdersPage();
+    ASSERT_NE(orders, nullptr);
+    m_view->GetSheet()->SetActivePage(orders);
+    ASSERT_TRUE(Settle());
+
+    auto ids = [](const std::vector<CMsgOrder>& picked) {
+        std::set<int32_t> out;
+        for (const CMsgOrder& o : picked)
+            out.insert(o.serverId);
+        return out;
+    };
+    auto symbols = [](const std::vector<CMsgOrder>& picked) {
+        std::set<std::string> out;
+        for (const CMsgOrder& o : picked)
+            out.insert(std::string(o.Symbol()));
+        return out;
+    };
+    auto select = [](CTraderViewBase* page, int first, int last) {
+        page->Grid().SetSelectedRange(CCellRange(first, 0, last, page->Grid().GetColumnCount() - 1));
+    };
+    struct PAGE {
+        CTraderViewBase* page;
+        std::function<std::vector<CMsgOrder>(bool, bool)> pick;
+        bool headerPicksFirstRow;
+    };
+    const PAGE pages[] = {
+        {m_page, [&](bool whole, bool one) { return m_page->GetSelectedOrders(whole, one); }, false},
+        {orders, [&](bool whole, bool one) { return orders->GetSelectedOrders(whole, one); }, true},
+    };
+    for (const PAGE& p : pages) {
+        SCOPED_TRACE(p.page == m_page ? "All" : "Orders");
+        ASSERT_EQ(p.page->Grid().GetRowCount(), 4);
+        select(p.page, 0, 3);
+        EXPECT_EQ(ids(p.pick(true, false)), (std::set<int32_t>{a1, a2, b}));
+        const std::vector<CMsgOrder> onePerSymbol = p.pick(true, true);
+        EXPECT_EQ(onePerSymbol.size(), 2u);
+        EXPECT_EQ(symbols(onePerSymbol), (std::set<std::string>{"AAA", "BBB"}));
+        const std::vector<CMsgOrder> single = p.pick(false, false);
+        if (p.headerPicksFirstRow) {
+            ASSERT_EQ(single.size(), 1u);
+            EXPECT_EQ(single[0].serverId, p.page->GetRowSmartId(1));
+        } else {
+            EXPECT_TRUE(single.empty());
+        }
+        select(p.page, 2, 3);
+        const std::vector<CMsgOrder> second = p.pick(false, false);
+        ASSERT_EQ(second.size(), 1u);
+        EXPECT_EQ(second[0].serverId, p.page->GetRowSmartId(2));
+    }
 }
 
 }  // namespace
