@@ -1,7 +1,5 @@
 #include "bench/common/CBenchSession.h"
 
-#include <algorithm>
-#include <cstring>
 #include <unistd.h>
 
 #include "platform/core/Paths.h"
@@ -11,7 +9,7 @@
 
 namespace fs = std::filesystem;
 
-CBenchSession::CBenchSession(const std::string& name)
+CBenchSession::CBenchSession(const std::string& name, Login login)
     : m_root(fs::temp_directory_path() / (name + "_bench_" + std::to_string(::getpid())))
 {
     EnsureUiApplication();
@@ -21,16 +19,9 @@ CBenchSession::CBenchSession(const std::string& name)
     SetDataRoot(m_root.string());
     for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
         ports[kind] = server.Listen("127.0.0.1", 0, kind);
-    server.On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-        CMsgLogin reply;
-        std::memcpy(static_cast<void*>(&reply), &message, std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-        reply.size = sizeof(reply);
-        reply.type = M_LOGIN;
-        reply.result = 0;
-        reply.userId = 77;
-        SetField(reply.userText4, "73728");
-        s.SendTo(connection, &reply, sizeof(reply));
-    });
+    // The loopback server's own login answer, with the entitlement digits the window benchmarks run under.
+    if (login == Login::Entitled)
+        server.SetLoginEntitlements("73728");
 }
 
 CBenchSession::~CBenchSession()
@@ -66,6 +57,7 @@ bool CBenchSession::Connect(const std::function<void(PROFILE_SETTINGS&)>& edit, 
     SaveSettings(edit, true);
     client = std::make_unique<Client>(nullptr);
     client->Init();
+    client->SetMessageLogging(messageLog);
     client->Connect("bench");
     return UiThread::PumpUntil(
         [&] { return client->IsLoggedIn() && (!withChart || client->IsChartLoggedIn()); }, waitMs);
@@ -76,6 +68,7 @@ void CBenchSession::MakeOffline(const std::function<void(PROFILE_SETTINGS&)>& ed
     SaveSettings(edit, false);
     client = std::make_unique<Client>(nullptr);
     client->Init();
+    client->SetMessageLogging(messageLog);
 }
 
 CBaseDlg* CBenchSession::Open(uint32_t type, const std::function<void(WINDOW_SETTINGS&)>& edit, BOOL show)

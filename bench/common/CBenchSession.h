@@ -16,8 +16,15 @@
 
 class CBenchSession {
 public:
+    // What the server's login answer carries. The order-path and ingest benchmarks have always logged in
+    // without entitlements; giving them some would change what they measure.
+    enum class Login {
+        Entitled,  // the entitlement digits the window benchmarks run under
+        Plain,     // none, unless the owner sets some with server.SetLoginEntitlements
+    };
+
     // name: a word for the scratch folder under the temporary folder.
-    explicit CBenchSession(const std::string& name);
+    explicit CBenchSession(const std::string& name, Login login = Login::Entitled);
     ~CBenchSession();
     CBenchSession(const CBenchSession&) = delete;
     CBenchSession& operator=(const CBenchSession&) = delete;
@@ -41,6 +48,8 @@ public:
     CLoopbackServer server;
     std::map<int, int> ports;  // connection kind -> port
     std::unique_ptr<Client> client;
+    // The message log of the session Connect or MakeOffline makes, set before it logs in.
+    bool messageLog = true;
 
 private:
     void SaveSettings(const std::function<void(PROFILE_SETTINGS&)>& edit, bool withPorts);

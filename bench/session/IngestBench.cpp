@@ -10,18 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/common/CBenchSession.h"
 #include "controls/model/CListRows.h"
 #include "marketdata/CStockCache.h"
-#include "platform/core/Paths.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/CMsgSymbolData.h"
@@ -30,13 +27,10 @@
 #include "session/CBaseDlg.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
-#include "settings/Profile.h"
-#include "settings/ProfileSettings.h"
 #include "tools/CLoopbackServer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
@@ -245,8 +239,8 @@ double ZlibAloneSeconds(const Feed& feed, int rounds, double& cpuSeconds)
 
 void BM_IngestFullPath(benchmark::State& state)
 {
-    const fs::path root = fs::temp_directory_path() / ("ingest_bench_" + std::to_string(::getpid()));
-    EnsureUiApplication();
+    // Logged in without entitlements, as the ingest path has always been measured.
+    CBenchSession session("ingest", CBenchSession::Login::Plain);
     DialogTemplate t;
     t.id = WT_LEVEL2;
     t.caption = "Ingest";
@@ -256,48 +250,24 @@ void BM_IngestFullPath(benchmark::State& state)
         g_window = new CQuoteListWindow(c, s);
         return g_window;
     });
-    fs::remove_all(root);
-    fs::create_directories(root / "program");
-    SetProgramFolder((root / "program").string() + "/");
-    SetDataRoot(root.string());
-    CLoopbackServer server;
-    std::map<int, int> ports;
-    for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-        ports[kind] = server.Listen("127.0.0.1", 0, kind);
     // Subscriptions go unanswered: only the feed below changes the cache.
-    server.On(M_SUBSCRIBE, [](CLoopbackServer&, int, const CMessage&) {});
-    server.Start();
-    PROFILE_SETTINGS s;
-    s.logDirectory = "C:\\Logs";
-    s.basketDirectory = "C:\\Baskets";
-    s.profileDirectory = "C:\\Profiles";
-    for (int i = 0; i < 3; ++i) {
-        s.connection.serverAddress[i] = "127.0.0.1";
-        s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-        s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-        s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-    }
-    SaveProfile(s, (root / "program" / "Profile.ini").string(), false);
+    session.server.On(M_SUBSCRIBE, [](CLoopbackServer&, int, const CMessage&) {});
 
     const Feed feed = MakeFeed();
     {
-        auto client = std::make_unique<Client>(nullptr);
-        client->Init();
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 5000);
-        if (!client->IsLoggedIn()) {
+        if (!session.Connect(nullptr, false, 5000)) {
             state.SkipWithError("no session");
             return;
         }
+        Client* client = session.client.get();
         client->SetMessageLogging(true);
         for (int i = 0; i < kSymbols; ++i) {
             CMsgSymbolData data(SymbolName(i).c_str());
             data.size = data.GetDataSize();
             client->OnServerMessage(&data, CONNECTION_DATA);
         }
-        WINDOW_SETTINGS w;
-        w.windowId = WT_LEVEL2;
-        client->CreateDialog(w, FALSE);
+        // Hidden, with no stored position.
+        session.Open(WT_LEVEL2, [](WINDOW_SETTINGS& w) { w.windowRect = RECT{}; }, FALSE);
         CQuoteListWindow* window = g_window;
         for (int i = 0; i < kSymbols; ++i) {
             client->Subscribe(SymbolName(i), window, 0, kSubscribeLevel1);
@@ -341,13 +311,8 @@ void BM_IngestFullPath(benchmark::State& state)
         state.counters["frames_cut"] = static_cast<double>(socket.frames);
         state.counters["window_rows"] = window->RowCount();
         state.counters["window_messages"] = static_cast<double>(window->delivered);
-        client.reset();
+        session.client.reset();
     }
-    server.Stop();
-    SetProgramFolder(std::string());
-    SetDataRoot(std::string());
-    std::error_code ec;
-    fs::remove_all(root, ec);
 }
 BENCHMARK(BM_IngestFullPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

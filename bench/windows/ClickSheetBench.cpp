@@ -9,33 +9,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/common/BenchStats.h"
+#include "bench/common/CBenchSession.h"
+#include "bench/common/COrderArrivals.h"
 #include "marketdata/OrderCodes.h"
-#include "platform/core/Paths.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
-#include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackBookScript.h"
-#include "tools/CLoopbackServer.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CLevel2List.h"
 #include "windows/orderentry/CClickEntry.h"
@@ -45,121 +34,43 @@ void RegisterWindows_level2();
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
 constexpr int kOrders = 1000;
 constexpr int kMessages = 20000;
 
-// A logged-in session with one Level 2 window and its click sheet; the server notes when each order
-// (by client order id) has been read.
-struct SheetSession {
-    fs::path root = fs::temp_directory_path() / ("click_sheet_bench_" + std::to_string(::getpid()));
+// A logged-in session (no entitlements) with one Level 2 window and its click sheet; the server notes
+// when each order (by client order id) has been read.
+struct SheetSession : CBenchSession {
+    SheetSession() : CBenchSession("click_sheet", Login::Plain) {}
+    ~SheetSession() { Stop(); }
+
     CScriptedAnswerer answers;
-    CLoopbackServer server;
     CLoopbackBookScript script{"IBM", 3, 180, 60};
-    std::map<int, int> ports;
-    std::unique_ptr<Client> client;
     CLevel2Dlg* window = nullptr;
-    std::vector<std::atomic<int64_t>> arrivals = std::vector<std::atomic<int64_t>>(4 * kOrders + 2);
+    COrderArrivals arrivals{4 * kOrders + 2};
 
     bool Start()
     {
-        EnsureUiApplication();
         RegisterWindows_level2();
-        fs::remove_all(root);
-        fs::create_directories(root / "program");
-        SetProgramFolder((root / "program").string() + "/");
-        SetDataRoot(root.string());
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-            ports[kind] = server.Listen("127.0.0.1", 0, kind);
-        server.On(M_ORDER, [this](CLoopbackServer&, int, const CMessage& m) {
-            const int64_t now = Ticks();
-            if (m.size < static_cast<int32_t>(sizeof(CMsgOrder)))
-                return;
-            const auto& order = reinterpret_cast<const CMsgOrder&>(m);
-            if (order.clientOrderId > 0 && static_cast<size_t>(order.clientOrderId) < arrivals.size())
-                arrivals[static_cast<size_t>(order.clientOrderId)].store(now, std::memory_order_release);
-        });
+        arrivals.Install(server);
         script.Install(server);
-        server.Start();
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        s.layout.market.pricePrecision = 2;
-        s.layout.market.rightMouseFastOrders = 1;
-        for (int i = 0; i < 3; ++i) {
-            s.connection.serverAddress[i] = "127.0.0.1";
-            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-        }
-        SaveProfile(s, (root / "program" / "Profile.ini").string(), false);
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
-        client->SetMessageLogging(false);
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 10000);
-        if (!client->IsLoggedIn())
+        messageLog = false;
+        if (!Connect(
+                [](PROFILE_SETTINGS& s) {
+                    s.layout.market.pricePrecision = 2;
+                    s.layout.market.rightMouseFastOrders = 1;
+                },
+                false, 10000))
             return false;
         client->GetSettings()->layout.trading.defaultAccount = "BENCH";
-        WINDOW_SETTINGS w;
-        w.windowId = WT_LEVEL2;
-        w.windowRect = RECT{0, 0, 700, 900};
-        SetField(w.symbol, script.Symbol());
-        client->CreateDialog(w, TRUE);
-        window = dynamic_cast<CLevel2Dlg*>(client->FindLastDialog(WT_LEVEL2));
+        window = Open<CLevel2Dlg>(WT_LEVEL2, [this](WINDOW_SETTINGS& w) {
+            w.windowRect = RECT{0, 0, 700, 900};
+            SetField(w.symbol, script.Symbol());
+        });
         UiThread::PumpUntil([&] { return window && window->HasSnapshot(); }, 10000);
         return window && window->ActivateClickSheet(TRUE);
     }
 
-    bool WaitArrival(int32_t id)
-    {
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (arrivals[static_cast<size_t>(id)].load(std::memory_order_acquire) == 0)
-            if (Clock::now() > deadline)
-                return false;
-        return true;
-    }
-
-    LatencyFigures Floor()
-    {
-        std::vector<double> floor;
-        for (auto& a : arrivals)
-            a.store(0);
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(ports[CONNECTION_ORDER]));
-        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-            CMsgOrder order;
-            order.SetSymbol("IBM");
-            order.quantity = 100;
-            for (int i = 0; i < kOrders; ++i) {
-                const int64_t start = Ticks();
-                order.clientOrderId = i + 1;
-                if (::send(fd, &order, sizeof(order), 0) != static_cast<ssize_t>(sizeof(order)) || !WaitArrival(i + 1))
-                    break;
-                floor.push_back(static_cast<double>(arrivals[static_cast<size_t>(i + 1)].load() - start) / 1000.0);
-            }
-        }
-        ::close(fd);
-        return Summarise(floor);
-    }
-
-    ~SheetSession()
-    {
-        client.reset();
-        server.Stop();
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    LatencyFigures Floor() { return Summarise(arrivals.Floor(ports[CONNECTION_ORDER], kOrders)); }
 };
 
 // Times kOrders clicks, each to the arrival of the order it sends.
@@ -170,9 +81,9 @@ bool TimeClicks(SheetSession& session, ClickFn click, std::vector<double>& out)
         const int32_t id = session.client->GetClientOrderCounter();
         const int64_t start = Ticks();
         click();
-        if (static_cast<size_t>(id) >= session.arrivals.size() || !session.WaitArrival(id))
+        if (!session.arrivals.Wait(id))
             return false;
-        out.push_back(static_cast<double>(session.arrivals[static_cast<size_t>(id)].load() - start) / 1000.0);
+        out.push_back(static_cast<double>(session.arrivals.At(id) - start) / 1000.0);
     }
     return true;
 }

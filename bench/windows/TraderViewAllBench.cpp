@@ -11,23 +11,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
-#include "platform/core/Paths.h"
+#include "bench/common/CBenchSession.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/grid/CGridModel.h"
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
-#include "settings/Profile.h"
-#include "settings/ProfileSettings.h"
-#include "tools/CLoopbackServer.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewAll.h"
 #include "windows/blotters/CTraderViewSheet.h"
@@ -36,73 +30,32 @@ void RegisterWindows_blotters();
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBurstOrders = 100;
 constexpr int kFillsPerOrder = 2;
 
-class AllPageSession {
+// A logged-in session (no entitlements) with the message log off once logged in.
+class AllPageSession : public CBenchSession {
 public:
-    AllPageSession() : m_root(fs::temp_directory_path() / ("trader_all_bench_" + std::to_string(::getpid())))
+    AllPageSession() : CBenchSession("trader_all", Login::Plain)
     {
-        EnsureUiApplication();
         RegisterWindows_blotters();
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "program");
-        SetProgramFolder((m_root / "program").string() + "/");
-        SetDataRoot(m_root.string());
-        std::map<int, int> ports;
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-            ports[kind] = m_server.Listen("127.0.0.1", 0, kind);
-        m_server.Start();
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        for (int i = 0; i < 3; ++i) {
-            s.connection.serverAddress[i] = "127.0.0.1";
-            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-        }
-        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 5000);
+        Connect(nullptr, false, 5000);
         client->SetMessageLogging(false);
-    }
-    ~AllPageSession()
-    {
-        client.reset();
-        m_server.Stop();
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
     }
     bool Ready() const { return client && client->IsLoggedIn(); }
 
     // The trader view with its All page in front.
     CTraderView* OpenView()
     {
-        WINDOW_SETTINGS w;
-        w.windowId = WT_TRADER_VIEW;
-        w.windowRect = RECT{10, 10, 910, 510};
-        client->CreateDialog(w, TRUE);
-        auto* view = dynamic_cast<CTraderView*>(client->FindLastDialog(WT_TRADER_VIEW));
+        auto* view =
+            Open<CTraderView>(WT_TRADER_VIEW, [](WINDOW_SETTINGS& w) { w.windowRect = RECT{10, 10, 910, 510}; });
         if (view)
             view->GetSheet()->SetActivePage(view->GetSheet()->GetAllPage());
         UiThread::Pump(50);
         return view;
     }
-
-    std::unique_ptr<Client> client;
-
-private:
-    fs::path m_root;
-    CLoopbackServer m_server;
 };
 
 CMsgExecution MakeFill(int32_t trader, int32_t smartId, int32_t executionId, int n)

@@ -16,20 +16,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/common/BenchStats.h"
+#include "bench/common/CBenchSession.h"
 #include "controls/CQuickList.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/CCriticalSection.h"
-#include "platform/core/Paths.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/CMsgSymbolData.h"
@@ -37,7 +34,6 @@
 #include "session/CBaseDlg.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
-#include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackBookScript.h"
 #include "tools/CLoopbackServer.h"
@@ -49,7 +45,6 @@ void RegisterWindows_quotes();
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr int kTrades = 20000;
 constexpr int kPerWrite = 100;
@@ -119,12 +114,12 @@ private:
     CCriticalSection m_lock;
 };
 
-// A logged-in session against the loopback server with a six-venue book of IBM.
-class BooksSession {
+// A logged-in session against the loopback server with a six-venue book of IBM; the login carries the
+// entitlements the venue books need.
+class BooksSession : public CBenchSession {
 public:
-    BooksSession() : m_root(fs::temp_directory_path() / ("venue_books_bench_" + std::to_string(::getpid())))
+    BooksSession() : CBenchSession("venue_books", Login::Plain)
     {
-        EnsureUiApplication();
         RegisterWindows_quotes();
         // The bare window borrows a kind for this session; the kind's own maker and template come back
         // at the end, for the benchmarks that open it.
@@ -134,58 +129,29 @@ public:
         RegisterWindowMaker(kBareKind, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
             return new CBareTradeWindow(c, s);
         });
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "program");
-        SetProgramFolder((m_root / "program").string() + "/");
-        SetDataRoot(m_root.string());
-        std::map<int, int> ports;
-        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
-            ports[kind] = server.Listen("127.0.0.1", 0, kind);
         server.SetLoginEntitlements(std::to_string(0x100 | 0x10000 | 0x2000 | 0x20000 | 0x40000));
         script.UseVenues({8, 9, 31, 76, 55, 11}, 40, false);
         script.FillOrders(300);
         script.Install(server);
-        server.Start();
-        PROFILE_SETTINGS s;
-        s.logDirectory = "C:\\Logs";
-        s.basketDirectory = "C:\\Baskets";
-        s.profileDirectory = "C:\\Profiles";
-        s.layout.market.priceGroupSize = 0.01f;
-        for (int i = 0; i < 3; ++i) {
-            s.connection.serverAddress[i] = "127.0.0.1";
-            s.connection.dataPort[i] = static_cast<uint32_t>(ports[CONNECTION_DATA]);
-            s.connection.orderPort[i] = static_cast<uint32_t>(ports[CONNECTION_ORDER]);
-            s.connection.chartPort[i] = static_cast<uint32_t>(ports[CONNECTION_CHART]);
-        }
-        SaveProfile(s, (m_root / "program" / "Profile.ini").string(), false);
-        client = std::make_unique<Client>(nullptr);
-        client->Init();
-        client->SetMessageLogging(false);
-        client->Connect("bench");
-        UiThread::PumpUntil([&] { return client->IsLoggedIn(); }, 10000);
+        messageLog = false;
+        Connect([](PROFILE_SETTINGS& s) { s.layout.market.priceGroupSize = 0.01f; }, false, 10000);
     }
     ~BooksSession()
     {
-        client.reset();
-        server.Stop();
+        Stop();
         RegisterWindowMaker(kBareKind, m_savedMaker);
         if (m_savedTemplate)
             RegisterDialogTemplate(*m_savedTemplate);
-        SetProgramFolder(std::string());
-        SetDataRoot(std::string());
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
     }
+    // A window of IBM, tall enough for the whole book.
     CBaseDlg* Open(uint32_t type, const std::function<void(WINDOW_SETTINGS&)>& edit = nullptr)
     {
-        WINDOW_SETTINGS w;
-        w.windowId = type;
-        w.windowRect = RECT{10, 10, 610, 2000};
-        SetField(w.symbol, "IBM");
-        if (edit)
-            edit(w);
-        client->CreateDialog(w, TRUE);
-        return client->FindLastDialog(type);
+        return CBenchSession::Open(type, [&](WINDOW_SETTINGS& w) {
+            w.windowRect = RECT{10, 10, 610, 2000};
+            SetField(w.symbol, "IBM");
+            if (edit)
+                edit(w);
+        });
     }
     void Close(CBaseDlg* w)
     {
@@ -193,12 +159,9 @@ public:
         UiThread::PumpUntil([&] { return !CBaseDlg::IsLiveObject(w); }, 5000);
     }
 
-    CLoopbackServer server;
     CLoopbackBookScript script{"IBM", 5, 300, 60};
-    std::unique_ptr<Client> client;
 
 private:
-    fs::path m_root;
     WindowMaker m_savedMaker;
     std::optional<DialogTemplate> m_savedTemplate;
 };
