@@ -6,9 +6,11 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "protocol/CServerMulticastSocket.h"
@@ -157,7 +159,28 @@ public:
     void SetLocalAddress(const std::string&) override {}
     SERVER_ADDRESSES GetServerAddresses() const override { return addresses; }
     SERVER_ADDRESSES addresses;
+
+    // Points this stand-in at the server's data, order and chart connections on free loopback ports and
+    // starts the server.
+    void ServeFrom(CLoopbackServer& server)
+    {
+        addresses.host = "127.0.0.1";
+        addresses.dataPort = server.Listen("127.0.0.1", 0, 2);
+        addresses.orderPort = server.Listen("127.0.0.1", 0, 1);
+        addresses.chartPort = server.Listen("127.0.0.1", 0, 9);
+        server.Start();
+    }
 };
+
+// Polls every 200 microseconds until pred holds or `seconds` have passed; pred's last answer.
+template <class Pred>
+bool WaitFor(Pred pred, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!pred() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return pred();
+}
 
 void BM_LoopbackTcpToServerThread(benchmark::State& state)
 {
@@ -165,20 +188,10 @@ void BM_LoopbackTcpToServerThread(benchmark::State& state)
     constexpr int kBurst = 100000;
     CLoopbackServer server;
     CountingClient client;
-    client.addresses.host = "127.0.0.1";
-    client.addresses.dataPort = server.Listen("127.0.0.1", 0, 2);
-    client.addresses.orderPort = server.Listen("127.0.0.1", 0, 1);
-    client.addresses.chartPort = server.Listen("127.0.0.1", 0, 9);
-    server.Start();
+    client.ServeFrom(server);
     CServerThread thread(&client);
     thread.Start();
-    auto wait = [](auto pred) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!pred() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        return pred();
-    };
-    if (!wait([&] { return client.connected.load() >= 3; })) {
+    if (!WaitFor([&] { return client.connected.load() >= 3; }, 30)) {
         state.SkipWithError("no connection");
         return;
     }
@@ -187,7 +200,7 @@ void BM_LoopbackTcpToServerThread(benchmark::State& state)
     for (auto _ : state) {
         int64_t target = client.level1.load() + kBurst;
         server.SendBurst(2, kBurst);
-        if (!wait([&] { return client.level1.load() >= target; })) {
+        if (!WaitFor([&] { return client.level1.load() >= target; }, 30)) {
             state.SkipWithError("burst not received");
             break;
         }
@@ -239,31 +252,21 @@ void BM_MulticastLoopback(benchmark::State& state)
     constexpr int kBurst = 500;
     CLoopbackServer server;
     CountingClient client;
-    client.addresses.host = "127.0.0.1";
-    client.addresses.dataPort = server.Listen("127.0.0.1", 0, 2);
-    client.addresses.orderPort = server.Listen("127.0.0.1", 0, 1);
-    client.addresses.chartPort = server.Listen("127.0.0.1", 0, 9);
-    server.Start();
+    client.ServeFrom(server);
     CServerThread thread(&client);
     thread.SetMulticastInterface("127.0.0.1");
     thread.Start();
-    auto wait = [](auto pred, int seconds) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!pred() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        return pred();
-    };
-    if (!wait([&] { return client.connected.load() >= 3 && server.ConnectionCount(0) == 3; }, 10)) {
+    if (!WaitFor([&] { return client.connected.load() >= 3 && server.ConnectionCount(0) == 3; }, 10)) {
         state.SkipWithError("no connection");
         return;
     }
     server.SetMulticast(true);
-    wait([&] { return thread.IsMulticast() != 0; }, 10);
+    WaitFor([&] { return thread.IsMulticast() != 0; }, 10);
     CMsgSubscribe subscribe;
     subscribe.SetSymbol("IBM");
     subscribe.flags = kSubscribeLevel1;
     thread.PostSend(MakeMessagePtr(new CMsgSubscribe(subscribe)), 2);
-    if (!wait([&] { return thread.GroupCount(0) == 1; }, 10)) {
+    if (!WaitFor([&] { return thread.GroupCount(0) == 1; }, 10)) {
         state.SkipWithError("group not joined");
         return;
     }
@@ -273,7 +276,7 @@ void BM_MulticastLoopback(benchmark::State& state)
         int64_t before = client.level1.load();
         for (int i = 0; i < kBurst; ++i)
             server.SendDatagram("IBM", 0);
-        wait([&] { return client.level1.load() >= before + kBurst; }, 1);
+        WaitFor([&] { return client.level1.load() >= before + kBurst; }, 1);
         arrived += client.level1.load() - before;
     }
     state.SetItemsProcessed(arrived);
