@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/InflateBlock.h"
 #include "protocol/CServerMulticastSocket.h"
 #include "protocol/CServerThread.h"
 #include "protocol/CWebSocket.h"
@@ -119,14 +120,8 @@ void BM_ZlibInflateOnly(benchmark::State& state)
     z_stream z{};
     inflateInit(&z);
     for (auto _ : state) {
-        for (const Bytes& b : blocks) {
-            z.next_in = const_cast<Bytef*>(b.data());
-            z.avail_in = static_cast<uInt>(b.size());
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            inflate(&z, Z_FINISH);
-            inflateReset(&z);
-        }
+        for (const Bytes& b : blocks)
+            InflateBlock(z, b, out);
         benchmark::DoNotOptimize(out.data());
     }
     inflateEnd(&z);

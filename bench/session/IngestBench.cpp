@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/common/CBenchSession.h"
+#include "bench/common/InflateBlock.h"
 #include "controls/model/CListRows.h"
 #include "marketdata/CStockCache.h"
 #include "platform/ui/DialogTemplate.h"
@@ -223,12 +224,7 @@ double ZlibAloneSeconds(const Feed& feed, int rounds, double& cpuSeconds)
     const auto start = Clock::now();
     for (int r = 0; r < rounds; ++r)
         for (const Bytes& b : feed.blocks) {
-            z.next_in = const_cast<Bytef*>(b.data());
-            z.avail_in = static_cast<uInt>(b.size());
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            inflate(&z, Z_FINISH);
-            inflateReset(&z);
+            InflateBlock(z, b, out);
             benchmark::DoNotOptimize(out.data());
         }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
