@@ -56,9 +56,7 @@ BOOL CEcnBookDlg::OnInitDialog()
         m_pTradeList->m_LogFont = s.font;
         m_pTradeList->Redraw();
     }
-    if (s.windowRect.left != 0)
-        SetWindowPos(nullptr, s.windowRect.left, s.windowRect.top, s.windowRect.right - s.windowRect.left,
-                     s.windowRect.bottom - s.windowRect.top, SWP_NOZORDER);
+    RestoreWindowRect();
     ReadShowSymbol();
     {
         const std::array<bool, kVenueCount> entitled = Entitlements();
@@ -67,19 +65,12 @@ BOOL CEcnBookDlg::OnInitDialog()
     }
     ReadColumnOrder();
     LinkSymbol(std::string(FieldText(s.symbol)));
-    m_bAlwaysOnTop = s.alwaysOnTop != 0;
-    if (m_bAlwaysOnTop)
-        ApplyAlwaysOnTop();
+    ReadAlwaysOnTop();
     m_bShowPrints = s.showPrints != 0;
     if (m_pTradeList)
         m_pTradeList->ShowWindow(m_bShowPrints ? SW_SHOW : SW_HIDE);
     ShowPrintsHeaders();
-    SetBidColumnOrder(m_BidOrder, 0);
-    SetAskColumnOrder(m_AskOrder, 0);
-    m_LinkBtn.SetLinkIndex(s.linkId);
-    SetRefreshRate(0);
-    // The subscription's symbol data may arrive before the session lists this window.
-    PostMessage(kMsgSnapshotCheck, 0, 0);
+    FinishInit();
     return TRUE;
 }
 
@@ -182,16 +173,7 @@ void CEcnBookDlg::LinkSymbol(const std::string& symbol)
     if (reloadColours)
         ReloadColors();
     UpdateTitle();
-    if (m_SymbolEdit.IsWindow())
-        m_SymbolEdit.SetWindowText(symbol);
-    if (RefreshBook()) {
-        m_bLoaded = true;
-    } else {
-        m_bLoaded = false;
-        CSingleLock lock(m_csBook);
-        EmptyAndRedrawLocked();
-    }
-    SubscribeSymbol(symbol);
+    ShowLinkedSymbol(symbol);
 }
 
 void CEcnBookDlg::Reload()
@@ -257,16 +239,8 @@ void CEcnBookDlg::OnShowSymbol()
     ShowPrintsHeaders();
 }
 
-void CEcnBookDlg::OnSize(UINT type, int cx, int cy)
+void CEcnBookDlg::PlaceKindPanes(int top, int hh, int cy, const BOOK_WIDTHS& w)
 {
-    CBaseDlg::OnSize(type, cx, cy);
-    if (type == SIZE_MINIMIZED || !m_pBidList || !m_pBidList->IsWindow())
-        return;
-    const int top = m_bShowSymbol ? kBookSymbolBarHeight : 0;
-    const int h = FitBookFont(cx, m_bShowPrints);
-    const int hh = m_bShowSymbol ? h : 0;
-    const BOOK_WIDTHS w = VenueBookWidths(cx, GetSystemMetrics(SM_CYHSCROLL), m_bShowPrints);
-    PlaceBookLists(top, hh, cy, w, m_bShowPrints);
     if (m_pTradeList && m_pTradeList->IsWindow() && m_bShowPrints) {
         const int left = w.bid + w.ask;
         m_pTradeList->SetFontHeight(m_pSettings->font.lfHeight);
@@ -288,26 +262,13 @@ void CEcnBookDlg::OnSize(UINT type, int cx, int cy)
                 label->SetFont(m_pHeaderFont.get());
             }
     }
-    Invalidate();
-    RefreshBook();
 }
 
 // ---- menu and commands ----
 
 void CEcnBookDlg::OnContextMenu(CWnd*, POINT point)
 {
-    m_bBidSel = m_bAskSel = true;
-    RECT r{};
-    if (m_pBidList && m_pBidList->IsWindow()) {
-        m_pBidList->GetWindowRect(&r);
-        if (r.PtInRect(point))
-            m_bAskSel = false;
-    }
-    if (m_bAskSel && m_pAskList && m_pAskList->IsWindow()) {
-        m_pAskList->GetWindowRect(&r);
-        if (r.PtInRect(point))
-            m_bBidSel = false;
-    }
+    SelectSidesAt(point);
     if (point.x == -1 && point.y == -1) {
         point = POINT{0, 0};
         ClientToScreen(&point);
@@ -318,80 +279,63 @@ void CEcnBookDlg::OnContextMenu(CWnd*, POINT point)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
-    const char* columns = m_bBidSel && m_bAskSel ? "&Change Bid/Ask Columns..."
-                          : m_bBidSel            ? "Change &Bid Columns..."
-                                                 : "Change &Ask Columns...";
     UINT at = 7;
     popup->InsertMenu(at++, MF_BYPOSITION | MF_SEPARATOR);
     popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, kCmdShowSymbol, "&Show Symbol");
     popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, kCmdSizeX100, "Show Size X &100");
     popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, kCmdShowVenue, "Show &ECN/Exchange");
     popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, kCmdShowPrints, "Show &Prints");
-    popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, kCmdColumns, columns);
+    popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, kCmdColumns, ColumnsMenuText());
     popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, kCmdFont, "Change &Font...");
     popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, kCmdFixedFont, "Fi&xed Font...");
-    auto check = [&](UINT id, bool on) { popup->CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
     const std::array<bool, kVenueCount> entitled = Entitlements();
     const ECN_VENUE_SWITCHES venues = GetVenues();
     const bool nasdaq = IsNasdaqSymbol(GetBookSymbol().c_str());
     for (int v = 0; v < kVenueCount; ++v) {
-        check(kEcnVenues[v].command, venues.MenuChecked(v, entitled[v]));
+        popup->CheckMenuItem(kEcnVenues[v].command,
+                             MF_BYCOMMAND | (venues.MenuChecked(v, entitled[v]) ? MF_CHECKED : MF_UNCHECKED));
         popup->EnableMenuItem(kEcnVenues[v].command,
                               MF_BYCOMMAND | (venues.MenuEnabled(v, entitled[v], nasdaq) ? MF_ENABLED : MF_GRAYED));
     }
-    check(kCmdSizeX100, m_bSizeX100.load());
-    check(kCmdShowSymbol, m_bShowSymbol);
-    check(kCmdShowVenue, m_bShowVenue);
-    check(kCmdShowPrints, m_bShowPrints);
-    check(kCmdFixedFont, m_bFixedFont);
-    check(kCmdAlwaysOnTop, m_bAlwaysOnTop);
+    CheckCommonMenuItems(popup);
+    popup->CheckMenuItem(kCmdShowPrints, MF_BYCOMMAND | (m_bShowPrints ? MF_CHECKED : MF_UNCHECKED));
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
-BOOL CEcnBookDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+bool CEcnBookDlg::OnKindCommand(UINT id)
 {
-    const UINT id = LOWORD(wParam);
     const int venue = EcnVenueOfCommand(id);
     if (venue >= 0) {
         ToggleVenue(venue);
-        return TRUE;
+        return true;
     }
-    switch (id) {
-    case kCmdShowVenue:
-        ToggleShowVenue();
-        if (m_pTradeList) {
-            CSingleLock lock(m_csBook);
-            m_pTradeList->ShowColumn(m_bShowVenue, true);
-            m_pTradeList->RecalcColumnWidths();
-            m_pTradeList->Redraw();
-        }
-        UpdatePrintsVenueHeader();
-        Relayout();
-        return TRUE;
-    case kCmdShowPrints:
-        m_bShowPrints = !m_bShowPrints;
-        if (m_pTradeList)
-            m_pTradeList->ShowWindow(m_bShowPrints ? SW_SHOW : SW_HIDE);
-        ShowPrintsHeaders();
-        Relayout();
-        return TRUE;
-    default:
-        if (OnCommonCommand(id))
-            return TRUE;
-        return CBaseDlg::OnCommand(wParam, lParam);
-    }
+    if (id != kCmdShowPrints)
+        return false;
+    m_bShowPrints = !m_bShowPrints;
+    if (m_pTradeList)
+        m_pTradeList->ShowWindow(m_bShowPrints ? SW_SHOW : SW_HIDE);
+    ShowPrintsHeaders();
+    Relayout();
+    return true;
 }
 
-void CEcnBookDlg::OnDestroy()
+void CEcnBookDlg::OnShowVenueToggled()
 {
-    CloseColumnDialog();
-    StoreCommonSettings();
-    WINDOW_SETTINGS& s = *m_pSettings;
+    if (m_pTradeList) {
+        CSingleLock lock(m_csBook);
+        m_pTradeList->ShowColumn(m_bShowVenue, true);
+        m_pTradeList->RecalcColumnWidths();
+        m_pTradeList->Redraw();
+    }
+    UpdatePrintsVenueHeader();
+}
+
+void CEcnBookDlg::StoreKindSettings(WINDOW_SETTINGS& s)
+{
     {
         CSingleLock lock(m_csBook);
         m_Venues.Store(s);
     }
     s.showInsideBidAsk = m_bShowVenue ? 1 : 0;
     s.showPrints = m_bShowPrints ? 1 : 0;
-    CBaseDlg::OnDestroy();
 }

@@ -30,10 +30,7 @@ public:
 
     // ---- CBaseDlg ----
     BOOL OnInitDialog() override;
-    void OnDestroy() override;
-    void OnSize(UINT type, int cx, int cy) override;
     void OnContextMenu(CWnd* wnd, POINT point) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool AcceptsMessage(int32_t type) override;
     void LinkSymbol(const std::string& symbol) override;
 
@@ -61,6 +58,11 @@ protected:
     void OnTradeMessage(const CMsgTrade& trade) override;
     std::string VenueHeaderText() const override;
     bool ShowsPrints() const override { return m_bShowPrints; }
+    bool LabelsUseHeaderFont() const override { return m_bShowPrints; }
+    void PlaceKindPanes(int top, int hh, int cy, const BOOK_WIDTHS& w) override;
+    bool OnKindCommand(UINT id) override;
+    void OnShowVenueToggled() override;
+    void StoreKindSettings(WINDOW_SETTINGS& s) override;
     void OnShowSymbol() override;
 
 private:

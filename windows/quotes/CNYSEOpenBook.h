@@ -24,10 +24,7 @@ public:
 
     // ---- CBaseDlg ----
     BOOL OnInitDialog() override;
-    void OnDestroy() override;
-    void OnSize(UINT type, int cx, int cy) override;
     void OnContextMenu(CWnd* wnd, POINT point) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool AcceptsMessage(int32_t type) override;
     void LinkSymbol(const std::string& symbol) override;
 
@@ -42,6 +39,7 @@ protected:
     int32_t ScaledBookSize(int32_t size) const override { return OpenBookSize(size, m_bSizeX100.load()); }
     void FillBook(CMsgSymbolData& snapshot, bool wasLoaded) override;
     std::string VenueHeaderText() const override { return "EXCH"; }
+    void StoreKindSettings(WINDOW_SETTINGS& s) override;
 
 private:
     bool PreOpen() const;

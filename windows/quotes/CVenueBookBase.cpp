@@ -7,6 +7,7 @@
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CFontDialog.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
@@ -141,6 +142,44 @@ void CVenueBookBase::ReadColumnOrder()
 void CVenueBookBase::ApplyAlwaysOnTop()
 {
     SetWindowPos(m_bAlwaysOnTop ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CVenueBookBase::RestoreWindowRect()
+{
+    const RECT& r = m_pSettings->windowRect;
+    if (r.left != 0)
+        SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
+}
+
+void CVenueBookBase::ReadAlwaysOnTop()
+{
+    m_bAlwaysOnTop = m_pSettings->alwaysOnTop != 0;
+    if (m_bAlwaysOnTop)
+        ApplyAlwaysOnTop();
+}
+
+void CVenueBookBase::FinishInit()
+{
+    SetBidColumnOrder(m_BidOrder, 0);
+    SetAskColumnOrder(m_AskOrder, 0);
+    m_LinkBtn.SetLinkIndex(m_pSettings->linkId);
+    SetRefreshRate(0);
+    // The subscription's symbol data may arrive before the session lists this window.
+    PostMessage(kMsgSnapshotCheck, 0, 0);
+}
+
+void CVenueBookBase::ShowLinkedSymbol(const std::string& symbol)
+{
+    if (m_SymbolEdit.IsWindow())
+        m_SymbolEdit.SetWindowText(symbol);
+    if (RefreshBook()) {
+        m_bLoaded = true;
+    } else {
+        m_bLoaded = false;
+        CSingleLock lock(m_csBook);
+        EmptyAndRedrawLocked();
+    }
+    SubscribeSymbol(symbol);
 }
 
 // ---- the book ----
@@ -467,6 +506,22 @@ void CVenueBookBase::ShowAskVenueHeader()
 
 // ---- layout ----
 
+void CVenueBookBase::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || !m_pBidList || !m_pBidList->IsWindow())
+        return;
+    const bool prints = ShowsPrints();
+    const int top = m_bShowSymbol ? kBookSymbolBarHeight : 0;
+    const int h = FitBookFont(cx, prints);
+    const int hh = m_bShowSymbol ? h : 0;
+    const BOOK_WIDTHS w = VenueBookWidths(cx, GetSystemMetrics(SM_CYHSCROLL), prints);
+    PlaceBookLists(top, hh, cy, w, LabelsUseHeaderFont());
+    PlaceKindPanes(top, hh, cy, w);
+    Invalidate();
+    RefreshBook();
+}
+
 void CVenueBookBase::Relayout()
 {
     RECT r{};
@@ -544,7 +599,48 @@ void CVenueBookBase::SetTitle(const std::string& title)
     SetCaptionText(title);
 }
 
-// ---- commands ----
+// ---- menu and commands ----
+
+void CVenueBookBase::SelectSidesAt(POINT point)
+{
+    m_bBidSel = m_bAskSel = true;
+    RECT r{};
+    if (m_pBidList && m_pBidList->IsWindow()) {
+        m_pBidList->GetWindowRect(&r);
+        if (r.PtInRect(point))
+            m_bAskSel = false;
+    }
+    if (m_bAskSel && m_pAskList && m_pAskList->IsWindow()) {
+        m_pAskList->GetWindowRect(&r);
+        if (r.PtInRect(point))
+            m_bBidSel = false;
+    }
+}
+
+const char* CVenueBookBase::ColumnsMenuText() const
+{
+    return m_bBidSel && m_bAskSel ? "&Change Bid/Ask Columns..."
+           : m_bBidSel            ? "Change &Bid Columns..."
+                                  : "Change &Ask Columns...";
+}
+
+void CVenueBookBase::CheckCommonMenuItems(CMenu* popup) const
+{
+    auto check = [&](UINT id, bool on) { popup->CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+    check(kCmdShowSymbol, m_bShowSymbol);
+    check(kCmdSizeX100, m_bSizeX100.load());
+    check(kCmdShowVenue, m_bShowVenue);
+    check(kCmdAlwaysOnTop, m_bAlwaysOnTop);
+    check(kCmdFixedFont, m_bFixedFont);
+}
+
+BOOL CVenueBookBase::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (OnKindCommand(id) || OnCommonCommand(id))
+        return TRUE;
+    return CBaseDlg::OnCommand(wParam, lParam);
+}
 
 void CVenueBookBase::OnShowSymbol()
 {
@@ -590,6 +686,11 @@ bool CVenueBookBase::OnCommonCommand(UINT id)
     case kCmdSizeX100:
         ToggleSizeX100();
         return true;
+    case kCmdShowVenue:
+        ToggleShowVenue();
+        OnShowVenueToggled();
+        Relayout();
+        return true;
     case kCmdFont: {
         LOGFONT start = m_pBidList ? m_pBidList->m_LogFont : m_pSettings->font;
         CFontDialog dialog(&start, CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
@@ -613,6 +714,14 @@ bool CVenueBookBase::OnCommonCommand(UINT id)
     default:
         return false;
     }
+}
+
+void CVenueBookBase::OnDestroy()
+{
+    CloseColumnDialog();
+    StoreCommonSettings();
+    StoreKindSettings(*m_pSettings);
+    CBaseDlg::OnDestroy();
 }
 
 void CVenueBookBase::StoreCommonSettings()

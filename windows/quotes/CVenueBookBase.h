@@ -26,6 +26,7 @@
 #include <string>
 
 class CLevel2ColOrderDlg;
+class CMenu;
 
 class CVenueBookBase : public CBaseDlg, public ILevel2ListOwner, public IVenueBook, public IColumnOrderOwner {
 public:
@@ -38,6 +39,9 @@ public:
     ~CVenueBookBase() override;
 
     // ---- CBaseDlg ----
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnMessage(const CMessage* message) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
     void Refresh() override;
@@ -105,6 +109,16 @@ protected:
     virtual void OnTradeMessage(const CMsgTrade&) {}
     virtual std::string VenueHeaderText() const = 0;
     virtual bool ShowsPrints() const { return false; }
+    // Layout: whether the book lists' labels take the header font, and the kind's own panes right of
+    // the book lists (the ECN book's prints).
+    virtual bool LabelsUseHeaderFont() const { return true; }
+    virtual void PlaceKindPanes(int, int, int, const BOOK_WIDTHS&) {}
+    // A command of the window kind only (tried before the shared ones).
+    virtual bool OnKindCommand(UINT) { return false; }
+    // After the venue column was switched on or off (the ECN book's prints follow it).
+    virtual void OnShowVenueToggled() {}
+    // When the window goes, after the shared fields: the fields the kind keeps its own way.
+    virtual void StoreKindSettings(WINDOW_SETTINGS&) {}
 
     // Start-up pieces, in the order the windows run them.
     void InitFonts();
@@ -112,6 +126,12 @@ protected:
     void ReadShowSymbol();
     void ReadColumnOrder();
     void ApplyAlwaysOnTop();
+    void RestoreWindowRect();
+    void ReadAlwaysOnTop();
+    // The end of start-up: column orders, link group, refresh rate, the posted snapshot check.
+    void FinishInit();
+    // After a link changed the symbol and the title: the symbol box, the book and the subscription.
+    void ShowLinkedSymbol(const std::string& symbol);
     // Under m_csBook: the feed's quotes of the snapshot into both lists.
     void FillFeedBook(int32_t feed, CMsgSymbolData& snapshot);
     // Layout of the book lists and their labels (the prints list is the ECN book's own).
@@ -120,6 +140,11 @@ protected:
     void ShowBidVenueHeader();
     void ShowAskVenueHeader();
     void SetTitle(const std::string& title);
+    // The context menu: which side(s) a click at this screen point chooses, the column command's text
+    // for them, and the check marks of the items both windows have.
+    void SelectSidesAt(POINT point);
+    const char* ColumnsMenuText() const;
+    void CheckCommonMenuItems(CMenu* popup) const;
     // Commands both windows have.
     bool OnCommonCommand(UINT id);
     virtual void OnShowSymbol();
