@@ -3,6 +3,7 @@
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CMessageMap.h"
 #include "platform/ui/CSpinButtonCtrl.h"
+#include "windows/common/ListBoxTexts.h"
 
 namespace {
 constexpr UINT kList = 1674;
@@ -39,11 +40,7 @@ CListBox* CLevel2ColOrderDlg::GetList() const { return dynamic_cast<CListBox*>(G
 
 std::vector<std::string> CLevel2ColOrderDlg::GetLines() const
 {
-    std::vector<std::string> lines;
-    if (CListBox* list = GetList())
-        for (int i = 0; i < list->GetCount(); ++i)
-            lines.push_back(list->GetText(i));
-    return lines;
+    return ListBoxTexts(GetList());
 }
 
 BOOL CLevel2ColOrderDlg::OnInitDialog()

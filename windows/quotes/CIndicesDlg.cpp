@@ -124,11 +124,7 @@ void CIndicesDlg::OnDestroy()
     GetWindowRect(&m_pSettings->windowRect);
     m_pSettings->linkedOpenBookRect.top = m_nFieldsPerRow;
     m_pSettings->hasArca = m_nShowFourDecimals;
-    if (m_pSelectDlg) {
-        CIndicesSelectDlg* dialog = m_pSelectDlg;
-        m_pSelectDlg = nullptr;
-        dialog->DestroyWindow();
-    }
+    CSymbolListPickerDlg::Close(m_pSelectDlg);
     CBaseDlg::OnDestroy();
 }
 
@@ -421,16 +417,8 @@ void CIndicesDlg::OnShowFourDecimals()
 
 void CIndicesDlg::OnAddIndices()
 {
-    if (!m_pSelectDlg) {
-        auto* dialog = new CIndicesSelectDlg(this);
-        if (!dialog->Create(1025, nullptr)) {
-            delete dialog;
-            return;
-        }
-        m_pSelectDlg = dialog;
-    }
-    m_pSelectDlg->ShowWindow(SW_SHOW);
-    m_pSelectDlg->SetFocus();
+    if (CIndicesSelectDlg* dialog = CSymbolListPickerDlg::Show(m_pSelectDlg, this))
+        dialog->SetFocus();
 }
 
 void CIndicesDlg::OnChangeFont()

@@ -12,21 +12,18 @@ namespace {
 constexpr int kEdit = 1677;
 constexpr int kList = 1676;
 constexpr int kFields = 1615;
-constexpr UINT kAdd = 1132;
-constexpr UINT kRemove = 1072;
 constexpr UINT kSpin = 1547;
-constexpr UINT kApply = 33036;
 
 }  // namespace
 
-CIndicesSelectDlg::CIndicesSelectDlg(CIndicesDlg* owner) : CDialog(1025, nullptr), m_pOwner(owner) {}
+CIndicesSelectDlg::CIndicesSelectDlg(CIndicesDlg* owner)
+    : CSymbolListPickerDlg(1025, kEdit, kList, kMaxIndexCells), m_pOwner(owner)
+{
+}
 
 const CMessageMap* CIndicesSelectDlg::GetMessageMap() const
 {
-    static const CMessageMap map = CMessageMap(CDialog::GetMessageMap())
-                                       .OnCommand(kAdd, &CIndicesSelectDlg::OnAdd)
-                                       .OnCommand(kRemove, &CIndicesSelectDlg::OnRemove)
-                                       .OnCommand(kApply, &CIndicesSelectDlg::OnApply)
+    static const CMessageMap map = CMessageMap(CSymbolListPickerDlg::GetMessageMap())
                                        .OnControl(LBN_DBLCLK, kList, &CIndicesSelectDlg::OnRemove)
                                        .OnNotify(UDN_DELTAPOS, kSpin, &CIndicesSelectDlg::OnDeltaposSpin);
     return &map;
@@ -50,41 +47,15 @@ BOOL CIndicesSelectDlg::OnInitDialog()
     CWnd::GetWindowRect(&mine);
     const int left = owner.left + ((owner.right - owner.left) - (mine.right - mine.left)) / 2;
     SetWindowPos(nullptr, left, owner.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList)))
-        for (const std::string& symbol : m_pOwner->GetStoredSymbols())
-            list->AddString(symbol);
+    FillSymbolList(m_pOwner->GetStoredSymbols());
     return TRUE;
-}
-
-void CIndicesSelectDlg::OnAdd()
-{
-    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList));
-    if (!list || list->GetCount() >= kMaxIndexCells)
-        return;
-    const std::string text = GetDlgItemText(kEdit);
-    if (!text.empty()) {
-        if (list->FindStringExact(-1, text) >= 0)
-            return;   // already listed: the edit keeps the text
-        list->AddString(text);
-    }
-    SetDlgItemText(kEdit, "");
-}
-
-void CIndicesSelectDlg::OnRemove()
-{
-    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList));
-    if (!list)
-        return;
-    const int selected = list->GetCurSel();
-    if (selected >= 0)
-        list->DeleteString(selected);
 }
 
 void CIndicesSelectDlg::OnDeltaposSpin(NMHDR* header, LRESULT* result)
 {
     if (result)
         *result = 0;
-    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList));
+    CListBox* list = SymbolList();
     const auto* updown = reinterpret_cast<const NMUPDOWN*>(header);
     if (!list || !updown)
         return;
@@ -113,25 +84,15 @@ void CIndicesSelectDlg::OnApply()
         return;
     }
     if (m_pOwner) {
-        std::vector<std::string> symbols;
-        if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList)))
-            for (int i = 0; i < list->GetCount(); ++i)
-                symbols.push_back(list->GetText(i));
         m_pOwner->SetFieldsPerRow(m_nFieldsPerRow);
-        m_pOwner->SetSymbols(symbols, true);
+        m_pOwner->SetSymbols(ListedSymbols(), true);
         m_pOwner->Relayout();
     }
     DestroyWindow();
 }
 
-void CIndicesSelectDlg::OnCancel()
-{
-    DestroyWindow();
-}
-
-void CIndicesSelectDlg::PostNcDestroy()
+void CIndicesSelectDlg::ForgetOwner()
 {
     if (m_pOwner)
         m_pOwner->ForgetSelectDialog();
-    delete this;
 }

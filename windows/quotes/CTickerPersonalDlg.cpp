@@ -78,11 +78,7 @@ void CTickerPersonalDlg::ApplyFont()
 void CTickerPersonalDlg::OnDestroy()
 {
     GetWindowRect(&m_pSettings->windowRect);
-    if (m_pPicker) {
-        CTickersSelectDlg* picker = m_pPicker;
-        m_pPicker = nullptr;
-        picker->DestroyWindow();
-    }
+    CSymbolListPickerDlg::Close(m_pPicker);
     CBaseDlg::OnDestroy();
 }
 
@@ -173,15 +169,7 @@ void CTickerPersonalDlg::OnContextMenu(CWnd*, POINT point)
 
 void CTickerPersonalDlg::OnAddTicker()
 {
-    if (!m_pPicker) {
-        auto* picker = new CTickersSelectDlg(this);
-        if (!picker->Create(1027, nullptr)) {
-            delete picker;
-            return;
-        }
-        m_pPicker = picker;
-    }
-    m_pPicker->ShowWindow(SW_SHOW);
+    CSymbolListPickerDlg::Show(m_pPicker, this);
 }
 
 void CTickerPersonalDlg::OnChangeFont()
