@@ -4,7 +4,6 @@
 
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CClientDC.h"
-#include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysColors.h"
@@ -14,6 +13,7 @@
 #include "session/Client.h"
 #include "session/WindowKinds.h"
 #include "controls/model/LinkGroups.h"
+#include "windows/common/ChooseWindowFont.h"
 #include "windows/quotes/CIndicesSelectDlg.h"
 #include "windows/quotes/model/IndicesText.h"
 
@@ -423,12 +423,7 @@ void CIndicesDlg::OnAddIndices()
 
 void CIndicesDlg::OnChangeFont()
 {
-    CFontDialog dialog(&m_pSettings->font, CF_SCREENFONTS | CF_EFFECTS, nullptr, this);
-    if (dialog.DoModal() != IDOK)
+    if (!ChooseWindowFont(m_pSettings->font, this))
         return;
-    LOGFONT lf{};
-    dialog.GetCurrentFont(&lf);
-    lf.lfHeight = std::abs(lf.lfHeight);
-    m_pSettings->font = lf;
     Relayout();
 }

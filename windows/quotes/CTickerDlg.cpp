@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/ui/CFontDialog.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
@@ -14,6 +13,7 @@
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/ChooseWindowFont.h"
 #include "windows/quotes/model/TickerText.h"
 
 namespace {
@@ -135,22 +135,8 @@ BOOL CTickerDlg::OnInitDialog()
     m_blackBrush.CreateSolidBrush(0x000000);
 
     m_pList = std::make_unique<CTickerList>();
-    m_pList->Init(kListPane, this, FALSE, FALSE, 100);
-    m_pList->m_bBottomUp = TRUE;
-
-    LOGFONT& lf = m_pSettings->font;
-    if (lf.FaceName().empty()) {
-        lf = LOGFONT{};
-        lf.SetFaceName("Courier New");
-        lf.lfHeight = 16;
-        lf.lfWeight = 600;
-        lf.lfCharSet = 1;
-        lf.lfQuality = 2;
-    } else if (lf.lfHeight == 0) {
-        lf.lfHeight = 16;
-    }
+    m_pList->InitPane(kListPane, this, m_pSettings->font);
     ApplyFont();
-    m_pList->SetBkColor(0x000000);
     m_pList->Redraw();
 
     LoadPhantomPositions(true);
@@ -199,11 +185,8 @@ void CTickerDlg::ApplyFont()
     const LOGFONT& lf = m_pSettings->font;
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&lf);
-    if (m_pList) {
-        m_pList->SetFont(&m_font);
-        m_pList->m_LogFont = lf;
-        m_pList->SetFontHeight(lf.lfHeight);
-    }
+    if (m_pList)
+        m_pList->UseFont(&m_font, lf);
     if (CListBox* admin = AdminList())
         admin->SetFont(&m_font);
 }
@@ -575,13 +558,8 @@ void CTickerDlg::OnContextMenu(CWnd*, POINT point)
 
 void CTickerDlg::OnChangeFont()
 {
-    CFontDialog dialog(&m_pSettings->font, CF_SCREENFONTS | CF_EFFECTS, nullptr, this);
-    if (dialog.DoModal() != IDOK)
+    if (!ChooseWindowFont(m_pSettings->font, this))
         return;
-    LOGFONT lf{};
-    dialog.GetCurrentFont(&lf);
-    lf.lfHeight = std::abs(lf.lfHeight);
-    m_pSettings->font = lf;
     ApplyFont();
     m_pList->Redraw();
     if (CListBox* admin = AdminList())

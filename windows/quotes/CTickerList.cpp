@@ -105,6 +105,31 @@ void CTickerList::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     pDC->SelectObject(oldFont);
 }
 
+BOOL CTickerList::InitPane(UINT id, CWnd* owner, LOGFONT& windowFont)
+{
+    const BOOL made = Init(id, owner, FALSE, FALSE, 100);
+    m_bBottomUp = TRUE;
+    SetBkColor(0x000000);
+    if (windowFont.FaceName().empty()) {
+        windowFont = LOGFONT{};
+        windowFont.SetFaceName("Courier New");
+        windowFont.lfHeight = 16;
+        windowFont.lfWeight = 600;
+        windowFont.lfCharSet = 1;
+        windowFont.lfQuality = 2;
+    } else if (windowFont.lfHeight == 0) {
+        windowFont.lfHeight = 16;
+    }
+    return made;
+}
+
+void CTickerList::UseFont(CFont* font, const LOGFONT& lf)
+{
+    SetFont(font);
+    m_LogFont = lf;
+    SetFontHeight(lf.lfHeight);
+}
+
 void CTickerList::ScaleFontToWidth(UINT, int cx, int)
 {
     LOGFONT lf{};

@@ -45,6 +45,12 @@ public:
     void DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect) override;
     void DeleteItemData(void* pData) override;
 
+    // Becomes the window's pane `id`: rows stack from the bottom on black. A stored font without a face
+    // becomes Courier New, 16 high, semi-bold; one without a height gets 16 (interface thread).
+    BOOL InitPane(UINT id, CWnd* owner, LOGFONT& windowFont);
+    // Draws with the window's font.
+    void UseFont(CFont* font, const LOGFONT& lf);
+
     // Rebuilds the font for a client width and gives every row the new height (interface thread).
     void ScaleFontToWidth(UINT type, int cx, int cy);
     CBrush* GetBrush(COLORREF color);

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "session/Client.h"
+#include "windows/common/ChooseWindowFont.h"
 #include "windows/quotes/CTickersSelectDlg.h"
 #include "windows/quotes/model/TickerText.h"
 
@@ -41,22 +41,8 @@ BOOL CTickerPersonalDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     m_pList = std::make_unique<CTickerList>();
-    m_pList->Init(kListPane, this, FALSE, FALSE, 100);
-    m_pList->m_bBottomUp = TRUE;
-
-    LOGFONT& lf = m_pSettings->font;
-    if (lf.FaceName().empty()) {
-        lf = LOGFONT{};
-        lf.SetFaceName("Courier New");
-        lf.lfHeight = 16;
-        lf.lfWeight = 600;
-        lf.lfCharSet = 1;
-        lf.lfQuality = 2;
-    } else if (lf.lfHeight == 0) {
-        lf.lfHeight = 16;
-    }
+    m_pList->InitPane(kListPane, this, m_pSettings->font);
     ApplyFont();
-    m_pList->SetBkColor(0x000000);
     m_pList->Redraw();
 
     SetTickers(GetStoredTickers());
@@ -70,9 +56,7 @@ void CTickerPersonalDlg::ApplyFont()
     const LOGFONT& lf = m_pSettings->font;
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&lf);
-    m_pList->SetFont(&m_font);
-    m_pList->m_LogFont = lf;
-    m_pList->SetFontHeight(lf.lfHeight);
+    m_pList->UseFont(&m_font, lf);
 }
 
 void CTickerPersonalDlg::OnDestroy()
@@ -174,13 +158,8 @@ void CTickerPersonalDlg::OnAddTicker()
 
 void CTickerPersonalDlg::OnChangeFont()
 {
-    CFontDialog dialog(&m_pSettings->font, CF_SCREENFONTS | CF_EFFECTS, nullptr, this);
-    if (dialog.DoModal() != IDOK)
+    if (!ChooseWindowFont(m_pSettings->font, this))
         return;
-    LOGFONT lf{};
-    dialog.GetCurrentFont(&lf);
-    lf.lfHeight = std::abs(lf.lfHeight);
-    m_pSettings->font = lf;
     ApplyFont();
     RECT client{};
     GetClientRect(&client);
