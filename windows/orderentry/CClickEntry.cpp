@@ -51,21 +51,10 @@ std::vector<int> ClickTypes(const std::vector<int>& allowed)
     return out;
 }
 
-// The price edits take digits, Backspace and one "."; anything else beeps.
-bool PriceChar(CCharFilterEdit& edit, UINT ch)
-{
-    if ((ch >= '0' && ch <= '9') || ch == 8)
-        return true;
-    if (ch == '.' && edit.GetWindowText().find('.') == std::string::npos)
-        return true;
-    ::Beep(800, 200);
-    return false;
-}
-
 }  // namespace
 
 CClickEntry::CClickEntry(IClickSheetOwner* owner, int switchButtons, CClickSheet* sheet, int compact)
-    : CPropertyPage(kTemplateId, "Click Entry"), m_pOwner(owner), m_pSheet(sheet), m_bSwitch(switchButtons),
+    : CClickSheetPage(kTemplateId, "Click Entry", owner), m_pSheet(sheet), m_bSwitch(switchButtons),
       m_bCompact(compact)
 {
 }
@@ -76,29 +65,9 @@ CClickEntry::~CClickEntry()
         DestroyWindow();
 }
 
-Client* CClickEntry::GetClient() const { return m_pOwner ? m_pOwner->OwnerClient() : nullptr; }
-
-PROFILE_SETTINGS* CClickEntry::Settings() const
-{
-    Client* c = GetClient();
-    return c ? c->GetSettings() : nullptr;
-}
-
 std::string CClickEntry::Symbol() const { return m_pOwner ? m_pOwner->OwnerSymbol() : std::string(); }
 
 CComboBox* CClickEntry::Combo(UINT id) const { return static_cast<CComboBox*>(GetDlgItem(static_cast<int>(id))); }
-
-std::string CClickEntry::Text(UINT id) const
-{
-    CWnd* w = GetDlgItem(static_cast<int>(id));
-    return w ? w->GetWindowText() : std::string();
-}
-
-void CClickEntry::SetText(UINT id, const std::string& text)
-{
-    if (CWnd* w = GetDlgItem(static_cast<int>(id)))
-        w->SetWindowText(text);
-}
 
 int CClickEntry::DestinationCode(bool* has) const
 {
@@ -118,12 +87,8 @@ std::string CClickEntry::DestinationText() const
 
 BOOL CClickEntry::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
-    const PROFILE_SETTINGS* s = Settings();
-    COLORREF back = GetSysColor(COLOR_WINDOW);
-    if (s)
-        s->layout.colors.Lookup(27, back);
-    m_pBrush = std::make_unique<CBrush>(back);
+    CClickSheetPage::OnInitDialog();
+    m_EditColors.Create(Settings());
 
     const UINT big[4] = {kBuy, kSell, kShort, kCancel};
     const COLORREF faces[4] = {m_bSwitch ? RGB(255, 0, 0) : RGB(0, 255, 0), m_bSwitch ? RGB(0, 255, 0) : RGB(255, 0, 0),
@@ -139,7 +104,7 @@ BOOL CClickEntry::OnInitDialog()
     for (int i = 0; i < 3; ++i) {
         m_PriceEdits[i] = std::make_unique<CCharFilterEdit>();
         m_PriceEdits[i]->SubclassDlgItem(priceIds[i], this);
-        m_PriceEdits[i]->SetFilter(PriceChar);
+        m_PriceEdits[i]->SetFilter(CCharFilterEdit::PriceChar);
     }
 
     FillDestinations(true);
@@ -433,10 +398,10 @@ BOOL CClickEntry::OnCommand(WPARAM wParam, LPARAM lParam)
             OnTypeChanged();
             return TRUE;
         }
-        return CPropertyPage::OnCommand(wParam, lParam);
+        return CClickSheetPage::OnCommand(wParam, lParam);
     }
     if (code != BN_CLICKED)
-        return CPropertyPage::OnCommand(wParam, lParam);
+        return CClickSheetPage::OnCommand(wParam, lParam);
     if (id >= 1498 && id <= 1509) {
         const int row = static_cast<int>((id - 1498) % 4);
         AdjustPrice(id >= 1506 ? -kPriceRows[row] : kPriceRows[row]);
@@ -483,7 +448,7 @@ BOOL CClickEntry::OnCommand(WPARAM wParam, LPARAM lParam)
             c->ShowDispersionSettings();
         return TRUE;
     default:
-        return CPropertyPage::OnCommand(wParam, lParam);
+        return CClickSheetPage::OnCommand(wParam, lParam);
     }
 }
 
@@ -651,39 +616,16 @@ BOOL CClickEntry::OnSetActive()
 
 BOOL CClickEntry::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
-        const UINT key = static_cast<UINT>(msg->wParam);
-        const bool kept = (key >= '0' && key <= '9') || key == 190 || key == 9 || (key >= 96 && key <= 105) || key == 110;
-        if (!kept && m_pOwner)
-            return m_pOwner->OwnerPreTranslate(msg);
-    }
-    return CPropertyPage::PreTranslateMessage(msg);
+    return ForwardOwnerKeys(msg, true);
 }
 
 void CClickEntry::OnSize(UINT type, int cx, int cy)
 {
-    CPropertyPage::OnSize(type, cx, cy);
+    CClickSheetPage::OnSize(type, cx, cy);
     if (!m_pSheet || cx <= 0)
         return;
     m_Layout.RecordFirstWidth(cx);
-    // Controls are keyed by their place in the template: the labels share one id.
-    const std::vector<CWnd*> children(Children());
-    for (size_t i = 0; i < children.size(); ++i) {
-        RECT r{};
-        children[i]->GetWindowRect(&r);
-        ScreenToClient(&r);
-        int left = r.left, right = r.right;
-        m_Layout.Place(static_cast<UINT>(i), left, right, cx);
-        if (left != r.left || right != r.right)
-            children[i]->MoveWindow(left, r.top, right - left, r.Height());
-    }
-    Invalidate();
-}
-
-void CClickEntry::OnMove(int x, int y)
-{
-    CPropertyPage::OnMove(x, y);
-    Invalidate();
+    LayOutControls(cx);
 }
 
 void CClickEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
@@ -709,23 +651,7 @@ void CClickEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         default: break;
         }
     }
-    CPropertyPage::OnVScroll(code, pos, bar);
-}
-
-CBrush* CClickEntry::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
-{
-    if (ctlColor == CTLCOLOR_EDIT && m_pBrush) {
-        const PROFILE_SETTINGS* s = Settings();
-        COLORREF text = 0, back = 0xFFFFFF;
-        if (s) {
-            s->layout.colors.Lookup(28, text);
-            s->layout.colors.Lookup(27, back);
-        }
-        dc->SetTextColor(text);
-        dc->SetBkColor(back);
-        return m_pBrush.get();
-    }
-    return CPropertyPage::OnCtlColor(dc, wnd, ctlColor);
+    CClickSheetPage::OnVScroll(code, pos, bar);
 }
 
 void CClickEntry::OnDestroy()
@@ -734,5 +660,5 @@ void CClickEntry::OnDestroy()
     if (m_pOwner)
         if (WINDOW_SETTINGS* w = m_pOwner->OwnerSettings())
             SetField(w->account, Text(kAccount).substr(0, 31));
-    CPropertyPage::OnDestroy();
+    CClickSheetPage::OnDestroy();
 }

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "controls/CColorButton.h"
-#include "platform/ui/CPropertyPage.h"
-#include "windows/orderentry/model/ClickSheetRules.h"
+#include "windows/orderentry/CClickSheetPage.h"
 
 class CCharFilterEdit;
 class CClickSheet;
@@ -18,7 +17,7 @@ class IClickSheetOwner;
 class Client;
 struct PROFILE_SETTINGS;
 
-class CClickEntry : public CPropertyPage {
+class CClickEntry : public CClickSheetPage {
 public:
     static constexpr UINT kTemplateId = 219;
     CClickEntry(IClickSheetOwner* owner, int switchButtons, CClickSheet* sheet, int compact);
@@ -54,8 +53,6 @@ public:
     bool SellShortChecked() const { return m_bSellShort != 0; }
     bool HiddenChecked() const { return m_bHidden != 0; }
     bool IsCompact() const { return m_bCompact != 0; }
-    std::string Text(UINT id) const;
-    void SetText(UINT id, const std::string& text);
     int DestinationCode(bool* has = nullptr) const;
     std::string DestinationText() const;
     std::string m_strLastRoute;
@@ -66,15 +63,11 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
-    void OnMove(int x, int y) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
     void OnDestroy() override;
 
 private:
     CComboBox* Combo(UINT id) const;
-    PROFILE_SETTINGS* Settings() const;
-    Client* GetClient() const;
     std::string Symbol() const;
     void FillDestinations(bool withDefault);
     void OnDestinationChanged();
@@ -89,7 +82,6 @@ private:
     void ApplyCompact();
     void SendBuilt(const struct BUILT_ORDER& built);
 
-    IClickSheetOwner* m_pOwner;
     CClickSheet* m_pSheet;
     int m_bSwitch;
     int m_bCompact;
@@ -101,8 +93,6 @@ private:
     int m_bPriceEnabled = 1;
     int m_bStopEnabled = 1;
     int m_nFirstCy = -1;
-    CProportionalLayout m_Layout;
     Corvantis::CColorButton m_Buttons[4];
-    std::unique_ptr<CBrush> m_pBrush;
     std::unique_ptr<CCharFilterEdit> m_PriceEdits[3];
 };

@@ -19,6 +19,7 @@
 #include "windows/orderentry/CCharFilterEdit.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/IClickSheetOwner.h"
+#include "windows/orderentry/ProportionalPlacement.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ enum : UINT {
     kClose = 1536, kStopLabel = 1533, kLimitLabel = 1445, kTitle = 1535, kSizeLabel = 1683,
 };
 constexpr UINT kLaidOut[12] = {1533, 1059, 1534, 1445, 1495, 1447, 1683, 1496, 1448, 1535, 1, 1536};
-
-bool PriceChar(CCharFilterEdit& edit, UINT ch)
-{
-    if ((ch >= '0' && ch <= '9') || ch == 8)
-        return true;
-    if (ch == '.' && edit.GetWindowText().find('.') == std::string::npos)
-        return true;
-    ::Beep(800, 200);
-    return false;
-}
 
 }  // namespace
 
@@ -107,17 +98,13 @@ void CStopLimitDlg::PlaceOverOwner()
 BOOL CStopLimitDlg::OnInitDialog()
 {
     Client* c = GetClient();
-    const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
-    COLORREF back = GetSysColor(COLOR_WINDOW);
-    if (s)
-        s->layout.colors.Lookup(27, back);
-    m_pBrush = std::make_unique<CBrush>(back);
+    m_EditColors.Create(c ? c->GetSettings() : nullptr);
     CDialog::OnInitDialog();
     const UINT priceIds[2] = {kStop, kLimit};
     for (int i = 0; i < 2; ++i) {
         m_PriceEdits[i] = std::make_unique<CCharFilterEdit>();
         m_PriceEdits[i]->SubclassDlgItem(priceIds[i], this);
-        m_PriceEdits[i]->SetFilter(PriceChar);
+        m_PriceEdits[i]->SetFilter(CCharFilterEdit::PriceChar);
     }
     // The first size message records the controls' fractions, before any swap.
     RECT client{};
@@ -200,18 +187,9 @@ void CStopLimitDlg::OnSize(UINT type, int cx, int cy)
         return;
     PlaceOverOwner();
     m_Layout.RecordFirstWidth(cx);
-    for (UINT id : kLaidOut) {
-        CWnd* w = GetDlgItem(static_cast<int>(id));
-        if (!w)
-            continue;
-        RECT r{};
-        w->GetWindowRect(&r);
-        ScreenToClient(&r);
-        int left = r.left, right = r.right;
-        m_Layout.Place(id, left, right, cx);
-        if (left != r.left || right != r.right)
-            w->MoveWindow(left, r.top, right - left, r.Height());
-    }
+    for (UINT id : kLaidOut)
+        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+            PlaceProportionally(*this, m_Layout, id, *w, cx);
     Invalidate();
 }
 
@@ -286,17 +264,12 @@ CBrush* CStopLimitDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     const Client* c = GetClient();
     const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
-    COLORREF text = 0, back = 0xFFFFFF;
-    if (s) {
-        s->layout.colors.Lookup(28, text);
-        s->layout.colors.Lookup(27, back);
-    }
-    if (ctlColor == CTLCOLOR_EDIT && m_pBrush) {
-        dc->SetTextColor(text);
-        dc->SetBkColor(back);
-        return m_pBrush.get();
-    }
+    if (ctlColor == CTLCOLOR_EDIT)
+        if (CBrush* brush = m_EditColors.Paint(dc, s))
+            return brush;
     if (wnd && wnd->GetDlgCtrlID() == static_cast<int>(kTitle)) {
+        COLORREF text, back;
+        CEditColorBrush::Colors(s, text, back);
         dc->SetTextColor(m_nSide == 1 ? RGB(0, 127, 0) : RGB(127, 0, 0));
         dc->SetBkColor(back);
     }

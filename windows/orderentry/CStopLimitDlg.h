@@ -9,6 +9,7 @@
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFont.h"
+#include "windows/orderentry/CEditColorBrush.h"
 #include "windows/orderentry/model/ClickSheetRules.h"
 #include "windows/orderentry/model/StopLimitRules.h"
 
@@ -60,7 +61,7 @@ private:
     int m_nShares;
     CProportionalLayout m_Layout;
     CFont m_TitleFont;
-    std::unique_ptr<CBrush> m_pBrush;
+    CEditColorBrush m_EditColors;
     std::unique_ptr<CMsgOrder> m_pAttached;
     STOP_LIMIT_ALERT m_Alert;
     std::unique_ptr<CCharFilterEdit> m_PriceEdits[2];

@@ -35,7 +35,7 @@ int ComboData(CComboBox* combo, bool& has)
 
 }  // namespace
 
-CTwoSidedEntry::CTwoSidedEntry(IClickSheetOwner* owner) : CPropertyPage(kTemplateId, "Two Sided Trading"), m_pOwner(owner)
+CTwoSidedEntry::CTwoSidedEntry(IClickSheetOwner* owner) : CClickSheetPage(kTemplateId, "Two Sided Trading", owner)
 {
 }
 
@@ -45,28 +45,10 @@ CTwoSidedEntry::~CTwoSidedEntry()
         DestroyWindow();
 }
 
-Client* CTwoSidedEntry::GetClient() const { return m_pOwner ? m_pOwner->OwnerClient() : nullptr; }
-
-std::string CTwoSidedEntry::Text(UINT id) const
-{
-    CWnd* w = GetDlgItem(static_cast<int>(id));
-    return w ? w->GetWindowText() : std::string();
-}
-
-void CTwoSidedEntry::SetText(UINT id, const std::string& text)
-{
-    if (CWnd* w = GetDlgItem(static_cast<int>(id)))
-        w->SetWindowText(text);
-}
-
 BOOL CTwoSidedEntry::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
-    const PROFILE_SETTINGS* s = GetClient() ? GetClient()->GetSettings() : nullptr;
-    COLORREF back = GetSysColor(COLOR_WINDOW);
-    if (s)
-        s->layout.colors.Lookup(27, back);
-    m_pBrush = std::make_unique<CBrush>(back);
+    CClickSheetPage::OnInitDialog();
+    m_EditColors.Create(Settings());
     FillRoutes();
     SetText(kIncrement, "0.0100");
     SetWindowText("TwoSidedTrading");
@@ -160,7 +142,7 @@ LRESULT CTwoSidedEntry::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             w->EnableWindow(TRUE);
         return 0;
     }
-    return CPropertyPage::WindowProc(message, wParam, lParam);
+    return CClickSheetPage::WindowProc(message, wParam, lParam);
 }
 
 TWO_SIDED_BOXES CTwoSidedEntry::ReadBoxes() const
@@ -278,7 +260,7 @@ void CTwoSidedEntry::OnHideSheet()
 BOOL CTwoSidedEntry::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) != BN_CLICKED)
-        return CPropertyPage::OnCommand(wParam, lParam);
+        return CClickSheetPage::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
     case 32928: OnBestBidOffer(); return TRUE;
     case 32943: OnSubmit(); return TRUE;
@@ -295,7 +277,7 @@ BOOL CTwoSidedEntry::OnCommand(WPARAM wParam, LPARAM lParam)
     case 32947: OnAddBid(); return TRUE;
     case 32948: OnAddOffer(); return TRUE;
     case kHide: OnHideSheet(); return TRUE;
-    default: return CPropertyPage::OnCommand(wParam, lParam);
+    default: return CClickSheetPage::OnCommand(wParam, lParam);
     }
 }
 
@@ -314,49 +296,21 @@ BOOL CTwoSidedEntry::OnSetActive()
 
 BOOL CTwoSidedEntry::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
-        const UINT key = static_cast<UINT>(msg->wParam);
-        const bool kept = (key >= '0' && key <= '9') || key == 190 || key == 9;
-        if (!kept && m_pOwner)
-            return m_pOwner->OwnerPreTranslate(msg);
-    }
-    return CPropertyPage::PreTranslateMessage(msg);
-}
-
-void CTwoSidedEntry::ApplyLayout(int width)
-{
-    // Controls are keyed by their place in the template: the labels share one id.
-    const std::vector<CWnd*> children(Children());
-    for (size_t i = 0; i < children.size(); ++i) {
-        RECT r{};
-        children[i]->GetWindowRect(&r);
-        ScreenToClient(&r);
-        int left = r.left, right = r.right;
-        m_Layout.Place(static_cast<UINT>(i), left, right, width);
-        if (left != r.left || right != r.right)
-            children[i]->MoveWindow(left, r.top, right - left, r.Height());
-    }
-    Invalidate();
+    return ForwardOwnerKeys(msg, false);
 }
 
 void CTwoSidedEntry::OnSize(UINT type, int cx, int cy)
 {
-    CPropertyPage::OnSize(type, cx, cy);
+    CClickSheetPage::OnSize(type, cx, cy);
     if (cx <= 0)
         return;
     m_Layout.RecordFirstWidth(cx);
-    ApplyLayout(cx);
-}
-
-void CTwoSidedEntry::OnMove(int x, int y)
-{
-    CPropertyPage::OnMove(x, y);
-    Invalidate();
+    LayOutControls(cx);
 }
 
 void CTwoSidedEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    const PROFILE_SETTINGS* s = GetClient() ? GetClient()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = Settings();
     if (bar && s) {
         const float step = static_cast<float>(s->orderDefaults.priceScroll);
         switch (bar->GetDlgCtrlID()) {
@@ -369,21 +323,5 @@ void CTwoSidedEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         default: break;
         }
     }
-    CPropertyPage::OnVScroll(code, pos, bar);
-}
-
-CBrush* CTwoSidedEntry::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
-{
-    if (ctlColor == CTLCOLOR_EDIT && m_pBrush) {
-        const PROFILE_SETTINGS* s = GetClient() ? GetClient()->GetSettings() : nullptr;
-        COLORREF text = 0, back = 0xFFFFFF;
-        if (s) {
-            s->layout.colors.Lookup(28, text);
-            s->layout.colors.Lookup(27, back);
-        }
-        dc->SetTextColor(text);
-        dc->SetBkColor(back);
-        return m_pBrush.get();
-    }
-    return CPropertyPage::OnCtlColor(dc, wnd, ctlColor);
+    CClickSheetPage::OnVScroll(code, pos, bar);
 }

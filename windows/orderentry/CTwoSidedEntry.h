@@ -8,15 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/CPropertyPage.h"
+#include "windows/orderentry/CClickSheetPage.h"
 #include "windows/orderentry/model/CTwoSidedState.h"
-#include "windows/orderentry/model/ClickSheetRules.h"
 
 class CComboBox;
 class Client;
 class IClickSheetOwner;
 
-class CTwoSidedEntry : public CPropertyPage {
+class CTwoSidedEntry : public CClickSheetPage {
 public:
     static constexpr UINT kTemplateId = 225;
     // Posted by the network thread: enable a side's destination box (wParam 0 bid, 1 offer).
@@ -50,8 +49,6 @@ public:
 
     // A copy of the state (tests, benchmarks), taken under the owner's lock.
     CTwoSidedState GetState() const;
-    std::string Text(UINT id) const;
-    void SetText(UINT id, const std::string& text);
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -60,9 +57,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
-    void OnMove(int x, int y) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 
 private:
     using Command = TWO_SIDED_PLAN (CTwoSidedState::*)(const TWO_SIDED_BOXES&);
@@ -70,11 +65,6 @@ private:
     void Run(const std::function<TWO_SIDED_PLAN(CTwoSidedState&, const TWO_SIDED_BOXES&)>& command);
     void RunPlan(TWO_SIDED_PLAN& plan);
     void MarkLocked(bool clearFirst);
-    void ApplyLayout(int width);
-    Client* GetClient() const;
 
-    IClickSheetOwner* m_pOwner;
     CTwoSidedState m_State;   // owner's lock
-    CProportionalLayout m_Layout;
-    std::unique_ptr<CBrush> m_pBrush;
 };

@@ -46,7 +46,11 @@ public:
     }
     void ClearBookMarks(bool bid) override { ++clearedBook[bid ? 0 : 1]; }
     void ClearAggregatedMarks(bool bid) override { ++clearedAgg[bid ? 0 : 1]; }
-    BOOL OwnerPreTranslate(MSG*) override { return FALSE; }
+    BOOL OwnerPreTranslate(MSG* msg) override
+    {
+        forwarded.push_back(static_cast<UINT>(msg->wParam));
+        return FALSE;
+    }
     WINDOW_SETTINGS* OwnerSettings() override { return &settings; }
     CCriticalSection& OwnerLock() override { return lock; }
     CClickSheet* GetClickSheet() override { return sheet; }
@@ -62,6 +66,7 @@ public:
     int height = 156;
     RECT rect{100, 100, 700, 500};
     std::vector<std::string> marks;
+    std::vector<UINT> forwarded;   // keys handed to OwnerPreTranslate
     int clearedBook[2] = {0, 0};
     int clearedAgg[2] = {0, 0};
     WINDOW_SETTINGS settings;
@@ -260,6 +265,35 @@ TEST_F(ClickSheetTest, SwitchedStopBoxSwapsGroupsAndTabsThroughThem)
     box->GetDlgItem(1)->DeliverKeyStroke(MakeKeyStroke(VK_TAB));
     EXPECT_EQ(FocusId(), 1496u);
     box->DestroyWindow();
+}
+
+// Both pages keep the keys typed into their boxes (digits, ".", Tab) and hand the owner every other key
+// down; the keypad's digits and "." stay in the click entry but go to the owner from the two-sided page.
+TEST_F(ClickSheetTest, PagesHandTheOwnerTheKeysTheyDoNotKeep)
+{
+    struct CASE {
+        UINT key;
+        bool entryKeeps, twoSidedKeeps;
+    };
+    const CASE cases[] = {
+        {'7', true, true}, {190, true, true},  {VK_TAB, true, true}, {VK_NUMPAD3, true, false},
+        {110, true, false}, {'A', false, false}, {VK_F5, false, false},
+    };
+    m_sheet->SetActivePage(m_sheet->GetTwoSided());
+    ASSERT_TRUE(m_sheet->GetTwoSided()->IsCreated());
+    for (const CASE& c : cases) {
+        for (bool twoSided : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.key) + (twoSided ? " two-sided" : " click entry"));
+            CWnd* page = twoSided ? static_cast<CWnd*>(m_sheet->GetTwoSided()) : m_entry;
+            m_owner->forwarded.clear();
+            MSG msg{};
+            msg.message = WM_KEYDOWN;
+            msg.wParam = c.key;
+            page->PreTranslateMessage(&msg);
+            const bool kept = twoSided ? c.twoSidedKeeps : c.entryKeeps;
+            EXPECT_EQ(m_owner->forwarded, kept ? std::vector<UINT>{} : std::vector<UINT>{c.key});
+        }
+    }
 }
 
 }  // namespace

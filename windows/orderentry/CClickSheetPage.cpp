@@ -1,0 +1,64 @@
+#include "windows/orderentry/CClickSheetPage.h"
+
+#include "session/Client.h"
+#include "windows/orderentry/IClickSheetOwner.h"
+#include "windows/orderentry/ProportionalPlacement.h"
+
+CClickSheetPage::CClickSheetPage(UINT templateId, const char* caption, IClickSheetOwner* owner)
+    : CPropertyPage(templateId, caption), m_pOwner(owner)
+{
+}
+
+Client* CClickSheetPage::GetClient() const { return m_pOwner ? m_pOwner->OwnerClient() : nullptr; }
+
+PROFILE_SETTINGS* CClickSheetPage::Settings() const
+{
+    Client* c = GetClient();
+    return c ? c->GetSettings() : nullptr;
+}
+
+std::string CClickSheetPage::Text(UINT id) const
+{
+    CWnd* w = GetDlgItem(static_cast<int>(id));
+    return w ? w->GetWindowText() : std::string();
+}
+
+void CClickSheetPage::SetText(UINT id, const std::string& text)
+{
+    if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+        w->SetWindowText(text);
+}
+
+void CClickSheetPage::LayOutControls(int width)
+{
+    const std::vector<CWnd*> children(Children());
+    for (size_t i = 0; i < children.size(); ++i)
+        PlaceProportionally(*this, m_Layout, static_cast<UINT>(i), *children[i], width);
+    Invalidate();
+}
+
+void CClickSheetPage::OnMove(int x, int y)
+{
+    CPropertyPage::OnMove(x, y);
+    Invalidate();
+}
+
+CBrush* CClickSheetPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    if (ctlColor == CTLCOLOR_EDIT)
+        if (CBrush* brush = m_EditColors.Paint(dc, Settings()))
+            return brush;
+    return CPropertyPage::OnCtlColor(dc, wnd, ctlColor);
+}
+
+BOOL CClickSheetPage::ForwardOwnerKeys(MSG* msg, bool keepKeypad)
+{
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+        const UINT key = static_cast<UINT>(msg->wParam);
+        const bool kept = (key >= '0' && key <= '9') || key == 190 || key == 9 ||
+                          (keepKeypad && ((key >= 96 && key <= 105) || key == 110));
+        if (!kept && m_pOwner)
+            return m_pOwner->OwnerPreTranslate(msg);
+    }
+    return CPropertyPage::PreTranslateMessage(msg);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the click sheet's two pages share: the window they lie under, its session and settings, their
+// controls' texts, the proportional layout of their controls (keyed by place in the template: the labels
+// share one id), the edit colours, and the keys they hand the owner.
+
+#include <string>
+
+#include "platform/ui/CPropertyPage.h"
+#include "windows/orderentry/CEditColorBrush.h"
+#include "windows/orderentry/model/ClickSheetRules.h"
+
+class Client;
+class IClickSheetOwner;
+struct PROFILE_SETTINGS;
+
+class CClickSheetPage : public CPropertyPage {
+public:
+    std::string Text(UINT id) const;
+    void SetText(UINT id, const std::string& text);
+
+    void OnMove(int x, int y) override;
+    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+
+protected:
+    CClickSheetPage(UINT templateId, const char* caption, IClickSheetOwner* owner);
+
+    Client* GetClient() const;
+    PROFILE_SETTINGS* Settings() const;
+    // Places every control for the page's width and repaints.
+    void LayOutControls(int width);
+    // Key downs other than digits, "." and Tab (and the keypad's digits and "." when `keepKeypad`) go
+    // to the owner's hotkeys; the rest to the page.
+    BOOL ForwardOwnerKeys(MSG* msg, bool keepKeypad);
+
+    IClickSheetOwner* m_pOwner;
+    CProportionalLayout m_Layout;
+    CEditColorBrush m_EditColors;
+};
