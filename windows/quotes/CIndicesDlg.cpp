@@ -14,6 +14,7 @@
 #include "session/WindowKinds.h"
 #include "controls/model/LinkGroups.h"
 #include "windows/common/ChooseWindowFont.h"
+#include "windows/common/model/DefaultWindowFont.h"
 #include "windows/quotes/CIndicesSelectDlg.h"
 #include "windows/quotes/model/IndicesText.h"
 
@@ -89,12 +90,7 @@ BOOL CIndicesDlg::OnInitDialog()
     CBaseDlg::OnInitDialog();
     LOGFONT& lf = m_pSettings->font;
     if (lf.FaceName().empty()) {
-        lf = LOGFONT{};
-        lf.SetFaceName("Haettenschweiler");
-        lf.lfHeight = 20;
-        lf.lfWeight = 400;
-        lf.lfCharSet = 1;
-        lf.lfQuality = 2;
+        lf = DefaultWindowFont("Haettenschweiler", 20, 400);
     }
     for (size_t i = 0; i < m_cells.size(); ++i) {
         m_cells[i] = std::make_unique<CTextBox>(0, 5);

@@ -1,4 +1,5 @@
 #include "windows/quotes/CTickerList.h"
+#include "windows/common/model/DefaultWindowFont.h"
 
 #include <cmath>
 #include <cstring>
@@ -111,12 +112,7 @@ BOOL CTickerList::InitPane(UINT id, CWnd* owner, LOGFONT& windowFont)
     m_bBottomUp = TRUE;
     SetBkColor(0x000000);
     if (windowFont.FaceName().empty()) {
-        windowFont = LOGFONT{};
-        windowFont.SetFaceName("Courier New");
-        windowFont.lfHeight = 16;
-        windowFont.lfWeight = 600;
-        windowFont.lfCharSet = 1;
-        windowFont.lfQuality = 2;
+        windowFont = DefaultWindowFont("Courier New", 16, 600);
     } else if (windowFont.lfHeight == 0) {
         windowFont.lfHeight = 16;
     }

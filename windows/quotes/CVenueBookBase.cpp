@@ -13,6 +13,7 @@
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/model/DefaultWindowFont.h"
 
 #include <cstdlib>
 #include <strings.h>
@@ -88,12 +89,7 @@ void CVenueBookBase::InitFonts()
 {
     LOGFONT& f = m_pSettings->font;
     if (f.FaceName().empty()) {
-        f = LOGFONT{};
-        f.lfHeight = 20;
-        f.lfWeight = FW_NORMAL;
-        f.lfCharSet = 1;
-        f.lfQuality = 2;
-        f.SetFaceName("Haettenschweiler");
+        f = DefaultWindowFont("Haettenschweiler", 20, FW_NORMAL);
         m_bFixedFont = false;
     } else {
         if (f.lfHeight == 0)

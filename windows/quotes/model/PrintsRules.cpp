@@ -2,6 +2,7 @@
 
 #include "settings/CColorMap.h"
 #include "settings/WindowSettings.h"
+#include "windows/common/model/DefaultWindowFont.h"
 
 #include "protocol/SymbolText.h"
 
@@ -75,12 +76,7 @@ PRINTS_LABEL_X PrintsLabelPositions(int w0, int w1, int w2, int sb, bool thirdCo
 void ApplyPrintsWindowDefaults(WINDOW_SETTINGS& s, const CColorMap* colors)
 {
     if (s.font.FaceName().empty()) {
-        s.font = LOGFONT{};
-        s.font.lfHeight = 20;
-        s.font.lfWeight = FW_NORMAL;
-        s.font.lfCharSet = 1;
-        s.font.lfQuality = 2;
-        s.font.SetFaceName("Haettenschweiler");
+        s.font = DefaultWindowFont("Haettenschweiler", 20, FW_NORMAL);
     }
     if (s.backgroundColor == CLR_NONE) {
         COLORREF back = 0;
