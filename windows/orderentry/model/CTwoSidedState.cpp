@@ -137,8 +137,24 @@ TWO_SIDED_PLAN CTwoSidedState::Submit(const TWO_SIDED_BOXES& boxes)
     return plan;
 }
 
-void CTwoSidedState::Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check,
-                          const char* line)
+namespace {
+constexpr const char* kBidUp = "***** Market Maker -> Two Sided Trading -> Bid Up Button Pressed (BidUp()) - Send Cancel "
+                               "Replace Order: %s %d of %s at %.4f on %s *****";
+constexpr const char* kBidDown = "***** Market Maker -> Two Sided Trading -> Bid Down Button Pressed (OnTwotoolBiddown()) "
+                                 "- Send Cancel Replace Order: %s %d of %s at %.4f on %s *****";
+constexpr const char* kOfferUp = "***** Market Maker -> Two Sided Trading -> Offer Up Button Pressed (OnTwotoolOfferUp()) "
+                                 "- Send Cancel Replace Order: %s %d of %s at %.4f on %s *****";
+constexpr const char* kOfferDown = "***** Market Maker -> Two Sided Trading -> Offer Down Button Pressed (OfferDown()) - "
+                                   "Send Cancel Replace Order: %s %d of %s at %.4f on %s *****";
+
+// The log line of a one-step move, by side and direction.
+const char* MoveLine(bool offerSide, bool up)
+{
+    return offerSide ? (up ? kOfferUp : kOfferDown) : (up ? kBidUp : kBidDown);
+}
+}  // namespace
+
+void CTwoSidedState::Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check)
 {
     const TWO_SIDED_SIDE& side = offerSide ? offer : bid;
     if (side.serverId == 0)
@@ -151,76 +167,64 @@ void CTwoSidedState::Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bo
         if (offerSide && !(bid.price < price))
             return;
     }
-    plan.sends.push_back(MakeReplace(offerSide, price, side.shares, boxes.traderId, line));
+    plan.sends.push_back(MakeReplace(offerSide, price, side.shares, boxes.traderId, MoveLine(offerSide, up)));
     (offerSide ? plan.offerBox : plan.bidBox) = PriceText4(price);
 }
 
-namespace {
-constexpr const char* kBidUp = "***** Market Maker -> Two Sided Trading -> Bid Up Button Pressed (BidUp()) - Send Cancel "
-                               "Replace Order: %s %d of %s at %.4f on %s *****";
-constexpr const char* kBidDown = "***** Market Maker -> Two Sided Trading -> Bid Down Button Pressed (OnTwotoolBiddown()) "
-                                 "- Send Cancel Replace Order: %s %d of %s at %.4f on %s *****";
-constexpr const char* kOfferUp = "***** Market Maker -> Two Sided Trading -> Offer Up Button Pressed (OnTwotoolOfferUp()) "
-                                 "- Send Cancel Replace Order: %s %d of %s at %.4f on %s *****";
-constexpr const char* kOfferDown = "***** Market Maker -> Two Sided Trading -> Offer Down Button Pressed (OfferDown()) - "
-                                   "Send Cancel Replace Order: %s %d of %s at %.4f on %s *****";
-}  // namespace
+TWO_SIDED_PLAN CTwoSidedState::OneStep(const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check)
+{
+    TWO_SIDED_PLAN plan;
+    Move(plan, boxes, offerSide, up, check);
+    return plan;
+}
 
 TWO_SIDED_PLAN CTwoSidedState::BidUp(const TWO_SIDED_BOXES& boxes, bool check)
 {
-    TWO_SIDED_PLAN plan;
-    Move(plan, boxes, false, true, check, kBidUp);
-    return plan;
+    return OneStep(boxes, false, true, check);
 }
 
 TWO_SIDED_PLAN CTwoSidedState::BidDown(const TWO_SIDED_BOXES& boxes)
 {
-    TWO_SIDED_PLAN plan;
-    Move(plan, boxes, false, false, false, kBidDown);
-    return plan;
+    return OneStep(boxes, false, false, false);
 }
 
 TWO_SIDED_PLAN CTwoSidedState::OfferUp(const TWO_SIDED_BOXES& boxes)
 {
-    TWO_SIDED_PLAN plan;
-    Move(plan, boxes, true, true, false, kOfferUp);
-    return plan;
+    return OneStep(boxes, true, true, false);
 }
 
 TWO_SIDED_PLAN CTwoSidedState::OfferDown(const TWO_SIDED_BOXES& boxes, bool check)
 {
+    return OneStep(boxes, true, false, check);
+}
+
+TWO_SIDED_PLAN CTwoSidedState::BothStep(const TWO_SIDED_BOXES& boxes, bool up)
+{
     TWO_SIDED_PLAN plan;
-    Move(plan, boxes, true, false, check, kOfferDown);
+    if (!bid.acknowledged || !offer.acknowledged)
+        return plan;
+    bid.acknowledged = offer.acknowledged = false;
+    // The side stepping towards the other goes first: the bid going up, the offer going down.
+    Move(plan, boxes, !up, up, false);
+    Move(plan, boxes, up, up, false);
     return plan;
 }
 
 TWO_SIDED_PLAN CTwoSidedState::BothUp(const TWO_SIDED_BOXES& boxes)
 {
-    TWO_SIDED_PLAN plan;
-    if (!bid.acknowledged || !offer.acknowledged)
-        return plan;
-    bid.acknowledged = offer.acknowledged = false;
-    Move(plan, boxes, false, true, false, kBidUp);
-    Move(plan, boxes, true, true, false, kOfferUp);
-    return plan;
+    return BothStep(boxes, true);
 }
 
 TWO_SIDED_PLAN CTwoSidedState::BothDown(const TWO_SIDED_BOXES& boxes)
 {
-    TWO_SIDED_PLAN plan;
-    if (!bid.acknowledged || !offer.acknowledged)
-        return plan;
-    bid.acknowledged = offer.acknowledged = false;
-    Move(plan, boxes, true, false, false, kOfferDown);
-    Move(plan, boxes, false, false, false, kBidDown);
-    return plan;
+    return BothStep(boxes, false);
 }
 
 TWO_SIDED_PLAN CTwoSidedState::Apart(const TWO_SIDED_BOXES& boxes)
 {
     TWO_SIDED_PLAN plan;
-    Move(plan, boxes, true, true, false, kOfferUp);
-    Move(plan, boxes, false, false, false, kBidDown);
+    Move(plan, boxes, true, true, false);
+    Move(plan, boxes, false, false, false);
     return plan;
 }
 
@@ -230,8 +234,8 @@ TWO_SIDED_PLAN CTwoSidedState::Together(const TWO_SIDED_BOXES& boxes)
     const float d = Increment(boxes);
     if (!(offer.price - d > bid.price + d))
         return plan;
-    Move(plan, boxes, false, true, true, kBidUp);
-    Move(plan, boxes, true, false, true, kOfferDown);
+    Move(plan, boxes, false, true, true);
+    Move(plan, boxes, true, false, true);
     return plan;
 }
 

@@ -79,8 +79,12 @@ public:
     TWO_SIDED_PLAN CancelAll();
 
 private:
-    void Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check,
-              const char* line);
+    // One side one increment up or down by cancel/replace; `check` keeps it from crossing the other side.
+    void Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check);
+    // A plan of one Move.
+    TWO_SIDED_PLAN OneStep(const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check);
+    // Both sides one increment the same way, once both orders are acknowledged.
+    TWO_SIDED_PLAN BothStep(const TWO_SIDED_BOXES& boxes, bool up);
     void AddSizeInto(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide);
     TWO_SIDED_SEND MakeReplace(bool offerSide, float price, int shares, int traderId, const char* line) const;
     TWO_SIDED_SEND MakeOrder(const TWO_SIDED_BOXES& boxes, bool offerSide, float price, int shares, int duration,

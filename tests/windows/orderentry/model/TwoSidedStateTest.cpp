@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "windows/orderentry/model/CTwoSidedState.h"
 
 namespace {
@@ -109,6 +114,40 @@ TEST(TwoSidedState, Moves)
     // Moves need a live side.
     CTwoSidedState none;
     EXPECT_TRUE(none.Apart(Boxes()).sends.empty());
+}
+
+// Each move command: which sides it replaces, in which order, and the button its log line names.
+TEST(TwoSidedState, MoveOrderAndLogLines)
+{
+    const std::string bidUp = "Bid Up Button Pressed (BidUp())";
+    const std::string bidDown = "Bid Down Button Pressed (OnTwotoolBiddown())";
+    const std::string offerUp = "Offer Up Button Pressed (OnTwotoolOfferUp())";
+    const std::string offerDown = "Offer Down Button Pressed (OfferDown())";
+    struct CASE {
+        const char* name;
+        std::function<TWO_SIDED_PLAN(CTwoSidedState&)> command;
+        std::vector<std::pair<int32_t, std::string>> sends;   // SmID and button of each replace
+    };
+    const CASE cases[] = {
+        {"BidUp", [](CTwoSidedState& s) { return s.BidUp(Boxes(), true); }, {{501, bidUp}}},
+        {"BidDown", [](CTwoSidedState& s) { return s.BidDown(Boxes()); }, {{501, bidDown}}},
+        {"OfferUp", [](CTwoSidedState& s) { return s.OfferUp(Boxes()); }, {{502, offerUp}}},
+        {"OfferDown", [](CTwoSidedState& s) { return s.OfferDown(Boxes(), true); }, {{502, offerDown}}},
+        {"BothUp", [](CTwoSidedState& s) { return s.BothUp(Boxes()); }, {{501, bidUp}, {502, offerUp}}},
+        {"BothDown", [](CTwoSidedState& s) { return s.BothDown(Boxes()); }, {{502, offerDown}, {501, bidDown}}},
+        {"Apart", [](CTwoSidedState& s) { return s.Apart(Boxes()); }, {{502, offerUp}, {501, bidDown}}},
+        {"Together", [](CTwoSidedState& s) { return s.Together(Boxes()); }, {{501, bidUp}, {502, offerDown}}},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTwoSidedState s = Live();
+        const TWO_SIDED_PLAN p = c.command(s);
+        ASSERT_EQ(p.sends.size(), c.sends.size());
+        for (size_t i = 0; i < c.sends.size(); ++i) {
+            EXPECT_EQ(p.sends[i].replace.cancel.serverId, c.sends[i].first);
+            EXPECT_NE(p.sends[i].logLine.find(c.sends[i].second), std::string::npos) << p.sends[i].logLine;
+        }
+    }
 }
 
 TEST(TwoSidedState, RefreshAddAndCancel)
