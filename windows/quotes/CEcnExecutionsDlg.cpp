@@ -10,13 +10,13 @@
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/FullHeightKey.h"
 #include "windows/quotes/CEcnExecutionsList.h"
 #include "windows/quotes/model/PrintsRules.h"
 
 namespace {
 
 constexpr UINT kList = 1012;
-constexpr int kCmdMaximizeRestore = 625;
 constexpr unsigned long kKeyContext = 142;
 constexpr int32_t kTapeKind = 5;
 
@@ -161,21 +161,10 @@ void CEcnExecutionsDlg::OnMessage(const CMessage* message)
 
 int CEcnExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    int command = 0;
-    if (m_pClient && m_pClient->GetSettings())
-        command = static_cast<int>(m_pClient->GetSettings()->layout.keyMap.GetCommand(
-            static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), kKeyContext));
+    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
     if (command != kCmdMaximizeRestore)
         return 0;
-    if (!m_bMaximized) {
-        m_bMaximized = true;
-        RECT r{}, work = GetWorkArea();
-        CWnd::GetWindowRect(&r);
-        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top);
-    } else {
-        m_bMaximized = false;
-        MoveWindow(m_pSettings->windowRect);
-    }
+    FlipFullHeight(*this, m_bMaximized, m_pSettings->windowRect);
     return 1;
 }
 

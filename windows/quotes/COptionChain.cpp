@@ -14,6 +14,7 @@
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/FullHeightKey.h"
 #include "windows/orderentry/COrderEntry.h"
 #include "windows/quotes/model/OptionChainSettings.h"
 
@@ -505,10 +506,7 @@ void COptionChain::OnGridDblClick(NMHDR* header, LRESULT* result)
 
 int COptionChain::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    int command = 0;
-    if (m_pClient && m_pClient->GetSettings())
-        command = static_cast<int>(m_pClient->GetSettings()->layout.keyMap.GetCommand(
-            static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), kKeyContext));
+    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
     if (command != 0)
         return 0;
     if (key != static_cast<UINT>(VK_DOWN) && key != static_cast<UINT>(VK_UP))

@@ -13,6 +13,7 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
+#include "windows/common/FullHeightKey.h"
 
 #include <strings.h>
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr UINT kList = 1097, kSymbolBox = 1000, kLinkButton = 1709;
 constexpr int kLabelTrade = 1109, kLabelSize = 1110, kLabelThird = 1111;
-constexpr int kCmdMaximizeRestore = 625;
 constexpr unsigned long kKeyContext = 137;
 
 bool SameSymbol(std::string_view a, std::string_view b)
@@ -297,20 +297,9 @@ void CPrintsDlg::OnMessage(const CMessage* message)
 
 int CPrintsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    int command = 0;
-    if (m_pClient && m_pClient->GetSettings())
-        command = static_cast<int>(m_pClient->GetSettings()->layout.keyMap.GetCommand(
-            static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), kKeyContext));
+    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
     if (command == kCmdMaximizeRestore) {
-        if (!m_bMaximized) {
-            m_bMaximized = true;
-            RECT r{}, work = GetWorkArea();
-            CWnd::GetWindowRect(&r);
-            MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top);
-        } else {
-            m_bMaximized = false;
-            MoveWindow(m_pSettings->windowRect);
-        }
+        FlipFullHeight(*this, m_bMaximized, m_pSettings->windowRect);
         return 1;
     }
     if (command == 0 && m_bClearBox) {

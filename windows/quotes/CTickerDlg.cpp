@@ -14,6 +14,7 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ChooseWindowFont.h"
+#include "windows/common/FullHeightKey.h"
 #include "windows/quotes/model/TickerText.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr UINT kSplitter = 1585;
 constexpr UINT kAdminList = 2169;
 constexpr UINT kBlinkTimer = 1;
 constexpr UINT kCmdChangeFont = 33222;
-constexpr int kCmdMaximizeRestore = 625;
 constexpr UINT kAdminArrived = WM_APP + 131;
 constexpr UINT kCaptionChanged = WM_APP + 132;
 constexpr UINT kAdminCleared = WM_APP + 133;
@@ -108,22 +108,9 @@ void CTickerDlg::OnMessage(const CMessage* message)
 
 int CTickerDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (!m_pClient || !m_pClient->GetSettings())
+    if (WindowKeyCommand(m_pClient, keyData, modifiers, 134) != kCmdMaximizeRestore)
         return 0;
-    const int command = static_cast<int>(m_pClient->GetSettings()->layout.keyMap.GetCommand(
-        static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), 134));
-    if (command != kCmdMaximizeRestore)
-        return 0;
-    RECT r{};
-    CWnd::GetWindowRect(&r);
-    if (!m_bFullHeight) {
-        m_bFullHeight = true;
-        const RECT work = GetWorkArea();
-        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top);
-    } else {
-        m_bFullHeight = false;
-        MoveWindow(m_pSettings->windowRect);
-    }
+    FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/model/DefaultWindowFont.h"
+#include "windows/common/FullHeightKey.h"
 
 #include <cstdlib>
 #include <strings.h>
@@ -22,7 +23,6 @@ namespace {
 
 constexpr UINT kBidList = 1085, kAskList = 1086, kSymbolBox = 1000, kLinkButton = 1709, kStockLabel = 1080;
 constexpr int kLabelBid0 = 1103, kLabelAsk0 = 1106;
-constexpr int kCmdMaximizeRestore = 625;
 
 bool SameSymbol(std::string_view a, std::string_view b)
 {
@@ -736,20 +736,9 @@ void CVenueBookBase::StoreCommonSettings()
 
 int CVenueBookBase::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    int command = 0;
-    if (m_pClient && m_pClient->GetSettings())
-        command = static_cast<int>(m_pClient->GetSettings()->layout.keyMap.GetCommand(
-            static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), KeyContext()));
+    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KeyContext());
     if (command == kCmdMaximizeRestore) {
-        if (!m_bMaximized) {
-            m_bMaximized = true;
-            RECT r{}, work = GetWorkArea();
-            CWnd::GetWindowRect(&r);
-            MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top);
-        } else {
-            m_bMaximized = false;
-            MoveWindow(m_pSettings->windowRect);
-        }
+        FlipFullHeight(*this, m_bMaximized, m_pSettings->windowRect);
         return 1;
     }
     if (command == 0 && m_bClearBox) {

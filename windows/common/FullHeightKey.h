@@ -1,0 +1,17 @@
+#pragma once
+// The maximize/restore key (command 625) of windows that stretch to the work area's height: the
+// first press keeps the window's left edge and width and gives it the work area's full height, the
+// next puts it back at the rectangle its settings record keeps.
+
+#include "platform/core/WinTypes.h"
+
+class Client;
+class CWnd;
+
+constexpr int kCmdMaximizeRestore = 625;
+
+// The command the profile's key map gives a key press in a window's key context; 0 without settings.
+int WindowKeyCommand(Client* client, UINT keyData, UINT modifiers, unsigned long context);
+// Stretches the window, or puts it back at `restore` when `fullHeight` says it is stretched, and flips
+// `fullHeight`.
+void FlipFullHeight(CWnd& window, bool& fullHeight, const RECT& restore);
