@@ -16,3 +16,12 @@ bool ChooseWindowFont(LOGFONT& font, CWnd* parent)
     font = lf;
     return true;
 }
+
+bool ChooseListFont(LOGFONT& font, CWnd* parent)
+{
+    CFontDialog dialog(&font, CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT, nullptr, parent);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    font = dialog.Font();
+    return true;
+}

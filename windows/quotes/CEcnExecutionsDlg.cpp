@@ -1,8 +1,6 @@
 #include "windows/quotes/CEcnExecutionsDlg.h"
 
 #include "controls/DrawHelpers.h"
-#include "platform/ui/CColorDialog.h"
-#include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/DataRecords.h"
@@ -10,6 +8,8 @@
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/ChooseBackgroundColor.h"
+#include "windows/common/ChooseWindowFont.h"
 #include "windows/common/FullHeightKey.h"
 #include "windows/quotes/CEcnExecutionsList.h"
 #include "windows/quotes/model/PrintsRules.h"
@@ -207,27 +207,19 @@ void CEcnExecutionsDlg::OnContextMenu(CWnd*, POINT point)
 BOOL CEcnExecutionsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case kCmdFont: {
-        CFontDialog dialog(&m_pSettings->font, CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
-        if (dialog.DoModal() == IDOK) {
-            m_pSettings->font = dialog.Font();
+    case kCmdFont:
+        if (ChooseListFont(m_pSettings->font, this)) {
             if (m_pList)
                 m_pList->m_LogFont = m_pSettings->font;
             Relayout();
         }
         return TRUE;
-    }
-    case kCmdBackground: {
-        CColorDialog dialog(m_pSettings->backgroundColor, CC_FULLOPEN | CC_RGBINIT, this);
-        if (dialog.DoModal() == IDOK && dialog.GetColor() != m_pSettings->backgroundColor) {
-            m_pSettings->backgroundColor = dialog.GetColor();
-            if (m_pList) {
-                m_pList->SetBkColor(m_pSettings->backgroundColor);
-                m_pList->Redraw();
-            }
+    case kCmdBackground:
+        if (ChooseBackgroundColor(m_pSettings->backgroundColor, this) && m_pList) {
+            m_pList->SetBkColor(m_pSettings->backgroundColor);
+            m_pList->Redraw();
         }
         return TRUE;
-    }
     default:
         return CBaseDlg::OnCommand(wParam, lParam);
     }

@@ -4,8 +4,6 @@
 #include "controls/model/LinkGroups.h"
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CClientDC.h"
-#include "platform/ui/CColorDialog.h"
-#include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
@@ -13,6 +11,8 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
+#include "windows/common/ChooseBackgroundColor.h"
+#include "windows/common/ChooseWindowFont.h"
 #include "windows/common/FullHeightKey.h"
 
 #include <strings.h>
@@ -434,26 +434,20 @@ BOOL CPrintsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case kCmdShowTime:
         ToggleThirdColumn(false);
         return TRUE;
-    case kCmdFont: {
-        CFontDialog dialog(&m_pSettings->font, CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
-        if (dialog.DoModal() == IDOK) {
-            m_pSettings->font = dialog.Font();
+    case kCmdFont:
+        if (ChooseListFont(m_pSettings->font, this)) {
             if (m_pTradeList)
                 m_pTradeList->m_LogFont = m_pSettings->font;
             Relayout();
         }
         return TRUE;
-    }
-    case kCmdBackground: {
-        CColorDialog dialog(m_pSettings->backgroundColor, CC_FULLOPEN | CC_RGBINIT, this);
-        if (dialog.DoModal() == IDOK && dialog.GetColor() != m_pSettings->backgroundColor) {
-            m_pSettings->backgroundColor = dialog.GetColor();
+    case kCmdBackground:
+        if (ChooseBackgroundColor(m_pSettings->backgroundColor, this)) {
             if (m_pTradeList)
                 m_pTradeList->SetBkColor(m_pSettings->backgroundColor);
             Refresh();
         }
         return TRUE;
-    }
     default:
         return CBaseDlg::OnCommand(wParam, lParam);
     }
