@@ -1,34 +1,21 @@
 // The indices window and its selection dialog on a session that is not connected: the list, values
 // and colours, the four-decimal mode, the layout and the dialog's rules.
 
-#include "tests/session/SessionTestSupport.h"
+#include "OfflineClientFixture.h"
 
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "protocol/CMsgSymbolData.h"
+#include "windows/common/ListBoxTexts.h"
 #include "windows/quotes/CIndicesDlg.h"
 #include "windows/quotes/CIndicesSelectDlg.h"
 #include "windows/quotes/model/IndicesText.h"
 
-void RegisterWindows_quotes();
-
 namespace {
 
-using sessiontest::ProgramFolder;
-
-class IndicesTest : public ::testing::Test {
+class IndicesTest : public quotestest::OfflineClientTest {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
-        RegisterWindows_quotes();
-    }
-    void TearDown() override { m_client.reset(); }
-
     CIndicesDlg* Open(const STRING_LIST& symbols, int perRow = 0, int four = 0)
     {
         WINDOW_SETTINGS record;
@@ -56,15 +43,8 @@ protected:
     }
     static std::vector<std::string> Items(CIndicesSelectDlg* d)
     {
-        std::vector<std::string> items;
-        auto* list = dynamic_cast<CListBox*>(d->GetDlgItem(1676));
-        for (int i = 0; list && i < list->GetCount(); ++i)
-            items.push_back(list->GetText(i));
-        return items;
+        return ListBoxTexts(dynamic_cast<CListBox*>(d->GetDlgItem(1676)));
     }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 TEST_F(IndicesTest, DefaultsTheListLimitAndTheLayout)

@@ -2,7 +2,7 @@
 // underlying's boxes, row heights, the half-row selection and its keys, double-clicks into an order
 // entry, the stale title, the column layout, the option list file and the default settings.
 
-#include "tests/session/SessionTestSupport.h"
+#include "OfflineClientFixture.h"
 
 #include <atomic>
 #include <fstream>
@@ -19,28 +19,21 @@
 #include "windows/orderentry/model/OrderEntryIds.h"
 #include "windows/quotes/COptionChain.h"
 
-void RegisterWindows_quotes();
 void RegisterWindows_orderentry();
 
 namespace {
 
-using sessiontest::ProgramFolder;
 using sessiontest::WaitFor;
 
 const std::vector<std::string> kChain = {"XYZ C0109 30", "XYZ P0109 30", "XYZ C0109 35", "XYZ P0109 35"};
 
-class OptionChainTest : public ::testing::Test {
+class OptionChainTest : public quotestest::OfflineClientTest {
 protected:
     void SetUp() override
     {
-        EnsureUiApplication();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
-        RegisterWindows_quotes();
+        OfflineClientTest::SetUp();
         RegisterWindows_orderentry();
     }
-    void TearDown() override { m_client.reset(); }
 
     COptionChain* Open(const std::string& symbol = "XYZ", const std::string& columns = std::string())
     {
@@ -98,9 +91,6 @@ protected:
         else
             w->OnGridSelChanged(&nm.hdr, &result);
     }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 TEST_F(OptionChainTest, ReplyBuildsRowsAndQuotesFillTheirCells)

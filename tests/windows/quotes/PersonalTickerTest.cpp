@@ -1,30 +1,23 @@
 // The personal ticker and its picker on a session that is not connected.
 
-#include "tests/session/SessionTestSupport.h"
+#include "OfflineClientFixture.h"
 
 #include "platform/ui/CListBox.h"
+#include "windows/common/ListBoxTexts.h"
 #include "windows/quotes/CTickerPersonalDlg.h"
 #include "windows/quotes/CTickersSelectDlg.h"
 #include "windows/quotes/model/TickerText.h"
 
-void RegisterWindows_quotes();
-
 namespace {
 
-using sessiontest::ProgramFolder;
-
-class PersonalTickerTest : public ::testing::Test {
+class PersonalTickerTest : public quotestest::OfflineClientTest {
 protected:
     void SetUp() override
     {
-        EnsureUiApplication();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
-        m_client->SetLocalClock([] { return int64_t{1700000000}; });
-        RegisterWindows_quotes();
+        OfflineClientTest::SetUp();
+        if (!HasFatalFailure())
+            m_client->SetLocalClock([] { return int64_t{1700000000}; });
     }
-    void TearDown() override { m_client.reset(); }
 
     CTickerPersonalDlg* Open(const STRING_LIST& symbols)
     {
@@ -44,14 +37,8 @@ protected:
     static CListBox* PickerList(CTickersSelectDlg* picker) { return dynamic_cast<CListBox*>(picker->GetDlgItem(1681)); }
     static std::vector<std::string> Items(CListBox* list)
     {
-        std::vector<std::string> items;
-        for (int i = 0; i < list->GetCount(); ++i)
-            items.push_back(list->GetText(i));
-        return items;
+        return ListBoxTexts(list);
     }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 TEST_F(PersonalTickerTest, KeepsLinesOfItsChosenSymbolsOnly)

@@ -2,31 +2,24 @@
 // messages (wrapping, re-marking, blinking with an injected clock), phantom symbols, layouts and the
 // splitter.
 
-#include "tests/session/SessionTestSupport.h"
+#include "OfflineClientFixture.h"
 
 #include "platform/ui/CListBox.h"
 #include "platform/ui/SysColors.h"
+#include "windows/common/ListBoxTexts.h"
 #include "windows/quotes/CTickerDlg.h"
 #include "windows/quotes/model/TickerText.h"
 
-void RegisterWindows_quotes();
-
 namespace {
 
-using sessiontest::ProgramFolder;
-
-class TickerTest : public ::testing::Test {
+class TickerTest : public quotestest::OfflineClientTest {
 protected:
     void SetUp() override
     {
-        EnsureUiApplication();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
-        m_client->SetLocalClock([this] { return m_now.load(); });
-        RegisterWindows_quotes();
+        OfflineClientTest::SetUp();
+        if (!HasFatalFailure())
+            m_client->SetLocalClock([this] { return m_now.load(); });
     }
-    void TearDown() override { m_client.reset(); }
 
     CTickerDlg* Open(const std::function<void(WINDOW_SETTINGS&)>& edit = nullptr)
     {
@@ -41,15 +34,10 @@ protected:
     static std::vector<std::string> Admin(CTickerDlg* ticker)
     {
         UiThread::Pump(20);
-        std::vector<std::string> lines;
-        for (int i = 0; i < ticker->AdminList()->GetCount(); ++i)
-            lines.push_back(ticker->AdminList()->GetText(i));
-        return lines;
+        return ListBoxTexts(ticker->AdminList());
     }
     void Receive(CTickerDlg* ticker, const CMessage& m) { ticker->OnMessage(&m); }
 
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
     std::atomic<int64_t> m_now{1700000000};
 };
 
