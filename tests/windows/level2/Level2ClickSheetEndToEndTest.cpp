@@ -30,16 +30,6 @@ protected:
         m_desk.Install(m_server);
         m_desk.SetReportLive(true);
     }
-    CLevel2Dlg* OpenWithBook()
-    {
-        if (!ConnectAndLogIn())
-            return nullptr;
-        m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
-        CLevel2Dlg* w = Open("IBM");
-        if (w && !WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2; }))
-            return nullptr;
-        return w;
-    }
     std::vector<CMsgOrder> Orders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
     std::vector<CMsgCancelReplace> Replaces() const { return Sent<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE); }
     std::vector<CMsgCancel> Cancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }

@@ -3,6 +3,7 @@
 // through the window factory; the expected book is computed from the script alone.
 
 #include "tests/session/LoopbackSession.h"
+#include "tests/windows/level2/TemplateFiles.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/ServiceRecords.h"
@@ -50,13 +51,7 @@ protected:
     {
         sessiontest::LoopbackSession::SetUp();
         // The session's tests give type 129 a bare template of their own: the window's own comes back.
-        std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/129-level2.dlg");
-        std::stringstream text;
-        text << file.rdbuf();
-        std::vector<DialogTemplate> templates;
-        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates));
-        for (const DialogTemplate& t : templates)
-            RegisterDialogTemplate(t);
+        ASSERT_TRUE(windowstest::LoadTemplateFile("129-level2.dlg"));
         RegisterWindows_level2();
         // Logins carry the NASDAQ, INET and BATS book entitlements.
         m_server.On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
@@ -86,6 +81,18 @@ protected:
         SetField(s.symbol, symbol);
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
         return dynamic_cast<CLevel2Dlg*>(m_client->FindLastDialog(WT_LEVEL2));
+    }
+
+    // A window on IBM once logged in, with the scripted book's snapshot shown (more than two asks).
+    CLevel2Dlg* OpenWithBook()
+    {
+        if (!ConnectAndLogIn())
+            return nullptr;
+        m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+        CLevel2Dlg* w = Open("IBM");
+        if (w && !sessiontest::WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2; }))
+            return nullptr;
+        return w;
     }
 
     // Runs one repaint tick of every list of the window (the recount runs there).

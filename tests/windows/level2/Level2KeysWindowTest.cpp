@@ -54,23 +54,7 @@ protected:
         Level2Session::SetUp();
         m_desk.Install(m_server);
         // The order box's template, as the window's library provides it.
-        std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/168-level2-box.dlg");
-        std::stringstream text;
-        text << file.rdbuf();
-        std::vector<DialogTemplate> templates;
-        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates));
-        for (const DialogTemplate& t : templates)
-            RegisterDialogTemplate(t);
-    }
-    CLevel2Dlg* OpenWithBook()
-    {
-        if (!ConnectAndLogIn())
-            return nullptr;
-        m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
-        CLevel2Dlg* w = Open("IBM");
-        if (w && !WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2; }))
-            return nullptr;
-        return w;
+        ASSERT_TRUE(windowstest::LoadTemplateFile("168-level2-box.dlg"));
     }
     static BOOL Press(CLevel2Dlg* w, UINT vk, bool leftShift = false)
     {

@@ -79,7 +79,7 @@ TEST_F(OpenBookWindowTest, OnlyTheOpenBookFeedWithItsScalingAndTheLimitFallsAfte
 
 TEST_F(OpenBookWindowTest, ColumnCommandOpensTheOrderDialogWhoseOkReordersTheLists)
 {
-    LoadTemplate("1022-level2-columns.dlg");
+    ASSERT_TRUE(windowstest::LoadTemplateFile("1022-level2-columns.dlg"));
     ASSERT_TRUE(ConnectAndLogIn());
     auto* w = OpenWith<CNYSEOpenBook>(BookSettings(254, "IBM"));
     ASSERT_NE(w, nullptr);

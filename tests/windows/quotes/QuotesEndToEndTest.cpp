@@ -3,6 +3,7 @@
 // trades, and a click that links charts.
 
 #include "tests/session/LoopbackSession.h"
+#include "tests/windows/level2/TemplateFiles.h"
 #include "tests/session/TickerRows.h"
 
 #include "tools/CLoopbackIndexDesk.h"
@@ -31,15 +32,8 @@ protected:
     {
         sessiontest::LoopbackSession::SetUp();
         // The session tests' stand-in windows bring templates of their own for these kinds.
-        for (const char* file : {"134-ticker.dlg", "1024-indices.dlg", "1026-personal-ticker.dlg"}) {
-            std::ifstream in(std::string(CP_SOURCE_DIR) + "/resources/dialogs/" + file);
-            std::stringstream text;
-            text << in.rdbuf();
-            std::vector<DialogTemplate> templates;
-            ASSERT_TRUE(ParseDialogTemplates(text.str(), templates));
-            for (const DialogTemplate& t : templates)
-                RegisterDialogTemplate(t);
-        }
+        for (const char* file : {"134-ticker.dlg", "1024-indices.dlg", "1026-personal-ticker.dlg"})
+            ASSERT_TRUE(windowstest::LoadTemplateFile(file));
         RegisterWindows_quotes();
         m_server.SetLoginEntitlements("1048576");   // charts
         m_news.Install(m_server);

@@ -3,6 +3,7 @@
 // through the window factory with their own templates.
 
 #include "tests/session/LoopbackSession.h"
+#include "tests/windows/level2/TemplateFiles.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/ServiceRecords.h"
@@ -23,19 +24,9 @@ protected:
     {
         sessiontest::LoopbackSession::SetUp();
         for (const char* name : {"292-prints.dlg", "142-ecn-executions.dlg"})
-            LoadTemplate(name);
+            ASSERT_TRUE(windowstest::LoadTemplateFile(name));
         RegisterWindows_quotes();
         m_script.Install(m_server);
-    }
-    static void LoadTemplate(const std::string& name)
-    {
-        std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/" + name);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::vector<DialogTemplate> templates;
-        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates)) << name;
-        for (const DialogTemplate& t : templates)
-            RegisterDialogTemplate(t);
     }
 
     template <class T>

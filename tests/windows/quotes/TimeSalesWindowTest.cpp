@@ -14,6 +14,7 @@
 #include "protocol/ChartRecords.h"
 #include "session/SessionTime.h"
 #include "tests/session/LoopbackSession.h"
+#include "tests/windows/level2/TemplateFiles.h"
 #include "tools/CLoopbackChartDesk.h"
 #include "windows/level2/CMMSelectDlg.h"
 #include "windows/quotes/CTimeSalesClrSetting.h"
@@ -57,15 +58,8 @@ protected:
     {
         sessiontest::LoopbackSession::SetUp();
         // The session tests' stand-in of window 319 brought a bare template: ours again.
-        for (const char* name : {"319-time-sales.dlg", "379-hide-mm.dlg"}) {
-            std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/" + name);
-            std::stringstream text;
-            text << file.rdbuf();
-            std::vector<DialogTemplate> templates;
-            ASSERT_TRUE(ParseDialogTemplates(text.str(), templates)) << name;
-            for (const DialogTemplate& t : templates)
-                RegisterDialogTemplate(t);
-        }
+        for (const char* name : {"319-time-sales.dlg", "379-hide-mm.dlg"})
+            ASSERT_TRUE(windowstest::LoadTemplateFile(name));
         RegisterWindows_quotes();
         m_desk.Install(m_server);
         m_now = static_cast<int32_t>(CClock::NowMs() / 1000);

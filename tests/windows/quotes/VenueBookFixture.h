@@ -23,7 +23,7 @@ protected:
     {
         QuotesSession::SetUp();
         for (const char* name : {"137-ecn-book.dlg", "254-open-book.dlg"})
-            LoadTemplate(name);
+            ASSERT_TRUE(windowstest::LoadTemplateFile(name));
         m_script.UseVenues({8, 9, 31, 76, 55, 11});
         m_server.SetLoginEntitlements(std::to_string(m_entitlements));
     }
