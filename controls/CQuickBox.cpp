@@ -25,23 +25,29 @@ void CQuickBox::Redraw(CDC* pDC)
     DrawContent(pDC);
 }
 
-BOOL CQuickBox::EnableBox(BOOL bEnable)
+BOOL PostEnableRequest(CWnd& control, std::mutex& lock, std::atomic<BOOL>& enabled, std::atomic<BOOL>& lastEnable,
+                       BOOL enable)
 {
     // The state is stored before the message goes out, so the handler always applies the latest
     // request, whichever thread asked.
-    std::lock_guard hold(m_enableLock);
-    if (!IsWindow())
+    std::lock_guard hold(lock);
+    if (!control.IsWindow())
         return FALSE;
-    const BOOL previous = m_bLastEnable;
-    const BOOL wasEnabled = m_bEnabled;
-    m_bEnabled = bEnable;
-    m_bLastEnable = bEnable;
-    if (!PostMessage(WM_APPLY_ENABLE, static_cast<WPARAM>(bEnable), 0)) {
-        m_bEnabled = wasEnabled;
-        m_bLastEnable = previous;
+    const BOOL previous = lastEnable;
+    const BOOL wasEnabled = enabled;
+    enabled = enable;
+    lastEnable = enable;
+    if (!control.PostMessage(WM_APPLY_ENABLE, static_cast<WPARAM>(enable), 0)) {
+        enabled = wasEnabled;
+        lastEnable = previous;
         return FALSE;
     }
     return previous;
+}
+
+BOOL CQuickBox::EnableBox(BOOL bEnable)
+{
+    return PostEnableRequest(*this, m_enableLock, m_bEnabled, m_bLastEnable, bEnable);
 }
 
 const CMessageMap* CQuickBox::GetMessageMap() const

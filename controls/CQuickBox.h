@@ -13,6 +13,12 @@
 constexpr UINT WM_APPLY_ENABLE = 4026;
 constexpr UINT WM_APPLY_CHECK = 4027;
 
+// Any thread: stores an enable request in the control's flags and posts WM_APPLY_ENABLE to its window, so
+// the interface thread applies the latest request. FALSE when the control has no window or the post fails
+// (the flags are put back); otherwise the previous request.
+BOOL PostEnableRequest(CWnd& control, std::mutex& lock, std::atomic<BOOL>& enabled, std::atomic<BOOL>& lastEnable,
+                       BOOL enable);
+
 class CQuickBox : public CWnd {
 public:
     explicit CQuickBox(BOOL bDrawBackground);

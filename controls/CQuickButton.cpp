@@ -19,20 +19,7 @@ BOOL CQuickButton::SetCheckAsync(int nCheck)
 
 BOOL CQuickButton::EnableAsync(BOOL bEnable)
 {
-    // Stored before posting, so the handler applies the latest request whichever thread asked.
-    std::lock_guard hold(m_enableLock);
-    if (!IsWindow())
-        return FALSE;
-    const BOOL previous = m_bLastEnable;
-    const BOOL wasEnabled = m_bEnabled;
-    m_bEnabled = bEnable;
-    m_bLastEnable = bEnable;
-    if (!PostMessage(WM_APPLY_ENABLE, static_cast<WPARAM>(bEnable), 0)) {
-        m_bEnabled = wasEnabled;
-        m_bLastEnable = previous;
-        return FALSE;
-    }
-    return previous;
+    return PostEnableRequest(*this, m_enableLock, m_bEnabled, m_bLastEnable, bEnable);
 }
 
 const CMessageMap* CQuickButton::GetMessageMap() const
