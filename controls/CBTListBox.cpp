@@ -5,14 +5,7 @@
 
 #include <cstring>
 
-CBTListBox::CBTListBox()
-{
-    LOGFONT lf{};
-    lf.lfHeight = -11;
-    lf.lfWeight = FW_NORMAL;
-    lf.SetFaceName("MS Sans Serif");
-    m_Font.CreateFontIndirect(&lf);
-}
+CBTListBox::CBTListBox() : CStandInList(16) {}
 
 CBTListBox::~CBTListBox()
 {
@@ -21,15 +14,9 @@ CBTListBox::~CBTListBox()
 
 BOOL CBTListBox::Attach(UINT id, CWnd* dialog)
 {
-    CWnd* box = dialog ? dialog->GetDlgItem(static_cast<int>(id)) : nullptr;
-    if (!box)
+    RECT r{};
+    if (!HideDialogItem(id, dialog, r, true))
         return FALSE;
-    RECT r;
-    box->GetWindowRect(&r);
-    dialog->ScreenToClient(&r);
-    if (CFont* font = box->GetFont())
-        m_Font = *font;
-    box->ShowWindow(SW_HIDE);
     if (!Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, r, dialog, id))
         return FALSE;
     CClientDC dc(this);
@@ -80,13 +67,6 @@ int CBTListBox::DeleteString(int index)
         --m_nCurSel;
     Invalidate(FALSE);
     return GetCount();
-}
-
-int CBTListBox::SetCurSel(int index)
-{
-    m_nCurSel = index >= 0 && index < GetCount() ? index : -1;
-    Invalidate(FALSE);
-    return m_nCurSel;
 }
 
 void CBTListBox::FreeAll()
@@ -163,15 +143,4 @@ void CBTListBox::OnPaint()
             dc.TextOut(row.left + 5 + column * unit, row.top, piece);
     }
     dc.SelectObject(old);
-}
-
-void CBTListBox::OnLButtonDown(UINT flags, POINT point)
-{
-    SetFocus();
-    const int index = point.y / m_nItemHeight;
-    if (index >= 0 && index < GetCount() && index != m_nCurSel) {
-        SetCurSel(index);
-        SendNotifyToParent(LBN_SELCHANGE);
-    }
-    CWnd::OnLButtonDown(flags, point);
 }

@@ -3,8 +3,7 @@
 // a row laid out in columns. Each row owns a copy of its text; the list frees the copies when rows
 // are deleted and when the window is destroyed. It takes the place of a list box of its dialog.
 
-#include "platform/ui/CFont.h"
-#include "platform/ui/CWnd.h"
+#include "controls/CStandInList.h"
 
 #include <string>
 #include <unordered_set>
@@ -13,7 +12,7 @@
 
 class CDC;
 
-class CBTListBox : public CWnd {
+class CBTListBox : public CStandInList {
 public:
     CBTListBox();
     ~CBTListBox() override;
@@ -24,12 +23,9 @@ public:
     int AddString(const std::string& text);
     void GetItemText(int index, std::string& text) const;
     int DeleteString(int index);
-    int GetCount() const { return static_cast<int>(m_rows.size()); }
-    int GetCurSel() const { return m_nCurSel; }
-    int SetCurSel(int index);
+    int GetCount() const override { return static_cast<int>(m_rows.size()); }
     // A row whose data is not a text this list made (shown blank), as a row added by other means.
     int AddForeignRow(const void* data);
-    int GetItemHeight() const { return m_nItemHeight; }
 
     // Pixels per column from the font's average and widest character.
     static int ColumnUnit(int aveCharWidth, int maxCharWidth);
@@ -40,7 +36,6 @@ public:
 
 protected:
     void OnPaint() override;
-    void OnLButtonDown(UINT flags, POINT point) override;
     void OnDestroy() override;
 
 private:
@@ -48,7 +43,4 @@ private:
 
     std::vector<const void*> m_rows;             // each row's item data
     std::unordered_set<const void*> m_rowTexts;  // the copies this list made
-    int m_nCurSel = -1;
-    int m_nItemHeight = 16;
-    CFont m_Font;
 };

@@ -10,14 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-CChkComboBox::CChkComboBox()
-{
-    LOGFONT lf{};
-    lf.lfHeight = -11;
-    lf.lfWeight = FW_NORMAL;
-    lf.SetFaceName("MS Sans Serif");
-    m_Font.CreateFontIndirect(&lf);
-}
+CChkComboBox::CChkComboBox() : CStandInList(16) {}
 
 CChkComboBox::~CChkComboBox()
 {
@@ -29,15 +22,9 @@ CChkComboBox::~CChkComboBox()
 
 BOOL CChkComboBox::Attach(UINT id, CWnd* dialog)
 {
-    CWnd* box = dialog ? dialog->GetDlgItem(static_cast<int>(id)) : nullptr;
-    if (!box)
+    RECT r{};
+    if (!HideDialogItem(id, dialog, r, true))
         return FALSE;
-    RECT r;
-    box->GetWindowRect(&r);
-    dialog->ScreenToClient(&r);
-    if (CFont* font = box->GetFont())
-        m_Font = *font;
-    box->ShowWindow(SW_HIDE);
     CClientDC dc(this);
     dc.SelectObject(&m_Font);
     TEXTMETRIC tm;
@@ -117,13 +104,6 @@ COLORREF CChkComboBox::GetItemColor(int index) const
     if (index < 0 || index >= GetCount())
         return 0;
     return static_cast<COLORREF>(std::strtol(m_entries[index].colour.c_str(), nullptr, 10));
-}
-
-int CChkComboBox::SetCurSel(int index)
-{
-    m_nCurSel = index >= 0 && index < GetCount() ? index : -1;
-    Invalidate(FALSE);
-    return m_nCurSel;
 }
 
 std::string CChkComboBox::GetLBText(int index) const

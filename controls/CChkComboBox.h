@@ -5,8 +5,7 @@
 // parent CBN_SELCHANGE with that entry current and leaves the list open; the parent toggles the
 // check (Space toggles it itself). It draws itself in the place of a combo box of its dialog.
 
-#include "platform/ui/CFont.h"
-#include "platform/ui/CWnd.h"
+#include "controls/CStandInList.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +13,7 @@
 class CDC;
 class CChkComboList;
 
-class CChkComboBox : public CWnd {
+class CChkComboBox : public CStandInList {
 public:
     CChkComboBox();
     ~CChkComboBox() override;
@@ -22,7 +21,7 @@ public:
     BOOL Attach(UINT id, CWnd* dialog);
 
     int AddString(const std::string& text);
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    int GetCount() const override { return static_cast<int>(m_entries.size()); }
     int SetCheck(int index, int check);
     int GetCheck(int index) const;
     BOOL IsItemEnabled(int index) const;
@@ -30,8 +29,6 @@ public:
     int FindStringExact(const std::string& text) const;
     void SetItemColor(int index, COLORREF colour);
     COLORREF GetItemColor(int index) const;
-    int SetCurSel(int index);
-    int GetCurSel() const { return m_nCurSel; }
     std::string GetLBText(int index) const;
 
     // The checked entries' texts joined (the control's window text).
@@ -67,8 +64,5 @@ private:
     std::vector<Entry> m_entries;
     std::string m_strText;
     int m_bTextValid = 0;
-    int m_nCurSel = -1;
-    int m_nItemHeight = 16;
-    CFont m_Font;
     CChkComboList* m_pList = nullptr;
 };

@@ -3,24 +3,13 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
 
-CColorListBox::CColorListBox()
-{
-    LOGFONT lf{};
-    lf.lfHeight = -11;
-    lf.lfWeight = FW_NORMAL;
-    lf.SetFaceName("MS Sans Serif");
-    m_Font.CreateFontIndirect(&lf);
-}
+CColorListBox::CColorListBox() : CStandInList(18) {}
 
 BOOL CColorListBox::Attach(UINT id, CWnd* dialog)
 {
-    CWnd* box = dialog ? dialog->GetDlgItem(static_cast<int>(id)) : nullptr;
-    if (!box)
+    RECT r{};
+    if (!HideDialogItem(id, dialog, r, false))
         return FALSE;
-    RECT r;
-    box->GetWindowRect(&r);
-    dialog->ScreenToClient(&r);
-    box->ShowWindow(SW_HIDE);
     if (!Create("", WS_CHILD | WS_VISIBLE | WS_BORDER, r, dialog, id))
         return FALSE;
     if (!m_bContentReset) {
@@ -50,13 +39,6 @@ int CColorListBox::SetCurSelData(DWORD color)
     m_items[m_nCurSel].color = color;
     Invalidate(FALSE);
     return 0;
-}
-
-int CColorListBox::SetCurSel(int index)
-{
-    m_nCurSel = index >= 0 && index < GetCount() ? index : -1;
-    Invalidate(FALSE);
-    return m_nCurSel;
 }
 
 std::string CColorListBox::GetText(int index) const
@@ -113,15 +95,4 @@ void CColorListBox::OnPaint()
         dc.FrameRect(&swatch, CBrush::Black());
     }
     dc.SelectObject(old);
-}
-
-void CColorListBox::OnLButtonDown(UINT flags, POINT point)
-{
-    SetFocus();
-    const int index = point.y / m_nItemHeight;
-    if (index >= 0 && index < GetCount() && index != m_nCurSel) {
-        SetCurSel(index);
-        SendNotifyToParent(LBN_SELCHANGE);
-    }
-    CWnd::OnLButtonDown(flags, point);
 }

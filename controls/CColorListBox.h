@@ -2,13 +2,12 @@
 // A list of texts each carrying a colour shown as a swatch left of its text (chart overlays, market
 // maker colours). It draws itself in the place of a list box of its dialog.
 
-#include "platform/ui/CFont.h"
-#include "platform/ui/CWnd.h"
+#include "controls/CStandInList.h"
 
 #include <string>
 #include <vector>
 
-class CColorListBox : public CWnd {
+class CColorListBox : public CStandInList {
 public:
     CColorListBox();
 
@@ -18,10 +17,7 @@ public:
     int AddStringWithData(const std::string& text, DWORD color);
     DWORD GetCurSelData() const;
     int SetCurSelData(DWORD color);
-    int GetCurSel() const { return m_nCurSel; }
-    int SetCurSel(int index);
-    int GetCount() const { return static_cast<int>(m_items.size()); }
-    int GetItemHeight() const { return m_nItemHeight; }
+    int GetCount() const override { return static_cast<int>(m_items.size()); }
     void EnableItem(int index, BOOL enable);
     // The entry's text and colour ("" and 0 for no entry); DeleteString gives the count left or -1.
     std::string GetText(int index) const;
@@ -30,7 +26,6 @@ public:
 
 protected:
     void OnPaint() override;
-    void OnLButtonDown(UINT flags, POINT point) override;
 
 private:
     struct Item {
@@ -39,8 +34,5 @@ private:
         bool enabled = true;
     };
     std::vector<Item> m_items;
-    int m_nCurSel = -1;
-    int m_nItemHeight = 18;
     BOOL m_bContentReset = FALSE;
-    CFont m_Font;
 };

@@ -2,6 +2,8 @@
 // box's swatches and the report list's row colours.
 
 #include "ControlsTestSupport.h"
+#include "controls/CBTListBox.h"
+#include "controls/CChkComboBox.h"
 #include "controls/CColorListBox.h"
 #include "controls/CColorisableListCtrl.h"
 #include "controls/CColorEdit.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/CBitmap.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -75,6 +79,73 @@ TEST(ColorListBox, SelectionDataAndSwatches)
     const int h = box.GetItemHeight();
     EXPECT_EQ(shot.GetPixel(10, h / 2), RGB(255, 0, 0));
     EXPECT_EQ(shot.GetPixel(10, h + h / 2), RGB(0, 255, 0));
+}
+
+class NotifiedParent : public CWnd {
+public:
+    int selChanges = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (HIWORD(wParam) == LBN_SELCHANGE && LOWORD(wParam) == 820)
+            ++selChanges;
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+// The lists drawn in place of a dialog's list box: a click on a row makes it current and tells the
+// parent once; a click on the current row or below the rows changes nothing. The check combo box
+// drawn in place of a combo box opens its list on a click instead.
+TEST(StandInLists, ClickedRowBecomesCurrentAndNotifiesOnce)
+{
+    EnsureUiApplication();
+    NotifiedParent parent;
+    parent.CreateEx(0, "Overlays", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 300, 300}, nullptr, 0);
+    CWnd placeholder;
+    placeholder.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 10, 200, 200}, &parent, 820);
+    CBTListBox tabs;
+    CColorListBox colours;
+    CChkComboBox checks;
+    struct LIST {
+        const char* name;
+        CStandInList* list;
+        std::function<bool()> attach;
+        std::function<void(const char*)> add;
+    };
+    const LIST lists[] = {
+        {"tab columns", &tabs, [&] { return tabs.Attach(820, &parent) != FALSE; },
+         [&](const char* text) { tabs.AddString(text); }},
+        {"colours", &colours, [&] { return colours.Attach(820, &parent) != FALSE; },
+         [&](const char* text) { colours.AddStringWithData(text, RGB(1, 2, 3)); }},
+    };
+    for (const LIST& l : lists) {
+        SCOPED_TRACE(l.name);
+        placeholder.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(l.attach());
+        for (const char* text : {"A", "B", "C"})
+            l.add(text);
+        parent.selChanges = 0;
+        const int h = l.list->GetItemHeight();
+        l.list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, h + h / 2));
+        EXPECT_EQ(l.list->GetCurSel(), 1);
+        EXPECT_EQ(parent.selChanges, 1);
+        l.list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, h + 1));
+        EXPECT_EQ(parent.selChanges, 1);
+        l.list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 3 * h + 1));
+        EXPECT_EQ(l.list->GetCurSel(), 1);
+        EXPECT_EQ(parent.selChanges, 1);
+        EXPECT_EQ(l.list->SetCurSel(3), -1);   // out of range: no current row
+        l.list->DestroyWindow();
+    }
+
+    placeholder.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(checks.Attach(820, &parent));
+    checks.AddString("Volume");
+    parent.selChanges = 0;
+    checks.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 2));
+    EXPECT_NE(checks.GetDroppedList(), nullptr);
+    EXPECT_EQ(checks.GetCurSel(), -1);
+    EXPECT_EQ(parent.selChanges, 0);
+    checks.ShowDropDown(FALSE);
 }
 
 // Rows with a colour of their own: every third row.
