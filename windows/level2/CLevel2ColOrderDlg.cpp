@@ -36,6 +36,23 @@ CLevel2ColOrderDlg* CLevel2ColOrderDlg::Open(IColumnOrderOwner* owner, CLevel2Co
     return slot;
 }
 
+RECT CLevel2ColOrderDlg::PaneReference(IColumnOrderOwner::Pane pane, const CWnd& window, const CWnd* bid,
+                                       const CWnd* ask, const CWnd* prints)
+{
+    RECT r{};
+    const CWnd* list = pane == IColumnOrderOwner::kBid      ? bid
+                       : pane == IColumnOrderOwner::kAsk    ? ask
+                       : pane == IColumnOrderOwner::kPrints ? prints
+                                                            : nullptr;
+    if (pane == IColumnOrderOwner::kBoth) {
+        if (!window.IsIconic())
+            window.GetWindowRect(&r);
+    } else if (list) {
+        list->GetWindowRect(&r);
+    }
+    return r;
+}
+
 CListBox* CLevel2ColOrderDlg::GetList() const { return dynamic_cast<CListBox*>(GetDlgItem(kList)); }
 
 std::vector<std::string> CLevel2ColOrderDlg::GetLines() const

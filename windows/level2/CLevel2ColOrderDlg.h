@@ -16,6 +16,16 @@ public:
 
     // Opens the dialog for an owner: made when 'slot' is empty, then shown topmost in every case.
     static CLevel2ColOrderDlg* Open(IColumnOrderOwner* owner, CLevel2ColOrderDlg*& slot);
+    // An owner's ColumnDialogReference: the window's rectangle for both sides (none while it is
+    // minimised), a pane's list's rectangle for one pane (none without that list).
+    static RECT PaneReference(IColumnOrderOwner::Pane pane, const CWnd& window, const CWnd* bid, const CWnd* ask,
+                              const CWnd* prints = nullptr);
+    // An owner's OnColumnOrderDialogGone: the slot forgets the dialog that went.
+    static void Forget(CLevel2ColOrderDlg*& slot, const CLevel2ColOrderDlg* gone)
+    {
+        if (slot == gone)
+            slot = nullptr;
+    }
 
     BOOL OnInitDialog() override;
     void OnOK() override;

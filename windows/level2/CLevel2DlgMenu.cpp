@@ -361,34 +361,12 @@ void CLevel2Dlg::SetColumnOrder(Pane pane, const std::vector<int>& order)
 
 RECT CLevel2Dlg::ColumnDialogReference(Pane pane) const
 {
-    RECT r{};
-    switch (pane) {
-    case kBoth:
-        if (!IsIconic())
-            GetWindowRect(&r);
-        break;
-    case kBid:
-        if (m_pBidList)
-            m_pBidList->GetWindowRect(&r);
-        break;
-    case kAsk:
-        if (m_pAskList)
-            m_pAskList->GetWindowRect(&r);
-        break;
-    case IColumnOrderOwner::kPrints:
-        if (m_pTradeList)
-            m_pTradeList->GetWindowRect(&r);
-        break;
-    default:
-        break;
-    }
-    return r;
+    return CLevel2ColOrderDlg::PaneReference(pane, *this, m_pBidList.get(), m_pAskList.get(), m_pTradeList.get());
 }
 
 void CLevel2Dlg::OnColumnOrderDialogGone(CLevel2ColOrderDlg* dialog)
 {
-    if (m_pColOrderDlg == dialog)
-        m_pColOrderDlg = nullptr;
+    CLevel2ColOrderDlg::Forget(m_pColOrderDlg, dialog);
 }
 
 namespace {

@@ -463,29 +463,12 @@ void CVenueBookBase::SetColumnOrder(Pane pane, const std::vector<int>& order)
 
 RECT CVenueBookBase::ColumnDialogReference(Pane pane) const
 {
-    RECT r{};
-    switch (pane) {
-    case kBoth:
-        GetWindowRect(&r);
-        break;
-    case kBid:
-        if (m_pBidList)
-            m_pBidList->GetWindowRect(&r);
-        break;
-    case kAsk:
-        if (m_pAskList)
-            m_pAskList->GetWindowRect(&r);
-        break;
-    default:
-        break;
-    }
-    return r;
+    return CLevel2ColOrderDlg::PaneReference(pane, *this, m_pBidList.get(), m_pAskList.get());
 }
 
 void CVenueBookBase::OnColumnOrderDialogGone(CLevel2ColOrderDlg* dialog)
 {
-    if (m_pColOrderDlg == dialog)
-        m_pColOrderDlg = nullptr;
+    CLevel2ColOrderDlg::Forget(m_pColOrderDlg, dialog);
 }
 
 void CVenueBookBase::ShowBidVenueHeader()
