@@ -38,10 +38,7 @@ BOOL CEcnBookDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     WINDOW_SETTINGS& s = *m_pSettings;
-    InitFonts();
-    m_bShowVenue = s.showInsideBidAsk != 0;
-    m_bSizeX100 = SizeX100FromList(s.symbolList, true);
-    CreateBookLists(100);
+    StartBook(s.showInsideBidAsk != 0, true, 100);
     {
         COLORREF back = 0;
         if (m_pClient && m_pClient->GetSettings())

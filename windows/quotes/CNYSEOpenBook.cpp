@@ -32,10 +32,7 @@ BOOL CNYSEOpenBook::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     WINDOW_SETTINGS& s = *m_pSettings;
-    InitFonts();
-    m_bShowVenue = s.showPrints != 0;
-    m_bSizeX100 = SizeX100FromList(s.symbolList, false);
-    CreateBookLists(OpenBookRowLimit(PreOpen()));
+    StartBook(s.showPrints != 0, false, OpenBookRowLimit(PreOpen()));
     RestoreWindowRect();
     ReadShowSymbol();
     ReadColumnOrder();

@@ -85,6 +85,14 @@ std::array<bool, kVenueCount> CVenueBookBase::Entitlements() const
 
 // ---- start-up ----
 
+void CVenueBookBase::StartBook(bool showVenue, bool sizeX100Default, int rowLimit)
+{
+    InitFonts();
+    m_bShowVenue = showVenue;
+    m_bSizeX100 = SizeX100FromList(m_pSettings->symbolList, sizeX100Default);
+    CreateBookLists(rowLimit);
+}
+
 void CVenueBookBase::InitFonts()
 {
     LOGFONT& f = m_pSettings->font;

@@ -120,7 +120,9 @@ protected:
     // When the window goes, after the shared fields: the fields the kind keeps its own way.
     virtual void StoreKindSettings(WINDOW_SETTINGS&) {}
 
-    // Start-up pieces, in the order the windows run them.
+    // Start-up pieces, in the order the windows run them. StartBook: the fonts, the venue column and
+    // size x 100 switches as stored (`sizeX100Default` without a stored one), the book lists.
+    void StartBook(bool showVenue, bool sizeX100Default, int rowLimit);
     void InitFonts();
     void CreateBookLists(int rowLimit);
     void ReadShowSymbol();
