@@ -26,26 +26,14 @@ bool InList(const STRING_LIST& list, std::string_view mmid)
 }  // namespace
 
 CLevel2List::CLevel2List(Client* client, int bidSide, int bookWindow)
-    : m_pClient(client), m_bBidSide(bidSide), m_bBookWindow(bookWindow)
+    : CLevel2SideList(client, bidSide), m_bBookWindow(bookWindow)
 {
-    m_nColumns = 3;
-    m_pColWidths = new int[3]{0, 0, 0};
-    const int precision = Precision();
-    if (precision == 3)
-        m_strSamplePrice += "0";
-    else if (precision == 4)
-        m_strSamplePrice += "00";
     LoadColors();
 }
 
 CLevel2List::~CLevel2List()
 {
     DeleteAllItems();
-}
-
-int CLevel2List::Precision() const
-{
-    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
 }
 
 BOOL CLevel2List::Attach(UINT id, CWnd* parent, int rowLimit)
@@ -242,19 +230,6 @@ void CLevel2List::SetRowSize(int index, int32_t size)
 void CLevel2List::DeleteRow(int index)
 {
     DeleteItem(index, TRUE, TRUE);
-}
-
-void CLevel2List::ClearRowMarks()
-{
-    {
-        std::lock_guard hold(m_Items.Lock());
-        for (CListItem* item : m_Items.Items())
-            if (item->m_bSelected) {
-                item->m_bSelected = FALSE;
-                item->m_bDirty = 1;
-            }
-    }
-    Redraw();
 }
 
 BOOL CLevel2List::MarkRow(std::string_view mmid, float price)

@@ -8,7 +8,7 @@
 // thread, always through the list's lock; drawing and the recount run on the interface thread inside
 // the repaint under that lock.
 
-#include "controls/CQuickList.h"
+#include "windows/level2/CLevel2SideList.h"
 #include "protocol/OrderRecords.h"
 #include "settings/CColorMap.h"
 #include "windows/level2/ILevel2ListOwner.h"
@@ -21,7 +21,7 @@
 
 class Client;
 
-class CLevel2List : public CQuickList {
+class CLevel2List : public CLevel2SideList {
 public:
     static constexpr UINT kMenuBook = 238;
 
@@ -48,7 +48,6 @@ public:
     // Changes the side size of a row's entry and marks it for repaint.
     void SetRowSize(int index, int32_t size);
     void DeleteRow(int index);
-    void ClearRowMarks();
     BOOL MarkRow(std::string_view mmid, float price);
     void RemoveBookRows();
     void AddOwnOrderRow(const CMsgOrder* order, const std::string& symbol);
@@ -129,17 +128,13 @@ private:
     LEVEL2_ROW* RowAt(int index) const;
     void Texts(const LEVEL2_ROW& row, ROW_TEXTS& out) const;
     void RowColours(const CQuickItem& item, const LEVEL2_ROW& row, COLORREF& text, COLORREF& back) const;
-    int Precision() const;
 
-    Client* m_pClient;
-    int m_bBidSide;
     int m_bBookWindow;
     ILevel2ListOwner* m_pOwner = nullptr;
     std::atomic<float> m_fRefPrice{0};   // set by the network thread, read by the repaint
     int m_nLineMode = 0;
     COLOURS m_Colours;
     std::string m_strSampleMMID = "ABCM";
-    std::string m_strSamplePrice = "99.00";
     std::string m_strSampleSize = "9999", m_strSampleSizeWide = "999900";
     SIZE m_szSample[3]{};
     bool m_bSamplesMeasured = false;

@@ -13,25 +13,11 @@
 #include <cstdio>
 #include <mutex>
 
-CLevel2PriceAggList::CLevel2PriceAggList(Client* client, int bidSide, int) : m_pClient(client), m_bBidSide(bidSide)
-{
-    m_nColumns = 3;
-    m_pColWidths = new int[3]{0, 0, 0};
-    const int precision = Precision();
-    if (precision == 3)
-        m_strSamplePrice += "0";
-    else if (precision == 4)
-        m_strSamplePrice += "00";
-}
+CLevel2PriceAggList::CLevel2PriceAggList(Client* client, int bidSide, int) : CLevel2SideList(client, bidSide) {}
 
 CLevel2PriceAggList::~CLevel2PriceAggList()
 {
     DeleteAllItems();
-}
-
-int CLevel2PriceAggList::Precision() const
-{
-    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
 }
 
 BOOL CLevel2PriceAggList::Attach(UINT id, CWnd* parent, int rowLimit)
@@ -231,19 +217,6 @@ void CLevel2PriceAggList::RecolourLevels()
         item->m_crText = text[level];
         item->m_bDirty = 1;
     }
-}
-
-void CLevel2PriceAggList::ClearRowMarks()
-{
-    {
-        std::lock_guard hold(m_Items.Lock());
-        for (CListItem* item : m_Items.Items())
-            if (item->m_bSelected) {
-                item->m_bSelected = FALSE;
-                item->m_bDirty = 1;
-            }
-    }
-    Redraw();
 }
 
 void CLevel2PriceAggList::RecalcColumnWidths(int)

@@ -6,7 +6,7 @@
 // One lock guards the rows: the list's own (the row model's). At the row limit the worst bucket goes,
 // never the best.
 
-#include "controls/CQuickList.h"
+#include "windows/level2/CLevel2SideList.h"
 #include "windows/level2/model/Level2Row.h"
 
 #include <atomic>
@@ -16,7 +16,7 @@ class Client;
 class CLevel2List;
 class ILevel2ListOwner;
 
-class CLevel2PriceAggList : public CQuickList {
+class CLevel2PriceAggList : public CLevel2SideList {
 public:
     static constexpr UINT kMenuBid = 344;
     static constexpr UINT kMenuAsk = 345;
@@ -34,7 +34,6 @@ public:
     int RemoveQuote(const LEVEL2_ROW& row);
     int ChangeQuoteSize(int bucket, int change, float price);
     void RecolourLevels();
-    void ClearRowMarks();
     // A new symbol: the list may be built again.
     void SetSymbol(const std::string& symbol);
 
@@ -66,14 +65,11 @@ private:
     LEVEL2_AGG_ROW* FindBucketRow(int bucket, int* index);
     void InsertRow(const LEVEL2_AGG_ROW& record, COLORREF text, COLORREF back);
     void Texts(int index, const LEVEL2_AGG_ROW& row, ROW_TEXTS& out) const;
-    int Precision() const;
 
-    Client* m_pClient;
-    int m_bBidSide;
     std::string m_strSymbol;
     std::atomic<float> m_fRefPrice{0};
     bool m_bFirstRowClicked = false;
-    std::string m_strSampleCount = "99", m_strSamplePrice = "99.00", m_strSampleSize = "99999";
+    std::string m_strSampleCount = "99", m_strSampleSize = "99999";
     SIZE m_szSample[3]{};
     bool m_bSamplesMeasured = false;
     ILevel2ListOwner* m_pOwner = nullptr;
