@@ -11,17 +11,6 @@
 
 namespace {
 
-class ChartWnd : public CWnd {
-public:
-    int selChanges = 0;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        if (HIWORD(wParam) == CBN_SELCHANGE && LOWORD(wParam) == 900)
-            ++selChanges;
-        return CWnd::OnCommand(wParam, lParam);
-    }
-};
-
 TEST(CheckCombo, ChecksColoursAndTheJoinedText)
 {
     CChkComboBox combo;
@@ -57,11 +46,8 @@ TEST(CheckCombo, ChecksColoursAndTheJoinedText)
 
 TEST(CheckCombo, OpenListClicksNotifyAndSpaceToggles)
 {
-    EnsureUiApplication();
-    ChartWnd chart;
-    chart.CreateEx(0, "Chart", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 300, 200}, nullptr, 0);
-    CWnd placeholder;
-    placeholder.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 10, 150, 30}, &chart, 900);
+    Host host(900, RECT{10, 10, 150, 30}, RECT{0, 0, 300, 200}, CBN_SELCHANGE);
+    NotifiedParent& chart = host.parent;
     CChkComboBox combo;
     ASSERT_TRUE(combo.Attach(900, &chart));
     combo.AddString("Volume");
@@ -72,7 +58,7 @@ TEST(CheckCombo, OpenListClicksNotifyAndSpaceToggles)
     ASSERT_NE(list, nullptr);
 
     list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(20, 2));  // a click notifies, the check stays
-    EXPECT_EQ(chart.selChanges, 1);
+    EXPECT_EQ(chart.notifications, 1);
     EXPECT_EQ(combo.GetCheck(0), 0);
     EXPECT_EQ(combo.GetCurSel(), 0);
     EXPECT_NE(combo.GetDroppedList(), nullptr);  // the list stays open
@@ -82,7 +68,7 @@ TEST(CheckCombo, OpenListClicksNotifyAndSpaceToggles)
     EXPECT_EQ(combo.GetWindowText(), "Volume");
     list->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     list->SendMessage(WM_KEYDOWN, VK_SPACE, 0);  // on a disabled entry: notified, unchanged
-    EXPECT_EQ(chart.selChanges, 3);
+    EXPECT_EQ(chart.notifications, 3);
     EXPECT_EQ(combo.GetCheck(1), 0);
     list->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(combo.GetDroppedList(), nullptr);

@@ -81,27 +81,13 @@ TEST(ColorListBox, SelectionDataAndSwatches)
     EXPECT_EQ(shot.GetPixel(10, h + h / 2), RGB(0, 255, 0));
 }
 
-class NotifiedParent : public CWnd {
-public:
-    int selChanges = 0;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        if (HIWORD(wParam) == LBN_SELCHANGE && LOWORD(wParam) == 820)
-            ++selChanges;
-        return CWnd::OnCommand(wParam, lParam);
-    }
-};
-
 // The lists drawn in place of a dialog's list box: a click on a row makes it current and tells the
 // parent once; a click on the current row or below the rows changes nothing. The check combo box
 // drawn in place of a combo box opens its list on a click instead.
 TEST(StandInLists, ClickedRowBecomesCurrentAndNotifiesOnce)
 {
-    EnsureUiApplication();
-    NotifiedParent parent;
-    parent.CreateEx(0, "Overlays", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 300, 300}, nullptr, 0);
-    CWnd placeholder;
-    placeholder.Create("", WS_CHILD | WS_VISIBLE, RECT{10, 10, 200, 200}, &parent, 820);
+    Host host(820, RECT{10, 10, 200, 200}, RECT{0, 0, 300, 300}, LBN_SELCHANGE);
+    NotifiedParent& parent = host.parent;
     CBTListBox tabs;
     CColorListBox colours;
     CChkComboBox checks;
@@ -119,32 +105,32 @@ TEST(StandInLists, ClickedRowBecomesCurrentAndNotifiesOnce)
     };
     for (const LIST& l : lists) {
         SCOPED_TRACE(l.name);
-        placeholder.ShowWindow(SW_SHOW);
+        host.placeholder->ShowWindow(SW_SHOW);
         ASSERT_TRUE(l.attach());
         for (const char* text : {"A", "B", "C"})
             l.add(text);
-        parent.selChanges = 0;
+        parent.notifications = 0;
         const int h = l.list->GetItemHeight();
         l.list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, h + h / 2));
         EXPECT_EQ(l.list->GetCurSel(), 1);
-        EXPECT_EQ(parent.selChanges, 1);
+        EXPECT_EQ(parent.notifications, 1);
         l.list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, h + 1));
-        EXPECT_EQ(parent.selChanges, 1);
+        EXPECT_EQ(parent.notifications, 1);
         l.list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 3 * h + 1));
         EXPECT_EQ(l.list->GetCurSel(), 1);
-        EXPECT_EQ(parent.selChanges, 1);
+        EXPECT_EQ(parent.notifications, 1);
         EXPECT_EQ(l.list->SetCurSel(3), -1);   // out of range: no current row
         l.list->DestroyWindow();
     }
 
-    placeholder.ShowWindow(SW_SHOW);
+    host.placeholder->ShowWindow(SW_SHOW);
     ASSERT_TRUE(checks.Attach(820, &parent));
     checks.AddString("Volume");
-    parent.selChanges = 0;
+    parent.notifications = 0;
     checks.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 2));
     EXPECT_NE(checks.GetDroppedList(), nullptr);
     EXPECT_EQ(checks.GetCurSel(), -1);
-    EXPECT_EQ(parent.selChanges, 0);
+    EXPECT_EQ(parent.notifications, 0);
     checks.ShowDropDown(FALSE);
 }
 

@@ -8,12 +8,30 @@
 #include <chrono>
 #include <memory>
 
+// A parent that counts one notification (such as LBN_SELCHANGE) from its child 'id'.
+class NotifiedParent : public CWnd {
+public:
+    NotifiedParent(UINT id, UINT code) : m_id(id), m_code(code) {}
+    int notifications = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (HIWORD(wParam) == m_code && LOWORD(wParam) == m_id)
+            ++notifications;
+        return CWnd::OnCommand(wParam, lParam);
+    }
+
+private:
+    UINT m_id, m_code;
+};
+
 struct Host {
-    CWnd parent;
+    NotifiedParent parent;
     std::unique_ptr<CWnd> placeholder;
 
-    // A top-level parent of the given size with one child control 'id' at 'rect'.
-    Host(UINT id, const RECT& rect, const RECT& parentRect = RECT{0, 0, 300, 300})
+    // A top-level parent of the given size with one child control 'id' at 'rect'; the parent counts the
+    // child's `notification`.
+    Host(UINT id, const RECT& rect, const RECT& parentRect = RECT{0, 0, 300, 300}, UINT notification = 0)
+        : parent(id, notification)
     {
         EnsureUiApplication();
         parent.CreateEx(0, "host", WS_OVERLAPPED | WS_VISIBLE, parentRect, nullptr, 0);
