@@ -197,14 +197,22 @@ void CIndicesDlg::SubscribeSymbol(const std::string& symbol)
     m_pClient->Subscribe(symbol, this, 0, 1);
 }
 
-int CIndicesDlg::FindCell(const std::string& symbol)
+CTextBox* CIndicesDlg::FindCell(const std::string& symbol)
 {
     if (symbol.empty())
-        return -1;
+        return nullptr;
     for (size_t i = 0; i < m_cellSymbols.size(); ++i)
         if (m_cellSymbols[i] == symbol && m_cells[i])
-            return static_cast<int>(i);
-    return -1;
+            return m_cells[i].get();
+    return nullptr;
+}
+
+void CIndicesDlg::ShowChange(CTextBox& box, const std::string& symbol, const std::string& priceText, float change,
+                             bool four)
+{
+    const std::string changeText = IndexNumberText(change, four && change != 0.0f && IsInFourDecimalSet(symbol));
+    box.m_crBack = IndexChangeColor(change, changeText);
+    box.SetText(IndexCellText(symbol, priceText, &changeText));
 }
 
 void CIndicesDlg::InFourDecimalSet(const std::string& symbol)
@@ -222,10 +230,10 @@ void CIndicesDlg::OnSymbolData(const CMsgSymbolData& data)
 {
     const std::string symbol(data.Symbol());
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    const int cell = FindCell(symbol);
-    if (cell < 0)
+    CTextBox* cell = FindCell(symbol);
+    if (!cell)
         return;
-    CTextBox& box = *m_cells[static_cast<size_t>(cell)];
+    CTextBox& box = *cell;
     const bool four = m_nShowFourDecimals != 0;
     const float close = data.info.price2;
     m_previousClose[symbol] = close;
@@ -238,33 +246,24 @@ void CIndicesDlg::OnSymbolData(const CMsgSymbolData& data)
         return;
     if (four && NeedsFourDecimals(last))
         InFourDecimalSet(symbol);
-    const std::string lastText = IndexNumberText(last, four && NeedsFourDecimals(last));
-    const float change = last - close;
-    const std::string changeText = IndexNumberText(change, four && change != 0.0f && IsInFourDecimalSet(symbol));
-    box.m_crBack = IndexChangeColor(change, changeText);
-    box.SetText(IndexCellText(symbol, lastText, &changeText));
+    ShowChange(box, symbol, IndexNumberText(last, four && NeedsFourDecimals(last)), last - close, four);
 }
 
 void CIndicesDlg::OnTrade(const CMsgTrade& trade)
 {
     const std::string symbol(trade.Symbol());
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    const int cell = FindCell(symbol);
-    if (cell < 0)
+    CTextBox* box = FindCell(symbol);
+    if (!box)
         return;
-    CTextBox& box = *m_cells[static_cast<size_t>(cell)];
     const bool four = m_nShowFourDecimals != 0;
     const float price = trade.price;
     auto it = m_previousClose.find(symbol);
     const float close = it == m_previousClose.end() ? 0.0f : it->second;
     if (four && NeedsFourDecimals(close))
         InFourDecimalSet(symbol);
-    const bool inSet = IsInFourDecimalSet(symbol);
-    const std::string priceText = IndexNumberText(price, four && price != 0.0f && inSet);
-    const float change = price - close;
-    const std::string changeText = IndexNumberText(change, four && change != 0.0f && inSet);
-    box.m_crBack = IndexChangeColor(change, changeText);
-    box.SetText(IndexCellText(symbol, priceText, &changeText));
+    const std::string priceText = IndexNumberText(price, four && price != 0.0f && IsInFourDecimalSet(symbol));
+    ShowChange(*box, symbol, priceText, price - close, four);
 }
 
 // ---- layout and font ----

@@ -75,10 +75,10 @@ protected:
     const CMessageMap* GetMessageMap() const override;
 
 private:
-    int FindCell(const std::string& symbol);   // under the lock
+    CTextBox* FindCell(const std::string& symbol);   // under the lock; null when no cell shows it
     void SubscribeSymbol(const std::string& symbol);
-    void ShowValues(int cell, const std::string& symbol, float price, const std::string& priceText, float change,
-                    const std::string& changeText);
+    // Under the lock: the cell shows the price text and its change from the close, coloured by it.
+    void ShowChange(CTextBox& box, const std::string& symbol, const std::string& priceText, float change, bool four);
     int FitFontHeight(int size, bool heightDirection);
     void ApplyCellFont();
     void InFourDecimalSet(const std::string& symbol);   // under the lock
