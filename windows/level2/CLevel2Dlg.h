@@ -60,6 +60,7 @@ class CClickSheet;
 class CStopLimitDlg;
 class CQuickList;
 
+struct LEVEL2_VENUE_CONTEXT;
 class CLevel2Dlg : public CBaseDlg,
                    public ILevel2Dialog,
                    public ILevel2ListOwner,
@@ -432,6 +433,9 @@ private:
     void SendLocate();
     void SendPositionOrder(int selector, BOOL cover, const std::string& symbol);
     BOOL ConvertVenueSweep();
+    // What the venue rules read: the symbol, the trader key and order command of the order being
+    // built, and the profile's venues list.
+    LEVEL2_VENUE_CONTEXT VenueContext() const;
     BOOL ModeKey(int command);
     BOOL PreferenceKey(int command);
     BOOL ResidualKey(UINT key, UINT keyData, UINT modifiers);

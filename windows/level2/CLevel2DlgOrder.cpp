@@ -37,7 +37,7 @@ BOOL CLevel2Dlg::IsCloseoutCommand() const
     return IsCloseoutOrderCommand(m_nOrderCommand) || Has(m_strTraderKeyOrder, "CLOSE");
 }
 
-int CLevel2Dlg::ResolveDestination(int apply, int index)
+LEVEL2_VENUE_CONTEXT CLevel2Dlg::VenueContext() const
 {
     const PROFILE_SETTINGS* s = Settings();
     LEVEL2_VENUE_CONTEXT context;
@@ -46,6 +46,12 @@ int CLevel2Dlg::ResolveDestination(int apply, int index)
     context.traderKey = m_bTraderKeyOrder != 0;
     context.orderCommand = m_nOrderCommand;
     context.venues = s ? &s->orderDefaults.venues : nullptr;
+    return context;
+}
+
+int CLevel2Dlg::ResolveDestination(int apply, int index)
+{
+    const LEVEL2_VENUE_CONTEXT context = VenueContext();
     const VENUE_RESOLUTION result =
         ResolveLevel2Destination(context, apply != 0, static_cast<unsigned>(index < 0 ? 0 : index), m_nVenueIndex);
     if (result.applied) {
@@ -57,13 +63,7 @@ int CLevel2Dlg::ResolveDestination(int apply, int index)
 
 BOOL CLevel2Dlg::ConvertVenueSweep()
 {
-    const PROFILE_SETTINGS* s = Settings();
-    LEVEL2_VENUE_CONTEXT context;
-    context.symbol = GetLevel2Symbol();
-    context.traderKeyText = m_strTraderKeyOrder;
-    context.traderKey = m_bTraderKeyOrder != 0;
-    context.orderCommand = m_nOrderCommand;
-    context.venues = s ? &s->orderDefaults.venues : nullptr;
+    const LEVEL2_VENUE_CONTEXT context = VenueContext();
     return ConvertLevel2VenueSweep(context, m_Order.market, std::string(FieldText(m_Order.destination)), m_nVenueIndex,
                                    m_nOrderCommand)
         ? TRUE
