@@ -9,6 +9,7 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
+#include "windows/common/ContextMenuPoint.h"
 
 namespace {
 constexpr UINT kPrintsList = 1097;
@@ -266,10 +267,7 @@ void CEcnBookDlg::PlaceKindPanes(int top, int hh, int cy, const BOOK_WIDTHS& w)
 void CEcnBookDlg::OnContextMenu(CWnd*, POINT point)
 {
     SelectSidesAt(point);
-    if (point.x == -1 && point.y == -1) {
-        point = POINT{0, 0};
-        ClientToScreen(&point);
-    }
+    point = ContextMenuPoint(*this, point);
     CMenu menu;
     if (!menu.LoadMenu(kMenu))
         return;

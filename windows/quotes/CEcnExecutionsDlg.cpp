@@ -10,6 +10,7 @@
 #include "settings/ProfileSettings.h"
 #include "windows/common/ChooseBackgroundColor.h"
 #include "windows/common/ChooseWindowFont.h"
+#include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
 #include "windows/quotes/CEcnExecutionsList.h"
 #include "windows/quotes/model/PrintsRules.h"
@@ -197,10 +198,7 @@ void CEcnExecutionsDlg::OnContextMenu(CWnd*, POINT point)
     if (!popup)
         return;
     popup->InsertMenu(1, MF_BYPOSITION | MF_STRING, kCmdBackground, "Change &Background Color...");
-    if (point.x == -1 && point.y == -1) {
-        point = POINT{0, 0};
-        ClientToScreen(&point);
-    }
+    point = ContextMenuPoint(*this, point);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 

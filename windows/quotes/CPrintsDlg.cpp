@@ -13,6 +13,7 @@
 #include "windows/common/CTradeList.h"
 #include "windows/common/ChooseBackgroundColor.h"
 #include "windows/common/ChooseWindowFont.h"
+#include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
 
 #include <strings.h>
@@ -376,10 +377,7 @@ void CPrintsDlg::OnContextMenu(CWnd*, POINT point)
     check(kCmdShowExchange, m_bShowExchange != 0);
     check(kCmdShowTime, m_bShowTime != 0);
     check(kCmdScrollDown, m_bNewestOnTop == 0);
-    if (point.x == -1 && point.y == -1) {
-        point = POINT{0, 0};
-        ClientToScreen(&point);
-    }
+    point = ContextMenuPoint(*this, point);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 

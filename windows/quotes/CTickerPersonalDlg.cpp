@@ -8,6 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "session/Client.h"
 #include "windows/common/ChooseWindowFont.h"
+#include "windows/common/ContextMenuPoint.h"
 #include "windows/quotes/CTickersSelectDlg.h"
 #include "windows/quotes/model/TickerText.h"
 
@@ -136,10 +137,7 @@ void CTickerPersonalDlg::OnSize(UINT type, int cx, int cy)
 
 void CTickerPersonalDlg::OnContextMenu(CWnd*, POINT point)
 {
-    if (point.x == -1 && point.y == -1) {
-        point = POINT{0, 0};
-        ClientToScreen(&point);
-    }
+    point = ContextMenuPoint(*this, point);
     m_lastMenuPoint = point;
     CMenu menu;
     if (!menu.LoadMenu(338))
