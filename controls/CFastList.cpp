@@ -13,7 +13,7 @@ namespace {
 constexpr UINT_PTR kRepaintTimer = 1;
 }
 
-CFastList::CFastList() : m_Items(*this)
+CFastList::CFastList()
 {
     m_Items.Items().reserve(1000);
 }
@@ -88,25 +88,7 @@ void CFastList::DeleteItemByKey(void* pKey, BOOL bRedraw, BOOL bDeleteData)
         Redraw(nullptr, FALSE, index);
 }
 
-void CFastList::DeleteAllItems()
-{
-    m_Items.DeleteAll();
-}
-
-int CFastList::FindItem(void* pKey)
-{
-    return m_Items.Find(pKey);
-}
-
 // --- selection ---
-
-BOOL CFastList::GetSelectedItems(std::vector<void*>* pOut)
-{
-    if (m_nSelectMode == 0)
-        return FALSE;
-    SelectedRowData(m_Items, pOut);
-    return TRUE;
-}
 
 BOOL CFastList::UnselectItems(BOOL bAll, int nIndex, BOOL bRedraw)
 {
@@ -223,26 +205,6 @@ void CFastList::UpdateScrollBar()
     PostListScrollState(this, ScrollForRows(m_Items.Items(), available, false), m_nVisibleRows, m_nTopIndex);
 }
 
-const CMessageMap* CFastList::GetMessageMap() const
-{
-    static const CMessageMap map = CMessageMap(CWnd::GetMessageMap())
-                                       .On(WM_LIST_ENABLE_SCROLLBAR, &CFastList::OnEnableScrollBarMsg)
-                                       .On(WM_LIST_SET_SCROLLRANGE, &CFastList::OnSetScrollRangeMsg);
-    return &map;
-}
-
-LRESULT CFastList::OnEnableScrollBarMsg(WPARAM wParam, LPARAM)
-{
-    EnableListScrollBar(m_pScrollBar, wParam);
-    return 0;
-}
-
-LRESULT CFastList::OnSetScrollRangeMsg(WPARAM wParam, LPARAM lParam)
-{
-    SetListScrollRange(m_pScrollBar, wParam, lParam);
-    return 0;
-}
-
 void CFastList::ScrollTo(UINT code, int trackPos)
 {
     if (!m_pScrollBar)
@@ -346,34 +308,3 @@ BOOL CFastList::HandleClick(POINT* pPoint, int nType)
     return TRUE;
 }
 
-void CFastList::OnLButtonDown(UINT flags, POINT point)
-{
-    SetFocus();
-    HandleClick(&point, 0);
-    CWnd::OnLButtonDown(flags, point);
-}
-
-void CFastList::OnRButtonDown(UINT flags, POINT point)
-{
-    SetFocus();
-    HandleClick(&point, 1);
-    CWnd::OnRButtonDown(flags, point);
-}
-
-void CFastList::OnLButtonDblClk(UINT flags, POINT point)
-{
-    SetFocus();
-    HandleClick(&point, 2);
-    CWnd::OnLButtonDblClk(flags, point);
-}
-
-void CFastList::OnContextMenu(CWnd*, POINT point)
-{
-    TrackListContextMenu(this, m_nMenuID, point);
-}
-
-int CFastList::CompareItems(void*, void*, int) { return 0; }
-void CFastList::OnItemClick(void*, int) {}
-
-BOOL CFastList::Lock() { return LockListRows(m_Items, m_bLocked); }
-BOOL CFastList::Unlock() { return UnlockListRows(m_Items, m_bLocked); }

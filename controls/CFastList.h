@@ -6,9 +6,8 @@
 // repaints at once; requests from other threads are gathered and repainted on the next tick of the
 // list's 40 ms timer. Scroll-bar state reaches the bar through messages 4024 and 4025.
 
-#include "controls/CQuickList.h"
+#include "controls/COwnerDrawnList.h"
 #include "controls/model/CCVList.h"
-#include "controls/model/CListRows.h"
 #include "controls/model/CRepaintGate.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CWnd.h"
@@ -19,7 +18,7 @@
 
 class CScrollBar;
 
-class CFastList : public CWnd, protected CListRowHooks {
+class CFastList : public COwnerDrawnList {
 public:
     struct CCVColInfo {
         int nFlag = 1;
@@ -52,14 +51,10 @@ public:
     int AddItem(CQuickItem* pItem, BOOL bRedraw, BOOL bAtHead);
     void DeleteItem(int nIndex, BOOL bRedraw, BOOL bDeleteData);
     void DeleteItemByKey(void* pKey, BOOL bRedraw, BOOL bDeleteData);
-    void DeleteAllItems();
-    int FindItem(void* pKey);
-    int GetItemCount() const { return m_Items.Count(); }
     // The row at index, or null; valid while the caller holds Lock().
     CQuickItem* GetItem(int index) const { return static_cast<CQuickItem*>(m_Items.At(index)); }
 
     // --- selection ---
-    BOOL GetSelectedItems(std::vector<void*>* pOut);
     BOOL UnselectItems(BOOL bAll, int nIndex, BOOL bRedraw);
 
     // --- painting and geometry ---
@@ -75,49 +70,30 @@ public:
     // --- the derived list's part ---
     virtual void RecalcColumnWidths(int unused) = 0;
     virtual void DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect) = 0;
-    virtual void DeleteItemData(void* pData) = 0;
     virtual void DrawHeader(CDC* pDC, RECT* pRect);
-    virtual int CompareItems(void* pA, void* pB, int nMode);
-    virtual void OnItemClick(void* pData, int nType);
-    virtual BOOL Lock();
-    virtual BOOL Unlock();
 
     const CRepaintGate& RepaintGate() const { return m_gate; }
     void TickRepaint() { OnTimer(1); }
     int Paints() const { return m_paints; }
 
     CCVList<CCVColInfo> m_Columns;
-    CScrollBar* m_pScrollBar = nullptr;
     int m_nTopIndex = 0;
     int m_nVisibleRows = 0;
     BOOL m_bSorted = FALSE;
     int m_nMaxItems = 0;
-    int m_nSelectMode = 0;
     std::atomic<COLORREF> m_crBackground{0xffffff};
-    std::atomic<BOOL> m_bLocked{FALSE};
     BOOL m_bShowHeader = FALSE;
     int m_nHeaderHeight = 20;
     BOOL m_bAscending = TRUE;
     BOOL m_bBottomUp = FALSE;
     UINT m_nID = 0;
-    UINT m_nMenuID = 0;
-    CListRows m_Items;
 
 protected:
-    const CMessageMap* GetMessageMap() const override;
     void OnPaint() override;
     void OnTimer(UINT_PTR id) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    void OnLButtonDown(UINT flags, POINT point) override;
-    void OnRButtonDown(UINT flags, POINT point) override;
-    void OnLButtonDblClk(UINT flags, POINT point) override;
-    void OnContextMenu(CWnd* wnd, POINT point) override;
-    LRESULT OnEnableScrollBarMsg(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetScrollRangeMsg(WPARAM wParam, LPARAM lParam);
-
-    int CompareRows(void* a, void* b, int mode) override { return CompareItems(a, b, mode); }
-    void DeleteRowData(void* data) override { DeleteItemData(data); }
+    void ClickRow(POINT point, int type) override { HandleClick(&point, type); }
 
     // The rows' part of the client area (below the header, left of the scroll bar).
     RECT RowArea() const;

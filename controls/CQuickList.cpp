@@ -14,7 +14,7 @@ constexpr UINT_PTR kRepaintTimer = 1;
 constexpr UINT kScrollBarId = 1;
 }  // namespace
 
-CQuickList::CQuickList() : m_Items(*this)
+CQuickList::CQuickList()
 {
     m_LogFont.lfHeight = 22;
     m_LogFont.lfWeight = FW_NORMAL;
@@ -101,6 +101,16 @@ int CQuickList::FitFontToWidth(int nSize, float fHeightRatio, float fWidthFactor
 
 // --- rows ---
 
+void CQuickList::RefreshScrollState(BOOL bMarkDirty)
+{
+    if (bMarkDirty)
+        m_gate.MarkPending();
+    if (m_bFixedHeight)
+        UpdateScrollBarFixed();
+    else
+        UpdateScrollBar();
+}
+
 int CQuickList::AddItem(CQuickItem* pItem, BOOL bMarkDirty, BOOL bAtHead)
 {
     std::lock_guard hold(m_Items.Lock());
@@ -111,12 +121,7 @@ int CQuickList::AddItem(CQuickItem* pItem, BOOL bMarkDirty, BOOL bAtHead)
     rule.maxItems = m_nMaxItems;
     rule.drop = bAtHead ? DropEnd::Tail : DropEnd::Head;
     const int index = m_Items.Add(pItem, rule);
-    if (bMarkDirty)
-        m_gate.MarkPending();
-    if (m_bFixedHeight)
-        UpdateScrollBarFixed();
-    else
-        UpdateScrollBar();
+    RefreshScrollState(bMarkDirty);
     return index;
 }
 
@@ -124,12 +129,7 @@ void CQuickList::InsertItem(int nIndex, CQuickItem* pItem, BOOL bMarkDirty)
 {
     std::lock_guard hold(m_Items.Lock());
     m_Items.Insert(nIndex, pItem, m_nMaxItems);
-    if (bMarkDirty)
-        m_gate.MarkPending();
-    if (m_bFixedHeight)
-        UpdateScrollBarFixed();
-    else
-        UpdateScrollBar();
+    RefreshScrollState(bMarkDirty);
 }
 
 void CQuickList::DeleteItem(int nIndex, BOOL bMarkDirty, BOOL bDeleteData)
@@ -137,12 +137,7 @@ void CQuickList::DeleteItem(int nIndex, BOOL bMarkDirty, BOOL bDeleteData)
     std::lock_guard hold(m_Items.Lock());
     if (!m_Items.Delete(nIndex, bDeleteData))
         return;
-    if (bMarkDirty)
-        m_gate.MarkPending();
-    if (m_bFixedHeight)
-        UpdateScrollBarFixed();
-    else
-        UpdateScrollBar();
+    RefreshScrollState(bMarkDirty);
 }
 
 void CQuickList::DeleteItemAt(CQuickItem** ppItem, POSITION pos, BOOL bDeleteData)
@@ -152,10 +147,7 @@ void CQuickList::DeleteItemAt(CQuickItem** ppItem, POSITION pos, BOOL bDeleteDat
     std::lock_guard hold(m_Items.Lock());
     if (m_Items.Delete(pos - 1, bDeleteData) && ppItem)
         *ppItem = nullptr;
-    if (m_bFixedHeight)
-        UpdateScrollBarFixed();
-    else
-        UpdateScrollBar();
+    RefreshScrollState(FALSE);
 }
 
 int CQuickList::DeleteItemByKey(void* pKey, BOOL bMarkDirty, BOOL bDeleteData)
@@ -164,24 +156,9 @@ int CQuickList::DeleteItemByKey(void* pKey, BOOL bMarkDirty, BOOL bDeleteData)
     std::lock_guard hold(m_Items.Lock());
     const int index = m_Items.DeleteByKey(pKey, bDeleteData);
     if (index >= 0) {
-        if (bMarkDirty)
-            m_gate.MarkPending();
-        if (m_bFixedHeight)
-            UpdateScrollBarFixed();
-        else
-            UpdateScrollBar();
+        RefreshScrollState(bMarkDirty);
     }
     return index;
-}
-
-void CQuickList::DeleteAllItems()
-{
-    m_Items.DeleteAll();
-}
-
-int CQuickList::FindItem(void* pKey)
-{
-    return m_Items.Find(pKey);
 }
 
 void CQuickList::InvalidateItem(CQuickItem* pItem)
@@ -230,14 +207,6 @@ void CQuickList::UpdateScrollBarFixed()
 }
 
 // --- selection and geometry ---
-
-BOOL CQuickList::GetSelectedItems(std::vector<void*>* pOut)
-{
-    if (m_nSelectMode == 0)
-        return FALSE;
-    SelectedRowData(m_Items, pOut);
-    return TRUE;
-}
 
 BOOL CQuickList::SelectItemByKey(void* pKey)
 {
@@ -380,26 +349,6 @@ void CQuickList::PaintRows(bool toScreen)
 
 // --- messages ---
 
-const CMessageMap* CQuickList::GetMessageMap() const
-{
-    static const CMessageMap map = CMessageMap(CWnd::GetMessageMap())
-                                       .On(WM_LIST_ENABLE_SCROLLBAR, &CQuickList::OnEnableScrollBarMsg)
-                                       .On(WM_LIST_SET_SCROLLRANGE, &CQuickList::OnSetScrollRangeMsg);
-    return &map;
-}
-
-LRESULT CQuickList::OnEnableScrollBarMsg(WPARAM wParam, LPARAM)
-{
-    EnableListScrollBar(m_pScrollBar, wParam);
-    return 0;
-}
-
-LRESULT CQuickList::OnSetScrollRangeMsg(WPARAM wParam, LPARAM lParam)
-{
-    SetListScrollRange(m_pScrollBar, wParam, lParam);
-    return 0;
-}
-
 void CQuickList::OnPaint()
 {
     CPaintDC dc(this);
@@ -427,10 +376,7 @@ void CQuickList::OnSize(UINT type, int cx, int cy)
     CWnd::OnSize(type, cx, cy);
     if (m_pScrollBar)
         m_nScrollBarWidth = PlaceListScrollBar(m_pScrollBar, cx, cy);
-    if (m_bFixedHeight)
-        UpdateScrollBarFixed();
-    else
-        UpdateScrollBar();
+    RefreshScrollState(FALSE);
     m_gate.MarkPending();
 }
 
@@ -482,27 +428,6 @@ BOOL CQuickList::PreTranslateMessage(MSG* msg)
     return TRUE;
 }
 
-void CQuickList::OnLButtonDown(UINT flags, POINT point)
-{
-    SetFocus();
-    HandleClick(point, 0);
-    CWnd::OnLButtonDown(flags, point);
-}
-
-void CQuickList::OnRButtonDown(UINT flags, POINT point)
-{
-    SetFocus();
-    HandleClick(point, 1);
-    CWnd::OnRButtonDown(flags, point);
-}
-
-void CQuickList::OnLButtonDblClk(UINT flags, POINT point)
-{
-    SetFocus();
-    HandleClick(point, 2);
-    CWnd::OnLButtonDblClk(flags, point);
-}
-
 void CQuickList::HandleClick(POINT point, int type)
 {
     if (m_nSelectMode == 0)
@@ -544,18 +469,8 @@ void CQuickList::HandleClick(POINT point, int type)
         m_gate.MarkPending();
 }
 
-void CQuickList::OnContextMenu(CWnd*, POINT point)
-{
-    TrackListContextMenu(this, m_nMenuID, point);
-}
-
 // --- the derived list's defaults ---
 
-int CQuickList::CompareItems(void*, void*, int) { return 0; }
 int CQuickList::CompareForResort(void*, void*) { return 0; }
-void CQuickList::OnItemClick(void*, int) {}
 BOOL CQuickList::IsResortNeeded() { return FALSE; }
 BOOL CQuickList::RefreshAfterScroll(int, int, int) { return TRUE; }
-
-BOOL CQuickList::Lock() { return LockListRows(m_Items, m_bLocked); }
-BOOL CQuickList::Unlock() { return UnlockListRows(m_Items, m_bLocked); }

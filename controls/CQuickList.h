@@ -10,7 +10,7 @@
 // A derived list supplies the column widths, the drawing of one row and the freeing of a row's data,
 // and optionally ordering, click handling and re-sorting.
 
-#include "controls/model/CListRows.h"
+#include "controls/COwnerDrawnList.h"
 #include "controls/model/CRepaintGate.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CWnd.h"
@@ -21,11 +21,7 @@
 
 class CScrollBar;
 
-// Messages a list posts to its own window so that the scroll bar is touched on the interface thread.
-constexpr UINT WM_LIST_ENABLE_SCROLLBAR = 4024;  // wParam: enable
-constexpr UINT WM_LIST_SET_SCROLLRANGE = 4025;   // wParam 0, lParam: the range maximum
-
-class CQuickList : public CWnd, protected CListRowHooks {
+class CQuickList : public COwnerDrawnList {
 public:
     class CQuickItem : public CListItem {
     public:
@@ -52,9 +48,6 @@ public:
     // Removes the row at a position taken from a walk of the rows (under Lock()).
     void DeleteItemAt(CQuickItem** ppItem, POSITION pos, BOOL bDeleteData);
     int DeleteItemByKey(void* pKey, BOOL bMarkDirty, BOOL bDeleteData);
-    void DeleteAllItems();
-    int FindItem(void* pKey);
-    int GetItemCount() const { return m_Items.Count(); }
     // The row at index, or null; valid while the caller holds Lock().
     CQuickItem* GetItem(int index) const { return static_cast<CQuickItem*>(m_Items.At(index)); }
     void InvalidateItem(CQuickItem* pItem);
@@ -62,7 +55,6 @@ public:
     void UpdateScrollBarFixed();
 
     // --- selection and geometry ---
-    BOOL GetSelectedItems(std::vector<void*>* pOut);
     BOOL SelectItemByKey(void* pKey);
     BOOL UnselectItems(BOOL bAll, int nIndex, BOOL bRedraw);
     int HitTest(POINT pt);
@@ -74,14 +66,9 @@ public:
     // --- the derived list's part ---
     virtual void RecalcColumnWidths(int unused) = 0;
     virtual void DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect) = 0;
-    virtual void DeleteItemData(void* pData) = 0;
-    virtual int CompareItems(void* pA, void* pB, int nMode);
     virtual int CompareForResort(void* pA, void* pB);
-    virtual void OnItemClick(void* pData, int nType);
     virtual BOOL IsResortNeeded();
     virtual BOOL RefreshAfterScroll(int a1, int a2, int a3);
-    virtual BOOL Lock();
-    virtual BOOL Unlock();
 
     // Repaint statistics: requests made and repaints done on timer ticks.
     const CRepaintGate& RepaintGate() const { return m_gate; }
@@ -89,22 +76,17 @@ public:
     void TickRepaint() { OnTimer(1); }
 
     // Members (public: owning windows and derived lists set several directly after Init).
-    CScrollBar* m_pScrollBar = nullptr;
     int m_nTopIndex = 0;
     int m_nVisibleRows = 0;
     BOOL m_bSorted = FALSE;
     int m_nMaxItems = 0;
-    int m_nSelectMode = 0;
     COLORREF m_crBackground = 0xffffff;
     int* m_pColWidths = nullptr;
     int m_nColumns = 0;
-    std::atomic<BOOL> m_bLocked{FALSE};
     BOOL m_bAscending = TRUE;
     BOOL m_bBottomUp = FALSE;
     UINT m_nID = 0;
-    UINT m_nMenuID = 0;
     BOOL m_bFixedHeight = FALSE;
-    CListRows m_Items;
     CFont m_Font;
     // Rows made on a network thread take it while a font change on the interface thread sets it.
     std::atomic<int> m_nItemHeight{22};
@@ -125,25 +107,17 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
-    const CMessageMap* GetMessageMap() const override;
     void OnPaint() override;
     void OnTimer(UINT_PTR id) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    void OnLButtonDown(UINT flags, POINT point) override;
-    void OnRButtonDown(UINT flags, POINT point) override;
-    void OnLButtonDblClk(UINT flags, POINT point) override;
-    void OnContextMenu(CWnd* wnd, POINT point) override;
+    void ClickRow(POINT point, int type) override { HandleClick(point, type); }
     void HandleClick(POINT point, int type);
 
-    LRESULT OnEnableScrollBarMsg(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetScrollRangeMsg(WPARAM wParam, LPARAM lParam);
-
-    // CListRowHooks
-    int CompareRows(void* a, void* b, int mode) override { return CompareItems(a, b, mode); }
-    void DeleteRowData(void* data) override { DeleteItemData(data); }
-
 private:
+    // Rows came or went, or the list changed size: a repaint when asked, and the scroll bar by the list's
+    // row-height rule.
+    void RefreshScrollState(BOOL bMarkDirty);
     void PaintRows(bool toScreen);
     RECT RowArea() const;
     void ScrollTo(UINT code, int trackPos);
