@@ -1,4 +1,5 @@
 #include "controls/CColumnsPicker.h"
+#include "controls/TemplateControl.h"
 
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CListBox.h"
@@ -10,17 +11,6 @@ namespace {
 void Refuse()
 {
     Beep(800, 200);
-}
-
-ControlTemplate Control(ControlKind kind, UINT id, const char* text, int x, int y, int cx, int cy, DWORD style)
-{
-    ControlTemplate c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.rect = RECT{x, y, x + cx, y + cy};
-    c.style = style | WS_VISIBLE | WS_CHILD;
-    return c;
 }
 }  // namespace
 
@@ -36,15 +26,15 @@ void CColumnsPicker::RegisterTemplate()
     d.fontPoints = 8;
     d.fontFace = "MS Sans Serif";
     d.controls = {
-        Control(ControlKind::ListBox, IDC_AVAILABLE_COLUMNS, "", 21, 16, 69, 139, LBS_NOTIFY | WS_VSCROLL | WS_BORDER),
-        Control(ControlKind::ListBox, IDC_SELECTED_COLUMNS, "", 120, 16, 69, 139, LBS_NOTIFY | WS_VSCROLL | WS_BORDER),
-        Control(ControlKind::Button, IDC_ADD_COLUMN, ">>", 97, 69, 16, 14, WS_TABSTOP),
-        Control(ControlKind::Button, IDC_REMOVE_COLUMN, "<<", 97, 86, 16, 14, WS_TABSTOP),
-        Control(ControlKind::UpDown, IDC_COLUMN_SPIN, "Spin1", 194, 70, 13, 30, UDS_ARROWKEYS),
-        Control(ControlKind::Static, 0xFFFF, "Available Columns", 24, 6, 58, 8, 0),
-        Control(ControlKind::Static, 0xFFFF, "Selected Columns", 122, 7, 58, 8, 0),
-        Control(ControlKind::Button, IDOK, "OK", 40, 162, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
-        Control(ControlKind::Button, IDCANCEL, "Cancel", 120, 162, 50, 14, WS_TABSTOP),
+        TemplateControl(ControlKind::ListBox, IDC_AVAILABLE_COLUMNS, "", 21, 16, 69, 139, LBS_NOTIFY | WS_VSCROLL | WS_BORDER),
+        TemplateControl(ControlKind::ListBox, IDC_SELECTED_COLUMNS, "", 120, 16, 69, 139, LBS_NOTIFY | WS_VSCROLL | WS_BORDER),
+        TemplateControl(ControlKind::Button, IDC_ADD_COLUMN, ">>", 97, 69, 16, 14, WS_TABSTOP),
+        TemplateControl(ControlKind::Button, IDC_REMOVE_COLUMN, "<<", 97, 86, 16, 14, WS_TABSTOP),
+        TemplateControl(ControlKind::UpDown, IDC_COLUMN_SPIN, "Spin1", 194, 70, 13, 30, UDS_ARROWKEYS),
+        TemplateControl(ControlKind::Static, 0xFFFF, "Available Columns", 24, 6, 58, 8, 0),
+        TemplateControl(ControlKind::Static, 0xFFFF, "Selected Columns", 122, 7, 58, 8, 0),
+        TemplateControl(ControlKind::Button, IDOK, "OK", 40, 162, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        TemplateControl(ControlKind::Button, IDCANCEL, "Cancel", 120, 162, 50, 14, WS_TABSTOP),
     };
     RegisterDialogTemplate(d);
 }

@@ -1,22 +1,9 @@
 #include "controls/CPromptDlg.h"
 
 #include "controls/InputBox.h"
+#include "controls/TemplateControl.h"
 
 #include "platform/ui/CDataExchange.h"
-
-namespace {
-ControlTemplate Control(ControlKind kind, UINT id, const char* text, int x, int y, int cx, int cy, DWORD style)
-{
-    ControlTemplate c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.rect = RECT{x, y, x + cx, y + cy};
-    c.style = style | WS_VISIBLE | WS_CHILD;
-    return c;
-}
-
-}  // namespace
 
 void RegisterPromptTemplates()
 {
@@ -27,9 +14,9 @@ void RegisterPromptTemplates()
         d.rect = RECT{0, 0, 129, 46};
         d.style = WS_POPUP | WS_CAPTION;
         d.controls = {
-            Control(ControlKind::Edit, IDC_PROMPT_VALUE, "", 13, 7, 100, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
-            Control(ControlKind::Button, IDOK, "OK", 26, 25, 29, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
-            Control(ControlKind::Button, IDCANCEL, "Cancel", 71, 25, 29, 14, WS_TABSTOP),
+            TemplateControl(ControlKind::Edit, IDC_PROMPT_VALUE, "", 13, 7, 100, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+            TemplateControl(ControlKind::Button, IDOK, "OK", 26, 25, 29, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+            TemplateControl(ControlKind::Button, IDCANCEL, "Cancel", 71, 25, 29, 14, WS_TABSTOP),
         };
         RegisterDialogTemplate(d);
     }
@@ -40,9 +27,9 @@ void RegisterPromptTemplates()
         d.rect = RECT{0, 0, 114, 84};
         d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         d.controls = {
-            Control(ControlKind::Static, IDC_INPUT_PROMPT, "", 6, 4, 99, 23, SS_LEFT),
-            Control(ControlKind::Edit, IDC_INPUT_VALUE, "", 6, 30, 99, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
-            Control(ControlKind::Button, IDOK, "OK", 55, 53, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
+            TemplateControl(ControlKind::Static, IDC_INPUT_PROMPT, "", 6, 4, 99, 23, SS_LEFT),
+            TemplateControl(ControlKind::Edit, IDC_INPUT_VALUE, "", 6, 30, 99, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+            TemplateControl(ControlKind::Button, IDOK, "OK", 55, 53, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP),
         };
         RegisterDialogTemplate(d);
     }
