@@ -113,19 +113,26 @@ TWO_SIDED_SEND CTwoSidedState::MakeOrder(const TWO_SIDED_BOXES& boxes, bool offe
     return send;
 }
 
+bool CTwoSidedState::TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& b, float& o)
+{
+    if (!ReadBoxPrice(boxes.bid, b) || b <= 0 || !ReadBoxPrice(boxes.offer, o) || o <= 0) {
+        plan.message = "Please enter the price";
+        return false;
+    }
+    if (o <= b)
+        return false;
+    bid.acknowledged = offer.acknowledged = false;
+    return true;
+}
+
 TWO_SIDED_PLAN CTwoSidedState::Submit(const TWO_SIDED_BOXES& boxes)
 {
     TWO_SIDED_PLAN plan;
     if (bid.serverId != 0 || offer.serverId != 0)
         return plan;
     float b = 0, o = 0;
-    if (!ReadBoxPrice(boxes.bid, b) || b <= 0 || !ReadBoxPrice(boxes.offer, o) || o <= 0) {
-        plan.message = "Please enter the price";
+    if (!TakeQuote(boxes, plan, b, o))
         return plan;
-    }
-    if (o <= b)
-        return plan;
-    bid.acknowledged = offer.acknowledged = false;
     const int size = ReadInt(boxes.size);
     plan.destinationsEnabled = false;
     plan.sends.push_back(MakeOrder(boxes, false, b, size, 99999,
@@ -277,13 +284,8 @@ TWO_SIDED_PLAN CTwoSidedState::Refresh(const TWO_SIDED_BOXES& boxes)
 {
     TWO_SIDED_PLAN plan;
     float b = 0, o = 0;
-    if (!ReadBoxPrice(boxes.bid, b) || b <= 0 || !ReadBoxPrice(boxes.offer, o) || o <= 0) {
-        plan.message = "Please enter the price";
+    if (!TakeQuote(boxes, plan, b, o))
         return plan;
-    }
-    if (o <= b)
-        return plan;
-    bid.acknowledged = offer.acknowledged = false;
     const int size = ReadInt(boxes.size);
     // A side without a live order gets no cancel/replace: there is no order to name.
     m_refreshMode = true;

@@ -81,6 +81,9 @@ public:
 private:
     // One side one increment up or down by cancel/replace; `check` keeps it from crossing the other side.
     void Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check);
+    // The bid and offer of a new quote from the boxes: false, saying "Please enter the price", when either
+    // is missing or not above zero, and false when they cross; taken, both sides wait for an acknowledgement.
+    bool TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& b, float& o);
     // A plan of one Move.
     TWO_SIDED_PLAN OneStep(const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check);
     // Both sides one increment the same way, once both orders are acknowledged.

@@ -150,6 +150,37 @@ TEST(TwoSidedState, MoveOrderAndLogLines)
     }
 }
 
+// Submit (no side live) and Refresh (both live) read the quote from the boxes alike: a missing or
+// non-positive price asks for one, a crossed quote does nothing; only a taken quote clears the sides'
+// acknowledgements.
+TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
+{
+    struct CASE {
+        const char* bid;
+        const char* offer;
+        const char* message;
+        bool taken;
+    };
+    const CASE cases[] = {
+        {"", "20.50", "Please enter the price", false}, {"20.00", "0", "Please enter the price", false},
+        {"-1", "20.50", "Please enter the price", false}, {"20.50", "20.50", "", false},
+        {"20.60", "20.50", "", false}, {"20.00", "20.50", "", true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::string(c.bid) + " / " + c.offer);
+        CTwoSidedState fresh;
+        fresh.bid.acknowledged = fresh.offer.acknowledged = true;
+        CTwoSidedState live = Live();
+        for (CTwoSidedState* s : {&fresh, &live}) {
+            const TWO_SIDED_PLAN p = s == &fresh ? s->Submit(Boxes(c.bid, c.offer)) : s->Refresh(Boxes(c.bid, c.offer));
+            EXPECT_EQ(p.message, c.message);
+            EXPECT_EQ(p.sends.size(), c.taken ? 2u : 0u);
+            EXPECT_EQ(s->bid.acknowledged, !c.taken);
+            EXPECT_EQ(s->offer.acknowledged, !c.taken);
+        }
+    }
+}
+
 TEST(TwoSidedState, RefreshAddAndCancel)
 {
     // Only the offer live: a new bid (180 s) and the offer replaced at the box price, size + executed.
