@@ -156,15 +156,12 @@ TEST(TwoSidedState, MoveOrderAndLogLines)
 TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
 {
     struct CASE {
-        const char* bid;
-        const char* offer;
-        const char* message;
-        bool taken;
+        const char *bid, *offer;
+        bool asksForPrice, taken;
     };
     const CASE cases[] = {
-        {"", "20.50", "Please enter the price", false}, {"20.00", "0", "Please enter the price", false},
-        {"-1", "20.50", "Please enter the price", false}, {"20.50", "20.50", "", false},
-        {"20.60", "20.50", "", false}, {"20.00", "20.50", "", true},
+        {"", "20.50", true, false},     {"20.00", "0", true, false},      {"-1", "20.50", true, false},
+        {"20.50", "20.50", false, false}, {"20.60", "20.50", false, false}, {"20.00", "20.50", false, true},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::string(c.bid) + " / " + c.offer);
@@ -173,7 +170,7 @@ TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
         CTwoSidedState live = Live();
         for (CTwoSidedState* s : {&fresh, &live}) {
             const TWO_SIDED_PLAN p = s == &fresh ? s->Submit(Boxes(c.bid, c.offer)) : s->Refresh(Boxes(c.bid, c.offer));
-            EXPECT_EQ(p.message, c.message);
+            EXPECT_EQ(p.message, c.asksForPrice ? "Please enter the price" : "");
             EXPECT_EQ(p.sends.size(), c.taken ? 2u : 0u);
             EXPECT_EQ(s->bid.acknowledged, !c.taken);
             EXPECT_EQ(s->offer.acknowledged, !c.taken);
