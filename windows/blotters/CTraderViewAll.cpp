@@ -54,6 +54,7 @@ void CTraderViewAll::MapColumns()
         m_columns[static_cast<std::size_t>(key)] = column < 0 ? 0 : column;
     }
     m_nSymbolColumn = m_columns[kAllSymbol];
+    m_nIdColumn = m_columns[kAllOrderId];
 }
 
 BOOL CTraderViewAll::OnInitDialog()
@@ -325,17 +326,6 @@ void CTraderViewAll::RecolorPosShortOrderRows(COLORREF a, COLORREF b, COLORREF c
 void CTraderViewAll::RecolorFlatRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
 {
     RecolorColumn(m_columns[kAllSymbol], a, b, c, d, false, -1, ' ');
-}
-
-int CTraderViewAll::GetRowSmartId(int row)
-{
-    const std::string text = m_Grid.GetItemText(row, m_columns[kAllOrderId]);
-    return text.empty() ? 0 : std::atoi(text.c_str());
-}
-
-std::string CTraderViewAll::GetRowSymbol(int row)
-{
-    return m_Grid.GetItemText(row, m_columns[kAllSymbol]);
 }
 
 void CTraderViewAll::OnShow4Decimals()

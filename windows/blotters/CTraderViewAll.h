@@ -48,8 +48,6 @@ public:
     void RecolorPosShortOrderRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack,
                                   bool positions) override;
     void RecolorFlatRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack) override;
-    int GetRowSmartId(int row) override;
-    std::string GetRowSymbol(int row) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnShow4Decimals() override;
 

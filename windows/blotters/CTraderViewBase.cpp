@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <set>
 
@@ -117,8 +118,18 @@ void CTraderViewBase::RecolorPosShortOrderRows(COLORREF, COLORREF, COLORREF, COL
 void CTraderViewBase::RecolorFlatRows(COLORREF, COLORREF, COLORREF, COLORREF) {}
 void CTraderViewBase::RecolorLongRows(COLORREF, COLORREF, COLORREF, COLORREF) {}
 void CTraderViewBase::RecolorShortRows(COLORREF, COLORREF, COLORREF, COLORREF) {}
-int CTraderViewBase::GetRowSmartId(int) { return 0; }
-std::string CTraderViewBase::GetRowSymbol(int) { return ""; }
+int CTraderViewBase::GetRowSmartId(int row)
+{
+    if (m_nIdColumn < 0)
+        return 0;
+    const std::string text = m_Grid.GetItemText(row, m_nIdColumn);
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+std::string CTraderViewBase::GetRowSymbol(int row)
+{
+    return m_Grid.GetItemText(row, m_nSymbolColumn);
+}
 
 // ---- rows and cells ----
 
@@ -1101,11 +1112,12 @@ const SIDE_CANCEL kSideCancels[] = {
 
 }  // namespace
 
-void CTraderViewBase::MapKeyColumns(int* columns, int count, int symbolKey)
+void CTraderViewBase::MapKeyColumns(int* columns, int count, int symbolKey, int idKey)
 {
     CSingleLock hold(m_Lock);
     MapColumnIds(columns, count);
     m_nSymbolColumn = columns[symbolKey];
+    m_nIdColumn = idKey >= 0 ? columns[idKey] : -1;
 }
 
 BOOL CTraderViewBase::InitPageDialog(const std::function<std::string()>& initColumns,

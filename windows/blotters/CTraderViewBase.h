@@ -59,6 +59,7 @@ public:
     virtual void RecolorFlatRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
     virtual void RecolorLongRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
     virtual void RecolorShortRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
+    // The row's SmID from the id column (0 for an empty cell or a page without one) and its symbol.
     virtual int GetRowSmartId(int row);
     virtual std::string GetRowSymbol(int row);
 
@@ -210,6 +211,7 @@ public:
     bool m_bTreeForcedDrag = false;
     bool m_bSummaryShown = true;
     int m_nSymbolColumn = 0;
+    int m_nIdColumn = -1;   // the grid column of the rows' SmIDs; -1 on a page without one
 
 protected:
     BOOL OnInitDialog() override;
@@ -223,8 +225,8 @@ protected:
 
     // ---- what the pages with a column map, keys and order commands do alike ----
     // columns[key] = the grid column of each key (MapColumnIds) under the page lock; the symbol column
-    // follows `symbolKey`.
-    void MapKeyColumns(int* columns, int count, int symbolKey);
+    // follows `symbolKey`, the id column `idKey` (none for -1).
+    void MapKeyColumns(int* columns, int count, int symbolKey, int idKey = -1);
     // The page's window creation after the base's: the header row, the stored settings over its default
     // layout, the column map again (a stored layout may move columns), the page's rows, then one sort
     // and one repaint.

@@ -35,7 +35,7 @@ std::string CTraderViewCancels::InitColumns()
 
 void CTraderViewCancels::MapColumns()
 {
-    MapKeyColumns(m_columns.data(), kColumns, kSymbol);
+    MapKeyColumns(m_columns.data(), kColumns, kSymbol, kOrderId);
 }
 
 BOOL CTraderViewCancels::OnInitDialog()
@@ -163,17 +163,6 @@ void CTraderViewCancels::RecolorShortRows(COLORREF a, COLORREF b, COLORREF c, CO
 void CTraderViewCancels::RecolorFlatRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
 {
     RecolorColumn(m_columns[kSymbol], a, b, c, d, false, -1, ' ');
-}
-
-int CTraderViewCancels::GetRowSmartId(int row)
-{
-    const std::string text = m_Grid.GetItemText(row, m_columns[kOrderId]);
-    return text.empty() ? 0 : std::atoi(text.c_str());
-}
-
-std::string CTraderViewCancels::GetRowSymbol(int row)
-{
-    return m_Grid.GetItemText(row, m_columns[kSymbol]);
 }
 
 void CTraderViewCancels::OnShow4Decimals()

@@ -27,8 +27,6 @@ public:
                                   bool positions) override;
     void RecolorFlatRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack) override;
     void RecolorShortRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack) override;
-    int GetRowSmartId(int row) override;
-    std::string GetRowSymbol(int row) override;
     void OnSheetCancel(const CMsgCancel& cancel) override { OnCancel(cancel, 1); }
 
     // The clock the page stamps its changes with (seconds); tests replace it.

@@ -40,7 +40,7 @@ std::string CTraderViewExecutions::InitColumns()
 
 void CTraderViewExecutions::FindColumns()
 {
-    MapKeyColumns(m_columns.data(), kColumns, kSymbol);
+    MapKeyColumns(m_columns.data(), kColumns, kSymbol, kOrderId);
 }
 
 BOOL CTraderViewExecutions::OnInitDialog()
@@ -195,17 +195,6 @@ void CTraderViewExecutions::RecolorFlatRows(COLORREF a, COLORREF b, COLORREF c, 
 void CTraderViewExecutions::RecolorShortRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
 {
     RecolorSymbolAndSide(a, b, c, d, false, ' ');
-}
-
-int CTraderViewExecutions::GetRowSmartId(int row)
-{
-    const std::string text = m_Grid.GetItemText(row, m_columns[kOrderId]);
-    return text.empty() ? 0 : std::atoi(text.c_str());
-}
-
-std::string CTraderViewExecutions::GetRowSymbol(int row)
-{
-    return m_Grid.GetItemText(row, m_columns[kSymbol]);
 }
 
 void CTraderViewExecutions::OnShow4Decimals()

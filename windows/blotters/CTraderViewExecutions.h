@@ -34,8 +34,6 @@ public:
                                   bool positions) override;
     void RecolorFlatRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack) override;
     void RecolorShortRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack) override;
-    int GetRowSmartId(int row) override;
-    std::string GetRowSymbol(int row) override;
 
     void OnSheetExecution(const CMsgExecution& execution) override { AddExecution(execution, true); }
 

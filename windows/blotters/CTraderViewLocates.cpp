@@ -161,11 +161,6 @@ int CTraderViewLocates::OnKey(BYTE, UINT keyData, WORD modifiers)
     return OnMoveKey(keyData, modifiers, [this](bool down) { MoveSelection(down); });
 }
 
-std::string CTraderViewLocates::GetRowSymbol(int row)
-{
-    return m_Grid.GetItemText(row, m_columns[kSymbol]);
-}
-
 void CTraderViewLocates::OnShow4Decimals()
 {
     CTraderViewBase::OnShow4Decimals();

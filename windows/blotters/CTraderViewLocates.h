@@ -28,7 +28,6 @@ public:
     void ClearPage() override;
 
     int OnKey(BYTE key, UINT keyData, WORD modifiers) override;
-    std::string GetRowSymbol(int row) override;
     void OnSheetExecution(const CMsgExecution& execution) override { AddLocate(execution); }
 
     const CLocateTotals& Totals() const { return m_totals; }

@@ -54,7 +54,7 @@ std::string CTraderViewOrders::InitColumns()
 
 void CTraderViewOrders::FindColumns()
 {
-    MapKeyColumns(m_columns.data(), kColumns, kSymbol);
+    MapKeyColumns(m_columns.data(), kColumns, kSymbol, kOrderId);
 }
 
 BOOL CTraderViewOrders::OnInitDialog()
@@ -309,17 +309,6 @@ void CTraderViewOrders::OnReject(const CMsgReject& reject)
 std::vector<CMsgOrder> CTraderViewOrders::GetSelectedOrders(bool all, bool onePerSymbol)
 {
     return SelectedOpenOrders(m_columns[kSymbol], all, false, onePerSymbol);
-}
-
-int CTraderViewOrders::GetRowSmartId(int row)
-{
-    const std::string text = m_Grid.GetItemText(row, m_columns[kOrderId]);
-    return text.empty() ? 0 : std::atoi(text.c_str());
-}
-
-std::string CTraderViewOrders::GetRowSymbol(int row)
-{
-    return m_Grid.GetItemText(row, m_columns[kSymbol]);
 }
 
 // ---- commands ----

@@ -55,8 +55,6 @@ public:
     void RecolorSellRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack, bool positions) override;
     void RecolorPosShortOrderRows(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack,
                                   bool positions) override;
-    int GetRowSmartId(int row) override;
-    std::string GetRowSymbol(int row) override;
 
     void OnSheetOrder(const CMsgOrder& order) override { UpdateOrder(order, true); }
     void OnSheetExecution(const CMsgExecution& execution) override { OnExecution(execution); }
