@@ -14,10 +14,7 @@ CBTListBox::~CBTListBox()
 
 BOOL CBTListBox::Attach(UINT id, CWnd* dialog)
 {
-    RECT r{};
-    if (!HideDialogItem(id, dialog, r, true))
-        return FALSE;
-    if (!Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, r, dialog, id))
+    if (!ReplaceDialogItem(id, dialog, WS_VSCROLL, true))
         return FALSE;
     CClientDC dc(this);
     dc.SelectObject(&m_Font);

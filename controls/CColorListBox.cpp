@@ -7,10 +7,7 @@ CColorListBox::CColorListBox() : CStandInList(18) {}
 
 BOOL CColorListBox::Attach(UINT id, CWnd* dialog)
 {
-    RECT r{};
-    if (!HideDialogItem(id, dialog, r, false))
-        return FALSE;
-    if (!Create("", WS_CHILD | WS_VISIBLE | WS_BORDER, r, dialog, id))
+    if (!ReplaceDialogItem(id, dialog, WS_BORDER, false))
         return FALSE;
     if (!m_bContentReset) {
         m_items.clear();

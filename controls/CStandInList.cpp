@@ -30,6 +30,14 @@ CWnd* CStandInList::HideDialogItem(UINT id, CWnd* dialog, RECT& rect, bool takeF
     return box;
 }
 
+BOOL CStandInList::ReplaceDialogItem(UINT id, CWnd* dialog, DWORD style, bool takeFont)
+{
+    RECT r{};
+    if (!HideDialogItem(id, dialog, r, takeFont))
+        return FALSE;
+    return Create("", WS_CHILD | WS_VISIBLE | style, r, dialog, id);
+}
+
 void CStandInList::OnLButtonDown(UINT flags, POINT point)
 {
     SetFocus();

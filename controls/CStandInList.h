@@ -20,6 +20,9 @@ protected:
     // Hides the dialog's item 'id' and gives its rectangle in the dialog's client coordinates (and its font
     // when `takeFont` and it has one); null when the dialog has no such item.
     CWnd* HideDialogItem(UINT id, CWnd* dialog, RECT& rect, bool takeFont);
+    // Hides the dialog's item 'id' and makes this control with its id in its place (a visible child with
+    // `style` added); FALSE when the dialog has no such item or the window cannot be made.
+    BOOL ReplaceDialogItem(UINT id, CWnd* dialog, DWORD style, bool takeFont);
     void OnLButtonDown(UINT flags, POINT point) override;
 
     int m_nCurSel = -1;
