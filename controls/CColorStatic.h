@@ -1,18 +1,7 @@
 #pragma once
 // A static with its own text and background colours.
 
-#include "controls/ReflectedCtlColor.h"
-#include "platform/ui/CBrush.h"
+#include "controls/CColoredControl.h"
 #include "platform/ui/CStatic.h"
 
-class CColorStatic : public CStatic, public IReflectedCtlColor {
-public:
-    CColorStatic();
-    void SetBkColor(COLORREF color);
-    void SetTextColor(COLORREF color);
-    CBrush* CtlColor(CDC* dc) override;
-
-    CBrush m_Brush;
-    COLORREF m_crBack;
-    COLORREF m_crText = 0;
-};
+class CColorStatic : public CColoredControl<CStatic> {};
