@@ -234,13 +234,9 @@ void CTraderViewPositions::UpdatePosition(const CMsgPosition* record, bool sortT
 {
     if (!record)
         return;
-    const MOC_READ moc = ReadMocOrders();
-    AFTER_ROWS after;
-    {
-        CSingleLock hold(m_Lock);
+    ChangeRows([&](const MOC_READ& moc, AFTER_ROWS& after) {
         UpdatePositionLocked(*record, sortTrigger, orderRow, parentKnown, moc, after);
-    }
-    Finish(after);
+    });
 }
 
 void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sortTrigger, bool orderRow,
@@ -439,13 +435,7 @@ void CTraderViewPositions::OnOrder(const CMsgOrder& order, bool sortTrigger)
     }
     if (order.Symbol().empty())
         return;
-    const MOC_READ moc = ReadMocOrders();
-    AFTER_ROWS after;
-    {
-        CSingleLock hold(m_Lock);
-        OnOrderLocked(order, sortTrigger, moc, after);
-    }
-    Finish(after);
+    ChangeRows([&](const MOC_READ& moc, AFTER_ROWS& after) { OnOrderLocked(order, sortTrigger, moc, after); });
 }
 
 void CTraderViewPositions::OnOrderLocked(const CMsgOrder& order, bool sortTrigger, const MOC_READ& moc,
@@ -517,13 +507,8 @@ void CTraderViewPositions::OnExecution(const CMsgExecution& execution, bool sort
 {
     if (execution.Symbol().empty())
         return;
-    const MOC_READ moc = ReadMocOrders();
-    AFTER_ROWS after;
-    {
-        CSingleLock hold(m_Lock);
-        OnExecutionLocked(execution, sortTrigger, moc, after);
-    }
-    Finish(after);
+    ChangeRows(
+        [&](const MOC_READ& moc, AFTER_ROWS& after) { OnExecutionLocked(execution, sortTrigger, moc, after); });
 }
 
 void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTrigger, const MOC_READ& moc,

@@ -134,6 +134,19 @@ private:
     };
     MOC_READ ReadMocOrders();
     void Finish(const AFTER_ROWS& after);
+    // One record's row change: the session's orders read first, the change under the page lock, then
+    // what it left for after the lock.
+    template <class Change>
+    void ChangeRows(const Change& change)
+    {
+        const MOC_READ moc = ReadMocOrders();
+        AFTER_ROWS after;
+        {
+            CSingleLock hold(m_Lock);
+            change(moc, after);
+        }
+        Finish(after);
+    }
     void UpdatePositionLocked(const CMsgPosition& record, bool sortTrigger, bool orderRow, bool parentKnown,
                               const MOC_READ& moc, AFTER_ROWS& after);
     void OnOrderLocked(const CMsgOrder& order, bool sortTrigger, const MOC_READ& moc, AFTER_ROWS& after);
