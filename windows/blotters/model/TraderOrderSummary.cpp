@@ -6,6 +6,37 @@
 #include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 
+namespace {
+
+// The event of an execution (kind 1) or a cancel (kind 2).
+template <class Record>
+ORDER_SUMMARY_EVENT RecordEvent(const Record& record, int kind)
+{
+    ORDER_SUMMARY_EVENT ev;
+    ev.kind = kind;
+    ev.time = record.time;
+    ev.symbol = std::string(record.Symbol());
+    ev.side = record.side;
+    ev.size = record.quantity;
+    ev.price = record.price;
+    ev.destination = record.market;
+    return ev;
+}
+
+// An order the session no longer knows is summed up from its executions and cancels: the time each
+// record keeps of its order, the last one's symbol, side, price and venue, and their sizes added.
+void TakeIntoOrder(ORDER_SUMMARY_EVENT& order, const ORDER_SUMMARY_EVENT& ev, int32_t orderTime)
+{
+    order.time = orderTime;
+    order.symbol = ev.symbol;
+    order.side = ev.side;
+    order.price = ev.price;
+    order.destination = ev.destination;
+    order.size += ev.size;
+}
+
+}  // namespace
+
 std::vector<ORDER_SUMMARY_EVENT> BuildOrderEvents(int32_t smartId, const std::vector<CMsgOrder>& orders,
                                                   const std::vector<CMsgExecution>& executions,
                                                   const std::vector<CMsgCancel>& cancels)
@@ -30,45 +61,17 @@ std::vector<ORDER_SUMMARY_EVENT> BuildOrderEvents(int32_t smartId, const std::ve
     for (const CMsgExecution& e : executions) {
         if (e.serverId != smartId)
             continue;
-        ORDER_SUMMARY_EVENT ev;
-        ev.kind = 1;
-        ev.time = e.time;
-        ev.symbol = std::string(e.Symbol());
-        ev.side = e.side;
-        ev.size = e.quantity;
-        ev.price = e.price;
-        ev.destination = e.market;
-        events.push_back(ev);
-        if (!found) {
-            order.time = e.lastWord;
-            order.symbol = ev.symbol;
-            order.side = ev.side;
-            order.price = ev.price;
-            order.destination = ev.destination;
-            order.size += ev.size;
-        }
+        events.push_back(RecordEvent(e, 1));
+        if (!found)
+            TakeIntoOrder(order, events.back(), e.lastWord);
     }
     for (const CMsgCancel& c : cancels) {
         if (c.serverId != smartId)
             continue;
-        ORDER_SUMMARY_EVENT ev;
-        ev.kind = 2;
-        ev.time = c.time;
-        ev.symbol = std::string(c.Symbol());
-        ev.side = c.side;
-        ev.size = c.quantity;
-        ev.price = c.price;
-        ev.destination = c.market;
-        ev.timeInForce = c.reserved4;
-        events.push_back(ev);
-        if (!found) {
-            order.time = c.reserved6;
-            order.symbol = ev.symbol;
-            order.side = ev.side;
-            order.price = ev.price;
-            order.destination = ev.destination;
-            order.size += ev.size;
-        }
+        events.push_back(RecordEvent(c, 2));
+        events.back().timeInForce = c.reserved4;
+        if (!found)
+            TakeIntoOrder(order, events.back(), c.reserved6);
     }
     events.push_back(order);
     std::stable_sort(events.begin(), events.end(), [](const ORDER_SUMMARY_EVENT& a, const ORDER_SUMMARY_EVENT& b) {

@@ -379,6 +379,23 @@ TEST(TraderOrderSummary, EventsAndLines)
     EXPECT_EQ(events[0].size, 300);
     EXPECT_FLOAT_EQ(events[0].price, 10.25f);
     EXPECT_EQ(Joined(SummaryLine(events[0], colors)), "BUY 300 MSFT @ 10.2500 \r\n");
+
+    // Unknown with a fill and a cancel: the order's time is the one the last record keeps of its order,
+    // the sizes add up, and the cancel keeps its time in force.
+    CMsgExecution fill = e1;
+    fill.serverId = 9;
+    fill.lastWord = 111;
+    cancel.reserved6 = 222;
+    cancel.reserved4 = 300;
+    events = BuildOrderEvents(9, {}, {fill}, {cancel});
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].time, 222);
+    EXPECT_EQ(events[0].size, 200);
+    EXPECT_EQ(events[0].side, 2);
+    EXPECT_EQ(events[1].kind, 1);
+    EXPECT_EQ(events[1].timeInForce, 99999);
+    EXPECT_EQ(events[2].kind, 2);
+    EXPECT_EQ(events[2].timeInForce, 300);
 }
 
 }  // namespace
