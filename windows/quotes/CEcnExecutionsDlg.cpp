@@ -117,7 +117,7 @@ void CEcnExecutionsDlg::OnSize(UINT type, int cx, int cy)
     CBaseDlg::OnSize(type, cx, cy);
     if (!m_pList)
         return;
-    if (!m_bMaximized)
+    if (!m_bFullHeight)
         GetWindowRect(&m_pSettings->windowRect);
     if (m_pList->IsWindow()) {
         CSingleLock lock(m_csList);
@@ -165,7 +165,7 @@ int CEcnExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
     const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
     if (command != kCmdMaximizeRestore)
         return 0;
-    FlipFullHeight(*this, m_bMaximized, m_pSettings->windowRect);
+    FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
     return 1;
 }
 

@@ -43,7 +43,6 @@ public:
 
 private:
     int32_t m_nFeed = 31;
-    bool m_bMaximized = false;
     bool m_bCounted = false;
     CCriticalSection m_csList;
     std::unique_ptr<CEcnExecutionsList> m_pList;

@@ -300,7 +300,7 @@ int CPrintsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
     const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
     if (command == kCmdMaximizeRestore) {
-        FlipFullHeight(*this, m_bMaximized, m_pSettings->windowRect);
+        FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
         return 1;
     }
     if (command == 0 && m_bClearBox) {

@@ -100,7 +100,6 @@ private:
     int m_bShowExchange = 1;
     int m_bShowTime = 0;
     int m_nRelayouts = 0;
-    bool m_bMaximized = false;
     std::unique_ptr<CTradeList> m_pTradeList;
     std::unique_ptr<CFont> m_pHeaderFont;
     CEdit m_SymbolEdit;

@@ -549,7 +549,7 @@ void CVenueBookBase::PlaceBookLists(int top, int hh, int cy, const BOOK_WIDTHS& 
 {
     if (!m_pBidList)
         return;
-    if (!m_bMaximized)
+    if (!m_bFullHeight)
         GetWindowRect(&m_pSettings->windowRect);
     CFont* labelFont = headerFontOnLabels ? m_pHeaderFont.get() : m_pWindowFont.get();
     CClientDC dc(this);
@@ -729,7 +729,7 @@ int CVenueBookBase::OnKey(UINT, UINT keyData, UINT modifiers)
 {
     const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KeyContext());
     if (command == kCmdMaximizeRestore) {
-        FlipFullHeight(*this, m_bMaximized, m_pSettings->windowRect);
+        FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
         return 1;
     }
     if (command == 0 && m_bClearBox) {

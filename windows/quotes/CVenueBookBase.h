@@ -175,7 +175,6 @@ protected:
     bool m_bFixedFont = false;
     bool m_bInactive = true;
     bool m_bClearBox = false;
-    bool m_bMaximized = false;
     int m_nRefreshPeriod = 0;
     std::unique_ptr<CFont> m_pWindowFont, m_pHeaderFont;
     CEdit m_SymbolEdit;

@@ -1,6 +1,6 @@
 // The maximize key (command 625) of the prints and ECN executions windows: the first press gives the
 // window the work area's height at its own left edge and width, the second gives it back its size
-// where its settings keep it.
+// where its settings keep it, even when the stretched window was moved in between.
 
 #include "QuotesFixture.h"
 
@@ -12,6 +12,12 @@ namespace {
 
 class FullHeightKeyTest : public QuotesSession, public ::testing::WithParamInterface<uint32_t> {
 protected:
+    CBaseDlg* OpenWindow()
+    {
+        if (!ConnectAndLogIn())
+            return nullptr;
+        return Open<CBaseDlg>(GetParam(), "IBM", RECT{30, 40, 330, 240});
+    }
     int PressCommand(CBaseDlg* window, int command)
     {
         CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
@@ -20,19 +26,22 @@ protected:
         keys.AddKey(command, code);
         return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
     }
+    static RECT Frame(CBaseDlg* window)
+    {
+        RECT r{};
+        window->CWnd::GetWindowRect(&r);
+        return r;
+    }
 };
 
 TEST_P(FullHeightKeyTest, StretchesToTheWorkAreaAndComesBack)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
-    CBaseDlg* w = Open<CBaseDlg>(GetParam(), "IBM", RECT{30, 40, 330, 240});
+    CBaseDlg* w = OpenWindow();
     ASSERT_NE(w, nullptr);
-    RECT before{};
-    w->CWnd::GetWindowRect(&before);
+    const RECT before = Frame(w);
 
     EXPECT_EQ(PressCommand(w, 625), 1);
-    RECT full{};
-    w->CWnd::GetWindowRect(&full);
+    const RECT full = Frame(w);
     const RECT work = GetWorkArea();
     EXPECT_EQ(full.left, before.left);
     EXPECT_EQ(full.right - full.left, before.right - before.left);
@@ -40,14 +49,23 @@ TEST_P(FullHeightKeyTest, StretchesToTheWorkAreaAndComesBack)
     EXPECT_EQ(full.bottom - full.top, work.bottom - work.top);
 
     EXPECT_EQ(PressCommand(w, 625), 1);
-    RECT after{};
-    w->CWnd::GetWindowRect(&after);
+    const RECT after = Frame(w);
     EXPECT_EQ(after.right - after.left, before.right - before.left);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
     EXPECT_NE(after.top, 0);
 
     // Another command is not the window's.
     EXPECT_EQ(PressCommand(w, 624), 0);
+
+    // Stretched again and dragged sideways by the trader: the end of that move must not become the
+    // rectangle the key restores.
+    ASSERT_EQ(PressCommand(w, 625), 1);
+    const RECT moved = Frame(w);
+    w->MoveWindow(moved.left + 50, moved.top, moved.right - moved.left, moved.bottom - moved.top);
+    w->OnExitSizeMove();
+    ASSERT_EQ(PressCommand(w, 625), 1);
+    const RECT back = Frame(w);
+    EXPECT_EQ(back.bottom - back.top, before.bottom - before.top);
 }
 
 // Prints (292) and ECN executions (142).
