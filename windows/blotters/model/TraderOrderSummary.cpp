@@ -8,7 +8,7 @@
 
 namespace {
 
-// The event of an execution (kind 1) or a cancel (kind 2).
+// The event of an order (kind 0), an execution (1) or a cancel (2).
 template <class Record>
 ORDER_SUMMARY_EVENT RecordEvent(const Record& record, int kind)
 {
@@ -46,13 +46,8 @@ std::vector<ORDER_SUMMARY_EVENT> BuildOrderEvents(int32_t smartId, const std::ve
     for (const CMsgOrder& o : orders) {
         if (o.serverId != smartId)
             continue;
-        order.time = o.time;
-        order.symbol = std::string(o.Symbol());
-        order.side = o.side;
-        order.size = o.quantity;
-        order.price = o.price;
+        order = RecordEvent(o, 0);
         order.stopPrice = o.stopPrice;
-        order.destination = o.market;
         order.timeInForce = o.timeInForce;
         found = true;
         break;
