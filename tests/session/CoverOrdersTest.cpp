@@ -8,20 +8,18 @@
 namespace sessiontest {
 namespace {
 
-class CoverOrdersTest : public ::testing::Test {
+class CoverOrdersTest : public OfflineClientTest {
 protected:
     void SetUp() override
     {
-        EnsureUiApplication();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
+        StartClient();
+        if (HasFatalFailure())
+            return;
         ORDER_DEFAULTS& d = m_client->GetSettings()->orderDefaults;
         d.defaultListedFeedCover = 31;    // INET market orders: no price needed
         d.defaultListedOrderCover = 1;
         d.defaultListedDurationCover = 99999;
     }
-    void TearDown() override { m_client.reset(); }
     bool LogHas(const std::string& prefix) const
     {
         for (const std::string& line : m_folder.LogLines())
@@ -29,9 +27,6 @@ protected:
                 return true;
         return false;
     }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 TEST_F(CoverOrdersTest, SizeRulesAndSides)

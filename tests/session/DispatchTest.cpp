@@ -57,17 +57,14 @@ T Record(int32_t type, const char* symbol)
     return r;
 }
 
-class DispatchTest : public ::testing::Test {
+class DispatchTest : public OfflineClientTest {
 protected:
     void SetUp() override
     {
         EnsureUiApplication();
         RegisterTestWindows();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
+        StartClient();
     }
-    void TearDown() override { m_client.reset(); }
 
     CTestWindow* Open(uint32_t type)
     {
@@ -82,9 +79,6 @@ protected:
         Frame f(record, size);
         m_client->OnServerMessage(f.Message(), kind);
     }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 }  // namespace

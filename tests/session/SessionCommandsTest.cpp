@@ -12,17 +12,8 @@ namespace sessiontest {
 namespace {
 
 // A session that is not connected: messages are handed to the handler as the network threads do.
-class AlertsTest : public ::testing::Test {
+class AlertsTest : public OfflineClientTest {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
-    }
-    void TearDown() override { m_client.reset(); }
-
     void Alert(const char* symbol, float below, float above, int kind)
     {
         PRICE_ALERT a;
@@ -51,9 +42,6 @@ protected:
         m_client->OnServerMessage(&t, CONNECTION_DATA);
     }
     size_t Fired() { return m_client->GetFiredAlerts().size(); }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 TEST_F(AlertsTest, AlertsLoadPerSymbolAndKeepOtherSymbols)

@@ -237,4 +237,22 @@ private:
     fs::path m_root;
 };
 
+// A session with a freshly written profile and no server: tests hand it messages as the network threads
+// would. A fixture with more to set up calls StartClient from its own SetUp and checks for a failure.
+class OfflineClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartClient(); }
+    void TearDown() override { m_client.reset(); }
+    void StartClient()
+    {
+        EnsureUiApplication();
+        m_folder.WriteProfile(m_folder.Program());
+        m_client = std::make_unique<Client>(nullptr);
+        ASSERT_TRUE(m_client->Init());
+    }
+
+    ProgramFolder m_folder;
+    std::unique_ptr<Client> m_client;
+};
+
 }  // namespace sessiontest

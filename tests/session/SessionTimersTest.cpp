@@ -9,16 +9,8 @@
 namespace sessiontest {
 namespace {
 
-class SessionTimersTest : public ::testing::Test {
+class SessionTimersTest : public OfflineClientTest {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
-    }
-    void TearDown() override { m_client.reset(); }
     std::vector<std::string> Lines(const std::string& part) const
     {
         std::vector<std::string> out;
@@ -35,9 +27,6 @@ protected:
         SetField(m.text, text);
         return m;
     }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 TEST_F(SessionTimersTest, TheConservationModeStartsOnTheFourthHighReadingAndEndsAfterTwoLowOnes)

@@ -8,17 +8,14 @@ using namespace sessiontest;
 
 namespace {
 
-class WindowRegistryTest : public ::testing::Test {
+class WindowRegistryTest : public OfflineClientTest {
 protected:
     void SetUp() override
     {
         EnsureUiApplication();
         RegisterTestWindows();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
+        StartClient();
     }
-    void TearDown() override { m_client.reset(); }
 
     static WINDOW_SETTINGS Record(uint32_t type, const char* symbol = "")
     {
@@ -32,9 +29,6 @@ protected:
         m_client->PostDeleteDialog(window);
         ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(window); }));
     }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 }  // namespace

@@ -4,26 +4,19 @@
 
 #include "tests/session/SessionTestSupport.h"
 
-#include <memory>
-
 void RegisterWindows_quotes();
 
 namespace quotestest {
 
-class OfflineClientTest : public ::testing::Test {
+class OfflineClientTest : public sessiontest::OfflineClientTest {
 protected:
     void SetUp() override
     {
-        EnsureUiApplication();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
+        StartClient();
+        if (HasFatalFailure())
+            return;
         RegisterWindows_quotes();
     }
-    void TearDown() override { m_client.reset(); }
-
-    sessiontest::ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 }  // namespace quotestest
