@@ -73,6 +73,16 @@ protected:
         return false;
     }
 
+    // Binds a key to a command (and only that key) and presses it in the window.
+    int PressCommand(CBaseDlg* window, int command)
+    {
+        CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+        const std::uint16_t code = static_cast<std::uint16_t>(0x40 + command % 40);
+        keys.RemoveAll();
+        keys.AddKey(command, code);
+        return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
+    }
+
     // The Status box showed the text since the last connect.
     bool WaitStatus(const std::string& status, int ms = 20000)
     {

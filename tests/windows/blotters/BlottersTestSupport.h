@@ -100,16 +100,6 @@ protected:
     static void LeftClick(CQuickList* list, int index) { Click(list, index, WM_LBUTTONDOWN); }
     static void Command(CQuickList* list, UINT id) { list->SendMessage(WM_COMMAND, id, 0); }
 
-    // Binds a key to a command and presses it in the window.
-    int PressCommand(CBaseDlg* window, int command)
-    {
-        CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
-        const std::uint16_t code = static_cast<std::uint16_t>(0x40 + command % 40);
-        keys.RemoveAll();
-        keys.AddKey(command, code);
-        return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
-    }
-
     std::vector<CMsgCancel> SentCancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
     std::vector<CMsgOrder> SentOrders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
 

@@ -18,14 +18,6 @@ protected:
             return nullptr;
         return Open<CBaseDlg>(GetParam(), "IBM", RECT{30, 40, 330, 240});
     }
-    int PressCommand(CBaseDlg* window, int command)
-    {
-        CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
-        const std::uint16_t code = static_cast<std::uint16_t>(0x40 + command % 40);
-        keys.RemoveAll();
-        keys.AddKey(command, code);
-        return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
-    }
     static RECT Frame(CBaseDlg* window)
     {
         RECT r{};
