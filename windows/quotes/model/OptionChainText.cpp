@@ -128,8 +128,7 @@ std::string OptionToSeries(const std::string& symbol)
 {
     for (int month = 1; month <= 12; ++month) {
         for (char letter : {'C', 'P'}) {
-            char code[4];
-            std::snprintf(code, sizeof(code), "%c%02d", letter, month);
+            const char code[4] = {letter, static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '\0'};
             if (symbol.find(code) == std::string::npos)
                 continue;
             std::string out = symbol;
