@@ -6,6 +6,7 @@
 #include "SessionTestSupport.h"
 
 #include "platform/ui/CScriptedAnswerer.h"
+#include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/ServiceRecords.h"
@@ -81,6 +82,20 @@ protected:
         keys.RemoveAll();
         keys.AddKey(command, code);
         return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
+    }
+
+    // The symbol's snapshot in the session's cache (bid 10.00, ask 10.01, no sizes), as the server
+    // thread hands it over.
+    void Seed(const char* symbol)
+    {
+        CMsgSymbolData data(symbol);
+        CMsgLevel1 quote;
+        quote.SetSymbol(std::string_view(symbol));
+        quote.bidPrice = 10.0f;
+        quote.askPrice = 10.01f;
+        data.Update(&quote);
+        data.size = data.GetDataSize();
+        m_client->OnServerMessage(&data, CONNECTION_DATA);
     }
 
     // The Status box showed the text since the last connect.

@@ -6,10 +6,8 @@
 #include "TickerRows.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "platform/ui/DesktopServices.h"
-#include "protocol/CMsgSymbolData.h"
 #include "session/SessionTime.h"
 #include "tools/CLoopbackOrderDesk.h"
 
@@ -17,18 +15,6 @@ namespace sessiontest {
 namespace {
 
 constexpr int32_t kDay = 99999;
-
-int64_t LocalTimeToday(int hour, int minute)
-{
-    time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = 0;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&t));
-}
 
 class OrderFlowTest : public LoopbackSession {
 protected:
@@ -52,19 +38,6 @@ protected:
             return false;
         m_client->OnTimer(kTimerSecond);
         return m_client->IsRegularHours();
-    }
-    // The symbol's snapshot in the session's cache (bid 10.00, ask 10.01, no sizes), as the server
-    // thread hands it over.
-    void Seed(const char* symbol)
-    {
-        CMsgSymbolData data(symbol);
-        CMsgLevel1 quote;
-        quote.SetSymbol(std::string_view(symbol));
-        quote.bidPrice = 10.0f;
-        quote.askPrice = 10.01f;
-        data.Update(&quote);
-        data.size = data.GetDataSize();
-        m_client->OnServerMessage(&data, CONNECTION_DATA);
     }
     std::vector<CMsgOrder> SentOrders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
     void SendFrames(int kind, const CLoopbackServer::Bytes& frame) { m_server.SendToKind(kind, frame); }

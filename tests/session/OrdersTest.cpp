@@ -17,19 +17,6 @@ namespace {
 constexpr int32_t kInet = 31;
 constexpr int32_t kDay = 99999;
 
-// Seconds since 1970 of a local time of day today.
-int64_t LocalTimeToday(int hour, int minute, int second)
-{
-    time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&t));
-}
-
 std::unique_ptr<CMsgOrder> MakeOrder(const char* symbol, int32_t side, int32_t shares, float price = 10.0f,
                                      int32_t destination = kInet)
 {

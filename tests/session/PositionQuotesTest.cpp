@@ -5,26 +5,11 @@
 #include "LoopbackSession.h"
 #include "TickerRows.h"
 
-#include <ctime>
-
-#include "protocol/CMsgSymbolData.h"
 #include "marketdata/CStockCache.h"
 
 using namespace sessiontest;
 
 namespace {
-
-int32_t LocalTimeToday(int hour, int minute)
-{
-    time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = 0;
-    t.tm_isdst = -1;
-    return static_cast<int32_t>(mktime(&t));
-}
 
 class PositionQuotesTest : public LoopbackSession {
 protected:
@@ -43,22 +28,10 @@ protected:
         CMsgTime time{};
         time.size = sizeof(time);
         time.type = M_TIME;
-        time.serverTime = LocalTimeToday(10, 0);
+        time.serverTime = static_cast<int32_t>(LocalTimeToday(10, 0));
         Receive(time, CONNECTION_DATA);
         m_client->OnTimer(kTimerSecond);
         return m_client->IsRegularHours();
-    }
-    // The symbol's snapshot (bid 10.00, ask 10.01, no sizes) as the server thread hands it over.
-    void Seed(const char* symbol)
-    {
-        CMsgSymbolData data(symbol);
-        CMsgLevel1 quote;
-        quote.SetSymbol(std::string_view(symbol));
-        quote.bidPrice = 10.0f;
-        quote.askPrice = 10.01f;
-        data.Update(&quote);
-        data.size = data.GetDataSize();
-        Receive(data, CONNECTION_DATA);
     }
     void Position(const char* symbol, int32_t shares, double cost)
     {

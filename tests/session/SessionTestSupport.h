@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,19 @@ namespace fs = std::filesystem;
 inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
 {
     return UiThread::PumpUntil(done, milliseconds);
+}
+
+// Seconds since 1970 of a local time of day today (the session's clock reads hours by the local zone).
+inline int64_t LocalTimeToday(int hour, int minute, int second = 0)
+{
+    time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&t));
 }
 
 // A tool window that records the messages and texts it gets.
