@@ -2,6 +2,7 @@
 // Refresh, the clipboard copy, the 500-pixel layout rule, its two hotkeys and the row painter.
 
 #include "BlottersTestSupport.h"
+#include "model/BlottersModelSupport.h"
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CScrollBar.h"
@@ -12,18 +13,7 @@ namespace {
 
 CMsgExecution LocalExecution(int32_t id, const char* symbol = "MSFT", int32_t side = 1, int32_t position = 100)
 {
-    CMsgExecution e;
-    e.executionId = id;
-    e.SetSymbol(std::string_view(symbol));
-    e.side = side;
-    e.positionSize = position;
-    e.quantity = 100;
-    e.price = 10.25f;
-    e.market = 31;
-    e.time = 0;
-    SetField(e.venue, "NSDQ");
-    SetField(e.reference, "R" + std::to_string(id));
-    return e;
+    return MakeExecution(id, symbol, side, position, 10.25f, "R" + std::to_string(id));
 }
 
 class ExecutionsWindowTest : public BlottersSession {

@@ -82,6 +82,24 @@ inline CMsgReject MakeReject(int32_t kind, int32_t serverId, int32_t clientId, c
     return r;
 }
 
+// An execution of 100 shares on route 31 at venue NSDQ, stamped at time 0.
+inline CMsgExecution MakeExecution(int32_t id, const char* symbol, int32_t side, int32_t position, float price,
+                                   const std::string& reference)
+{
+    CMsgExecution e;
+    e.executionId = id;
+    e.SetSymbol(std::string_view(symbol));
+    e.side = side;
+    e.positionSize = position;
+    e.quantity = 100;
+    e.price = price;
+    e.market = 31;
+    e.time = 0;
+    SetField(e.venue, "NSDQ");
+    SetField(e.reference, reference);
+    return e;
+}
+
 // A list's rows with the list's part played by the test: rows are plain list rows, log lines are kept.
 class RowsHost : public CListRowHooks, public IPositionRowsHost {
 public:

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "BlottersModelSupport.h"
 #include "controls/model/CListRows.h"
 #include "windows/blotters/model/ExecutionRows.h"
 
@@ -12,18 +13,7 @@ namespace {
 
 CMsgExecution MakeExecution(int32_t id, const char* symbol = "MSFT", int32_t side = 1, int32_t position = 100)
 {
-    CMsgExecution e;
-    e.executionId = id;
-    e.SetSymbol(std::string_view(symbol));
-    e.side = side;
-    e.positionSize = position;
-    e.quantity = 100;
-    e.price = 1234.5f;
-    e.market = 31;
-    e.time = 0;
-    SetField(e.venue, "NSDQ");
-    SetField(e.reference, "REF1");
-    return e;
+    return blotterstest::MakeExecution(id, symbol, side, position, 1234.5f, "REF1");
 }
 
 // Rows ordered the way the executions list adds them (sorted, added at the head, the limit dropping the tail).
