@@ -83,17 +83,7 @@ protected:
         });
         m_desk.Install(m_server);
         // Logins accepted with the chart entitlement.
-        m_server.On(M_LOGIN, [](CLoopbackServer& server, int connection, const CMessage& message) {
-            CMsgLogin reply;
-            std::memcpy(static_cast<void*>(&reply), &message,
-                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-            reply.size = sizeof(reply);
-            reply.type = M_LOGIN;
-            reply.result = 0;
-            reply.userId = 77;
-            SetField(reply.userText4, "1048576");
-            server.SendTo(connection, &reply, sizeof(reply));
-        });
+        m_server.SetLoginEntitlements("1048576");
     }
     void TearDown() override
     {

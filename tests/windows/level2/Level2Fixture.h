@@ -54,17 +54,7 @@ protected:
         ASSERT_TRUE(windowstest::LoadTemplateFile("129-level2.dlg"));
         RegisterWindows_level2();
         // Logins carry the NASDAQ, INET and BATS book entitlements.
-        m_server.On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply;
-            std::memcpy(static_cast<void*>(&reply), &message,
-                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-            reply.size = sizeof(reply);
-            reply.type = M_LOGIN;
-            reply.result = 0;
-            reply.userId = 77;
-            SetField(reply.userText4, "73728");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        m_server.SetLoginEntitlements("73728");
         m_script.Install(m_server);
     }
     void TearDown() override
