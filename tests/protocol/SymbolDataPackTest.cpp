@@ -45,6 +45,20 @@ std::vector<char> FixedPart() {
     return b;
 }
 
+// A packed record whose one NASDAQ book lists GSCO twice (10.00/10.10, then 10.20/10.30), the rest empty.
+std::vector<char> DuplicateMarketMakerPack() {
+    std::vector<char> b = FixedPart();
+    PutWord(b, 1);
+    PutWord(b, FEED_NASDAQ);
+    PutWord(b, 2);
+    PutRecord(b, MakeQuote(FEED_NASDAQ, "GSCO", 10.0f, 100, 10.1f, 100));
+    PutRecord(b, MakeQuote(FEED_NASDAQ, "GSCO", 10.2f, 100, 10.3f, 100));
+    PutWord(b, 0);
+    PutWord(b, 0);
+    PutWord(b, 0);
+    return b;
+}
+
 }  // namespace
 
 TEST(SymbolDataPack, SizesFollowTheBooks) {
@@ -192,18 +206,8 @@ TEST(SymbolDataPack, MalformedBuffersFailCleanly) {
         PutWord(b, 0);
         cases.push_back({"empty combined entry", b, "Empty entry in combined ECN book"});
     }
-    {
-        std::vector<char> b = FixedPart();
-        PutWord(b, 1);
-        PutWord(b, FEED_NASDAQ);
-        PutWord(b, 2);
-        PutRecord(b, MakeQuote(FEED_NASDAQ, "GSCO", 10.0f, 100, 10.1f, 100));
-        PutRecord(b, MakeQuote(FEED_NASDAQ, "GSCO", 10.2f, 100, 10.3f, 100));
-        PutWord(b, 0);
-        PutWord(b, 0);
-        PutWord(b, 0);
-        cases.push_back({"duplicate market maker", b, "Data size doesn't match GetDataSize: DataSize=616, GetDataSize=556"});
-    }
+    cases.push_back({"duplicate market maker", DuplicateMarketMakerPack(),
+                     "Data size doesn't match GetDataSize: DataSize=616, GetDataSize=556"});
     for (const Case& c : cases) {
         CMsgSymbolData r("OLD");
         Apply(r, MakeQuote(FEED_NASDAQ, "OLDMM", 1.0f, 100, 2.0f, 100));
@@ -217,15 +221,7 @@ TEST(SymbolDataPack, MalformedBuffersFailCleanly) {
 }
 
 TEST(SymbolDataPack, DuplicateKeysKeepTheLaterEntry) {
-    std::vector<char> b = FixedPart();
-    PutWord(b, 1);
-    PutWord(b, FEED_NASDAQ);
-    PutWord(b, 2);
-    PutRecord(b, MakeQuote(FEED_NASDAQ, "GSCO", 10.0f, 100, 10.1f, 100));
-    PutRecord(b, MakeQuote(FEED_NASDAQ, "GSCO", 10.2f, 100, 10.3f, 100));
-    PutWord(b, 0);
-    PutWord(b, 0);
-    PutWord(b, 0);
+    std::vector<char> b = DuplicateMarketMakerPack();
     CMsgSymbolData r;
     EXPECT_FALSE(r.Unpack(b.data(), static_cast<int32_t>(b.size())));
     std::vector<const CMsgLevel2*> book;
