@@ -7,15 +7,13 @@ using namespace sessiontest;
 
 namespace {
 
-class BaseDlgTest : public ::testing::Test {
+class BaseDlgTest : public OfflineClientTest {
 protected:
     void SetUp() override
     {
         EnsureUiApplication();
         RegisterTestWindows();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
+        ASSERT_NO_FATAL_FAILURE(StartClient());
         WINDOW_SETTINGS s;
         s.windowId = WT_LEVEL2;
         s.windowRect = RECT{100, 100, 400, 300};
@@ -23,7 +21,6 @@ protected:
         m_window = m_client->FindDialog(WT_LEVEL2);
         m_window->MoveWindow(s.windowRect);
     }
-    void TearDown() override { m_client.reset(); }
 
     RECT Rect() const
     {
@@ -32,8 +29,6 @@ protected:
         return r;
     }
 
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
     CBaseDlg* m_window = nullptr;
 };
 

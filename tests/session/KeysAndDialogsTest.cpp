@@ -15,15 +15,13 @@ using namespace sessiontest;
 
 namespace {
 
-class KeyRoutingTest : public ::testing::Test {
+class KeyRoutingTest : public OfflineClientTest {
 protected:
     void SetUp() override
     {
         EnsureUiApplication();
         RegisterTestWindows();
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
+        ASSERT_NO_FATAL_FAILURE(StartClient());
         WINDOW_SETTINGS s;
         s.windowId = WT_LEVEL2;
         ASSERT_TRUE(m_client->CreateDialog(s, TRUE));
@@ -33,7 +31,7 @@ protected:
     void TearDown() override
     {
         ResetKeyState();
-        m_client.reset();
+        OfflineClientTest::TearDown();
     }
     // Presses a key with the given keys held; returns the modifier mask the window was given.
     UINT Press(UINT vk, UINT scan, std::vector<int> held)
@@ -50,8 +48,6 @@ protected:
         return m_window->keys.empty() ? 0xFFFF : m_window->keys.back().modifiers;
     }
 
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
     CTestWindow* m_window = nullptr;
 };
 

@@ -34,7 +34,7 @@ public:
     std::string shown;
 };
 
-class LinkingTest : public ::testing::Test {
+class LinkingTest : public OfflineClientTest {
 protected:
     void SetUp() override
     {
@@ -51,13 +51,11 @@ protected:
                 return new CLinkWindow(client, settings, arg);
             });
         }
-        m_folder.WriteProfile(m_folder.Program());
-        m_client = std::make_unique<Client>(nullptr);
-        ASSERT_TRUE(m_client->Init());
+        StartClient();
     }
     void TearDown() override
     {
-        m_client.reset();
+        OfflineClientTest::TearDown();
         RegisterTestWindows();
     }
     CLinkWindow* Open(uint32_t type, int32_t group, const char* symbol = "")
@@ -69,9 +67,6 @@ protected:
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << type << " " << m_client->GetLastError();
         return static_cast<CLinkWindow*>(m_client->FindLastDialog(type));
     }
-
-    ProgramFolder m_folder;
-    std::unique_ptr<Client> m_client;
 };
 
 TEST_F(LinkingTest, ASymbolReachesItsGroupAndTheAllGroup)
