@@ -1,6 +1,6 @@
 // Key routing of the tool window base, the login dialog, and the main window driving a session.
 
-#include "LoopbackSession.h"
+#include "MainWindowSession.h"
 
 #include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
@@ -8,7 +8,6 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CTrayIcon.h"
 #include "session/CLoginDlg.h"
-#include "session/CMainDlg.h"
 #include "session/SessionTime.h"
 
 using namespace sessiontest;
@@ -141,23 +140,14 @@ TEST(LoginDialogTest, CaretGoesToThePasswordWhenTheUserIsKnownAndCancelKeepsTheT
 
 namespace {
 
-class MainWindowTest : public LoopbackSession {
-protected:
-    void SetUp() override
-    {
-        LoopbackSession::SetUp();
-        m_client.reset();   // the main window makes its own session
-    }
-};
+class MainWindowTest : public MainWindowSession {};
 
 }  // namespace
 
 TEST_F(MainWindowTest, ConnectButtonLogsInAndOutThroughTheLoginDialog)
 {
     CScriptedAnswerer answers;
-    WINDOW_SETTINGS settings;
-    settings.windowId = kMainWindowId;
-    CMainDlg main(settings);
+    CMainDlg main(MainWindowRecord());
     ASSERT_TRUE(main.Create());
     Client* session = main.GetSession();
     ASSERT_NE(session, nullptr);
@@ -200,8 +190,7 @@ TEST_F(MainWindowTest, ConnectButtonLogsInAndOutThroughTheLoginDialog)
 TEST_F(MainWindowTest, AFailedInitialisationIsShownAndASecondCopyCanBeRefused)
 {
     CScriptedAnswerer answers;
-    WINDOW_SETTINGS settings;
-    settings.windowId = kMainWindowId;
+    const WINDOW_SETTINGS settings = MainWindowRecord();
     {
         // The log folder cannot be made: the window stays, with the reason in a message box.
         std::ofstream(m_folder.Root() / "blocked") << "x";
@@ -231,9 +220,7 @@ TEST_F(MainWindowTest, AFailedInitialisationIsShownAndASecondCopyCanBeRefused)
 TEST_F(MainWindowTest, WindowsMenuTrayIconAndSystemMenu)
 {
     CScriptedAnswerer answers;
-    WINDOW_SETTINGS settings;
-    settings.windowId = kMainWindowId;
-    CMainDlg main(settings);
+    CMainDlg main(MainWindowRecord());
     ASSERT_TRUE(main.Create());
     main.ShowWindow(SW_SHOWNORMAL);
     EXPECT_TRUE(CTrayIcon::Exists(main.GetSafeHwnd(), CMainDlg::kTrayIconId));

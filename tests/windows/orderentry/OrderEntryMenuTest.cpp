@@ -2,27 +2,24 @@
 
 #include "OrderEntryTestSupport.h"
 
-#include "session/CMainDlg.h"
+#include "tests/session/MainWindowSession.h"
 
 namespace orderentrytest {
 namespace {
 
-class OrderEntryMenuTest : public sessiontest::LoopbackSession {
+class OrderEntryMenuTest : public sessiontest::MainWindowSession {
 protected:
     void SetUp() override
     {
-        LoopbackSession::SetUp();
+        MainWindowSession::SetUp();
         RegisterWindows_orderentry();
-        m_client.reset();   // the main window makes its own session
     }
 };
 
 TEST_F(OrderEntryMenuTest, BothWindowsOpenFromTheMainWindow)
 {
     CScriptedAnswerer answers;
-    WINDOW_SETTINGS settings;
-    settings.windowId = kMainWindowId;
-    CMainDlg main(settings);
+    CMainDlg main(MainWindowRecord());
     ASSERT_TRUE(main.Create());
     Client* session = main.GetSession();
     ASSERT_NE(session, nullptr);
