@@ -47,14 +47,8 @@ void CBaseDlg::Track()
 }
 
 CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, int style)
-    : CDialog(settings.windowId, nullptr),
-      m_pClient(client),
-      m_pSettings(std::make_unique<WINDOW_SETTINGS>(settings)),
-      m_nStyle(style),
-      m_bShowCaption(settings.showCaption ? TRUE : FALSE),
-      m_crFrame(GetSysColor(COLOR_INACTIVEBORDER))
+    : CBaseDlg(client, settings, nullptr, settings.windowId, style)
 {
-    Track();
 }
 
 CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId, int style)
