@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -64,6 +65,43 @@ void ExchangeSigned(CDataExchange* dx, int id, T& value)
     if (!ParseDialogInt(ExchangeText(dx, id, nullptr), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v))
         dx->FailWith("Enter an integer.");
     value = static_cast<T>(v);
+}
+
+// Shown with as many digits as the type keeps; a float refuses what it could not hold.
+template <class T>
+void ExchangeReal(CDataExchange* dx, int id, T& value)
+{
+    if (!dx->m_bSaveAndValidate) {
+        const std::string text = FormatReal(value, std::numeric_limits<T>::digits10);
+        ExchangeText(dx, id, &text);
+        return;
+    }
+    double v = 0;
+    if (!ParseDialogDouble(ExchangeText(dx, id, nullptr), v) || std::fabs(v) > std::numeric_limits<T>::max())
+        dx->FailWith("Enter a number.");
+    value = static_cast<T>(v);
+}
+
+// The selected row of a combo box or list box.
+template <class Box>
+void ExchangeIndex(CDataExchange* dx, int id, int& index)
+{
+    auto* c = dynamic_cast<Box*>(dx->PrepareCtrl(id));
+    if (!c)
+        return;
+    if (dx->m_bSaveAndValidate)
+        index = c->GetCurSel();
+    else
+        c->SetCurSel(index);
+}
+
+// message holds %1 and %2 for the bounds, written by text().
+template <class T, class Text>
+void CheckRange(CDataExchange* dx, T value, T minimum, T maximum, const char* message, Text text)
+{
+    if (!dx->m_bSaveAndValidate || (value >= minimum && value <= maximum))
+        return;
+    dx->FailWith(Replace(Replace(message, "%1", text(minimum)), "%2", text(maximum)));
 }
 
 }  // namespace
@@ -158,31 +196,8 @@ void DDX_Text(CDataExchange* dx, int id, UINT& value)
     value = static_cast<UINT>(v);
 }
 
-void DDX_Text(CDataExchange* dx, int id, double& value)
-{
-    if (!dx->m_bSaveAndValidate) {
-        const std::string text = FormatReal(value, DBL_DIG);
-        ExchangeText(dx, id, &text);
-        return;
-    }
-    double v = 0;
-    if (!ParseDialogDouble(ExchangeText(dx, id, nullptr), v))
-        dx->FailWith("Enter a number.");
-    value = v;
-}
-
-void DDX_Text(CDataExchange* dx, int id, float& value)
-{
-    if (!dx->m_bSaveAndValidate) {
-        const std::string text = FormatReal(value, FLT_DIG);
-        ExchangeText(dx, id, &text);
-        return;
-    }
-    double v = 0;
-    if (!ParseDialogDouble(ExchangeText(dx, id, nullptr), v) || std::fabs(v) > FLT_MAX)
-        dx->FailWith("Enter a number.");
-    value = static_cast<float>(v);
-}
+void DDX_Text(CDataExchange* dx, int id, double& value) { ExchangeReal(dx, id, value); }
+void DDX_Text(CDataExchange* dx, int id, float& value) { ExchangeReal(dx, id, value); }
 
 void DDX_Check(CDataExchange* dx, int id, int& value)
 {
@@ -224,16 +239,7 @@ void DDX_Radio(CDataExchange* dx, int id, int& index)
     }
 }
 
-void DDX_CBIndex(CDataExchange* dx, int id, int& index)
-{
-    auto* c = dynamic_cast<CComboBox*>(dx->PrepareCtrl(id));
-    if (!c)
-        return;
-    if (dx->m_bSaveAndValidate)
-        index = c->GetCurSel();
-    else
-        c->SetCurSel(index);
-}
+void DDX_CBIndex(CDataExchange* dx, int id, int& index) { ExchangeIndex<CComboBox>(dx, id, index); }
 
 void DDX_CBString(CDataExchange* dx, int id, std::string& value)
 {
@@ -266,16 +272,7 @@ void DDX_CBStringExact(CDataExchange* dx, int id, std::string& value)
         c->SetWindowText(value);
 }
 
-void DDX_LBIndex(CDataExchange* dx, int id, int& index)
-{
-    auto* c = dynamic_cast<CListBox*>(dx->PrepareCtrl(id));
-    if (!c)
-        return;
-    if (dx->m_bSaveAndValidate)
-        index = c->GetCurSel();
-    else
-        c->SetCurSel(index);
-}
+void DDX_LBIndex(CDataExchange* dx, int id, int& index) { ExchangeIndex<CListBox>(dx, id, index); }
 
 void DDX_LBString(CDataExchange* dx, int id, std::string& value)
 {
@@ -299,34 +296,26 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum)
 {
-    if (!dx->m_bSaveAndValidate || (value >= minimum && value <= maximum))
-        return;
-    dx->FailWith(Replace(Replace("Enter an integer between %1 and %2.", "%1", std::to_string(minimum)), "%2",
-                         std::to_string(maximum)));
+    CheckRange(dx, value, minimum, maximum, "Enter an integer between %1 and %2.",
+               [](int v) { return std::to_string(v); });
 }
 
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minimum, UINT maximum)
 {
-    if (!dx->m_bSaveAndValidate || (value >= minimum && value <= maximum))
-        return;
-    dx->FailWith(Replace(Replace("Enter an integer between %1 and %2.", "%1", std::to_string(minimum)), "%2",
-                         std::to_string(maximum)));
+    CheckRange(dx, value, minimum, maximum, "Enter an integer between %1 and %2.",
+               [](UINT v) { return std::to_string(v); });
 }
 
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double maximum)
 {
-    if (!dx->m_bSaveAndValidate || (value >= minimum && value <= maximum))
-        return;
-    dx->FailWith(Replace(Replace("Enter a number between %1 and %2.", "%1", FormatReal(minimum, DBL_DIG)), "%2",
-                         FormatReal(maximum, DBL_DIG)));
+    CheckRange(dx, value, minimum, maximum, "Enter a number between %1 and %2.",
+               [](double v) { return FormatReal(v, DBL_DIG); });
 }
 
 void DDV_MinMaxFloat(CDataExchange* dx, float value, float minimum, float maximum)
 {
-    if (!dx->m_bSaveAndValidate || (value >= minimum && value <= maximum))
-        return;
-    dx->FailWith(Replace(Replace("Enter a number between %1 and %2.", "%1", FormatReal(minimum, FLT_DIG)), "%2",
-                         FormatReal(maximum, FLT_DIG)));
+    CheckRange(dx, value, minimum, maximum, "Enter a number between %1 and %2.",
+               [](float v) { return FormatReal(v, FLT_DIG); });
 }
 
 void DDV_MaxChars(CDataExchange* dx, const std::string& value, int count)
