@@ -305,18 +305,7 @@ void CDefaultsPage::OnUnselectVenue() { MoveVenue(kSelected, kAvailable); }
 void CDefaultsPage::OnSpin(NMHDR* header, LRESULT* result)
 {
     *result = 0;
-    CListBox* list = PageList(*this, kSelected);
-    const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
-    const int sel = list ? list->GetCurSel() : -1;
-    if (sel < 0 || change->iDelta == 0)
-        return;
-    const int target = change->iDelta < 0 ? sel - 1 : sel + 1;
-    if (target < 0 || target >= list->GetCount())
-        return;
-    const std::string text = list->GetText(sel);
-    list->DeleteString(sel);
-    list->InsertString(target, text);
-    list->SetCurSel(target);
+    MoveSelectedRow(PageList(*this, kSelected), header);
 }
 
 void CDefaultsPage::OnOK()
