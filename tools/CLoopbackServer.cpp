@@ -334,16 +334,20 @@ void CLoopbackServer::SendTo(int connection, const void* data, size_t size)
     });
 }
 
+std::vector<std::shared_ptr<CLoopbackServer::Session>> CLoopbackServer::SessionsOfKind(int kind) const
+{
+    std::vector<std::shared_ptr<Session>> targets;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& [id, s] : m_sessions)
+        if (kind == 0 || s->kind == kind)
+            targets.push_back(s);
+    return targets;
+}
+
 void CLoopbackServer::SendToKind(int kind, const Bytes& frames)
 {
     asio::post(m_context, [this, kind, frames] {
-        std::vector<std::shared_ptr<Session>> targets;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (auto& [id, s] : m_sessions)
-                if (kind == 0 || s->kind == kind)
-                    targets.push_back(s);
-        }
+        const std::vector<std::shared_ptr<Session>> targets = SessionsOfKind(kind);
         for (auto& s : targets)
             Write(s, frames.data(), frames.size());
     });
@@ -352,13 +356,7 @@ void CLoopbackServer::SendToKind(int kind, const Bytes& frames)
 void CLoopbackServer::Drop(int kind)
 {
     asio::post(m_context, [this, kind] {
-        std::vector<std::shared_ptr<Session>> targets;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (auto& [id, s] : m_sessions)
-                if (kind == 0 || s->kind == kind)
-                    targets.push_back(s);
-        }
+        const std::vector<std::shared_ptr<Session>> targets = SessionsOfKind(kind);
         for (auto& s : targets)
             Close(s);
     });
@@ -367,13 +365,7 @@ void CLoopbackServer::Drop(int kind)
 void CLoopbackServer::SetCompression(int kind, bool on)
 {
     asio::post(m_context, [this, kind, on] {
-        std::vector<std::shared_ptr<Session>> targets;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            for (auto& [id, s] : m_sessions)
-                if (kind == 0 || s->kind == kind)
-                    targets.push_back(s);
-        }
+        const std::vector<std::shared_ptr<Session>> targets = SessionsOfKind(kind);
         CMsgSwitch message;
         std::memset(static_cast<void*>(&message), 0, sizeof(message));
         message.size = sizeof(message);

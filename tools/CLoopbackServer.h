@@ -110,6 +110,8 @@ private:
     void Write(const std::shared_ptr<Session>& session, const void* data, size_t size);
     void WriteNext(const std::shared_ptr<Session>& session);
     void Close(const std::shared_ptr<Session>& session);
+    // The open sessions of one kind (0: all), taken under the lock so they can be written to outside it.
+    std::vector<std::shared_ptr<Session>> SessionsOfKind(int kind) const;
     void InstallDefaults();
     void Notify();
     Bytes DatagramRecord(const std::string& symbol, int level, uint32_t sequence) const;
