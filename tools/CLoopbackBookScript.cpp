@@ -129,6 +129,30 @@ CMsgLevel2 CLoopbackBookScript::Entry(const QUOTE& q) const
     return e;
 }
 
+CMsgLevel2 CLoopbackBookScript::Removal(int32_t feed, const std::string& mmid, int32_t key) const
+{
+    CMsgLevel2 e;
+    e.SetSymbol(m_symbol);
+    e.market = feed;
+    e.reference = static_cast<uint32_t>(key);
+    e.SetMMID(mmid);
+    return e;
+}
+
+const CLoopbackBookScript::QUOTE* CLoopbackBookScript::TryNewOrder(int32_t feed, bool bid)
+{
+    const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
+    if (PriceTaken(feed, bid, price))
+        return nullptr;
+    QUOTE q;
+    q.feed = feed;
+    q.mmid = VenueName(feed);
+    q.key = m_nextKey++;
+    (bid ? q.bid : q.ask) = price;
+    (bid ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
+    return &(m_orders[{feed, q.key}] = q);
+}
+
 template <class T>
 std::vector<uint8_t> CLoopbackBookScript::Bytes(const T& record)
 {
@@ -270,11 +294,7 @@ std::vector<uint8_t> CLoopbackBookScript::RemoveMarketMaker()
     auto it = m_makers.begin();
     std::advance(it, Pick(static_cast<int>(m_makers.size())));
     QUOTE& q = it->second;
-    CMsgLevel2 e;
-    e.SetSymbol(m_symbol);
-    e.market = q.feed;
-    e.reference = static_cast<uint32_t>(-3);
-    e.SetMMID(q.mmid);
+    const CMsgLevel2 e = Removal(q.feed, q.mmid, -3);
     // The market maker comes back with its next move.
     q.bidSize = q.askSize = 0;
     return Bytes(e);
@@ -286,19 +306,9 @@ std::vector<uint8_t> CLoopbackBookScript::OrderAdd()
         return OrderResize();
     const int32_t feed = m_venues[Pick(static_cast<int>(m_venues.size()))];
     const bool bid = Pick(2) == 0;
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
-        if (PriceTaken(feed, bid, price))
-            continue;
-        QUOTE q;
-        q.feed = feed;
-        q.mmid = VenueName(feed);
-        q.key = m_nextKey++;
-        (bid ? q.bid : q.ask) = price;
-        (bid ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
-        m_orders[{feed, q.key}] = q;
-        return Bytes(Entry(q));
-    }
+    for (int attempt = 0; attempt < 12; ++attempt)
+        if (const QUOTE* q = TryNewOrder(feed, bid))
+            return Bytes(Entry(*q));
     return Level1();
 }
 
@@ -308,16 +318,7 @@ void CLoopbackBookScript::FillOrders(int count)
     for (int attempt = 0; static_cast<int>(m_orders.size()) < count && attempt < count * 20; ++attempt) {
         const int32_t feed = m_venues[Pick(static_cast<int>(m_venues.size()))];
         const bool bid = Pick(2) == 0;
-        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
-        if (PriceTaken(feed, bid, price))
-            continue;
-        QUOTE q;
-        q.feed = feed;
-        q.mmid = VenueName(feed);
-        q.key = m_nextKey++;
-        (bid ? q.bid : q.ask) = price;
-        (bid ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
-        m_orders[{feed, q.key}] = q;
+        TryNewOrder(feed, bid);
     }
 }
 
@@ -372,11 +373,7 @@ std::vector<uint8_t> CLoopbackBookScript::RemovePrice()
         else
             ++o;
     }
-    CMsgLevel2 e;
-    e.SetSymbol(m_symbol);
-    e.market = target.feed;
-    e.reference = static_cast<uint32_t>(-4);
-    e.SetMMID(target.mmid);
+    CMsgLevel2 e = Removal(target.feed, target.mmid, -4);
     e.askPrice = price;
     return Bytes(e);
 }
@@ -457,19 +454,9 @@ void CLoopbackBookScript::Play(CLoopbackServer& server, int count, int ratePerSe
 void CLoopbackBookScript::AddVenueOrder(int32_t feed)
 {
     const bool bid = Pick(2) == 0;
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        const float price = Tick(kMid, bid ? -1 - Pick(m_spread) : 1 + Pick(m_spread));
-        if (PriceTaken(feed, bid, price))
-            continue;
-        QUOTE q;
-        q.feed = feed;
-        q.mmid = VenueName(feed);
-        q.key = m_nextKey++;
-        (bid ? q.bid : q.ask) = price;
-        (bid ? q.bidSize : q.askSize) = 100 * (1 + Pick(6));
-        m_orders[{feed, q.key}] = q;
-        return;
-    }
+    for (int attempt = 0; attempt < 12; ++attempt)
+        if (TryNewOrder(feed, bid))
+            return;
 }
 
 void CLoopbackBookScript::UseVenues(const std::vector<int32_t>& feeds, int perVenue, bool venueStream)
@@ -495,12 +482,7 @@ std::vector<uint8_t> CLoopbackBookScript::ClearFeed(int32_t feed)
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (auto o = m_orders.begin(); o != m_orders.end();)
         o = o->second.feed == feed ? m_orders.erase(o) : std::next(o);
-    CMsgLevel2 e;
-    e.SetSymbol(m_symbol);
-    e.market = feed;
-    e.reference = static_cast<uint32_t>(-2);
-    e.SetMMID(VenueName(feed));
-    return Bytes(e);
+    return Bytes(Removal(feed, VenueName(feed), -2));
 }
 
 std::vector<uint8_t> CLoopbackBookScript::VenueTrade(int32_t feed, float price, int32_t shares)

@@ -95,6 +95,11 @@ private:
     std::vector<uint8_t> VenueStep();
     void AddVenueOrder(int32_t feed);
     CMsgLevel2 Entry(const QUOTE& q) const;
+    // A removal command of the symbol: key -2 a feed's book, -3 a market maker, -4 a price.
+    CMsgLevel2 Removal(int32_t feed, const std::string& mmid, int32_t key) const;
+    // One try at a new venue order on a side at a price near the middle, drawn at random; the order as
+    // the book keeps it, or none when an order of the venue already stands at that price.
+    const QUOTE* TryNewOrder(int32_t feed, bool bid);
     bool PriceTaken(int32_t feed, bool bid, float price) const;
     float Tick(float base, int steps) const;
     int Pick(int n);
