@@ -2,6 +2,7 @@
 // order-side messages it receives (empty positions of new orders, marking positions on quotes, the
 // account's open profit, execution sounds), against the loopback server.
 
+#include "DayOrder.h"
 #include "LoopbackSession.h"
 #include "TickerRows.h"
 
@@ -48,15 +49,7 @@ protected:
 
 std::unique_ptr<CMsgOrder> Order(const char* symbol, int32_t side, int32_t type, int32_t destination)
 {
-    auto o = std::make_unique<CMsgOrder>();
-    o->SetSymbol(std::string_view(symbol));
-    o->side = side;
-    o->quantity = 100;
-    o->displaySize = 100;
-    o->price = 10.0f;
-    o->orderType = type;
-    o->market = destination;
-    o->timeInForce = kDay;
+    auto o = DayOrder(symbol, side, 100, 10.0f, type, destination, kDay);
     SetField(o->waveId, kNoWaveId);
     return o;
 }

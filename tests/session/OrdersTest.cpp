@@ -2,6 +2,7 @@
 // executions, positions and the account, the position split, the size limit, cancels, expiry, the
 // ping, the forced close and shutdown.
 
+#include "DayOrder.h"
 #include "LoopbackSession.h"
 #include "TickerRows.h"
 
@@ -20,15 +21,7 @@ constexpr int32_t kDay = 99999;
 std::unique_ptr<CMsgOrder> MakeOrder(const char* symbol, int32_t side, int32_t shares, float price = 10.0f,
                                      int32_t destination = kInet)
 {
-    auto order = std::make_unique<CMsgOrder>();
-    order->SetSymbol(std::string_view(symbol));
-    order->side = side;
-    order->quantity = shares;
-    order->displaySize = shares;
-    order->price = price;
-    order->orderType = 2;
-    order->market = destination;
-    order->timeInForce = kDay;
+    auto order = DayOrder(symbol, side, shares, price, 2, destination, kDay);
     SetField(order->waveId, kNoWaveId);
     return order;
 }

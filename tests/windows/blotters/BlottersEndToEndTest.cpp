@@ -22,16 +22,7 @@ protected:
     }
     void Send(const char* symbol, int32_t side, int32_t shares, float price = 10.0f)
     {
-        auto order = std::make_unique<CMsgOrder>();
-        order->SetSymbol(std::string_view(symbol));
-        order->side = side;
-        order->quantity = shares;
-        order->displaySize = shares;
-        order->price = price;
-        order->orderType = 2;
-        order->market = 31;
-        order->timeInForce = 99999;
-        m_client->SendOrder(std::move(order));
+        m_client->SendOrder(DayOrder(symbol, side, shares, price));
     }
     // The rows once every order row carries the desk's id.
     bool WaitRows(const std::vector<std::string>& rows)

@@ -3,6 +3,7 @@
 // stand-ins for the Level 2 montage (129), the message center (179) and the order ticket (271), and
 // helpers that click list rows and choose menu commands as the trader would.
 
+#include "tests/session/DayOrder.h"
 #include "tests/session/LoopbackSession.h"
 
 #include "platform/ui/DesktopServices.h"
@@ -18,6 +19,7 @@ void RegisterWindows_orderentry();
 
 namespace blotterstest {
 
+using sessiontest::DayOrder;
 using sessiontest::WaitFor;
 
 class CMontageStandIn : public sessiontest::CTestWindow, public ILevel2Montage {

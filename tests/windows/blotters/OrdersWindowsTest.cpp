@@ -41,16 +41,7 @@ protected:
     COrdersDlg* OpenOrders() { return Open<COrdersDlg>(WT_ORDERS); }
     void Send(const char* symbol, int32_t shares)
     {
-        auto order = std::make_unique<CMsgOrder>();
-        order->SetSymbol(std::string_view(symbol));
-        order->side = 1;
-        order->quantity = shares;
-        order->displaySize = shares;
-        order->price = 10.0f;
-        order->orderType = 2;
-        order->market = 31;
-        order->timeInForce = 99999;
-        m_client->SendOrder(std::move(order));
+        m_client->SendOrder(DayOrder(symbol, 1, shares));
     }
 };
 

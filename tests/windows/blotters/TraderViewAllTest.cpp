@@ -125,16 +125,7 @@ protected:
     int32_t Place(const char* symbol, int32_t side, int32_t shares, int32_t type = 2, float price = 10.0f)
     {
         const size_t before = m_desk.OpenOrders().size();
-        auto order = std::make_unique<CMsgOrder>();
-        order->SetSymbol(std::string_view(symbol));
-        order->side = side;
-        order->quantity = shares;
-        order->displaySize = shares;
-        order->price = price;
-        order->orderType = type;
-        order->market = 31;
-        order->timeInForce = 99999;
-        m_client->SendOrder(std::move(order));
+        m_client->SendOrder(DayOrder(symbol, side, shares, price, type));
         if (!WaitFor([&] { return m_desk.OpenOrders().size() == before + 1; }))
             return 0;
         int32_t id = 0;

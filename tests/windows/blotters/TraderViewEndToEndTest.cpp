@@ -30,16 +30,7 @@ protected:
     }
     void Send(const char* symbol, int32_t side, int32_t shares)
     {
-        auto order = std::make_unique<CMsgOrder>();
-        order->SetSymbol(std::string_view(symbol));
-        order->side = side;
-        order->quantity = shares;
-        order->displaySize = shares;
-        order->price = 10.0f;
-        order->orderType = 2;
-        order->market = 31;
-        order->timeInForce = 99999;
-        m_client->SendOrder(std::move(order));
+        m_client->SendOrder(DayOrder(symbol, side, shares));
     }
     static std::string Box(CTraderView* view, int box) { return view->GetValueBox(box)->GetText(); }
 };

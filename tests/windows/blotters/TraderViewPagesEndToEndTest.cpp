@@ -29,16 +29,7 @@ protected:
     }
     void Send(const char* symbol, int32_t side, int32_t shares, int32_t type = 2, int32_t market = 31)
     {
-        auto order = std::make_unique<CMsgOrder>();
-        order->SetSymbol(std::string_view(symbol));
-        order->side = side;
-        order->quantity = shares;
-        order->displaySize = shares;
-        order->price = type == 1 ? 0.0f : 10.0f;
-        order->orderType = type;
-        order->market = market;
-        order->timeInForce = 99999;
-        m_client->SendOrder(std::move(order), false);
+        m_client->SendOrder(DayOrder(symbol, side, shares, type == 1 ? 0.0f : 10.0f, type, market), false);
     }
     static int Rows(CTraderViewBase* page)
     {

@@ -44,16 +44,7 @@ protected:
     void Send(const char* symbol, int32_t side, int32_t shares, float price = 10.0f, int32_t type = 2,
               int32_t tif = 99999)
     {
-        auto order = std::make_unique<CMsgOrder>();
-        order->SetSymbol(std::string_view(symbol));
-        order->side = side;
-        order->quantity = shares;
-        order->displaySize = shares;
-        order->price = price;
-        order->orderType = type;
-        order->market = 31;
-        order->timeInForce = tif;
-        m_client->SendOrder(std::move(order));
+        m_client->SendOrder(DayOrder(symbol, side, shares, price, type, 31, tif));
     }
     std::string Cell(const std::string& key, P::Column id) { return m_page->CellText(m_page->FindRow(key), id); }
     bool WaitCell(const std::string& key, P::Column id, const std::string& text)

@@ -2,6 +2,7 @@
 // texts, fills of orders through the desk, phantom symbols across a relogin, index symbol data and
 // trades, and a click that links charts.
 
+#include "tests/session/DayOrder.h"
 #include "tests/session/LoopbackSession.h"
 #include "tests/windows/level2/TemplateFiles.h"
 #include "tests/session/TickerRows.h"
@@ -83,15 +84,7 @@ TEST_F(QuotesEndToEnd, TheTickerShowsTheFirmsTextsAndTheFillsOfOrders)
     EXPECT_TRUE(m_folder.LogHas("FYI: IBM, MSFT news pending"));
 
     m_orders.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.quantity, false}; });
-    auto order = std::make_unique<CMsgOrder>();
-    order->SetSymbol(std::string_view("MSFT"));
-    order->side = 1;
-    order->quantity = 200;
-    order->displaySize = 200;
-    order->price = 10.0f;
-    order->orderType = 2;
-    order->market = 31;
-    order->timeInForce = 99999;
+    auto order = sessiontest::DayOrder("MSFT", 1, 200);
     SetField(order->waveId, kNoWaveId);
     m_client->SendOrder(std::move(order));
     ASSERT_TRUE(WaitFor([&] {
