@@ -1,12 +1,10 @@
 // The click sheet and the stop-limit box under a real Level 2 window against the loopback order desk:
 // a click-entry Buy, a two-sided quote submitted, reported live, moved by cancel/replace and cancelled,
 // and a stop-market order from the stop box.
-#include "Level2Fixture.h"
+#include "Level2TradingSession.h"
 
 #include "marketdata/OrderCodes.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CScriptedAnswerer.h"
-#include "tools/CLoopbackOrderDesk.h"
 #include "windows/orderentry/CClickEntry.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/CStopLimitDlg.h"
@@ -17,7 +15,7 @@ namespace {
 
 using sessiontest::WaitFor;
 
-class Level2ClickSheet : public Level2Session {
+class Level2ClickSheet : public Level2TradingSession {
 protected:
     void EditProfile(PROFILE_SETTINGS& s) override
     {
@@ -26,16 +24,11 @@ protected:
     }
     void SetUp() override
     {
-        Level2Session::SetUp();
-        m_desk.Install(m_server);
+        Level2TradingSession::SetUp();
         m_desk.SetReportLive(true);
     }
-    std::vector<CMsgOrder> Orders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
     std::vector<CMsgCancelReplace> Replaces() const { return Sent<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE); }
     std::vector<CMsgCancel> Cancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
-
-    CLoopbackOrderDesk m_desk;
-    CScriptedAnswerer m_answers;
 };
 
 TEST_F(Level2ClickSheet, ClickEntryBuySendsTheBoxes)

@@ -1,16 +1,14 @@
 // Trading from the book by key: a logged-in session, a Level 2 window on the scripted book, key strokes
 // through the window's key path, and the order records the loopback server's order desk receives.
 
-#include "Level2Fixture.h"
+#include "Level2TradingSession.h"
 
 #include "hotkeys/CKeyMap.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/core/VirtualKeys.h"
-#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
-#include "tools/CLoopbackOrderDesk.h"
 #include "windows/level2/CLevel2Box.h"
 
 namespace level2test {
@@ -20,7 +18,7 @@ using sessiontest::WaitFor;
 
 UINT ScanOf(UINT vk) { return MakeKeyStroke(vk).scanCode; }
 
-class Level2Keys : public Level2Session {
+class Level2Keys : public Level2TradingSession {
 protected:
     void EditProfile(PROFILE_SETTINGS& s) override
     {
@@ -51,8 +49,7 @@ protected:
     }
     void SetUp() override
     {
-        Level2Session::SetUp();
-        m_desk.Install(m_server);
+        Level2TradingSession::SetUp();
         // The order box's template, as the window's library provides it.
         ASSERT_TRUE(windowstest::LoadTemplateFile("168-level2-box.dlg"));
     }
@@ -62,7 +59,6 @@ protected:
         k.leftShift = leftShift;
         return w->DeliverKeyStroke(k);
     }
-    std::vector<CMsgOrder> Orders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
     bool WaitOrders(size_t n)
     {
         return WaitFor([&] { return Orders().size() >= n; });
@@ -77,9 +73,6 @@ protected:
         LEVEL2_ROW row;
         return list->GetRow(index, row) ? std::string(row.entry->MMID()) : std::string();
     }
-
-    CLoopbackOrderDesk m_desk;
-    CScriptedAnswerer m_answers;  // any message box is answered, never waited on
 };
 
 TEST_F(Level2Keys, KeyMapOrderTraderKeyAndShiftAlone)
