@@ -39,14 +39,7 @@ protected:
     SETTINGS_COMMAND_RESULT Run(int result, const std::function<void(CSettingsSheet&)>& drive,
                                 const std::string& path = std::string())
     {
-        yes.sheetResult = result;
-        CDialog::SetModalHook([&](CDialog& dialog) {
-            if (auto* sheet = dynamic_cast<CSettingsSheet*>(&dialog))
-                drive(*sheet);
-        });
-        SETTINGS_COMMAND_RESULT r = RunSettingsSheet(host, nullptr, path);
-        CDialog::SetModalHook(nullptr);
-        return r;
+        return RunSheet(host, yes, result, drive, path);
     }
     static KeyStroke Stroke(UINT vk, bool down = true)
     {
