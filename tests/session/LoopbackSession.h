@@ -97,6 +97,18 @@ protected:
         data.size = data.GetDataSize();
         m_client->OnServerMessage(&data, CONNECTION_DATA);
     }
+    // A market maker's quote of 100 shares on each side, as the server thread hands it over.
+    void Book(const char* symbol, const char* mm, float bid, float ask)
+    {
+        CMsgLevel2 q;
+        q.SetSymbol(std::string_view(symbol));
+        q.SetMMID(std::string_view(mm));
+        q.bidPrice = bid;
+        q.bidSize = 100;
+        q.askPrice = ask;
+        q.askSize = 100;
+        m_client->OnServerMessage(&q, CONNECTION_DATA);
+    }
 
     // The Status box showed the text since the last connect.
     bool WaitStatus(const std::string& status, int ms = 20000)

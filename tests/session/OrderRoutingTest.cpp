@@ -291,17 +291,6 @@ protected:
         p.amount = shares * 10.0;
         m_client->OnServerMessage(&p, CONNECTION_ORDER);
     }
-    void Book(const char* symbol, const char* mm, float bid, float ask)
-    {
-        CMsgLevel2 q;
-        q.SetSymbol(std::string_view(symbol));
-        q.SetMMID(std::string_view(mm));
-        q.bidPrice = bid;
-        q.bidSize = 100;
-        q.askPrice = ask;
-        q.askSize = 100;
-        m_client->OnServerMessage(&q, CONNECTION_DATA);
-    }
 };
 
 TEST_F(TickerMovesTest, BestPriceMovesOfHeldSymbolsAreColouredByThePosition)

@@ -42,17 +42,6 @@ protected:
         p.amount = cost;
         Receive(p, CONNECTION_ORDER);
     }
-    void Book(const char* symbol, const char* mm, float bid, float ask)
-    {
-        CMsgLevel2 q;
-        q.SetSymbol(std::string_view(symbol));
-        q.SetMMID(std::string_view(mm));
-        q.bidPrice = bid;
-        q.bidSize = 100;
-        q.askPrice = ask;
-        q.askSize = 100;
-        Receive(q, CONNECTION_DATA);
-    }
 };
 
 }  // namespace
