@@ -3,6 +3,7 @@
 // the current symbol moving its group to the top.
 
 #include "BlottersTestSupport.h"
+#include "model/BlottersModelSupport.h"
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/SysColors.h"
@@ -31,13 +32,7 @@ TEST_F(PositionsWindowTest, AccountBoxesShowTheLastRecordAtTheNextTick)
 {
     for (int i = 0; i < kAccountBoxes; ++i)
         EXPECT_EQ(m_window->GetValueBox(i)->GetText(), "") << "empty until the first account record";
-    CMsgAccount a;
-    a.buyingPower = 1000;
-    a.openingEquity = 250;
-    a.closedProfit = -20;
-    a.openProfit = 0;
-    a.sharesTraded = 1500;
-    a.openShares = 300;
+    const CMsgAccount a = FilledAccount();
     CMsgAccount first = a, second = a;
     first.sharesTraded = 1;
     second.sharesTraded = 2;

@@ -82,6 +82,19 @@ inline CMsgReject MakeReject(int32_t kind, int32_t serverId, int32_t clientId, c
     return r;
 }
 
+// An account record for every box: a loss closed, nothing open, shares traded and held.
+inline CMsgAccount FilledAccount()
+{
+    CMsgAccount a;
+    a.buyingPower = 1000;
+    a.openingEquity = 250;
+    a.closedProfit = -20;
+    a.openProfit = 0;
+    a.sharesTraded = 1500;
+    a.openShares = 300;
+    return a;
+}
+
 // An execution of 100 shares on route 31 at venue NSDQ, stamped at time 0.
 inline CMsgExecution MakeExecution(int32_t id, const char* symbol, int32_t side, int32_t position, float price,
                                    const std::string& reference)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "BlottersModelSupport.h"
+
 #include "windows/blotters/model/AccountTotals.h"
 #include "windows/blotters/model/PositionCommands.h"
 #include "windows/blotters/model/PositionsLayout.h"
@@ -12,13 +14,7 @@ namespace {
 
 TEST(AccountTotalsModel, BoxesFromTheAccountRecord)
 {
-    CMsgAccount a;
-    a.buyingPower = 1000;
-    a.openingEquity = 250;
-    a.closedProfit = -20;
-    a.openProfit = 0;
-    a.sharesTraded = 1500;
-    a.openShares = 300;
+    CMsgAccount a = blotterstest::FilledAccount();
     const ACCOUNT_TOTALS t = MakeAccountTotals(a);
     const std::array<std::string, kAccountBoxes> expected = {"$ 750.00", "$ 250.00", "1,500", "300", "$ -20.00", "$ 0"};
     EXPECT_EQ(t.texts, expected);
