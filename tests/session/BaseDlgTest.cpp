@@ -11,9 +11,7 @@ class BaseDlgTest : public OfflineClientTest {
 protected:
     void SetUp() override
     {
-        EnsureUiApplication();
-        RegisterTestWindows();
-        ASSERT_NO_FATAL_FAILURE(StartClient());
+        ASSERT_NO_FATAL_FAILURE(StartClientWithTestWindows());
         WINDOW_SETTINGS s;
         s.windowId = WT_LEVEL2;
         s.windowRect = RECT{100, 100, 400, 300};

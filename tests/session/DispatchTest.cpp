@@ -59,12 +59,7 @@ T Record(int32_t type, const char* symbol)
 
 class DispatchTest : public OfflineClientTest {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        RegisterTestWindows();
-        StartClient();
-    }
+    void SetUp() override { StartClientWithTestWindows(); }
 
     CTestWindow* Open(uint32_t type)
     {

@@ -18,9 +18,7 @@ class KeyRoutingTest : public OfflineClientTest {
 protected:
     void SetUp() override
     {
-        EnsureUiApplication();
-        RegisterTestWindows();
-        ASSERT_NO_FATAL_FAILURE(StartClient());
+        ASSERT_NO_FATAL_FAILURE(StartClientWithTestWindows());
         WINDOW_SETTINGS s;
         s.windowId = WT_LEVEL2;
         ASSERT_TRUE(m_client->CreateDialog(s, TRUE));

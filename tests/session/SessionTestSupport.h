@@ -264,6 +264,13 @@ protected:
         m_client = std::make_unique<Client>(nullptr);
         ASSERT_TRUE(m_client->Init());
     }
+    // The same, with the test windows' makers and templates registered first.
+    void StartClientWithTestWindows()
+    {
+        EnsureUiApplication();
+        RegisterTestWindows();
+        StartClient();
+    }
 
     ProgramFolder m_folder;
     std::unique_ptr<Client> m_client;

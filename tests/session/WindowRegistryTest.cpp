@@ -10,12 +10,7 @@ namespace {
 
 class WindowRegistryTest : public OfflineClientTest {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        RegisterTestWindows();
-        StartClient();
-    }
+    void SetUp() override { StartClientWithTestWindows(); }
 
     static WINDOW_SETTINGS Record(uint32_t type, const char* symbol = "")
     {
