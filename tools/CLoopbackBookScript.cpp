@@ -192,12 +192,7 @@ std::unique_ptr<CMsgSymbolData> CLoopbackBookScript::SnapshotRecord() const
 CLoopbackServer::Bytes CLoopbackBookScript::SnapshotFrame() const
 {
     std::unique_ptr<CMsgSymbolData> record = SnapshotRecord();
-    CMsgSymbolData& data = *record;
-    std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
-    int32_t size = 0;
-    if (!data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
-        return {};
-    return CLoopbackServer::Bytes(packed.begin(), packed.begin() + size);
+    return CLoopbackServer::SymbolFrame(*record);
 }
 
 void CLoopbackBookScript::Install(CLoopbackServer& server)

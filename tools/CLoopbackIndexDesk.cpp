@@ -1,7 +1,5 @@
 #include "tools/CLoopbackIndexDesk.h"
 
-#include <vector>
-
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -30,10 +28,7 @@ void CLoopbackIndexDesk::Install(CLoopbackServer& server)
             info.price2 = it == m_closes.end() ? 0.0f : it->second;
         }
         data.Update(&info);
-        std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
-        int32_t size = 0;
-        if (data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
-            s.SendTo(connection, packed.data(), static_cast<size_t>(size));
+        s.SendSymbolData(connection, data);
     });
 }
 

@@ -133,10 +133,8 @@ void CLoopbackOptionDesk::SendSymbolData(int connection, const std::string& symb
     }
     data.summary.SetSymbol(symbol);
     data.summary.volume = q.volume;
-    std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
-    int32_t size = 0;
-    if (m_server && data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
-        m_server->SendTo(connection, packed.data(), static_cast<size_t>(size));
+    if (m_server)
+        m_server->SendSymbolData(connection, data);
 }
 
 void CLoopbackOptionDesk::SendChain(const std::string& underlying)

@@ -512,6 +512,23 @@ CLoopbackServer::Bytes CLoopbackServer::Frame(const void* record, size_t size)
     return Bytes(p, p + size);
 }
 
+CLoopbackServer::Bytes CLoopbackServer::SymbolFrame(CMsgSymbolData& data)
+{
+    // Pack wants the exact size: a larger buffer is refused, not treated as slack.
+    std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
+    int32_t size = 0;
+    if (!data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
+        return {};
+    return Bytes(packed.begin(), packed.begin() + size);
+}
+
+void CLoopbackServer::SendSymbolData(int connection, CMsgSymbolData& data)
+{
+    const Bytes frame = SymbolFrame(data);
+    if (!frame.empty())
+        SendTo(connection, frame.data(), frame.size());
+}
+
 CLoopbackServer::Bytes CLoopbackServer::Compressed(const Bytes& plain)
 {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));
@@ -576,11 +593,7 @@ void CLoopbackServer::InstallDefaults()
         quote.bidPrice = 10.0f;
         quote.askPrice = 10.01f;
         data.Update(&quote);
-        // Pack wants the exact size: a larger buffer is refused, not treated as slack.
-        std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
-        int32_t size = 0;
-        if (data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
-            server.SendTo(connection, packed.data(), static_cast<size_t>(size));
+        server.SendSymbolData(connection, data);
     };
     m_handlers[M_GROUP_INFO_REQUEST] = [](CLoopbackServer& server, int connection, const CMessage& message) {
         const auto& request = reinterpret_cast<const CMsgGroupInfoRequest&>(message);

@@ -26,6 +26,8 @@
 
 #include "protocol/CMessage.h"
 
+class CMsgSymbolData;
+
 class CLoopbackServer
 {
 public:
@@ -63,6 +65,8 @@ public:
     // Sends raw frames to every connection of the kind, or to one connection.
     void SendToKind(int kind, const Bytes& frames);
     void SendTo(int connection, const void* data, size_t size);
+    // A symbol record packed at its exact size and sent to one connection; nothing when it does not pack.
+    void SendSymbolData(int connection, CMsgSymbolData& data);
     // A burst of count Level 1 messages with their sequence in the body, as fast as the socket takes them.
     void SendBurst(int kind, int count);
     // Level 1, Level 2 and trade messages for each symbol of the universe, count rounds.
@@ -98,6 +102,8 @@ public:
     template <typename T>
     static Bytes Frame(const T& record) { return Frame(&record, sizeof(T)); }
     static Bytes Compressed(const Bytes& plain);
+    // A symbol record packed as a frame (empty when it does not pack).
+    static Bytes SymbolFrame(CMsgSymbolData& data);
 
 private:
     struct Session;
