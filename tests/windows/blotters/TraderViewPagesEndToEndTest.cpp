@@ -233,6 +233,8 @@ TEST_F(TraderViewPagesEndToEnd, SingleCancelsAndRejectsLeaveThePage)
 
     m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{0, true}; });
     Send("GE", 1, 100);
+    // The desk rejects on receipt: once it has the order, the time sent after follows the reject.
+    ASSERT_TRUE(WaitFor([&] { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER).size() == 3; }));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Ids(orders).size(), 1u);  // rejected: never stays
 }
