@@ -8,17 +8,10 @@
 void CLoopbackIndexDesk::Install(CLoopbackServer& server)
 {
     m_server = &server;
-    m_default = server.HandlerOf(M_SUBSCRIBE);
-    server.On(M_SUBSCRIBE, [this](CLoopbackServer& s, int connection, const CMessage& message) {
-        if (message.size < static_cast<int32_t>(sizeof(CMsgSubscribe)))
-            return;
-        const auto& request = reinterpret_cast<const CMsgSubscribe&>(message);
+    server.AnswerSubscriptions([this](CLoopbackServer& s, int connection, const CMsgSubscribe& request) {
         const std::string symbol(request.Symbol());
-        if (symbol.empty() || symbol[0] != '$' || request.subscribe != 1 || request.kind != 0) {
-            if (m_default)
-                m_default(s, connection, message);
-            return;
-        }
+        if (symbol.empty() || symbol[0] != '$' || request.subscribe != 1 || request.kind != 0)
+            return false;
         CMsgSymbolData data(symbol.c_str());
         CMsgInfo info;
         info.SetSymbol(symbol);
@@ -29,6 +22,7 @@ void CLoopbackIndexDesk::Install(CLoopbackServer& server)
         }
         data.Update(&info);
         s.SendSymbolData(connection, data);
+        return true;
     });
 }
 

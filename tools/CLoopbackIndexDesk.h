@@ -19,7 +19,6 @@ public:
 
 private:
     CLoopbackServer* m_server = nullptr;
-    CLoopbackServer::Handler m_default;
     mutable std::mutex m_mutex;
     std::map<std::string, float> m_closes;
 };

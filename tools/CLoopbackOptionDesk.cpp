@@ -10,11 +10,7 @@
 void CLoopbackOptionDesk::Install(CLoopbackServer& server)
 {
     m_server = &server;
-    m_default = server.HandlerOf(M_SUBSCRIBE);
-    server.On(M_SUBSCRIBE, [this](CLoopbackServer& s, int connection, const CMessage& message) {
-        if (message.size < static_cast<int32_t>(sizeof(CMsgSubscribe)))
-            return;
-        const auto& request = reinterpret_cast<const CMsgSubscribe&>(message);
+    server.AnswerSubscriptions([this](CLoopbackServer&, int connection, const CMsgSubscribe& request) {
         const std::string symbol(request.Symbol());
         bool known = false;
         {
@@ -23,17 +19,16 @@ void CLoopbackOptionDesk::Install(CLoopbackServer& server)
                 auto held = m_held.find(symbol);
                 if (held != m_held.end()) {
                     held->second.push_back(connection);
-                    return;
+                    return true;
                 }
             }
             known = m_quotes.count(symbol) != 0;
         }
         if (request.subscribe == 1 && request.kind == 0 && (known || symbol.find(' ') != std::string::npos)) {
             SendSymbolData(connection, symbol);
-            return;
+            return true;
         }
-        if (m_default)
-            m_default(s, connection, message);
+        return false;
     });
     server.On(M_OPTION_REQUEST, [this](CLoopbackServer& s, int connection, const CMessage& message) {
         if (message.size < static_cast<int32_t>(sizeof(CMsgOptionRequest)))

@@ -44,7 +44,6 @@ private:
     void SendSymbolData(int connection, const std::string& symbol);
 
     CLoopbackServer* m_server = nullptr;
-    CLoopbackServer::Handler m_default;
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<std::string>> m_chains;
     std::map<std::string, QUOTE> m_quotes;

@@ -305,6 +305,17 @@ CLoopbackServer::Handler CLoopbackServer::HandlerOf(int type) const
     return it == m_handlers.end() ? Handler() : it->second;
 }
 
+void CLoopbackServer::AnswerSubscriptions(SubscriptionAnswer answer)
+{
+    On(M_SUBSCRIBE, [answer = std::move(answer), before = HandlerOf(M_SUBSCRIBE)](
+                        CLoopbackServer& s, int connection, const CMessage& message) {
+        if (message.size < static_cast<int32_t>(sizeof(CMsgSubscribe)))
+            return;
+        if (!answer(s, connection, reinterpret_cast<const CMsgSubscribe&>(message)) && before)
+            before(s, connection, message);
+    });
+}
+
 void CLoopbackServer::SetLoginResult(int result, const std::string& redirectAddress)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -27,6 +27,7 @@
 #include "protocol/CMessage.h"
 
 class CMsgSymbolData;
+struct CMsgSubscribe;
 
 class CLoopbackServer
 {
@@ -53,6 +54,10 @@ public:
     void On(int type, Handler handler);
     // The handler now installed for a type (empty when none), so a scenario can wrap the default.
     Handler HandlerOf(int type) const;
+    // Puts answer in front of the subscription handler installed now: a subscription it does not take
+    // (answer returns false) goes on to that handler; a frame too short for a subscription is dropped.
+    using SubscriptionAnswer = std::function<bool(CLoopbackServer&, int connection, const CMsgSubscribe&)>;
+    void AnswerSubscriptions(SubscriptionAnswer answer);
     // Result code of login replies: 0 accepted, 1 bad login, 2 wrong version, 3 refused, 4 not entitled,
     // 5 redirect (to redirectAddress).
     void SetLoginResult(int result, const std::string& redirectAddress = std::string());
