@@ -208,9 +208,9 @@ CTextBox* CIndicesDlg::FindCell(const std::string& symbol)
 }
 
 void CIndicesDlg::ShowChange(CTextBox& box, const std::string& symbol, const std::string& priceText, float change,
-                             bool four)
+                             bool fourDecimals)
 {
-    const std::string changeText = IndexNumberText(change, four && change != 0.0f && IsInFourDecimalSet(symbol));
+    const std::string changeText = IndexNumberText(change, fourDecimals && change != 0.0f);
     box.m_crBack = IndexChangeColor(change, changeText);
     box.SetText(IndexCellText(symbol, priceText, &changeText));
 }
@@ -230,23 +230,23 @@ void CIndicesDlg::OnSymbolData(const CMsgSymbolData& data)
 {
     const std::string symbol(data.Symbol());
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    CTextBox* cell = FindCell(symbol);
-    if (!cell)
+    CTextBox* box = FindCell(symbol);
+    if (!box)
         return;
-    CTextBox& box = *cell;
     const bool four = m_nShowFourDecimals != 0;
     const float close = data.info.price2;
     m_previousClose[symbol] = close;
     if (four && NeedsFourDecimals(close))
         InFourDecimalSet(symbol);
     const std::string closeText = IndexNumberText(close, four && close != 0.0f && NeedsFourDecimals(close));
-    box.SetText(IndexCellText(symbol, closeText, nullptr));
+    box->SetText(IndexCellText(symbol, closeText, nullptr));
     const float last = data.lastTrade.price;
     if (last == 0.0f)
         return;
     if (four && NeedsFourDecimals(last))
         InFourDecimalSet(symbol);
-    ShowChange(box, symbol, IndexNumberText(last, four && NeedsFourDecimals(last)), last - close, four);
+    ShowChange(*box, symbol, IndexNumberText(last, four && NeedsFourDecimals(last)), last - close,
+               four && IsInFourDecimalSet(symbol));
 }
 
 void CIndicesDlg::OnTrade(const CMsgTrade& trade)
@@ -262,8 +262,9 @@ void CIndicesDlg::OnTrade(const CMsgTrade& trade)
     const float close = it == m_previousClose.end() ? 0.0f : it->second;
     if (four && NeedsFourDecimals(close))
         InFourDecimalSet(symbol);
-    const std::string priceText = IndexNumberText(price, four && price != 0.0f && IsInFourDecimalSet(symbol));
-    ShowChange(*box, symbol, priceText, price - close, four);
+    // One look into the set serves the price and its change.
+    const bool fourDecimals = four && IsInFourDecimalSet(symbol);
+    ShowChange(*box, symbol, IndexNumberText(price, fourDecimals && price != 0.0f), price - close, fourDecimals);
 }
 
 // ---- layout and font ----

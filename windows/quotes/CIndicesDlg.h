@@ -77,8 +77,10 @@ protected:
 private:
     CTextBox* FindCell(const std::string& symbol);   // under the lock; null when no cell shows it
     void SubscribeSymbol(const std::string& symbol);
-    // Under the lock: the cell shows the price text and its change from the close, coloured by it.
-    void ShowChange(CTextBox& box, const std::string& symbol, const std::string& priceText, float change, bool four);
+    // Under the lock: the cell shows the price text and its change from the close, coloured by it; a
+    // non-zero change has four decimals when `fourDecimals` (the window shows them and the symbol needs them).
+    void ShowChange(CTextBox& box, const std::string& symbol, const std::string& priceText, float change,
+                    bool fourDecimals);
     int FitFontHeight(int size, bool heightDirection);
     void ApplyCellFont();
     void InFourDecimalSet(const std::string& symbol);   // under the lock
