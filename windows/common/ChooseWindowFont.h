@@ -9,6 +9,6 @@ class CWnd;
 // True when the user chose a font (`font` holds it now, with a positive height); false leaves `font`
 // as it was.
 bool ChooseWindowFont(LOGFONT& font, CWnd* parent);
-// The prints and execution lists' form: the dialog is also told to start from the record, and the
-// chosen font is kept as the dialog gives it.
+// The form of the windows drawn by lists (prints, executions, venue books): the dialog is also told to
+// start from the record, and the chosen font is kept as the dialog gives it.
 bool ChooseListFont(LOGFONT& font, CWnd* parent);

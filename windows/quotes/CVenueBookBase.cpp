@@ -6,7 +6,6 @@
 #include "controls/model/LinkGroups.h"
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CClientDC.h"
-#include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/SysColors.h"
@@ -14,6 +13,7 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/model/DefaultWindowFont.h"
+#include "windows/common/ChooseWindowFont.h"
 #include "windows/common/FullHeightKey.h"
 
 #include <cstdlib>
@@ -679,10 +679,9 @@ bool CVenueBookBase::OnCommonCommand(UINT id)
         Relayout();
         return true;
     case kCmdFont: {
-        LOGFONT start = m_pBidList ? m_pBidList->m_LogFont : m_pSettings->font;
-        CFontDialog dialog(&start, CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
-        if (dialog.DoModal() == IDOK) {
-            m_pSettings->font = dialog.Font();
+        LOGFONT font = m_pBidList ? m_pBidList->m_LogFont : m_pSettings->font;
+        if (ChooseListFont(font, this)) {
+            m_pSettings->font = font;
             m_pSettings->font.lfHeight = std::abs(m_pSettings->font.lfHeight);
             for (CLevel2List* list : {m_pBidList.get(), m_pAskList.get()})
                 if (list)
