@@ -1,6 +1,9 @@
 #include "controls/COwnerDrawnList.h"
 
 #include "controls/ListCommon.h"
+#include "platform/ui/CScrollBar.h"
+
+#include <mutex>
 
 COwnerDrawnList::COwnerDrawnList() : m_Items(*this) {}
 
@@ -18,14 +21,31 @@ BOOL COwnerDrawnList::GetSelectedItems(std::vector<void*>* pOut)
 {
     if (m_nSelectMode == 0)
         return FALSE;
-    SelectedRowData(m_Items, pOut);
+    std::lock_guard hold(m_Items.Lock());
+    pOut->clear();
+    for (CListItem* item : m_Items.Items())
+        if (item->m_bSelected)
+            pOut->push_back(item->m_pData);
     return TRUE;
 }
 
 int COwnerDrawnList::CompareItems(void*, void*, int) { return 0; }
 void COwnerDrawnList::OnItemClick(void*, int) {}
-BOOL COwnerDrawnList::Lock() { return LockListRows(m_Items, m_bLocked); }
-BOOL COwnerDrawnList::Unlock() { return UnlockListRows(m_Items, m_bLocked); }
+
+// The rows' lock stays held across calls until Unlock; the flag says so.
+BOOL COwnerDrawnList::Lock()
+{
+    m_Items.Lock().Lock();
+    m_bLocked = TRUE;
+    return TRUE;
+}
+
+BOOL COwnerDrawnList::Unlock()
+{
+    m_Items.Lock().Unlock();
+    m_bLocked = FALSE;
+    return FALSE;
+}
 
 const CMessageMap* COwnerDrawnList::GetMessageMap() const
 {
@@ -37,13 +57,15 @@ const CMessageMap* COwnerDrawnList::GetMessageMap() const
 
 LRESULT COwnerDrawnList::OnEnableScrollBarMsg(WPARAM wParam, LPARAM)
 {
-    EnableListScrollBar(m_pScrollBar, wParam);
+    if (m_pScrollBar)
+        m_pScrollBar->EnableWindow(wParam ? TRUE : FALSE);
     return 0;
 }
 
 LRESULT COwnerDrawnList::OnSetScrollRangeMsg(WPARAM wParam, LPARAM lParam)
 {
-    SetListScrollRange(m_pScrollBar, wParam, lParam);
+    if (m_pScrollBar)
+        m_pScrollBar->SetScrollRange(static_cast<int>(wParam), static_cast<int>(lParam), TRUE);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "controls/ListCommon.h"
 
-#include "controls/CQuickList.h"
+#include "controls/COwnerDrawnList.h"
 #include "controls/model/CListRows.h"
 #include "controls/model/ListLayout.h"
 #include "platform/core/VirtualKeys.h"
@@ -76,27 +76,6 @@ void PostListScrollState(CWnd* list, const ListScrollState& state, int& visibleR
         topIndex = 0;
 }
 
-void EnableListScrollBar(CScrollBar* bar, WPARAM enable)
-{
-    if (bar)
-        bar->EnableWindow(enable ? TRUE : FALSE);
-}
-
-void SetListScrollRange(CScrollBar* bar, WPARAM minimum, LPARAM maximum)
-{
-    if (bar)
-        bar->SetScrollRange(static_cast<int>(minimum), static_cast<int>(maximum), TRUE);
-}
-
-void SelectedRowData(const CListRows& rows, std::vector<void*>* out)
-{
-    std::lock_guard hold(rows.Lock());
-    out->clear();
-    for (CListItem* item : rows.Items())
-        if (item->m_bSelected)
-            out->push_back(item->m_pData);
-}
-
 bool UnselectRows(CListRows& rows, BOOL all, int index, COLORREF background)
 {
     std::lock_guard hold(rows.Lock());
@@ -111,20 +90,6 @@ bool UnselectRows(CListRows& rows, BOOL all, int index, COLORREF background)
         item->m_crBack = background;
     }
     return true;
-}
-
-BOOL LockListRows(const CListRows& rows, std::atomic<BOOL>& locked)
-{
-    rows.Lock().Lock();
-    locked = TRUE;
-    return TRUE;
-}
-
-BOOL UnlockListRows(const CListRows& rows, std::atomic<BOOL>& locked)
-{
-    rows.Lock().Unlock();
-    locked = FALSE;
-    return FALSE;
 }
 
 LOGFONT ListFontOfHeight(const LOGFONT& font, int height)

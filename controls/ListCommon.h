@@ -1,12 +1,10 @@
 #pragma once
 // What the program's owner-drawn lists share beyond their row model: the keys that scroll them, their
-// right-button menu, their scroll bar, their selection and their fitted fonts.
+// right-button menu, their scroll bar, their deselection and their fitted fonts.
 
 #include "platform/core/WinTypes.h"
 
-#include <atomic>
 #include <string>
-#include <vector>
 
 class CFont;
 class CListRows;
@@ -32,21 +30,9 @@ int PlaceListScrollBar(CScrollBar* bar, int cx, int cy);
 // touched on the interface thread), and back to the top row when every row fits.
 void PostListScrollState(CWnd* list, const ListScrollState& state, int& visibleRows, int& topIndex);
 
-// The scroll-bar messages a list posts to itself (4024 enables, 4025 sets the range); a list without a bar
-// ignores them.
-void EnableListScrollBar(CScrollBar* bar, WPARAM enable);
-void SetListScrollRange(CScrollBar* bar, WPARAM minimum, LPARAM maximum);
-
-// The data of the selected rows, in row order (takes the rows' lock).
-void SelectedRowData(const CListRows& rows, std::vector<void*>* out);
-
 // Deselects every row (all) or the one at index, giving them the list's background; false when there is
 // no such row (takes the rows' lock).
 bool UnselectRows(CListRows& rows, BOOL all, int index, COLORREF background);
-
-// The list's Lock and Unlock: hold the rows' lock across calls and say so in the list's flag.
-BOOL LockListRows(const CListRows& rows, std::atomic<BOOL>& locked);
-BOOL UnlockListRows(const CListRows& rows, std::atomic<BOOL>& locked);
 
 // The list's font at another height: face, weight and style of the given font, proof quality.
 LOGFONT ListFontOfHeight(const LOGFONT& font, int height);

@@ -36,9 +36,6 @@ protected:
     };
     // Sorted lists insert in order (case-insensitive), others append; returns the new item's index.
     int AddItem(const std::string& text, bool sorted);
-    // Under the lock: inserts before index (appending for an index outside the items) and keeps the
-    // current selection on its item.
-    int InsertLocked(int index, const std::string& text);
     // Drops every item and the selection; the caller schedules the sync.
     void ClearItems();
     // The item's text and its length, kItemError for a bad index.
@@ -49,4 +46,9 @@ protected:
     int m_curSel = -1;
     unsigned m_version = 1;       // bumped on every change of the items
     unsigned m_shownVersion = 0;  // the version the widget shows
+
+private:
+    // Under the lock: inserts before index (appending for an index outside the items) and keeps the
+    // current selection on its item.
+    int InsertLocked(int index, const std::string& text);
 };
