@@ -3,7 +3,6 @@
 
 #include "controls/model/ListLayout.h"
 #include "platform/core/VirtualKeys.h"
-#include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/SysColors.h"
 
