@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "platform/ui/SysColors.h"
-#include "session/Client.h"
 #include "settings/ColorScheme.h"
 
 COrderHistoryDlg::COrderHistoryDlg(Client* client, const WINDOW_SETTINGS& settings)

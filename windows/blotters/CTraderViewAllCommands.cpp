@@ -5,7 +5,6 @@
 #include "windows/blotters/CTraderViewAll.h"
 
 #include "marketdata/OrderStrings.h"
-#include "marketdata/OrderVocabulary.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "protocol/MessagePtr.h"

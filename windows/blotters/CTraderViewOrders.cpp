@@ -4,9 +4,7 @@
 #include <ctime>
 
 #include "foundation/TextHelpers.h"
-#include "hotkeys/CKeyMap.h"
 #include "marketdata/OrderStrings.h"
-#include "marketdata/OrderVocabulary.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalService.h"
