@@ -76,8 +76,15 @@ struct NMLISTVIEW {
     LPARAM lParam = 0;
 };
 
-// A list view notice followed by the modifier keys held at the click; a handler may read either shape.
-struct NMITEMACTIVATE : NMLISTVIEW {
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    POINT ptAction{};
+    LPARAM lParam = 0;
     UINT uKeyFlags = 0;
 };
 
