@@ -3,7 +3,6 @@
 #include "controls/DrawHelpers.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CMenu.h"
-#include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/SymbolText.h"
 #include "session/Client.h"

@@ -2,7 +2,6 @@
 
 #include "controls/DrawHelpers.h"
 #include "platform/ui/CMenu.h"
-#include "platform/ui/SysColors.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"

@@ -1,7 +1,6 @@
 #include "windows/quotes/CNYSEOpenBook.h"
 
 #include "platform/ui/CMenu.h"
-#include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
 

@@ -5,7 +5,6 @@
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CMenu.h"
-#include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/SymbolText.h"
 #include "session/Client.h"

@@ -1,7 +1,6 @@
 #include "windows/quotes/CTickerPersonalDlg.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "platform/ui/CMenu.h"

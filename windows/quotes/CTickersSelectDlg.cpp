@@ -1,6 +1,5 @@
 #include "windows/quotes/CTickersSelectDlg.h"
 
-#include "platform/ui/CListBox.h"
 #include "session/CBaseDlg.h"
 #include "windows/quotes/CTickerPersonalDlg.h"
 
