@@ -14,8 +14,6 @@
 #include "windows/level2/model/Level2Filters.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <cmath>
 #include <tuple>
 

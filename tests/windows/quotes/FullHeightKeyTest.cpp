@@ -5,7 +5,6 @@
 #include "QuotesFixture.h"
 
 #include "platform/ui/SysColors.h"
-#include "settings/ProfileSettings.h"
 
 namespace quotestest {
 namespace {

@@ -10,9 +10,6 @@
 #include "tools/CLoopbackBookScript.h"
 #include "windows/common/CTradeList.h"
 
-#include <fstream>
-#include <sstream>
-
 void RegisterWindows_quotes();
 
 namespace quotestest {

@@ -2,9 +2,6 @@
 // chart data cache, live rows merged on top, the status box, requests, cells and colours, the TOS
 // Settings dialog and the saved settings.
 
-#include <fstream>
-#include <sstream>
-
 #include <zlib.h>
 
 #include "platform/core/CClock.h"
