@@ -17,11 +17,17 @@ namespace windowstest {
 inline ::testing::AssertionResult LoadTemplateFile(const std::string& name)
 {
     std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/" + name);
+    // A missing file would read as an empty text that parses: the test would run on the bare templates.
+    if (!file)
+        return ::testing::AssertionFailure() << name << ": cannot be read";
     std::stringstream text;
     text << file.rdbuf();
     std::vector<DialogTemplate> templates;
-    if (!ParseDialogTemplates(text.str(), templates))
-        return ::testing::AssertionFailure() << name;
+    std::string error;
+    if (!ParseDialogTemplates(text.str(), templates, &error))
+        return ::testing::AssertionFailure() << name << ": " << error;
+    if (templates.empty())
+        return ::testing::AssertionFailure() << name << ": no dialog in it";
     for (const DialogTemplate& t : templates)
         RegisterDialogTemplate(t);
     return ::testing::AssertionSuccess();
