@@ -1,26 +1,18 @@
 #include "windows/blotters/CBlotterDlg.h"
 
 #include "controls/CTextBox.h"
-#include "platform/ui/SysColors.h"
 #include "session/Client.h"
 #include "settings/ColorScheme.h"
+#include "windows/common/FullHeightKey.h"
 
 void CBlotterDlg::ToggleFullHeight()
 {
-    if (!m_bFullHeight) {
-        RECT r{};
-        GetWindowRect(&r);
-        // The rectangle to come back to is the one the window has now.
-        if (m_pSettings)
-            m_pSettings->windowRect = r;
-        m_bFullHeight = true;
-        const RECT work = GetWorkArea();
-        MoveWindow(r.left, 0, r.right - r.left, work.bottom - work.top, TRUE);
-    } else {
-        m_bFullHeight = false;
-        if (m_pSettings)
-            MoveWindow(m_pSettings->windowRect, TRUE);
-    }
+    if (!m_pSettings)
+        return;
+    // The rectangle to come back to is the one the window has now.
+    if (!m_bFullHeight)
+        GetWindowRect(&m_pSettings->windowRect);
+    FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
 }
 
 COLORREF CBlotterDlg::SchemeColor(int32_t item) const
