@@ -2,12 +2,9 @@
 // The session's lines as the real ticker windows show them: opens a ticker (or personal ticker) of the
 // session from its own template and reads its rows back, oldest first, without the time stamp.
 
-#include <fstream>
-#include <sstream>
-
 #include "SessionTestSupport.h"
+#include "tests/windows/level2/TemplateFiles.h"
 #include "platform/ui/CListBox.h"
-#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
 #include "session/WindowKinds.h"
 #include "windows/quotes/CTickerDlg.h"
@@ -19,13 +16,7 @@ namespace sessiontest {
 // The quote windows' makers and the ticker's own template (the test windows bring a template for 134).
 inline void UseRealTickers()
 {
-    std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/134-ticker.dlg");
-    std::stringstream text;
-    text << file.rdbuf();
-    std::vector<DialogTemplate> templates;
-    if (ParseDialogTemplates(text.str(), templates))
-        for (const DialogTemplate& t : templates)
-            RegisterDialogTemplate(t);
+    EXPECT_TRUE(windowstest::LoadTemplateFile("134-ticker.dlg"));
     RegisterWindows_quotes();
 }
 

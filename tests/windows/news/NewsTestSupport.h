@@ -2,13 +2,12 @@
 // A session against the loopback server with the news windows registered and a news desk on the
 // server, plus small readers of what the windows show.
 
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "platform/ui/CListBox.h"
 #include "protocol/NewsRecords.h"
 #include "tests/session/LoopbackSession.h"
+#include "tests/windows/level2/TemplateFiles.h"
 #include "tools/CLoopbackNewsDesk.h"
 #include "windows/news/CInstantMessageDlg.h"
 #include "windows/news/CMessageCenterDlg.h"
@@ -38,13 +37,7 @@ protected:
     {
         sessiontest::LoopbackSession::SetUp();
         // The session tests' stand-in message center brought a template of its own: ours again.
-        std::vector<DialogTemplate> templates;
-        std::ifstream file(std::string(CP_SOURCE_DIR) + "/resources/dialogs/179-message-center.dlg");
-        std::stringstream text;
-        text << file.rdbuf();
-        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates));
-        for (const DialogTemplate& t : templates)
-            RegisterDialogTemplate(t);
+        ASSERT_TRUE(windowstest::LoadTemplateFile("179-message-center.dlg"));
         RegisterWindows_news();
         RegisterWindowMaker(kRecorderType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
             return new CLinkRecorder(client, settings);
