@@ -2,6 +2,7 @@
 
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CPaintDC.h"
+#include "platform/ui/UiThread.h"
 #include "platform/ui/chart/CIndicatorParamsDlg.h"
 #include "platform/ui/chart/model/CChartLayout.h"
 
@@ -12,7 +13,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <exception>
 
@@ -444,18 +444,17 @@ void CChartCtrl::SetEventSink(IChartCtrlEvents* sink)
 
 CChartModel& CChartCtrl::Model() { return d->model; }
 
-#define CHART_UI() assert(CWnd::IsInterfaceThread())
 
 BOOL CChartCtrl::AppendBar(const std::string& symbol, long time, double open, double close, double high, double low,
                            double volume)
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     return Guard([&] { return d->model.AppendBar(symbol, static_cast<double>(time), open, close, high, low, volume) ? TRUE : FALSE; }, FALSE);
 }
 
 BOOL CChartCtrl::AppendValue(const std::string& series, double time, double value)
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     return Guard([&] { return d->model.AppendValue(series, time, value) ? TRUE : FALSE; }, FALSE);
 }
 
@@ -466,7 +465,7 @@ double CChartCtrl::GetTime(const std::string& series, int record) { return d->mo
 
 BOOL CChartCtrl::SetValue(const std::string& series, int record, double value)
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     return d->model.SetValue(series, record, value) ? TRUE : FALSE;
 }
 
@@ -475,19 +474,19 @@ void CChartCtrl::SetDayFigures(double a, double b, double c, double e, double f)
 
 BOOL CChartCtrl::AddSeries(const std::string& name, int type, int panel)
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     return Guard([&] { return d->model.AddSeries(name, type, panel) ? TRUE : FALSE; }, FALSE);
 }
 
 BOOL CChartCtrl::RemoveSeries(const std::string& name)
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     return d->model.RemoveSeries(name) ? TRUE : FALSE;
 }
 
 void CChartCtrl::RemoveAllSeries()
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     d->model.RemoveAll();
     d->drag = Impl::Drag::None;
 }
@@ -508,7 +507,7 @@ int CChartCtrl::GetSeriesPanel(const std::string& name) const { return d->model.
 
 int CChartCtrl::AddPanel()
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     return d->model.AddPanel();
 }
 int CChartCtrl::GetPanelCount() const { return d->model.PanelCount(); }
@@ -520,13 +519,13 @@ BOOL CChartCtrl::SetPanelBottom(int panel, int value) { return d->model.SetPanel
 int CChartCtrl::GetFirstVisible() const { return d->model.FirstVisible(); }
 void CChartCtrl::SetFirstVisible(int record)
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     d->model.SetFirstVisible(record);
 }
 int CChartCtrl::GetLastVisible() const { return d->model.LastVisible(); }
 void CChartCtrl::SetLastVisible(int record)
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     d->model.SetLastVisible(record);
 }
 int CChartCtrl::GetVisibleCount() const { return d->model.VisibleCount(); }
@@ -539,7 +538,7 @@ BOOL CChartCtrl::IsZoomArmed() const { return d->zoomArmed ? TRUE : FALSE; }
 
 void CChartCtrl::Update()
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     RenderBackBuffer();
     Invalidate(FALSE);
 }
@@ -607,7 +606,7 @@ std::vector<std::string> CChartCtrl::InfoLines(int record)
 
 void CChartCtrl::OfferIndicatorNames()
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     int n = 0;
     for (const auto& name : CChartModel::IndicatorNames())
         if (d->sink)
@@ -616,7 +615,7 @@ void CChartCtrl::OfferIndicatorNames()
 
 BOOL CChartCtrl::AddIndicator(int kind, const std::string& key, int panel, BOOL ownDialog)
 {
-    CHART_UI();
+    CP_ASSERT_UI_THREAD();
     return Guard(
         [&]() -> BOOL {
             if (!d->model.AddIndicator(kind, key, panel))
