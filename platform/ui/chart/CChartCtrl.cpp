@@ -6,15 +6,18 @@
 #include "platform/ui/chart/CIndicatorParamsDlg.h"
 #include "platform/ui/chart/model/CChartLayout.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 using namespace chart;
 
@@ -46,6 +49,21 @@ R Guard(F&& f, R failure)
         return failure;
     }
 }
+
+// The read-outs' cross goes when the pointer leaves the control.
+class LeaveFilter : public QObject {
+public:
+    explicit LeaveFilter(std::function<void()> onLeave) : m_onLeave(std::move(onLeave)) {}
+    bool eventFilter(QObject* watched, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::Leave)
+            m_onLeave();
+        return QObject::eventFilter(watched, ev);
+    }
+
+private:
+    std::function<void()> m_onLeave;
+};
 
 constexpr int kInfoWidth = 150;
 constexpr int kLineHeight = 14;
@@ -687,6 +705,24 @@ void CChartCtrl::OnPaint()
         RenderBackBuffer();
     if (QPainter* p = dc.Painter())
         p->drawImage(0, 0, *d->buffer);
+}
+
+void CChartCtrl::OnWidgetAttached()
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return;
+    w->setMouseTracking(true);  // the read-outs follow the pointer without a button held
+    auto* filter = new LeaveFilter([this] {
+        d->pointerIn = false;
+        const auto& look = d->model.GetLook();
+        if (look.infoPanel || look.priceView) {
+            RenderBackBuffer();
+            Invalidate(FALSE);
+        }
+    });
+    filter->setParent(w);
+    w->installEventFilter(filter);
 }
 
 void CChartCtrl::OnSize(UINT type, int cx, int cy)

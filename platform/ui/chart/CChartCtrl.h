@@ -148,6 +148,7 @@ public:
     static constexpr UINT kParamsDialogId = 29500;
 
 protected:
+    void OnWidgetAttached() override;
     void OnPaint() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnLButtonDown(UINT flags, POINT point) override;

@@ -53,6 +53,12 @@ void CChartModel::AddRecord(double time)
         s.values.push_back(kEmpty);
 }
 
+void CChartModel::RecomputeAll()
+{
+    for (auto& ind : m_indicators)
+        m_dirty[ind.get()] = 0;
+}
+
 void CChartModel::Touch(int record)
 {
     const std::size_t from = static_cast<std::size_t>(std::max(record - 1, 0));
@@ -162,6 +168,7 @@ bool CChartModel::AddSeries(const std::string& name, int type, int panel)
     s.values.assign(m_times.size(), kEmpty);
     m_series.push_back(std::move(s));
     m_index[Lower(name)] = static_cast<int>(m_series.size() - 1);
+    RecomputeAll();  // it may be a source an indicator waited for
     return true;
 }
 
@@ -189,6 +196,7 @@ bool CChartModel::RemoveSeries(const std::string& name)
     }
     m_series.erase(m_series.begin() + i);
     Reindex();
+    RecomputeAll();  // an indicator reading it now has no source
     return true;
 }
 

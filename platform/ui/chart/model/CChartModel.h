@@ -146,6 +146,7 @@ private:
     void Reindex();
     void AddRecord(double time);
     void Touch(int record);  // indicators recompute from this record on
+    void RecomputeAll();
     void RaiseViewEvents(int lo, int hi);
     const std::vector<double>* SourceValues(const std::string& name) const;
     void ComputeIndicator(CChartIndicator& ind, std::size_t from);

@@ -349,3 +349,19 @@ TEST_F(ChartCtrl, DrawingOnAnEmptyChartIsAFailedUserAction)
     EXPECT_EQ(events.log, (std::vector<std::string>{"25"}));
     EXPECT_TRUE(ctrl.Model().Objects().empty());
 }
+
+TEST_F(ChartCtrl, ReadOutsMarkThePointerWithAThinCross)
+{
+    Symbol();
+    for (int i = 0; i < 10; ++i)
+        ctrl.AppendBar("S", i, 10, 10, 11, 9, 5);
+    auto l = Layout();
+    const int y = (l.Boxes()[0].top + l.Boxes()[0].bottom) / 2;
+    const int between = static_cast<int>(l.XOf(8) + l.Slot() / 2);  // the gap between two candles
+    ctrl.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(l.XOf(6)), static_cast<WORD>(y)));
+    EXPECT_EQ(Pixel(between, y), C(kBack)) << "no read-out, no cross";
+    ctrl.SetInfoPanel(TRUE);
+    ctrl.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(l.XOf(6)), static_cast<WORD>(y)));
+    EXPECT_NE(Pixel(between, y), C(kBack));
+    EXPECT_EQ(Pixel(between, y - 3), C(kBack)) << "a thin line";
+}

@@ -141,6 +141,14 @@ TEST(ChartIndicator, EmptyRecordsAreSkippedAndATickLineFeedsHighLowKinds)
     ASSERT_TRUE(m.AddIndicator(kCRS, "C", 0));
     Apply(m, "C", {{1, T, 0, "TICK"}, {2, T, 0, "NONE"}});
     ExpectLine(m, "C", {E, E, E, E, E, E});
+    // The divisor arriving later is picked up; a removed source empties every record.
+    ASSERT_TRUE(m.AddSeries("NONE", kLine, 0));
+    for (int r = 1; r <= 6; ++r)
+        m.AppendValue("NONE", 0, 2);
+    ExpectLine(m, "C", {5, E, 5.5, 6, E, 5.5});
+    ASSERT_TRUE(m.RemoveSeries("TICK"));
+    ExpectLine(m, "C", {E, E, E, E, E, E});
+    ExpectLine(m, "A", {E, E, E, E, E, E});
 }
 
 // Live changes of the newest records, recomputed from the changed record on, must equal a recompute
