@@ -365,3 +365,25 @@ TEST_F(ChartCtrl, ReadOutsMarkThePointerWithAThinCross)
     EXPECT_NE(Pixel(between, y), C(kBack));
     EXPECT_EQ(Pixel(between, y - 3), C(kBack)) << "a thin line";
 }
+
+TEST(ChartCtrlPlace, TakesThePlaceOfTheTemplatesCustomControl)
+{
+    EnsureUiApplication();
+    ASSERT_TRUE(RegisterDialogTemplates("DIALOG 29601 \"Chart -\" 0 0 200 120\n"
+                                        "CONTROL CUSTOM 1020 \"\" 0 21 190 90\n"
+                                        "END\n"));
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(29601));
+    RECT before{};
+    dlg.GetDlgItem(1020)->GetWindowRect(&before);
+    CChartCtrl chart;
+    ASSERT_TRUE(chart.ReplaceDialogControl(1020, &dlg));
+    EXPECT_EQ(dlg.GetDlgItem(1020), &chart);
+    RECT after{};
+    chart.GetWindowRect(&after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_FALSE(CChartCtrl().ReplaceDialogControl(1021, &dlg));
+    chart.DestroyWindow();
+    dlg.DestroyWindow();
+}
