@@ -178,9 +178,14 @@ double CChartLayout::PercentOf(const Series& s, int record) const
 {
     if (m_lo == 0 || record < m_lo || record > m_hi)
         return kEmpty;
-    double base = kEmpty;
-    for (int r = m_lo; r <= m_hi && IsEmpty(base); ++r)
-        base = s.values[static_cast<std::size_t>(r - 1)];
+    auto cached = m_percentBase.find(&s);
+    if (cached == m_percentBase.end()) {
+        double first = kEmpty;
+        for (int r = m_lo; r <= m_hi && IsEmpty(first); ++r)
+            first = s.values[static_cast<std::size_t>(r - 1)];
+        cached = m_percentBase.emplace(&s, first).first;
+    }
+    const double base = cached->second;
     const double v = s.values[static_cast<std::size_t>(record - 1)];
     if (IsEmpty(base) || IsEmpty(v) || base == 0)
         return kEmpty;

@@ -7,6 +7,7 @@
 #include "platform/ui/chart/model/CChartModel.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,7 @@ private:
     int m_lo = 0, m_hi = 0;
     double m_slot = 1;
     std::vector<PanelBox> m_boxes;
+    mutable std::unordered_map<const Series*, double> m_percentBase;  // first visible value per line
 };
 
 double DistanceToSegment(double px, double py, double x1, double y1, double x2, double y2);
