@@ -170,6 +170,12 @@ void CChartCtrl::Impl::Paint(QPainter& p, int w, int h)
             }
             p.drawLine(QPointF(l.PlotRight(), y), QPointF(l.PlotRight() + 3, y));
             p.drawText(QPointF(l.PlotRight() + 5, y + fm.ascent() / 2.0 - 1), QString::fromLatin1(text.c_str()));
+            if (b.hasValues && b.hasPercent) {
+                // Percentage lines beside price ones: their scale goes at the left edge.
+                const double pct = b.pmin + (b.pmax - b.pmin) * t / ticks;
+                p.drawText(QPointF(3, y + fm.ascent() / 2.0 - 1),
+                           QString::fromLatin1((CChartLayout::FormatValue(pct) + "%").c_str()));
+            }
         }
     }
     for (const auto& [r, text] : l.TimeLabels()) {
