@@ -236,13 +236,13 @@ struct CMsgLinkTrader : public CUserMessage {
 struct LIST_ENTRY_RECORD {
     void Clear() { std::memset(this, 0, sizeof(*this)); }
 
-    char branch[4];
-    char login[20];
-    char account[20];
-    int32_t recordId;        // kind in bits 24-31 (0 trader, 1 branch, 2 total), number in bits 0-23
-    float openingEquity;
-    char name[32];
-    int32_t status;          // 0 disabled, 1 enabled for testing, 2 enabled, 3 closed
+    char shortText[4];
+    char text4[20];
+    char text24[20];
+    int32_t word44;
+    int32_t word48;
+    char text52[32];
+    int32_t word84;
 };
 
 // Type 231, 192 + n x 88 bytes. Entries follow the head; read them only through Entry(), which is
@@ -274,7 +274,7 @@ struct CMsgRiskPnlExposure : public CMsgPnlExposure {
     float longExposureMOC;
     float shortExposureMOC;
     float netExposureMOC;
-    float maxExposure;
+    int32_t reserved2;
     int32_t maxExposureTime;
     float houseRequirement;
     float occRequirement;
@@ -282,39 +282,19 @@ struct CMsgRiskPnlExposure : public CMsgPnlExposure {
 };
 
 // Type 234: risk figures for the risk monitor; only the risk monitor reads the fields.
-// Money figures are whole units.
 struct CMsgRiskPnl : public CMessage {
-    int32_t recordId;        // the risk record id, where other records carry the user id
-    int32_t openingEquity;
-    int32_t buyingPower;
-    int32_t exposure;
-    int32_t closedPnl;
-    int32_t openPnl;
-    int32_t shares;
-    int32_t openShares;
-    int32_t openOrders;
-    int32_t cancels;
-    int32_t optionsExposure;
-    int32_t shortOptionsExposure;
-    int32_t longExposure;
-    int32_t shortExposure;
-    int32_t optionShares;
-    int32_t longExposureMoc;
-    int32_t shortExposureMoc;
-    int32_t maxExposure;
-    int32_t maxExposureTime;
-    int32_t houseRequirements;
-    int32_t occRequirements;
-    int16_t houseRequirementsType;
+    int32_t word32;
+    int32_t words36[20];     // 36..112
+    int16_t half116;
     int16_t reserved2;
-    int32_t maxOccRequirements;
-    int32_t maxOccTime;
-    float occRatio;
-    float maxOccRatio;
-    int32_t maxOccRatioTime;
-    float exposureRatio;
-    float maxExposureRatio;
-    int32_t maxExposureRatioTime;
+    int32_t word120;
+    int32_t word124;
+    float value128;
+    float value132;
+    int32_t word136;
+    float value140;
+    float value144;
+    int32_t word148;
 };
 
 #pragma pack(pop)
@@ -456,12 +436,12 @@ CP_WIRE_AT(CMsgConversionOrder, shares, 192);
 CP_WIRE_AT(CMsgLinkTrader, traderId, 188);
 CP_WIRE_AT(CMsgLinkTrader, kind, 192);
 CP_WIRE_AT(CMsgLinkTrader, start, 196);
-CP_WIRE_AT(LIST_ENTRY_RECORD, login, 4);
-CP_WIRE_AT(LIST_ENTRY_RECORD, account, 24);
-CP_WIRE_AT(LIST_ENTRY_RECORD, recordId, 44);
-CP_WIRE_AT(LIST_ENTRY_RECORD, openingEquity, 48);
-CP_WIRE_AT(LIST_ENTRY_RECORD, name, 52);
-CP_WIRE_AT(LIST_ENTRY_RECORD, status, 84);
+CP_WIRE_AT(LIST_ENTRY_RECORD, text4, 4);
+CP_WIRE_AT(LIST_ENTRY_RECORD, text24, 24);
+CP_WIRE_AT(LIST_ENTRY_RECORD, word44, 44);
+CP_WIRE_AT(LIST_ENTRY_RECORD, word48, 48);
+CP_WIRE_AT(LIST_ENTRY_RECORD, text52, 52);
+CP_WIRE_AT(LIST_ENTRY_RECORD, word84, 84);
 CP_WIRE_AT(CMsgRecordList, count, 188);
 CP_WIRE_AT(CMsgPnlExposure, openOrders, 188);
 CP_WIRE_AT(CMsgPnlExposure, cancels, 192);
@@ -474,21 +454,16 @@ CP_WIRE_AT(CMsgRiskPnlExposure, optionShares, 236);
 CP_WIRE_AT(CMsgRiskPnlExposure, longExposureMOC, 240);
 CP_WIRE_AT(CMsgRiskPnlExposure, shortExposureMOC, 244);
 CP_WIRE_AT(CMsgRiskPnlExposure, netExposureMOC, 248);
-CP_WIRE_AT(CMsgRiskPnlExposure, maxExposure, 252);
+CP_WIRE_AT(CMsgRiskPnlExposure, reserved2, 252);
 CP_WIRE_AT(CMsgRiskPnlExposure, maxExposureTime, 256);
 CP_WIRE_AT(CMsgRiskPnlExposure, houseRequirement, 260);
 CP_WIRE_AT(CMsgRiskPnlExposure, occRequirement, 264);
 CP_WIRE_AT(CMsgRiskPnlExposure, houseRequirementType, 268);
-CP_WIRE_AT(CMsgRiskPnl, recordId, 32);
-CP_WIRE_AT(CMsgRiskPnl, openingEquity, 36);
-CP_WIRE_AT(CMsgRiskPnl, occRequirements, 112);
-CP_WIRE_AT(CMsgRiskPnl, houseRequirementsType, 116);
-CP_WIRE_AT(CMsgRiskPnl, maxOccRequirements, 120);
-CP_WIRE_AT(CMsgRiskPnl, maxOccTime, 124);
-CP_WIRE_AT(CMsgRiskPnl, occRatio, 128);
-CP_WIRE_AT(CMsgRiskPnl, maxOccRatio, 132);
-CP_WIRE_AT(CMsgRiskPnl, maxOccRatioTime, 136);
-CP_WIRE_AT(CMsgRiskPnl, exposureRatio, 140);
-CP_WIRE_AT(CMsgRiskPnl, maxExposureRatio, 144);
-CP_WIRE_AT(CMsgRiskPnl, maxExposureRatioTime, 148);
+CP_WIRE_AT(CMsgRiskPnl, words36, 36);
+CP_WIRE_AT(CMsgRiskPnl, half116, 116);
+CP_WIRE_AT(CMsgRiskPnl, word120, 120);
+CP_WIRE_AT(CMsgRiskPnl, value128, 128);
+CP_WIRE_AT(CMsgRiskPnl, word136, 136);
+CP_WIRE_AT(CMsgRiskPnl, value140, 140);
+CP_WIRE_AT(CMsgRiskPnl, word148, 148);
 CP_WIRE_OFFSET_CHECKS_END

@@ -3,7 +3,6 @@
 #include "session/Client.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -56,9 +55,10 @@ bool HasUserPart(const CMessage* message)
 // The risk report names its record where the others carry the user id; false when the frame is short.
 bool RiskReportRecordId(const CMessage* message, int32_t& id)
 {
-    if (message->type != M_RISK_PNL || message->size < static_cast<int32_t>(offsetof(CMsgRiskPnl, recordId) + 4))
+    constexpr int32_t kRecordIdOffset = 32;
+    if (message->type != M_RISK_PNL || message->size < kRecordIdOffset + 4)
         return false;
-    std::memcpy(&id, reinterpret_cast<const char*>(message) + offsetof(CMsgRiskPnl, recordId), sizeof(id));
+    std::memcpy(&id, reinterpret_cast<const char*>(message) + kRecordIdOffset, sizeof(id));
     return true;
 }
 

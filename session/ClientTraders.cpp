@@ -12,7 +12,7 @@ std::vector<std::string> Client::GetTraderGroups()
     CSingleLock lock(riskLock);
     std::vector<std::string> groups;
     for (const LIST_ENTRY_RECORD& entry : adminTraders) {
-        const std::string group(FieldText(entry.branch));
+        const std::string group(FieldText(entry.shortText));
         if (!group.empty() && std::find(groups.begin(), groups.end(), group) == groups.end())
             groups.push_back(group);
     }
@@ -24,8 +24,8 @@ std::vector<int32_t> Client::GetTraderMap()
     CSingleLock lock(riskLock);
     std::vector<int32_t> ids;
     for (const LIST_ENTRY_RECORD& entry : adminTraders)
-        if (std::find(ids.begin(), ids.end(), entry.recordId) == ids.end())
-            ids.push_back(entry.recordId);
+        if (std::find(ids.begin(), ids.end(), entry.word44) == ids.end())
+            ids.push_back(entry.word44);
     return ids;
 }
 
@@ -33,11 +33,11 @@ void Client::GetTraderInfo(int32_t traderId, std::string& first, std::string& gr
 {
     CSingleLock lock(riskLock);
     for (const LIST_ENTRY_RECORD& entry : adminTraders) {
-        if (entry.recordId != traderId)
+        if (entry.word44 != traderId)
             continue;
-        first = std::string(FieldText(entry.login));
-        group = std::string(FieldText(entry.branch));
-        second = std::string(FieldText(entry.account));
+        first = std::string(FieldText(entry.text4));
+        group = std::string(FieldText(entry.shortText));
+        second = std::string(FieldText(entry.text24));
     }
 }
 
@@ -57,8 +57,8 @@ void Client::SetTraderLimit(int32_t traderId, float limit)
 {
     CSingleLock lock(riskLock);
     for (LIST_ENTRY_RECORD& entry : adminTraders) {
-        if (entry.recordId == traderId) {
-            entry.openingEquity = limit;
+        if (entry.word44 == traderId) {
+            std::memcpy(&entry.word48, &limit, sizeof(limit));
             return;
         }
     }

@@ -73,13 +73,13 @@ std::vector<uint8_t> CLoopbackRiskDesk::RecordListFrame(const std::vector<TRADER
         const TRADER& t = traders[i];
         LIST_ENTRY_RECORD e;
         e.Clear();
-        SetField(e.branch, t.branch);
-        SetField(e.login, t.login);
-        SetField(e.account, t.account);
-        SetField(e.name, t.name);
-        e.recordId = t.id;
-        e.openingEquity = t.openingEquity;
-        e.status = t.status;
+        SetField(e.shortText, t.branch);   // branch
+        SetField(e.text4, t.login);
+        SetField(e.text24, t.account);
+        SetField(e.text52, t.name);
+        e.word44 = t.id;                  // record id
+        std::memcpy(&e.word48, &t.openingEquity, sizeof(float));
+        e.word84 = t.status;
         std::memcpy(frame.data() + kRecordListHeadSize + i * sizeof(LIST_ENTRY_RECORD), &e, sizeof(e));
     }
     return frame;
@@ -115,14 +115,14 @@ void CLoopbackRiskDesk::SendStream(CLoopbackServer& s, int connection, const TRA
     s.SendTo(connection, &exposure, kMinRiskPnlExposureSize);
 
     CMsgRiskPnl report = RiskPnl(t.id, static_cast<int32_t>(t.closedPnl), static_cast<int32_t>(t.openPnl), t.shares);
-    report.buyingPower = static_cast<int32_t>(t.buyingPower);
-    report.openingEquity = static_cast<int32_t>(t.openingEquity);
-    report.openOrders = t.openOrders;
-    report.longExposure = static_cast<int32_t>(t.longExposure);
-    report.optionShares = t.optionShares;
-    report.houseRequirements = static_cast<int32_t>(t.houseRequirement);
-    report.houseRequirementsType = t.houseRequirementType;
-    report.occRatio = t.occRatio;
+    report.words36[0] = static_cast<int32_t>(t.openingEquity);
+    report.words36[1] = static_cast<int32_t>(t.buyingPower);
+    report.words36[7] = t.openOrders;
+    report.words36[11] = static_cast<int32_t>(t.longExposure);
+    report.words36[13] = t.optionShares;
+    report.words36[18] = static_cast<int32_t>(t.houseRequirement);  // house requirements
+    report.half116 = t.houseRequirementType;
+    report.value128 = t.occRatio;                                   // OCC ratio
     s.SendTo(connection, &report, sizeof(report));
 }
 
@@ -132,10 +132,11 @@ CMsgRiskPnl CLoopbackRiskDesk::RiskPnl(int32_t id, int32_t closedPnl, int32_t op
     std::memset(static_cast<void*>(&report), 0, sizeof(report));
     report.size = sizeof(CMsgRiskPnl);
     report.type = M_RISK_PNL;
-    report.recordId = id;
-    report.closedPnl = closedPnl;
-    report.openPnl = openPnl;
-    report.shares = shares;
+    // Words from 36: opening equity, buying power, exposure, closed P&L, open P&L, shares, ...
+    report.word32 = id;
+    report.words36[3] = closedPnl;
+    report.words36[4] = openPnl;
+    report.words36[5] = shares;
     return report;
 }
 

@@ -23,10 +23,10 @@ std::vector<uint8_t> RecordList(const std::vector<Trader>& traders)
     for (size_t i = 0; i < traders.size(); ++i) {
         LIST_ENTRY_RECORD e;
         e.Clear();
-        SetField(e.branch, traders[i].group);
-        SetField(e.login, traders[i].first);
-        SetField(e.account, traders[i].second);
-        e.recordId = traders[i].id;
+        SetField(e.shortText, traders[i].group);
+        SetField(e.text4, traders[i].first);
+        SetField(e.text24, traders[i].second);
+        e.word44 = traders[i].id;
         std::memcpy(frame.data() + kRecordListHeadSize + i * sizeof(e), &e, sizeof(e));
     }
     return frame;
@@ -51,9 +51,9 @@ TEST_F(TraderTableTest, GroupsIdsTextsAndLimitsOfTheTraderTable)
     m_client->SetTraderLimit(11, 2.5f);
     const std::vector<LIST_ENTRY_RECORD> table = m_client->GetAdminTraders();
     float limit = 0;
-    std::memcpy(&limit, &table[0].openingEquity, sizeof(limit));
+    std::memcpy(&limit, &table[0].word48, sizeof(limit));
     EXPECT_FLOAT_EQ(limit, 2.5f);
-    EXPECT_EQ(table[3].openingEquity, 0) << "only the first entry of the trader";
+    EXPECT_EQ(table[3].word48, 0) << "only the first entry of the trader";
 
     CMsgRisk risk;
     risk.userId = 12;

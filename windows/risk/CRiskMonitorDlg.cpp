@@ -31,6 +31,8 @@ constexpr UINT kKeepFilterId = 1474;
 constexpr UINT kExceededOnlyId = 1475;
 constexpr UINT kBranchLabelId = 1898;
 constexpr UINT kFilterLabelId = 2182;
+// Bytes a risk-limits record must hold: through its opening equity.
+constexpr uint32_t kRiskLimitsNeeded = 212;
 
 // The record of a received frame when it holds every field read: the bytes beyond the frame (the
 // padding of a 270-byte 233) read as 0.
@@ -109,10 +111,8 @@ LRESULT CRiskMonitorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         MapColumns();
         return 0;
     case GM_COLUMN_RESIZED:
-        if (lParam != reinterpret_cast<LPARAM>(&m_TotalsGrid)) {
-            m_TotalsGrid.SetColumnWidth(static_cast<int>(wParam), m_TraderGrid.GetColumnWidth(static_cast<int>(wParam)));
-            RelayoutControls();
-        }
+        m_TotalsGrid.SetColumnWidth(static_cast<int>(wParam), static_cast<int>(lParam));
+        RelayoutControls();
         return 0;
     case GM_HSCROLLED:
         // The totals grid never shows bars of its own: it follows the trader grid's position.
@@ -286,7 +286,7 @@ void CRiskMonitorDlg::HandleMessage(const uint8_t* data, uint32_t length)
     if (!data || length < static_cast<uint32_t>(kMessageHeaderSize))
         return;
     int32_t type = 0;
-    std::memcpy(&type, data + offsetof(CMessage, type), sizeof(type));
+    std::memcpy(&type, data + 8, sizeof(type));  // the header's type word
     switch (type) {
     case M_ACCOUNT: {
         CMsgAccount m;
@@ -296,7 +296,7 @@ void CRiskMonitorDlg::HandleMessage(const uint8_t* data, uint32_t length)
     }
     case M_RISK: {
         CMsgRisk m;
-        if (ReadRecord(data, length, offsetof(CMsgRisk, maxNetLoss), m))
+        if (ReadRecord(data, length, kRiskLimitsNeeded, m))
             m_Book.OnRisk(m);
         break;
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "protocol/OrderRecords.h"
+#include "windows/risk/model/RiskWire.h"
 #include "windows/risk/model/RiskTexts.h"
 
 RISK_RECORD* CRiskBook::FindTrader(uint32_t id)
@@ -108,7 +109,7 @@ void CRiskBook::OnRiskPnlExposure(const CMsgRiskPnlExposure& m)
 
 void CRiskBook::OnRiskPnl(const CMsgRiskPnl& m)
 {
-    RISK_RECORD& r = FindOrAdd(static_cast<uint32_t>(m.recordId));
+    RISK_RECORD& r = FindOrAdd(static_cast<uint32_t>(RiskPnlRecordId(m)));
     m_scratch = r;
     ApplyRiskPnlMessage(r, m);
     if (!ServerRecordStep(r, 234))
@@ -120,7 +121,7 @@ void CRiskBook::OnRiskPnl(const CMsgRiskPnl& m)
 
 void CRiskBook::UpdateTraderListItem(const LIST_ENTRY_RECORD& entry)
 {
-    RISK_RECORD& r = FindOrAdd(static_cast<uint32_t>(entry.recordId));
+    RISK_RECORD& r = FindOrAdd(static_cast<uint32_t>(ListEntryRecordId(entry)));
     ApplyListEntry(r, entry);
     if (!serverSentTotals && RiskKind(r.id) == RISK_KIND_TOTAL) {
         serverSentTotals = true;

@@ -6,6 +6,7 @@
 
 #include "protocol/CMessage.h"
 #include "protocol/OrderRecords.h"
+#include "windows/risk/model/RiskWire.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void ApplyRiskPnlExposureMessage(RISK_RECORD& r, const CMsgRiskPnlExposure& m)
     r.longExposureMoc = m.longExposureMOC;
     r.shortExposureMoc = m.shortExposureMOC;
     r.netExposureMoc = m.netExposureMOC;
-    r.maxExposure = m.maxExposure;
+    r.maxExposure = RiskPnlExposureMaxExposure(m);
     r.maxExposureTime = m.maxExposureTime;
     r.houseRequirements = m.houseRequirement;
     r.houseRequirementsType = m.houseRequirementType;
@@ -198,55 +199,56 @@ void ApplyRiskPnlExposureMessage(RISK_RECORD& r, const CMsgRiskPnlExposure& m)
 
 void ApplyRiskPnlMessage(RISK_RECORD& r, const CMsgRiskPnl& m)
 {
-    auto f = [](int32_t v) { return static_cast<float>(v); };
-    r.openingEquity = f(m.openingEquity);
-    r.buyingPower = f(m.buyingPower);
-    r.exposure = f(m.exposure);
-    r.closedPnl = f(m.closedPnl);
-    r.openPnl = f(m.openPnl);
-    r.shares = m.shares;
-    r.openShares = m.openShares;
-    r.openOrders = m.openOrders;
-    r.cancels = m.cancels;
-    r.optionsExposure = f(m.optionsExposure);
-    r.shortOptionsExposure = f(m.shortOptionsExposure);
-    r.longExposure = f(m.longExposure);
-    r.shortExposure = f(m.shortExposure);
-    r.optionShares = m.optionShares;
-    r.longExposureMoc = f(m.longExposureMoc);
-    r.shortExposureMoc = f(m.shortExposureMoc);
-    r.maxExposure = f(m.maxExposure);
-    r.maxExposureTime = m.maxExposureTime;
-    r.houseRequirements = f(m.houseRequirements);
-    r.occRequirements = f(m.occRequirements);
-    r.houseRequirementsType = m.houseRequirementsType;
-    r.maxOccRequirements = f(m.maxOccRequirements);
-    r.maxOccTime = m.maxOccTime;
-    r.occRatio = m.occRatio;
-    r.maxOccRatio = m.maxOccRatio;
-    r.maxOccRatioTime = m.maxOccRatioTime;
-    r.exposureRatio = m.exposureRatio;
-    r.maxExposureRatio = m.maxExposureRatio;
-    r.maxExposureRatioTime = m.maxExposureRatioTime;
+    auto w = [&m](RISK_PNL_WORD word) { return RiskPnlWord(m, word); };
+    auto f = [&w](RISK_PNL_WORD word) { return static_cast<float>(w(word)); };
+    r.openingEquity = f(RP_OPENING_EQUITY);
+    r.buyingPower = f(RP_BUYING_POWER);
+    r.exposure = f(RP_EXPOSURE);
+    r.closedPnl = f(RP_CLOSED_PNL);
+    r.openPnl = f(RP_OPEN_PNL);
+    r.shares = w(RP_SHARES);
+    r.openShares = w(RP_OPEN_SHARES);
+    r.openOrders = w(RP_OPEN_ORDERS);
+    r.cancels = w(RP_CANCELS);
+    r.optionsExposure = f(RP_OPTIONS_EXPOSURE);
+    r.shortOptionsExposure = f(RP_SHORT_OPTIONS_EXPOSURE);
+    r.longExposure = f(RP_LONG_EXPOSURE);
+    r.shortExposure = f(RP_SHORT_EXPOSURE);
+    r.optionShares = w(RP_OPTION_SHARES);
+    r.longExposureMoc = f(RP_LONG_EXPOSURE_MOC);
+    r.shortExposureMoc = f(RP_SHORT_EXPOSURE_MOC);
+    r.maxExposure = f(RP_MAX_EXPOSURE);
+    r.maxExposureTime = w(RP_MAX_EXPOSURE_TIME);
+    r.houseRequirements = f(RP_HOUSE_REQUIREMENTS);
+    r.occRequirements = f(RP_OCC_REQUIREMENTS);
+    r.houseRequirementsType = m.half116;
+    r.maxOccRequirements = static_cast<float>(m.word120);
+    r.maxOccTime = m.word124;
+    r.occRatio = m.value128;
+    r.maxOccRatio = m.value132;
+    r.maxOccRatioTime = m.word136;
+    r.exposureRatio = m.value140;
+    r.maxExposureRatio = m.value144;
+    r.maxExposureRatioTime = m.word148;
     // Sums of whole units, in 64 bits so that two large figures do not overflow.
-    const int64_t total = static_cast<int64_t>(m.closedPnl) + m.openPnl;
+    const int64_t total = static_cast<int64_t>(w(RP_CLOSED_PNL)) + w(RP_OPEN_PNL);
     r.totalPnl = static_cast<float>(total);
-    r.netExposure = static_cast<float>(static_cast<int64_t>(m.longExposure) + m.shortExposure);
-    r.netExposureMoc = static_cast<float>(static_cast<int64_t>(m.longExposureMoc) + m.shortExposureMoc);
-    r.accountEquity = static_cast<float>(static_cast<int64_t>(m.openingEquity) + total);
+    r.netExposure = static_cast<float>(static_cast<int64_t>(w(RP_LONG_EXPOSURE)) + w(RP_SHORT_EXPOSURE));
+    r.netExposureMoc = static_cast<float>(static_cast<int64_t>(w(RP_LONG_EXPOSURE_MOC)) + w(RP_SHORT_EXPOSURE_MOC));
+    r.accountEquity = static_cast<float>(static_cast<int64_t>(w(RP_OPENING_EQUITY)) + total);
 }
 
 void ApplyListEntry(RISK_RECORD& r, const LIST_ENTRY_RECORD& e)
 {
-    r.id = static_cast<uint32_t>(e.recordId);
-    r.name = std::string(FieldText(e.name));
-    r.login = std::string(FieldText(e.login));
-    r.branch = std::string(FieldText(e.branch));
+    r.id = static_cast<uint32_t>(ListEntryRecordId(e));
+    r.name = std::string(FieldText(e.text52));
+    r.login = std::string(FieldText(e.text4));
+    r.branch = std::string(FieldText(e.shortText));
     r.description.clear();
-    r.account = std::string(FieldText(e.account));
-    r.status = e.status;
-    r.openingEquity = e.openingEquity;
-    r.accountEquity = e.openingEquity;
+    r.account = std::string(FieldText(e.text24));
+    r.status = e.word84;
+    r.openingEquity = ListEntryOpeningEquity(e);
+    r.accountEquity = r.openingEquity;
 }
 
 void MarkServerBranchRecord(RISK_RECORD& r)

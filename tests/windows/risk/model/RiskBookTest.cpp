@@ -7,6 +7,7 @@
 
 #include "protocol/OrderRecords.h"
 #include "windows/risk/model/CRiskBook.h"
+#include "windows/risk/model/RiskWire.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ LIST_ENTRY_RECORD Entry(int32_t id, const char* branch, const char* account = "A
 {
     LIST_ENTRY_RECORD e;
     e.Clear();
-    SetField(e.branch, branch);
-    SetField(e.account, account);
-    SetField(e.login, "login");
-    SetField(e.name, "name");
-    e.recordId = id;
-    e.status = status;
-    e.openingEquity = equity;
+    SetField(e.shortText, branch);
+    SetField(e.text24, account);
+    SetField(e.text4, "login");
+    SetField(e.text52, "name");
+    e.word44 = id;
+    e.word84 = status;
+    std::memcpy(&e.word48, &equity, sizeof(equity));
     return e;
 }
 
@@ -58,10 +59,10 @@ CMsgRiskPnl RiskPnl(int32_t id, int32_t closed, int32_t maxExposure)
 {
     CMsgRiskPnl m;
     std::memset(static_cast<void*>(&m), 0, sizeof(m));
-    m.recordId = id;
-    m.closedPnl = closed;
-    m.maxExposure = maxExposure;
-    m.shares = 100;
+    m.word32 = id;
+    m.words36[RP_CLOSED_PNL] = closed;
+    m.words36[RP_MAX_EXPOSURE] = maxExposure;
+    m.words36[RP_SHARES] = 100;
     return m;
 }
 
