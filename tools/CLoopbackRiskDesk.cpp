@@ -17,7 +17,9 @@ void CLoopbackRiskDesk::Install(CLoopbackServer& server)
                 ++m_listRequests;
                 traders = m_traders;
             }
-            const std::vector<uint8_t> frame = RecordListFrame(traders);
+            // Addressed to the supervisor who asked, as the server answers.
+            const std::vector<uint8_t> frame =
+                RecordListFrame(traders, static_cast<const CUserMessage&>(message).userId);
             s.SendTo(connection, frame.data(), frame.size());
             return;
         }
@@ -62,12 +64,13 @@ int CLoopbackRiskDesk::ListRequests() const
     return m_listRequests;
 }
 
-std::vector<uint8_t> CLoopbackRiskDesk::RecordListFrame(const std::vector<TRADER>& traders)
+std::vector<uint8_t> CLoopbackRiskDesk::RecordListFrame(const std::vector<TRADER>& traders, int32_t userId)
 {
     std::vector<uint8_t> frame(static_cast<size_t>(kRecordListHeadSize) + traders.size() * sizeof(LIST_ENTRY_RECORD), 0);
     CMsgRecordList head;
     head.size = static_cast<int32_t>(frame.size());
     head.count = static_cast<int32_t>(traders.size());
+    head.userId = userId;
     std::memcpy(frame.data(), &head, sizeof(head));
     for (size_t i = 0; i < traders.size(); ++i) {
         const TRADER& t = traders[i];

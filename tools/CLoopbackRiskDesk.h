@@ -49,7 +49,7 @@ public:
     void SendRiskPnlBurst(const std::vector<int32_t>& ids, int count);
 
     static CMsgRiskPnl RiskPnl(int32_t id, int32_t closedPnl, int32_t openPnl, int32_t shares);
-    static std::vector<uint8_t> RecordListFrame(const std::vector<TRADER>& traders);
+    static std::vector<uint8_t> RecordListFrame(const std::vector<TRADER>& traders, int32_t userId = 0);
 
 private:
     void SendStream(CLoopbackServer& server, int connection, const TRADER& trader);

@@ -287,41 +287,43 @@ void CRiskMonitorDlg::HandleMessage(const uint8_t* data, uint32_t length)
         return;
     int32_t type = 0;
     std::memcpy(&type, data + 8, sizeof(type));  // the header's type word
+    bool handled = false;
     switch (type) {
     case M_ACCOUNT: {
         CMsgAccount m;
-        if (ReadRecord(data, length, sizeof(CMsgAccount), m))
+        if ((handled = ReadRecord(data, length, sizeof(CMsgAccount), m)))
             m_Book.OnAccount(m);
         break;
     }
     case M_RISK: {
         CMsgRisk m;
-        if (ReadRecord(data, length, kRiskLimitsNeeded, m))
+        if ((handled = ReadRecord(data, length, kRiskLimitsNeeded, m)))
             m_Book.OnRisk(m);
         break;
     }
     case M_PNL_EXPOSURE: {
         CMsgPnlExposure m;
-        if (ReadRecord(data, length, kMinPnlExposureSize, m))
+        if ((handled = ReadRecord(data, length, kMinPnlExposureSize, m)))
             m_Book.OnPnlExposure(m);
         break;
     }
     case M_RISK_PNL_EXPOSURE: {
         CMsgRiskPnlExposure m;
-        if (ReadRecord(data, length, kMinRiskPnlExposureSize, m))
+        if ((handled = ReadRecord(data, length, kMinRiskPnlExposureSize, m)))
             m_Book.OnRiskPnlExposure(m);
         break;
     }
     case M_RISK_PNL: {
         CMsgRiskPnl m;
-        if (ReadRecord(data, length, sizeof(CMsgRiskPnl), m))
+        if ((handled = ReadRecord(data, length, sizeof(CMsgRiskPnl), m)))
             m_Book.OnRiskPnl(m);
         break;
     }
     default:
-        return;
+        break;
     }
-    ++m_nHandled;
+    if (handled)
+        ++m_nHandled;
 }
 
 void CRiskMonitorDlg::DrainQueue()

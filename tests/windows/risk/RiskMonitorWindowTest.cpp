@@ -256,13 +256,13 @@ TEST_F(RiskMonitorWindow, ColumnSettingsMoveBothGridsAndTheFontIsBounded)
 {
     CRiskMonitorDlg* w = Open();
     ASSERT_NE(w, nullptr);
+    w->TotalsGrid().SetItemText(0, w->GetColumnIndex(10), "total pnl");
     w->SetColumnSettings("Total P&L,90,Trader ID,50");
     EXPECT_EQ(w->GetColumnIndex(10), 0);
     EXPECT_EQ(w->GetColumnIndex(RC_TRADER_ID), 1);
     EXPECT_EQ(w->TraderGrid().GetColumnWidth(0), 90);
     EXPECT_EQ(w->TotalsGrid().GetColumnWidth(0), 90) << "the totals grid follows";
-    EXPECT_EQ(w->TotalsCell(RC_TRADER_ID), "Totals:");
-    EXPECT_EQ(w->TotalsGrid().GetItemText(0, 1), "Totals:");
+    EXPECT_EQ(w->TotalsGrid().GetItemText(0, 0), "total pnl") << "the totals grid's column moved along";
     EXPECT_EQ(GetRiskSettingsPart(w->GetSettings()->columnSettings, 0), "Total P&L,90,Trader ID,50");
 
     LOGFONT font = w->TraderGrid().GetGridFont();
