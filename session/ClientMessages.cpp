@@ -16,6 +16,7 @@
 #include "protocol/ServiceRecords.h"
 #include "session/CBaseDlg.h"
 #include "session/CSessionServerThread.h"
+#include "session/IRiskMonitor.h"
 #include "session/SessionMessages.h"
 #include "session/SessionTime.h"
 #include "session/WindowKinds.h"
@@ -49,6 +50,16 @@ int Level2FeedEntitlement(int32_t feed)
 bool HasUserPart(const CMessage* message)
 {
     return message->type != M_RISK_PNL && message->size >= kUserMessageSize;
+}
+
+// The risk report names its record where the others carry the user id; false when the frame is short.
+bool RiskReportRecordId(const CMessage* message, int32_t& id)
+{
+    constexpr int32_t kRecordIdOffset = 32;
+    if (message->type != M_RISK_PNL || message->size < kRecordIdOffset + 4)
+        return false;
+    std::memcpy(&id, reinterpret_cast<const char*>(message) + kRecordIdOffset, sizeof(id));
+    return true;
 }
 
 }  // namespace
@@ -158,12 +169,22 @@ void Client::HandleLocked(CMessage* message, int kind)
     }
 
     // Other traders' order traffic goes only to the windows that watch other traders.
-    if (type > kFirstOrderSideType && type <= kLastOrderSideType && HasUserPart(message)) {
-        const auto* user = static_cast<const CUserMessage*>(static_cast<const CMessage*>(message));
-        if (user->userId != traderId.load()) {
-            for (CBaseDlg* w : openWindows)
-                if (w->IsAlive() && !w->IsClosing() && w->GetWindowId() == WT_TRADER_VIEW)
+    int32_t riskRecordId = 0;
+    const bool userPart = type > kFirstOrderSideType && type <= kLastOrderSideType && HasUserPart(message);
+    const bool riskReport = RiskReportRecordId(message, riskRecordId);
+    if (userPart || riskReport) {
+        const int32_t userId =
+            userPart ? static_cast<const CUserMessage*>(static_cast<const CMessage*>(message))->userId : riskRecordId;
+        if (userId != traderId.load()) {
+            for (CBaseDlg* w : openWindows) {
+                if (!w->IsAlive() || w->IsClosing())
+                    continue;
+                if (userPart && w->GetWindowId() == WT_TRADER_VIEW)
                     w->OnMessage(message);
+                else if (w->GetWindowId() == WT_RISK_MONITOR)
+                    if (auto* monitor = dynamic_cast<IRiskMonitor*>(w))
+                        monitor->QueueMessage(message);
+            }
             if (type == M_RISK)
                 if (const CMsgRisk* risk = As<CMsgRisk>(message))
                     StoreRiskRecord(*risk);

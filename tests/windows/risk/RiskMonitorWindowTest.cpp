@@ -1,0 +1,277 @@
+// The risk monitor window without a server: the trader list and messages are handed to the session
+// and the window as the network thread would, the clock is pinned, and the timers are run by hand.
+
+#include "tests/session/SessionTestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "platform/core/CClock.h"
+#include "platform/ui/SysColors.h"
+#include "tools/CLoopbackRiskDesk.h"
+#include "windows/risk/CRiskMonitorDlg.h"
+#include "windows/risk/model/RiskColumns.h"
+
+void RegisterWindows_risk();
+
+namespace {
+
+using sessiontest::WaitFor;
+using TRADER = CLoopbackRiskDesk::TRADER;
+
+std::vector<TRADER> ThreeTraders()
+{
+    TRADER a{101, "A", "ann", "STP1", "Ann", 2, 1000};
+    TRADER b{102, "A", "bob", "SB7", "Bob", 2, 500};
+    TRADER c{103, "B", "cy", "ZED", "Cy", 2, 0};
+    return {a, b, c};
+}
+
+class RiskMonitorWindow : public sessiontest::OfflineClientTest {
+protected:
+    void SetUp() override
+    {
+        StartClient();
+        if (HasFatalFailure())
+            return;
+        RegisterWindows_risk();
+        CClock::Pin(1'800'000'000'000);
+    }
+    void TearDown() override
+    {
+        CClock::Unpin();
+        sessiontest::OfflineClientTest::TearDown();
+    }
+
+    CRiskMonitorDlg* Open(const std::string& options = {}, int groupByBranch = 0)
+    {
+        WINDOW_SETTINGS s;
+        s.windowId = CRiskMonitorDlg::kWindowType;
+        s.columnSettings = options;
+        s.linkedEcnBook = groupByBranch;
+        EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
+        return dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType));
+    }
+    // The trader list arrives as the server's answer to the window's request.
+    void ListTraders(const std::vector<TRADER>& traders)
+    {
+        const std::vector<uint8_t> frame = CLoopbackRiskDesk::RecordListFrame(traders);
+        m_client->OnServerMessage(reinterpret_cast<const CMessage*>(frame.data()), CONNECTION_ORDER);
+    }
+    // Timer 1 once the link request is due.
+    void Reload(CRiskMonitorDlg* w)
+    {
+        CClock::Advance(3000);
+        w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    }
+    static void Queue(CRiskMonitorDlg* w, int32_t id, int32_t closed, int32_t shares = 100)
+    {
+        const CMsgRiskPnl report = CLoopbackRiskDesk::RiskPnl(id, closed, 0, shares);
+        w->QueueMessage(&report);
+    }
+    static int Row(CRiskMonitorDlg* w, int32_t id) { return w->TraderGrid().FindRowByKey(id, w->GetColumnIndex(0), 1); }
+};
+
+}  // namespace
+
+TEST_F(RiskMonitorWindow, EmptyOptionsBecomeEightPartsAndTheHeaderToggleRestores)
+{
+    CRiskMonitorDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const std::string options = w->GetSettings()->columnSettings;
+    EXPECT_EQ(std::count(options.begin(), options.end(), ';'), 8) << options;
+    EXPECT_EQ(GetRiskSettingsPart(options, 0).substr(0, 13), "Trader ID,64,");
+    EXPECT_NE(GetRiskSettingsPart(options, 0).find("Description,0"), std::string::npos);
+    EXPECT_EQ(GetRiskSettingsPart(options, 1), "0,16777215," + std::to_string(GetSysColor(COLOR_HIGHLIGHTTEXT)) + "," +
+                                                   std::to_string(GetSysColor(COLOR_HIGHLIGHT)) +
+                                                   ",32768,16777215,255,16777215");
+    EXPECT_EQ(GetRiskSettingsPart(options, 3), "1") << "the constructor's value until the window closes";
+    EXPECT_FALSE(w->IsHeaderHidden()) << "toggled once at start-up";
+    m_client->PostDeleteDialog(w);
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(CRiskMonitorDlg::kWindowType) == nullptr; }));
+
+    for (const char* stored : {"1", "0"}) {
+        std::string text;
+        for (int i = 0; i < 8; ++i)
+            text += std::string(i == 3 ? stored : (i == 2 ? "-1" : (i == 0 || i == 1 ? "" : "1"))) + ";";
+        CRiskMonitorDlg* again = Open(text);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->IsHeaderHidden(), std::string(stored) == "1") << text;
+        EXPECT_EQ(again->TraderGrid().GetRowHeight(0) == 0, std::string(stored) == "1");
+        m_client->PostDeleteDialog(again);
+        ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(CRiskMonitorDlg::kWindowType) == nullptr; }));
+    }
+}
+
+TEST_F(RiskMonitorWindow, RowsWaitForTheReloadAfterRefresh)
+{
+    CRiskMonitorDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    ListTraders(ThreeTraders());
+    CClock::Advance(2000);
+    w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    EXPECT_EQ(w->TraderGrid().GetRowCount(), 1) << "2 clock seconds: not yet";
+    EXPECT_TRUE(w->IsLinkPending());
+    CClock::Advance(1000);
+    w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    EXPECT_EQ(w->TraderGrid().GetRowCount(), 4);
+    EXPECT_EQ(w->Cell(Row(w, 101), RC_LOGIN), "ann");
+    EXPECT_EQ(w->Cell(Row(w, 101), RC_OPENING_EQUITY), "$1,000");
+    EXPECT_EQ(w->Cell(Row(w, 103), RC_ALLOW_TRADE), "Enable");
+    EXPECT_EQ(w->TotalsCell(RC_LOGIN), "3 Traders");
+    EXPECT_EQ(w->TotalsCell(RC_OPENING_EQUITY), "$1,500");
+
+    w->SendMessage(WM_COMMAND, 33108, 0);  // "&Refresh"
+    EXPECT_EQ(w->TraderGrid().GetRowCount(), 1);
+    ListTraders(ThreeTraders());
+    CClock::Advance(2500);
+    w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    EXPECT_EQ(w->TraderGrid().GetRowCount(), 1);
+    Reload(w);
+    EXPECT_EQ(w->TraderGrid().GetRowCount(), 4);
+}
+
+TEST_F(RiskMonitorWindow, OneTickDrainsEverythingQueued)
+{
+    CRiskMonitorDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    ListTraders(ThreeTraders());
+    Reload(w);
+    const int64_t before = w->HandledMessages();
+    // Pushed from another thread, as the session's dispatch does.
+    std::thread feeder([w] {
+        for (int i = 1; i <= 300; ++i)
+            Queue(w, 101 + i % 3, i);
+    });
+    feeder.join();
+    w->OnTimer(CRiskMonitorDlg::kQueueTimer);
+    EXPECT_EQ(w->HandledMessages() - before, 300);
+    EXPECT_EQ(w->Cell(Row(w, 101), RC_CLOSED_PNL), "$300");
+    EXPECT_EQ(w->Cell(Row(w, 102), RC_CLOSED_PNL), "$298");
+    EXPECT_EQ(w->Cell(Row(w, 103), RC_CLOSED_PNL), "$299");
+    w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    EXPECT_EQ(w->TotalsCell(RC_CLOSED_PNL), "$897");
+    EXPECT_EQ(w->TotalsCell(RC_SHARES), "300");
+}
+
+TEST_F(RiskMonitorWindow, OwnMessagesArePostedAndShortRecordsIgnored)
+{
+    CRiskMonitorDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    ListTraders(ThreeTraders());
+    Reload(w);
+    CMsgAccount account;
+    account.userId = 101;
+    account.buyingPower = 2500;
+    account.closedProfit = -1000;
+    account.sharesTraded = 10;
+    // The network thread's call returns without touching the grid; the interface thread applies it.
+    std::thread network([&] { w->OnMessage(&account); });
+    network.join();
+    EXPECT_EQ(w->Cell(Row(w, 101), RC_BP), "$0");
+    ASSERT_TRUE(WaitFor([&] { return w->Cell(Row(w, 101), RC_BP) == "$2,500"; }));
+    EXPECT_EQ(w->Cell(Row(w, 101), RC_TOTAL_PNL), "($1,000)");
+
+    CMsgRiskPnlExposure exposure;
+    std::memset(static_cast<void*>(&exposure), 0, sizeof(exposure));
+    exposure.type = M_RISK_PNL_EXPOSURE;
+    exposure.userId = 102;
+    exposure.openOrders = 9;
+    exposure.size = 260;  // shorter than the 270 bytes it must hold
+    w->QueueMessage(&exposure);
+    exposure.size = kMinRiskPnlExposureSize;
+    exposure.openOrders = 4;
+    exposure.houseRequirementType = 'G';
+    w->QueueMessage(&exposure);
+    const int64_t before = w->HandledMessages();
+    w->OnTimer(CRiskMonitorDlg::kQueueTimer);
+    EXPECT_EQ(w->HandledMessages() - before, 1);
+    EXPECT_EQ(w->Cell(Row(w, 102), 16), "4");
+    EXPECT_EQ(w->Cell(Row(w, 102), 30), "Gamma");
+}
+
+TEST_F(RiskMonitorWindow, MaxLossPaintsTheRowAtTheLimit)
+{
+    CRiskMonitorDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    ListTraders(ThreeTraders());
+    Reload(w);
+    CMsgRisk risk;
+    risk.userId = 103;
+    risk.maxGrossLoss = 1000;
+    w->QueueMessage(&risk);
+    struct Step {
+        int32_t closed;
+        bool painted;
+    } steps[] = {{-999, false}, {-1000, true}, {-999, false}, {-1500, true}};
+    for (const Step& s : steps) {
+        Queue(w, 103, s.closed);
+        w->OnTimer(CRiskMonitorDlg::kQueueTimer);
+        const int row = Row(w, 103);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(w->TraderGrid().GetItemBkColour(row, 0) == RGB(255, 212, 255), s.painted) << s.closed;
+    }
+}
+
+TEST_F(RiskMonitorWindow, GroupingByBranchAndChoosingABranch)
+{
+    CRiskMonitorDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    ListTraders(ThreeTraders());
+    Reload(w);
+    Queue(w, 101, 10);
+    Queue(w, 102, 20);
+    Queue(w, 103, 40);
+    w->OnTimer(CRiskMonitorDlg::kQueueTimer);
+
+    w->OnGroupByBranch();
+    ASSERT_TRUE(w->IsGrouped());
+    EXPECT_EQ(w->TraderGrid().GetRowCount(), 3);
+    EXPECT_EQ(w->TraderGrid().GetColumnWidth(w->GetColumnIndex(RC_LOGIN)), 0);
+    EXPECT_EQ(w->TotalsGrid().GetColumnWidth(w->GetColumnIndex(RC_LOGIN)), 0);
+    const int a = w->FindRowByName("A");
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(w->Cell(a, RC_CLOSED_PNL), "$30");
+    EXPECT_EQ(w->Cell(a, RC_OPENING_EQUITY), "$0") << "the risk reports' opening equity replaced the list's";
+    w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    EXPECT_EQ(w->TotalsCell(RC_BRANCH), "2 Branches");
+    EXPECT_EQ(w->TotalsCell(RC_CLOSED_PNL), "$70");
+
+    // Choosing branch B ungroups and gives the identity columns back.
+    const int b = w->BranchCombo().FindStringExact(-1, "B");
+    ASSERT_GE(b, 0);
+    w->BranchCombo().SetCurSel(b);
+    w->OnSelChangeBranch();
+    EXPECT_FALSE(w->IsGrouped());
+    EXPECT_EQ(w->TraderGrid().GetColumnWidth(w->GetColumnIndex(RC_LOGIN)), 64);
+    EXPECT_EQ(w->TraderGrid().GetRowCount(), 2);
+    EXPECT_EQ(w->Cell(1, RC_TRADER_ID), "103");
+    w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
+    EXPECT_EQ(w->TotalsCell(RC_LOGIN), "1 Trader");
+    EXPECT_EQ(w->TotalsCell(RC_CLOSED_PNL), "$40");
+}
+
+TEST_F(RiskMonitorWindow, ColumnSettingsMoveBothGridsAndTheFontIsBounded)
+{
+    CRiskMonitorDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->TotalsGrid().SetItemText(0, w->GetColumnIndex(10), "total pnl");
+    w->SetColumnSettings("Total P&L,90,Trader ID,50");
+    EXPECT_EQ(w->GetColumnIndex(10), 0);
+    EXPECT_EQ(w->GetColumnIndex(RC_TRADER_ID), 1);
+    EXPECT_EQ(w->TraderGrid().GetColumnWidth(0), 90);
+    EXPECT_EQ(w->TotalsGrid().GetColumnWidth(0), 90) << "the totals grid follows";
+    EXPECT_EQ(w->TotalsGrid().GetItemText(0, 0), "total pnl") << "the totals grid's column moved along";
+    EXPECT_EQ(GetRiskSettingsPart(w->GetSettings()->columnSettings, 0), "Total P&L,90,Trader ID,50");
+
+    LOGFONT font = w->TraderGrid().GetGridFont();
+    for (int height : {8, 100}) {
+        font.lfHeight = height;
+        EXPECT_FALSE(w->ApplyChosenFont(font)) << height;
+    }
+    font.lfHeight = -20;
+    EXPECT_TRUE(w->ApplyChosenFont(font));
+    EXPECT_EQ(w->GetSettings()->font.lfHeight, -20);
+    EXPECT_EQ(w->TraderGrid().GetDefCellHeight(), 37) << "(int)(20 x 1.85)";
+}

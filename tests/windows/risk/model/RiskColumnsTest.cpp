@@ -1,0 +1,109 @@
+// The options text parts and the column settings of the risk monitor.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "windows/risk/model/RiskColumns.h"
+
+namespace {
+
+RISK_COLUMN_LAYOUT DefaultLayout()
+{
+    RISK_COLUMN_LAYOUT layout;
+    for (const RISK_COLUMN& c : kRiskColumns) {
+        layout.order.push_back(c.id);
+        layout.widths[static_cast<size_t>(c.id)] = 64;
+    }
+    return layout;
+}
+
+int PositionOf(const RISK_COLUMN_LAYOUT& layout, int id)
+{
+    return static_cast<int>(std::find(layout.order.begin(), layout.order.end(), id) - layout.order.begin());
+}
+
+// Every column of the table with its width, the given overrides applied.
+std::string FullText(std::initializer_list<std::pair<const char*, int>> overrides)
+{
+    std::string text;
+    for (const RISK_COLUMN& c : kRiskColumns) {
+        int width = 60;
+        for (const auto& [name, w] : overrides)
+            if (std::string(name) == c.name)
+                width = w;
+        text += std::string(text.empty() ? "" : ",") + c.name + "," + std::to_string(width);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(RiskColumns, SettingsPartsReadAndReplace)
+{
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text = SetRiskSettingsPart(text, std::to_string(i * 10) + ";", i);
+    EXPECT_EQ(text, "0;10;20;30;40;50;60;70;");
+    EXPECT_EQ(GetRiskSettingsPart(text, 3), "30");
+    EXPECT_EQ(SetRiskSettingsPart(text, "x,y;", 1), "0;x,y;20;30;40;50;60;70;");
+    EXPECT_EQ(GetRiskSettingsPart("a;b", 1), "b") << "the rest when no ';' ends it";
+    EXPECT_EQ(GetRiskSettingsPart("a;", 5), "");
+}
+
+TEST(RiskColumns, NegativeWidthsHideWhileGroupedAndAreRemembered)
+{
+    for (bool grouped : {false, true}) {
+        RISK_COLUMN_LAYOUT layout = DefaultLayout();
+        RISK_REMEMBERED_WIDTHS remembered;
+        ApplyRiskColumnSettings(FullText({{"Login", -60}}), grouped, false, remembered, layout);
+        EXPECT_EQ(remembered.login, 60);
+        EXPECT_EQ(layout.widths[RC_LOGIN], grouped ? 0 : 60);
+        EXPECT_EQ(PositionOf(layout, RC_LOGIN), 2) << "identity columns keep their place even hidden";
+    }
+}
+
+TEST(RiskColumns, HiddenColumnsGoBehindTheShownOnes)
+{
+    RISK_COLUMN_LAYOUT layout = DefaultLayout();
+    RISK_REMEMBERED_WIDTHS remembered;
+    ApplyRiskColumnSettings(FullText({{"Branch", 0}}), false, false, remembered, layout);
+    EXPECT_EQ(layout.widths[RC_BRANCH], 0);
+    EXPECT_EQ(PositionOf(layout, RC_LOGIN), 2);
+    EXPECT_EQ(layout.order[3], RC_ACCOUNT) << "the shown columns close up in the order of the text";
+    EXPECT_EQ(PositionOf(layout, RC_BRANCH), 38);
+    EXPECT_EQ(PositionOf(layout, RC_DESCRIPTION), 39) << "Description is hidden outside the grouped server view";
+
+    // Fewer than 40 pairs: the missing ones are empty names with width 0, hiding the columns there.
+    layout = DefaultLayout();
+    ApplyRiskColumnSettings("Trader ID,50,Total P&L,80", false, false, remembered, layout);
+    EXPECT_EQ(layout.order[0], RC_TRADER_ID);
+    EXPECT_EQ(layout.order[1], RC_TOTAL_PNL);
+    EXPECT_EQ(layout.widths[RC_TOTAL_PNL], 80);
+    int shown = 0;
+    for (int w : layout.widths)
+        shown += w > 0;
+    EXPECT_EQ(shown, 2);
+
+    // "0" means no settings: nothing moves.
+    layout = DefaultLayout();
+    ApplyRiskColumnSettings("0", false, false, remembered, layout);
+    EXPECT_EQ(layout.order, DefaultLayout().order);
+}
+
+TEST(RiskColumns, StoreWritesRememberedAndPickerWidths)
+{
+    RISK_COLUMN_LAYOUT layout = DefaultLayout();
+    RISK_REMEMBERED_WIDTHS remembered;
+    ApplyRiskColumnSettings(FullText({{"Trader ID", -50}, {"Login", -60}}), true, false, remembered, layout);
+    const std::string picker = StoreRiskColumnSettings(layout, true, true, false, remembered);
+    EXPECT_EQ(picker.substr(0, 44), "Trader ID,-1,Trader Name,-2,Login,-3,Branch,");
+    const std::string saved = StoreRiskColumnSettings(layout, true, false, true, remembered);
+    EXPECT_EQ(saved.substr(0, 39), "Trader ID,-50,Trader Name,-60,Login,-60");
+    // Written back and read again while not grouped, the identity columns come back at their widths.
+    RISK_COLUMN_LAYOUT again = DefaultLayout();
+    RISK_REMEMBERED_WIDTHS fresh;
+    ApplyRiskColumnSettings(saved, false, false, fresh, again);
+    EXPECT_EQ(again.widths[RC_TRADER_ID], 50);
+    EXPECT_EQ(again.widths[RC_LOGIN], 60);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The firm's risk desk for the loopback test server: it answers the administrative data request
+// (207, kind 7) with the trader list (231), optionally with the server's total record and branch
+// records, and each Link Trader (230, start 1) with that trader's Account (208), PnL Exposure (232),
+// Risk PnL Exposure (233) and risk report (234). It records the traders it was asked to link and can
+// send a burst of risk reports. Installed on a server with Install; the desk must outlive the run.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/OrderRecords.h"
+#include "tools/CLoopbackServer.h"
+
+class CLoopbackRiskDesk
+{
+public:
+    struct TRADER {
+        int32_t id = 0;          // record id (kind in bits 24-31)
+        std::string branch;
+        std::string login;
+        std::string account;
+        std::string name;
+        int32_t status = 2;
+        float openingEquity = 0;
+        // The stream a link request gets.
+        double buyingPower = 0;
+        int32_t shares = 0;
+        double closedPnl = 0;
+        double openPnl = 0;
+        int32_t openOrders = 0;
+        double longExposure = 0;
+        int32_t optionShares = 0;
+        float houseRequirement = 0;
+        char houseRequirementType = 0;
+        float occRatio = 0;
+    };
+
+    void Install(CLoopbackServer& server);
+    void SetTraders(const std::vector<TRADER>& traders);
+    // The trader ids the session asked to link, in order.
+    std::vector<int32_t> Linked() const;
+    int ListRequests() const;
+
+    // One risk report (234) for a record on every order connection.
+    void SendRiskPnl(int32_t id, int32_t closedPnl, int32_t openPnl, int32_t shares);
+    // `count` risk reports cycling over the ids, closed P&L counting up from 1 per id.
+    void SendRiskPnlBurst(const std::vector<int32_t>& ids, int count);
+
+    static CMsgRiskPnl RiskPnl(int32_t id, int32_t closedPnl, int32_t openPnl, int32_t shares);
+    static std::vector<uint8_t> RecordListFrame(const std::vector<TRADER>& traders, int32_t userId = 0);
+
+private:
+    void SendStream(CLoopbackServer& server, int connection, const TRADER& trader);
+
+    CLoopbackServer* m_server = nullptr;
+    mutable std::mutex m_mutex;
+    std::vector<TRADER> m_traders;
+    std::vector<int32_t> m_linked;
+    int m_listRequests = 0;
+};
