@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/CBrush.h"
+#include "protocol/ScannerRecords.h"
 #include "windows/sorters/CSorterListBase.h"
 
 class CMarketSorterCustomList : public CSorterListBase {

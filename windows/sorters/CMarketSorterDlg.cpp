@@ -110,15 +110,20 @@ BOOL CMarketSorterDlg::OnInitDialog()
     m_pList->SetListFont(s.font);
     m_rowHeight = s.font.lfHeight;
 
+    COLORREF text = 0;
     if (m_pClient) {
-        m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, m_crText);
+        m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
         if (s.backgroundColor == CLR_NONE)
             m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, s.backgroundColor);
     }
     if (s.backgroundColor == CLR_NONE)
         s.backgroundColor = 0xFFFFFF;
-    m_crBack = s.backgroundColor;
-    m_pList->SetBkColor(m_crBack);
+    {
+        std::lock_guard hold(m_lock);
+        m_crText = text;
+        m_crBack = s.backgroundColor;
+    }
+    m_pList->SetBkColor(s.backgroundColor);
 
     SetSorterTitle(m_kind, s.sorterFilter.timeSpan);
     if (s.windowRect.left != 0)

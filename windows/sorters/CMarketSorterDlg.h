@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/CQuickList.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"

@@ -33,6 +33,8 @@ CSorterListBase::CSorterListBase(int kind, CMarketSorterDlg* owner) : m_kind(kin
 
 int CSorterListBase::AddRow(CQuickItem* item)
 {
+    // The limit is read under the lock the settings dialog's new limit is written under.
+    std::lock_guard hold(m_Items.Lock());
     ListInsertRule rule;
     rule.sorted = true;
     rule.ascending = true;
@@ -158,6 +160,12 @@ void CSorterListBase::DrawGrid(CDC* pDC, const RECT& row, bool bottomLine)
         pDC->LineTo(row.right, row.bottom - 1);
     }
     pDC->SelectObject(oldPen);
+}
+
+void CSorterListBase::OnLButtonDown(UINT, POINT point)
+{
+    SetFocus();
+    ClickRow(point, 0);
 }
 
 void CSorterListBase::ClickRow(POINT point, int type)

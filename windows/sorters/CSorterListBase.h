@@ -50,6 +50,8 @@ protected:
     void DrawSymbol(CDC* pDC, CQuickItem* pItem, const RECT& row, COLORREF frameBack, bool border);
     void DrawGrid(CDC* pDC, const RECT& row, bool bottomLine);
 
+    // A left click goes to the window (in the list's coordinates) and no further.
+    void OnLButtonDown(UINT flags, POINT point) override;
     void ClickRow(POINT point, int type) override;
     void OnContextMenu(CWnd* wnd, POINT point) override;
 

@@ -128,6 +128,7 @@ TEST_F(MarketSorterWithoutShowAll, NothingGoesAtOpenButAReconnectionSendsTheRequ
     EXPECT_EQ(SentFeedSwitches(), std::vector<int32_t>{0}) << "only the login's unsubscribe";
     EXPECT_FALSE(m_client->IsMarketMovesWanted());
 
+    m_client->SetMarketMovesWanted(true);
     m_server.Drop(0);
     ASSERT_TRUE(WaitFor([&] { return SentRequests().size() == 1; }, 30000));
     EXPECT_EQ(SentRequests()[0].timeSpan, 61);
@@ -135,6 +136,7 @@ TEST_F(MarketSorterWithoutShowAll, NothingGoesAtOpenButAReconnectionSendsTheRequ
     EXPECT_EQ(SentRequests().size(), 1u) << "one request, from the top-movers window only";
     for (int32_t s : SentFeedSwitches())
         EXPECT_EQ(s, 0) << "the moves window subscribes nothing on its own";
+    EXPECT_FALSE(m_client->IsMarketMovesWanted()) << "the login's unsubscribe clears the flag";
 }
 
 }  // namespace
