@@ -31,6 +31,7 @@
 namespace {
 
 constexpr UINT kMsgSetTitle = WM_APP + 135;
+constexpr UINT kMsgFirstRequest = WM_APP + 136;
 constexpr UINT kTimerMs = 500;
 constexpr int kMaxFittedHeight = 100;
 const char* const kFitSample = "ABCWW";
@@ -130,18 +131,9 @@ BOOL CMarketSorterDlg::OnInitDialog()
         MoveWindow(s.windowRect, TRUE);
     Layout();
 
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
-    if (profile && profile->connection.showAllMarketMoves) {
-        if (m_bTopMovers) {
-            m_pClient->SendMsg(MakeMessagePtr(new CMsgSorterRequest(BuildSorterRequest(Criteria()))));
-        } else {
-            auto subscribe = std::make_unique<CMsgSubscribe>();
-            subscribe->kind = 1;
-            subscribe->subscribe = 1;
-            m_pClient->SendMsg(MakeMessagePtr(subscribe.release()));
-            m_pClient->SetMarketMovesWanted(true);
-        }
-    }
+    // The session lists the window only once its creation returns: a request sent from here could be
+    // answered before the window receives anything, so it goes from the message queue.
+    PostMessage(kMsgFirstRequest);
     SetTimer(kTimerId, kTimerMs);
     return TRUE;
 }
@@ -179,6 +171,22 @@ CQuickList::CQuickItem* CMarketSorterDlg::NewRow(void* record, COLORREF back) co
     item->m_crHighBack = kSorterSelected;
     item->m_crHighText = kSorterSelected;
     return item;
+}
+
+void CMarketSorterDlg::SendFirstRequest()
+{
+    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    if (!profile || !profile->connection.showAllMarketMoves)
+        return;
+    if (m_bTopMovers) {
+        m_pClient->SendMsg(MakeMessagePtr(new CMsgSorterRequest(BuildSorterRequest(Criteria()))));
+    } else {
+        auto subscribe = std::make_unique<CMsgSubscribe>();
+        subscribe->kind = 1;
+        subscribe->subscribe = 1;
+        m_pClient->SendMsg(MakeMessagePtr(subscribe.release()));
+        m_pClient->SetMarketMovesWanted(true);
+    }
 }
 
 void CMarketSorterDlg::OnMarketSorterMsg(const CMsgMarketSorter& record)
@@ -330,6 +338,10 @@ void CMarketSorterDlg::SetSorterTitle(int kind, int32_t timeSpan)
 
 LRESULT CMarketSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kMsgFirstRequest) {
+        SendFirstRequest();
+        return 0;
+    }
     if (message == kMsgSetTitle) {
         SetCaptionText(SorterCaption(static_cast<int>(wParam), static_cast<int32_t>(lParam)));
         return 0;

@@ -92,6 +92,9 @@ protected:
 private:
     static constexpr UINT_PTR kTimerId = 1;
 
+    // With "Show All Market Moves" on: the ranking request of a top-movers window, or the sorter feed's
+    // subscription of a moves window (and the session's flag that it is wanted).
+    void SendFirstRequest();
     void OnMarketSorterMsg(const CMsgMarketSorter& record);
     void OnTopMoverMsg(const CMsgTopMover& record);
     // Under the window lock and the list's: one row shows the direction colour, the others lose theirs.

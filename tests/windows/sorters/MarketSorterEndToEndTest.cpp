@@ -34,8 +34,7 @@ TEST_F(MarketSorterEndToEnd, MovesKindsSubscribeTheFeedAndRankItsRecords)
     for (const Case& c : cases) {
         CMarketSorterDlg* window = Open(c.kind);
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(m_client->IsMarketMovesWanted());
-        ASSERT_TRUE(WaitFor([&] { return m_desk.SubscriberCount() == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return m_desk.SubscriberCount() == 1 && m_client->IsMarketMovesWanted(); }));
         m_desk.SendMoves(moves);
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Rows(window), c.rows) << "kind " << c.kind;

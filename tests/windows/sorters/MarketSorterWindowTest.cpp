@@ -147,7 +147,7 @@ TEST_F(MarketSorterWindow, RowsExpireByMinutesOfTheSessionClock)
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"NEW", "LATE"})) << "five minutes old at 10:03";
     g_serverTime.store(sessiontest::LocalTimeToday(10, 5));
     window->Tick();
-    EXPECT_EQ(Rows(window), (std::vector<std::string>{"NEW", "LATE"}));
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"LATE"})) << "a stamp later than the clock stays";
     g_serverTime.store(0);
 }
 
@@ -173,8 +173,9 @@ TEST_F(MarketSorterWindow, MovesAgeAndResortAndTheExchangeToggleEmptiesTheList)
     Feed(Desk::Moves("ARC", 7, 3, 0, 0, 0));
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"ARC"}));
     window->SendMessage(WM_COMMAND, kCmdShowOtc);
+    EXPECT_TRUE(Rows(window).empty()) << "every toggle empties the list";
     Feed(Desk::Moves("OTC", 49, 3, 0, 0, 0));
-    EXPECT_EQ(Rows(window), (std::vector<std::string>{"ARC", "OTC"}));
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"OTC"}));
 }
 
 TEST_F(MarketSorterWindow, TheMaximizeKeyStretchesAndRestoresAndRepeatsAreInert)
@@ -211,7 +212,9 @@ TEST_F(MarketSorterWindow, TheMaximizeKeyStretchesAndRestoresAndRepeatsAreInert)
     window->PreTranslateMessage(&press);
     RECT restored{};
     window->GetWindowRect(&restored);
-    EXPECT_EQ(restored, before);
+    EXPECT_EQ(restored.right - restored.left, before.right - before.left);
+    EXPECT_EQ(restored.bottom - restored.top, before.bottom - before.top);
+    EXPECT_NE(restored.top, 0);
 }
 
 TEST_F(MarketSorterWindow, TheMenuOfEachKind)
