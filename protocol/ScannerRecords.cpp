@@ -83,19 +83,59 @@ CMsgMarketFilter::CMsgMarketFilter()
 }
 
 CMsgSorterRequest::CMsgSorterRequest()
-    : period(0), value36(0), value40(0), word44(0), word48(0), word52(0), word56(0), value60(0), value64(0),
-      value68(0), value72(0), value76(0), value80(0), word84(2) {
+    : timeSpan(0), minPrice(0), maxPrice(0), minAvgVolume(0), maxAvgVolume(0), minVolumeRate(0), maxVolumeRate(0),
+      minRange(0), maxRange(0), minChange(0), maxChange(0), minChange2(0), maxChange2(0), exchange(2) {
     market = 52;  // length of the body after the first 36 bytes
     size = sizeof(CMsgSorterRequest);
     type = M_SORTER_REQUEST;
 }
 
-CMsgMarketSorter::CMsgMarketSorter() : tail{} {
-    std::memset(field32, 0xFF, sizeof(field32));
-    std::memset(field48, 0xFF, sizeof(field48));
-    std::memset(field64, 0xFF, sizeof(field64));
+CMsgMarketSorter::CMsgMarketSorter() : upCount(0), downCount(0), printCount(0), change(0), volume(0), reserved2{} {
+    std::memset(upAges, 0xFF, sizeof(upAges));
+    std::memset(downAges, 0xFF, sizeof(downAges));
+    std::memset(printAges, 0xFF, sizeof(printAges));
     size = sizeof(CMsgMarketSorter);
     type = M_MARKET_SORTER;
+}
+
+namespace {
+
+constexpr uint8_t kOldestShownAge = 8;
+
+int32_t CountShown(const uint8_t (&ages)[16])
+{
+    int32_t n = 0;
+    for (uint8_t age : ages)
+        n += age <= kOldestShownAge ? 1 : 0;
+    return n;
+}
+
+void Age(uint8_t (&ages)[16])
+{
+    for (uint8_t& age : ages)
+        if (age <= kOldestShownAge)
+            ++age;
+}
+
+}  // namespace
+
+void CMsgMarketSorter::CountMoves() {
+    upCount = CountShown(upAges);
+    downCount = CountShown(downAges);
+    printCount = CountShown(printAges);
+}
+
+void CMsgMarketSorter::AgeMoves() {
+    Age(upAges);
+    Age(downAges);
+    Age(printAges);
+}
+
+CMsgTopMover::CMsgTopMover()
+    : timeSpan(0), price(0), change(0), percentChange(0), range(0), volumeRate(0), avgVolume(0), time(0),
+      direction(0) {
+    size = sizeof(CMsgTopMover);
+    type = M_SORTER_ENTRY;
 }
 
 CMsgNewHighLow::CMsgNewHighLow() : price(0), price2(0) {

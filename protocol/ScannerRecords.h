@@ -118,34 +118,61 @@ struct CMsgMarketFilter : public CMessage {
     MARKET_FILTER_CRITERION criteria[10];
 };
 
-// Type 117, 88 bytes. The header's market word holds 52, the length of the body after 36 bytes.
+// Type 117, 88 bytes: the ranking a top-movers window asks the data server for. The header's market
+// word holds 52, the length of the body after 36 bytes. A bound of 0 means none.
 struct CMsgSorterRequest : public CMessage {
     CMsgSorterRequest();
 
-    int32_t period;          // minutes; 61 = the whole day
-    float value36;
-    float value40;
-    int32_t word44;
-    int32_t word48;
-    int32_t word52;
-    int32_t word56;
-    float value60;
-    float value64;
-    float value68;
-    float value72;
-    float value76;
-    float value80;
-    int32_t word84;          // 2
+    int32_t timeSpan;        // minutes; 61 = the whole day
+    float minPrice;
+    float maxPrice;
+    int32_t minAvgVolume;
+    int32_t maxAvgVolume;
+    int32_t minVolumeRate;
+    int32_t maxVolumeRate;
+    float minRange;
+    float maxRange;
+    float minChange;
+    float maxChange;
+    float minChange2;        // the server reads the change bounds a second time here
+    float maxChange2;
+    int32_t exchange;        // 1 NASDAQ, 2 NYSE, 4 AMEX, 8 OTC; 2 from the constructor
 };
 
-// Type 301, 108 bytes: one ranked sorter entry; market word = listing market.
+// Type 301, 108 bytes: a symbol's recent moves; market word = listing market (1 NASDAQ, 2 NYSE,
+// 33 AMEX, 49 OTC BB). Age bytes: 0 newest, 9 and above not shown, 0xFF from the constructor.
 struct CMsgMarketSorter : public CMessage {
     CMsgMarketSorter();
 
-    uint8_t field32[16];     // 0xFF from the constructor
-    uint8_t field48[16];     // 0xFF
-    uint8_t field64[16];     // 0xFF
-    uint8_t tail[28];        // 0
+    // Counts the ages below 9 of each array into the three counts.
+    void CountMoves();
+    // Every shown age grows by one, up to 9; ages above 8 stay as they are.
+    void AgeMoves();
+
+    uint8_t upAges[16];
+    uint8_t downAges[16];
+    uint8_t printAges[16];
+    int32_t upCount;
+    int32_t downCount;
+    int32_t printCount;
+    float change;
+    uint32_t volume;
+    uint8_t reserved2[8];
+};
+
+// Type 314, 68 bytes: one symbol of a top-movers ranking, answering a type 117 request.
+struct CMsgTopMover : public CMessage {
+    CMsgTopMover();
+
+    int32_t timeSpan;        // minutes the figures were computed for; 61 = the day
+    float price;
+    float change;
+    float percentChange;
+    float range;
+    uint32_t volumeRate;
+    uint32_t avgVolume;
+    int32_t time;            // hour * 100 + minute
+    int32_t direction;       // last move: 1 up, -1 down, anything else none
 };
 
 // Type 302, 40 bytes.
@@ -179,6 +206,7 @@ static_assert(sizeof(MARKET_FILTER_CRITERION) == 48);
 static_assert(sizeof(CMsgMarketFilter) == 536);
 static_assert(sizeof(CMsgSorterRequest) == 88);
 static_assert(sizeof(CMsgMarketSorter) == 108);
+static_assert(sizeof(CMsgTopMover) == 68);
 static_assert(sizeof(CMsgNewHighLow) == 40);
 static_assert(sizeof(CMsgCrossed) == 44);
 CP_WIRE_OFFSET_CHECKS_BEGIN
@@ -224,17 +252,33 @@ CP_WIRE_AT(CMsgMarketFilter, byte45, 45);
 CP_WIRE_AT(CMsgMarketFilter, word48, 48);
 CP_WIRE_AT(CMsgMarketFilter, word52, 52);
 CP_WIRE_AT(CMsgMarketFilter, criteria, 56);
-CP_WIRE_AT(CMsgSorterRequest, period, 32);
-CP_WIRE_AT(CMsgSorterRequest, value36, 36);
-CP_WIRE_AT(CMsgSorterRequest, word44, 44);
-CP_WIRE_AT(CMsgSorterRequest, value60, 60);
-CP_WIRE_AT(CMsgSorterRequest, value76, 76);
-CP_WIRE_AT(CMsgSorterRequest, value80, 80);
-CP_WIRE_AT(CMsgSorterRequest, word84, 84);
-CP_WIRE_AT(CMsgMarketSorter, field32, 32);
-CP_WIRE_AT(CMsgMarketSorter, field48, 48);
-CP_WIRE_AT(CMsgMarketSorter, field64, 64);
-CP_WIRE_AT(CMsgMarketSorter, tail, 80);
+CP_WIRE_AT(CMsgSorterRequest, timeSpan, 32);
+CP_WIRE_AT(CMsgSorterRequest, minPrice, 36);
+CP_WIRE_AT(CMsgSorterRequest, minAvgVolume, 44);
+CP_WIRE_AT(CMsgSorterRequest, minVolumeRate, 52);
+CP_WIRE_AT(CMsgSorterRequest, minRange, 60);
+CP_WIRE_AT(CMsgSorterRequest, minChange, 68);
+CP_WIRE_AT(CMsgSorterRequest, maxChange, 72);
+CP_WIRE_AT(CMsgSorterRequest, minChange2, 76);
+CP_WIRE_AT(CMsgSorterRequest, maxChange2, 80);
+CP_WIRE_AT(CMsgSorterRequest, exchange, 84);
+CP_WIRE_AT(CMsgMarketSorter, upAges, 32);
+CP_WIRE_AT(CMsgMarketSorter, downAges, 48);
+CP_WIRE_AT(CMsgMarketSorter, printAges, 64);
+CP_WIRE_AT(CMsgMarketSorter, upCount, 80);
+CP_WIRE_AT(CMsgMarketSorter, downCount, 84);
+CP_WIRE_AT(CMsgMarketSorter, printCount, 88);
+CP_WIRE_AT(CMsgMarketSorter, change, 92);
+CP_WIRE_AT(CMsgMarketSorter, volume, 96);
+CP_WIRE_AT(CMsgTopMover, timeSpan, 32);
+CP_WIRE_AT(CMsgTopMover, price, 36);
+CP_WIRE_AT(CMsgTopMover, change, 40);
+CP_WIRE_AT(CMsgTopMover, percentChange, 44);
+CP_WIRE_AT(CMsgTopMover, range, 48);
+CP_WIRE_AT(CMsgTopMover, volumeRate, 52);
+CP_WIRE_AT(CMsgTopMover, avgVolume, 56);
+CP_WIRE_AT(CMsgTopMover, time, 60);
+CP_WIRE_AT(CMsgTopMover, direction, 64);
 CP_WIRE_AT(CMsgNewHighLow, price, 32);
 CP_WIRE_AT(CMsgNewHighLow, price2, 36);
 CP_WIRE_AT(CMsgCrossed, time, 32);

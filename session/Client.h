@@ -185,6 +185,10 @@ public:
 
     // ---- accessors ----
     PROFILE_SETTINGS* GetSettings() const { return settings.get(); }
+    // A market sorter subscribed the sorter feed (the meter switches it off and on again in conservation
+    // mode); cleared when the login unsubscribes the feed.
+    void SetMarketMovesWanted(bool wanted) { marketMovesWanted = wanted; }
+    bool IsMarketMovesWanted() const { return marketMovesWanted.load(); }
     // Null while not connected. The cache is replaced at connect and at failover; an interface-thread
     // reader may use the pointer until it returns to the event loop (the old cache is released there).
     CStockCache* GetStockCache() const;
@@ -688,7 +692,7 @@ private:
     int conservationRefresh = 0;
     int computerCpu = 0, programCpu = 0;
     uint64_t cpuTicksBefore = 0, cpuWallBefore = 0;
-    bool marketMovesWanted = false;
+    std::atomic<bool> marketMovesWanted{false};
     std::atomic<int> quoteRefreshPeriod{0};
     std::string inputRateText;
     // ---- blink (written by network threads, read by the timer) ----

@@ -537,6 +537,7 @@ void Client::OnLoggedIn()
         subscribe->kind = 1;
         subscribe->subscribe = 0;
         SendMsg(MakeMessagePtr(subscribe.release()));
+        marketMovesWanted = false;
         WriteLog("***** Show All Market Move - End *****");
     }
     LoadSavePhantomPositions(true);

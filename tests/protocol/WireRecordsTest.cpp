@@ -111,8 +111,8 @@ TEST_F(PinnedClock, ConstructorDefaults) {
     EXPECT_TRUE(AllBytes(reinterpret_cast<const char*>(&zero) + 12, 60, 0));
 
     CMsgMarketSorter sorter;
-    EXPECT_TRUE(AllBytes(sorter.field32, 48, 0xFF));
-    EXPECT_TRUE(AllBytes(sorter.tail, 28, 0));
+    EXPECT_TRUE(AllBytes(sorter.upAges, 48, 0xFF));
+    EXPECT_TRUE(AllBytes(reinterpret_cast<const char*>(&sorter.upCount), 28, 0));
 
     CMsgRisk risk;
     EXPECT_EQ(risk.shortRule, 1);
@@ -132,7 +132,7 @@ TEST_F(PinnedClock, ConstructorDefaults) {
     EXPECT_EQ(rec.currentTime, 1700000000);
     CMsgSorterRequest sorterRequest;
     EXPECT_EQ(sorterRequest.market, 52);
-    EXPECT_EQ(sorterRequest.word84, 2);
+    EXPECT_EQ(sorterRequest.exchange, 2);
     CMsgPing ping;
     EXPECT_EQ(ping.market, FEED_CLNT);
     EXPECT_EQ(ping.seconds, 1700000000);

@@ -20,9 +20,9 @@ void DrawSplitCell(CDC* pDC, const RECT& rect, const CMsgMarketSorter& activity)
     const RECT upRight{mx, rect.top, rect.right, my};
     const RECT downLeft{rect.left, rect.top, mx, my};
     const RECT trades{rect.left, my, rect.right, rect.bottom};
-    DrawAgeStrip(pDC, &upRight, activity.field32, 16, FALSE, TRUE, RGB(0, 255, 0), 0);
-    DrawAgeStrip(pDC, &downLeft, activity.field48, 16, FALSE, FALSE, RGB(255, 0, 0), 0);
-    DrawAgeStrip(pDC, &trades, activity.field64, 16, FALSE, TRUE, RGB(255, 255, 255), 0);
+    DrawAgeStrip(pDC, &upRight, activity.upAges, 16, FALSE, TRUE, RGB(0, 255, 0), 0);
+    DrawAgeStrip(pDC, &downLeft, activity.downAges, 16, FALSE, FALSE, RGB(255, 0, 0), 0);
+    DrawAgeStrip(pDC, &trades, activity.printAges, 16, FALSE, TRUE, RGB(255, 255, 255), 0);
 }
 
 COrdersWindowList::COrdersWindowList(OrdersListKind kind) : m_kind(kind)

@@ -86,7 +86,7 @@ TEST_F(OrdersWindowsTest, ThermoCellShowsATwoSecondOldTradeDimmed)
     dc.CreateCompatibleDC(nullptr);
     CBitmap* old = dc.SelectObject(&image);
     CMsgMarketSorter activity;
-    activity.field64[0] = 2;
+    activity.printAges[0] = 2;
     DrawSplitCell(&dc, RECT{0, 0, 64, 16}, activity);
     dc.SelectObject(old);
     const int v = static_cast<int>(255 * 18 / 32.0);

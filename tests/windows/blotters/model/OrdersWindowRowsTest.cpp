@@ -115,18 +115,18 @@ TEST(OrdersWindowRows, ActivityReachesMatchingPositionsAndFills)
     EXPECT_EQ(fill.executionId, 2);
     EXPECT_EQ(BlotterCell(fill, 1), "9");
     EXPECT_EQ(BlotterCell(fill, 6), "NSDQ");
-    EXPECT_EQ(position.activity.field64[0], 0xFF);   // empty until a record arrives
+    EXPECT_EQ(position.activity.printAges[0], 0xFF);   // empty until a record arrives
 
     CMsgMarketSorter activity;
     activity.SetSymbol("ABC");
-    activity.field64[0] = 2;
+    activity.printAges[0] = 2;
     std::vector<POSITION_ROW> positions;
     std::vector<BLOTTER_ROW> blotter;
     rows.OnActivity(activity, positions, blotter);
     ASSERT_EQ(positions.size(), 1u);
     ASSERT_EQ(blotter.size(), 1u);
     EXPECT_EQ(blotter[0].executionId, 1);
-    EXPECT_EQ(positions[0].activity.field64[0], 2);
+    EXPECT_EQ(positions[0].activity.printAges[0], 2);
 }
 
 TEST(OrdersWindowRows, CancelsNameTheirOrders)
