@@ -1375,6 +1375,18 @@ CWnd* CWnd::GetDlgItem(int id) const
     return nullptr;
 }
 
+void SetOwnedModality(QWidget* window, QWidget* owner)
+{
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (ownerWindow == window)
+        ownerWindow = nullptr;
+    // The owner must be the window's (transient) parent: that is the one window a window-modal
+    // window blocks. A window modal to nobody blocks nothing.
+    if (ownerWindow && window->parentWidget() != ownerWindow && !window->parentWidget())
+        window->setParent(ownerWindow, window->windowFlags());
+    window->setWindowModality(Qt::WindowModal);
+}
+
 CWnd* CWnd::GetTopLevelParent()
 {
     CWnd* w = this;
