@@ -97,6 +97,19 @@ protected:
         return count;
     }
 
+    static std::string Describe(const DesktopWindow& w)
+    {
+        return std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
+               std::to_string(w.height);
+    }
+    std::string DescribeShown()
+    {
+        std::string out;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            out += "[" + Describe(w) + "] ";
+        return out;
+    }
+
     CDesktopRun m_run;
     DesktopWindow m_main;
 };
@@ -134,3 +147,34 @@ TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
 }
 
 }  // namespace
+
+TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
+{
+    StartAndLogIn();
+    // Market Maker (Level 2) and Trader View from the Windows menu, each moved to a place of its own.
+    struct Opened {
+        int menuIndex;
+        int x, y;
+        DesktopWindow window;
+    } opened[] = {{0, 420, 60, {}}, {4, 700, 420, {}}};
+    for (Opened& o : opened) {
+        const std::set<unsigned long> before = Shown();
+        OpenFromWindowsMenu(o.menuIndex);
+        ASSERT_TRUE(WaitNewWindow(before, o.window)) << "menu item " << o.menuIndex << " opened no window";
+        m_run.Move(o.window, o.x, o.y);
+    }
+    {
+        ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+        for (Opened& o : opened) {
+            DesktopWindow back;
+            ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+                for (const DesktopWindow& w : m_run.Windows("", true))
+                    if (w.width == o.window.width && w.height == o.window.height && w.x == o.window.x &&
+                        w.y == o.window.y)
+                        return true;
+                return false;
+            }, 15000)) << "no window came back at " << Describe(o.window) << "; showing: " << DescribeShown();
+        }
+    }
+}
