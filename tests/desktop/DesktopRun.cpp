@@ -322,15 +322,23 @@ bool CDesktopRun::Geometry(DesktopWindow& w)
     return a.map_state == IsViewable;
 }
 
+// No "--sync" on moves and sizes: xdotool would wait for ever when nothing changes (the pointer or the
+// window already there); the geometry is waited for instead where it matters.
 void CDesktopRun::Click(int x, int y)
 {
-    Xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
 void CDesktopRun::Move(DesktopWindow& w, int x, int y)
 {
-    Xdo("windowmove --sync " + std::to_string(w.id) + " " + std::to_string(x) + " " + std::to_string(y));
+    Xdo("windowmove " + std::to_string(w.id) + " " + std::to_string(x) + " " + std::to_string(y));
     WaitUntil([&] { return Geometry(w) && w.x == x && w.y == y; }, 5000);
+}
+
+void CDesktopRun::Resize(DesktopWindow& w, int width, int height)
+{
+    Xdo("windowsize " + std::to_string(w.id) + " " + std::to_string(width) + " " + std::to_string(height));
+    WaitUntil([&] { return Geometry(w) && w.width == width && w.height == height; }, 5000);
 }
 
 void CDesktopRun::Type(const std::string& text) { Xdo("type --delay 40 " + Quoted(text)); }
@@ -367,15 +375,34 @@ size_t CDesktopRun::CountLog(const std::string& text) const
     return count;
 }
 
-unsigned CDesktopRun::Pixel(int x, int y)
+std::vector<unsigned> CDesktopRun::Pixels(int x, int y, int width, int height)
 {
     auto* display = static_cast<Display*>(m_x);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<unsigned> out;
     if (!image)
-        return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
+        return out;
+    out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            out.push_back(static_cast<unsigned>(XGetPixel(image, col, row) & 0xFFFFFF));
     XDestroyImage(image);
-    return static_cast<unsigned>(pixel & 0xFFFFFF);
+    return out;
+}
+
+void CDesktopRun::SaveScreen(const std::string& name)
+{
+    auto* display = static_cast<Display*>(m_x);
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const std::vector<unsigned> pixels = Pixels(0, 0, width, height);
+    if (pixels.empty())
+        return;
+    std::ofstream out(m_folder + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (unsigned p : pixels)
+        out << static_cast<char>((p >> 16) & 0xFF) << static_cast<char>((p >> 8) & 0xFF) << static_cast<char>(p & 0xFF);
 }
 
 bool CDesktopRun::WaitUntil(const std::function<bool()>& pred, int ms)

@@ -52,15 +52,18 @@ public:
     void Type(const std::string& text);
     void Keys(const std::string& keys);
     // Moves a window as a window manager would (there is none on this display).
-    void Move(DesktopWindow& w, int x, int y);  // xdotool key names, "alt+w", "Return", "shift+F1"
+    void Move(DesktopWindow& w, int x, int y);
+    void Resize(DesktopWindow& w, int width, int height);  // xdotool key names, "alt+w", "Return", "shift+F1"
 
     // The program's log, read again on each call; waits until a line holds the text.
     std::string LogText() const;
     bool WaitLog(const std::string& text, int ms = 20000);
     size_t CountLog(const std::string& text) const;
 
-    // The RGB colour of a screen pixel.
-    unsigned Pixel(int x, int y);
+    // The RGB colours of a screen rectangle, row by row (0x00RRGGBB); empty when it can't be read.
+    std::vector<unsigned> Pixels(int x, int y, int width, int height);
+    // Writes the screen to a picture file (PPM) in the run's folder, for a failure to be looked at.
+    void SaveScreen(const std::string& name);
 
     // Waits for pred, polling (the program runs in another process).
     static bool WaitUntil(const std::function<bool()>& pred, int ms = 20000);

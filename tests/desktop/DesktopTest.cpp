@@ -6,6 +6,9 @@
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/DataRecords.h"
+#include "protocol/NameTables.h"
+#include "tools/CLoopbackBookScript.h"
+#include "tools/CLoopbackOrderDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,21 @@ protected:
         if (!missing.empty())
             GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
         ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        // MSFT has a book of market makers; orders are acknowledged and stay open unless a test fills them.
+        m_book.Install(m_run.Server());
+        m_desk.Install(m_run.Server());
+        // Logins are accepted with the trader's accounts, so that orders have an account to go to.
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply;
+            std::memcpy(static_cast<void*>(&reply), &message,
+                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
+            reply.size = sizeof(reply);
+            reply.type = M_LOGIN;
+            reply.result = 0;
+            reply.userId = 77;
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
     }
 
     void TearDown() override
@@ -110,7 +128,62 @@ protected:
         return out;
     }
 
+    // Orders (type 202) the order connection received, in order.
+    std::vector<CMsgOrder> Orders()
+    {
+        std::vector<CMsgOrder> out;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
+            if (frame.size() < sizeof(CMsgOrder))
+                continue;
+            CMsgOrder order;
+            std::memcpy(static_cast<void*>(&order), frame.data(), sizeof(order));
+            if (order.type == M_ORDER)
+                out.push_back(order);
+        }
+        return out;
+    }
+
+    // The destinations named by the Level 2 window's send lines, in order.
+    std::vector<std::string> SendLineDestinations()
+    {
+        std::vector<std::string> out;
+        std::istringstream log(m_run.LogText());
+        std::string line;
+        while (std::getline(log, line)) {
+            if (line.find("Key Pressed - Send Order:") == std::string::npos)
+                continue;
+            const size_t on = line.rfind(" on ");
+            const size_t end = line.rfind(" *****");
+            if (on != std::string::npos && end != std::string::npos && end > on)
+                out.push_back(line.substr(on + 4, end - on - 4));
+        }
+        return out;
+    }
+
+    // True when the bid list runs to the window's bottom: the pixel just above the bottom margin has
+    // the list's colour (seen under the column titles), not the window's (seen in the left margin).
+    bool ListReachesBottom(const DesktopWindow& w)
+    {
+        const std::vector<unsigned> list = m_run.Pixels(w.x + 20, w.y + 125, 1, 1);
+        const std::vector<unsigned> margin = m_run.Pixels(w.x + 2, w.y + w.height - 12, 1, 1);
+        const std::vector<unsigned> bottom = m_run.Pixels(w.x + 20, w.y + w.height - 12, 1, 1);
+        return !list.empty() && !margin.empty() && !bottom.empty() && list[0] != margin[0] && bottom[0] == list[0];
+    }
+
+    // Opens a Level 2 window from the menu and puts it beside the main window.
+    DesktopWindow OpenLevel2()
+    {
+        const std::set<unsigned long> before = Shown();
+        OpenFromWindowsMenu(0);  // Market Maker
+        DesktopWindow level2;
+        EXPECT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
+        m_run.Move(level2, 320, 40);
+        return level2;
+    }
+
     CDesktopRun m_run;
+    CLoopbackBookScript m_book{"MSFT"};
+    CLoopbackOrderDesk m_desk;
     DesktopWindow m_main;
 };
 
@@ -177,4 +250,66 @@ TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
             }, 15000)) << "no window came back at " << Describe(o.window) << "; showing: " << DescribeShown();
         }
     }
+}
+
+TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
+{
+    StartAndLogIn();
+    DesktopWindow level2 = OpenLevel2();
+    // A symbol typed in lower case, then one in capitals (Caps Lock: Shift with letters are order keys),
+    // then back to the first by its lower-case name.
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Type("msft");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; })) << "msft typed in lower case";
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Keys("Caps_Lock i b m Caps_Lock Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "IBM typed in capitals";
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Type("msft");
+    m_run.Keys("Return");
+    EXPECT_TRUE(m_run.WaitLog("Symbol=MSFT, Dialog ID=129"));
+    EXPECT_TRUE(Orders().empty()) << "typing a symbol sent an order";
+    // The book lists fill the window down to its bottom, at the size a new window has and after the
+    // trader makes it taller.
+    for (int height : {level2.height, 500}) {
+        SCOPED_TRACE("window height " + std::to_string(height));
+        m_run.Resize(level2, level2.width, height);
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ListReachesBottom(level2); }, 10000))
+            << "the book lists end above the window's bottom";
+    }
+    m_run.SaveScreen("book");
+
+    // SUMO limit buy (Shift+B), SUMO limit sell (Shift+S), ARCA market buy (Shift+U), then a Venue box
+    // buy (Shift+Q) sent from its box with Enter.
+    m_run.Keys("shift+b");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "Shift+B sent no order";
+    m_run.Keys("shift+s");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 2; })) << "Shift+S sent no order";
+    m_run.Keys("shift+u");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 3; })) << "Shift+U sent no order";
+    m_run.Keys("shift+q");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 4; })) << "the box sent no order on Enter";
+
+    const std::vector<CMsgOrder> orders = Orders();
+    struct Expected {
+        int side;
+        int type;
+    } expected[] = {{1, 2}, {2, 2}, {1, 1}, {1, 2}};
+    ASSERT_EQ(orders.size(), std::size(expected));
+    const std::vector<std::string> named = SendLineDestinations();
+    ASSERT_EQ(named.size(), orders.size()) << "one send line per order";
+    for (size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE("order " + std::to_string(i + 1));
+        EXPECT_EQ(orders[i].Symbol(), "MSFT");
+        EXPECT_EQ(orders[i].side, expected[i].side);
+        EXPECT_EQ(orders[i].orderType, expected[i].type);
+        EXPECT_EQ(named[i], GetFeedName(orders[i].market)) << "the log line names another destination than the wire";
+    }
+
+    // Cancel the symbol's orders (the backslash key): the three open limit orders are cancelled.
+    m_run.Keys("backslash");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().empty(); })) << "the cancel key cancelled nothing";
+    EXPECT_GE(m_run.Server().ReceivedCount(CONNECTION_ORDER, M_CANCEL), 1u);
 }
