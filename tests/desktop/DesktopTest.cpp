@@ -313,3 +313,47 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().empty(); })) << "the cancel key cancelled nothing";
     EXPECT_GE(m_run.Server().ReceivedCount(CONNECTION_ORDER, M_CANCEL), 1u);
 }
+
+TEST_F(DesktopTest, FillsShowInTheExecutionsPositionsAndTraderViewWindows)
+{
+    // Executions and Positions have no menu item and no key of their own: they come from the layout
+    // (rectangles stored as bottom, left, right, top).
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=130",
+                           "[Window settings\\Window 01]Window rectangle=560,900,1500,420",
+                           "[Window settings\\Window 02]Window ID=132",
+                           "[Window settings\\Window 02]Window rectangle=980,900,1500,580"});
+    m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{1000000, false}; });
+    StartAndLogIn();
+    DesktopWindow executions, positions;
+    ASSERT_TRUE(m_run.WaitWindow("Executions", executions, true));
+    ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
+    const std::set<unsigned long> before = Shown();
+    OpenFromWindowsMenu(4);  // Trader View
+    DesktopWindow traderView;
+    ASSERT_TRUE(WaitNewWindow(before, traderView));
+    m_run.Move(traderView, 320, 300);
+    DesktopWindow level2 = OpenLevel2();
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Type("msft");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; }));
+
+    const DesktopWindow shown[] = {executions, positions, traderView};
+    std::vector<std::vector<unsigned>> pictures;
+    for (const DesktopWindow& w : shown)
+        pictures.push_back(m_run.Pixels(w.x, w.y, w.width, w.height));
+    m_run.Keys("shift+b");  // SUMO Limit Buy, filled whole by the desk
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.PositionShares("MSFT") == 100; })) << "no fill";
+    const char* names[] = {"executions", "positions", "trader view"};
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        // A row (or a total) drawn: a good many pixels change.
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+            const std::vector<unsigned> now = m_run.Pixels(shown[i].x, shown[i].y, shown[i].width, shown[i].height);
+            size_t changed = 0;
+            for (size_t p = 0; p < now.size() && p < pictures[i].size(); ++p)
+                changed += now[p] != pictures[i][p];
+            return changed > 150;
+        })) << "the fill did not show in the " << names[i] << " window";
+    }
+    m_run.SaveScreen("fills");
+}
