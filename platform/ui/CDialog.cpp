@@ -196,7 +196,7 @@ INT_PTR CDialog::DoModal()
             }
         } else {
             QWidget* w = GetWidget();
-            w->setWindowModality(Qt::ApplicationModal);
+            SetOwnedModality(w, owner ? owner->GetWidget() : nullptr);
             w->show();
             QEventLoop loop;
             m_loop = &loop;

@@ -53,8 +53,9 @@ CWnd* g_capture = nullptr;
 
 // Window rectangles are outer (frame) rectangles, as stored in layouts; Qt sizes the inside. The
 // decoration's size is learned from any decorated window the desktop has framed, so that a stored
-// rectangle put back with MoveWindow comes out the same size.
-QSize g_frameExtra;
+// rectangle put back with MoveWindow comes out the same size. Until one is learned there is none (a
+// default QSize is -1 x -1, which grew every window placed before it was shown by a pixel each way).
+QSize g_frameExtra{0, 0};
 
 void LearnFrame(const QWidget* w)
 {
@@ -1373,6 +1374,18 @@ CWnd* CWnd::GetDlgItem(int id) const
         if (static_cast<int>(c->m_id) == id && c->m_hWnd)
             return c;
     return nullptr;
+}
+
+void SetOwnedModality(QWidget* window, QWidget* owner)
+{
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (ownerWindow == window)
+        ownerWindow = nullptr;
+    // The owner must be the window's (transient) parent: that is the one window a window-modal
+    // window blocks. A window modal to nobody blocks nothing.
+    if (ownerWindow && window->parentWidget() != ownerWindow && !window->parentWidget())
+        window->setParent(ownerWindow, window->windowFlags());
+    window->setWindowModality(Qt::WindowModal);
 }
 
 CWnd* CWnd::GetTopLevelParent()

@@ -82,3 +82,8 @@ public:
     DWORD exStyle = 0;
     std::atomic<bool> syncQueued{false};
 };
+
+// A modal window disables its owner's top-level window and nothing else, as the desktop's dialogs
+// do: the other tool windows keep taking keys and clicks. Without an owner it disables nothing (the
+// main window's own loop). Call before the window is shown.
+void SetOwnedModality(QWidget* window, QWidget* owner);

@@ -253,6 +253,10 @@ protected:
         if (s_synthesizing || !obj->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(obj);
+        // A menu or drop-down list open over a window takes its own keys (arrows, Enter, letters);
+        // it is not part of the window it opened from.
+        if (widget->window()->windowType() == Qt::Popup)
+            return false;
         // Each event reaches the focus widget first; handle it there only. A key the widget did not
         // take travels on to its parents as the same event: that one was routed already.
         if (QApplication::focusWidget() && widget != QApplication::focusWidget())

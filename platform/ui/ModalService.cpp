@@ -2,6 +2,7 @@
 
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/CWndPrivate.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/UiThread.h"
@@ -69,6 +70,7 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
         box.setDefaultButton(buttons[def].qt);
     if (q.style & (MB_TOPMOST | MB_SYSTEMMODAL))
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SetOwnedModality(&box, OwnerWidget(owner));
     const int clicked = box.exec();
     for (const Button& b : buttons)
         if (b.qt == clicked)
@@ -97,6 +99,14 @@ QString QtFilter(const std::string& filter)
     return out.join(";;");
 }
 
+QString RunFileDialog(QFileDialog& dialog, QWidget* owner)
+{
+    SetOwnedModality(&dialog, owner);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
 LOGFONT LogFontFromQFont(const QFont& f)
 {
     LOGFONT lf{};
@@ -117,8 +127,10 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
     switch (q.kind) {
     case ModalKind::MessageBox: a.result = RealMessageBox(q, owner); break;
     case ModalKind::Color: {
-        const QColor c = QColorDialog::getColor(QColor(GetRValue(q.color), GetGValue(q.color), GetBValue(q.color)),
-                                                OwnerWidget(owner), ToQString(q.caption));
+        QColorDialog dialog(QColor(GetRValue(q.color), GetGValue(q.color), GetBValue(q.color)), OwnerWidget(owner));
+        dialog.setWindowTitle(ToQString(q.caption));
+        SetOwnedModality(&dialog, OwnerWidget(owner));
+        const QColor c = dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
         a.result = c.isValid() ? IDOK : IDCANCEL;
         a.color = c.isValid() ? RGB(c.red(), c.green(), c.blue()) : q.color;
         break;
@@ -126,8 +138,11 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
     case ModalKind::Font: {
         CFont initial;
         initial.CreateFontIndirect(&q.font);
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial.ToQFont(), OwnerWidget(owner), ToQString(q.caption));
+        QFontDialog dialog(initial.ToQFont(), OwnerWidget(owner));
+        dialog.setWindowTitle(ToQString(q.caption));
+        SetOwnedModality(&dialog, OwnerWidget(owner));
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        const QFont f = ok ? dialog.selectedFont() : initial.ToQFont();
         a.result = ok ? IDOK : IDCANCEL;
         a.font = ok ? LogFontFromQFont(f) : q.font;
         if (ok && !q.font.FaceName().empty() && CFont::ResolveFace(q.font.FaceName()) == FromQString(f.family()))
@@ -136,10 +151,14 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
     }
     case ModalKind::FileOpen:
     case ModalKind::FileSave: {
-        const QString path =
-            q.kind == ModalKind::FileOpen
-                ? QFileDialog::getOpenFileName(OwnerWidget(owner), ToQString(q.caption), ToQString(q.path), QtFilter(q.filter))
-                : QFileDialog::getSaveFileName(OwnerWidget(owner), ToQString(q.caption), ToQString(q.path), QtFilter(q.filter));
+        QFileDialog dialog(OwnerWidget(owner), ToQString(q.caption), ToQString(q.path), QtFilter(q.filter));
+        if (q.kind == ModalKind::FileOpen) {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        }
+        const QString path = RunFileDialog(dialog, OwnerWidget(owner));
         a.result = path.isEmpty() ? IDCANCEL : IDOK;
         a.path = FromQString(path);
         if (q.kind == ModalKind::FileSave && !a.path.empty() && !q.defaultExtension.empty() &&
@@ -148,8 +167,10 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
         break;
     }
     case ModalKind::Folder: {
-        const QString path = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(q.text.empty() ? q.caption : q.text),
-                                                               ToQString(q.path));
+        QFileDialog dialog(OwnerWidget(owner), ToQString(q.text.empty() ? q.caption : q.text), ToQString(q.path));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        const QString path = RunFileDialog(dialog, OwnerWidget(owner));
         a.result = path.isEmpty() ? IDCANCEL : IDOK;
         a.path = FromQString(path);
         break;

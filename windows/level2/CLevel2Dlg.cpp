@@ -804,7 +804,7 @@ void CLevel2Dlg::OnSize(UINT type, int cx, int cy)
 void CLevel2Dlg::LayoutLocked(int cx, int cy)
 {
     if (m_bClickSheetDocked)
-        cy -= m_nClickSheetHeight;
+        cy -= DockedSheetHeight();
     // A first size of width 0 (a window not yet shown) must not fix the proportions.
     if (m_nInitialCx <= 0 && cx > 0) {
         m_nInitialCx = cx;

@@ -520,6 +520,9 @@ private:
     void ClickSheetOrderBox(bool opening);
     void CloseStopLimitBox();
     void FitListToBox(CQuickList* list, BOOL dock, BOOL redraw);
+    // The height the lists leave to the docked click sheet: the stored sheet height, never more than
+    // the sheet has now (a collapsed sheet must not take the book's rows away).
+    int DockedSheetHeight() const;
     bool HandleClickTradingMessage(UINT message, LPARAM lParam);
     std::unique_ptr<CClickSheet> m_pClickSheet;
     CStopLimitDlg* m_pStopLimitDlg = nullptr;   // frees itself with its window

@@ -3,6 +3,8 @@
 // and the stop and price-alert keys.
 #include "windows/level2/CLevel2Dlg.h"
 
+#include <algorithm>
+
 #include "marketdata/CStockCache.h"
 #include "marketdata/QuickLot.h"
 #include "platform/core/CSingleLock.h"
@@ -206,7 +208,7 @@ void CLevel2Dlg::FitListToBox(CQuickList* list, BOOL dock, BOOL redraw)
     list->GetWindowRect(&r);
     ScreenToClient(&r);
     if (dock)
-        r.bottom -= m_nClickSheetHeight;
+        r.bottom -= DockedSheetHeight();
     else
         r.bottom = window.bottom - 4 * GetSystemMetrics(SM_CXDLGFRAME);
     if (r.bottom < r.top)
@@ -216,6 +218,17 @@ void CLevel2Dlg::FitListToBox(CQuickList* list, BOOL dock, BOOL redraw)
         Invalidate(TRUE);
     else
         list->Invalidate(TRUE);
+}
+
+int CLevel2Dlg::DockedSheetHeight() const
+{
+    int shown = m_nClickSheetHeight;
+    if (m_pClickSheet && m_pClickSheet->IsWindow()) {
+        RECT sheet{};
+        m_pClickSheet->GetWindowRect(&sheet);
+        shown = std::min(shown, std::max(0, static_cast<int>(sheet.Height()) - 8));
+    }
+    return std::max(0, shown);
 }
 
 void CLevel2Dlg::OnMove(int x, int y)

@@ -282,6 +282,19 @@ TEST_F(DialogTest, ScriptedMessageBoxAnswersAndIsRecorded)
     EXPECT_EQ(asked[1].caption, "Corvantis Pro");
 }
 
+TEST_F(DialogTest, AWindowPlacedBeforeItShowsKeepsItsRectangle)
+{
+    // Layouts put windows back before they show: the rectangle must come out as stored, or a
+    // layout grows at every start.
+    OrderDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId));
+    const RECT stored{227, 320, 773, 547};
+    dlg.MoveWindow(stored);
+    RECT r;
+    dlg.GetWindowRect(&r);
+    EXPECT_EQ(r, stored);
+}
+
 TEST(DialogGeometry, RepositionMovesAWindowInsideTheWorkArea)
 {
     const RECT area{0, 0, 1000, 700};

@@ -1,0 +1,87 @@
+#pragma once
+// One run of the real program on a display of its own: an Xvfb server, the loopback server in this
+// process on free ports, a profile in a folder of its own, and input only through the X server
+// (xdotool's XTest keys and clicks). Everything started here is stopped when the run ends, however
+// the test ends.
+
+#include "tools/CLoopbackServer.h"
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct DesktopWindow {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class CDesktopRun {
+public:
+    // What the machine lacks for a desktop run (empty when it has everything).
+    static std::string MissingTools();
+
+    CDesktopRun();
+    ~CDesktopRun();
+    CDesktopRun(const CDesktopRun&) = delete;
+    CDesktopRun& operator=(const CDesktopRun&) = delete;
+
+    // The display, the folder and the server; false with Error() when one did not start.
+    bool Start();
+    const std::string& Error() const { return m_error; }
+    CLoopbackServer& Server() { return m_server; }
+    const std::string& Folder() const { return m_folder; }
+
+    // Profile lines ("[Section]key=value") added to the demo profile before the program starts.
+    void AddProfileLines(const std::vector<std::string>& lines);
+    // The profile as the program left it (the stored layout included).
+    std::string ProfileText() const;
+    bool StartProgram();
+    // Sends the main window the desktop's close request and waits for the program to end.
+    bool CloseProgram();
+    bool ProgramRunning();
+
+    // Windows by exact caption (or caption prefix when prefix is set); waits until one shows.
+    bool WaitWindow(const std::string& caption, DesktopWindow& out, bool prefix = false, int ms = 20000);
+    std::vector<DesktopWindow> Windows(const std::string& caption, bool prefix = false);
+    bool Geometry(DesktopWindow& w);
+
+    // Real input through the X server.
+    void Click(int x, int y);
+    void ClickIn(const DesktopWindow& w, int x, int y) { Click(w.x + x, w.y + y); }
+    void Type(const std::string& text);
+    void Keys(const std::string& keys);
+    // Moves a window as a window manager would (there is none on this display).
+    void Move(DesktopWindow& w, int x, int y);
+    void Resize(DesktopWindow& w, int width, int height);  // xdotool key names, "alt+w", "Return", "shift+F1"
+
+    // The program's log, read again on each call; waits until a line holds the text.
+    std::string LogText() const;
+    bool WaitLog(const std::string& text, int ms = 20000);
+    size_t CountLog(const std::string& text) const;
+
+    // The RGB colours of a screen rectangle, row by row (0x00RRGGBB); empty when it can't be read.
+    std::vector<unsigned> Pixels(int x, int y, int width, int height);
+    // Writes the screen to a picture file (PPM) in the run's folder, for a failure to be looked at.
+    void SaveScreen(const std::string& name);
+
+    // Waits for pred, polling (the program runs in another process).
+    static bool WaitUntil(const std::function<bool()>& pred, int ms = 20000);
+
+private:
+    std::string Run(const std::string& command) const;
+    std::string Xdo(const std::string& args) const;
+    void Stop(pid_t& pid);
+    std::vector<std::string> Environment() const;
+
+    CLoopbackServer m_server;
+    int m_ports[3] = {0, 0, 0};  // order, data, chart
+    std::string m_folder;
+    std::string m_program;
+    std::string m_display;
+    std::vector<std::string> m_profileLines;
+    std::string m_error;
+    pid_t m_xvfb = -1;
+    pid_t m_app = -1;
+    void* m_x = nullptr;  // the display connection for close requests and pixels
+};

@@ -1,0 +1,359 @@
+// The program on a real X display, driven the way a trader drives it: clicks and keys through the X
+// server, results read from what reaches the loopback server, the program's log and the screen.
+
+#include "tests/desktop/DesktopRun.h"
+
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/DataRecords.h"
+#include "protocol/NameTables.h"
+#include "tools/CLoopbackBookScript.h"
+#include "tools/CLoopbackOrderDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+namespace {
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        // MSFT has a book of market makers; orders are acknowledged and stay open unless a test fills them.
+        m_book.Install(m_run.Server());
+        m_desk.Install(m_run.Server());
+        // Logins are accepted with the trader's accounts, so that orders have an account to go to.
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply;
+            std::memcpy(static_cast<void*>(&reply), &message,
+                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
+            reply.size = sizeof(reply);
+            reply.type = M_LOGIN;
+            reply.result = 0;
+            reply.userId = 77;
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty())
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+    }
+
+    // Starts the program and logs in from "Connect..." with the keyboard and the mouse.
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        // "Connect..." sits 46 dialog units above the bottom of the main window's client area.
+        m_run.ClickIn(m_main, 103, m_main.height - 75);
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);  // the user box
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+
+    // Top-level windows showing now, by X id.
+    std::set<unsigned long> Shown()
+    {
+        std::set<unsigned long> ids;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            ids.insert(w.id);
+        return ids;
+    }
+
+    // Waits for a window that was not among `before` (the largest when several came).
+    bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            bool found = false;
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (!before.count(w.id) && (!found || w.width * w.height > out.width * out.height))
+                    out = w, found = true;
+            return found;
+        });
+    }
+
+    // Opens the n-th item of the main window's Windows menu by keys.
+    void OpenFromWindowsMenu(int index)
+    {
+        m_run.ClickIn(m_main, 8, m_main.height - 30);  // focus the main window on a blank spot
+        m_run.Keys("alt+w");
+        std::string keys;
+        for (int i = 0; i < index; ++i)
+            keys += " Down";
+        m_run.Keys(keys + " Return");
+    }
+
+    // Subscriptions (type 111) the data connection received for a symbol.
+    size_t Subscriptions(const std::string& symbol)
+    {
+        size_t count = 0;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            if (frame.size() < sizeof(CMsgSubscribe))
+                continue;
+            CMsgSubscribe s;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
+                ++count;
+        }
+        return count;
+    }
+
+    static std::string Describe(const DesktopWindow& w)
+    {
+        return std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
+               std::to_string(w.height);
+    }
+    std::string DescribeShown()
+    {
+        std::string out;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            out += "[" + Describe(w) + "] ";
+        return out;
+    }
+
+    // Orders (type 202) the order connection received, in order.
+    std::vector<CMsgOrder> Orders()
+    {
+        std::vector<CMsgOrder> out;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
+            if (frame.size() < sizeof(CMsgOrder))
+                continue;
+            CMsgOrder order;
+            std::memcpy(static_cast<void*>(&order), frame.data(), sizeof(order));
+            if (order.type == M_ORDER)
+                out.push_back(order);
+        }
+        return out;
+    }
+
+    // The destinations named by the Level 2 window's send lines, in order.
+    std::vector<std::string> SendLineDestinations()
+    {
+        std::vector<std::string> out;
+        std::istringstream log(m_run.LogText());
+        std::string line;
+        while (std::getline(log, line)) {
+            if (line.find("Key Pressed - Send Order:") == std::string::npos)
+                continue;
+            const size_t on = line.rfind(" on ");
+            const size_t end = line.rfind(" *****");
+            if (on != std::string::npos && end != std::string::npos && end > on)
+                out.push_back(line.substr(on + 4, end - on - 4));
+        }
+        return out;
+    }
+
+    // True when the bid list runs to the window's bottom: the pixel just above the bottom margin has
+    // the list's colour (seen under the column titles), not the window's (seen in the left margin).
+    bool ListReachesBottom(const DesktopWindow& w)
+    {
+        const std::vector<unsigned> list = m_run.Pixels(w.x + 20, w.y + 125, 1, 1);
+        const std::vector<unsigned> margin = m_run.Pixels(w.x + 2, w.y + w.height - 12, 1, 1);
+        const std::vector<unsigned> bottom = m_run.Pixels(w.x + 20, w.y + w.height - 12, 1, 1);
+        return !list.empty() && !margin.empty() && !bottom.empty() && list[0] != margin[0] && bottom[0] == list[0];
+    }
+
+    // Opens a Level 2 window from the menu and puts it beside the main window.
+    DesktopWindow OpenLevel2()
+    {
+        const std::set<unsigned long> before = Shown();
+        OpenFromWindowsMenu(0);  // Market Maker
+        DesktopWindow level2;
+        EXPECT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
+        m_run.Move(level2, 320, 40);
+        return level2;
+    }
+
+    CDesktopRun m_run;
+    CLoopbackBookScript m_book{"MSFT"};
+    CLoopbackOrderDesk m_desk;
+    DesktopWindow m_main;
+};
+
+TEST_F(DesktopTest, LogsInFromConnect)
+{
+    StartAndLogIn();
+    for (int kind : {CONNECTION_ORDER, CONNECTION_DATA, CONNECTION_CHART})
+        EXPECT_GE(m_run.Server().ConnectionCount(kind), 1u) << "connection kind " << kind;
+    EXPECT_TRUE(m_run.WaitLog("<Connect> button pressed."));
+    // Typed in lower case, the user box keeps capitals.
+    EXPECT_TRUE(m_run.WaitLog("<== Login: Name=DEMO,"));
+}
+
+TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
+{
+    StartAndLogIn();
+    std::set<unsigned long> before = Shown();
+    OpenFromWindowsMenu(0);  // Market Maker
+    DesktopWindow level2;
+    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
+    // Away from the main window, so both can be clicked.
+    m_run.Move(level2, 400, 300);
+    // The settings sheet: a modal dialog owned by the main window.
+    before = Shown();
+    m_run.ClickIn(m_main, 25, 8);
+    DesktopWindow sheet;
+    ASSERT_TRUE(WaitNewWindow(before, sheet)) << "Settings opened no dialog";
+    // The Level 2 window still takes a click and a symbol.
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Type("msft");
+    m_run.Keys("Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; }))
+        << "the symbol typed into the Level 2 window never reached the server";
+}
+
+}  // namespace
+
+TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
+{
+    StartAndLogIn();
+    // Market Maker (Level 2) and Trader View from the Windows menu, each moved to a place of its own.
+    struct Opened {
+        int menuIndex;
+        int x, y;
+        DesktopWindow window;
+    } opened[] = {{0, 420, 60, {}}, {4, 700, 420, {}}};
+    for (Opened& o : opened) {
+        const std::set<unsigned long> before = Shown();
+        OpenFromWindowsMenu(o.menuIndex);
+        ASSERT_TRUE(WaitNewWindow(before, o.window)) << "menu item " << o.menuIndex << " opened no window";
+        m_run.Move(o.window, o.x, o.y);
+    }
+    {
+        ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+        for (Opened& o : opened) {
+            DesktopWindow back;
+            ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+                for (const DesktopWindow& w : m_run.Windows("", true))
+                    if (w.width == o.window.width && w.height == o.window.height && w.x == o.window.x &&
+                        w.y == o.window.y)
+                        return true;
+                return false;
+            }, 15000)) << "no window came back at " << Describe(o.window) << "; showing: " << DescribeShown();
+        }
+    }
+}
+
+TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
+{
+    StartAndLogIn();
+    DesktopWindow level2 = OpenLevel2();
+    // A symbol typed in lower case, then one in capitals (Caps Lock: Shift with letters are order keys),
+    // then back to the first by its lower-case name.
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Type("msft");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; })) << "msft typed in lower case";
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Keys("Caps_Lock i b m Caps_Lock Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "IBM typed in capitals";
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Type("msft");
+    m_run.Keys("Return");
+    EXPECT_TRUE(m_run.WaitLog("Symbol=MSFT, Dialog ID=129"));
+    EXPECT_TRUE(Orders().empty()) << "typing a symbol sent an order";
+    // The book lists fill the window down to its bottom, at the size a new window has and after the
+    // trader makes it taller.
+    for (int height : {level2.height, 500}) {
+        SCOPED_TRACE("window height " + std::to_string(height));
+        m_run.Resize(level2, level2.width, height);
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ListReachesBottom(level2); }, 10000))
+            << "the book lists end above the window's bottom";
+    }
+    m_run.SaveScreen("book");
+
+    // SUMO limit buy (Shift+B), SUMO limit sell (Shift+S), ARCA market buy (Shift+U), then a Venue box
+    // buy (Shift+Q) sent from its box with Enter.
+    m_run.Keys("shift+b");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "Shift+B sent no order";
+    m_run.Keys("shift+s");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 2; })) << "Shift+S sent no order";
+    m_run.Keys("shift+u");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 3; })) << "Shift+U sent no order";
+    m_run.Keys("shift+q");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 4; })) << "the box sent no order on Enter";
+
+    const std::vector<CMsgOrder> orders = Orders();
+    struct Expected {
+        int side;
+        int type;
+    } expected[] = {{1, 2}, {2, 2}, {1, 1}, {1, 2}};
+    ASSERT_EQ(orders.size(), std::size(expected));
+    const std::vector<std::string> named = SendLineDestinations();
+    ASSERT_EQ(named.size(), orders.size()) << "one send line per order";
+    for (size_t i = 0; i < orders.size(); ++i) {
+        SCOPED_TRACE("order " + std::to_string(i + 1));
+        EXPECT_EQ(orders[i].Symbol(), "MSFT");
+        EXPECT_EQ(orders[i].side, expected[i].side);
+        EXPECT_EQ(orders[i].orderType, expected[i].type);
+        EXPECT_EQ(named[i], GetFeedName(orders[i].market)) << "the log line names another destination than the wire";
+    }
+
+    // Cancel the symbol's orders (the backslash key): the three open limit orders are cancelled.
+    m_run.Keys("backslash");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().empty(); })) << "the cancel key cancelled nothing";
+    EXPECT_GE(m_run.Server().ReceivedCount(CONNECTION_ORDER, M_CANCEL), 1u);
+}
+
+TEST_F(DesktopTest, FillsShowInTheExecutionsPositionsAndTraderViewWindows)
+{
+    // Executions and Positions have no menu item and no key of their own: they come from the layout
+    // (rectangles stored as bottom, left, right, top).
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=130",
+                           "[Window settings\\Window 01]Window rectangle=560,900,1500,420",
+                           "[Window settings\\Window 02]Window ID=132",
+                           "[Window settings\\Window 02]Window rectangle=980,900,1500,580"});
+    m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{1000000, false}; });
+    StartAndLogIn();
+    DesktopWindow executions, positions;
+    ASSERT_TRUE(m_run.WaitWindow("Executions", executions, true));
+    ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
+    const std::set<unsigned long> before = Shown();
+    OpenFromWindowsMenu(4);  // Trader View
+    DesktopWindow traderView;
+    ASSERT_TRUE(WaitNewWindow(before, traderView));
+    m_run.Move(traderView, 320, 300);
+    DesktopWindow level2 = OpenLevel2();
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Type("msft");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; }));
+
+    const DesktopWindow shown[] = {executions, positions, traderView};
+    std::vector<std::vector<unsigned>> pictures;
+    for (const DesktopWindow& w : shown)
+        pictures.push_back(m_run.Pixels(w.x, w.y, w.width, w.height));
+    m_run.Keys("shift+b");  // SUMO Limit Buy, filled whole by the desk
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.PositionShares("MSFT") == 100; })) << "no fill";
+    const char* names[] = {"executions", "positions", "trader view"};
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        // A row (or a total) drawn: a good many pixels change.
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+            const std::vector<unsigned> now = m_run.Pixels(shown[i].x, shown[i].y, shown[i].width, shown[i].height);
+            size_t changed = 0;
+            for (size_t p = 0; p < now.size() && p < pictures[i].size(); ++p)
+                changed += now[p] != pictures[i][p];
+            return changed > 150;
+        })) << "the fill did not show in the " << names[i] << " window";
+    }
+    m_run.SaveScreen("fills");
+}
