@@ -17,6 +17,8 @@ function(cp_executable name)
   add_executable(${name} ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${CP_WARNINGS})
+  # Crash reports name the program's own functions: the stack walk finds them among its exported symbols.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
 # cp_library(name DIRS dir... DEPS target... [QT])

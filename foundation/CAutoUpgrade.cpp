@@ -44,51 +44,6 @@ bool IsPlainFileName(const std::string& name)
     return true;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Keeps the current file under the backup name while it stays in place under its own: a second
-// link (or a copy where links are not possible) replaces any older backup.
-void KeepBackup(const std::string& path, const std::string& backup)
-{
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    const std::string staging = backup + ".CUA";
-    ::unlink(staging.c_str());
-    if (::link(path.c_str(), staging.c_str()) != 0) {
-        std::error_code ec;
-        std::filesystem::copy_file(path, staging, std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) {
-            ::unlink(staging.c_str());
-            return;
-        }
-    }
-    if (::rename(staging.c_str(), backup.c_str()) != 0)
-        ::unlink(staging.c_str());
-}
-
 // Drives the progress bar by 1024-byte blocks: the kind's expected count sets the range on the
 // first block; past it (or without one) the range grows with every block; at the end the bar is
 // filled.
@@ -176,10 +131,13 @@ void CAutoUpgrade::Disconnect()
 
 void CAutoUpgrade::RemoveTemporaryFile()
 {
-    if (!m_temporaryFile.empty()) {
-        ::unlink(m_temporaryFile.c_str());
-        m_temporaryFile.clear();
-    }
+    m_download.reset();
+}
+
+const std::string& CAutoUpgrade::TemporaryFile() const
+{
+    static const std::string none;
+    return m_download ? m_download->TemporaryPath() : none;
 }
 
 void CAutoUpgrade::ReportDownloadFailure(const HttpResponse& response)
@@ -215,13 +173,15 @@ bool CAutoUpgrade::DownloadFile(const std::string& baseAddress, const std::strin
     }
     const std::string url = baseAddress + "/" + fileName;
 
-    std::string pattern = GetProgramFolder() + "CUAXXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    // Fetched beside the file it may replace, under a name of its own, and put in place only whole.
+    const std::string folder = GetProgramFolder();
+    m_download = std::make_unique<CFileReplace>(FindFileNoCase(folder + fileName));
+    if (!m_download->Open(folder + "CUAXXXXXX")) {
+        m_download.reset();
         m_ui.ShowError("Cannot create a temporary file!");
         return false;
     }
-    m_temporaryFile = pattern;
+    CFileReplace& file = *m_download;
 
     std::optional<BlockProgress> blocks;
     if (withProgress) {
@@ -229,7 +189,7 @@ bool CAutoUpgrade::DownloadFile(const std::string& baseAddress, const std::strin
         blocks.emplace(m_ui, ExpectedBlocks(kind));
     }
     const HttpResponse response = m_session->Get(
-        url, [fd](const char* data, std::size_t size) { return WriteAll(fd, data, size); },
+        url, [&file](const char* data, std::size_t size) { return file.Write(data, size); },
         [&](const HttpProgress& progress) {
             if (!blocks)
                 return true;
@@ -237,10 +197,8 @@ bool CAutoUpgrade::DownloadFile(const std::string& baseAddress, const std::strin
                 blocks->Data(progress.received);
             return !m_ui.PumpProgress();
         });
-    bool ok = response.Ok();
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    const bool closed = ::close(fd) == 0;
+    const bool ok = response.Ok();
+    const bool closed = ok && file.Flush();
     if (blocks) {
         if (ok && closed)
             blocks->Finish();
@@ -313,7 +271,7 @@ bool CAutoUpgrade::IsUpgradeAvailable(const std::string& agent, const std::strin
         Disconnect();
         return false;
     }
-    const bool read = ReadVersionFile(m_temporaryFile);
+    const bool read = ReadVersionFile(TemporaryFile());
     RemoveTemporaryFile();
     if (!read) {
         Disconnect();
@@ -332,23 +290,14 @@ bool CAutoUpgrade::InstallUpgrade(const std::string& /*agent*/, const std::strin
     if (!downloaded)
         return false;
 
-    const std::string folder = GetProgramFolder();
-    const std::string target = FindFileNoCase(folder + fileName);
     // The new file takes the old one's permissions (the program stays executable); a first copy of
     // the program gets the usual program permissions.
-    mode_t mode = kind == 1 ? 0755 : 0644;
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        mode = st.st_mode & 07777;
-    ::chmod(m_temporaryFile.c_str(), mode);
-
-    KeepBackup(target, folder + MakeBackupName(fileName));
-    if (::rename(m_temporaryFile.c_str(), target.c_str()) != 0) {
+    m_download->SetNewFileMode(kind == 1 ? 0755 : 0644);
+    if (!m_download->Commit(GetProgramFolder() + MakeBackupName(fileName))) {
         RemoveTemporaryFile();
         m_ui.ShowError("Cannot move downloaded upgrade file to execution location!");
         return false;
     }
-    m_temporaryFile.clear();
-    SyncFolder(folder);
+    m_download.reset();
     return true;
 }

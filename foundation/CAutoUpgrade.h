@@ -16,6 +16,7 @@
 // class needs no user interface of its own (the program passes CreateUpgradeUi() of
 // platform/ui/CProgressWnd.h).
 
+#include "foundation/CFileReplace.h"
 #include "platform/core/CHttpClient.h"
 
 #include <memory>
@@ -90,7 +91,7 @@ public:
 
     const UPGRADE_VERSION& ServerVersion() const { return m_serverVersion; }
     const std::string& RunningVersion() const { return m_runningVersion; }
-    const std::string& TemporaryFile() const { return m_temporaryFile; }
+    const std::string& TemporaryFile() const;
     bool IsConnected() const { return m_session != nullptr; }
     // Timeouts of the download session opened by the next ConnectInternet (tests shorten them).
     CHttpClient::Options& HttpOptions() { return m_options; }
@@ -102,7 +103,7 @@ private:
     IUpgradeUi& m_ui;
     std::unique_ptr<CHttpClient> m_session;  // open from a check to the install that follows it
     CHttpClient::Options m_options;
-    std::string m_temporaryFile;
+    std::unique_ptr<CFileReplace> m_download;   // the file being fetched, until it is read or put in place
     UPGRADE_VERSION m_serverVersion;
     std::string m_runningVersion;
 };

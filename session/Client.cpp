@@ -73,6 +73,32 @@ Client::~Client()
 // ---------------------------------------------------------------------------------------------------------
 // Start-up
 
+namespace {
+
+void KeepDamagedProfile(const std::string& path, size_t damaged, std::vector<std::string>& notes)
+{
+    // The profile stays in use, and the save at the close rewrites it without the lines that did not
+    // read: the file as it was is copied aside first.
+    const std::string real = ResolveStoredFile(path);
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof(stamp), "%Y-%m-%d_%H%M%S", &local);
+    const std::string kept = real + ".damaged-" + stamp;
+    std::error_code ec;
+    std::filesystem::copy_file(real, kept, std::filesystem::copy_options::overwrite_existing, ec);
+    std::string text = "'" + path + "' holds " + std::to_string(damaged) +
+                       (damaged == 1 ? " line" : " lines") + " that could not be read; they were skipped. ";
+    if (!ec)
+        text += "The file as it was is kept as '" + kept + "'.";
+    else
+        text += "It could not be copied aside (" + ec.message() + ").";
+    notes.push_back(text);
+}
+
+}  // namespace
+
 bool Client::Init()
 {
     DropChartCache();
@@ -97,8 +123,12 @@ bool Client::Init()
     auto load = [&](const std::string& path) {
         std::string reason;
         bool notAProfile = false;
-        if (LoadProfile(*settings, path, &reason, &notAProfile))
+        size_t damaged = 0;
+        if (LoadProfile(*settings, path, &reason, &notAProfile, &damaged)) {
+            if (damaged != 0)
+                KeepDamagedProfile(path, damaged, notes);
             return true;
+        }
         if (notAProfile)
             KeepUnreadableProfile(path, notes);
         return false;
@@ -137,13 +167,14 @@ bool Client::Init()
             loadDefault(profileFolder);
         } else {
             profileFolder = folder;
-            if (!present || startNotices.size() == noticesBefore) {
-                // Settings come from the program's folder; saves go to the configured folder.
+            // Settings come from the program's folder; saves go to the configured folder. A file
+            // that is there but empty or unreadable is not missing: its own note says what it was.
+            if (!present)
                 notes.push_back("Missing 'Profile.ini' from Path: '" + folder +
                                 "' (set in 'StartupProfile.ini' File: '" + startupPath +
                                 "'). New Path for 'Profile.ini' will be: '" + folder + "'.");
+            if (!present || startNotices.size() == noticesBefore)
                 load(defaultProfile);
-            }
         }
     } else if (opened) {
         notes.push_back("Empty Path for 'Profile.ini' set in 'StartupProfile.ini' File: '" + startupPath +
@@ -258,6 +289,7 @@ void Client::KeepUnreadableProfile(const std::string& path, std::vector<std::str
     notes.push_back(text);
     startNotices.push_back(text);
 }
+
 
 // ---------------------------------------------------------------------------------------------------------
 // Shutdown

@@ -88,11 +88,10 @@ bool Client::CancelAllOrdersOnExit()
 
 bool Client::SaveSessionProfile(std::string* path, std::string* reason)
 {
+    // Every save of the profile keeps the file it replaces as "Profile.bak".
     std::string target;
-    bool backup = false;
     if (!settings->connection.loadNetworkProfile) {
         target = profileFolder + "Profile.ini";
-        backup = forcedClose.load() != 0;
     } else {
         const std::string user = GetUserName();
         if (user.empty()) {
@@ -109,7 +108,7 @@ bool Client::SaveSessionProfile(std::string* path, std::string* reason)
             *reason = "The file there could not be read as a profile and is kept as it is";
         return false;
     }
-    return SaveProfile(*settings, target, backup, reason);
+    return SaveProfile(*settings, target, true, reason);
 }
 
 void Client::ReportProfileSaveFailure(const std::string& path, const std::string& reason)

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "foundation/CFileReplace.h"
 #include "foundation/CParser.h"
 #include "platform/core/NumberRead.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ScreenPlacement.h"
 
 namespace {
 
@@ -62,9 +61,15 @@ void CIniStore::LoadText(std::string_view text)
     for (;;) {
         const size_t bracket = text.find(']', pos);
         // A record cut off before its closing bracket, or right after it, is dropped.
-        if (bracket == std::string_view::npos || bracket + 1 >= text.size())
+        if (bracket == std::string_view::npos || bracket + 1 >= text.size()) {
+            if (!Trim(text.substr(pos)).empty())
+                ++damagedRecords;
             return;
+        }
         const std::string_view head = Trim(text.substr(pos, bracket - pos));
+        // A section part that does not start the line with "[" took in text that is no record.
+        if (head.empty() || head.front() != '[' || head.find_first_of("\r\n") != std::string_view::npos)
+            ++damagedRecords;
         size_t lineEnd = text.find('\n', bracket + 1);
         if (lineEnd == std::string_view::npos)
             lineEnd = text.size();
@@ -136,59 +141,11 @@ std::string CIniStore::SaveText() const
     return out;
 }
 
-bool CIniStore::Save(std::string_view path)
+bool CIniStore::Save(std::string_view path, std::string_view backupPath)
 {
     const std::string real = ResolveStoredFile(std::string(path));
-    const std::string temp = real + ".tmp";
-    const std::string text = SaveText();
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        errorText = ErrnoText("Can't create", temp);
-        return false;
-    }
-    // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    if (::stat(real.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            errorText = ErrnoText("Can't write", temp);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        errorText = ErrnoText("Can't write", temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        errorText = ErrnoText("Can't write", temp);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), real.c_str()) != 0) {
-        errorText = ErrnoText("Can't replace", real);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; a folder that cannot be synced does not undo the save.
-    const size_t slash = real.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    const std::string backup = backupPath.empty() ? std::string() : ResolveStoredFile(std::string(backupPath));
+    return ReplaceFile(real, SaveText(), backup, &errorText);
 }
 
 const std::string* CIniStore::Find(std::string_view section, std::string_view key, bool& sectionFound) const
@@ -263,15 +220,21 @@ bool CIniStore::GetRect(std::string_view section, std::string_view key, RECT& re
     std::string text;
     if (!GetString(section, key, text) || text.empty())
         return false;
-    // Stored as bottom,left,right,top. A shorter text leaves the missing sides as they were.
-    LONG* const sides[4] = {&rect.bottom, &rect.left, &rect.right, &rect.top};
+    // Stored as bottom,left,right,top. A shorter text leaves the missing sides as they were. A side
+    // beyond any screen (a damaged file) leaves the whole rectangle as it was.
+    RECT read = rect;
+    LONG* const sides[4] = {&read.bottom, &read.left, &read.right, &read.top};
     CParser parser(text.c_str(), 1);
     for (LONG* side : sides) {
         const char* field = parser.NextToken(",");
         if (!field)
             break;
-        *side = ReadInt(field);
+        const int64_t value = ReadInt64(field, nullptr, 10);
+        if (value < -kMaxStoredCoordinate || value > kMaxStoredCoordinate)
+            return true;
+        *side = static_cast<LONG>(value);
     }
+    rect = read;
     return true;
 }
 

@@ -26,10 +26,15 @@ public:
     // The same for text already in memory.
     void LoadText(std::string_view text);
 
+    // Records of the text read so far whose section part was not "[" name at the start of a line
+    // (stray text, a line without its bracket, a file cut inside a record): they are read as the
+    // format says, but the file was damaged.
+    size_t damagedRecords = 0;
+
     // Writes the whole store. The file is written beside the target and renamed over it only once it
     // is complete, so a failed save leaves the old file as it was. False (with the reason in
-    // `errorText`) when anything fails.
-    bool Save(std::string_view path);
+    // `errorText`) when anything fails. With a backup path, the old file is first kept under it.
+    bool Save(std::string_view path, std::string_view backupPath = std::string_view());
     // The file's bytes as Save writes them.
     std::string SaveText() const;
 

@@ -1,8 +1,6 @@
 #include "settings/Profile.h"
 
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "platform/core/Paths.h"
 #include "settings/CIniStore.h"
@@ -52,13 +50,10 @@ bool HoldsProfileData(const CIniStore& store)
 
 }  // namespace
 
-bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason, bool* notAProfile)
+bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reason, bool* notAProfile)
 {
-    ApplyProfileDefaults(settings, false);
     if (notAProfile)
         *notAProfile = false;
-
-    CIniStore store;
     if (!store.Load(path)) {
         if (reason)
             *reason = store.errorText;
@@ -71,6 +66,12 @@ bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string*
             *notAProfile = true;
         return false;
     }
+    return true;
+}
+
+void ApplyProfileStore(PROFILE_SETTINGS& settings, const CIniStore& store)
+{
+    ApplyProfileDefaults(settings, false);
     for (const PROFILE_VALUE& row : ProfileValues())
         LoadProfileValue(store, row, settings);
 
@@ -84,23 +85,37 @@ bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string*
         market.edgxDisplayType = 2;
 
     settings.layout.trading.accountCheckValue = 0;
+}
+
+bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason, bool* notAProfile,
+                 size_t* damagedLines)
+{
+    CIniStore store;
+    if (!ReadProfileStore(store, path, reason, notAProfile)) {
+        ApplyProfileDefaults(settings, false);
+        if (damagedLines)
+            *damagedLines = 0;
+        return false;
+    }
+    ApplyProfileStore(settings, store);
+    if (damagedLines)
+        *damagedLines = store.damagedRecords;
     return true;
 }
 
 bool SaveProfile(const PROFILE_SETTINGS& settings, std::string_view path, bool makeBackup, std::string* reason)
 {
     CIniStore store;
+    // The previous profile is kept beside the new one, made before the write; a failed copy (no
+    // file yet) is no error.
+    std::string backup;
     if (makeBackup && path.size() > 4 && path.substr(path.size() - 4) == ".ini") {
-        // The previous profile is kept beside the new one; a failed copy (no file yet) is no error.
-        std::string backup(path.substr(0, path.size() - 4));
+        backup = path.substr(0, path.size() - 4);
         backup += ".bak";
-        std::error_code error;
-        std::filesystem::copy_file(ResolveStoredFile(std::string(path)), ResolveStoredFile(backup),
-                                   std::filesystem::copy_options::overwrite_existing, error);
     }
     for (const PROFILE_VALUE& row : ProfileValues())
         SaveProfileValue(store, row, settings);
-    if (!store.Save(path)) {
+    if (!store.Save(path, backup)) {
         if (reason)
             *reason = store.errorText;
         return false;

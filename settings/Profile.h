@@ -3,16 +3,26 @@
 // Loading and saving the profile ("Profile.ini" and every layout file) into and from the settings
 // block. Paths may be given in stored form ("C:\Corvantis\Profile\bob\Profile.ini").
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+class CIniStore;
 struct PROFILE_SETTINGS;
 
 // Puts the defaults into the block, then takes every key the file holds. False (with the reason)
 // when the file cannot be read, or when it holds nothing of a profile (no section or key the profile
 // knows: a damaged or foreign file; *notAProfile is then set); the block then holds the defaults.
+// *damagedLines: how many records of the file could not be read (see CIniStore::damagedRecords).
 bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason = nullptr,
-                 bool* notAProfile = nullptr);
+                 bool* notAProfile = nullptr, size_t* damagedLines = nullptr);
+
+// The two halves of LoadProfile, for a caller that must know a file reads as a profile before it
+// changes any setting. ReadProfileStore fills the store and fails as LoadProfile does, touching no
+// block; ApplyProfileStore puts the defaults into the block and takes every key of the store.
+bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reason = nullptr,
+                      bool* notAProfile = nullptr);
+void ApplyProfileStore(PROFILE_SETTINGS& settings, const CIniStore& store);
 
 // Writes every setting. With makeBackup, a path ending in ".ini" first has its old file copied to
 // the same name ending in ".bak". The new file replaces the old one only once it is complete: a

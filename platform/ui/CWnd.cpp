@@ -9,6 +9,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
 
+#include "platform/core/ScreenPlacement.h"
 #include "platform/core/VirtualKeys.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,6 +66,35 @@ void LearnFrame(const QWidget* w)
     const QSize extra = w->frameGeometry().size() - w->geometry().size();
     if (extra.width() > 0 || extra.height() > 0)
         g_frameExtra = extra;
+}
+
+// A top-level window about to show whose title strip lies on no screen (a stored place from another
+// desktop, a damaged profile) is brought onto the primary screen, where the trader can reach it.
+void BringOntoScreen(QWidget* w)
+{
+    if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return;
+    std::vector<RECT> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        const QRect a = primary->availableGeometry();
+        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    }
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen == primary)
+            continue;
+        const QRect a = screen->availableGeometry();
+        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    }
+    const QRect f = w->frameGeometry();
+    const RECT frame{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+    const RECT placed = PlaceOnScreens(frame, screens);
+    if (placed.left == frame.left && placed.top == frame.top && placed.Width() == frame.Width() &&
+        placed.Height() == frame.Height())
+        return;
+    const QSize extra = f.size() - w->geometry().size();
+    w->resize(std::max(0, placed.Width() - extra.width()), std::max(0, placed.Height() - extra.height()));
+    w->move(placed.left, placed.top);
 }
 
 long long NowMs()
@@ -233,6 +264,8 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         return true;
     }
     case QEvent::Show:
+        if (!ev->spontaneous())
+            BringOntoScreen(widget);
         LearnFrame(widget);
         w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
         return false;

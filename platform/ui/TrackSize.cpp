@@ -9,3 +9,13 @@ void SetMinTrackSize(CWnd& window, int width, int height)
     if (QWidget* widget = window.GetWidget())
         widget->window()->setMinimumSize(width, height);
 }
+
+void FixTrackWidth(CWnd& window)
+{
+    if (QWidget* widget = window.GetWidget()) {
+        QWidget* top = widget->window();
+        const int width = top->width();
+        top->setMinimumWidth(width);
+        top->setMaximumWidth(width);
+    }
+}

@@ -5,3 +5,8 @@
 class CWnd;
 
 void SetMinTrackSize(CWnd& window, int width, int height);
+
+// Keeps a top-level window at its present width: the user and the desktop may change only its height.
+// This is a size limit of the window itself, so no resize ever needs to be undone from a size handler
+// (where the window system may report the old width again and the undoing would never end).
+void FixTrackWidth(CWnd& window);

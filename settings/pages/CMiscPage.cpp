@@ -7,6 +7,7 @@
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CommonDialogs.h"
+#include "settings/CIniStore.h"
 #include "settings/ColorScheme.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
@@ -327,11 +328,20 @@ void CMiscPage::OnLoadLayout()
     CFileDialog dialog(TRUE, "ini", "*.ini", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kLayoutFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
-    // A file that cannot be read would leave every setting at its default: nothing happens then.
-    if (!std::ifstream(dialog.GetPathName()))
+    // The file is read aside first: one that does not read as a layout (unreadable, foreign, cut
+    // before its first record) changes no setting and closes no window.
+    const std::string path = dialog.GetPathName();
+    CIniStore layout;
+    std::string reason;
+    if (!ReadProfileStore(layout, path, &reason)) {
+        m_host.WriteLog("Layout not loaded from '" + path + "': " + reason);
+        MessageBox("The layout could not be loaded from '" + path + "':\n" + reason +
+                       "\n\nNothing was changed.",
+                   std::string(), MB_OK | MB_ICONERROR);
         return;
+    }
     m_host.CloseAllDialogs();
-    LoadProfile(m_settings, dialog.GetPathName());
+    ApplyProfileStore(m_settings, layout);
     for (const auto& [type, color] : m_settings.layout.colors) {
         m_host.SessionColors().SetAt(type, color);
         m_host.EcnColors().SetAt(type, color);

@@ -20,7 +20,8 @@ SETTINGS_COMMAND_RESULT RunSettingsSheet(ISettingsHost& host, CWnd* parent, cons
     if (sheet.DoModal() == IDOK) {
         result.accepted = true;
         if (!profilePath.empty())
-            result.saved = SaveProfile(settings, profilePath, false, &result.saveError);
+            // The profile's save keeps the file it replaces as "Profile.bak", as the close does.
+            result.saved = SaveProfile(settings, profilePath, true, &result.saveError);
         result.commissionChanged = settings.layout.trading.commission != commission;
     } else {
         before.Restore(settings);

@@ -44,6 +44,19 @@ enum class Fault { NullWrite, IntegerDivide, Trap };
     }
 }
 
+}  // namespace
+
+// Outside the anonymous namespace, so it is one of the program's exported functions: the report's call
+// stack must name it.
+[[gnu::noinline]] void CrashHandlerTestCaller(int fault)
+{
+    Commit(static_cast<Fault>(fault));
+    // Keeps this frame on the stack (no tail call).
+    asm volatile("" ::: "memory");
+}
+
+namespace {
+
 // Runs one fault in a child process; returns the child's wait status (or -1 when it did not end
 // within the bound, in which case it is killed).
 // With a log folder, the child also names it as the first place; 'firstFull' makes that place refuse
@@ -66,7 +79,7 @@ int RunChild(const std::string& folder, Fault fault, const std::string& logFolde
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
         }
-        Commit(fault);
+        CrashHandlerTestCaller(static_cast<int>(fault));
         ::_exit(0);
     }
     for (int i = 0; i < 1000; ++i) {   // up to 10 s
@@ -147,6 +160,8 @@ TEST(CrashHandler, FaultsInChildrenWriteWholeReportsAndEndWithTheirSignal)
         std::string offset = faultLine.substr(faultLine.find(" 01:") + 4, 8);
         offset = "(+0x" + offset.substr(offset.find_first_not_of('0')) + ")";
         EXPECT_NE(report.substr(stack, modules - stack).find(offset), std::string::npos) << offset << report;
+        // The program's own functions are named in the stack, not only given as offsets.
+        EXPECT_NE(report.substr(stack, modules - stack).find("CrashHandlerTestCaller"), std::string::npos) << report;
         EXPECT_NE(report.find(fs::read_symlink("/proc/self/exe").string(), modules), std::string::npos);
     }
     fs::remove_all(folder);

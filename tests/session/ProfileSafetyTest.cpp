@@ -48,15 +48,19 @@ TEST_F(ProfileSafetyTest, DamagedProfilesAreKeptAsideAndNamed)
     std::string random(4096, '\0');
     for (size_t i = 0; i < random.size(); ++i)
         random[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+    const std::string damaged = "[Connections]Server address=10.0.0.5\r\n" + random.substr(0, 64) +
+                                "\r\n[User settings]Level2 Spacing=1.5\r\n";
     struct Case {
         const char* what;
         std::string content;
         bool keptAside;      // moved aside and told to the trader
         const char* logText; // a line of the message log
+        bool copiedAside;    // read, and the file as it was copied aside
     } cases[] = {
-        {"random bytes", random, true, "could not be read as a profile"},
-        {"empty", "", false, "is empty: Corvantis Pro started on default settings."},
-        {"only section headers", "[Connection]\r\n[Colors]\r\n[User settings]\r\n", false, nullptr},
+        {"random bytes", random, true, "could not be read as a profile", false},
+        {"empty", "", false, "is empty: Corvantis Pro started on default settings.", false},
+        {"only section headers", "[Connection]\r\n[Colors]\r\n[User settings]\r\n", false, nullptr, false},
+        {"a profile with a damaged line", damaged, false, "that could not be read; they were skipped.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,9 +90,25 @@ TEST_F(ProfileSafetyTest, DamagedProfilesAreKeptAsideAndNamed)
         if (c.logText) {
             EXPECT_TRUE(LogContains(folder, c.logText)) << c.logText;
         }
-        // The first save writes a new profile; the kept file stays as it was.
+        // A file that is there is never called missing.
+        EXPECT_FALSE(LogContains(folder, "Missing 'Profile.ini'"));
+        const std::vector<fs::path> copies = FilesStartingWith(configured, "Profile.ini.damaged-");
+        if (c.copiedAside) {
+            ASSERT_EQ(copies.size(), 1u);
+            std::ifstream in(copies[0], std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+            EXPECT_EQ(client.GetSettings()->connection.serverAddress[0], "10.0.0.5");
+        } else {
+            EXPECT_TRUE(copies.empty());
+        }
+        // The first save writes a new profile; the kept file stays as it was, and the replaced one is
+        // kept as the backup.
         std::string path, reason;
         EXPECT_TRUE(client.SaveSessionProfile(&path, &reason)) << reason;
+        if (!c.keptAside) {
+            std::ifstream in(configured / "Profile.bak", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+        }
         PROFILE_SETTINGS back;
         EXPECT_TRUE(LoadProfile(back, (configured / "Profile.ini").string()));
         EXPECT_EQ(FilesStartingWith(configured, "Profile.ini.unreadable-").size(), kept.size());

@@ -236,6 +236,19 @@ TEST(IniStoreGetters, RectanglesAreStoredBottomLeftRightTop)
     RECT partial{1, 2, 3, 4};
     EXPECT_TRUE(store.GetRect("S", "short", partial));
     EXPECT_EQ(partial, (RECT{0, 2, 3, 5}));
+
+    // A side beyond any screen marks a damaged line: the rectangle keeps what it held.
+    const char* const damaged[] = {"2147483647,2147483647,-2147483648,-2147483648", "10,20,30,1000001",
+                                   "-1000001,0,0,0", "99999999999999999999,1,2,3"};
+    for (const char* text : damaged) {
+        store.PutString("S", "far", text);
+        RECT kept{1, 2, 3, 4};
+        EXPECT_TRUE(store.GetRect("S", "far", kept));
+        EXPECT_EQ(kept, (RECT{1, 2, 3, 4})) << text;
+    }
+    store.PutString("S", "edge", "1000000,-1000000,1000000,-1000000");
+    EXPECT_TRUE(store.GetRect("S", "edge", back));
+    EXPECT_EQ(back, (RECT{-1000000, -1000000, 1000000, 1000000}));
 }
 
 TEST(IniStoreGetters, ByteArraysRoundTripEveryValue)

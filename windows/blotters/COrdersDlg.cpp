@@ -4,6 +4,7 @@
 #include "windows/blotters/COrdersList.h"
 #include "windows/blotters/CPositionsList.h"
 
+#include "platform/ui/TrackSize.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
@@ -35,9 +36,8 @@ BOOL COrdersDlg::OnInitDialog()
     CheckDlgButton(kPendingOrders, BST_CHECKED);
     if (m_pSettings && m_pSettings->windowRect.left != 0)
         MoveWindow(m_pSettings->windowRect, TRUE);
-    RECT window{};
-    GetWindowRect(&window);
-    m_fixedWidth = window.right - window.left;
+    // Only the height follows the frame: the width stays what the window opened with.
+    FixTrackWidth(*this);
     ShowView(OrdersListKind::Orders);
     // Both buttons wait until the trader picks Pending Orders.
     if (CWnd* w = GetDlgItem(kCancel))
@@ -185,15 +185,6 @@ BOOL COrdersDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void COrdersDlg::OnSize(UINT type, int cx, int cy)
 {
     CBaseDlg::OnSize(type, cx, cy);
-    // Only the height follows the frame: the width stays what the window opened with.
-    if (m_fixedWidth > 0) {
-        RECT window{};
-        GetWindowRect(&window);
-        if (window.right - window.left != m_fixedWidth) {
-            MoveWindow(window.left, window.top, m_fixedWidth, window.bottom - window.top, TRUE);
-            return;
-        }
-    }
     for (auto& list : m_lists) {
         if (!list || !list->IsWindow())
             continue;

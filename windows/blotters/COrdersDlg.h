@@ -54,5 +54,4 @@ private:
     std::array<std::unique_ptr<COrdersWindowList>, 3> m_lists;
     OrdersListKind m_view = OrdersListKind::Orders;
     CBodyDrag m_drag;
-    int m_fixedWidth = 0;
 };

@@ -3,13 +3,12 @@
 
 #include "windows/quotes/COptionChain.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "controls/CColumnsPicker.h"
+#include "foundation/SymbolListFile.h"
 #include "controls/model/ColumnSettings.h"
 #include "controls/model/LinkGroups.h"
 #include "platform/ui/CBitmap.h"
@@ -198,7 +197,7 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
         if (m_pClient)
             m_pClient->WriteLog(line);
     };
-    std::string text;
+    std::vector<std::string> symbols;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
@@ -206,29 +205,26 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
             if (series.empty())
                 continue;
             if (calls)
-                text += MakeOptionSymbol(series, true) + "\r\n";
+                symbols.push_back(MakeOptionSymbol(series, true));
             if (puts)
-                text += MakeOptionSymbol(series, false) + "\r\n";
+                symbols.push_back(MakeOptionSymbol(series, false));
         }
     }
     // Written beside the old list and renamed over it: a failure leaves the old list as it was.
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
+    std::string reason;
+    int cause = 0;
+    switch (SymbolListFile::Write(path, symbols, &reason, &cause)) {
+    case SymbolListFile::WRITE_RESULT::kWritten:
+        break;
+    case SymbolListFile::WRITE_RESULT::kNotCreated: {
         char line[1200];
-        std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), errno);
+        std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), cause);
         log(line);
-        return;
+        break;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (written && closed)
-        std::filesystem::rename(temporary, path, error);
-    if (!written || !closed || error) {
-        const std::string reason = error ? error.message() : std::string(std::strerror(errno));
+    case SymbolListFile::WRITE_RESULT::kNotWritten:
         log("Can't open the file, exception: " + reason + ".");
-        std::filesystem::remove(temporary, error);
+        break;
     }
 }
 

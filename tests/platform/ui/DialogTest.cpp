@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -293,6 +297,51 @@ TEST_F(DialogTest, AWindowPlacedBeforeItShowsKeepsItsRectangle)
     RECT r;
     dlg.GetWindowRect(&r);
     EXPECT_EQ(r, stored);
+}
+
+TEST_F(DialogTest, AMessageBoxClosesOnItsWindowsCloseRequest)
+{
+    // The real boxes: no answerer. Each box is closed as the desktop's close button does it, with a
+    // spontaneous close event to its window; the answer is the one a trader who closes it means.
+    IModalAnswerer* previous = CModalService::SetAnswerer(nullptr);
+    OrderDialog owner;
+    ASSERT_TRUE(owner.Create(kDialogId));   // created, never shown: as at start-up
+    const struct {
+        UINT type;
+        int answer;
+    } cases[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNO, IDNO},
+        {MB_YESNOCANCEL, IDCANCEL},
+        {MB_RETRYCANCEL, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, IDABORT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        int requests = 0;
+        bool forced = false;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (++requests > 500) {   // never closed: end it so the test reports instead of hanging
+                forced = true;
+                box->done(QMessageBox::Retry);
+                return;
+            }
+            QCloseEvent close;
+            QApplication::sendEvent(box, &close);   // what a desktop close request becomes
+        });
+        closer.start();
+        const int answer = owner.MessageBox("Profile kept aside.", "Start", c.type | MB_ICONWARNING);
+        closer.stop();
+        EXPECT_FALSE(forced) << "the box ignored every close request";
+        EXPECT_EQ(answer, c.answer);
+    }
+    CModalService::SetAnswerer(previous);
 }
 
 TEST(DialogGeometry, RepositionMovesAWindowInsideTheWorkArea)

@@ -1,6 +1,7 @@
 // The Layout page: folders, preferences, line spacing, colours and schemes, layout files.
 
 #include "PagesFixture.h"
+#include "tests/settings/TestFiles.h"
 
 #include "platform/ui/CScrollBar.h"
 #include "settings/WindowSettings.h"
@@ -275,6 +276,66 @@ TEST_F(LayoutPage, LoadingAnUnreadableLayoutChangesNothing)
     EXPECT_EQ(host.closeAll, 0);
     EXPECT_FLOAT_EQ(l.level2Spacing, 1.75f);
     EXPECT_EQ(host.settings.connection.serverAddress[0], "127.0.0.5");
+}
+
+TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
+{
+    host.traderId = 77;
+    std::string random;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const char c = static_cast<char>(seed >> 24);
+        random += c == '[' || c == ']' ? 'x' : c;
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"random bytes", random, false},
+        {"a foreign ini", "[Desktop Entry]\r\nName=Editor\r\n[Paths]\r\nHome=/home\r\n", false},
+        {"a profile cut before its first record", "[Basket Order Manager\\Basket 01]Stock So", false},
+        {"a layout", "[User settings]Level2 Spacing=1.5\r\n[Window settings\\Window 01]Window ID=134\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.closeAll = host.openAll = 0;
+        host.onCloseAll = [&] { l.windows.clear(); };
+        l.windows.assign(1, WINDOW_SETTINGS());
+        l.windows[0].windowId = 129;
+        l.level2Spacing = 1.75f;
+        host.settings.connection.serverAddress[0] = "127.0.0.5";
+        answers.asked.clear();
+        const std::string file = File("layout.ini");
+        WriteBytes(file, c.bytes);
+        ModalAnswer load;
+        load.result = IDOK;
+        load.path = file;
+        answers.choosers.push_back(load);
+        Run(IDOK, [&](CMiscPage& page) { ClickItem(page, 33033); });
+
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+        const std::vector<std::string> messages = answers.Messages();
+        if (c.loads) {
+            EXPECT_EQ(host.closeAll, 1);
+            EXPECT_FLOAT_EQ(l.level2Spacing, 1.5f);
+            ASSERT_EQ(l.windows.size(), 1u);
+            EXPECT_EQ(l.windows[0].windowId, 134u);
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_EQ(host.closeAll, 0);
+            EXPECT_EQ(host.openAll, 0);
+            EXPECT_FLOAT_EQ(l.level2Spacing, 1.75f);
+            EXPECT_EQ(host.settings.connection.serverAddress[0], "127.0.0.5");
+            ASSERT_EQ(l.windows.size(), 1u);
+            EXPECT_EQ(l.windows[0].windowId, 129u);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find(file), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find("holds no profile settings"), std::string::npos) << messages[0];
+        }
+    }
 }
 
 TEST_F(LayoutPage, MarketMakerDialogsAreMadeOnFirstPress)

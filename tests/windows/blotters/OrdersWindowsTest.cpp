@@ -14,6 +14,10 @@
 #include "windows/blotters/CPnLBarDlg.h"
 #include "windows/blotters/model/ProfitText.h"
 
+#include <QApplication>
+#include <QResizeEvent>
+#include <QWidget>
+
 namespace blotterstest {
 namespace {
 
@@ -76,6 +80,36 @@ TEST_F(OrdersWindowsTest, ViewsEnableTheButtonsAndPlaceTheirLabels)
         EXPECT_EQ(r.left - list.left, offsets[i]) << labels[i];
         EXPECT_EQ(list.top - r.top, 16) << labels[i];
     }
+}
+
+TEST_F(OrdersWindowsTest, TheDesktopResizingTheWidthKeepsTheWindowAliveAtItsWidth)
+{
+    COrdersDlg* window = OpenOrders();
+    ASSERT_NE(window, nullptr);
+    window->ShowWindow(SW_SHOW);
+    QWidget* frame = window->GetWidget()->window();
+    const int width = frame->width();
+    const int height = frame->height();
+
+    // The window system's own resizes, not the window's MoveWindow: wider, narrower, then a resize
+    // event that still reports the old width while the frame has another one.
+    frame->resize(width + 120, height + 40);
+    EXPECT_EQ(frame->width(), width);
+    EXPECT_EQ(frame->height(), height + 40);
+    frame->resize(width / 2, height);
+    EXPECT_EQ(frame->width(), width);
+    QResizeEvent stale(QSize(width + 120, height), QSize(width, height));
+    QApplication::sendEvent(frame, &stale);
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_EQ(frame->width(), width);
+
+    // The lists still follow the height.
+    RECT client{};
+    window->GetClientRect(&client);
+    RECT list{};
+    window->GetList(OrdersListKind::Orders)->GetWindowRect(&list);
+    window->ScreenToClient(&list);
+    EXPECT_EQ(list.bottom, client.bottom);
 }
 
 TEST_F(OrdersWindowsTest, ThermoCellShowsATwoSecondOldTradeDimmed)

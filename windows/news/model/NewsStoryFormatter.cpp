@@ -1,11 +1,9 @@
 #include "windows/news/model/NewsStoryFormatter.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
+#include "foundation/CFileReplace.h"
 #include "foundation/TextHelpers.h"
 #include "protocol/NewsRecords.h"
 
@@ -106,25 +104,5 @@ std::string StoryTextOf(const CMessage* message)
 
 bool WriteStoryPage(const std::string& folder, const std::string& page, std::string& error)
 {
-    const std::string path = folder + "/" + kNewsStoryPageName;
-    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) {
-        error = "can't create " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(page.data(), 1, page.size(), f) == page.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        error = "can't write " + temporary + ": " + std::strerror(written ? errno : writeError);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "can't replace " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFile(folder + "/" + kNewsStoryPageName, page, std::string(), &error);
 }

@@ -1,0 +1,113 @@
+#include "foundation/SymbolListFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/CFileReplace.h"
+
+namespace SymbolListFile {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+CONTENT Parse(std::string_view text)
+{
+    CONTENT content;
+    if (text.size() > kMaxFileBytes) {
+        text = text.substr(0, kMaxFileBytes);
+        content.cut = true;
+    }
+    size_t pos = 0;
+    size_t count = 0;
+    while (pos < text.size()) {
+        if (count == kMaxLines) {
+            content.cut = true;
+            break;
+        }
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++count;
+        while (!line.empty() && IsBlank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && IsBlank(line.back()))
+            line.remove_suffix(1);
+        const int number = static_cast<int>(count);
+        if (line.empty() || line.size() > kMaxLineBytes)
+            content.badLines.push_back(number);
+        else
+            content.entries.push_back(ENTRY{number, std::string(line)});
+    }
+    return content;
+}
+
+bool Read(const std::string& path, CONTENT& content, std::string* error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (error)
+            *error = "Can't open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    size_t got;
+    // One byte past the bound tells a file that is exactly at it from one that goes on.
+    while (text.size() <= kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    const int cause = errno;
+    std::fclose(file);
+    if (failed) {
+        if (error)
+            *error = "Can't read " + path + ": " + std::strerror(cause);
+        return false;
+    }
+    content = Parse(text);
+    return true;
+}
+
+std::string Format(const std::vector<std::string>& entries)
+{
+    std::string out;
+    for (const std::string& entry : entries) {
+        const size_t start = out.size();
+        out += entry;
+        for (size_t i = start; i < out.size(); ++i)
+            if (out[i] == '\r' || out[i] == '\n' || out[i] == '\0')
+                out[i] = ' ';
+        out += "\r\n";
+    }
+    return out;
+}
+
+WRITE_RESULT Write(const std::string& path, const std::vector<std::string>& entries, std::string* error, int* cause)
+{
+    CFileReplace file(path);
+    if (!file.Open()) {
+        if (cause)
+            *cause = errno;
+        if (error)
+            *error = file.ErrorText();
+        return WRITE_RESULT::kNotCreated;
+    }
+    if (!file.Write(Format(entries)) || !file.Commit()) {
+        if (cause)
+            *cause = errno;
+        if (error)
+            *error = file.ErrorText();
+        return WRITE_RESULT::kNotWritten;
+    }
+    return WRITE_RESULT::kWritten;
+}
+
+}  // namespace SymbolListFile

@@ -1,0 +1,46 @@
+#pragma once
+// Symbol-list files ("*.stk"), the trader's saved lists of symbols: one entry per line (an upper-case
+// symbol, or a label holding "*"), no header, no count. Written with CRLF line ends; read with CRLF or
+// LF. Bytes are kept as they are (single-byte text); only blanks around a line are dropped. Every read
+// is bounded: a line longer than kMaxLineBytes is reported and skipped, a file longer than kMaxLines
+// lines or kMaxFileBytes bytes is read up to that bound and reported as cut.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace SymbolListFile {
+
+constexpr size_t kMaxLineBytes = 256;
+constexpr size_t kMaxLines = 100000;
+constexpr size_t kMaxFileBytes = 8u << 20;
+
+struct ENTRY {
+    int line = 0;        // counted from 1
+    std::string text;    // without the blanks around it
+};
+
+struct CONTENT {
+    std::vector<ENTRY> entries;
+    std::vector<int> badLines;   // empty or over-long lines, in file order (at most kMaxLines)
+    bool cut = false;            // the file went past a bound; what follows it was not read
+};
+
+// The entries of a file's text.
+CONTENT Parse(std::string_view text);
+// Reads a file (a real path). False with the reason when it cannot be opened or read; a file over
+// kMaxFileBytes is read up to the bound (content.cut).
+bool Read(const std::string& path, CONTENT& content, std::string* error = nullptr);
+
+// The file's bytes for the entries: each followed by CRLF. A line break or zero inside an entry
+// becomes a blank, so one entry can never turn into two.
+std::string Format(const std::vector<std::string>& entries);
+
+enum class WRITE_RESULT { kWritten, kNotCreated, kNotWritten };
+// Replaces the file safely (see CFileReplace): a failure leaves the old file whole. cause: the system's
+// error number of the failing step.
+WRITE_RESULT Write(const std::string& path, const std::vector<std::string>& entries, std::string* error = nullptr,
+                   int* cause = nullptr);
+
+}  // namespace SymbolListFile

@@ -1,0 +1,84 @@
+// Symbol-list files: what a file's bytes read as, and what a list writes.
+
+#include "foundation/SymbolListFile.h"
+#include "tests/settings/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Texts(const SymbolListFile::CONTENT& content)
+{
+    std::vector<std::string> texts;
+    for (const auto& entry : content.entries)
+        texts.push_back(entry.text);
+    return texts;
+}
+
+}  // namespace
+
+TEST(SymbolListFile, ReadsLinesOfEitherEnding)
+{
+    const std::string longLine(SymbolListFile::kMaxLineBytes + 1, 'A');
+    struct Case {
+        std::string text;
+        std::vector<std::string> entries;
+        std::vector<int> bad;
+    };
+    const Case cases[] = {
+        {"", {}, {}},
+        {"MSFT\r\nIBM\r\n", {"MSFT", "IBM"}, {}},
+        {"MSFT\nIBM", {"MSFT", "IBM"}, {}},
+        {" msft\n\nMSFT \t\r\nIBM\n", {"msft", "MSFT", "IBM"}, {2}},
+        {"** TECH **\r\n\xBB" "AB\r\n", {"** TECH **", "\xBB" "AB"}, {}},
+        {"A\n" + longLine + "\nB\n   \r\n", {"A", "B"}, {2, 4}},
+        {std::string("A\0B\nC", 5), {std::string("A\0B", 3), "C"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SymbolListFile::CONTENT content = SymbolListFile::Parse(c.text);
+        EXPECT_EQ(Texts(content), c.entries);
+        EXPECT_EQ(content.badLines, c.bad);
+        EXPECT_FALSE(content.cut);
+    }
+    const auto numbered = SymbolListFile::Parse("\nIBM\n");
+    ASSERT_EQ(numbered.entries.size(), 1u);
+    EXPECT_EQ(numbered.entries[0].line, 2);
+}
+
+TEST(SymbolListFile, ReadsNoFurtherThanItsBounds)
+{
+    std::string many;
+    for (size_t i = 0; i <= SymbolListFile::kMaxLines; ++i)
+        many += "X\n";
+    const auto lines = SymbolListFile::Parse(many);
+    EXPECT_TRUE(lines.cut);
+    EXPECT_EQ(lines.entries.size(), SymbolListFile::kMaxLines);
+
+    const auto bytes = SymbolListFile::Parse(std::string(SymbolListFile::kMaxFileBytes + 1, '\n'));
+    EXPECT_TRUE(bytes.cut);
+    EXPECT_LE(bytes.badLines.size(), SymbolListFile::kMaxLines);
+}
+
+TEST(SymbolListFile, WritesCrlfLinesThatReadBackTheSame)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("options.stk");
+    const std::vector<std::string> list = {"MSFT  250117C00400000", "** LABEL **", "\xBB" "X"};
+    ASSERT_EQ(SymbolListFile::Write(path, list), SymbolListFile::WRITE_RESULT::kWritten);
+    EXPECT_EQ(ReadBytes(path), "MSFT  250117C00400000\r\n** LABEL **\r\n\xBB" "X\r\n");
+    SymbolListFile::CONTENT back;
+    ASSERT_TRUE(SymbolListFile::Read(path, back));
+    EXPECT_EQ(Texts(back), list);
+
+    // A line break inside an entry cannot make two entries of it.
+    EXPECT_EQ(SymbolListFile::Format({"A\r\nB", std::string("C\0D", 3)}), "A  B\r\nC D\r\n");
+
+    std::string error;
+    int cause = 0;
+    EXPECT_EQ(SymbolListFile::Write(folder.File("missing/x.stk"), list, &error, &cause),
+              SymbolListFile::WRITE_RESULT::kNotCreated);
+    EXPECT_EQ(cause, ENOENT);
+    EXPECT_FALSE(SymbolListFile::Read(folder.File("missing.stk"), back, &error));
+    EXPECT_FALSE(error.empty());
+}
