@@ -10,6 +10,7 @@
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
 #include "session/CSessionServerThread.h"
+#include "session/IImbalancesWindow.h"
 #include "session/ITraderView.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
@@ -212,12 +213,27 @@ void Client::UpdateTraderViews()
     ForEachTraderView([](ITraderView* view) { view->ResetPnL(); });
 }
 
+namespace {
+// Every open imbalances window empties, from a copy of the open windows taken under the object lock
+// and cleared outside it (interface thread). Only the first request of the pair (basic, then detail)
+// clears: answers to it may arrive before the second is sent.
+void ClearImbalancesWindows(Client& client)
+{
+    constexpr uint32_t kImbalancesWindowType = 312;
+    client.ForEachWindowOfType(kImbalancesWindowType, [](CBaseDlg* window) {
+        if (auto* imbalances = dynamic_cast<IImbalancesWindow*>(window))
+            imbalances->ClearAll();
+    });
+}
+}  // namespace
+
 void Client::RequestImbalances()
 {
     {
         CSingleLock lock(objectLock);
         imbalances.clear();
     }
+    ClearImbalancesWindows(*this);
     auto request = std::make_unique<CMsgImbalance>();
     request->userId = traderId.load();
     SendMsg(MakeMessagePtr(request.release()), 0);

@@ -13,6 +13,7 @@
 #include "platform/ui/UiThread.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageLog.h"
+#include "protocol/RecordAs.h"
 #include "protocol/ServiceRecords.h"
 #include "session/CBaseDlg.h"
 #include "session/CSessionServerThread.h"
@@ -23,13 +24,6 @@
 #include "settings/ProfileSettings.h"
 
 namespace {
-
-// The record when the frame holds all of it, else null: a short frame is never read past its end.
-template <class T>
-const T* As(const CMessage* message)
-{
-    return message->size >= static_cast<int32_t>(sizeof(T)) ? static_cast<const T*>(message) : nullptr;
-}
 
 // Level 2 feeds that need an entitlement, with the flag index.
 int Level2FeedEntitlement(int32_t feed)

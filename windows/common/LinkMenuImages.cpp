@@ -1,7 +1,7 @@
 #include "windows/common/LinkMenuImages.h"
 
-#include "controls/model/LinkGroups.h"
 #include "platform/ui/CBitmap.h"
+#include "controls/model/LinkGroups.h"
 #include "platform/ui/CMenu.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr LINK_IMAGES kLinkImages[] = {{33230, 393, 397}, {33231, 385, 394}, {33
 
 }  // namespace
 
-void SetLinkMenuImages(CMenu& popup, int linkId, std::vector<std::unique_ptr<CBitmap>>& keep)
+void SetLinkMenuImages(CMenu& popup, std::vector<std::unique_ptr<CBitmap>>& keep)
 {
     auto image = [&](UINT id) {
         auto bitmap = std::make_unique<CBitmap>();
@@ -28,5 +28,10 @@ void SetLinkMenuImages(CMenu& popup, int linkId, std::vector<std::unique_ptr<CBi
     };
     for (const LINK_IMAGES& l : kLinkImages)
         popup.SetMenuItemBitmaps(l.command, MF_BYCOMMAND, image(l.unchecked), image(l.checked));
+}
+
+void SetLinkMenuImages(CMenu& popup, int linkId, std::vector<std::unique_ptr<CBitmap>>& keep)
+{
+    SetLinkMenuImages(popup, keep);
     popup.CheckMenuItem(GetSymbolLinkCommandId(linkId), MF_BYCOMMAND | MF_CHECKED);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The pictures of the "&Link" submenu items (33230 "No Symbol Link", 33231 to 33240 "Link 1" to "Link 10"),
-// unchecked and checked, and the check of the window's own group.
+// The link entries of a window's context menu (33230 "No Symbol Link", 33231 to 33240 the ten groups)
+// show the group's colour: each gets its pair of menu images (unchecked, checked).
 
 #include <memory>
 #include <vector>
@@ -8,6 +8,9 @@
 class CBitmap;
 class CMenu;
 
-// Gives every link item of the popup its two pictures and checks the item of the link group. The
-// pictures are kept in `keep`, which must live until the menu has been tracked.
+// Sets the images on every link entry of the popup. The bitmaps are kept in `keep`, which must live
+// until the menu has been tracked.
+void SetLinkMenuImages(CMenu& popup, std::vector<std::unique_ptr<CBitmap>>& keep);
+
+// The same, and checks the item of the window's link group.
 void SetLinkMenuImages(CMenu& popup, int linkId, std::vector<std::unique_ptr<CBitmap>>& keep);

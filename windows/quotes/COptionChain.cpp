@@ -184,7 +184,7 @@ BOOL COptionChain::OnInitDialog()
                (m_bVertLines ? "1" : "0") + ";" + (m_bNarrowRows ? "1" : "0") + ";" +
                (m_bRefreshOnChange ? "1" : "0") + ";";
     } else {
-        SetColumnLayout(ChainSettingsToken(text, 0));
+        SetColumnLayout(GetSettingsSection(text, 0));
         ApplyDisplayFlags(text);
     }
     ApplyHeader();
@@ -246,7 +246,7 @@ void COptionChain::LoadRangeAndOrder()
 
 void COptionChain::ApplyDisplayFlags(const std::string& text)
 {
-    auto flag = [&](int token) { return std::atoi(ChainSettingsToken(text, token).c_str()) != 0; };
+    auto flag = [&](int token) { return std::atoi(GetSettingsSection(text, token).c_str()) != 0; };
     m_bHideHeader = flag(1);
     m_bHorzLines = flag(2);
     m_bVertLines = flag(3);
@@ -276,12 +276,12 @@ void COptionChain::WriteBackSettings()
     SetField(m_pSettings->symbol, GetUnderlying().substr(0, 31));
     GetWindowRect(&m_pSettings->windowRect);
     std::string& text = m_pSettings->columnSettings;
-    text = ReplaceChainSettingsToken(text, 0, StoreColumnLayout());
-    text = ReplaceChainSettingsToken(text, 1, m_bHideHeader ? "1" : "0");
-    text = ReplaceChainSettingsToken(text, 2, m_bHorzLines ? "1" : "0");
-    text = ReplaceChainSettingsToken(text, 3, m_bVertLines ? "1" : "0");
-    text = ReplaceChainSettingsToken(text, 4, m_bNarrowRows ? "1" : "0");
-    text = ReplaceChainSettingsToken(text, 5, m_bRefreshOnChange ? "1" : "0");
+    text = ReplaceSettingsSection(text, 0, StoreColumnLayout());
+    text = ReplaceSettingsSection(text, 1, m_bHideHeader ? "1" : "0");
+    text = ReplaceSettingsSection(text, 2, m_bHorzLines ? "1" : "0");
+    text = ReplaceSettingsSection(text, 3, m_bVertLines ? "1" : "0");
+    text = ReplaceSettingsSection(text, 4, m_bNarrowRows ? "1" : "0");
+    text = ReplaceSettingsSection(text, 5, m_bRefreshOnChange ? "1" : "0");
     m_pSettings->alwaysOnTop = m_bAlwaysOnTop ? 1 : 0;
     const ChainOrder order = m_order.load();
     m_pSettings->changeColors = order == ChainOrder::Month ? 1 : 0;

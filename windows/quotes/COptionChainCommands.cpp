@@ -17,6 +17,7 @@
 #include "platform/ui/CMenu.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/LinkMenuImages.h"
 #include "windows/quotes/model/OptionChainSettings.h"
 
 namespace {
@@ -24,16 +25,6 @@ namespace {
 constexpr UINT kCmdRefresh = 33432;
 constexpr UINT kCmdLoadDefaults = 33030;
 constexpr UINT kCmdSortMonth = 33425;
-
-// Link items and their images (unchecked, checked).
-struct LINK_IMAGES {
-    UINT command;
-    UINT unchecked;
-    UINT checked;
-};
-constexpr LINK_IMAGES kLinkImages[] = {{33230, 393, 397}, {33231, 385, 394}, {33232, 389, 398}, {33233, 382, 395},
-                                       {33234, 383, 399}, {33235, 390, 400}, {33236, 384, 396}, {33237, 391, 401},
-                                       {33238, 387, 402}, {33239, 388, 403}, {33240, 386, 404}};
 
 const char* Letter(ChainOrder order) { return ChainOrderLetter(static_cast<int>(order)); }
 
@@ -64,8 +55,7 @@ void COptionChain::OnContextMenu(CWnd*, POINT point)
         return bitmaps.back().get();
     };
     popup->CheckMenuItem(GetSymbolLinkCommandId(m_pSettings->linkId), MF_BYCOMMAND | MF_CHECKED);
-    for (const LINK_IMAGES& l : kLinkImages)
-        popup->SetMenuItemBitmaps(l.command, MF_BYCOMMAND, image(l.unchecked), image(l.checked));
+    SetLinkMenuImages(*popup, bitmaps);
     const bool hasUnderlying = !GetUnderlying().empty();
     popup->EnableMenuItem(kCmdRefresh, MF_BYCOMMAND | (hasUnderlying ? MF_ENABLED : MF_GRAYED));
     popup->EnableMenuItem(kCmdLoadDefaults, MF_BYCOMMAND | (HasDefaultSettings() ? MF_ENABLED : MF_GRAYED));
@@ -275,7 +265,7 @@ void COptionChain::OnLoadDefaultSettings()
         return;
     *m_pSettings = *stored;
     const std::string text = m_pSettings->columnSettings;
-    SetColumnLayout(ChainSettingsToken(text, 0));
+    SetColumnLayout(GetSettingsSection(text, 0));
     ApplyDisplayFlags(text);
     ApplyHeader();
     ApplyGridLines();
@@ -302,8 +292,8 @@ void COptionChain::OnLink(UINT id) { m_pSettings->linkId = static_cast<int32_t>(
 
 void COptionChain::OnSelectColumns()
 {
-    m_pSettings->columnSettings = ReplaceChainSettingsToken(m_pSettings->columnSettings, 0, StoreColumnLayout());
-    CColumnsPicker::OpenFor(this, ChainSettingsToken(m_pSettings->columnSettings, 0));
+    m_pSettings->columnSettings = ReplaceSettingsSection(m_pSettings->columnSettings, 0, StoreColumnLayout());
+    CColumnsPicker::OpenFor(this, GetSettingsSection(m_pSettings->columnSettings, 0));
 }
 
 void COptionChain::OnChangeFont()
@@ -396,6 +386,6 @@ void COptionChain::SetColumnLayout(const std::string& text)
             ++place;
         }
     }
-    m_pSettings->columnSettings = ReplaceChainSettingsToken(m_pSettings->columnSettings, 0, layout);
+    m_pSettings->columnSettings = ReplaceSettingsSection(m_pSettings->columnSettings, 0, layout);
     RefreshColumnIndex();
 }

@@ -1,7 +1,5 @@
 #include "windows/blotters/model/TraderOrderCells.h"
 
-#include <ctime>
-
 #include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 
@@ -63,12 +61,3 @@ std::string TraderCountText(int64_t count)
     return text;
 }
 
-std::string TraderClockText(int32_t seconds)
-{
-    const std::time_t t = seconds;
-    std::tm local{};
-    char text[16] = {};
-    if (localtime_r(&t, &local))
-        std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
-}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/ClockText.h"
 #include "protocol/OrderRecords.h"
 
 // 1 "BUY", 2 "SELL", 3 "SHORT", 4 "COVER"; any other code gives an empty text.
@@ -19,5 +20,3 @@ std::string TraderPriceText(double price, bool fourDecimals);
 std::string OrderPriceText(double price, bool fourDecimals);
 // "0" for 0, else the whole number with thousands separators.
 std::string TraderCountText(int64_t count);
-// Local time "%H:%M:%S".
-std::string TraderClockText(int32_t seconds);

@@ -1,15 +1,12 @@
 #pragma once
-// The option chain's stored settings: the column settings text of six ";"-ended tokens (0 the column
+// The option chain's stored settings: the column settings text of six ";"-ended sections (0 the column
 // layout, 1 hide header, 2 horizontal lines, 3 vertical lines, 4 narrow rows, 5 refresh on change),
 // the range list ("Up", "Down") and the row height of a font.
 
 #include <string>
 #include <vector>
 
-// Token i: the text after i semicolons up to the next one (empty when missing).
-std::string ChainSettingsToken(const std::string& text, int index);
-// Replaces token i (missing tokens before it are added empty), keeping what surrounds it.
-std::string ReplaceChainSettingsToken(const std::string& text, int index, const std::string& value);
+#include "windows/common/model/SettingsSections.h"
 
 // Up and Down from the range list: each 1..4, anything else (or a missing string) 2.
 void LoadChainRange(const std::vector<std::string>& list, int& up, int& down);

@@ -215,14 +215,14 @@ TEST(OptionChainText, NumberTextsAndCellComparison)
             << (c.x ? *c.x : "null") << " / " << (c.y ? *c.y : "null");
 }
 
-TEST(OptionChainSettings, TokensRangeAndRowHeights)
+TEST(OptionChainSettings, SectionsRangeAndRowHeights)
 {
     const std::string text = "Series,120;0;1;1;0;1;";
-    EXPECT_EQ(ChainSettingsToken(text, 0), "Series,120");
-    EXPECT_EQ(ChainSettingsToken(text, 4), "0");
-    EXPECT_EQ(ChainSettingsToken(text, 6), "");
-    EXPECT_EQ(ReplaceChainSettingsToken(text, 4, "1"), "Series,120;0;1;1;1;1;");
-    EXPECT_EQ(ReplaceChainSettingsToken("", 2, "1"), ";;1;");
+    EXPECT_EQ(GetSettingsSection(text, 0), "Series,120");
+    EXPECT_EQ(GetSettingsSection(text, 4), "0");
+    EXPECT_EQ(GetSettingsSection(text, 6), "");
+    EXPECT_EQ(ReplaceSettingsSection(text, 4, "1"), "Series,120;0;1;1;1;1;");
+    EXPECT_EQ(ReplaceSettingsSection("", 2, "1"), ";;1;");
     int up = 0, down = 0;
     LoadChainRange({"7", "x"}, up, down);
     EXPECT_EQ(std::make_pair(up, down), std::make_pair(2, 2));

@@ -1,0 +1,8 @@
+#pragma once
+// The local clock text of a wire time word, as every blotter and scanner column shows it.
+
+#include <cstdint>
+#include <string>
+
+// Local time "%H:%M:%S" of seconds since 1970; "" when the time cannot be converted.
+std::string TraderClockText(int32_t seconds);

@@ -1,0 +1,395 @@
+// The order imbalances window and its grid frame on a session without a server: the settings text it
+// writes and reads, rows from basic and detail records, the sort on the tick, a feeder thread against
+// the interface thread's sorts and clears, the keys, double click and basket message, and the filter
+// dialog.
+
+#include "ScannersFixture.h"
+
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "hotkeys/CommandType.h"
+#include "platform/ui/Messages.h"
+#include "windows/common/model/SettingsSections.h"
+#include "windows/orderentry/COrderEntry.h"
+#include "windows/scanners/CImbalancesFilterDlg.h"
+
+namespace scannertest {
+namespace {
+
+using sessiontest::WaitFor;
+
+int64_t g_now = 1000;
+int64_t TestClock() { return g_now; }
+
+std::string Section(const std::string& text, int k) { return GetSettingsSection(text, k); }
+
+TEST_F(ScannerWindowTest, NewWindowWritesItsSectionsAndSavesThemBack)
+{
+    CImbalancesDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const std::string text = w->GetSettings()->columnSettings;
+    const std::string layout = Section(text, 0);
+    EXPECT_EQ(layout.rfind("Symbol,", 0), 0u) << layout;
+    EXPECT_NE(layout.back(), ',');
+    EXPECT_NE(layout.find("Volume,"), std::string::npos);
+    EXPECT_LT(layout.find("Volume,"), layout.find("% Change,")) << "Volume (id 6) stands before % Change (id 5)";
+    EXPECT_EQ(Section(text, 1).empty(), false);
+    for (int k = 2; k <= 7; ++k)
+        EXPECT_EQ(Section(text, k), k == 2 ? "-1" : "1") << "section " << k;
+    EXPECT_FALSE(w->GetHeaderHidden());
+    EXPECT_FALSE(w->GetDragDrop());
+    EXPECT_EQ(w->Grid().GetGridLines(), GVL_BOTH);
+    EXPECT_GT(w->Grid().GetRowHeight(0), 0);
+    EXPECT_EQ(w->GetColumnPosition(CImbalancesDlg::kVolume), 5);
+    EXPECT_EQ(w->GetColumnPosition(CImbalancesDlg::kChange), 6);
+
+    const WINDOW_SETTINGS saved = CloseAndSave(w);
+    EXPECT_EQ(Section(saved.columnSettings, 3), "0") << "the header is shown";
+    EXPECT_EQ(Section(saved.columnSettings, 7), "0") << "drag and drop is off";
+    EXPECT_EQ(Section(saved.columnSettings, 2), "-1");
+    EXPECT_EQ(saved.showPrints, 1);
+    EXPECT_EQ(saved.showSmallTicket, 0);
+
+    // Reopened from the saved record, it is as it was.
+    CImbalancesDlg* again = Open(saved.columnSettings);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->GetHeaderHidden());
+    EXPECT_FALSE(again->GetDragDrop());
+    EXPECT_EQ(Section(again->GetSettings()->columnSettings, 0), Section(saved.columnSettings, 0));
+}
+
+TEST_F(ScannerWindowTest, ColumnLayoutsAndColours)
+{
+    struct Case {
+        const char* what;
+        std::string layout;
+        std::vector<int> shownIds;  // in display order
+    };
+    const Case cases[] = {
+        {"only the Symbol pair", "Symbol,60", {CImbalancesDlg::kSymbol}},
+        {"fewer pairs: the missing ones hide the columns at their index",
+         "Symbol,60,Curr Imbalance,80", {CImbalancesDlg::kSymbol, CImbalancesDlg::kCurrImbalance}},
+        {"a name in another case falls back to the column at its index", "SYMBOL,60,Init Time,50",
+         {CImbalancesDlg::kSymbol, CImbalancesDlg::kInitTime}},
+        // The column pushed to position 2 by the move of "Curr Time" is not at a missing pair's index.
+        {"width -5 hides", "Symbol,60,Volume,-5,Curr Time,40",
+         {CImbalancesDlg::kSymbol, CImbalancesDlg::kCurrTime, CImbalancesDlg::kInitTime}},
+        {"moved columns", "Position,30,Symbol,60", {CImbalancesDlg::kPosition, CImbalancesDlg::kSymbol}},
+    };
+    for (const Case& c : cases) {
+        CImbalancesDlg* w = Open(c.layout + ";;-1;0;1;1;1;0;");
+        ASSERT_NE(w, nullptr) << c.what;
+        std::vector<int> shown;
+        CGridCtrl& grid = w->Grid();
+        for (int col = 0; col < grid.GetColumnCount(); ++col)
+            if (grid.GetColumnWidth(col) > 0)
+                shown.push_back(grid.GetCell(0, col)->GetColumnId());
+        EXPECT_EQ(shown, c.shownIds) << c.what;
+        for (int id : c.shownIds)
+            EXPECT_EQ(grid.GetCell(0, w->GetColumnPosition(id))->GetColumnId(), id) << c.what;
+        if (c.shownIds.size() == 1) {
+            RECT client{};
+            grid.GetClientRect(&client);
+            EXPECT_GE(grid.GetColumnWidth(0), client.right - 2) << "the one column fills the width";
+        }
+        m_client->PostDeleteDialog(w);
+        ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
+    }
+
+    CImbalancesDlg* w = Open("Symbol,60;1,2,3,4,5,6,7;-1;0;1;1;1;0;");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetColors().downText, 7u);
+    EXPECT_EQ(w->GetColors().downBack, 0xFFFFFFu) << "seven values keep the default down background";
+    EXPECT_EQ(Section(w->GetSettings()->columnSettings, 1), "1,2,3,4,5,6,7,16777215");
+}
+
+TEST_F(ScannerWindowTest, RowsFromBasicAndDetailRecords)
+{
+    // New closing records need 50,000 shares; opening ones pass.
+    CImbalancesDlg* w = Open("", [](WINDOW_SETTINGS& s) { s.sorterFilter.closingImbalance = 50000; });
+    ASSERT_NE(w, nullptr);
+    const CMsgImbalanceRec first = Basic("IBM", 15000, 100000);
+    w->OnMessage(&first);
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kRegInit), "15,000");
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kCurrTime), "09:30:00");
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kChange), "15.00");
+    EXPECT_EQ(w->Grid().GetItemFgColour(w->FindKeyRow("IBM"), w->GetColumnPosition(CImbalancesDlg::kRegInit)),
+              w->GetColors().upText);
+    const CMsgImbalanceRec second = Basic("IBM", -2000, 100000);
+    w->OnMessage(&second);
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kRegInit), "15,000") << "left alone";
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kRegCurr), "-2,000");
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kInitTime), "");
+
+    // Updates pass unfiltered: this closing record would not start a row, yet it changes one.
+    const CMsgImbalanceDetailRec detail = Detail("IBM", -30000, 60000, kAt1545, -25000);
+    w->OnMessage(&detail);
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kCurrImbalance), "-30,000");
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kInitImbalance), "-25,000");
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kInitTime), "15:45:00");
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kPairedVolume), "1,000");
+    EXPECT_EQ(Cell(w, "IBM", CImbalancesDlg::kEstimatedPrice), "10.50");
+    const CMsgImbalanceDetailRec newSell = Detail("MSFT", -30000, 60000, kAt1545);
+    w->OnMessage(&newSell);
+    EXPECT_EQ(w->FindKeyRow("MSFT"), -1) << "a new closing record under the minimum is filtered out";
+
+    // Basic mode ignores detail records.
+    w->SendMessage(WM_COMMAND, 33445, 0);
+    w->OnMessage(&newSell);
+    EXPECT_EQ(w->FindKeyRow("MSFT"), -1);
+    w->SendMessage(WM_COMMAND, 33446, 0);
+    const CMsgImbalanceDetailRec morningSell = Detail("MSFT", -30000, 60000);
+    w->OnMessage(&morningSell);
+    EXPECT_EQ(Cell(w, "MSFT", CImbalancesDlg::kCurrImbalance), "-30,000");
+
+    // The full forms are compacted; a frame shorter than its record changes nothing.
+    CMsgImbalance full;
+    full.SetSymbol("GE");
+    full.market = 2;
+    full.time = kAt0930;
+    full.imbalance = INT_MIN;
+    w->OnMessage(&full);
+    EXPECT_EQ(Cell(w, "GE", CImbalancesDlg::kRegInit), "-2,147,483,648");
+    CMsgImbalanceRec shortFrame = Basic("XOM", 5000, 0);
+    shortFrame.size = static_cast<int32_t>(sizeof(CMsgImbalanceRec)) - 4;
+    w->OnMessage(&shortFrame);
+    EXPECT_EQ(w->FindKeyRow("XOM"), -1);
+
+    // The close in the header's first word meets the price range; a record without one passes.
+    w->GetSettings()->sorterFilter.minRange = 10;
+    w->ApplyFilterSettings();
+    EXPECT_EQ(w->GetUsedRows(), 1) << "applying the filter clears the rows";
+    const CMsgImbalanceDetailRec cheap = Detail("CHEAP", 5000, 0, kAt0930, 0, 5.0f);
+    const CMsgImbalanceDetailRec unknown = Detail("UNKN", 5000, 0, kAt0930, 0, 0.0f);
+    w->OnMessage(&cheap);
+    w->OnMessage(&unknown);
+    EXPECT_EQ(w->FindKeyRow("CHEAP"), -1);
+    EXPECT_EQ(w->FindKeyRow("UNKN"), 1);
+
+    // Ten rows fill the first growth; the 11th grows the grid from 11 to 21 rows.
+    for (int i = 2; i <= 10; ++i) {
+        const CMsgImbalanceRec r = Basic("S" + std::to_string(i), 100 * i, 0);
+        w->OnMessage(&r);
+    }
+    EXPECT_EQ(w->Grid().GetRowCount(), 11);
+    const CMsgImbalanceRec eleventh = Basic("S11", 5, 0);
+    w->OnMessage(&eleventh);
+    EXPECT_EQ(w->Grid().GetRowCount(), 21);
+    EXPECT_EQ(w->FindKeyRow("S11"), 11);
+    EXPECT_EQ(Cell(w, "S11", CImbalancesDlg::kChange), "0") << "volume 0";
+}
+
+TEST_F(ScannerWindowTest, SortsOnlyRowsInUseOnTheTickAndKeepsTheSelection)
+{
+    // Sorted by "Curr Imbalance" (position 4), ascending.
+    CImbalancesDlg* w = Open("", [](WINDOW_SETTINGS& s) {
+        s.columnSettings = "";
+    });
+    ASSERT_NE(w, nullptr);
+    g_now = 1000;
+    w->SetClock(&TestClock);
+    w->SendMessage(WM_COMMAND, 32991, 0);  // header sorting on
+    w->SendMessage(GM_HEADER_CLICK, MAKEWPARAM(0, 4), 0);
+    ASSERT_EQ(w->GetSortColumn(), 4);
+    const CMsgImbalanceDetailRec a = Detail("AAA", 5000, 0);
+    const CMsgImbalanceRec b = Basic("BBB", 1, 0);  // no Curr Imbalance: an empty cell
+    const CMsgImbalanceDetailRec c = Detail("CCC", 1200, 0);
+    const CMsgImbalanceDetailRec d = Detail("DDD", 999, 0);
+    for (const CMessage* m : {static_cast<const CMessage*>(&a), static_cast<const CMessage*>(&b),
+                              static_cast<const CMessage*>(&c), static_cast<const CMessage*>(&d)})
+        w->OnMessage(m);
+    w->Grid().SetSelectedRange(w->FindKeyRow("CCC"), 0, w->FindKeyRow("CCC"), 16);
+    w->Tick();
+    EXPECT_EQ(w->FindKeyRow("DDD"), 4) << "rows keep arriving: no sort yet";
+    g_now = 1002;
+    const CMsgImbalanceRec touch = Basic("BBB", 2, 0);
+    w->OnMessage(&touch);
+    w->Tick();
+    EXPECT_EQ(w->FindKeyRow("DDD"), 1);
+    EXPECT_EQ(w->FindKeyRow("CCC"), 2) << "\"1,200\" after \"999\"";
+    EXPECT_EQ(w->FindKeyRow("AAA"), 3);
+    EXPECT_EQ(w->FindKeyRow("BBB"), 4) << "the empty cell goes last";
+    EXPECT_TRUE(w->Grid().IsCellSelected(2, 0)) << "the selection follows its symbol";
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(w->Grid().GetCell(r, 0)->GetKeyText(), w->Grid().GetItemText(r, 0));
+
+    // Descending by a header click: the empty cell still last; the spare rows never join the sort.
+    w->SendMessage(GM_HEADER_CLICK, MAKEWPARAM(0, 4), 0);
+    EXPECT_EQ(w->FindKeyRow("AAA"), 1);
+    EXPECT_EQ(w->FindKeyRow("BBB"), 4);
+    const CMsgImbalanceDetailRec e = Detail("EEE", 7, 0);
+    w->OnMessage(&e);
+    EXPECT_EQ(w->FindKeyRow("EEE"), 5);
+    for (const char* s : {"AAA", "BBB", "CCC", "DDD"})
+        EXPECT_GT(w->FindKeyRow(s), 0) << s << " was not overwritten";
+}
+
+TEST_F(ScannerWindowTest, FeederAgainstSortsRepaintsAndClears)
+{
+    CImbalancesDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->SendMessage(WM_COMMAND, 32991, 0);
+    w->SendMessage(GM_HEADER_CLICK, MAKEWPARAM(0, 4), 0);
+    constexpr int kSymbols = 300;
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread feeder([&] {
+        int n = 0;
+        while (!stop.load()) {
+            for (int i = 0; i < kSymbols; ++i) {
+                const CMsgImbalanceDetailRec r = Detail("S" + std::to_string(i), (n * 7 + i * 13) % 50000 - 25000, 1000);
+                w->OnMessage(&r);
+            }
+            ++n;
+            rounds.store(n);
+        }
+    });
+    int64_t clock = 2000;
+    for (int i = 0; i < 60; ++i) {
+        g_now = clock += 2;
+        w->SetClock(&TestClock);
+        w->Tick();
+        w->Grid().RedrawAll();
+        if (i % 15 == 14)
+            w->ClearAll();
+        WaitFor([] { return false; }, 5);
+    }
+    // One more whole pass after the last clear.
+    const int seen = rounds.load();
+    ASSERT_TRUE(WaitFor([&] { return rounds.load() >= seen + 2; }));
+    stop.store(true);
+    feeder.join();
+    w->Tick();
+
+    std::set<std::string> keys;
+    const int used = w->GetUsedRows();
+    EXPECT_EQ(used, kSymbols + 1);
+    for (int r = 1; r < used; ++r) {
+        const std::string symbol = w->Grid().GetItemText(r, w->GetColumnPosition(CImbalancesDlg::kSymbol));
+        EXPECT_TRUE(keys.insert(symbol).second) << symbol << " doubled";
+        EXPECT_EQ(w->FindKeyRow(symbol), r) << symbol;
+        EXPECT_EQ(w->Grid().GetCell(r, w->GetColumnPosition(CImbalancesDlg::kCurrImbalance))->GetKeyText(), symbol)
+            << "a cell of another row at row " << r;
+    }
+    for (int r = used; r < w->Grid().GetRowCount(); ++r)
+        EXPECT_EQ(w->Grid().GetItemText(r, 0), "") << "spare row " << r;
+}
+
+TEST_F(ScannerWindowTest, KeysDoubleClickAndBasketWithoutSelection)
+{
+    CImbalancesDlg* w = Open("", [](WINDOW_SETTINGS& s) { s.linkId = 1; });
+    ASSERT_NE(w, nullptr);
+    for (const char* s : {"AAA", "BBB", "CCC"}) {
+        const CMsgImbalanceRec r = Basic(s, 100, 0);
+        w->OnMessage(&r);
+    }
+    CScriptedAnswerer answers;
+    w->SendMessage(WM_COMMAND, 33003, 0);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "Please Select the Symbols to Buy to Basket!");
+    EXPECT_EQ(answers.Asked()[0].caption, "Imbalances");
+    EXPECT_EQ(m_client->FindDialog(280), nullptr);
+
+    CGridCtrl& grid = w->Grid();
+    grid.SetSelectedRange(3, 0, 3, 16);
+    w->OnKey(VK_DOWN, 0, 0);
+    EXPECT_TRUE(grid.IsRowSelected(3)) << "Down on the last row in use";
+    w->OnKey(VK_UP, 0, 0);
+    EXPECT_TRUE(grid.IsRowSelected(2));
+    EXPECT_FALSE(grid.IsRowSelected(3));
+    grid.SetSelectedRange(1, 0, 1, 16);
+    w->OnKey(VK_UP, 0, 0);
+    EXPECT_TRUE(grid.IsRowSelected(1)) << "Up on row 1";
+    // A key bound in context 138 is not the window's.
+    CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+    keys.RemoveAll();
+    ASSERT_TRUE(keys.AddKey(CMD_ADD_STOCK_SORTER_SYMBOL, 0x50));
+    w->OnKey(VK_DOWN, static_cast<UINT>(0x50) << 16, 0);
+    EXPECT_TRUE(grid.IsRowSelected(1));
+
+    grid.SendGridNotify(NM_DBLCLK, 2, 0);
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_EQ(ticket->GetSymbol(), "BBB");
+}
+
+TEST_F(ScannerWindowTest, FilterDialog)
+{
+    CImbalancesDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const CMsgImbalanceRec r = Basic("IBM", 15000, 0);
+    w->OnMessage(&r);
+    w->SendMessage(WM_COMMAND, 33441, 0);
+    CImbalancesFilterDlg* dialog = w->GetFilterDialog();
+    ASSERT_NE(dialog, nullptr);
+    w->SendMessage(WM_COMMAND, 33441, 0);
+    EXPECT_EQ(w->GetFilterDialog(), dialog) << "one per window";
+    EXPECT_EQ(dialog->GetDlgItemText(2019), "0");
+
+    // Characters of the price and percentage edits.
+    auto typed = [&](int id, UINT ch) {
+        MSG msg;
+        msg.message = WM_CHAR;
+        msg.hwnd = dialog->GetDlgItem(id)->GetSafeHwnd();
+        msg.wParam = ch;
+        return dialog->FilterDecimalInput(msg);
+    };
+    dialog->SetDlgItemText(2015, "1.5");
+    dialog->SetDlgItemText(2017, "2");
+    EXPECT_FALSE(typed(2017, '.')) << "a first point";
+    EXPECT_TRUE(typed(2015, '.')) << "a second point";
+    EXPECT_TRUE(typed(2018, 'a'));
+    EXPECT_FALSE(typed(2018, '7'));
+    EXPECT_FALSE(typed(2018, 8));
+    EXPECT_FALSE(typed(2016, 'a')) << "the other edits are not filtered";
+
+    // OK without a change keeps the rows.
+    dialog->SetDlgItemText(2015, "0");
+    dialog->SetDlgItemText(2017, "0");
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(w->GetFilterDialog(), nullptr);
+    EXPECT_EQ(w->FindKeyRow("IBM"), 1);
+
+    CScriptedAnswerer answers;
+    w->SendMessage(WM_COMMAND, 33441, 0);
+    dialog = w->GetFilterDialog();
+    ASSERT_NE(dialog, nullptr);
+    // Minimum 1.00 over maximum 0.00 is refused and the prices go back to the stored ones.
+    dialog->SetDlgItemText(2015, "1.00");
+    dialog->SetDlgItemText(2017, "0.00");
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, CImbalancesFilterDlg::kRangeMessage);
+    EXPECT_EQ(w->GetFilterDialog(), dialog) << "the dialog stays";
+    EXPECT_EQ(dialog->GetDlgItemText(2015), "0");
+    EXPECT_EQ(w->GetSettings()->sorterFilter.minRange, 0.0f);
+    // A field that is no number stops OK: nothing stored.
+    dialog->SetDlgItemText(2020, "5000");
+    dialog->SetDlgItemText(2016, "abc");
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(w->GetFilterDialog(), dialog);
+    EXPECT_EQ(w->GetSettings()->sorterFilter.closingImbalance, 0u);
+    EXPECT_EQ(w->FindKeyRow("IBM"), 1);
+    // A changed closing minimum is stored and the rows go.
+    dialog->SendMessage(WM_COMMAND, 3, 0);  // Reset: volume and percentage "0"
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(w->GetFilterDialog(), nullptr);
+    EXPECT_EQ(w->GetSettings()->sorterFilter.closingImbalance, 5000u);
+    EXPECT_EQ(w->GetLimits().closingMinimum, 5000u);
+    EXPECT_EQ(w->FindKeyRow("IBM"), -1);
+
+    // The window takes an open dialog with it.
+    w->SendMessage(WM_COMMAND, 33441, 0);
+    ASSERT_NE(w->GetFilterDialog(), nullptr);
+    m_client->PostDeleteDialog(w);
+    EXPECT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
+}
+
+}  // namespace
+}  // namespace scannertest

@@ -1,0 +1,110 @@
+#pragma once
+// The imbalances window on a session without a server: records handed over as the network thread
+// would, in New York time; and the records themselves.
+
+#include "tests/session/SessionTestSupport.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "protocol/ScannerRecords.h"
+#include "windows/scanners/CImbalancesDlg.h"
+
+void RegisterWindows_scanners();
+void RegisterWindows_orderentry();
+
+namespace scannertest {
+
+// 2008-12-31 in New York (EST, UTC-5).
+constexpr int32_t kAt0930 = 1230733800;
+constexpr int32_t kAt1545 = 1230756300;
+
+// A compact basic (306) or detail (317) record; `close` goes to the header's first word.
+inline CMsgImbalanceDetailRec Detail(const std::string& symbol, int32_t imbalance, int32_t volume,
+                                     int32_t time = kAt0930, int32_t initial = 0, float close = 0)
+{
+    CMsgImbalanceDetailRec r;
+    r.SetSymbol(symbol);
+    r.market = 2;
+    r.time = time;
+    r.imbalance = imbalance;
+    r.volume = volume;
+    r.pairedVolume = 1000;
+    r.estimatedPrice = 10.5f;
+    r.currentTime = time;
+    r.currentImbalance = initial;
+    std::memcpy(&r.reserved, &close, sizeof close);
+    return r;
+}
+inline CMsgImbalanceRec Basic(const std::string& symbol, int32_t imbalance, int32_t volume, int32_t time = kAt0930)
+{
+    CMsgImbalanceRec r;
+    r.SetSymbol(symbol);
+    r.market = 2;
+    r.time = time;
+    r.imbalance = imbalance;
+    r.volume = volume;
+    return r;
+}
+
+class ScannerWindowTest : public sessiontest::OfflineClientTest {
+protected:
+    void SetUp() override
+    {
+        if (const char* tz = std::getenv("TZ"))
+            m_savedTz = tz;
+        setenv("TZ", "EST5EDT", 1);
+        tzset();
+        StartClient();
+        if (HasFatalFailure())
+            return;
+        RegisterWindows_scanners();
+        RegisterWindows_orderentry();
+    }
+    void TearDown() override
+    {
+        sessiontest::OfflineClientTest::TearDown();
+        if (m_savedTz)
+            setenv("TZ", m_savedTz->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    CImbalancesDlg* Open(const std::string& columns = std::string(), void (*edit)(WINDOW_SETTINGS&) = nullptr)
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = CImbalancesDlg::kWindowType;
+        record.columnSettings = columns;
+        record.sorterFilter.openingImbalance = 0;
+        record.sorterFilter.closingImbalance = 0;
+        if (edit)
+            edit(record);
+        if (!m_client->CreateDialog(record, TRUE))
+            return nullptr;
+        return dynamic_cast<CImbalancesDlg*>(m_client->FindLastDialog(CImbalancesDlg::kWindowType));
+    }
+    // Closes the window through the session and returns the record it saved.
+    WINDOW_SETTINGS CloseAndSave(CImbalancesDlg* w)
+    {
+        w->SetSaveSettingsOnDestroy(true);
+        const size_t saved = m_client->GetSettings()->layout.windows.size();
+        m_client->PostDeleteDialog(w);
+        EXPECT_TRUE(sessiontest::WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
+        EXPECT_EQ(m_client->GetSettings()->layout.windows.size(), saved + 1);
+        return m_client->GetSettings()->layout.windows.empty() ? WINDOW_SETTINGS{}
+                                                               : m_client->GetSettings()->layout.windows.back();
+    }
+    static std::string Cell(CImbalancesDlg* w, const std::string& symbol, int columnId)
+    {
+        const int row = w->FindKeyRow(symbol);
+        return row < 1 ? std::string("<no row>") : w->GetCellText(row, columnId);
+    }
+
+    std::optional<std::string> m_savedTz;
+};
+
+}  // namespace scannertest

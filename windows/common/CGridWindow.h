@@ -1,0 +1,205 @@
+#pragma once
+// The frame of the grid tool windows (scanners, sorters, baskets, ...): a tool window whose rows live
+// in a grid (child control 1542) that fills it, with
+//   - a static column table {name of at most 15 characters, id}; header cells carry the column's id
+//     and name, data cells the column id and the row's key (the symbol), so columns are found by id
+//     through a position cache and may be moved and hidden freely;
+//   - the settings text of ";"-ended sections in the settings record: 0 the layout "name,width,..."
+//     (no "," after the last width), 1 eight colours, 2 the sort column position (-1 none), 3 header
+//     hidden, 4/5 horizontal/vertical lines, 6 sort ascending, 7 drag and drop; a new window writes
+//     -1,1,1,1,1,1 and starts with its header shown and drag and drop off (3 and 7 are read negated
+//     and toggled once);
+//   - the context menu's settings commands (columns picker, font, lines, header, header sorting,
+//     drag and drop, always on top, link groups), Buy/Sell to Basket, click to link, double click for
+//     the order ticket, Up/Down that move the selection and link unless bound in key context 138;
+//     Enter and Escape never close the window.
+//
+// Rows: rows 1 to used-1 hold keys; below them are empty spare rows; a new row is written at the
+// used-row index and the grid grows by 10 spare rows when full. Rows are found by key through a hash
+// kept in step with the rows, never by walking the grid.
+//
+// Threads: the network thread (OnMessage of a derived window) changes rows and cells only under the
+// window's lock (then the grid's), marks the window dirty and leaves the painting to the tick. The
+// interface thread sorts (only the rows in use, only on the tick and only when asked), repaints,
+// clears and moves rows or columns under the same lock. Header sorting, row drags and column moves
+// run through the frame so that the key index and the column cache never go stale under a writer.
+// While ClearAll runs the busy flag makes the network side drop its messages. Dirty, re-sort and busy
+// are atomic.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/IColumnsPickerOwner.h"
+#include "platform/ui/grid/CGridCtrl.h"
+#include "session/CBaseDlg.h"
+#include "windows/common/model/CRowKeyIndex.h"
+#include "windows/common/model/GridColors.h"
+
+class CMenu;
+
+// One column of a grid window's static table.
+struct GRID_COLUMN {
+    const char* name;  // header text and layout key, at most 15 characters
+    int id;
+};
+
+// What differs between the grid windows.
+struct GRID_WINDOW_TRAITS {
+    const GRID_COLUMN* columns = nullptr;
+    int columnCount = 0;
+    UINT menuId = 0;                 // the context menu (its first popup is shown)
+    const char* messageCaption = "";  // caption of the window's message boxes
+    int symbolColumnId = 0;           // the column whose cells hold the row key
+    UINT_PTR timerId = 1;
+    UINT timerMs = 2000;
+    unsigned long keyContext = 138;   // keys bound here are not the window's Up/Down
+};
+
+class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
+public:
+    static constexpr UINT kGridId = 1542;
+    static constexpr int kGrowRows = 10;
+    static constexpr int kSectionCount = 8;
+
+    CGridWindow(Client* client, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits);
+    ~CGridWindow() override;
+
+    // ---- CBaseDlg ----
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- settings text ----
+    std::string GetSettingsSection(int index) const;
+    // `text` without its ";".
+    void ReplaceSettingsSection(const std::string& text, int index);
+    void ApplyColumnSettings(const std::string& text) override;
+    void SaveColumnSettings();
+    void ApplyColorSettings(const std::string& text);
+    std::string FormatColorSettings() const;
+    void RecacheColumnPositions();
+    // The grid position of a column id (-1 when no header carries it).
+    int GetColumnPosition(int columnId) const;
+
+    // ---- commands ----
+    void OnSelectColumns();
+    void OnChangeFont();
+    virtual void OnChangeColors() {}
+    void OnSortOnHeaderClick();
+    void OnHideHeader();
+    void OnShowHorizontalLines();
+    void OnShowVerticalLines();
+    void UpdateGridLines();
+    void OnDragDrop();
+    void OnAlwaysOnTop();
+    void OnLinkGroup(UINT id);
+    void OnBuyToBasket() { SendToBasket("BUY"); }
+    void OnSellToBasket() { SendToBasket("SELL"); }
+    void SendToBasket(const std::string& side);
+    bool SelectionHasSymbol() const;
+    void OnGridClick(NMHDR* header, LRESULT* result);
+    void OnGridDblClick(NMHDR* header, LRESULT* result);
+
+    // Deletes every data row (interface thread); incoming messages are dropped meanwhile.
+    void ClearAll();
+
+    // ---- IColumnsPickerOwner ----
+    int GetColumnCount() const override { return m_traits.columnCount; }
+    CColumnsPicker*& ColumnsPickerSlot() override { return m_pPicker; }
+
+    // ---- state (tests) ----
+    CGridCtrl& Grid() { return m_Grid; }
+    int GetUsedRows() const { return m_nUsedRows.load(); }
+    bool IsDirty() const { return m_bDirty.load(); }
+    bool IsBusy() const { return m_bBusy.load(); }
+    int GetSortColumn() const { return m_nSortColumn; }
+    bool GetHeaderSort() const { return m_bHeaderSort; }
+    bool GetHeaderHidden() const { return m_bHeaderHidden; }
+    bool GetDragDrop() const { return m_bDragDrop; }
+    const GRID_COLORS& GetColors() const { return m_colors; }
+    // The row holding the key (-1 none); the text of a cell by column id.
+    int FindKeyRow(std::string_view key);
+    std::string GetCellText(int row, int columnId);
+    // Runs the tick's work now: the sort when due, the repaint (tests drive the timer this way).
+    void Tick() { OnTimer(m_traits.timerId); }
+    // The clock of the re-sort timing (seconds).
+    void SetClock(int64_t (*clock)()) { m_clock = clock; }
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+
+    // ---- for the derived window (network or interface thread) ----
+    std::recursive_mutex& WindowLock() { return m_lock; }
+    // Under WindowLock: the row of a key, or a new row for it (the grid grows by kGrowRows when full).
+    int FindRowLocked(std::string_view key) const { return m_index.Find(key); }
+    int AddRowLocked(const std::string& key);
+    // Under WindowLock: writes a cell by column id with its stamps; unchanged texts and colours are not
+    // rewritten. rightAlign sets the right-aligned format on the first write. True when anything changed.
+    bool SetCellLocked(int row, const std::string& key, int columnId, const std::string& text, COLORREF textColor,
+                       COLORREF backColor, bool rightAlign);
+    bool CellHasTextLocked(int row, int columnId) const;
+    std::string CellTextLocked(int row, int columnId) const;
+    void MarkDirty() { m_bDirty.store(true); }
+    void RequestResort() { m_bResort.store(true); }
+    // A row was added: sets the re-sort flag once rows have stopped arriving for a second.
+    void NoteRowAdded(bool firstRow);
+    int64_t Now() const;
+
+    // The window's own parts.
+    // Row order of the sort column: default is the shared empty-last rule over byte-wise texts.
+    virtual int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const;
+    // Check marks and greying of the window's own menu entries.
+    virtual void PrepareMenu(CMenu& /*popup*/) {}
+    // The option flags back into the settings record at destruction.
+    virtual void SaveWindowOptions() {}
+    // The window's own modeless dialogs go with it (their windows only: they free themselves).
+    virtual void DestroyChildDialogs() {}
+    // The order ticket on a symbol (double click); nothing by default.
+    virtual void OpenTicket(const std::string& /*symbol*/) {}
+
+    const GRID_WINDOW_TRAITS m_traits;
+    CGridCtrl m_Grid;
+    GRID_COLORS m_colors;
+    // Read by the network thread's writers (a changed cell in the sort column asks for a re-sort).
+    std::atomic<bool> m_bHeaderSort{false};
+    std::atomic<int> m_nSortColumn{-1};
+    bool m_bHeaderHidden = true;
+    bool m_bHorzLines = true;
+    bool m_bVertLines = true;
+    bool m_bSortAscending = true;
+    bool m_bDragDrop = true;
+    bool m_bAlwaysOnTop = false;
+    std::atomic<bool> m_bDirty{false};
+    std::atomic<bool> m_bResort{false};
+    std::atomic<bool> m_bBusy{false};
+    std::atomic<int> m_nUsedRows{1};
+
+private:
+    void SortRows();
+    void RebuildIndexLocked();
+    void ApplyHeaderFont();
+    LRESULT OnColumnMoving(WPARAM wParam);
+    LRESULT OnRowMoving(WPARAM wParam);
+    void OnHeaderClick(int column);
+    void LinkRowSymbol(int row);
+    std::string RowSymbol(int row) const;
+
+    mutable std::recursive_mutex m_lock;
+    CRowKeyIndex m_index;
+    std::vector<int> m_positions;  // by table row: the grid position of that column id
+    CColumnsPicker* m_pPicker = nullptr;
+    int m_nOwnMoves = 0;           // moves the frame makes itself (interface thread)
+    std::atomic<int64_t> m_lastAddition{0};
+    int64_t (*m_clock)() = nullptr;
+};

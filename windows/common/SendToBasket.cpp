@@ -1,0 +1,58 @@
+#include "windows/common/SendToBasket.h"
+
+#include <strings.h>
+
+#include "session/CBaseDlg.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/common/IBasketOrderEntry.h"
+
+namespace {
+constexpr uint32_t kBasketWindowType = 280;
+}
+
+std::string BasketSelectionMessage(const std::string& side)
+{
+    const bool buy = strcasecmp(side.c_str(), "BUY") == 0;
+    return std::string("Please Select the Symbols to ") + (buy ? "Buy" : "Sell") + " to Basket!";
+}
+
+int SendSymbolsToBasket(Client& client, const std::vector<std::string>& symbols, const std::string& side)
+{
+    WINDOW_SETTINGS settings;
+    settings.windowId = kBasketWindowType;
+    if (!client.CreateDialog(settings, TRUE))
+        return 0;
+    CBaseDlg* window = client.FindLastDialog(kBasketWindowType);
+    auto* basket = dynamic_cast<IBasketOrderEntry*>(window);
+    if (!basket) {
+        if (window)
+            client.PostDeleteDialog(window);
+        return 0;
+    }
+    basket->SetSyncEntryPanel(false);
+    int added = 0;
+    for (const std::string& symbol : symbols) {
+        if (symbol.empty())
+            continue;
+        basket->AddSymbol(symbol, 0, 0);
+        basket->ApplyOrderDefaults(symbol, side, 0);
+        ++added;
+    }
+    basket->SetSyncEntryPanel(true);
+    if (added == 0) {
+        // Closed through the session like any tool window, so it leaves the registry first.
+        client.PostDeleteDialog(window);
+        return 0;
+    }
+    const PROFILE_SETTINGS* profile = client.GetSettings();
+    if (profile && profile->basket.realTimePriceDiff != 0)
+        basket->RecalcPrices(0.0f, true, false, true);
+    basket->RefreshImbalances();
+    basket->ResortGrid();
+    basket->UpdateTotals(true);
+    basket->LoadRowIntoEntry(1);
+    basket->UpdateSubmitAllButton();
+    basket->UpdateButtonStates();
+    return added;
+}

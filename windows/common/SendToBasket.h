@@ -1,0 +1,16 @@
+#pragma once
+// "Buy to Basket..." / "Sell to Basket..." of the grid windows: a new basket order entry window
+// (type 280) is opened and filled with the symbols in their order, in the calling order of
+// IBasketOrderEntry. A basket window that got no symbol is closed again. Interface thread.
+
+#include <string>
+#include <vector>
+
+class Client;
+
+// "Please Select the Symbols to Buy to Basket!" (side "BUY", any case) or "... Sell ...".
+std::string BasketSelectionMessage(const std::string& side);
+
+// Opens the basket window and adds the symbols (empty ones skipped) with the side. Returns how many
+// were added; 0 also when no basket window could be opened (a window opened for nothing is closed).
+int SendSymbolsToBasket(Client& client, const std::vector<std::string>& symbols, const std::string& side);

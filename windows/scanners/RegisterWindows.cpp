@@ -1,0 +1,11 @@
+// The makers of the scanner windows.
+
+#include "session/WindowKinds.h"
+#include "windows/scanners/CImbalancesDlg.h"
+
+void RegisterWindows_scanners()
+{
+    RegisterWindowMaker(CImbalancesDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CImbalancesDlg(client, settings);
+    });
+}
