@@ -62,6 +62,7 @@ struct Chart {
         const int macd = c.AddPanel();
         c.AddIndicator(kMACD, "MACD", macd, FALSE);
         c.SetRealTimeLabel(TRUE);
+        c.SetBarInterval(barSpan >= 86400 ? kDaily : kIntraday);
         c.SetLastVisible(c.GetRecordCount());
         c.SetFirstVisible(c.GetRecordCount() - shown + 1);
         c.Update();

@@ -719,6 +719,7 @@ void CChartCtrl::OnWidgetAttached()
     if (!w)
         return;
     w->setMouseTracking(true);  // the read-outs follow the pointer without a button held
+    w->setFocusPolicy(Qt::ClickFocus);  // Escape reaches an armed zoom or drawing tool
     auto* filter = new LeaveFilter([this] {
         d->pointerIn = false;
         const auto& look = d->model.GetLook();

@@ -334,19 +334,25 @@ std::vector<std::pair<int, std::string>> CChartLayout::TimeLabels() const
     std::vector<std::pair<int, std::string>> labels;
     if (m_lo == 0)
         return labels;
-    const int step = std::max(1, static_cast<int>(std::ceil(70.0 / m_slot)));
+    constexpr double kSpacing = 70.0;  // pixels between two labels at least
+    const int step = std::max(1, static_cast<int>(std::ceil(kSpacing / m_slot)));
     const int interval = m_model.GetLook().interval;
     const char* format = interval == kMonthly ? "%b %y" : interval == kIntraday ? "%H:%M" : "%m/%d";
     const auto starts = DayStarts();
+    auto nextStart = starts.begin();
+    double lastX = -1e9;
     for (int r = m_lo; r <= m_hi; ++r) {
-        // Intraday labels show the date at each day's start.
-        const bool dayStart = interval == kIntraday && std::find(starts.begin(), starts.end(), r) != starts.end();
-        if ((r - 1) % step != 0 && !dayStart)
+        // Intraday labels show the date at each day's start; a label never crowds the one before.
+        while (nextStart != starts.end() && *nextStart < r)
+            ++nextStart;
+        const bool dayStart = interval == kIntraday && nextStart != starts.end() && *nextStart == r;
+        if (((r - 1) % step != 0 && !dayStart) || XOf(r) - lastX < kSpacing)
             continue;
-        const double t = m_model.RecordTime(r);
-        std::string text = FormatTime(t, dayStart ? "%m/%d" : format);
-        if (!text.empty())
-            labels.emplace_back(r, std::move(text));
+        std::string text = FormatTime(m_model.RecordTime(r), dayStart ? "%m/%d" : format);
+        if (text.empty())
+            continue;
+        labels.emplace_back(r, std::move(text));
+        lastX = XOf(r);
     }
     return labels;
 }

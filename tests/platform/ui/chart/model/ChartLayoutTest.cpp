@@ -143,3 +143,15 @@ TEST_F(ChartLayout, TimeLabelsFollowTheIntervalAndMarkDayStarts)
     m.GetLook().interval = kMonthly;
     EXPECT_EQ(CChartLayout(m, 6 * 80 + CChartLayout::kScaleWidth, 300).TimeLabels()[0].second, "Mar 08");
 }
+
+TEST_F(ChartLayout, LabelsKeepTheirDistanceWhenEveryRecordStartsADay)
+{
+    for (int d = 0; d < 100; ++d)
+        m.AppendBar("S", kMorning + d * 86400, 1, 1, 1, 1, 1);
+    CChartLayout l(m, 400 + CChartLayout::kScaleWidth, 300);  // 4 pixels a record
+    const auto labels = l.TimeLabels();
+    ASSERT_GE(labels.size(), 4u);
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GE(l.XOf(labels[i].first) - l.XOf(labels[i - 1].first), 70.0);
+    EXPECT_EQ(labels[1].second.size(), 5u) << "a date at a day's start";
+}
