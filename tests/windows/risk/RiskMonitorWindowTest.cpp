@@ -267,6 +267,10 @@ TEST_F(RiskMonitorWindow, ColumnSettingsMoveBothGridsAndTheFontIsBounded)
     EXPECT_EQ(w->TotalsGrid().GetItemText(0, 0), "total pnl") << "the totals grid's column moved along";
     EXPECT_EQ(GetRiskSettingsPart(w->GetSettings()->columnSettings, 0), "Total P&L,90,Trader ID,50");
 
+    // The totals grid, without scroll bars of its own, follows the trader grid's horizontal position.
+    w->SendMessage(GM_HSCROLLED, 120, reinterpret_cast<LPARAM>(&w->TraderGrid()));
+    EXPECT_EQ(w->TotalsGrid().GetScrollPos(SB_HORZ), 120);
+
     LOGFONT font = w->TraderGrid().GetGridFont();
     for (int height : {8, 100}) {
         font.lfHeight = height;
