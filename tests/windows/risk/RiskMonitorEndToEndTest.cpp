@@ -100,6 +100,7 @@ TEST_F(RiskMonitorEndToEnd, LinksTradersShowsTheirStreamsAndKeepsEveryMessageOfA
     })) << Cell(w, kSupervisor, RC_BP) << " " << Cell(w, 101, 34) << " " << Cell(w, 102, 34);
     EXPECT_EQ(Cell(w, 101, 29), "$50");
     EXPECT_EQ(Cell(w, 102, RC_CLOSED_PNL), "$50");
+    EXPECT_EQ(Cell(w, kSupervisor, 34), "0") << "the supervisor's own risk report is not the monitor's";
     EXPECT_EQ(Cell(w, 101, RC_TOTAL_PNL), "($300)");
     EXPECT_EQ(Cell(w, 101, 30), "MktLong");
     EXPECT_EQ(Cell(w, 101, 34), "0.25");

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "platform/core/CClock.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/UiThread.h"
 #include "platform/ui/SysColors.h"
 #include "tools/CLoopbackRiskDesk.h"
 #include "windows/risk/CRiskMonitorDlg.h"
@@ -265,6 +267,10 @@ TEST_F(RiskMonitorWindow, ColumnSettingsMoveBothGridsAndTheFontIsBounded)
     EXPECT_EQ(w->TotalsGrid().GetItemText(0, 0), "total pnl") << "the totals grid's column moved along";
     EXPECT_EQ(GetRiskSettingsPart(w->GetSettings()->columnSettings, 0), "Total P&L,90,Trader ID,50");
 
+    // The totals grid, without scroll bars of its own, follows the trader grid's horizontal position.
+    w->SendMessage(GM_HSCROLLED, 120, reinterpret_cast<LPARAM>(&w->TraderGrid()));
+    EXPECT_EQ(w->TotalsGrid().GetScrollPos(SB_HORZ), 120);
+
     LOGFONT font = w->TraderGrid().GetGridFont();
     for (int height : {8, 100}) {
         font.lfHeight = height;
@@ -274,4 +280,52 @@ TEST_F(RiskMonitorWindow, ColumnSettingsMoveBothGridsAndTheFontIsBounded)
     EXPECT_TRUE(w->ApplyChosenFont(font));
     EXPECT_EQ(w->GetSettings()->font.lfHeight, -20);
     EXPECT_EQ(w->TraderGrid().GetDefCellHeight(), 37) << "(int)(20 x 1.85)";
+}
+
+TEST_F(RiskMonitorWindow, FigureCellsTakeTheirColoursAndEnterDoesNotClose)
+{
+    CRiskMonitorDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    ListTraders(ThreeTraders());
+    Reload(w);
+    CMsgAccount account;
+    account.userId = 101;
+    account.closedProfit = 5;  // the cell shows "$5" first: a text equal to the cell's changes nothing
+    w->QueueMessage(&account);
+    account.closedProfit = -0.7;
+    account.openProfit = 1234.5;
+    w->QueueMessage(&account);
+    CMsgRiskPnl report = CLoopbackRiskDesk::RiskPnl(102, 0, 0, 0);
+    report.value128 = 0.5f;  // OCC ratio
+    report.value132 = 1.0f;  // max OCC ratio
+    w->QueueMessage(&report);
+    w->OnTimer(CRiskMonitorDlg::kQueueTimer);
+    struct Case {
+        int32_t id;
+        int column;
+        const char* text;
+        COLORREF colour;
+    } cases[] = {
+        {101, RC_CLOSED_PNL, "$0", RGB(255, 0, 0)},      // -0.7: nothing to show, but a loss
+        {101, RC_OPEN_PNL, "$1,235", RGB(0, 128, 0)},
+        {101, RC_BP, "$0", RGB(0, 0, 0)},                // neutral
+        {102, 34, "0.50", RGB(0, 0, 0)},
+        {102, 35, "1.00", RGB(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const int row = Row(w, c.id);
+        ASSERT_GT(row, 0);
+        const int column = w->GetColumnIndex(c.column);
+        EXPECT_EQ(w->TraderGrid().GetItemText(row, column), c.text) << c.column;
+        EXPECT_EQ(w->TraderGrid().GetItemFgColour(row, column), c.colour) << c.column;
+    }
+
+    MSG enter{};
+    enter.message = WM_KEYDOWN;
+    enter.wParam = VK_RETURN;
+    EXPECT_FALSE(w->PreTranslateMessage(&enter));
+    w->SendMessage(WM_COMMAND, IDOK, 0);
+    w->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    UiThread::PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType), w) << "still open";
 }
