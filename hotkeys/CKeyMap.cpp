@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace {
 
@@ -60,19 +61,18 @@ long long ReadStoredInteger(const std::string& text)
     return errno == ERANGE ? 0 : v;
 }
 
-}  // namespace
+using KEY_COMMANDS = std::unordered_map<std::uint32_t, std::vector<COMMAND_TYPE>>;
 
-bool CKeyMap::AddKey(int command, std::uint32_t keyValue)
+// AddKey's rule for a command not bound yet: a key holds at most one command of each context, and a
+// command of no context (or the same command) owns its key alone. Key value 0 is "no key": a command
+// bound there would still count as unbound and could then take a second key from the defaults.
+bool BindUnbound(KEY_COMMANDS& keys, int command, std::uint32_t keyValue)
 {
-    if (FindKey(command) != 0)
-        return true;
-    // Key value 0 is "no key": a command bound there would still count as unbound and could then take
-    // a second key from the defaults.
     if (keyValue == 0)
         return false;
     const COMMAND_TYPE cmd = static_cast<COMMAND_TYPE>(command);
     const unsigned long context = GetCommandContext(command);
-    std::vector<COMMAND_TYPE>& list = m_mapKeyCommands[keyValue];
+    std::vector<COMMAND_TYPE>& list = keys[keyValue];
     for (COMMAND_TYPE e : list) {
         const unsigned long ce = GetCommandContext(e);
         if (ce == 0 || ce == context || e == cmd)
@@ -80,6 +80,35 @@ bool CKeyMap::AddKey(int command, std::uint32_t keyValue)
     }
     list.push_back(cmd);
     return true;
+}
+
+// The commands bound now, so that binding many at once (a profile's lines, the defaults) asks each
+// command's key once in a set instead of walking every key each time.
+std::unordered_set<int> BoundCommands(const KEY_COMMANDS& keys)
+{
+    std::unordered_set<int> bound;
+    for (const auto& [key, list] : keys)
+        for (COMMAND_TYPE c : list)
+            bound.insert(static_cast<int>(c));
+    return bound;
+}
+
+// AddKey for many commands: the same result, line by line, as calling it for each.
+void BindAll(KEY_COMMANDS& keys, std::unordered_set<int>& bound, int command, std::uint32_t keyValue)
+{
+    if (bound.count(command) != 0)
+        return;
+    if (BindUnbound(keys, command, keyValue))
+        bound.insert(command);
+}
+
+}  // namespace
+
+bool CKeyMap::AddKey(int command, std::uint32_t keyValue)
+{
+    if (FindKey(command) != 0)
+        return true;
+    return BindUnbound(m_mapKeyCommands, command, keyValue);
 }
 
 void CKeyMap::RemoveAll()
@@ -119,8 +148,9 @@ void CKeyMap::SetDefaultKeys(bool clearFirst)
 {
     if (clearFirst)
         RemoveAll();
+    std::unordered_set<int> bound = BoundCommands(m_mapKeyCommands);
     for (const DEFAULT_KEY& row : GetDefaultKeys())
-        AddKey(row.command, MakeKeyValue(row.keyCode, row.flags));
+        BindAll(m_mapKeyCommands, bound, row.command, MakeKeyValue(row.keyCode, row.flags));
 }
 
 void CKeyMap::SetDefaultKeys(int table, bool clearFirst)
@@ -218,11 +248,12 @@ template <typename Range>
 void CKeyMap::LoadEntries(const Range& entries)
 {
     RemoveAll();
+    std::unordered_set<int> bound;
     for (const auto& [name, value] : entries) {
         const long long command = ReadStoredInteger(name);
         if (command == 0 || command < INT32_MIN || command > INT32_MAX)
             continue;
-        AddKey(static_cast<int>(command), static_cast<std::uint32_t>(ReadStoredInteger(value)));
+        BindAll(m_mapKeyCommands, bound, static_cast<int>(command), static_cast<std::uint32_t>(ReadStoredInteger(value)));
     }
     SetDefaultKeys(false);
 }

@@ -21,7 +21,7 @@ LOCAL_TIME Local(int64_t seconds) { return CClock::ToLocal(seconds * 1000); }
 }  // namespace
 
 ChartCache::ChartCache(IChartCacheHost& hostIn)
-    : host(hostIn), inflateBuffer(std::make_unique_for_overwrite<char[]>(kInflateBufferSize))
+    : host(hostIn)
 {
 }
 

@@ -48,6 +48,7 @@ public:
     static constexpr int64_t kDayEndOffset = 20 * 3600;
     static constexpr size_t kMinTickCount = 50;
     static constexpr size_t kInflateBufferSize = 4194304;
+    static constexpr size_t kInflateFirstSize = 16384;
     // More than this many days in one time-and-sales map: one is dropped before another is added.
     static constexpr size_t kMaxTimeSalesDays = 5;
 
@@ -134,7 +135,8 @@ private:
     void FoldCurrentBar(std::string_view symbol, std::vector<DBAR>& out);
 
     void OnTimeSalesUpdate(CMessage* message);
-    size_t Uncompress(const char* source, size_t length, char* destination, size_t capacity);
+    // Inflates a reply's records into inflateBuffer; the bytes produced.
+    size_t Uncompress(const char* source, size_t length);
     bool GetTimeSalesKey(const CMsgChartRequest& record, std::string& key);
     CLabelList& GetTimeSalesEntry(const CMsgChartRequest& record);
     CLabelList* FindTimeSales(const CMsgChartRequest& record);
@@ -148,7 +150,7 @@ private:
     SymbolMap<std::unique_ptr<CTickData>> tickMap;
     TimeSalesMap currentDaySales;
     TimeSalesMap earlierDaySales;
-    std::unique_ptr<char[]> inflateBuffer;
+    std::vector<char> inflateBuffer;   // grows with the replies, up to kInflateBufferSize
     z_stream inflateState{};
     bool inflateReady = false;
 };

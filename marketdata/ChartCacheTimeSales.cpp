@@ -1,5 +1,6 @@
 // ChartCache: the time-and-sales store, its compressed history replies and the live lines.
 
+#include <algorithm>
 #include <cstring>
 
 #include "marketdata/ChartCache.h"
@@ -21,7 +22,7 @@ std::string ExchangeText(const char (&code)[4]) { return std::string(FieldText(c
 
 }  // namespace
 
-size_t ChartCache::Uncompress(const char* source, size_t length, char* destination, size_t capacity)
+size_t ChartCache::Uncompress(const char* source, size_t length)
 {
     if (length == 0)
         return 0;
@@ -44,14 +45,29 @@ size_t ChartCache::Uncompress(const char* source, size_t length, char* destinati
     }
     inflateState.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source));
     inflateState.avail_in = static_cast<uInt>(length);
-    inflateState.next_out = reinterpret_cast<Bytef*>(destination);
-    inflateState.avail_out = static_cast<uInt>(capacity);
-    const int code = inflate(&inflateState, Z_FINISH);
+    // The buffer grows with what a reply holds, up to its bound: a short history costs no more than
+    // its own records.
+    if (inflateBuffer.size() < kInflateFirstSize)
+        inflateBuffer.resize(kInflateFirstSize);
+    size_t produced = 0;
+    int code;
+    for (;;) {
+        inflateState.next_out = reinterpret_cast<Bytef*>(inflateBuffer.data() + produced);
+        inflateState.avail_out = static_cast<uInt>(inflateBuffer.size() - produced);
+        code = inflate(&inflateState, Z_FINISH);
+        produced = inflateBuffer.size() - inflateState.avail_out;
+        if ((code == Z_OK || code == Z_BUF_ERROR) && inflateState.avail_out == 0 &&
+            inflateBuffer.size() < kInflateBufferSize) {
+            inflateBuffer.resize(std::min(inflateBuffer.size() * 2, kInflateBufferSize));
+            continue;
+        }
+        break;
+    }
     if (code != Z_STREAM_END && code != Z_OK && code != Z_BUF_ERROR) {
         std::snprintf(line, sizeof(line), "Error Uncompress - inflate %d", code);
         host.WriteLog(line);
     }
-    return capacity - inflateState.avail_out;
+    return produced;
 }
 
 bool ChartCache::GetTimeSalesKey(const CMsgChartRequest& record, std::string& key)
@@ -107,8 +123,7 @@ bool ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool
     if (!head.StatusText().empty())
         return true;
     const char* frame = reinterpret_cast<const char*>(reply);
-    const size_t produced = Uncompress(frame + kChartReplyHeadSize, size_t(reply->size - kChartReplyHeadSize),
-                                       inflateBuffer.get(), kInflateBufferSize);
+    const size_t produced = Uncompress(frame + kChartReplyHeadSize, size_t(reply->size - kChartReplyHeadSize));
     if (produced == 0)
         return head.count <= 0;
     CLabelList& stored = GetTimeSalesEntry(head);
@@ -121,7 +136,7 @@ bool ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool
     }
     // One line serves the whole reply: a trade keeps the ask figures of the quote before it.
     CLabelItem line;
-    const char* data = inflateBuffer.get();
+    const char* data = inflateBuffer.data();
     size_t at = 0;
     int32_t i = 0;
     for (; i < head.count; ++i) {

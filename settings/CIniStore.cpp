@@ -83,12 +83,10 @@ void CIniStore::LoadText(std::string_view text)
         std::string_view value = equals == std::string_view::npos ? line : line.substr(equals + 1);
         value = TrimRight(value.substr(0, value.find('\0')));
 
-        auto it = sections_.find(section);
-        if (it == sections_.end())
-            it = sections_.emplace(std::string(section), KEY_MAP()).first;
-        auto keyIt = it->second.find(key);
-        if (keyIt == it->second.end())
-            it->second.emplace(std::string(key), std::string(value));
+        KEY_MAP& keys = Section(section, true)->second;
+        auto keyIt = keys.lower_bound(key);
+        if (keyIt == keys.end() || keyIt->first != key)
+            keys.emplace_hint(keyIt, std::string(key), std::string(value));
         else
             keyIt->second.assign(value);
     }
@@ -148,14 +146,28 @@ bool CIniStore::Save(std::string_view path, std::string_view backupPath)
     return ReplaceFile(real, SaveText(), backup, &errorText);
 }
 
+CIniStore::SECTION_MAP::value_type* CIniStore::Section(std::string_view section, bool create) const
+{
+    if (last_.entry && last_.entry->first == section)
+        return last_.entry;
+    auto it = sections_.find(section);
+    if (it == sections_.end()) {
+        if (!create)
+            return nullptr;
+        it = sections_.emplace(std::string(section), KEY_MAP()).first;
+    }
+    last_.entry = &*it;
+    return last_.entry;
+}
+
 const std::string* CIniStore::Find(std::string_view section, std::string_view key, bool& sectionFound) const
 {
-    const auto it = sections_.find(section);
-    sectionFound = it != sections_.end();
+    const SECTION_MAP::value_type* entry = Section(section, false);
+    sectionFound = entry != nullptr;
     if (!sectionFound)
         return nullptr;
-    const auto keyIt = it->second.find(key);
-    return keyIt == it->second.end() ? nullptr : &keyIt->second;
+    const auto keyIt = entry->second.find(key);
+    return keyIt == entry->second.end() ? nullptr : &keyIt->second;
 }
 
 bool CIniStore::GetString(std::string_view section, std::string_view key, std::string& text) const
@@ -279,12 +291,10 @@ bool CIniStore::GetSection(std::string_view section, KEY_MAP& keys) const
 
 bool CIniStore::PutString(std::string_view section, std::string_view key, std::string_view text)
 {
-    auto it = sections_.find(section);
-    if (it == sections_.end())
-        it = sections_.emplace(std::string(section), KEY_MAP()).first;
-    auto keyIt = it->second.find(key);
-    if (keyIt == it->second.end())
-        it->second.emplace(std::string(key), std::string(text));
+    KEY_MAP& keys = Section(section, true)->second;
+    auto keyIt = keys.lower_bound(key);
+    if (keyIt == keys.end() || keyIt->first != key)
+        keys.emplace_hint(keyIt, std::string(key), std::string(text));
     else
         keyIt->second.assign(text);
     return true;

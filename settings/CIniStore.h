@@ -65,7 +65,23 @@ public:
 private:
     // The stored value, or null when the section or the key is missing; sectionFound tells which.
     const std::string* Find(std::string_view section, std::string_view key, bool& sectionFound) const;
+    // The section's entry, made when `create` (else null when missing). A file's records and the
+    // saver's puts come section by section: the last entry is kept, so most calls look up no section.
+    SECTION_MAP::value_type* Section(std::string_view section, bool create) const;
 
-    SECTION_MAP sections_;
+    // Points into sections_ (whose nodes never move); a copy of the store starts without one.
+    struct LAST_SECTION {
+        SECTION_MAP::value_type* entry = nullptr;
+        LAST_SECTION() = default;
+        LAST_SECTION(const LAST_SECTION&) {}
+        LAST_SECTION& operator=(const LAST_SECTION&)
+        {
+            entry = nullptr;
+            return *this;
+        }
+    };
+
+    mutable SECTION_MAP sections_;
+    mutable LAST_SECTION last_;
 };
 
