@@ -13,7 +13,6 @@
 #include "platform/ui/CFont.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ModalService.h"
 #include "platform/ui/SysColors.h"
 #include "session/Client.h"
 #include "settings/CColorMap.h"

@@ -230,6 +230,36 @@ TEST_F(ScannerWindowTest, SortsOnlyRowsInUseOnTheTickAndKeepsTheSelection)
         EXPECT_GT(w->FindKeyRow(s), 0) << s << " was not overwritten";
 }
 
+TEST_F(ScannerWindowTest, MovedColumnsAndDraggedRowsKeepCellsInPlace)
+{
+    CImbalancesDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (const char* s : {"AAA", "BBB", "CCC"}) {
+        const CMsgImbalanceDetailRec r = Detail(s, 100, 0);
+        w->OnMessage(&r);
+    }
+    CGridCtrl& grid = w->Grid();
+    grid.MoveColumn(w->GetColumnPosition(CImbalancesDlg::kCurrImbalance), 0);
+    EXPECT_EQ(w->GetColumnPosition(CImbalancesDlg::kCurrImbalance), 0);
+    EXPECT_EQ(w->GetColumnPosition(CImbalancesDlg::kSymbol), 1);
+    const CMsgImbalanceDetailRec update = Detail("BBB", -700, 0);
+    w->OnMessage(&update);
+    EXPECT_EQ(grid.GetItemText(w->FindKeyRow("BBB"), 0), "-700");
+    EXPECT_EQ(grid.GetItemText(w->FindKeyRow("BBB"), 1), "BBB");
+
+    grid.MoveRow(1, 8);
+    EXPECT_EQ(w->FindKeyRow("AAA"), 1) << "a row in use never moves among the spare rows";
+    grid.MoveRow(1, 3);
+    EXPECT_EQ(w->FindKeyRow("AAA"), 2);
+    EXPECT_EQ(w->FindKeyRow("BBB"), 1);
+    const CMsgImbalanceDetailRec again = Detail("AAA", 900, 0);
+    w->OnMessage(&again);
+    EXPECT_EQ(grid.GetItemText(2, 0), "900");
+    const CMsgImbalanceDetailRec fourth = Detail("DDD", 5, 0);
+    w->OnMessage(&fourth);
+    EXPECT_EQ(w->FindKeyRow("DDD"), 4);
+}
+
 TEST_F(ScannerWindowTest, FeederAgainstSortsRepaintsAndClears)
 {
     CImbalancesDlg* w = Open();
