@@ -124,7 +124,9 @@ TEST_F(MarketSorterWithoutShowAll, NothingGoesAtOpenButAReconnectionSendsTheRequ
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(SentRequests().empty());
-    EXPECT_EQ(SentFeedSwitches(), std::vector<int32_t>{0}) << "only the login's unsubscribe";
+    // The login's unsubscribe follows the login's other requests on the data connection.
+    ASSERT_TRUE(WaitFor([&] { return SentFeedSwitches() == std::vector<int32_t>{0}; }))
+        << ::testing::PrintToString(SentFeedSwitches());
     EXPECT_FALSE(m_client->IsMarketMovesWanted());
 
     m_client->SetMarketMovesWanted(true);
@@ -135,7 +137,7 @@ TEST_F(MarketSorterWithoutShowAll, NothingGoesAtOpenButAReconnectionSendsTheRequ
     EXPECT_EQ(SentRequests().size(), 1u) << "one request, from the top-movers window only";
     for (int32_t s : SentFeedSwitches())
         EXPECT_EQ(s, 0) << "the moves window subscribes nothing on its own";
-    EXPECT_FALSE(m_client->IsMarketMovesWanted()) << "the login's unsubscribe clears the flag";
+    EXPECT_TRUE(WaitFor([&] { return !m_client->IsMarketMovesWanted(); })) << "the login's unsubscribe clears the flag";
 }
 
 }  // namespace
