@@ -46,8 +46,11 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure() && !m_run.Folder().empty())
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
+                      << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
+        }
     }
 
     // Starts the program and logs in from "Connect..." with the keyboard and the mouse.
@@ -262,6 +265,8 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
     m_run.Type("msft");
     m_run.Keys("Return");
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; })) << "msft typed in lower case";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))
+        << "the caption names another symbol: " << m_run.WindowName(level2);
     m_run.ClickIn(level2, 40, 12);
     m_run.Keys("Caps_Lock i b m Caps_Lock Return");
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "IBM typed in capitals";
@@ -278,7 +283,6 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ListReachesBottom(level2); }, 10000))
             << "the book lists end above the window's bottom";
     }
-    m_run.SaveScreen("book");
 
     // SUMO limit buy (Shift+B), SUMO limit sell (Shift+S), ARCA market buy (Shift+U), then a Venue box
     // buy (Shift+Q) sent from its box with Enter.
@@ -355,7 +359,6 @@ TEST_F(DesktopTest, FillsShowInTheExecutionsPositionsAndTraderViewWindows)
             return changed > 150;
         })) << "the fill did not show in the " << names[i] << " window";
     }
-    m_run.SaveScreen("fills");
 }
 
 TEST_F(DesktopTest, EveryWindowOfTheWindowsMenuOpensAndTakesClicksAndKeys)
