@@ -79,6 +79,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     ::_exit(127);
 }
 
+// A window may go between finding it and asking about it: such errors are answers, not reasons to end
+// the test program (Xlib's default).
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 std::string CDesktopRun::MissingTools()
@@ -155,6 +159,7 @@ bool CDesktopRun::Start()
     if (number.find('\n') == std::string::npos)
         return m_error = "Xvfb did not start (see " + m_folder + "/xvfb.log)", false;
     m_display = ":" + number.substr(0, number.find('\n'));
+    XSetErrorHandler(IgnoreXError);
     m_x = XOpenDisplay(m_display.c_str());
     if (!m_x)
         return m_error = "can't open display " + m_display, false;
@@ -232,17 +237,22 @@ bool CDesktopRun::CloseProgram()
     DesktopWindow main;
     if (!WaitWindow("Corvantis Pro", main))
         return false;
+    CloseWindow(main);
+    return WaitUntil([&] { return !ProgramRunning(); }, 30000);
+}
+
+void CDesktopRun::CloseWindow(const DesktopWindow& w)
+{
     auto* display = static_cast<Display*>(m_x);
     XEvent e{};
     e.xclient.type = ClientMessage;
-    e.xclient.window = main.id;
+    e.xclient.window = w.id;
     e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     e.xclient.format = 32;
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, main.id, False, NoEventMask, &e);
+    XSendEvent(display, w.id, False, NoEventMask, &e);
     XFlush(display);
-    return WaitUntil([&] { return !ProgramRunning(); }, 30000);
 }
 
 void CDesktopRun::Stop(pid_t& pid)
@@ -324,6 +334,14 @@ bool CDesktopRun::Geometry(DesktopWindow& w)
 
 // No "--sync" on moves and sizes: xdotool would wait for ever when nothing changes (the pointer or the
 // window already there); the geometry is waited for instead where it matters.
+std::string CDesktopRun::WindowName(const DesktopWindow& w) const
+{
+    std::string name = Xdo("getwindowname " + std::to_string(w.id));
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+        name.pop_back();
+    return name;
+}
+
 void CDesktopRun::Click(int x, int y)
 {
     Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
@@ -341,9 +359,9 @@ void CDesktopRun::Resize(DesktopWindow& w, int width, int height)
     WaitUntil([&] { return Geometry(w) && w.width == width && w.height == height; }, 5000);
 }
 
-void CDesktopRun::Type(const std::string& text) { Xdo("type --delay 40 " + Quoted(text)); }
+void CDesktopRun::Type(const std::string& text) { Xdo("type --delay 15 " + Quoted(text)); }
 
-void CDesktopRun::Keys(const std::string& keys) { Xdo("key --delay 40 " + keys); }
+void CDesktopRun::Keys(const std::string& keys) { Xdo("key --delay 15 " + keys); }
 
 std::string CDesktopRun::LogText() const
 {

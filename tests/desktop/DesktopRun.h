@@ -39,12 +39,15 @@ public:
     bool StartProgram();
     // Sends the main window the desktop's close request and waits for the program to end.
     bool CloseProgram();
+    // Sends a window the desktop's close request (the title bar's close box).
+    void CloseWindow(const DesktopWindow& w);
     bool ProgramRunning();
 
     // Windows by exact caption (or caption prefix when prefix is set); waits until one shows.
     bool WaitWindow(const std::string& caption, DesktopWindow& out, bool prefix = false, int ms = 20000);
     std::vector<DesktopWindow> Windows(const std::string& caption, bool prefix = false);
     bool Geometry(DesktopWindow& w);
+    std::string WindowName(const DesktopWindow& w) const;
 
     // Real input through the X server.
     void Click(int x, int y);

@@ -46,8 +46,11 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure() && !m_run.Folder().empty())
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
+                      << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
+        }
     }
 
     // Starts the program and logs in from "Connect..." with the keyboard and the mouse.
@@ -262,6 +265,8 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
     m_run.Type("msft");
     m_run.Keys("Return");
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; })) << "msft typed in lower case";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))
+        << "the caption names another symbol: " << m_run.WindowName(level2);
     m_run.ClickIn(level2, 40, 12);
     m_run.Keys("Caps_Lock i b m Caps_Lock Return");
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "IBM typed in capitals";
@@ -278,7 +283,6 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ListReachesBottom(level2); }, 10000))
             << "the book lists end above the window's bottom";
     }
-    m_run.SaveScreen("book");
 
     // SUMO limit buy (Shift+B), SUMO limit sell (Shift+S), ARCA market buy (Shift+U), then a Venue box
     // buy (Shift+Q) sent from its box with Enter.
@@ -355,5 +359,71 @@ TEST_F(DesktopTest, FillsShowInTheExecutionsPositionsAndTraderViewWindows)
             return changed > 150;
         })) << "the fill did not show in the " << names[i] << " window";
     }
-    m_run.SaveScreen("fills");
+}
+
+TEST_F(DesktopTest, EveryWindowOfTheWindowsMenuOpensAndTakesClicksAndKeys)
+{
+    StartAndLogIn();
+    // The Windows menu's items that can be chosen, in order (NYSE OpenBook is greyed out, and so is
+    // Chart without the chart entitlement). The message center is open already: choosing it shows it.
+    struct Item {
+        const char* name;
+        int kind;  // the window kind, as the log names a kind this build lacks
+    } items[] = {{"Market Maker", 129}, {"Ticker", 134}, {"Personal Ticker", 1026}, {"Personal Stock Sorter", 138},
+                 {"Trader View", 282}, {"P&L Bar", 323}, {"Order Entry", 271}, {"Basket Order Entry", 280},
+                 {"Basket Order Manager", 1038}, {"ECN/EXCH Books", 137}, {"Prints", 292},
+                 {"Pre Market Indications", 1023}, {"Market Imbalances", 312}, {"Security Status", 1029},
+                 {"Price Alerts", 1030}, {"Trailing Stops", 1032}, {"Total Moves", 135}, {"Up Moves", 135},
+                 {"Down Moves", 135}, {"Print Moves", 135}, {"Top Volumes", 135}, {"Top Gainers", 135},
+                 {"Top Losers", 135}, {"Top Percent Gainers", 135}, {"Top Percent Losers", 135},
+                 {"Top Ranges", 135}, {"New Highs and Lows", 140}, {"Crossed / Locked", 141}, {"Indices", 1024},
+                 {"Option Chain", 474}, {"Time & Sales", 319}, {"Market Filter", 139}, {"Risk Monitor", 1035},
+                 {"News Trade", 452}, {"Message Center", 179}, {"Instant Messenger", 291}};
+    std::vector<std::string> opened, unavailable;
+    for (int i = 0; i < static_cast<int>(std::size(items)); ++i) {
+        SCOPED_TRACE(items[i].name);
+        const std::string missing = "Window type " + std::to_string(items[i].kind) + " (";
+        auto reportedMissing = [&] {
+            const std::string text = m_run.LogText();
+            const size_t at = text.find(missing);
+            return at != std::string::npos && text.find("is not available.", at) != std::string::npos;
+        };
+        const std::string log = m_run.LogText();
+        const std::set<unsigned long> before = Shown();
+        OpenFromWindowsMenu(i);
+        DesktopWindow w;
+        if (items[i].kind == 179) {
+            DesktopWindow center;
+            EXPECT_TRUE(m_run.WaitWindow("Message Center", center));
+            continue;
+        }
+        const bool shown = CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& now : m_run.Windows("", true))
+                if (!before.count(now.id) && now.width * now.height > w.width * w.height)
+                    w = now;
+            return w.id != 0 || reportedMissing();
+        }, 15000);
+        if (!shown || !w.id) {
+            // A kind this build does not have says so in the log; any other item must open a window.
+            EXPECT_TRUE(reportedMissing()) << "no window opened; the log since:\n" << m_run.LogText().substr(log.size());
+            unavailable.push_back(items[i].name);
+            continue;
+        }
+        opened.push_back(items[i].name);
+        m_run.Move(w, 700, 60);
+        m_run.ClickIn(w, w.width / 2, std::min(w.height / 2, 30));
+        m_run.Type("a");
+        m_run.Keys("Escape");
+        EXPECT_TRUE(m_run.ProgramRunning()) << "the program ended";
+        if (!m_run.ProgramRunning())
+            return;
+        // Closed again by its close box, so that the next item starts from the main window.
+        m_run.CloseWindow(w);
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(w.id); }, 10000)) << "the close box did nothing";
+    }
+    std::string list;
+    for (const std::string& name : unavailable)
+        list += name + "; ";
+    std::cerr << "opened " << opened.size() << " windows; not in this build: " << list << "\n";
+    EXPECT_GE(opened.size(), 10u);
 }

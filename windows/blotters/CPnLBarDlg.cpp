@@ -120,8 +120,10 @@ void CPnLBarDlg::UpdateBoxes(const CMsgAccount& account)
         set(PNL_EQUITY, Count(account.openingEquity, 2));
         set(PNL_POSITIONS, Count(static_cast<double>(positions), 0));
         set(PNL_ORDERS, Count(static_cast<double>(orders), 0));
+        // The profit boxes in the same locked step (the lock is re-entrant): a reader never sees a new
+        // share count beside an old total.
+        UpdatePnL(0, &account);
     }
-    UpdatePnL(0, &account);
 }
 
 void CPnLBarDlg::UpdatePnL(int settingsChanged, const CMsgAccount* account)

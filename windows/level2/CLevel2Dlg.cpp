@@ -593,14 +593,18 @@ void CLevel2Dlg::AddRecentSymbol(const std::string& symbol)
 void CLevel2Dlg::SetOrderSize(int shares)
 {
     m_nOrderShares = shares;
+    const PROFILE_SETTINGS* s = Settings();
     {
         CSingleLock lock(m_csData);
-        if (!m_strSymbol.empty())
+        // The pending order takes the size too: a box opened next shows it.
+        m_Order.quantity = shares;
+        if (!m_strSymbol.empty() && !(s && s->orderDefaults.keepLotSizeOnNewSymbol))
             m_SharesBySymbol[m_strSymbol] = shares;
     }
     Box(1014, std::to_string(shares));
     if (m_pClickSheet && m_pClickSheet->IsWindow())
         m_pClickSheet->SetShares(std::to_string(shares));
+    UpdateOrderTitle();
 }
 
 std::vector<std::string> CLevel2Dlg::GetRecentSymbols(int n)

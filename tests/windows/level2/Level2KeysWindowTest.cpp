@@ -37,6 +37,7 @@ protected:
         map.AddKey(620, ScanOf(VK_F10));  // "Next MM Dialog" (the session's key)
         map.AddKey(619, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
         map.AddKey(652, ScanOf(VK_F12));  // "News 1"
+        map.AddKey(CMD_LOT_1000, ScanOf(VK_F1));
         s.newsUrl[0] = "http://news.test/q=%s&n=%s%n";
         s.layout.traderKeys["Sell Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
         s.orderDefaults.defaultLotSize = 300;
@@ -154,6 +155,20 @@ TEST_F(Level2Keys, BoxOpensByKeyAndEnterSendsIt)
     // A reset closes the box, which frees itself once.
     w->ResetPendingOrder();
     EXPECT_EQ(w->GetOrderBox(), nullptr);
+}
+
+TEST_F(Level2Keys, AQuickLotSizesTheBoxOpenedNext)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    Press(w, VK_F1);  // quick lot 1000, no box open
+    EXPECT_EQ(w->GetPendingOrder().quantity, 1000);
+    Press(w, VK_F4);  // ARCA Box Buy
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetOrderBox()->m_SharesBox.GetText(), "1000");
+    Press(w, VK_RETURN);
+    ASSERT_TRUE(WaitOrders(1));
+    EXPECT_EQ(Orders()[0].quantity, 1000);
 }
 
 TEST_F(Level2Keys, PreferenceBoxWalksTheAskListByArrow)
