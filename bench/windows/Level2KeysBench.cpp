@@ -182,7 +182,7 @@ std::vector<double> Measure(KeysSession& s, const std::function<void()>& press, 
         micros.push_back(static_cast<double>(s.arrivals.lastAt.load() - start) / 1000.0);
         // Keep the interface thread's queue drained (timers, posted work) between orders.
         if ((i & 63) == 0)
-            UiThread::PumpUntil([] { return true; }, 0);
+            UiThread::Pump();
     }
     return micros;
 }
