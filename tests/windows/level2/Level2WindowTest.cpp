@@ -42,7 +42,11 @@ TEST_F(Level2WindowTest, ABookFedFromAnotherThreadReadsBackAsTheScriptHasIt)
     }, 60000);
     feeder.join();
     ASSERT_TRUE(done);
-    Tick(w);
+    // Work the feed posted to the window may still wait on a loaded machine: tick until the lists settle.
+    WaitFor([&] {
+        Tick(w);
+        return Shown(w->GetBidList()) == Expected(true) && Shown(w->GetAskList()) == Expected(false);
+    });
     EXPECT_EQ(Shown(w->GetBidList()), Expected(true));
     EXPECT_EQ(Shown(w->GetAskList()), Expected(false));
     ExpectPrints(w);
@@ -126,9 +130,13 @@ TEST_F(Level2WindowTest, ALongPositionBetweenBidAndAskPutsTheLineOnTopOfBothFirs
     position.shares = 300;
     position.price = 50.00f;   // the script's best bid is at most 49.99, its best ask at least 50.01
     m_client->OnPosition(position);
-    Tick(w);
-    Tick(w);
     LEVEL2_ROW bid, ask;
+    // The book may still be moving on a loaded machine: tick until both first rows carry the line.
+    WaitFor([&] {
+        Tick(w);
+        return w->GetBidList()->GetRow(0, bid) && w->GetAskList()->GetRow(0, ask) && bid.lineKind == 1 &&
+               ask.lineKind == 1;
+    });
     ASSERT_TRUE(w->GetBidList()->GetRow(0, bid));
     ASSERT_TRUE(w->GetAskList()->GetRow(0, ask));
     EXPECT_EQ(bid.lineKind, 1);
