@@ -25,6 +25,11 @@ TEST_F(Level2WindowTest, ABookFedFromAnotherThreadReadsBackAsTheScriptHasIt)
     ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }, 5000))
         << w->HasSnapshot() << " " << w->GetBidList()->GetItemCount() << " subs "
         << m_server.ReceivedCount(CONNECTION_DATA, M_SUBSCRIBE) << " " << w->GetLevel2Symbol() << " data " << m_client->GetSymbolDataCount() << " frame " << m_script.SnapshotFrame().size();
+    // The session's first tick may redraw the lists (the regular session begins): tick until they settle.
+    WaitFor([&] {
+        Tick(w);
+        return Shown(w->GetBidList()) == Expected(true) && Shown(w->GetAskList()) == Expected(false);
+    });
     EXPECT_EQ(Shown(w->GetBidList()), Expected(true));
     EXPECT_EQ(Shown(w->GetAskList()), Expected(false));
     EXPECT_EQ(w->GetInfoText(), "N:A SCRIPTED LISTED CORP");
