@@ -158,7 +158,8 @@ TEST_F(Level2WindowTest, TheAggregatedViewSumsTheBookByBucket)
 {
     ASSERT_TRUE(ConnectAndLogIn());
     CLevel2Dlg* w = Open("IBM");
-    ASSERT_TRUE(WaitFor([&] { return w->GetBidList()->GetItemCount() > 0; }));
+    // The snapshot first: one arriving after the feed below would take the book back to it.
+    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }));
     w->SetAggregationView(TRUE, TRUE);
     for (int i = 0; i < 500; ++i)
         Feed(m_script.Next());
@@ -192,7 +193,8 @@ TEST_F(Level2WindowTest, BasisPointGroupingRegroupsTheAggregatedView)
     ASSERT_TRUE(ConnectAndLogIn());
     m_client->GetSettings()->layout.market.level2GroupingBasisPoints = 100.0f;
     CLevel2Dlg* w = Open("IBM");
-    ASSERT_TRUE(WaitFor([&] { return w->GetBidList()->GetItemCount() > 0; }));
+    // The snapshot first: one arriving after the feed below would take the book back to it.
+    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }));
     w->SetAggregationView(TRUE, TRUE);
     for (int i = 0; i < 500; ++i)
         Feed(m_script.Next());
@@ -205,17 +207,24 @@ TEST_F(Level2WindowTest, BasisPointGroupingRegroupsTheAggregatedView)
     EXPECT_TRUE(agg->m_bGroupByBasisPoints);
     EXPECT_TRUE(w->GetAskAggList()->m_bGroupByBasisPoints);
     EXPECT_LT(agg->GetItemCount(), byCent);
-    int total = 0;
-    for (int i = 0; i < agg->GetItemCount(); ++i) {
-        LEVEL2_AGG_ROW row;
-        ASSERT_TRUE(agg->GetRow(i, row));
-        total += row.total;
-    }
     int expected = 0;
     for (const BookRow& r : Expected(true))
         if (std::get<2>(r) >= 100)
             expected += std::get<2>(r);
-    EXPECT_EQ(total, expected);
+    auto total = [&] {
+        int sum = 0;
+        for (int i = 0; i < agg->GetItemCount(); ++i) {
+            LEVEL2_AGG_ROW row;
+            if (agg->GetRow(i, row))
+                sum += row.total;
+        }
+        return sum;
+    };
+    WaitFor([&] {
+        Tick(w);
+        return total() == expected;
+    });
+    EXPECT_EQ(total(), expected);
     w->OnLevel2Command(kCmdGroupByBasisPoints);
     EXPECT_FALSE(agg->m_bGroupByBasisPoints);
     EXPECT_EQ(agg->GetItemCount(), byCent);
