@@ -296,6 +296,10 @@ public:
 
     // ---- trader view: copies, P&L baselines and flags (session/ClientTraderView.cpp) ----
     std::vector<CMsgCancel> GetCancels();
+    // One order's history by its SmID: its open order, its executions (by execution id) and its
+    // cancel, found by key under each map's lock (the same records a walk of the copies finds).
+    void GetOrderHistory(int32_t smartId, std::vector<CMsgOrder>& orders, std::vector<CMsgExecution>& executions,
+                         std::vector<CMsgCancel>& cancels);
     // The kept locate records (one per symbol), copied under the object lock.
     std::vector<CMsgExecution> GetLocates();
     bool IsOrderMapEmpty();
@@ -634,6 +638,7 @@ private:
 
     // ---- bookkeeping kept by the handler ----
     std::map<int32_t, std::unique_ptr<CMsgExecution>> executionsById;
+    std::set<std::pair<int32_t, int32_t>> executionsBySmId;   // (SmID, execution id), executionsLock
     std::map<int32_t, std::unique_ptr<CMsgCancel>> cancelsById;
     std::map<std::string, CMsgImbalanceRec, std::less<>> imbalances;
     std::map<std::string, CMsgImbalanceDetailRec, std::less<>> imbalancesEx;

@@ -84,6 +84,7 @@ void Client::OnExecution(const CMsgExecution& execution, bool& duplicate)
     if (duplicate)
         return;
     it->second = std::make_unique<CMsgExecution>(execution);
+    executionsBySmId.emplace(execution.serverId, execution.executionId);
     if (ordersSent.load())
         PlayExecutionSound(execution.side);
     if (CBaseDlg* arbitrage = FindDialog(WT_INDEX_ARB)) {

@@ -9,9 +9,11 @@
 
 namespace {
 
-std::unique_ptr<CMsgCancel> MakeCancel(int32_t serverId, std::string_view reference)
+// The trader's own id goes in before the cancel is shown: the trader views keep only their trader's records.
+std::unique_ptr<CMsgCancel> MakeCancel(int32_t userId, int32_t serverId, std::string_view reference)
 {
     auto cancel = std::make_unique<CMsgCancel>();
+    cancel->userId = userId;
     cancel->status = 0;
     cancel->serverId = serverId;
     SetFieldTrimmed(cancel->reference, reference.substr(0, 15));
@@ -44,7 +46,7 @@ void Client::CancelOrderById(int32_t clientOrderId)
         CSingleLock lock(ordersLock);
         for (const auto& [id, order] : openOrders) {
             if (order->clientOrderId == clientOrderId) {
-                cancel = MakeCancel(order->serverId, FieldText(order->reference));
+                cancel = MakeCancel(traderId.load(), order->serverId, FieldText(order->reference));
                 break;
             }
         }
@@ -62,7 +64,7 @@ bool Client::CancelOrderUsingSmartIDKey(int32_t serverId)
         auto it = openOrders.find(serverId);
         if (it == openOrders.end())
             return false;
-        cancel = MakeCancel(it->second->serverId, FieldText(it->second->reference));
+        cancel = MakeCancel(traderId.load(), it->second->serverId, FieldText(it->second->reference));
         line = CancelLine("CancelOrderUsingSmartIDKey()", it->second.get());
     }
     WriteLog(line);
@@ -71,8 +73,7 @@ bool Client::CancelOrderUsingSmartIDKey(int32_t serverId)
 
 void Client::CancelAllOpenOrders()
 {
-    auto cancel = std::make_unique<CMsgCancel>();
-    cancel->status = 0;
+    auto cancel = MakeCancel(traderId.load(), 0, {});
     if (CBaseDlg* positionsWindow = FindDialog(WT_POSITIONS))
         positionsWindow->OnMessage(cancel.get());
     ForEachOpenWindow(WT_TRADER_VIEW, [&](CBaseDlg* w) { w->OnMessage(cancel.get()); });
@@ -91,7 +92,7 @@ void Client::CancelBuySellOrders(int kind, const std::string& symbol)
         const bool buySide = order->side == 1 || order->side == 4;
         if ((kind == 1 && !buySide) || (kind == 2 && buySide) || (kind == 3 && order->side != 3))
             continue;
-        auto cancel = MakeCancel(order->serverId, FieldText(order->reference));
+        auto cancel = MakeCancel(traderId.load(), order->serverId, FieldText(order->reference));
         for (CBaseDlg* w : traderViews)
             w->OnMessage(cancel.get());
         WriteLog(CancelLine("CancelBuySellOrders()", order.get()));

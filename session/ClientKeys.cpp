@@ -58,6 +58,7 @@ void Client::CancelByAge(bool newest)
     if (!GetOpenOrder(serverId, order))
         return;
     auto cancel = std::make_unique<CMsgCancel>();
+    cancel->userId = traderId.load();  // the trader views keep only their trader's records
     cancel->status = 0;
     cancel->serverId = serverId;
     SetFieldTrimmed(cancel->reference, FieldText(order.reference).substr(0, 15));

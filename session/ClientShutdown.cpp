@@ -27,6 +27,7 @@ void Client::EraseAllTradingData()
         {
             CSingleLock lock(executionsLock);
             executionsById.clear();
+            executionsBySmId.clear();
         }
         {
             CSingleLock lock(objectLock);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <system_error>
 
 #include "protocol/DataRecords.h"
 #include "session/CBaseDlg.h"
@@ -101,10 +102,18 @@ void Client::StartWorkerLocked(std::function<void()> work)
     });
     workers.erase(keep, workers.end());
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work = std::move(work), finished] {
-        work();
-        finished->store(true);
-    });
+    std::thread thread;
+    try {
+        thread = std::thread([work = std::move(work), finished] {
+            work();
+            finished->store(true);
+        });
+    } catch (const std::system_error& e) {
+        // Out of threads (a loaded machine, a burst of requests): the work is dropped and said so,
+        // rather than the error leaving through the interface thread's handler.
+        WriteLog(std::string("Could not start a worker thread: ") + e.what());
+        return;
+    }
     workers.push_back(Worker{std::move(thread), std::move(finished)});
 }
 

@@ -17,6 +17,29 @@ std::vector<CMsgCancel> Client::GetCancels()
     return out;
 }
 
+void Client::GetOrderHistory(int32_t smartId, std::vector<CMsgOrder>& orders, std::vector<CMsgExecution>& executions,
+                             std::vector<CMsgCancel>& cancels)
+{
+    orders.clear();
+    executions.clear();
+    cancels.clear();
+    {
+        CSingleLock lock(ordersLock);
+        if (auto it = openOrders.find(smartId); it != openOrders.end())
+            orders.push_back(*it->second);
+    }
+    {
+        CSingleLock lock(executionsLock);
+        for (auto it = executionsBySmId.lower_bound({smartId, INT32_MIN});
+             it != executionsBySmId.end() && it->first == smartId; ++it)
+            if (auto e = executionsById.find(it->second); e != executionsById.end())
+                executions.push_back(*e->second);
+    }
+    CSingleLock lock(cancelsLock);
+    if (auto it = cancelsById.find(smartId); it != cancelsById.end())
+        cancels.push_back(*it->second);
+}
+
 bool Client::IsOrderMapEmpty()
 {
     CSingleLock lock(ordersLock);

@@ -83,8 +83,21 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
     CBaseDlg* window = maker(this, record, kind->arg);
     if (!window)
         return FALSE;
-    if (!window->Create(type)) {
-        // Never shown, never registered: the object is freed here.
+    BOOL created = FALSE;
+    {
+        // Listed before its start-up, with the object lock held until the start-up is over: a window
+        // that subscribes and copies its snapshot while starting finds every later message (its
+        // symbol data included) handled after the copy, and none twice. Network threads wait for the
+        // start-up rather than meet a half-made window.
+        CSingleLock lock(objectLock);
+        openWindows.push_back(window);
+        windowRegistry.emplace(type, window);
+        created = window->Create(type);
+        if (!created)
+            UnregisterLocked(window);  // with whatever it subscribed while starting
+    }
+    if (!created) {
+        // Never shown: the object is freed here.
         char text[128];
         std::snprintf(text, sizeof(text), "Window type %d (%s) could not be created.", static_cast<int>(type),
                       kind->className);
@@ -98,7 +111,6 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
     window->ShowWindow(type == WT_INDEX_ARB && !show ? SW_HIDE : SW_SHOWNORMAL);
     {
         CSingleLock lock(objectLock);
-        openWindows.push_back(window);
         if (type == WT_MESSAGE_CENTER) {
             messageCenter = window;
             messageCenterOpen.store(true);
@@ -109,12 +121,6 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
             personalTickerOpen.store(true);
         else if (type == WT_CHART || type == WT_TIME_SALES)
             chartData.store(true);
-        bool present = false;
-        auto range = windowRegistry.equal_range(type);
-        for (auto it = range.first; it != range.second; ++it)
-            present = present || it->second == window;
-        if (!present)
-            windowRegistry.emplace(type, window);
     }
     LogOpenWindowCount();
     if (type == WT_TRADER_VIEW)

@@ -182,7 +182,7 @@ std::vector<double> Measure(KeysSession& s, const std::function<void()>& press, 
         micros.push_back(static_cast<double>(s.arrivals.lastAt.load() - start) / 1000.0);
         // Keep the interface thread's queue drained (timers, posted work) between orders.
         if ((i & 63) == 0)
-            UiThread::PumpUntil([] { return true; }, 0);
+            UiThread::Pump();
     }
     return micros;
 }
@@ -267,10 +267,21 @@ void BM_Level2KeyToWire(benchmark::State& state)
     }
     }
     std::vector<double> keys, floor, command;
+    UiThread::Pump();
+    const int widgetsBefore = UiThread::CountTopLevelWidgets();
     for (auto _ : state) {
         Feeder feeder(s, feed);
         keys = Measure(s, press, perPress, kOrders);
     }
+    w->ResetPendingOrder();
+    UiThread::Pump();
+    // A window left behind by each press would show here, and the later presses would slow down.
+    state.counters["top_level_widgets_added"] = UiThread::CountTopLevelWidgets() - widgetsBefore;
+    const size_t half = keys.size() / 2;
+    const LatencyFigures early = Summarise(std::vector<double>(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(half)));
+    const LatencyFigures late = Summarise(std::vector<double>(keys.begin() + static_cast<std::ptrdiff_t>(half), keys.end()));
+    state.counters["ratio_second_half_median"] = early.median > 0 ? late.median / early.median : 0;
+    state.counters["ratio_second_half_p99"] = early.p99 > 0 ? late.p99 / early.p99 : 0;
     w->ResetPendingOrder();
     floor = SocketFloor(s, kOrders);
     command = CommandLevel(s, kOrders);

@@ -87,6 +87,27 @@ private:
     bool m_wakePending = false;
 };
 
+// Pumps nested inside a pump (a handler that waits for work) must not delete what the outer one is
+// still inside of.
+int g_pumpDepth = 0;
+
+struct PumpScope {
+    PumpScope() { ++g_pumpDepth; }
+    ~PumpScope() { --g_pumpDepth; }
+    PumpScope(const PumpScope&) = delete;
+    PumpScope& operator=(const PumpScope&) = delete;
+};
+
+// A widget whose window closed outside any event while no event loop runs (a test or a tool driving
+// windows directly) is scheduled for deletion at loop level 0, which Qt only carries out once an event
+// loop runs: without one, every such window stays behind as a hidden top-level widget. The outermost
+// pump runs outside any event, so it may delete them, as the main loop would.
+void DeleteLeftOverWidgets()
+{
+    if (g_pumpDepth == 1 && QThread::currentThread()->loopLevel() == 0)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 
 namespace UiThread {
@@ -122,9 +143,11 @@ int Pump(int maxMilliseconds)
 {
     if (!IsCurrent())
         return 0;
+    PumpScope scope;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents, maxMilliseconds);
     QCoreApplication::sendPostedEvents();
+    DeleteLeftOverWidgets();
     return 0;
 }
 
@@ -132,14 +155,19 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds)
 {
     QElapsedTimer clock;
     clock.start();
+    PumpScope scope;
     while (!done()) {
         if (clock.elapsed() >= timeoutMilliseconds)
             return done();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        DeleteLeftOverWidgets();
     }
+    DeleteLeftOverWidgets();
     return true;
 }
+
+int CountTopLevelWidgets() { return static_cast<int>(QApplication::topLevelWidgets().size()); }
 
 void EnsureKeyRouting() { InstallKeyRouter(); }
 

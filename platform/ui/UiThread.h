@@ -18,6 +18,9 @@ LRESULT Call(std::function<LRESULT()> work);
 int Pump(int maxMilliseconds = 0);
 // Interface thread: pumps until done() or the time runs out; returns done().
 bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds);
+// Interface thread: the number of top-level widgets alive, hidden ones included (a window that outlives
+// its use shows here).
+int CountTopLevelWidgets();
 // Installs the application-wide key routing once (called by window creation).
 void EnsureKeyRouting();
 

@@ -47,8 +47,9 @@ TEST_F(ChartCacheTest, FeedingAndQueryingRunTogether)
         }
         stop.store(true);
     });
+    // The reader and the history thread make at least one pass each, however late they start.
     std::thread reader([&] {
-        while (!stop.load()) {
+        do {
             for (const char* s : symbols) {
                 const CBarData bars = cache->GetBars(Request(s, CHART_INTRADAY, At(2026, 6, 1, 0, 0), Today(20, 0), 5));
                 for (size_t i = 1; i < bars.bars.size(); ++i)
@@ -61,7 +62,7 @@ TEST_F(ChartCacheTest, FeedingAndQueryingRunTogether)
                 CLabelList lines;
                 cache->FillTimeSales(Request(s, CHART_TICKS, Today(9, 0), 0), lines, false, true, true);
             }
-        }
+        } while (!stop.load());
     });
     std::thread history([&] {
         TOS_TRADE_RECORD record{static_cast<int32_t>(Today(9, 0)), 'T', 10.0f, 100, {'N', 'Y', 'S', 0}, 0};
@@ -70,7 +71,7 @@ TEST_F(ChartCacheTest, FeedingAndQueryingRunTogether)
         compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(&record),
                  sizeof record);
         packed.resize(packedSize);
-        while (!stop.load()) {
+        do {
             for (const char* s : symbols) {
                 CMsgChartReply head;
                 head.SetSymbol(s);
@@ -84,7 +85,7 @@ TEST_F(ChartCacheTest, FeedingAndQueryingRunTogether)
                 CLabelList out;
                 cache->LoadTimeSalesReply(reinterpret_cast<const CMessage*>(frame.data()), out, true, true, true);
             }
-        }
+        } while (!stop.load());
     });
     feeder.join();
     reader.join();

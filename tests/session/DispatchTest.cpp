@@ -394,3 +394,154 @@ TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
         return new CTestWindow(c, s, arg);
     });
 }
+
+namespace {
+
+// Subscribes and copies the session's position of its symbol while it starts, then keeps the number
+// (shares) of every position record it is sent.
+class CSnapshotWindow : public CTestWindow {
+public:
+    using CTestWindow::CTestWindow;
+    BOOL OnInitDialog() override
+    {
+        CTestWindow::OnInitDialog();
+        GetClient()->Subscribe("SNAP", this, 0, kSubscribeLevel1);
+        std::lock_guard<std::mutex> lock(m_numbersLock);
+        for (const CMsgPosition& p : GetClient()->GetPositions())
+            if (p.Symbol() == "SNAP")
+                m_numbers.push_back(p.shares);
+        return TRUE;
+    }
+    void OnMessage(const CMessage* message) override
+    {
+        if (message->type != M_POSITION || message->Symbol() != "SNAP")
+            return;
+        std::lock_guard<std::mutex> lock(m_numbersLock);
+        m_numbers.push_back(static_cast<const CMsgPosition*>(message)->shares);
+    }
+    std::vector<int32_t> Numbers()
+    {
+        std::lock_guard<std::mutex> lock(m_numbersLock);
+        return m_numbers;
+    }
+
+private:
+    std::mutex m_numbersLock;
+    std::vector<int32_t> m_numbers;
+};
+
+}  // namespace
+
+// Windows that subscribe and copy their snapshot while they start, opened while a feeder streams
+// numbered records: each one's numbers run on from its snapshot without a gap or a repeat, up to the
+// session's last.
+TEST_F(DispatchTest, AWindowStartingWhileRecordsStreamMissesNoneAndTakesNoneTwice)
+{
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CSnapshotWindow(c, s, arg);
+    });
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> last{0};
+    std::thread feeder([&] {
+        auto position = Record<CMsgPosition>(M_POSITION, "SNAP");
+        for (int32_t n = 1; !stop.load(); ++n) {
+            position.shares = n;
+            Receive(position, CONNECTION_ORDER);
+            last.store(n);
+        }
+    });
+    std::vector<CSnapshotWindow*> windows;
+    for (int i = 0; i < 30; ++i) {
+        const int32_t before = last.load();
+        windows.push_back(static_cast<CSnapshotWindow*>(Open(WT_TIME_SALES)));
+        ASSERT_NE(windows.back(), nullptr);
+        // Each window starts while records flow: some arrive before it and some after.
+        ASSERT_TRUE(WaitFor([&] { return last.load() > before + 20; }));
+    }
+    stop.store(true);
+    feeder.join();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const std::vector<int32_t> numbers = windows[i]->Numbers();
+        ASSERT_FALSE(numbers.empty()) << i;
+        for (size_t k = 1; k < numbers.size(); ++k)
+            ASSERT_EQ(numbers[k], numbers[k - 1] + 1) << "window " << i << ", record " << k;
+        EXPECT_EQ(numbers.back(), last.load()) << i;
+    }
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(c, s, arg);
+    });
+}
+
+// One order's history found by key equals what a walk of the session's copies finds: several fills of
+// one SmID, a duplicate fill, an order gone and come back, a cancel, SmID 0 and an unknown SmID.
+TEST_F(DispatchTest, OrderHistoryByKeyEqualsTheWalk)
+{
+    auto order = [&](int32_t id, int32_t status, int32_t shares) {
+        auto o = Record<CMsgOrder>(M_ORDER, "HIST");
+        o.serverId = id;
+        o.status = status;
+        o.quantity = shares;
+        Receive(o, CONNECTION_ORDER);
+    };
+    auto fill = [&](int32_t id, int32_t executionId) {
+        auto e = Record<CMsgExecution>(M_EXECUTION, "HIST");
+        e.serverId = id;
+        e.executionId = executionId;
+        e.quantity = 10 + executionId;
+        Receive(e, CONNECTION_ORDER);
+    };
+    auto cancel = [&](int32_t id) {
+        auto c = Record<CMsgCancel>(M_CANCEL, "HIST");
+        c.serverId = id;
+        c.status = 3;
+        Receive(c, CONNECTION_ORDER);
+    };
+    order(1, 1, 100);
+    order(2, 1, 200);
+    order(3, 1, 300);
+    fill(1, 15);
+    fill(2, 11);
+    fill(1, 12);
+    fill(1, 12);  // the same fill again
+    fill(0, 13);
+    fill(4, 14);  // an order this session never saw
+    order(2, 3, 200);
+    cancel(2);
+    order(3, 3, 300);
+    order(3, 1, 350);  // back again
+    cancel(0);
+    for (const int32_t id : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(id);
+        std::vector<CMsgOrder> orders;
+        std::vector<CMsgExecution> executions;
+        std::vector<CMsgCancel> cancels;
+        m_client->GetOrderHistory(id, orders, executions, cancels);
+        std::vector<int32_t> walkedOrders, foundOrders, walkedFills, foundFills, walkedCancels, foundCancels;
+        for (const CMsgOrder& o : m_client->GetOpenOrders())
+            if (o.serverId == id)
+                walkedOrders.push_back(o.quantity);
+        for (const CMsgExecution& e : m_client->GetExecutions())
+            if (e.serverId == id)
+                walkedFills.push_back(e.executionId);
+        for (const CMsgCancel& c : m_client->GetCancels())
+            if (c.serverId == id)
+                walkedCancels.push_back(c.serverId);
+        for (const CMsgOrder& o : orders)
+            foundOrders.push_back(o.quantity);
+        for (const CMsgExecution& e : executions)
+            foundFills.push_back(e.executionId);
+        for (const CMsgCancel& c : cancels)
+            foundCancels.push_back(c.serverId);
+        EXPECT_EQ(foundOrders, walkedOrders);
+        EXPECT_EQ(foundFills, walkedFills);
+        EXPECT_EQ(foundCancels, walkedCancels);
+    }
+    std::vector<CMsgOrder> orders;
+    std::vector<CMsgExecution> executions;
+    std::vector<CMsgCancel> cancels;
+    m_client->GetOrderHistory(1, orders, executions, cancels);
+    EXPECT_EQ(executions.size(), 2u);  // the walk itself is checked too: fills 12 and 15
+    m_client->GetOrderHistory(3, orders, executions, cancels);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].quantity, 350);
+}

@@ -1,5 +1,6 @@
 #include "windows/blotters/COrderHistoryList.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "controls/DrawHelpers.h"
@@ -48,13 +49,33 @@ int COrderHistoryList::CompareItems(void* pA, void* pB, int nMode)
     return a < b ? 1 : a == b ? 0 : -1;
 }
 
+namespace {
+
+uint32_t RowSmId(const CListItem* row)
+{
+    return static_cast<uint32_t>(static_cast<const ORDER_HISTORY_ITEM*>(row->m_pData)->record.serverId);
+}
+
+}  // namespace
+
+int COrderHistoryList::FirstRowNotAbove(int32_t smartId) const
+{
+    // The rows are kept largest SmID first (the only insertion keeps them so): the rows themselves
+    // are the index, searched by halves.
+    const auto id = static_cast<uint32_t>(smartId);
+    const std::vector<CListItem*>& rows = m_Items.Items();
+    const auto it =
+        std::partition_point(rows.begin(), rows.end(), [id](const CListItem* row) { return RowSmId(row) > id; });
+    return static_cast<int>(it - rows.begin());
+}
+
 void COrderHistoryList::OnOrder(const CMsgOrder& order, const ORDER_HISTORY_COLORS& colors, int32_t now)
 {
     if (order.orderId == 0)
         return;
-    HISTORY_KEY key{order.serverId};
     std::lock_guard hold(m_Items.Lock());
-    if (FindItem(&key) >= 0)
+    const int index = FirstRowNotAbove(order.serverId);
+    if (index < m_Items.Count() && RowSmId(m_Items.At(index)) == static_cast<uint32_t>(order.serverId))
         return;
     auto* item = new CQuickItem;
     item->m_pData = new ORDER_HISTORY_ITEM(MakeOrderHistoryItem(order, now));
@@ -62,12 +83,6 @@ void COrderHistoryList::OnOrder(const CMsgOrder& order, const ORDER_HISTORY_COLO
     item->m_crText = colors.text;
     item->m_crBack = (order.side == 1 || order.side == 4) ? colors.buy : (order.side == 2 || order.side == 3) ? colors.sell : 0;
     // Before the first row whose SmID is not larger; at the bottom when there is none.
-    const auto id = static_cast<uint32_t>(order.serverId);
-    int index = 0;
-    const int count = m_Items.Count();
-    while (index < count &&
-           static_cast<uint32_t>(static_cast<ORDER_HISTORY_ITEM*>(m_Items.At(index)->m_pData)->record.serverId) > id)
-        ++index;
     InsertItem(index, item, TRUE);
 }
 
@@ -76,14 +91,15 @@ void COrderHistoryList::OnExecution(const CMsgExecution& execution)
     if (execution.orderId == 0)
         return;
     std::lock_guard hold(m_Items.Lock());
-    for (CListItem* row : m_Items.Items()) {
-        auto* item = static_cast<ORDER_HISTORY_ITEM*>(row->m_pData);
-        if (item->record.serverId == execution.serverId) {
-            AddOrderHistoryExecution(*item, execution);
-            InvalidateItem(static_cast<CQuickItem*>(row));
-            return;
-        }
-    }
+    const int index = FirstRowNotAbove(execution.serverId);
+    if (index >= m_Items.Count())
+        return;
+    CListItem* row = m_Items.At(index);
+    auto* item = static_cast<ORDER_HISTORY_ITEM*>(row->m_pData);
+    if (item->record.serverId != execution.serverId)
+        return;
+    AddOrderHistoryExecution(*item, execution);
+    InvalidateItem(static_cast<CQuickItem*>(row));
 }
 
 std::vector<ORDER_HISTORY_ITEM> COrderHistoryList::CopyRows() const

@@ -28,4 +28,8 @@ public:
     void OnExecution(const CMsgExecution& execution);
 
     std::vector<ORDER_HISTORY_ITEM> CopyRows() const;
+
+private:
+    // Rows' lock held: the index of the first row whose SmID is not larger (the row count when none).
+    int FirstRowNotAbove(int32_t smartId) const;
 };

@@ -164,11 +164,16 @@ void CTraderViewBase::MapColumnIds(int* columns, int count) const
     }
 }
 int CTraderViewBase::FindColumnByKey(const std::string& name) const { return m_Grid.FindColumnByKeyText(name); }
+// Rows start below the header: the header cells carry the column keys, which a small SmID or a
+// symbol spelled like a caption would otherwise find.
 int CTraderViewBase::FindRowByKey(const std::string& key, int column) const
 {
-    return m_Grid.FindRowByKeyText(key, column);
+    return m_Grid.FindRowByKeyText(key, column, m_Grid.GetFixedRowCount());
 }
-int CTraderViewBase::FindRowById(int id, int column) const { return m_Grid.FindRowByKey(id, column); }
+int CTraderViewBase::FindRowById(int id, int column) const
+{
+    return m_Grid.FindRowByKey(id, column, m_Grid.GetFixedRowCount());
+}
 
 void CTraderViewBase::InitKeyCell(int row, int column, const std::string& key, int id)
 {
@@ -531,10 +536,11 @@ std::vector<ORDER_SUMMARY_EVENT> CTraderViewBase::CollectOrderEvents(int smartId
     Client* client = GetClient();
     if (!client)
         return BuildOrderEvents(smartId, {}, {}, {});
-    // Each map is copied under its own lock, one at a time; no page lock meanwhile.
-    const std::vector<CMsgOrder> orders = client->GetOpenOrders();
-    const std::vector<CMsgExecution> executions = client->GetExecutions();
-    const std::vector<CMsgCancel> cancels = client->GetCancels();
+    // The order's own records, found by key under each map's lock, one at a time; no page lock meanwhile.
+    std::vector<CMsgOrder> orders;
+    std::vector<CMsgExecution> executions;
+    std::vector<CMsgCancel> cancels;
+    client->GetOrderHistory(smartId, orders, executions, cancels);
     return BuildOrderEvents(smartId, orders, executions, cancels);
 }
 
@@ -610,6 +616,8 @@ void CTraderViewBase::OnGridClick(int row)
         return;
     if (row == 0) {
         if (m_Grid.GetSortColumn() != -1) {
+            // The network thread reads the sort column under the page lock while it writes rows.
+            CSingleLock hold(m_Lock);
             m_nSortColumn = m_Grid.GetSortColumn();
             m_bSortAscending = m_Grid.GetSortAscending() ? 1 : 0;
         }
@@ -1026,10 +1034,10 @@ void CTraderViewBase::OnSortOnHeaderClick()
     const bool on = !m_Grid.GetHeaderSort();
     m_Grid.SetHeaderSort(on);
     if (!on && m_Grid.GetSortColumn() != -1) {
+        CSingleLock hold(m_Lock);
         m_Grid.SetSortColumn(-1);
         m_nSortColumn = -1;
         m_bSortAscending = 1;
-        CSingleLock hold(m_Lock);
         m_timer.CancelSort();
     }
 }

@@ -248,9 +248,6 @@ BOOL CLevel2Dlg::OnInitDialog()
     RECT client;
     GetClientRect(&client);
     OnSize(SIZE_RESTORED, client.right, client.bottom);
-    // The subscription's symbol data may arrive before the session lists this window: look again
-    // once the window is listed.
-    PostMessage(kMsgSnapshotCheck, 0, 0);
     ShowClickSheetAtOpen();
     return TRUE;
 }
@@ -270,20 +267,6 @@ LRESULT CLevel2Dlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     if (message == kMsgBookFollow) {
         ApplyBookFollow();
-        return 0;
-    }
-    if (message == kMsgSnapshotCheck) {
-        if (!m_bHaveSnapshot.load()) {
-            const std::string symbol = GetLevel2Symbol();
-            const PANE_INPUTS in = GatherPaneInputs(symbol);
-            std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
-            CSingleLock lock(m_csData);
-            if (!m_bHaveSnapshot.load() && cache && !symbol.empty() &&
-                cache->GetSymbolData(symbol.c_str(), m_SymbolData)) {
-                m_bHaveSnapshot = true;
-                RefreshPanes(TRUE, in);
-            }
-        }
         return 0;
     }
     return CBaseDlg::WindowProc(message, wParam, lParam);

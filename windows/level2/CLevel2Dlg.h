@@ -86,8 +86,6 @@ public:
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Posted to itself after creation: the snapshot is looked for once the session lists the window.
-    static constexpr UINT kMsgSnapshotCheck = 0x0400 + 129;
     // From the link button: wParam is the chosen link group.
     static constexpr UINT kMsgLinkColorPicked = 6025;
 

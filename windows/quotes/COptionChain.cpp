@@ -29,7 +29,6 @@ constexpr unsigned long kKeyContext = 474;
 constexpr UINT kMsgChainBuilt = WM_APP + 474;
 constexpr UINT kMsgMoveBoxes = WM_APP + 475;
 constexpr UINT kMsgReindex = WM_APP + 476;
-constexpr UINT kMsgLoadAtStart = WM_APP + 477;
 
 }  // namespace
 
@@ -88,9 +87,6 @@ LRESULT COptionChain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kMsgReindex:
         ReindexRows();
-        return 0;
-    case kMsgLoadAtStart:
-        LoadUnderlying();
         return 0;
     case GM_COLUMN_MOVING:
         m_Grid.SetFocusCell(-1, -1);
@@ -224,9 +220,7 @@ BOOL COptionChain::OnInitDialog()
     if (!underlying.empty()) {
         m_Edit.SetWindowText(underlying);
         m_Edit.SetSel(0, -1);
-        // Loaded once the session lists the window: a reply or snapshot that came back while the
-        // window was still being made would find nobody to take it.
-        PostMessage(kMsgLoadAtStart);
+        LoadUnderlying();
     }
     Relayout();
     return TRUE;

@@ -100,9 +100,6 @@ BOOL CPrintsDlg::OnInitDialog()
     Relayout();
     LinkSymbol(std::string(FieldText(s.symbol)));
     m_LinkBtn.SetLinkIndex(s.linkId);
-    // The subscription's symbol data may arrive before the session lists this window: look again
-    // once it is listed.
-    PostMessage(kMsgSnapshotCheck, 0, 0);
     return TRUE;
 }
 
@@ -344,15 +341,6 @@ LRESULT CPrintsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == LCN_SELCHANGE) {
         m_pSettings->linkId = static_cast<int32_t>(wParam);
-        return 0;
-    }
-    if (message == kMsgSnapshotCheck) {
-        std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
-        CSingleLock lock(m_csData);
-        if (!m_bHaveData && cache && !m_strShown.empty() && cache->GetSymbolData(m_strShown.c_str(), m_Snapshot)) {
-            m_bHaveData = true;
-            FillFromSnapshot();
-        }
         return 0;
     }
     return CBaseDlg::WindowProc(message, wParam, lParam);

@@ -38,8 +38,6 @@ class CTradeList;
 class CPrintsDlg : public CBaseDlg, public ITradeListOwner {
 public:
     static constexpr UINT kMenu = 340;
-    // Posted to itself after creation: the snapshot is looked for once the session lists the window.
-    static constexpr UINT kMsgSnapshotCheck = 0x0400 + 292;
     static constexpr UINT kCmdExchange = 33112, kCmdBats = 32918, kCmdInet = 32915, kCmdShowExchange = 33037,
                           kCmdShowTime = 33205, kCmdScrollDown = 33113, kCmdFont = 33222, kCmdBackground = 33224;
 

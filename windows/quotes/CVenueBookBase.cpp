@@ -168,8 +168,6 @@ void CVenueBookBase::FinishInit()
     SetAskColumnOrder(m_AskOrder, 0);
     m_LinkBtn.SetLinkIndex(m_pSettings->linkId);
     SetRefreshRate(0);
-    // The subscription's symbol data may arrive before the session lists this window.
-    PostMessage(kMsgSnapshotCheck, 0, 0);
 }
 
 void CVenueBookBase::ShowLinkedSymbol(const std::string& symbol)
@@ -778,11 +776,6 @@ LRESULT CVenueBookBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == LCN_SELCHANGE) {
         m_pSettings->linkId = static_cast<int32_t>(wParam);
-        return 0;
-    }
-    if (message == kMsgSnapshotCheck) {
-        if (!m_bLoaded.load() && RefreshBook())
-            m_bLoaded = true;
         return 0;
     }
     return CBaseDlg::WindowProc(message, wParam, lParam);

@@ -32,8 +32,6 @@ class CVenueBookBase : public CBaseDlg, public ILevel2ListOwner, public IVenueBo
 public:
     static constexpr UINT kCmdAlwaysOnTop = 33002, kCmdShowSymbol = 33009, kCmdSizeX100 = 32998,
                           kCmdShowVenue = 33037, kCmdColumns = 33095, kCmdFont = 33222, kCmdFixedFont = 33223;
-    // Posted to itself after creation: the snapshot is looked for once the session lists the window.
-    static constexpr UINT kMsgSnapshotCheck = 0x0400 + 137;
 
     CVenueBookBase(Client* client, const WINDOW_SETTINGS& settings);
     ~CVenueBookBase() override;

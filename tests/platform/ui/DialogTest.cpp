@@ -242,14 +242,22 @@ TEST_F(DialogTest, ModelessDialogDeletesItselfExactlyOnce)
              UiThread::Pump();
          }},
         {"the desktop's close button (a Qt close event)", [](CDialog* d) { d->GetWidget()->close(); }},
+        {"Escape", [](CDialog* d) { d->DeliverKeyStroke(MakeKeyStroke(VK_ESCAPE)); }},
     };
     for (const Way& way : ways) {
-        int deletions = 0;
-        auto* dlg = new SelfDeletingDialog(&deletions);
-        ASSERT_TRUE(dlg->Create(kDialogId));
-        way.close(dlg);
         UiThread::Pump();
-        EXPECT_EQ(deletions, 1) << way.name;
+        const int widgets = UiThread::CountTopLevelWidgets();
+        // Many times: a widget left behind by each use would show as a growing count.
+        for (int use = 0; use < 200; ++use) {
+            int deletions = 0;
+            auto* dlg = new SelfDeletingDialog(&deletions);
+            ASSERT_TRUE(dlg->Create(kDialogId));
+            way.close(dlg);
+            UiThread::Pump();
+            ASSERT_EQ(deletions, 1) << way.name;
+        }
+        EXPECT_TRUE(UiThread::PumpUntil([&] { return UiThread::CountTopLevelWidgets() <= widgets; }, 5000))
+            << way.name << ": " << UiThread::CountTopLevelWidgets() << " top-level widgets, " << widgets << " before";
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include "BlottersTestSupport.h"
 
+#include <algorithm>
+#include <map>
+
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPropertyPage.h"
@@ -264,6 +267,40 @@ TEST_F(OrdersWindowsTest, OrderHistoryKeepsOneRowPerAcknowledgedOrderLargestSmId
     history->OnMessage(&stray);
     for (const ORDER_HISTORY_ITEM& row : history->GetList()->CopyRows())
         EXPECT_EQ(row.executedShares, 0);
+}
+
+// The order history finds an order's row by its SmID through the rows' order: the rows and the fills
+// each row took are what a walk from the top finds, SmIDs past 2^31 (read unsigned) and repeats included.
+TEST_F(OrdersWindowsTest, OrderHistoryFindsRowsByKeyAsAWalkDoes)
+{
+    auto* history = Open<COrderHistoryDlg>(WT_ORDER_HISTORY);
+    ASSERT_NE(history, nullptr);
+    const std::vector<int32_t> smids = {5, -3, 12, 1, 12, 7, 0x7fffffff, -3, 2};
+    std::vector<uint32_t> expected;  // a walk's result: one row per SmID, largest (unsigned) first
+    for (int32_t smid : smids) {
+        CMsgOrder ack = LocalOrder("MSFT", 1, smid);
+        history->OnMessage(&ack);
+        if (std::find(expected.begin(), expected.end(), static_cast<uint32_t>(smid)) == expected.end())
+            expected.push_back(static_cast<uint32_t>(smid));
+    }
+    std::sort(expected.rbegin(), expected.rend());
+    std::map<int32_t, int32_t> filled;
+    for (int32_t smid : {12, -3, 99, 1, 12, 0x7fffffff, 4, 2, -3, 5}) {
+        CMsgExecution fill;
+        fill.orderId = 1;
+        fill.serverId = smid;
+        fill.quantity = 10;
+        fill.price = 1.0f;
+        history->OnMessage(&fill);
+        if (std::find(smids.begin(), smids.end(), smid) != smids.end())
+            filled[smid] += 10;
+    }
+    std::vector<uint32_t> ids;
+    for (const ORDER_HISTORY_ITEM& row : history->GetList()->CopyRows()) {
+        ids.push_back(static_cast<uint32_t>(row.record.serverId));
+        EXPECT_EQ(row.executedShares, filled[row.record.serverId]) << row.record.serverId;
+    }
+    EXPECT_EQ(ids, expected);
 }
 
 }  // namespace

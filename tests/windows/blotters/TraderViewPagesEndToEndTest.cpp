@@ -239,6 +239,28 @@ TEST_F(TraderViewPagesEndToEnd, SingleCancelsAndRejectsLeaveThePage)
     EXPECT_EQ(Ids(orders).size(), 1u);  // rejected: never stays
 }
 
+// The session's own cancels (by side, by age) reach the trader's view: its Orders page marks the row
+// before the cancel leaves. The desk refuses the cancel, so the row stays to be read.
+TEST_F(TraderViewPagesEndToEnd, TheSessionsOwnCancelsMarkTheirRows)
+{
+    CTraderView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    CTraderViewOrders* orders = view->GetSheet()->GetOrdersPage();
+    Send("MSFT", 1, 100);
+    ASSERT_TRUE(WaitFor([&] { return Ids(orders).size() == 1; }));
+    ASSERT_TRUE(Settle());
+    auto marked = [&] {
+        CSingleLock hold(orders->PageLock());
+        return orders->Grid().GetCell(1, 0)->GetBackClr() == CTraderViewOrders::kCancelPendingBack;
+    };
+    EXPECT_FALSE(marked());
+    m_desk.RejectNextCancel("Too late to cancel");
+    m_client->CancelBuySellOrders(1, "MSFT");
+    EXPECT_TRUE(marked());
+    ASSERT_TRUE(WaitFor([&] { return SentCancels().size() == 1; }));
+    EXPECT_EQ(SentCancels()[0].userId, m_client->GetTraderId());
+}
+
 TEST_F(TraderViewPagesEndToEnd, ExecutionsPageShowsVenuesAndCountsAReplayOnce)
 {
     CTraderView* view = OpenView(1);

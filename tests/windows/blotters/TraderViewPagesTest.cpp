@@ -195,6 +195,26 @@ TEST_F(OrdersPage, CancelMarkingBySmartIdSymbolOrAll)
     EXPECT_EQ(fresh.Grid().GetCell(1, 0)->GetBackClr(), CTraderViewOrders::kCancelPendingBack);
 }
 
+// The header cells carry their column's key: a SmID spelled like the id column's key still finds its
+// own row (update, cancel mark, removal), never the header.
+TEST_F(OrdersPage, ASmIdEqualToTheHeaderKeyFindsItsRow)
+{
+    const int id = page.ColumnOf(CTraderViewOrders::kOrderId);
+    ASSERT_GT(id, 0);
+    page.UpdateOrder(Order("MSFT", id), true);
+    page.UpdateOrder(Order("MSFT", id, 1, 200), true);
+    EXPECT_EQ(Ids(), std::vector<int>{id});
+    EXPECT_EQ(Cell(1, CTraderViewOrders::kSize), "200");
+    CMsgCancel one;
+    one.serverId = id;
+    page.MarkCancelPending(one);
+    EXPECT_EQ(page.Grid().GetCell(1, 0)->GetBackClr(), CTraderViewOrders::kCancelPendingBack);
+    EXPECT_NE(page.Grid().GetCell(0, 0)->GetBackClr(), CTraderViewOrders::kCancelPendingBack);
+    Done(id);
+    EXPECT_TRUE(Ids().empty());
+    EXPECT_EQ(page.Grid().GetItemText(0, id), "OrderID");
+}
+
 TEST_F(OrdersPage, ABusyStreamSortsOnlyAfterTwoQuietSeconds)
 {
     page.m_nSortColumn = page.ColumnOf(CTraderViewOrders::kSymbol);

@@ -69,13 +69,9 @@ TEST_F(Level2EndToEnd, TheWindowKeepsTheScriptedBookQuotesAndPrints)
 
 TEST_F(Level2EndToEnd, HoursReloadReloginAndLinkedSymbolsSubscribeAgain)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
-    CLevel2Dlg* w = Open("IBM", 11);
-    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 0; }));
-    ASSERT_TRUE(WaitFor([&] { return Level2Subscriptions("IBM") == 1; }));
-
-    // The first timer tick of the session (before the open) reloads the window once; 16:00 once more.
-    m_client->SetLocalClock([] {
+    // Before the open from the start: the first timer tick of the session, the session's own or the
+    // test's, reloads the window once; 16:00 once more.
+    auto eightOClock = [] {
         std::tm t{};
         t.tm_year = 126;
         t.tm_mon = 11;
@@ -83,7 +79,13 @@ TEST_F(Level2EndToEnd, HoursReloadReloginAndLinkedSymbolsSubscribeAgain)
         t.tm_hour = 8;
         t.tm_isdst = -1;
         return static_cast<int64_t>(std::mktime(&t));
-    });
+    };
+    m_client->SetLocalClock(eightOClock);
+    ASSERT_TRUE(ConnectAndLogIn());
+    CLevel2Dlg* w = Open("IBM", 11);
+    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return Level2Subscriptions("IBM") >= 1; }));
+
     m_client->OnTimerWork();
     m_client->OnTimerWork();
     ASSERT_TRUE(WaitFor([&] { return Level2Subscriptions("IBM") == 2; }));

@@ -5,6 +5,8 @@
 #include "tests/session/LoopbackSession.h"
 #include "tests/windows/level2/TemplateFiles.h"
 
+#include <ctime>
+
 #include "protocol/DataRecords.h"
 #include "protocol/ServiceRecords.h"
 #include "tools/CLoopbackBookScript.h"
@@ -48,6 +50,18 @@ protected:
     void SetUp() override
     {
         sessiontest::LoopbackSession::SetUp();
+        // The session's clock at 11:00, inside the regular session: before the open or after the close,
+        // the session's first timer tick reloads every Level 2 window (a fresh snapshot from the
+        // server), which on a slow run lands in the middle of a test's own feed.
+        m_client->SetLocalClock([] {
+            std::tm t{};
+            t.tm_year = 126;
+            t.tm_mon = 11;
+            t.tm_mday = 10;
+            t.tm_hour = 11;
+            t.tm_isdst = -1;
+            return static_cast<int64_t>(std::mktime(&t));
+        });
         // The session's tests give type 129 a bare template of their own: the window's own comes back.
         ASSERT_TRUE(windowstest::LoadTemplateFile("129-level2.dlg"));
         RegisterWindows_level2();

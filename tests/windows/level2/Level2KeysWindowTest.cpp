@@ -9,7 +9,10 @@
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
+#include "platform/ui/UiThread.h"
 #include "windows/level2/CLevel2Box.h"
+#include "windows/level2/CLevel1PickerDlg.h"
+#include "windows/orderentry/CStopLimitDlg.h"
 
 namespace level2test {
 namespace {
@@ -169,6 +172,67 @@ TEST_F(Level2Keys, AQuickLotSizesTheBoxOpenedNext)
     Press(w, VK_RETURN);
     ASSERT_TRUE(WaitOrders(1));
     EXPECT_EQ(Orders()[0].quantity, 1000);
+}
+
+// Every window made for one use goes with its use: after 1,000 uses the desktop holds as many top-level
+// widgets as before (a widget left behind makes every later activation walk it).
+TEST_F(Level2Keys, WindowsMadePerUseLeaveNothingBehind)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    struct Use {
+        const char* name;
+        std::function<bool()> run;  // false: the window did not open
+    };
+    int sent = 0;
+    const Use uses[] = {
+        {"order box sent by Enter",  // the box stays until the next one replaces it
+         [&] {
+             Press(w, VK_F4);
+             const bool open = w->GetOrderBox() != nullptr;
+             Press(w, VK_RETURN);
+             ++sent;
+             return open;
+         }},
+        {"order box cancelled",
+         [&] {
+             Press(w, VK_F4);
+             const bool open = w->GetOrderBox() != nullptr;
+             w->ResetPendingOrder();
+             return open && w->GetOrderBox() == nullptr;
+         }},
+        {"stop box cancelled",
+         [&] {
+             w->OpenStopLimitBox(145);
+             CStopLimitDlg* box = w->GetStopLimitDlg();
+             if (!box)
+                 return false;
+             box->OnCancel();
+             return w->GetStopLimitDlg() == nullptr;
+         }},
+        {"Level 1 field picker closed",
+         [&] {
+             w->OnChangeLevel1Fields();
+             CLevel1PickerDlg* picker = w->GetLevel1Picker();
+             if (!picker)
+                 return false;
+             picker->Close();
+             return w->GetLevel1Picker() == nullptr;
+         }},
+    };
+    for (const Use& use : uses) {
+        UiThread::Pump();
+        const int before = UiThread::CountTopLevelWidgets();
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_TRUE(use.run()) << use.name << " #" << i;
+            if (i % 100 == 99)
+                UiThread::Pump();
+        }
+        w->ResetPendingOrder();
+        EXPECT_TRUE(UiThread::PumpUntil([&] { return UiThread::CountTopLevelWidgets() <= before; }, 10000))
+            << use.name << ": " << UiThread::CountTopLevelWidgets() << " top-level widgets, " << before << " before";
+    }
+    EXPECT_TRUE(WaitFor([&] { return Orders().size() >= static_cast<size_t>(sent); }));
 }
 
 TEST_F(Level2Keys, PreferenceBoxWalksTheAskListByArrow)

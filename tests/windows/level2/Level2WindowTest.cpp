@@ -25,6 +25,11 @@ TEST_F(Level2WindowTest, ABookFedFromAnotherThreadReadsBackAsTheScriptHasIt)
     ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }, 5000))
         << w->HasSnapshot() << " " << w->GetBidList()->GetItemCount() << " subs "
         << m_server.ReceivedCount(CONNECTION_DATA, M_SUBSCRIBE) << " " << w->GetLevel2Symbol() << " data " << m_client->GetSymbolDataCount() << " frame " << m_script.SnapshotFrame().size();
+    // The session's first tick may redraw the lists (the regular session begins): tick until they settle.
+    WaitFor([&] {
+        Tick(w);
+        return Shown(w->GetBidList()) == Expected(true) && Shown(w->GetAskList()) == Expected(false);
+    });
     EXPECT_EQ(Shown(w->GetBidList()), Expected(true));
     EXPECT_EQ(Shown(w->GetAskList()), Expected(false));
     EXPECT_EQ(w->GetInfoText(), "N:A SCRIPTED LISTED CORP");
@@ -42,7 +47,11 @@ TEST_F(Level2WindowTest, ABookFedFromAnotherThreadReadsBackAsTheScriptHasIt)
     }, 60000);
     feeder.join();
     ASSERT_TRUE(done);
-    Tick(w);
+    // Work the feed posted to the window may still wait on a loaded machine: tick until the lists settle.
+    WaitFor([&] {
+        Tick(w);
+        return Shown(w->GetBidList()) == Expected(true) && Shown(w->GetAskList()) == Expected(false);
+    });
     EXPECT_EQ(Shown(w->GetBidList()), Expected(true));
     EXPECT_EQ(Shown(w->GetAskList()), Expected(false));
     ExpectPrints(w);
@@ -126,9 +135,13 @@ TEST_F(Level2WindowTest, ALongPositionBetweenBidAndAskPutsTheLineOnTopOfBothFirs
     position.shares = 300;
     position.price = 50.00f;   // the script's best bid is at most 49.99, its best ask at least 50.01
     m_client->OnPosition(position);
-    Tick(w);
-    Tick(w);
     LEVEL2_ROW bid, ask;
+    // The book may still be moving on a loaded machine: tick until both first rows carry the line.
+    WaitFor([&] {
+        Tick(w);
+        return w->GetBidList()->GetRow(0, bid) && w->GetAskList()->GetRow(0, ask) && bid.lineKind == 1 &&
+               ask.lineKind == 1;
+    });
     ASSERT_TRUE(w->GetBidList()->GetRow(0, bid));
     ASSERT_TRUE(w->GetAskList()->GetRow(0, ask));
     EXPECT_EQ(bid.lineKind, 1);
@@ -145,7 +158,8 @@ TEST_F(Level2WindowTest, TheAggregatedViewSumsTheBookByBucket)
 {
     ASSERT_TRUE(ConnectAndLogIn());
     CLevel2Dlg* w = Open("IBM");
-    ASSERT_TRUE(WaitFor([&] { return w->GetBidList()->GetItemCount() > 0; }));
+    // The snapshot first: one arriving after the feed below would take the book back to it.
+    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }));
     w->SetAggregationView(TRUE, TRUE);
     for (int i = 0; i < 500; ++i)
         Feed(m_script.Next());
@@ -179,7 +193,8 @@ TEST_F(Level2WindowTest, BasisPointGroupingRegroupsTheAggregatedView)
     ASSERT_TRUE(ConnectAndLogIn());
     m_client->GetSettings()->layout.market.level2GroupingBasisPoints = 100.0f;
     CLevel2Dlg* w = Open("IBM");
-    ASSERT_TRUE(WaitFor([&] { return w->GetBidList()->GetItemCount() > 0; }));
+    // The snapshot first: one arriving after the feed below would take the book back to it.
+    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }));
     w->SetAggregationView(TRUE, TRUE);
     for (int i = 0; i < 500; ++i)
         Feed(m_script.Next());
@@ -192,17 +207,24 @@ TEST_F(Level2WindowTest, BasisPointGroupingRegroupsTheAggregatedView)
     EXPECT_TRUE(agg->m_bGroupByBasisPoints);
     EXPECT_TRUE(w->GetAskAggList()->m_bGroupByBasisPoints);
     EXPECT_LT(agg->GetItemCount(), byCent);
-    int total = 0;
-    for (int i = 0; i < agg->GetItemCount(); ++i) {
-        LEVEL2_AGG_ROW row;
-        ASSERT_TRUE(agg->GetRow(i, row));
-        total += row.total;
-    }
     int expected = 0;
     for (const BookRow& r : Expected(true))
         if (std::get<2>(r) >= 100)
             expected += std::get<2>(r);
-    EXPECT_EQ(total, expected);
+    auto total = [&] {
+        int sum = 0;
+        for (int i = 0; i < agg->GetItemCount(); ++i) {
+            LEVEL2_AGG_ROW row;
+            if (agg->GetRow(i, row))
+                sum += row.total;
+        }
+        return sum;
+    };
+    WaitFor([&] {
+        Tick(w);
+        return total() == expected;
+    });
+    EXPECT_EQ(total(), expected);
     w->OnLevel2Command(kCmdGroupByBasisPoints);
     EXPECT_FALSE(agg->m_bGroupByBasisPoints);
     EXPECT_EQ(agg->GetItemCount(), byCent);

@@ -53,10 +53,11 @@ TEST_F(OrderEntryEndToEndTest, FailedChecksAskMoveTheFocusAndSendNothing)
         SetText(w, r.field, r.text);
         const size_t asked = m_answers.Asked().size();
         w->OnSubmit();
-        PumpMessages(0);
-        ASSERT_EQ(m_answers.Asked().size(), asked + 1);
+        // The question and the focus move may both wait for posted work on a loaded machine.
+        ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
+        EXPECT_EQ(m_answers.Asked().size(), asked + 1);
         EXPECT_EQ(m_answers.Asked().back().text, r.message);
-        EXPECT_EQ(FocusId(), r.focus);
+        EXPECT_TRUE(WaitFor([&] { return FocusId() == r.focus; })) << FocusId();
         EXPECT_EQ(Text(w, r.field), r.emptied ? "" : r.text);
         SetText(w, r.field, before);
     }
@@ -65,9 +66,11 @@ TEST_F(OrderEntryEndToEndTest, FailedChecksAskMoveTheFocusAndSendNothing)
     const int opg = durations->AddString("OPG");
     durations->SetItemData(opg, TIF_OPG);
     durations->SetCurSel(opg);
+    const size_t asked = m_answers.Asked().size();
     w->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
     EXPECT_EQ(m_answers.Asked().back().text, "Invalid Order Duration for this Destination");
-    EXPECT_EQ(FocusId(), kDuration);
+    EXPECT_TRUE(WaitFor([&] { return FocusId() == kDuration; })) << FocusId();
     w->SetTimeInForce(DEST_ARCA, TIF_DAY);
 
     // The one order that passes is the only one the server sees.

@@ -356,8 +356,9 @@ TEST_F(OptionChainTest, QuotesAndRepliesFromANetworkThreadWhileRowsAreDeleted)
     Reply(w, "XYZ", kChain);
     std::atomic<bool> stop{false};
     const std::vector<uint8_t> frame = CLoopbackOptionDesk::ChainFrame("XYZ", kChain);
-    std::thread feeder([&] {
-        for (int i = 0; !stop.load(); ++i) {
+    // Joined on every way out of the test, a failure thrown through it included.
+    std::jthread feeder([&](std::stop_token token) {
+        for (int i = 0; !stop.load() && !token.stop_requested(); ++i) {
             if (i % 50 == 0)
                 w->OnMessage(reinterpret_cast<const CMessage*>(frame.data()));
             Level1(w, kChain[static_cast<size_t>(i) % kChain.size()].c_str(), 1.0f + (i % 7), 2.0f + (i % 7), 100, 100);
