@@ -3,13 +3,17 @@
 // resident memory at the start and at the end (and after the feed stopped), the records per second
 // the server wrote and the session received, and the repaints per second of the windows.
 //
-//   bench_soak [seconds]     (600 when not given)
+//   bench_soak [seconds] [window type to leave closed ...]     (600 seconds when not given)
+//
+// The time and sales window keeps every row of the day (there is no maximum): under the flood its rows
+// are most of the growth, which a run without it (bench_soak 60 319) tells apart.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -51,9 +55,12 @@ int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 600.0;
     if (seconds <= 0) {
-        std::fprintf(stderr, "usage: %s [seconds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [seconds] [window type to leave closed ...]\n", argv[0]);
         return 2;
     }
+    std::set<uint32_t> closed;
+    for (int i = 2; i < argc; ++i)
+        closed.insert(static_cast<uint32_t>(std::atoi(argv[i])));
     CBenchSession session("soak");
     session.messageLog = false;
     RegisterAllWindows();
@@ -66,7 +73,7 @@ int main(int argc, char** argv)
     // One window of every kind the program builds, each on a symbol the feed carries.
     int opened = 0;
     for (uint32_t type = 1; type < 2048; ++type) {
-        if (!FindWindowKind(type) || !FindWindowMaker(type) || type == WT_MAIN)
+        if (!FindWindowKind(type) || !FindWindowMaker(type) || type == WT_MAIN || closed.count(type))
             continue;
         CBaseDlg* w = session.Open(type, [](WINDOW_SETTINGS& s) {
             s.windowRect = RECT{20, 20, 620, 520};
