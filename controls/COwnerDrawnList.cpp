@@ -55,8 +55,28 @@ const CMessageMap* COwnerDrawnList::GetMessageMap() const
     return &map;
 }
 
-LRESULT COwnerDrawnList::OnEnableScrollBarMsg(WPARAM wParam, LPARAM)
+namespace {
+constexpr LPARAM kLatestScrollState = 1;   // lParam of a 4024 posted by PostScrollState
+}
+
+void COwnerDrawnList::PostScrollState(bool overflow, int maximum)
 {
+    m_scrollWanted.store((static_cast<int64_t>(maximum) << 1) | (overflow ? 1 : 0));
+    if (!m_scrollPosted.exchange(true))
+        PostMessage(WM_LIST_ENABLE_SCROLLBAR, 0, kLatestScrollState);
+}
+
+LRESULT COwnerDrawnList::OnEnableScrollBarMsg(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam == kLatestScrollState) {
+        // Cleared before the read: a state stored after it posts again.
+        m_scrollPosted.store(false);
+        const int64_t wanted = m_scrollWanted.load();
+        const bool overflow = (wanted & 1) != 0;
+        if (m_pScrollBar && overflow)
+            m_pScrollBar->SetScrollRange(0, static_cast<int>(wanted >> 1), TRUE);
+        wParam = overflow ? TRUE : FALSE;
+    }
     if (m_pScrollBar)
         m_pScrollBar->EnableWindow(wParam ? TRUE : FALSE);
     return 0;

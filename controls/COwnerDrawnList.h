@@ -39,6 +39,11 @@ public:
     UINT m_nMenuID = 0;
     CListRows m_Items;
 
+    // Any thread: the scroll bar's state to show (enabled when the rows overflow, with that range). Only
+    // the latest state counts, so at most one message waits for the interface thread however fast rows
+    // arrive from the network.
+    void PostScrollState(bool overflow, int maximum);
+
 protected:
     COwnerDrawnList();
 
@@ -56,4 +61,8 @@ protected:
     // CListRowHooks
     int CompareRows(void* a, void* b, int mode) override { return CompareItems(a, b, mode); }
     void DeleteRowData(void* data) override { DeleteItemData(data); }
+
+private:
+    std::atomic<int64_t> m_scrollWanted{0};   // the maximum shifted left by one, the overflow in bit 0
+    std::atomic<bool> m_scrollPosted{false};
 };

@@ -26,7 +26,7 @@ void CQuickBox::Redraw(CDC* pDC)
 }
 
 BOOL PostEnableRequest(CWnd& control, std::mutex& lock, std::atomic<BOOL>& enabled, std::atomic<BOOL>& lastEnable,
-                       BOOL enable)
+                       std::atomic<bool>& posted, BOOL enable)
 {
     // The state is stored before the message goes out, so the handler always applies the latest
     // request, whichever thread asked.
@@ -37,7 +37,11 @@ BOOL PostEnableRequest(CWnd& control, std::mutex& lock, std::atomic<BOOL>& enabl
     const BOOL wasEnabled = enabled;
     enabled = enable;
     lastEnable = enable;
+    // One message waits at most, however often a feed asks: its handler applies the latest state.
+    if (posted.exchange(true))
+        return previous;
     if (!control.PostMessage(WM_APPLY_ENABLE, static_cast<WPARAM>(enable), 0)) {
+        posted = false;
         enabled = wasEnabled;
         lastEnable = previous;
         return FALSE;
@@ -47,7 +51,7 @@ BOOL PostEnableRequest(CWnd& control, std::mutex& lock, std::atomic<BOOL>& enabl
 
 BOOL CQuickBox::EnableBox(BOOL bEnable)
 {
-    return PostEnableRequest(*this, m_enableLock, m_bEnabled, m_bLastEnable, bEnable);
+    return PostEnableRequest(*this, m_enableLock, m_bEnabled, m_bLastEnable, m_enablePosted, bEnable);
 }
 
 const CMessageMap* CQuickBox::GetMessageMap() const
@@ -58,6 +62,7 @@ const CMessageMap* CQuickBox::GetMessageMap() const
 
 LRESULT CQuickBox::OnEnableBoxMsg(WPARAM, LPARAM)
 {
+    m_enablePosted = false;   // cleared before the read: a request stored after it posts again
     m_bDrawBackground = TRUE;
     Invalidate(FALSE);
     EnableWindow(m_bEnabled);

@@ -17,6 +17,7 @@ constexpr UINT WM_APPLY_CHECK = 4027;
 // the interface thread applies the latest request. FALSE when the control has no window or the post fails
 // (the flags are put back); otherwise the previous request.
 BOOL PostEnableRequest(CWnd& control, std::mutex& lock, std::atomic<BOOL>& enabled, std::atomic<BOOL>& lastEnable,
+                       std::atomic<bool>& posted,
                        BOOL enable);
 
 class CQuickBox : public CWnd {
@@ -46,4 +47,5 @@ protected:
     LRESULT OnEnableBoxMsg(WPARAM wParam, LPARAM lParam);
 
     std::mutex m_enableLock;
+    std::atomic<bool> m_enablePosted{false};   // a 4026 waits: later requests only store their state
 };

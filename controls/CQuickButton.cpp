@@ -14,12 +14,18 @@ int CQuickButton::GetCheckState()
 BOOL CQuickButton::SetCheckAsync(int nCheck)
 {
     m_nCheck = nCheck;
-    return PostMessage(WM_APPLY_CHECK, static_cast<WPARAM>(nCheck), 0);
+    if (m_checkPosted.exchange(true))
+        return TRUE;   // the waiting message applies this check
+    if (!PostMessage(WM_APPLY_CHECK, static_cast<WPARAM>(nCheck), 0)) {
+        m_checkPosted = false;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CQuickButton::EnableAsync(BOOL bEnable)
 {
-    return PostEnableRequest(*this, m_enableLock, m_bEnabled, m_bLastEnable, bEnable);
+    return PostEnableRequest(*this, m_enableLock, m_bEnabled, m_bLastEnable, m_enablePosted, bEnable);
 }
 
 const CMessageMap* CQuickButton::GetMessageMap() const
@@ -32,12 +38,14 @@ const CMessageMap* CQuickButton::GetMessageMap() const
 
 LRESULT CQuickButton::OnApplyEnable(WPARAM, LPARAM)
 {
+    m_enablePosted = false;
     EnableWindow(m_bEnabled);
     return 0;
 }
 
 LRESULT CQuickButton::OnApplyCheck(WPARAM, LPARAM)
 {
+    m_checkPosted = false;
     SendMessage(BM_SETCHECK, static_cast<WPARAM>(m_nCheck.load()), 0);
     return 0;
 }

@@ -30,4 +30,6 @@ protected:
 
 private:
     std::mutex m_enableLock;
+    std::atomic<bool> m_enablePosted{false};   // a 4026 waits: later requests only store their state
+    std::atomic<bool> m_checkPosted{false};    // a 4027 waits
 };

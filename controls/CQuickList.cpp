@@ -198,11 +198,9 @@ void CQuickList::UpdateScrollBarFixed()
     GetClientRect(&client);
     const ListScrollState s = ScrollForFixedRows(m_Items.Count(), height, client.Height());
     m_nVisibleRows = s.visibleRows;
-    if (s.overflow)
-        PostMessage(WM_LIST_SET_SCROLLRANGE, 0, s.maximum);
-    else
+    if (!s.overflow)
         m_nTopIndex = 0;
-    PostMessage(WM_LIST_ENABLE_SCROLLBAR, s.overflow ? TRUE : FALSE, 0);
+    PostScrollState(s.overflow, s.maximum);
 }
 
 // --- selection and geometry ---

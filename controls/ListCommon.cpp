@@ -66,13 +66,11 @@ int PlaceListScrollBar(CScrollBar* bar, int cx, int cy)
     return width;
 }
 
-void PostListScrollState(CWnd* list, const ListScrollState& state, int& visibleRows, int& topIndex)
+void PostListScrollState(COwnerDrawnList* list, const ListScrollState& state, int& visibleRows, int& topIndex)
 {
     visibleRows = state.visibleRows;
-    list->PostMessage(WM_LIST_ENABLE_SCROLLBAR, state.overflow ? TRUE : FALSE, 0);
-    if (state.overflow)
-        list->PostMessage(WM_LIST_SET_SCROLLRANGE, 0, state.maximum);
-    else
+    list->PostScrollState(state.overflow, state.maximum);
+    if (!state.overflow)
         topIndex = 0;
 }
 

@@ -8,6 +8,7 @@
 
 class CFont;
 class CListRows;
+class COwnerDrawnList;
 class CScrollBar;
 class CWnd;
 struct ListScrollState;
@@ -28,7 +29,7 @@ int PlaceListScrollBar(CScrollBar* bar, int cx, int cy);
 
 // Takes the new scroll state: the visible row count, the bar's state posted to the list (so the bar is
 // touched on the interface thread), and back to the top row when every row fits.
-void PostListScrollState(CWnd* list, const ListScrollState& state, int& visibleRows, int& topIndex);
+void PostListScrollState(COwnerDrawnList* list, const ListScrollState& state, int& visibleRows, int& topIndex);
 
 // Deselects every row (all) or the one at index, giving them the list's background; false when there is
 // no such row (takes the rows' lock).

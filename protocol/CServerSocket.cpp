@@ -8,6 +8,9 @@
 CServerSocket::CServerSocket(CServerThread* owner, int kind)
     : CWebSocket(owner->Context(), kMaxSendBuffer, 0), m_kind(kind), m_owner(owner)
 {
+    // The socket's log lines ("Resize buffer for socket %s ...", "Socket %s blocked ...") name the
+    // connection they are about.
+    SetName(GetConnectionKindName(kind));
 }
 
 void CServerSocket::OnSend(int code)

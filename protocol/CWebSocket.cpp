@@ -479,6 +479,18 @@ CWebSocket::CutResult CWebSocket::CutFrames()
             Fail("Bad message size received", 0);
             return CutResult::Stopped;
         }
+        if (size > m_receiveSize && m_receiveHeld - offset < 12)
+            break;   // the type decides how large the frame may be: wait for it before growing
+        if (m_receiveHeld - offset >= 12) {
+            const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
+            const uint32_t largest = MaximumFrameSize(type);
+            if (largest != 0 && size > largest) {
+                Log(LinkFormat("Socket %s: a frame of type %d claims %u bytes, its record has %u", m_name, type, size,
+                               largest));
+                Fail("Bad message size received", 0);
+                return CutResult::Stopped;
+            }
+        }
         if (size > m_receiveSize) {
             if (offset != 0) {
                 std::memmove(m_receive.get(), m_receive.get() + offset, m_receiveHeld - offset);

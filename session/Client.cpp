@@ -61,10 +61,12 @@ Client::Client(CMainDlg* mainWindowIn)
     ResetEntitlements();
     g_client.store(this);
     sessionStart = SessionNow();
+    StartCpuMonitor();
 }
 
 Client::~Client()
 {
+    StopCpuMonitor();
     g_client.store(nullptr);
     Terminate();
     aliveToken.reset();

@@ -215,6 +215,9 @@ public:
     // Message log switch for the benchmarks and tests: off drops the received-message log lines.
     void SetMessageLogging(bool on) { logMessages.store(on); }
     int32_t GetFailoverCount() const { return failoverCount.load(); }
+    // Failover attempts start at least this far apart (ms); tests of the whole cycle shorten it.
+    static constexpr int kFailoverSpacingMs = 1000;
+    void SetFailoverSpacing(int milliseconds) { failoverSpacingMs.store(milliseconds); }
     // Copies of what the handler keeps for the scanner and supervisor windows.
     std::vector<LIST_ENTRY_RECORD> GetAdminTraders();
     std::vector<CMsgIndicationRec> GetIndications();
@@ -396,6 +399,9 @@ public:
     void SendLinkTrader(int32_t traderId, int link);
 
     // ---- meters and administrative messages (timers) ----
+    // The one-second timer on the main window (started with the session, stopped at its end).
+    void StartCpuMonitor();
+    void StopCpuMonitor();
     int GetProgramCpu();
     // One reading of the machine's and the program's processor share: the CPU conservation mode.
     void OnCpuReading(int computer, int program);
@@ -586,6 +592,8 @@ private:
     std::atomic<int32_t> firstLoginDone{0};
     std::atomic<int32_t> reloginPending{0};
     std::atomic<int32_t> failoverCount{0};
+    std::atomic<int> failoverSpacingMs{kFailoverSpacingMs};
+    std::atomic<int64_t> nextFailoverAttemptMs{0};   // steady clock: the earliest start of the next attempt
     std::atomic<int32_t> traderId{0};
     std::atomic<int32_t> loginTraderId{0};
     std::atomic<int32_t> chartLoggedIn{0};

@@ -5,6 +5,8 @@
 #include "session/ILevel2Dialog.h"
 #include "session/IVenueBook.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -288,11 +290,26 @@ void Client::FailoverReconnect(int index)
     CSessionServerThread* thread = liveServerThread.load();
     if (!thread)
         return;
-    if (thread->IsServerThread()) {
+    // A refused connection fails here within a millisecond: without a pause the whole cycle of attempts
+    // would be spent before a restarting server listens again. Each attempt starts at least the spacing
+    // after the one before; the first after a working connection starts at once.
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
+    const int64_t start = std::max(now, nextFailoverAttemptMs.load());
+    nextFailoverAttemptMs.store(start + failoverSpacingMs.load());
+    auto connect = [this, thread, host, dataPort, orderPort, chartPort] {
+        // The session may have disconnected or connected anew meanwhile.
+        if (thread != liveServerThread.load())
+            return;
         thread->ConnectSockets(host, dataPort, host, orderPort, host, chartPort);
+    };
+    if (start == now && thread->IsServerThread()) {
+        connect();
     } else {
-        asio::post(thread->Context(), [thread, host, dataPort, orderPort, chartPort] {
-            thread->ConnectSockets(host, dataPort, host, orderPort, host, chartPort);
+        auto timer = std::make_shared<asio::steady_timer>(thread->Context(), std::chrono::milliseconds(start - now));
+        timer->async_wait([timer, connect](const asio::error_code& error) {
+            if (!error)
+                connect();
         });
     }
     char line[300];

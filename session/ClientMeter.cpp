@@ -56,6 +56,19 @@ uint64_t WallNanoseconds()
 
 }  // namespace
 
+void Client::StartCpuMonitor()
+{
+    if (mainWindow)
+        mainWindow->SetTimer(kTimerSecond, 1000);
+    GetProgramCpu();   // the first reading: the first tick measures from here
+}
+
+void Client::StopCpuMonitor()
+{
+    if (mainWindow)
+        mainWindow->KillTimer(kTimerSecond);
+}
+
 int Client::GetProgramCpu()
 {
     uint64_t ticks = 0;
@@ -189,6 +202,8 @@ void Client::WritePerformanceLine()
 void Client::UpdateInputRate()
 {
     inputRateText.clear();
+    if (mainWindow)
+        mainWindow->SetDlgItemText(CMainDlg::kInputEdit, std::string());
     CSessionServerThread* thread = liveServerThread.load();
     const uint32_t tcp = tcpBytes.Exchange();
     const uint32_t udp = udpBytes.Exchange();
@@ -200,6 +215,8 @@ void Client::UpdateInputRate()
     else
         std::snprintf(text, sizeof(text), "%0.2f", tcp * 8.0 / 1024.0);
     inputRateText = text;
+    if (mainWindow)
+        mainWindow->SetDlgItemText(CMainDlg::kInputEdit, inputRateText);
 }
 
 void Client::OnInfoMessage(const CMsgText& message)

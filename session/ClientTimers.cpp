@@ -2,6 +2,7 @@
 
 #include "session/Client.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "foundation/CAutoUpgrade.h"
@@ -56,6 +57,11 @@ void Client::OnTimerWork()
     const time_t now = static_cast<time_t>(Now());
     std::tm local{};
     localtime_r(&now, &local);
+    if (mainWindow) {
+        char clock[16];
+        std::strftime(clock, sizeof(clock), "%H:%M:%S", &local);
+        mainWindow->SetDlgItemText(CMainDlg::kTimeEdit, clock);
+    }
     if (local.tm_hour == 22 && local.tm_min == 59) {
         WriteLog("Corvantis Pro is closing... (Forced Close: Time is 22:59:00-22:59:59)");
         forcedClose.store(1);
@@ -77,7 +83,13 @@ void Client::OnTimerWork()
     if (!cpuMeter)
         cpuMeter = std::make_unique<CCpuUsage>();
     const int computer = cpuMeter->GetCpuUsage();
-    OnCpuReading(computer < 0 ? 0 : computer, GetProgramCpu());
+    const int program = GetProgramCpu();
+    if (mainWindow) {
+        char cpu[32];
+        std::snprintf(cpu, sizeof(cpu), conservationMode ? "*** %d%% ***" : "%d%%", program);
+        mainWindow->SetDlgItemText(CMainDlg::kCpuEdit, cpu);
+    }
+    OnCpuReading(computer < 0 ? 0 : computer, program);
 }
 
 bool Client::CheckUpgrade()

@@ -235,6 +235,11 @@ void CLoopbackServer::Write(const std::shared_ptr<Session>& session, const void*
 
 void CLoopbackServer::WriteNext(const std::shared_ptr<Session>& session)
 {
+    // Flooding: the next batch goes out as soon as the socket took the last one.
+    if (session->output.empty() && !session->closed && m_floodKind.load() == session->kind) {
+        Bytes batch = FloodBatch();
+        session->output.emplace_back(session->compressed ? Compressed(batch) : std::move(batch));
+    }
     if (session->output.empty() || session->closed) {
         session->writing = false;
         return;
@@ -406,6 +411,67 @@ void CLoopbackServer::SendBurst(int kind, int count)
     const size_t block = 1000 * sizeof(CMsgLevel1);
     for (size_t offset = 0; offset < all.size(); offset += block)
         SendToKind(kind, Bytes(all.begin() + offset, all.begin() + std::min(all.size(), offset + block)));
+}
+
+void CLoopbackServer::SendMisframed(int kind, int32_t type, uint32_t claimed)
+{
+    CMsgLevel1 record;   // the bytes of a small record; only the header's words matter
+    record.SetSymbol(m_universe.front());
+    record.type = type;
+    record.size = static_cast<int32_t>(claimed);
+    SendToKind(kind, Frame(&record, sizeof(record)));
+}
+
+void CLoopbackServer::Flood(int kind)
+{
+    m_floodKind.store(kind);
+    asio::post(m_context, [this, kind] {
+        for (const std::shared_ptr<Session>& s : SessionsOfKind(kind)) {
+            if (s->writing || s->closed)
+                continue;
+            s->writing = true;
+            WriteNext(s);
+        }
+    });
+}
+
+void CLoopbackServer::StopFlood()
+{
+    m_floodKind.store(-1);
+}
+
+CLoopbackServer::Bytes CLoopbackServer::FloodBatch()
+{
+    // Sixteen rounds of the universe (a few tens of kilobytes): prices move every round.
+    constexpr int kRounds = 16;
+    Bytes all;
+    for (int round = 0; round < kRounds; ++round, ++m_floodRound) {
+        const float base = 10.0f + static_cast<float>(m_floodRound % 500) * 0.01f;
+        for (const std::string& symbol : m_universe) {
+            CMsgLevel1 quote;
+            quote.SetSymbol(symbol);
+            quote.bidPrice = base;
+            quote.askPrice = base + 0.01f;
+            quote.bidSize = quote.askSize = 100;
+            CMsgLevel2 entry;
+            entry.SetSymbol(symbol);
+            entry.SetMMID(m_floodRound % 2 ? "ARCA" : "NSDQ");
+            entry.bidPrice = base;
+            entry.bidSize = 200;
+            entry.askPrice = base + 0.02f;
+            entry.askSize = 300;
+            CMsgTrade trade;
+            trade.SetSymbol(symbol);
+            trade.market = 1;
+            trade.price = base;
+            trade.shares = 100;
+            SetField(trade.marketCenter, "NAS");
+            for (const Bytes& f : {Frame(quote), Frame(entry), Frame(trade)})
+                all.insert(all.end(), f.begin(), f.end());
+        }
+    }
+    m_floodRecords.fetch_add(static_cast<uint64_t>(kRounds) * m_universe.size() * 3);
+    return all;
 }
 
 void CLoopbackServer::SendMarketData(int kind, int rounds)

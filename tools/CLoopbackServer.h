@@ -76,6 +76,14 @@ public:
     void SendBurst(int kind, int count);
     // Level 1, Level 2 and trade messages for each symbol of the universe, count rounds.
     void SendMarketData(int kind, int rounds);
+    // A record of the type whose size word claims `claimed` bytes (more or less than the type holds):
+    // the stream is out of step from there on.
+    void SendMisframed(int kind, int32_t type, uint32_t claimed);
+    // Flood mode: every connection of the kind gets market data rounds of the universe as fast as its
+    // socket takes them, until StopFlood. FloodedRecords counts the records written so far.
+    void Flood(int kind);
+    void StopFlood();
+    uint64_t FloodedRecords() const { return m_floodRecords.load(); }
     const std::vector<std::string>& Universe() const { return m_universe; }
 
     // --- multicast ---
@@ -120,6 +128,7 @@ private:
     void OnFrame(const std::shared_ptr<Session>& session, const uint8_t* frame, uint32_t size);
     void Write(const std::shared_ptr<Session>& session, const void* data, size_t size);
     void WriteNext(const std::shared_ptr<Session>& session);
+    Bytes FloodBatch();
     void Close(const std::shared_ptr<Session>& session);
     // The open sessions of one kind (0: all), taken under the lock so they can be written to outside it.
     std::vector<std::shared_ptr<Session>> SessionsOfKind(int kind) const;
@@ -145,6 +154,10 @@ private:
     std::string m_redirect;
     std::string m_loginEntitlements;
     std::vector<std::string> m_universe;
+
+    std::atomic<int> m_floodKind{-1};   // the kind flooded, -1 none
+    std::atomic<uint64_t> m_floodRecords{0};
+    uint32_t m_floodRound = 0;           // server thread
 
     bool m_multicast = false;
     int m_multicastPort = 0;

@@ -1,4 +1,5 @@
 #include "platform/ui/CWnd.h"
+#include "platform/ui/PaintStats.h"
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/DesktopServices.h"
@@ -185,11 +186,21 @@ CWndWidget::CWndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent,
     setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+std::atomic<std::uint64_t> g_paintEvents{0};
+}
+
+std::uint64_t PaintEventCount()
+{
+    return g_paintEvents.load(std::memory_order_relaxed);
+}
+
 void CWndWidget::paintEvent(QPaintEvent* ev)
 {
     CWnd* w = CWnd::FromWidget(this);
     if (!w || w->GetWidget() != this)
         return;
+    g_paintEvents.fetch_add(1, std::memory_order_relaxed);
     QPainter painter(this);
     painter.setClipRegion(ev->region());
     CWndPrivate* d = w->d.get();

@@ -195,4 +195,24 @@ TEST(QuickList, ScrollRangeAndKeys)
     EXPECT_FALSE(list.m_pScrollBar->IsWindowEnabled());
 }
 
+TEST(QuickList, RowsFromTheNetworkLeaveOneScrollMessageWaitingHoweverManyArrive)
+{
+    Host host(100, RECT{0, 0, 60, 55});
+    IntList list;
+    ASSERT_TRUE(list.Init(100, &host.parent, TRUE, FALSE, 0));
+    Pump();
+    // The interface thread is busy elsewhere while a feed adds rows: the scroll bar's state is handed
+    // over once, not once per row (a queue that grows with the feed).
+    std::thread network([&] {
+        for (int v = 0; v < 5000; ++v)
+            list.AddItem(list.Row(v, kRed), FALSE, FALSE);
+    });
+    network.join();
+    EXPECT_LT(PumpMessages(), 50);
+    int minimum = -1, maximum = -1;
+    list.m_pScrollBar->GetScrollRange(&minimum, &maximum);
+    EXPECT_EQ(maximum, 4995) << "the latest state is the one shown";
+    EXPECT_TRUE(list.m_pScrollBar->IsWindowEnabled());
+}
+
 }  // namespace

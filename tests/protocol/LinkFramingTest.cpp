@@ -42,15 +42,16 @@ struct Reader
 };
 
 // Frames of 60 to 72 bytes, a few larger ones and one of 270 bytes (which puts the next off a 4-byte
-// boundary), each different.
+// boundary), each different; of types whose length varies, so any size is theirs to have.
 std::vector<Bytes> SampleFrames(int count, uint8_t seed)
 {
+    const int32_t types[] = {M_LEVEL1_SUMMARY, M_COMMODITY_DATA, M_MARKET_FILTER_ENTRY, M_SORTER_ENTRY};
     std::vector<Bytes> frames;
     for (int i = 0; i < count; ++i) {
         if (i % 5 == 3)
             frames.push_back(MakeFrame(M_RISK_PNL_EXPOSURE, 270, static_cast<uint8_t>(seed + i)));
         else
-            frames.push_back(MakeFrame(M_LEVEL2 + (i % 4), 60 + (i * 4) % 16 + (i % 7 == 6 ? 300 : 0),
+            frames.push_back(MakeFrame(types[i % 4], 60 + (i * 4) % 16 + (i % 7 == 6 ? 300 : 0),
                                        static_cast<uint8_t>(seed + i)));
     }
     return frames;
@@ -127,7 +128,7 @@ TEST(LinkFraming, CompressionMessagesNeverReachTheReceiver)
 TEST(LinkFraming, ALargeFrameGrowsTheBufferOnceAndArrivesWhole)
 {
     Reader r;
-    Bytes big = MakeFrame(M_INFO, 20000, 3);
+    Bytes big = MakeFrame(M_NEWS_STORY, 20000, 3);
     Bytes wire = big;
     Append(wire, MakeFrame(M_LEVEL1, 72, 4));
     r.socket.Feed(wire.data(), 5000);
@@ -151,14 +152,20 @@ TEST(LinkFraming, BrokenFramingIsReportedOnceAndStopsTheStream)
     headerTooShort[4] = 31;
     Bytes sizeSeven(8, 0);
     sizeSeven[4] = 7;
+    Bytes levelOneMegabyte = MakeFrame(M_LEVEL1, 0x100000);
+    levelOneMegabyte.resize(72);
     std::vector<Case> cases = {
         {"size word 0", Bytes(12, 0), {"Bad message size received"}},
         {"size word 7", sizeSeven, {"Bad message size received"}},
         {"size below the header", headerTooShort, {"Bad message size received"}},
         {"Level 1 shorter than its record", MakeFrame(M_LEVEL1, 40), {"Bad message size received"}},
-        {"frame above 1 MiB", MakeFrame(M_INFO, 0x100001),
+        {"frame above 1 MiB", MakeFrame(M_NEWS_STORY, 0x100001),
          {"CWebSocket::OnReceive: message is too big - 1048577 bytes",
           "CWebSocket::OnReceive: can't resize buffer to 1048577"}},
+        // Within the stream's limit but more than the type's record holds: the reader would swallow
+        // the next megabyte of the feed.
+        {"Level 1 header claiming 1 MiB", levelOneMegabyte, {"Bad message size received"}},
+        {"execution longer than its record", MakeFrame(M_EXECUTION, 308), {"Bad message size received"}},
     };
     for (const Case& c : cases) {
         Reader r;
@@ -168,6 +175,9 @@ TEST(LinkFraming, BrokenFramingIsReportedOnceAndStopsTheStream)
         r.socket.Feed(wire.data(), wire.size());
         r.socket.Feed(wire.data(), wire.size());   // later reads are ignored: the stream is out of step
         ASSERT_EQ(r.socket.frames.size(), 1u) << c.name;
+        EXPECT_EQ(r.socket.ReceiveBufferSize(), c.errors.size() == 1 ? CWebSocket::kInitialReceiveSize
+                                                                     : r.socket.ReceiveBufferSize())
+            << c.name << ": a frame its type can't hold grows nothing";
         ASSERT_EQ(r.socket.errors.size(), c.errors.size()) << c.name;
         for (size_t i = 0; i < c.errors.size(); ++i) {
             EXPECT_EQ(r.socket.errors[i].first, c.errors[i]) << c.name;

@@ -141,9 +141,10 @@ TEST_F(AllFailedTest, AfterEightFailuresTheTraderIsAskedBeforeEachRetry)
     CScriptedAnswerer answers;
     answers.PushResult(IDYES);
     answers.PushResult(IDNO);
+    m_client->SetFailoverSpacing(10);   // the whole cycle twice, without the pause for a restarting server
     m_client->Connect("secret");
     auto asked = [&] { return answers.Asked().size(); };
-    ASSERT_TRUE(WaitFor([&] { return asked() == 2; }, 10000)) << asked();
+    ASSERT_TRUE(WaitFor([&] { return asked() == 2; }, 20000)) << asked();
     for (const ModalQuestion& q : answers.Asked()) {
         EXPECT_EQ(q.text, "All Ostrelle Connections Failed!\nDo you wish to retry?");
         EXPECT_EQ(q.style & MB_TYPEMASK, MB_YESNO);

@@ -22,6 +22,7 @@ TEST_F(AllAddressesRefuseTest, AfterANoTheNextConnectsFirstFailureAsksAtOnce)
     answers.PushResult(IDNO);
     answers.PushResult(IDNO);
     auto asked = [&] { return answers.Asked().size(); };
+    m_client->SetFailoverSpacing(10);   // the whole cycle, without the pause for a restarting server
     m_client->Connect("secret");
     ASSERT_TRUE(WaitFor([&] { return asked() == 1; }));
     const std::vector<std::string> cycle = LogLinesStartingWith("Failover to Ostrelle");

@@ -1,9 +1,14 @@
 // The one-second meters: the CPU conservation mode driven by readings, the performance line and the
 // input rate; administrative texts and the blink.
 
+#include "MainWindowSession.h"
 #include "SessionTestSupport.h"
 #include "TickerRows.h"
 
+#include <regex>
+
+#include "marketdata/CStockCache.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "protocol/ServiceRecords.h"
 
 namespace sessiontest {
@@ -108,6 +113,63 @@ TEST_F(SessionTimersTest, AdministrativeTextsBlinkAndOtherTextsGoToTheMessageCen
     EXPECT_EQ(pane[1].substr(14), "limits changed today");
     m_client->StopBlink();
     EXPECT_FALSE(m_client->IsBlinking());
+}
+
+// The main window's one-second timer, run by the window system (never called by the test), on a pinned
+// session clock: the clock box, the trading phases, the meters and the forced close.
+class SecondTimerTest : public MainWindowSession {};
+
+TEST_F(SecondTimerTest, TheMainWindowsSecondTimerRunsTheSessionClockMetersAndForcedClose)
+{
+    CScriptedAnswerer answers;
+    CMainDlg main(MainWindowRecord());
+    ASSERT_TRUE(main.Create());
+    Client* session = main.GetSession();
+    ASSERT_NE(session, nullptr);
+    std::atomic<int64_t> now{LocalTimeToday(8, 0, 5)};
+    session->SetLocalClock([&now] { return now.load(); });
+    session->Connect("secret");
+    ASSERT_TRUE(WaitFor([&] { return session->IsLoggedIn(); }));
+    auto box = [&](UINT id) { return main.GetDlgItemText(static_cast<int>(id)); };
+    auto regular = [&] { return session->GetStockCacheRef() && session->GetStockCacheRef()->regularSession.load() != 0; };
+
+    struct Tick {
+        int hour, minute, second;
+        const char* shown;
+        bool preMarket, afterHours, regularFlag;
+    };
+    const Tick ticks[] = {
+        {8, 0, 5, "08:00:05", true, false, false},
+        {9, 29, 59, "09:29:59", true, false, false},
+        {9, 30, 0, "09:30:00", false, false, true},     // the open: the cache's regular-session flag
+        {15, 59, 59, "15:59:59", false, false, true},
+        {16, 0, 0, "16:00:00", false, true, false},     // the close
+        {22, 58, 59, "22:58:59", false, true, false},   // a second before the forced-close minute
+    };
+    for (const Tick& t : ticks) {
+        now.store(LocalTimeToday(t.hour, t.minute, t.second));
+        ASSERT_TRUE(WaitFor([&] { return box(CMainDlg::kTimeEdit) == t.shown; })) << t.shown << " " << box(CMainDlg::kTimeEdit);
+        EXPECT_EQ(session->IsPreMarket(), t.preMarket) << t.shown;
+        EXPECT_EQ(session->IsAfterClose(), t.afterHours) << t.shown;
+        EXPECT_EQ(regular(), t.regularFlag) << t.shown;
+    }
+    EXPECT_FALSE(m_folder.LogHas("Forced Close")) << "not before 22:59";
+    // The meters: the program's CPU share (framed by asterisks while the conservation mode is on, as
+    // it may be on a loaded machine), the input rate of the live connection, a performance row per tick
+    // after the two header lines.
+    EXPECT_TRUE(std::regex_match(box(CMainDlg::kCpuEdit), std::regex("[0-9]+%|\\*\\*\\* [0-9]+% \\*\\*\\*")))
+        << box(CMainDlg::kCpuEdit);
+    EXPECT_TRUE(WaitFor([&] { return std::regex_match(box(CMainDlg::kInputEdit), std::regex("[0-9]+\\.[0-9]{2}")); }))
+        << box(CMainDlg::kInputEdit);
+    EXPECT_GE(m_folder.LogLines("CorvantisProPerformance_").size(), 4u);
+
+    // 22:59: the session closes the program by itself, without asking to save the layout.
+    now.store(LocalTimeToday(22, 59, 30));
+    ASSERT_TRUE(WaitFor([&] { return main.GetSession() == nullptr; }));
+    EXPECT_TRUE(m_folder.LogHas("Corvantis Pro is closing... (Forced Close: Time is 22:59:00-22:59:59)"));
+    for (const ModalQuestion& q : answers.Asked())
+        EXPECT_NE(q.text, "Do you want to save your layout?");
+    main.DestroyWindow();
 }
 
 }  // namespace

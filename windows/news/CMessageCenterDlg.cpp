@@ -228,6 +228,9 @@ void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
         break;
     case CENTER_STATUS::Connected:
         m_sections[0].SetCaption(StatusLineText(m_pClient && m_pClient->GetServerThreadValue()));
+        // After a failover the windows keep their subscriptions (no new subscription line comes):
+        // the count line shows them again instead of the "---" of the disconnection.
+        UpdateSubscribedCount();
         break;
     case CENTER_STATUS::Subscription: {
         std::string line = text;

@@ -1,6 +1,7 @@
 #include "windows/quotes/CTimeSalesDlg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -47,15 +48,6 @@ bool SameDay(int64_t a, int64_t b)
     return x.year == y.year && x.month == y.month && x.day == y.day;
 }
 
-// A copy of a record from a frame that may be shorter than the record.
-template <class T>
-std::unique_ptr<T> CopyRecord(const CMessage* message)
-{
-    auto copy = std::make_unique<T>();
-    const size_t n = std::min(sizeof(T), static_cast<size_t>(std::max<int32_t>(message->size, 0)));
-    std::memcpy(static_cast<void*>(copy.get()), message, n);
-    return copy;
-}
 }  // namespace
 
 CTimeSalesDlg::CTimeSalesDlg(Client* client, const WINDOW_SETTINGS& settings)
@@ -230,21 +222,24 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
     }
     case M_LEVEL1:
         if (m_live)
-            PostMessage(WM_TOS_LIVE_ROW, M_LEVEL1, CopyRecord<CMsgLevel1>(message));
+            PushLive(M_LEVEL1, message);
         return;
     case M_TRADE: {
         if (!m_live || !m_showTrades || !IsPrimaryFeed(message->market))
             return;
-        auto trade = CopyRecord<CMsgTrade>(message);
+        // A copy from a frame that may be shorter than the record.
+        CMsgTrade trade;
+        std::memcpy(static_cast<void*>(&trade), message,
+                    std::min(sizeof(trade), static_cast<size_t>(std::max<int32_t>(message->size, 0))));
         bool passes = true;
         PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
         if (m_regional && profile) {
             std::shared_lock guard(MarketMakerListsLock());
-            passes = PassesTosExchange(FieldText(trade->marketCenter), true, profile->layout.hiddenTosMMs, symbol);
+            passes = PassesTosExchange(FieldText(trade.marketCenter), true, profile->layout.hiddenTosMMs, symbol);
         } else if (!m_regional)
-            passes = PassesTosListedExchange(FieldText(trade->marketCenter), symbol);
+            passes = PassesTosListedExchange(FieldText(trade.marketCenter), symbol);
         if (passes)
-            PostMessage(WM_TOS_LIVE_ROW, M_TRADE, std::move(trade));
+            PushLive(M_TRADE, message);
         return;
     }
     case M_CHART_DATA_LAST:
@@ -272,18 +267,64 @@ LRESULT CTimeSalesDlg::OnEndNotice(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CTimeSalesDlg::OnLiveRow(WPARAM type, LPARAM payload)
+void CTimeSalesDlg::PushLive(int32_t type, const CMessage* message)
 {
-    if (m_historyMode || !payload)
-        return 0;
-    const auto stamp = static_cast<int32_t>(SessionNow());
-    if (type == M_TRADE) {
-        m_pending.push_back(m_maker.MakeTradeRow(*reinterpret_cast<const CMsgTrade*>(payload), stamp));
-        return 0;
+    static_assert(sizeof(CMsgLevel1) <= sizeof(LiveRecord::bytes) && sizeof(CMsgTrade) <= sizeof(LiveRecord::bytes));
+    LiveRecord record;
+    record.type = type;
+    record.stamp = static_cast<int32_t>(SessionNow());
+    std::memset(record.bytes, 0, sizeof(record.bytes));
+    std::memcpy(record.bytes, message, std::min(sizeof(record.bytes), static_cast<size_t>(std::max<int32_t>(message->size, 0))));
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_inbox.size() >= kLiveInboxLimit) {
+            m_inbox.pop_front();
+            m_liveDropped.fetch_add(1);
+        }
+        wake = m_inbox.empty();
+        m_inbox.push_back(record);
     }
-    CLabelItem row = m_maker.MakeQuoteRow(*reinterpret_cast<const CMsgLevel1*>(payload), stamp);
-    if (m_showQuotes)
-        m_pending.push_back(std::move(row));
+    // One message wakes the window for every record that waits.
+    if (wake)
+        PostMessage(WM_TOS_LIVE_ROW);
+}
+
+LRESULT CTimeSalesDlg::OnLiveRow(WPARAM, LPARAM)
+{
+    std::deque<LiveRecord> records;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        records.swap(m_inbox);
+    }
+    for (const LiveRecord& r : records) {
+        if (m_historyMode)
+            break;
+        if (r.type == M_TRADE) {
+            CMsgTrade trade;
+            std::memcpy(static_cast<void*>(&trade), r.bytes, sizeof(trade));
+            m_pending.push_back(m_maker.MakeTradeRow(trade, r.stamp));
+        } else {
+            CMsgLevel1 quote;
+            std::memcpy(static_cast<void*>(&quote), r.bytes, sizeof(quote));
+            CLabelItem row = m_maker.MakeQuoteRow(quote, r.stamp);
+            if (m_showQuotes)
+                m_pending.push_back(std::move(row));
+        }
+        // Scrolled down under a fast feed: the oldest waiting rows go first.
+        if (m_pending.size() > kPendingLimit) {
+            m_pending.pop_front();
+            m_liveDropped.fetch_add(1);
+        }
+    }
+    const uint64_t dropped = m_liveDropped.load();
+    if (dropped != m_liveDroppedLogged && m_pClient) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "Time and sales %s: %llu live records dropped, the window fell behind",
+                      GetWindowSymbol().c_str(), static_cast<unsigned long long>(dropped - m_liveDroppedLogged));
+        m_pClient->WriteLog(line);
+        m_liveDroppedLogged = dropped;
+    }
     return 0;
 }
 

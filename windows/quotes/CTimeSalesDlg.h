@@ -9,9 +9,12 @@
 // showInsideBidAsk = show quotes. The settings block keeps timeSalesColor (colours "-" columns "-")
 // and timeSalesFont, shared by every time and sales window.
 //
-// Threads: OnMessage runs on the network thread and only posts copies to the window (3044 live rows,
-// 3045 history replies, the login and end notices) in arrival order; a reply for another symbol goes
-// to the cache there. Rows, the classifier, flags and the list live on the interface thread.
+// Threads: OnMessage runs on the network thread and only posts copies to the window (3045 history
+// replies, the login and end notices) in arrival order; a reply for another symbol goes to the cache
+// there. Live records go into a bounded inbox, and one 3044 wakes the window for all that wait: a fast
+// feed can't grow the interface thread's queue, and when the window falls that far behind the oldest
+// records are dropped, counted and logged. Rows, the classifier, flags and the list live on the
+// interface thread.
 
 #include <atomic>
 #include <deque>
@@ -94,6 +97,11 @@ public:
     xCListCtrl& List() { return m_list; }
     const CLabelList& ShownRows() const { return m_shown; }
     size_t PendingCount() const { return m_pending.size(); }
+    // Live records dropped because the window fell behind (inbox or pending rows full).
+    uint64_t DroppedLiveCount() const { return m_liveDropped.load(); }
+    // At most this many live records wait for the interface thread, and this many rows for the merge.
+    static constexpr size_t kLiveInboxLimit = 8192;
+    static constexpr size_t kPendingLimit = 100000;
     bool HasPendingRequest() const { return m_request != nullptr; }
     bool IsOutstanding() const { return m_outstanding; }
     bool IsLive() const { return m_live.load(); }
@@ -145,8 +153,19 @@ private:
     CLabelItem m_emptyRow;
     TosRowMaker m_maker;
 
-    mutable std::mutex m_lock;   // m_windowSymbol: read by the network thread's filter
+    // One live record as it arrived (a Level 1 quote or a trade, both 72 bytes) and when.
+    struct LiveRecord {
+        int32_t type;
+        int32_t stamp;
+        alignas(8) unsigned char bytes[72];
+    };
+    void PushLive(int32_t type, const CMessage* message);
+
+    mutable std::mutex m_lock;   // m_windowSymbol: read by the network thread's filter; the live inbox
     std::string m_windowSymbol;
+    std::deque<LiveRecord> m_inbox;
+    std::atomic<uint64_t> m_liveDropped{0};
+    uint64_t m_liveDroppedLogged = 0;   // interface thread
     std::string m_requestSymbol;
     int32_t m_start = 0, m_end = 0;
     std::unique_ptr<CMsgChartRequest> m_request;

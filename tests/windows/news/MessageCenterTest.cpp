@@ -32,6 +32,14 @@ TEST_F(MessageCenter, StatusPhrasesDriveTheProgressLines)
     EXPECT_EQ(center->GetStatusLine(), "Status: Disconnected.");
     EXPECT_EQ(center->GetCountLine(), "Subscribed Symbols: ---");
     EXPECT_EQ(Rows(center->MessageList()), std::vector<std::string>{"Disconnected."});
+    // A failover to the second address: the connected line names it, and the count line comes back
+    // with the session's subscriptions (the windows keep theirs: no new subscription line follows).
+    center->OnStatusText("Failover to Ostrelle < h2:7002,7001 >", 0);
+    EXPECT_EQ(center->GetDlgItemText(2121), "Connecting to Ostrelle <h2:7002,7001>...");
+    center->OnStatusText("Authenticated.", 0);
+    EXPECT_EQ(center->GetDlgItemText(2121), "Connected to Ostrelle <h2:7002,7001>.");
+    center->OnStatusText("Connected.", 0);
+    EXPECT_EQ(center->GetCountLine(), "Subscribed Symbols: 0 (0 L1 / 0 L2).");
 
     // Messages: wrapped, newest on top in reading order; "OPENING" texts never shown.
     center->OnStatusText("     OPENING: MSFT", 1);

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <thread>
+
 #include "platform/core/CClock.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/SysColors.h"
@@ -134,6 +136,43 @@ TEST_F(TimeSalesSession, HistoryThenLiveRowsOnTop)
     // A link for the symbol already in the box asks nothing again.
     w->LinkSymbol("msft");
     EXPECT_FALSE(w->HasPendingRequest());
+    w->DestroyWindow();
+}
+
+TEST_F(TimeSalesSession, AFloodWaitsInABoundedInboxAndWhatItDropsIsCountedAndLogged)
+{
+    LoadHistory("MSFT");
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitFor([&] { return m_client->IsChartLoggedIn(); }));
+    CTimeSalesDlg* w = Open("MSFT");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return w->ShownRows().size() == 3 && w->IsLive(); }));
+
+    // The interface thread is busy while the network thread hands over three inboxes' worth of prints:
+    // one message waits for it, and only the newest inbox of records reaches the list.
+    const size_t flood = 3 * CTimeSalesDlg::kLiveInboxLimit;
+    std::thread network([&] {
+        CMsgTrade trade;
+        trade.SetSymbol("MSFT");
+        trade.size = sizeof trade;
+        trade.type = M_TRADE;
+        trade.market = 1;
+        trade.shares = 100;
+        SetField(trade.marketCenter, "NAS");
+        for (size_t i = 0; i < flood; ++i) {
+            trade.price = 10.0f + static_cast<float>(i % 1000) / 100.0f;
+            w->OnMessage(&trade);
+        }
+    });
+    network.join();
+    EXPECT_LT(PumpMessages(), 50);
+    EXPECT_EQ(w->DroppedLiveCount(), flood - CTimeSalesDlg::kLiveInboxLimit);
+    ASSERT_TRUE(WaitFor([&] { return w->ShownRows().size() == 3 + CTimeSalesDlg::kLiveInboxLimit; }));
+    EXPECT_FLOAT_EQ(w->ShownRows()[0].price, 10.0f + static_cast<float>((flood - 1) % 1000) / 100.0f) << "newest on top";
+    EXPECT_TRUE(WaitFor([&] {
+        return m_folder.LogHas("Time and sales MSFT: " + std::to_string(flood - CTimeSalesDlg::kLiveInboxLimit) +
+                               " live records dropped, the window fell behind");
+    }));
     w->DestroyWindow();
 }
 

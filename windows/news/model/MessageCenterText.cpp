@@ -59,7 +59,8 @@ CENTER_STATUS ClassifyCenterStatus(const std::string& text)
 {
     if (StartsNoCase(text, "- Open Windows:"))
         return CENTER_STATUS::OpenWindows;
-    if (StartsNoCase(text, "Connecting to Ostrelle"))
+    // A failover connects to another address: the progress lines follow it.
+    if (StartsNoCase(text, "Connecting to Ostrelle") || StartsNoCase(text, "Failover to Ostrelle"))
         return CENTER_STATUS::Connecting;
     if (EqualsNoCase(text, "Authenticated."))
         return CENTER_STATUS::Authenticated;
@@ -95,7 +96,14 @@ std::string ProgressConnectedText(int index, const std::string& address)
 std::string ConnectingAddress(const std::string& text)
 {
     const size_t at = text.find('<');
-    return at == std::string::npos ? std::string() : text.substr(at);
+    if (at == std::string::npos)
+        return std::string();
+    // The failover line pads the address with blanks ("< h:1,2 >"); the progress line shows it bare.
+    std::string address;
+    for (char c : text.substr(at))
+        if (c != ' ')
+            address += c;
+    return address;
 }
 
 std::string SettingsAddress(const std::string& host, long dataPort, long orderPort)

@@ -48,6 +48,7 @@ TEST(MessageCenterText, IgnoredTextsAndStatusPhrases)
     } cases[] = {
         {"- Open Windows: 2 (1 Visible / 1 Hidden).", CENTER_STATUS::OpenWindows},
         {"Connecting to Ostrelle <127.0.0.1:1,2>", CENTER_STATUS::Connecting},
+        {"Failover to Ostrelle < 127.0.0.2:1,2 >", CENTER_STATUS::Connecting},
         {"Authenticated.", CENTER_STATUS::Authenticated},
         {"disconnected.", CENTER_STATUS::Disconnected},
         {"Disconnected. ", CENTER_STATUS::Other},
@@ -65,6 +66,7 @@ TEST(MessageCenterText, LineTexts)
 {
     EXPECT_EQ(ConnectingAddress("Connecting to Ostrelle <h:1,2>"), "<h:1,2>");
     EXPECT_EQ(ConnectingAddress("Connecting to Ostrelle"), "");
+    EXPECT_EQ(ConnectingAddress("Failover to Ostrelle < 127.0.0.2:1,2 >"), "<127.0.0.2:1,2>");
     EXPECT_EQ(ProgressConnectingText(3, ""), "Connecting to Ostrelle...");
     EXPECT_EQ(ProgressConnectingText(3, "<h:1,2>"), "Connecting to Ostrelle <h:1,2>...");
     EXPECT_EQ(ProgressConnectedText(3, SettingsAddress("h", 7002, 7001)), "Connected to Ostrelle <h:7002,7001>.");
