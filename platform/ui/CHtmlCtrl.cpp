@@ -1,5 +1,6 @@
 #include "platform/ui/CHtmlCtrl.h"
 
+#include "platform/ui/ControlFactory.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/QtText.h"
 
@@ -11,16 +12,7 @@
 
 BOOL CHtmlCtrl::ReplaceDialogControl(UINT id, CWnd* parent)
 {
-    if (!parent)
-        return FALSE;
-    CWnd* placeholder = parent->GetDlgItem(static_cast<int>(id));
-    if (!placeholder)
-        return FALSE;
-    RECT rect{};
-    placeholder->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
-    placeholder->DestroyWindow();
-    return CreateEx(0, std::string(), WS_CHILD | WS_VISIBLE, rect, parent, id);
+    return ::ReplaceDialogControl(*this, id, parent);
 }
 
 QWidget* CHtmlCtrl::CreateWidget(QWidget* parent)

@@ -37,3 +37,17 @@ std::unique_ptr<CWnd> MakeControl(ControlKind kind)
     }
     return std::make_unique<CWnd>();
 }
+
+BOOL ReplaceDialogControl(CWnd& control, UINT id, CWnd* parent)
+{
+    if (!parent)
+        return FALSE;
+    CWnd* placeholder = parent->GetDlgItem(static_cast<int>(id));
+    if (!placeholder)
+        return FALSE;
+    RECT rect{};
+    placeholder->GetWindowRect(&rect);
+    parent->ScreenToClient(&rect);
+    placeholder->DestroyWindow();
+    return control.CreateEx(0, std::string(), WS_CHILD | WS_VISIBLE, rect, parent, id);
+}

@@ -2,6 +2,7 @@
 // server, results read from what reaches the loopback server, the program's log and the screen.
 
 #include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -32,13 +33,7 @@ protected:
         m_desk.Install(m_run.Server());
         // Logins are accepted with the trader's accounts, so that orders have an account to go to.
         m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply;
-            std::memcpy(static_cast<void*>(&reply), &message,
-                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-            reply.size = sizeof(reply);
-            reply.type = M_LOGIN;
-            reply.result = 0;
-            reply.userId = 77;
+            CMsgLogin reply = AcceptedLogin(message);
             SetField(reply.accounts, "ACC-1 ~");
             s.SendTo(connection, &reply, sizeof(reply));
         });

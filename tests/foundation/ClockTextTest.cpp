@@ -2,36 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <ctime>
 #include <string>
 
 #include "foundation/ClockText.h"
+#include "tests/foundation/TimeZoneGuard.h"
 
 namespace {
 
 class ClockText : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        m_saved = tz ? std::optional<std::string>(tz) : std::nullopt;
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("TZ", m_saved->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    static void Zone(const char* tz)
-    {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    std::optional<std::string> m_saved;
+    static void Zone(const char* tz) { TimeZoneGuard::Set(tz); }
+    TimeZoneGuard m_zone;
 };
 
 TEST_F(ClockText, LocalHoursMinutesSeconds)

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -81,16 +79,10 @@ TEST(FileReplace, AWriterThatStopsLeavesTheOldFileWhole)
     EXPECT_TRUE(OnlyFiles(folder, {"Profile.ini"}));
 
     // The disk takes no more than 1000 bytes, as a full disk would: the write fails midway and says why.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool replaced = ReplaceFile(path, big, folder.File("Profile.bak"), &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool replaced = true;
+    ASSERT_TRUE(
+        WithFileSizeLimit(1000, [&] { replaced = ReplaceFile(path, big, folder.File("Profile.bak"), &error); }));
     EXPECT_FALSE(replaced);
     EXPECT_NE(error.find("Can't write"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(path), old);

@@ -8,6 +8,7 @@
 
 #include "platform/ui/DesktopServices.h"
 #include "tests/platform/core/HttpClientTestServer.h"
+#include "tests/session/AcceptedLogin.h"
 
 namespace sessiontest {
 namespace {
@@ -25,13 +26,7 @@ protected:
         const std::string url = "http://127.0.0.1:" + std::to_string(m_http.Port()) + "/upd";
         // Login replies that announce an upgrade at the test's HTTP server.
         m_server.On(M_LOGIN, [url](CLoopbackServer& server, int connection, const CMessage& message) {
-            CMsgLogin reply;
-            std::memcpy(static_cast<void*>(&reply), &message,
-                        std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-            reply.size = sizeof(reply);
-            reply.type = M_LOGIN;
-            reply.result = 0;
-            reply.userId = 77;
+            CMsgLogin reply = AcceptedLogin(message);
             reply.serverId = 1;
             SetField(reply.replyText, url);
             server.SendTo(connection, &reply, sizeof(reply));

@@ -1,8 +1,5 @@
 #include "settings/CIniStore.h"
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
@@ -314,15 +311,8 @@ TEST(IniStoreSave, AWriteThatFailsMidwayLeavesTheOldFileIntact)
         store.PutString("Section", "Key " + std::to_string(i), std::string(50, 'x'));
 
     // Let the file system refuse anything past 1000 bytes, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = store.Save(path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool saved_ok = true;
+    ASSERT_TRUE(WithFileSizeLimit(1000, [&] { saved_ok = store.Save(path); }));
 
     EXPECT_FALSE(saved_ok);
     EXPECT_FALSE(store.errorText.empty());

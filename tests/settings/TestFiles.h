@@ -1,11 +1,14 @@
 #pragma once
 
-// A scratch folder per test, removed afterwards, and small file helpers.
+// A scratch folder per test, removed afterwards, small file helpers, and a disk that fills up.
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -49,4 +52,23 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
 inline std::string DataFile(const std::string& name)
 {
     return std::string(CP_SOURCE_DIR) + "/tests/settings/data/" + name;
+}
+
+// Runs `action` while the file system takes no more than `bytes` bytes of a file, as a full disk would
+// (the signal such a write raises is ignored meanwhile, so the write fails instead). False, with nothing
+// run, when the limit cannot be set.
+inline bool WithFileSizeLimit(rlim_t bytes, const std::function<void()>& action)
+{
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return false;
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    const bool limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    if (limited)
+        action();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    return limited;
 }

@@ -25,6 +25,7 @@
 #include "windows/blotters/CTraderViewColors.h"
 #include "windows/blotters/model/PositionCommands.h"
 #include "windows/blotters/model/TraderCellOrder.h"
+#include "windows/common/GridHeaderRow.h"
 #include "windows/orderentry/OrderUpdate.h"
 
 namespace {
@@ -1020,13 +1021,7 @@ void CTraderViewBase::ApplyGridLines()
 void CTraderViewBase::OnHideHeader()
 {
     m_bHeaderHidden = !m_bHeaderHidden;
-    if (m_bHeaderHidden) {
-        m_Grid.SetRowHeight(0, 0);
-    } else {
-        m_Grid.SetRowHeight(0, 1);
-        m_Grid.AutoSizeRow(0);
-    }
-    m_Grid.Invalidate();
+    ShowGridHeaderRow(m_Grid, !m_bHeaderHidden);
 }
 
 void CTraderViewBase::OnSortOnHeaderClick()

@@ -19,6 +19,7 @@
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
+#include "windows/common/GridHeaderRow.h"
 #include "windows/common/LinkMenuImages.h"
 #include "windows/common/SendToBasket.h"
 #include "windows/common/model/GridCellOrder.h"
@@ -539,13 +540,7 @@ void CGridWindow::OnSortOnHeaderClick()
 void CGridWindow::OnHideHeader()
 {
     m_bHeaderHidden = !m_bHeaderHidden;
-    if (m_bHeaderHidden) {
-        m_Grid.SetRowHeight(0, 0);
-    } else {
-        m_Grid.SetRowHeight(0, 1);
-        m_Grid.AutoSizeRow(0);
-    }
-    m_Grid.RedrawAll();
+    ShowGridHeaderRow(m_Grid, !m_bHeaderHidden);
 }
 
 void CGridWindow::OnShowHorizontalLines()

@@ -326,13 +326,7 @@ void CImbalancesDlg::AddImbalanceRow(const CMsgImbalanceRec& record, const CMsgI
     SignColors(record.imbalance, fg, bk);
     Write(row, symbol, detail ? kCurrImbalance : kRegInit, ImbalanceWholeText(record.imbalance), fg, bk);
     Write(row, symbol, kCurrTime, TraderClockText(record.time), fg, bk);
-    if (detail) {
-        Write(row, symbol, kPairedVolume, ImbalanceWholeText(detail->pairedVolume), m_colors.upText, m_colors.upBack);
-        Write(row, symbol, kEstimatedPrice, ImbalancePriceText(detail->estimatedPrice, Precision()), m_colors.text,
-              m_colors.back);
-    }
-    SignColors(ImbalancePercent(record.imbalance, record.volume), fg, bk);
-    Write(row, symbol, kChange, ImbalancePercentText(record.imbalance, record.volume), fg, bk);
+    WriteAuctionColumns(row, symbol, record, detail);
     m_bAddingRow = false;
     NoteRowAdded(first);
     MarkDirty();
@@ -353,16 +347,23 @@ void CImbalancesDlg::UpdateImbalanceRow(const CMsgImbalanceRec& record, int row,
     Write(row, symbol, current, ImbalanceWholeText(record.imbalance), fg, bk);
     Write(row, symbol, kCurrTime, TraderClockText(record.time), fg, bk);
     Write(row, symbol, kVolume, ImbalanceWholeText(record.volume), fg, bk);
+    WriteAuctionColumns(row, symbol, record, detail);
+    if (cached.found)
+        UpdatePriceColumns(row, symbol, cached.last, cached.close);
+    MarkDirty();
+}
+
+void CImbalancesDlg::WriteAuctionColumns(int row, const std::string& symbol, const CMsgImbalanceRec& record,
+                                         const CMsgImbalanceDetailRec* detail)
+{
     if (detail) {
         Write(row, symbol, kPairedVolume, ImbalanceWholeText(detail->pairedVolume), m_colors.upText, m_colors.upBack);
         Write(row, symbol, kEstimatedPrice, ImbalancePriceText(detail->estimatedPrice, Precision()), m_colors.text,
               m_colors.back);
     }
+    COLORREF fg = 0, bk = 0;
     SignColors(ImbalancePercent(record.imbalance, record.volume), fg, bk);
     Write(row, symbol, kChange, ImbalancePercentText(record.imbalance, record.volume), fg, bk);
-    if (cached.found)
-        UpdatePriceColumns(row, symbol, cached.last, cached.close);
-    MarkDirty();
 }
 
 bool CImbalancesDlg::UpdatePriceColumns(int row, const std::string& symbol, float last, float close)
@@ -446,68 +447,37 @@ void CImbalancesDlg::OnRefresh()
     }
 }
 
-void CImbalancesDlg::OnShowBuy()
+void CImbalancesDlg::SetOption(bool IMBALANCE_OPTIONS::*option, bool value)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_options.showBuy = !m_options.showBuy;
+        m_options.*option = value;
     }
     OnRefresh();
 }
 
-void CImbalancesDlg::OnShowSell()
+void CImbalancesDlg::FlipOption(bool IMBALANCE_OPTIONS::*option)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_options.showSell = !m_options.showSell;
+        m_options.*option = !(m_options.*option);
     }
     OnRefresh();
 }
 
-void CImbalancesDlg::OnBasic()
-{
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_options.basicMode = true;
-    }
-    OnRefresh();
-}
+void CImbalancesDlg::OnShowBuy() { FlipOption(&IMBALANCE_OPTIONS::showBuy); }
 
-void CImbalancesDlg::OnAdvanced()
-{
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_options.basicMode = false;
-    }
-    OnRefresh();
-}
+void CImbalancesDlg::OnShowSell() { FlipOption(&IMBALANCE_OPTIONS::showSell); }
 
-void CImbalancesDlg::OnShowNasdaq()
-{
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_options.showNasdaq = !m_options.showNasdaq;
-    }
-    OnRefresh();
-}
+void CImbalancesDlg::OnBasic() { SetOption(&IMBALANCE_OPTIONS::basicMode, true); }
 
-void CImbalancesDlg::OnShowNyse()
-{
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_options.showNyse = !m_options.showNyse;
-    }
-    OnRefresh();
-}
+void CImbalancesDlg::OnAdvanced() { SetOption(&IMBALANCE_OPTIONS::basicMode, false); }
 
-void CImbalancesDlg::OnShowPreferred()
-{
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_options.showPreferred = !m_options.showPreferred;
-    }
-    OnRefresh();
-}
+void CImbalancesDlg::OnShowNasdaq() { FlipOption(&IMBALANCE_OPTIONS::showNasdaq); }
+
+void CImbalancesDlg::OnShowNyse() { FlipOption(&IMBALANCE_OPTIONS::showNyse); }
+
+void CImbalancesDlg::OnShowPreferred() { FlipOption(&IMBALANCE_OPTIONS::showPreferred); }
 
 void CImbalancesDlg::OnFilter()
 {

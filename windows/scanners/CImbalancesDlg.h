@@ -97,11 +97,17 @@ private:
         std::string borrowability;
     };
 
+    // Set or flip one option under the window's lock, then ask for the list again.
+    void SetOption(bool IMBALANCE_OPTIONS::*option, bool value);
+    void FlipOption(bool IMBALANCE_OPTIONS::*option);
     CACHED LookUp(const std::string& symbol) const;
     void OnImbalance(const CMsgImbalanceRec& record, const CMsgImbalanceDetailRec* detail);
     void AddImbalanceRow(const CMsgImbalanceRec& record, const CMsgImbalanceDetailRec* detail, const CACHED& cached);
     void UpdateImbalanceRow(const CMsgImbalanceRec& record, int row, const CMsgImbalanceDetailRec* detail,
                             const CACHED& cached);
+    // Under the window's lock: the paired volume and estimated price (with a detail record) and the change.
+    void WriteAuctionColumns(int row, const std::string& symbol, const CMsgImbalanceRec& record,
+                             const CMsgImbalanceDetailRec* detail);
     bool UpdatePriceColumns(int row, const std::string& symbol, float last, float close);
     void OnSymbolData(const CMsgSymbolData& data);
     void OnInfo(const CMsgInfo& info);

@@ -2,6 +2,7 @@
 
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CPaintDC.h"
+#include "platform/ui/ControlFactory.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/chart/CIndicatorParamsDlg.h"
 #include "platform/ui/chart/model/CChartLayout.h"
@@ -448,16 +449,7 @@ CChartCtrl::~CChartCtrl() = default;
 
 BOOL CChartCtrl::ReplaceDialogControl(UINT id, CWnd* parent)
 {
-    if (!parent)
-        return FALSE;
-    CWnd* placeholder = parent->GetDlgItem(static_cast<int>(id));
-    if (!placeholder)
-        return FALSE;
-    RECT rect{};
-    placeholder->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
-    placeholder->DestroyWindow();
-    return CreateEx(0, std::string(), WS_CHILD | WS_VISIBLE, rect, parent, id);
+    return ::ReplaceDialogControl(*this, id, parent);
 }
 
 void CChartCtrl::SetEventSink(IChartCtrlEvents* sink)

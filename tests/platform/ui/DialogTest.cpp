@@ -10,6 +10,8 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/UiThread.h"
 
+#include "tests/platform/ui/TemplatesOnce.h"
+
 #include "platform/core/VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -41,19 +43,6 @@ CONTROL BUTTON 1 "OK" 110 80 40 14 DEFPUSHBUTTON
 CONTROL BUTTON 2 "Cancel" 155 80 40 14
 END
 )";
-
-void RegisterOnce()
-{
-    static bool done = [] {
-        std::vector<DialogTemplate> parsed;
-        std::string error;
-        EXPECT_TRUE(ParseDialogTemplates(kTemplate, parsed, &error)) << error;
-        for (const auto& t : parsed)
-            RegisterDialogTemplate(t);
-        return true;
-    }();
-    (void)done;
-}
 
 class OrderDialog : public CDialog {
 public:
@@ -97,7 +86,7 @@ protected:
     void SetUp() override
     {
         EnsureUiApplication();
-        RegisterOnce();
+        RegisterTemplatesOnce(kTemplate);
     }
 };
 

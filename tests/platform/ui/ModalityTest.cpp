@@ -7,6 +7,8 @@
 #include "platform/ui/ModalService.h"
 #include "platform/ui/UiThread.h"
 
+#include "tests/platform/ui/TemplatesOnce.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -32,19 +34,6 @@ FONT 8 "MS Sans Serif"
 CONTROL EDIT 1001 "" 5 5 100 12
 END
 )";
-
-void RegisterOnce()
-{
-    static bool done = [] {
-        std::vector<DialogTemplate> parsed;
-        std::string error;
-        EXPECT_TRUE(ParseDialogTemplates(kTemplate, parsed, &error)) << error;
-        for (const auto& t : parsed)
-            RegisterDialogTemplate(t);
-        return true;
-    }();
-    (void)done;
-}
 
 // Types one character into the window's edit box as the window system would, and reads back
 // whether it arrived.
@@ -73,7 +62,7 @@ protected:
     void SetUp() override
     {
         EnsureUiApplication();
-        RegisterOnce();
+        RegisterTemplatesOnce(kTemplate);
         // Real modal loops: no scripted answers.
         m_saved = CModalService::SetAnswerer(nullptr);
     }

@@ -3,6 +3,7 @@
 // the login reply, and read-back of the book lists as (key, price, stored size) rows.
 
 #include "QuotesFixture.h"
+#include "tests/session/SavedOnClose.h"
 
 #include "marketdata/CStockCache.h"
 #include "windows/quotes/CEcnBookDlg.h"
@@ -123,13 +124,7 @@ protected:
     // Closes the window and returns the record it wrote.
     WINDOW_SETTINGS Close(CBaseDlg* w)
     {
-        w->SetSaveSettingsOnDestroy(true);
-        const size_t saved = m_client->GetSettings()->layout.windows.size();
-        m_client->PostDeleteDialog(w);
-        EXPECT_TRUE(sessiontest::WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
-        EXPECT_EQ(m_client->GetSettings()->layout.windows.size(), saved + 1);
-        return m_client->GetSettings()->layout.windows.empty() ? WINDOW_SETTINGS{}
-                                                               : m_client->GetSettings()->layout.windows.back();
+        return sessiontest::CloseAndSave(*m_client, w);
     }
 
     unsigned m_entitlements = kBookEntitlements;

@@ -67,6 +67,16 @@ protected:
         CClock::Advance(3000);
         w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
     }
+    // The window with the three traders listed and loaded; null when it did not open.
+    CRiskMonitorDlg* OpenWithThreeTraders()
+    {
+        CRiskMonitorDlg* w = Open();
+        if (w) {
+            ListTraders(ThreeTraders());
+            Reload(w);
+        }
+        return w;
+    }
     static void Queue(CRiskMonitorDlg* w, int32_t id, int32_t closed, int32_t shares = 100)
     {
         const CMsgRiskPnl report = CLoopbackRiskDesk::RiskPnl(id, closed, 0, shares);
@@ -136,10 +146,8 @@ TEST_F(RiskMonitorWindow, RowsWaitForTheReloadAfterRefresh)
 
 TEST_F(RiskMonitorWindow, OneTickDrainsEverythingQueued)
 {
-    CRiskMonitorDlg* w = Open();
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
     ASSERT_NE(w, nullptr);
-    ListTraders(ThreeTraders());
-    Reload(w);
     const int64_t before = w->HandledMessages();
     // Pushed from another thread, as the session's dispatch does.
     std::thread feeder([w] {
@@ -159,10 +167,8 @@ TEST_F(RiskMonitorWindow, OneTickDrainsEverythingQueued)
 
 TEST_F(RiskMonitorWindow, OwnMessagesArePostedAndShortRecordsIgnored)
 {
-    CRiskMonitorDlg* w = Open();
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
     ASSERT_NE(w, nullptr);
-    ListTraders(ThreeTraders());
-    Reload(w);
     CMsgAccount account;
     account.userId = 101;
     account.buyingPower = 2500;
@@ -195,10 +201,8 @@ TEST_F(RiskMonitorWindow, OwnMessagesArePostedAndShortRecordsIgnored)
 
 TEST_F(RiskMonitorWindow, MaxLossPaintsTheRowAtTheLimit)
 {
-    CRiskMonitorDlg* w = Open();
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
     ASSERT_NE(w, nullptr);
-    ListTraders(ThreeTraders());
-    Reload(w);
     CMsgRisk risk;
     risk.userId = 103;
     risk.maxGrossLoss = 1000;
@@ -218,10 +222,8 @@ TEST_F(RiskMonitorWindow, MaxLossPaintsTheRowAtTheLimit)
 
 TEST_F(RiskMonitorWindow, GroupingByBranchAndChoosingABranch)
 {
-    CRiskMonitorDlg* w = Open();
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
     ASSERT_NE(w, nullptr);
-    ListTraders(ThreeTraders());
-    Reload(w);
     Queue(w, 101, 10);
     Queue(w, 102, 20);
     Queue(w, 103, 40);
@@ -284,10 +286,8 @@ TEST_F(RiskMonitorWindow, ColumnSettingsMoveBothGridsAndTheFontIsBounded)
 
 TEST_F(RiskMonitorWindow, FigureCellsTakeTheirColoursAndEnterDoesNotClose)
 {
-    CRiskMonitorDlg* w = Open();
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
     ASSERT_NE(w, nullptr);
-    ListTraders(ThreeTraders());
-    Reload(w);
     CMsgAccount account;
     account.userId = 101;
     account.closedProfit = 5;  // the cell shows "$5" first: a text equal to the cell's changes nothing

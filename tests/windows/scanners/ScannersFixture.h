@@ -2,6 +2,7 @@
 // The imbalances window on a session without a server: records handed over as the network thread
 // would, in New York time; and the records themselves.
 
+#include "tests/session/SavedOnClose.h"
 #include "tests/session/SessionTestSupport.h"
 
 #include <cstdlib>
@@ -90,13 +91,7 @@ protected:
     // Closes the window through the session and returns the record it saved.
     WINDOW_SETTINGS CloseAndSave(CImbalancesDlg* w)
     {
-        w->SetSaveSettingsOnDestroy(true);
-        const size_t saved = m_client->GetSettings()->layout.windows.size();
-        m_client->PostDeleteDialog(w);
-        EXPECT_TRUE(sessiontest::WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
-        EXPECT_EQ(m_client->GetSettings()->layout.windows.size(), saved + 1);
-        return m_client->GetSettings()->layout.windows.empty() ? WINDOW_SETTINGS{}
-                                                               : m_client->GetSettings()->layout.windows.back();
+        return sessiontest::CloseAndSave(*m_client, w);
     }
     static std::string Cell(CImbalancesDlg* w, const std::string& symbol, int columnId)
     {

@@ -261,6 +261,16 @@ void MarkServerBranchRecord(RISK_RECORD& r)
 
 void WriteServerTotals(RISK_TOTALS& t, const RISK_RECORD& r, int type)
 {
+    auto balances = [&] {
+        t.buyingPower = r.buyingPower;
+        t.exposure = r.exposure;
+        t.closedPnl = r.closedPnl;
+        t.openPnl = r.openPnl;
+        t.shares = r.shares;
+        t.openShares = r.openShares;
+        t.totalPnl = r.totalPnl;
+        t.accountEquity = r.accountEquity;
+    };
     auto exposures = [&] {
         t.openOrders = r.openOrders;
         t.cancels = r.cancels;
@@ -289,14 +299,7 @@ void WriteServerTotals(RISK_TOTALS& t, const RISK_RECORD& r, int type)
     };
     switch (type) {
     case 208:
-        t.buyingPower = r.buyingPower;
-        t.exposure = r.exposure;
-        t.closedPnl = r.closedPnl;
-        t.openPnl = r.openPnl;
-        t.shares = r.shares;
-        t.openShares = r.openShares;
-        t.totalPnl = r.totalPnl;
-        t.accountEquity = r.accountEquity;
+        balances();
         break;
     case 209:
     case 231:
@@ -313,14 +316,7 @@ void WriteServerTotals(RISK_TOTALS& t, const RISK_RECORD& r, int type)
         break;
     case 234:
         t.openingEquity = r.openingEquity;
-        t.buyingPower = r.buyingPower;
-        t.exposure = r.exposure;
-        t.closedPnl = r.closedPnl;
-        t.openPnl = r.openPnl;
-        t.shares = r.shares;
-        t.openShares = r.openShares;
-        t.totalPnl = r.totalPnl;
-        t.accountEquity = r.accountEquity;
+        balances();
         exposures();
         requirements();
         t.maxOccRequirements = r.maxOccRequirements;

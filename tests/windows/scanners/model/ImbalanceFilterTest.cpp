@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
 
 #include "windows/scanners/model/ImbalanceFilter.h"
 #include "windows/scanners/model/ImbalanceText.h"
+#include "tests/foundation/TimeZoneGuard.h"
 
 namespace {
 
@@ -22,22 +21,7 @@ constexpr int32_t kAt1545 = 1230756300;
 
 class ImbalanceRules : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* tz = std::getenv("TZ"))
-            m_saved = tz;
-        setenv("TZ", "EST5EDT", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("TZ", m_saved->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    std::optional<std::string> m_saved;
+    TimeZoneGuard m_zone{"EST5EDT"};
 };
 
 TEST_F(ImbalanceRules, FilterTable)
