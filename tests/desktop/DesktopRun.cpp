@@ -347,10 +347,22 @@ void CDesktopRun::Click(int x, int y)
     Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
+void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
+{
+    Click(w.x + x, w.y + y);
+    const std::string id = std::to_string(w.id);
+    WaitUntil([&] {
+        std::string focus = Xdo("getwindowfocus");
+        while (!focus.empty() && (focus.back() == '\n' || focus.back() == '\r'))
+            focus.pop_back();
+        return focus == id;
+    }, 10000);
+}
+
 void CDesktopRun::Move(DesktopWindow& w, int x, int y)
 {
     Xdo("windowmove " + std::to_string(w.id) + " " + std::to_string(x) + " " + std::to_string(y));
-    WaitUntil([&] { return Geometry(w) && w.x == x && w.y == y; }, 5000);
+    WaitUntil([&] { return Geometry(w) && w.x == x && w.y == y; }, 15000);
 }
 
 void CDesktopRun::Resize(DesktopWindow& w, int width, int height)

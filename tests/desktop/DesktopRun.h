@@ -51,7 +51,9 @@ public:
 
     // Real input through the X server.
     void Click(int x, int y);
-    void ClickIn(const DesktopWindow& w, int x, int y) { Click(w.x + x, w.y + y); }
+    // Clicks into a window and waits (bounded, without failing) until the program has given it the input
+    // focus: keys typed before that would go to the window that had it.
+    void ClickIn(const DesktopWindow& w, int x, int y);
     void Type(const std::string& text);
     void Keys(const std::string& keys);
     // Moves a window as a window manager would (there is none on this display).

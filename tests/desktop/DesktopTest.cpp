@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
         ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
         // "Connect..." sits 46 dialog units above the bottom of the main window's client area.
-        m_run.ClickIn(m_main, 103, m_main.height - 75);
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // opens the login box, which takes the focus
         DesktopWindow login;
         ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
         m_run.ClickIn(login, 100, 12);  // the user box
@@ -206,7 +206,7 @@ TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
     m_run.Move(level2, 400, 300);
     // The settings sheet: a modal dialog owned by the main window.
     before = Shown();
-    m_run.ClickIn(m_main, 25, 8);
+    m_run.Click(m_main.x + 25, m_main.y + 8);  // the sheet takes the focus
     DesktopWindow sheet;
     ASSERT_TRUE(WaitNewWindow(before, sheet)) << "Settings opened no dialog";
     // The Level 2 window still takes a click and a symbol.
