@@ -422,3 +422,23 @@ TEST_F(DesktopTest, EveryWindowOfTheWindowsMenuOpensAndTakesClicksAndKeys)
     std::cerr << "opened " << opened.size() << " windows; not in this build: " << list << "\n";
     EXPECT_GE(opened.size(), 10u);
 }
+
+TEST_F(DesktopTest, TheOrdersWindowSurvivesTheDesktopChangingItsWidth)
+{
+    // The Orders/Positions window keeps a fixed width; a resize from outside used to make it fight the new
+    // width until the stack ran out.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=131",
+                           "[Window settings\\Window 01]Window rectangle=560,900,1500,420"});
+    StartAndLogIn();
+    DesktopWindow orders;
+    ASSERT_TRUE(m_run.WaitWindow("Orders/Positions", orders));
+    const int width = orders.width;
+    const int height = orders.height;
+    m_run.Resize(orders, width + 150, height + 40);
+    m_run.Resize(orders, width / 2, height);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Geometry(orders) && orders.height == height; }))
+        << "the window did not take the new height";
+    EXPECT_TRUE(m_run.ProgramRunning()) << "the program ended while the window was resized";
+    DesktopWindow again;
+    EXPECT_TRUE(m_run.WaitWindow("Orders/Positions", again)) << "the window is gone";
+}
