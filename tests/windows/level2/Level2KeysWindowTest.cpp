@@ -372,6 +372,15 @@ TEST_F(Level2Keys, RemoveOnAnArcaQuoteDropsItFromTheCacheAndTheList)
 {
     CLevel2Dlg* w = OpenWithBook();
     ASSERT_NE(w, nullptr);
+    // Every snapshot the window asked for lands first: one landing after the removal brings the quote back.
+    size_t subscribes = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        Tick(w);
+        const size_t now = m_server.ReceivedCount(CONNECTION_DATA, M_SUBSCRIBE);
+        const bool settled = now == subscribes && Shown(w->GetAskList()) == Expected(false);
+        subscribes = now;
+        return settled;
+    }));
     CLevel2List* ask = w->GetAskList();
     int arca = -1;
     for (int i = 0; i < ask->GetItemCount() && arca < 0; ++i)
