@@ -81,6 +81,7 @@ protected:
         s.linkId = link;
         s.windowRect = RECT{0, 0, 600, 420};
         SetField(s.symbol, symbol);
+        m_symbolDataBeforeOpen = m_client->GetSymbolDataCount();
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
         return dynamic_cast<CLevel2Dlg*>(m_client->FindLastDialog(WT_LEVEL2));
     }
@@ -94,7 +95,21 @@ protected:
         CLevel2Dlg* w = Open("IBM");
         if (w && !sessiontest::WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2; }))
             return nullptr;
+        if (w && !SettleSnapshots(w))
+            return nullptr;
         return w;
+    }
+
+    // The window subscribes twice (Level 2, then Level 1) and the server answers each with a snapshot of
+    // the script as it stands. A test feeding the book by hand waits for both: a late one, landing in the
+    // middle of its feed, takes the book back to an older state.
+    bool SettleSnapshots(CLevel2Dlg* w)
+    {
+        return sessiontest::WaitFor([&] {
+            Tick(w);
+            return m_client->GetSymbolDataCount() >= m_symbolDataBeforeOpen + 2 && w->HasSnapshot() &&
+                   Shown(w->GetBidList()) == Expected(true) && Shown(w->GetAskList()) == Expected(false);
+        });
     }
 
     // Runs one repaint tick of every list of the window (the recount runs there).
@@ -168,6 +183,7 @@ protected:
     }
 
     CLoopbackBookScript m_script{"IBM", 11};
+    uint32_t m_symbolDataBeforeOpen = 0;
 };
 
 }  // namespace level2test

@@ -26,10 +26,7 @@ TEST_F(Level2WindowTest, ABookFedFromAnotherThreadReadsBackAsTheScriptHasIt)
         << w->HasSnapshot() << " " << w->GetBidList()->GetItemCount() << " subs "
         << m_server.ReceivedCount(CONNECTION_DATA, M_SUBSCRIBE) << " " << w->GetLevel2Symbol() << " data " << m_client->GetSymbolDataCount() << " frame " << m_script.SnapshotFrame().size();
     // The session's first tick may redraw the lists (the regular session begins): tick until they settle.
-    WaitFor([&] {
-        Tick(w);
-        return Shown(w->GetBidList()) == Expected(true) && Shown(w->GetAskList()) == Expected(false);
-    });
+    SettleSnapshots(w);
     EXPECT_EQ(Shown(w->GetBidList()), Expected(true));
     EXPECT_EQ(Shown(w->GetAskList()), Expected(false));
     EXPECT_EQ(w->GetInfoText(), "N:A SCRIPTED LISTED CORP");
@@ -158,8 +155,7 @@ TEST_F(Level2WindowTest, TheAggregatedViewSumsTheBookByBucket)
 {
     ASSERT_TRUE(ConnectAndLogIn());
     CLevel2Dlg* w = Open("IBM");
-    // The snapshot first: one arriving after the feed below would take the book back to it.
-    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }));
+    ASSERT_TRUE(SettleSnapshots(w));
     w->SetAggregationView(TRUE, TRUE);
     for (int i = 0; i < 500; ++i)
         Feed(m_script.Next());
@@ -193,8 +189,7 @@ TEST_F(Level2WindowTest, BasisPointGroupingRegroupsTheAggregatedView)
     ASSERT_TRUE(ConnectAndLogIn());
     m_client->GetSettings()->layout.market.level2GroupingBasisPoints = 100.0f;
     CLevel2Dlg* w = Open("IBM");
-    // The snapshot first: one arriving after the feed below would take the book back to it.
-    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }));
+    ASSERT_TRUE(SettleSnapshots(w));
     w->SetAggregationView(TRUE, TRUE);
     for (int i = 0; i < 500; ++i)
         Feed(m_script.Next());
