@@ -106,7 +106,8 @@ long long NowMs()
 
 QSize InsideSize(const QWidget* w, int width, int height)
 {
-    QSize extra;
+    // A frameless window has none (a default QSize is -1 x -1 and grew it by a pixel each way per move).
+    QSize extra(0, 0);
     if (w->isWindow() && !(w->windowFlags() & Qt::FramelessWindowHint))
         extra = w->isVisible() && w->frameGeometry().size() != w->geometry().size()
                     ? w->frameGeometry().size() - w->geometry().size()

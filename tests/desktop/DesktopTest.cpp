@@ -264,8 +264,12 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
         m_run.Type("msft");
         m_run.Keys("Return");
         subscribed = CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; }, 10000);
-        if (!subscribed)
-            std::cerr << "msft typed in lower case reached no subscription (attempt " << attempt + 1 << ")\n";
+        if (!subscribed) {
+            // The log's tail says where the keys went.
+            const std::string log = m_run.LogText();
+            std::cerr << "msft typed in lower case reached no subscription (attempt " << attempt + 1 << ")\n"
+                      << log.substr(log.size() > 3000 ? log.size() - 3000 : 0) << "\n";
+        }
     }
     ASSERT_TRUE(subscribed) << "msft typed in lower case";
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))

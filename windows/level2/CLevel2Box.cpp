@@ -64,6 +64,16 @@ void CLevel2Box::PositionBox()
     SetWindowPos(nullptr, owner.left, y, owner.right - owner.left, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CLevel2Box::Reuse(int overBid)
+{
+    m_bOverBid = overBid;
+    m_bPriceLocked = 1;
+    // The owner may have moved, been resized or changed its font while the box was hidden.
+    ApplyFonts();
+    PositionBox();
+    LayoutLines();
+}
+
 void CLevel2Box::LayoutLines()
 {
     if (!m_pLevel2Dlg || !m_DescBox.IsWindow())

@@ -24,6 +24,8 @@ public:
     // Destroys the window; the box is freed once, by PostNcDestroy.
     void Close();
     void PositionBox();
+    // Takes a hidden box up again for the next order, over the given side.
+    void Reuse(int overBid);
 
     CTextBox m_DescBox{2, 3};
     CTextBox m_PriceBox{2, 3};

@@ -81,6 +81,7 @@ CLevel2Dlg::~CLevel2Dlg()
 {
     // The box frees itself with its window; one still open goes now, once.
     CloseOrderBox();
+    DropSpareOrderBox();
     DestroyClickTrading();
     // The lists go first: their rows are freed by their own DeleteItemData.
     m_pTradeList.reset();

@@ -445,6 +445,7 @@ private:
     void WriteBookLines(const CMsgOrder& order);
     void RebuildTraderKeys();
     void CloseOrderBox();
+    void DropSpareOrderBox();
     void ApplyRouteTimer();
     const PROFILE_SETTINGS* Settings() const;
 
@@ -477,6 +478,9 @@ private:
     unsigned m_nVenueIndex = 0;
     std::string m_strOrderError;
     CLevel2Box* m_pOrderBox = nullptr;
+    // The last box closed, hidden and kept: building a box's window costs far more than the order it
+    // carries, and a trader opens one per order.
+    CLevel2Box* m_pSpareBox = nullptr;
     float m_fBoxPrice = 0;
     int m_bBoxPriceLocked = 0;
     CLevel2List* m_pOrderList = nullptr;

@@ -308,8 +308,14 @@ void CLevel2Dlg::OpenOrderBox(BOOL venueSweep)
     bool overBid = m_Order.side == SIDE_BUY;
     if (InvertsBoxSide(m_nOrderCommand, m_Order.reserveFlag != 0, m_bTraderKeyOrder ? m_strTraderKeyOrder : ""))
         overBid = !overBid;
-    m_pOrderBox = new CLevel2Box(this, overBid ? 1 : 0);
-    m_pOrderBox->Create(168, this);
+    if (m_pSpareBox && m_pSpareBox->IsWindow()) {
+        m_pOrderBox = m_pSpareBox;
+        m_pSpareBox = nullptr;
+        m_pOrderBox->Reuse(overBid ? 1 : 0);
+    } else {
+        m_pOrderBox = new CLevel2Box(this, overBid ? 1 : 0);
+        m_pOrderBox->Create(168, this);
+    }
     m_pOrderBox->ShowWindow(SW_SHOWNOACTIVATE);
     ClickSheetOrderBox(true);
     if (ClickSheetHidden())
@@ -327,11 +333,29 @@ void CLevel2Dlg::CloseOrderBox()
         return;
     CLevel2Box* box = m_pOrderBox;
     m_pOrderBox = nullptr;
+    if (!m_pSpareBox && box->IsWindow() && IsWindow() && !IsClosing()) {
+        box->ShowWindow(SW_HIDE);
+        m_pSpareBox = box;
+        ClickSheetOrderBox(false);
+        return;
+    }
     box->Close();
+}
+
+void CLevel2Dlg::DropSpareOrderBox()
+{
+    CLevel2Box* box = m_pSpareBox;
+    m_pSpareBox = nullptr;
+    if (box)
+        box->Close();
 }
 
 void CLevel2Dlg::OnOrderBoxGone(CLevel2Box* box)
 {
+    if (m_pSpareBox == box) {
+        m_pSpareBox = nullptr;
+        return;
+    }
     if (m_pOrderBox == box)
         m_pOrderBox = nullptr;
     ClickSheetOrderBox(false);

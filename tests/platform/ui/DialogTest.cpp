@@ -296,6 +296,34 @@ TEST_F(DialogTest, AWindowPlacedBeforeItShowsKeepsItsRectangle)
     EXPECT_EQ(r, stored);
 }
 
+TEST_F(DialogTest, AWindowPlacedByItsOwnRectangleKeepsItsSize)
+{
+    // Pop-ups (no frame) and framed windows are placed by their own rectangle again and again, shown and
+    // hidden: each placement must leave the rectangle as it was, or a box reused all day grows without end.
+    for (DWORD style : {DWORD(WS_POPUP), DWORD(WS_POPUP | WS_CAPTION)}) {
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, "box", style, RECT{100, 100, 556, 172}, nullptr, 0));
+        wnd.ShowWindow(SW_SHOWNOACTIVATE);
+        UiThread::Pump();
+        RECT first;
+        wnd.GetWindowRect(&first);
+        for (int show : {SW_SHOWNOACTIVATE, SW_HIDE, SW_SHOWNOACTIVATE}) {
+            wnd.ShowWindow(show);
+            for (int i = 0; i < 5; ++i) {
+                RECT r;
+                wnd.GetWindowRect(&r);
+                wnd.SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                wnd.MoveWindow(r, FALSE);
+            }
+            UiThread::Pump();
+            RECT r;
+            wnd.GetWindowRect(&r);
+            EXPECT_EQ(r, first) << "style " << std::hex << style << ", after show command " << std::dec << show;
+        }
+        wnd.DestroyWindow();
+    }
+}
+
 TEST_F(DialogTest, AMessageBoxClosesOnItsWindowsCloseRequest)
 {
     // The real boxes: no answerer. Each box is closed as the desktop's close button does it, with a

@@ -174,6 +174,26 @@ TEST_F(Level2Keys, AQuickLotSizesTheBoxOpenedNext)
     EXPECT_EQ(Orders()[0].quantity, 1000);
 }
 
+// The box is kept hidden between orders and taken up again: it comes back where and as large as before.
+TEST_F(Level2Keys, TheOrderBoxComesBackTheSameSize)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    RECT first{};
+    for (int i = 0; i < 20; ++i) {
+        Press(w, VK_F4);
+        ASSERT_NE(w->GetOrderBox(), nullptr);
+        UiThread::Pump();
+        RECT r{};
+        w->GetOrderBox()->GetWindowRect(&r);
+        if (i == 0)
+            first = r;
+        EXPECT_EQ(r, first) << "box #" << i;
+        w->ResetPendingOrder();
+        ASSERT_EQ(w->GetOrderBox(), nullptr);
+    }
+}
+
 // Every window made for one use goes with its use: after 1,000 uses the desktop holds as many top-level
 // widgets as before (a widget left behind makes every later activation walk it).
 TEST_F(Level2Keys, WindowsMadePerUseLeaveNothingBehind)
@@ -221,6 +241,9 @@ TEST_F(Level2Keys, WindowsMadePerUseLeaveNothingBehind)
          }},
     };
     for (const Use& use : uses) {
+        // One use first: a window kept hidden for the next use belongs to the count before.
+        ASSERT_TRUE(use.run()) << use.name;
+        w->ResetPendingOrder();
         UiThread::Pump();
         const int before = UiThread::CountTopLevelWidgets();
         for (int i = 0; i < 1000; ++i) {
