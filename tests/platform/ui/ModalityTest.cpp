@@ -26,10 +26,10 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::Keybo
 
 namespace {
 
-constexpr UINT kWindowId = 9101;
+constexpr UINT kWindowId = 9151;
 
 const char* kTemplate = R"(
-DIALOG 9101 "Window" 10 10 120 40 CAPTION SYSMENU
+DIALOG 9151 "Window" 10 10 120 40 CAPTION SYSMENU
 FONT 8 "MS Sans Serif"
 CONTROL EDIT 1001 "" 5 5 100 12
 END
