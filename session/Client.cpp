@@ -1,4 +1,5 @@
 #include "session/Client.h"
+#include "session/ESignalEventListener.h"
 
 #include <ctime>
 #include <filesystem>
@@ -67,6 +68,7 @@ Client::Client(CMainDlg* mainWindowIn)
 Client::~Client()
 {
     StopCpuMonitor();
+    vendorLink.reset();
     g_client.store(nullptr);
     Terminate();
     aliveToken.reset();

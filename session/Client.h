@@ -62,6 +62,7 @@ class CSessionServerThread;
 class CStockCache;
 class CCommodityCache;
 class ChartCache;
+class ESignalEventListener;
 class IChartCacheHost;
 struct PROFILE_SETTINGS;
 struct ORDER_BUILDER_SETTINGS;
@@ -757,6 +758,14 @@ private:
     void FeedChartCache(CMessage* message);
     std::shared_ptr<IChartCacheHost> chartHost;   // made once; outlives every cache
     std::shared_ptr<ChartCache> chartCache;       // cacheLock
+
+    // ---- the market-data vendor's application (session/ClientConnect.cpp) ----
+public:
+    // Made at the first connect while "Use eSignal API" is set; kept until the session goes.
+    ESignalEventListener* GetVendorLink() const { return vendorLink.get(); }
+
+private:
+    std::unique_ptr<ESignalEventListener> vendorLink;   // interface thread
 
     // ---- venue trade tapes (session/ClientTradeTapes.cpp) ----
 public:

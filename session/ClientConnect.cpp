@@ -2,6 +2,7 @@
 // disconnecting.
 
 #include "session/Client.h"
+#include "session/ESignalEventListener.h"
 #include "session/ILevel2Dialog.h"
 #include "session/IVenueBook.h"
 
@@ -145,6 +146,10 @@ bool Client::Connect(const std::string& passwordIn)
     serverThread = std::move(thread);
     serverThread->StartThread();
     CreateChartCache();
+    if (!vendorLink && GetSettings() && GetSettings()->connection.useESignalApi) {
+        vendorLink = std::make_unique<ESignalEventListener>(this);
+        vendorLink->Connect();
+    }
     return true;
 }
 

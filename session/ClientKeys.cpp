@@ -2,6 +2,7 @@
 // looked up in the key map's global context before a window handles a key.
 
 #include "session/Client.h"
+#include "session/ESignalEventListener.h"
 #include "session/ILevel2Dialog.h"
 
 #include "hotkeys/CKeyMap.h"
@@ -228,6 +229,8 @@ void Client::LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus)
             break;
         }
     }
+    if (vendorLink && group >= 1 && group <= 11)
+        vendorLink->LinkSymbol(symbol, group);
 }
 
 void Client::LinkSymbolToGroup(const std::string& symbol, int group)
