@@ -149,11 +149,27 @@ TEST_F(CrossedHighsLowsDesktop, BothWindowsFillLiveLinkAndStayInTheLayout)
     })) << "the clicked row is not shown selected (yellow)";
 
     ASSERT_TRUE(m_run.CloseProgram());
-    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.FeedSubscriberCount(kCrossedFeed) == 0; }))
-        << "closing did not unsubscribe the crossed feed";
     const std::string profile = m_run.ProfileText();
     EXPECT_NE(profile.find("Window ID=141"), std::string::npos) << "the crossed/locked window is not in the layout";
     EXPECT_NE(profile.find("Window ID=140"), std::string::npos);
+}
+
+TEST_F(CrossedHighsLowsDesktop, TheCloseBoxEndsTheCrossedFeed)
+{
+    StartAndLogIn();
+    OpenFromWindowsMenu(27);   // Crossed / Locked
+    DesktopWindow crossed;
+    ASSERT_TRUE(m_run.WaitWindow("Crossed/Locked", crossed));
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.FeedSubscriberCount(kCrossedFeed) == 1; }));
+    m_run.ClickIn(crossed, crossed.width / 2, crossed.height / 2);
+    m_run.Type("a");
+    m_run.Keys("Escape Return");
+    EXPECT_TRUE(m_run.ProgramRunning());
+    EXPECT_EQ(m_run.Windows("Crossed/Locked").size(), 1u) << "Enter and Escape never close the window";
+    m_run.CloseWindow(crossed);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.FeedSubscriberCount(kCrossedFeed) == 0; }))
+        << "closing the window did not unsubscribe the crossed feed";
+    EXPECT_EQ(m_desk.FeedSwitches(kCrossedFeed), (std::vector<int32_t>{1, 0}));
 }
 
 }  // namespace

@@ -36,17 +36,6 @@ std::vector<float> CHighLowList::Prices() const
     return out;
 }
 
-void CHighLowList::OnLButtonDown(UINT flags, POINT point)
-{
-    if (!m_pOwner)
-        return;
-    // The window hit-tests in its own client coordinates.
-    RECT self{};
-    GetWindowRect(&self);
-    m_pOwner->ScreenToClient(&self);
-    m_pOwner->OnLButtonDown(flags, POINT{point.x + self.left, point.y + self.top});
-}
-
 void CHighLowList::OnContextMenu(CWnd*, POINT point)
 {
     if (m_pOwner)

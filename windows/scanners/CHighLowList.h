@@ -1,7 +1,8 @@
 #pragma once
 // One list of the new highs and lows window: symbol and price, newest row first in the row model and
 // drawn at the bottom. Each row's data is the window's own copy of the record with the symbol and the
-// price it shows (HIGH_LOW_ROW). Clicks and the right-button menu go to the window.
+// price it shows (HIGH_LOW_ROW). Left clicks pass through to the window, which hit-tests them in its own
+// coordinates; the right-button menu is the window's.
 
 #include <atomic>
 #include <string>
@@ -34,7 +35,6 @@ public:
     std::vector<float> Prices() const;
 
 protected:
-    void OnLButtonDown(UINT flags, POINT point) override;
     void OnContextMenu(CWnd* wnd, POINT point) override;
 
 private:

@@ -258,9 +258,9 @@ TEST_F(HighLowWindow, ClickOnTheBottomRowSelectsAndLinksAndAgainUnselects)
     const int rowHeight = Row(highs, 0).m_nHeight;
     ASSERT_GT(rowHeight, 0);
 
-    // Clicks reach the window through the list (in the list's own coordinates).
+    // Clicks on a list pass through to the window, in the window's coordinates.
     auto click = [&](int yFromBottom) {
-        highs->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, static_cast<WORD>(r.bottom - r.top - yFromBottom)));
+        w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(r.left + 10, static_cast<WORD>(r.bottom - yFromBottom)));
     };
     click(1);   // just above the bottom edge: the newest row
     EXPECT_TRUE(Row(highs, 0).m_bSelected);
@@ -279,7 +279,8 @@ TEST_F(HighLowWindow, ClickOnTheBottomRowSelectsAndLinksAndAgainUnselects)
     click(1);
     RECT l{};
     w->GetLows()->GetWindowRect(&l);
-    w->GetLows()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, static_cast<WORD>(l.bottom - l.top - 1)));
+    w->ScreenToClient(&l);
+    w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(l.left + 10, static_cast<WORD>(l.bottom - 1)));
     EXPECT_FALSE(Row(highs, 0).m_bSelected);
     EXPECT_TRUE(Row(w->GetLows(), 0).m_bSelected);
     EXPECT_EQ(probe->linked.back(), "LOWW");
