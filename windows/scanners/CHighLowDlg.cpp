@@ -352,9 +352,11 @@ void CHighLowDlg::OnSize(UINT type, int cx, int cy)
     const int xs[] = {5, half + 5};
     for (size_t i = 0; i < m_headers.size(); ++i) {
         const SIZE text = dc.GetTextExtent(kHeaderTexts[i]);
+        m_headers[i]->MoveWindow(xs[i], 0, text.cx, m_pHighs->m_nHeaderHeight, TRUE);
         // Over the list's own header band, which the list covers from the same corner.
-        m_headers[i]->SetWindowPos(&wndTop, xs[i], 0, text.cx, m_pHighs->m_nHeaderHeight, 0);
-        m_headers[i]->SetBoxLogFont(&s.font);
+        m_headers[i]->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        m_headers[i]->SetBoxFontObject(&m_font);
+        m_headers[i]->Redraw();
     }
     dc.SelectObject(old);
     m_pHighs->Redraw();
