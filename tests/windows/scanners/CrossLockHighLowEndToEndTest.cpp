@@ -80,7 +80,7 @@ TEST_F(ScanFeedsEndToEnd, FeedsStopWithTheirWindows)
     EXPECT_EQ(m_desk.SendCrossed({Desk::Crossed("MSFT", 1, 10.05f, 10.00f)}), 0u) << "the desk stopped";
 
     first->SendMessage(WM_CLOSE);
-    ASSERT_TRUE(WaitFor([&] { return !m_client->IsDialogRegistered(CHighLowDlg::kWindowType, first); }));
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(first); })) << "destroyed, not only unregistered";
     ASSERT_TRUE(Settle());
     EXPECT_EQ(m_desk.FeedSwitches(kHighLowFeed), (std::vector<int32_t>{1, 1})) << "another window still shows it";
     EXPECT_EQ(m_desk.SendHighLows({Desk::HighLow("MSFT", 1, 25.10f, 0)}), 1u);
