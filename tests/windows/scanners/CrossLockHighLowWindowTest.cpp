@@ -432,3 +432,29 @@ TEST_F(HighLowWindow, PriceEditsTakeDigitsAndOnePoint)
 
 }  // namespace
 }  // namespace scanfeedtest
+
+namespace scanfeedtest {
+namespace {
+
+class ScanFeedsKeys : public ScanFeedsSession {};
+
+TEST_F(ScanFeedsKeys, MaximizeKeyStretchesToTheWorkAreaAndBack)
+{
+    CBaseDlg* windows[] = {OpenCrossed(), OpenHighLow()};
+    for (CBaseDlg* w : windows) {
+        ASSERT_NE(w, nullptr);
+        RECT before{};
+        w->GetWindowRect(&before);
+        EXPECT_EQ(PressCommand(w, 625), 1) << w->GetWindowId();
+        EXPECT_TRUE(w->GetFullHeight());
+        EXPECT_EQ(PressCommand(w, 625), 1);
+        EXPECT_FALSE(w->GetFullHeight());
+        RECT after{};
+        w->GetWindowRect(&after);
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top) << "back at the stored rectangle";
+        EXPECT_EQ(PressCommand(w, 626), 0) << "other commands are not the window's";
+    }
+}
+
+}  // namespace
+}  // namespace scanfeedtest
