@@ -11,7 +11,7 @@ void CLoopbackSorterDesk::Install(CLoopbackServer& server)
     m_server = &server;
     server.AnswerSubscriptions([this](CLoopbackServer&, int connection, const CMsgSubscribe& request) {
         if (request.kind != 1)
-            return false;
+            return OnFeedSubscription(connection, request);
         std::lock_guard<std::mutex> lock(m_mutex);
         if (request.subscribe == 1)
             m_subscribers.insert(connection);

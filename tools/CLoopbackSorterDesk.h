@@ -5,11 +5,16 @@
 // stamped with the desk's hour and minute. Time messages (404) go out on the data connections, so a test
 // knows that every record sent before one has been handled. Installed on a server with Install; the desk
 // must outlive the server's run.
+//
+// The scanner feeds: a data connection that subscribes the new highs and lows feed (kind 2) or the
+// crossed/locked feed (kind 4) gets, on demand, the desk's high/low (302) or crossed (304) records until
+// it unsubscribes (CLoopbackSorterDeskFeeds.cpp).
 
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/ScannerRecords.h"
@@ -35,6 +40,19 @@ public:
     void SendTime(int64_t seconds);
 
     size_t SubscriberCount() const;
+
+    // --- the scanner feeds (kinds 2 and 4) ---
+    // Sends the records to every connection subscribed to their feed; returns the connections reached.
+    size_t SendHighLows(const std::vector<CMsgNewHighLow>& records);
+    size_t SendCrossed(const std::vector<CMsgCrossed>& records);
+    // A 302 and a 304 whose size words say 32 bytes, and only those bytes, on every data connection.
+    void SendShortScannerFrames();
+    size_t FeedSubscriberCount(int32_t kind) const;
+    // Subscriptions (1) and unsubscriptions (0) of a feed kind in the order they came.
+    std::vector<int32_t> FeedSwitches(int32_t kind) const;
+    // A new high (high set, low 0), a new low (low set) or both; a crossed record at a time of day.
+    static CMsgNewHighLow HighLow(const std::string& symbol, int32_t market, float high, float low);
+    static CMsgCrossed Crossed(const std::string& symbol, int32_t market, float bid, float ask, int32_t time = 0);
     std::vector<CMsgSorterRequest> Requests() const;
 
     // A top mover at 20.00; a moves record whose counts are that many fresh moves (age 0).
@@ -44,6 +62,9 @@ public:
 
 private:
     void OnRequest(int connection, const CMsgSorterRequest& request);
+    // Kinds 2 and 4: true when the subscription was one of them.
+    bool OnFeedSubscription(int connection, const CMsgSubscribe& request);
+    size_t SendToFeed(int32_t kind, const CLoopbackServer::Bytes& frames);
 
     CLoopbackServer* m_server = nullptr;
     mutable std::mutex m_mutex;
@@ -51,4 +72,7 @@ private:
     std::vector<CMsgTopMover> m_movers;
     std::vector<CMsgSorterRequest> m_requests;
     int32_t m_stamp = 930;
+    std::set<int> m_highLowSubscribers;
+    std::set<int> m_crossedSubscribers;
+    std::vector<std::pair<int32_t, int32_t>> m_feedSwitches;   // kind, subscribe
 };

@@ -1,11 +1,19 @@
 // The makers of the scanner windows.
 
 #include "session/WindowKinds.h"
+#include "windows/scanners/CCrossLockDlg.h"
+#include "windows/scanners/CHighLowDlg.h"
 #include "windows/scanners/CImbalancesDlg.h"
 
 void RegisterWindows_scanners()
 {
     RegisterWindowMaker(CImbalancesDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CImbalancesDlg(client, settings);
+    });
+    RegisterWindowMaker(CCrossLockDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CCrossLockDlg(client, settings);
+    });
+    RegisterWindowMaker(CHighLowDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CHighLowDlg(client, settings);
     });
 }

@@ -1,0 +1,175 @@
+// The crossed/locked and new highs and lows windows on a real X display: the highs and lows window comes
+// back from the stored layout (link group 1, beside a Level 2 window of the same group), the crossed/locked
+// window opens from the Windows menu; both subscribe their feeds, fill with the loopback server's 302 and
+// 304 records (green highs, red lows, crossed rows), a click on the newest high links its symbol to the
+// Level 2 window, and the layout the program leaves holds both windows.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "tools/CLoopbackSorterDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+constexpr int32_t kHighLowFeed = 2;
+constexpr int32_t kCrossedFeed = 4;
+
+class CrossedHighsLowsDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_desk.Install(m_run.Server());
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // "Connect..."
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+
+    void OpenFromWindowsMenu(int index)
+    {
+        m_run.ClickIn(m_main, 8, m_main.height - 30);
+        m_run.Keys("alt+w");
+        std::string keys;
+        for (int i = 0; i < index; ++i)
+            keys += " Down";
+        m_run.Keys(keys + " Return");
+    }
+
+    size_t Subscriptions(const std::string& symbol)
+    {
+        size_t count = 0;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            if (frame.size() < sizeof(CMsgSubscribe))
+                continue;
+            CMsgSubscribe s;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
+                ++count;
+        }
+        return count;
+    }
+
+    // Pixels of an exact colour (0x00RRGGBB) inside a window's rectangle part.
+    size_t CountColour(const DesktopWindow& w, int x, int y, int width, int height, unsigned rgb)
+    {
+        size_t n = 0;
+        for (unsigned p : m_run.Pixels(w.x + x, w.y + y, width, height))
+            n += (p & 0xFFFFFF) == rgb;
+        return n;
+    }
+
+    CDesktopRun m_run;
+    CLoopbackSorterDesk m_desk;
+    DesktopWindow m_main;
+};
+
+TEST_F(CrossedHighsLowsDesktop, BothWindowsFillLiveLinkAndStayInTheLayout)
+{
+    // Rectangles are stored as bottom, left, right, top.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=140",
+                           "[Window settings\\Window 01]Window rectangle=560,40,340,160",
+                           "[Window settings\\Window 01]Link ID=1",
+                           "[Window settings\\Window 02]Window ID=129",
+                           "[Window settings\\Window 02]Window rectangle=560,700,1100,160",
+                           "[Window settings\\Window 02]Link ID=1"});
+    StartAndLogIn();
+    DesktopWindow highLow;
+    ASSERT_TRUE(m_run.WaitWindow("New Highs and Lows", highLow)) << "the stored window did not come back";
+
+    OpenFromWindowsMenu(27);   // Crossed / Locked
+    DesktopWindow crossed;
+    ASSERT_TRUE(m_run.WaitWindow("Crossed/Locked", crossed)) << "the Windows menu opened no crossed/locked window";
+    m_run.Move(crossed, 360, 600);
+    m_run.Geometry(crossed);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        return m_desk.FeedSubscriberCount(kHighLowFeed) == 1 && m_desk.FeedSubscriberCount(kCrossedFeed) == 1;
+    })) << "the windows did not subscribe their feeds";
+
+    const std::vector<unsigned> before = m_run.Pixels(crossed.x, crossed.y, crossed.width, crossed.height);
+    m_desk.SendCrossed({CLoopbackSorterDesk::Crossed("MSFT", 1, 10.05f, 10.00f),
+                        CLoopbackSorterDesk::Crossed("IBM", 2, 50.00f, 50.00f)});
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        const std::vector<unsigned> now = m_run.Pixels(crossed.x, crossed.y, crossed.width, crossed.height);
+        size_t changed = 0;
+        for (size_t p = 0; p < now.size() && p < before.size(); ++p)
+            changed += now[p] != before[p];
+        return changed > 150;
+    })) << "the crossed rows did not show";
+
+    m_desk.SendHighLows({CLoopbackSorterDesk::HighLow("INTC", 1, 20.5f, 0), CLoopbackSorterDesk::HighLow("MSFT", 1, 25.1f, 0),
+                         CLoopbackSorterDesk::HighLow("IBM", 2, 0, 80.5f)});
+    const int half = highLow.width / 2;
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        return CountColour(highLow, 5, 0, half - 5, highLow.height, 0x008000) > 10;
+    })) << "no green high on the left";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        return CountColour(highLow, half, 0, half, highLow.height, 0xFF3F3F) > 10;
+    })) << "no red low on the right";
+
+    // The newest high sits at the bottom of the left list: a click there links MSFT to the Level 2 window.
+    m_run.ClickIn(highLow, 30, highLow.height - 10);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; })) << "the click linked nothing";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        return CountColour(highLow, 5, highLow.height - 30, half - 5, 25, 0xFFFF00) > 10;
+    })) << "the clicked row is not shown selected (yellow)";
+
+    ASSERT_TRUE(m_run.CloseProgram());
+    const std::string profile = m_run.ProfileText();
+    EXPECT_NE(profile.find("Window ID=141"), std::string::npos) << "the crossed/locked window is not in the layout";
+    EXPECT_NE(profile.find("Window ID=140"), std::string::npos);
+}
+
+TEST_F(CrossedHighsLowsDesktop, TheCloseBoxEndsTheCrossedFeed)
+{
+    StartAndLogIn();
+    OpenFromWindowsMenu(27);   // Crossed / Locked
+    DesktopWindow crossed;
+    ASSERT_TRUE(m_run.WaitWindow("Crossed/Locked", crossed));
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.FeedSubscriberCount(kCrossedFeed) == 1; }));
+    m_run.ClickIn(crossed, crossed.width / 2, crossed.height / 2);
+    m_run.Type("a");
+    m_run.Keys("Escape Return");
+    EXPECT_TRUE(m_run.ProgramRunning());
+    EXPECT_EQ(m_run.Windows("Crossed/Locked").size(), 1u) << "Enter and Escape never close the window";
+    m_run.CloseWindow(crossed);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.FeedSubscriberCount(kCrossedFeed) == 0; }))
+        << "closing the window did not unsubscribe the crossed feed";
+    EXPECT_EQ(m_desk.FeedSwitches(kCrossedFeed), (std::vector<int32_t>{1, 0}));
+}
+
+}  // namespace
