@@ -204,9 +204,12 @@ BOOL CStockSorterDlg::OnInitDialog()
     m_options.alwaysOnTop = m_pSettings->alwaysOnTop != 0;
     if (m_options.alwaysOnTop)
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    m_options.autoAdd = m_pSettings->autoAddSymbols != 0;
-    m_options.autoAddExecutions = m_pSettings->autoAddExecSymbols != 0;
-    m_options.showTotals = m_pSettings->showSmallTicket != 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_options.autoAdd = m_pSettings->autoAddSymbols != 0;
+        m_options.autoAddExecutions = m_pSettings->autoAddExecSymbols != 0;
+        m_options.showTotals = m_pSettings->showSmallTicket != 0;
+    }
     m_options.showCommodityList = m_pSettings->showLevel2Headers != 0;  // flipped by the call below
     OnShowCommodityList();
 
@@ -451,12 +454,13 @@ void CStockSorterDlg::AddRow(const std::string& symbol, const CMsgSymbolData* da
     const int n = m_Grid.GetRowCount();
     const int symbolColumn = GetColumnPosition(kSymbol);
     int row = 0;
+    bool renumber = true;
     if (atRow <= 0) {
-        bool entryMoved = false;
-        for (int r = 1; r <= n - 2 && !entryMoved; ++r)
-            entryMoved = m_Grid.GetItemText(r, symbolColumn).empty();
+        // The entry row is the last one unless the user moved it up: then the symbol goes below it all.
+        const bool entryMoved = n > 2 && !m_Grid.GetItemText(n - 1, symbolColumn).empty();
         m_Grid.SetRowCount(n + 1);
         row = entryMoved ? n : n - 1;
+        renumber = false;  // no row moved
     } else {
         row = atRow;
         m_Grid.InsertRow({}, insertBelow ? row + 1 : row);
@@ -465,7 +469,8 @@ void CStockSorterDlg::AddRow(const std::string& symbol, const CMsgSymbolData* da
     }
     SetSymbolCell(row, symbol);
     m_Grid.SetSortColumn(sortColumn);
-    RenumberLocked();
+    if (renumber)
+        RenumberLocked();
     if (!IsLabel(symbol)) {
         auto record = std::make_unique<CStockSorterListItem>(symbol, row);
         CStockSorterListItem* raw = record.get();
@@ -1058,8 +1063,11 @@ void CStockSorterDlg::UpdateImbalanceCells(const std::string& symbol, int column
 
 void CStockSorterDlg::OnExecution(const std::string& symbol)
 {
-    if (!m_options.autoAddExecutions || symbol.empty() || FindRecord(symbol))
-        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        if (!m_options.autoAddExecutions || symbol.empty() || FindRecord(symbol))
+            return;
+    }
     // The row is added on the interface thread, which also subscribes it.
     if (IsWindow())
         PostMessage(kMsgAutoAdd, 0, std::make_unique<std::string>(symbol));
@@ -1907,7 +1915,7 @@ void CStockSorterDlg::OnDragDrop()
 
 void CStockSorterDlg::OnHighlightRow()
 {
-    m_options.highlightRow = !m_options.highlightRow;
+    FlipLocked(m_options.highlightRow);
     if (m_options.highlightRow) {
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         ApplyRowHighlightLocked();
@@ -1933,7 +1941,7 @@ void CStockSorterDlg::OnShowScrollBars()
 
 void CStockSorterDlg::OnLastVolX100()
 {
-    m_options.lastVolX100 = !m_options.lastVolX100;
+    FlipLocked(m_options.lastVolX100);
     RescaleLastVol();
 }
 
@@ -1956,7 +1964,7 @@ void CStockSorterDlg::RescaleLastVol()
 
 void CStockSorterDlg::OnShowTotals()
 {
-    m_options.showTotals = !m_options.showTotals;
+    FlipLocked(m_options.showTotals);
     RefreshTotals();
     ShowTotalsGrid();
 }

@@ -159,15 +159,15 @@ public:
     void OnDragDrop();
     void OnBringMMToFront() { m_options.bringMMToFront = !m_options.bringMMToFront; }
     void OnHighlightRow();
-    void OnFlashLastPrint() { m_options.flashLastPrint = !m_options.flashLastPrint; }
+    void OnFlashLastPrint() { FlipLocked(m_options.flashLastPrint); }
     void OnNarrowRows();
     void OnShowScrollBars();
     void OnLastVolX100();
-    void OnLastColorFollowTick() { m_options.lastColorFollowTick = !m_options.lastColorFollowTick; }
+    void OnLastColorFollowTick() { FlipLocked(m_options.lastColorFollowTick); }
     void OnShowTotals();
     void OnShowCommodityList();
     void OnAutoAdd() { m_options.autoAdd = !m_options.autoAdd; }
-    void OnAutoAddExecutions() { m_options.autoAddExecutions = !m_options.autoAddExecutions; }
+    void OnAutoAddExecutions() { FlipLocked(m_options.autoAddExecutions); }
     void OnAlwaysOnTop();
     void OnLinkGroup(UINT id) { m_pSettings->linkId = static_cast<int32_t>(id) - 33230; }
     void RecalcLayout();
@@ -202,6 +202,13 @@ protected:
     virtual void CoverOrAdd(int /*percent*/, bool /*cover*/) {}
 
 private:
+    // Options the network thread reads change under the row lock.
+    void FlipLocked(bool& option)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        option = !option;
+    }
+
     struct CELL_REF {
         CGridCellBase* cell = nullptr;
         int row = -1;

@@ -8,6 +8,10 @@
 
 #include "StockSorterFixture.h"
 
+#include "platform/ui/grid/GridDefs.h"
+#include "tools/CLoopbackQuoteStream.h"
+#include "tools/CLoopbackScannerDesk.h"
+
 namespace stocksortertest {
 namespace {
 
@@ -25,6 +29,7 @@ protected:
     {
         LoopbackSession::SetUp();
         RegisterWindows_sorters();
+        m_scanner.Install(m_server);
         ASSERT_TRUE(ConnectAndLogIn());
     }
     void TearDown() override
@@ -41,37 +46,55 @@ protected:
                 ++n;
         return n;
     }
+    // Every column 20 pixels wide, so that all of them are on screen in a window of ordinary size.
+    static std::string NarrowLayout()
+    {
+        std::string text;
+        for (const COLUMN& c : kColumns)
+            text += std::string(text.empty() ? "" : ",") + c.name + ",20";
+        return text + ";";
+    }
     template <class T>
     void Send(int kind, T record)
     {
         record.size = sizeof(T);
         m_server.SendToKind(kind, CLoopbackServer::Frame(record));
     }
+
+    CLoopbackScannerDesk m_scanner;
 };
 
 TEST_F(StockSorterEndToEnd, FillsLiveSurvivesAReconnectionAndRefreshesPositions)
 {
     WINDOW_SETTINGS record;
     record.windowId = WT_STOCK_SORTER;
-    record.windowRect = RECT{0, 0, 4200, 600};
+    record.windowRect = RECT{0, 0, 780, 400};
+    record.columnSettings = NarrowLayout();
     record.autoAddExecSymbols = 1;
     ASSERT_TRUE(m_client->CreateDialog(record, TRUE));
     auto* w = dynamic_cast<CStockSorterDlg*>(m_client->FindLastDialog(WT_STOCK_SORTER));
     ASSERT_NE(w, nullptr);
-    w->Grid().SetClientSize(6000, 2000);
     EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"IBM", "*LABEL*", "MSFT", ""}));
     ASSERT_TRUE(WaitFor([&] { return Subscriptions("IBM") == 1 && Subscriptions("MSFT") == 1; }));
 
+    Send(CONNECTION_DATA, Info("IBM", 10.5f, 10.0f, 11.0f, 9.5f));
     Send(CONNECTION_DATA, Quote("IBM", 9.99f, 10.01f));
     Send(CONNECTION_DATA, Print("IBM", 10.01f, 300));
-    CMsgImbalanceRec imbalance;
-    imbalance.SetSymbol("MSFT");
+    CLoopbackScannerDesk::IMBALANCE imbalance;
+    imbalance.symbol = "MSFT";
     imbalance.imbalance = 4000;
     imbalance.volume = 10000;
-    Send(CONNECTION_DATA, imbalance);
+    imbalance.compact = true;
+    m_scanner.Send(imbalance);
+    imbalance.detail = true;
+    imbalance.imbalance = -2500;
+    m_scanner.Send(imbalance);
     ASSERT_TRUE(WaitFor([&] { return w->GetCellText("IBM", kLast) == "10.01"; }));
     EXPECT_EQ(w->GetCellText("IBM", kBidAskSize), "15 x 3");
+    EXPECT_EQ(w->GetCellText("IBM", kOpen), "10.50");
+    EXPECT_EQ(w->GetCellText("IBM", kNet), "+0.01");
     ASSERT_TRUE(WaitFor([&] { return w->GetCellText("MSFT", kPercentImbalance) == "40.00"; }));
+    ASSERT_TRUE(WaitFor([&] { return w->GetCellText("MSFT", kPercentNyseImb) == "-25.00"; }));
 
     CMsgPosition position = Position("IBM", 200, 50, 0, 2000);
     position.type = M_POSITION;
@@ -102,6 +125,36 @@ TEST_F(StockSorterEndToEnd, FillsLiveSurvivesAReconnectionAndRefreshesPositions)
     m_client->Disconnect();
     EXPECT_EQ(w->GetCellText("IBM", kOpenQuantity), "0");
     EXPECT_EQ(w->GetCellText("IBM", kPnlPerShare), "0");
+}
+
+TEST_F(StockSorterEndToEnd, ThousandsOfRowsFillFromASteadyStream)
+{
+    constexpr int kRows = 2000;
+    const std::vector<std::string> universe = CLoopbackQuoteStream::Universe(kRows);
+    WINDOW_SETTINGS record;
+    record.windowId = WT_STOCK_SORTER;
+    record.windowType = 1;
+    record.windowRect = RECT{0, 0, 780, 400};
+    record.columnSettings = NarrowLayout();
+    record.symbolList.assign(universe.begin(), universe.end());
+    ASSERT_TRUE(m_client->CreateDialog(record, TRUE));
+    auto* w = dynamic_cast<CStockSorterDlg*>(m_client->FindLastDialog(WT_STOCK_SORTER));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->RecordCount(), static_cast<size_t>(kRows));
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions(universe.back()) == 1; }, 120000)) << "every symbol subscribed";
+
+    CLoopbackQuoteStream stream(m_server);
+    stream.Start(universe, 20000);
+    ASSERT_TRUE(WaitFor([&] { return stream.Rounds() >= 2; }, 120000));
+    stream.Stop();
+    // The rows on screen filled live; those below fill when scrolled to.
+    ASSERT_TRUE(WaitFor([&] { return !w->GetCellText(universe.front(), kBid).empty(); }));
+    CGridCtrl& grid = w->Grid();
+    grid.SetScrollPos(SB_VERT, grid.GetScrollLimit(SB_VERT));
+    w->SendMessage(GM_VSCROLLED, static_cast<WPARAM>(grid.GetScrollPos(SB_VERT)), 0);
+    EXPECT_FALSE(w->GetCellText(universe.back(), kBid).empty());
+    EXPECT_FALSE(w->GetCellText(universe.back(), kVolume).empty());
+    EXPECT_EQ(w->RowTexts().size(), static_cast<size_t>(kRows + 1));
 }
 
 }  // namespace
