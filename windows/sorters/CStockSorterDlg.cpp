@@ -1033,6 +1033,8 @@ void CStockSorterDlg::UpdatePosition(const std::string& symbol, const CMsgPositi
     r->openPnl = openPnl;
     r->closePnl = closePnl;
     r->openQuantity = quantity;
+    r->amount = amount;
+    r->hasPosition = position != nullptr;
     ApplyTotalsLocked();
 }
 
@@ -1243,6 +1245,14 @@ void CStockSorterDlg::RefreshAllRows()
         UpdateTick(symbol, r.tick, r.row);
         UpdateLast(symbol, r.last, r.bid, r.ask, r.tick, r.row);
         UpdatePriceFigures(r, r.printPrice);
+        if (r.hasPosition) {
+            CMsgPosition position;
+            position.profit = r.openPnl;
+            position.profitChange = r.closePnl;
+            position.shares = r.openQuantity;
+            position.amount = r.amount;
+            UpdatePosition(symbol, &position, r.row);
+        }
     }
     m_bRefreshingAll = false;
 }
@@ -1921,6 +1931,9 @@ void CStockSorterDlg::OnHighlightRow()
         ApplyRowHighlightLocked();
     } else {
         ApplyColorSettings(GetSettingsSection(1));
+        // The recolouring goes by each cell's background, which the highlight replaced: the rows are
+        // written again so every value shows its own colours (a gain is not left in the loss colours).
+        RefreshAllRows();
     }
 }
 

@@ -318,5 +318,44 @@ TEST_F(StockSorterTest, FeedersAgainstAddsDeletesAndSortsLoseNoCell)
     }
 }
 
+TEST_F(StockSorterTest, HighlightedRowsTakeTheLastColoursAndGiveThemBack)
+{
+    CStockSorterDlg* w = Open({"IBM"});
+    ASSERT_NE(w, nullptr);
+    m_client->GetSettings()->layout.market.lastPrintPrimaryOnly = 0;
+    auto feed = [&](const CMessage& m) { w->OnMessage(&m); };
+    feed(Info("IBM", 10.5f, 10.0f, 11.0f, 9.5f));
+    feed(Quote("IBM", 9.99f, 10.01f));
+    feed(Print("IBM", 10.01f, 100));
+    const COLORREF up = w->GetColors().Back(kUpTick);
+    EXPECT_EQ(w->GetCellBack("IBM", kNet), w->GetColors().Back(kPositive));
+    w->OnHighlightRow();
+    EXPECT_EQ(w->GetCellBack("IBM", kNet), up);
+    EXPECT_EQ(w->GetCellBack("IBM", kSymbol), up);
+    EXPECT_NE(w->GetCellBack("IBM", kTick), up) << "the Tick cell keeps its own colours";
+    w->OnHighlightRow();
+    EXPECT_EQ(w->GetCellBack("IBM", kNet), w->GetColors().Back(kPositive)) << "a gain keeps the gain colours";
+    EXPECT_EQ(w->GetCellBack("IBM", kLast), up);
+    EXPECT_EQ(w->GetCellBack("IBM", kVolume), w->GetColors().Back(kRegular));
+}
+
+TEST_F(StockSorterTest, TotalsGridHeightFollowsTheStoredFont)
+{
+    CStockSorterDlg* w = Open({"IBM"}, [](WINDOW_SETTINGS& r) {
+        r.font.lfHeight = -13;
+        r.showSmallTicket = 1;
+        r.windowRect = RECT{0, 0, 400, 300};
+    });
+    ASSERT_NE(w, nullptr);
+    RECT totals{};
+    w->TotalsGrid().GetWindowRect(&totals);
+    EXPECT_EQ(totals.bottom - totals.top, 26);
+    EXPECT_EQ(w->Grid().GetRowHeight(1), 24) << "13 x 1.85";
+    EXPECT_EQ(w->TotalsGrid().GetItemText(0, w->GetColumnPosition(kSymbol)), "Totals: ");
+    w->OnNarrowRows();
+    EXPECT_EQ(w->Grid().GetRowHeight(1), 19) << "13 x 1.5";
+    EXPECT_EQ(w->TotalsGrid().GetRowHeight(0), 24) << "the totals row keeps the normal height";
+}
+
 }  // namespace
 }  // namespace stocksortertest

@@ -39,4 +39,6 @@ public:
     double openPnl = 0;
     double closePnl = 0;
     int32_t openQuantity = 0;
+    double amount = 0;
+    bool hasPosition = false;
 };
