@@ -224,7 +224,11 @@ BOOL CStockSorterDlg::OnInitDialog()
     }
     ShowTotalsGrid();
     m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
-    m_bRefreshingAll = false;
+    {
+        // From here on, cells off screen wait for a scroll to be written.
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_bRefreshingAll = false;
+    }
     return TRUE;
 }
 
