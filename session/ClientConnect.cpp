@@ -4,6 +4,7 @@
 #include "session/Client.h"
 #include "session/ESignalEventListener.h"
 #include "session/ILevel2Dialog.h"
+#include "session/IStockSorter.h"
 #include "session/IVenueBook.h"
 
 #include <algorithm>
@@ -514,8 +515,12 @@ void Client::OnLoggedIn()
                 if (auto* book = dynamic_cast<IVenueBook*>(w))
                     book->SubscribeSymbol(book->GetBookSymbol());
                 break;
-            case WT_PRICE_ALERTS:
             case WT_STOCK_SORTER:
+                // Every listed symbol is subscribed again; the rows stay as they are.
+                if (auto* sorter = dynamic_cast<IStockSorter*>(w))
+                    sorter->SubscribeSymbols(false);
+                break;
+            case WT_PRICE_ALERTS:
             case WT_INDICES:
                 w->Refresh();
                 break;

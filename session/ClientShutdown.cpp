@@ -9,6 +9,7 @@
 #include "platform/ui/ModalService.h"
 #include "session/CSessionServerThread.h"
 #include "session/CBaseDlg.h"
+#include "session/IStockSorter.h"
 #include "session/ITickerDialog.h"
 #include "session/CMainDlg.h"
 #include "session/ITraderView.h"
@@ -64,6 +65,18 @@ void Client::EraseAllTradingData()
                 personal->ClearAll();
         }
     }
+    // The stock sorters write their position columns again from the (now empty) positions. Called
+    // outside the object lock: a sorter asks the session for each symbol's position.
+    std::vector<IStockSorter*> sorters;
+    {
+        CSingleLock lock(objectLock);
+        for (CBaseDlg* w : openWindows)
+            if (w->IsAlive() && !w->IsClosing())
+                if (auto* sorter = dynamic_cast<IStockSorter*>(w))
+                    sorters.push_back(sorter);
+    }
+    for (IStockSorter* sorter : sorters)
+        sorter->RefreshRows();
     UpdateTickerPhantom("", false, true);
     {
         CSingleLock lock(objectLock);

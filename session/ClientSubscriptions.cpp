@@ -147,11 +147,12 @@ void Client::SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list
             CSingleLock guard(objectLock);
             gone = !MayRegister(window);
         }
+        // Reset before the request goes: a reply that comes back at once must not be lost.
+        subscribed.Reset();
         if (!gone)
             client->Subscribe(list[i].first, window, 0, kSubscribeLevel1);
         if (i + 1 == list.size())
             break;
-        subscribed.Reset();
         const int result = CNamedEvent::WaitAny({&subscribed, &deleted}, 1000);
         if (result == 1)
             return;
@@ -160,7 +161,6 @@ void Client::SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list
             AddStatusText(line, FALSE);
         }
     }
-    subscribed.Reset();
     if (CNamedEvent::WaitAny({&subscribed, &deleted}, 5000) == 1)
         return;
     if (!list.empty()) {

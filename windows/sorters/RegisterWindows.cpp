@@ -1,11 +1,16 @@
-// The market sorter's maker (135): one window class for the ten kinds, chosen by the record's sub-type.
+// The sorters' makers: the market sorter (135, one window class for the ten kinds, chosen by the
+// record's sub-type) and the personal stock sorter (138).
 
 #include "session/WindowKinds.h"
 #include "windows/sorters/CMarketSorterDlg.h"
+#include "windows/sorters/CStockSorterDlg.h"
 
 void RegisterWindows_sorters()
 {
     RegisterWindowMaker(WT_MARKET_SORTER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CMarketSorterDlg(client, settings);
+    });
+    RegisterWindowMaker(WT_STOCK_SORTER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CStockSorterDlg(client, settings);
     });
 }

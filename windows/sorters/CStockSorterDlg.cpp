@@ -1,0 +1,2274 @@
+#include "windows/sorters/CStockSorterDlg.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "controls/CColumnsPicker.h"
+#include "controls/CPromptDlg.h"
+#include "controls/model/ColumnSettings.h"
+#include "foundation/TextHelpers.h"
+#include "hotkeys/CKeyMap.h"
+#include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CFont.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/TrackSize.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/ScannerRecords.h"
+#include "protocol/SymbolText.h"
+#include "session/Client.h"
+#include "settings/CColorMap.h"
+#include "settings/ProfileSettings.h"
+#include "windows/common/ChooseWindowFont.h"
+#include "windows/common/ContextMenuPoint.h"
+#include "windows/common/FullHeightKey.h"
+#include "windows/common/GridHeaderRow.h"
+#include "windows/common/LinkMenuImages.h"
+#include "windows/common/model/GridCellOrder.h"
+#include "windows/common/model/SettingsSections.h"
+#include "windows/sorters/model/StockSorterLayout.h"
+#include "windows/sorters/model/StockSorterText.h"
+
+using namespace stocksorter;
+
+namespace {
+
+constexpr int kDefaultBackgroundItem = 27;  // the colour scheme's "Default Background"
+constexpr int kCommodityEntitlement = 17;
+constexpr UINT kMsgAutoAdd = WM_USER + 300;  // the network side asks for rows of executed symbols
+constexpr UINT kMenuId = 282;
+
+bool IsLabel(const std::string& text) { return text.find('*') != std::string::npos; }
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+}  // namespace
+
+CStockSorterDlg::CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleList)
+{
+    m_bUsesProfileList = m_pSettings->symbolList.empty() && m_pSettings->windowType != 1;
+    m_bCommodityEnabled = client && client->GetEntitlement(kCommodityEntitlement);
+    m_defaultColors = DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
+    m_colors = m_defaultColors;
+    m_positions.fill(0);
+}
+
+CStockSorterDlg::~CStockSorterDlg() = default;
+
+const CMessageMap* CStockSorterDlg::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CBaseDlg::GetMessageMap())
+                                       .OnNotify(NM_CLICK, kGridId, &CStockSorterDlg::OnGridClick)
+                                       .OnNotify(NM_CLICK, kTotalsId, &CStockSorterDlg::OnTotalsClick)
+                                       .OnNotify(GVN_ENDLABELEDIT, kGridId, &CStockSorterDlg::OnEndLabelEdit)
+                                       .OnNotify(GVN_EDITNOCHANGE, kGridId, &CStockSorterDlg::OnEditNoChange)
+                                       .OnCommand(32815, &CStockSorterDlg::OnAddSymbol)
+                                       .OnCommand(32771, &CStockSorterDlg::OnDeleteSymbol)
+                                       .OnCommand(33290, &CStockSorterDlg::OnSelectAllSymbols)
+                                       .OnCommand(33291, &CStockSorterDlg::OnShowTotals)
+                                       .OnCommand(33396, &CStockSorterDlg::OnShowCommodityList)
+                                       .OnCommand(32907, &CStockSorterDlg::OnAutoAdd)
+                                       .OnCommand(33110, &CStockSorterDlg::OnAutoAddExecutions)
+                                       .OnCommand(33146, &CStockSorterDlg::OnAddLabel)
+                                       .OnCommand(32985, &CStockSorterDlg::OnSelectColumns)
+                                       .OnCommand(32986, &CStockSorterDlg::OnChangeFont)
+                                       .OnCommand(32987, &CStockSorterDlg::OnChangeColors)
+                                       .OnCommand(32988, &CStockSorterDlg::OnShowHorizontalLines)
+                                       .OnCommand(32989, &CStockSorterDlg::OnShowVerticalLines)
+                                       .OnCommand(32990, &CStockSorterDlg::OnHideHeader)
+                                       .OnCommand(32991, &CStockSorterDlg::OnSortOnHeaderClick)
+                                       .OnCommand(32994, &CStockSorterDlg::OnRealTimeSort)
+                                       .OnCommand(33023, &CStockSorterDlg::OnBringMMToFront)
+                                       .OnCommand(33195, &CStockSorterDlg::OnHighlightRow)
+                                       .OnCommand(33227, &CStockSorterDlg::OnDragDrop)
+                                       .OnCommand(33243, &CStockSorterDlg::OnFlashLastPrint)
+                                       .OnCommand(33244, &CStockSorterDlg::OnNarrowRows)
+                                       .OnCommand(33245, &CStockSorterDlg::OnShowScrollBars)
+                                       .OnCommand(33279, &CStockSorterDlg::OnLastVolX100)
+                                       .OnCommand(33300, &CStockSorterDlg::OnLastColorFollowTick)
+                                       .OnCommand(33002, &CStockSorterDlg::OnAlwaysOnTop)
+                                       .OnCommandRange(33230, 33240, &CStockSorterDlg::OnLinkGroup);
+    return &map;
+}
+
+int64_t CStockSorterDlg::Now() const { return m_clock ? m_clock() : static_cast<int64_t>(std::time(nullptr)); }
+
+int CStockSorterDlg::Decimals() const
+{
+    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+}
+
+// ---- set-up ----
+
+BOOL CStockSorterDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    m_Grid.SubclassDlgItem(kGridId, this);
+    m_Totals.SubclassDlgItem(kTotalsId, this);
+    m_Tree.SubclassDlgItem(kTreeId, this);
+    m_Splitter.SubclassDlgItem(kSplitterId, this);
+
+    COLORREF gridBack = m_colors.Back(kRegular);
+    if (m_pClient)
+        m_pClient->GetSessionColors().Lookup(kDefaultBackgroundItem, gridBack);
+
+    const RECT& saved = m_pSettings->windowRect;
+    if (saved.left != 0)
+        SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
+    if (m_pSettings->font.lfHeight != 0) {
+        CFont font;
+        font.CreateFontIndirect(&m_pSettings->font);
+        m_Grid.SetFont(&font);
+    }
+    if (m_pSettings->symbol[0])
+        SetCaption(std::string(FieldText(m_pSettings->symbol)));
+
+    if (m_bCommodityEnabled && m_Splitter.IsWindow()) {
+        m_Splitter.GetWindowRect(&m_rcSplitter);
+        ScreenToClient(&m_rcSplitter);
+    } else {
+        if (m_Tree.IsWindow())
+            m_Tree.ShowWindow(SW_HIDE);
+        if (m_Splitter.IsWindow())
+            m_Splitter.ShowWindow(SW_HIDE);
+    }
+    // Two 16 x 13 arrows for the Tick column: 0 green up, 1 red down; white is transparent.
+    if (m_images.LoadBitmap(324))
+        m_Grid.SetImageStrip(&m_images, 16, RGB(255, 255, 255));
+
+    for (CGridCtrl* grid : {&m_Grid, &m_Totals}) {
+        grid->SetEditable(false);
+        grid->SetColumnCount(kColumnCount);
+        grid->SetListMode(true);
+        grid->SetHeaderSort(false);  // the window sorts, under its row lock
+        grid->SetGridBkColor(gridBack);
+    }
+    m_Grid.SetFixedRowCount(1);
+    m_Grid.SetRowCount(2);
+    m_Totals.SetRowCount(1);
+    m_Totals.SetItemText(0, 0, "Totals:");
+
+    std::string layout;
+    for (int c = 0; c < kColumnCount; ++c) {
+        m_Grid.SetItemText(0, c, kColumns[c].name);
+        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
+            cell->SetColumnId(kColumns[c].id);
+            cell->SetKeyText(kColumns[c].name);
+        }
+        if (CGridCellBase* cell = m_Totals.GetCell(0, c)) {
+            cell->SetColumnId(kColumns[c].id);
+            cell->SetKeyText(kColumns[c].name);
+        }
+        layout += std::string(c ? "," : "") + kColumns[c].name + "," + std::to_string(m_Grid.GetColumnWidth(c));
+    }
+
+    if (!m_pSettings->columnSettings.empty()) {
+        ApplyColumnSettings(GetSettingsSection(0));
+        ApplyColorSettings(GetSettingsSection(1));
+        ReadOptions();
+        m_pendingTierSizes = GetSettingsSection(16);
+    } else {
+        RecacheColumnPositions();
+        ReplaceSettingsSection(layout, 0);
+        ReplaceSettingsSection(FormatColorSettings(), 1);
+        WriteOptions();
+        ApplyColorSettings(std::string());
+    }
+    if (m_options.sortColumn < 0 || m_options.sortColumn >= kColumnCount) {
+        m_options.sortColumn = -1;
+        m_options.headerSort = false;
+        m_options.realTimeSort = false;
+    } else {
+        m_options.headerSort = true;
+    }
+    m_bRealTimeSort = m_options.realTimeSort;
+    m_Grid.SetSortAscending(m_options.sortAscending);
+    m_Grid.SetSortColumn(m_options.sortColumn);
+    OnHideHeader();
+    UpdateGridLines();
+    OnDragDrop();
+    ApplyFonts();
+
+    SubscribeSymbols(true);
+    ApplyOrderTierSizes(m_pendingTierSizes);
+    SetTimer(kSortTimer, 1000);
+    SetTimer(kFastTimer, 300);
+
+    m_options.alwaysOnTop = m_pSettings->alwaysOnTop != 0;
+    if (m_options.alwaysOnTop)
+        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_options.autoAdd = m_pSettings->autoAddSymbols != 0;
+        m_options.autoAddExecutions = m_pSettings->autoAddExecSymbols != 0;
+        m_options.showTotals = m_pSettings->showSmallTicket != 0;
+    }
+    m_options.showCommodityList = m_pSettings->showLevel2Headers != 0;  // flipped by the call below
+    OnShowCommodityList();
+
+    SetRowHeights(m_pSettings->font);
+    m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
+    m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
+    m_Totals.ShowScrollBar(SB_HORZ, false);
+    m_Totals.ShowScrollBar(SB_VERT, false);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        ApplyTotalsLocked();
+    }
+    ShowTotalsGrid();
+    m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
+    {
+        // From here on, cells off screen wait for a scroll to be written.
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_bRefreshingAll = false;
+    }
+    return TRUE;
+}
+
+void CStockSorterDlg::ReadOptions()
+{
+    auto number = [&](int k) { return std::atoi(GetSettingsSection(k).c_str()); };
+    m_options.sortColumn = number(2);
+    m_options.headerHidden = number(3) == 0;  // negated: the toggle at set-up turns it back
+    m_options.horzLines = number(4) != 0;
+    m_options.vertLines = number(5) != 0;
+    m_options.realTimeSort = number(6) != 0;
+    m_options.bringMMToFront = number(7) != 0;
+    m_options.sortAscending = number(8) != 0;
+    m_options.highlightRow = number(9) != 0;
+    m_options.dragDrop = number(10) == 0;     // negated as well
+    m_options.flashLastPrint = number(11) != 0;
+    m_options.narrowRows = number(12) != 0;
+    m_options.showScrollBars = number(13) != 0;
+    m_options.lastVolX100 = number(14) != 0;
+    m_options.lastColorFollowTick = number(15) != 0;
+}
+
+void CStockSorterDlg::WriteOptions()
+{
+    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    ReplaceSettingsSection(std::to_string(m_Grid.IsWindow() && m_options.headerSort ? m_Grid.GetSortColumn()
+                                                                                    : m_options.sortColumn),
+                           2);
+    ReplaceSettingsSection(flag(m_options.headerHidden), 3);
+    ReplaceSettingsSection(flag(m_options.horzLines), 4);
+    ReplaceSettingsSection(flag(m_options.vertLines), 5);
+    ReplaceSettingsSection(flag(m_options.realTimeSort), 6);
+    ReplaceSettingsSection(flag(m_options.bringMMToFront), 7);
+    ReplaceSettingsSection(flag(m_Grid.IsWindow() ? m_Grid.GetSortAscending() : m_options.sortAscending), 8);
+    ReplaceSettingsSection(flag(m_options.highlightRow), 9);
+    ReplaceSettingsSection(flag(m_options.dragDrop), 10);
+    ReplaceSettingsSection(flag(m_options.flashLastPrint), 11);
+    ReplaceSettingsSection(flag(m_options.narrowRows), 12);
+    ReplaceSettingsSection(flag(m_options.showScrollBars), 13);
+    ReplaceSettingsSection(flag(m_options.lastVolX100), 14);
+    ReplaceSettingsSection(flag(m_options.lastColorFollowTick), 15);
+}
+
+// ---- settings text ----
+
+std::string CStockSorterDlg::GetSettingsSection(int index) const
+{
+    return ::GetSettingsSection(m_pSettings->columnSettings, index);
+}
+
+void CStockSorterDlg::ReplaceSettingsSection(const std::string& text, int index)
+{
+    m_pSettings->columnSettings = ::ReplaceSettingsSection(m_pSettings->columnSettings, index, text);
+}
+
+void CStockSorterDlg::ApplyColumnSettings(const std::string& given)
+{
+    std::string text = given;
+    while (!text.empty() && text.back() == ';')
+        text.pop_back();
+    if (text != "0" && !text.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        ++m_nOwnMoves;
+        const std::vector<ColumnSetting> pairs = ParseColumnSettings(text, kColumnCount);
+        int next = 0;
+        for (int i = 0; i < kColumnCount; ++i) {
+            const ColumnSetting pair = i < static_cast<int>(pairs.size()) ? pairs[static_cast<size_t>(i)] : ColumnSetting{};
+            const int width = std::max(0, pair.width);
+            int column = m_Grid.FindColumnByKeyText(pair.name);
+            if (column < 0)
+                column = i;
+            m_Grid.SetColumnWidth(column, width);
+            m_Totals.SetColumnWidth(column, width);
+            if (width == 0)
+                continue;
+            if (column > next) {
+                m_Grid.MoveColumn(column, next);
+                m_Totals.MoveColumn(column, next);
+            }
+            ++next;
+        }
+        --m_nOwnMoves;
+    }
+    ReplaceSettingsSection(text, 0);
+    RecacheColumnPositions();
+    m_bRepaintPending = false;
+    m_Totals.RedrawAll();
+}
+
+void CStockSorterDlg::SaveColumnSettings()
+{
+    std::string text;
+    for (int c = 0; c < kColumnCount; ++c)
+        text += std::string(c ? "," : "") + m_Grid.GetItemText(0, c) + "," + std::to_string(m_Grid.GetColumnWidth(c));
+    ReplaceSettingsSection(text, 0);
+}
+
+std::string CStockSorterDlg::FormatColorSettings() const { return FormatColors(m_colors); }
+
+COLORREF CStockSorterDlg::GetColor(int item, bool text, bool defaults) const
+{
+    if (item < 0 || item >= kColorItems)
+        return text ? 0 : GetSysColor(COLOR_BTNFACE);
+    const COLORS& set = defaults ? m_defaultColors : m_colors;
+    return text ? set.Text(item) : set.Back(item);
+}
+
+void CStockSorterDlg::ApplyColorSettings(const std::string& text)
+{
+    if (text.empty()) {
+        ReplaceSettingsSection(FormatColorSettings(), 1);
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        ApplyRowHighlightLocked();
+        return;
+    }
+    COLORS next = ParseColors(text, m_colors.Text(kSelection), m_colors.Back(kSelection));
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        CSingleLock grid(m_Grid.GetLock());
+        const int last = m_Grid.GetRowCount() - 2;
+        for (int id : kRecolourOrder) {
+            const int column = GetColumnPosition(id);
+            if (column < 0)
+                continue;
+            const char recolour = RecolourClass(id);
+            for (int r = 1; r <= last; ++r) {
+                CGridCellBase* cell = m_Grid.GetCell(r, column);
+                if (!cell || (id != kTick && cell->IsEmpty()))
+                    continue;
+                const COLOR_PAIR pair = RecolourCell(recolour, cell->GetBackClr(), m_colors, next);
+                cell->SetTextClr(pair.text);
+                cell->SetBackClr(pair.back);
+            }
+        }
+        m_colors = next;
+    }
+    if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
+        cell->SetTextClr(m_colors.Text(kRegular));
+        cell->SetBackClr(m_colors.Back(kRegular));
+        cell->SetSelTextClr(m_colors.Text(kSelection));
+        cell->SetSelBackClr(m_colors.Back(kSelection));
+    }
+    m_Grid.RedrawAll();
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    ApplyTotalsLocked();
+    ReplaceSettingsSection(FormatColors(m_colors), 1);
+    ApplyRowHighlightLocked();
+}
+
+void CStockSorterDlg::RecacheColumnPositions()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    for (int id = 0; id < kColumnCount; ++id)
+        m_positions[static_cast<size_t>(id)] = m_Grid.FindColumnById(id);
+}
+
+int CStockSorterDlg::GetColumnPosition(int columnId) const
+{
+    if (columnId >= 0 && columnId < kColumnCount)
+        return m_positions[static_cast<size_t>(columnId)];
+    return m_Grid.FindColumnById(columnId);
+}
+
+void CStockSorterDlg::ApplyOrderTierSizes(const std::string& text)
+{
+    if (text.empty())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const int column = GetColumnPosition(kOrderTierSize);
+    const int rows = std::max(0, m_Grid.GetRowCount() - 2);
+    const std::vector<std::string> values = ParseOrderTierSizes(text, static_cast<size_t>(rows));
+    if (column >= 0)
+        for (int r = 1; r <= rows; ++r) {
+            SetCellAlignment(r, column, 2);
+            const std::string& value = values[static_cast<size_t>(r - 1)];
+            if (value.empty())
+                continue;
+            if (CGridCellBase* cell = m_Grid.GetCell(r, column)) {
+                cell->SetText(value);
+                cell->SetColumnId(kOrderTierSize);
+            }
+        }
+    ReplaceSettingsSection(text, 16);
+    if (m_options.headerSort && m_Grid.GetSortColumn() >= 0)
+        SortLocked();
+}
+
+void CStockSorterDlg::SaveOrderTierSizes()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const int column = GetColumnPosition(kOrderTierSize);
+    std::vector<std::string> values;
+    for (int r = 1; r <= m_Grid.GetRowCount() - 2; ++r)
+        values.push_back(column < 0 ? std::string() : m_Grid.GetItemText(r, column));
+    ReplaceSettingsSection(FormatOrderTierSizes(values), 16);
+}
+
+// ---- subscription and rows ----
+
+void CStockSorterDlg::SubscribeSymbols(bool addRows)
+{
+    std::vector<std::string> list;
+    if (m_bUsesProfileList) {
+        if (m_pClient && m_pClient->GetSettings())
+            list.assign(m_pClient->GetSettings()->layout.trading.stockSorterList.begin(),
+                        m_pClient->GetSettings()->layout.trading.stockSorterList.end());
+    } else {
+        list.assign(m_pSettings->symbolList.begin(), m_pSettings->symbolList.end());
+    }
+    if (addRows)
+        for (const std::string& symbol : list) {
+            CMsgSymbolData data;
+            const bool found = !IsLabel(symbol) && m_pClient && m_pClient->GetStockCache() &&
+                               m_pClient->GetStockCache()->GetSymbolData(symbol.c_str(), data);
+            AddRow(symbol, found ? &data : nullptr, 0, false, false);
+        }
+    if (m_pClient && !list.empty())
+        m_pClient->SubscribeSymbols(list, this);
+    m_bRepaintPending = true;
+}
+
+void CStockSorterDlg::AddRow(const std::string& symbol, const CMsgSymbolData* data, int atRow, bool insertBelow,
+                             bool repaint)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const int sortColumn = m_Grid.GetSortColumn();
+    const int n = m_Grid.GetRowCount();
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    int row = 0;
+    bool renumber = true;
+    if (atRow <= 0) {
+        // The entry row is the last one unless the user moved it up: then the symbol goes below it all.
+        const bool entryMoved = n > 2 && !m_Grid.GetItemText(n - 1, symbolColumn).empty();
+        m_Grid.SetRowCount(n + 1);
+        row = entryMoved ? n : n - 1;
+        renumber = false;  // no row moved
+    } else {
+        row = atRow;
+        m_Grid.InsertRow({}, insertBelow ? row + 1 : row);
+        if (insertBelow)
+            row = atRow;
+    }
+    SetSymbolCell(row, symbol);
+    m_Grid.SetSortColumn(sortColumn);
+    if (renumber)
+        RenumberLocked();
+    if (!IsLabel(symbol)) {
+        auto record = std::make_unique<CStockSorterListItem>(symbol, row);
+        CStockSorterListItem* raw = record.get();
+        m_rows[symbol] = std::move(record);
+        if (data) {
+            const bool saved = m_bRefreshingAll;
+            m_bRefreshingAll = true;  // a new row's cells are written whether on screen or not
+            FillRow(*raw, *data);
+            m_bRefreshingAll = saved;
+        }
+    }
+    ApplyTotalsLocked();
+    if (insertBelow && atRow > 0 && m_Grid.GetRowCount() == atRow + 2) {
+        m_Grid.SetRowCount(atRow + 3);
+    }
+    m_bRepaintPending = m_bRepaintPending || repaint;
+    m_Grid.RedrawAll();
+}
+
+void CStockSorterDlg::SetSymbolCell(int row, const std::string& symbol)
+{
+    const int column = GetColumnPosition(kSymbol);
+    if (column < 0)
+        return;
+    if (CGridCellBase* cell = m_Grid.GetCell(row, column)) {
+        cell->SetColumnId(kSymbol);
+        cell->SetKeyText(symbol);
+        cell->SetText(symbol);
+        cell->SetTextClr(m_colors.Text(kRegular));
+        cell->SetBackClr(m_colors.Back(kRegular));
+    }
+}
+
+void CStockSorterDlg::RenumberLocked()
+{
+    const int column = GetColumnPosition(kSymbol);
+    if (column < 0)
+        return;
+    const int n = m_Grid.GetRowCount();
+    for (int r = 0; r < n; ++r) {
+        const std::string text = m_Grid.GetItemText(r, column);
+        if (text.empty() || IsLabel(text))
+            continue;
+        auto it = m_rows.find(text);
+        if (it != m_rows.end())
+            it->second->row = r;
+    }
+}
+
+void CStockSorterDlg::DeleteGridRowLocked(int row)
+{
+    m_Grid.DeleteRow(row);
+    if (m_Grid.GetRowCount() < 2)
+        m_Grid.SetRowCount(2);
+}
+
+void CStockSorterDlg::OnAddSymbol()
+{
+    CPromptDlg prompt(this);
+    prompt.m_strCaption = "Enter Symbol to be added";
+    prompt.SetMaxLength(19);
+    prompt.m_bUpperCase = 1;
+    if (prompt.DoModal() != IDOK || prompt.m_strValue.empty())
+        return;
+    const std::string text = prompt.m_strValue;
+    if (!IsLabel(text) && FindRecord(text))
+        return;
+    int at = 0;
+    if (m_Grid.GetSelectedCount() > 0)
+        at = std::max(m_Grid.GetSelectedCellRange().GetMinRow(), 0);
+    CMsgSymbolData data;
+    const bool found = !IsLabel(text) && m_pClient && m_pClient->GetStockCache() &&
+                       m_pClient->GetStockCache()->GetSymbolData(text.c_str(), data);
+    AddRow(text, found ? &data : nullptr, at, false, true);
+    if (!IsLabel(text) && m_pClient)
+        m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+}
+
+void CStockSorterDlg::SetSymbol(const std::string& symbol)
+{
+    CBaseDlg::SetSymbol(symbol);
+    if (!m_options.autoAdd || symbol.empty() || FindRecord(symbol))
+        return;
+    CMsgSymbolData data;
+    const bool found = !IsLabel(symbol) && m_pClient && m_pClient->GetStockCache() &&
+                       m_pClient->GetStockCache()->GetSymbolData(symbol.c_str(), data);
+    AddRow(symbol, found ? &data : nullptr, 0, false, true);
+    // Subscribed like the other add paths, so the row fills.
+    if (!IsLabel(symbol) && m_pClient)
+        m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
+}
+
+void CStockSorterDlg::StartSymbolEntry()
+{
+    int target = -1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_Grid.SetFocusCell(-1, -1);
+        const int column = std::max(GetColumnPosition(kSymbol), 0);
+        int entry = -1;
+        for (int r = 1; r < m_Grid.GetRowCount() && entry < 0; ++r) {
+            const CGridCellBase* cell = m_Grid.GetCell(r, column);
+            if (cell && cell->GetKeyText().empty())
+                entry = r;
+        }
+        if (entry < 0)
+            return;
+        target = m_Grid.GetSelectedCount() > 0 ? std::max(m_Grid.GetSelectedCellRange().GetMinRow(), 1) : entry;
+        if (target != entry) {
+            ++m_nOwnMoves;
+            m_Grid.MoveRow(entry, target < entry ? target : target + 1);
+            --m_nOwnMoves;
+            RenumberLocked();
+        }
+        ApplyTotalsLocked();
+    }
+    BeginEdit(target, std::max(GetColumnPosition(kSymbol), 0));
+}
+
+void CStockSorterDlg::OnDeleteSymbol()
+{
+    std::vector<std::string> collected;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        if (m_Grid.GetSelectedCount() == 0)
+            return;
+        const int column = GetColumnPosition(kSymbol);
+        if (column < 0)
+            return;
+        const CCellRange range = m_Grid.GetSelectedCellRange();
+        const int first = std::max(range.GetMinRow(), 1);
+        for (int r = first; r <= range.GetMaxRow(); ++r) {
+            if (!m_Grid.IsCellSelected(r, column))
+                continue;
+            const std::string text = m_Grid.GetItemText(r, column);
+            if (text.empty())
+                continue;
+            collected.push_back(IsLabel(text) ? text + "-" + std::to_string(r) : text);
+        }
+        m_Grid.ResetSelectedRange();
+        m_Grid.SetFocusCell(-1, -1);
+        int deleted = 0;
+        for (const std::string& text : collected) {
+            int row = -1;
+            if (IsLabel(text)) {
+                row = std::atoi(text.substr(text.rfind('-') + 1).c_str()) - deleted;
+            } else {
+                auto it = m_rows.find(text);
+                if (it == m_rows.end())
+                    continue;
+                row = m_Grid.FindRowByText(text, column, 1);
+                m_openPnlTotal -= it->second->openPnl;
+                m_closePnlTotal -= it->second->closePnl;
+                m_quantityTotal -= it->second->openQuantity;
+                m_rows.erase(it);
+            }
+            if (row < 1)
+                continue;
+            DeleteGridRowLocked(row);
+            ++deleted;
+        }
+        RenumberLocked();
+        m_Grid.SetFocusCell(first < m_Grid.GetRowCount() ? first : 1, column);
+        ApplyTotalsLocked();
+    }
+    m_bRepaintPending = true;
+    m_Grid.RedrawAll();
+}
+
+void CStockSorterDlg::OnAddLabel()
+{
+    CPromptDlg prompt(this);
+    prompt.m_strCaption = "Enter Label";
+    prompt.SetMaxLength(31);
+    if (prompt.DoModal() == IDOK)
+        SetCaption(prompt.m_strValue);
+    Invalidate();
+}
+
+void CStockSorterDlg::OnSelectAllSymbols()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    m_Grid.ResetSelectedRange();
+    m_Grid.SetFocusCell(-1, -1);
+    const int n = m_Grid.GetRowCount();
+    if (n <= 2)
+        return;
+    const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
+    const int last = m_Grid.GetItemText(n - 1, symbolColumn).empty() ? n - 2 : n - 1;
+    m_Grid.SetSelectedRange(CCellRange(1, 0, last, kColumnCount - 1), true);
+}
+
+int CStockSorterDlg::ContainsSymbol(const std::string& symbol) { return FindRecord(symbol) ? 1 : 0; }
+
+CStockSorterListItem* CStockSorterDlg::FindRecord(const std::string& symbol)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    auto it = m_rows.find(symbol);
+    return it == m_rows.end() ? nullptr : it->second.get();
+}
+
+// ---- messages (network thread) ----
+
+bool CStockSorterDlg::AcceptsMessage(int32_t type)
+{
+    switch (type) {
+    case M_SYMBOL_DATA:
+    case M_INFO:
+    case M_LEVEL1:
+    case M_TRADE:
+    case M_COMMODITY_RESPONSE:
+    case M_EXECUTION:
+    case M_POSITION:
+    case M_IMBALANCE_REC:
+    case M_IMBALANCE_DETAIL_REC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CStockSorterDlg::OnMessage(const CMessage* message)
+{
+    if (!message)
+        return;
+    const uint32_t size = static_cast<uint32_t>(message->size);
+    auto fits = [&](size_t need) { return size >= need; };
+    switch (message->type) {
+    case M_SYMBOL_DATA:
+        OnSymbolData(*static_cast<const CMsgSymbolData*>(message));
+        break;
+    case M_INFO:
+        if (fits(sizeof(CMsgInfo)))
+            OnInfo(*static_cast<const CMsgInfo*>(message));
+        break;
+    case M_LEVEL1:
+        if (fits(sizeof(CMsgLevel1)))
+            OnLevel1(*static_cast<const CMsgLevel1*>(message));
+        break;
+    case M_TRADE:
+        if (fits(sizeof(CMsgTrade)))
+            OnTrade(*static_cast<const CMsgTrade*>(message));
+        break;
+    case M_EXECUTION:
+        if (fits(sizeof(CMsgExecution)))
+            OnExecution(std::string(message->Symbol()));
+        break;
+    case M_POSITION:
+        if (fits(sizeof(CMsgPosition)))
+            OnPosition(*static_cast<const CMsgPosition*>(message));
+        break;
+    case M_IMBALANCE_REC:
+        if (fits(sizeof(CMsgImbalanceRec)))
+            OnImbalance(*static_cast<const CMsgImbalanceRec*>(message));
+        break;
+    case M_IMBALANCE_DETAIL_REC:
+        if (fits(sizeof(CMsgImbalanceDetailRec)))
+            OnImbalanceDetail(*static_cast<const CMsgImbalanceDetailRec*>(message));
+        break;
+    default:
+        break;  // 129 fills the commodity list, which comes with its own tree
+    }
+}
+
+void CStockSorterDlg::OnSymbolData(const CMsgSymbolData& data)
+{
+    const std::string symbol(data.Symbol());
+    if (symbol.empty() || IsLabel(symbol))
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    if (CStockSorterListItem* record = FindRecord(symbol))
+        FillRow(*record, data);
+}
+
+COLORREF CStockSorterDlg::QuoteBack(int32_t condition, bool bidSide, int32_t size) const
+{
+    COLORREF back = m_colors.Back(kRegular);
+    const int item = QuoteConditionItem(condition, bidSide, size);
+    if (item >= 0 && m_pClient)
+        m_pClient->GetSessionColors().Lookup(item, back);
+    return back;
+}
+
+void CStockSorterDlg::FillRow(CStockSorterListItem& r, const CMsgSymbolData& source)
+{
+    auto& data = const_cast<CMsgSymbolData&>(source);
+    const std::string& symbol = r.symbol;
+    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
+    CMsgTrade print = data.lastTrade;
+    if (m_pClient && !m_pClient->IsRegularHours() && !nasdaq) {
+        std::vector<const CMsgTrade*> feed2;
+        if (data.GetFeedList(feed2, 2) && !feed2.empty() && feed2.front())
+            print = *feed2.front();
+    }
+    const CMsgInfo& info = data.info;
+    const CMsgLevel1& l1 = data.level1;
+    r.bid = l1.bidPrice;
+    r.ask = l1.askPrice;
+    r.close = info.price2;
+    r.open = info.price1;
+    r.high = info.high;
+    r.low = info.low;
+    r.printPrice = print.price;
+    r.last = print.price != 0 ? print.price : r.close;
+    r.net = r.last - r.close;
+    r.gap = r.open - r.close;
+    r.askSize = l1.askSize;
+    r.bidSize = l1.bidSize;
+    r.volume = data.summary.volume;
+    r.lastSize = print.shares;
+    r.percentChange = r.close != 0 ? r.net / r.close * 100.0f : 0.0f;
+    const int row = r.row;
+    UpdateQuote(symbol, kBid, r.bid, QuoteBack(l1.word68, true, l1.bidSize), row);
+    UpdateQuote(symbol, kAsk, r.ask, QuoteBack(l1.word68, false, l1.askSize), row);
+    r.tick = nasdaq ? l1.word64 : print.reserved5;
+    UpdateTick(symbol, r.tick, row);
+    UpdateLast(symbol, r.last, r.bid, r.ask, r.tick, row);
+    r.vwap = print.vwap;
+    UpdatePriceFigures(r, print.price);
+    WriteInfoLetters(symbol, data, row);
+    if (m_pClient) {
+        CMsgImbalanceRec imbalance;
+        if (m_pClient->FindImbalance(symbol, imbalance))
+            UpdateImbalanceCells(symbol, kImbalance, kPercentImbalance, imbalance.imbalance, imbalance.volume, row);
+        CMsgImbalanceDetailRec detail;
+        if (m_pClient->FindImbalanceEx(symbol, detail))
+            UpdateImbalanceCells(symbol, kNyseImbalance, kPercentNyseImb, detail.imbalance, detail.volume, row);
+    }
+}
+
+// Every figure a row's record holds but the quote, Last and Tick cells (FillRow and RefreshAllRows).
+void CStockSorterDlg::UpdatePriceFigures(const CStockSorterListItem& r, float printPrice)
+{
+    const std::string& s = r.symbol;
+    const int row = r.row;
+    const int d = Decimals();
+    const double net = r.last == 0 ? 0.0 : static_cast<double>(r.last) - r.close;
+    WritePair(kNet, s, PriceText(net, d, true), SignedItem(net), row);
+    const double change = r.last == 0 ? 0.0 : PercentFrom(r.last, r.close);
+    WritePair(kPercentChange, s, PriceText(change, d, true), SignedItem(change), row);
+    const double fromOpen = r.open == 0 ? 0.0 : static_cast<double>(printPrice) - r.open;
+    WritePair(kNetFromOpen, s, PriceText(fromOpen, d, true), SignedItem(fromOpen), row);
+    WritePair(kHigh, s, PriceText(r.high, d), kRegular, row);
+    WritePair(kLow, s, PriceText(r.low, d), kRegular, row);
+    WritePair(kOpen, s, PriceText(r.open, d), kRegular, row);
+    WritePair(kClose, s, PriceText(r.close, d), kRegular, row);
+    const double gap = static_cast<double>(r.open) - r.close;
+    WritePair(kOpeningGap, s, PriceText(gap, d, true), SignedItem(gap), row);
+    WritePair(kLastVol, s, WholeText(static_cast<double>(LastVolValue(r.lastSize, m_options.lastVolX100))), kRegular,
+              row);
+    WritePair(kBidSize, s, WholeText(r.bidSize / 100), kRegular, row);
+    WritePair(kAskSize, s, WholeText(r.askSize / 100), kRegular, row);
+    WritePair(kBidAskSize, s, BidAskSizeText(r.bidSize, r.askSize), kRegular, row);
+    WritePair(kVolume, s, WholeText(static_cast<double>(r.volume)), kRegular, row);
+    if (r.vwap != 0)
+        WritePair(kVwap, s, DecimalsText(r.vwap, 4), kRegular, row);
+    else if (GetCellText(s, kVwap).empty())
+        WritePair(kVwap, s, "0", kRegular, row);
+    const double fromHigh = r.last == 0 ? 0.0 : static_cast<double>(r.last) - r.high;
+    WritePair(kNetFromHigh, s, PriceText(fromHigh, d, true), SignedItem(fromHigh), row);
+    const double fromLow = r.last == 0 ? 0.0 : static_cast<double>(r.last) - r.low;
+    WritePair(kNetFromLow, s, PriceText(fromLow, d, true), SignedItem(fromLow), row);
+    const double pHigh = PercentFrom(r.last, r.high);
+    WritePair(kPercentFromHigh, s, PriceText(pHigh, d, true), SignedItem(pHigh), row);
+    const double pLow = PercentFrom(r.last, r.low);
+    WritePair(kPercentFromLow, s, PriceText(pLow, d, true), SignedItem(pLow), row);
+    const double pOpen = PercentFrom(printPrice, r.open);
+    WritePair(kPercentFromOpen, s, PriceText(pOpen, d, true), SignedItem(pOpen), row);
+    const double pGap = PercentFrom(r.open, r.close);
+    WritePair(kPercentOpeningGap, s, PriceText(pGap, d, true), SignedItem(pGap), row);
+}
+
+void CStockSorterDlg::WriteInfoLetters(const std::string& symbol, const CMsgSymbolData& data, int rowHint)
+{
+    const std::string name(FieldText(data.info.name));
+    const std::string exchange = GetMarketLetter(name.c_str(), data.info.codes[0]);
+    const std::string kind = GetSecurityKindLetter(name.c_str(), data.info.codes[0], data.info.codes[1]);
+    if (!exchange.empty())
+        WritePair(kExchange, symbol, exchange, kRegular, rowHint);
+    if (!kind.empty())
+        WritePair(kBorrowability, symbol, kind, kRegular, rowHint);
+}
+
+void CStockSorterDlg::OnLevel1(const CMsgLevel1& quote)
+{
+    const std::string symbol(quote.Symbol());
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    CStockSorterListItem* r = FindRecord(symbol);
+    if (!r)
+        return;
+    r->bid = quote.bidPrice;
+    r->ask = quote.askPrice;
+    const int row = r->row;
+    UpdateQuote(symbol, kBid, quote.bidPrice, QuoteBack(quote.word68, true, quote.bidSize), row);
+    UpdateQuote(symbol, kAsk, quote.askPrice, QuoteBack(quote.word68, false, quote.askSize), row);
+    WritePair(kBidSize, symbol, WholeText(quote.bidSize / 100), kRegular, row);
+    WritePair(kAskSize, symbol, WholeText(quote.askSize / 100), kRegular, row);
+    WritePair(kBidAskSize, symbol, BidAskSizeText(quote.bidSize, quote.askSize), kRegular, row);
+    if (IsNasdaqSymbol(symbol.c_str())) {
+        r->tick = quote.word64;
+        UpdateTick(symbol, r->tick, row);
+    }
+}
+
+void CStockSorterDlg::OnTrade(const CMsgTrade& trade)
+{
+    const std::string symbol(trade.Symbol());
+    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
+    const bool extended = m_pClient && !m_pClient->IsRegularHours();
+    const bool primaryOnly =
+        m_pClient && m_pClient->GetSettings() && m_pClient->GetSettings()->layout.market.lastPrintPrimaryOnly != 0;
+    const PrintUse use =
+        ClassifyPrint(nasdaq, trade.market, extended, primaryOnly, FieldText(trade.marketCenter));
+    if (use == PrintUse::Drop)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    CStockSorterListItem* r = FindRecord(symbol);
+    if (!r)
+        return;
+    r->AddVolume(trade.shares);
+    const int row = r->row;
+    if (use == PrintUse::VolumeOnly) {
+        WritePair(kVolume, symbol, WholeText(static_cast<double>(r->volume)), kRegular, row);
+        return;
+    }
+    r->previousLast = r->last;
+    r->last = trade.price;
+    r->printPrice = trade.price;
+    r->lastSize = trade.shares;
+    const int d = Decimals();
+    const double net = static_cast<double>(trade.price) - r->close;
+    WritePair(kNet, symbol, PriceText(net, d, true), SignedItem(net), row);
+    const double change = PercentFrom(trade.price, r->close);
+    WritePair(kPercentChange, symbol, PriceText(change, d, true), SignedItem(change), row);
+    const double fromOpen = r->open == 0 ? 0.0 : static_cast<double>(trade.price) - r->open;
+    WritePair(kNetFromOpen, symbol, PriceText(fromOpen, d, true), SignedItem(fromOpen), row);
+    const double pOpen = PercentFrom(trade.price, r->open);
+    WritePair(kPercentFromOpen, symbol, PriceText(pOpen, d, true), SignedItem(pOpen), row);
+    WritePair(kLastVol, symbol, WholeText(static_cast<double>(LastVolValue(trade.shares, m_options.lastVolX100))),
+              kRegular, row);
+    WritePair(kVolume, symbol, WholeText(static_cast<double>(r->volume)), kRegular, row);
+    if (trade.vwap != 0) {
+        r->vwap = trade.vwap;
+        WritePair(kVwap, symbol, DecimalsText(trade.vwap, 4), kRegular, row);
+    } else if (GetCellText(symbol, kVwap).empty()) {
+        WritePair(kVwap, symbol, "0", kRegular, row);
+    }
+    if (!nasdaq) {
+        const int tick = InferTick(trade.reserved5, r->previousLast, trade.price, GetRowTick(row));
+        UpdateTick(symbol, tick, row);
+        r->tick = tick;
+    }
+    UpdateLast(symbol, trade.price, r->bid, r->ask, r->tick, row);
+    const double fromHigh = static_cast<double>(trade.price) - r->high;
+    WritePair(kNetFromHigh, symbol, PriceText(fromHigh, d, true), SignedItem(fromHigh), row);
+    const double fromLow = static_cast<double>(trade.price) - r->low;
+    WritePair(kNetFromLow, symbol, PriceText(fromLow, d, true), SignedItem(fromLow), row);
+    const double pHigh = PercentFrom(trade.price, r->high);
+    WritePair(kPercentFromHigh, symbol, PriceText(pHigh, d, true), SignedItem(pHigh), row);
+    const double pLow = PercentFrom(trade.price, r->low);
+    WritePair(kPercentFromLow, symbol, PriceText(pLow, d, true), SignedItem(pLow), row);
+}
+
+void CStockSorterDlg::OnInfo(const CMsgInfo& info)
+{
+    const std::string symbol(info.Symbol());
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    CStockSorterListItem* r = FindRecord(symbol);
+    if (!r)
+        return;
+    const int row = r->row;
+    const int d = Decimals();
+    const int64_t now = Now();
+    if (info.high != 0) {
+        r->high = info.high;
+        WritePair(kHigh, symbol, PriceText(r->high, d), kRegular, row);
+        m_newHigh[symbol] = now;
+        if (r->last != 0) {
+            const double v = static_cast<double>(r->last) - r->high;
+            WritePair(kNetFromHigh, symbol, PriceText(v, d, true), SignedItem(v), row);
+            const double p = PercentFrom(r->last, r->high);
+            WritePair(kPercentFromHigh, symbol, PriceText(p, d, true), SignedItem(p), row);
+        }
+    }
+    if (info.low != 0) {
+        r->low = info.low;
+        WritePair(kLow, symbol, PriceText(r->low, d), kRegular, row);
+        m_newLow[symbol] = now;
+        if (r->last != 0) {
+            const double v = static_cast<double>(r->last) - r->low;
+            WritePair(kNetFromLow, symbol, PriceText(v, d, true), SignedItem(v), row);
+            const double p = PercentFrom(r->last, r->low);
+            WritePair(kPercentFromLow, symbol, PriceText(p, d, true), SignedItem(p), row);
+        }
+    }
+    auto writeGap = [&] {
+        r->gap = r->open - r->close;
+        WritePair(kOpeningGap, symbol, PriceText(r->gap, d, true), SignedItem(r->gap), row);
+        const double p = PercentFrom(r->open, r->close);
+        WritePair(kPercentOpeningGap, symbol, PriceText(p, d, true), SignedItem(p), row);
+    };
+    if (info.price1 != 0) {
+        r->open = info.price1;
+        WritePair(kOpen, symbol, PriceText(r->open, d), kRegular, row);
+        (r->close <= r->open ? m_openHigh : m_openLow)[symbol] = now;
+        if (r->last != 0) {
+            const double v = static_cast<double>(r->last) - r->open;
+            WritePair(kNetFromOpen, symbol, PriceText(v, d, true), SignedItem(v), row);
+            const double p = PercentFrom(r->last, r->open);
+            WritePair(kPercentFromOpen, symbol, PriceText(p, d, true), SignedItem(p), row);
+        }
+        if (r->close != 0)
+            writeGap();
+    }
+    if (info.price2 != 0) {
+        r->close = info.price2;
+        WritePair(kClose, symbol, PriceText(r->close, d), kRegular, row);
+        if (r->last != 0) {
+            r->net = r->last - r->close;
+            WritePair(kNet, symbol, PriceText(r->net, d, true), SignedItem(r->net), row);
+            const double p = PercentFrom(r->last, r->close);
+            WritePair(kPercentChange, symbol, PriceText(p, d, true), SignedItem(p), row);
+        }
+        if (r->open != 0)
+            writeGap();
+    }
+}
+
+void CStockSorterDlg::OnPosition(const CMsgPosition& position)
+{
+    const std::string symbol(position.Symbol());
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    CStockSorterListItem* r = FindRecord(symbol);
+    if (!r)
+        return;
+    UpdatePosition(symbol, &position, r->row);
+}
+
+// The five position columns from a position (none: flat), and the totals kept in step.
+void CStockSorterDlg::UpdatePosition(const std::string& symbol, const CMsgPosition* position, int rowHint)
+{
+    CStockSorterListItem* r = FindRecord(symbol);
+    if (!r)
+        return;
+    const double openPnl = position ? position->profit : 0.0;
+    const double closePnl = position ? position->profitChange : 0.0;
+    const int32_t quantity = position ? position->shares : 0;
+    const double amount = position ? position->amount : 0.0;
+    const int d = Decimals();
+    WritePair(kOpenPnl, symbol, PriceText(openPnl, d), SignedItem(openPnl), rowHint, false);
+    WritePair(kClosePnl, symbol, PriceText(closePnl, d), SignedItem(closePnl), rowHint, false);
+    WritePair(kOpenQuantity, symbol, WholeText(quantity), SignedItem(quantity), rowHint, false);
+    const double perShare = PnlPerShare(openPnl, quantity);
+    WritePair(kPnlPerShare, symbol, PriceText(perShare, d), SignedItem(perShare), rowHint, false);
+    const double average = AveragePrice(amount, quantity);
+    WritePair(kAvgPrice, symbol, PriceText(average, d), SignedItem(average), rowHint, false);
+    m_openPnlTotal += openPnl - r->openPnl;
+    m_closePnlTotal += closePnl - r->closePnl;
+    m_quantityTotal += quantity - r->openQuantity;
+    r->openPnl = openPnl;
+    r->closePnl = closePnl;
+    r->openQuantity = quantity;
+    r->amount = amount;
+    r->hasPosition = position != nullptr;
+    ApplyTotalsLocked();
+}
+
+void CStockSorterDlg::OnImbalance(const CMsgImbalanceRec& record)
+{
+    const std::string symbol(record.Symbol());
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    if (CStockSorterListItem* r = FindRecord(symbol))
+        UpdateImbalanceCells(symbol, kImbalance, kPercentImbalance, record.imbalance, record.volume, r->row);
+}
+
+void CStockSorterDlg::OnImbalanceDetail(const CMsgImbalanceDetailRec& record)
+{
+    const std::string symbol(record.Symbol());
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    if (CStockSorterListItem* r = FindRecord(symbol))
+        UpdateImbalanceCells(symbol, kNyseImbalance, kPercentNyseImb, record.imbalance, record.volume, r->row);
+}
+
+void CStockSorterDlg::UpdateImbalanceCells(const std::string& symbol, int columnId, int percentId, int32_t shares,
+                                           int32_t volume, int rowHint)
+{
+    const int item = SignedItem(shares);
+    WritePair(columnId, symbol, WholeText(shares), item, rowHint, false);
+    const double percent = volume == 0 ? 0.0 : static_cast<double>(shares) / volume * 100.0;
+    WritePair(percentId, symbol, DecimalsText(percent, 2), item, rowHint, false);
+}
+
+void CStockSorterDlg::OnExecution(const std::string& symbol)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        if (!m_options.autoAddExecutions || symbol.empty() || FindRecord(symbol))
+            return;
+    }
+    // The row is added on the interface thread, which also subscribes it.
+    if (IsWindow())
+        PostMessage(kMsgAutoAdd, 0, std::make_unique<std::string>(symbol));
+}
+
+// ---- cells (under the row lock) ----
+
+CStockSorterDlg::CELL_REF CStockSorterDlg::FindCell(int columnId, const std::string& symbol, int rowHint)
+{
+    CELL_REF ref;
+    if (GetColumnPosition(kSymbol) < 0)
+        return ref;
+    const int column = GetColumnPosition(columnId);
+    if (column < 0)
+        return ref;
+    int row = rowHint;
+    if (row <= 0) {
+        const CStockSorterListItem* r = FindRecord(symbol);
+        if (!r)
+            return ref;
+        row = r->row;
+    }
+    // Rows move only under the row lock, which renumbers the records; the symbol stamp confirms it.
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    const CGridCellBase* key = m_Grid.GetCell(row, symbolColumn);
+    if (!key || !key->KeyTextEquals(symbol)) {
+        row = m_Grid.FindRowByText(symbol, symbolColumn, 1);
+        if (row < 1)
+            return ref;
+    }
+    ref.cell = m_Grid.GetCell(row, column);
+    if (ref.cell) {
+        ref.row = row;
+        ref.column = column;
+    }
+    return ref;
+}
+
+bool CStockSorterDlg::Visible(const CELL_REF& ref) const
+{
+    return m_bRefreshingAll || m_Grid.IsCellVisible(ref.row, ref.column);
+}
+
+void CStockSorterDlg::WriteCell(CELL_REF ref, int columnId, const std::string& symbol, const std::string& text,
+                                COLORREF textColor, COLORREF back, int rowHint, bool force, bool onScreenOnly)
+{
+    if (!ref.cell)
+        ref = FindCell(columnId, symbol, rowHint);
+    if (!ref.cell || (onScreenOnly && !Visible(ref)))
+        return;
+    CSingleLock grid(m_Grid.GetLock());
+    CGridCellBase* cell = ref.cell;
+    if (cell->GetKeyText().empty()) {
+        cell->SetColumnId(columnId);
+        cell->SetKeyText(symbol);
+        if (columnId != kExchange && columnId != kBorrowability)
+            cell->SetFormat(cell->GetFormat() | GRID_DT_RIGHT);
+    } else if (!force && columnId != kTick && !text.empty() && cell->TextEquals(text) &&
+               cell->GetTextClr() == textColor && cell->GetBackClr() == back) {
+        return;
+    }
+    if (m_options.highlightRow && columnId != kTick) {
+        const CELL_REF last = FindCell(kLast, symbol, rowHint);
+        if (last.cell) {
+            textColor = last.cell->GetTextClr();
+            back = last.cell->GetBackClr();
+        }
+    }
+    cell->SetBackClr(back);
+    cell->SetTextClr(textColor);
+    cell->SetText(text);
+    m_Grid.RedrawCell(ref.row, ref.column);
+}
+
+void CStockSorterDlg::WritePair(int columnId, const std::string& symbol, const std::string& text, int item,
+                                int rowHint, bool onScreenOnly)
+{
+    WriteCell(CELL_REF{}, columnId, symbol, text, m_colors.Text(item), m_colors.Back(item), rowHint, false,
+              onScreenOnly);
+}
+
+void CStockSorterDlg::UpdateQuote(const std::string& symbol, int columnId, float price, COLORREF back, int rowHint)
+{
+    WriteCell(CELL_REF{}, columnId, symbol, PriceText(price, Decimals()), m_colors.Text(kRegular), back, rowHint);
+}
+
+int CStockSorterDlg::GetRowTick(int row)
+{
+    const int column = GetColumnPosition(kTick);
+    if (column < 0 || row < 0)
+        return 0;
+    const CGridCellBase* cell = m_Grid.GetCell(row, column);
+    if (!cell || cell->GetImage() == 1)
+        return 2;
+    return cell->GetImage() == 0 ? 1 : 2;
+}
+
+void CStockSorterDlg::UpdateTick(const std::string& symbol, int tick, int rowHint)
+{
+    const CELL_REF ref = FindCell(kTick, symbol, rowHint);
+    if (!ref.cell || !Visible(ref))
+        return;
+    WriteCell(ref, kTick, symbol, std::string(), m_colors.Text(kRegular), m_colors.Back(kRegular), rowHint);
+    ref.cell->SetImage(tick == 1 ? 0 : 1);
+    m_Grid.RedrawCell(ref.row, ref.column);
+}
+
+void CStockSorterDlg::UpdateLast(const std::string& symbol, float price, float bid, float ask, int tick, int rowHint)
+{
+    const CELL_REF ref = FindCell(kLast, symbol, rowHint);
+    if (!ref.cell || !Visible(ref))
+        return;
+    const std::string text = PriceText(price, Decimals());
+    const int item = LastItem(price, bid, ask, tick, m_options.flashLastPrint || m_options.lastColorFollowTick);
+    COLORREF fg = m_colors.Text(item);
+    COLORREF bk = m_colors.Back(item);
+    const bool isTick = item == kUpTick || item == kDownTick;
+    if (RepeatsPrint(m_options.flashLastPrint, isTick, bk, ref.cell->GetBackClr(), text, ref.cell->GetText())) {
+        // Pushed under the row lock: one producer at a time.
+        (item == kDownTick ? m_downFlash : m_upFlash).Push(symbol);
+        fg = m_colors.Text(kRegular);
+        bk = m_colors.Back(kRegular);
+    }
+    WriteCell(ref, kLast, symbol, text, fg, bk, rowHint, m_options.flashLastPrint);
+    if (m_options.highlightRow) {
+        const int tickColumn = GetColumnPosition(kTick);
+        CSingleLock grid(m_Grid.GetLock());
+        for (int c = 0; c < kColumnCount; ++c)
+            if (c != tickColumn)
+                if (CGridCellBase* cell = m_Grid.GetCell(ref.row, c)) {
+                    cell->SetTextClr(fg);
+                    cell->SetBackClr(bk);
+                }
+        m_Grid.RedrawRow(ref.row);
+    }
+}
+
+void CStockSorterDlg::ApplyRowHighlightLocked()
+{
+    if (!m_options.highlightRow || !m_Grid.IsWindow())
+        return;
+    const int lastColumn = GetColumnPosition(kLast);
+    const int tickColumn = GetColumnPosition(kTick);
+    if (lastColumn < 0)
+        return;
+    CSingleLock grid(m_Grid.GetLock());
+    for (int r = 1; r <= m_Grid.GetRowCount() - 2; ++r) {
+        const CGridCellBase* last = m_Grid.GetCell(r, lastColumn);
+        if (!last)
+            continue;
+        const COLORREF fg = last->GetTextClr();
+        const COLORREF bk = last->GetBackClr();
+        for (int c = 0; c < kColumnCount; ++c)
+            if (c != tickColumn)
+                if (CGridCellBase* cell = m_Grid.GetCell(r, c)) {
+                    cell->SetTextClr(fg);
+                    cell->SetBackClr(bk);
+                }
+    }
+    m_Grid.RedrawAll();
+}
+
+// ---- the row refreshes ----
+
+void CStockSorterDlg::RefreshAllRows()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    m_bRefreshingAll = true;
+    for (auto& [symbol, record] : m_rows) {
+        CStockSorterListItem& r = *record;
+        UpdateQuote(symbol, kBid, r.bid, m_colors.Back(kRegular), r.row);
+        UpdateQuote(symbol, kAsk, r.ask, m_colors.Back(kRegular), r.row);
+        UpdateTick(symbol, r.tick, r.row);
+        UpdateLast(symbol, r.last, r.bid, r.ask, r.tick, r.row);
+        UpdatePriceFigures(r, r.printPrice);
+        if (r.hasPosition) {
+            CMsgPosition position;
+            position.profit = r.openPnl;
+            position.profitChange = r.closePnl;
+            position.shares = r.openQuantity;
+            position.amount = r.amount;
+            UpdatePosition(symbol, &position, r.row);
+        }
+    }
+    m_bRefreshingAll = false;
+}
+
+void CStockSorterDlg::RefreshRows()
+{
+    std::vector<std::string> symbols;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        for (const auto& entry : m_rows)
+            symbols.push_back(entry.first);
+    }
+    // The session is asked without the row lock held.
+    std::vector<std::pair<bool, CMsgPosition>> positions(symbols.size());
+    for (size_t i = 0; i < symbols.size(); ++i)
+        positions[i].first = m_pClient && m_pClient->GetPosition(symbols[i], positions[i].second);
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    for (size_t i = 0; i < symbols.size(); ++i)
+        if (CStockSorterListItem* r = FindRecord(symbols[i]))
+            UpdatePosition(symbols[i], positions[i].first ? &positions[i].second : nullptr, r->row);
+}
+
+// ---- totals ----
+
+void CStockSorterDlg::ApplyTotalsLocked()
+{
+    if (!m_options.showTotals || !m_Totals.IsWindow())
+        return;
+    const int d = Decimals();
+    auto write = [&](int id, const std::string& text, double value) {
+        const int column = GetColumnPosition(id);
+        CGridCellBase* cell = column < 0 ? nullptr : m_Totals.GetCell(0, column);
+        if (!cell)
+            return;
+        const int item = id == kSymbol ? kRegular : SignedItem(value);
+        if (id != kSymbol)
+            cell->SetFormat((cell->GetFormat() & ~GRID_DT_HALIGN_MASK) | GRID_DT_RIGHT);
+        cell->SetText(text);
+        cell->SetTextClr(m_colors.Text(item));
+        cell->SetBackClr(m_colors.Back(item));
+    };
+    write(kSymbol, "Totals: ", 0);
+    write(kOpenPnl, MoneyTotalText(m_openPnlTotal, d), m_openPnlTotal);
+    write(kClosePnl, MoneyTotalText(m_closePnlTotal, d), m_closePnlTotal);
+    write(kOpenQuantity, QuantityTotalText(m_quantityTotal), static_cast<double>(m_quantityTotal));
+    if (CGridCellBase* cell = m_Totals.GetDefaultCell(false, false)) {
+        cell->SetSelTextClr(m_colors.Text(kSelection));
+        cell->SetSelBackClr(m_colors.Back(kSelection));
+    }
+    m_Totals.RedrawAll();
+}
+
+void CStockSorterDlg::RefreshTotals()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    m_openPnlTotal = 0;
+    m_closePnlTotal = 0;
+    m_quantityTotal = 0;
+    for (const auto& entry : m_rows) {
+        m_openPnlTotal += entry.second->openPnl;
+        m_closePnlTotal += entry.second->closePnl;
+        m_quantityTotal += entry.second->openQuantity;
+    }
+    ApplyTotalsLocked();
+}
+
+void CStockSorterDlg::ShowTotalsGrid()
+{
+    if (m_Totals.IsWindow())
+        m_Totals.ShowWindow(m_options.showTotals ? SW_SHOW : SW_HIDE);
+    RecalcLayout();
+}
+
+double CStockSorterDlg::GetOpenPnlTotal()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    return m_openPnlTotal;
+}
+
+void CStockSorterDlg::SyncTotalsScroll(int position)
+{
+    if (!m_options.showTotals || !m_Totals.IsWindow())
+        return;
+    m_Totals.SetScrollPos(SB_HORZ, position);
+    m_Totals.ShowScrollBar(SB_HORZ, false);
+    m_Totals.ShowScrollBar(SB_VERT, false);
+    m_Totals.RedrawAll();
+}
+
+// ---- sorting (interface thread) ----
+
+void CStockSorterDlg::SortLocked()
+{
+    const int sortColumn = m_Grid.GetSortColumn();
+    if (sortColumn < 0)
+        return;
+    const CGridCellBase* header = m_Grid.GetCell(0, sortColumn);
+    const int id = header ? header->GetColumnId() : 0;
+    const bool ascending = m_Grid.GetSortAscending();
+    auto compare = [id, ascending](const CGridCellBase* a, const CGridCellBase* b, LPARAM) {
+        if (!a || !b)
+            return 0;
+        if (id == kTick) {
+            // Arrows: cells never written go last; the larger image number first.
+            const bool aEmpty = a->GetKeyText().empty();
+            const bool bEmpty = b->GetKeyText().empty();
+            if (aEmpty || bEmpty)
+                return aEmpty == bEmpty ? 0 : (aEmpty == ascending ? 1 : -1);
+            const int ai = a->GetImage();
+            const int bi = b->GetImage();
+            return ai < bi ? 1 : ai > bi ? -1 : 0;
+        }
+        const bool text = id == kSymbol || id == kExchange || id == kBorrowability;
+        return CompareGridCellTexts(a->GetText(), b->GetText(), !text, ascending);
+    };
+    m_Grid.SortItems(compare, sortColumn, ascending, 0, 1, m_Grid.GetRowCount() - 1);
+    RenumberLocked();
+}
+
+void CStockSorterDlg::ResortNow()
+{
+    if (!m_options.realTimeSort || m_Grid.GetSortColumn() < 0 ||
+        m_Grid.GetSortColumn() == GetColumnPosition(kSymbol))
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const CCellID focus = m_Grid.GetFocusCell();
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    std::vector<std::string> selected;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    if (m_Grid.GetSelectedCount() > 0 && range.GetMinRow() != m_Grid.GetRowCount() - 1)
+        for (int r = std::max(range.GetMinRow(), 1); r <= range.GetMaxRow(); ++r)
+            if (m_Grid.IsCellSelected(r, symbolColumn)) {
+                const std::string text = m_Grid.GetItemText(r, symbolColumn);
+                if (!text.empty())
+                    selected.push_back(text);
+            }
+    SortLocked();
+    for (const std::string& symbol : selected) {
+        const int row = m_Grid.FindRowByText(symbol, symbolColumn, 1);
+        if (row > 0)
+            for (int c = 0; c < kColumnCount - 1; ++c)
+                m_Grid.SetItemState(row, c, m_Grid.GetItemState(row, c) | GVIS_SELECTED);
+    }
+    if (focus.row >= 0)
+        m_Grid.SetFocusCell(focus);
+    m_Grid.RedrawAll();
+}
+
+void CStockSorterDlg::OnHeaderClick(int column)
+{
+    if (!m_options.headerSort || column < 0 || column >= kColumnCount)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        const bool ascending = column == m_Grid.GetSortColumn() ? !m_Grid.GetSortAscending() : true;
+        m_Grid.SetSortAscending(ascending);
+        m_Grid.SetSortColumn(column);
+        SortLocked();
+        m_options.sortColumn = column;
+        m_options.sortAscending = ascending;
+    }
+    m_bRepaintPending = true;
+    RefreshAllRows();
+}
+
+// ---- timers ----
+
+void CStockSorterDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kSortTimer) {
+        ResortNow();
+        return;
+    }
+    if (id == kFastTimer) {
+        DrainFlashQueues();
+        if (m_bRepaintPending.exchange(false))
+            m_Grid.RedrawAll();
+        return;
+    }
+    CBaseDlg::OnTimer(id);
+}
+
+void CStockSorterDlg::DrainFlashQueues()
+{
+    const int64_t now = Now();
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    if (m_options.flashLastPrint) {
+        std::string symbol;
+        for (auto* queue : {&m_upFlash, &m_downFlash}) {
+            const int item = queue == &m_upFlash ? kUpTick : kDownTick;
+            while (queue->Pop(symbol)) {
+                // A symbol whose row went since the push is dropped.
+                if (!FindRecord(symbol))
+                    continue;
+                const CELL_REF ref = FindCell(kLast, symbol, 0);
+                if (!ref.cell)
+                    continue;
+                ref.cell->SetBackClr(m_colors.Back(item));
+                ref.cell->SetTextClr(m_colors.Text(item));
+                m_Grid.RedrawCell(ref.row, ref.column);
+            }
+        }
+    }
+    auto blink = [&](std::map<std::string, int64_t>& map, int columnId, int item, int64_t seconds) {
+        for (auto it = map.begin(); it != map.end();) {
+            const bool over = now >= it->second + seconds;
+            BlinkCell(columnId, it->first, item, over);
+            it = over ? map.erase(it) : std::next(it);
+        }
+    };
+    blink(m_newHigh, kHigh, kNewHigh, 5);
+    blink(m_newLow, kLow, kNewLow, 5);
+    blink(m_openHigh, kOpen, kOpenHigh, 15);
+    blink(m_openLow, kOpen, kOpenLow, 15);
+}
+
+void CStockSorterDlg::BlinkCell(int columnId, const std::string& symbol, int item, bool restore)
+{
+    if (!FindRecord(symbol))
+        return;
+    const CELL_REF ref = FindCell(columnId, symbol, 0);
+    if (!ref.cell)
+        return;
+    const COLORREF regularBack = m_colors.Back(kRegular);
+    const COLORREF regularText = m_colors.Text(kRegular);
+    ref.cell->SetBackClr(restore || ref.cell->GetBackClr() != regularBack ? regularBack : m_colors.Back(item));
+    ref.cell->SetTextClr(restore || ref.cell->GetTextClr() != regularText ? regularText : m_colors.Text(item));
+    m_Grid.RedrawCell(ref.row, ref.column);
+}
+
+// ---- grid messages ----
+
+LRESULT CStockSorterDlg::OnColumnMoving(WPARAM wParam, LPARAM lParam)
+{
+    if (m_nOwnMoves > 0)
+        return 0;
+    if (reinterpret_cast<CGridCtrl*>(lParam) == &m_Totals)
+        return -1;  // the totals grid follows the main grid only
+    const int from = LOWORD(wParam);
+    const int to = HIWORD(wParam);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_Grid.SetFocusCell(-1, -1);
+        ++m_nOwnMoves;
+        m_Grid.MoveColumn(from, to);
+        m_Totals.MoveColumn(from, to);
+        --m_nOwnMoves;
+        RecacheColumnPositions();
+    }
+    RecalcLayout();
+    return -1;  // done above, under the row lock
+}
+
+LRESULT CStockSorterDlg::OnRowMoving(WPARAM wParam)
+{
+    if (m_nOwnMoves > 0)
+        return 0;
+    const int from = LOWORD(wParam);
+    const int to = HIWORD(wParam);
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    if (from < 1 || to < 1 || from >= m_Grid.GetRowCount() || to > m_Grid.GetRowCount())
+        return -1;
+    ++m_nOwnMoves;
+    m_Grid.MoveRow(from, to);
+    --m_nOwnMoves;
+    RenumberLocked();
+    return -1;
+}
+
+LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case GM_COLUMN_MOVING:
+        return OnColumnMoving(wParam, lParam);
+    case GM_COLUMN_MOVED:
+        RecacheColumnPositions();
+        return 0;
+    case GM_ROW_MOVING:
+        return OnRowMoving(wParam);
+    case GM_ROW_MOVED:
+        return 0;
+    case GM_COLUMN_RESIZED:
+        m_Totals.SetColumnWidth(static_cast<int>(wParam), static_cast<int>(lParam));
+        m_bRepaintPending = false;
+        RecalcLayout();
+        return 0;
+    case GM_HSCROLLED:
+        RefreshAllRows();
+        SyncTotalsScroll(static_cast<int>(wParam));
+        return 0;
+    case GM_VSCROLLED:
+        RefreshAllRows();
+        return 0;
+    case GM_HEADER_CLICK:
+        OnHeaderClick(HIWORD(wParam));
+        return 0;
+    case kMsgAutoAdd: {
+        const auto* symbol = reinterpret_cast<const std::string*>(lParam);
+        if (symbol && m_options.autoAddExecutions && !FindRecord(*symbol)) {
+            CMsgSymbolData data;
+            const bool found = m_pClient && m_pClient->GetStockCache() &&
+                               m_pClient->GetStockCache()->GetSymbolData(symbol->c_str(), data);
+            AddRow(*symbol, found ? &data : nullptr, 0, false, true);
+            if (!IsLabel(*symbol) && m_pClient)
+                m_pClient->Subscribe(*symbol, this, 0, kSubscribeLevel1);
+        }
+        return 0;
+    }
+    default:
+        break;
+    }
+    return CBaseDlg::WindowProc(message, wParam, lParam);
+}
+
+void CStockSorterDlg::BeginEdit(int row, int column)
+{
+    if (CGridCellBase* cell = m_Grid.GetCell(row, column))
+        cell->SetState(cell->GetState() & ~GVIS_READONLY);
+    m_Grid.SetEditable(true);
+    m_Grid.SetFocusCell(row, column);
+    m_Grid.EditCell(row, column);
+    m_Grid.SetEditable(false);
+}
+
+void CStockSorterDlg::SetCellAlignment(int row, int column, int mode)
+{
+    CGridCellBase* cell = m_Grid.GetCell(row, column);
+    if (!cell)
+        return;
+    const UINT align = mode == 1 ? GRID_DT_CENTER : mode == 2 ? GRID_DT_RIGHT : GRID_DT_LEFT;
+    cell->SetFormat((cell->GetFormat() & ~GRID_DT_HALIGN_MASK) | align);
+}
+
+void CStockSorterDlg::LinkRow(int row)
+{
+    const int column = GetColumnPosition(kSymbol);
+    const std::string symbol = column < 0 ? std::string() : m_Grid.GetItemText(row, column);
+    if (!symbol.empty() && !IsLabel(symbol) && m_pClient)
+        m_pClient->LinkSymbol(symbol, this, m_options.bringMMToFront);
+}
+
+void CStockSorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    if (!grid)
+        return;
+    if (grid->iRow == 0) {
+        if (m_Grid.GetSortColumn() >= 0) {
+            m_options.sortColumn = m_Grid.GetSortColumn();
+            m_options.sortAscending = m_Grid.GetSortAscending();
+        }
+        const int c = grid->iColumn;
+        if (c >= 0 && m_Grid.GetColumnWidth(c) != m_Totals.GetColumnWidth(c)) {
+            m_Totals.SetColumnWidth(c, m_Grid.GetColumnWidth(c));
+            RecalcLayout();
+        }
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        RenumberLocked();
+        return;
+    }
+    if (grid->iRow < 1)
+        return;
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    const std::string symbol = symbolColumn < 0 ? std::string() : m_Grid.GetItemText(grid->iRow, symbolColumn);
+    if (symbol.empty()) {
+        BeginEdit(grid->iRow, std::max(symbolColumn, 0));
+        return;
+    }
+    if (grid->iColumn == GetColumnPosition(kOrderTierSize) && !IsLabel(symbol)) {
+        m_tierTyping.Start(std::atoi(m_Grid.GetItemText(grid->iRow, grid->iColumn).c_str()));
+        SetCellAlignment(grid->iRow, grid->iColumn, 0);
+        BeginEdit(grid->iRow, grid->iColumn);
+        return;
+    }
+    LinkRow(grid->iRow);
+}
+
+void CStockSorterDlg::OnTotalsClick(NMHDR*, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    m_Totals.ResetSelectedRange();
+    m_Totals.SetFocusCell(-1, -1);
+}
+
+void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    if (!grid || grid->iRow < 1)
+        return;
+    const int row = grid->iRow;
+    const int column = grid->iColumn;
+    if (column == GetColumnPosition(kOrderTierSize)) {
+        SetCellAlignment(row, column, 2);
+        m_tierTyping.Reset();
+        const std::string text = m_Grid.GetItemText(row, column);
+        if (std::atoi(text.c_str()) == 0)
+            m_Grid.SetItemText(row, column, "");
+        if (CGridCellBase* cell = m_Grid.GetCell(row, column))
+            cell->SetColumnId(kOrderTierSize);
+        return;
+    }
+    std::string text = m_Grid.GetItemText(row, column);
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (text.empty())
+        return;
+    if (!IsLabel(text) && FindRecord(text)) {
+        // Already listed: the typed text goes.
+        m_Grid.SetItemText(row, column, "");
+        return;
+    }
+    CMsgSymbolData data;
+    const bool found = !IsLabel(text) && m_pClient && m_pClient->GetStockCache() &&
+                       m_pClient->GetStockCache()->GetSymbolData(text.c_str(), data);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        // The entry row takes the symbol; a new entry row goes below it.
+        m_Grid.SetItemText(row, column, "");
+        DeleteGridRowLocked(row);
+        RenumberLocked();
+    }
+    AddRow(text, found ? &data : nullptr, row, false, true);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
+        bool hasEntry = false;
+        for (int r = 1; r < m_Grid.GetRowCount() && !hasEntry; ++r)
+            hasEntry = m_Grid.GetItemText(r, symbolColumn).empty();
+        if (!hasEntry)
+            m_Grid.SetRowCount(m_Grid.GetRowCount() + 1);
+    }
+    if (!IsLabel(text) && m_pClient)
+        m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+}
+
+void CStockSorterDlg::OnEditNoChange(NMHDR* header, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    if (grid && grid->iColumn == GetColumnPosition(kOrderTierSize))
+        SetCellAlignment(grid->iRow, grid->iColumn, 2);
+    m_tierTyping.Reset();
+}
+
+// ---- keys ----
+
+int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
+{
+    int command = WindowKeyCommand(m_pClient, keyData, modifiers, 138);
+    if (command == 0) {
+        const int level2 = WindowKeyCommand(m_pClient, keyData, modifiers, 129);
+        if (level2 == 603 || level2 == 644 || level2 == 645 || (level2 >= 658 && level2 <= 667))
+            command = level2;
+    }
+    auto log = [&](const char* name) {
+        if (m_pClient)
+            m_pClient->WriteLog(std::string("***** Personal Stock Sorter -> <") + name + "> Key Pressed");
+    };
+    switch (command) {
+    case 603:
+        log("Cancel Symbol Orders");
+        CancelAllOrders(0);
+        return 1;
+    case 644:
+        log("Cancel Symbol Buy Orders");
+        CancelAllOrders(1);
+        return 1;
+    case 645:
+        log("Cancel Symbol Sell Orders");
+        CancelAllOrders(2);
+        return 1;
+    case 628:
+        StartSymbolEntry();
+        return 1;
+    case 629:
+        OnDeleteSymbol();
+        return 1;
+    case 658: case 659: case 660: case 661:
+        CoverOrAdd((command - 657) * 25, true);
+        return 1;
+    case 662:
+        CoverOrAdd(0, true);
+        return 1;
+    case 663: case 664: case 665: case 666:
+        CoverOrAdd((command - 662) * 25, false);
+        return 1;
+    case 667:
+        CoverOrAdd(0, false);
+        return 1;
+    case 673:
+        OnSelectAllSymbols();
+        return 1;
+    case 0:
+        break;
+    default:
+        return 0;
+    }
+    if (key != static_cast<UINT>(VK_UP) && key != static_cast<UINT>(VK_DOWN))
+        return 0;
+    if (m_Grid.GetSelectedCount() == 0)
+        return 0;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    const bool down = key == static_cast<UINT>(VK_DOWN);
+    int target = range.GetMinRow();
+    if (m_options.realTimeSort) {
+        if (range.GetMinRow() == range.GetMaxRow())
+            m_nAnchorRow = range.GetMinRow();
+        if (down)
+            target = m_nAnchorRow != range.GetMinRow() ? range.GetMinRow() : range.GetMaxRow();
+        else
+            target = m_nAnchorRow != range.GetMaxRow() ? range.GetMaxRow() : range.GetMinRow();
+        m_Grid.SetFocusCell(target, 0);
+    }
+    if (down && target < m_Grid.GetRowCount() - 1)
+        ++target;
+    else if (!down && target > 1)
+        --target;
+    LinkRow(target);
+    if (m_options.bringMMToFront)
+        SetFocus();
+    return 0;
+}
+
+BOOL CStockSorterDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+        return FALSE;
+    if (msg && msg->message == WM_CHAR && m_Grid.IsWindow() &&
+        m_Grid.GetFocusCell().col == GetColumnPosition(kOrderTierSize) && m_Grid.GetFocusCell().col >= 0) {
+        if (msg->wParam == 13 || msg->wParam == 27)
+            SetCellAlignment(m_Grid.GetFocusCell().row, m_Grid.GetFocusCell().col, 2);
+        if (!m_tierTyping.OnChar(static_cast<uint32_t>(msg->wParam)))
+            return TRUE;  // swallowed
+    }
+    return CBaseDlg::PreTranslateMessage(msg);
+}
+
+// ---- options ----
+
+void CStockSorterDlg::OnSelectColumns()
+{
+    SaveColumnSettings();
+    if (CColumnsPicker* picker = CColumnsPicker::OpenFor(this, GetSettingsSection(0)))
+        picker->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CStockSorterDlg::OnChangeFont()
+{
+    LOGFONT font = m_Grid.GetGridFont();
+    if (ChooseWindowFont(font, this)) {
+        CFont chosen;
+        chosen.CreateFontIndirect(&font);
+        m_Grid.SetFont(&chosen, TRUE);
+        m_pSettings->font = font;
+        SetRowHeights(font);
+    }
+    ApplyFonts();
+    RecalcLayout();
+}
+
+void CStockSorterDlg::ApplyFonts()
+{
+    LOGFONT font = m_Grid.GetGridFont();
+    LOGFONT bold = font;
+    bold.lfWeight = 700;
+    if (CGridCellBase* fixed = m_Grid.GetDefaultCell(true, false))
+        fixed->SetFont(&bold);
+    m_pSettings->font = font;
+    CFont totals;
+    totals.CreateFontIndirect(&bold);
+    m_Totals.SetFont(&totals);
+}
+
+void CStockSorterDlg::SetRowHeights(const LOGFONT& font)
+{
+    const ROW_HEIGHTS heights = RowHeights(font.lfHeight);
+    if (heights.normal > 0) {
+        const int main = m_options.narrowRows ? heights.narrow : heights.normal;
+        m_Grid.SetRowHeights(1, std::max(1, m_Grid.GetRowCount() - 1), main);
+        m_Grid.SetDefCellHeight(main);
+        m_Totals.SetRowHeights(0, 0, heights.normal);
+        m_Totals.SetDefCellHeight(heights.normal);
+    }
+    const int margin = m_options.narrowRows ? 2 : 3;
+    for (CGridCtrl* grid : {&m_Grid, &m_Totals})
+        for (bool fixedRow : {false, true})
+            if (CGridCellBase* cell = grid->GetDefaultCell(fixedRow, false)) {
+                cell->SetMargin(margin);
+                const UINT format = cell->GetFormat();
+                cell->SetFormat(m_options.narrowRows ? format & ~GRID_DT_END_ELLIPSIS : format | GRID_DT_END_ELLIPSIS);
+            }
+    ApplyHeaderHeight();
+}
+
+void CStockSorterDlg::ApplyHeaderHeight()
+{
+    if (m_options.headerHidden) {
+        m_Grid.SetRowHeight(0, 0);
+    } else {
+        m_Grid.SetRowHeight(0, 1);
+        m_Grid.AutoSizeRow(0);
+    }
+}
+
+void CStockSorterDlg::OnHideHeader()
+{
+    m_options.headerHidden = !m_options.headerHidden;
+    ShowGridHeaderRow(m_Grid, !m_options.headerHidden);
+    m_Grid.RedrawAll();
+}
+
+void CStockSorterDlg::OnShowHorizontalLines()
+{
+    m_options.horzLines = !m_options.horzLines;
+    UpdateGridLines();
+}
+
+void CStockSorterDlg::OnShowVerticalLines()
+{
+    m_options.vertLines = !m_options.vertLines;
+    UpdateGridLines();
+}
+
+void CStockSorterDlg::UpdateGridLines()
+{
+    const int lines = (m_options.horzLines ? 1 : 0) + (m_options.vertLines ? 2 : 0);
+    m_Grid.SetGridLines(lines);
+    m_Totals.SetGridLines(lines);
+}
+
+void CStockSorterDlg::OnSortOnHeaderClick()
+{
+    const bool wasOn = m_options.headerSort;
+    m_options.headerSort = !wasOn;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    if (wasOn && m_Grid.GetSortColumn() >= 0) {
+        m_Grid.SetSortColumn(-1);
+        m_Grid.SetSortAscending(true);
+        m_options.sortColumn = -1;
+        m_options.sortAscending = true;
+    }
+    if (!m_options.headerSort) {
+        m_options.realTimeSort = false;
+        m_bRealTimeSort = false;
+    }
+    RenumberLocked();
+}
+
+void CStockSorterDlg::OnRealTimeSort()
+{
+    m_options.realTimeSort = !m_options.realTimeSort;
+    m_bRealTimeSort = m_options.realTimeSort;
+    if (m_options.realTimeSort && !m_options.headerSort)
+        m_options.headerSort = true;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    RenumberLocked();
+}
+
+void CStockSorterDlg::OnDragDrop()
+{
+    m_options.dragDrop = !m_options.dragDrop;
+    m_Grid.EnableDragAndDrop(m_options.dragDrop);
+}
+
+void CStockSorterDlg::OnHighlightRow()
+{
+    FlipLocked(m_options.highlightRow);
+    if (m_options.highlightRow) {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        ApplyRowHighlightLocked();
+    } else {
+        ApplyColorSettings(GetSettingsSection(1));
+        // The recolouring goes by each cell's background, which the highlight replaced: the rows are
+        // written again so every value shows its own colours (a gain is not left in the loss colours).
+        RefreshAllRows();
+    }
+}
+
+void CStockSorterDlg::OnNarrowRows()
+{
+    m_options.narrowRows = !m_options.narrowRows;
+    SetRowHeights(m_pSettings->font);
+    RecalcLayout();
+}
+
+void CStockSorterDlg::OnShowScrollBars()
+{
+    m_options.showScrollBars = !m_options.showScrollBars;
+    m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
+    m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
+    RecalcLayout();
+}
+
+void CStockSorterDlg::OnLastVolX100()
+{
+    FlipLocked(m_options.lastVolX100);
+    RescaleLastVol();
+}
+
+void CStockSorterDlg::RescaleLastVol()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    const int column = GetColumnPosition(kLastVol);
+    if (symbolColumn < 0 || column < 0)
+        return;
+    for (int r = 1; r <= m_Grid.GetRowCount() - 2; ++r) {
+        CGridCellBase* cell = m_Grid.GetCell(r, column);
+        if (!cell || cell->IsEmpty())
+            continue;
+        const long v = std::atol(cell->GetText().c_str());
+        cell->SetText(std::to_string(m_options.lastVolX100 ? v * 100 : v / 100));
+        m_Grid.RedrawCell(r, column);
+    }
+}
+
+void CStockSorterDlg::OnShowTotals()
+{
+    FlipLocked(m_options.showTotals);
+    RefreshTotals();
+    ShowTotalsGrid();
+}
+
+void CStockSorterDlg::OnShowCommodityList()
+{
+    m_options.showCommodityList = !m_options.showCommodityList;
+    if (!m_bCommodityEnabled)
+        return;
+    const int show = m_options.showCommodityList ? SW_SHOW : SW_HIDE;
+    if (m_Tree.IsWindow())
+        m_Tree.ShowWindow(show);
+    if (m_Splitter.IsWindow())
+        m_Splitter.ShowWindow(show);
+    RecalcLayout();
+}
+
+void CStockSorterDlg::OnAlwaysOnTop()
+{
+    m_options.alwaysOnTop = !m_options.alwaysOnTop;
+    SetWindowPos(m_options.alwaysOnTop ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// ---- layout ----
+
+void CStockSorterDlg::RecalcLayout()
+{
+    if (!IsWindow())
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+}
+
+void CStockSorterDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || !m_Grid.IsWindow())
+        return;
+    const int totalsHeight = TotalsGridHeight(m_pSettings->font.lfHeight, m_options.showTotals);
+    int left = 0;
+    const bool treeShown = m_bCommodityEnabled && m_options.showCommodityList && m_Tree.IsWindow();
+    if (treeShown) {
+        RECT tree{};
+        m_Tree.GetWindowRect(&tree);
+        ScreenToClient(&tree);
+        m_Tree.SetWindowPos(nullptr, tree.left, tree.top, tree.right - tree.left, std::max(0, cy - tree.top),
+                            SWP_NOZORDER | SWP_NOREDRAW);
+        const int width = m_rcSplitter.right - m_rcSplitter.left;
+        m_rcSplitter.left = tree.right;
+        m_rcSplitter.right = tree.right + width;
+        m_rcSplitter.bottom = cy;
+        m_Splitter.SetWindowPos(nullptr, m_rcSplitter.left, m_rcSplitter.top, width,
+                                std::max(0, cy - m_rcSplitter.top), SWP_NOZORDER | SWP_NOREDRAW);
+        left = m_rcSplitter.right;
+        SetMinTrackSize(*this, left + 2 * GetSystemMetrics(SM_CXVSCROLL), 0);
+    }
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    const int top = grid.top;
+    m_Grid.SetWindowPos(nullptr, left, top, std::max(0, cx - left), std::max(0, cy - top - totalsHeight),
+                        SWP_NOZORDER | SWP_NOREDRAW);
+    if (m_options.showTotals && m_Totals.IsWindow()) {
+        m_Totals.SetWindowPos(nullptr, left, cy - totalsHeight, std::max(0, cx - left), totalsHeight,
+                              SWP_NOZORDER | SWP_NOREDRAW);
+        SyncTotalsScroll(m_Grid.GetScrollPos(SB_HORZ));
+    }
+    Invalidate();
+}
+
+void CStockSorterDlg::MoveSplitter(int x)
+{
+    const int width = m_rcSplitter.right - m_rcSplitter.left;
+    if (x <= width + 2 * GetSystemMetrics(SM_CXVSCROLL))
+        return;
+    RECT tree{};
+    m_Tree.GetWindowRect(&tree);
+    ScreenToClient(&tree);
+    m_Tree.SetWindowPos(nullptr, tree.left, tree.top, std::max(0, x - tree.left), tree.bottom - tree.top, SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(&client);
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    m_Grid.SetWindowPos(nullptr, x + width, grid.top, std::max(0, client.right - x - width), grid.bottom - grid.top,
+                        SWP_NOZORDER);
+    if (m_Totals.IsWindow()) {
+        RECT totals{};
+        m_Totals.GetWindowRect(&totals);
+        ScreenToClient(&totals);
+        m_Totals.SetWindowPos(nullptr, x + width, totals.top, std::max(0, client.right - x - width),
+                              totals.bottom - totals.top, SWP_NOZORDER);
+    }
+    m_rcSplitter.left = x;
+    m_rcSplitter.right = x + width;
+    m_Splitter.SetWindowPos(nullptr, x, m_rcSplitter.top, width, m_rcSplitter.bottom - m_rcSplitter.top, SWP_NOZORDER);
+}
+
+void CStockSorterDlg::OnMouseMove(UINT flags, POINT point)
+{
+    if (m_bCommodityEnabled && m_options.showCommodityList) {
+        RECT grid{};
+        m_Grid.GetWindowRect(&grid);
+        ScreenToClient(&grid);
+        const int limit = grid.left + (m_rcSplitter.right - m_rcSplitter.left);
+        if (point.x > limit) {
+            m_bOverSplitter = false;
+        } else {
+            m_bOverSplitter = Inside(m_rcSplitter, point);
+            if (m_bOverSplitter)
+                SetCursor(IDC_SIZEWE);
+        }
+        if (m_bDragging && point.x <= limit)
+            MoveSplitter(point.x);
+    }
+    CBaseDlg::OnMouseMove(flags, point);
+}
+
+void CStockSorterDlg::OnLButtonDown(UINT flags, POINT point)
+{
+    if (m_bCommodityEnabled && m_options.showCommodityList) {
+        RECT grid{};
+        m_Grid.GetWindowRect(&grid);
+        ScreenToClient(&grid);
+        const int limit = grid.left + (m_rcSplitter.right - m_rcSplitter.left);
+        if (point.x <= limit && m_bOverSplitter && Inside(m_rcSplitter, point)) {
+            SetCapture();
+            SetCursor(IDC_SIZEWE);
+            m_bDragging = true;
+            return;
+        }
+        m_bDragging = false;
+    }
+    CBaseDlg::OnLButtonDown(flags, point);
+}
+
+void CStockSorterDlg::OnLButtonUp(UINT flags, POINT point)
+{
+    if (m_bCommodityEnabled && m_options.showCommodityList && m_bDragging) {
+        m_bDragging = false;
+        m_bOverSplitter = false;
+        ReleaseCapture();
+    }
+    CBaseDlg::OnLButtonUp(flags, point);
+}
+
+// ---- context menu ----
+
+void CStockSorterDlg::OnContextMenu(CWnd*, POINT point)
+{
+    point = ContextMenuPoint(m_Grid, point);
+    CMenu menu;
+    if (!menu.LoadMenu(kMenuId))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    std::vector<std::unique_ptr<CBitmap>> bitmaps;  // live until the menu has been tracked
+    SetLinkMenuImages(*popup, m_pSettings->linkId, bitmaps);
+    const int custom = m_pClient && m_pClient->GetSettings()
+                           ? m_pClient->GetSettings()->orderDefaults.defaultCustomCoverSize
+                           : 0;
+    if (custom != 0) {
+        popup->ModifyMenu(33242, MF_BYCOMMAND | MF_STRING, 33242, "Cover &CUSTOM - " + std::to_string(custom));
+        popup->ModifyMenu(33261, MF_BYCOMMAND | MF_STRING, 33261, "Add CUSTOM - " + std::to_string(custom));
+    } else {
+        popup->EnableMenuItem(33242, MF_BYCOMMAND | MF_GRAYED);
+        popup->EnableMenuItem(33261, MF_BYCOMMAND | MF_GRAYED);
+    }
+    popup->EnableMenuItem(33030, MF_BYCOMMAND | MF_GRAYED);  // no default settings are kept yet
+    if (!m_bCommodityEnabled)
+        popup->EnableMenuItem(33396, MF_BYCOMMAND | MF_GRAYED);
+    auto check = [&](UINT id, bool on) { popup->CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+    check(32988, (m_Grid.GetGridLines() & 1) != 0);
+    check(32989, (m_Grid.GetGridLines() & 2) != 0);
+    check(32991, m_options.headerSort);
+    check(32990, m_options.headerHidden);
+    check(32994, m_options.realTimeSort);
+    check(33023, m_options.bringMMToFront);
+    check(33195, m_options.highlightRow);
+    check(33227, m_options.dragDrop);
+    check(33243, m_options.flashLastPrint);
+    check(33244, m_options.narrowRows);
+    check(33245, m_options.showScrollBars);
+    check(33279, m_options.lastVolX100);
+    check(33300, m_options.lastColorFollowTick);
+    check(33002, m_options.alwaysOnTop);
+    check(32907, m_options.autoAdd);
+    check(33110, m_options.autoAddExecutions);
+    check(33291, m_options.showTotals);
+    check(33396, m_options.showCommodityList);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+// ---- destruction ----
+
+void CStockSorterDlg::OnDestroy()
+{
+    std::vector<std::string> list;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        const int column = GetColumnPosition(kSymbol);
+        for (int r = 1; column >= 0 && r < m_Grid.GetRowCount(); ++r) {
+            const std::string text = m_Grid.GetItemText(r, column);
+            if (!text.empty())
+                list.push_back(text);
+        }
+    }
+    SaveOrderTierSizes();  // read from the rows before they go
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_rows.clear();
+        m_newHigh.clear();
+        m_newLow.clear();
+        m_openHigh.clear();
+        m_openLow.clear();
+    }
+    if (m_bUsesProfileList) {
+        if (m_pClient && m_pClient->GetSettings())
+            m_pClient->GetSettings()->layout.trading.stockSorterList.assign(list.begin(), list.end());
+    } else {
+        m_pSettings->symbolList.assign(list.begin(), list.end());
+    }
+    GetWindowRect(&m_pSettings->windowRect);
+    SaveColumnSettings();
+    WriteOptions();
+    std::string caption;
+    GetCaption(caption);
+    SetField(m_pSettings->symbol, caption);
+    KillTimer(kSortTimer);
+    KillTimer(kFastTimer);
+    m_pSettings->alwaysOnTop = m_options.alwaysOnTop ? 1 : 0;
+    m_pSettings->autoAddSymbols = m_options.autoAdd ? 1 : 0;
+    m_pSettings->autoAddExecSymbols = m_options.autoAddExecutions ? 1 : 0;
+    m_pSettings->showSmallTicket = m_options.showTotals ? 1 : 0;
+    m_pSettings->showLevel2Headers = m_options.showCommodityList ? 0 : 1;
+    if (m_pPicker) {
+        // The picker frees itself when its window goes.
+        CColumnsPicker* picker = m_pPicker;
+        m_pPicker = nullptr;
+        picker->DestroyWindow();
+    }
+    CBaseDlg::OnDestroy();
+}
+
+// ---- state for tests ----
+
+std::vector<std::string> CStockSorterDlg::RowTexts()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::vector<std::string> out;
+    const int column = GetColumnPosition(kSymbol);
+    for (int r = 1; r < m_Grid.GetRowCount(); ++r)
+        out.push_back(m_Grid.GetItemText(r, column));
+    return out;
+}
+
+int CStockSorterDlg::FindSymbolRow(const std::string& symbol)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    return m_Grid.FindRowByText(symbol, GetColumnPosition(kSymbol), 1);
+}
+
+std::string CStockSorterDlg::GetCellText(const std::string& symbol, int columnId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const CELL_REF ref = FindCell(columnId, symbol, 0);
+    return ref.cell ? ref.cell->GetText() : std::string();
+}
+
+COLORREF CStockSorterDlg::GetCellBack(const std::string& symbol, int columnId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const CELL_REF ref = FindCell(columnId, symbol, 0);
+    return ref.cell ? ref.cell->GetBackClr() : 0;
+}
+
+int CStockSorterDlg::GetCellImage(const std::string& symbol, int columnId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const CELL_REF ref = FindCell(columnId, symbol, 0);
+    return ref.cell ? ref.cell->GetImage() : -1;
+}
+
+size_t CStockSorterDlg::RecordCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    return m_rows.size();
+}

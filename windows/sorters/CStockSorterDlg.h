@@ -1,0 +1,311 @@
+#pragma once
+// The personal stock sorter (window type 138, menu 32793): the trader's own watch list. One main-grid
+// row (control 1542) per symbol or label ("*" in the text: no record, never subscribed by the add
+// paths, saved with the list) plus an empty entry row at the bottom into which a symbol is typed; 37
+// columns filled live from symbol data, quotes, prints, Info, positions and imbalances; a one-row totals
+// grid (1917) summing the open and closed P&L and the open quantity; a commodity tree (2202) and
+// splitter (2205) laid out beside the grids when the commodity entitlement (17) allows it.
+//
+// Settings record fields used here:
+// | field               | meaning                                                             |
+// |---------------------|---------------------------------------------------------------------|
+// | windowType          | 1: the window keeps its own list in symbolList (later windows)       |
+// | symbolList          | the rows (the first window keeps them in the profile's list instead) |
+// | symbol              | the caption ("Add Label...")                                         |
+// | columnSettings      | 17 ";"-ended sections: 0 layout, 1 the 22 colours, 2 sort column,    |
+// |                     | 3 header hidden, 4/5 lines, 6 Real-time Sort, 7 Bring MM to Front,   |
+// |                     | 8 ascending, 9 Highlight Entire Row, 10 drag and drop, 11 Flash Last  |
+// |                     | Print, 12 narrow rows, 13 scroll bars, 14 LastVol x 100, 15 Last      |
+// |                     | Color Follow Tick, 16 Order Tier Size values                          |
+// | autoAddSymbols      | Auto Add to Sorter                                                   |
+// | autoAddExecSymbols  | Auto Add Executions                                                  |
+// | showSmallTicket     | Show Totals                                                          |
+// | showLevel2Headers   | the commodity list is not shown                                      |
+// | font, alwaysOnTop   | the grid font; Always on Top                                         |
+//
+// Threads: every routine that touches the row map, the records, the highlight maps or the grid's rows
+// and cells takes the window's row lock (then the grid's own lock), handlers and interface routines
+// alike. The network thread writes cells into the grid's store and asks for single-cell repaints; it
+// never touches a widget. Cells are found through the record's row, which every structural change
+// (add, delete, sort, move) renumbers under the same lock, so a lookup costs the same with 20 rows or
+// 20,000. Repeated prints queue the symbol (pushed under the row lock, so one producer at a time); the
+// 300 ms tick looks the Last cell up again and drops a symbol whose row is gone. Totals are kept from
+// the records' position figures, under the lock.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "controls/IColumnsPickerOwner.h"
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/grid/CGridCtrl.h"
+#include "protocol/LockFreeQueue.h"
+#include "session/CBaseDlg.h"
+#include "session/IStockSorter.h"
+#include "windows/sorters/model/COrderTierTyping.h"
+#include "windows/sorters/model/CStockSorterListItem.h"
+#include "windows/sorters/model/StockSorterColumns.h"
+
+class CMenu;
+class CMsgSymbolData;
+struct CMsgInfo;
+struct CMsgLevel1;
+struct CMsgTrade;
+struct CMsgPosition;
+struct CMsgImbalanceRec;
+struct CMsgImbalanceDetailRec;
+
+class CStockSorterDlg : public CBaseDlg, public IColumnsPickerOwner, public IStockSorter {
+public:
+    static constexpr uint32_t kWindowType = 138;
+    static constexpr UINT kGridId = 1542;
+    static constexpr UINT kTotalsId = 1917;
+    static constexpr UINT kTreeId = 2202;
+    static constexpr UINT kSplitterId = 2205;
+    static constexpr UINT_PTR kSortTimer = 1;
+    static constexpr UINT_PTR kFastTimer = 2;
+    static constexpr int kSectionCount = 17;
+
+    struct OPTIONS {
+        int sortColumn = -1;
+        bool headerHidden = true;
+        bool horzLines = true;
+        bool vertLines = true;
+        bool realTimeSort = false;
+        bool bringMMToFront = false;
+        bool sortAscending = true;
+        bool highlightRow = false;
+        bool dragDrop = true;
+        bool flashLastPrint = false;
+        bool narrowRows = false;
+        bool showScrollBars = true;
+        bool lastVolX100 = false;
+        bool lastColorFollowTick = false;
+        bool alwaysOnTop = false;
+        bool autoAdd = false;
+        bool autoAddExecutions = false;
+        bool showTotals = false;
+        bool showCommodityList = false;
+        bool headerSort = false;  // the grid's own header-sorting switch
+    };
+
+    CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings);
+    ~CStockSorterDlg() override;
+
+    // ---- CBaseDlg ----
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnMessage(const CMessage* message) override;
+    bool AcceptsMessage(int32_t type) override;
+    int ContainsSymbol(const std::string& symbol) override;
+    void SetSymbol(const std::string& symbol) override;
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    void OnMouseMove(UINT flags, POINT point) override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnLButtonUp(UINT flags, POINT point) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- IStockSorter ----
+    void SubscribeSymbols(bool addRows) override;
+    void RefreshRows() override;
+
+    // ---- IColumnsPickerOwner ----
+    int GetColumnCount() const override { return stocksorter::kColumnCount; }
+    CColumnsPicker*& ColumnsPickerSlot() override { return m_pPicker; }
+    void ApplyColumnSettings(const std::string& text) override;
+
+    // ---- rows (interface thread, or the network thread for the automatic adds) ----
+    // Adds a row (row 0: append at the entry row); a symbol gets a record, filled from `data` when given.
+    void AddRow(const std::string& symbol, const CMsgSymbolData* data, int atRow, bool insertBelow, bool repaint);
+    void OnAddSymbol();
+    void StartSymbolEntry();
+    void OnDeleteSymbol();
+    void OnAddLabel();
+    void OnSelectAllSymbols();
+
+    // ---- settings text ----
+    std::string GetSettingsSection(int index) const;
+    void ReplaceSettingsSection(const std::string& text, int index);
+    void SaveColumnSettings();
+    void ApplyColorSettings(const std::string& text);
+    std::string FormatColorSettings() const;
+    void ApplyOrderTierSizes(const std::string& text);
+    void SaveOrderTierSizes();
+    void RecacheColumnPositions();
+    int GetColumnPosition(int columnId) const;
+    COLORREF GetColor(int item, bool text, bool defaults) const;
+
+    // ---- options (menu 282) ----
+    void OnSelectColumns();
+    void OnChangeFont();
+    void OnChangeColors() {}  // the colours dialog comes with its own window
+    void OnHideHeader();
+    void OnShowHorizontalLines();
+    void OnShowVerticalLines();
+    void OnSortOnHeaderClick();
+    void OnRealTimeSort();
+    void OnDragDrop();
+    void OnBringMMToFront() { m_options.bringMMToFront = !m_options.bringMMToFront; }
+    void OnHighlightRow();
+    void OnFlashLastPrint() { FlipLocked(m_options.flashLastPrint); }
+    void OnNarrowRows();
+    void OnShowScrollBars();
+    void OnLastVolX100();
+    void OnLastColorFollowTick() { FlipLocked(m_options.lastColorFollowTick); }
+    void OnShowTotals();
+    void OnShowCommodityList();
+    void OnAutoAdd() { m_options.autoAdd = !m_options.autoAdd; }
+    void OnAutoAddExecutions() { FlipLocked(m_options.autoAddExecutions); }
+    void OnAlwaysOnTop();
+    void OnLinkGroup(UINT id) { m_pSettings->linkId = static_cast<int32_t>(id) - 33230; }
+    void RecalcLayout();
+    void MoveSplitter(int x);
+
+    // ---- work of the timers (tests drive them) ----
+    void ResortNow();
+    void DrainFlashQueues();
+    void RefreshAllRows();
+
+    // ---- state (tests, benchmarks) ----
+    CGridCtrl& Grid() { return m_Grid; }
+    CGridCtrl& TotalsGrid() { return m_Totals; }
+    const OPTIONS& GetOptions() const { return m_options; }
+    const stocksorter::COLORS& GetColors() const { return m_colors; }
+    bool IsCommodityListEnabled() const { return m_bCommodityEnabled; }
+    bool UsesProfileList() const { return m_bUsesProfileList; }
+    // Grid texts of the Symbol column, rows 1 to the last (the entry row included).
+    std::vector<std::string> RowTexts();
+    std::string GetCellText(const std::string& symbol, int columnId);
+    COLORREF GetCellBack(const std::string& symbol, int columnId);
+    int GetCellImage(const std::string& symbol, int columnId);
+    int FindSymbolRow(const std::string& symbol);
+    size_t RecordCount();
+    double GetOpenPnlTotal();
+    void SetClock(int64_t (*clock)()) { m_clock = clock; }
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+    // The trading commands bound to the window's keys; they come with the trading routines.
+    virtual void CancelAllOrders(int /*side*/) {}
+    virtual void CoverOrAdd(int /*percent*/, bool /*cover*/) {}
+
+private:
+    // Options the network thread reads change under the row lock.
+    void FlipLocked(bool& option)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        option = !option;
+    }
+
+    struct CELL_REF {
+        CGridCellBase* cell = nullptr;
+        int row = -1;
+        int column = -1;
+    };
+
+    // ---- handlers (network thread; row lock taken inside) ----
+    void OnSymbolData(const CMsgSymbolData& data);
+    void OnInfo(const CMsgInfo& info);
+    void OnLevel1(const CMsgLevel1& quote);
+    void OnTrade(const CMsgTrade& trade);
+    void OnPosition(const CMsgPosition& position);
+    void OnImbalance(const CMsgImbalanceRec& record);
+    void OnImbalanceDetail(const CMsgImbalanceDetailRec& record);
+    void OnExecution(const std::string& symbol);
+
+    // ---- under the row lock ----
+    CStockSorterListItem* FindRecord(const std::string& symbol);
+    CELL_REF FindCell(int columnId, const std::string& symbol, int rowHint);
+    bool Visible(const CELL_REF& ref) const;
+    void WriteCell(CELL_REF ref, int columnId, const std::string& symbol, const std::string& text, COLORREF textColor,
+                   COLORREF back, int rowHint, bool force = false, bool onScreenOnly = true);
+    void WritePair(int columnId, const std::string& symbol, const std::string& text, int item, int rowHint,
+                   bool onScreenOnly = true);
+    void SetSymbolCell(int row, const std::string& symbol);
+    int GetRowTick(int row);
+    void FillRow(CStockSorterListItem& record, const CMsgSymbolData& data);
+    void UpdateLast(const std::string& symbol, float price, float bid, float ask, int tick, int rowHint);
+    void UpdateTick(const std::string& symbol, int tick, int rowHint);
+    void UpdateQuote(const std::string& symbol, int columnId, float price, COLORREF back, int rowHint);
+    void UpdatePriceFigures(const CStockSorterListItem& r, float printPrice);
+    void UpdatePosition(const std::string& symbol, const CMsgPosition* position, int rowHint);
+    void UpdateImbalanceCells(const std::string& symbol, int columnId, int percentId, int32_t shares, int32_t volume,
+                              int rowHint);
+    void WriteInfoLetters(const std::string& symbol, const CMsgSymbolData& data, int rowHint);
+    COLORREF QuoteBack(int32_t condition, bool bidSide, int32_t size) const;
+    void RenumberLocked();
+    void SortLocked();
+    void DeleteGridRowLocked(int row);
+    void ApplyTotalsLocked();
+    void ApplyRowHighlightLocked();
+    void BlinkCell(int columnId, const std::string& symbol, int item, bool restore);
+
+    // ---- interface thread ----
+    void ReadOptions();
+    void WriteOptions();
+    void ApplyFonts();
+    void SetRowHeights(const LOGFONT& font);
+    void ApplyHeaderHeight();
+    void UpdateGridLines();
+    void RefreshTotals();
+    void ShowTotalsGrid();
+    void SyncTotalsScroll(int position);
+    void RescaleLastVol();
+    void OnGridClick(NMHDR* header, LRESULT* result);
+    void OnTotalsClick(NMHDR* header, LRESULT* result);
+    void OnEndLabelEdit(NMHDR* header, LRESULT* result);
+    void OnEditNoChange(NMHDR* header, LRESULT* result);
+    void OnHeaderClick(int column);
+    void BeginEdit(int row, int column);
+    void SetCellAlignment(int row, int column, int mode);
+    LRESULT OnColumnMoving(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRowMoving(WPARAM wParam);
+    void LinkRow(int row);
+    int Decimals() const;
+    int64_t Now() const;
+
+    CGridCtrl m_Grid;
+    CGridCtrl m_Totals;
+    CWnd m_Tree;
+    CWnd m_Splitter;
+    RECT m_rcSplitter{};
+    bool m_bDragging = false;
+    bool m_bOverSplitter = false;
+    bool m_bCommodityEnabled = false;
+    bool m_bUsesProfileList = false;
+    CBitmap m_images;
+    CColumnsPicker* m_pPicker = nullptr;
+
+    mutable std::recursive_mutex m_rowLock;
+    std::map<std::string, std::unique_ptr<CStockSorterListItem>> m_rows;
+    std::array<int, stocksorter::kColumnCount> m_positions{};  // by id
+    stocksorter::COLORS m_defaultColors;
+    stocksorter::COLORS m_colors;
+    OPTIONS m_options;
+    std::atomic<bool> m_bRealTimeSort{false};  // read by the network thread's cell lookups
+    LockFreeQueue<std::string> m_upFlash;
+    LockFreeQueue<std::string> m_downFlash;
+    std::map<std::string, int64_t> m_newHigh, m_newLow, m_openHigh, m_openLow;
+    int m_nAnchorRow = 1;
+    double m_openPnlTotal = 0;
+    double m_closePnlTotal = 0;
+    int64_t m_quantityTotal = 0;
+    COrderTierTyping m_tierTyping;
+    std::atomic<bool> m_bRepaintPending{true};
+    bool m_bRefreshingAll = true;
+    int m_nOwnMoves = 0;
+    std::string m_pendingTierSizes;
+    int64_t (*m_clock)() = nullptr;
+};
