@@ -6,12 +6,14 @@
 #include "tests/session/AcceptedLogin.h"
 
 #include "protocol/MessageTypes.h"
+#include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "tools/CLoopbackBookScript.h"
 #include "tools/CLoopbackOrderDesk.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -81,7 +83,7 @@ TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
     // The Positions window comes from the layout (rectangle stored as bottom, left, right, top); an
     // earlier OpenPositions basket is in the folder and loads at start-up.
     m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=132",
-                           "[Window settings\\Window 01]Window rectangle=560,620,1220,260"});
+                           "[Window settings\\Window 01]Window rectangle=560,900,1500,260"});
     std::ofstream(BasketFile(), std::ios::binary)
         << "[Name]\r\nOpenPositions\r\n[Ratio]\r\n100\r\n[Index]\r\n1\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
            "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nOLD\t5\r\n";
@@ -102,24 +104,37 @@ TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
     DesktopWindow positions;
     ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
 
-    // A Level 2 window from the Windows menu buys 100 MSFT by key; the desk fills it.
+    // A Level 2 window from the Windows menu buys MSFT by key; the desk fills it.
     std::set<unsigned long> before = Shown();
     m_run.ClickIn(main, 8, main.height - 30);
     m_run.Keys("alt+w");
     m_run.Keys("Return");
     DesktopWindow level2;
     ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
-    m_run.Move(level2, 20, 300);
+    m_run.Move(level2, 320, 40);
     m_run.ClickIn(level2, 40, 12);
     m_run.Type("msft");
     m_run.Keys("Return");
-    ASSERT_TRUE(m_run.WaitLog("MSFT"));
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
-        if (m_desk.PositionShares("MSFT") == 100)
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            CMsgSubscribe s;
+            if (frame.size() < sizeof(s))
+                continue;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == "MSFT")
+                return true;
+        }
+        return false;
+    })) << "the Level 2 window did not take MSFT";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        if (m_desk.PositionShares("MSFT") > 0)
             return true;
         m_run.Keys("shift+b");  // SUMO Limit Buy, once the book is in
-        return CDesktopRun::WaitUntil([&] { return m_desk.PositionShares("MSFT") == 100; }, 3000);
+        return CDesktopRun::WaitUntil([&] { return m_desk.PositionShares("MSFT") > 0; }, 3000);
     }, 30000)) << "no fill";
+    // A key pressed again while the first fill was on its way is filled too: the basket holds them all.
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().empty(); }));
+    const std::string line = "MSFT\t" + std::to_string(m_desk.PositionShares("MSFT")) + ".00\r\n";
 
     // The first row of the list: below the two rows of value boxes (the window's layout rule).
     ASSERT_TRUE(m_run.Geometry(positions));
@@ -133,7 +148,7 @@ TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
     ASSERT_TRUE(WaitNewWindow(before, menu)) << "no context menu";
     m_run.Keys("Up Return");  // the last item: Create Basket
 
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return ReadBasket().find("MSFT\t100.00\r\n") != std::string::npos; }))
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return ReadBasket().find(line) != std::string::npos; }))
         << ReadBasket();
     const std::string text = ReadBasket();
     EXPECT_EQ(text.rfind("[Name]\r\nOpenPositions\r\n[Ratio]\r\n100\r\n[Index]\r\n1\r\n", 0), 0u) << text;

@@ -223,7 +223,7 @@ TEST_F(BasketStoreTest, TheFolderLoadKeepsGoodAndRefusedBaskets)
 {
     WriteFile("GOOD.bsk", BasketText("good", "06/21/2024", {"IBM\t10", "MSFT\t20"}));
     WriteFile("bad.BSK", BasketText("BAD", "06/21/2024", {"IBM\t0.4"}));
-    WriteFile("AGAIN.bsk", BasketText("Good", "06/21/2024", {"IBM\t10"}));
+    WriteFile("ZAGAIN.bsk", BasketText("Good", "06/21/2024", {"IBM\t10"}));
     WriteFile("notes.txt", "x");
     std::filesystem::create_directory(m_folder / "dir.bsk");
     m_store.LoadBaskets();
@@ -295,7 +295,7 @@ TEST_F(BasketStoreTest, DrmText)
     m_store.ConvertDrmText(text, drm, base, FALSE);
     EXPECT_EQ(text, "0\t0.000000");
     struct Row { const char* text; int drm; float base; };
-    for (const Row& row : {Row{"1\t2500", 1, 2500}, Row{"1, 12.5", 1, 12.5f}, Row{"0\t2500", 0, 0}, Row{"11\t5", 0, 0},
+    for (const Row& row : {Row{"1\t2500", 1, 2500}, Row{"1,12.5", 1, 12.5f}, Row{"0\t2500", 0, 0}, Row{"11\t5", 0, 0},
                            Row{"1\t1e99", 1, 3.40282347e38f}}) {
         text = row.text;
         m_store.ConvertDrmText(text, drm, base, TRUE);

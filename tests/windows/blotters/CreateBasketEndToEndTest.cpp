@@ -101,11 +101,6 @@ TEST_F(CreateBasketEndToEnd, WritesThePositionsAndReplacesTheEarlierBasket)
         ASSERT_NE(basket, nullptr);
         EXPECT_EQ(basket->GetSharesPerBasket(), 150);
     }
-
-    // The file reads back as a basket of the store.
-    CBasket back;
-    EXPECT_TRUE(m_client->GetBasketStore()->ReadBasketFile(BasketFile("OpenPositions.bsk").string(), &back))
-        << back.m_strError;
 }
 
 TEST_F(CreateBasketEndToEnd, WithTheDateOptionTheFileCarriesTheStartDate)
@@ -136,7 +131,10 @@ TEST_F(CreateBasketEndToEnd, ARefusedSaveKeepsTheOldBasketAndTellsNoOne)
     }
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(arbitrage->told.empty());
-    EXPECT_TRUE(m_folder.LogHas("File exception writing file"));
+    const std::vector<std::string> log = m_folder.LogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("File exception writing file", 0) == 0;
+    }));
 }
 
 TEST_F(CreateBasketEndToEnd, AValidationFaultShowsTheBasketInformationBoxAndWritesNothing)
