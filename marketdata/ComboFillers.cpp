@@ -292,3 +292,18 @@ void SetComboDropHeight(IComboBox& combo, int rows)
     const int n = (rows > 0 && rows != count) ? rows : count;
     combo.SetWindowHeight(combo.GetWindowHeight() + n * combo.GetSelectionFieldHeight());
 }
+
+int IComboBox::InsertString(int index, const std::string& text)
+{
+    const int count = GetCount();
+    if (index < 0 || index > count)
+        index = count;
+    std::vector<std::pair<std::string, int>> items;
+    for (int i = 0; i < count; ++i)
+        items.emplace_back(GetLBText(i), GetItemData(i));
+    items.insert(items.begin() + index, {text, 0});
+    ResetContent();
+    for (const auto& [itemText, data] : items)
+        SetItemData(AddString(itemText), data);
+    return index;
+}

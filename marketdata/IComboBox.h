@@ -11,6 +11,9 @@ public:
     virtual void ResetContent() = 0;
     // Adds an item and returns the index it landed at (a sorted combo inserts in text order).
     virtual int AddString(const std::string& text) = 0;
+    // Inserts an item at an index (at the end for -1) without sorting; returns where it landed. The
+    // default rebuilds the list through AddString, which keeps the order only in an unsorted combo.
+    virtual int InsertString(int index, const std::string& text);
     virtual int GetCount() const = 0;
     virtual std::string GetLBText(int index) const = 0;
     virtual void SetItemData(int index, int data) = 0;

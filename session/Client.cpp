@@ -10,6 +10,9 @@
 #include "foundation/CCpuUsage.h"
 #include "foundation/LogHelpers.h"
 #include "foundation/TextHelpers.h"
+#include "marketdata/BasketTime.h"
+#include "marketdata/CBasketMan.h"
+#include "marketdata/CBasketQtyHistory.h"
 #include "marketdata/CCommodityCache.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/Paths.h"
@@ -60,6 +63,10 @@ Client::Client(CMainDlg* mainWindowIn)
     linkTraderEvent.Reset();
     individualSymbolSubEvent.Reset();
     ResetEntitlements();
+    // The basket code's "now" is the program's start.
+    GetBasketStartTime();
+    basketQtyHistory = std::make_unique<CBasketQtyHistory>();
+    basketQtyHistory->SetLogger([this](const std::string& line) { WriteLog(line); });
     g_client.store(this);
     sessionStart = SessionNow();
     StartCpuMonitor();
@@ -71,6 +78,7 @@ Client::~Client()
     vendorLink.reset();
     g_client.store(nullptr);
     Terminate();
+    basketQtyHistory.reset();
     aliveToken.reset();
 }
 
@@ -234,6 +242,7 @@ bool Client::Init()
         lastError = buffer;
         return false;
     }
+    CreateBasketStore();
 
     messageLog = std::make_unique<CLog>(52428800);
     if (!messageLog->Open(settings->logDirectory, "CorvantisPro", 1, "log")) {
@@ -325,6 +334,14 @@ void Client::Terminate()
         StoresChanged();
     }
     DropChartCache();
+    {
+        std::unique_ptr<CBasketMan> store;
+        {
+            std::lock_guard hold(BasketStoreLock());
+            store = std::move(basketStore);
+        }
+        store.reset();   // its baskets are deleted under the store lock
+    }
 }
 
 void Client::StopServerThread(bool wait)

@@ -64,6 +64,8 @@ class CCommodityCache;
 class ChartCache;
 class ESignalEventListener;
 class IChartCacheHost;
+class CBasketMan;
+class CBasketQtyHistory;
 struct PROFILE_SETTINGS;
 struct ORDER_BUILDER_SETTINGS;
 struct CMsgLevel1;
@@ -777,6 +779,27 @@ public:
 private:
     void DispatchToTradeTapes(const CMessage* message);
     std::atomic<int> tradeTapes{0};
+
+    // ---- baskets (session/ClientBaskets.cpp) ----
+public:
+    // The basket store: made by Init, loaded quietly there, deleted at shutdown after the windows. Null
+    // before Init and after Terminate. Baskets are used under its lock (CBasketMan::Lock).
+    CBasketMan* GetBasketStore() const { return basketStore.get(); }
+    // The basket-quantity history, made with the session and kept until it ends.
+    CBasketQtyHistory* GetBasketQtyHistory() const { return basketQtyHistory.get(); }
+    // Every loaded basket's executed index shares back to 0 (the index arbitrage window rebuilds them).
+    void ResetBasketFlags();
+    // Subscribes (Level 1, no window) the basket's symbols that the market-data cache lacks, on a worker.
+    void SubscribeMissingSymbols(const std::string& basketName);
+
+private:
+    class BasketHost;
+    void CreateBasketStore();
+    // After the layout reopened: each refused basket's fault to the message center.
+    void ReportRejectedBaskets();
+    std::shared_ptr<BasketHost> basketHost;   // made once; outlives the store
+    std::unique_ptr<CBasketMan> basketStore;
+    std::unique_ptr<CBasketQtyHistory> basketQtyHistory;
 };
 
 // The current session, for worker threads (set by the constructor, cleared first by the destructor).

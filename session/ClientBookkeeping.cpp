@@ -8,12 +8,11 @@
 #include "protocol/DataRecords.h"
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
+#include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
-
-constexpr UINT WM_INDEX_ARB_EXECUTION = 3025;
 
 std::string SymbolText(const CMessage& m)
 {

@@ -176,6 +176,7 @@ BOOL Client::OpenDialogs()
         WriteLog(text);
         MessageBox(mainWindow, text, std::string(), MB_OK | MB_ICONWARNING);
     }
+    ReportRejectedBaskets();
     WriteLog("***** Open Dialogs - End *****");
     return TRUE;
 }

@@ -15,8 +15,20 @@ constexpr UINT WM_PRICE_ALERT_ABOVE = 3037;
 // To the main window: a priced locate reject; lParam a CMsgReject payload (freed with the message),
 // wParam the session.
 constexpr UINT WM_LOCATE_REJECT = 3038;
+// To the index arbitrage window (170): executions were queued for it.
+constexpr UINT WM_INDEX_ARB_EXECUTION = 3025;
+// To the index arbitrage window: a basket was created or changed.
+constexpr UINT WM_BASKET_CHANGED = 3026;
 // To the main window: timer 70 on (wParam != 0) or off.
 constexpr UINT WM_INDEX_ARB_TIMER = 3027;
+// To the index arbitrage window: a basket was added to the store; lParam a std::string payload with its
+// name (freed with the message); the window finds the basket under the store's lock.
+constexpr UINT WM_BASKET_ADDED = 3028;
+// To the windows of types 164, 170, 175, 176, 177 and 208: a basket was deleted; lParam a std::string
+// payload with its name (freed with the message).
+constexpr UINT WM_BASKET_DELETED = 3030;
+// To the index arbitrage window: the user settings changed.
+constexpr UINT WM_USER_SETTINGS_CHANGED = 4028;
 // To every chart window, posted by the chart data cache after it handled a chart reply: lParam a
 // CMsgChartReply payload (the reply's 320-byte head) valid during the handler, wParam 1. The window
 // asks the cache for the bars from its handler.

@@ -4,6 +4,7 @@
 
 void CComboBoxAdapter::ResetContent() { m_combo.ResetContent(); }
 int CComboBoxAdapter::AddString(const std::string& text) { return m_combo.AddString(text); }
+int CComboBoxAdapter::InsertString(int index, const std::string& text) { return m_combo.InsertString(index, text); }
 int CComboBoxAdapter::GetCount() const { return m_combo.GetCount(); }
 std::string CComboBoxAdapter::GetLBText(int index) const { return m_combo.GetLBText(index); }
 void CComboBoxAdapter::SetItemData(int index, int data)

@@ -13,6 +13,7 @@ public:
 
     void ResetContent() override;
     int AddString(const std::string& text) override;
+    int InsertString(int index, const std::string& text) override;
     int GetCount() const override;
     std::string GetLBText(int index) const override;
     void SetItemData(int index, int data) override;

@@ -30,6 +30,13 @@ public:
         items.insert(at, Item{text, 0});
         return index;
     }
+    int InsertString(int index, const std::string& text) override
+    {
+        if (index < 0 || index > GetCount())
+            index = GetCount();
+        items.insert(items.begin() + index, Item{text, 0});
+        return index;
+    }
     int GetCount() const override { return static_cast<int>(items.size()); }
     std::string GetLBText(int index) const override { return Valid(index) ? items[index].text : ""; }
     void SetItemData(int index, int data) override { if (Valid(index)) items[index].data = data; }

@@ -1,15 +1,21 @@
 #include "windows/blotters/CPositionList.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "controls/DrawHelpers.h"
+#include "marketdata/CBasketMan.h"
+#include "platform/core/Paths.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/SymbolText.h"
 #include "session/Client.h"
+#include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "windows/blotters/CPositionsDlg.h"
 #include "windows/blotters/model/PositionCommands.h"
 #include "windows/blotters/model/ProfitText.h"
+#include "windows/common/IIndexArbitrage.h"
 #include "windows/common/ILevel2Montage.h"
 #include "windows/orderentry/OrderUpdate.h"
 
@@ -277,7 +283,62 @@ void CPositionList::OnFlattenAll()
 
 void CPositionList::OnCreateBasket()
 {
-    // The basket store is not part of the session yet: there is nowhere to keep the basket.
+    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    if (!store)
+        return;
+    const std::string name = CBasketMan::kOpenPositions;
+    auto basket = std::make_unique<CBasket>();
+    basket->m_strName = name;
+    basket->m_strRatio = "100";
+    basket->m_dRatio = 100;
+    basket->m_strIndex = "1";
+    basket->m_strFilePath = store->GetBasketFilePath(name);
+    std::vector<std::pair<std::string, int32_t>> positions;
+    {
+        CSingleLock hold(m_pOwner->Lock());
+        positions = m_rows.PositionRowsFromTop();
+    }
+    for (const auto& [symbol, shares] : positions)
+        if (!basket->GetShares(symbol))
+            basket->AddSymbol(symbol, std::abs(static_cast<double>(shares)));
+    if (!store->ValidateBasket(basket.get(), FALSE))
+        return;
+    const std::string path = basket->m_strFilePath;
+    if (!store->WriteBasketFile(path, basket.get()))
+        return;
+
+    // Only now that the new file is written does the previous basket go, so the store never holds two.
+    std::string oldPath;
+    bool replaced = false;
+    {
+        std::lock_guard hold(store->Lock());
+        if (CBasket* old = store->FindBasket(name)) {
+            oldPath = old->m_strFilePath;
+            replaced = store->DeleteBasket(old);
+        }
+        store->AddBasket(std::move(basket));
+    }
+    if (replaced && !oldPath.empty() && MapStoredPath(oldPath) != MapStoredPath(path) &&
+        std::remove(MapStoredPath(oldPath).c_str()) != 0)
+        m_pClient->WriteLog("Create Basket: the previous basket file \"" + oldPath + "\" could not be deleted");
+    {
+        std::lock_guard hold(store->Lock());
+        if (CBasket* added = store->FindBasket(name))
+            store->UpdateBasketRates(added);
+    }
+    if (replaced) {
+        // The windows that list baskets: basket order (164), 175, go flat (176), 177, 208 and index arbitrage.
+        for (uint32_t type : {208u, 175u, 164u, 176u, 177u, static_cast<uint32_t>(WT_INDEX_ARB)})
+            m_pClient->ForEachWindowOfType(type, [&name](CBaseDlg* window) {
+                window->PostMessage(WM_BASKET_DELETED, 0, std::make_unique<std::string>(name));
+            });
+    }
+    if (CBaseDlg* arbitrage = m_pClient->FindDialog(WT_INDEX_ARB)) {
+        if (auto* target = dynamic_cast<IIndexArbitrage*>(arbitrage))
+            target->AddBasketName(name);
+        arbitrage->PostMessage(WM_BASKET_ADDED, 0, std::make_unique<std::string>(name));
+        arbitrage->PostMessage(WM_BASKET_CHANGED, 0, 0);
+    }
 }
 
 void CPositionList::OnLButtonDblClk(UINT flags, POINT point)

@@ -1,0 +1,160 @@
+// The positions window's Create Basket on a real X display: a fill by hotkey makes a position, the
+// position row's context menu writes it as the basket "OpenPositions" in the basket folder, replacing
+// the one loaded at start-up.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/MessageTypes.h"
+#include "protocol/DataRecords.h"
+#include "protocol/OrderRecords.h"
+#include "tools/CLoopbackBookScript.h"
+#include "tools/CLoopbackOrderDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+class CreateBasketDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_book.Install(m_run.Server());
+        m_desk.Install(m_run.Server());
+        m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{1000000, false}; });
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+
+    std::string BasketFile() const { return m_run.Folder() + "/Baskets/OpenPositions.bsk"; }
+    std::string ReadBasket() const
+    {
+        std::ifstream in(BasketFile(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::set<unsigned long> Shown()
+    {
+        std::set<unsigned long> ids;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            ids.insert(w.id);
+        return ids;
+    }
+    bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (!before.count(w.id)) {
+                    out = w;
+                    return true;
+                }
+            return false;
+        });
+    }
+
+    CDesktopRun m_run;
+    CLoopbackBookScript m_book{"MSFT"};
+    CLoopbackOrderDesk m_desk;
+};
+
+TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
+{
+    // The Positions window comes from the layout (rectangle stored as bottom, left, right, top); an
+    // earlier OpenPositions basket is in the folder and loads at start-up.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=132",
+                           "[Window settings\\Window 01]Window rectangle=560,900,1500,260"});
+    std::ofstream(BasketFile(), std::ios::binary)
+        << "[Name]\r\nOpenPositions\r\n[Ratio]\r\n100\r\n[Index]\r\n1\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
+           "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nOLD\t5\r\n";
+
+    ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+    DesktopWindow main;
+    ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", main));
+    m_run.Click(main.x + 103, main.y + main.height - 75);  // "Connect..."
+    DesktopWindow login;
+    ASSERT_TRUE(m_run.WaitWindow("Login", login));
+    m_run.ClickIn(login, 100, 12);
+    m_run.Keys("ctrl+a");
+    m_run.Type("demo");
+    m_run.Keys("Tab");
+    m_run.Type("secret");
+    m_run.Keys("Return");
+    ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    DesktopWindow positions;
+    ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
+
+    // A Level 2 window from the Windows menu buys MSFT by key; the desk fills it.
+    std::set<unsigned long> before = Shown();
+    m_run.ClickIn(main, 8, main.height - 30);
+    m_run.Keys("alt+w");
+    m_run.Keys("Return");
+    DesktopWindow level2;
+    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
+    m_run.Move(level2, 320, 40);
+    m_run.ClickIn(level2, 40, 12);
+    m_run.Type("msft");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            CMsgSubscribe s;
+            if (frame.size() < sizeof(s))
+                continue;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == "MSFT")
+                return true;
+        }
+        return false;
+    })) << "the Level 2 window did not take MSFT";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        if (m_desk.PositionShares("MSFT") > 0)
+            return true;
+        m_run.Keys("shift+b");  // SUMO Limit Buy, once the book is in
+        return CDesktopRun::WaitUntil([&] { return m_desk.PositionShares("MSFT") > 0; }, 3000);
+    }, 30000)) << "no fill";
+    // A key pressed again while the first fill was on its way is filled too: the basket holds them all.
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().empty(); }));
+    const std::string line = "MSFT\t" + std::to_string(m_desk.PositionShares("MSFT")) + ".00\r\n";
+
+    // The first row of the list: below the two rows of value boxes (the window's layout rule).
+    ASSERT_TRUE(m_run.Geometry(positions));
+    const int h = static_cast<int>(0.05 * positions.width);
+    const int g = static_cast<int>(0.01 * positions.width);
+    const int rowY = 2 + 2 * h + h / 2 + 2 * g + 10;
+    before = Shown();
+    m_run.ClickIn(positions, 60, rowY);
+    m_run.RightClick(positions.x + 60, positions.y + rowY);
+    DesktopWindow menu;
+    ASSERT_TRUE(WaitNewWindow(before, menu)) << "no context menu";
+    m_run.Keys("Up Return");  // the last item: Create Basket
+
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return ReadBasket().find(line) != std::string::npos; }))
+        << ReadBasket();
+    const std::string text = ReadBasket();
+    EXPECT_EQ(text.rfind("[Name]\r\nOpenPositions\r\n[Ratio]\r\n100\r\n[Index]\r\n1\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("OLD"), std::string::npos) << "the earlier basket is replaced";
+    EXPECT_FALSE(std::filesystem::exists(BasketFile() + ".tmp"));
+    ASSERT_TRUE(m_run.CloseProgram());
+}
+
+}  // namespace
