@@ -2,10 +2,18 @@
 
 #include "session/WindowKinds.h"
 #include "windows/scanners/CImbalancesDlg.h"
+#include "windows/scanners/CIndicationsDlg.h"
+#include "windows/scanners/CSecurityStatusDlg.h"
 
 void RegisterWindows_scanners()
 {
     RegisterWindowMaker(CImbalancesDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CImbalancesDlg(client, settings);
+    });
+    RegisterWindowMaker(CIndicationsDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CIndicationsDlg(client, settings);
+    });
+    RegisterWindowMaker(CSecurityStatusDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CSecurityStatusDlg(client, settings);
     });
 }
