@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "platform/ui/CScriptedAnswerer.h"
+#include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
 #include "tools/CLoopbackIndicationDesk.h"
 #include "windows/scanners/CIndicationsDlg.h"

@@ -10,6 +10,7 @@
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Messages.h"
+#include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
