@@ -163,7 +163,7 @@ void CSecurityStatusDlg::OnSecurityStatus(const CMsgSecurityStatusRec& record)
     if (row < 1) {
         row = AddRowLocked(symbol);
         cells.currTime = time;
-        cells.currStatus = GetStatusText(record.status);
+        cells.currStatus = GetSecurityStatusText(record.status);
         cells.haltCondition = GetHaltReasonText(record.reason);
     } else {
         SECURITY_STATUS_CELLS old;

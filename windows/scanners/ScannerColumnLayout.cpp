@@ -7,7 +7,7 @@
 #include "controls/model/ColumnSettings.h"
 #include "platform/ui/grid/CGridCtrl.h"
 
-int FindColumnByName(const CGridCtrl& grid, const std::string& name)
+int ScannerColumnByName(const CGridCtrl& grid, const std::string& name)
 {
     for (int c = 0; c < grid.GetColumnCount(); ++c) {
         const CGridCellBase* header = grid.GetCell(0, c);
@@ -25,7 +25,7 @@ bool ApplyScannerColumnLayout(CGridCtrl& grid, const std::string& text, int colu
     int next = 0;
     for (int i = 0; i < columnCount; ++i) {
         const ColumnSetting pair = i < static_cast<int>(pairs.size()) ? pairs[static_cast<size_t>(i)] : ColumnSetting{};
-        int column = FindColumnByName(grid, pair.name);
+        int column = ScannerColumnByName(grid, pair.name);
         if (rule == ScannerLayoutRule::kIndexFallback) {
             if (column < 0)
                 column = i;

@@ -15,7 +15,7 @@ class CGridCtrl;
 enum class ScannerLayoutRule { kIndexFallback, kStrict };
 
 // The first header position whose key text equals the name ignoring case, or -1.
-int FindColumnByName(const CGridCtrl& grid, const std::string& name);
+int ScannerColumnByName(const CGridCtrl& grid, const std::string& name);
 // Applies "name,width,..." (without its ";") to the grid's columnCount columns and widens them to
 // fill the client width. False for an empty text (nothing changes).
 bool ApplyScannerColumnLayout(CGridCtrl& grid, const std::string& text, int columnCount, ScannerLayoutRule rule);

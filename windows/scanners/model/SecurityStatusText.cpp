@@ -1,6 +1,6 @@
 #include "windows/scanners/model/SecurityStatusText.h"
 
-std::string GetStatusText(int32_t code)
+std::string GetSecurityStatusText(int32_t code)
 {
     static const char* const kTexts[] = {"Opening Delay", "Trading Halt", "Resume", "No open/no resume"};
     return code >= 1 && code <= 4 ? kTexts[code - 1] : "";
@@ -33,7 +33,7 @@ SECURITY_STATUS_CELLS ShiftSecurityStatus(const SECURITY_STATUS_CELLS& old, cons
     next.prevTime = old.currTime;
     next.prevStatus = old.currStatus + " - " + old.haltCondition;
     next.currTime = time;
-    next.currStatus = GetStatusText(status);
+    next.currStatus = GetSecurityStatusText(status);
     next.haltCondition = GetHaltReasonText(reason);
     return next;
 }

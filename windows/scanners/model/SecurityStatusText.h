@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-std::string GetStatusText(int32_t code);
+std::string GetSecurityStatusText(int32_t code);
 std::string GetHaltReasonText(int32_t code);
 // True for the statuses drawn in the down colours (opening delay, trading halt).
 bool IsDownStatus(int32_t code);

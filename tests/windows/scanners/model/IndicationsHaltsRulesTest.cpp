@@ -36,7 +36,7 @@ TEST(SecurityStatusRules, StatusAndHaltTextsWithTheirColours)
         {-1, -1, "", "", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetStatusText(c.status), c.statusText) << c.status;
+        EXPECT_EQ(GetSecurityStatusText(c.status), c.statusText) << c.status;
         EXPECT_EQ(GetHaltReasonText(c.reason), c.reasonText) << c.reason;
         EXPECT_EQ(IsDownStatus(c.status), c.down) << c.status;
     }
@@ -46,7 +46,7 @@ TEST(SecurityStatusRules, TheNextMessageShiftsCurrentIntoPrevious)
 {
     SECURITY_STATUS_CELLS first;
     first.currTime = "09:30:00";
-    first.currStatus = GetStatusText(2);
+    first.currStatus = GetSecurityStatusText(2);
     first.haltCondition = GetHaltReasonText(7);
     const SECURITY_STATUS_CELLS second = ShiftSecurityStatus(first, "10:15:00", 3, 10);
     EXPECT_EQ(second.prevTime, "09:30:00");
