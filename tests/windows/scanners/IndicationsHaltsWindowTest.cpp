@@ -6,6 +6,9 @@
 
 #include "ScannersFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DialogTemplate.h"
@@ -400,6 +403,52 @@ TEST_F(IndicationsHaltsTest, SecurityStatusReplaysTheKeptListAndSavesItsOptions)
     EXPECT_EQ(saved.showCloseAndOpen, 0);
     EXPECT_EQ(saved.showInsideBidAsk, 1);
     EXPECT_EQ(GetSettingsSection(saved.columnSettings, 8), "") << "eight sections, no more";
+}
+
+// A network thread feeds statuses through the session's handler while the interface thread sorts on
+// its ticks and refreshes: every row stays whole (its cells carry its own symbol).
+TEST_F(IndicationsHaltsTest, FeederAgainstSortsAndRefreshes)
+{
+    auto* w = OpenWindow<CSecurityStatusDlg>();
+    ASSERT_NE(w, nullptr);
+    w->SendMessage(WM_COMMAND, 32991, 0);
+    w->SendMessage(GM_HEADER_CLICK, MAKEWPARAM(0, w->GetColumnPosition(CSecurityStatusDlg::kCurrTime)), 0);
+    std::atomic<bool> done{false};
+    std::thread feeder([&] {
+        for (int i = 0; i < 3000; ++i) {
+            const CMsgSecurityStatusRec r = Status("S" + std::to_string(i % 60), 1 + i % 4, i % 14, kAt0930 + i);
+            Receive(r);
+        }
+        done = true;
+    });
+    int ticks = 0;
+    while (!done.load()) {
+        w->Tick();
+        if (++ticks % 50 == 0)
+            w->SendMessage(WM_COMMAND, 33108, 0);
+        WaitFor([] { return false; }, 2);
+    }
+    feeder.join();
+    w->Tick();
+    CGridCtrl& grid = w->Grid();
+    EXPECT_EQ(grid.GetRowCount(), w->GetUsedRows() + 1);
+    for (int r = 1; r < w->GetUsedRows(); ++r) {
+        const std::string symbol = grid.GetItemText(r, w->GetColumnPosition(CSecurityStatusDlg::kSymbol));
+        EXPECT_EQ(w->FindKeyRow(symbol), r) << symbol;
+        for (int id = 1; id < CSecurityStatusDlg::kColumnCount; ++id) {
+            const CGridCellBase* cell = grid.GetCell(r, w->GetColumnPosition(id));
+            ASSERT_NE(cell, nullptr);
+            if (!cell->GetText().empty()) {
+                EXPECT_EQ(cell->GetKeyText(), symbol) << "row " << r << " column " << id;
+            }
+        }
+    }
+    std::string previous;
+    for (int r = 1; r < w->GetUsedRows(); ++r) {
+        const std::string time = grid.GetItemText(r, w->GetColumnPosition(CSecurityStatusDlg::kCurrTime));
+        EXPECT_LE(previous, time) << "sorted by Curr Time after the last tick";
+        previous = time;
+    }
 }
 
 }  // namespace
