@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Messages.h"
@@ -403,6 +404,32 @@ TEST_F(IndicationsHaltsTest, SecurityStatusReplaysTheKeptListAndSavesItsOptions)
     EXPECT_EQ(saved.showCloseAndOpen, 0);
     EXPECT_EQ(saved.showInsideBidAsk, 1);
     EXPECT_EQ(GetSettingsSection(saved.columnSettings, 8), "") << "eight sections, no more";
+}
+
+// The security status window shows the imbalances window's menu 477 less its imbalance entries.
+class CMenuProbe : public CSecurityStatusDlg {
+public:
+    using CSecurityStatusDlg::CSecurityStatusDlg;
+    using CSecurityStatusDlg::PrepareMenu;
+};
+
+TEST_F(IndicationsHaltsTest, SecurityStatusMenuLosesTheImbalanceEntries)
+{
+    WINDOW_SETTINGS record;
+    record.windowId = CSecurityStatusDlg::kWindowType;
+    CMenuProbe probe(m_client.get(), record);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(477));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    probe.PrepareMenu(*popup);
+    std::vector<std::string> items;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const UINT id = popup->GetMenuItemID(i);
+        items.push_back(id == 0 ? std::string("-") : popup->GetMenuString(static_cast<UINT>(i), MF_BYPOSITION));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"&Buy to Basket...", "&Sell to Basket...", "-", "Show NASDA&Q",
+                                               "Show N&YSE", "-", "Se&ttings", "&Refresh", "Al&ways On Top"}));
 }
 
 // A network thread feeds statuses through the session's handler while the interface thread sorts on
