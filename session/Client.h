@@ -224,6 +224,10 @@ public:
     // Copies of what the handler keeps for the scanner and supervisor windows.
     std::vector<LIST_ENTRY_RECORD> GetAdminTraders();
     std::vector<CMsgIndicationRec> GetIndications();
+    std::vector<CMsgSecurityStatusRec> GetSecurityStatuses();
+    // Empty the kept lists (a window's Refresh asks the server again).
+    void ClearIndications();
+    void ClearSecurityStatuses();
     bool FindImbalance(const std::string& symbol, CMsgImbalanceRec& out);
 
     // ---- orders (interface thread and, for smart follow-ups, network threads) ----

@@ -493,6 +493,24 @@ std::vector<CMsgIndicationRec> Client::GetIndications()
     return indications;
 }
 
+std::vector<CMsgSecurityStatusRec> Client::GetSecurityStatuses()
+{
+    CSingleLock lock(objectLock);
+    return securityStatus;
+}
+
+void Client::ClearIndications()
+{
+    CSingleLock lock(objectLock);
+    indications.clear();
+}
+
+void Client::ClearSecurityStatuses()
+{
+    CSingleLock lock(objectLock);
+    securityStatus.clear();
+}
+
 bool Client::FindImbalance(const std::string& symbol, CMsgImbalanceRec& out)
 {
     CSingleLock lock(objectLock);

@@ -88,7 +88,7 @@ BOOL CGridWindow::OnInitDialog()
     m_Grid.SetEditable(false);
     m_Grid.SetColumnCount(m_traits.columnCount);
     m_Grid.SetFixedRowCount(1);
-    m_Grid.SetRowCount(1);
+    m_Grid.SetRowCount(m_traits.oneEmptyRow ? 2 : 1);
     m_Grid.SetListMode(true);
     m_Grid.SetHeaderSort(false);  // the frame sorts, over the rows in use only
     m_Grid.ExpandColumnsToFit();
@@ -261,6 +261,8 @@ void CGridWindow::RecacheColumnPositions()
 int CGridWindow::GetColumnPosition(int columnId) const
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (!m_traits.cacheColumns)
+        return m_Grid.FindColumnById(columnId);
     for (int i = 0; i < m_traits.columnCount; ++i)
         if (m_traits.columns[i].id == columnId)
             return m_positions[static_cast<size_t>(i)];
@@ -272,7 +274,9 @@ int CGridWindow::GetColumnPosition(int columnId) const
 int CGridWindow::AddRowLocked(const std::string& key)
 {
     const int used = m_nUsedRows.load();
-    if (used >= m_Grid.GetRowCount())
+    if (m_traits.oneEmptyRow)
+        m_Grid.SetRowCount(used + 2);
+    else if (used >= m_Grid.GetRowCount())
         m_Grid.SetRowCount(m_Grid.GetRowCount() + kGrowRows);
     const int row = used;
     m_nUsedRows.store(used + 1);
@@ -424,7 +428,7 @@ void CGridWindow::ClearAll()
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         m_Grid.SetFocusCell(-1, -1);
         m_Grid.ResetSelectedRange();
-        m_Grid.SetRowCount(1);
+        m_Grid.SetRowCount(m_traits.oneEmptyRow ? 2 : 1);
         m_index.Clear();
         m_nUsedRows.store(1);
     }

@@ -15,7 +15,8 @@
 //     Enter and Escape never close the window.
 //
 // Rows: rows 1 to used-1 hold keys; below them are empty spare rows; a new row is written at the
-// used-row index and the grid grows by 10 spare rows when full. Rows are found by key through a hash
+// used-row index and the grid grows by 10 spare rows when full (or, for windows that ask for it, keeps
+// exactly one empty row at the bottom). Rows are found by key through a hash
 // kept in step with the rows, never by walking the grid.
 //
 // Threads: the network thread (OnMessage of a derived window) changes rows and cells only under the
@@ -57,6 +58,10 @@ struct GRID_WINDOW_TRAITS {
     UINT_PTR timerId = 1;
     UINT timerMs = 2000;
     unsigned long keyContext = 138;   // keys bound here are not the window's Up/Down
+    // The grid holds the rows in use and exactly one empty row below them (no spare rows).
+    bool oneEmptyRow = false;
+    // Column positions kept in a cache (rebuilt on every move); else each lookup scans the header.
+    bool cacheColumns = true;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
@@ -155,6 +160,8 @@ protected:
     // A row was added: sets the re-sort flag once rows have stopped arriving for a second.
     void NoteRowAdded(bool firstRow);
     int64_t Now() const;
+    // Sorts the rows in use by the sort column (interface thread), keeping the selection; repaints.
+    void SortRows();
 
     // The window's own parts.
     // Row order of the sort column: default is the shared empty-last rule over byte-wise texts.
@@ -186,7 +193,6 @@ protected:
     std::atomic<int> m_nUsedRows{1};
 
 private:
-    void SortRows();
     void RebuildIndexLocked();
     void ApplyHeaderFont();
     LRESULT OnColumnMoving(WPARAM wParam);

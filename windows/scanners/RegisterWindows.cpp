@@ -4,6 +4,8 @@
 #include "windows/scanners/CCrossLockDlg.h"
 #include "windows/scanners/CHighLowDlg.h"
 #include "windows/scanners/CImbalancesDlg.h"
+#include "windows/scanners/CIndicationsDlg.h"
+#include "windows/scanners/CSecurityStatusDlg.h"
 
 void RegisterWindows_scanners()
 {
@@ -15,5 +17,11 @@ void RegisterWindows_scanners()
     });
     RegisterWindowMaker(CHighLowDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CHighLowDlg(client, settings);
+    });
+    RegisterWindowMaker(CIndicationsDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CIndicationsDlg(client, settings);
+    });
+    RegisterWindowMaker(CSecurityStatusDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CSecurityStatusDlg(client, settings);
     });
 }
