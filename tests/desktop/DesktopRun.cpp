@@ -347,6 +347,11 @@ void CDesktopRun::Click(int x, int y)
     Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
+void CDesktopRun::RightClick(int x, int y)
+{
+    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+}
+
 void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
 {
     Click(w.x + x, w.y + y);

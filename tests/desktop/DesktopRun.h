@@ -51,6 +51,8 @@ public:
 
     // Real input through the X server.
     void Click(int x, int y);
+    // The right button (a context menu).
+    void RightClick(int x, int y);
     // Clicks into a window and waits (bounded, without failing) until the program has given it the input
     // focus: keys typed before that would go to the window that had it.
     void ClickIn(const DesktopWindow& w, int x, int y);
