@@ -160,7 +160,7 @@ TEST_F(RiskMonitorDesktopTest, LinksToATraderAndAppliesHisLimitsFromTheContextMe
     m_run.Keys("Return");
     DesktopWindow confirm;
     ASSERT_TRUE(m_run.WaitWindow("Update Trader Information", confirm)) << "Apply asked nothing";
-    m_run.Keys("Return");
+    m_run.Click(confirm.x + confirm.width - 138, confirm.y + confirm.height - 24);   // Yes
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Limits().size() == 1; })) << "no limits reached the server";
     const CMsgRisk sent = Limits()[0];
     EXPECT_EQ(sent.userId, 101);

@@ -1,6 +1,7 @@
 #include "windows/risk/CRiskTraderInfo.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
@@ -26,9 +27,28 @@ const CMessageMap* CRiskTraderInfo::GetMessageMap() const
     return &map;
 }
 
+namespace {
+
+constexpr int kDecimalFields[4] = {RL_BALANCE, RL_MAX_GROSS_LOSS, RL_MAX_PRICE, RL_MIN_PRICE};
+
+}  // namespace
+
 BOOL CRiskTraderInfo::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Characters reach an edit without passing the dialog's message pre-translation here: the edit
+    // asks the dialog's filter itself.
+    for (size_t i = 0; i < std::size(m_decimalEdits); ++i) {
+        CCharFilterEdit& edit = m_decimalEdits[i];
+        edit.SubclassDlgItem(kFieldIds[kDecimalFields[i]], this);
+        edit.SetFilter([this](CCharFilterEdit& target, UINT ch) {
+            MSG msg{};
+            msg.hwnd = target.GetSafeHwnd();
+            msg.message = WM_CHAR;
+            msg.wParam = ch;
+            return !FilterDecimalChar(msg);
+        });
+    }
     // Centred over the monitor, level with its top edge.
     if (m_pParent && m_pParent->IsWindow()) {
         RECT monitor{}, own{};
@@ -184,7 +204,7 @@ bool CRiskTraderInfo::FilterDecimalChar(const MSG& msg)
 {
     if (msg.message != WM_CHAR)
         return false;
-    for (int field : {RL_BALANCE, RL_MAX_GROSS_LOSS, RL_MAX_PRICE, RL_MIN_PRICE}) {
+    for (int field : kDecimalFields) {
         const int id = static_cast<int>(kFieldIds[field]);
         const CWnd* edit = GetDlgItem(id);
         if (edit && edit->GetSafeHwnd() == msg.hwnd)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/CDialog.h"
+#include "windows/orderentry/CCharFilterEdit.h"
 #include "protocol/OrderRecords.h"
 #include "windows/risk/model/RiskTraderLimits.h"
 
@@ -39,7 +40,8 @@ public:
     void LoadTrader(const std::string& traderIdText);
     // The record to send and the change lines from the controls; true when a field changed.
     bool BuildChanges();
-    // A typed character the decimal edits swallow.
+    // A typed character (WM_CHAR) that the decimal edits (Balance, Max Gross Loss, Max Stock Price, Min
+    // Stock Price) swallow.
     bool FilterDecimalChar(const MSG& msg);
 
     void OnAddSymbol();
@@ -62,6 +64,8 @@ private:
     void UpdateTotal(UINT multiplierId, UINT totalId);
     std::vector<std::string> ListedSymbols() const;
 
+    // The decimal edits: their typed characters pass FilterDecimalChar first.
+    CCharFilterEdit m_decimalEdits[4];
     CRiskMonitorDlg* m_pParent;
     int32_t m_nTraderId = 0;
     std::string m_strChanges;

@@ -283,6 +283,18 @@ TEST_F(RiskMonitorCommands, TraderInformationApplySendsTheChangedLimits)
     EXPECT_TRUE(info->ReadForm().doNotTrade);
     EXPECT_EQ(info->ReadForm().symbols, (std::vector<std::string>{"IBM"}));
 
+    // The decimal edits swallow a second "." and a "-"; other edits are left to their own style.
+    auto typed = [&](UINT id, UINT ch) {
+        MSG msg{};
+        msg.hwnd = info->GetDlgItem(static_cast<int>(id))->GetSafeHwnd();
+        msg.message = WM_CHAR;
+        msg.wParam = ch;
+        return info->FilterDecimalChar(msg);
+    };
+    EXPECT_TRUE(typed(CRiskTraderInfo::kFieldIds[RL_BALANCE], '.'));
+    EXPECT_TRUE(typed(CRiskTraderInfo::kFieldIds[RL_MIN_PRICE], '-'));
+    EXPECT_FALSE(typed(CRiskTraderInfo::kFieldIds[RL_MAX_GROSS_LOSS], '7'));
+    EXPECT_FALSE(typed(CRiskTraderInfo::kFieldIds[RL_MAX_POSITIONS], '-'));
     // Typing into Balance recomputes both totals.
     info->SetDlgItemText(CRiskTraderInfo::kFieldIds[RL_BALANCE], "2000");
     EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kTotalSoftId), "2000.00");
