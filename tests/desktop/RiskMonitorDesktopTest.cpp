@@ -165,6 +165,6 @@ TEST_F(RiskMonitorDesktopTest, LinksToATraderAndAppliesHisLimitsFromTheContextMe
     const CMsgRisk sent = Limits()[0];
     EXPECT_EQ(sent.userId, 101);
     EXPECT_EQ(sent.serverId, 101) << "the session views the linked trader now";
-    EXPECT_DOUBLE_EQ(sent.balance, 20.0);
+    EXPECT_DOUBLE_EQ(double{sent.balance}, 20.0);
     EXPECT_TRUE(m_run.ProgramRunning());
 }

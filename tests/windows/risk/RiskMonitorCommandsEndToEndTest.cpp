@@ -311,7 +311,7 @@ TEST_F(RiskMonitorCommands, TraderInformationApplySendsTheChangedLimits)
     const auto sent = As<CMsgRisk>(Sent(M_RISK)[0]);
     EXPECT_EQ(sent.userId, 101);
     EXPECT_EQ(sent.serverId, kSupervisor) << "the session's current trader";
-    EXPECT_EQ(sent.balance, 2000.0);
+    EXPECT_EQ(double{sent.balance}, 2000.0);
     EXPECT_EQ(sent.maxOrderSize, 500);
     EXPECT_EQ(sent.canTrade, 1);
     EXPECT_FLOAT_EQ(sent.maxStockPrice, 1000.0f);

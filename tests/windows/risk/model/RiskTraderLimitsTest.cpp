@@ -79,19 +79,19 @@ TEST(RiskTraderLimits, ApplyBuildsTheRecordAndTheChangeLines)
     } cases[] = {
         {"nothing changed", nullptr, nullptr, "",
          [](const CMsgRisk& m) {
-             EXPECT_EQ(m.softMultiplier, 1.0) << "1.5 shows as 1 and goes back as 1";
-             EXPECT_EQ(m.balance, 1000.0);
+             EXPECT_EQ(double{m.softMultiplier}, 1.0) << "1.5 shows as 1 and goes back as 1";
+             EXPECT_EQ(double{m.balance}, 1000.0);
              EXPECT_EQ(m.canTrade, 1);
          }},
         {"balance 2000", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_BALANCE] = "2000"; },
          "'Balance' changed from \"1000.00\" to \"2000\"\n",
          [](const CMsgRisk& m) {
-             EXPECT_EQ(m.balance, 2000.0);
-             EXPECT_EQ(m.maxGrossLoss, 500.0);
+             EXPECT_EQ(double{m.balance}, 2000.0);
+             EXPECT_EQ(double{m.maxGrossLoss}, 500.0);
              EXPECT_EQ(m.maxOrderSize, 1000);
          }},
         {"balance retyped as 1000", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_BALANCE] = "1000"; },
-         "'Balance' changed from \"1000.00\" to \"1000\"\n", [](const CMsgRisk& m) { EXPECT_EQ(m.balance, 1000.0); }},
+         "'Balance' changed from \"1000.00\" to \"1000\"\n", [](const CMsgRisk& m) { EXPECT_EQ(double{m.balance}, 1000.0); }},
         {"balance retyped with blanks", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_BALANCE] = " 1000.00 "; }, "",
          nullptr},
         {"max stock price 12.75", nullptr, [](TRADER_LIMITS_FORM& f) { f.fields[RL_MAX_PRICE] = "12.75"; },
@@ -150,8 +150,8 @@ TEST(RiskTraderLimits, ApplyBuildsTheRecordAndTheChangeLines)
         EXPECT_EQ(out.serverId, 77) << c.name << ": the session's current trader";
         EXPECT_EQ(out.type, M_RISK);
         EXPECT_EQ(out.size, 428);
-        EXPECT_EQ(out.openingEquity, 1234.5) << c.name;
-        EXPECT_EQ(out.maxNetLoss, 777.0) << c.name;
+        EXPECT_EQ(double{out.openingEquity}, 1234.5) << c.name;
+        EXPECT_EQ(double{out.maxNetLoss}, 777.0) << c.name;
         EXPECT_EQ(out.shortRule, 4) << c.name;
         EXPECT_STREQ(out.userText2, "Ann Smith") << c.name;
         if (c.sent)
