@@ -404,6 +404,13 @@ public:
     // Links (or unlinks) the traders one by one on a worker joined at disconnect and shutdown.
     void StartTraderThread(std::vector<int32_t> traders, bool link);
     void SendLinkTrader(int32_t traderId, int link);
+    // The viewed trader, whose orders, executions and positions the session shows: the login's own
+    // trader unless the risk monitor's Link Account switched it to another.
+    void SetTraderId(int32_t id) { traderId.store(id); }
+    // The login reply's account list ("~"-separated), as the own trader's accounts.
+    std::string GetAccountListText() const;
+    // The first account of a "~"-separated list becomes the trading default (interface thread).
+    void SetTraderAccounts(const std::string& text);
 
     // ---- meters and administrative messages (timers) ----
     // The one-second timer on the main window (started with the session, stopped at its end).
@@ -506,7 +513,6 @@ private:
     void PostToMain(UINT message, const std::string& text);
     void ResetEntitlements();
     void SetEntitlements(const char* number, size_t length);
-    void SetTraderAccounts(const std::string& text);
     void LoadNetworkProfile();
     void RecreateStores();
     void FailoverReconnect(int index);
@@ -610,7 +616,7 @@ private:
     uint8_t upgradeAvailable = 0, upgradeDebugFiles = 0;
     std::string upgradeUrl;
     std::string password;
-    std::string accountListText;
+    std::string accountListText;   // textLock
     std::string localAddress;
     mutable std::mutex textLock;   // guards the texts below (written on network threads)
     std::string userName;

@@ -431,11 +431,15 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
     PostToMain(WM_MAIN_USER, user);
     traderId.store(reply.userId);
     loginTraderId.store(reply.userId);
-    accountListText = std::string(FieldText(reply.accounts));
-    StoreAccounts(accountListText);
+    const std::string accountList(FieldText(reply.accounts));
+    {
+        std::lock_guard<std::mutex> lock(textLock);
+        accountListText = accountList;
+    }
+    StoreAccounts(accountList);
     // The settings block belongs to the interface thread: the account is set there, before the
     // logged-in message (posted after this) is handled.
-    PostToUi([this, accounts = accountListText] {
+    PostToUi([this, accounts = accountList] {
         LoadNetworkProfile();
         SetTraderAccounts(accounts);
         PostToMain(WM_MAIN_ACCOUNT, settings->layout.trading.defaultAccount);

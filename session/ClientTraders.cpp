@@ -93,3 +93,9 @@ void Client::StartTraderThread(std::vector<int32_t> traders, bool link)
             CNamedEvent::WaitAny({&linkTraderEvent, &clientDeletedEvent}, 20);
     });
 }
+
+std::string Client::GetAccountListText() const
+{
+    std::lock_guard<std::mutex> lock(textLock);
+    return accountListText;
+}

@@ -26,6 +26,19 @@ void CLoopbackRiskDesk::Install(CLoopbackServer& server)
         if (previous)
             previous(s, connection, message);
     });
+    // A login for another trader (the monitor's Refresh Login) refreshes that trader on the server's
+    // side: the session that sent it gets no login reply. The session's own logins carry no user id.
+    CLoopbackServer::Handler login = server.HandlerOf(M_LOGIN);
+    server.On(M_LOGIN, [this, login](CLoopbackServer& s, int connection, const CMessage& message) {
+        if (message.size >= static_cast<int32_t>(sizeof(CMsgLogin)) &&
+            static_cast<const CUserMessage&>(message).userId != 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_refreshedLogins.push_back(std::string(FieldText(static_cast<const CMsgLogin&>(message).userName)));
+            return;
+        }
+        if (login)
+            login(s, connection, message);
+    });
     server.On(M_LINK_TRADER, [this](CLoopbackServer& s, int connection, const CMessage& message) {
         if (message.size < static_cast<int32_t>(sizeof(CMsgLinkTrader)))
             return;
@@ -56,6 +69,12 @@ std::vector<int32_t> CLoopbackRiskDesk::Linked() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_linked;
+}
+
+std::vector<std::string> CLoopbackRiskDesk::RefreshedLogins() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_refreshedLogins;
 }
 
 int CLoopbackRiskDesk::ListRequests() const

@@ -2,7 +2,8 @@
 // The firm's risk desk for the loopback test server: it answers the administrative data request
 // (207, kind 7) with the trader list (231), optionally with the server's total record and branch
 // records, and each Link Trader (230, start 1) with that trader's Account (208), PnL Exposure (232),
-// Risk PnL Exposure (233) and risk report (234). It records the traders it was asked to link and can
+// Risk PnL Exposure (233) and risk report (234); a login for another trader (201 with a user id) is
+// recorded and not answered. It records the traders it was asked to link and can
 // send a burst of risk reports. Installed on a server with Install; the desk must outlive the run.
 
 #include <cstdint>
@@ -42,6 +43,8 @@ public:
     // The trader ids the session asked to link, in order.
     std::vector<int32_t> Linked() const;
     int ListRequests() const;
+    // The names of the logins sent for other traders (Refresh Login), in order.
+    std::vector<std::string> RefreshedLogins() const;
 
     // One risk report (234) for a record on every order connection.
     void SendRiskPnl(int32_t id, int32_t closedPnl, int32_t openPnl, int32_t shares);
@@ -58,5 +61,6 @@ private:
     mutable std::mutex m_mutex;
     std::vector<TRADER> m_traders;
     std::vector<int32_t> m_linked;
+    std::vector<std::string> m_refreshedLogins;
     int m_listRequests = 0;
 };

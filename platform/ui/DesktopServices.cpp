@@ -125,6 +125,21 @@ int ShellExecute(CWnd*, const std::string& verb, const std::string& file, const 
             return 2;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path))) ? 42 : 31;
     }
+    // The file browser asked to show a page or file: its parameter text, command-line quotes
+    // removed, opens with the desktop's default handler.
+    if (lowerFile == "explorer.exe" || lowerFile == "explorer") {
+        std::string target;
+        for (char c : params)
+            if (c != '"')
+                target += c;
+        if (target.empty())
+            return 2;
+        if (IsUrl(target))
+            return QDesktopServices::openUrl(QUrl(ToQString(target))) ? 42 : 31;
+        if (!QFileInfo::exists(ToQString(target)))
+            return 2;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(target))) ? 42 : 31;
+    }
     if (IsUrl(file))
         return QDesktopServices::openUrl(QUrl(ToQString(file))) ? 42 : 31;
     std::string path = file;

@@ -27,7 +27,8 @@ void SetSoundListener(std::function<void(const std::string&)> listener);
 
 // Opens a file, folder or URL with the desktop's default program ("open"), or runs a program with
 // arguments ("run"). Results follow the platform: above 32 for success, 2 when the file is missing.
-// "notepad.exe <file>" opens the file in the default text editor.
+// "notepad.exe <file>" opens the file in the default text editor; "explorer.exe <text>" opens the text
+// (a web address or a file, command-line quotes removed) with the desktop's default handler.
 using ShellHook = std::function<int(const std::string& verb, const std::string& file, const std::string& params)>;
 int ShellExecute(CWnd* owner, const std::string& verb, const std::string& file, const std::string& params = std::string(),
                  const std::string& directory = std::string(), int show = 1);

@@ -20,6 +20,8 @@
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
+#include "windows/risk/CRiskTraderInfo.h"
+#include "windows/risk/model/RiskCommands.h"
 #include "windows/risk/model/RiskTexts.h"
 
 namespace {
@@ -85,7 +87,19 @@ const CMessageMap* CRiskMonitorDlg::GetMessageMap() const
             .OnCommand(32988, &CRiskMonitorDlg::OnShowHorizontalLines)
             .OnCommand(32989, &CRiskMonitorDlg::OnShowVerticalLines)
             .OnCommand(33108, &CRiskMonitorDlg::OnRefresh)
-            .OnCommand(33002, &CRiskMonitorDlg::OnAlwaysOnTop);
+            .OnCommand(33002, &CRiskMonitorDlg::OnAlwaysOnTop)
+            .OnCommand(RISK_CMD_UNGROUP_BRANCH, &CRiskMonitorDlg::OnUngroupBranch)
+            .OnCommand(RISK_CMD_LINK_ACCOUNT, &CRiskMonitorDlg::OnLinkAccount)
+            .OnCommand(RISK_CMD_UNLINK_ACCOUNT, &CRiskMonitorDlg::OnUnlinkAccount)
+            .OnCommand(RISK_CMD_TRADER_INFORMATION, &CRiskMonitorDlg::OnTraderInformation)
+            .OnCommand(RISK_CMD_REQUEST_EXECUTIONS, &CRiskMonitorDlg::OnRequestTraderExecutions)
+            .OnCommand(RISK_CMD_SHOW_POSITIONS, &CRiskMonitorDlg::OnShowPositions)
+            .OnCommand(RISK_CMD_SHOW_REPORT, &CRiskMonitorDlg::OnShowReport)
+            .OnCommand(RISK_CMD_REFRESH_LOGIN, &CRiskMonitorDlg::OnRefreshLogin)
+            .OnCommand(RISK_CMD_SEND_MESSAGE_TO, &CRiskMonitorDlg::OnSendMessageTo)
+            .OnCommand(RISK_CMD_SEND_BROADCAST, &CRiskMonitorDlg::OnSendBroadcastMessage)
+            .OnCommand(RISK_CMD_SAVE_DEFAULTS, &CRiskMonitorDlg::OnSaveDefaultSettings)
+            .OnCommand(RISK_CMD_LOAD_DEFAULTS, &CRiskMonitorDlg::OnLoadDefaultSettings);
     return &map;
 }
 
@@ -707,6 +721,10 @@ void CRiskMonitorDlg::OnContextMenu(CWnd*, POINT point)
     tick(32988, (m_TraderGrid.GetGridLines() & GVL_HORZ) != 0);
     tick(32989, (m_TraderGrid.GetGridLines() & GVL_VERT) != 0);
     tick(33002, m_bAlwaysOnTop != 0);
+    for (UINT id : {RISK_CMD_UNGROUP_BRANCH, RISK_CMD_LINK_ACCOUNT, RISK_CMD_UNLINK_ACCOUNT, RISK_CMD_TRADER_INFORMATION,
+                    RISK_CMD_REQUEST_EXECUTIONS, RISK_CMD_SHOW_POSITIONS, RISK_CMD_SHOW_REPORT, RISK_CMD_REFRESH_LOGIN,
+                    RISK_CMD_SEND_MESSAGE_TO, RISK_CMD_LOAD_DEFAULTS})
+        popup->EnableMenuItem(id, MF_BYCOMMAND | (IsCommandEnabled(id) ? MF_ENABLED : MF_GRAYED));
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
@@ -744,6 +762,12 @@ void CRiskMonitorDlg::OnDestroy()
         CColumnsPicker* picker = m_pColumnsPicker;
         m_pColumnsPicker = nullptr;
         picker->DestroyWindow();
+    }
+    if (m_pTraderInfo) {
+        // The dialog points back at this window: it goes with it.
+        CRiskTraderInfo* info = m_pTraderInfo;
+        m_pTraderInfo = nullptr;
+        info->DestroyWindow();
     }
     m_TraderGrid.DeleteAllItems();
     CBaseDlg::OnDestroy();

@@ -40,6 +40,7 @@
 #include "windows/risk/model/RiskColumns.h"
 
 class CColumnsPicker;
+class CRiskTraderInfo;
 
 class CRiskMonitorDlg : public CBaseDlg, public IRiskMonitor, public IColumnsPickerOwner, public IRiskRowSink {
 public:
@@ -154,6 +155,30 @@ public:
     // The font "Change Font..." takes: false (nothing changes) for a height outside 10 to 96.
     bool ApplyChosenFont(const LOGFONT& font);
 
+    // ---- row and default-settings commands of menu 385 (CRiskMonitorDlgCommands.cpp) ----
+    void OnUngroupBranch();
+    void OnLinkAccount();
+    void OnUnlinkAccount();
+    void OnTraderInformation();
+    void OnRequestTraderExecutions();
+    void OnShowPositions();
+    void OnShowReport();
+    void OnRefreshLogin();
+    void OnSendMessageTo();
+    void OnSendBroadcastMessage();
+    void OnSaveDefaultSettings();
+    void OnLoadDefaultSettings();
+    // The selected row (the lowest of the selected range; -1 for none) and its cell of a column id.
+    int GetSelectedRow() const;
+    std::string GetSelectedCell(int columnId) const;
+    bool HasSelectedKey() const;
+    std::string GetSelectedLogin() const;
+    bool HasDefaultSettings() const;
+    // Whether a command of menu 385 is offered (not greyed) now.
+    bool IsCommandEnabled(UINT id) const;
+    // The open Trader Information dialog (null: none); the dialog clears it when it goes.
+    CRiskTraderInfo*& TraderInfoSlot() { return m_pTraderInfo; }
+
     // ---- IColumnsPickerOwner ----
     int GetColumnCount() const override { return kRiskColumnCount; }
     void ApplyColumnSettings(const std::string& text) override { SetColumnSettings(text); }
@@ -187,8 +212,11 @@ private:
     RISK_COLUMN_LAYOUT CurrentLayout() const;
     void ApplyLayout(const RISK_COLUMN_LAYOUT& layout);
     void SetColumnWidthBoth(int columnId, int width);
+    void SendLinkTrader(int32_t traderId, int link);
+    void OpenInstantMessage(const std::string& kind, const std::string& recipient);
 
     CColumnsPicker* m_pColumnsPicker = nullptr;
+    CRiskTraderInfo* m_pTraderInfo = nullptr;
     CGridCtrl m_TraderGrid;
     CGridCtrl m_TotalsGrid;
     int m_nColumnCount = kRiskColumnCount;

@@ -1,0 +1,170 @@
+// The risk monitor on a real X display: opened from the Windows menu, its traders listed and linked by
+// the loopback server's risk desk, then driven by its context menu with the mouse and the keyboard:
+// Link Account, and Trader Information with a limit typed in and applied.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "tools/CLoopbackRiskDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+class RiskMonitorDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+        CLoopbackRiskDesk::TRADER ann;
+        ann.id = 101;
+        ann.branch = "A";
+        ann.login = "ann";
+        ann.account = "ACC101";
+        ann.name = "Ann";
+        ann.openingEquity = 1000;
+        CLoopbackRiskDesk::TRADER bob = ann;
+        bob.id = 102;
+        bob.login = "bob";
+        bob.account = "ACC102";
+        bob.name = "Bob";
+        m_desk.SetTraders({ann, bob});
+        m_desk.Install(m_run.Server());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
+                      << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
+        }
+    }
+
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // "Connect..."
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+
+    // The Link Trader (230) and Risk (209) records the order connection received.
+    std::vector<CMsgLinkTrader> Links()
+    {
+        std::vector<CMsgLinkTrader> out;
+        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_ORDER)) {
+            CMsgLinkTrader m;
+            if (f.size() < sizeof(m))
+                continue;
+            std::memcpy(static_cast<void*>(&m), f.data(), sizeof(m));
+            if (m.type == M_LINK_TRADER && m.kind == 1)
+                out.push_back(m);
+        }
+        return out;
+    }
+    std::vector<CMsgRisk> Limits()
+    {
+        std::vector<CMsgRisk> out;
+        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_ORDER)) {
+            CMsgRisk m;
+            if (f.size() < sizeof(m))
+                continue;
+            std::memcpy(static_cast<void*>(&m), f.data(), sizeof(m));
+            if (m.type == M_RISK)
+                out.push_back(m);
+        }
+        return out;
+    }
+
+    // The context menu of the trader grid's first row, and the n-th command offered there (greyed
+    // commands are passed over by the keys).
+    void RowCommand(const DesktopWindow& monitor, int n)
+    {
+        m_run.ClickIn(monitor, 60, kFirstRowY);
+        const size_t before = m_run.Windows("", true).size();
+        m_run.RightClick(monitor.x + 60, monitor.y + kFirstRowY);
+        std::string keys;
+        for (int i = 0; i < n; ++i)
+            keys += (i ? " " : "") + std::string("Down");
+        // The menu takes the keys once it shows (a new top-level window).
+        CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
+        m_run.Keys(keys + " Return");
+    }
+
+    // The trader grid's first row (under the header) sits this far below the window's top.
+    static constexpr int kFirstRowY = 28;
+
+    CDesktopRun m_run;
+    CLoopbackRiskDesk m_desk;
+    DesktopWindow m_main;
+};
+
+}  // namespace
+
+TEST_F(RiskMonitorDesktopTest, LinksToATraderAndAppliesHisLimitsFromTheContextMenu)
+{
+    StartAndLogIn();
+    // The Windows menu's "Risk Monitor" (32 chosen items below the first).
+    m_run.ClickIn(m_main, 8, m_main.height - 30);
+    m_run.Keys("alt+w");
+    std::string keys;
+    for (int i = 0; i < 32; ++i)
+        keys += " Down";
+    m_run.Keys(keys + " Return");
+    DesktopWindow monitor;
+    ASSERT_TRUE(m_run.WaitWindow("Risk Monitor", monitor)) << "the Windows menu opened no risk monitor";
+    m_run.Move(monitor, 300, 60);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.Linked().size() >= 2; }, 30000))
+        << "the monitor linked " << m_desk.Linked().size() << " traders";
+
+    // Link Account on ann's row (the first: rows are in Trader ID order).
+    RowCommand(monitor, 1);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Links().size() >= 2; }))
+        << "Link Account sent " << Links().size() << " link records";
+    EXPECT_EQ(Links()[0].start, 0);
+    EXPECT_EQ(Links()[1].traderId, 101);
+    EXPECT_EQ(Links()[1].start, 1);
+    DesktopWindow linked;
+    EXPECT_TRUE(m_run.WaitWindow("Risk Monitor linked as ann", linked)) << "the caption shows no link";
+
+    // Trader Information: now the second command offered (Unlink Account comes first).
+    RowCommand(monitor, 2);
+    DesktopWindow info;
+    ASSERT_TRUE(m_run.WaitWindow("Trader Information", info)) << "no Trader Information dialog";
+    // Balance: dialog units (206, 52) to (264, 64).
+    m_run.ClickIn(info, 352, 94);
+    m_run.Keys("ctrl+a");
+    m_run.Type("2-0.0.0");   // the minus and the second and third points are swallowed
+    m_run.Keys("Return");
+    DesktopWindow confirm;
+    ASSERT_TRUE(m_run.WaitWindow("Update Trader Information", confirm)) << "Apply asked nothing";
+    m_run.Click(confirm.x + confirm.width - 138, confirm.y + confirm.height - 24);   // Yes
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Limits().size() == 1; })) << "no limits reached the server";
+    const CMsgRisk sent = Limits()[0];
+    EXPECT_EQ(sent.userId, 101);
+    EXPECT_EQ(sent.serverId, 101) << "the session views the linked trader now";
+    EXPECT_DOUBLE_EQ(double{sent.balance}, 20.0);
+    EXPECT_TRUE(m_run.ProgramRunning());
+}

@@ -1,0 +1,247 @@
+#include "windows/risk/CRiskTraderInfo.h"
+
+#include <cstdlib>
+#include <iterator>
+
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/Messages.h"
+#include "protocol/MessagePtr.h"
+#include "session/Client.h"
+#include "windows/risk/CRiskMonitorDlg.h"
+
+CRiskTraderInfo::CRiskTraderInfo(CRiskMonitorDlg* parent) : CDialog(kTemplateId, nullptr), m_pParent(parent) {}
+
+CRiskTraderInfo::~CRiskTraderInfo() = default;
+
+const CMessageMap* CRiskTraderInfo::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CDialog::GetMessageMap())
+                                       .OnCommand(kAddId, &CRiskTraderInfo::OnAddSymbol)
+                                       .OnCommand(kRemoveId, &CRiskTraderInfo::OnRemoveSymbol)
+                                       .OnControl(LBN_DBLCLK, kSymbolListId, &CRiskTraderInfo::OnDblClkSymbolList)
+                                       .OnControl(EN_UPDATE, kFieldIds[RL_BALANCE], &CRiskTraderInfo::OnUpdateBalance)
+                                       .OnControl(EN_UPDATE, kFieldIds[RL_SOFT_MULT], &CRiskTraderInfo::OnUpdateSoftMultiplier)
+                                       .OnControl(EN_UPDATE, kFieldIds[RL_HARD_MULT], &CRiskTraderInfo::OnUpdateHardMultiplier);
+    return &map;
+}
+
+namespace {
+
+constexpr int kDecimalFields[4] = {RL_BALANCE, RL_MAX_GROSS_LOSS, RL_MAX_PRICE, RL_MIN_PRICE};
+
+}  // namespace
+
+BOOL CRiskTraderInfo::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // Characters reach an edit without passing the dialog's message pre-translation here: the edit
+    // asks the dialog's filter itself.
+    for (size_t i = 0; i < std::size(m_decimalEdits); ++i) {
+        CCharFilterEdit& edit = m_decimalEdits[i];
+        edit.SubclassDlgItem(kFieldIds[kDecimalFields[i]], this);
+        edit.SetFilter([this](CCharFilterEdit& target, UINT ch) {
+            MSG msg{};
+            msg.hwnd = target.GetSafeHwnd();
+            msg.message = WM_CHAR;
+            msg.wParam = ch;
+            return !FilterDecimalChar(msg);
+        });
+    }
+    // Centred over the monitor, level with its top edge.
+    if (m_pParent && m_pParent->IsWindow()) {
+        RECT monitor{}, own{};
+        static_cast<CWnd*>(m_pParent)->GetWindowRect(&monitor);
+        GetWindowRect(&own);
+        const int width = own.right - own.left;
+        const int left = monitor.left + (monitor.right - monitor.left) / 2 - width / 2;
+        SetWindowPos(nullptr, left, monitor.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    return TRUE;
+}
+
+void CRiskTraderInfo::PostNcDestroy()
+{
+    if (m_pParent && m_pParent->TraderInfoSlot() == this)
+        m_pParent->TraderInfoSlot() = nullptr;
+    delete this;
+}
+
+// ---- loading ----
+
+void CRiskTraderInfo::LoadTrader(const std::string& traderIdText)
+{
+    auto* allowTrade = dynamic_cast<CComboBox*>(GetDlgItem(kAllowTradeId));
+    auto* filter = dynamic_cast<CComboBox*>(GetDlgItem(kFilterComboId));
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kSymbolListId));
+    if (!allowTrade || !filter || !list)
+        return;
+    allowTrade->ResetContent();
+    filter->ResetContent();
+    list->ResetContent();
+
+    m_nTraderId = static_cast<int32_t>(std::strtol(traderIdText.c_str(), nullptr, 10));
+    std::string login, branch, account;
+    CMsgRisk record;
+    if (Client* client = m_pParent ? m_pParent->GetClient() : nullptr) {
+        client->GetTraderInfo(m_nTraderId, login, branch, account);
+        client->GetRiskTraderRecord(record, m_nTraderId);
+    }
+    const TRADER_LIMITS_FORM form = TraderLimitsForm(record);
+
+    SetDlgItemText(kNameId, std::string(FieldText(record.userText2)));
+    SetDlgItemText(kLoginId, login);
+    SetDlgItemText(kTraderIdId, traderIdText);
+    SetDlgItemText(kBranchId, branch);
+    SetDlgItemText(kAccountId, account);
+    for (int f = 0; f < RL_FIELD_COUNT; ++f)
+        SetDlgItemText(static_cast<int>(kFieldIds[f]), form.fields[static_cast<size_t>(f)]);
+    SetDlgItemText(kTotalSoftId, TraderLimitsTotal(form.fields[RL_SOFT_MULT], form.fields[RL_BALANCE]));
+    SetDlgItemText(kTotalHardId, TraderLimitsTotal(form.fields[RL_HARD_MULT], form.fields[RL_BALANCE]));
+    CheckDlgButton(kExtendedHoursId, form.extendedHours ? 1 : 0);
+    for (size_t i = 0; i < form.exchanges.size(); ++i)
+        CheckDlgButton(static_cast<int>(kExchangeIds[i]), form.exchanges[i] ? 1 : 0);
+
+    for (const char* item : kAllowTradeItems)
+        allowTrade->AddString(item);
+    allowTrade->SetCurSel(form.allowTradeItem);
+
+    filter->AddString(kDoNotTrade);
+    filter->AddString(kOnlyTrade);
+    filter->SetCurSel(filter->FindStringExact(-1, form.doNotTrade ? kDoNotTrade : kOnlyTrade));
+    for (const std::string& symbol : form.symbols)
+        list->AddString(symbol);
+    if (!form.symbols.empty())
+        list->SetCurSel(0);
+}
+
+std::vector<std::string> CRiskTraderInfo::ListedSymbols() const
+{
+    std::vector<std::string> symbols;
+    if (const auto* list = dynamic_cast<const CListBox*>(GetDlgItem(kSymbolListId)))
+        for (int i = 0; i < list->GetCount(); ++i)
+            symbols.push_back(list->GetText(i));
+    return symbols;
+}
+
+TRADER_LIMITS_FORM CRiskTraderInfo::ReadForm() const
+{
+    TRADER_LIMITS_FORM form;
+    for (int f = 0; f < RL_FIELD_COUNT; ++f)
+        form.fields[static_cast<size_t>(f)] = GetDlgItemText(static_cast<int>(kFieldIds[f]));
+    const auto* allowTrade = dynamic_cast<const CComboBox*>(GetDlgItem(kAllowTradeId));
+    const int item = allowTrade ? allowTrade->GetCurSel() : -1;
+    form.allowTradeItem = -1;
+    if (item >= 0) {
+        const std::string text = allowTrade->GetLBText(item);
+        for (int i = 0; i < 3; ++i)
+            if (text == kAllowTradeItems[i])
+                form.allowTradeItem = i;
+    }
+    form.extendedHours = IsDlgButtonChecked(kExtendedHoursId) != 0;
+    for (size_t i = 0; i < form.exchanges.size(); ++i)
+        form.exchanges[i] = IsDlgButtonChecked(static_cast<int>(kExchangeIds[i])) != 0;
+    const auto* filter = dynamic_cast<const CComboBox*>(GetDlgItem(kFilterComboId));
+    const int option = filter ? filter->GetCurSel() : -1;
+    form.doNotTrade = option >= 0 && filter->GetLBText(option) == kDoNotTrade;
+    form.symbols = ListedSymbols();
+    return form;
+}
+
+// ---- editing ----
+
+void CRiskTraderInfo::UpdateTotal(UINT multiplierId, UINT totalId)
+{
+    SetDlgItemText(static_cast<int>(totalId),
+                   TraderLimitsTotal(GetDlgItemText(static_cast<int>(multiplierId)),
+                                     GetDlgItemText(static_cast<int>(kFieldIds[RL_BALANCE]))));
+}
+
+void CRiskTraderInfo::OnUpdateBalance()
+{
+    UpdateTotal(kFieldIds[RL_SOFT_MULT], kTotalSoftId);
+    UpdateTotal(kFieldIds[RL_HARD_MULT], kTotalHardId);
+}
+
+void CRiskTraderInfo::OnUpdateSoftMultiplier() { UpdateTotal(kFieldIds[RL_SOFT_MULT], kTotalSoftId); }
+
+void CRiskTraderInfo::OnUpdateHardMultiplier() { UpdateTotal(kFieldIds[RL_HARD_MULT], kTotalHardId); }
+
+void CRiskTraderInfo::OnAddSymbol()
+{
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kSymbolListId));
+    if (!list)
+        return;
+    std::vector<std::string> symbols = ListedSymbols();
+    const std::string text = GetDlgItemText(kSymbolEditId);
+    const size_t before = symbols.size();
+    if (!AddFilterSymbol(symbols, text))
+        return;
+    if (symbols.size() > before)
+        list->AddString(symbols.back());
+    SetDlgItemText(kSymbolEditId, "");
+}
+
+void CRiskTraderInfo::OnRemoveSymbol()
+{
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(kSymbolListId));
+    const int selected = list ? list->GetCurSel() : -1;
+    if (selected >= 0)
+        list->DeleteString(selected);
+}
+
+void CRiskTraderInfo::OnDblClkSymbolList() { OnRemoveSymbol(); }
+
+BOOL CRiskTraderInfo::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->message == WM_CHAR && FilterDecimalChar(*msg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}
+
+bool CRiskTraderInfo::FilterDecimalChar(const MSG& msg)
+{
+    if (msg.message != WM_CHAR)
+        return false;
+    for (int field : kDecimalFields) {
+        const int id = static_cast<int>(kFieldIds[field]);
+        const CWnd* edit = GetDlgItem(id);
+        if (edit && edit->GetSafeHwnd() == msg.hwnd)
+            return SwallowsDecimalChar(GetDlgItemText(id), static_cast<unsigned>(msg.wParam));
+    }
+    return false;
+}
+
+// ---- apply ----
+
+bool CRiskTraderInfo::BuildChanges()
+{
+    Client* client = m_pParent ? m_pParent->GetClient() : nullptr;
+    CMsgRisk old;
+    if (client)
+        client->GetRiskTraderRecord(old, m_nTraderId);
+    m_pMsg = std::make_unique<CMsgRisk>();
+    m_bSent = false;
+    return BuildTraderLimitsChanges(old, ReadForm(), m_nTraderId, client ? client->GetTraderId() : 0, *m_pMsg,
+                                    m_strChanges);
+}
+
+void CRiskTraderInfo::OnOK()
+{
+    m_strChanges.clear();
+    if (BuildChanges()) {
+        const std::string text =
+            m_strChanges + "\nThis operation will Update Trader Information.\nAre you sure you want to Update?";
+        if (MessageBox(text, "Update Trader Information", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+            Client* client = m_pParent ? m_pParent->GetClient() : nullptr;
+            if (client) {
+                m_bSent = true;
+                client->SendMsg(MakeMessagePtr(m_pMsg.release()));
+            }
+        }
+    }
+    DestroyWindow();
+}
+
+void CRiskTraderInfo::OnCancel() { DestroyWindow(); }

@@ -1,0 +1,271 @@
+#include "windows/risk/model/RiskTraderLimits.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kPrefixes[RL_FIELD_COUNT] = {
+    "'Short Rule Mult' changed from ",      "'Balance' changed from ",
+    "'Soft Multiplier' changed from ",      "'Hard Multiplier' changed from ",
+    "'Max Gross Loss' changed from ",       "'Max Number Positions' changed from ",
+    "'Max Position Size' changed from ",    "'Max Order Size' changed from ",
+    "'Max Open Orders' changed from ",      "'Max Stock Price' changed from ",
+    "'Min Stock Price' changed from ",
+};
+
+// A double cut toward zero to a 32-bit whole number (held at the ends of the range).
+int32_t Whole(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+std::string WholeText(int64_t value) { return std::to_string(value); }
+
+std::string TwoDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f", value);
+    return text;
+}
+
+double ReadDecimal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+int32_t ReadWhole(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return {};
+    const size_t b = text.find_last_not_of(" \t\r\n");
+    return text.substr(a, b - a + 1);
+}
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+void AddLine(std::string& changes, const char* prefix, const std::string& from, const std::string& to)
+{
+    changes += prefix;
+    changes += "\"" + from + "\" to \"" + to + "\"\n";
+}
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+const char* CanTradeText(int32_t value) { return value == 0 ? "Disable" : value == 1 ? "Enable Test" : "Enable"; }
+
+bool StartsWithDoNotTrade(const std::string& text) { return text.compare(0, 2, "*,") == 0; }
+
+void StoreField(CMsgRisk& m, int field, const std::string& text)
+{
+    switch (field) {
+    case RL_SHORT_MULT: m.shortMultiplier = static_cast<float>(ReadDecimal(text)); break;
+    case RL_BALANCE: m.balance = ReadDecimal(text); break;
+    case RL_SOFT_MULT: m.softMultiplier = ReadDecimal(text); break;
+    case RL_HARD_MULT: m.hardMultiplier = ReadDecimal(text); break;
+    case RL_MAX_GROSS_LOSS: m.maxGrossLoss = ReadDecimal(text); break;
+    case RL_MAX_POSITIONS: m.maxPositions = ReadWhole(text); break;
+    case RL_MAX_POSITION_SIZE: m.maxPositionSize = ReadWhole(text); break;
+    case RL_MAX_ORDER_SIZE: m.maxOrderSize = ReadWhole(text); break;
+    case RL_MAX_OPEN_ORDERS: m.maxOpenOrders = ReadWhole(text); break;
+    case RL_MAX_PRICE: m.maxStockPrice = static_cast<float>(ReadDecimal(text)); break;
+    case RL_MIN_PRICE: m.minStockPrice = static_cast<float>(ReadDecimal(text)); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+std::string RiskLimitText(const CMsgRisk& r, int field)
+{
+    switch (field) {
+    case RL_SHORT_MULT: return WholeText(Whole(r.shortMultiplier));
+    case RL_BALANCE: return TwoDecimals(r.balance);
+    case RL_SOFT_MULT: return WholeText(Whole(r.softMultiplier));
+    case RL_HARD_MULT: return WholeText(Whole(r.hardMultiplier));
+    case RL_MAX_GROSS_LOSS: return TwoDecimals(r.maxGrossLoss);
+    case RL_MAX_POSITIONS: return WholeText(r.maxPositions);
+    case RL_MAX_POSITION_SIZE: return WholeText(r.maxPositionSize);
+    case RL_MAX_ORDER_SIZE: return WholeText(r.maxOrderSize);
+    case RL_MAX_OPEN_ORDERS: return WholeText(r.maxOpenOrders);
+    case RL_MAX_PRICE: return TwoDecimals(r.maxStockPrice);
+    case RL_MIN_PRICE: return TwoDecimals(r.minStockPrice);
+    default: return {};
+    }
+}
+
+TRADER_LIMITS_FORM TraderLimitsForm(const CMsgRisk& record)
+{
+    TRADER_LIMITS_FORM form;
+    for (int f = 0; f < RL_FIELD_COUNT; ++f)
+        form.fields[static_cast<size_t>(f)] = RiskLimitText(record, f);
+    form.allowTradeItem = AllowTradeItemOf(record.canTrade);
+    form.extendedHours = record.extendedHours != 0;
+    const std::string exchanges(FieldText(record.excludedExchanges));
+    for (size_t i = 0; i < form.exchanges.size(); ++i)
+        form.exchanges[i] = exchanges.find(std::string(kRiskExchanges[i]) + ",") != std::string::npos;
+    std::string filter(FieldText(record.stockFilter));
+    if (!filter.empty()) {
+        if (filter.find("*,") != std::string::npos) {
+            form.doNotTrade = true;
+            const size_t first = filter.find_first_not_of("*,");
+            filter = first == std::string::npos ? std::string() : filter.substr(first);
+        }
+        size_t start = 0;
+        for (size_t comma = filter.find(','); comma != std::string::npos; comma = filter.find(',', start)) {
+            form.symbols.push_back(filter.substr(start, comma - start));
+            start = comma + 1;
+        }
+        if (start < filter.size())
+            form.symbols.push_back(filter.substr(start));
+    }
+    return form;
+}
+
+std::string TraderLimitsTotal(const std::string& multiplier, const std::string& balance)
+{
+    return TwoDecimals(ReadDecimal(multiplier) * ReadDecimal(balance));
+}
+
+int AllowTradeItemOf(int32_t canTrade)
+{
+    switch (canTrade) {
+    case 0: return 0;
+    case 1: return 2;
+    case 2: return 1;
+    default: return -1;
+    }
+}
+
+int32_t CanTradeOfItem(int item) { return item == 1 ? 2 : item == 2 ? 1 : 0; }
+
+std::string StockFilterText(bool doNotTrade, const std::vector<std::string>& symbols)
+{
+    std::string text = doNotTrade ? "*," : "";
+    for (const std::string& symbol : symbols) {
+        if (text.size() + symbol.size() + 1 > kMaxStockFilterText)
+            break;
+        text += symbol + ",";
+    }
+    return text;
+}
+
+bool BuildTraderLimitsChanges(const CMsgRisk& old, const TRADER_LIMITS_FORM& form, int32_t traderId,
+                              int32_t currentTraderId, CMsgRisk& out, std::string& changes)
+{
+    out = CMsgRisk();
+    out.userId = traderId;
+    out.serverId = currentTraderId;
+    out.openingEquity = old.openingEquity;
+    out.maxNetLoss = old.maxNetLoss;
+    out.shortRule = old.shortRule;
+    SetField(out.userText2, old.userText2);
+    bool changed = false;
+
+    for (int f = 0; f < RL_FIELD_COUNT; ++f) {
+        const std::string& typed = form.fields[static_cast<size_t>(f)];
+        StoreField(out, f, typed);
+        const std::string from = Trimmed(RiskLimitText(old, f));
+        const std::string to = Trimmed(typed);
+        if (!EqualsNoCase(from, to)) {
+            AddLine(changes, kPrefixes[f], from, to);
+            changed = true;
+        }
+    }
+
+    // No item (a closed trader has none): the value stays what it was.
+    if (form.allowTradeItem < 0) {
+        out.canTrade = old.canTrade;
+    } else {
+        out.canTrade = CanTradeOfItem(form.allowTradeItem);
+        if (out.canTrade != old.canTrade) {
+            AddLine(changes, "'Allow Trade' changed from ", CanTradeText(old.canTrade), CanTradeText(out.canTrade));
+            changed = true;
+        }
+    }
+
+    out.extendedHours = form.extendedHours ? 1 : 0;
+    if (out.extendedHours != old.extendedHours) {
+        AddLine(changes, "'Allow Trade Extended Hours' changed from ", TrueFalse(old.extendedHours != 0),
+                TrueFalse(form.extendedHours));
+        changed = true;
+    }
+
+    const std::string oldExchanges(FieldText(old.excludedExchanges));
+    std::string exchanges;
+    for (size_t i = 0; i < form.exchanges.size(); ++i) {
+        const std::string name = std::string(kRiskExchanges[i]) + ",";
+        const bool was = oldExchanges.find(name) != std::string::npos;
+        if (was != form.exchanges[i]) {
+            const std::string prefix = "'Not Allowed Trade Exchange - " + std::string(kRiskExchanges[i]) + "' changed from ";
+            AddLine(changes, prefix.c_str(), TrueFalse(was), TrueFalse(form.exchanges[i]));
+            changed = true;
+        }
+        if (form.exchanges[i])
+            exchanges += name;
+    }
+    SetField(out.excludedExchanges, exchanges);
+
+    const std::string filter = StockFilterText(form.doNotTrade, form.symbols);
+    SetField(out.stockFilter, filter);
+    const std::string oldFilter = Trimmed(std::string(FieldText(old.stockFilter)));
+    const std::string newFilter = Trimmed(filter);
+    if (!EqualsNoCase(oldFilter, newFilter)) {
+        const bool oldDoNot = StartsWithDoNotTrade(oldFilter), newDoNot = StartsWithDoNotTrade(newFilter);
+        if (oldDoNot != newDoNot)
+            AddLine(changes, "'Trader Stock Filter - Option' changed from ", oldDoNot ? kDoNotTrade : kOnlyTrade,
+                    newDoNot ? kDoNotTrade : kOnlyTrade);
+        const std::string oldStocks = oldDoNot ? oldFilter.substr(2) : oldFilter;
+        const std::string newStocks = newDoNot ? newFilter.substr(2) : newFilter;
+        if (!EqualsNoCase(oldStocks, newStocks))
+            AddLine(changes, "'Trader Stock Filter - Stocks' changed from ", oldStocks, newStocks);
+        changed = true;
+    }
+    return changed;
+}
+
+bool AddFilterSymbol(std::vector<std::string>& symbols, const std::string& text)
+{
+    if (symbols.size() >= kMaxFilterSymbols)
+        return false;
+    if (text.empty())
+        return true;
+    for (const std::string& listed : symbols)
+        if (EqualsNoCase(listed, text))
+            return false;
+    symbols.push_back(text);
+    return true;
+}
+
+bool SwallowsDecimalChar(const std::string& text, unsigned ch)
+{
+    if ((ch >= '0' && ch <= '9') || ch == 8 || ch == 27 || ch == 13)
+        return false;
+    if (ch == '.')
+        return text.find('.') != std::string::npos;
+    return true;
+}
