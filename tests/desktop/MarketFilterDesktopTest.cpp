@@ -1,7 +1,8 @@
 // The market filter window in the real program: a layout holding a market filter window and its stored
 // filter reopens it at login and subscribes the scan; the loopback server's hits show as rows that
 // take the age colours; the trader opens Filter Settings from the window's context menu with the
-// keyboard and subscribes again with a click; the filter is still in the profile when the program ends.
+// keyboard and subscribes again with a click; the close box ends the scan and the filter is still in the
+// profile when the program ends.
 
 #include "tests/desktop/DesktopRun.h"
 #include "tests/session/AcceptedLogin.h"
@@ -139,12 +140,12 @@ TEST_F(MarketFilterDesktopTest, StoredScanComesBackAgesItsHitsAndSubscribesAgain
     EXPECT_EQ(again->criteria[0].firstIndicator, MI_LAST);
     EXPECT_EQ(again->criteria[0].value, 10.0);
 
-    // The program ends: the scan is ended and the filter and the window stay in the profile.
+    // The close box ends the scan; the filter stays in the profile when the program ends.
+    m_run.CloseWindow(w);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !m_desk.IsRunning(1); }, 10000)) << "the scan was not ended";
     ASSERT_TRUE(m_run.CloseProgram());
-    EXPECT_FALSE(m_desk.IsRunning(1));
     const std::string profile = m_run.ProfileText();
     EXPECT_NE(profile.find("Market Data Filters=" + HexOf(stored).substr(0, 80)), std::string::npos);
-    EXPECT_NE(profile.find("Window's symbol=1"), std::string::npos);
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ private:
     int m_firstDays = 0, m_secondDays = 0;
     double m_valueFrom = 0, m_value = 0, m_operand = 0;
     int m_nyse = 0, m_nasdaq = 0;
-    int m_tickUp = 0, m_tickDown = 0;
     int32_t m_tick = 0;
     int m_picked = -1;
 };
