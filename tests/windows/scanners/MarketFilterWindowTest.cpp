@@ -5,8 +5,10 @@
 #include "tests/session/SavedOnClose.h"
 #include "tests/session/SessionTestSupport.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
@@ -182,6 +184,50 @@ TEST_F(MarketFilterWindowTest, HitsWhileReadyForItsOwnIdNewestFirstAtMostFortyNi
     const CMsgMarketFilterHit late = Hit("LATE", 1);
     w->OnMessage(&late);
     EXPECT_EQ(w->GetHitCount(), 0);
+}
+
+TEST_F(MarketFilterWindowTest, FeederAgainstAgeingSortsAndNewSubscriptions)
+{
+    CMarketFilterDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    Subscribe(w);
+    w->SendMessage(WM_COMMAND, 32991, 0);  // header sorting on
+    w->SendMessage(GM_HEADER_CLICK, MAKEWPARAM(0, CMarketFilterDlg::kLast), 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread feeder([&] {
+        for (int n = 0; !stop.load(); ++n) {
+            const CMsgMarketFilterHit h = Hit("F" + std::to_string(n % 97), 1, static_cast<float>(n % 50));
+            w->OnMessage(&h);
+            if (n % 64 == 63) {
+                const CMsgMarketFilterHit ack = Acknowledgement();
+                w->OnMessage(&ack);
+            }
+            sent.store(n);
+        }
+    });
+    for (int i = 0; i < 60; ++i) {
+        g_serverTime = 1700000000 + i * 7;
+        w->Tick();
+        w->Grid().RedrawAll();
+        if (i % 20 == 19)
+            w->SendRequest(1);
+        WaitFor([] { return false; }, 5);
+    }
+    const int seen = sent.load();
+    ASSERT_TRUE(WaitFor([&] { return sent.load() > seen + 200; }));
+    stop.store(true);
+    feeder.join();
+    w->Tick();
+    // At most 49 hits, each row written whole (every cell stamped with its row's symbol).
+    EXPECT_LE(w->GetHitCount(), CMarketFilterDlg::kMaxHits);
+    EXPECT_LE(w->Grid().GetRowCount(), CMarketFilterDlg::kMaxHits + 2);
+    for (int r = 1; r <= w->GetHitCount(); ++r) {
+        const std::string symbol = Symbol(w, r);
+        EXPECT_EQ(symbol.rfind("F", 0), 0u) << "row " << r;
+        for (int id = 1; id < CMarketFilterDlg::kColumnCount; ++id)
+            EXPECT_EQ(Cell(w, r, id)->GetKeyText(), symbol) << "row " << r << " column " << id;
+    }
 }
 
 TEST_F(MarketFilterWindowTest, RowsAgeThroughTheBandsOnThePinnedClock)
