@@ -105,7 +105,7 @@ TEST_F(MarketFilterDesktopTest, StoredScanComesBackAgesItsHitsAndSubscribesAgain
     const auto first = m_desk.LastFilter(1);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->count, 1);
-    EXPECT_EQ(first->criteria[0].value, 10.0);
+    EXPECT_EQ(double{first->criteria[0].value}, 10.0);
     EXPECT_EQ(first->nyse, 1);
     DesktopWindow w;
     ASSERT_TRUE(m_run.WaitWindow("Market Filter", w)) << "the window never showed its caption";
@@ -138,7 +138,7 @@ TEST_F(MarketFilterDesktopTest, StoredScanComesBackAgesItsHitsAndSubscribesAgain
     EXPECT_EQ(again->subscribe, 1);
     EXPECT_EQ(again->count, 1);
     EXPECT_EQ(again->criteria[0].firstIndicator, MI_LAST);
-    EXPECT_EQ(again->criteria[0].value, 10.0);
+    EXPECT_EQ(double{again->criteria[0].value}, 10.0);
 
     // The close box ends the scan; the filter stays in the profile when the program ends.
     m_run.CloseWindow(w);

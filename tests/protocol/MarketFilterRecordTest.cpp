@@ -83,7 +83,7 @@ TEST(MarketFilterRecord, CopiesTakeOnlyTheCriteriaInForce)
     EXPECT_EQ(copy.nyse, 1);
     EXPECT_EQ(copy.tickCondition, 2);
     EXPECT_EQ(copy.count, 2);
-    EXPECT_EQ(copy.criteria[1].value, 2.0);
+    EXPECT_EQ(double{copy.criteria[1].value}, 2.0);
     EXPECT_TRUE(IsZero(copy.criteria[2]));
 
     // Assignment: a target that held five keeps its third to fifth criteria; its header stays.
@@ -96,7 +96,7 @@ TEST(MarketFilterRecord, CopiesTakeOnlyTheCriteriaInForce)
     EXPECT_EQ(target.market, 9);
     EXPECT_EQ(target.count, 2);
     EXPECT_EQ(target.criteria[0].firstIndicator, MI_BID);
-    EXPECT_EQ(target.criteria[4].value, 104.0);
+    EXPECT_EQ(double{target.criteria[4].value}, 104.0);
 
     // A record sent after such an assignment is built fresh: nothing beyond the count.
     CMsgMarketFilter fresh;

@@ -95,7 +95,7 @@ TEST_F(MarketFilterEndToEnd, SubscribesShowsItsHitsAndEndsTheScanOnClose)
     EXPECT_EQ(sent.nyse, 1);
     EXPECT_EQ(sent.count, 1);
     EXPECT_EQ(sent.criteria[0].firstIndicator, MI_LAST);
-    EXPECT_EQ(sent.criteria[0].value, 10.0);
+    EXPECT_EQ(double{sent.criteria[0].value}, 10.0);
 
     // A hit before the acknowledgement is dropped; the acknowledgement restores the caption.
     m_desk.SendHitAnyway(Hit("EARLY", 1));
@@ -141,7 +141,7 @@ TEST_F(MarketFilterEndToEnd, SubscribesShowsItsHitsAndEndsTheScanOnClose)
     const CMsgMarketFilter resent = Requests().back();
     EXPECT_EQ(resent.subscribe, 1);
     EXPECT_EQ(resent.count, 1);
-    EXPECT_EQ(resent.criteria[0].value, 10.0);
+    EXPECT_EQ(double{resent.criteria[0].value}, 10.0);
     ASSERT_TRUE(WaitFor([&] { return again->GetWindowText() == "Market Filter"; }));
     ASSERT_TRUE(m_desk.SendHit(Hit("BACK", 1)));
     ASSERT_TRUE(WaitFor([&] { return again->GetHitCount() == 1; }));
@@ -157,7 +157,7 @@ TEST_F(MarketFilterEndToEnd, TwoNewWindowsScanUnderTwoIds)
     SubscribeFromDialog(first, "10");
     SubscribeFromDialog(second, "20");
     ASSERT_TRUE(WaitFor([&] { return m_desk.IsRunning(1) && m_desk.IsRunning(2); }));
-    EXPECT_EQ(m_desk.LastFilter(2)->criteria[0].value, 20.0);
+    EXPECT_EQ(double{m_desk.LastFilter(2)->criteria[0].value}, 20.0);
     ASSERT_TRUE(WaitFor([&] { return first->IsReady() && second->IsReady(); }));
     m_desk.SendHit(Hit("TWO", 2));
     ASSERT_TRUE(WaitFor([&] { return second->GetHitCount() == 1; }));
@@ -166,8 +166,8 @@ TEST_F(MarketFilterEndToEnd, TwoNewWindowsScanUnderTwoIds)
     sessiontest::CloseAndSave(*m_client, second);
     const auto& stored = m_client->GetSettings()->layout.marketFilters;
     ASSERT_EQ(stored.size(), 2u) << "each window keeps its own entry";
-    EXPECT_EQ(stored[0].criteria[0].value, 10.0);
-    EXPECT_EQ(stored[1].criteria[0].value, 20.0);
+    EXPECT_EQ(double{stored[0].criteria[0].value}, 10.0);
+    EXPECT_EQ(double{stored[1].criteria[0].value}, 20.0);
 }
 
 class MarketFilterMenu : public sessiontest::MainWindowSession {};

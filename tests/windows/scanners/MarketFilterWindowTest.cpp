@@ -523,7 +523,7 @@ TEST_F(MarketFilterSettingsTest, RowClickChangeDeleteAndSubscribe)
     EXPECT_EQ(m_window->GetSettingsDialog(), nullptr) << "Subscribe closes the dialog";
     const CMsgMarketFilter& f = m_window->Filter();
     EXPECT_EQ(f.count, 2);
-    EXPECT_EQ(f.criteria[1].value, 30.0);
+    EXPECT_EQ(double{f.criteria[1].value}, 30.0);
     EXPECT_EQ(f.tickCondition, 1);
     EXPECT_EQ(f.nyse, 1);
     EXPECT_EQ(f.nasdaq, 1);
@@ -580,7 +580,7 @@ TEST_F(MarketFilterWindowTest, ClosingStoresTheFilterAndTheLayoutFindsItAgain)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetFilterId(), 1);
     EXPECT_EQ(again->Filter().count, 1);
-    EXPECT_EQ(again->Filter().criteria[0].value, 10.0);
+    EXPECT_EQ(double{again->Filter().criteria[0].value}, 10.0);
     EXPECT_TRUE(WaitFor([&] { return again->GetWindowText() == "Market Filter - Wait..."; })) << "subscribed again";
 }
 
