@@ -1,5 +1,7 @@
 #include "protocol/ScannerRecords.h"
 
+#include <cstring>
+
 CMsgImbalance::CMsgImbalance() : time(WireTimeNow()), imbalance(0), volume(0) {
     size = sizeof(CMsgImbalance);
     type = M_IMBALANCE;
@@ -76,10 +78,45 @@ void CMsgSecurityStatusRec::FromSecurityStatus(const CMsgSecurityStatus& source)
 }
 
 CMsgMarketFilter::CMsgMarketFilter()
-    : byte32(0), reserved2{}, word36(0), word40(0), byte44(0), byte45(0), reserved3{}, word48(0), word52(0),
+    : subscribe(0), reserved2{}, traderId(0), filterId(0), nyse(0), nasdaq(0), reserved3{}, tickCondition(0), count(0),
       criteria{} {
     size = sizeof(CMsgMarketFilter);
     type = M_MARKET_FILTER;
+}
+
+CMsgMarketFilter::CMsgMarketFilter(const CMsgMarketFilter& source) : CMsgMarketFilter() {
+    size = source.size;
+    type = source.type;
+    CopyFields(source);
+    const int n = source.CriteriaInForce();
+    for (int i = 0; i < n; ++i)
+        criteria[i] = source.criteria[i];
+}
+
+CMsgMarketFilter& CMsgMarketFilter::operator=(const CMsgMarketFilter& source) {
+    if (this == &source)
+        return *this;
+    CopyFields(source);
+    const int n = source.CriteriaInForce();
+    for (int i = 0; i < n; ++i)
+        criteria[i] = source.criteria[i];
+    return *this;
+}
+
+int CMsgMarketFilter::CriteriaInForce() const {
+    return count < 0 ? 0 : (count > kMaxCriteria ? kMaxCriteria : count);
+}
+
+void CMsgMarketFilter::CopyFields(const CMsgMarketFilter& source) {
+    // Offsets 32 to 55, padding included, as one block.
+    std::memcpy(reinterpret_cast<char*>(this) + 32, reinterpret_cast<const char*>(&source) + 32, 24);
+}
+
+CMsgMarketFilterHit::CMsgMarketFilterHit()
+    : hit(0), reserved2{}, filterId(0), bid(0), ask(0), last(0), open(0), close(0), high(0), low(0), sma(0),
+      bidSize(0), askSize(0), lastSize(0), volume(0) {
+    size = sizeof(CMsgMarketFilterHit);
+    type = M_MARKET_FILTER_ENTRY;
 }
 
 CMsgSorterRequest::CMsgSorterRequest()

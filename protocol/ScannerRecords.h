@@ -89,33 +89,74 @@ struct CMsgSecurityStatusRec : public CMessage {
     int32_t time;            // now
 };
 
-// One criterion of the market filter, 48 bytes.
+// One criterion of the market filter, 48 bytes (codes in protocol/MarketFilterCodes.h).
 struct MARKET_FILTER_CRITERION {
-    int32_t word0;
-    int32_t word4;
-    double value8;
-    int32_t word16;
-    int32_t word20;
-    int32_t word24;
-    double value28;
-    int32_t word36;
-    double value40;
+    int32_t firstIndicator;   // MARKET_INDICATOR
+    int32_t firstDays;        // days ago (Open .. Low, Volume) or the period (SMA, Avg. Volume)
+    double valueFrom;         // the lower number of a Between comparison
+    int32_t action;           // MARKET_ACTION
+    int32_t secondIndicator;  // MARKET_INDICATOR; Value compares with a number
+    int32_t secondDays;
+    double value;             // the number compared with; the upper number of a Between comparison
+    int32_t mathOperation;    // MATH_OPERATOR applied to the second operand
+    double mathOperand;       // 0: no math operation
 };
 
-// Type 114, 536 bytes. The profile stores these 536 bytes for a filter.
+// Type 114, 536 bytes: subscribes (flag 1), replaces or ends (flag 0) a scan the data server runs. Also
+// the stored form of a filter (the settings block's list, the profile). Copies take only the criteria
+// in force, as many as the count says (never more than ten).
 struct CMsgMarketFilter : public CMessage {
-    CMsgMarketFilter();
+    static constexpr int kMaxCriteria = 10;
 
-    uint8_t byte32;
+    CMsgMarketFilter();
+    // The header of a new record with the source's size and type, the fields from offset 32 to 55 and
+    // the source's criteria in force; the others zero.
+    CMsgMarketFilter(const CMsgMarketFilter& source);
+    // The fields from offset 32 to 55 and the source's criteria in force; the header and the criteria
+    // beyond the source's count keep what this record held.
+    CMsgMarketFilter& operator=(const CMsgMarketFilter& source);
+    ~CMsgMarketFilter() = default;
+
+    // The criteria count clamped to 0 .. 10 (a stored record may hold anything).
+    int CriteriaInForce() const;
+    // Fields 32 .. 55 of this record from the source's.
+    void CopyFields(const CMsgMarketFilter& source);
+
+    uint8_t subscribe;        // 1 subscribe, 0 end the scan
     uint8_t reserved2[3];
-    int32_t word36;
-    int32_t word40;
-    uint8_t byte44;
-    uint8_t byte45;
+    int32_t traderId;         // the session's in every record sent; 0 in stored copies
+    int32_t filterId;         // 1 or more: the scan and its hits
+    uint8_t nyse;             // 1: NYSE symbols are scanned
+    uint8_t nasdaq;           // 1: NASDAQ symbols are scanned
     uint8_t reserved3[2];
-    int32_t word48;
-    int32_t word52;
-    MARKET_FILTER_CRITERION criteria[10];
+    int32_t tickCondition;    // 0 none, 1 tick up, 2 tick down
+    int32_t count;            // criteria in force
+    MARKET_FILTER_CRITERION criteria[kMaxCriteria];
+};
+
+// Type 303, 92 bytes: the data server's answer to a market filter. Header market word 0: the
+// subscription is acknowledged; 52: a hit of the filter; other words mean nothing here.
+struct CMsgMarketFilterHit : public CMessage {
+    static constexpr int32_t kAcknowledgement = 0;
+    static constexpr int32_t kHit = 52;
+
+    CMsgMarketFilterHit();
+
+    uint8_t hit;              // not 0 for a hit to be shown
+    uint8_t reserved2[7];
+    int32_t filterId;
+    float bid;
+    float ask;
+    float last;
+    float open;
+    float close;
+    float high;
+    float low;
+    float sma;
+    int32_t bidSize;
+    int32_t askSize;
+    int32_t lastSize;
+    int32_t volume;
 };
 
 // Type 117, 88 bytes: the ranking a top-movers window asks the data server for. The header's market
@@ -204,6 +245,7 @@ static_assert(sizeof(CMsgSecurityStatus) == 200);
 static_assert(sizeof(CMsgSecurityStatusRec) == 44);
 static_assert(sizeof(MARKET_FILTER_CRITERION) == 48);
 static_assert(sizeof(CMsgMarketFilter) == 536);
+static_assert(sizeof(CMsgMarketFilterHit) == 92);
 static_assert(sizeof(CMsgSorterRequest) == 88);
 static_assert(sizeof(CMsgMarketSorter) == 108);
 static_assert(sizeof(CMsgTopMover) == 68);
@@ -239,19 +281,28 @@ CP_WIRE_AT(CMsgSecurityStatus, time, 196);
 CP_WIRE_AT(CMsgSecurityStatusRec, status, 32);
 CP_WIRE_AT(CMsgSecurityStatusRec, reason, 36);
 CP_WIRE_AT(CMsgSecurityStatusRec, time, 40);
-CP_WIRE_AT(MARKET_FILTER_CRITERION, value8, 8);
-CP_WIRE_AT(MARKET_FILTER_CRITERION, word16, 16);
-CP_WIRE_AT(MARKET_FILTER_CRITERION, value28, 28);
-CP_WIRE_AT(MARKET_FILTER_CRITERION, word36, 36);
-CP_WIRE_AT(MARKET_FILTER_CRITERION, value40, 40);
-CP_WIRE_AT(CMsgMarketFilter, byte32, 32);
-CP_WIRE_AT(CMsgMarketFilter, word36, 36);
-CP_WIRE_AT(CMsgMarketFilter, word40, 40);
-CP_WIRE_AT(CMsgMarketFilter, byte44, 44);
-CP_WIRE_AT(CMsgMarketFilter, byte45, 45);
-CP_WIRE_AT(CMsgMarketFilter, word48, 48);
-CP_WIRE_AT(CMsgMarketFilter, word52, 52);
+CP_WIRE_AT(MARKET_FILTER_CRITERION, firstDays, 4);
+CP_WIRE_AT(MARKET_FILTER_CRITERION, valueFrom, 8);
+CP_WIRE_AT(MARKET_FILTER_CRITERION, action, 16);
+CP_WIRE_AT(MARKET_FILTER_CRITERION, secondIndicator, 20);
+CP_WIRE_AT(MARKET_FILTER_CRITERION, secondDays, 24);
+CP_WIRE_AT(MARKET_FILTER_CRITERION, value, 28);
+CP_WIRE_AT(MARKET_FILTER_CRITERION, mathOperation, 36);
+CP_WIRE_AT(MARKET_FILTER_CRITERION, mathOperand, 40);
+CP_WIRE_AT(CMsgMarketFilter, subscribe, 32);
+CP_WIRE_AT(CMsgMarketFilter, traderId, 36);
+CP_WIRE_AT(CMsgMarketFilter, filterId, 40);
+CP_WIRE_AT(CMsgMarketFilter, nyse, 44);
+CP_WIRE_AT(CMsgMarketFilter, nasdaq, 45);
+CP_WIRE_AT(CMsgMarketFilter, tickCondition, 48);
+CP_WIRE_AT(CMsgMarketFilter, count, 52);
 CP_WIRE_AT(CMsgMarketFilter, criteria, 56);
+CP_WIRE_AT(CMsgMarketFilterHit, hit, 32);
+CP_WIRE_AT(CMsgMarketFilterHit, filterId, 40);
+CP_WIRE_AT(CMsgMarketFilterHit, bid, 44);
+CP_WIRE_AT(CMsgMarketFilterHit, sma, 72);
+CP_WIRE_AT(CMsgMarketFilterHit, bidSize, 76);
+CP_WIRE_AT(CMsgMarketFilterHit, volume, 88);
 CP_WIRE_AT(CMsgSorterRequest, timeSpan, 32);
 CP_WIRE_AT(CMsgSorterRequest, minPrice, 36);
 CP_WIRE_AT(CMsgSorterRequest, minAvgVolume, 44);

@@ -120,6 +120,8 @@ void TextToFilters(std::string_view text, std::vector<CMsgMarketFilter>& filters
             bytes[i] = static_cast<unsigned char>(field[0]);
         }
     }
+    // Byte for byte: a copy would rebuild the header and take only the criteria in force.
     filters.clear();
-    filters.push_back(record);
+    filters.emplace_back();
+    std::memcpy(static_cast<void*>(&filters.back()), &record, kFilterSize);
 }

@@ -78,7 +78,10 @@ CMsgMarketFilter PatternFilter()
 
 TEST(ListCodecs, MarketFilterTextCarriesEveryByteThroughAProfileLine)
 {
-    const std::vector<CMsgMarketFilter> filters{PatternFilter(), CMsgMarketFilter()};
+    // Placed byte for byte: a copy of a record takes only its criteria in force.
+    std::vector<CMsgMarketFilter> filters(2);
+    const CMsgMarketFilter pattern = PatternFilter();
+    std::memcpy(static_cast<void*>(&filters[0]), &pattern, sizeof pattern);
     std::string text;
     FiltersToText(filters, text);
     EXPECT_EQ(text.size(), 2 * 536 + 1u);
@@ -125,7 +128,8 @@ TEST(ListCodecs, MarketFilterReadsTheOlderFormAndIgnoresShortTexts)
                           reinterpret_cast<const char*>(&fresh) + 1, 535), 0);
 
     const std::vector<CMsgMarketFilter> kept{PatternFilter()};
-    filters = kept;
+    filters.clear();
+    filters.push_back(kept[0]);
     TextToFilters(std::string(535, 'A'), filters);
     ASSERT_EQ(filters.size(), 1u);
     EXPECT_EQ(std::memcmp(&filters[0], &kept[0], 536), 0);

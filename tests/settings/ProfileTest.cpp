@@ -46,8 +46,8 @@ TEST(ProfileGolden, RichProfileLoadsAndSavesByteForByte)
     EXPECT_EQ(settings.layout.timeSalesFont.FaceName(), "Lucida Console");
     EXPECT_EQ(settings.layout.timeSalesFont.lfHeight, -12);
     ASSERT_EQ(settings.layout.marketFilters.size(), 1u);
-    EXPECT_EQ(settings.layout.marketFilters[0].word36, 25);
-    EXPECT_EQ(settings.layout.marketFilters[0].byte44, 0x7E);
+    EXPECT_EQ(settings.layout.marketFilters[0].traderId, 25);
+    EXPECT_EQ(settings.layout.marketFilters[0].nyse, 0x7E);
     ASSERT_EQ(settings.layout.priceAlerts.size(), 2u);
     EXPECT_EQ(settings.layout.priceAlerts[1].below, 180.25f);
     EXPECT_EQ(settings.layout.colorScheme, 3);

@@ -91,8 +91,9 @@ public:
     void ReplaceSettingsSection(const std::string& text, int index);
     void ApplyColumnSettings(const std::string& text) override;
     void SaveColumnSettings();
-    void ApplyColorSettings(const std::string& text);
-    std::string FormatColorSettings() const;
+    // A window with colours of its own reads and writes section 1 itself.
+    virtual void ApplyColorSettings(const std::string& text);
+    virtual std::string FormatColorSettings() const;
     void RecacheColumnPositions();
     // The grid position of a column id (-1 when no header carries it).
     int GetColumnPosition(int columnId) const;

@@ -6,6 +6,7 @@
 #include "windows/scanners/CImbalancesDlg.h"
 #include "windows/scanners/CIndicationsDlg.h"
 #include "windows/scanners/CSecurityStatusDlg.h"
+#include "windows/scanners/CMarketFilterDlg.h"
 
 void RegisterWindows_scanners()
 {
@@ -23,5 +24,8 @@ void RegisterWindows_scanners()
     });
     RegisterWindowMaker(CSecurityStatusDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CSecurityStatusDlg(client, settings);
+    });
+    RegisterWindowMaker(CMarketFilterDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CMarketFilterDlg(client, settings);
     });
 }
