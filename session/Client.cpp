@@ -10,6 +10,7 @@
 #include "foundation/LogHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "marketdata/CCommodityCache.h"
+#include "marketdata/COrderSlippagePriceHistory.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/UiThread.h"
@@ -18,6 +19,7 @@
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
 #include "session/CSessionServerThread.h"
+#include "session/CSlipsResend.h"
 #include "session/SessionMessages.h"
 #include "session/SessionTime.h"
 #include "settings/ColorScheme.h"
@@ -59,6 +61,7 @@ Client::Client(CMainDlg* mainWindowIn)
     linkTraderEvent.Reset();
     individualSymbolSubEvent.Reset();
     ResetEntitlements();
+    slippageHistory = std::make_unique<COrderSlippagePriceHistory>([this](const std::string& text) { WriteLog(text); });
     g_client.store(this);
     sessionStart = SessionNow();
     StartCpuMonitor();
@@ -70,6 +73,7 @@ Client::~Client()
     g_client.store(nullptr);
     Terminate();
     aliveToken.reset();
+    slippageHistory.reset();   // waits for the saves it was given
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -305,8 +309,10 @@ void Client::Terminate()
     clientDeletedEvent.Set();
     StopServerThread(true);
     CloseAllDialogs();
+    CSlipsResend::CloseAll(this);
     SaveAtShutdown();
     JoinWorkers();
+    slippageHistory->WaitForSaves();
     // The server's clock ends with the session that received it; a later session starts on local time.
     g_serverTime.store(0);
     // The closing banner comes once nothing else can write to the logs.

@@ -60,6 +60,7 @@ class CMainDlg;
 class CServerThread;
 class CSessionServerThread;
 class CStockCache;
+class COrderSlippagePriceHistory;
 class CCommodityCache;
 class ChartCache;
 class IChartCacheHost;
@@ -757,6 +758,14 @@ private:
     void FeedChartCache(CMessage* message);
     std::shared_ptr<IChartCacheHost> chartHost;   // made once; outlives every cache
     std::shared_ptr<ChartCache> chartCache;       // cacheLock
+
+    // ---- order slippage price history (made with the session, deleted last) ----
+public:
+    // The reference prices of the basket waves sent today (never null while the session lives).
+    COrderSlippagePriceHistory* GetSlippageHistory() const { return slippageHistory.get(); }
+
+private:
+    std::unique_ptr<COrderSlippagePriceHistory> slippageHistory;
 
     // ---- venue trade tapes (session/ClientTradeTapes.cpp) ----
 public:
