@@ -5,6 +5,7 @@
 #include "platform/ui/ModalService.h"
 #include "session/CAboutDlg.h"
 #include "session/CLoginDlg.h"
+#include "session/CSlipsResend.h"
 #include "session/Client.h"
 #include "session/SessionMessages.h"
 #include "session/SessionTemplates.h"
@@ -259,7 +260,10 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnTrayNotify(wParam, lParam);
         return 1;
     case WM_LOCATE_REJECT:
-        // No window answers a locate reject yet: the posted copy goes with the message.
+        // A locate rejected with an offered price: the trader is asked whether to take it. The posted
+        // copy goes with the message; a reject of a session that has since ended is dropped.
+        if (lParam && wParam && reinterpret_cast<Client*>(wParam) == m_pClient)
+            CSlipsResend::Open(*reinterpret_cast<const CMsgReject*>(lParam), m_pClient);
         return 0;
     case WM_MAIN_ENABLE_CONNECT:
         if (CWnd* button = GetDlgItem(kConnectButton))

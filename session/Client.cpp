@@ -14,6 +14,7 @@
 #include "marketdata/CBasketMan.h"
 #include "marketdata/CBasketQtyHistory.h"
 #include "marketdata/CCommodityCache.h"
+#include "marketdata/COrderSlippagePriceHistory.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/UiThread.h"
@@ -22,6 +23,7 @@
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
 #include "session/CSessionServerThread.h"
+#include "session/CSlipsResend.h"
 #include "session/SessionMessages.h"
 #include "session/SessionTime.h"
 #include "settings/ColorScheme.h"
@@ -67,6 +69,7 @@ Client::Client(CMainDlg* mainWindowIn)
     GetBasketStartTime();
     basketQtyHistory = std::make_unique<CBasketQtyHistory>();
     basketQtyHistory->SetLogger([this](const std::string& line) { WriteLog(line); });
+    slippageHistory = std::make_unique<COrderSlippagePriceHistory>([this](const std::string& text) { WriteLog(text); });
     g_client.store(this);
     sessionStart = SessionNow();
     StartCpuMonitor();
@@ -80,6 +83,7 @@ Client::~Client()
     Terminate();
     basketQtyHistory.reset();
     aliveToken.reset();
+    slippageHistory.reset();   // waits for the saves it was given
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -316,8 +320,10 @@ void Client::Terminate()
     clientDeletedEvent.Set();
     StopServerThread(true);
     CloseAllDialogs();
+    CSlipsResend::CloseAll(this);
     SaveAtShutdown();
     JoinWorkers();
+    slippageHistory->WaitForSaves();
     // The server's clock ends with the session that received it; a later session starts on local time.
     g_serverTime.store(0);
     // The closing banner comes once nothing else can write to the logs.

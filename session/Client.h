@@ -60,6 +60,7 @@ class CMainDlg;
 class CServerThread;
 class CSessionServerThread;
 class CStockCache;
+class COrderSlippagePriceHistory;
 class CCommodityCache;
 class ChartCache;
 class ESignalEventListener;
@@ -778,6 +779,14 @@ public:
 
 private:
     std::unique_ptr<ESignalEventListener> vendorLink;   // interface thread
+
+    // ---- order slippage price history (made with the session, deleted last) ----
+public:
+    // The reference prices of the basket waves sent today (never null while the session lives).
+    COrderSlippagePriceHistory* GetSlippageHistory() const { return slippageHistory.get(); }
+
+private:
+    std::unique_ptr<COrderSlippagePriceHistory> slippageHistory;
 
     // ---- venue trade tapes (session/ClientTradeTapes.cpp) ----
 public:

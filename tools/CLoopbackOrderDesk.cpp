@@ -82,7 +82,10 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
             reject.quantity = order.quantity;
             reject.side = order.side;
             reject.kind = 1;
-            SetField(reject.reason, "Rejected by the desk");
+            reject.market = order.market;
+            reject.price = answer.rejectPrice;
+            SetField(reject.reference, order.reference);
+            SetField(reject.reason, answer.rejectReason.empty() ? std::string("Rejected by the desk") : answer.rejectReason);
             Append(out, CLoopbackServer::Frame(reject));
             order.status = 6;
             Append(out, CLoopbackServer::Frame(order));

@@ -20,10 +20,15 @@ class CLoopbackOrderDesk
 {
 public:
     // What the desk does with a new order: fill that many shares at once (0 leaves it open, more than
-    // the order's size fills it all), or reject it.
+    // the order's size fills it all), or reject it. A reject carries the order's destination and
+    // reference, and may offer the shares at a price with a reason (as the locate desk does).
     struct Answer {
+        Answer() = default;
+        Answer(int32_t fill, bool rejectIt) : fillShares(fill), reject(rejectIt) {}
         int32_t fillShares = 0;
         bool reject = false;
+        float rejectPrice = 0;
+        std::string rejectReason;   // empty: "Rejected by the desk"
     };
     using Rule = std::function<Answer(const CMsgOrder&)>;
 

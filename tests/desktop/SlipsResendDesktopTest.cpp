@@ -1,0 +1,176 @@
+// A locate rejected with an offered price, on a real X display: the Level 2 window's Locate Stock key
+// (bound to F8 in the profile) sends the locate, the desk rejects it offering the shares at 3.50, and
+// the "Locate Stock Suggested Price" question shows on top; a click on YES sends the locate again at
+// that price, a click on NO sends nothing.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/DataRecords.h"
+#include "tools/CLoopbackBookScript.h"
+#include "tools/CLoopbackOrderDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+constexpr int32_t kLocate = 44;
+constexpr const char* kCaption = "Locate Stock Suggested Price";
+
+class SlipsResendDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_book.Install(m_run.Server());
+        m_desk.Install(m_run.Server());
+        // A locate without a price is refused with an offer; any other order stays open.
+        m_desk.SetRule([](const CMsgOrder& o) {
+            CLoopbackOrderDesk::Answer a;
+            if (o.market == kLocate && o.price == 0) {
+                a.reject = true;
+                a.rejectPrice = 3.5f;
+                a.rejectReason = "Hard to borrow";
+            }
+            return a;
+        });
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+        // F8 (scan code 66): Locate Stock in the Level 2 window.
+        m_run.AddProfileLines({"[Keyboard Map Settings]229=66"});
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // Connect...
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+
+    // The Level 2 window from the Windows menu's first item, beside the main window, showing MSFT.
+    void OpenLevel2OnMsft()
+    {
+        std::set<unsigned long> before;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            before.insert(w.id);
+        m_run.ClickIn(m_main, 8, m_main.height - 30);
+        m_run.Keys("alt+w");
+        m_run.Keys("Return");
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (!before.count(w.id))
+                    return m_level2 = w, true;
+            return false;
+        })) << "the Windows menu opened no Level 2 window";
+        m_run.Move(m_level2, 320, 40);
+        // A first symbol typed into a new window is sometimes lost under load; a trader types it again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_run.ClickIn(m_level2, 40, 12);
+            m_run.Type("msft");
+            m_run.Keys("Return");
+            if (CDesktopRun::WaitUntil([&] { return m_run.WindowName(m_level2).rfind("MSFT - ", 0) == 0; }, 10000))
+                return;
+        }
+        FAIL() << "the Level 2 window never showed MSFT";
+    }
+
+    std::vector<CMsgOrder> Locates()
+    {
+        std::vector<CMsgOrder> out;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
+            if (frame.size() < sizeof(CMsgOrder))
+                continue;
+            CMsgOrder order;
+            std::memcpy(static_cast<void*>(&order), frame.data(), sizeof(order));
+            if (order.type == M_ORDER && order.market == kLocate)
+                out.push_back(order);
+        }
+        return out;
+    }
+
+    // Sends a locate by key and waits for the question it brings back.
+    bool LocateAndWaitQuestion(size_t locatesBefore, DesktopWindow& question)
+    {
+        m_run.ClickIn(m_level2, 40, 12);
+        m_run.Keys("F8");
+        if (!CDesktopRun::WaitUntil([&] { return Locates().size() == locatesBefore + 1; }))
+            return false;
+        return m_run.WaitWindow(kCaption, question);
+    }
+
+    // The dialog's buttons (dialog units 62..112 and 124..174 across, 56..70 down; 6 x 13 base units).
+    void ClickYes(const DesktopWindow& w) { m_run.Click(w.x + 130, w.y + 102); }
+    void ClickNo(const DesktopWindow& w) { m_run.Click(w.x + 223, w.y + 102); }
+    bool WaitQuestionGone()
+    {
+        return CDesktopRun::WaitUntil([&] { return m_run.Windows(kCaption).empty(); });
+    }
+
+    CDesktopRun m_run;
+    CLoopbackBookScript m_book{"MSFT"};
+    CLoopbackOrderDesk m_desk;
+    DesktopWindow m_main, m_level2;
+};
+
+TEST_F(SlipsResendDesktopTest, ALocateRejectedWithAnOfferIsTakenWithYesAndDroppedWithNo)
+{
+    StartAndLogIn();
+    OpenLevel2OnMsft();
+    ASSERT_FALSE(HasFatalFailure());
+
+    DesktopWindow question;
+    ASSERT_TRUE(LocateAndWaitQuestion(0, question)) << "no question after the priced reject";
+    const int32_t shares = Locates()[0].quantity;
+    ClickYes(question);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Locates().size() == 2; })) << "YES sent nothing";
+    ASSERT_TRUE(WaitQuestionGone()) << "YES left the question open";
+    const CMsgOrder resent = Locates()[1];
+    EXPECT_EQ(resent.Symbol(), "MSFT");
+    EXPECT_EQ(resent.side, 1);
+    EXPECT_EQ(resent.orderType, 2);
+    EXPECT_FLOAT_EQ(resent.price, 3.5f);
+    EXPECT_EQ(resent.quantity, shares);
+    EXPECT_EQ(m_run.CountLog("***** Slips Resend - Send Order: BUY"), 1u);
+
+    // NO: the question goes and the next thing the desk sees is the next locate, not a resend.
+    ASSERT_TRUE(LocateAndWaitQuestion(2, question));
+    ClickNo(question);
+    ASSERT_TRUE(WaitQuestionGone()) << "NO left the question open";
+    ASSERT_TRUE(LocateAndWaitQuestion(3, question));
+    const std::vector<CMsgOrder> locates = Locates();
+    ASSERT_EQ(locates.size(), 4u);
+    EXPECT_EQ(locates[3].price, 0.0f) << "NO sent the offered locate";
+    ClickNo(question);
+    ASSERT_TRUE(WaitQuestionGone());
+    EXPECT_EQ(m_run.CountLog("***** Slips Resend - Send Order:"), 1u);
+}
+
+}  // namespace
