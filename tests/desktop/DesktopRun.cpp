@@ -352,6 +352,13 @@ void CDesktopRun::RightClick(int x, int y)
     Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
 }
 
+void CDesktopRun::Drag(int fromX, int fromY, int toX, int toY)
+{
+    auto at = [](int x, int y) { return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.15"; };
+    Xdo(at(fromX, fromY) + " mousedown 1 sleep 0.15" + at((fromX * 2 + toX) / 3, (fromY * 2 + toY) / 3) +
+        at((fromX + toX * 2) / 3, (fromY + toY * 2) / 3) + at(toX, toY) + " mouseup 1");
+}
+
 void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
 {
     Click(w.x + x, w.y + y);

@@ -31,6 +31,8 @@ public:
     const std::string& Error() const { return m_error; }
     CLoopbackServer& Server() { return m_server; }
     const std::string& Folder() const { return m_folder; }
+    // The display's name (":N"), for another program the test starts on it.
+    const std::string& DisplayName() const { return m_display; }
 
     // Profile lines ("[Section]key=value") added to the demo profile before the program starts.
     void AddProfileLines(const std::vector<std::string>& lines);
@@ -53,6 +55,8 @@ public:
     void Click(int x, int y);
     // The right button, for context menus.
     void RightClick(int x, int y);
+    // Presses the left button at one point, moves to another in steps and lets go there.
+    void Drag(int fromX, int fromY, int toX, int toY);
     // Clicks into a window and waits (bounded, without failing) until the program has given it the input
     // focus: keys typed before that would go to the window that had it.
     void ClickIn(const DesktopWindow& w, int x, int y);

@@ -1,0 +1,114 @@
+// The drag-link to another program on a real X display: a Level 2 window dragged onto another program's
+// chart window ("Chart - IBM", a plain Xlib window of its own process) types its symbol and Enter there,
+// and every symbol the trader types into the Level 2 window afterwards follows it.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/MessageTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <vector>
+
+#include "tests/platform/ui/desktop/OutsideWindowProcess.h"
+
+namespace {
+
+class OutsideLinkDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // "Connect..."
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+    std::set<unsigned long> Shown()
+    {
+        std::set<unsigned long> ids;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            ids.insert(w.id);
+        return ids;
+    }
+    // Types a symbol into the Level 2 window until its caption names it (the first keys into a window
+    // just opened can be lost on a loaded machine).
+    bool TypeSymbol(const DesktopWindow& level2, const std::string& typed, const std::string& caption)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_run.ClickIn(level2, 40, 12);
+            m_run.Type(typed);
+            m_run.Keys("Return");
+            if (CDesktopRun::WaitUntil([&] { return m_run.WindowName(level2).rfind(caption + " - ", 0) == 0; }, 10000))
+                return true;
+        }
+        return false;
+    }
+
+    CDesktopRun m_run;
+    DesktopWindow m_main;
+};
+
+TEST_F(OutsideLinkDesktop, ALevel2WindowDraggedOntoAnotherProgramsChartTypesItsSymbolsThere)
+{
+    StartAndLogIn();
+    const std::set<unsigned long> before = Shown();
+    m_run.ClickIn(m_main, 8, m_main.height - 30);
+    m_run.Keys("alt+w Return");   // the Windows menu's first item: a Level 2 window
+    DesktopWindow level2;
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            if (!before.count(w.id) && w.width > 200)
+                return level2 = w, true;
+        return false;
+    })) << "the Windows menu opened no Level 2 window";
+    m_run.Move(level2, 420, 40);
+    m_run.Geometry(level2);
+    ASSERT_TRUE(TypeSymbol(level2, "msft", "MSFT"));
+
+    // The other program's chart, below the main window and beside the Level 2 window.
+    ::setenv("DISPLAY", m_run.DisplayName().c_str(), 1);
+    outsidetest::OutsideWindow chart(60, 560);
+    ASSERT_NE(chart.Window(), 0u) << "the other program's window did not show";
+
+    // Pressed on the window's own surface (not on a control), dragged and let go over the chart.
+    m_run.Drag(level2.x + level2.width / 2, level2.y + level2.height - 2, 160, 620);
+    EXPECT_EQ(chart.Keys(), (std::vector<std::string>{"m", "s", "f", "t", "Return"}))
+        << "the drop typed no symbol into the other program";
+
+    ASSERT_TRUE(TypeSymbol(level2, "ibm", "IBM"));
+    EXPECT_EQ(chart.Keys(), (std::vector<std::string>{"i", "b", "m", "Return"}))
+        << "the next symbol did not follow into the other program";
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+}  // namespace
