@@ -3,6 +3,7 @@
 
 #include "session/Client.h"
 #include "session/ILevel2Dialog.h"
+#include "session/IPriceAlertsWindow.h"
 #include "session/IVenueBook.h"
 
 #include <algorithm>
@@ -510,6 +511,10 @@ void Client::OnLoggedIn()
                     book->SubscribeSymbol(book->GetBookSymbol());
                 break;
             case WT_PRICE_ALERTS:
+                // Every trigger re-arms and the rows' symbols are subscribed again; armed orders stay.
+                if (auto* alerts = dynamic_cast<IPriceAlertsWindow*>(w))
+                    alerts->ResubscribeSymbols();
+                break;
             case WT_STOCK_SORTER:
             case WT_INDICES:
                 w->Refresh();

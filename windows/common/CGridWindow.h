@@ -86,8 +86,9 @@ public:
     void ReplaceSettingsSection(const std::string& text, int index);
     void ApplyColumnSettings(const std::string& text) override;
     void SaveColumnSettings();
-    void ApplyColorSettings(const std::string& text);
-    std::string FormatColorSettings() const;
+    // The colour section; a window with colours of its own overrides both.
+    virtual void ApplyColorSettings(const std::string& text);
+    virtual std::string FormatColorSettings() const;
     void RecacheColumnPositions();
     // The grid position of a column id (-1 when no header carries it).
     int GetColumnPosition(int columnId) const;
@@ -144,6 +145,8 @@ protected:
     // Under WindowLock: the row of a key, or a new row for it (the grid grows by kGrowRows when full).
     int FindRowLocked(std::string_view key) const { return m_index.Find(key); }
     int AddRowLocked(const std::string& key);
+    // Under WindowLock: removes a row in use; the rows below move up and the key index follows.
+    void DeleteRowLocked(int row);
     // Under WindowLock: writes a cell by column id with its stamps; unchanged texts and colours are not
     // rewritten. rightAlign sets the right-aligned format on the first write. True when anything changed.
     bool SetCellLocked(int row, const std::string& key, int columnId, const std::string& text, COLORREF textColor,
