@@ -5,6 +5,7 @@
 #include "tests/desktop/DesktopRun.h"
 #include "tests/session/AcceptedLogin.h"
 
+#include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
 
