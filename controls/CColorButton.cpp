@@ -26,6 +26,14 @@ void Edges(CDC* dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight)
 
 CColorButton::CColorButton() : m_crText(GetSysColor(COLOR_BTNSHADOW)), m_crFace(GetSysColor(COLOR_BTNFACE)) {}
 
+void CColorButton::SetColors(COLORREF face, COLORREF text)
+{
+    m_crFace = face;
+    m_crText = text;
+    if (IsWindow())
+        Invalidate();
+}
+
 void CColorButton::SetButtonFont(int nPointSize, const std::string& face, BOOL bBold)
 {
     LOGFONT lf{};

@@ -16,13 +16,8 @@ public:
     CColorButton();
 
     void SetButtonFont(int nPointSize, const std::string& face, BOOL bBold);
-    // The face (background) and caption colours, repainted.
-    void SetColors(COLORREF face, COLORREF text)
-    {
-        m_crFace = face;
-        m_crText = text;
-        Invalidate(FALSE);
-    }
+    // The face and caption colours; repaints.
+    void SetColors(COLORREF face, COLORREF text);
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
     // Frame styles: bit 4 black outline, bit 2 raised, bit 1 sunken.

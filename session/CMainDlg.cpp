@@ -6,6 +6,7 @@
 #include "session/CAboutDlg.h"
 #include "session/CLoginDlg.h"
 #include "session/CSlipsResend.h"
+#include "session/CPriceAlertsPopup.h"
 #include "session/Client.h"
 #include "session/SessionMessages.h"
 #include "session/SessionTemplates.h"
@@ -259,6 +260,10 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case kTrayCallback:
         OnTrayNotify(wParam, lParam);
         return 1;
+    case WM_PRICE_ALERT_BELOW:
+    case WM_PRICE_ALERT_ABOVE:
+        OnPriceAlertPopup(message == WM_PRICE_ALERT_ABOVE, reinterpret_cast<const PRICE_ALERT*>(lParam));
+        return 0;
     case WM_LOCATE_REJECT:
         // A locate rejected with an offered price: the trader is asked whether to take it. The posted
         // copy goes with the message; a reject of a session that has since ended is dropped.
@@ -276,6 +281,27 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return CBaseDlg::WindowProc(message, wParam, lParam);
     }
+}
+
+void CMainDlg::OnPriceAlertPopup(bool above, const PRICE_ALERT* alert)
+{
+    PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    if (!alert || !settings)
+        return;
+    PROFILE_LAYOUT& layout = settings->layout;
+    auto* popup = new CPriceAlertsPopup(alert->symbol, above ? alert->above : alert->below, alert->triggerKind, above,
+                                        alert->comment, layout.priceAlertBackColor, layout.priceAlertTextColor,
+                                        &layout.priceAlertDialogRect);
+    if (!popup->Create(CPriceAlertsPopup::kTemplateId, nullptr)) {
+        delete popup;
+        return;
+    }
+    popup->ShowWindow(SW_SHOW);
+    popup->SetWindowPos(&wndTopMost, layout.priceAlertDialogRect.left, layout.priceAlertDialogRect.top, 0, 0,
+                        SWP_NOSIZE);
+    // The trader keeps typing into the Level 2 window.
+    if (CBaseDlg* level2 = m_pClient->GetCurrentLevel2Window())
+        level2->SetFocus();
 }
 
 BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)

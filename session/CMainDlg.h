@@ -11,6 +11,8 @@
 #include "platform/ui/CMenu.h"
 #include "session/CBaseDlg.h"
 
+struct PRICE_ALERT;
+
 class CMainDlg : public CBaseDlg {
 public:
     static constexpr UINT kConnectButton = 1023;
@@ -63,6 +65,9 @@ public:
     bool AddTrayIcon(DWORD message);
     // A mouse action on the tray icon: a press minimises the program, or restores it when minimised.
     void OnTrayNotify(WPARAM wParam, LPARAM lParam);
+
+    // A session alert fired (3036 below, 3037 above): its pop-up at the stored position, topmost.
+    void OnPriceAlertPopup(bool above, const PRICE_ALERT* alert);
 
 private:
     void OnConnectionState(WPARAM state);

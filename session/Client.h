@@ -356,6 +356,27 @@ public:
         int kind = 0;   // 0 below, 1 above
     };
     std::vector<FIRED_ALERT> GetFiredAlerts();
+    // The Price Alerts window keeps the settings block's alert list equal to its rows: the alerts of
+    // `symbol` (all for an empty one) are replaced by `alerts`, under the object lock; with reload the
+    // session's own alerts of that symbol are rebuilt (without subscribing).
+    void StorePriceAlerts(const std::string& symbol, const PRICE_ALERT_LIST& alerts, bool reload);
+    void AppendPriceAlert(const PRICE_ALERT& alert);
+    PRICE_ALERT_LIST CopyPriceAlertList();
+    // The alert mode switches and sound file the session's check reads on network threads.
+    struct PRICE_ALERT_MODE {
+        bool popup = false;
+        bool sound = false;
+        bool phantom = false;
+        std::string soundFile;
+    };
+    PRICE_ALERT_MODE GetPriceAlertMode() const;
+    void SetPriceAlertMode(const PRICE_ALERT_MODE& mode);
+    // Armed orders of the Price Alerts window (raised and lowered by it; emptied at the market close).
+    void ChangeArmedAlertOrders(int delta) { armedAlertOrders.fetch_add(delta); }
+    int GetArmedAlertOrders() const { return armedAlertOrders.load(); }
+    // From 16:00, with "Cancel Price Alerts Orders on Market Close" on and armed orders: the Price
+    // Alerts window removes them all (the one-second timer).
+    void CancelPriceAlertOrdersOnClose(int hhmm);
     float GetPositionPrice(const std::string& symbol);
     int32_t GetOrderValue(int32_t orderId);
     bool HasOpenOrders(const std::string& tag);
@@ -541,7 +562,7 @@ private:
     void ShutDownTrading();
     void SaveAtShutdown();
     void DrainServerThread();
-    void FirePriceAlert(PRICE_ALERT& alert, float price, int kind);
+    void FirePriceAlert(PRICE_ALERT& alert, float price, int kind, const PRICE_ALERT_MODE& mode);
     void CancelByAge(bool newest);
     void SendMarketMovesSwitch(int on);
     void SetConservationRefresh(int cpu, bool start);
@@ -682,6 +703,8 @@ private:
     COLORREF lastMoveColor = 0;
     std::map<std::string, std::vector<PRICE_ALERT>, std::less<>> priceAlerts;   // objectLock
     std::vector<FIRED_ALERT> firedAlerts;                                         // orderStateLock
+    mutable std::mutex alertModeLock;   // the alert mode fields of the settings block
+    std::atomic<int> armedAlertOrders{0};
     std::mutex phantomLock;   // the two phantom maps (interface and network threads)
     std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> phantomPositions;
     std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> phantomCounts;

@@ -11,6 +11,7 @@
 #include "session/CMainDlg.h"
 #include "session/CSessionServerThread.h"
 #include "session/IImbalancesWindow.h"
+#include "session/IPriceAlertsWindow.h"
 #include "session/ITraderView.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
@@ -74,7 +75,66 @@ void Client::AddPriceAlert(const std::string& symbol, float below, float above, 
     alert.above = above;
     alert.triggerKind = triggerKind;
     alert.comment = comment;
+    AppendPriceAlert(alert);
+}
+
+void Client::AppendPriceAlert(const PRICE_ALERT& alert)
+{
+    CSingleLock lock(objectLock);
     settings->layout.priceAlerts.push_back(alert);
+}
+
+PRICE_ALERT_LIST Client::CopyPriceAlertList()
+{
+    CSingleLock lock(objectLock);
+    return settings->layout.priceAlerts;
+}
+
+void Client::StorePriceAlerts(const std::string& symbol, const PRICE_ALERT_LIST& alerts, bool reload)
+{
+    {
+        CSingleLock lock(objectLock);
+        PRICE_ALERT_LIST& list = settings->layout.priceAlerts;
+        if (symbol.empty())
+            list.clear();
+        else
+            std::erase_if(list, [&](const PRICE_ALERT& a) { return a.symbol == symbol; });
+        list.insert(list.end(), alerts.begin(), alerts.end());
+    }
+    if (reload)
+        LoadPriceAlerts(false, symbol);
+}
+
+Client::PRICE_ALERT_MODE Client::GetPriceAlertMode() const
+{
+    std::lock_guard<std::mutex> lock(alertModeLock);
+    const PROFILE_LAYOUT& layout = settings->layout;
+    PRICE_ALERT_MODE mode;
+    mode.popup = layout.priceAlertsPopup != 0;
+    mode.sound = layout.playSoundOnPriceAlerts != 0;
+    mode.phantom = layout.addPhantomPosition != 0;
+    mode.soundFile = layout.priceAlertsSound;
+    return mode;
+}
+
+void Client::SetPriceAlertMode(const PRICE_ALERT_MODE& mode)
+{
+    std::lock_guard<std::mutex> lock(alertModeLock);
+    PROFILE_LAYOUT& layout = settings->layout;
+    layout.priceAlertsPopup = mode.popup ? 1 : 0;
+    layout.playSoundOnPriceAlerts = mode.sound ? 1 : 0;
+    layout.addPhantomPosition = mode.phantom ? 1 : 0;
+    layout.priceAlertsSound = mode.soundFile;
+}
+
+void Client::CancelPriceAlertOrdersOnClose(int hhmm)
+{
+    if (hhmm < 1600 || !settings->layout.trading.cancelAlertOrdersOnClose || armedAlertOrders.load() <= 0)
+        return;
+    if (auto* alerts = dynamic_cast<IPriceAlertsWindow*>(FindDialog(WT_PRICE_ALERTS)))
+        alerts->RemoveAllAttachedOrders();
+    WriteLog("***** Client -> Cancel Price Alerts Orders on Market Close *****");
+    armedAlertOrders.store(0);
 }
 
 std::vector<PRICE_ALERT> Client::GetPriceAlerts(const std::string& symbol)
@@ -87,7 +147,8 @@ std::vector<PRICE_ALERT> Client::GetPriceAlerts(const std::string& symbol)
 void Client::CheckPriceAlerts(const CMessage* message)
 {
     const PROFILE_LAYOUT& layout = settings->layout;
-    if (!layout.priceAlertsPopup && !layout.playSoundOnPriceAlerts && !layout.addPhantomPosition)
+    const PRICE_ALERT_MODE mode = GetPriceAlertMode();
+    if (!mode.popup && !mode.sound && !mode.phantom)
         return;
     auto entry = priceAlerts.find(message->Symbol());
     if (entry == priceAlerts.end())
@@ -127,16 +188,15 @@ void Client::CheckPriceAlerts(const CMessage* message)
         if (price == 0)
             continue;
         if (alert.below != 0 && price <= alert.below && !alert.fired)
-            FirePriceAlert(alert, price, 0);
+            FirePriceAlert(alert, price, 0, mode);
         if (alert.above != 0 && price >= alert.above && !alert.fired)
-            FirePriceAlert(alert, price, 1);
+            FirePriceAlert(alert, price, 1, mode);
     }
 }
 
-void Client::FirePriceAlert(PRICE_ALERT& alert, float price, int kind)
+void Client::FirePriceAlert(PRICE_ALERT& alert, float price, int kind, const PRICE_ALERT_MODE& mode)
 {
-    const PROFILE_LAYOUT& layout = settings->layout;
-    if (layout.priceAlertsPopup) {
+    if (mode.popup) {
         alert.fired = 1;
         {
             std::lock_guard<std::mutex> lock(orderStateLock);
@@ -146,12 +206,12 @@ void Client::FirePriceAlert(PRICE_ALERT& alert, float price, int kind)
             mainWindow->PostMessage(kind == 0 ? WM_PRICE_ALERT_BELOW : WM_PRICE_ALERT_ABOVE, 0,
                                     std::make_unique<PRICE_ALERT>(alert));
     }
-    if (layout.playSoundOnPriceAlerts) {
-        if (!layout.priceAlertsSound.empty())
-            PlaySound(layout.priceAlertsSound, SND_ASYNC | SND_NODEFAULT | SND_FILENAME);
+    if (mode.sound) {
+        if (!mode.soundFile.empty())
+            PlaySound(mode.soundFile, SND_ASYNC | SND_NODEFAULT | SND_FILENAME);
         alert.fired = 1;
     }
-    if (layout.addPhantomPosition) {
+    if (mode.phantom) {
         ChangePhantomPosition(alert.symbol, kPhantomIncrease);
         alert.fired = 1;
     }

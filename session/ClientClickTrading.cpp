@@ -1,7 +1,11 @@
 // What the click sheet and the stop-limit box under a Level 2 window ask of the session beyond orders.
 #include "session/Client.h"
 
+#include <cstdio>
+
 #include "session/CBaseDlg.h"
+#include "session/IPriceAlertsWindow.h"
+#include "session/WindowKinds.h"
 #include "settings/WindowSettings.h"
 
 int32_t Client::GetClientOrderCounter()
@@ -24,8 +28,27 @@ void Client::ShowDispersionSettings()
 }
 
 void Client::AddPriceAlert(const std::string& symbol, float below, float above, int triggerKind,
-                           const std::string& comment, const CMsgOrder& /*order*/)
+                           const std::string& comment, const CMsgOrder& order)
 {
-    // No price alerts window takes an attached order yet: the alert is kept as every other alert.
-    AddPriceAlert(symbol, below, above, triggerKind, comment);
+    // An open Price Alerts window keeps the order armed; without one the alert is kept with its cover flag
+    // and the order's size, and the window rebuilds the order when it opens.
+    if (auto* window = dynamic_cast<IPriceAlertsWindow*>(FindDialog(WT_PRICE_ALERTS))) {
+        window->AddPriceAlert(symbol, below, above, triggerKind, comment, order);
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "***** Client -> Add Price Alert to Price Alerts Dialog: Symbol=%s, Below=%.4f, Above=%.4f, "
+                      "Trigger=Last, Comment='%s' *****",
+                      symbol.c_str(), below, above, comment.c_str());
+        WriteLog(line);
+        return;
+    }
+    PRICE_ALERT alert;
+    alert.symbol = symbol;
+    alert.below = below;
+    alert.above = above;
+    alert.triggerKind = triggerKind;
+    alert.comment = comment;
+    alert.coverOrder = 1;
+    alert.coverShares = order.quantity;
+    AppendPriceAlert(alert);
 }

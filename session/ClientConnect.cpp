@@ -5,6 +5,7 @@
 #include "session/ESignalEventListener.h"
 #include "session/ILevel2Dialog.h"
 #include "session/IStockSorter.h"
+#include "session/IPriceAlertsWindow.h"
 #include "session/IVenueBook.h"
 
 #include <algorithm>
@@ -519,12 +520,16 @@ void Client::OnLoggedIn()
                 if (auto* book = dynamic_cast<IVenueBook*>(w))
                     book->SubscribeSymbol(book->GetBookSymbol());
                 break;
+            case WT_PRICE_ALERTS:
+                // Every trigger re-arms and the rows' symbols are subscribed again; armed orders stay.
+                if (auto* alerts = dynamic_cast<IPriceAlertsWindow*>(w))
+                    alerts->ResubscribeSymbols();
+                break;
             case WT_STOCK_SORTER:
                 // Every listed symbol is subscribed again; the rows stay as they are.
                 if (auto* sorter = dynamic_cast<IStockSorter*>(w))
                     sorter->SubscribeSymbols(false);
                 break;
-            case WT_PRICE_ALERTS:
             case WT_INDICES:
                 w->Refresh();
                 break;

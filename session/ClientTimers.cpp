@@ -80,6 +80,7 @@ void Client::OnTimerWork()
             cache->regularSession.store(0);
     }
     ReloadLevel2WindowsOnPhase();
+    CancelPriceAlertOrdersOnClose(hhmm);
     if (!cpuMeter)
         cpuMeter = std::make_unique<CCpuUsage>();
     const int computer = cpuMeter->GetCpuUsage();

@@ -16,6 +16,11 @@ struct PRICE_ALERT {
     int32_t triggerKind = 0;  // 0 last trade, 1 bid, 2 ask
     int32_t fired = 0;        // set by the session when the alert fires; not stored
     std::string comment;
+    // The alert came with an order (the stop-limit box); the Price Alerts window rebuilds a cover order
+    // for it while it is not sent. Not stored in the profile.
+    int32_t coverOrder = 0;
+    int32_t orderSent = 0;
+    int32_t coverShares = 0;   // the size of that order
 
     friend bool operator==(const PRICE_ALERT&, const PRICE_ALERT&) = default;
 };

@@ -72,17 +72,7 @@ void CLoopbackChartDesk::SetHistoryStatus(const std::string& symbol, int32_t sta
 void CLoopbackChartDesk::SendQuote(const std::string& symbol, float bid, int32_t bidSize, float ask, int32_t askSize,
                                    char letter, int32_t market)
 {
-    CMsgLevel1 quote;
-    quote.SetSymbol(symbol);
-    quote.size = sizeof quote;
-    quote.type = M_LEVEL1;
-    quote.market = market;
-    quote.bidPrice = bid;
-    quote.bidSize = bidSize;
-    quote.askPrice = ask;
-    quote.askSize = askSize;
-    quote.askCode = letter;
-    m_server->SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(quote));
+    m_server->SendQuote(symbol, bid, bidSize, ask, askSize, letter, market);
 }
 
 size_t CLoopbackChartDesk::Answered(int32_t type) const
@@ -181,14 +171,5 @@ void CLoopbackChartDesk::SendTime(int64_t seconds)
 void CLoopbackChartDesk::SendTrade(const std::string& symbol, float price, int32_t size, int32_t time, int32_t market,
                                    const std::string& exchange)
 {
-    CMsgTrade trade;
-    trade.SetSymbol(symbol);
-    trade.size = sizeof trade;
-    trade.type = M_TRADE;
-    trade.market = market;
-    trade.price = price;
-    trade.shares = size;
-    trade.time = time;
-    SetField(trade.marketCenter, exchange);
-    m_server->SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(trade));
+    m_server->SendTrade(symbol, price, size, time, market, exchange);
 }

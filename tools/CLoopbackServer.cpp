@@ -606,6 +606,37 @@ void CLoopbackServer::SendSymbolData(int connection, CMsgSymbolData& data)
         SendTo(connection, frame.data(), frame.size());
 }
 
+void CLoopbackServer::SendTrade(const std::string& symbol, float price, int32_t size, int32_t time, int32_t market,
+                                const std::string& exchange)
+{
+    CMsgTrade trade;
+    trade.SetSymbol(symbol);
+    trade.size = sizeof trade;
+    trade.type = M_TRADE;
+    trade.market = market;
+    trade.price = price;
+    trade.shares = size;
+    trade.time = time;
+    SetField(trade.marketCenter, exchange);
+    SendToKind(CONNECTION_DATA, Frame(trade));
+}
+
+void CLoopbackServer::SendQuote(const std::string& symbol, float bid, int32_t bidSize, float ask, int32_t askSize,
+                                char letter, int32_t market)
+{
+    CMsgLevel1 quote;
+    quote.SetSymbol(symbol);
+    quote.size = sizeof quote;
+    quote.type = M_LEVEL1;
+    quote.market = market;
+    quote.bidPrice = bid;
+    quote.bidSize = bidSize;
+    quote.askPrice = ask;
+    quote.askSize = askSize;
+    quote.askCode = letter;
+    SendToKind(CONNECTION_DATA, Frame(quote));
+}
+
 CLoopbackServer::Bytes CLoopbackServer::Compressed(const Bytes& plain)
 {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));

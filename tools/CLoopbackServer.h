@@ -72,6 +72,12 @@ public:
     void SendTo(int connection, const void* data, size_t size);
     // A symbol record packed at its exact size and sent to one connection; nothing when it does not pack.
     void SendSymbolData(int connection, CMsgSymbolData& data);
+    // A trade (108) at a chosen price, reporting feed and exchange, on every data connection.
+    void SendTrade(const std::string& symbol, float price, int32_t size, int32_t time, int32_t market,
+                   const std::string& exchange);
+    // A Level 1 quote (104) on every data connection; the participant letter rides in the ask code.
+    void SendQuote(const std::string& symbol, float bid, int32_t bidSize, float ask, int32_t askSize, char letter,
+                   int32_t market);
     // A burst of count Level 1 messages with their sequence in the body, as fast as the socket takes them.
     void SendBurst(int kind, int count);
     // Level 1, Level 2 and trade messages for each symbol of the universe, count rounds.

@@ -285,6 +285,20 @@ int CGridWindow::AddRowLocked(const std::string& key)
     return row;
 }
 
+void CGridWindow::DeleteRowLocked(int row)
+{
+    const int used = m_nUsedRows.load();
+    if (row < 1 || row >= used)
+        return;
+    {
+        CSingleLock grid(m_Grid.GetLock());
+        m_Grid.DeleteRow(row);
+    }
+    m_nUsedRows.store(used - 1);
+    RebuildIndexLocked();
+    MarkDirty();
+}
+
 bool CGridWindow::SetCellLocked(int row, const std::string& key, int columnId, const std::string& text,
                                 COLORREF textColor, COLORREF backColor, bool rightAlign)
 {
@@ -387,7 +401,8 @@ void CGridWindow::SortRows()
     if (m_Grid.GetSelectedCount() > 0 && range.GetMinRow() != m_Grid.GetRowCount() - 1)
         for (int r = std::max(range.GetMinRow(), 1); r <= range.GetMaxRow() && r < used; ++r)
             if (m_Grid.IsCellSelected(r, symbolColumn))
-                selected.push_back(m_Grid.GetItemText(r, symbolColumn));
+                if (const CGridCellBase* cell = m_Grid.GetCell(r, symbolColumn))
+                    selected.push_back(cell->GetKeyText());
     m_Grid.SortItems([this](const CGridCellBase* a, const CGridCellBase* b, LPARAM) { return CompareRows(a, b); },
                      m_nSortColumn, m_bSortAscending, 0, 1, used - 1);
     RebuildIndexLocked();

@@ -91,7 +91,7 @@ public:
     void ReplaceSettingsSection(const std::string& text, int index);
     void ApplyColumnSettings(const std::string& text) override;
     void SaveColumnSettings();
-    // A window with colours of its own reads and writes section 1 itself.
+    // The colour section; a window with colours of its own overrides both.
     virtual void ApplyColorSettings(const std::string& text);
     virtual std::string FormatColorSettings() const;
     void RecacheColumnPositions();
@@ -150,6 +150,8 @@ protected:
     // Under WindowLock: the row of a key, or a new row for it (the grid grows by kGrowRows when full).
     int FindRowLocked(std::string_view key) const { return m_index.Find(key); }
     int AddRowLocked(const std::string& key);
+    // Under WindowLock: removes a row in use; the rows below move up and the key index follows.
+    void DeleteRowLocked(int row);
     // Under WindowLock: writes a cell by column id with its stamps; unchanged texts and colours are not
     // rewritten. rightAlign sets the right-aligned format on the first write. True when anything changed.
     bool SetCellLocked(int row, const std::string& key, int columnId, const std::string& text, COLORREF textColor,

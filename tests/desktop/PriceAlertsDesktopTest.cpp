@@ -1,0 +1,136 @@
+// The Price Alerts window on a real X display: opened from the Windows menu, an alert typed into its
+// details panel and added with Enter, then prints from the server cross the level: the Above cell
+// blinks green and the session's own alert pops up at the stored place.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+class PriceAlertsDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+    size_t Subscriptions(const std::string& symbol)
+    {
+        size_t count = 0;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            if (frame.size() < sizeof(CMsgSubscribe))
+                continue;
+            CMsgSubscribe s;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
+                ++count;
+        }
+        return count;
+    }
+    // Whether a rectangle of the screen holds a pixel of the colour (0x00RRGGBB).
+    bool HasColour(int x, int y, int width, int height, unsigned colour)
+    {
+        for (unsigned p : m_run.Pixels(x, y, width, height))
+            if (p == colour)
+                return true;
+        return false;
+    }
+
+    CDesktopRun m_run;
+    DesktopWindow m_main;
+};
+
+TEST_F(PriceAlertsDesktopTest, ATypedAlertBlinksAndPopsUpWhenPrintsCrossIt)
+{
+    m_run.AddProfileLines({"[User settings]Price Alerts Popup=1",
+                           "[User settings]Price Alert Dialog Position=0,640,0,420"});
+    StartAndLogIn();
+    // "Price Alerts" is the fifteenth item of the Windows menu.
+    m_run.ClickIn(m_main, 8, m_main.height - 30);
+    m_run.Keys("alt+w");
+    std::string keys;
+    for (int i = 0; i < 14; ++i)
+        keys += " Down";
+    m_run.Keys(keys + " Return");
+    DesktopWindow alerts;
+    ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
+    m_run.Move(alerts, 40, 200);
+
+    // Symbol, then the Above level (dialog units 50,12 and 50,44 of an 8-point dialog), then Enter.
+    bool added = false;
+    for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+        m_run.ClickIn(alerts, 95, 28);
+        m_run.Keys("ctrl+a");
+        m_run.Type("ibm");
+        m_run.ClickIn(alerts, 95, 78);
+        m_run.Keys("ctrl+a");
+        m_run.Type("20");
+        m_run.Keys("Return");
+        added = m_run.WaitLog("Price Alert: Add Symbol - Symbol IBM", 10000);
+    }
+    ASSERT_TRUE(added) << "Enter added no alert";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "the alert's symbol was not subscribed";
+
+    // A regional print does not count; a print from the NYSE at the level fires it.
+    m_run.Server().SendTrade("IBM", 25.0f, 100, 0, 0, "BOS");
+    m_run.Server().SendTrade("IBM", 20.0f, 100, 0, 0, "NYS");
+    DesktopWindow popup;
+    ASSERT_TRUE(m_run.WaitWindow("Price Alert", popup)) << "no pop-up";
+    EXPECT_EQ(popup.x, 640);
+    EXPECT_EQ(popup.y, 420);
+
+    // The Above cell (the grid's third column, under the panel) blinks: green, then not.
+    ASSERT_TRUE(m_run.Geometry(alerts));
+    const int cellX = alerts.x + alerts.width * 2 / 3 + 4;
+    const int cellY = alerts.y + 268;
+    const int cellWidth = alerts.width / 3 - 8;
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return HasColour(cellX, cellY, cellWidth, 60, 0x008000); }, 10000))
+        << "the fired cell never showed its colour";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !HasColour(cellX, cellY, cellWidth, 60, 0x008000); }, 10000))
+        << "the fired cell does not blink";
+
+    // Closed, the pop-up leaves its place; the program keeps running.
+    m_run.CloseWindow(popup);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Price Alert").empty(); }, 10000));
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+}  // namespace

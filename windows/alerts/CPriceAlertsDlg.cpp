@@ -1,0 +1,757 @@
+// The Price Alerts window: set-up and shutdown, rows and their cells, the checks of trades and quotes,
+// automatic sends, blinking and the session's alert list. The panels are in CPriceAlertsDlgPanel.cpp.
+#include "windows/alerts/CPriceAlertsDlg.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/SysColors.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/NameTables.h"
+#include "protocol/RecordAs.h"
+#include "protocol/SymbolText.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/alerts/model/PriceAlertText.h"
+#include "windows/alerts/model/PriceAlertTrigger.h"
+#include "windows/orderentry/OpenTicket.h"
+
+namespace {
+
+constexpr UINT kMenuId = 351;
+constexpr UINT_PTR kBlinkTimer = 1;
+// Posted at set-up: the rows' symbols are subscribed once the session lists the window, so no first
+// quote finds nobody.
+constexpr UINT kMsgSubscribeAtStart = WM_APP + 1030;
+// Posted by a send on the network thread: the panel and the selection follow on the interface thread.
+constexpr UINT kMsgAfterSend = WM_APP + 1031;
+
+struct AFTER_SEND {
+    std::string symbol;
+    bool cover = false;
+};
+
+GRID_WINDOW_TRAITS Traits()
+{
+    GRID_WINDOW_TRAITS t;
+    t.columns = CPriceAlertsDlg::kColumns;
+    t.columnCount = CPriceAlertsDlg::kColumnCount;
+    t.menuId = kMenuId;
+    t.messageCaption = "Price Alerts";
+    t.symbolColumnId = CPriceAlertsDlg::kSymbol;
+    t.timerId = kBlinkTimer;
+    t.timerMs = 500;
+    return t;
+}
+
+std::string RowKey(const PRICE_ALERT_ITEM& item) { return "#" + std::to_string(item.nRowKey); }
+
+}  // namespace
+
+const GRID_COLUMN CPriceAlertsDlg::kColumns[kColumnCount] = {{"Symbol", kSymbol}, {"Below", kBelow}, {"Above", kAbove}};
+
+CPriceAlertsDlg::CPriceAlertsDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CGridWindow(client, settings, Traits())
+{
+}
+
+CPriceAlertsDlg::~CPriceAlertsDlg()
+{
+    // Armed orders of rows that never reached the shutdown leave the session's count.
+    if (m_nAttachedOrders > 0 && m_pClient)
+        m_pClient->ChangeArmedAlertOrders(-m_nAttachedOrders);
+}
+
+const CMessageMap* CPriceAlertsDlg::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CGridWindow::GetMessageMap())
+                                       .OnCommand(33216, &CPriceAlertsDlg::OnShowDetails)
+                                       .OnCommand(32815, &CPriceAlertsDlg::OnNewSymbol)
+                                       .OnCommand(32771, &CPriceAlertsDlg::OnDelete)
+                                       .OnCommand(kAdd, &CPriceAlertsDlg::OnAdd)
+                                       .OnCommand(kUpdate, &CPriceAlertsDlg::OnUpdate)
+                                       .OnCommand(kDelete, &CPriceAlertsDlg::OnDelete)
+                                       .OnCommand(kNew, &CPriceAlertsDlg::OnNewSymbol)
+                                       .OnCommand(kLast, &CPriceAlertsDlg::OnTriggerChanged)
+                                       .OnCommand(kBid, &CPriceAlertsDlg::OnTriggerChanged)
+                                       .OnCommand(kAsk, &CPriceAlertsDlg::OnTriggerChanged)
+                                       .OnCommand(kAttach, &CPriceAlertsDlg::OnAttachOrder)
+                                       .OnCommand(kRemove, &CPriceAlertsDlg::OnRemoveOrder)
+                                       .OnCommand(kPopUp, &CPriceAlertsDlg::OnPopUpWindow)
+                                       .OnCommand(kPlaySound, &CPriceAlertsDlg::OnPopUpWindow)
+                                       .OnCommand(kPhantom, &CPriceAlertsDlg::OnPopUpWindow)
+                                       .OnCommand(kTestSound, &CPriceAlertsDlg::OnTestSound)
+                                       .OnCommand(kBrowseSound, &CPriceAlertsDlg::OnBrowseSoundFile)
+                                       .OnCommand(kTextColor, &CPriceAlertsDlg::OnTextColor)
+                                       .OnCommand(kBackColor, &CPriceAlertsDlg::OnBackColor)
+                                       .OnControl(CBN_SELCHANGE, kSide, &CPriceAlertsDlg::OnOrderSideChanged)
+                                       .OnControl(CBN_SELCHANGE, kDestination, &CPriceAlertsDlg::OnDestinationChanged)
+                                       .OnControl(CBN_SELCHANGE, kType, &CPriceAlertsDlg::OnOrderTypeChangedCommand)
+                                       .OnNotify(NM_CLICK, kGridId, &CPriceAlertsDlg::OnClickList);
+    return &map;
+}
+
+// ---- set-up and shutdown ----
+
+BOOL CPriceAlertsDlg::OnInitDialog()
+{
+    m_alertColors.selText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    m_alertColors.selBack = GetSysColor(COLOR_HIGHLIGHT);
+    m_colors.text = m_alertColors.text;
+    m_colors.back = m_alertColors.back;
+    CGridWindow::OnInitDialog();
+    m_Grid.SetSingleColSelection(true);
+    m_Grid.SetFixedRowSelection(false);
+    m_Grid.SetAllowColumnHide(true);
+    m_Grid.EnableHiddenColUnhide(false);
+    m_textColorButton.SubclassDlgItem(kTextColor, this);
+    m_backColorButton.SubclassDlgItem(kBackColor, this);
+    m_separator.Attach(kSeparator, this);
+    m_separator.SetEndControlID(static_cast<int>(kGridId));
+    m_separator.SetAnimationTime(0);
+    m_separator.Collapse();
+    {
+        // The grid starts right under the collapsed section, at the panel's foot.
+        RECT grid{}, client{};
+        m_Grid.GetWindowRect(&grid);
+        ScreenToClient(&grid);
+        GetClientRect(&client);
+        m_Grid.SetWindowPos(nullptr, 0, kListTopWithDetails, client.right, std::max<LONG>(0, client.bottom - kListTopWithDetails),
+                            SWP_NOZORDER);
+    }
+    m_bShowDetails = m_pSettings->showSmallTicket != 0;
+    OnShowDetails();
+
+    // The rows from the session's list; an unsent alert that came with an order gets its cover order.
+    const PRICE_ALERT_LIST alerts = m_pClient ? m_pClient->CopyPriceAlertList() : PRICE_ALERT_LIST{};
+    for (const PRICE_ALERT& a : alerts) {
+        if (a.coverOrder && !a.orderSent && m_pClient) {
+            CMsgOrder order;
+            const int side = CoverOrderSide(a.below, a.above);
+            m_pClient->BuildCoverOrder(order, a.symbol, side, false);
+            order.side = side;
+            order.quantity = a.coverShares;
+            order.displaySize = a.coverShares;
+            PriceCoverOrder(order, a.below, a.above, m_pClient->GetCoverPayThruAmount(IsNasdaqSymbol(a.symbol.c_str())));
+            AddAlert(a.symbol, a.below, a.above, a.triggerKind, a.comment, false, &order, false);
+        } else {
+            AddAlert(a.symbol, a.below, a.above, a.triggerKind, a.comment, false, nullptr, false);
+        }
+    }
+    PostMessage(kMsgSubscribeAtStart);
+
+    // The order panel.
+    if (CComboBox* side = Combo(kSide)) {
+        side->ResetContent();
+        int code = 1;
+        for (const char* s : {"BUY", "SELL", "SHORT"})
+            side->SetItemData(side->AddString(s), static_cast<std::uintptr_t>(code++));
+    }
+    const bool nasdaq = IsNasdaqWindowSymbol();
+    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
+    FillDestinations(destination);
+    FillOrderTypes(GetSelectedData(kDestination), m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
+    FillDurations(GetSelectedData(kDestination), GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
+    UpdateReserve(true);
+    SelectOrderSide(false);
+    OnOrderTypeChanged(true);
+    SetDlgItemText(kLimit, "0");
+    SetDlgItemText(kStop, "0");
+    if (GetUsedRows() <= 1)
+        ClearOrderPanel(true);
+    else
+        ShowRow(GetUsedRows() - 1);
+
+    // The alert mode.
+    if (m_pClient && s) {
+        const Client::PRICE_ALERT_MODE mode = m_pClient->GetPriceAlertMode();
+        CheckDlgButton(kPopUp, mode.popup ? 1 : 0);
+        CheckDlgButton(kPlaySound, mode.sound ? 1 : 0);
+        CheckDlgButton(kPhantom, mode.phantom ? 1 : 0);
+        SetDlgItemText(kSoundFile, mode.soundFile);
+        for (Corvantis::CColorButton* b : {&m_textColorButton, &m_backColorButton})
+            b->SetColors(s->layout.priceAlertBackColor, s->layout.priceAlertTextColor);
+    }
+    m_Grid.ExpandColumnsToFit();
+    UpdateButtonStates();
+    return TRUE;
+}
+
+void CPriceAlertsDlg::SaveWindowOptions()
+{
+    // The frame has written the layout and the flags; the rows go to the session's list.
+    if (m_separator.IsCollapsed())
+        m_separator.Expand();
+    GetWindowRect(&m_pSettings->windowRect);
+    StoreAlerts(std::string(), true, false);
+    m_pSettings->showSmallTicket = m_bShowDetails ? 0 : 1;
+}
+
+LRESULT CPriceAlertsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kMsgSubscribeAtStart) {
+        std::vector<std::string> symbols;
+        {
+            std::lock_guard<std::recursive_mutex> lock(WindowLock());
+            for (const auto& item : m_listAlerts)
+                if (std::find(symbols.begin(), symbols.end(), item->strSymbol) == symbols.end())
+                    symbols.push_back(item->strSymbol);
+        }
+        if (m_pClient && !symbols.empty())
+            m_pClient->SubscribeSymbols(symbols, this);
+        return 0;
+    }
+    if (message == kMsgAfterSend) {
+        if (const auto* after = reinterpret_cast<const AFTER_SEND*>(lParam))
+            AfterSend(after->symbol, after->cover);
+        return 0;
+    }
+    return CGridWindow::WindowProc(message, wParam, lParam);
+}
+
+int CPriceAlertsDlg::Precision() const
+{
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    return s ? s->layout.market.pricePrecision : 2;
+}
+
+bool CPriceAlertsDlg::IsNasdaqWindowSymbol() const { return IsNasdaqSymbol(m_pSettings->symbol); }
+
+// ---- colours ----
+
+void CPriceAlertsDlg::ApplyColorSettings(const std::string& text)
+{
+    if (text.empty())
+        return;
+    const int count = ParsePriceAlertColors(text, m_alertColors, GetSysColor(COLOR_HIGHLIGHTTEXT),
+                                            GetSysColor(COLOR_HIGHLIGHT));
+    m_colors.text = m_alertColors.text;
+    m_colors.back = m_alertColors.back;
+    m_colors.selectedText = m_alertColors.selText;
+    m_colors.selectedBack = m_alertColors.selBack;
+    if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
+        cell->SetTextClr(m_alertColors.text);
+        cell->SetBackClr(m_alertColors.back);
+        cell->SetSelTextClr(m_alertColors.selText);
+        cell->SetSelBackClr(m_alertColors.selBack);
+    }
+    ReplaceSettingsSection(count >= kPriceAlertColorCount ? text : FormatPriceAlertColors(m_alertColors), 1);
+    MarkDirty();
+}
+
+std::string CPriceAlertsDlg::FormatColorSettings() const { return FormatPriceAlertColors(m_alertColors); }
+
+int CPriceAlertsDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
+{
+    if (!first || !second)
+        return 0;
+    if (first->GetColumnId() < 0 && first->IsEmpty())
+        return m_bSortAscending ? 1 : -1;
+    return ComparePriceAlertTexts(first->GetColumnId(), first->GetText(), second->GetText());
+}
+
+// ---- rows and cells (under m_cs) ----
+
+int CPriceAlertsDlg::FindItemRowLocked(const PRICE_ALERT_ITEM& item) const { return FindRowLocked(RowKey(item)); }
+
+PRICE_ALERT_ITEM* CPriceAlertsDlg::ItemOfRowLocked(int row) const
+{
+    if (row < 1 || row >= GetUsedRows())
+        return nullptr;
+    const int column = GetColumnPosition(kSymbol);
+    const CGridCellBase* cell = column < 0 ? nullptr : m_Grid.GetCell(row, column);
+    if (!cell)
+        return nullptr;
+    const std::string key = cell->GetKeyText();
+    for (const auto& item : m_listAlerts)
+        if (RowKey(*item) == key)
+            return item.get();
+    return nullptr;
+}
+
+void CPriceAlertsDlg::WriteSymbolCellLocked(const PRICE_ALERT_ITEM& item)
+{
+    const int row = FindItemRowLocked(item);
+    if (row < 1)
+        return;
+    COLORREF text = m_alertColors.text, back = m_alertColors.back;
+    if (item.bOrderAttached) {
+        text = item.bCoverOrder ? m_alertColors.coverAttachedText : m_alertColors.attachedText;
+        back = item.bCoverOrder ? m_alertColors.coverAttachedBack : m_alertColors.attachedBack;
+    } else if (item.bOrderSent) {
+        text = item.bCoverOrder ? m_alertColors.coverSentText : m_alertColors.sentText;
+        back = item.bCoverOrder ? m_alertColors.coverSentBack : m_alertColors.sentBack;
+    }
+    SetCellLocked(row, RowKey(item), kSymbol, item.strSymbol, text, back, false);
+    const int column = GetColumnPosition(kSymbol);
+    CSingleLock grid(m_Grid.GetLock());
+    if (CGridCellBase* cell = column < 0 ? nullptr : m_Grid.GetCell(row, column)) {
+        LOGFONT font = m_Grid.GetGridFont();
+        font.lfWeight = item.bCoverOrder ? 900 : 400;
+        font.lfUnderline = item.bCoverOrder ? 1 : 0;
+        cell->SetFont(&font);
+    }
+    MarkDirty();
+}
+
+void CPriceAlertsDlg::WriteRowLocked(int row, const PRICE_ALERT_ITEM& item)
+{
+    const std::string key = RowKey(item);
+    const int precision = Precision();
+    SetCellLocked(row, key, kBelow, AlertPriceText(item.fBelowPrice, precision), m_alertColors.text,
+                  m_alertColors.back, false);
+    SetCellLocked(row, key, kAbove, AlertPriceText(item.fAbovePrice, precision), m_alertColors.text,
+                  m_alertColors.back, false);
+    WriteSymbolCellLocked(item);
+}
+
+void CPriceAlertsDlg::BlinkCellLocked(int columnId, const PRICE_ALERT_ITEM& item, COLORREF text, COLORREF back,
+                                      bool restore)
+{
+    const int row = FindItemRowLocked(item);
+    const int column = GetColumnPosition(columnId);
+    if (row < 1 || column < 0)
+        return;
+    CSingleLock grid(m_Grid.GetLock());
+    CGridCellBase* cell = m_Grid.GetCell(row, column);
+    if (!cell)
+        return;
+    if (restore) {
+        cell->SetBackClr(m_alertColors.back);
+        cell->SetTextClr(m_alertColors.text);
+    } else {
+        cell->SetBackClr(cell->GetBackClr() == m_alertColors.back ? back : m_alertColors.back);
+        cell->SetTextClr(cell->GetTextClr() == m_alertColors.text ? text : m_alertColors.text);
+    }
+    m_Grid.RedrawCell(row, column);
+    MarkDirty();
+}
+
+void CPriceAlertsDlg::RemoveItemLocked(PRICE_ALERT_ITEM* item)
+{
+    std::erase(m_listBelowTriggered, item);
+    std::erase(m_listAboveTriggered, item);
+    if (item->bOrderAttached)
+        ChangeAttached(-1);
+    std::erase_if(m_listAlerts, [&](const std::unique_ptr<PRICE_ALERT_ITEM>& p) { return p.get() == item; });
+}
+
+void CPriceAlertsDlg::DeleteRowsLocked(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        DeleteRowLocked(*it);
+}
+
+void CPriceAlertsDlg::ChangeAttached(int delta)
+{
+    m_nAttachedOrders += delta;
+    if (m_pClient)
+        m_pClient->ChangeArmedAlertOrders(delta);
+}
+
+PRICE_ALERT CPriceAlertsDlg::ToSessionAlert(const PRICE_ALERT_ITEM& item) const
+{
+    PRICE_ALERT a;
+    a.symbol = item.strSymbol;
+    a.below = item.fBelowPrice;
+    a.above = item.fAbovePrice;
+    a.triggerKind = item.nTriggerPrice;
+    a.comment = item.strComment;
+    a.coverOrder = item.bCoverOrder ? 1 : 0;
+    a.orderSent = item.bOrderSent ? 1 : 0;
+    a.coverShares = item.nCoverShares;
+    return a;
+}
+
+void CPriceAlertsDlg::AddAlert(const std::string& symbol, float below, float above, int triggerPrice,
+                               const std::string& comment, bool subscribe, const CMsgOrder* order, bool showLastRow)
+{
+    if (symbol.empty())
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        auto item = std::make_unique<PRICE_ALERT_ITEM>();
+        item->strSymbol = symbol;
+        item->fBelowPrice = below;
+        item->fAbovePrice = above;
+        item->nTriggerPrice = triggerPrice;
+        item->strComment = comment;
+        item->nRowKey = m_nNextKey++;
+        if (order) {
+            item->order.CopyFrom(*order);
+            item->bOrderAttached = true;
+            item->bCoverOrder = true;
+            item->nCoverShares = order->quantity;
+            ChangeAttached(1);
+        }
+        const int row = AddRowLocked(RowKey(*item));
+        PRICE_ALERT_ITEM& added = *item;
+        m_listAlerts.push_back(std::move(item));
+        WriteRowLocked(row, added);
+        if (m_nSortColumn >= 0 && m_bHeaderSort)
+            RequestResort();
+        MarkDirty();
+    }
+    if (subscribe && m_pClient)
+        m_pClient->Subscribe(symbol, this, 0, 1);
+    if (m_pClient)
+        m_pClient->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
+    if (showLastRow && GetUsedRows() > 1 && IsWindow())
+        ShowRow(GetUsedRows() - 1);
+}
+
+std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol, bool deleteRows, bool reload)
+{
+    std::vector<std::string> symbols;
+    PRICE_ALERT_LIST alerts;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (const auto& item : m_listAlerts) {
+            if (!symbol.empty() && item->strSymbol != symbol)
+                continue;
+            symbols.push_back(item->strSymbol);
+            alerts.push_back(ToSessionAlert(*item));
+        }
+        if (deleteRows) {
+            m_listBelowTriggered.clear();
+            m_listAboveTriggered.clear();
+            for (const auto& item : m_listAlerts)
+                if (item->bOrderAttached)
+                    ChangeAttached(-1);
+            m_listAlerts.clear();
+        }
+    }
+    if (m_pClient)
+        m_pClient->StorePriceAlerts(symbol, alerts, reload);
+    return symbols;
+}
+
+size_t CPriceAlertsDlg::GetAlertCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    return m_listAlerts.size();
+}
+
+bool CPriceAlertsDlg::GetRowItem(int row, PRICE_ALERT_ITEM& out)
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    const PRICE_ALERT_ITEM* item = ItemOfRowLocked(row);
+    if (!item)
+        return false;
+    out.strSymbol = item->strSymbol;
+    out.fBelowPrice = item->fBelowPrice;
+    out.fAbovePrice = item->fAbovePrice;
+    out.nTriggerPrice = item->nTriggerPrice;
+    out.bBelowTriggered = item->bBelowTriggered;
+    out.bAboveTriggered = item->bAboveTriggered;
+    out.bOrderAttached = item->bOrderAttached;
+    out.order.CopyFrom(item->order);
+    out.strComment = item->strComment;
+    out.bCoverOrder = item->bCoverOrder;
+    out.bOrderSent = item->bOrderSent;
+    out.nCoverShares = item->nCoverShares;
+    out.nRowKey = item->nRowKey;
+    return true;
+}
+
+int CPriceAlertsDlg::GetFiredCount(bool below)
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    return static_cast<int>(below ? m_listBelowTriggered.size() : m_listAboveTriggered.size());
+}
+
+// ---- messages (network thread) ----
+
+bool CPriceAlertsDlg::AcceptsMessage(int32_t type) { return type == M_LEVEL1 || type == M_TRADE; }
+
+void CPriceAlertsDlg::OnMessage(const CMessage* message)
+{
+    if (!message || m_bBusy.load())
+        return;
+    if (message->type == M_TRADE) {
+        if (const auto* trade = As<CMsgTrade>(message))
+            OnTradeMsg(*trade);
+    } else if (message->type == M_LEVEL1) {
+        if (const auto* quote = As<CMsgLevel1>(message))
+            OnLevel1Msg(*quote);
+    }
+}
+
+void CPriceAlertsDlg::OnTradeMsg(const CMsgTrade& trade)
+{
+    const std::string symbol(trade.Symbol());
+    if (symbol.empty())
+        return;
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const bool primaryOnly = s ? s->layout.market.lastPrintPrimaryOnly != 0 : true;
+    const bool outside = m_pClient ? (m_pClient->IsPreMarket() || m_pClient->IsAfterClose()) : false;
+    if (!AlertPrintCounts(symbol, FieldText(trade.marketCenter), trade.market, primaryOnly, outside))
+        return;
+    std::vector<SEND> sends;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (const auto& item : m_listAlerts)
+            if (item->nTriggerPrice == kAlertLast && item->strSymbol == symbol)
+                CheckAlertLocked(*item, trade.price, "OnTradeMsg(Last)", sends);
+    }
+    FinishSends(sends);
+}
+
+void CPriceAlertsDlg::OnLevel1Msg(const CMsgLevel1& quote)
+{
+    const std::string symbol(quote.Symbol());
+    std::vector<SEND> sends;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (const auto& item : m_listAlerts) {
+            if (item->strSymbol != symbol)
+                continue;
+            if (item->nTriggerPrice == kAlertBid)
+                CheckAlertLocked(*item, quote.bidPrice, "OnLevel1Msg(Bid)", sends);
+            else if (item->nTriggerPrice == kAlertAsk)
+                CheckAlertLocked(*item, quote.askPrice, "OnLevel1Msg(Ask)", sends);
+        }
+    }
+    FinishSends(sends);
+}
+
+void CPriceAlertsDlg::CheckAlertLocked(PRICE_ALERT_ITEM& item, float price, const char* source,
+                                       std::vector<SEND>& sends)
+{
+    SEND send;
+    const unsigned events = CheckAlertLevels(item, price, &send.order);
+    if (events == 0)
+        return;
+    if (events & kAlertBelowFired) {
+        m_listBelowTriggered.push_back(&item);
+        BlinkCellLocked(kBelow, item, m_alertColors.belowText, m_alertColors.belowBack, false);
+    }
+    if (events & kAlertBelowRearmed) {
+        if (std::erase(m_listBelowTriggered, &item) > 0)
+            BlinkCellLocked(kBelow, item, 0, 0, true);
+    }
+    if (events & kAlertAboveFired) {
+        m_listAboveTriggered.push_back(&item);
+        BlinkCellLocked(kAbove, item, m_alertColors.aboveText, m_alertColors.aboveBack, false);
+    }
+    if (events & kAlertAboveRearmed) {
+        if (std::erase(m_listAboveTriggered, &item) > 0)
+            BlinkCellLocked(kAbove, item, 0, 0, true);
+    }
+    if (events & kAlertOrderSent) {
+        send.line = FormatAlertSendLine(source, item, send.order, price);
+        send.symbol = item.strSymbol;
+        send.cover = item.bCoverOrder;
+        m_nAttachedOrders -= 1;
+        WriteSymbolCellLocked(item);
+        sends.push_back(std::move(send));
+    }
+}
+
+void CPriceAlertsDlg::FinishSends(std::vector<SEND>& sends)
+{
+    if (sends.empty() || !m_pClient)
+        return;
+    for (SEND& send : sends) {
+        m_pClient->WriteLog(send.line);
+        m_pClient->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
+        m_pClient->ChangeArmedAlertOrders(-1);
+    }
+    // The sent flags reach the session's list, so a sent cover alert is not rebuilt at the next opening.
+    for (const SEND& send : sends)
+        StoreAlerts(send.symbol, false, false);
+    auto after = std::make_unique<AFTER_SEND>();
+    after->symbol = sends.back().symbol;
+    after->cover = sends.back().cover;
+    PostMessage(kMsgAfterSend, 0, std::move(after));
+}
+
+void CPriceAlertsDlg::AfterSend(const std::string& symbol, bool cover)
+{
+    if (cover)
+        EnablePriceInputs(true, true);
+    ClearSelection();
+    ShowDefaultOrder(symbol, false, false);
+}
+
+void CPriceAlertsDlg::UpdateSymbol(PRICE_ALERT_ITEM* target, int which, float value, int triggerPrice)
+{
+    std::vector<SEND> sends;
+    std::string symbol;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        auto found = std::find_if(m_listAlerts.begin(), m_listAlerts.end(),
+                                  [&](const std::unique_ptr<PRICE_ALERT_ITEM>& p) { return p.get() == target; });
+        if (found == m_listAlerts.end() || target->strSymbol.empty())
+            return;
+        PRICE_ALERT_ITEM& item = *target;
+        symbol = item.strSymbol;
+        if (which == 1)
+            item.fBelowPrice = value;
+        else if (which == 2)
+            item.fAbovePrice = value;
+        else
+            item.nTriggerPrice = triggerPrice;
+        // The cache's price now (its own lock only).
+        std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+        if (cache) {
+            if (item.nTriggerPrice == kAlertBid || item.nTriggerPrice == kAlertAsk) {
+                float price = 0;
+                if (cache->GetInsidePrice(symbol.c_str(), item.nTriggerPrice == kAlertBid, &price) && price != 0)
+                    CheckAlertLocked(item, price,
+                                     item.nTriggerPrice == kAlertBid ? "UpdateSymbol(Bid)" : "UpdateSymbol(Ask)", sends);
+            } else {
+                CMsgTrade trade;
+                if (cache->GetLevel1(symbol.c_str(), nullptr, nullptr, &trade))
+                    CheckAlertLocked(item, trade.price, "UpdateSymbol(Last)", sends);
+            }
+        }
+    }
+    FinishSends(sends);
+    StoreAlerts(symbol, false, true);
+}
+
+void CPriceAlertsDlg::ResubscribeSymbols()
+{
+    std::vector<std::string> symbols;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (const auto& item : m_listAlerts) {
+            item->bBelowTriggered = false;
+            item->bAboveTriggered = false;
+            if (std::find(symbols.begin(), symbols.end(), item->strSymbol) == symbols.end())
+                symbols.push_back(item->strSymbol);
+        }
+        m_listBelowTriggered.clear();
+        m_listAboveTriggered.clear();
+    }
+    if (m_pClient && !symbols.empty())
+        m_pClient->SubscribeSymbols(symbols, this);
+}
+
+// ---- blinking ----
+
+void CPriceAlertsDlg::BlinkFiredCells()
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    for (const PRICE_ALERT_ITEM* item : m_listBelowTriggered)
+        BlinkCellLocked(kBelow, *item, m_alertColors.belowText, m_alertColors.belowBack, false);
+    for (const PRICE_ALERT_ITEM* item : m_listAboveTriggered)
+        BlinkCellLocked(kAbove, *item, m_alertColors.aboveText, m_alertColors.aboveBack, false);
+}
+
+void CPriceAlertsDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kBlinkTimer)
+        BlinkFiredCells();
+    CGridWindow::OnTimer(id);
+}
+
+// ---- the session's calls ----
+
+void CPriceAlertsDlg::AddPriceAlert(const std::string& symbol, float below, float above, int triggerPrice,
+                                    const std::string& comment, const CMsgOrder& order)
+{
+    if (symbol.empty())
+        return;
+    if (m_pClient) {
+        PRICE_ALERT alert;
+        alert.symbol = symbol;
+        alert.below = below;
+        alert.above = above;
+        alert.triggerKind = triggerPrice;
+        alert.comment = comment;
+        alert.coverOrder = 1;
+        alert.coverShares = order.quantity;
+        m_pClient->AppendPriceAlert(alert);
+        m_pClient->LoadPriceAlerts(false, symbol);
+    }
+    AddAlert(symbol, below, above, triggerPrice, comment, true, &order, false);
+}
+
+void CPriceAlertsDlg::RemoveAllAttachedOrders()
+{
+    if (GetColumnPosition(kSymbol) < 0)
+        return;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (const auto& item : m_listAlerts) {
+            if (item->strSymbol.empty() || !item->bOrderAttached)
+                continue;
+            const CMsgOrder& o = item->order;
+            char line[300];
+            std::snprintf(line, sizeof line, "Price Alert: Remove Order - Symbol=%s, Side=%s, Size=%d, Price=%.4f, Feed=%s",
+                          std::string(o.Symbol()).c_str(), GetPositionSideName(o.side, true), o.quantity, o.price,
+                          GetFeedName(o.market));
+            lines.push_back(line);
+            item->order = CMsgOrder();
+            item->bOrderAttached = false;
+            item->bOrderSent = false;
+            item->nCoverShares = 0;
+            ChangeAttached(-1);
+            WriteSymbolCellLocked(*item);
+        }
+    }
+    if (m_pClient)
+        for (const std::string& line : lines)
+            m_pClient->WriteLog(line);
+    if (!lines.empty()) {
+        ShowOrderDetails(CMsgOrder(), true, false);
+        EnablePriceInputs(true, true);
+    }
+}
+
+// ---- layout, menu, ticket ----
+
+void CPriceAlertsDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || !m_Grid.IsWindow())
+        return;
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    int top = grid.top;
+    if (!m_bShowDetails)
+        top = 0;
+    else if (top == 0)
+        top = kListTopWithDetails;
+    m_Grid.SetWindowPos(nullptr, 0, top, std::max(0, cx - grid.left), std::max(0, cy - top), SWP_NOZORDER);
+    m_Grid.ExpandColumnsToFit();
+    Invalidate();
+}
+
+int CPriceAlertsDlg::GetListTop()
+{
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    return grid.top;
+}
+
+void CPriceAlertsDlg::PrepareMenu(CMenu& popup)
+{
+    popup.CheckMenuItem(33216, MF_BYCOMMAND | (m_bShowDetails ? MF_CHECKED : MF_UNCHECKED));
+    if (!SelectionHasSymbol())
+        popup.EnableMenuItem(32771, MF_BYCOMMAND | MF_GRAYED);
+    if (GetUsedRows() <= 1)
+        popup.EnableMenuItem(33217, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void CPriceAlertsDlg::OpenTicket(const std::string& symbol)
+{
+    if (!m_pClient)
+        return;
+    if (OpenTicketOnSymbol(*m_pClient, symbol, true))
+        m_bIgnoreNextClick = true;
+    ClearSelection();
+}

@@ -1,0 +1,221 @@
+#pragma once
+// The Price Alerts window (window type and template 1030, menu 351, main-window command 33215, one
+// open at a time). Each grid row watches one symbol's last trade, bid or ask and fires when the price
+// reaches its Below level (at or below) or its Above level (at or above): the fired cell blinks every
+// 500 ms until the price moves back strictly past the level, and an order armed on the row goes out
+// once, by itself. Above the grid: the details panel (symbol, levels, watched price, comment, Add,
+// Update, Delete, New), the alert mode of the session's own alerts (pop-up, sound, phantom position,
+// pop-up colours) and the "Order Details" panel that attaches an order to the selected rows. The rows
+// are kept in the settings block's alert list (StoreAlerts) and come back from it at the next opening;
+// an unsent alert that came with an order (the stop-limit box) gets its cover order rebuilt.
+//
+// Settings record fields used here (besides the grid frame's eight ";" sections, colours with sixteen
+// values):
+// | field            | meaning                                                    |
+// |------------------|------------------------------------------------------------|
+// | symbol           | chooses NASDAQ or listed defaults for the order panel       |
+// | showSmallTicket  | the details panel is hidden (1) — the alert windows' flag   |
+// | alwaysOnTop      | the window is topmost                                       |
+//
+// Threads: trades and quotes arrive on the network thread under the session's object lock. Under the
+// window's lock (m_cs, the frame's lock) the rows are checked, latched, re-armed and an armed order is
+// disarmed (the cleared flag keeps it single) and copied; cells change through the grid's store. After
+// the lock is released the copies are logged and sent, the session's list is written in one call and
+// the rest of the screen work is posted to the interface thread. The interface thread never calls the
+// session while it holds m_cs either.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/CColorButton.h"
+#include "controls/CSectionSeparator.h"
+#include "session/IPriceAlertsWindow.h"
+#include "settings/PriceAlert.h"
+#include "windows/alerts/model/AlertOrderPanel.h"
+#include "windows/alerts/model/PriceAlertColors.h"
+#include "windows/alerts/model/PriceAlertItem.h"
+#include "windows/common/CGridWindow.h"
+#include "windows/common/IPriceAlertTarget.h"
+
+class CComboBox;
+class CEdit;
+struct CMsgLevel1;
+struct CMsgTrade;
+
+class CPriceAlertsDlg : public CGridWindow, public IPriceAlertTarget, public IPriceAlertsWindow {
+public:
+    static constexpr uint32_t kWindowType = 1030;
+    static constexpr int kColumnCount = 3;
+    enum : int { kSymbol = 0, kBelow = 1, kAbove = 2 };
+    static const GRID_COLUMN kColumns[kColumnCount];
+    static constexpr int kListTopWithDetails = 268;
+
+    // Controls.
+    enum : UINT {
+        kSymbolEdit = 1000, kBelowEdit = 1731, kBelowSpin = 1732, kBelowSpinBig = 1733, kAboveEdit = 1734,
+        kAboveSpin = 1735, kAboveSpinBig = 1736, kCommentEdit = 2046, kLast = 1590, kBid = 1730, kAsk = 1591,
+        kAdd = 1054, kUpdate = 1353, kDelete = 1072, kNew = 1138, kPopUp = 1471, kPlaySound = 1472,
+        kPhantom = 1473, kSoundFile = 1998, kTestSound = 1999, kBrowseSound = 2000, kTextColor = 1548,
+        kBackColor = 1549, kSeparator = 1745, kSide = 1130, kDestination = 1458, kType = 1333, kDuration = 1459,
+        kSize = 1056, kReserve = 1411, kLimit = 1055, kStop = 1059, kSizeSpin = 1105, kSizeSpinBig = 1107,
+        kReserveSpin = 1106, kReserveSpinBig = 1108, kLimitSpin = 1104, kLimitSpinBig = 1109, kStopSpin = 1497,
+        kStopSpinBig = 1498, kAttach = 1748, kRemove = 1749
+    };
+
+    CPriceAlertsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    ~CPriceAlertsDlg() override;
+
+    // ---- CBaseDlg ----
+    BOOL OnInitDialog() override;
+    void OnMessage(const CMessage* message) override;
+    bool AcceptsMessage(int32_t type) override;
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnOK() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- IPriceAlertTarget / IPriceAlertsWindow ----
+    void SetSymbolAndPrice(const std::string& symbol, float price) override;
+    void AddPriceAlert(const std::string& symbol, float below, float above, int triggerPrice,
+                       const std::string& comment, const CMsgOrder& order) override;
+    void RemoveAllAttachedOrders() override;
+    void ResubscribeSymbols() override;
+
+    // ---- rows ----
+    // Adds a row (nothing for an empty symbol); with an order the row is an armed cover-order row.
+    void AddAlert(const std::string& symbol, float below, float above, int triggerPrice, const std::string& comment,
+                  bool subscribe, const CMsgOrder* order, bool showLastRow);
+    // Writes the rows of `symbol` (all for an empty one) into the session's alert list; with deleteRows
+    // the records go; with reload the session's own alerts follow. Returns the symbols written.
+    std::vector<std::string> StoreAlerts(const std::string& symbol, bool deleteRows, bool reload);
+    // A changed level (which 1 below, 2 above) or watched price (other) of a row, checked at once
+    // against the cache's price.
+    void UpdateSymbol(PRICE_ALERT_ITEM* item, int which, float value, int triggerPrice);
+
+    // ---- commands ----
+    void OnAdd();
+    void OnUpdate();
+    void OnDelete();
+    void OnNewSymbol();
+    void OnShowDetails();
+    void OnTriggerChanged();
+    void OnAttachOrder();
+    void OnRemoveOrder();
+    void OnDestinationChanged();
+    void OnOrderTypeChangedCommand() { OnOrderTypeChanged(true); }
+    void OnOrderTypeChanged(bool recompute);
+    void OnOrderSideChanged() {}
+    void OnPopUpWindow();
+    void OnTestSound();
+    void OnBrowseSoundFile();
+    void OnTextColor();
+    void OnBackColor();
+    void CancelAllPriceAlerts();
+    void CancelAllPriceAlertsForStock();
+    void OnClickList(NMHDR* header, LRESULT* result);
+
+    // ---- panel ----
+    void ShowRow(int row);
+    void SetInputFields(const std::string& symbol, float below, float above, int triggerPrice,
+                        const std::string& comment);
+    void ShowOrderDetails(const CMsgOrder& order, bool fromRow, bool cover);
+    void ShowDefaultOrder(const std::string& symbol, bool sent, bool cover);
+    void ClearOrderPanel(bool enable);
+    void UpdateButtonStates();
+    void ClearSelection();
+    // Under m_cs: the selected rows (the selected range's rows whose Symbol cell is selected).
+    std::vector<int> SelectedRows() const;
+
+    // ---- state (tests) ----
+    size_t GetAlertCount();
+    // A copy of the row record shown in the grid row (false when the row holds none).
+    bool GetRowItem(int row, PRICE_ALERT_ITEM& out);
+    int GetAttachedOrders() const { return m_nAttachedOrders; }
+    int GetFiredCount(bool below);
+    const PRICE_ALERT_COLORS& GetAlertColors() const { return m_alertColors; }
+    std::string GetOrderCaption() const;
+    bool IsDetailsShown() const { return m_bShowDetails; }
+    int GetListTop();
+    int GetLastClickedRow() const { return m_nLastClickedRow; }
+    // Selects whole data rows (tests, and the narrowing of Update); last = the clicked row.
+    void SelectRows(const std::vector<int>& rows, int clicked);
+    void ApplyColorSettings(const std::string& text) override;
+    std::string FormatColorSettings() const override;
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+    int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const override;
+    void PrepareMenu(CMenu& popup) override;
+    void SaveWindowOptions() override;
+    void OpenTicket(const std::string& symbol) override;
+
+private:
+    // What an automatic or hand check leaves for after the lock.
+    struct SEND {
+        CMsgOrder order;
+        std::string line;
+        std::string symbol;
+        bool cover = false;
+    };
+    void OnTradeMsg(const CMsgTrade& trade);
+    void OnLevel1Msg(const CMsgLevel1& quote);
+    // Under m_cs: checks one row, changes its cells and the fired lists, and queues a send.
+    void CheckAlertLocked(PRICE_ALERT_ITEM& item, float price, const char* source, std::vector<SEND>& sends);
+    // After m_cs: logs and sends the copies, lowers the session's count, stores the rows and posts the
+    // screen work to the interface thread.
+    void FinishSends(std::vector<SEND>& sends);
+    void AfterSend(const std::string& symbol, bool cover);
+    void BlinkFiredCells();
+    // Under m_cs.
+    void BlinkCellLocked(int columnId, const PRICE_ALERT_ITEM& item, COLORREF text, COLORREF back, bool restore);
+    void WriteRowLocked(int row, const PRICE_ALERT_ITEM& item);
+    void WriteSymbolCellLocked(const PRICE_ALERT_ITEM& item);
+    int FindItemRowLocked(const PRICE_ALERT_ITEM& item) const;
+    PRICE_ALERT_ITEM* ItemOfRowLocked(int row) const;
+    void RemoveItemLocked(PRICE_ALERT_ITEM* item);
+    void DeleteRowsLocked(std::vector<int> rows);
+    PRICE_ALERT ToSessionAlert(const PRICE_ALERT_ITEM& item) const;
+    void ChangeAttached(int delta);
+
+    // Panel helpers.
+    CComboBox* Combo(UINT id) const;
+    std::string Text(UINT id) const { return GetDlgItemText(static_cast<int>(id)); }
+    void Enable(UINT id, bool on);
+    void EnablePriceInputs(bool below, bool above);
+    void EnableOrderPrices(bool limit, bool stop);
+    void UpdateReserve(bool recompute);
+    void SetOrderSize(int shares);
+    void SelectOrderSide(bool sell);
+    int GetSelectedOrderType() const;
+    int GetSelectedData(UINT id) const;
+    void FillDestinations(int select);
+    void FillOrderTypes(int destination, int select);
+    void FillDurations(int destination, int orderType, int select);
+    void SetOrderCaption(const std::string& caption);
+    bool IsNasdaqWindowSymbol() const;
+    int Precision() const;
+    bool FilterChar(UINT id, UINT ch);
+    void SetUpdateAddStates();
+    void ApplyPricesToSelection(const std::string& below, const std::string& above);
+    void ApplyCollectedDeletion(std::vector<int> rows, const std::vector<std::string>& symbols, bool all);
+    void ApplyCellColors();
+
+    std::vector<std::unique_ptr<PRICE_ALERT_ITEM>> m_listAlerts;   // m_cs
+    std::vector<PRICE_ALERT_ITEM*> m_listBelowTriggered;           // m_cs
+    std::vector<PRICE_ALERT_ITEM*> m_listAboveTriggered;           // m_cs
+    int m_nAttachedOrders = 0;                                     // m_cs
+    uint64_t m_nNextKey = 1;                                       // m_cs
+    PRICE_ALERT_COLORS m_alertColors;
+    bool m_bShowDetails = true;
+    bool m_bSectionCollapsedByHide = false;
+    bool m_bInputChanged = false;
+    bool m_bIgnoreNextClick = false;
+    int m_nLastClickedRow = -1;
+    CSectionSeparator m_separator;
+    Corvantis::CColorButton m_textColorButton;
+    Corvantis::CColorButton m_backColorButton;
+};

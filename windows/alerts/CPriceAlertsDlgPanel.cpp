@@ -1,0 +1,899 @@
+// The Price Alerts window's panels: the details panel (typing, adding, updating, deleting, showing a
+// row), the "Order Details" panel (its lists, attach and remove), the alert mode, the keys and the
+// bulk cancels.
+#include "windows/alerts/CPriceAlertsDlg.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "controls/DrawHelpers.h"
+#include "marketdata/ComboFillers.h"
+#include "marketdata/OrderCodes.h"
+#include "marketdata/OrderVocabulary.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CColorDialog.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/DesktopServices.h"
+#include "protocol/NameTables.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "settings/pages/CComboBoxAdapter.h"
+#include "windows/alerts/model/PriceAlertText.h"
+#include "windows/common/FullHeightKey.h"
+
+namespace {
+
+const char* const kTitle = "Price Alerts";
+
+// The controls of the details panel that "Show Price Alert Details" shows and hides.
+constexpr UINT kDetailControls[] = {1000, 1731, 1732, 1733, 1734, 1735, 1736, 2046, 1737, 1738, 1739, 1740, 2117,
+                                    1590, 1730, 1591, 1054, 1072, 1353, 1138, 1745, 2001, 2003, 1471, 1472,
+                                    1473, 1998, 1999, 2000, 1548, 1549};
+constexpr UINT kOrderControls[] = {1130, 1458, 1333, 1459, 1056, 1411, 1055, 1059,
+                                   1105, 1107, 1106, 1108, 1104, 1109, 1497, 1498};
+
+std::string OrderLine(const char* verb, const CMsgOrder& o)
+{
+    char line[300];
+    std::snprintf(line, sizeof line, "Price Alert: %s Order - Symbol=%s, Side=%s, Size=%d, Price=%.4f, Feed=%s", verb,
+                  std::string(o.Symbol()).c_str(), GetPositionSideName(o.side, true), o.quantity, o.price,
+                  GetFeedName(o.market));
+    return line;
+}
+
+}  // namespace
+
+// ---- small helpers ----
+
+CComboBox* CPriceAlertsDlg::Combo(UINT id) const { return dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(id))); }
+
+void CPriceAlertsDlg::Enable(UINT id, bool on)
+{
+    if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+        w->EnableWindow(on ? TRUE : FALSE);
+}
+
+int CPriceAlertsDlg::GetSelectedData(UINT id) const
+{
+    const CComboBox* combo = Combo(id);
+    if (!combo || combo->GetCurSel() < 0)
+        return -1;
+    return static_cast<int>(combo->GetItemData(combo->GetCurSel()));
+}
+
+int CPriceAlertsDlg::GetSelectedOrderType() const
+{
+    const int type = GetSelectedData(kType);
+    return type < 0 ? 0 : type;
+}
+
+void CPriceAlertsDlg::EnablePriceInputs(bool below, bool above)
+{
+    for (UINT id : {kBelowEdit, kBelowSpin, kBelowSpinBig})
+        Enable(id, below);
+    for (UINT id : {kAboveEdit, kAboveSpin, kAboveSpinBig})
+        Enable(id, above);
+}
+
+void CPriceAlertsDlg::EnableOrderPrices(bool limit, bool stop)
+{
+    if (!limit)
+        SetDlgItemText(kLimit, "0");
+    if (!stop)
+        SetDlgItemText(kStop, "0");
+    for (UINT id : {kLimit, kLimitSpin, kLimitSpinBig})
+        Enable(id, limit);
+    for (UINT id : {kStop, kStopSpin, kStopSpinBig})
+        Enable(id, stop);
+}
+
+void CPriceAlertsDlg::UpdateReserve(bool recompute)
+{
+    CComboBox* side = Combo(kSide);
+    const std::string sideText = side && side->GetCurSel() >= 0 ? side->GetLBText(side->GetCurSel()) : std::string();
+    const bool enabled = AlertReserveEnabled(sideText, GetSelectedOrderType());
+    for (UINT id : {kReserve, kReserveSpin, kReserveSpinBig})
+        Enable(id, enabled);
+    if (!recompute)
+        return;
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
+    SetDlgItemText(kReserve, AlertReserveText(ALERT_PANEL::PriceAlerts, enabled, Text(kSize), reserve));
+}
+
+void CPriceAlertsDlg::SetOrderSize(int shares) { SetDlgItemText(kSize, std::to_string(shares)); }
+
+void CPriceAlertsDlg::SelectOrderSide(bool sell)
+{
+    if (CComboBox* side = Combo(kSide))
+        side->SetCurSel(sell ? 1 : 0);
+}
+
+void CPriceAlertsDlg::FillDestinations(int select)
+{
+    CComboBox* combo = Combo(kDestination);
+    if (!combo)
+        return;
+    combo->ResetContent();
+    for (int code : AlertDestinations(IsNasdaqWindowSymbol())) {
+        const int index = combo->AddString(GetFeedName(code));
+        combo->SetItemData(index, static_cast<std::uintptr_t>(code));
+    }
+    CComboBoxAdapter adapter(*combo);
+    SetComboDropHeight(adapter, 10);
+    combo->SetCurSel(-1);
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (static_cast<int>(combo->GetItemData(i)) == select)
+            combo->SetCurSel(i);
+}
+
+void CPriceAlertsDlg::FillOrderTypes(int destination, int select)
+{
+    if (CComboBox* combo = Combo(kType)) {
+        CComboBoxAdapter adapter(*combo);
+        FillOrderTypeCombo(AlertOrderTypes(ALERT_PANEL::PriceAlerts, destination), adapter, select);
+    }
+}
+
+void CPriceAlertsDlg::FillDurations(int destination, int orderType, int select)
+{
+    if (CComboBox* combo = Combo(kDuration)) {
+        CComboBoxAdapter adapter(*combo);
+        const std::vector<int> durations = AlertDurations(destination, orderType);
+        FillTimeInForceCombo(durations, adapter, orderType == 14 ? TIF_DAY : select);
+    }
+}
+
+void CPriceAlertsDlg::SetOrderCaption(const std::string& caption) { m_separator.SetCaption(caption); }
+
+std::string CPriceAlertsDlg::GetOrderCaption() const { return m_separator.GetCaption(); }
+
+// ---- the order panel's dependent fields ----
+
+void CPriceAlertsDlg::OnDestinationChanged()
+{
+    const int destination = GetSelectedData(kDestination);
+    const bool nasdaq = IsNasdaqWindowSymbol();
+    FillOrderTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
+    FillDurations(destination, GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    UpdateReserve(true);
+    OnOrderTypeChanged(true);
+}
+
+void CPriceAlertsDlg::OnOrderTypeChanged(bool recompute)
+{
+    const int type = GetSelectedOrderType();
+    switch (type) {
+    case 1: EnableOrderPrices(false, false); break;
+    case 2: case 14: EnableOrderPrices(true, false); break;
+    case 3: EnableOrderPrices(false, true); break;
+    default: break;
+    }
+    UpdateReserve(recompute);
+    FillDurations(GetSelectedData(kDestination), type, m_pClient ? m_pClient->GetDefaultDuration() : -1);
+}
+
+// ---- attach and remove ----
+
+void CPriceAlertsDlg::OnAttachOrder()
+{
+    if (!SelectionHasSymbol())
+        return;
+    ALERT_ORDER_FORM form;
+    form.symbol = Text(kSymbolEdit);
+    if (CComboBox* side = Combo(kSide); side && side->GetCurSel() >= 0)
+        form.side = side->GetLBText(side->GetCurSel());
+    if (CComboBox* dest = Combo(kDestination); dest && dest->GetCurSel() >= 0) {
+        form.destination = GetSelectedData(kDestination);
+        form.destinationText = dest->GetLBText(dest->GetCurSel());
+    }
+    form.orderType = GetSelectedOrderType();
+    form.hasDuration = GetSelectedData(kDuration) >= 0;
+    form.duration = GetSelectedData(kDuration);
+    form.size = Text(kSize);
+    form.reserve = Text(kReserve);
+    form.limit = Text(kLimit);
+    form.stop = Text(kStop);
+    CMsgOrder order;
+    const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::PriceAlerts, form, order);
+    if (!check.ok) {
+        MessageBox(check.message, kTitle, MB_ICONSTOP | MB_OK);
+        if (check.reset == ALERT_FIELD_RESET::Empty)
+            SetDlgItemText(static_cast<int>(check.focusId), "");
+        else if (check.reset == ALERT_FIELD_RESET::Zero)
+            SetDlgItemText(static_cast<int>(check.focusId), "0");
+        if (CWnd* focus = GetDlgItem(check.focusId))
+            focus->SetFocus();
+        return;
+    }
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        const std::string symbol(order.Symbol());
+        for (int row : SelectedRows()) {
+            PRICE_ALERT_ITEM* item = ItemOfRowLocked(row);
+            if (!item || item->strSymbol != symbol)
+                continue;
+            item->order.CopyFrom(order);
+            lines.push_back(OrderLine("Attach", order));
+            if (!item->bOrderAttached) {
+                item->bOrderAttached = true;
+                item->bCoverOrder = false;
+                item->bOrderSent = false;
+                item->nCoverShares = 0;
+                ChangeAttached(1);
+                WriteSymbolCellLocked(*item);
+            }
+        }
+    }
+    if (m_pClient)
+        for (const std::string& line : lines)
+            m_pClient->WriteLog(line);
+    SetOrderCaption("Order Details: Price Alert");
+    ClearSelection();
+}
+
+void CPriceAlertsDlg::OnRemoveOrder()
+{
+    std::vector<std::string> lines;
+    int lastRow = -1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (int row : SelectedRows()) {
+            PRICE_ALERT_ITEM* item = ItemOfRowLocked(row);
+            if (!item || !item->bOrderAttached)
+                continue;
+            lines.push_back(OrderLine("Remove", item->order));
+            item->order = CMsgOrder();
+            item->bOrderAttached = false;
+            item->bCoverOrder = false;
+            item->bOrderSent = false;
+            item->nCoverShares = 0;
+            ChangeAttached(-1);
+            WriteSymbolCellLocked(*item);
+            lastRow = row;
+        }
+    }
+    if (lines.empty())
+        return;
+    if (m_pClient)
+        for (const std::string& line : lines)
+            m_pClient->WriteLog(line);
+    ShowOrderDetails(CMsgOrder(), true, false);
+    EnablePriceInputs(true, true);
+    SetOrderCaption("Order Details: Price Alert");
+    ClearSelection();
+    ShowRow(lastRow);
+}
+
+// ---- selection and buttons ----
+
+std::vector<int> CPriceAlertsDlg::SelectedRows() const
+{
+    std::vector<int> rows;
+    const int column = GetColumnPosition(kSymbol);
+    if (column < 0 || m_Grid.GetSelectedCount() == 0)
+        return rows;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    for (int r = std::max(range.GetMinRow(), 1); r <= range.GetMaxRow() && r < GetUsedRows(); ++r)
+        if (m_Grid.IsCellSelected(r, column))
+            rows.push_back(r);
+    return rows;
+}
+
+void CPriceAlertsDlg::SelectRows(const std::vector<int>& rows, int clicked)
+{
+    m_Grid.ResetSelectedRange();
+    for (int r : rows)
+        for (int c = 0; c < kColumnCount; ++c)
+            m_Grid.SetItemState(r, c, m_Grid.GetItemState(r, c) | GVIS_SELECTED);
+    if (clicked > 0)
+        m_nLastClickedRow = clicked;
+}
+
+void CPriceAlertsDlg::UpdateButtonStates()
+{
+    Enable(kAdd, !Text(kSymbolEdit).empty());
+    Enable(kUpdate, false);
+    Enable(kDelete, false);
+}
+
+void CPriceAlertsDlg::ClearSelection()
+{
+    m_Grid.ResetSelectedRange();
+    m_Grid.RedrawAll();
+    UpdateButtonStates();
+}
+
+void CPriceAlertsDlg::SetUpdateAddStates()
+{
+    const bool selected = SelectionHasSymbol();
+    Enable(kUpdate, selected && m_bInputChanged);
+    Enable(kAdd, !selected && !Text(kSymbolEdit).empty());
+}
+
+void CPriceAlertsDlg::ClearOrderPanel(bool enable)
+{
+    for (UINT id : {kSide, kDestination, kType, kDuration})
+        if (CComboBox* c = Combo(id))
+            c->SetCurSel(-1);
+    for (UINT id : {kSize, kReserve, kLimit, kStop})
+        SetDlgItemText(static_cast<int>(id), "0");
+    for (UINT id : kOrderControls)
+        Enable(id, enable);
+    SetOrderCaption("Order Details");
+    Enable(kAttach, false);
+    Enable(kRemove, false);
+}
+
+// ---- showing a row ----
+
+void CPriceAlertsDlg::SetInputFields(const std::string& symbol, float below, float above, int triggerPrice,
+                                     const std::string& comment)
+{
+    SetDlgItemText(kSymbolEdit, symbol);
+    if (CWnd* edit = GetDlgItem(kSymbolEdit))
+        edit->SetFocus();
+    SetDlgItemText(kBelowEdit, AlertPriceText(below, Precision()));
+    SetDlgItemText(kAboveEdit, AlertPriceText(above, Precision()));
+    SetDlgItemText(kCommentEdit, comment);
+    CheckDlgButton(kLast, triggerPrice == 0 ? 1 : 0);
+    CheckDlgButton(kBid, triggerPrice == 1 ? 1 : 0);
+    CheckDlgButton(kAsk, triggerPrice == 2 ? 1 : 0);
+}
+
+void CPriceAlertsDlg::ShowRow(int row)
+{
+    PRICE_ALERT_ITEM item;
+    if (!GetRowItem(row, item))
+        return;
+    SetInputFields(item.strSymbol, item.fBelowPrice, item.fAbovePrice, item.nTriggerPrice, item.strComment);
+    if (!item.bCoverOrder || item.bOrderSent) {
+        if (item.bOrderAttached)
+            ShowOrderDetails(item.order, true, false);
+        else
+            ShowDefaultOrder(item.strSymbol, item.bOrderSent, item.bCoverOrder);
+        EnablePriceInputs(true, true);
+        OnOrderTypeChanged(!item.bOrderAttached);
+    } else {
+        ShowOrderDetails(item.order, false, true);
+        if (item.fBelowPrice == 0 && item.fAbovePrice != 0)
+            EnablePriceInputs(false, true);
+        else if (item.fBelowPrice != 0)
+            EnablePriceInputs(true, false);
+    }
+}
+
+bool AnySelectedArmed(CPriceAlertsDlg& dlg, const std::vector<int>& rows)
+{
+    for (int row : rows) {
+        PRICE_ALERT_ITEM item;
+        if (dlg.GetRowItem(row, item) && item.bOrderAttached)
+            return true;
+    }
+    return false;
+}
+
+void CPriceAlertsDlg::ShowOrderDetails(const CMsgOrder& order, bool fromRow, bool cover)
+{
+    for (UINT id : {kSide, kDestination, kType, kDuration, kSize, kSizeSpin, kSizeSpinBig})
+        Enable(id, !cover);
+    if (cover) {
+        for (UINT id : {kReserve, kReserveSpin, kReserveSpinBig, kLimit, kLimitSpin, kLimitSpinBig, kStop, kStopSpin,
+                        kStopSpinBig})
+            Enable(id, false);
+        SetOrderCaption("Order Details: Cover Order");
+    } else {
+        SetOrderCaption(fromRow ? "Order Details: Order" : "Order Details: Price Alert");
+    }
+    Enable(kAttach, !cover && SelectionHasSymbol());
+    Enable(kRemove, AnySelectedArmed(*this, SelectedRows()));
+    if (order.side >= 1 && order.side <= 3)
+        if (CComboBox* side = Combo(kSide))
+            side->SetCurSel(order.side - 1);
+    int destination = order.market;
+    if (cover && (order.orderType == 104 || order.orderType == 105)) {
+        destination = DEST_HUNT;
+        FillDestinations(DEST_HUNT);
+    } else if (CComboBox* dest = Combo(kDestination)) {
+        dest->SetCurSel(dest->FindStringExact(-1, GetFeedName(order.market)));
+    }
+    const bool nasdaq = IsNasdaqWindowSymbol();
+    FillOrderTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
+    if (CComboBox* type = Combo(kType))
+        for (int i = 0; i < type->GetCount(); ++i)
+            if (static_cast<int>(type->GetItemData(i)) == order.orderType)
+                type->SetCurSel(i);
+    FillDurations(destination, GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    if (CComboBox* duration = Combo(kDuration)) {
+        if (cover && destination == DEST_HUNT) {
+            duration->SetCurSel(0);
+        } else {
+            duration->SetCurSel(-1);
+            for (int i = 0; i < duration->GetCount(); ++i)
+                if (static_cast<int>(duration->GetItemData(i)) == order.timeInForce)
+                    duration->SetCurSel(i);
+        }
+    }
+    SetOrderSize(order.quantity);
+    const int reserve = order.quantity - order.displaySize;
+    SetDlgItemText(kReserve, fromRow && reserve != 0 && order.displaySize > 100 ? std::to_string(reserve) : "0");
+    SetDlgItemText(kLimit, AlertPriceText(order.price, 4));
+    SetDlgItemText(kStop, AlertPriceText(order.stopPrice, 4));
+}
+
+void CPriceAlertsDlg::ShowDefaultOrder(const std::string& symbol, bool sent, bool cover)
+{
+    (void)symbol;
+    SetOrderCaption(sent ? std::string("Order Details: Sent ") + (cover ? "Cover " : "") + "Order"
+                         : std::string("Order Details: Price Alert"));
+    for (UINT id : kOrderControls)
+        Enable(id, true);
+    Enable(kAttach, SelectionHasSymbol());
+    Enable(kRemove, AnySelectedArmed(*this, SelectedRows()));
+    const bool nasdaq = IsNasdaqWindowSymbol();
+    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
+    FillDestinations(destination);
+    const int selected = GetSelectedData(kDestination);
+    FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
+    FillDurations(selected, GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    SelectOrderSide(false);
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
+    SetDlgItemText(kLimit, "0");
+    SetDlgItemText(kStop, "0");
+    OnOrderTypeChanged(true);
+}
+
+void CPriceAlertsDlg::OnClickList(NMHDR* header, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    if (m_bIgnoreNextClick) {
+        m_bIgnoreNextClick = false;
+        return;
+    }
+    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    if (!grid || grid->iRow < 1)
+        return;
+    m_nLastClickedRow = grid->iRow;
+    OnGridClick(header, result);
+    if (!m_bShowDetails)
+        return;
+    ShowRow(grid->iRow);
+    m_bInputChanged = false;
+    Enable(kUpdate, false);
+    const bool selected = SelectionHasSymbol();
+    Enable(kAdd, !selected && !Text(kSymbolEdit).empty());
+    Enable(kDelete, selected);
+}
+
+// ---- adding, updating, deleting ----
+
+void CPriceAlertsDlg::OnOK()
+{
+    if (SelectionHasSymbol()) {
+        Beep(800, 200);
+        return;
+    }
+    OnAdd();
+}
+
+void CPriceAlertsDlg::OnAdd()
+{
+    if (SelectionHasSymbol())
+        return;
+    const std::string symbol = Text(kSymbolEdit);
+    if (symbol.empty())
+        return;
+    const float below = ReadAlertPrice(Text(kBelowEdit));
+    const float above = ReadAlertPrice(Text(kAboveEdit));
+    const int trigger = IsDlgButtonChecked(kBid) ? 1 : IsDlgButtonChecked(kAsk) ? 2 : 0;
+    const std::string comment = Text(kCommentEdit);
+    if (m_pClient) {
+        PRICE_ALERT alert;
+        alert.symbol = symbol;
+        alert.below = below;
+        alert.above = above;
+        alert.triggerKind = trigger;
+        alert.comment = comment;
+        m_pClient->AppendPriceAlert(alert);
+        m_pClient->LoadPriceAlerts(false, symbol);
+    }
+    AddAlert(symbol, below, above, trigger, comment, true, nullptr, true);
+    SetInputFields(std::string(), 0, 0, 0, std::string());
+    ClearSelection();
+}
+
+void CPriceAlertsDlg::OnUpdate()
+{
+    if (!SelectionHasSymbol() || !m_bInputChanged)
+        return;
+    std::vector<int> rows;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        rows = SelectedRows();
+    }
+    if (rows.size() > 1) {
+        const int row = m_nLastClickedRow > 0 ? m_nLastClickedRow : rows.front();
+        SelectRows({row}, -1);
+        rows = {row};
+    }
+    const int row = rows.empty() ? -1 : rows.front();
+    PRICE_ALERT_ITEM* item = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        item = ItemOfRowLocked(row);
+    }
+    if (item) {
+        const std::string typed = Text(kSymbolEdit);
+        if (!typed.empty() && item->strSymbol == typed) {
+            const int trigger = IsDlgButtonChecked(kBid) ? 1 : IsDlgButtonChecked(kAsk) ? 2 : 0;
+            UpdateSymbol(item, 0, 0, trigger);
+        }
+        ApplyPricesToSelection(Text(kBelowEdit), Text(kAboveEdit));
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        if (ItemOfRowLocked(row) == item)
+            item->strComment = Text(kCommentEdit);
+    }
+    StoreAlerts(item ? item->strSymbol : std::string(), false, false);
+    m_bInputChanged = false;
+    Enable(kUpdate, false);
+    Enable(kAdd, !SelectionHasSymbol() && !Text(kSymbolEdit).empty());
+}
+
+void CPriceAlertsDlg::ApplyPricesToSelection(const std::string& belowText, const std::string& aboveText)
+{
+    std::vector<int> rows;
+    PRICE_ALERT_ITEM* item = nullptr;
+    int row = -1;
+    float oldBelow = 0, oldAbove = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (int r : SelectedRows())
+            if (PRICE_ALERT_ITEM* i = ItemOfRowLocked(r)) {
+                item = i;
+                row = r;
+                break;
+            }
+        if (!item)
+            return;
+        oldBelow = item->fBelowPrice;
+        oldAbove = item->fAbovePrice;
+        const std::string key = "#" + std::to_string(item->nRowKey);
+        SetCellLocked(row, key, kBelow, belowText, m_alertColors.text, m_alertColors.back, false);
+        SetCellLocked(row, key, kAbove, aboveText, m_alertColors.text, m_alertColors.back, false);
+    }
+    const float below = ReadAlertPrice(belowText);
+    const float above = ReadAlertPrice(aboveText);
+    // A cover order follows the level it protects; the new levels are in the row before it is checked.
+    if (item->bCoverOrder) {
+        int moved = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(WindowLock());
+            const float change = above != oldAbove ? above - oldAbove : below - oldBelow;
+            if (change != 0)
+                moved = FollowMovedLevel(item->order, change);
+        }
+        if (moved == 1)
+            SetDlgItemText(kLimit, AlertPriceText(item->order.price, 4));
+        else if (moved == 2)
+            SetDlgItemText(kStop, AlertPriceText(item->order.stopPrice, 4));
+    }
+    if (below != oldBelow)
+        UpdateSymbol(item, 1, below, 0);
+    if (above != oldAbove)
+        UpdateSymbol(item, 2, above, 0);
+}
+
+void CPriceAlertsDlg::OnDelete()
+{
+    if (GetColumnPosition(kSymbol) < 0)
+        return;
+    if (m_Grid.GetSelectedCount() == 0) {
+        MessageBox("Please select a Symbol.", "Price Alerts -> Delete Symbol", MB_ICONSTOP | MB_OK);
+        return;
+    }
+    std::vector<int> rows;
+    std::vector<std::string> symbols;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (int row : SelectedRows()) {
+            PRICE_ALERT_ITEM* item = ItemOfRowLocked(row);
+            if (!item)
+                continue;
+            symbols.push_back(item->strSymbol);
+            RemoveItemLocked(item);
+            rows.push_back(row);
+        }
+        DeleteRowsLocked(rows);
+    }
+    for (const std::string& symbol : symbols)
+        StoreAlerts(symbol, false, true);
+    if (rows.empty())
+        return;
+    SetInputFields(std::string(), 0, 0, 0, std::string());
+    ClearOrderPanel(true);
+    ClearSelection();
+}
+
+void CPriceAlertsDlg::OnNewSymbol()
+{
+    if (!m_bShowDetails)
+        OnShowDetails();
+    SetInputFields(std::string(), 0, 0, 0, std::string());
+    if (CWnd* edit = GetDlgItem(kSymbolEdit))
+        edit->SetFocus();
+    ClearSelection();
+    ClearOrderPanel(true);
+}
+
+void CPriceAlertsDlg::OnShowDetails()
+{
+    m_bShowDetails = !m_bShowDetails;
+    for (UINT id : kDetailControls)
+        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+            w->ShowWindow(m_bShowDetails ? SW_SHOW : SW_HIDE);
+    if (!m_bShowDetails && !m_separator.IsCollapsed()) {
+        m_separator.Collapse();
+        m_bSectionCollapsedByHide = true;
+    } else if (m_bShowDetails && m_bSectionCollapsedByHide) {
+        m_separator.Expand();
+        m_bSectionCollapsedByHide = false;
+    }
+    if (!m_bShowDetails && m_separator.IsCollapsed())
+        for (UINT id : kOrderControls)
+            if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+                w->ShowWindow(SW_HIDE);
+    RECT r{};
+    GetWindowRect(&r);
+    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + (m_bShowDetails ? 1 : -1),
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.right, client.bottom);
+}
+
+void CPriceAlertsDlg::OnTriggerChanged()
+{
+    m_bInputChanged = true;
+    SetUpdateAddStates();
+}
+
+void CPriceAlertsDlg::SetSymbolAndPrice(const std::string& symbol, float price)
+{
+    SetDlgItemText(kSymbolEdit, symbol);
+    const std::string text = AlertPriceText(price, Precision());
+    SetDlgItemText(kBelowEdit, text);
+    SetDlgItemText(kAboveEdit, text);
+    UpdateButtonStates();
+}
+
+// ---- alert mode ----
+
+void CPriceAlertsDlg::OnPopUpWindow()
+{
+    if (!m_pClient)
+        return;
+    Client::PRICE_ALERT_MODE mode = m_pClient->GetPriceAlertMode();
+    mode.popup = IsDlgButtonChecked(kPopUp) != 0;
+    mode.sound = IsDlgButtonChecked(kPlaySound) != 0;
+    mode.phantom = IsDlgButtonChecked(kPhantom) != 0;
+    m_pClient->SetPriceAlertMode(mode);
+}
+
+void CPriceAlertsDlg::OnTestSound()
+{
+    if (m_pClient)
+        PlaySound(m_pClient->GetPriceAlertMode().soundFile, SND_ASYNC | SND_FILENAME);
+}
+
+void CPriceAlertsDlg::OnBrowseSoundFile()
+{
+    CFileDialog dialog(TRUE, "wav", "*.wav", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       "(*.wav)|*.wav|All Files (*.*)|*.*||", this);
+    if (dialog.DoModal() != IDOK || !m_pClient)
+        return;
+    Client::PRICE_ALERT_MODE mode = m_pClient->GetPriceAlertMode();
+    mode.soundFile = dialog.GetPathName();
+    m_pClient->SetPriceAlertMode(mode);
+    SetDlgItemText(kSoundFile, mode.soundFile);
+}
+
+void CPriceAlertsDlg::OnTextColor()
+{
+    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    if (!s)
+        return;
+    CColorDialog dialog(s->layout.priceAlertTextColor, CC_FULLOPEN, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    s->layout.priceAlertTextColor = dialog.GetColor();
+    for (Corvantis::CColorButton* b : {&m_textColorButton, &m_backColorButton})
+        b->SetColors(s->layout.priceAlertBackColor, s->layout.priceAlertTextColor);
+}
+
+void CPriceAlertsDlg::OnBackColor()
+{
+    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    if (!s)
+        return;
+    CColorDialog dialog(s->layout.priceAlertBackColor, CC_FULLOPEN, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    s->layout.priceAlertBackColor = dialog.GetColor();
+    for (Corvantis::CColorButton* b : {&m_textColorButton, &m_backColorButton})
+        b->SetColors(s->layout.priceAlertBackColor, s->layout.priceAlertTextColor);
+}
+
+// ---- bulk cancels ----
+
+void CPriceAlertsDlg::CancelAllPriceAlerts()
+{
+    if (MessageBox("Do you want to Cancel All Price Alerts?", "Price Alerts -> Cancel All Price Alerts",
+                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (GetColumnPosition(kSymbol) < 0)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        std::vector<int> rows;
+        for (int row = 1; row < GetUsedRows(); ++row)
+            if (PRICE_ALERT_ITEM* item = ItemOfRowLocked(row)) {
+                RemoveItemLocked(item);
+                rows.push_back(row);
+            }
+        for (int row = GetUsedRows() - 1; row >= 1; --row)
+            DeleteRowLocked(row);
+    }
+    StoreAlerts(std::string(), false, false);
+    // The session's own copies go too, so a cancelled alert no longer pops up, sounds or adds phantoms.
+    if (m_pClient)
+        m_pClient->LoadPriceAlerts(false, std::string());
+    SetInputFields(std::string(), 0, 0, 0, std::string());
+    ClearOrderPanel(true);
+    UpdateButtonStates();
+}
+
+void CPriceAlertsDlg::CancelAllPriceAlertsForStock()
+{
+    if (GetUsedRows() <= 1)
+        return;
+    if (m_Grid.GetSelectedCount() == 0) {
+        MessageBox("Please select a Symbol.", "Price Alerts -> Cancel All Price Alerts for Stock", MB_ICONSTOP | MB_OK);
+        return;
+    }
+    if (MessageBox("Do you want to Cancel All Price Alerts for the Selected Stocks?",
+                   "Price Alerts -> Cancel All Price Alerts for Stock", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (GetColumnPosition(kSymbol) < 0)
+        return;
+    std::vector<std::string> symbols;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (int row : SelectedRows())
+            if (PRICE_ALERT_ITEM* item = ItemOfRowLocked(row))
+                if (std::find(symbols.begin(), symbols.end(), item->strSymbol) == symbols.end())
+                    symbols.push_back(item->strSymbol);
+        if (symbols.empty())
+            return;
+        std::vector<int> rows;
+        for (int row = 1; row < GetUsedRows(); ++row)
+            if (PRICE_ALERT_ITEM* item = ItemOfRowLocked(row))
+                if (std::find(symbols.begin(), symbols.end(), item->strSymbol) != symbols.end()) {
+                    RemoveItemLocked(item);
+                    rows.push_back(row);
+                }
+        DeleteRowsLocked(rows);
+    }
+    for (const std::string& symbol : symbols) {
+        StoreAlerts(symbol, false, false);
+        if (m_pClient)
+            m_pClient->LoadPriceAlerts(false, symbol);
+    }
+    SetInputFields(std::string(), 0, 0, 0, std::string());
+    ClearOrderPanel(true);
+    UpdateButtonStates();
+}
+
+// ---- keys, characters, spins ----
+
+int CPriceAlertsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
+{
+    switch (WindowKeyCommand(m_pClient, keyData, modifiers, 138)) {
+    case 628: OnNewSymbol(); return 1;
+    case 629: OnDelete(); return 1;
+    case 835: CancelAllPriceAlerts(); return 1;
+    case 836: CancelAllPriceAlertsForStock(); return 1;
+    case 0: break;
+    default: return 0;
+    }
+    if ((key != static_cast<UINT>(VK_UP) && key != static_cast<UINT>(VK_DOWN)) || m_Grid.GetSelectedCount() == 0)
+        return 0;
+    const int first = m_Grid.GetSelectedCellRange().GetMinRow();
+    const int last = GetUsedRows() - 1;
+    const bool up = key == static_cast<UINT>(VK_UP);
+    if ((up && first <= 1) || (!up && first >= last))
+        return 0;
+    const int row = up ? first - 1 : first + 1;
+    ShowRow(row);
+    SelectRows({row}, -1);
+    m_Grid.SetFocus();
+    return 0;
+}
+
+BOOL CPriceAlertsDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->message == WM_CHAR) {
+        CWnd* focus = CWnd::GetFocus();
+        const UINT id = focus ? static_cast<UINT>(focus->GetDlgCtrlID()) : 0;
+        if (FilterChar(id, static_cast<UINT>(msg->wParam)))
+            return TRUE;
+        return FALSE;
+    }
+    return CGridWindow::PreTranslateMessage(msg);
+}
+
+bool CPriceAlertsDlg::FilterChar(UINT id, UINT ch)
+{
+    const bool backspace = ch == 8;
+    switch (id) {
+    case kSymbolEdit:
+        if (!(std::isalpha(static_cast<int>(ch)) && ch < 128) && !backspace && ch != '.' && ch != '-' && ch != '$') {
+            Beep(800, 200);
+            return true;
+        }
+        Enable(kAdd, backspace ? Text(kSymbolEdit).size() >= 2 : true);
+        return false;
+    case kBelowEdit:
+    case kAboveEdit:
+        if (!(ch >= '0' && ch <= '9') && !backspace && ch != '.') {
+            Beep(800, 200);
+            return true;
+        }
+        m_bInputChanged = true;
+        SetUpdateAddStates();
+        return false;
+    case kCommentEdit:
+        m_bInputChanged = true;
+        SetUpdateAddStates();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CPriceAlertsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    if (!bar) {
+        CGridWindow::OnVScroll(code, pos, bar);
+        return;
+    }
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const ORDER_DEFAULTS defaults = s ? s->orderDefaults : ORDER_DEFAULTS{};
+    const int sizeStep = static_cast<int>(defaults.sizeScroll), sizeBig = static_cast<int>(defaults.sizeScrollBig);
+    auto edit = [&](UINT id) { return GetDlgItem(static_cast<int>(id)); };
+    bool levelMoved = false;
+    switch (static_cast<UINT>(bar->GetDlgCtrlID())) {
+    case kBelowSpin: SpinPriceEdit(code, edit(kBelowEdit), defaults.priceScroll, FALSE, Precision()); levelMoved = true; break;
+    case kBelowSpinBig: SpinPriceEdit(code, edit(kBelowEdit), defaults.priceScrollBig, FALSE, Precision()); levelMoved = true; break;
+    case kAboveSpin: SpinPriceEdit(code, edit(kAboveEdit), defaults.priceScroll, FALSE, Precision()); levelMoved = true; break;
+    case kAboveSpinBig: SpinPriceEdit(code, edit(kAboveEdit), defaults.priceScrollBig, FALSE, Precision()); levelMoved = true; break;
+    case kSizeSpin: SpinIntEdit(code, edit(kSize), sizeStep, 0, 100000, FALSE); break;
+    case kSizeSpinBig: SpinIntEdit(code, edit(kSize), sizeBig, 0, 100000, FALSE); break;
+    case kReserveSpin: SpinIntEdit(code, edit(kReserve), sizeStep, 0, 100000, FALSE); break;
+    case kReserveSpinBig: SpinIntEdit(code, edit(kReserve), sizeBig, 0, 100000, FALSE); break;
+    case kLimitSpin: SpinPriceEdit(code, edit(kLimit), defaults.priceScroll, FALSE, 4); break;
+    case kLimitSpinBig: SpinPriceEdit(code, edit(kLimit), defaults.priceScrollBig, FALSE, 4); break;
+    case kStopSpin: SpinPriceEdit(code, edit(kStop), defaults.priceScroll, FALSE, 4); break;
+    case kStopSpinBig: SpinPriceEdit(code, edit(kStop), defaults.priceScrollBig, FALSE, 4); break;
+    default: CGridWindow::OnVScroll(code, pos, bar); return;
+    }
+    if (levelMoved) {
+        m_bInputChanged = true;
+        SetUpdateAddStates();
+    }
+}

@@ -1,0 +1,11 @@
+// The makers of the alert windows.
+
+#include "session/WindowKinds.h"
+#include "windows/alerts/CPriceAlertsDlg.h"
+
+void RegisterWindows_alerts()
+{
+    RegisterWindowMaker(CPriceAlertsDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CPriceAlertsDlg(client, settings);
+    });
+}
