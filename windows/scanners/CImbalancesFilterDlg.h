@@ -11,6 +11,8 @@
 
 #include "platform/ui/CDialog.h"
 
+#include "windows/orderentry/CCharFilterEdit.h"
+
 class CImbalancesDlg;
 
 class CImbalancesFilterDlg : public CDialog {
@@ -35,6 +37,7 @@ public:
     // True when a typed character (WM_CHAR) is swallowed: in the price and percentage edits only digits,
     // Backspace and one "." pass.
     bool FilterDecimalInput(const MSG& msg);
+    bool RefusesChar(int edit, UINT ch);
 
 protected:
     const CMessageMap* GetMessageMap() const override;
@@ -43,6 +46,8 @@ private:
     void LoadFromSettings();
 
     CImbalancesDlg* m_pWindow;
+    // Typed characters go to the edit itself, not through PreTranslateMessage: the filter sits on them.
+    CCharFilterEdit m_decimalEdits[3];
     int m_bShowNasdaq = 0;
     int m_bShowNyse = 0;
     int m_bShowPreferred = 1;

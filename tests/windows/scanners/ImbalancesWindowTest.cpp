@@ -19,6 +19,10 @@
 #include "windows/orderentry/COrderEntry.h"
 #include "windows/scanners/CImbalancesFilterDlg.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace scannertest {
 namespace {
 
@@ -378,6 +382,29 @@ TEST_F(ScannerWindowTest, FilterDialog)
     EXPECT_FALSE(typed(2018, '7'));
     EXPECT_FALSE(typed(2018, 8));
     EXPECT_FALSE(typed(2016, 'a')) << "the other edits are not filtered";
+
+    // Typed for real (key events into the edit with the focus): refused characters never show.
+    auto type = [&](int id, const std::string& text) {
+        CWnd* edit = dialog->GetDlgItem(id);
+        edit->SetWindowText("");
+        edit->SetFocus();
+        for (char c : text) {
+            // X11 key codes of the US layout for the characters used here.
+            const unsigned code = c == '.' ? 60 : c == 'a' ? 38 : c == '0' ? 19 : static_cast<unsigned>(c - '1' + 10);
+            const int key = c == '.' ? Qt::Key_Period : c == 'a' ? Qt::Key_A : Qt::Key_0 + (c - '0');
+            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent ev(t, key, Qt::NoModifier, code, 0, 0, QString(QChar(c)));
+                QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : edit->GetWidget(), &ev);
+            }
+        }
+        return edit->GetWindowText();
+    };
+    const std::string volume = dialog->GetDlgItemText(2016), percent = dialog->GetDlgItemText(2018);
+    EXPECT_EQ(type(2015, "1a.5.0"), "1.50");
+    EXPECT_EQ(type(2018, "a7"), "7");
+    EXPECT_EQ(type(2016, "12"), "12");
+    dialog->SetDlgItemText(2016, volume);
+    dialog->SetDlgItemText(2018, percent);
 
     // OK without a change keeps the rows.
     dialog->SetDlgItemText(2015, "0");
