@@ -898,6 +898,25 @@ int QtKeyOf(UINT vk)
 
 BOOL CWnd::DeliverKeyStroke(const KeyStroke& stroke) { return RouteKeyStroke(stroke, true); }
 
+BOOL CWnd::PreTranslateChar(UINT ch, LPARAM lParam)
+{
+    CP_ASSERT_UI_THREAD();
+    MSG msg;
+    msg.hwnd = m_hWnd;
+    msg.message = WM_CHAR;
+    msg.wParam = ch;
+    msg.lParam = lParam;
+    std::vector<std::shared_ptr<WndHandle>> chain;
+    for (CWnd* w = this; w; w = w->m_parent)
+        chain.push_back(w->d->handle);
+    for (auto& h : chain) {
+        CWnd* w = h->wnd.load();
+        if (w && w->PreTranslateMessage(&msg))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
 {
     CP_ASSERT_UI_THREAD();
@@ -937,6 +956,8 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
     // An injected key reaches the control's own handling the way a real one would.
     const unsigned ch = stroke.down && !stroke.CtrlDown() && !stroke.AltDown() ? CharOfKey(stroke) : 0;
     if (ch) {
+        if (PreTranslateChar(ch, msg.lParam) || guard->wnd.load() != this)
+            return TRUE;
         d->defaultWanted = false;
         WindowProc(WM_CHAR, ch, msg.lParam);
         if (guard->wnd.load() != this || !TakeDefaultWanted())

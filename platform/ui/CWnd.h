@@ -277,6 +277,9 @@ private:
     BOOL PostImpl(UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<void> payload);
     static void KillAllTimers(class CWndPrivate& p);
     BOOL RouteKeyStroke(const KeyStroke& stroke, bool injected);
+    // A typed character meets the pre-translation of this window and its parents first, as a character
+    // message taken from the queue does; TRUE when one of them took it.
+    BOOL PreTranslateChar(UINT ch, LPARAM lParam);
     friend class KeyRouter;
     friend class CWndPrivate;
     friend class CDialog;

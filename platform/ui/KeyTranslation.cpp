@@ -287,6 +287,9 @@ protected:
         const QString text = ke->text();
         if (k.down && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100 &&
             !k.CtrlDown() && !(k.AltDown())) {
+            QPointer<QWidget> alive(widget);
+            if (target->PreTranslateChar(text[0].unicode(), k.LParam()) || !alive)
+                return true;
             target->SendMessage(WM_CHAR, text[0].unicode(), k.LParam());
             if (!target->TakeDefaultWanted())
                 return true;

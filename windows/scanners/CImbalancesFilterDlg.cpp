@@ -54,12 +54,6 @@ BOOL CImbalancesFilterDlg::OnInitDialog()
     const int width = own.right - own.left;
     const int left = window.left + (window.right - window.left) / 2 - width / 2;
     SetWindowPos(nullptr, left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    const int decimals[] = {kMinPrice, kMaxPrice, kMinPercent};
-    for (int i = 0; i < 3; ++i) {
-        const int id = decimals[i];
-        m_decimalEdits[i].SubclassDlgItem(id, this);
-        m_decimalEdits[i].SetFilter([this, id](CCharFilterEdit&, UINT ch) { return !RefusesChar(id, ch); });
-    }
     LoadFromSettings();
     UpdateData(FALSE);
     return TRUE;
@@ -89,16 +83,15 @@ bool CImbalancesFilterDlg::FilterDecimalInput(const MSG& msg)
 {
     if (msg.message != WM_CHAR)
         return false;
+    int edit = 0;
     for (int id : {kMinPrice, kMaxPrice, kMinPercent}) {
         const CWnd* control = GetDlgItem(id);
         if (control && control->GetSafeHwnd() == msg.hwnd)
-            return RefusesChar(id, static_cast<UINT>(msg.wParam));
+            edit = id;
     }
-    return false;
-}
-
-bool CImbalancesFilterDlg::RefusesChar(int edit, UINT ch)
-{
+    if (edit == 0)
+        return false;
+    const UINT ch = static_cast<UINT>(msg.wParam);
     if ((ch >= '0' && ch <= '9') || ch == 8)
         return false;
     if (ch == '.')

@@ -11,8 +11,6 @@
 
 #include "platform/ui/CDialog.h"
 
-#include "windows/orderentry/CCharFilterEdit.h"
-
 class CImbalancesDlg;
 
 class CImbalancesFilterDlg : public CDialog {
@@ -37,7 +35,6 @@ public:
     // True when a typed character (WM_CHAR) is swallowed: in the price and percentage edits only digits,
     // Backspace and one "." pass.
     bool FilterDecimalInput(const MSG& msg);
-    bool RefusesChar(int edit, UINT ch);
 
 protected:
     const CMessageMap* GetMessageMap() const override;
@@ -46,8 +43,6 @@ private:
     void LoadFromSettings();
 
     CImbalancesDlg* m_pWindow;
-    // Typed characters go to the edit itself, not through PreTranslateMessage: the filter sits on them.
-    CCharFilterEdit m_decimalEdits[3];
     int m_bShowNasdaq = 0;
     int m_bShowNyse = 0;
     int m_bShowPreferred = 1;
