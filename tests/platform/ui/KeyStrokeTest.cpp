@@ -216,4 +216,44 @@ TEST(KeyRouting, NativeKeyEventsReachTheWindowThenTheControl)
     ResetKeyState();
 }
 
+// A window that refuses digits typed into its controls, as a character filter in PreTranslateMessage does.
+class DigitRefusingWnd : public CWnd {
+public:
+    std::vector<UINT> chars;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message != WM_CHAR)
+            return FALSE;
+        chars.push_back(static_cast<UINT>(msg->wParam));
+        return msg->wParam >= '0' && msg->wParam <= '9';
+    }
+};
+
+TEST(KeyRouting, TypedCharactersMeetTheWindowsPreTranslationBeforeTheControl)
+{
+    EnsureUiApplication();
+    DigitRefusingWnd tool;
+    ASSERT_TRUE(tool.CreateEx(0, "tool", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 100, 60}, nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 80, 20}, &tool, 5));
+    edit.SetFocus();
+    const struct {
+        int key;
+        unsigned x11;
+        const char* text;
+    } typed[] = {{Qt::Key_B, 56, "b"}, {Qt::Key_7, 16, "7"}, {Qt::Key_C, 54, "c"}};
+    for (const auto& t : typed)
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent ev(type, t.key, Qt::NoModifier, t.x11, 0, 0, t.text);
+            QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : edit.GetWidget(), &ev);
+        }
+    EXPECT_EQ(tool.chars, (std::vector<UINT>{'b', '7', 'c'})) << "each character once, on its press";
+    EXPECT_EQ(edit.GetWindowText(), "bc");
+    // A key sent by the program itself is filtered the same way.
+    edit.DeliverKeyStroke(MakeKeyStroke('8'));
+    edit.DeliverKeyStroke(MakeKeyStroke('D'));
+    EXPECT_EQ(edit.GetWindowText(), "bcd");
+    ResetKeyState();
+}
+
 }  // namespace
