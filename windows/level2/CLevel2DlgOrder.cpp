@@ -508,7 +508,12 @@ BOOL CLevel2Dlg::ExecuteBoxOrder(BOOL hidden)
 
 void CLevel2Dlg::ResetPendingOrder()
 {
+    // Another window's activation drops the pending order, not a symbol being typed here: with the
+    // symbol state reset, the next letter would start the symbol anew.
+    const BOOL typing = !m_bSymbolShown;
     ResetOrderState();
+    if (typing)
+        m_bSymbolShown = FALSE;
 }
 
 void CLevel2Dlg::ResetAfterHop()

@@ -332,6 +332,19 @@ TEST_F(Level2Keys, ActivationAndTheHopDropOtherWindowsPendingOrders)
     EXPECT_EQ(w->GetOrderBox(), nullptr);
     EXPECT_EQ(w->GetPendingOrder().side, 0);
 
+    // A symbol being typed is not the pending order: it survives another window's activation (one that
+    // arrived late, under load, took the first letters of a trader's symbol).
+    EXPECT_TRUE(Press(w, 'D'));
+    CWnd* edit = w->GetDlgItem(1000);   // the symbol edit
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetWindowText(), "D");
+    edit->DeliverKeyStroke(MakeKeyStroke('E'));
+    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    edit->DeliverKeyStroke(MakeKeyStroke('L'));
+    edit->DeliverKeyStroke(MakeKeyStroke('L'));
+    EXPECT_EQ(edit->GetWindowText(), "DELL");
+    w->SendMessage(WM_COMMAND, IDCANCEL, 0);
+
     // The next-window key leaves the window with venue and route back to INET.
     Press(w, VK_F4);
     ASSERT_NE(w->GetOrderBox(), nullptr);
