@@ -9,7 +9,7 @@
 #include "bench/common/BenchStats.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/chart/CChartCtrl.h"
-#include "platform/ui/chart/model/CChartLayout.h"
+#include "platform/core/chart/CChartLayout.h"
 
 #include <QImage>
 #include <QPainter>

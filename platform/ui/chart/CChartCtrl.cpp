@@ -5,7 +5,7 @@
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/chart/CIndicatorParamsDlg.h"
-#include "platform/ui/chart/model/CChartLayout.h"
+#include "platform/core/chart/CChartLayout.h"
 
 #include <QEvent>
 #include <QFont>

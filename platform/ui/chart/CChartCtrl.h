@@ -8,8 +8,8 @@
 // them. No exception leaves a method: a bad argument gives FALSE (or the empty value).
 
 #include "platform/ui/CWnd.h"
-#include "platform/ui/chart/model/CChartModel.h"
-#include "platform/ui/chart/model/IChartCtrlEvents.h"
+#include "platform/core/chart/CChartModel.h"
+#include "platform/core/chart/IChartCtrlEvents.h"
 
 #include <memory>
 #include <string>

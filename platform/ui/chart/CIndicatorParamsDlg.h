@@ -4,7 +4,7 @@
 // a valid value keeps the old one).
 
 #include "platform/ui/CDialog.h"
-#include "platform/ui/chart/model/CChartModel.h"
+#include "platform/core/chart/CChartModel.h"
 
 class CIndicatorParamsDlg : public CDialog {
 public:

@@ -7,7 +7,7 @@
 #include "platform/ui/UiThread.h"
 #include "platform/ui/chart/CChartCtrl.h"
 #include "platform/ui/chart/CIndicatorParamsDlg.h"
-#include "platform/ui/chart/model/CChartLayout.h"
+#include "platform/core/chart/CChartLayout.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

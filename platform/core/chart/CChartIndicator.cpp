@@ -1,4 +1,4 @@
-#include "platform/ui/chart/model/CChartIndicator.h"
+#include "platform/core/chart/CChartIndicator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // lies under a point. Built fresh for each paint or mouse action from the model (cheap: it walks the
 // visible records only).
 
-#include "platform/ui/chart/model/CChartModel.h"
+#include "platform/core/chart/CChartModel.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "platform/ui/chart/model/CChartLayout.h"
+#include "platform/core/chart/CChartLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/ui/chart/model/CChartModel.h"
+#include "platform/core/chart/CChartModel.h"
 
-#include "platform/ui/chart/model/IChartCtrlEvents.h"
+#include "platform/core/chart/IChartCtrlEvents.h"
 
 #include <algorithm>
 #include <cctype>

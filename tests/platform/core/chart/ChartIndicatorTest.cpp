@@ -1,4 +1,4 @@
-#include "platform/ui/chart/model/CChartModel.h"
+#include "platform/core/chart/CChartModel.h"
 
 #include <gtest/gtest.h>
 

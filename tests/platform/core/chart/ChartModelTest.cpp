@@ -1,6 +1,6 @@
-#include "platform/ui/chart/model/CChartLayout.h"
-#include "platform/ui/chart/model/CChartModel.h"
-#include "platform/ui/chart/model/IChartCtrlEvents.h"
+#include "platform/core/chart/CChartLayout.h"
+#include "platform/core/chart/CChartModel.h"
+#include "platform/core/chart/IChartCtrlEvents.h"
 
 #include <gtest/gtest.h>
 

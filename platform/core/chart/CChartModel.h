@@ -4,8 +4,8 @@
 // the look properties, indicators and drawn objects. Interface thread only (the control asserts it);
 // nothing here repaints: the control draws when asked.
 
-#include "platform/ui/chart/model/CChartIndicator.h"
-#include "platform/ui/chart/model/ChartTypes.h"
+#include "platform/core/chart/CChartIndicator.h"
+#include "platform/core/chart/ChartTypes.h"
 
 #include <array>
 #include <map>

@@ -4,7 +4,7 @@
 // records that hold values and leaves the others empty). The computation keeps its per-record state,
 // so a change of the newest records recomputes only from the first changed record on.
 
-#include "platform/ui/chart/model/ChartTypes.h"
+#include "platform/core/chart/ChartTypes.h"
 
 #include <cstddef>
 #include <string>
