@@ -1,0 +1,7 @@
+// The makers of the basket windows.
+
+#include "session/WindowKinds.h"
+
+void RegisterWindows_baskets()
+{
+}
