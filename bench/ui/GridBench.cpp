@@ -190,3 +190,39 @@ static void BM_GridPaintPageOf100kRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GridPaintPageOf100kRows)->Unit(benchmark::kMicrosecond);
+
+// One blotter message against a grid of N rows: find the message's row by its key, write two cells, and
+// every fourth message a new row at the top (newest first, as the blotters insert). The cost should not
+// grow with N: compare /20 with /20000.
+static void BM_GridRowByKeyPerMessage(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    CGridModel grid;
+    grid.SetColumnCount(8);
+    grid.SetRowCount(1);
+    grid.SetFixedRowCount(1);
+    for (int c = 0; c < 8; ++c)
+        grid.GetCell(0, c)->SetKey(c);  // header cells carry column keys, as in the windows
+    LONG next = 1000;
+    for (int r = 0; r < rows; ++r) {
+        const int row = grid.InsertRow({}, 1);
+        grid.GetCell(row, 0)->SetKey(next++);
+        grid.SetItemText(row, 1, "MSFT");
+    }
+    std::mt19937 rng(7);
+    long messages = 0;
+    for (auto _ : state) {
+        if (++messages % 4 == 0) {
+            // A new order comes in; an old one leaves, so the grid keeps its size.
+            const int row = grid.InsertRow({}, 1);
+            grid.GetCell(row, 0)->SetKey(next++);
+            grid.DeleteRow(grid.GetRowCount() - 1);
+        }
+        const LONG key = next - 1 - static_cast<LONG>(rng() % static_cast<unsigned>(rows));
+        const int row = grid.FindRowByKey(key, 0, 1);
+        grid.SetItemText(row, 2, "100");
+        grid.SetItemText(row, 3, "25.01");
+        benchmark::DoNotOptimize(row);
+    }
+}
+BENCHMARK(BM_GridRowByKeyPerMessage)->Arg(20)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);

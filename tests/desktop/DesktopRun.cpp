@@ -403,6 +403,59 @@ std::string CDesktopRun::LogText() const
     return all;
 }
 
+bool CDesktopRun::StartAndLogIn(DesktopWindow& main)
+{
+    if (!StartProgram())
+        return false;
+    if (!WaitWindow("Corvantis Pro", main)) {
+        m_error = "the main window never showed";
+        return false;
+    }
+    // "Connect..." sits 46 dialog units above the bottom of the main window's client area.
+    Click(main.x + 103, main.y + main.height - 75);
+    DesktopWindow login;
+    if (!WaitWindow("Login", login)) {
+        m_error = "Connect... opened no login box";
+        return false;
+    }
+    ClickIn(login, 100, 12);  // the user box
+    Keys("ctrl+a");
+    Type("demo");
+    Keys("Tab");
+    Type("secret");
+    Keys("Return");
+    if (!WaitLog("Finished Connection and Authentication Process.", 30000)) {
+        m_error = "the login did not finish";
+        return false;
+    }
+    WaitSettled();
+    return true;
+}
+
+bool CDesktopRun::WaitSettled(int quietMs, int ms)
+{
+    auto state = [this] {
+        std::string s = Xdo("getwindowfocus");
+        for (const DesktopWindow& w : Windows("", true))
+            s += " " + std::to_string(w.id);
+        return s;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::string last = state();
+    auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string now = state();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMs)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CDesktopRun::WaitLog(const std::string& text, int ms)
 {
     return WaitUntil([&] { return LogText().find(text) != std::string::npos; }, ms);

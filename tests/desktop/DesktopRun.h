@@ -44,6 +44,14 @@ public:
     // Sends a window the desktop's close request (the title bar's close box).
     void CloseWindow(const DesktopWindow& w);
     bool ProgramRunning();
+    // Starts the program and logs in as a trader does: "Connect..." on the main window, the login box
+    // typed into, Enter. Returns when the session says it is connected and the windows it opened have
+    // settled (a window shown at login takes the focus when the desktop maps it, which can come late on a
+    // loaded machine: a test typing before then would type into the wrong window). False and Error() on
+    // failure.
+    bool StartAndLogIn(DesktopWindow& main);
+    // Waits until the set of windows shown and the focus stay the same for `quietMs`.
+    bool WaitSettled(int quietMs = 1000, int ms = 15000);
 
     // Windows by exact caption (or caption prefix when prefix is set); waits until one shows.
     bool WaitWindow(const std::string& caption, DesktopWindow& out, bool prefix = false, int ms = 20000);

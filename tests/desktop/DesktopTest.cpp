@@ -51,19 +51,7 @@ protected:
     // Starts the program and logs in from "Connect..." with the keyboard and the mouse.
     void StartAndLogIn()
     {
-        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
-        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
-        // "Connect..." sits 46 dialog units above the bottom of the main window's client area.
-        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // opens the login box, which takes the focus
-        DesktopWindow login;
-        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
-        m_run.ClickIn(login, 100, 12);  // the user box
-        m_run.Keys("ctrl+a");
-        m_run.Type("demo");
-        m_run.Keys("Tab");
-        m_run.Type("secret");
-        m_run.Keys("Return");
-        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
     }
 
     // Top-level windows showing now, by X id.

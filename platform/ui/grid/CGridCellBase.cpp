@@ -1,6 +1,7 @@
 #include "platform/ui/grid/CGridCellBase.h"
 
 #include "platform/ui/grid/CGridModel.h"
+#include "platform/ui/grid/CGridRowIndex.h"
 
 namespace {
 // Takes the grid's lock for the life of one accessor (cells without a grid need none).
@@ -49,7 +50,29 @@ std::string CGridCellBase::GetText() const
 void CGridCellBase::SetText(std::string_view text)
 {
     CellGuard g(m_pGrid);
+    if ((m_indexed & CGridRowIndex::kText) && m_text != text) {
+        const std::string old = std::move(m_text);
+        m_text.assign(text.data(), text.size());
+        KeyChanged(CGridRowIndex::kText, old);
+        return;
+    }
     m_text.assign(text.data(), text.size());
+}
+
+void CGridCellBase::KeyChanged(uint8_t kind, std::string_view oldKey)
+{
+    if (m_pGrid)
+        m_pGrid->m_rowIndex.Refile(this, static_cast<CGridRowIndex::Kind>(kind), oldKey);
+}
+
+void CGridCellBase::RefileAfter(const std::string& oldText, const std::string& oldKeyText, LONG oldKey)
+{
+    if ((m_indexed & CGridRowIndex::kText) && oldText != m_text)
+        KeyChanged(CGridRowIndex::kText, oldText);
+    if ((m_indexed & CGridRowIndex::kKeyText) && oldKeyText != m_keyText)
+        KeyChanged(CGridRowIndex::kKeyText, oldKeyText);
+    if ((m_indexed & CGridRowIndex::kKey) && oldKey != m_key)
+        KeyChanged(CGridRowIndex::kKey, CGridRowIndex::NumericKey(oldKey));
 }
 
 bool CGridCellBase::IsEmpty() const
@@ -214,7 +237,10 @@ LONG CGridCellBase::GetKey() const
 void CGridCellBase::SetKey(LONG key)
 {
     CellGuard g(m_pGrid);
+    const LONG old = m_key;
     m_key = key;
+    if ((m_indexed & CGridRowIndex::kKey) && old != key)
+        KeyChanged(CGridRowIndex::kKey, CGridRowIndex::NumericKey(old));
 }
 
 std::string CGridCellBase::GetKeyText() const
@@ -226,6 +252,12 @@ std::string CGridCellBase::GetKeyText() const
 void CGridCellBase::SetKeyText(std::string_view key)
 {
     CellGuard g(m_pGrid);
+    if ((m_indexed & CGridRowIndex::kKeyText) && m_keyText != key) {
+        const std::string old = std::move(m_keyText);
+        m_keyText.assign(key.data(), key.size());
+        KeyChanged(CGridRowIndex::kKeyText, old);
+        return;
+    }
     m_keyText.assign(key.data(), key.size());
 }
 
@@ -241,6 +273,12 @@ void CGridCellBase::CopyFrom(const CGridCellBase& other)
         return;
     CellGuard g(m_pGrid);
     CellGuard go(other.m_pGrid == m_pGrid ? nullptr : other.m_pGrid);
+    std::string oldText, oldKeyText;
+    const LONG oldKey = m_key;
+    if (m_indexed) {
+        oldText = m_text;
+        oldKeyText = m_keyText;
+    }
     m_text = other.m_text;
     m_keyText = other.m_keyText;
     m_font = other.m_font ? std::make_unique<LOGFONT>(*other.m_font) : nullptr;
@@ -258,11 +296,19 @@ void CGridCellBase::CopyFrom(const CGridCellBase& other)
     m_margin = other.m_margin;
     m_columnId = other.m_columnId;
     m_key = other.m_key;
+    if (m_indexed)
+        RefileAfter(oldText, oldKeyText, oldKey);
 }
 
 void CGridCellBase::Reset()
 {
     CellGuard g(m_pGrid);
+    std::string oldText, oldKeyText;
+    const LONG oldKey = m_key;
+    if (m_indexed) {
+        oldText = std::move(m_text);
+        oldKeyText = std::move(m_keyText);
+    }
     m_text.clear();
     m_keyText.clear();
     m_font.reset();
@@ -277,4 +323,6 @@ void CGridCellBase::Reset()
     m_margin = -1;
     m_columnId = 0;
     m_key = 0;
+    if (m_indexed)
+        RefileAfter(oldText, oldKeyText, oldKey);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/WinTypes.h"
 #include "platform/ui/grid/GridDefs.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,12 @@ public:
 private:
     friend class CGridModel;
     friend class CGridCtrl;
+    friend class CGridRowIndex;
+
+    // Re-files the cell in its grid's row index after a key, key text or text change.
+    void KeyChanged(uint8_t kind, std::string_view oldKey);
+    // After a change that may touch several keys at once (a copy, a reset).
+    void RefileAfter(const std::string& oldText, const std::string& oldKeyText, LONG oldKey);
 
     void LockGrid() const;
     void UnlockGrid() const;
@@ -94,4 +101,5 @@ private:
     int m_margin = -1;
     int m_columnId = 0;
     LONG m_key = 0;
+    uint8_t m_indexed = 0;  // the row index kinds that file this cell (CGridRowIndex::Kind bits)
 };

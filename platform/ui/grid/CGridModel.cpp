@@ -94,11 +94,17 @@ bool CGridModel::SetRowCount(int rows)
         if (rows == old)
             return true;
         if (rows > old) {
-            m_rows.reserve(static_cast<std::size_t>(rows));
             const int cols = static_cast<int>(m_colWidths.size());
-            for (int r = old; r < rows; ++r)
+            const bool index = !m_rowIndex.Empty() && rows - old <= 64;
+            if (!index)
+                m_rowIndex.DropAll();
+            for (int r = old; r < rows; ++r) {
                 m_rows.push_back(MakeRow(cols, m_defRowHeight));
+                if (index)
+                    m_rowIndex.RowInserted(r, RowCells(r), r + 1);
+            }
         } else {
+            IndexRowsErasing(rows, old);
             m_rows.resize(static_cast<std::size_t>(rows));
             RecountSelection();
             if (m_focus.row >= rows)
@@ -123,6 +129,7 @@ bool CGridModel::SetColumnCount(int columns)
         const int old = static_cast<int>(m_colWidths.size());
         if (columns == old)
             return true;
+        m_rowIndex.DropAll();
         if (columns > old) {
             m_colWidths.resize(static_cast<std::size_t>(columns), m_defColWidth);
             for (Row& row : m_rows)
@@ -190,6 +197,7 @@ int CGridModel::InsertRow(std::string_view heading, int before)
         if (!row.cells.empty())
             row.cells[0]->m_text.assign(heading.data(), heading.size());
         m_rows.insert(m_rows.begin() + at, std::move(row));
+        m_rowIndex.RowInserted(at, RowCells(at), count + 1);
         if (m_focus.row >= at)
             ++m_focus.row;
         if (m_anchor.row >= at)
@@ -209,6 +217,7 @@ int CGridModel::InsertColumn(std::string_view heading, UINT format, int before)
         at = (before == -1) ? count : before;
         if (at < 0 || at > count)
             return -1;
+        m_rowIndex.DropAll();
         m_colWidths.insert(m_colWidths.begin() + at, m_defColWidth);
         for (Row& row : m_rows) {
             auto cell = std::make_unique<CGridCellBase>(this);
@@ -240,6 +249,7 @@ bool CGridModel::DeleteRow(int row)
         for (const auto& cell : m_rows[static_cast<std::size_t>(row)].cells)
             if (cell->m_state & GVIS_SELECTED)
                 --m_selectedCount;
+        IndexRowsErasing(row, row + 1);
         m_rows.erase(m_rows.begin() + row);
         AdjustAfterRowRemoved(row);
         if (row < m_fixedRows)
@@ -268,6 +278,7 @@ bool CGridModel::DeleteColumn(int column)
         Guard g(m_lock);
         if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
             return false;
+        m_rowIndex.DropAll();
         for (Row& row : m_rows) {
             if (row.cells[static_cast<std::size_t>(column)]->m_state & GVIS_SELECTED)
                 --m_selectedCount;
@@ -300,6 +311,7 @@ void CGridModel::DeleteNonFixedRows()
 {
     {
         Guard g(m_lock);
+        m_rowIndex.DropAll();
         m_rows.resize(static_cast<std::size_t>(std::min<int>(m_fixedRows, static_cast<int>(m_rows.size()))));
         RecountSelection();
         if (m_focus.row >= m_fixedRows)
@@ -315,6 +327,7 @@ void CGridModel::DeleteAllItems()
 {
     {
         Guard g(m_lock);
+        m_rowIndex.DropAll();
         m_rows.clear();
         m_colWidths.clear();
         m_fixedRows = m_fixedCols = 0;
@@ -393,6 +406,7 @@ bool CGridModel::MoveRowNoNotify(int from, int to)
     const int final = to > from ? to - 1 : to;
     if (final == from)
         return true;
+    m_rowIndex.DropAll();
     if (final > from)
         std::rotate(m_rows.begin() + from, m_rows.begin() + from + 1, m_rows.begin() + final + 1);
     else
@@ -488,7 +502,7 @@ bool CGridModel::SetItemText(int row, int column, std::string_view text)
     CGridCellBase* cell = GetCell(row, column);
     if (!cell)
         return false;
-    cell->m_text.assign(text.data(), text.size());
+    cell->SetText(text);
     return true;
 }
 
@@ -602,10 +616,7 @@ int CGridModel::FindRowByKey(LONG key, int column, int startRow) const
     Guard g(m_lock);
     if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
         return -1;
-    for (int r = std::max(startRow, 0); r < static_cast<int>(m_rows.size()); ++r)
-        if (m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(column)]->m_key == key)
-            return r;
-    return -1;
+    return IndexedFind(CGridRowIndex::kKey, column, CGridRowIndex::NumericKey(key), startRow);
 }
 
 int CGridModel::FindRowByKeyText(std::string_view key, int column, int startRow) const
@@ -613,10 +624,7 @@ int CGridModel::FindRowByKeyText(std::string_view key, int column, int startRow)
     Guard g(m_lock);
     if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
         return -1;
-    for (int r = std::max(startRow, 0); r < static_cast<int>(m_rows.size()); ++r)
-        if (m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(column)]->m_keyText == key)
-            return r;
-    return -1;
+    return IndexedFind(CGridRowIndex::kKeyText, column, key, startRow);
 }
 
 int CGridModel::FindRowByText(std::string_view text, int column, int startRow) const
@@ -624,10 +632,42 @@ int CGridModel::FindRowByText(std::string_view text, int column, int startRow) c
     Guard g(m_lock);
     if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
         return -1;
-    for (int r = std::max(startRow, 0); r < static_cast<int>(m_rows.size()); ++r)
-        if (m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(column)]->m_text == text)
-            return r;
-    return -1;
+    return IndexedFind(CGridRowIndex::kText, column, text, startRow);
+}
+
+int CGridModel::IndexedFind(CGridRowIndex::Kind kind, int column, std::string_view key, int startRow) const
+{
+    if (!m_rowIndex.Has(kind, column)) {
+        std::vector<CGridCellBase*> cells;
+        cells.reserve(m_rows.size());
+        for (const Row& row : m_rows)
+            cells.push_back(row.cells[static_cast<std::size_t>(column)].get());
+        m_rowIndex.Build(kind, column, cells);
+    }
+    return m_rowIndex.Find(kind, column, key, std::max(startRow, 0));
+}
+
+std::vector<CGridCellBase*> CGridModel::RowCells(int row) const
+{
+    std::vector<CGridCellBase*> cells;
+    const Row& r = m_rows[static_cast<std::size_t>(row)];
+    cells.reserve(r.cells.size());
+    for (const auto& cell : r.cells)
+        cells.push_back(cell.get());
+    return cells;
+}
+
+void CGridModel::IndexRowsErasing(int first, int end)
+{
+    if (m_rowIndex.Empty())
+        return;
+    if (end - first > 64) {
+        m_rowIndex.DropAll();
+        return;
+    }
+    // From the bottom, so that every logged position is the row's own at its erasure.
+    for (int r = end - 1; r >= first; --r)
+        m_rowIndex.RowErasing(r, RowCells(r), static_cast<int>(m_rows.size()) - (end - 1 - r));
 }
 
 int CGridModel::FindColumnById(int columnId, int headerRow) const
@@ -1108,6 +1148,7 @@ bool CGridModel::SortRowsLocked(const GridCompareFunc& compare, int column, bool
     };
     GridMergeSort(items, precedes);
 
+    m_rowIndex.DropAll();
     std::vector<Row> sorted;
     sorted.reserve(items.size());
     for (const Item& it : items)
@@ -1463,6 +1504,7 @@ int CGridModel::DeleteTreeBranch(int row, bool withDeeper)
                     --m_selectedCount;
             AdjustAfterRowRemoved(r);
         }
+        IndexRowsErasing(row, end);
         m_rows.erase(m_rows.begin() + row, m_rows.begin() + end);
         removed = end - row;
         MarkRowsChanged();

@@ -13,8 +13,10 @@
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/WinTypes.h"
 #include "platform/ui/grid/CGridCellBase.h"
+#include "platform/ui/grid/CGridRowIndex.h"
 #include "platform/ui/grid/GridDefs.h"
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,6 +87,8 @@ public:
     bool SetItemBkColour(int row, int column, COLORREF c);
 
     // ---- lookups (exact, case-sensitive; -1 when none) ----
+    // The row lookups read an index of the column made on first use and kept in step with the rows, so
+    // their cost does not grow with the row count.
     int FindRowByKey(LONG key, int column, int startRow = 0) const;
     int FindRowByKeyText(std::string_view key, int column, int startRow = 0) const;
     int FindRowByText(std::string_view text, int column, int startRow = 0) const;
@@ -275,9 +279,14 @@ private:
     bool SortRowsLocked(const GridCompareFunc& compare, int column, bool ascending, LPARAM data, int low,
                         int high);
     const CGridCellBase* DefaultFor(int row, int column) const;
+    std::vector<CGridCellBase*> RowCells(int row) const;
+    int IndexedFind(CGridRowIndex::Kind kind, int column, std::string_view key, int startRow) const;
+    void IndexRowsErasing(int first, int end);  // rows first .. end-1 are about to go
 
     mutable CCriticalSection m_lock;
-    std::vector<Row> m_rows;
+    // A deque: the blotters put the newest row at the top, which must not move every row below it.
+    std::deque<Row> m_rows;
+    mutable CGridRowIndex m_rowIndex;
     std::vector<int> m_colWidths;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
