@@ -7,6 +7,7 @@
 
 #include "marketdata/CBasketMan.h"
 #include "platform/core/Paths.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/DesktopServices.h"
@@ -213,6 +214,17 @@ void CBasketManagerDlg::OnBrowseDirectory()
         return;
     if (CBasketMan* store = m_pClient->GetBasketStore())
         store->LoadBasketDirectory(TRUE);
+}
+
+CBrush* CBasketManagerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    CBrush* brush = CBaseDlg::OnCtlColor(dc, wnd, ctlColor);
+    if (wnd && wnd == List()) {
+        dc->SetTextColor(RGB(255, 255, 255));
+        dc->SetBkColor(RGB(0, 0, 0));
+        return &m_listBrush;
+    }
+    return brush;
 }
 
 void CBasketManagerDlg::OnDestroy()

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/ui/CBrush.h"
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
 
@@ -29,6 +30,7 @@ public:
     BOOL OnInitDialog() override;
     void OnCancel() override {}  // Esc leaves the window open
     void OnDestroy() override;
+    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 
     void OnNew();
     void OnModify();
@@ -52,4 +54,5 @@ private:
     void NotifyBasketDeleted(const std::string& name);
 
     CFont m_font;
+    CBrush m_listBrush{RGB(0, 0, 0)};
 };

@@ -4,6 +4,9 @@
 
 #include "BasketsFixture.h"
 
+#include "session/CLoginDlg.h"
+#include "session/CMainDlg.h"
+
 namespace basketstest {
 namespace {
 
@@ -143,9 +146,25 @@ TEST_F(BasketManager, AnotherFolderAnsweredNoChangesOnlyTheSetting)
     EXPECT_EQ(Rows(m_manager->List()).size(), 2u) << "the list is not refilled";
 }
 
-TEST_F(BasketManager, ANewBasketSubscribesTheSymbolsTheCacheLacks)
+TEST_F(BasketManager, ANewBasketFromTheMainWindowsCommandSubscribesTheSymbolsTheCacheLacks)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
+    m_manager->DestroyWindow();
+    m_client.reset();
+    WINDOW_SETTINGS record;
+    record.windowId = kMainWindowId;
+    CMainDlg main(record);
+    ASSERT_TRUE(main.Create());
+    CDialog::SetModalHook([](CDialog& dialog) { dialog.SetDlgItemText(CLoginDlg::kPasswordEdit, "pw"); });
+    m_answers.dialogResult = IDOK;
+    main.SendMessage(WM_COMMAND, CMainDlg::kConnectButton, 0);
+    CDialog::SetModalHook(nullptr);
+    Client* session = main.GetSession();
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return main.IsConnected() && session->IsLoggedIn(); }));
+
+    main.SendMessage(WM_COMMAND, 32807, 0);
+    auto* manager = dynamic_cast<CBasketManagerDlg*>(session->FindDialog(WT_BASKET_MANAGER));
+    ASSERT_NE(manager, nullptr) << "command 32807 opened no Basket Manager";
     auto subscribed = [&](const std::string& symbol) {
         int n = 0;
         for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
@@ -161,8 +180,10 @@ TEST_F(BasketManager, ANewBasketSubscribesTheSymbolsTheCacheLacks)
         Add(d, "ZZYZ", "4");
         d.SendMessage(WM_COMMAND, IDOK, 0);
     });
-    Press(*m_manager, CBasketManagerDlg::kNew);
+    Press(*manager, CBasketManagerDlg::kNew);
     EXPECT_TRUE(m_answers.Messages().empty()) << ::testing::PrintToString(m_answers.Messages());
+    EXPECT_TRUE(fs::exists(BasketFolder() / "WAVE.bsk"));
+    EXPECT_EQ(Rows(manager->List()), (std::vector<std::string>{"AAA", "ABC", "WAVE"}));
     EXPECT_TRUE(WaitFor([&] { return subscribed("QQQX") >= 1 && subscribed("ZZYZ") >= 1; }));
     EXPECT_EQ(subscribed("QQQX"), 1);
     EXPECT_EQ(subscribed("ZZYZ"), 1);
