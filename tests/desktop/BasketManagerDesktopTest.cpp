@@ -1,0 +1,121 @@
+// The Basket Manager on a real X display: opened from the stored layout, "New" brings up the "Basket
+// Information" editor, the trader types a basket of two symbols the cache has never seen and presses OK:
+// the basket file lands in the basket folder and the server reads a Level 1 subscription for each symbol.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class BasketManagerDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+    size_t Level1Subscriptions(const std::string& symbol)
+    {
+        size_t count = 0;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            if (frame.size() < sizeof(CMsgSubscribe))
+                continue;
+            CMsgSubscribe s;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && (s.flags & kSubscribeLevel1) &&
+                s.Symbol() == symbol)
+                ++count;
+        }
+        return count;
+    }
+    std::string BasketText(const std::string& name) const
+    {
+        std::ifstream in(m_run.Folder() + "/Baskets/" + name + ".bsk", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // A point of a dialog in its template's units (8-point dialog font: 6 x 13 base units).
+    static int X(int dlu) { return dlu * 6 / 4; }
+    static int Y(int dlu) { return dlu * 13 / 8; }
+    void TypeInto(const DesktopWindow& w, int dluX, int dluY, const std::string& text)
+    {
+        m_run.ClickIn(w, X(dluX), Y(dluY));
+        m_run.Keys("ctrl+a");
+        m_run.Type(text);
+    }
+
+    CDesktopRun m_run;
+};
+
+TEST_F(BasketManagerDesktop, ANewBasketIsSavedAndItsSymbolsSubscribed)
+{
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=165",
+                           "[Window settings\\Window 01]Window rectangle=420,60,400,40"});
+    ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+    DesktopWindow main;
+    ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", main));
+    m_run.Click(main.x + 103, main.y + main.height - 75);  // "Connect..."
+    DesktopWindow login;
+    ASSERT_TRUE(m_run.WaitWindow("Login", login));
+    m_run.ClickIn(login, 100, 12);
+    m_run.Keys("ctrl+a");
+    m_run.Type("demo");
+    m_run.Keys("Tab");
+    m_run.Type("secret");
+    m_run.Keys("Return");
+    ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+
+    DesktopWindow manager;
+    ASSERT_TRUE(m_run.WaitWindow("Basket Manager", manager)) << "the layout opened no Basket Manager";
+    ASSERT_TRUE(m_run.Geometry(manager));
+    m_run.ClickIn(manager, X(150), Y(22));  // "New"
+    DesktopWindow editor;
+    ASSERT_TRUE(m_run.WaitWindow("Basket Information", editor)) << "New opened no editor";
+    ASSERT_TRUE(m_run.Geometry(editor));
+
+    TypeInto(editor, 80, 12, "abc");
+    TypeInto(editor, 80, 28, "100");
+    TypeInto(editor, 80, 44, "spx");
+    for (const auto& [symbol, shares] : {std::pair{"qqqx", "3"}, std::pair{"zzyz", "4"}}) {
+        TypeInto(editor, 63, 92, symbol);
+        TypeInto(editor, 147, 92, shares);
+        m_run.Keys("Return");  // "Add" is the default button
+    }
+    m_run.ClickIn(editor, X(161), Y(221));  // "OK"
+
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !BasketText("ABC").empty(); }))
+        << "no basket file; program log:\n" << m_run.LogText().substr(0, 4000);
+    const std::string text = BasketText("ABC");
+    EXPECT_NE(text.find("[Name]\r\nABC\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Index]\r\nSPX\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("QQQX\t3.00\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ZZYZ\t4.00\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Level1Subscriptions("QQQX") >= 1 && Level1Subscriptions("ZZYZ") >= 1; }))
+        << "the new basket's symbols were not subscribed";
+    EXPECT_TRUE(m_run.Windows("Basket Information").empty()) << "OK closed the editor";
+}
+
+}  // namespace
