@@ -73,12 +73,14 @@ void CCommodityTree::OnList(const COMMODITY_LIST& list)
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     switch (list.subKind) {
     case 0:
+        // Every window hears every reply: roots another window asked for again are not doubled.
         for (const std::string& text : list.items)
-            m_book.AddRoot(text, HandleOf(m_tree.InsertItem(text, TVI_ROOT, TVI_SORT)));
+            if (!m_book.IsRoot(text))
+                m_book.AddRoot(text, HandleOf(m_tree.InsertItem(text, TVI_ROOT, TVI_SORT)));
         break;
     case 1: {
         const HTREEITEM root = ItemOf(m_book.Find(list.root));
-        if (!root)
+        if (!root || m_book.ContractsLoaded(list.root))
             return;
         std::vector<std::string> contracts;
         for (const std::string& item : list.items) {
@@ -92,7 +94,7 @@ void CCommodityTree::OnList(const COMMODITY_LIST& list)
     }
     case 2: {
         const HTREEITEM contract = ItemOf(m_book.Find(list.symbol));
-        if (!contract)
+        if (!contract || m_book.OptionsLoaded(list.symbol))
             return;
         std::vector<std::string> options;
         for (const std::string& text : list.items) {

@@ -5,9 +5,11 @@
 // asks for the roots.
 
 #include "tests/session/LoopbackSession.h"
+#include "tests/session/MainWindowSession.h"
 
 #include "StockSorterFixture.h"
 
+#include "platform/ui/CScriptedAnswerer.h"
 #include "protocol/ServiceRecords.h"
 #include "tools/CLoopbackCommodityDesk.h"
 #include "windows/sorters/CCommoditySorterDlg.h"
@@ -124,6 +126,16 @@ TEST_F(CommoditySorterEndToEnd, AnEntitledStockSorterAddsACommodityRowFromItsTre
     })) << "subscribed for Level 1";
     w->OnAddCommodity();
     EXPECT_EQ(w->RecordCount(), 1u) << "a listed commodity is not added again";
+
+    // Hiding the list keeps what it holds; while hidden, Add does nothing.
+    w->OnShowCommodityList();
+    EXPECT_FALSE(tree.Ctrl().IsWindowVisible());
+    w->Grid().SetSelectedRange(CCellRange(1, 0, 1, stocksorter::kColumnCount - 1));
+    w->OnDeleteSymbol();
+    w->OnAddCommodity();
+    EXPECT_EQ(w->RecordCount(), 0u);
+    w->OnShowCommodityList();
+    EXPECT_EQ(tree.Children("CC").size(), 2u);
 }
 
 TEST_F(CommoditySorterEndToEnd, AnUnentitledStockSorterShowsNoTreeButAsksForTheRoots)
@@ -137,6 +149,28 @@ TEST_F(CommoditySorterEndToEnd, AnUnentitledStockSorterShowsNoTreeButAsksForTheR
     EXPECT_FALSE(w->CommodityTree().Ctrl().IsWindowVisible());
     EXPECT_FALSE(w->AcceptsMessage(M_COMMODITY_RESPONSE));
     EXPECT_TRUE(w->CommodityTree().Roots().empty());
+}
+
+class CommoditySorterMenu : public sessiontest::MainWindowSession {};
+
+TEST_F(CommoditySorterMenu, TheCommandTwiceGivesOneWindow)
+{
+    RegisterWindows_sorters();
+    CScriptedAnswerer answers;
+    CMainDlg main(MainWindowRecord());
+    ASSERT_TRUE(main.Create());
+    Client* session = main.GetSession();
+    ASSERT_NE(session, nullptr);
+    main.SendMessage(WM_COMMAND, 33389, 0);
+    main.SendMessage(WM_COMMAND, 33389, 0);
+    // The first and the last commodity sorter are one window.
+    EXPECT_EQ(session->FindDialog(CCommoditySorterDlg::kWindowType),
+              session->FindLastDialog(CCommoditySorterDlg::kWindowType));
+    auto* sorter = dynamic_cast<CCommoditySorterDlg*>(session->FindDialog(CCommoditySorterDlg::kWindowType));
+    ASSERT_NE(sorter, nullptr);
+    EXPECT_EQ(sorter->GetWindowText(), "Commodity Sorter");
+    main.SendMessage(WM_CLOSE);
+    main.DestroyWindow();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "tests/session/SessionTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,11 @@ TEST_F(CommoditySorterTest, BuildsItsTreeAndAddsTheSelectedOption)
     Feed(w, CLoopbackCommodityDesk::ListFrame(2, "CME", "YM", {"DEC 08"}));
     EXPECT_EQ(w->Tree().Find("FGBL"), nullptr);
     EXPECT_TRUE(w->Tree().Children("NQ").empty());
+    // Another window's request answered again: nothing doubles.
+    Feed(w, CLoopbackCommodityDesk::ListFrame(0, "", "", {"CME", "EUREX"}));
+    Feed(w, CLoopbackCommodityDesk::ListFrame(2, "CME", "ES", {"MAR 09", "DEC 08"}));
+    EXPECT_EQ(w->Tree().Roots(), (std::vector<std::string>{"NYBOT", "CME", "EUREX"}));
+    EXPECT_EQ(w->Tree().Children("ES").size(), 2u);
 
     // The second option goes in at the selected row.
     w->Tree().Ctrl().SelectItem(w->Tree().Find("MAR 09"));
@@ -194,6 +201,41 @@ TEST_F(CommoditySorterTest, RepeatedUpTicksFlashWhenFlashLastPrintIsOn)
     EXPECT_EQ(w->GetCellBack(s, kLast), colors.Back(kRegular)) << "written Regular and queued";
     w->DrainFlashQueues();
     EXPECT_EQ(w->GetCellBack(s, kLast), colors.Back(kUpTick));
+}
+
+TEST_F(CommoditySorterTest, QuotesAndListsFromANetworkThreadWhileTheInterfaceSortsAddsAndDrains)
+{
+    std::string settings = ReplaceSettingsSection(WriteSorterSections("", SORTER_SECTIONS{}), 11, "1");
+    settings = ReplaceSettingsSection(ReplaceSettingsSection(settings, 6, "1"), 2, std::to_string(kLast));
+    CCommoditySorterDlg* w = Open(ReplaceSettingsSection(settings, 0, "0"));
+    ASSERT_NE(w, nullptr);
+    LoadAndAdd(w);
+    std::atomic<bool> done{false};
+    std::thread network([&] {
+        for (int i = 0; i < 3000; ++i) {
+            CMsgCommodityQuote q = Quote(100 + static_cast<float>(i % 7), 99, 110, 100 + static_cast<float>(i % 11));
+            SetField(q.option, i % 2 ? "DEC 08" : "MAR 09");
+            w->OnMessage(&q);
+            if (i % 500 == 0)
+                Feed(w, CLoopbackCommodityDesk::ListFrame(2, "CME", "NQ", {"JUN 09", "SEP 09"}));
+        }
+        done = true;
+    });
+    bool added = false;
+    while (!done) {
+        w->DrainFlashQueues();
+        w->ResortNow();
+        if (!added && w->Tree().Find("MAR 09")) {
+            w->Tree().Ctrl().SelectItem(w->Tree().Find("MAR 09"));
+            w->OnAddCommodity();
+            added = true;
+        }
+    }
+    network.join();
+    w->DrainFlashQueues();
+    EXPECT_EQ(w->RecordCount(), 2u);
+    EXPECT_FALSE(w->GetCellText("ES_Z08C", kLast).empty());
+    EXPECT_EQ(w->Tree().Children("NQ").size(), 2u);
 }
 
 TEST_F(CommoditySorterTest, WritesSixteenSectionsAndTheColoursInFull)
