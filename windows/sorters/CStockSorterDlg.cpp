@@ -1950,8 +1950,11 @@ void CStockSorterDlg::OnAddCommodity()
     if (!m_bCommodityEnabled || !m_options.showCommodityList ||
         !m_commodityTree.GetAddTarget(contract, option, root) || !BuildCommoditySymbol(contract, option, root.c_str(), symbol))
         return;
-    if (!IsLabel(symbol) && FindRecord(symbol))
-        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        if (!IsLabel(symbol) && FindRecord(symbol))
+            return;
+    }
     const int at = m_Grid.GetSelectedCount() > 0 ? std::max(0, m_Grid.GetSelectedCellRange().GetMinRow()) : 0;
     CMsgSymbolData data;
     const bool found = !IsLabel(symbol) && m_pClient && m_pClient->GetStockCache() &&

@@ -92,6 +92,9 @@ TEST_F(CommoditySorterTest, BuildsItsTreeAndAddsTheSelectedOption)
     EXPECT_EQ(w->Tree().Children("ES"), (std::vector<std::string>{"DEC 08", "MAR 09"}));
     EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"ES_Z08C", ""}));
     EXPECT_EQ(w->ContainsSymbol("ES_Z08C"), 1);
+    EXPECT_TRUE(w->AcceptsMessage(131));
+    EXPECT_TRUE(w->AcceptsMessage(M_COMMODITY_DATA));
+    EXPECT_FALSE(w->AcceptsMessage(M_SYMBOL_DATA));
 
     // Listed already: not again. A contract or a root selected: nothing.
     w->OnAddCommodity();
