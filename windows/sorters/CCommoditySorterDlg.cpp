@@ -434,9 +434,10 @@ void CCommoditySorterDlg::AddRow(const std::string& symbol, int atRow, bool repa
     const int symbolColumn = GetColumnPosition(kSymbol);
     int row = 0;
     if (atRow <= 0) {
-        // The entry row is the last one unless it holds a typed symbol: then the symbol goes below it.
+        // The entry row takes the symbol and a new one goes below it; an entry row holding a typed symbol
+        // keeps it, and the symbol goes below it with a new entry row after.
         const bool entryTaken = n > 1 && !m_Grid.GetItemText(n - 1, symbolColumn).empty();
-        m_Grid.SetRowCount(n + 1);
+        m_Grid.SetRowCount(entryTaken ? n + 2 : n + 1);
         row = entryTaken ? n : n - 1;
     } else {
         row = atRow;

@@ -130,6 +130,30 @@ TEST_F(CommoditySorterTest, BuildsItsTreeAndAddsTheSelectedOption)
     EXPECT_EQ(w->RecordCount(), 0u);
 }
 
+TEST_F(CommoditySorterTest, ATypedSymbolIsOnlySubscribed)
+{
+    CCommoditySorterDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    LoadAndAdd(w);
+    CGridCtrl& grid = w->Grid();
+    const int column = w->GetColumnPosition(kSymbol);
+    auto type = [&](const std::string& text) {
+        const int row = grid.GetRowCount() - 1;
+        grid.SetItemText(row, column, text);
+        grid.SendGridNotify(GVN_ENDLABELEDIT, row, column);
+        return row;
+    };
+    const int row = type("es_z08c");
+    EXPECT_EQ(grid.GetItemText(row, column), "") << "a listed symbol empties the cell";
+    type("ibm");
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"ES_Z08C", "ibm"})) << "kept as typed, no record";
+    EXPECT_EQ(w->RecordCount(), 1u);
+    // The next commodity goes below the typed row, and an entry row follows it.
+    w->Tree().Ctrl().SelectItem(w->Tree().Find("MAR 09"));
+    w->OnAddCommodity();
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"ES_Z08C", "ibm", "ES_H09C", ""}));
+}
+
 TEST_F(CommoditySorterTest, QuotesFillTheRowFlashTheLastAndBlinkTheHigh)
 {
     static int64_t now = 5000;
