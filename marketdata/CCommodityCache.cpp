@@ -5,20 +5,7 @@
 #include <vector>
 
 #include "protocol/CMsgCommodityResponse.h"
-
-namespace {
-
-// The first "|"-separated token of a contract item ("ESZ8|Dec 08" gives "ESZ8").
-std::string FirstToken(const std::string& item)
-{
-    const std::size_t start = item.find_first_not_of('|');
-    if (start == std::string::npos)
-        return "";
-    const std::size_t end = item.find('|', start);
-    return item.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-}  // namespace
+#include "protocol/CommodityList.h"
 
 CCommodityCache::~CCommodityCache()
 {
@@ -29,14 +16,10 @@ BOOL CCommodityCache::OnMessage(const CMessage* message)
 {
     if (!message)
         return TRUE;
-    if (message->type == M_COMMODITY_RESPONSE && message->size >= CMsgCommodityResponse::kHeadSize) {
-        // A received list is a frame: the head, then its items of kItemSize bytes each (as Serialize
-        // writes them). Only items the frame holds are read, whatever the head's counts say.
-        const auto& head = *static_cast<const COMMODITY_RESPONSE_HEAD*>(message);
-        const char* items = reinterpret_cast<const char*>(message) + CMsgCommodityResponse::kHeadSize;
-        const int32_t held = (message->size - CMsgCommodityResponse::kHeadSize) / CMsgCommodityResponse::kItemSize;
-        const int32_t count = std::max(0, std::min({head.itemsFilled, head.itemSlots, held}));
-        OnList(head, items, count);
+    if (message->type == M_COMMODITY_RESPONSE) {
+        COMMODITY_LIST list;
+        if (ReadCommodityList(message, list))
+            OnList(list);
     } else if (message->type == M_COMMODITY_DATA) {
         const std::string name(FieldText(message->symbol));
         std::lock_guard guard(storeLock);
@@ -46,14 +29,9 @@ BOOL CCommodityCache::OnMessage(const CMessage* message)
     return TRUE;
 }
 
-void CCommodityCache::OnList(const COMMODITY_RESPONSE_HEAD& list, const char* itemBytes, int32_t count)
+void CCommodityCache::OnList(const COMMODITY_LIST& list)
 {
-    std::vector<std::string> items;
-    for (int32_t i = 0; i < count; ++i) {
-        const char* item = itemBytes + static_cast<std::size_t>(i) * CMsgCommodityResponse::kItemSize;
-        items.emplace_back(item, ::strnlen(item, CMsgCommodityResponse::kItemSize));
-    }
-
+    const std::vector<std::string>& items = list.items;
     std::lock_guard guard(storeLock);
     switch (list.subKind) {
     case 0:
@@ -62,12 +40,12 @@ void CCommodityCache::OnList(const COMMODITY_RESPONSE_HEAD& list, const char* it
     case 1: {
         std::set<std::string> contracts;
         for (const auto& item : items)
-            contracts.insert(FirstToken(item));
-        contractsByRoot[std::string(FieldText(list.root))] = std::move(contracts);
+            contracts.insert(CommodityContractText(item));
+        contractsByRoot[list.root] = std::move(contracts);
         break;
     }
     case 2:
-        optionsByContract[std::string(FieldText(list.symbol))] = std::set<std::string>(items.begin(), items.end());
+        optionsByContract[list.symbol] = std::set<std::string>(items.begin(), items.end());
         break;
     default:
         break;

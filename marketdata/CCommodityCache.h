@@ -15,7 +15,7 @@
 
 class CMessage;
 class CMsgCommodityResponse;
-struct COMMODITY_RESPONSE_HEAD;
+struct COMMODITY_LIST;
 
 class CCommodityCache {
 public:
@@ -44,7 +44,7 @@ public:
     std::set<std::string> GetOptions(const std::string& contract);
 
 private:
-    void OnList(const COMMODITY_RESPONSE_HEAD& list, const char* itemBytes, int32_t count);
+    void OnList(const COMMODITY_LIST& list);
     static void FillItems(const std::set<std::string>& names, CMsgCommodityResponse* request);
 
     std::map<std::string, std::unique_ptr<CCommodityData>> commodityMap;

@@ -32,6 +32,8 @@
 #include "windows/common/LinkMenuImages.h"
 #include "windows/common/model/GridCellOrder.h"
 #include "windows/common/model/SettingsSections.h"
+#include "windows/sorters/SorterCells.h"
+#include "windows/sorters/model/SorterSections.h"
 #include "windows/sorters/model/StockSorterLayout.h"
 #include "windows/sorters/model/StockSorterText.h"
 
@@ -69,6 +71,9 @@ const CMessageMap* CStockSorterDlg::GetMessageMap() const
                                        .OnNotify(NM_CLICK, kTotalsId, &CStockSorterDlg::OnTotalsClick)
                                        .OnNotify(GVN_ENDLABELEDIT, kGridId, &CStockSorterDlg::OnEndLabelEdit)
                                        .OnNotify(GVN_EDITNOCHANGE, kGridId, &CStockSorterDlg::OnEditNoChange)
+                                       .OnNotify(TVN_SELCHANGING, kTreeId, &CStockSorterDlg::OnCommodityTreeSelChanging)
+                                       .OnNotify(NM_CUSTOMDRAW, kTreeId, &CStockSorterDlg::OnCommodityTreeCustomDraw)
+                                       .OnCommand(33393, &CStockSorterDlg::OnAddCommodity)
                                        .OnCommand(32815, &CStockSorterDlg::OnAddSymbol)
                                        .OnCommand(32771, &CStockSorterDlg::OnDeleteSymbol)
                                        .OnCommand(33290, &CStockSorterDlg::OnSelectAllSymbols)
@@ -126,6 +131,8 @@ BOOL CStockSorterDlg::OnInitDialog()
         CFont font;
         font.CreateFontIndirect(&m_pSettings->font);
         m_Grid.SetFont(&font);
+        m_Tree.SetFont(&font);
+        m_commodityTree.SetItemFont(m_pSettings->font);
     }
     if (m_pSettings->symbol[0])
         SetCaption(std::string(FieldText(m_pSettings->symbol)));
@@ -229,47 +236,25 @@ BOOL CStockSorterDlg::OnInitDialog()
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         m_bRefreshingAll = false;
     }
+    m_commodityTree.SetEnabled(m_bCommodityEnabled);
+    m_commodityTree.RequestRoots();
     return TRUE;
 }
 
 void CStockSorterDlg::ReadOptions()
 {
-    auto number = [&](int k) { return std::atoi(GetSettingsSection(k).c_str()); };
-    m_options.sortColumn = number(2);
-    m_options.headerHidden = number(3) == 0;  // negated: the toggle at set-up turns it back
-    m_options.horzLines = number(4) != 0;
-    m_options.vertLines = number(5) != 0;
-    m_options.realTimeSort = number(6) != 0;
-    m_options.bringMMToFront = number(7) != 0;
-    m_options.sortAscending = number(8) != 0;
-    m_options.highlightRow = number(9) != 0;
-    m_options.dragDrop = number(10) == 0;     // negated as well
-    m_options.flashLastPrint = number(11) != 0;
-    m_options.narrowRows = number(12) != 0;
-    m_options.showScrollBars = number(13) != 0;
-    m_options.lastVolX100 = number(14) != 0;
-    m_options.lastColorFollowTick = number(15) != 0;
+    ReadSorterSections(m_pSettings->columnSettings, m_options);
 }
 
 void CStockSorterDlg::WriteOptions()
 {
-    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    ReplaceSettingsSection(std::to_string(m_Grid.IsWindow() && m_options.headerSort ? m_Grid.GetSortColumn()
-                                                                                    : m_options.sortColumn),
-                           2);
-    ReplaceSettingsSection(flag(m_options.headerHidden), 3);
-    ReplaceSettingsSection(flag(m_options.horzLines), 4);
-    ReplaceSettingsSection(flag(m_options.vertLines), 5);
-    ReplaceSettingsSection(flag(m_options.realTimeSort), 6);
-    ReplaceSettingsSection(flag(m_options.bringMMToFront), 7);
-    ReplaceSettingsSection(flag(m_Grid.IsWindow() ? m_Grid.GetSortAscending() : m_options.sortAscending), 8);
-    ReplaceSettingsSection(flag(m_options.highlightRow), 9);
-    ReplaceSettingsSection(flag(m_options.dragDrop), 10);
-    ReplaceSettingsSection(flag(m_options.flashLastPrint), 11);
-    ReplaceSettingsSection(flag(m_options.narrowRows), 12);
-    ReplaceSettingsSection(flag(m_options.showScrollBars), 13);
-    ReplaceSettingsSection(flag(m_options.lastVolX100), 14);
-    ReplaceSettingsSection(flag(m_options.lastColorFollowTick), 15);
+    SORTER_SECTIONS sections = m_options;
+    if (m_Grid.IsWindow()) {
+        if (m_options.headerSort)
+            sections.sortColumn = m_Grid.GetSortColumn();
+        sections.sortAscending = m_Grid.GetSortAscending();
+    }
+    m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, sections);
 }
 
 // ---- settings text ----
@@ -685,12 +670,13 @@ bool CStockSorterDlg::AcceptsMessage(int32_t type)
     case M_INFO:
     case M_LEVEL1:
     case M_TRADE:
-    case M_COMMODITY_RESPONSE:
     case M_EXECUTION:
     case M_POSITION:
     case M_IMBALANCE_REC:
     case M_IMBALANCE_DETAIL_REC:
         return true;
+    case M_COMMODITY_RESPONSE:
+        return m_bCommodityEnabled;
     default:
         return false;
     }
@@ -734,8 +720,12 @@ void CStockSorterDlg::OnMessage(const CMessage* message)
         if (fits(sizeof(CMsgImbalanceDetailRec)))
             OnImbalanceDetail(*static_cast<const CMsgImbalanceDetailRec*>(message));
         break;
+    case M_COMMODITY_RESPONSE:
+        if (m_bCommodityEnabled)
+            m_commodityTree.OnResponse(message);
+        break;
     default:
-        break;  // 129 fills the commodity list, which comes with its own tree
+        break;
     }
 }
 
@@ -1124,28 +1114,15 @@ void CStockSorterDlg::WriteCell(CELL_REF ref, int columnId, const std::string& s
         ref = FindCell(columnId, symbol, rowHint);
     if (!ref.cell || (onScreenOnly && !Visible(ref)))
         return;
-    CSingleLock grid(m_Grid.GetLock());
-    CGridCellBase* cell = ref.cell;
-    if (cell->GetKeyText().empty()) {
-        cell->SetColumnId(columnId);
-        cell->SetKeyText(symbol);
-        if (columnId != kExchange && columnId != kBorrowability)
-            cell->SetFormat(cell->GetFormat() | GRID_DT_RIGHT);
-    } else if (!force && columnId != kTick && !text.empty() && cell->TextEquals(text) &&
-               cell->GetTextClr() == textColor && cell->GetBackClr() == back) {
-        return;
-    }
-    if (m_options.highlightRow && columnId != kTick) {
-        const CELL_REF last = FindCell(kLast, symbol, rowHint);
-        if (last.cell) {
-            textColor = last.cell->GetTextClr();
-            back = last.cell->GetBackClr();
-        }
-    }
-    cell->SetBackClr(back);
-    cell->SetTextClr(textColor);
-    cell->SetText(text);
-    m_Grid.RedrawCell(ref.row, ref.column);
+    SORTER_WRITE how;
+    how.columnId = columnId;
+    how.force = force;
+    how.alwaysWrite = columnId == kTick;
+    how.rightAlign = columnId != kExchange && columnId != kBorrowability;
+    how.highlight = m_options.highlightRow && columnId != kTick;
+    if (how.highlight)
+        how.highlightFrom = FindCell(kLast, symbol, rowHint).cell;
+    WriteSorterCell(m_Grid, SORTER_CELL{ref.cell, ref.row, ref.column}, how, symbol, text, textColor, back);
 }
 
 void CStockSorterDlg::WritePair(int columnId, const std::string& symbol, const std::string& text, int item,
@@ -1198,17 +1175,8 @@ void CStockSorterDlg::UpdateLast(const std::string& symbol, float price, float b
         bk = m_colors.Back(kRegular);
     }
     WriteCell(ref, kLast, symbol, text, fg, bk, rowHint, m_options.flashLastPrint);
-    if (m_options.highlightRow) {
-        const int tickColumn = GetColumnPosition(kTick);
-        CSingleLock grid(m_Grid.GetLock());
-        for (int c = 0; c < kColumnCount; ++c)
-            if (c != tickColumn)
-                if (CGridCellBase* cell = m_Grid.GetCell(ref.row, c)) {
-                    cell->SetTextClr(fg);
-                    cell->SetBackClr(bk);
-                }
-        m_Grid.RedrawRow(ref.row);
-    }
+    if (m_options.highlightRow)
+        HighlightSorterRow(m_Grid, ref.row, kColumnCount, GetColumnPosition(kTick), fg, bk);
 }
 
 void CStockSorterDlg::ApplyRowHighlightLocked()
@@ -1356,21 +1324,9 @@ void CStockSorterDlg::SortLocked()
     const CGridCellBase* header = m_Grid.GetCell(0, sortColumn);
     const int id = header ? header->GetColumnId() : 0;
     const bool ascending = m_Grid.GetSortAscending();
-    auto compare = [id, ascending](const CGridCellBase* a, const CGridCellBase* b, LPARAM) {
-        if (!a || !b)
-            return 0;
-        if (id == kTick) {
-            // Arrows: cells never written go last; the larger image number first.
-            const bool aEmpty = a->GetKeyText().empty();
-            const bool bEmpty = b->GetKeyText().empty();
-            if (aEmpty || bEmpty)
-                return aEmpty == bEmpty ? 0 : (aEmpty == ascending ? 1 : -1);
-            const int ai = a->GetImage();
-            const int bi = b->GetImage();
-            return ai < bi ? 1 : ai > bi ? -1 : 0;
-        }
-        const bool text = id == kSymbol || id == kExchange || id == kBorrowability;
-        return CompareGridCellTexts(a->GetText(), b->GetText(), !text, ascending);
+    const bool text = id == kSymbol || id == kExchange || id == kBorrowability;
+    auto compare = [id, ascending, text](const CGridCellBase* a, const CGridCellBase* b, LPARAM) {
+        return CompareSorterCells(a, b, ascending, id == kTick, text);
     };
     m_Grid.SortItems(compare, sortColumn, ascending, 0, 1, m_Grid.GetRowCount() - 1);
     RenumberLocked();
@@ -1452,20 +1408,14 @@ void CStockSorterDlg::DrainFlashQueues()
                 if (!FindRecord(symbol))
                     continue;
                 const CELL_REF ref = FindCell(kLast, symbol, 0);
-                if (!ref.cell)
-                    continue;
-                ref.cell->SetBackClr(m_colors.Back(item));
-                ref.cell->SetTextClr(m_colors.Text(item));
-                m_Grid.RedrawCell(ref.row, ref.column);
+                PaintSorterCell(m_Grid, SORTER_CELL{ref.cell, ref.row, ref.column}, m_colors.Text(item),
+                                m_colors.Back(item));
             }
         }
     }
     auto blink = [&](std::map<std::string, int64_t>& map, int columnId, int item, int64_t seconds) {
-        for (auto it = map.begin(); it != map.end();) {
-            const bool over = now >= it->second + seconds;
-            BlinkCell(columnId, it->first, item, over);
-            it = over ? map.erase(it) : std::next(it);
-        }
+        AgeSorterMarks(map, now, seconds,
+                       [&](const std::string& symbol, bool over) { BlinkCell(columnId, symbol, item, over); });
     };
     blink(m_newHigh, kHigh, kNewHigh, 5);
     blink(m_newLow, kLow, kNewLow, 5);
@@ -1480,11 +1430,8 @@ void CStockSorterDlg::BlinkCell(int columnId, const std::string& symbol, int ite
     const CELL_REF ref = FindCell(columnId, symbol, 0);
     if (!ref.cell)
         return;
-    const COLORREF regularBack = m_colors.Back(kRegular);
-    const COLORREF regularText = m_colors.Text(kRegular);
-    ref.cell->SetBackClr(restore || ref.cell->GetBackClr() != regularBack ? regularBack : m_colors.Back(item));
-    ref.cell->SetTextClr(restore || ref.cell->GetTextClr() != regularText ? regularText : m_colors.Text(item));
-    m_Grid.RedrawCell(ref.row, ref.column);
+    BlinkSorterCell(m_Grid, SORTER_CELL{ref.cell, ref.row, ref.column}, m_colors.Text(kRegular),
+                    m_colors.Back(kRegular), m_colors.Text(item), m_colors.Back(item), restore);
 }
 
 // ---- grid messages ----
@@ -1838,33 +1785,18 @@ void CStockSorterDlg::ApplyFonts()
 
 void CStockSorterDlg::SetRowHeights(const LOGFONT& font)
 {
+    ApplySorterRowHeights(m_Grid, font.lfHeight, m_options.narrowRows, m_options.headerHidden);
     const ROW_HEIGHTS heights = RowHeights(font.lfHeight);
     if (heights.normal > 0) {
-        const int main = m_options.narrowRows ? heights.narrow : heights.normal;
-        m_Grid.SetRowHeights(1, std::max(1, m_Grid.GetRowCount() - 1), main);
-        m_Grid.SetDefCellHeight(main);
         m_Totals.SetRowHeights(0, 0, heights.normal);
         m_Totals.SetDefCellHeight(heights.normal);
     }
-    const int margin = m_options.narrowRows ? 2 : 3;
-    for (CGridCtrl* grid : {&m_Grid, &m_Totals})
-        for (bool fixedRow : {false, true})
-            if (CGridCellBase* cell = grid->GetDefaultCell(fixedRow, false)) {
-                cell->SetMargin(margin);
-                const UINT format = cell->GetFormat();
-                cell->SetFormat(m_options.narrowRows ? format & ~GRID_DT_END_ELLIPSIS : format | GRID_DT_END_ELLIPSIS);
-            }
-    ApplyHeaderHeight();
+    ApplySorterCellFormat(m_Totals, m_options.narrowRows);
 }
 
 void CStockSorterDlg::ApplyHeaderHeight()
 {
-    if (m_options.headerHidden) {
-        m_Grid.SetRowHeight(0, 0);
-    } else {
-        m_Grid.SetRowHeight(0, 1);
-        m_Grid.AutoSizeRow(0);
-    }
+    ShowGridHeaderRow(m_Grid, !m_options.headerHidden);
 }
 
 void CStockSorterDlg::OnHideHeader()
@@ -1997,6 +1929,39 @@ void CStockSorterDlg::OnShowCommodityList()
     if (m_Splitter.IsWindow())
         m_Splitter.ShowWindow(show);
     RecalcLayout();
+}
+
+void CStockSorterDlg::OnCommodityTreeSelChanging(NMHDR* header, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    if (m_bCommodityEnabled)
+        m_commodityTree.OnSelChanging(header, result);
+}
+
+void CStockSorterDlg::OnCommodityTreeCustomDraw(NMHDR* header, LRESULT* result)
+{
+    m_commodityTree.OnCustomDraw(header, result);
+}
+
+void CStockSorterDlg::OnAddCommodity()
+{
+    std::string contract, option, root, symbol;
+    if (!m_bCommodityEnabled || !m_options.showCommodityList ||
+        !m_commodityTree.GetAddTarget(contract, option, root) || !BuildCommoditySymbol(contract, option, root.c_str(), symbol))
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        if (!IsLabel(symbol) && FindRecord(symbol))
+            return;
+    }
+    const int at = m_Grid.GetSelectedCount() > 0 ? std::max(0, m_Grid.GetSelectedCellRange().GetMinRow()) : 0;
+    CMsgSymbolData data;
+    const bool found = !IsLabel(symbol) && m_pClient && m_pClient->GetStockCache() &&
+                       m_pClient->GetStockCache()->GetSymbolData(symbol.c_str(), data);
+    AddRow(symbol, found ? &data : nullptr, at, false, true);
+    if (!IsLabel(symbol) && m_pClient)
+        m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
 }
 
 void CStockSorterDlg::OnAlwaysOnTop()
@@ -2133,6 +2098,17 @@ void CStockSorterDlg::OnLButtonUp(UINT flags, POINT point)
 
 void CStockSorterDlg::OnContextMenu(CWnd*, POINT point)
 {
+    if (m_bCommodityEnabled && m_options.showCommodityList && m_Tree.IsWindow() && (point.x != -1 || point.y != -1)) {
+        RECT tree{};
+        m_Tree.GetWindowRect(&tree);
+        if (Inside(tree, point)) {
+            CMenu commodity;  // 474 over the tree
+            if (commodity.LoadMenu(474))
+                if (CMenu* popup = commodity.GetSubMenu(0))
+                    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+            return;
+        }
+    }
     point = ContextMenuPoint(m_Grid, point);
     CMenu menu;
     if (!menu.LoadMenu(kMenuId))

@@ -4,7 +4,8 @@
 // paths, saved with the list) plus an empty entry row at the bottom into which a symbol is typed; 37
 // columns filled live from symbol data, quotes, prints, Info, positions and imbalances; a one-row totals
 // grid (1917) summing the open and closed P&L and the open quantity; a commodity tree (2202) and
-// splitter (2205) laid out beside the grids when the commodity entitlement (17) allows it.
+// splitter (2205) laid out beside the grids when the commodity entitlement (17) allows it (CCommodityTree,
+// shared with the commodity sorter; its roots are asked for at set-up even without the entitlement).
 //
 // Settings record fields used here:
 // | field               | meaning                                                             |
@@ -48,8 +49,10 @@
 #include "protocol/LockFreeQueue.h"
 #include "session/CBaseDlg.h"
 #include "session/IStockSorter.h"
+#include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/model/COrderTierTyping.h"
 #include "windows/sorters/model/CStockSorterListItem.h"
+#include "windows/sorters/model/SorterSections.h"
 #include "windows/sorters/model/StockSorterColumns.h"
 
 class CMenu;
@@ -72,21 +75,8 @@ public:
     static constexpr UINT_PTR kFastTimer = 2;
     static constexpr int kSectionCount = 17;
 
-    struct OPTIONS {
-        int sortColumn = -1;
-        bool headerHidden = true;
-        bool horzLines = true;
-        bool vertLines = true;
-        bool realTimeSort = false;
-        bool bringMMToFront = false;
-        bool sortAscending = true;
-        bool highlightRow = false;
-        bool dragDrop = true;
-        bool flashLastPrint = false;
-        bool narrowRows = false;
-        bool showScrollBars = true;
-        bool lastVolX100 = false;
-        bool lastColorFollowTick = false;
+    // Sections 2 to 15 of the settings text, and the options the settings record keeps.
+    struct OPTIONS : SORTER_SECTIONS {
         bool alwaysOnTop = false;
         bool autoAdd = false;
         bool autoAddExecutions = false;
@@ -134,6 +124,8 @@ public:
     void OnDeleteSymbol();
     void OnAddLabel();
     void OnSelectAllSymbols();
+    // 33393 (menu 474 over the commodity tree): the selected option as a row, subscribed for Level 1.
+    void OnAddCommodity();
 
     // ---- settings text ----
     std::string GetSettingsSection(int index) const;
@@ -181,6 +173,7 @@ public:
     // ---- state (tests, benchmarks) ----
     CGridCtrl& Grid() { return m_Grid; }
     CGridCtrl& TotalsGrid() { return m_Totals; }
+    CCommodityTree& CommodityTree() { return m_commodityTree; }
     const OPTIONS& GetOptions() const { return m_options; }
     const stocksorter::COLORS& GetColors() const { return m_colors; }
     bool IsCommodityListEnabled() const { return m_bCommodityEnabled; }
@@ -267,6 +260,8 @@ private:
     void OnTotalsClick(NMHDR* header, LRESULT* result);
     void OnEndLabelEdit(NMHDR* header, LRESULT* result);
     void OnEditNoChange(NMHDR* header, LRESULT* result);
+    void OnCommodityTreeSelChanging(NMHDR* header, LRESULT* result);
+    void OnCommodityTreeCustomDraw(NMHDR* header, LRESULT* result);
     void OnHeaderClick(int column);
     void BeginEdit(int row, int column);
     void SetCellAlignment(int row, int column, int mode);
@@ -278,7 +273,8 @@ private:
 
     CGridCtrl m_Grid;
     CGridCtrl m_Totals;
-    CWnd m_Tree;
+    CCommodityTree m_commodityTree{*this, m_rowLock};  // the lock guards its book
+    CTreeCtrl& m_Tree = m_commodityTree.Ctrl();
     CWnd m_Splitter;
     RECT m_rcSplitter{};
     bool m_bDragging = false;

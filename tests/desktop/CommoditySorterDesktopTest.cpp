@@ -1,0 +1,123 @@
+// The commodity sorter on a real X display: reopened from the stored layout, it asks the server for the
+// commodity roots; a click on a root and the arrow keys open a contract and pick an option as the 129
+// lists arrive, the context menu's "Add Commodity..." asks for its quotes (kind 3), and the quotes fill
+// the grid live.
+
+#include "tests/desktop/DesktopRun.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "protocol/MessageTypes.h"
+#include "tools/CLoopbackCommodityDesk.h"
+
+namespace {
+
+class CommoditySorterDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_desk.Install(m_run.Server());
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // "Connect..."
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+    // Pixels that differ between two pictures of the same rectangle.
+    static size_t Changed(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
+    {
+        size_t n = 0;
+        for (size_t p = 0; p < a.size() && p < b.size(); ++p)
+            n += a[p] != b[p];
+        return n;
+    }
+
+    CDesktopRun m_run;
+    CLoopbackCommodityDesk m_desk;
+    DesktopWindow m_main;
+};
+
+TEST_F(CommoditySorterDesktop, PicksAContractFromTheTreeAndShowsItsQuotes)
+{
+    // Rectangles are stored as bottom, left, right, top.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=1039",
+                           "[Window settings\\Window 01]Window rectangle=560,40,900,160"});
+    StartAndLogIn();
+    DesktopWindow sorter;
+    ASSERT_TRUE(m_run.WaitWindow("Commodity Sorter", sorter)) << "the stored window did not come back";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.Requests(0) >= 1; })) << "no roots request";
+
+    // The roots sort as CME, NYBOT: a click on the first opens CME (ES, NQ below it); Down picks ES and
+    // opens its options; Down again picks DEC 08.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        m_run.ClickIn(sorter, 30, 8);
+        opened = CDesktopRun::WaitUntil([&] { return m_desk.Requests(1) >= 1; }, 8000);
+    }
+    ASSERT_TRUE(opened) << "the click on the root asked for no contracts";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.Keys("Down");
+        return CDesktopRun::WaitUntil([&] { return m_desk.Requests(2) >= 1; }, 3000);
+    }, 15000)) << "ES's options were never asked for";
+    std::vector<unsigned> before;
+    const int gridLeft = sorter.width / 4;
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.Keys("Down");
+        // The option's context menu: "&Add Commodity...".
+        before = m_run.Pixels(sorter.x + gridLeft, sorter.y, sorter.width - gridLeft, sorter.height);
+        m_run.RightClick(sorter.x + sorter.width / 2, sorter.y + sorter.height / 2);
+        m_run.Keys("Down Return");
+        return CDesktopRun::WaitUntil([&] { return m_desk.Requests(3) >= 1; }, 3000);
+    }, 20000)) << "Add Commodity sent no quotes request";
+    EXPECT_EQ(m_desk.LastQuoteRequest(), (std::vector<std::string>{"ES", "DEC 08", "CME"}));
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        const auto now = m_run.Pixels(sorter.x + gridLeft, sorter.y, sorter.width - gridLeft, sorter.height);
+        return Changed(before, now) > 100;
+    })) << "the quote did not show in the grid";
+
+    // A live quote repaints the row again.
+    const auto filled = m_run.Pixels(sorter.x + gridLeft, sorter.y, sorter.width - gridLeft, sorter.height);
+    CLoopbackCommodityDesk::QUOTE q;
+    q.root = "CME";
+    q.contract = "ES";
+    q.option = "DEC 08";
+    q.last = 987.25f;
+    q.bid = 987.0f;
+    q.ask = 987.5f;
+    q.volume = 4242;
+    m_desk.Send(q);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        const auto now = m_run.Pixels(sorter.x + gridLeft, sorter.y, sorter.width - gridLeft, sorter.height);
+        return Changed(filled, now) > 30;
+    })) << "the live quote did not repaint the row";
+
+    ASSERT_TRUE(m_run.CloseProgram());
+    const std::string profile = m_run.ProfileText();
+    EXPECT_NE(profile.find("Window ID=1039"), std::string::npos) << "the sorter is not in the layout";
+    EXPECT_NE(profile.find("ES_Z08C"), std::string::npos) << "the listed symbol is not saved";
+}
+
+}  // namespace

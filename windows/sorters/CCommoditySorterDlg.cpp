@@ -1,0 +1,965 @@
+#include "windows/sorters/CCommoditySorterDlg.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+
+#include "controls/model/ColumnSettings.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CFont.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/TrackSize.h"
+#include "protocol/CommodityList.h"
+#include "protocol/MessageTypes.h"
+#include "session/Client.h"
+#include "settings/CColorMap.h"
+#include "settings/ProfileSettings.h"
+#include "windows/common/ContextMenuPoint.h"
+#include "windows/common/FullHeightKey.h"
+#include "windows/common/GridHeaderRow.h"
+#include "windows/common/model/SettingsSections.h"
+#include "windows/sorters/SorterCells.h"
+#include "windows/sorters/model/StockSorterText.h"
+
+using namespace commoditysorter;
+using stocksorter::kDownTick;
+using stocksorter::kNewHigh;
+using stocksorter::kNewLow;
+using stocksorter::kRegular;
+using stocksorter::kSelection;
+using stocksorter::kUpTick;
+
+namespace {
+
+constexpr int kDefaultBackgroundItem = 27;  // the colour scheme's "Default Background"
+constexpr UINT kMenuId = 474;
+constexpr UINT kAddCommodity = 33393;
+constexpr UINT kDeleteRows = 33392;
+constexpr unsigned long kKeyContext = 1039;
+
+bool IsLabel(const std::string& text) { return text.find('*') != std::string::npos; }
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+}  // namespace
+
+CCommoditySorterDlg::CCommoditySorterDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleList), m_tree(*this, m_rowLock)
+{
+    m_colors = stocksorter::DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
+    m_positions.fill(-1);
+}
+
+CCommoditySorterDlg::~CCommoditySorterDlg() = default;
+
+const CMessageMap* CCommoditySorterDlg::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CBaseDlg::GetMessageMap())
+                                       .OnNotify(NM_CLICK, kGridId, &CCommoditySorterDlg::OnGridClick)
+                                       .OnNotify(NM_DBLCLK, kGridId, &CCommoditySorterDlg::OnGridNothing)
+                                       .OnNotify(GVN_ENDLABELEDIT, kGridId, &CCommoditySorterDlg::OnGridEndEdit)
+                                       .OnNotify(GVN_EDITNOCHANGE, kGridId, &CCommoditySorterDlg::OnGridNothing)
+                                       .OnNotify(TVN_SELCHANGING, kTreeId, &CCommoditySorterDlg::OnTreeSelChanging)
+                                       .OnNotify(NM_CUSTOMDRAW, kTreeId, &CCommoditySorterDlg::OnTreeCustomDraw)
+                                       .OnCommand(kAddCommodity, &CCommoditySorterDlg::OnAddCommodity)
+                                       .OnCommand(kDeleteRows, &CCommoditySorterDlg::OnDeleteRows);
+    return &map;
+}
+
+int64_t CCommoditySorterDlg::Now() const { return m_clock ? m_clock() : static_cast<int64_t>(std::time(nullptr)); }
+
+int CCommoditySorterDlg::Decimals() const
+{
+    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+}
+
+// ---- set-up ----
+
+BOOL CCommoditySorterDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    m_Grid.SubclassDlgItem(kGridId, this);
+    m_tree.Ctrl().SubclassDlgItem(kTreeId, this);
+    m_Splitter.SubclassDlgItem(kSplitterId, this);
+
+    COLORREF background = m_colors.Back(kRegular);
+    if (m_pClient)
+        m_pClient->GetSessionColors().Lookup(kDefaultBackgroundItem, background);
+
+    const RECT& saved = m_pSettings->windowRect;
+    if (saved.left != 0)
+        SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
+    if (m_pSettings->symbol[0])
+        SetCaption(std::string(FieldText(m_pSettings->symbol)));
+    if (m_pSettings->font.lfHeight != 0) {
+        CFont font;
+        font.CreateFontIndirect(&m_pSettings->font);
+        m_Grid.SetFont(&font);
+        m_tree.Ctrl().SetFont(&font);
+        m_tree.SetItemFont(m_pSettings->font);
+    }
+    if (m_Splitter.IsWindow()) {
+        m_Splitter.GetWindowRect(&m_rcSplitter);
+        ScreenToClient(&m_rcSplitter);
+    }
+    // Two 16 x 13 arrows for the Tick column: 0 up, 1 down; white is transparent.
+    if (m_images.LoadBitmap(324))
+        m_Grid.SetImageStrip(&m_images, 16, RGB(255, 255, 255));
+
+    m_Grid.SetEditable(false);
+    m_Grid.SetColumnCount(kColumnCount);
+    m_Grid.SetFixedRowCount(1);
+    m_Grid.SetRowCount(2);
+    m_Grid.SetListMode(true);
+    m_Grid.SetHeaderSort(false);  // the window sorts, under its row lock
+    m_Grid.SetGridBkColor(background);
+    std::string layout;
+    for (int c = 0; c < kColumnCount; ++c) {
+        m_Grid.SetItemText(0, c, kColumnNames[c]);
+        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
+            cell->SetColumnId(c);
+            cell->SetKeyText(kColumnNames[c]);
+        }
+        layout += std::string(c ? "," : "") + kColumnNames[c] + "," + std::to_string(m_Grid.GetColumnWidth(c));
+    }
+
+    if (!m_pSettings->columnSettings.empty()) {
+        ApplyColumnSettings(GetSettingsSection(0));
+        ApplyColorSettings(GetSettingsSection(1));
+        ReadSorterSections(m_pSettings->columnSettings, m_options);
+    } else {
+        RecacheColumnPositions();
+        ReplaceSettingsSection(layout, 0);
+        ReplaceSettingsSection(FormatColorSettings(), 1);
+        m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, m_options);
+    }
+    if (m_options.sortColumn < 0 || m_options.sortColumn >= kColumnCount) {
+        m_options.sortColumn = -1;
+        m_options.headerSort = false;
+        m_options.realTimeSort = false;
+    } else {
+        m_options.headerSort = true;
+    }
+    m_Grid.SetSortAscending(m_options.sortAscending);
+    m_Grid.SetSortColumn(m_options.sortColumn);
+
+    m_options.headerHidden = !m_options.headerHidden;
+    ShowGridHeaderRow(m_Grid, !m_options.headerHidden);
+    UpdateGridLines();
+    m_options.dragDrop = !m_options.dragDrop;
+    m_Grid.EnableDragAndDrop(m_options.dragDrop);
+    m_bRepaintPending = true;
+
+    SetTimer(kSortTimer, 1000);
+    SetTimer(kFastTimer, 300);
+
+    m_options.alwaysOnTop = m_pSettings->alwaysOnTop != 0;
+    if (m_options.alwaysOnTop)
+        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_carried[0] = m_pSettings->autoAddSymbols;
+    m_carried[1] = m_pSettings->autoAddExecSymbols;
+    m_carried[2] = m_pSettings->showSmallTicket;
+
+    ApplySorterRowHeights(m_Grid, m_pSettings->font.lfHeight, m_options.narrowRows, m_options.headerHidden);
+    m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
+    m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
+    m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
+    m_tree.Ctrl().SetBkColor(background);
+    RecalcLayout();
+
+    m_tree.RequestRoots();
+    return TRUE;
+}
+
+void CCommoditySorterDlg::UpdateGridLines()
+{
+    m_Grid.SetGridLines((m_options.horzLines ? 1 : 0) + (m_options.vertLines ? 2 : 0));
+}
+
+// ---- settings text ----
+
+std::string CCommoditySorterDlg::GetSettingsSection(int index) const
+{
+    return ::GetSettingsSection(m_pSettings->columnSettings, index);
+}
+
+void CCommoditySorterDlg::ReplaceSettingsSection(const std::string& text, int index)
+{
+    m_pSettings->columnSettings = ::ReplaceSettingsSection(m_pSettings->columnSettings, index, text);
+}
+
+void CCommoditySorterDlg::ApplyColumnSettings(const std::string& given)
+{
+    std::string text = given;
+    while (!text.empty() && text.back() == ';')
+        text.pop_back();
+    if (text != "0" && !text.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        ++m_nOwnMoves;
+        const std::vector<ColumnSetting> pairs = ParseColumnSettings(text, kColumnCount);
+        int next = 0;
+        for (int i = 0; i < kColumnCount; ++i) {
+            const ColumnSetting pair = i < static_cast<int>(pairs.size()) ? pairs[static_cast<size_t>(i)] : ColumnSetting{};
+            const int width = std::max(0, pair.width);
+            int column = m_Grid.FindColumnByKeyText(pair.name);
+            if (column < 0)
+                column = i;
+            m_Grid.SetColumnWidth(column, width);
+            if (width == 0)
+                continue;
+            if (column > next)
+                m_Grid.MoveColumn(column, next);
+            ++next;
+        }
+        --m_nOwnMoves;
+    }
+    ReplaceSettingsSection(text, 0);
+    RecacheColumnPositions();
+    m_bRepaintPending = false;
+}
+
+void CCommoditySorterDlg::SaveColumnSettings()
+{
+    std::string text;
+    for (int c = 0; c < kColumnCount; ++c)
+        text += std::string(c ? "," : "") + m_Grid.GetItemText(0, c) + "," + std::to_string(m_Grid.GetColumnWidth(c));
+    ReplaceSettingsSection(text, 0);
+}
+
+std::string CCommoditySorterDlg::FormatColorSettings() const { return stocksorter::FormatColors(m_colors); }
+
+void CCommoditySorterDlg::ApplyColorSettings(const std::string& text)
+{
+    if (!text.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_colors = stocksorter::ParseColors(text, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
+        if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
+            cell->SetTextClr(m_colors.Text(kRegular));
+            cell->SetBackClr(m_colors.Back(kRegular));
+            cell->SetSelTextClr(m_colors.Text(kSelection));
+            cell->SetSelBackClr(m_colors.Back(kSelection));
+        }
+        m_Grid.RedrawAll();
+    }
+    ReplaceSettingsSection(FormatColorSettings(), 1);
+}
+
+void CCommoditySorterDlg::RecacheColumnPositions()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    for (int id = 0; id < kColumnCount; ++id)
+        m_positions[static_cast<size_t>(id)] = m_Grid.FindColumnById(id);
+}
+
+int CCommoditySorterDlg::GetColumnPosition(int columnId) const
+{
+    if (columnId >= 0 && columnId < kColumnCount)
+        return m_positions[static_cast<size_t>(columnId)];
+    return -1;
+}
+
+// ---- messages (network thread) ----
+
+bool CCommoditySorterDlg::AcceptsMessage(int32_t type)
+{
+    return type == M_LEVEL1 || type == M_LEVEL2 || type == M_COMMODITY_RESPONSE || type == M_COMMODITY_DATA ||
+           type == 131;
+}
+
+void CCommoditySorterDlg::OnMessage(const CMessage* message)
+{
+    if (!message)
+        return;
+    if (message->type == M_COMMODITY_RESPONSE) {
+        m_tree.OnResponse(message);
+    } else if (message->type == M_COMMODITY_DATA) {
+        CMsgCommodityQuote quote;
+        if (ReadCommodityQuote(message, quote))
+            OnCommodityQuote(quote);
+    }
+}
+
+int CCommoditySorterDlg::ContainsSymbol(const std::string& symbol)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    return m_rows.count(symbol) ? 1 : 0;
+}
+
+void CCommoditySorterDlg::OnCommodityQuote(const CMsgCommodityQuote& quote)
+{
+    std::string symbol;
+    if (!CommoditySymbol(quote, symbol))
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const auto it = m_rows.find(symbol);
+    if (it == m_rows.end())
+        return;
+    CCommoditySorterListItem& r = *it->second;
+    const int row = r.row;
+    const int d = Decimals();
+    const COLORREF regularText = m_colors.Text(kRegular);
+    const COLORREF regularBack = m_colors.Back(kRegular);
+    SetCell(kBid, symbol, stocksorter::PriceText(quote.bid, d), regularText, regularBack, row, false);
+    SetCell(kAsk, symbol, stocksorter::PriceText(quote.ask, d), regularText, regularBack, row, false);
+    UpdatePair(kBidSize, symbol, stocksorter::WholeText(quote.bidSize), row);
+    UpdatePair(kAskSize, symbol, stocksorter::WholeText(quote.askSize), row);
+    UpdatePair(kBidAskSize, symbol, BidAskSizeText(quote.bidSize, quote.askSize), row);
+    const QUOTE_STEP step = ApplyQuote(r, quote, GetTickDirection(row));
+    UpdatePair(kLastVol, symbol, stocksorter::WholeText(r.lastVolume), row);
+    UpdatePair(kVolume, symbol, stocksorter::WholeText(quote.volume), row);
+    UpdateTick(symbol, step.direction, row);
+    UpdateLast(symbol, r.last, r.bid, r.ask, step.direction, row);
+    const int64_t now = Now();
+    if (step.newHigh) {
+        UpdatePair(kHigh, symbol, stocksorter::PriceText(r.high, d), row);
+        m_newHigh[symbol] = now;
+    }
+    if (step.newLow) {
+        UpdatePair(kLow, symbol, stocksorter::PriceText(r.low, d), row);
+        m_newLow[symbol] = now;
+    }
+}
+
+// ---- cells (under the row lock) ----
+
+SORTER_CELL CCommoditySorterDlg::FindCellBySymbol(int columnId, const std::string& symbol, int row)
+{
+    SORTER_CELL ref;
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    const int column = GetColumnPosition(columnId);
+    if (symbolColumn < 0 || column < 0)
+        return ref;
+    if (row <= 0) {
+        const auto it = m_rows.find(symbol);
+        if (it == m_rows.end())
+            return ref;
+        row = it->second->row;
+    }
+    // Rows move only under the row lock, which renumbers the records; the symbol stamp confirms it.
+    const CGridCellBase* key = m_Grid.GetCell(row, symbolColumn);
+    if (!key || !key->KeyTextEquals(symbol)) {
+        row = m_Grid.FindRowByText(symbol, symbolColumn, 1);
+        if (row < 1)
+            return ref;
+    }
+    ref.cell = m_Grid.GetCell(row, column);
+    if (ref.cell) {
+        ref.row = row;
+        ref.column = column;
+    }
+    return ref;
+}
+
+void CCommoditySorterDlg::SetCell(int columnId, const std::string& symbol, const std::string& text,
+                                  COLORREF textColor, COLORREF back, int row, bool force)
+{
+    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, row);
+    if (!ref.cell)
+        return;
+    SORTER_WRITE how;
+    how.columnId = columnId;
+    how.force = force;
+    how.alwaysWrite = columnId == kTick;
+    how.highlight = m_options.highlightRow && columnId != kTick;
+    how.needHighlight = true;
+    if (how.highlight)
+        how.highlightFrom = FindCellBySymbol(kLast, symbol, row).cell;
+    WriteSorterCell(m_Grid, ref, how, symbol, text, textColor, back);
+}
+
+void CCommoditySorterDlg::UpdatePair(int columnId, const std::string& symbol, const std::string& text, int row)
+{
+    SetCell(columnId, symbol, text, m_colors.Text(kRegular), m_colors.Back(kRegular), row, false);
+}
+
+void CCommoditySorterDlg::UpdateLast(const std::string& symbol, float last, float bid, float ask, int direction,
+                                     int row)
+{
+    const int item = stocksorter::LastItem(last, bid, ask, direction,
+                                           m_options.flashLastPrint || m_options.lastColorFollowTick);
+    COLORREF fg = m_colors.Text(item);
+    COLORREF bk = m_colors.Back(item);
+    if (m_options.flashLastPrint) {
+        const SORTER_CELL ref = FindCellBySymbol(kLast, symbol, row);
+        const COLORREF current = ref.cell ? ref.cell->GetBackClr() : m_colors.Back(kRegular);
+        if (LastFlashes(true, item == kUpTick || item == kDownTick, bk, current)) {
+            (item == kDownTick ? m_downFlash : m_upFlash).Push(symbol);
+            fg = m_colors.Text(kRegular);
+            bk = m_colors.Back(kRegular);
+        }
+    }
+    SetCell(kLast, symbol, stocksorter::PriceText(last, Decimals()), fg, bk, row, m_options.flashLastPrint);
+    if (m_options.highlightRow) {
+        const int found = m_Grid.FindRowByText(symbol, GetColumnPosition(kSymbol), 1);
+        if (found > 0)
+            HighlightSorterRow(m_Grid, found, kColumnCount, GetColumnPosition(kTick), fg, bk);
+    }
+}
+
+void CCommoditySorterDlg::UpdateTick(const std::string& symbol, int direction, int row)
+{
+    SetCell(kTick, symbol, std::string(), m_colors.Text(kRegular), m_colors.Back(kRegular), row, false);
+    const SORTER_CELL ref = FindCellBySymbol(kTick, symbol, row);
+    if (!ref.cell)
+        return;
+    {
+        CSingleLock grid(m_Grid.GetLock());
+        ref.cell->SetImage(direction == 1 ? 0 : 1);
+    }
+    m_Grid.RedrawCell(ref.row, ref.column);
+}
+
+int CCommoditySorterDlg::GetTickDirection(int row)
+{
+    const int column = GetColumnPosition(kTick);
+    if (column < 0 || row < 0)
+        return 0;
+    const CGridCellBase* cell = m_Grid.GetCell(row, column);
+    if (!cell)
+        return 0;
+    return cell->GetImage() != 0 ? 2 : 1;
+}
+
+// ---- rows ----
+
+void CCommoditySorterDlg::AddRow(const std::string& symbol, int atRow, bool repaint)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const int sortColumn = m_Grid.GetSortColumn();
+    const int n = m_Grid.GetRowCount();
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    int row = 0;
+    if (atRow <= 0) {
+        // The entry row takes the symbol and a new one goes below it; an entry row holding a typed symbol
+        // keeps it, and the symbol goes below it with a new entry row after.
+        const bool entryTaken = n > 1 && !m_Grid.GetItemText(n - 1, symbolColumn).empty();
+        m_Grid.SetRowCount(entryTaken ? n + 2 : n + 1);
+        row = entryTaken ? n : n - 1;
+    } else {
+        row = atRow;
+        m_Grid.InsertRow({}, row);
+    }
+    if (symbolColumn >= 0)
+        if (CGridCellBase* cell = m_Grid.GetCell(row, symbolColumn)) {
+            CSingleLock grid(m_Grid.GetLock());
+            cell->SetColumnId(kSymbol);
+            cell->SetKeyText(symbol);
+            cell->SetText(symbol);
+        }
+    m_Grid.SetSortColumn(sortColumn);
+    if (atRow > 0)
+        RenumberLocked();
+    if (!IsLabel(symbol))
+        m_rows[symbol] = std::make_unique<CCommoditySorterListItem>(symbol, row);
+    m_bRepaintPending = m_bRepaintPending || repaint;
+    m_Grid.RedrawAll();
+}
+
+void CCommoditySorterDlg::OnAddCommodity()
+{
+    std::string contract, option, root, symbol;
+    if (!m_tree.GetAddTarget(contract, option, root) || !CommoditySymbol(contract, option, root, symbol))
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        if (m_rows.count(symbol))
+            return;
+        int at = 0;
+        if (m_Grid.GetSelectedCount() > 0)
+            at = std::max(0, m_Grid.GetSelectedCellRange().GetMinRow());
+        AddRow(symbol, at, true);
+    }
+    CCommodityTree::SendRequest(*this, CCommodityTree::kRequestQuotes, root, contract, option);
+}
+
+void CCommoditySorterDlg::DeleteRow(int row)
+{
+    m_Grid.DeleteRow(row);
+    if (m_Grid.GetRowCount() < 2)
+        m_Grid.SetRowCount(2);
+}
+
+void CCommoditySorterDlg::OnDeleteRows()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    if (m_Grid.GetSelectedCount() == 0)
+        return;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    if (symbolColumn < 0)
+        return;
+    std::vector<int> rows;
+    for (int r = std::max(range.GetMinRow(), 1); r <= range.GetMaxRow(); ++r) {
+        if (!m_Grid.IsCellSelected(r, symbolColumn))
+            continue;
+        if (m_Grid.GetItemText(r, symbolColumn).empty())
+            continue;  // the entry row stays
+        rows.push_back(r);
+    }
+    m_Grid.ResetSelectedRange();
+    m_Grid.SetFocusCell(-1, -1);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const std::string text = m_Grid.GetItemText(*it, symbolColumn);
+        m_rows.erase(text);
+        m_newHigh.erase(text);
+        m_newLow.erase(text);
+        DeleteRow(*it);
+    }
+    RenumberLocked();
+    m_Grid.SetFocusCell(std::max(range.GetMinRow(), 1), symbolColumn);
+    m_Grid.RedrawAll();
+}
+
+void CCommoditySorterDlg::RenumberLocked()
+{
+    const int column = GetColumnPosition(kSymbol);
+    if (column < 0)
+        return;
+    for (int r = 0; r < m_Grid.GetRowCount(); ++r) {
+        const CGridCellBase* cell = m_Grid.GetCell(r, column);
+        if (!cell)
+            continue;
+        const auto it = m_rows.find(cell->GetKeyText());
+        if (it != m_rows.end())
+            it->second->row = r;
+    }
+}
+
+// ---- sorting and timers (interface thread) ----
+
+void CCommoditySorterDlg::SortLocked()
+{
+    const int sortColumn = m_Grid.GetSortColumn();
+    if (sortColumn < 0)
+        return;
+    const CGridCellBase* header = m_Grid.GetCell(0, sortColumn);
+    const int id = header ? header->GetColumnId() : 0;
+    const bool ascending = m_Grid.GetSortAscending();
+    auto compare = [id, ascending](const CGridCellBase* a, const CGridCellBase* b, LPARAM) {
+        return CompareSorterCells(a, b, ascending, id == kTick, id == kSymbol);
+    };
+    m_Grid.SortItems(compare, sortColumn, ascending, 0, 1, m_Grid.GetRowCount() - 1);
+    RenumberLocked();
+}
+
+void CCommoditySorterDlg::ResortNow()
+{
+    if (!m_options.realTimeSort || m_Grid.GetSortColumn() < 0 ||
+        m_Grid.GetSortColumn() == GetColumnPosition(kSymbol))
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const CCellID focus = m_Grid.GetFocusCell();
+    const int symbolColumn = GetColumnPosition(kSymbol);
+    std::vector<std::string> selected;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    if (m_Grid.GetSelectedCount() > 0 && range.GetMinRow() != m_Grid.GetRowCount() - 1)
+        for (int r = std::max(range.GetMinRow(), 1); r <= range.GetMaxRow(); ++r)
+            if (m_Grid.IsCellSelected(r, symbolColumn)) {
+                const std::string text = m_Grid.GetItemText(r, symbolColumn);
+                if (!text.empty())
+                    selected.push_back(text);
+            }
+    SortLocked();
+    for (const std::string& symbol : selected) {
+        const int row = m_Grid.FindRowByText(symbol, symbolColumn, 1);
+        if (row > 0)
+            for (int c = 0; c < kColumnCount - 1; ++c)
+                m_Grid.SetItemState(row, c, m_Grid.GetItemState(row, c) | GVIS_SELECTED);
+    }
+    if (focus.row >= 0)
+        m_Grid.SetFocusCell(focus);
+    m_Grid.RedrawAll();
+}
+
+void CCommoditySorterDlg::OnHeaderClick(int column)
+{
+    if (!m_options.headerSort || column < 0 || column >= kColumnCount)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const bool ascending = column == m_Grid.GetSortColumn() ? !m_Grid.GetSortAscending() : true;
+    m_Grid.SetSortAscending(ascending);
+    m_Grid.SetSortColumn(column);
+    SortLocked();
+    m_options.sortColumn = column;
+    m_options.sortAscending = ascending;
+    m_bRepaintPending = true;
+}
+
+void CCommoditySorterDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kSortTimer) {
+        ResortNow();
+        return;
+    }
+    if (id == kFastTimer) {
+        DrainFlashQueues();
+        if (m_bRepaintPending.exchange(false))
+            m_Grid.RedrawAll();
+        return;
+    }
+    CBaseDlg::OnTimer(id);
+}
+
+void CCommoditySorterDlg::DrainFlashQueues()
+{
+    const int64_t now = Now();
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    if (m_options.flashLastPrint) {
+        std::string symbol;
+        for (auto* queue : {&m_upFlash, &m_downFlash}) {
+            const int item = queue == &m_upFlash ? kUpTick : kDownTick;
+            while (queue->Pop(symbol))  // a symbol whose row went since the push is dropped
+                PaintSorterCell(m_Grid, FindCellBySymbol(kLast, symbol, 0), m_colors.Text(item), m_colors.Back(item));
+        }
+    }
+    AgeSorterMarks(m_newHigh, now, 5, [&](const std::string& s, bool over) { BlinkCell(kHigh, s, kNewHigh, over); });
+    AgeSorterMarks(m_newLow, now, 5, [&](const std::string& s, bool over) { BlinkCell(kLow, s, kNewLow, over); });
+}
+
+void CCommoditySorterDlg::BlinkCell(int columnId, const std::string& symbol, int item, bool reset)
+{
+    BlinkSorterCell(m_Grid, FindCellBySymbol(columnId, symbol, 0), m_colors.Text(kRegular), m_colors.Back(kRegular),
+                    m_colors.Text(item), m_colors.Back(item), reset);
+}
+
+// ---- grid messages ----
+
+LRESULT CCommoditySorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case GM_COLUMN_MOVING:
+        if (m_nOwnMoves == 0) {
+            m_Grid.SetFocusCell(-1, -1);
+            RecalcLayout();
+        }
+        return 0;
+    case GM_COLUMN_MOVED:
+        RecacheColumnPositions();
+        return 0;
+    case GM_COLUMN_RESIZED:
+        m_bRepaintPending = false;
+        RecalcLayout();
+        return 0;
+    case GM_ROW_MOVING:
+        return 0;
+    case GM_ROW_MOVED: {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        RenumberLocked();
+        return 0;
+    }
+    case GM_HEADER_CLICK:
+        OnHeaderClick(HIWORD(wParam));
+        return 0;
+    default:
+        break;
+    }
+    return CBaseDlg::WindowProc(message, wParam, lParam);
+}
+
+void CCommoditySorterDlg::OnTreeSelChanging(NMHDR* header, LRESULT* result) { m_tree.OnSelChanging(header, result); }
+
+void CCommoditySorterDlg::OnTreeCustomDraw(NMHDR* header, LRESULT* result) { m_tree.OnCustomDraw(header, result); }
+
+void CCommoditySorterDlg::OnGridNothing(NMHDR*, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+}
+
+void CCommoditySorterDlg::LinkRow(int row)
+{
+    const int column = GetColumnPosition(kSymbol);
+    const std::string symbol = column < 0 ? std::string() : m_Grid.GetItemText(row, column);
+    if (!symbol.empty() && !IsLabel(symbol) && m_pClient)
+        m_pClient->LinkSymbol(symbol, this, m_options.bringMMToFront);
+}
+
+void CCommoditySorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    if (!grid)
+        return;
+    if (grid->iRow == 0) {
+        if (m_Grid.GetSortColumn() >= 0)
+            m_options.sortColumn = m_Grid.GetSortColumn();
+        return;
+    }
+    if (grid->iRow < 1)
+        return;
+    const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
+    if (m_Grid.GetItemText(grid->iRow, symbolColumn).empty()) {
+        if (CGridCellBase* cell = m_Grid.GetCell(grid->iRow, symbolColumn))
+            cell->SetState(cell->GetState() & ~GVIS_READONLY);
+        m_Grid.SetEditable(true);
+        m_Grid.SetFocusCell(grid->iRow, symbolColumn);
+        m_Grid.EditCell(grid->iRow, symbolColumn);
+        m_Grid.SetEditable(false);
+        return;
+    }
+    LinkRow(grid->iRow);
+}
+
+void CCommoditySorterDlg::OnGridEndEdit(NMHDR* header, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    if (!grid || grid->iRow < 1)
+        return;
+    std::string text = m_Grid.GetItemText(grid->iRow, grid->iColumn);
+    if (text.empty())
+        return;
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (IsLabel(text))
+        return;
+    bool listed = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        listed = m_rows.count(text) != 0;
+    }
+    if (listed) {
+        m_Grid.SetItemText(grid->iRow, grid->iColumn, "");
+        return;
+    }
+    // Only subscribed: no record is made, so a typed symbol gets no quotes here.
+    if (m_pClient)
+        m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+}
+
+// ---- keys ----
+
+int CCommoditySorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
+{
+    if (WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext) != 0)
+        return 0;
+    if (key != static_cast<UINT>(VK_UP) && key != static_cast<UINT>(VK_DOWN))
+        return 0;
+    if (m_Grid.GetSelectedCount() == 0)
+        return 0;
+    const CCellRange range = m_Grid.GetSelectedCellRange();
+    const bool down = key == static_cast<UINT>(VK_DOWN);
+    int target = range.GetMinRow();
+    if (m_options.realTimeSort) {
+        if (range.GetMinRow() == range.GetMaxRow())
+            m_nAnchorRow = range.GetMinRow();
+        if (down)
+            target = m_nAnchorRow != range.GetMinRow() ? range.GetMinRow() : range.GetMaxRow();
+        else
+            target = m_nAnchorRow != range.GetMaxRow() ? range.GetMaxRow() : range.GetMinRow();
+        m_Grid.SetFocusCell(target, 0);
+    }
+    if (down && target < m_Grid.GetRowCount() - 1)
+        ++target;
+    else if (!down && target > 1)
+        --target;
+    LinkRow(target);
+    if (m_options.bringMMToFront)
+        SetFocus();
+    return 0;
+}
+
+BOOL CCommoditySorterDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+        return FALSE;
+    return CBaseDlg::PreTranslateMessage(msg);
+}
+
+// ---- layout ----
+
+void CCommoditySorterDlg::RecalcLayout()
+{
+    if (!IsWindow())
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+}
+
+void CCommoditySorterDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || !m_Grid.IsWindow() || !m_tree.Ctrl().IsWindow())
+        return;
+    RECT tree{};
+    m_tree.Ctrl().GetWindowRect(&tree);
+    ScreenToClient(&tree);
+    m_tree.Ctrl().SetWindowPos(nullptr, tree.left, tree.top, tree.right - tree.left, std::max(0, cy - tree.top),
+                               SWP_NOZORDER | SWP_NOREDRAW);
+    const int width = m_rcSplitter.right - m_rcSplitter.left;
+    m_rcSplitter.left = tree.right;
+    m_rcSplitter.right = tree.right + width;
+    m_rcSplitter.bottom = cy;
+    if (m_Splitter.IsWindow())
+        m_Splitter.SetWindowPos(nullptr, m_rcSplitter.left, m_rcSplitter.top, width,
+                                std::max(0, cy - m_rcSplitter.top), SWP_NOZORDER | SWP_NOREDRAW);
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    m_Grid.SetWindowPos(nullptr, grid.left, grid.top, std::max(0, cx - grid.left), std::max(0, cy - grid.top),
+                        SWP_NOZORDER | SWP_NOREDRAW);
+    // The narrowest the window may get: the splitter's place plus a scroll bar's width.
+    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
+    const int edge = GetSystemMetrics(SM_CXEDGE);
+    const int least = m_rcSplitter.left < width + 2 * scroll ? cx : scroll + 2 * edge;
+    SetMinTrackSize(*this, least, 0);
+    Invalidate();
+}
+
+void CCommoditySorterDlg::MoveSplitter(int x)
+{
+    const int width = m_rcSplitter.right - m_rcSplitter.left;
+    if (x <= width + 2 * GetSystemMetrics(SM_CXVSCROLL))
+        return;
+    RECT tree{};
+    m_tree.Ctrl().GetWindowRect(&tree);
+    ScreenToClient(&tree);
+    m_tree.Ctrl().SetWindowPos(nullptr, tree.left, tree.top, std::max(0, x - tree.left), tree.bottom - tree.top,
+                               SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(&client);
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    m_Grid.SetWindowPos(nullptr, x + width, grid.top, std::max(0, client.right - x - width), grid.bottom - grid.top,
+                        SWP_NOZORDER);
+    m_rcSplitter.left = x;
+    m_rcSplitter.right = x + width;
+    if (m_Splitter.IsWindow())
+        m_Splitter.SetWindowPos(nullptr, x, m_rcSplitter.top, width, m_rcSplitter.bottom - m_rcSplitter.top,
+                                SWP_NOZORDER);
+}
+
+void CCommoditySorterDlg::OnMouseMove(UINT flags, POINT point)
+{
+    if (Inside(m_rcSplitter, point) || m_bDragging)
+        SetCursor(IDC_SIZEWE);
+    if (m_bDragging)
+        MoveSplitter(point.x);
+    CBaseDlg::OnMouseMove(flags, point);
+}
+
+void CCommoditySorterDlg::OnLButtonDown(UINT flags, POINT point)
+{
+    if (Inside(m_rcSplitter, point)) {
+        SetCapture();
+        SetCursor(IDC_SIZEWE);
+        m_bDragging = true;
+        return;
+    }
+    CBaseDlg::OnLButtonDown(flags, point);
+}
+
+void CCommoditySorterDlg::OnLButtonUp(UINT flags, POINT point)
+{
+    if (m_bDragging) {
+        m_bDragging = false;
+        ReleaseCapture();
+    }
+    CBaseDlg::OnLButtonUp(flags, point);
+}
+
+void CCommoditySorterDlg::OnContextMenu(CWnd*, POINT point)
+{
+    point = ContextMenuPoint(m_Grid, point);
+    CMenu menu;
+    if (!menu.LoadMenu(kMenuId))
+        return;
+    if (CMenu* popup = menu.GetSubMenu(0))
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+// ---- destruction ----
+
+void CCommoditySorterDlg::OnDestroy()
+{
+    std::vector<std::string> list;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        const int column = GetColumnPosition(kSymbol);
+        for (int r = 1; column >= 0 && r < m_Grid.GetRowCount(); ++r) {
+            const std::string text = m_Grid.GetItemText(r, column);
+            if (!text.empty())
+                list.push_back(text);
+        }
+        m_rows.clear();
+        m_newHigh.clear();
+        m_newLow.clear();
+    }
+    m_pSettings->symbolList.assign(list.begin(), list.end());
+    GetWindowRect(&m_pSettings->windowRect);
+    SaveColumnSettings();
+    SORTER_SECTIONS sections = m_options;
+    sections.sortColumn = m_Grid.GetSortColumn();
+    sections.sortAscending = m_Grid.GetSortAscending();
+    m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, sections);
+    std::string caption;
+    GetCaption(caption);
+    SetField(m_pSettings->symbol, caption);
+    KillTimer(kSortTimer);
+    KillTimer(kFastTimer);
+    m_pSettings->alwaysOnTop = m_options.alwaysOnTop ? 1 : 0;
+    m_pSettings->autoAddSymbols = m_carried[0];
+    m_pSettings->autoAddExecSymbols = m_carried[1];
+    m_pSettings->showSmallTicket = m_carried[2];
+    CBaseDlg::OnDestroy();
+}
+
+// ---- state for tests ----
+
+std::vector<std::string> CCommoditySorterDlg::RowTexts()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::vector<std::string> out;
+    const int column = GetColumnPosition(kSymbol);
+    for (int r = 1; r < m_Grid.GetRowCount(); ++r)
+        out.push_back(m_Grid.GetItemText(r, column));
+    return out;
+}
+
+std::string CCommoditySorterDlg::GetCellText(const std::string& symbol, int columnId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
+    return ref.cell ? ref.cell->GetText() : std::string();
+}
+
+COLORREF CCommoditySorterDlg::GetCellBack(const std::string& symbol, int columnId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
+    return ref.cell ? ref.cell->GetBackClr() : 0;
+}
+
+COLORREF CCommoditySorterDlg::GetCellTextColor(const std::string& symbol, int columnId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
+    return ref.cell ? ref.cell->GetTextClr() : 0;
+}
+
+int CCommoditySorterDlg::GetCellImage(const std::string& symbol, int columnId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
+    return ref.cell ? ref.cell->GetImage() : -1;
+}
+
+size_t CCommoditySorterDlg::RecordCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    return m_rows.size();
+}
+
+bool CCommoditySorterDlg::HasHighMark(const std::string& symbol)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    return m_newHigh.count(symbol) != 0;
+}

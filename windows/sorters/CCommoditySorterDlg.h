@@ -1,0 +1,167 @@
+#pragma once
+// The commodity sorter (window type 1039, menu 33389): futures contracts picked from the commodity tree
+// (2202) and listed in a grid (1542) with their live quotes (130); a splitter bar (2205) shares the width.
+// A reduced personal stock sorter: the same cell writer, flash and blink, row heights, settings sections
+// and row order (SorterCells, SorterSections), no trading, files, labels' commands or totals.
+//
+// Settings record fields used here:
+// | field              | meaning                                                               |
+// |--------------------|-----------------------------------------------------------------------|
+// | symbol             | the caption                                                           |
+// | symbolList         | the listed symbols, written at destroy (never read back)              |
+// | columnSettings     | 16 ";"-ended sections: 0 layout, 1 the 22 colours, 2-15 as the stock   |
+// |                    | sorter's (a 17th is ignored)                                          |
+// | autoAddSymbols, autoAddExecSymbols, showSmallTicket | carried unchanged                       |
+// | font, alwaysOnTop  | the grid and tree font; Always on Top                                 |
+//
+// Threads: the quote path (130) and the tree's replies (129) run on the network thread; every routine
+// that touches the row map, the records, the new-high/low marks or the grid's rows and cells takes the
+// row lock (then the grid's own). Cells are written into the grid's store with single-cell repaints;
+// repeated ticks queue the symbol (pushed under the row lock, one producer at a time) for the 300 ms tick.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/grid/CGridCtrl.h"
+#include "protocol/LockFreeQueue.h"
+#include "session/CBaseDlg.h"
+#include "windows/sorters/CCommodityTree.h"
+#include "windows/sorters/SorterCells.h"
+#include "windows/sorters/model/CCommoditySorterListItem.h"
+#include "windows/sorters/model/CommoditySorterColumns.h"
+#include "windows/sorters/model/SorterSections.h"
+#include "windows/sorters/model/StockSorterColumns.h"
+
+struct CMsgCommodityQuote;
+
+class CCommoditySorterDlg : public CBaseDlg {
+public:
+    static constexpr uint32_t kWindowType = 1039;
+    static constexpr UINT kGridId = 1542;
+    static constexpr UINT kTreeId = 2202;
+    static constexpr UINT kSplitterId = 2205;
+    static constexpr UINT_PTR kSortTimer = 1;
+    static constexpr UINT_PTR kFastTimer = 2;
+    static constexpr int kSectionCount = 16;
+
+    struct OPTIONS : SORTER_SECTIONS {
+        bool alwaysOnTop = false;
+        bool headerSort = false;
+    };
+
+    CCommoditySorterDlg(Client* client, const WINDOW_SETTINGS& settings);
+    ~CCommoditySorterDlg() override;
+
+    // ---- CBaseDlg ----
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnMessage(const CMessage* message) override;
+    bool AcceptsMessage(int32_t type) override;
+    int ContainsSymbol(const std::string& symbol) override;
+    void SetSymbol(const std::string&) override {}
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    void OnMouseMove(UINT flags, POINT point) override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnLButtonUp(UINT flags, POINT point) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- commands ----
+    void OnAddCommodity();   // 33393
+    void OnDeleteRows();     // 33392
+    // Puts a symbol into the grid (0: at the entry row) and makes its record.
+    void AddRow(const std::string& symbol, int atRow, bool repaint);
+    void OnCommodityQuote(const CMsgCommodityQuote& quote);
+
+    // ---- settings text ----
+    std::string GetSettingsSection(int index) const;
+    void ReplaceSettingsSection(const std::string& text, int index);
+    void ApplyColumnSettings(const std::string& text);
+    void SaveColumnSettings();
+    void ApplyColorSettings(const std::string& text);
+    std::string FormatColorSettings() const;
+    void RecacheColumnPositions();
+    int GetColumnPosition(int columnId) const;
+    void MoveSplitter(int x);
+    void RecalcLayout();
+
+    // ---- work of the timers (tests drive them) ----
+    void ResortNow();
+    void DrainFlashQueues();
+
+    // ---- state (tests, benchmarks) ----
+    CGridCtrl& Grid() { return m_Grid; }
+    CCommodityTree& Tree() { return m_tree; }
+    const OPTIONS& GetOptions() const { return m_options; }
+    const stocksorter::COLORS& GetColors() const { return m_colors; }
+    std::vector<std::string> RowTexts();
+    std::string GetCellText(const std::string& symbol, int columnId);
+    COLORREF GetCellBack(const std::string& symbol, int columnId);
+    COLORREF GetCellTextColor(const std::string& symbol, int columnId);
+    int GetCellImage(const std::string& symbol, int columnId);
+    size_t RecordCount();
+    bool HasHighMark(const std::string& symbol);
+    void SetClock(int64_t (*clock)()) { m_clock = clock; }
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+
+private:
+    // ---- under the row lock ----
+    SORTER_CELL FindCellBySymbol(int columnId, const std::string& symbol, int row);
+    void SetCell(int columnId, const std::string& symbol, const std::string& text, COLORREF textColor,
+                 COLORREF back, int row, bool force);
+    void UpdatePair(int columnId, const std::string& symbol, const std::string& text, int row);
+    void UpdateLast(const std::string& symbol, float last, float bid, float ask, int direction, int row);
+    void UpdateTick(const std::string& symbol, int direction, int row);
+    int GetTickDirection(int row);
+    void BlinkCell(int columnId, const std::string& symbol, int item, bool reset);
+    void RenumberLocked();
+    void SortLocked();
+    void DeleteRow(int row);
+
+    // ---- interface thread ----
+    void OnTreeSelChanging(NMHDR* header, LRESULT* result);
+    void OnTreeCustomDraw(NMHDR* header, LRESULT* result);
+    void OnGridClick(NMHDR* header, LRESULT* result);
+    void OnGridEndEdit(NMHDR* header, LRESULT* result);
+    void OnGridNothing(NMHDR* header, LRESULT* result);
+    void OnHeaderClick(int column);
+    void LinkRow(int row);
+    void UpdateGridLines();
+    int Decimals() const;
+    int64_t Now() const;
+
+    CGridCtrl m_Grid;
+    CWnd m_Splitter;
+    RECT m_rcSplitter{};
+    bool m_bDragging = false;
+    CBitmap m_images;
+
+    mutable std::recursive_mutex m_rowLock;
+    CCommodityTree m_tree;
+    std::map<std::string, std::unique_ptr<CCommoditySorterListItem>> m_rows;
+    std::array<int, commoditysorter::kColumnCount> m_positions{};
+    stocksorter::COLORS m_colors;
+    OPTIONS m_options;
+    int32_t m_carried[3] = {};  // auto-add, auto-add executions, totals: kept for the stock sorter
+    LockFreeQueue<std::string> m_upFlash;
+    LockFreeQueue<std::string> m_downFlash;
+    std::map<std::string, int64_t> m_newHigh, m_newLow;
+    int m_nAnchorRow = 1;
+    std::atomic<bool> m_bRepaintPending{false};
+    int m_nOwnMoves = 0;
+    int64_t (*m_clock)() = nullptr;
+};
