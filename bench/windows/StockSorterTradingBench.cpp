@@ -104,6 +104,7 @@ void BM_StockSorterCoverKeyToWire(benchmark::State& state)
     session.client->GetSettings()->layout.trading.defaultAccount = "BENCH";
     // A long position the covers never close (the server only reads the orders).
     CMsgPosition position;
+    position.userId = session.client->GetTraderId();  // the logged-in trader's own
     position.SetSymbol(symbols[0]);
     position.shares = 1000000;
     session.client->OnServerMessage(&position, CONNECTION_ORDER);
