@@ -31,6 +31,10 @@
 // 20,000. Repeated prints queue the symbol (pushed under the row lock, so one producer at a time); the
 // 300 ms tick looks the Last cell up again and drops a symbol whose row is gone. Totals are kept from
 // the records' position figures, under the lock.
+//
+// The trading commands (ticket, Cover/Add, cancels, basket) live in CStockSorterDlgTrading.cpp and the
+// ".stk" lists and default settings in CStockSorterDlgFiles.cpp; they read the rows under the row lock
+// and call the session with no lock of the window held.
 
 #include <array>
 #include <atomic>
