@@ -50,10 +50,14 @@ CONTENT Parse(std::string_view text)
     return content;
 }
 
-bool Read(const std::string& path, CONTENT& content, std::string* error)
+bool Read(const std::string& path, CONTENT& content, std::string* error, int* cause, bool* opened)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (opened)
+        *opened = file != nullptr;
     if (!file) {
+        if (cause)
+            *cause = errno;
         if (error)
             *error = "Can't open " + path + ": " + std::strerror(errno);
         return false;
@@ -65,11 +69,13 @@ bool Read(const std::string& path, CONTENT& content, std::string* error)
     while (text.size() <= kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, got);
     const bool failed = std::ferror(file) != 0;
-    const int cause = errno;
+    const int readCause = errno;
     std::fclose(file);
     if (failed) {
+        if (cause)
+            *cause = readCause;
         if (error)
-            *error = "Can't read " + path + ": " + std::strerror(cause);
+            *error = "Can't read " + path + ": " + std::strerror(readCause);
         return false;
     }
     content = Parse(text);

@@ -30,8 +30,10 @@ struct CONTENT {
 // The entries of a file's text.
 CONTENT Parse(std::string_view text);
 // Reads a file (a real path). False with the reason when it cannot be opened or read; a file over
-// kMaxFileBytes is read up to the bound (content.cut).
-bool Read(const std::string& path, CONTENT& content, std::string* error = nullptr);
+// kMaxFileBytes is read up to the bound (content.cut). cause: the system's error number of the
+// failing step; opened: whether the file was opened at all.
+bool Read(const std::string& path, CONTENT& content, std::string* error = nullptr, int* cause = nullptr,
+          bool* opened = nullptr);
 
 // The file's bytes for the entries: each followed by CRLF. A line break or zero inside an entry
 // becomes a blank, so one entry can never turn into two.

@@ -231,6 +231,9 @@ struct ORDER_DEFAULTS {
     float defaultNasdaqPayThruCover = 0;
     int32_t defaultListedRoutableCover = 0;
     int32_t defaultNasdaqRoutableCover = 0;
+    // A double click on a price opens the ticket at that side's price (set) or at the other side's
+    // (clear). No profile key keeps it: every run starts with it clear.
+    int32_t doubleClickAtMarket = 0;
 };
 
 // Basket window options.

@@ -19,6 +19,14 @@ std::string BasketSelectionMessage(const std::string& side)
 
 int SendSymbolsToBasket(Client& client, const std::vector<std::string>& symbols, const std::string& side)
 {
+    std::vector<BASKET_PICK> picks;
+    for (const std::string& symbol : symbols)
+        picks.push_back(BASKET_PICK{symbol, std::string()});
+    return SendSymbolsToBasket(client, picks, side);
+}
+
+int SendSymbolsToBasket(Client& client, const std::vector<BASKET_PICK>& picks, const std::string& side)
+{
     WINDOW_SETTINGS settings;
     settings.windowId = kBasketWindowType;
     if (!client.CreateDialog(settings, TRUE))
@@ -32,11 +40,13 @@ int SendSymbolsToBasket(Client& client, const std::vector<std::string>& symbols,
     }
     basket->SetSyncEntryPanel(false);
     int added = 0;
-    for (const std::string& symbol : symbols) {
-        if (symbol.empty())
+    for (const BASKET_PICK& pick : picks) {
+        if (pick.symbol.empty())
             continue;
-        basket->AddSymbol(symbol, 0, 0);
-        basket->ApplyOrderDefaults(symbol, side, 0);
+        basket->AddSymbol(pick.symbol, 0, 0);
+        basket->ApplyOrderDefaults(pick.symbol, side, 0);
+        if (!pick.quantity.empty())
+            basket->SetSymbolQuantity(pick.symbol, pick.quantity);
         ++added;
     }
     basket->SetSyncEntryPanel(true);

@@ -19,6 +19,7 @@
 
 #include "platform/ui/CScrollBar.h"
 #include "session/Client.h"
+#include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/level2/CLevel2List.h"
@@ -156,8 +157,7 @@ BOOL CLevel2Dlg::HasDefaultSettings() const
     const PROFILE_SETTINGS* s = Settings();
     if (!s)
         return FALSE;
-    const auto& d = s->layout.defaultWindows;
-    return std::any_of(d.begin(), d.end(), [](const WINDOW_SETTINGS& w) { return w.windowId == kLevel2Type; });
+    return FindDefaultWindowSettings(s->layout, kLevel2Type) != nullptr;
 }
 
 void CLevel2Dlg::OnSaveDefaultSettings()
@@ -166,14 +166,7 @@ void CLevel2Dlg::OnSaveDefaultSettings()
     if (!s)
         return;
     SaveWindowSettings(*m_pSettings, FALSE);
-    auto& d = s->layout.defaultWindows;
-    auto it = std::find_if(d.begin(), d.end(), [](const WINDOW_SETTINGS& w) { return w.windowId == kLevel2Type; });
-    if (it != d.end()) {
-        *it = *m_pSettings;
-    } else {
-        d.push_back(*m_pSettings);
-        s->layout.defaultsWinIds.push_back(std::to_string(kLevel2Type));
-    }
+    StoreDefaultWindowSettings(s->layout, *m_pSettings);
 }
 
 void CLevel2Dlg::OnLoadDefaultSettings()
@@ -181,11 +174,10 @@ void CLevel2Dlg::OnLoadDefaultSettings()
     const PROFILE_SETTINGS* s = Settings();
     if (!s)
         return;
-    const auto& d = s->layout.defaultWindows;
-    auto it = std::find_if(d.begin(), d.end(), [](const WINDOW_SETTINGS& w) { return w.windowId == kLevel2Type; });
-    if (it == d.end())
+    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(s->layout, kLevel2Type);
+    if (!stored)
         return;
-    *m_pSettings = *it;
+    *m_pSettings = *stored;
     // The click sheet is made again from the record with the click sheet's own work.
     if (!m_pSettings->font.FaceName().empty()) {
         m_FontRecord = m_pSettings->font;

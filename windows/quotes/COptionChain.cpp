@@ -476,11 +476,14 @@ void COptionChain::OnGridDblClick(NMHDR* header, LRESULT* result)
     const int bidId = call ? 0 : 5;
     const int askId = call ? 1 : 6;
     const bool sell = columnId == 0 || columnId == 5;
+    // The profile's double-click price choice: set, a click on a bid prices at the bid, elsewhere at the ask.
+    const PROFILE_SETTINGS* profile = m_pClient->GetSettings();
+    const bool atMarket = profile && profile->orderDefaults.doubleClickAtMarket != 0;
     float orderPrice;
     if (sell)
-        orderPrice = m_bClickAtMarket ? price(bidId) : price(askId);
+        orderPrice = atMarket ? price(bidId) : price(askId);
     else
-        orderPrice = m_bClickAtMarket ? price(askId) : price(bidId);
+        orderPrice = atMarket ? price(askId) : price(bidId);
 
     WINDOW_SETTINGS settings;
     settings.windowId = COrderEntry::kWindowType;

@@ -180,8 +180,6 @@ public:
     bool GetSeries(const std::string& seriesText, OPTION_SERIES& out);
     size_t GetSeriesCount();
     std::vector<std::string> GetOptionSymbols();
-    // The profile's click-at-market choice: a double-click on a bid prices at the bid, elsewhere at the ask.
-    void SetClickAtMarket(bool on) { m_bClickAtMarket = on; }
     // The clock of the request deferral (seconds); the session's clock by default.
     void SetClock(std::function<int64_t()> clock) { m_clock = std::move(clock); }
 
@@ -253,7 +251,6 @@ private:
     bool m_bNarrowRows = true;
     bool m_bRefreshOnChange = true;
     bool m_bAlwaysOnTop = false;
-    bool m_bClickAtMarket = false;
     bool m_bInitialised = false;
     COptionChainTitleMark m_titleMark;
     CColumnsPicker* m_pPicker = nullptr;

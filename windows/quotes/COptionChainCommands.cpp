@@ -16,6 +16,7 @@
 #include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
 #include "session/Client.h"
+#include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/LinkMenuImages.h"
 #include "windows/quotes/model/OptionChainSettings.h"
@@ -225,10 +226,7 @@ bool COptionChain::HasDefaultSettings() const
     const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
     if (!profile)
         return false;
-    for (const WINDOW_SETTINGS& w : profile->layout.defaultWindows)
-        if (w.windowId == kWindowType)
-            return true;
-    return false;
+    return FindDefaultWindowSettings(profile->layout, kWindowType) != nullptr;
 }
 
 void COptionChain::OnSaveDefaultSettings()
@@ -242,14 +240,7 @@ void COptionChain::OnSaveDefaultSettings()
     SetField(m_pSettings->symbol, symbol);
     m_pSettings->windowRect = rect;
     m_pSettings->font = m_Grid.GetGridFont();
-    for (WINDOW_SETTINGS& w : profile->layout.defaultWindows) {
-        if (w.windowId == kWindowType) {
-            w = *m_pSettings;
-            return;
-        }
-    }
-    profile->layout.defaultWindows.push_back(*m_pSettings);
-    profile->layout.defaultsWinIds.push_back(std::to_string(kWindowType));
+    StoreDefaultWindowSettings(profile->layout, *m_pSettings);
 }
 
 void COptionChain::OnLoadDefaultSettings()
@@ -257,10 +248,7 @@ void COptionChain::OnLoadDefaultSettings()
     const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
     if (!profile)
         return;
-    const WINDOW_SETTINGS* stored = nullptr;
-    for (const WINDOW_SETTINGS& w : profile->layout.defaultWindows)
-        if (w.windowId == kWindowType)
-            stored = &w;
+    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(profile->layout, kWindowType);
     if (!stored)
         return;
     *m_pSettings = *stored;

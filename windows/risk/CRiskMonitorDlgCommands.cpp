@@ -14,6 +14,7 @@
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
+#include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/news/CInstantMessageDlg.h"
 #include "windows/risk/CRiskTraderInfo.h"
@@ -80,8 +81,7 @@ bool CRiskMonitorDlg::HasDefaultSettings() const
     const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
     if (!profile)
         return false;
-    const auto& stored = profile->layout.defaultWindows;
-    return std::any_of(stored.begin(), stored.end(), [](const WINDOW_SETTINGS& w) { return w.windowId == kWindowType; });
+    return FindDefaultWindowSettings(profile->layout, kWindowType) != nullptr;
 }
 
 bool CRiskMonitorDlg::IsCommandEnabled(UINT id) const
@@ -300,14 +300,7 @@ void CRiskMonitorDlg::OnSaveDefaultSettings()
     m_pSettings->columnSettings =
         SetRiskSettingsPart(m_pSettings->columnSettings, StoreColumnSettings(false, false) + ";", 0);
     m_pSettings->font = m_TraderGrid.GetGridFont();
-    for (WINDOW_SETTINGS& stored : profile->layout.defaultWindows) {
-        if (stored.windowId == kWindowType) {
-            stored = *m_pSettings;
-            return;
-        }
-    }
-    profile->layout.defaultWindows.push_back(*m_pSettings);
-    profile->layout.defaultsWinIds.push_back(std::to_string(kWindowType));
+    StoreDefaultWindowSettings(profile->layout, *m_pSettings);
 }
 
 void CRiskMonitorDlg::OnLoadDefaultSettings()
@@ -315,10 +308,8 @@ void CRiskMonitorDlg::OnLoadDefaultSettings()
     const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
     if (!profile)
         return;
-    const auto& list = profile->layout.defaultWindows;
-    const auto found =
-        std::find_if(list.begin(), list.end(), [](const WINDOW_SETTINGS& w) { return w.windowId == kWindowType; });
-    if (found == list.end())
+    const WINDOW_SETTINGS* found = FindDefaultWindowSettings(profile->layout, kWindowType);
+    if (!found)
         return;
     *m_pSettings = *found;
     WINDOW_SETTINGS& s = *m_pSettings;

@@ -25,6 +25,7 @@
 #include "session/Client.h"
 #include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/CStockSorterColors.h"
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
@@ -99,7 +100,18 @@ const CMessageMap* CStockSorterDlg::GetMessageMap() const
                                        .OnCommand(33279, &CStockSorterDlg::OnLastVolX100)
                                        .OnCommand(33300, &CStockSorterDlg::OnLastColorFollowTick)
                                        .OnCommand(33002, &CStockSorterDlg::OnAlwaysOnTop)
-                                       .OnCommandRange(33230, 33240, &CStockSorterDlg::OnLinkGroup);
+                                       .OnCommandRange(33230, 33240, &CStockSorterDlg::OnLinkGroup)
+                                       .OnNotify(NM_DBLCLK, kGridId, &CStockSorterDlg::OnGridDblClick)
+                                       .OnCommandRange(32995, 32998, &CStockSorterDlg::OnTradeCommand)
+                                       .OnCommandRange(33242, 33242, &CStockSorterDlg::OnTradeCommand)
+                                       .OnCommandRange(33247, 33254, &CStockSorterDlg::OnTradeCommand)
+                                       .OnCommandRange(33257, 33261, &CStockSorterDlg::OnTradeCommand)
+                                       .OnCommandRange(33003, 33003, &CStockSorterDlg::OnTradeCommand)
+                                       .OnCommandRange(33006, 33006, &CStockSorterDlg::OnTradeCommand)
+                                       .OnCommand(33028, &CStockSorterDlg::OnSaveStockList)
+                                       .OnCommand(33029, &CStockSorterDlg::OnLoadStockList)
+                                       .OnCommand(33030, &CStockSorterDlg::OnLoadDefaultSettings)
+                                       .OnCommand(33031, &CStockSorterDlg::OnSaveDefaultSettings);
     return &map;
 }
 
@@ -321,6 +333,26 @@ COLORREF CStockSorterDlg::GetColor(int item, bool text, bool defaults) const
     return text ? set.Text(item) : set.Back(item);
 }
 
+void CStockSorterDlg::OnChangeColors()
+{
+    if (!m_pColorsDlg) {
+        m_pColorsDlg = new CStockSorterColors(GetSettingsSection(1), this, this);
+        if (!m_pColorsDlg->Create(CStockSorterColors::IDD, nullptr)) {
+            delete m_pColorsDlg;
+            m_pColorsDlg = nullptr;
+            return;
+        }
+    }
+    m_pColorsDlg->ShowWindow(SW_SHOW);
+    m_pColorsDlg->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CStockSorterDlg::ForgetColorsDialog(CDialog* dialog)
+{
+    if (dialog && static_cast<CDialog*>(m_pColorsDlg) == dialog)
+        m_pColorsDlg = nullptr;
+}
+
 void CStockSorterDlg::ApplyColorSettings(const std::string& text)
 {
     if (text.empty()) {
@@ -343,7 +375,7 @@ void CStockSorterDlg::ApplyColorSettings(const std::string& text)
                 CGridCellBase* cell = m_Grid.GetCell(r, column);
                 if (!cell || (id != kTick && cell->IsEmpty()))
                     continue;
-                const COLOR_PAIR pair = RecolourCell(recolour, cell->GetBackClr(), m_colors, next);
+                const auto pair = RecolourCell(recolour, cell->GetBackClr(), m_colors, next);
                 cell->SetTextClr(pair.text);
                 cell->SetBackClr(pair.back);
             }
@@ -1671,15 +1703,15 @@ int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
     switch (command) {
     case 603:
         log("Cancel Symbol Orders");
-        CancelAllOrders(0);
+        CancelAllOrders(0, true);
         return 1;
     case 644:
         log("Cancel Symbol Buy Orders");
-        CancelAllOrders(1);
+        CancelAllOrders(1, true);
         return 1;
     case 645:
         log("Cancel Symbol Sell Orders");
-        CancelAllOrders(2);
+        CancelAllOrders(2, true);
         return 1;
     case 628:
         StartSymbolEntry();
@@ -1688,13 +1720,13 @@ int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
         OnDeleteSymbol();
         return 1;
     case 658: case 659: case 660: case 661:
-        CoverOrAdd((command - 657) * 25, true);
+        CoverOrAdd(command - 657, true);
         return 1;
     case 662:
         CoverOrAdd(0, true);
         return 1;
     case 663: case 664: case 665: case 666:
-        CoverOrAdd((command - 662) * 25, false);
+        CoverOrAdd(command - 662, false);
         return 1;
     case 667:
         CoverOrAdd(0, false);
@@ -2128,7 +2160,8 @@ void CStockSorterDlg::OnContextMenu(CWnd*, POINT point)
         popup->EnableMenuItem(33242, MF_BYCOMMAND | MF_GRAYED);
         popup->EnableMenuItem(33261, MF_BYCOMMAND | MF_GRAYED);
     }
-    popup->EnableMenuItem(33030, MF_BYCOMMAND | MF_GRAYED);  // no default settings are kept yet
+    if (!HasDefaultSettings())
+        popup->EnableMenuItem(33030, MF_BYCOMMAND | MF_GRAYED);
     if (!m_bCommodityEnabled)
         popup->EnableMenuItem(33396, MF_BYCOMMAND | MF_GRAYED);
     auto check = [&](UINT id, bool on) { popup->CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
@@ -2200,6 +2233,12 @@ void CStockSorterDlg::OnDestroy()
         CColumnsPicker* picker = m_pPicker;
         m_pPicker = nullptr;
         picker->DestroyWindow();
+    }
+    if (m_pColorsDlg) {
+        // So does the colours dialog.
+        CStockSorterColors* colors = m_pColorsDlg;
+        m_pColorsDlg = nullptr;
+        colors->DestroyWindow();
     }
     CBaseDlg::OnDestroy();
 }

@@ -32,6 +32,10 @@
 // 20,000. Repeated prints queue the symbol (pushed under the row lock, so one producer at a time); the
 // 300 ms tick looks the Last cell up again and drops a symbol whose row is gone. Totals are kept from
 // the records' position figures, under the lock.
+//
+// The trading commands (ticket, Cover/Add, cancels, basket) live in CStockSorterDlgTrading.cpp and the
+// ".stk" lists and default settings in CStockSorterDlgFiles.cpp; they read the rows under the row lock
+// and call the session with no lock of the window held.
 
 #include <array>
 #include <atomic>
@@ -49,6 +53,7 @@
 #include "protocol/LockFreeQueue.h"
 #include "session/CBaseDlg.h"
 #include "session/IStockSorter.h"
+#include "windows/common/IColorSchemeOwner.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/model/COrderTierTyping.h"
 #include "windows/sorters/model/CStockSorterListItem.h"
@@ -56,6 +61,7 @@
 #include "windows/sorters/model/StockSorterColumns.h"
 
 class CMenu;
+class CStockSorterColors;
 class CMsgSymbolData;
 struct CMsgInfo;
 struct CMsgLevel1;
@@ -64,7 +70,7 @@ struct CMsgPosition;
 struct CMsgImbalanceRec;
 struct CMsgImbalanceDetailRec;
 
-class CStockSorterDlg : public CBaseDlg, public IColumnsPickerOwner, public IStockSorter {
+class CStockSorterDlg : public CBaseDlg, public IColumnsPickerOwner, public IStockSorter, public IColorSchemeOwner {
 public:
     static constexpr uint32_t kWindowType = 138;
     static constexpr UINT kGridId = 1542;
@@ -131,18 +137,20 @@ public:
     std::string GetSettingsSection(int index) const;
     void ReplaceSettingsSection(const std::string& text, int index);
     void SaveColumnSettings();
-    void ApplyColorSettings(const std::string& text);
+    void ApplyColorSettings(const std::string& text) override;
     std::string FormatColorSettings() const;
     void ApplyOrderTierSizes(const std::string& text);
     void SaveOrderTierSizes();
     void RecacheColumnPositions();
     int GetColumnPosition(int columnId) const;
-    COLORREF GetColor(int item, bool text, bool defaults) const;
+    COLORREF GetColor(int item, bool text, bool defaults) const override;
 
     // ---- options (menu 282) ----
     void OnSelectColumns();
     void OnChangeFont();
-    void OnChangeColors() {}  // the colours dialog comes with its own window
+    void OnChangeColors();
+    CStockSorterColors* GetColorsDialog() const { return m_pColorsDlg; }
+    void ForgetColorsDialog(CDialog* dialog) override;
     void OnHideHeader();
     void OnShowHorizontalLines();
     void OnShowVerticalLines();
@@ -162,6 +170,27 @@ public:
     void OnAutoAddExecutions() { FlipLocked(m_options.autoAddExecutions); }
     void OnAlwaysOnTop();
     void OnLinkGroup(UINT id) { m_pSettings->linkId = static_cast<int32_t>(id) - 33230; }
+
+    // ---- trading (CStockSorterDlgTrading.cpp; interface thread) ----
+    // code 0 CUSTOM, 1 to 4 25 % to 100 %; cover true closes, false adds.
+    void CoverOrAdd(int code, bool cover);
+    // kind 0 all orders, 1 buy, 2 sell, 3 short; of the selected symbols or of every listed one.
+    void CancelAllOrders(int kind, bool selectedOnly);
+    void SendToBasket(const std::string& side);
+    void OnGridDblClick(NMHDR* header, LRESULT* result);
+    // Symbol texts of the rows the commands act on (labels and empty rows skipped).
+    std::vector<std::string> SelectedSymbols();
+    std::vector<std::string> ListedSymbols();
+
+    // ---- symbol-list files and default settings (CStockSorterDlgFiles.cpp; interface thread) ----
+    void OnSaveStockList();
+    void OnLoadStockList();
+    void OnSaveDefaultSettings();
+    void OnLoadDefaultSettings();
+    bool HasDefaultSettings() const;
+    // The work behind the two file commands, on a chosen path.
+    void SaveStockList(const std::string& path);
+    void LoadStockList(const std::string& path);
     void RecalcLayout();
     void MoveSplitter(int x);
 
@@ -190,9 +219,6 @@ public:
 
 protected:
     const CMessageMap* GetMessageMap() const override;
-    // The trading commands bound to the window's keys; they come with the trading routines.
-    virtual void CancelAllOrders(int /*side*/) {}
-    virtual void CoverOrAdd(int /*percent*/, bool /*cover*/) {}
 
 private:
     // Options the network thread reads change under the row lock.
@@ -245,6 +271,12 @@ private:
     void ApplyRowHighlightLocked();
     void BlinkCell(int columnId, const std::string& symbol, int item, bool restore);
 
+    // ---- trading and files (interface thread) ----
+    void OnTradeCommand(UINT id);
+    void ReselectBoundingRange();
+    std::vector<std::string> SymbolsOfRows(int first, int last, bool selectedOnly);
+    void ApplyDefaultSettings();
+
     // ---- interface thread ----
     void ReadOptions();
     void WriteOptions();
@@ -283,6 +315,7 @@ private:
     bool m_bUsesProfileList = false;
     CBitmap m_images;
     CColumnsPicker* m_pPicker = nullptr;
+    CStockSorterColors* m_pColorsDlg = nullptr;
 
     mutable std::recursive_mutex m_rowLock;
     std::map<std::string, std::unique_ptr<CStockSorterListItem>> m_rows;

@@ -231,7 +231,7 @@ TEST_F(OptionChainTest, DoubleClickOpensAPresetOrderEntry)
         {1, false, "XYZ C0109 30", 0, "2.0000"},
     };
     for (const Case& c : cases) {
-        w->SetClickAtMarket(c.clickAtMarket);
+        m_client->GetSettings()->orderDefaults.doubleClickAtMarket = c.clickAtMarket ? 1 : 0;
         Notify(w, NM_DBLCLK, 1, c.columnId);
         auto* entry = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
         ASSERT_NE(entry, nullptr);

@@ -1,0 +1,272 @@
+// The personal stock sorter's symbol-list files, default settings and colours dialog on a session
+// without a server: lists saved and loaded through the scripted file choosers (a failed save keeps the
+// old file), defaults stored once per type and restored into both grids, and the colours dialog's OK,
+// "All" buttons, restore box and short colour texts.
+
+#include "StockSorterFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/grid/GridDefs.h"
+#include "platform/ui/SysColors.h"
+#include "settings/DefaultWindowSettings.h"
+#include "windows/common/CStockSorterColors.h"
+#include "windows/common/model/SettingsSections.h"
+
+namespace stocksortertest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class StockSorterFilesTest : public StockSorterTest {
+protected:
+    void SetUp() override
+    {
+        StockSorterTest::SetUp();
+        m_dir = fs::temp_directory_path() / ("cp-stk-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        StockSorterTest::TearDown();
+        fs::remove_all(m_dir);
+    }
+    std::string File(const std::string& name) const { return (m_dir / name).string(); }
+    bool Logged(const std::string& line) const
+    {
+        const std::vector<std::string> lines = m_folder.LogLines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    }
+    // The file chooser answered with a path.
+    void Choose(const std::string& path)
+    {
+        ModalAnswer answer;
+        answer.result = IDOK;
+        answer.path = path;
+        m_answers.Push(answer);
+    }
+    void PickColor(COLORREF color)
+    {
+        ModalAnswer answer;
+        answer.result = IDOK;
+        answer.color = color;
+        m_answers.Push(answer);
+    }
+    std::vector<std::string> HeaderTexts(CGridCtrl& grid)
+    {
+        std::vector<std::string> out;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            out.push_back((grid.GetCell(0, c) ? grid.GetCell(0, c)->GetKeyText() : "") + ":" +
+                          std::to_string(grid.GetColumnWidth(c)));
+        return out;
+    }
+
+    fs::path m_dir;
+    CScriptedAnswerer m_answers;
+};
+
+TEST_F(StockSorterFilesTest, SavesEveryRowButTheEntryRowAndAFailedSaveKeepsTheOldFile)
+{
+    CStockSorterDlg* w = Open({"IBM", "*TECH*", "MSFT", "GE"});
+    ASSERT_NE(w, nullptr);
+    const std::string path = File("list.stk");
+    Choose(path);
+    w->SendMessage(WM_COMMAND, 33028, 0);
+    ASSERT_FALSE(m_answers.Asked().empty());
+    const ModalQuestion asked = m_answers.Asked().back();
+    EXPECT_EQ(asked.kind, ModalKind::FileSave);
+    EXPECT_EQ(asked.filter, "(*.stk)|*.stk|All Files (*.*)|*.*||");
+    EXPECT_EQ(asked.defaultExtension, "stk");
+    EXPECT_EQ(ReadFile(path), "IBM\r\n*TECH*\r\nMSFT\r\nGE\r\n") << "three symbols and a label: four lines";
+
+    // Nothing can be written beside the list: the old list stays whole and the log says why.
+    fs::create_directory(path + ".tmp");
+    w->AddRow("DELL", nullptr, 0, false, true);
+    w->SaveStockList(path);
+    EXPECT_EQ(ReadFile(path), "IBM\r\n*TECH*\r\nMSFT\r\nGE\r\n");
+    EXPECT_TRUE(Logged("Can't open the file " + path + ", cause: ")) << "the failed save is logged";
+}
+
+TEST_F(StockSorterFilesTest, LoadsAListByTheSorterRulesAndKeepsRealTimeSort)
+{
+    CStockSorterDlg* w = Open({"ZZZ", "*OLD*"});
+    ASSERT_NE(w, nullptr);
+    const std::string path = File("load.stk");
+    WriteFile(path, " msft\n\nMSFT\nIBM\n*L*\r\n*L*\r\naapl");
+    Choose(path);
+    w->SendMessage(WM_COMMAND, 33029, 0);
+    EXPECT_EQ(m_answers.Asked().back().kind, ModalKind::FileOpen);
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"MSFT", "IBM", "*L*", "*L*", "AAPL", ""}));
+    EXPECT_EQ(w->RecordCount(), 3u);
+    EXPECT_EQ(w->ContainsSymbol("ZZZ"), 0) << "the rows before are gone";
+    EXPECT_TRUE(Logged("Bad or missing symbol in line 2 "));
+    w->OnMessage(&static_cast<const CMessage&>(Quote("IBM", 20, 20.01)));
+    EXPECT_EQ(w->GetCellText("IBM", kBid), "20.00") << "a loaded row takes its quotes";
+
+    // Sorted by Symbol with Real-time Sort on: the load ends sorted and with Real-time Sort still on.
+    w->OnSortOnHeaderClick();
+    w->SendMessage(GM_HEADER_CLICK, static_cast<WPARAM>(w->GetColumnPosition(kSymbol)) << 16, 0);
+    w->OnRealTimeSort();
+    ASSERT_TRUE(w->GetOptions().realTimeSort);
+    WriteFile(path, "MSFT\nGE\n*Z*\nAAPL\n");
+    w->LoadStockList(path);
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"*Z*", "AAPL", "GE", "MSFT", ""}));
+    EXPECT_TRUE(w->GetOptions().realTimeSort);
+
+    // A file that does not open changes nothing and is logged.
+    w->LoadStockList(File("missing.stk"));
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"*Z*", "AAPL", "GE", "MSFT", ""}));
+    EXPECT_TRUE(Logged("Can't open the file " + File("missing.stk") + ", cause: 2"));
+}
+
+TEST_F(StockSorterFilesTest, DefaultSettingsAreKeptOncePerTypeAndRestoreBothGrids)
+{
+    CStockSorterDlg* w = Open({"IBM", "MSFT"});
+    ASSERT_NE(w, nullptr);
+    PROFILE_LAYOUT& layout = m_client->GetSettings()->layout;
+    EXPECT_FALSE(w->HasDefaultSettings());
+    // Header hidden and drag and drop on, then stored twice.
+    w->OnHideHeader();
+    w->OnDragDrop();
+    w->SendMessage(WM_COMMAND, 33031, 0);
+    w->SendMessage(WM_COMMAND, 33031, 0);
+    EXPECT_TRUE(w->HasDefaultSettings());
+    EXPECT_EQ(std::count_if(layout.defaultWindows.begin(), layout.defaultWindows.end(),
+                            [](const WINDOW_SETTINGS& s) { return s.windowId == WT_STOCK_SORTER; }),
+              1);
+    EXPECT_EQ(std::count(layout.defaultsWinIds.begin(), layout.defaultsWinIds.end(), "138"), 1);
+    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(layout, WT_STOCK_SORTER);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(GetSettingsSection(stored->columnSettings, 3), "1");
+    EXPECT_EQ(GetSettingsSection(stored->columnSettings, 10), "1");
+    const std::vector<std::string> savedMain = HeaderTexts(w->Grid());
+    const std::vector<std::string> savedTotals = HeaderTexts(w->TotalsGrid());
+
+    // Columns moved and resized, the options turned back, then the default loaded.
+    w->SendMessage(GM_COLUMN_MOVING, MAKEWPARAM(0, 5), reinterpret_cast<LPARAM>(&w->Grid()));
+    w->Grid().SetColumnWidth(2, 7);
+    w->TotalsGrid().SetColumnWidth(2, 7);
+    w->OnHideHeader();
+    w->OnDragDrop();
+    ASSERT_NE(HeaderTexts(w->Grid()), savedMain);
+    w->SendMessage(WM_COMMAND, 33030, 0);
+    EXPECT_EQ(HeaderTexts(w->Grid()), savedMain);
+    EXPECT_EQ(HeaderTexts(w->TotalsGrid()), savedTotals);
+    EXPECT_TRUE(w->GetOptions().headerHidden) << "section 3 read negated, then toggled back";
+    EXPECT_TRUE(w->GetOptions().dragDrop) << "section 10 likewise";
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"IBM", "MSFT", ""})) << "the rows are the window's own";
+    w->OnMessage(&static_cast<const CMessage&>(Quote("MSFT", 30, 30.01)));
+    EXPECT_EQ(w->GetCellText("MSFT", kBid), "30.00") << "cells found by column id after the move";
+}
+
+TEST_F(StockSorterFilesTest, ColoursDialogAppliesWhatItShows)
+{
+    CStockSorterDlg* w = Open({"IBM"});
+    ASSERT_NE(w, nullptr);
+    const std::string before = GetSettingsSection(w->GetSettings()->columnSettings, 1);
+
+    // OK at once hands back the same 22 values; one dialog per sorter.
+    w->SendMessage(WM_COMMAND, 32987, 0);
+    CStockSorterColors* dialog = w->GetColorsDialog();
+    ASSERT_NE(dialog, nullptr);
+    w->SendMessage(WM_COMMAND, 32987, 0);
+    EXPECT_EQ(w->GetColorsDialog(), dialog);
+    EXPECT_EQ(dialog->FormatColors(), before);
+    dialog->OnOK();
+    EXPECT_EQ(w->GetColorsDialog(), nullptr);
+    EXPECT_EQ(GetSettingsSection(w->GetSettings()->columnSettings, 1), before);
+
+    // "All Background" yellow: every item, the "All" buttons keep their look.
+    w->OnChangeColors();
+    dialog = w->GetColorsDialog();
+    ASSERT_NE(dialog, nullptr);
+    const COLORREF allFace = dialog->AllTextButton().m_crFace;
+    PickColor(0x00FFFF);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1571, BN_CLICKED), 0);
+    for (int i = 0; i < CStockSorterColors::kItems; ++i) {
+        EXPECT_EQ(dialog->TextButton(i).m_crFace, 0x00FFFFu) << i;
+        EXPECT_EQ(dialog->BackButton(i).m_crFace, 0x00FFFFu) << i;
+        EXPECT_EQ(dialog->TextButton(i).m_crText, w->GetColor(i, true, false)) << i;
+    }
+    EXPECT_EQ(dialog->AllTextButton().m_crFace, allFace);
+    EXPECT_EQ(dialog->AllBackButton().m_crText, 0u);
+
+    // Restore on shows the construction colours, off brings back what was shown.
+    const std::string shown = dialog->FormatColors();
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1471, BN_CLICKED), 0);
+    EXPECT_EQ(dialog->GetRestoreState(), 1);
+    for (int i = 0; i < CStockSorterColors::kItems; ++i) {
+        EXPECT_EQ(dialog->TextButton(i).m_crText, w->GetColor(i, true, true)) << i;
+        EXPECT_EQ(dialog->BackButton(i).m_crFace, w->GetColor(i, false, true)) << i;
+    }
+    EXPECT_EQ(dialog->TextButton(2).m_crText, 0xFEFFFFu) << "Up Tick";
+    EXPECT_EQ(dialog->TextButton(2).m_crFace, 0x008000u);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1471, BN_CLICKED), 0);
+    EXPECT_EQ(dialog->GetRestoreState(), 0);
+    EXPECT_EQ(dialog->FormatColors(), shown);
+
+    // A changed colour clears the box without restoring; OK applies the colours shown.
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1471, BN_CLICKED), 0);
+    PickColor(0x123456);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1553, BN_CLICKED), 0);  // Up Tick background
+    EXPECT_EQ(dialog->GetRestoreState(), 0);
+    EXPECT_EQ(dialog->TextButton(2).m_crFace, 0x123456u);
+    EXPECT_EQ(dialog->BackButton(2).m_crFace, 0x123456u);
+    EXPECT_EQ(dialog->TextButton(3).m_crFace, w->GetColor(3, false, true)) << "still the construction colours";
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(w->GetColor(2, false, false), 0x123456u);
+    EXPECT_EQ(w->GetColor(3, false, false), w->GetColor(3, false, true));
+
+    // Cancel after changes leaves the sorter as it was.
+    const std::string applied = GetSettingsSection(w->GetSettings()->columnSettings, 1);
+    w->OnChangeColors();
+    dialog = w->GetColorsDialog();
+    ASSERT_NE(dialog, nullptr);
+    PickColor(0x0000FF);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1570, BN_CLICKED), 0);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(w->GetColorsDialog(), nullptr);
+    EXPECT_EQ(GetSettingsSection(w->GetSettings()->columnSettings, 1), applied);
+}
+
+TEST_F(StockSorterFilesTest, AnEmptyColourFieldShiftsTheLaterItems)
+{
+    CStockSorterDlg* w = Open({"IBM"});
+    ASSERT_NE(w, nullptr);
+    auto* dialog = new CStockSorterColors("1,2,,4,5,6,7", w, w);
+    ASSERT_TRUE(dialog->Create(CStockSorterColors::IDD, nullptr));
+    const COLORREF initialFace = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(dialog->TextButton(0).m_crText, 1u);
+    EXPECT_EQ(dialog->TextButton(0).m_crFace, 2u);
+    EXPECT_EQ(dialog->TextButton(1).m_crFace, initialFace) << "Selection keeps the button's colours";
+    EXPECT_EQ(dialog->TextButton(2).m_crText, 4u) << "the next item reads one field earlier";
+    EXPECT_EQ(dialog->TextButton(2).m_crFace, 5u);
+    EXPECT_EQ(dialog->TextButton(3).m_crText, 6u);
+    EXPECT_EQ(dialog->TextButton(3).m_crFace, 7u);
+    EXPECT_EQ(dialog->TextButton(4).m_crFace, initialFace);
+    dialog->DestroyWindow();
+}
+
+}  // namespace
+}  // namespace stocksortertest

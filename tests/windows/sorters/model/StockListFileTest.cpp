@@ -1,0 +1,46 @@
+// The stock sorter's rules over a symbol-list file: file contents to rows and reported lines.
+
+#include <gtest/gtest.h>
+
+#include "windows/sorters/model/StockListFile.h"
+
+namespace stocksorter {
+namespace {
+
+TEST(StockListFile, FileContentsToRowsAndReportedLines)
+{
+    using Rows = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        Rows rows;
+        std::vector<int> bad;
+    } const cases[] = {
+        {" msft\n\nMSFT\nIBM\n", {"MSFT", "IBM"}, {2}},                     // trimmed, upper-cased, once
+        {"*TECH*\nibm\n*tech*\n", {"*TECH*", "IBM", "*TECH*"}, {}},          // a label every time
+        {"IBM\r\nMSFT\r\n\r\nGE", {"IBM", "MSFT", "GE"}, {3}},               // CRLF, no final line end
+        {"IBM\nMSFT", {"IBM", "MSFT"}, {}},                                  // LF
+        {std::string("ms\0ft\n\0ibm\nGE\n", 14), {"MS", "GE"}, {2}},         // the text ends at a zero
+        {"a\rb\n", {"A B"}, {}},                                             // as it reads back once saved
+        {"\t  \nIBM\n" + std::string(300, 'x') + "\nGE\n", {"IBM", "GE"}, {1, 3}},  // blank and over-long
+        {"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const STOCK_LIST list = ReadStockList(SymbolListFile::Parse(c.text));
+        EXPECT_EQ(list.rows, c.rows) << c.text;
+        EXPECT_EQ(list.badLines, c.bad) << c.text;
+    }
+    EXPECT_EQ(BadStockListLine(2), "Bad or missing symbol in line 2 ");
+}
+
+TEST(StockListFile, WhatIsSavedReadsBackTheSame)
+{
+    const std::vector<std::string> rows = {"IBM", "*A LABEL*", "MSFT", "*A LABEL*"};
+    const std::string bytes = SymbolListFile::Format(rows);
+    EXPECT_EQ(bytes, "IBM\r\n*A LABEL*\r\nMSFT\r\n*A LABEL*\r\n") << "one line per row, labels included";
+    const STOCK_LIST back = ReadStockList(SymbolListFile::Parse(bytes));
+    EXPECT_EQ(back.rows, rows);
+    EXPECT_TRUE(back.badLines.empty());
+}
+
+}  // namespace
+}  // namespace stocksorter

@@ -1,0 +1,253 @@
+// The personal stock sorter's symbol-list files (".stk") and its default settings (the record kept
+// per window type in the profile). Interface thread. Problems are reported in the message log only.
+
+#include "windows/sorters/CStockSorterDlg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/SymbolListFile.h"
+#include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/CFont.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+#include "session/Client.h"
+#include "settings/DefaultWindowSettings.h"
+#include "settings/ProfileSettings.h"
+#include "windows/sorters/model/StockListFile.h"
+
+using namespace stocksorter;
+
+namespace {
+
+constexpr const char* kFilter = "(*.stk)|*.stk|All Files (*.*)|*.*||";
+
+}  // namespace
+
+// ---- symbol lists ----
+
+void CStockSorterDlg::OnSaveStockList()
+{
+    // The chooser asks before an existing file is replaced.
+    CFileDialog dialog(FALSE, "stk", "*.stk", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    SaveStockList(dialog.GetPathName());
+}
+
+void CStockSorterDlg::SaveStockList(const std::string& path)
+{
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        const int column = GetColumnPosition(kSymbol);
+        // Every row but the empty entry row; labels included.
+        for (int r = 1; column >= 0 && r < m_Grid.GetRowCount(); ++r) {
+            const std::string text = m_Grid.GetItemText(r, column);
+            if (!text.empty())
+                lines.push_back(text);
+        }
+    }
+    // Written beside the old list and renamed over it: a failure leaves the old list whole.
+    std::string reason;
+    int cause = 0;
+    const SymbolListFile::WRITE_RESULT written = SymbolListFile::Write(path, lines, &reason, &cause);
+    if (written == SymbolListFile::WRITE_RESULT::kWritten || !m_pClient)
+        return;
+    if (written == SymbolListFile::WRITE_RESULT::kNotCreated) {
+        char line[1200];
+        std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), cause);
+        m_pClient->WriteLog(line);
+    } else {
+        m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+    }
+}
+
+void CStockSorterDlg::OnLoadStockList()
+{
+    CFileDialog dialog(TRUE, "stk", "*.stk", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kFilter, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    LoadStockList(dialog.GetPathName());
+}
+
+void CStockSorterDlg::LoadStockList(const std::string& path)
+{
+    auto log = [&](const std::string& line) {
+        if (m_pClient)
+            m_pClient->WriteLog(line);
+    };
+    const int sortColumn = m_Grid.GetSortColumn();
+    // The file is read whole, once: no other program can change it under the load.
+    SymbolListFile::CONTENT content;
+    std::string reason;
+    int cause = 0;
+    bool opened = false;
+    if (!SymbolListFile::Read(path, content, &reason, &cause, &opened)) {
+        if (!opened) {
+            char line[1200];
+            std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), cause);
+            log(line);
+            return;
+        }
+        // Opened but not read (a folder, a device error): an empty list is loaded, as for a read
+        // that fails at its first line.
+        log("Can't open the file, exception: " + reason + ".");
+    }
+    if (content.cut)
+        log("Can't open the file, exception: " + path + " holds more than " +
+            std::to_string(SymbolListFile::kMaxLines) + " lines or " + std::to_string(SymbolListFile::kMaxFileBytes) +
+            " bytes; the rest was not read.");
+
+    const bool realTimeSort = m_options.realTimeSort;
+    m_options.realTimeSort = false;
+    m_bRealTimeSort = false;
+    RecacheColumnPositions();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        // The symbols stay subscribed: the rows loaded ask for them again below.
+        m_Grid.ResetSelectedRange();
+        m_Grid.SetFocusCell(-1, -1);
+        m_Grid.SetRowCount(1);
+        m_Grid.SetRowCount(2);
+        m_rows.clear();
+        m_newHigh.clear();
+        m_newLow.clear();
+        m_openHigh.clear();
+        m_openLow.clear();
+        m_openPnlTotal = 0;
+        m_closePnlTotal = 0;
+        m_quantityTotal = 0;
+    }
+
+    const STOCK_LIST list = ReadStockList(content);
+    for (int line : list.badLines)
+        log(BadStockListLine(line));
+    CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr;
+    for (const std::string& text : list.rows) {
+        const bool label = text.find('*') != std::string::npos;
+        CMsgSymbolData data;
+        const bool found = !label && cache && cache->GetSymbolData(text.c_str(), data);
+        AddRow(text, found ? &data : nullptr, 0, false, false);
+        if (!label && m_pClient)
+            m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+    }
+
+    m_options.realTimeSort = realTimeSort;
+    m_bRealTimeSort = realTimeSort;
+    if (sortColumn >= 0) {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_Grid.SetSortColumn(sortColumn);
+        SortLocked();
+    }
+    SetRowHeights(m_pSettings->font);
+    m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
+    m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        ApplyTotalsLocked();
+    }
+    m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
+    m_bRepaintPending = true;
+}
+
+// ---- default settings ----
+
+bool CStockSorterDlg::HasDefaultSettings() const
+{
+    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    return profile && FindDefaultWindowSettings(profile->layout, m_pSettings->windowId) != nullptr;
+}
+
+void CStockSorterDlg::OnSaveDefaultSettings()
+{
+    PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    if (!profile)
+        return;
+    SaveColumnSettings();
+    WriteOptions();
+    m_pSettings->alwaysOnTop = m_options.alwaysOnTop ? 1 : 0;
+    m_pSettings->autoAddSymbols = m_options.autoAdd ? 1 : 0;
+    m_pSettings->autoAddExecSymbols = m_options.autoAddExecutions ? 1 : 0;
+    m_pSettings->showSmallTicket = m_options.showTotals ? 1 : 0;
+    m_pSettings->font = m_Grid.GetGridFont();
+    StoreDefaultWindowSettings(profile->layout, *m_pSettings);
+}
+
+void CStockSorterDlg::OnLoadDefaultSettings()
+{
+    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const WINDOW_SETTINGS* stored = profile ? FindDefaultWindowSettings(profile->layout, m_pSettings->windowId) : nullptr;
+    if (!stored)
+        return;
+    // The window's own rows and place are not part of a default.
+    const WINDOW_SETTINGS own = *m_pSettings;
+    *m_pSettings = *stored;
+    m_pSettings->windowType = own.windowType;
+    m_pSettings->windowRect = own.windowRect;
+    m_pSettings->symbolList = own.symbolList;
+    std::copy(std::begin(own.symbol), std::end(own.symbol), std::begin(m_pSettings->symbol));
+    ApplyDefaultSettings();
+}
+
+void CStockSorterDlg::ApplyDefaultSettings()
+{
+    const bool lastVolX100 = m_options.lastVolX100;
+    ApplyColumnSettings(GetSettingsSection(0));
+    ApplyColorSettings(GetSettingsSection(1));
+    ReadOptions();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        if (m_options.sortColumn < 0 || m_options.sortColumn >= kColumnCount) {
+            m_options.sortColumn = -1;
+            m_options.headerSort = false;
+            m_options.realTimeSort = false;
+            m_Grid.SetSortColumn(-1);
+        } else {
+            m_options.headerSort = true;
+            m_Grid.SetSortAscending(m_options.sortAscending);
+            m_Grid.SetSortColumn(m_options.sortColumn);
+            SortLocked();
+        }
+        m_bRealTimeSort = m_options.realTimeSort;
+    }
+    // Sections 3 and 10 were read negated: the toggles turn them back.
+    OnHideHeader();
+    OnDragDrop();
+    UpdateGridLines();
+    if (m_pSettings->font.lfHeight != 0) {
+        CFont font;
+        font.CreateFontIndirect(&m_pSettings->font);
+        m_Grid.SetFont(&font);
+    }
+    ApplyFonts();
+    m_options.alwaysOnTop = m_pSettings->alwaysOnTop != 0;
+    if (m_options.alwaysOnTop)
+        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_options.autoAdd = m_pSettings->autoAddSymbols != 0;
+        m_options.autoAddExecutions = m_pSettings->autoAddExecSymbols != 0;
+        m_options.showTotals = m_pSettings->showSmallTicket != 0;
+    }
+    SetRowHeights(m_pSettings->font);
+    m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
+    m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
+    if (m_options.highlightRow) {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        ApplyRowHighlightLocked();
+    }
+    if (m_options.lastVolX100 != lastVolX100)
+        RescaleLastVol();
+    RefreshTotals();
+    ShowTotalsGrid();
+    RecalcLayout();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        RenumberLocked();
+    }
+    m_bRepaintPending = true;
+}

@@ -1,0 +1,1 @@
+target_link_libraries(windows_sorters PUBLIC windows_orderentry)

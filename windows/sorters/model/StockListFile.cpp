@@ -1,0 +1,52 @@
+#include "windows/sorters/model/StockListFile.h"
+
+#include <cctype>
+#include <cstdint>
+#include <unordered_set>
+
+namespace stocksorter {
+
+std::string StockListRowText(const std::string& line)
+{
+    std::string text = line.substr(0, line.find('\0'));
+    for (char& c : text) {
+        // The writer turns these into blanks, so the row reads back as it was saved.
+        if (c == '\r' || c == '\n')
+            c = ' ';
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const char* const blanks = " \t\r\v\f";
+    const size_t from = text.find_first_not_of(blanks);
+    if (from == std::string::npos)
+        return std::string();
+    return text.substr(from, text.find_last_not_of(blanks) - from + 1);
+}
+
+STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content)
+{
+    STOCK_LIST list;
+    std::unordered_set<std::string> symbols;
+    size_t bad = 0;
+    auto report = [&](int before) {
+        // The reader's own bad lines, in line order with the ones found here.
+        while (bad < content.badLines.size() && content.badLines[bad] < before)
+            list.badLines.push_back(content.badLines[bad++]);
+    };
+    for (const SymbolListFile::ENTRY& entry : content.entries) {
+        report(entry.line);
+        std::string text = StockListRowText(entry.text);
+        if (text.empty()) {
+            list.badLines.push_back(entry.line);
+            continue;
+        }
+        if (text.find('*') == std::string::npos && !symbols.insert(text).second)
+            continue;
+        list.rows.push_back(std::move(text));
+    }
+    report(INT32_MAX);
+    return list;
+}
+
+std::string BadStockListLine(int line) { return "Bad or missing symbol in line " + std::to_string(line) + " "; }
+
+}  // namespace stocksorter

@@ -1,0 +1,26 @@
+#pragma once
+// The personal stock sorter's rules over a symbol-list file (".stk", foundation/SymbolListFile): which
+// lines become rows and which are reported. Labels (texts holding "*") are kept every time they are
+// listed; a symbol listed again is kept once, the first time.
+
+#include <string>
+#include <vector>
+
+#include "foundation/SymbolListFile.h"
+
+namespace stocksorter {
+
+struct STOCK_LIST {
+    std::vector<std::string> rows;  // upper-cased, in file order
+    std::vector<int> badLines;      // empty (or unreadable) lines, counted from 1
+};
+
+// A line's text as a row: up to a zero byte (the text ends there, as it always did), a line break
+// inside it as a blank, blanks around it dropped, upper-cased. Empty when nothing is left.
+std::string StockListRowText(const std::string& line);
+// The rows of a file's content.
+STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content);
+// The message-log line of a bad line ("Bad or missing symbol in line 2 ", the blank included).
+std::string BadStockListLine(int line);
+
+}  // namespace stocksorter
