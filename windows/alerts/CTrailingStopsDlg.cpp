@@ -197,6 +197,19 @@ int CTrailingStopsDlg::Precision() const
 
 bool CTrailingStopsDlg::IsNasdaqWindowSymbol() const { return IsNasdaqSymbol(m_pSettings->symbol); }
 
+int CTrailingStopsDlg::SendRequest(int)
+{
+    std::vector<std::string> symbols;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (const auto& [symbol, stop] : m_mapStops)
+            symbols.push_back(symbol);
+    }
+    if (m_pClient && !symbols.empty())
+        m_pClient->SubscribeSymbols(symbols, this);
+    return 1;
+}
+
 // ---- colours and sort ----
 
 void CTrailingStopsDlg::ApplyColorSettings(const std::string& text)

@@ -75,6 +75,8 @@ public:
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override { OnAdd(); }
+    // After a relogin (the session's call): the rows' symbols are subscribed again.
+    int SendRequest(int reason) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
