@@ -201,6 +201,34 @@ TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRow
     EXPECT_EQ(LogCount("CheckTrailingStop(): Send Order"), 0u);
 }
 
+TEST_F(TrailingStopsWindowTest, UseTriggerPriceGivesTheOrderTheTriggerCellPlusTheOffset)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->AddSymbol("IBM", 0.5f, false, kTrailBid, kTrailBid, false);
+    const CMsgLevel1 quote = Quote("IBM", 30.0f, 30.02f);
+    w->OnMessage(&quote);
+    ASSERT_EQ(Cell(w, 1, CTrailingStopsDlg::kBidCol), "30.00");
+    w->SelectRows({1});
+    w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
+    w->CheckDlgButton(CTrailingStopsDlg::kUseTriggerPrice, 1);
+    w->OnUseTriggerPrice();
+    EXPECT_TRUE(w->GetDlgItem(CTrailingStopsDlg::kOffsetEdit)->IsWindowEnabled());
+    w->SetDlgItemText(CTrailingStopsDlg::kOffsetEdit, "");
+    Type(w, CTrailingStopsDlg::kOffsetEdit, "-0.05");
+    TRAILING_STOP stop;
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_TRUE(stop.bUseTriggerPrice);
+    EXPECT_NEAR(stop.fTriggerOffset, -0.05f, 1e-5);
+    EXPECT_NEAR(stop.order.price, 29.95f, 1e-4);
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kLimit), "29.9500");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLimitCol), "29.9500");
+    // An offset that takes the price below 0 gives 0.
+    w->SetTriggerOffset("-31");
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_EQ(stop.order.price, 0.0f);
+}
+
 TEST_F(TrailingStopsWindowTest, HidingTheDetailsCollapsesTheOrderSectionAndShowingRestoresOnlyThat)
 {
     CTrailingStopsDlg* w = Open();
