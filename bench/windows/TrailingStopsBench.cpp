@@ -73,9 +73,15 @@ void BM_TrailingStopTradeToWire(benchmark::State& state)
     // The position the rows protect: long 100 at 20.00.
     CMsgPosition position;
     position.SetSymbol("IBM");
+    position.userId = session.client->GetTraderId();
     position.price = 20.0f;
     position.shares = 100;
     session.client->OnServerMessage(&position, CONNECTION_ORDER);
+    CMsgPosition held;
+    if (!session.client->GetPosition("IBM", held) || held.shares != 100) {
+        state.SkipWithError("no position");
+        return;
+    }
     // The order panel: SELL 100 IBM Market on ARCA, DAY.
     Select(w, CTrailingStopsDlg::kSide, 2);
     Select(w, CTrailingStopsDlg::kDestination, 8);
