@@ -525,6 +525,10 @@ void Client::OnLoggedIn()
                 if (auto* alerts = dynamic_cast<IPriceAlertsWindow*>(w))
                     alerts->ResubscribeSymbols();
                 break;
+            case WT_TRAILING_STOPS:
+                // The rows' symbols are subscribed again, so the stops keep following; armed orders stay.
+                w->SendRequest(1);
+                break;
             case WT_STOCK_SORTER:
                 // Every listed symbol is subscribed again; the rows stay as they are.
                 if (auto* sorter = dynamic_cast<IStockSorter*>(w))

@@ -146,12 +146,7 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     PostMessage(kMsgSubscribeAtStart);
 
     // The order panel.
-    if (CComboBox* side = Combo(kSide)) {
-        side->ResetContent();
-        int code = 1;
-        for (const char* s : {"BUY", "SELL", "SHORT"})
-            side->SetItemData(side->AddString(s), static_cast<std::uintptr_t>(code++));
-    }
+    m_order.FillSides();
     const bool nasdaq = IsNasdaqWindowSymbol();
     const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
     FillDestinations(destination);

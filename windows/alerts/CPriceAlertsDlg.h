@@ -32,6 +32,7 @@
 #include "controls/CSectionSeparator.h"
 #include "session/IPriceAlertsWindow.h"
 #include "settings/PriceAlert.h"
+#include "windows/alerts/CAlertOrderControls.h"
 #include "windows/alerts/model/AlertOrderPanel.h"
 #include "windows/alerts/model/PriceAlertColors.h"
 #include "windows/alerts/model/PriceAlertItem.h"
@@ -216,6 +217,7 @@ private:
     bool m_bIgnoreNextClick = false;
     int m_nLastClickedRow = -1;
     CSectionSeparator m_separator;
+    CAlertOrderControls m_order{*this, ALERT_PANEL::PriceAlerts};
     Corvantis::CColorButton m_textColorButton;
     Corvantis::CColorButton m_backColorButton;
 };

@@ -48,27 +48,13 @@ std::string OrderLine(const char* verb, const CMsgOrder& o)
 
 // ---- small helpers ----
 
-CComboBox* CPriceAlertsDlg::Combo(UINT id) const { return dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(id))); }
+CComboBox* CPriceAlertsDlg::Combo(UINT id) const { return m_order.Combo(id); }
 
-void CPriceAlertsDlg::Enable(UINT id, bool on)
-{
-    if (CWnd* w = GetDlgItem(static_cast<int>(id)))
-        w->EnableWindow(on ? TRUE : FALSE);
-}
+void CPriceAlertsDlg::Enable(UINT id, bool on) { m_order.Enable(id, on); }
 
-int CPriceAlertsDlg::GetSelectedData(UINT id) const
-{
-    const CComboBox* combo = Combo(id);
-    if (!combo || combo->GetCurSel() < 0)
-        return -1;
-    return static_cast<int>(combo->GetItemData(combo->GetCurSel()));
-}
+int CPriceAlertsDlg::GetSelectedData(UINT id) const { return m_order.SelectedData(id); }
 
-int CPriceAlertsDlg::GetSelectedOrderType() const
-{
-    const int type = GetSelectedData(kType);
-    return type < 0 ? 0 : type;
-}
+int CPriceAlertsDlg::GetSelectedOrderType() const { return m_order.SelectedOrderType(); }
 
 void CPriceAlertsDlg::EnablePriceInputs(bool below, bool above)
 {
@@ -78,25 +64,11 @@ void CPriceAlertsDlg::EnablePriceInputs(bool below, bool above)
         Enable(id, above);
 }
 
-void CPriceAlertsDlg::EnableOrderPrices(bool limit, bool stop)
-{
-    if (!limit)
-        SetDlgItemText(kLimit, "0");
-    if (!stop)
-        SetDlgItemText(kStop, "0");
-    for (UINT id : {kLimit, kLimitSpin, kLimitSpinBig})
-        Enable(id, limit);
-    for (UINT id : {kStop, kStopSpin, kStopSpinBig})
-        Enable(id, stop);
-}
+void CPriceAlertsDlg::EnableOrderPrices(bool limit, bool stop) { m_order.EnableOrderPrices(limit, stop); }
 
 void CPriceAlertsDlg::UpdateReserve(bool recompute)
 {
-    CComboBox* side = Combo(kSide);
-    const std::string sideText = side && side->GetCurSel() >= 0 ? side->GetLBText(side->GetCurSel()) : std::string();
-    const bool enabled = AlertReserveEnabled(sideText, GetSelectedOrderType());
-    for (UINT id : {kReserve, kReserveSpin, kReserveSpinBig})
-        Enable(id, enabled);
+    const bool enabled = m_order.EnableReserve();
     if (!recompute)
         return;
     const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
@@ -112,39 +84,13 @@ void CPriceAlertsDlg::SelectOrderSide(bool sell)
         side->SetCurSel(sell ? 1 : 0);
 }
 
-void CPriceAlertsDlg::FillDestinations(int select)
-{
-    CComboBox* combo = Combo(kDestination);
-    if (!combo)
-        return;
-    combo->ResetContent();
-    for (int code : AlertDestinations(IsNasdaqWindowSymbol())) {
-        const int index = combo->AddString(GetFeedName(code));
-        combo->SetItemData(index, static_cast<std::uintptr_t>(code));
-    }
-    CComboBoxAdapter adapter(*combo);
-    SetComboDropHeight(adapter, 10);
-    combo->SetCurSel(-1);
-    for (int i = 0; i < combo->GetCount(); ++i)
-        if (static_cast<int>(combo->GetItemData(i)) == select)
-            combo->SetCurSel(i);
-}
+void CPriceAlertsDlg::FillDestinations(int select) { m_order.FillDestinations(IsNasdaqWindowSymbol(), select); }
 
-void CPriceAlertsDlg::FillOrderTypes(int destination, int select)
-{
-    if (CComboBox* combo = Combo(kType)) {
-        CComboBoxAdapter adapter(*combo);
-        FillOrderTypeCombo(AlertOrderTypes(ALERT_PANEL::PriceAlerts, destination), adapter, select);
-    }
-}
+void CPriceAlertsDlg::FillOrderTypes(int destination, int select) { m_order.FillOrderTypes(destination, select); }
 
 void CPriceAlertsDlg::FillDurations(int destination, int orderType, int select)
 {
-    if (CComboBox* combo = Combo(kDuration)) {
-        CComboBoxAdapter adapter(*combo);
-        const std::vector<int> durations = AlertDurations(destination, orderType);
-        FillTimeInForceCombo(durations, adapter, orderType == 14 ? TIF_DAY : select);
-    }
+    m_order.FillDurations(destination, orderType, select);
 }
 
 void CPriceAlertsDlg::SetOrderCaption(const std::string& caption) { m_separator.SetCaption(caption); }
@@ -166,12 +112,7 @@ void CPriceAlertsDlg::OnDestinationChanged()
 void CPriceAlertsDlg::OnOrderTypeChanged(bool recompute)
 {
     const int type = GetSelectedOrderType();
-    switch (type) {
-    case 1: EnableOrderPrices(false, false); break;
-    case 2: case 14: EnableOrderPrices(true, false); break;
-    case 3: EnableOrderPrices(false, true); break;
-    default: break;
-    }
+    m_order.SwitchPricesForType(type);
     UpdateReserve(recompute);
     FillDurations(GetSelectedData(kDestination), type, m_pClient ? m_pClient->GetDefaultDuration() : -1);
 }
@@ -182,31 +123,10 @@ void CPriceAlertsDlg::OnAttachOrder()
 {
     if (!SelectionHasSymbol())
         return;
-    ALERT_ORDER_FORM form;
-    form.symbol = Text(kSymbolEdit);
-    if (CComboBox* side = Combo(kSide); side && side->GetCurSel() >= 0)
-        form.side = side->GetLBText(side->GetCurSel());
-    if (CComboBox* dest = Combo(kDestination); dest && dest->GetCurSel() >= 0) {
-        form.destination = GetSelectedData(kDestination);
-        form.destinationText = dest->GetLBText(dest->GetCurSel());
-    }
-    form.orderType = GetSelectedOrderType();
-    form.hasDuration = GetSelectedData(kDuration) >= 0;
-    form.duration = GetSelectedData(kDuration);
-    form.size = Text(kSize);
-    form.reserve = Text(kReserve);
-    form.limit = Text(kLimit);
-    form.stop = Text(kStop);
     CMsgOrder order;
-    const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::PriceAlerts, form, order);
+    const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::PriceAlerts, m_order.ReadForm(), order);
     if (!check.ok) {
-        MessageBox(check.message, kTitle, MB_ICONSTOP | MB_OK);
-        if (check.reset == ALERT_FIELD_RESET::Empty)
-            SetDlgItemText(static_cast<int>(check.focusId), "");
-        else if (check.reset == ALERT_FIELD_RESET::Zero)
-            SetDlgItemText(static_cast<int>(check.focusId), "0");
-        if (CWnd* focus = GetDlgItem(check.focusId))
-            focus->SetFocus();
+        m_order.ShowFailure(check, kTitle);
         return;
     }
     std::vector<std::string> lines;
@@ -874,7 +794,6 @@ void CPriceAlertsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
     }
     const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
     const ORDER_DEFAULTS defaults = s ? s->orderDefaults : ORDER_DEFAULTS{};
-    const int sizeStep = static_cast<int>(defaults.sizeScroll), sizeBig = static_cast<int>(defaults.sizeScrollBig);
     auto edit = [&](UINT id) { return GetDlgItem(static_cast<int>(id)); };
     bool levelMoved = false;
     switch (static_cast<UINT>(bar->GetDlgCtrlID())) {
@@ -882,15 +801,10 @@ void CPriceAlertsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
     case kBelowSpinBig: SpinPriceEdit(code, edit(kBelowEdit), defaults.priceScrollBig, FALSE, Precision()); levelMoved = true; break;
     case kAboveSpin: SpinPriceEdit(code, edit(kAboveEdit), defaults.priceScroll, FALSE, Precision()); levelMoved = true; break;
     case kAboveSpinBig: SpinPriceEdit(code, edit(kAboveEdit), defaults.priceScrollBig, FALSE, Precision()); levelMoved = true; break;
-    case kSizeSpin: SpinIntEdit(code, edit(kSize), sizeStep, 0, 100000, FALSE); break;
-    case kSizeSpinBig: SpinIntEdit(code, edit(kSize), sizeBig, 0, 100000, FALSE); break;
-    case kReserveSpin: SpinIntEdit(code, edit(kReserve), sizeStep, 0, 100000, FALSE); break;
-    case kReserveSpinBig: SpinIntEdit(code, edit(kReserve), sizeBig, 0, 100000, FALSE); break;
-    case kLimitSpin: SpinPriceEdit(code, edit(kLimit), defaults.priceScroll, FALSE, 4); break;
-    case kLimitSpinBig: SpinPriceEdit(code, edit(kLimit), defaults.priceScrollBig, FALSE, 4); break;
-    case kStopSpin: SpinPriceEdit(code, edit(kStop), defaults.priceScroll, FALSE, 4); break;
-    case kStopSpinBig: SpinPriceEdit(code, edit(kStop), defaults.priceScrollBig, FALSE, 4); break;
-    default: CGridWindow::OnVScroll(code, pos, bar); return;
+    default:
+        if (!m_order.Spin(static_cast<UINT>(bar->GetDlgCtrlID()), code, defaults))
+            CGridWindow::OnVScroll(code, pos, bar);
+        return;
     }
     if (levelMoved) {
         m_bInputChanged = true;

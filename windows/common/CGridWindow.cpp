@@ -114,7 +114,7 @@ BOOL CGridWindow::OnInitDialog()
         m_bHorzLines = number(4) != 0;
         m_bVertLines = number(5) != 0;
         m_bSortAscending = number(6) != 0;
-        m_bDragDrop = number(7) == 0;
+        m_bDragDrop = !m_traits.dragDrop || number(7) == 0;
     } else {
         RecacheColumnPositions();
         ReplaceSettingsSection(layout, 0);
@@ -124,7 +124,10 @@ BOOL CGridWindow::OnInitDialog()
         ReplaceSettingsSection(m_bHorzLines ? "1" : "0", 4);
         ReplaceSettingsSection(m_bVertLines ? "1" : "0", 5);
         ReplaceSettingsSection(m_bSortAscending ? "1" : "0", 6);
-        ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
+        if (m_traits.dragDrop)
+            ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
+        else
+            m_bDragDrop = true;  // flipped off below
     }
     if (m_nSortColumn < 0 || m_nSortColumn >= m_traits.columnCount) {
         m_nSortColumn = -1;
@@ -744,7 +747,8 @@ void CGridWindow::OnDestroy()
     ReplaceSettingsSection(m_bHorzLines ? "1" : "0", 4);
     ReplaceSettingsSection(m_bVertLines ? "1" : "0", 5);
     ReplaceSettingsSection(m_Grid.GetSortAscending() ? "1" : "0", 6);
-    ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
+    if (m_traits.dragDrop)
+        ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
     m_pSettings->alwaysOnTop = m_bAlwaysOnTop ? 1 : 0;
     SaveWindowOptions();
     KillTimer(m_traits.timerId);

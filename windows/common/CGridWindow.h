@@ -62,6 +62,9 @@ struct GRID_WINDOW_TRAITS {
     bool oneEmptyRow = false;
     // Column positions kept in a cache (rebuilt on every move); else each lookup scans the header.
     bool cacheColumns = true;
+    // Rows may be dragged, with section 7 keeping the choice; without it the settings text ends after
+    // section 6 and drag and drop stays off.
+    bool dragDrop = true;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {

@@ -60,14 +60,18 @@ unsigned CheckAlertLevels(PRICE_ALERT_ITEM& item, float price, CMsgOrder* sent)
 }
 
 bool AlertPrintCounts(std::string_view symbol, std::string_view exchange, int32_t feed, bool primaryOnly,
-                      bool outsideRegularHours)
+                      bool outsideRegularHours, ALERT_PANEL window)
 {
     exchange = Trim(exchange);
     if (!primaryOnly)
         return exchange != "ADF";
     if (IsNasdaqSymbol(std::string(symbol).c_str()))
         return exchange == "NAS" || exchange == "NYS" || exchange == "AMX";
-    return exchange == "NYS" || exchange == "AMX" || feed == 45 || outsideRegularHours;
+    if (exchange == "NYS" || exchange == "AMX")
+        return true;
+    if (window == ALERT_PANEL::TrailingStops)
+        return !IsPrimaryFeed(feed) && outsideRegularHours;
+    return feed == 45 || outsideRegularHours;
 }
 
 std::string FormatAlertSendLine(const std::string& source, const PRICE_ALERT_ITEM& item, const CMsgOrder& order,

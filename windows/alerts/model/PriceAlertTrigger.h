@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "windows/alerts/model/AlertOrderPanel.h"
 #include "windows/alerts/model/PriceAlertItem.h"
 
 enum : unsigned {
@@ -27,10 +28,12 @@ enum : unsigned {
 unsigned CheckAlertLevels(PRICE_ALERT_ITEM& item, float price, CMsgOrder* sent);
 
 // Whether a trade counts for the alert windows. primaryOnly: "Display Last Print only from Primary
-// Exchanges". A NASDAQ symbol's trade counts from NAS, NYS or AMX; another symbol's from NYS, AMX,
-// feed 45, or any exchange outside regular hours. Off: every exchange but ADF. `exchange` is trimmed here.
+// Exchanges". A NASDAQ symbol's trade counts from NAS, NYS or AMX; another symbol's from NYS or AMX,
+// and from another exchange by the window's rule: Price Alerts takes feed 45 and anything outside
+// regular hours, Trailing Stops drops a trade whose feed is a primary feed and takes the rest only
+// outside regular hours. Off: every exchange but ADF. `exchange` is trimmed here.
 bool AlertPrintCounts(std::string_view symbol, std::string_view exchange, int32_t feed, bool primaryOnly,
-                      bool outsideRegularHours);
+                      bool outsideRegularHours, ALERT_PANEL window = ALERT_PANEL::PriceAlerts);
 
 // "***** Price Alerts -> <source> -> CheckAlert(): Send [Cover ]Order - ..." for an order sent at `price`.
 std::string FormatAlertSendLine(const std::string& source, const PRICE_ALERT_ITEM& item, const CMsgOrder& order,

@@ -1,0 +1,221 @@
+// The Trailing Stops window on a real X display: opened from the Windows menu, a stop typed into its
+// details panel (a digit refused in the symbol) and added with Enter, the row's symbol subscribed and
+// its trail shown in its colours, the row kept in the layout when the program closes and back in the
+// window, subscribed, when it starts again.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class TrailingStopsDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+    size_t Subscriptions(const std::string& symbol)
+    {
+        size_t count = 0;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            if (frame.size() < sizeof(CMsgSubscribe))
+                continue;
+            CMsgSubscribe s;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
+                ++count;
+        }
+        return count;
+    }
+    // The orders the program sent for a symbol.
+    std::vector<CMsgOrder> Orders(const std::string& symbol)
+    {
+        std::vector<CMsgOrder> out;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
+            if (frame.size() < sizeof(CMsgOrder))
+                continue;
+            CMsgOrder o;
+            std::memcpy(static_cast<void*>(&o), frame.data(), sizeof(o));
+            if (o.type == M_ORDER && o.Symbol() == symbol)
+                out.push_back(o);
+        }
+        return out;
+    }
+    void OpenTrailingStops(DesktopWindow& stops)
+    {
+        // "Trailing Stops" is the sixteenth item of the Windows menu.
+        m_run.ClickIn(m_main, 8, m_main.height - 30);
+        m_run.Keys("alt+w");
+        std::string keys;
+        for (int i = 0; i < 15; ++i)
+            keys += " Down";
+        m_run.Keys(keys + " Return");
+        ASSERT_TRUE(m_run.WaitWindow("Trailing Stops", stops)) << "the Windows menu opened no Trailing Stops window";
+        m_run.Move(stops, 40, 120);
+    }
+    // Symbol (dialog units 7,18), then the trail (62,18) and Enter.
+    void AddStop(DesktopWindow& stops, const std::string& typedSymbol, const std::string& symbol, const std::string& trail)
+    {
+        bool added = false;
+        for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+            m_run.ClickIn(stops, 40, 40);
+            m_run.Keys("ctrl+a BackSpace");
+            m_run.Type(typedSymbol);
+            m_run.ClickIn(stops, 120, 40);
+            m_run.Keys("ctrl+a BackSpace");
+            m_run.Type(trail);
+            m_run.Keys("Return");
+            added = m_run.WaitLog("Trailing Stop: Add Symbol - Symbol " + symbol, 10000);
+        }
+        ASSERT_TRUE(added) << "Enter added no stop (or a refused character reached the symbol)";
+    }
+    bool HasColour(int x, int y, int width, int height, unsigned colour)
+    {
+        for (unsigned p : m_run.Pixels(x, y, width, height))
+            if (p == colour)
+                return true;
+        return false;
+    }
+
+    CDesktopRun m_run;
+    DesktopWindow m_main;
+};
+
+TEST_F(TrailingStopsDesktopTest, ATypedStopIsAddedWithEnterAndComesBackAfterARestart)
+{
+    StartAndLogIn();
+    DesktopWindow stops;
+    ASSERT_NO_FATAL_FAILURE(OpenTrailingStops(stops));
+    ASSERT_NO_FATAL_FAILURE(AddStop(stops, "x1yz", "XYZ", "0.5"));
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("XYZ") > 0; })) << "the row's symbol was not subscribed";
+
+    // Esc leaves the window open.
+    m_run.Keys("Escape");
+    ASSERT_TRUE(m_run.Geometry(stops));
+    EXPECT_FALSE(m_run.Windows("Trailing Stops").empty());
+
+    // The row's Price Diff cell (the grid's second column of eight, under the panel) shows the trail in
+    // the Up Tick colours: a trail of 0 or more.
+    const int cellX = stops.x + stops.width / 8 + 4;
+    const int cellY = stops.y + 300;
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return HasColour(cellX, cellY, stops.width / 8 - 8, 120, 0x008000); }, 10000))
+        << "the Price Diff cell never showed its colour";
+
+    // The row is kept in the layout and comes back with the window.
+    ASSERT_TRUE(m_run.CloseProgram());
+    const std::string profile = m_run.ProfileText();
+    EXPECT_NE(profile.find("Window ID=1032"), std::string::npos) << "the window is not in the layout";
+    EXPECT_NE(profile.find("XYZ"), std::string::npos) << "the row was not kept";
+    StartAndLogIn();
+    DesktopWindow again;
+    ASSERT_TRUE(m_run.WaitWindow("Trailing Stops", again)) << "the layout did not bring the window back";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("XYZ") >= 2; })) << "the restored row was not subscribed";
+}
+
+TEST_F(TrailingStopsDesktopTest, AnArmedStopSendsItsSellOnceWhenPrintsFallBackByTheTrail)
+{
+    // Listed defaults of the order panel: ARCA, Market, DAY ("Always On Top" is the profile's name of
+    // the listed default order switch).
+    m_run.AddProfileLines({"[Prymex Pro]Use Default Listed Feed=1", "[Prymex Pro]Default Listed Feed=8",
+                           "[Prymex Pro]Always On Top=1", "[Prymex Pro]Default Listed Order=1",
+                           "[Prymex Pro]Use Default Duration=1", "[Prymex Pro]Default Duration=99999"});
+    StartAndLogIn();
+    DesktopWindow stops;
+    ASSERT_NO_FATAL_FAILURE(OpenTrailingStops(stops));
+    ASSERT_NO_FATAL_FAILURE(AddStop(stops, "xyz", "XYZ", "0.5"));
+    ASSERT_NO_FATAL_FAILURE(AddStop(stops, "abc", "ABC", "0.5"));
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("XYZ") > 0 && Subscriptions("ABC") > 0; }))
+        << "the rows' symbols were not subscribed";
+
+    // A click on the row fills the panels; SELL from the side list; "Attach Order".
+    m_run.ClickIn(stops, 30, 356);
+    m_run.ClickIn(stops, 100, 150);
+    m_run.Keys("Down Return");
+    m_run.ClickIn(stops, 350, 152);
+
+    // The desk reports long 100 XYZ at 20.00 for this trader; prints from the NYSE go up to 20.60 and
+    // back to 20.10, the trail.
+    CMsgPosition position;
+    position.SetSymbol("XYZ");
+    position.userId = 77;
+    position.price = 20.0f;
+    position.shares = 100;
+    position.amount = 2000.0;
+    m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(position));
+    // The position travels on the order connection and the prints on the data connection: the prints
+    // go again until the stop has seen them after the position (it sends once, whatever the rounds).
+    bool fired = false;
+    for (int round = 0; round < 10 && !fired; ++round) {
+        for (float price : {20.10f, 20.60f, 20.20f, 20.10f})
+            m_run.Server().SendTrade("XYZ", price, 100, 0, 0, "NYS");
+        fired = m_run.WaitLog("Trailing Stops -> OnTradeMsg() -> CheckTrailingStop(): Send Order - Symbol=XYZ, Side=SELL", 3000);
+    }
+    ASSERT_TRUE(fired) << "the stop sent nothing";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Orders("XYZ").empty(); })) << "no order reached the server";
+    const CMsgOrder sent = Orders("XYZ").front();
+    EXPECT_EQ(sent.side, 2);
+    EXPECT_EQ(sent.quantity, 100);
+    EXPECT_EQ(sent.orderType, 1);
+    EXPECT_EQ(sent.market, 8);
+
+    // Further prints send nothing more. A down tick for ABC after them paints ABC's Last cell (the sixth
+    // column, second row) red once every print before it has been handled.
+    m_run.Server().SendTrade("XYZ", 21.00f, 100, 0, 0, "NYS");
+    m_run.Server().SendTrade("XYZ", 18.00f, 100, 0, 0, "NYS");
+    CMsgTrade marker;
+    marker.SetSymbol("ABC");
+    marker.size = sizeof marker;
+    marker.type = M_TRADE;
+    marker.price = 10.0f;
+    marker.shares = 100;
+    marker.reserved5 = 2;
+    std::memcpy(marker.marketCenter, "NYS", 4);
+    m_run.Server().SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(marker));
+    ASSERT_TRUE(m_run.Geometry(stops));
+    EXPECT_TRUE(CDesktopRun::WaitUntil(
+        [&] { return HasColour(stops.x + stops.width * 5 / 8 + 4, stops.y + 330, stops.width / 8 - 8, 100, 0xFF0000); }, 20000))
+        << "the marker print never reached the window";
+    EXPECT_EQ(Orders("XYZ").size(), 1u);
+    EXPECT_EQ(m_run.CountLog("CheckTrailingStop(): Send Order"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// The Trailing Stops window offscreen: its settings text and restored rows, the sort of its price
+// columns, Enter and Esc, the typing rules of the panel's edits, the details panel and the order
+// section, and rows that follow a position fed from a second thread and send their order once.
+
+#include "TrailingStopsFixture.h"
+
+#include <atomic>
+#include <thread>
+
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/DesktopServices.h"
+#include "platform/ui/KeyStroke.h"
+#include "platform/ui/grid/GridDefs.h"
+
+namespace alertstest {
+namespace {
+
+using sessiontest::WaitFor;
+
+// Types into an edit as the message loop would: the window's filter first, then the edit.
+bool TypeChar(CTrailingStopsDlg* w, UINT id, char c)
+{
+    CWnd* edit = w->GetDlgItem(static_cast<int>(id));
+    if (!edit)
+        return false;
+    MSG msg{};
+    msg.hwnd = edit->GetSafeHwnd();
+    msg.message = WM_CHAR;
+    msg.wParam = static_cast<WPARAM>(static_cast<unsigned char>(c));
+    if (w->PreTranslateMessage(&msg) != FALSE)
+        return false;
+    std::string text = w->GetDlgItemText(static_cast<int>(id));
+    if (c == 8) {
+        if (!text.empty())
+            text.pop_back();
+    } else {
+        text += c;
+    }
+    w->SetDlgItemText(static_cast<int>(id), text);
+    return true;
+}
+
+void Type(CTrailingStopsDlg* w, UINT id, const std::string& text)
+{
+    for (char c : text)
+        TypeChar(w, id, c);
+}
+
+TEST_F(TrailingStopsWindowTest, EmptySettingsGiveSevenPartsAndShowSymbolToAsk)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const std::vector<std::string> expected{"-1", "1", "1", "1", "1"};
+    for (int part = 2; part <= 6; ++part)
+        EXPECT_EQ(w->GetSettingsSection(part), expected[static_cast<size_t>(part - 2)]) << part;
+    const std::string& text = w->GetSettings()->columnSettings;
+    EXPECT_EQ(std::count(text.begin(), text.end(), ';'), 7) << text;
+    const std::string colours = w->GetSettingsSection(1);
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), ','), 11);
+    for (int c = 0; c < CTrailingStopsDlg::kColumnCount; ++c)
+        EXPECT_EQ(w->Grid().GetColumnWidth(c) == 0, c >= 8) << c;
+    EXPECT_EQ(w->Grid().GetItemText(0, 2), "Base Price");
+    EXPECT_EQ(w->Grid().GetCell(0, 2)->GetColumnId(), CTrailingStopsDlg::kBasePrice);
+    EXPECT_EQ(w->Grid().GetCell(0, 3)->GetColumnId(), CTrailingStopsDlg::kMaxPrice);
+    EXPECT_FALSE(w->GetHeaderHidden());
+    EXPECT_FALSE(w->GetDragDrop());
+    EXPECT_TRUE(w->IsDetailsShown());
+    EXPECT_FALSE(w->IsOrderSectionCollapsed());
+
+    // Esc leaves the window open; Enter adds the typed symbol (logged also when nothing is added).
+    w->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(m_client->FindDialog(CTrailingStopsDlg::kWindowType), w);
+    w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
+    w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "0.5");
+    w->CheckDlgButton(CTrailingStopsDlg::kFollowLast, 0);
+    w->CheckDlgButton(CTrailingStopsDlg::kFollowBid, 1);
+    w->SendMessage(WM_COMMAND, IDOK, 0);
+    TRAILING_STOP stop;
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.5f);
+    EXPECT_EQ(stop.nFollowPrice, kTrailBid);
+    EXPECT_EQ(stop.nTriggerPrice, kTrailLast);
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kPriceDiff), "0.50");
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kSymbolEdit), "");
+    w->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(w->GetStopCount(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return LogCount("Trailing Stop: Add Symbol - Symbol IBM") == 1 &&
+                                     LogCount("Trailing Stop: Add Symbol - Symbol ") == 2; }));
+}
+
+TEST_F(TrailingStopsWindowTest, SavedRowsComeBackSubscribedAndSurviveClosing)
+{
+    CTrailingStopsDlg* w = Open(std::string(), {"IBM", "", "MSFT", "0.25", "0", "1", "0"});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetStopCount(), 1u);
+    TRAILING_STOP stop;
+    ASSERT_TRUE(w->GetStop("MSFT", stop));
+    EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.25f);
+    EXPECT_EQ(stop.nTriggerPrice, kTrailLast);
+    EXPECT_EQ(stop.nFollowPrice, kTrailBid);
+    EXPECT_FALSE(stop.bAutoReset);
+    EXPECT_FALSE(w->GetStop("IBM", stop));
+    EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription("IBM", w, true) && m_client->FindSubscription("MSFT", w, true); }));
+
+    w->AddSymbol("DELL", 1250.5f, true, kTrailAsk, kTrailBid, false);
+    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    EXPECT_EQ(saved.symbolList, (STRING_LIST{"MSFT", "0.25", "0", "1", "0", "DELL", "1250.50", "1", "2", "1"}));
+    EXPECT_EQ(std::count(saved.columnSettings.begin(), saved.columnSettings.end(), ';'), 7);
+    CTrailingStopsDlg* again = Open(saved);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->GetStop("DELL", stop));
+    EXPECT_TRUE(stop.bAutoReset);
+    EXPECT_EQ(stop.nFollowPrice, kTrailAsk);
+    EXPECT_EQ(Cell(again, 2, CTrailingStopsDlg::kPriceDiff), "1,250.50");
+}
+
+TEST_F(TrailingStopsWindowTest, PriceColumnsSortAsNumbersWithoutSeparators)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->AddSymbol("IBM", 0.5f, false, 0, 0, false);
+    w->AddSymbol("MSFT", 0.5f, false, 0, 0, false);
+    const CMsgTrade high = Trade("IBM", 1250.0f, "NYS");
+    const CMsgTrade low = Trade("MSFT", 980.0f, "NAS");
+    w->OnMessage(&high);
+    w->OnMessage(&low);
+    ASSERT_EQ(Cell(w, 1, CTrailingStopsDlg::kLastCol), "1,250.00");
+    w->SendMessage(WM_COMMAND, 32991, 0);
+    w->SendMessage(GM_HEADER_CLICK, MAKEWPARAM(0, 5), 0);
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kSymbol), "MSFT");
+    EXPECT_EQ(Cell(w, 2, CTrailingStopsDlg::kSymbol), "IBM");
+    EXPECT_EQ(w->FindKeyRow("IBM"), 2);
+}
+
+TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRows)
+{
+    std::vector<std::string> sounds;
+    SetSoundListener([&](const std::string& s) { sounds.push_back(s); });
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->AddSymbol("IBM", 0.5f, false, 0, 0, false);
+    w->AddSymbol("MSFT", 0.5f, false, 0, 0, false);
+    w->AddSymbol("DELL", 0.5f, false, 0, 0, false);
+    w->SelectRows({1, 2});
+
+    EXPECT_FALSE(TypeChar(w, CTrailingStopsDlg::kSymbolEdit, '7'));
+    EXPECT_FALSE(TypeChar(w, CTrailingStopsDlg::kTrailEdit, 'x'));
+    EXPECT_FALSE(TypeChar(w, CTrailingStopsDlg::kSize, '.'));
+    EXPECT_TRUE(TypeChar(w, CTrailingStopsDlg::kOffsetEdit, '-'));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"beep 800 200", "beep 800 200", "beep 800 200"}));
+    SetSoundListener(nullptr);
+
+    // The trail typed reaches both selected rows at each keystroke; the third row keeps its own.
+    w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "");
+    Type(w, CTrailingStopsDlg::kTrailEdit, "0.75");
+    TRAILING_STOP stop;
+    for (const char* symbol : {"IBM", "MSFT"}) {
+        ASSERT_TRUE(w->GetStop(symbol, stop));
+        EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.75f) << symbol;
+    }
+    ASSERT_TRUE(w->GetStop("DELL", stop));
+    EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.5f);
+    EXPECT_EQ(Cell(w, 2, CTrailingStopsDlg::kPriceDiff), "0.75");
+
+    // Order fields go into the selected rows' columns as they are typed.
+    w->SetDlgItemText(CTrailingStopsDlg::kSize, "");
+    Type(w, CTrailingStopsDlg::kSize, "300");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kSizeCol), "300");
+    EXPECT_EQ(Cell(w, 2, CTrailingStopsDlg::kSizeCol), "300");
+    EXPECT_NE(Cell(w, 3, CTrailingStopsDlg::kSizeCol), "300");
+
+    // An armed row keeps its trail while the typed text reads 0 ("", "0", "0."), and takes the first
+    // text above 0; an unarmed row follows every keystroke.
+    SendPosition("IBM", 20.0f, 100);
+    w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
+    SelectCombo(w, CTrailingStopsDlg::kSide, 2);
+    SelectCombo(w, CTrailingStopsDlg::kDestination, 8);
+    w->OnDestinationChanged();
+    SelectCombo(w, CTrailingStopsDlg::kType, 1);
+    w->OnOrderTypeChanged();
+    SelectCombo(w, CTrailingStopsDlg::kDuration, 99999);
+    w->SetDlgItemText(CTrailingStopsDlg::kSize, "100");
+    w->SetDlgItemText(CTrailingStopsDlg::kReserve, "0");
+    CScriptedAnswerer answers;
+    w->OnAttachOrder();
+    ASSERT_TRUE(answers.Asked().empty()) << answers.Asked().front().text;
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    ASSERT_TRUE(stop.bOrderAttached);
+    w->SelectRows({1, 2});
+    w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "");
+    TypeChar(w, CTrailingStopsDlg::kTrailEdit, '0');
+    TypeChar(w, CTrailingStopsDlg::kTrailEdit, '.');
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.75f) << "the armed row keeps its trail";
+    EXPECT_TRUE(stop.bOrderAttached);
+    ASSERT_TRUE(w->GetStop("MSFT", stop));
+    EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.0f);
+    TypeChar(w, CTrailingStopsDlg::kTrailEdit, '3');
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_FLOAT_EQ(stop.fPriceDiff, 0.3f);
+    EXPECT_EQ(LogCount("CheckTrailingStop(): Send Order"), 0u);
+}
+
+TEST_F(TrailingStopsWindowTest, UseTriggerPriceGivesTheOrderTheTriggerCellPlusTheOffset)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->AddSymbol("IBM", 0.5f, false, kTrailBid, kTrailBid, false);
+    const CMsgLevel1 quote = Quote("IBM", 30.0f, 30.02f);
+    w->OnMessage(&quote);
+    ASSERT_EQ(Cell(w, 1, CTrailingStopsDlg::kBidCol), "30.00");
+    w->SelectRows({1});
+    w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
+    w->CheckDlgButton(CTrailingStopsDlg::kUseTriggerPrice, 1);
+    w->OnUseTriggerPrice();
+    EXPECT_TRUE(w->GetDlgItem(CTrailingStopsDlg::kOffsetEdit)->IsWindowEnabled());
+    w->SetDlgItemText(CTrailingStopsDlg::kOffsetEdit, "");
+    Type(w, CTrailingStopsDlg::kOffsetEdit, "-0.05");
+    TRAILING_STOP stop;
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_TRUE(stop.bUseTriggerPrice);
+    EXPECT_NEAR(stop.fTriggerOffset, -0.05f, 1e-5);
+    EXPECT_NEAR(stop.order.price, 29.95f, 1e-4);
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kLimit), "29.9500");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLimitCol), "29.9500");
+    // An offset that takes the price below 0 gives 0.
+    w->SetTriggerOffset("-31");
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_EQ(stop.order.price, 0.0f);
+}
+
+TEST_F(TrailingStopsWindowTest, HidingTheDetailsCollapsesTheOrderSectionAndShowingRestoresOnlyThat)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_GT(w->GetListTop(), 250);
+    w->SendMessage(WM_COMMAND, 33216, 0);
+    EXPECT_FALSE(w->IsDetailsShown());
+    EXPECT_TRUE(w->IsOrderSectionCollapsed());
+    EXPECT_EQ(w->GetListTop(), 0);
+    w->SendMessage(WM_COMMAND, 33216, 0);
+    EXPECT_TRUE(w->IsDetailsShown());
+    EXPECT_FALSE(w->IsOrderSectionCollapsed());
+    EXPECT_GT(w->GetListTop(), 250);
+
+    // A section the trader collapsed stays collapsed, the list right under the details panel.
+    w->CollapseOrderSection();
+    EXPECT_LT(w->GetListTop(), 200);
+    w->SendMessage(WM_COMMAND, 33216, 0);
+    w->SendMessage(WM_COMMAND, 33216, 0);
+    EXPECT_TRUE(w->IsOrderSectionCollapsed());
+    EXPECT_EQ(w->GetListTop(), CTrailingStopsDlg::kListTopCollapsed);
+
+    // Hidden when closed, hidden when opened again.
+    w->SendMessage(WM_COMMAND, 33216, 0);
+    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    EXPECT_EQ(saved.showSmallTicket, 1);
+    CTrailingStopsDlg* again = Open(saved);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsDetailsShown());
+    EXPECT_EQ(again->GetListTop(), 0);
+}
+
+TEST_F(TrailingStopsWindowTest, ARowFollowsItsPositionFromAnotherThreadAndSendsOnce)
+{
+    CScriptedAnswerer answers;
+    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    m_client->GetSettings()->layout.market.lastPrintPrimaryOnly = 1;
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->AddSymbol("IBM", 0.5f, false, kTrailLast, kTrailLast, false);
+    SendPosition("IBM", 20.0f, 100);
+    w->SelectRows({1});
+    w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
+    SelectCombo(w, CTrailingStopsDlg::kSide, 2);
+    w->OnOrderSideChanged();
+    SelectCombo(w, CTrailingStopsDlg::kDestination, 8);
+    w->OnDestinationChanged();
+    SelectCombo(w, CTrailingStopsDlg::kType, 2);
+    w->OnOrderTypeChanged();
+    SelectCombo(w, CTrailingStopsDlg::kDuration, 99999);
+    w->SetDlgItemText(CTrailingStopsDlg::kLimit, "19.50");
+    w->SetDlgItemText(CTrailingStopsDlg::kSize, "100");
+    w->SetDlgItemText(CTrailingStopsDlg::kReserve, "0");
+    w->OnAttachOrder();
+    ASSERT_TRUE(answers.Asked().empty()) << answers.Asked().front().text;
+    EXPECT_EQ(w->Grid().GetItemBkColour(1, 0), w->GetStopColors().attachedBack);
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kSideCol), "SELL");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kDestinationCol), "ARCA");
+
+    std::atomic<bool> done{false};
+    std::thread feed([&] {
+        for (float price : {20.10f, 20.60f, 20.20f, 20.10f, 19.00f, 18.00f}) {
+            const CMsgTrade t = Trade("IBM", price, "NYS");
+            w->OnMessage(&t);
+        }
+        const CMsgTrade regional = Trade("IBM", 30.0f, "BOS", 2);  // a primary feed's regional print
+        w->OnMessage(&regional);
+        done.store(true);
+    });
+    EXPECT_TRUE(WaitFor([&] { return done.load(); }));
+    feed.join();
+    TRAILING_STOP stop;
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_FALSE(stop.bOrderAttached);
+    EXPECT_FLOAT_EQ(stop.fBasePrice, 20.0f);
+    EXPECT_NEAR(stop.fMaxPrice, 20.6f, 1e-4);
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kBasePrice), "20.00");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kMaxPrice), "20.60");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kCurrentDiff), "2.60");
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLastCol), "18.00");
+    EXPECT_EQ(w->Grid().GetItemBkColour(1, 0), w->GetStopColors().sentBack);
+    ASSERT_TRUE(WaitFor([&] { return LogCount("CheckTrailingStop(): Send Order - Symbol=IBM, Side=SELL, Size=100") >= 1; }));
+    EXPECT_EQ(LogCount("***** Trailing Stops -> OnTradeMsg() -> CheckTrailingStop(): Send Order - Symbol=IBM, Side=SELL, "
+                       "Size=100, Price=19.5000, Feed=ARCA - Trigger Last=20.1000, Max Price=20.6000, Price Diff=0.5000 *****"),
+              1u);
+
+    // Reset restarts following and drops the Sent colours; a closed position logs and waits again.
+    w->SelectRows({1});
+    w->OnReset();
+    EXPECT_EQ(w->Grid().GetItemBkColour(1, 0), w->GetStopColors().back);
+    SendPosition("IBM", 0, 0);
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_EQ(stop.fBasePrice, 0.0f);
+    EXPECT_EQ(stop.fMaxPrice, 0.0f);
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kMaxPrice), "0");
+    EXPECT_TRUE(WaitFor([&] { return LogCount("Trailing Stop: Remove Order for Closed Position - Symbol=, Side=") == 1; }));
+    const CMsgTrade later = Trade("IBM", 25.0f, "NYS");
+    w->OnMessage(&later);
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_EQ(stop.fMaxPrice, 0.0f) << "no position: the row waits";
+
+    // Deleting needs a selection.
+    w->Grid().ResetSelectedRange();
+    answers.PushResult(IDOK);
+    w->OnDeleteSymbol();
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "Please select a Symbol.");
+    EXPECT_EQ(answers.Asked()[0].caption, "Trailing Stops -> Delete Symbol");
+    w->SelectRows({1});
+    w->OnDeleteSymbol();
+    EXPECT_EQ(w->GetStopCount(), 0u);
+    EXPECT_EQ(w->GetUsedRows(), 1);
+}
+
+}  // namespace
+}  // namespace alertstest

@@ -1,0 +1,702 @@
+// The Trailing Stops window: set-up and shutdown, rows and their cells, market data and positions on
+// the network thread, and the automatic send. The panels are in CTrailingStopsDlgPanel.cpp.
+#include "windows/alerts/CTrailingStopsDlg.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
+#include "foundation/PriceText.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/SysColors.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/NameTables.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/RecordAs.h"
+#include "protocol/SymbolText.h"
+#include "session/Client.h"
+#include "settings/ProfileSettings.h"
+#include "windows/alerts/model/PriceAlertTrigger.h"
+#include "windows/alerts/model/TrailingStopText.h"
+#include "windows/orderentry/OpenTicket.h"
+
+namespace {
+
+constexpr UINT kMenuId = 352;
+constexpr UINT_PTR kTimer = 1;
+// Posted at set-up: the restored rows' symbols are subscribed once the session lists the window, so
+// their first symbol data finds it.
+constexpr UINT kMsgSubscribeAtStart = WM_APP + 1032;
+// Posted from the network thread: the order panel follows a row's trigger price, or shows a blank order.
+constexpr UINT kMsgSyncedPrice = WM_APP + 1033;
+constexpr UINT kMsgBlankPanel = WM_APP + 1034;
+
+struct SYNCED {
+    std::string symbol;
+    std::string text;
+};
+
+GRID_WINDOW_TRAITS Traits()
+{
+    GRID_WINDOW_TRAITS t;
+    t.columns = CTrailingStopsDlg::kColumns;
+    t.columnCount = CTrailingStopsDlg::kColumnCount;
+    t.menuId = kMenuId;
+    t.messageCaption = "Trailing Stops";
+    t.symbolColumnId = CTrailingStopsDlg::kSymbol;
+    t.timerId = kTimer;
+    t.timerMs = 500;
+    t.dragDrop = false;
+    return t;
+}
+
+}  // namespace
+
+const GRID_COLUMN CTrailingStopsDlg::kColumns[kColumnCount] = {
+    {"Symbol", kSymbol},           {"Price Diff", kPriceDiff}, {"Base Price", kBasePrice},
+    {"Max Price", kMaxPrice},      {"Current Diff", kCurrentDiff}, {"Last", kLastCol},
+    {"Bid", kBidCol},              {"Ask", kAskCol},           {"Side", kSideCol},
+    {"Destination", kDestinationCol}, {"Type", kTypeCol},      {"Duration", kDurationCol},
+    {"Size", kSizeCol},            {"Reserve", kReserveCol},   {"Limit Price", kLimitCol},
+    {"Stop Price", kStopCol}};
+
+CTrailingStopsDlg::CTrailingStopsDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CGridWindow(client, settings, Traits())
+{
+}
+
+CTrailingStopsDlg::~CTrailingStopsDlg() = default;
+
+const CMessageMap* CTrailingStopsDlg::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CGridWindow::GetMessageMap())
+                                       .OnCommand(33216, &CTrailingStopsDlg::OnShowDetails)
+                                       .OnCommand(32815, &CTrailingStopsDlg::OnNewSymbol)
+                                       .OnCommand(32771, &CTrailingStopsDlg::OnDeleteSymbol)
+                                       .OnCommand(kAdd, &CTrailingStopsDlg::OnAdd)
+                                       .OnCommand(kDelete, &CTrailingStopsDlg::OnDelete)
+                                       .OnCommand(kReset, &CTrailingStopsDlg::OnReset)
+                                       .OnCommand(kAutoReset, &CTrailingStopsDlg::OnPriceOptionChanged)
+                                       .OnCommand(kFollowLast, &CTrailingStopsDlg::OnPriceOptionChanged)
+                                       .OnCommand(kFollowBid, &CTrailingStopsDlg::OnPriceOptionChanged)
+                                       .OnCommand(kFollowAsk, &CTrailingStopsDlg::OnPriceOptionChanged)
+                                       .OnCommand(kTriggerLast, &CTrailingStopsDlg::OnPriceOptionChanged)
+                                       .OnCommand(kTriggerBid, &CTrailingStopsDlg::OnPriceOptionChanged)
+                                       .OnCommand(kTriggerAsk, &CTrailingStopsDlg::OnPriceOptionChanged)
+                                       .OnCommand(kAttach, &CTrailingStopsDlg::OnAttachOrder)
+                                       .OnCommand(kRemove, &CTrailingStopsDlg::OnRemoveOrder)
+                                       .OnCommand(kUseTriggerPrice, &CTrailingStopsDlg::OnUseTriggerPrice)
+                                       .OnControl(CBN_SELCHANGE, kSide, &CTrailingStopsDlg::OnOrderSideChanged)
+                                       .OnControl(CBN_SELCHANGE, kDestination, &CTrailingStopsDlg::OnDestinationChanged)
+                                       .OnControl(CBN_SELCHANGE, kType, &CTrailingStopsDlg::OnOrderTypeChanged)
+                                       .OnControl(CBN_SELCHANGE, kDuration, &CTrailingStopsDlg::OnDurationChanged)
+                                       .OnNotify(NM_CLICK, kGridId, &CTrailingStopsDlg::OnClickList);
+    return &map;
+}
+
+// ---- set-up and shutdown ----
+
+BOOL CTrailingStopsDlg::OnInitDialog()
+{
+    m_stopColors.selText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    m_stopColors.selBack = GetSysColor(COLOR_HIGHLIGHT);
+    m_colors.text = m_stopColors.text;
+    m_colors.back = m_stopColors.back;
+    m_bDefaultColumns = m_pSettings->columnSettings.empty();
+    CGridWindow::OnInitDialog();
+    if (m_bDefaultColumns) {
+        // A new window shows Symbol to Ask; the order's columns wait behind width 0.
+        for (int c = 8; c < kColumnCount; ++c)
+            m_Grid.SetColumnWidth(c, 0);
+        m_Grid.ExpandColumnsToFit();
+        SaveColumnSettings();
+    }
+    m_separator.Attach(kSeparator, this);
+    m_separator.SetEndControlID(static_cast<int>(kGridId));
+    m_separator.SetAnimationTime(0);
+    m_separator.Expand();
+    m_bShowDetails = m_pSettings->showSmallTicket != 0;
+    OnShowDetails();
+
+    // The rows kept in the settings; every symbol read is subscribed once the window is listed.
+    std::vector<std::string> symbols;
+    for (const TRAILING_ROW_TEXT& row : ParseTrailingRows(m_pSettings->symbolList, symbols))
+        AddSymbol(row.symbol, row.trail, row.autoReset, row.follow, row.trigger, false);
+    if (!symbols.empty()) {
+        auto list = std::make_unique<std::vector<std::string>>(std::move(symbols));
+        PostMessage(kMsgSubscribeAtStart, 0, std::move(list));
+    }
+
+    // The order panel with the session's defaults for the window symbol's market.
+    m_order.FillSides();
+    const bool nasdaq = IsNasdaqWindowSymbol();
+    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
+    m_order.FillDestinations(nasdaq, destination);
+    const int selected = m_order.SelectedData(kDestination);
+    m_order.FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
+    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    UpdateReserve();
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
+    SelectOrderSide(false);
+    m_Grid.ExpandColumnsToFit();
+    return TRUE;
+}
+
+void CTrailingStopsDlg::SaveWindowOptions()
+{
+    // The frame has written the layout and the flags; the rows go to the string list, in list order.
+    if (m_separator.IsCollapsed())
+        m_separator.Expand();
+    GetWindowRect(&m_pSettings->windowRect);
+    m_pSettings->symbolList.clear();
+    const int precision = Precision();
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (int row = 1; row < GetUsedRows(); ++row) {
+            const std::string symbol = CellTextLocked(row, kSymbol);
+            const TRAILING_STOP* stop = FindStopLocked(symbol);
+            if (!stop)
+                continue;
+            AppendTrailingRow(m_pSettings->symbolList,
+                              {symbol, stop->fPriceDiff, stop->nTriggerPrice, stop->nFollowPrice, stop->bAutoReset},
+                              precision);
+        }
+        m_mapStops.clear();
+    }
+    m_pSettings->showSmallTicket = m_bShowDetails ? 0 : 1;
+}
+
+LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kMsgSubscribeAtStart) {
+        if (const auto* symbols = reinterpret_cast<const std::vector<std::string>*>(lParam); symbols && m_pClient)
+            m_pClient->SubscribeSymbols(*symbols, this);
+        return 0;
+    }
+    if (message == kMsgSyncedPrice) {
+        if (const auto* synced = reinterpret_cast<const SYNCED*>(lParam))
+            ShowSyncedPrice(synced->symbol, synced->text);
+        return 0;
+    }
+    if (message == kMsgBlankPanel) {
+        ShowAttachedOrder(CMsgOrder());
+        return 0;
+    }
+    return CGridWindow::WindowProc(message, wParam, lParam);
+}
+
+int CTrailingStopsDlg::Precision() const
+{
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    return s ? s->layout.market.pricePrecision : 2;
+}
+
+bool CTrailingStopsDlg::IsNasdaqWindowSymbol() const { return IsNasdaqSymbol(m_pSettings->symbol); }
+
+int CTrailingStopsDlg::SendRequest(int)
+{
+    std::vector<std::string> symbols;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (const auto& [symbol, stop] : m_mapStops)
+            symbols.push_back(symbol);
+    }
+    if (m_pClient && !symbols.empty())
+        m_pClient->SubscribeSymbols(symbols, this);
+    return 1;
+}
+
+// ---- colours and sort ----
+
+void CTrailingStopsDlg::ApplyColorSettings(const std::string& text)
+{
+    if (text.empty())
+        return;
+    const int count = ParseTrailingStopColors(text, m_stopColors, GetSysColor(COLOR_HIGHLIGHTTEXT),
+                                              GetSysColor(COLOR_HIGHLIGHT));
+    m_colors.text = m_stopColors.text;
+    m_colors.back = m_stopColors.back;
+    m_colors.selectedText = m_stopColors.selText;
+    m_colors.selectedBack = m_stopColors.selBack;
+    if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
+        cell->SetTextClr(m_stopColors.text);
+        cell->SetBackClr(m_stopColors.back);
+        cell->SetSelTextClr(m_stopColors.selText);
+        cell->SetSelBackClr(m_stopColors.selBack);
+    }
+    ReplaceSettingsSection(count >= kTrailingStopColorCount ? text : FormatTrailingStopColors(m_stopColors), 1);
+    MarkDirty();
+}
+
+std::string CTrailingStopsDlg::FormatColorSettings() const { return FormatTrailingStopColors(m_stopColors); }
+
+int CTrailingStopsDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
+{
+    if (!first || !second)
+        return 0;
+    if (first->GetKeyText().empty())
+        return m_bSortAscending ? 1 : -1;
+    return CompareTrailingStopTexts(first->GetColumnId(), first->GetText(), second->GetText());
+}
+
+// ---- rows and cells (under m_cs) ----
+
+TRAILING_STOP* CTrailingStopsDlg::FindStopLocked(const std::string& symbol) const
+{
+    auto it = m_mapStops.find(symbol);
+    return it == m_mapStops.end() ? nullptr : it->second.get();
+}
+
+void CTrailingStopsDlg::SetStopCellLocked(int columnId, const std::string& symbol, const std::string& text,
+                                          COLORREF textColor, COLORREF backColor)
+{
+    const int row = FindRowLocked(symbol);
+    if (row < 1)
+        return;
+    if (SetCellLocked(row, symbol, columnId, text, textColor, backColor, false)) {
+        if (m_bHeaderSort && GetColumnPosition(columnId) == m_nSortColumn)
+            RequestResort();
+        MarkDirty();
+    }
+}
+
+void CTrailingStopsDlg::SetCellColorsLocked(int columnId, const std::string& symbol, COLORREF text, COLORREF back)
+{
+    const int row = FindRowLocked(symbol);
+    const int column = GetColumnPosition(columnId);
+    if (row < 1 || column < 0)
+        return;
+    CSingleLock grid(m_Grid.GetLock());
+    CGridCellBase* cell = m_Grid.GetCell(row, column);
+    if (!cell || (cell->GetTextClr() == text && cell->GetBackClr() == back))
+        return;
+    cell->SetTextClr(text);
+    cell->SetBackClr(back);
+    MarkDirty();
+}
+
+void CTrailingStopsDlg::WriteSymbolCellLocked(const std::string& symbol, const TRAILING_STOP& stop, bool sent)
+{
+    if (stop.bOrderAttached)
+        SetCellColorsLocked(kSymbol, symbol, m_stopColors.attachedText, m_stopColors.attachedBack);
+    else if (sent)
+        SetCellColorsLocked(kSymbol, symbol, m_stopColors.sentText, m_stopColors.sentBack);
+    else
+        SetCellColorsLocked(kSymbol, symbol, m_stopColors.text, m_stopColors.back);
+}
+
+void CTrailingStopsDlg::WritePriceCellLocked(int, const std::string& symbol, int columnId, float value, bool bySign)
+{
+    COLORREF text = m_stopColors.text, back = m_stopColors.back;
+    if (bySign) {
+        text = value >= 0 ? m_stopColors.upText : m_stopColors.downText;
+        back = value >= 0 ? m_stopColors.upBack : m_stopColors.downBack;
+    }
+    SetStopCellLocked(columnId, symbol, TrailingPriceText(value, Precision()), text, back);
+}
+
+void CTrailingStopsDlg::WriteQuoteCellsLocked(int row, const std::string& symbol, float bid, float ask)
+{
+    WritePriceCellLocked(row, symbol, kBidCol, bid, false);
+    WritePriceCellLocked(row, symbol, kAskCol, ask, false);
+}
+
+void CTrailingStopsDlg::WriteLastCellLocked(int row, const std::string& symbol, float price, int tick, bool nasdaq)
+{
+    if (price == 0)
+        return;
+    COLORREF text = m_stopColors.text, back = m_stopColors.back;
+    if (tick == 1) {
+        text = m_stopColors.upText;
+        back = m_stopColors.upBack;
+    } else if (tick == 2) {
+        text = m_stopColors.downText;
+        back = m_stopColors.downBack;
+    } else if (nasdaq) {
+        // A NASDAQ symbol's Last keeps the colours its quotes gave it.
+        const int column = GetColumnPosition(kLastCol);
+        CSingleLock grid(m_Grid.GetLock());
+        if (const CGridCellBase* cell = column < 0 ? nullptr : m_Grid.GetCell(row, column)) {
+            text = cell->GetTextClr();
+            back = cell->GetBackClr();
+        }
+    }
+    SetStopCellLocked(kLastCol, symbol, TrailingPriceText(price, Precision()), text, back);
+}
+
+bool CTrailingStopsDlg::SyncLocked(TRAILING_STOP& stop, const std::string& symbol, std::string& text)
+{
+    if (!stop.bUseTriggerPrice || stop.nTriggerPrice < kTrailLast || stop.nTriggerPrice > kTrailAsk)
+        return false;
+    const int row = FindRowLocked(symbol);
+    if (row < 1)
+        return false;
+    std::string cell = CellTextLocked(row, kLastCol + stop.nTriggerPrice);
+    std::erase(cell, ',');
+    float price = 0;
+    if (cell.empty() || !ParseFractionPrice(cell.c_str(), price))
+        return false;
+    stop.order.price = TriggerOrderPrice(price, stop.fTriggerOffset);
+    text = TrailingPriceText(stop.order.price, 4);
+    return true;
+}
+
+void CTrailingStopsDlg::CheckLocked(TRAILING_STOP& stop, const std::string& symbol, const PRICES& prices,
+                                   const TRAILING_POSITION& position, const char* caller, AFTER& after)
+{
+    const int row = FindRowLocked(symbol);
+    // The order price follows the trigger price shown, before the check (which may send the order).
+    if (stop.fBasePrice != 0 || (position.held && position.shares != 0))
+        if (TrailingSourcePrice(stop.nTriggerPrice, prices.last, prices.bid, prices.ask) != 0)
+            if (SyncLocked(stop, symbol, after.syncedText))
+                after.syncedSymbol = symbol;
+    const TRAILING_CHECK r = CheckTrailingStop(stop, prices.last, prices.bid, prices.ask, position, caller);
+    if (r.waiting)
+        return;
+    if (r.baseChanged)
+        WritePriceCellLocked(row, symbol, kBasePrice, stop.fBasePrice, false);
+    if (r.maxChanged)
+        WritePriceCellLocked(row, symbol, kMaxPrice, stop.fMaxPrice, false);
+    if (r.triggered)
+        WritePriceCellLocked(row, symbol, kCurrentDiff, r.currentDiff, true);
+    if (r.fired) {
+        WriteSymbolCellLocked(symbol, stop, true);
+        after.sends.push_back(SEND{r.sent, r.line});
+    }
+}
+
+// ---- prices from the cache, positions from the session (outside m_cs) ----
+
+bool CTrailingStopsDlg::CachedPrices(const std::string& symbol, PRICES& prices, int& quoteTick, int& tradeTick)
+{
+    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    if (!cache)
+        return false;
+    CMsgLevel1 quote;
+    CMsgTrade trade;
+    if (!cache->GetLevel1(symbol.c_str(), &quote, nullptr, &trade))
+        return false;
+    prices.last = trade.price;
+    prices.bid = quote.bidPrice;
+    prices.ask = quote.askPrice;
+    quoteTick = quote.word64;
+    tradeTick = trade.reserved5;
+    return true;
+}
+
+TRAILING_POSITION CTrailingStopsDlg::LookupPosition(const std::string& symbol)
+{
+    TRAILING_POSITION p;
+    CMsgPosition position;
+    if (m_pClient && m_pClient->GetPosition(symbol, position)) {
+        p.held = position.shares != 0;
+        p.price = position.price;
+        p.shares = position.shares;
+    }
+    return p;
+}
+
+bool CTrailingStopsDlg::NeedsPositionLocked(const std::string& symbol)
+{
+    const TRAILING_STOP* stop = FindStopLocked(symbol);
+    return stop && stop->fBasePrice == 0;
+}
+
+template <class Cells>
+void CTrailingStopsDlg::CheckSymbol(const std::string& symbol, const PRICES& prices, const char* caller, Cells cells)
+{
+    bool needsPosition = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        if (!FindStopLocked(symbol))
+            return;
+        needsPosition = NeedsPositionLocked(symbol);
+    }
+    const TRAILING_POSITION position = needsPosition ? LookupPosition(symbol) : TRAILING_POSITION{};
+    AFTER after;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        TRAILING_STOP* stop = FindStopLocked(symbol);
+        if (!stop)
+            return;
+        const int row = FindRowLocked(symbol);
+        cells(row);
+        CheckLocked(*stop, symbol, prices, position, caller, after);
+    }
+    Finish(after);
+}
+
+void CTrailingStopsDlg::Finish(AFTER& after)
+{
+    if (m_pClient) {
+        for (const std::string& line : after.lines)
+            m_pClient->WriteLog(line);
+        for (SEND& send : after.sends) {
+            m_pClient->WriteLog(send.line);
+            m_pClient->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
+        }
+    }
+    if (!after.syncedSymbol.empty()) {
+        auto synced = std::make_unique<SYNCED>();
+        synced->symbol = after.syncedSymbol;
+        synced->text = after.syncedText;
+        PostMessage(kMsgSyncedPrice, 0, std::move(synced));
+    }
+    if (after.blankPanel)
+        PostMessage(kMsgBlankPanel);
+}
+
+void CTrailingStopsDlg::ShowCachedSymbolData(const std::string& symbol, const char* caller)
+{
+    PRICES prices;
+    int quoteTick = 0, tradeTick = 0;
+    if (!CachedPrices(symbol, prices, quoteTick, tradeTick))
+        return;
+    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
+    CheckSymbol(symbol, prices, caller, [&](int row) {
+        WriteQuoteCellsLocked(row, symbol, prices.bid, prices.ask);
+        WriteLastCellLocked(row, symbol, prices.last, nasdaq ? quoteTick : tradeTick, nasdaq);
+    });
+}
+
+// ---- messages (network thread) ----
+
+bool CTrailingStopsDlg::AcceptsMessage(int32_t type)
+{
+    return type == M_SYMBOL_DATA || type == M_LEVEL1 || type == M_TRADE || type == M_POSITION;
+}
+
+void CTrailingStopsDlg::OnMessage(const CMessage* message)
+{
+    if (!message || m_bBusy.load())
+        return;
+    switch (message->type) {
+    case M_SYMBOL_DATA: OnSymbolDataMsg(*message); break;
+    case M_LEVEL1:
+        if (const auto* quote = As<CMsgLevel1>(message))
+            OnLevel1Msg(*quote);
+        break;
+    case M_TRADE:
+        if (const auto* trade = As<CMsgTrade>(message))
+            OnTradeMsg(*trade);
+        break;
+    case M_POSITION:
+        if (const auto* position = As<CMsgPosition>(message))
+            OnPositionMsg(*position);
+        break;
+    default: break;
+    }
+}
+
+void CTrailingStopsDlg::OnSymbolDataMsg(const CMessage& message)
+{
+    // A received symbol data record is a whole CMsgSymbolData (the frame reader builds one).
+    const auto& data = static_cast<const CMsgSymbolData&>(message);
+    const std::string symbol(message.Symbol());
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        if (!FindStopLocked(symbol))
+            return;
+    }
+    PRICES prices;
+    int quoteTick = 0, tradeTick = 0;
+    {
+        CSingleLock record(data.GetLock());
+        prices.last = data.lastTrade.price;
+        prices.bid = data.level1.bidPrice;
+        prices.ask = data.level1.askPrice;
+        quoteTick = data.level1.word64;
+        tradeTick = data.lastTrade.reserved5;
+    }
+    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
+    CheckSymbol(symbol, prices, "ShowSymbolData()", [&](int row) {
+        WriteQuoteCellsLocked(row, symbol, prices.bid, prices.ask);
+        WriteLastCellLocked(row, symbol, prices.last, nasdaq ? quoteTick : tradeTick, nasdaq);
+    });
+}
+
+void CTrailingStopsDlg::OnLevel1Msg(const CMsgLevel1& quote)
+{
+    const std::string symbol(quote.Symbol());
+    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
+    PRICES prices;
+    prices.bid = quote.bidPrice;
+    prices.ask = quote.askPrice;
+    CheckSymbol(symbol, prices, "OnLevel1Msg()", [&](int row) {
+        WriteQuoteCellsLocked(row, symbol, quote.bidPrice, quote.askPrice);
+        if (nasdaq && quote.word64 == 1)
+            SetCellColorsLocked(kLastCol, symbol, m_stopColors.upText, m_stopColors.upBack);
+        else if (nasdaq && quote.word64 == 2)
+            SetCellColorsLocked(kLastCol, symbol, m_stopColors.downText, m_stopColors.downBack);
+    });
+}
+
+void CTrailingStopsDlg::OnTradeMsg(const CMsgTrade& trade)
+{
+    const std::string symbol(trade.Symbol());
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        if (!FindStopLocked(symbol))
+            return;
+    }
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const bool primaryOnly = s ? s->layout.market.lastPrintPrimaryOnly != 0 : true;
+    const bool outside = m_pClient ? (m_pClient->IsPreMarket() || m_pClient->IsAfterClose()) : false;
+    if (!AlertPrintCounts(symbol, FieldText(trade.marketCenter), trade.market, primaryOnly, outside,
+                          ALERT_PANEL::TrailingStops))
+        return;
+    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
+    PRICES prices;
+    prices.last = trade.price;
+    CheckSymbol(symbol, prices, "OnTradeMsg()",
+                [&](int row) { WriteLastCellLocked(row, symbol, trade.price, trade.reserved5, nasdaq); });
+}
+
+void CTrailingStopsDlg::OnPositionMsg(const CMsgPosition& position)
+{
+    const std::string symbol(position.Symbol());
+    AFTER after;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        TRAILING_STOP* stop = FindStopLocked(symbol);
+        if (!stop)
+            return;
+        const int row = FindRowLocked(symbol);
+        std::string line;
+        if (ApplyTrailingPosition(*stop, position.price, position.shares, line)) {
+            after.lines.push_back(line);
+            after.blankPanel = true;
+            for (int id : {kBasePrice, kMaxPrice, kCurrentDiff})
+                WritePriceCellLocked(row, symbol, id, 0, false);
+            WriteSymbolCellLocked(symbol, *stop, false);
+        } else {
+            WritePriceCellLocked(row, symbol, kBasePrice, stop->fBasePrice, false);
+        }
+    }
+    Finish(after);
+}
+
+// ---- rows (interface thread) ----
+
+void CTrailingStopsDlg::AddSymbol(const std::string& symbol, float trail, bool autoReset, int follow, int trigger,
+                                  bool subscribe)
+{
+    if (symbol.empty())
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        if (FindStopLocked(symbol))
+            return;
+        auto stop = std::make_unique<TRAILING_STOP>();
+        stop->fPriceDiff = trail;
+        stop->bAutoReset = autoReset;
+        stop->nTriggerPrice = trigger;
+        stop->nFollowPrice = follow;
+        const int row = AddRowLocked(symbol);
+        m_mapStops.emplace(symbol, std::move(stop));
+        for (int id : {kMaxPrice, kBasePrice, kCurrentDiff})
+            WritePriceCellLocked(row, symbol, id, 0, false);
+        WritePriceCellLocked(row, symbol, kPriceDiff, trail, true);
+        if (m_nSortColumn >= 0 && m_bHeaderSort)
+            RequestResort();
+        MarkDirty();
+    }
+    if (subscribe && m_pClient)
+        m_pClient->Subscribe(symbol, this, 0, 1);
+    ShowCachedSymbolData(symbol, "ShowSymbolData()");
+}
+
+void CTrailingStopsDlg::UpdateSymbol(const std::string& symbol, int columnId, float value, bool autoReset, int follow,
+                                     int trigger)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        TRAILING_STOP* stop = FindStopLocked(symbol);
+        if (!stop)
+            return;
+        if (columnId == kPriceDiff) {
+            stop->fPriceDiff = value;
+            WritePriceCellLocked(FindRowLocked(symbol), symbol, kPriceDiff, value, true);
+        } else {
+            stop->bAutoReset = autoReset;
+            stop->nFollowPrice = follow;
+            stop->nTriggerPrice = trigger;
+        }
+    }
+    PRICES prices;
+    int quoteTick = 0, tradeTick = 0;
+    if (CachedPrices(symbol, prices, quoteTick, tradeTick))
+        CheckSymbol(symbol, prices, "UpdateSymbol()", [](int) {});
+}
+
+bool CTrailingStopsDlg::GetStop(const std::string& symbol, TRAILING_STOP& out)
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    const TRAILING_STOP* stop = FindStopLocked(symbol);
+    if (!stop)
+        return false;
+    out = *stop;
+    return true;
+}
+
+size_t CTrailingStopsDlg::GetStopCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    return m_mapStops.size();
+}
+
+std::string CTrailingStopsDlg::RowSymbol(int row)
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    if (row < 1 || row >= GetUsedRows())
+        return std::string();
+    return CellTextLocked(row, kSymbol);
+}
+
+// ---- layout, menu, ticket ----
+
+void CTrailingStopsDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || !m_Grid.IsWindow())
+        return;
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    int top = grid.top;
+    if (!m_bShowDetails)
+        top = 0;
+    else if (top == 0)
+        top = m_separator.IsCollapsed() ? kListTopCollapsed : kListTopExpanded;
+    m_Grid.SetWindowPos(nullptr, 0, top, std::max(0, cx - static_cast<int>(grid.left)), std::max(0, cy - top),
+                        SWP_NOZORDER);
+    m_Grid.ExpandColumnsToFit();
+    Invalidate();
+}
+
+int CTrailingStopsDlg::GetListTop()
+{
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    return grid.top;
+}
+
+void CTrailingStopsDlg::PrepareMenu(CMenu& popup)
+{
+    popup.CheckMenuItem(33216, MF_BYCOMMAND | (m_bShowDetails ? MF_CHECKED : MF_UNCHECKED));
+    if (!SelectionHasSymbol())
+        popup.EnableMenuItem(32771, MF_BYCOMMAND | MF_GRAYED);
+    if (GetUsedRows() <= 1)
+        popup.EnableMenuItem(33220, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void CTrailingStopsDlg::OpenTicket(const std::string& symbol)
+{
+    if (m_pClient)
+        OpenTicketOnSymbol(*m_pClient, symbol, true);
+}

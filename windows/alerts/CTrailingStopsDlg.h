@@ -1,0 +1,211 @@
+#pragma once
+// The Trailing Stops window (window type and template 1032, menu 352, main-window command 33219). Each
+// grid row is a trailing stop on the trader's position in one symbol: it follows the symbol's Last,
+// Bid or Ask from the position's average price, remembers the best price in the position's favour,
+// and sends the order armed on it once when the trigger price has come back from that best price by
+// the trail (the rule is model/TrailingStopRule). Above the grid: the details panel (symbol, Price
+// Difference, Auto Reset, the followed and trigger prices, Add, Delete, Reset) and the "Order Details"
+// panel shared with the Price Alerts window (CAlertOrderControls), whose fields reach the selected
+// rows as they are typed. The panels are in CTrailingStopsDlgPanel.cpp.
+//
+// Settings record fields used here (besides the grid frame's seven ";" sections, colours with twelve
+// values, no drag and drop):
+// | field            | meaning                                                              |
+// |------------------|----------------------------------------------------------------------|
+// | symbolList       | the rows, five strings each: symbol, trail, trigger, followed, reset  |
+// | symbol           | chooses NASDAQ or listed defaults for the order panel                 |
+// | showSmallTicket  | the details panel is hidden (1) — the alert windows' flag             |
+// | alwaysOnTop      | the window is topmost                                                 |
+//
+// Threads: quotes, trades, symbol data and positions arrive on the network thread under the session's
+// object lock. Under the window's lock (m_cs, the frame's lock) a row is checked, followed, disarmed
+// (the cleared flag keeps a send single) and its cells change through the grid's store. The position a
+// row's first check needs is read from the session before that lock is taken; the send, the log lines
+// and the panel's work happen after it is released, the panel's on the interface thread by a post.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "controls/CSectionSeparator.h"
+#include "windows/alerts/CAlertOrderControls.h"
+#include "windows/alerts/model/TrailingStop.h"
+#include "windows/alerts/model/TrailingStopColors.h"
+#include "windows/alerts/model/TrailingStopRule.h"
+#include "windows/common/CGridWindow.h"
+
+class CComboBox;
+struct CMsgLevel1;
+struct CMsgTrade;
+struct CMsgPosition;
+
+class CTrailingStopsDlg : public CGridWindow {
+public:
+    static constexpr uint32_t kWindowType = 1032;
+    static constexpr int kColumnCount = 16;
+    // Column ids; Base Price (3) stands at position 2 and Max Price (2) at position 3.
+    enum : int {
+        kSymbol = 0, kPriceDiff = 1, kMaxPrice = 2, kBasePrice = 3, kCurrentDiff = 4, kLastCol = 5, kBidCol = 6,
+        kAskCol = 7, kSideCol = 8, kDestinationCol = 9, kTypeCol = 10, kDurationCol = 11, kSizeCol = 12,
+        kReserveCol = 13, kLimitCol = 14, kStopCol = 15
+    };
+    static const GRID_COLUMN kColumns[kColumnCount];
+    // List tops (pixels) with the details shown: order section collapsed, expanded.
+    static constexpr int kListTopCollapsed = 135;
+    static constexpr int kListTopExpanded = 320;
+
+    // Controls.
+    enum : UINT {
+        kSymbolEdit = 1000, kTrailEdit = 1755, kTrailSpin = 1110, kTrailSpinBig = 1111, kAutoReset = 1472,
+        kFollowLast = 1759, kFollowBid = 1760, kFollowAsk = 1761, kTriggerLast = 1590, kTriggerBid = 1730,
+        kTriggerAsk = 1591, kAdd = 1054, kDelete = 1072, kReset = 1073, kDetailsFrame = 2235, kSeparator = 1745,
+        kSide = 1130, kDestination = 1458, kType = 1333, kDuration = 1459, kSize = 1056, kReserve = 1411,
+        kLimit = 1055, kStop = 1059, kOffsetEdit = 1592, kUseTriggerPrice = 1471, kOffsetSpin = 1112,
+        kOffsetSpinBig = 1113, kAttach = 1748, kRemove = 1749
+    };
+
+    CTrailingStopsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    ~CTrailingStopsDlg() override;
+
+    // ---- CBaseDlg ----
+    BOOL OnInitDialog() override;
+    void OnMessage(const CMessage* message) override;
+    bool AcceptsMessage(int32_t type) override;
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnOK() override { OnAdd(); }
+    // After a relogin (the session's call): the rows' symbols are subscribed again.
+    int SendRequest(int reason) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- rows ----
+    // Adds a row (nothing for an empty or listed symbol); its first check runs on the cache's prices.
+    void AddSymbol(const std::string& symbol, float trail, bool autoReset, int follow, int trigger, bool subscribe);
+    // Column 1: the trail becomes `value`; any other column: auto reset and the two sources. The row is
+    // checked again on the cache's prices.
+    void UpdateSymbol(const std::string& symbol, int columnId, float value, bool autoReset, int follow, int trigger);
+    // Writes the text into a column of every selected row (the trail also into the rows' records).
+    void ApplyToSelectedRows(int columnId, const std::string& text);
+    // A copy of a symbol's record (false when it has no row).
+    bool GetStop(const std::string& symbol, TRAILING_STOP& out);
+    size_t GetStopCount();
+    // The row's symbol (empty when the row holds none).
+    std::string RowSymbol(int row);
+
+    // ---- commands ----
+    void OnAdd();
+    void OnDelete() { OnDeleteSymbol(); }
+    void OnDeleteSymbol();
+    void OnReset();
+    void OnNewSymbol();
+    void OnShowDetails();
+    void OnPriceOptionChanged();
+    void OnClickList(NMHDR* header, LRESULT* result);
+
+    // ---- order panel ----
+    void OnOrderSideChanged();
+    void OnDestinationChanged();
+    void OnOrderTypeChanged();
+    void OnDurationChanged();
+    void OnUseTriggerPrice();
+    void OnAttachOrder();
+    void OnRemoveOrder();
+    void UpdateReserve();
+    void SetOrderSize(int shares);
+    void SelectOrderSide(bool sell);
+    void SetTriggerOffset(const std::string& text);
+    void SyncOrderPriceToTrigger(const std::string& symbol);
+
+    // ---- panel display ----
+    void ShowDetails(const std::string& symbol, float trail, bool autoReset, int follow, int trigger,
+                     bool useTriggerPrice, float offset);
+    void ShowAttachedOrder(const CMsgOrder& order);
+    void ShowDefaultOrder(const std::string& symbol);
+
+    // ---- state (tests) ----
+    const TRAILING_STOP_COLORS& GetStopColors() const { return m_stopColors; }
+    bool IsDetailsShown() const { return m_bShowDetails; }
+    bool IsOrderSectionCollapsed() const { return m_separator.IsCollapsed() != 0; }
+    void CollapseOrderSection() { m_separator.Collapse(); }
+    int GetListTop();
+    // Selects whole data rows.
+    void SelectRows(const std::vector<int>& rows);
+    void ApplyColorSettings(const std::string& text) override;
+    std::string FormatColorSettings() const override;
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+    int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const override;
+    void PrepareMenu(CMenu& popup) override;
+    void SaveWindowOptions() override;
+    void OpenTicket(const std::string& symbol) override;
+
+private:
+    struct SEND {
+        CMsgOrder order;
+        std::string line;
+    };
+    struct PRICES {
+        float last = 0, bid = 0, ask = 0;
+    };
+    // What a check leaves for after the lock.
+    struct AFTER {
+        std::vector<SEND> sends;
+        std::vector<std::string> lines;
+        std::string syncedSymbol;  // the order price followed the trigger price
+        std::string syncedText;
+        bool blankPanel = false;   // a closed position: the order panel shows a blank order
+    };
+
+    void OnSymbolDataMsg(const CMessage& message);
+    void OnLevel1Msg(const CMsgLevel1& quote);
+    void OnTradeMsg(const CMsgTrade& trade);
+    void OnPositionMsg(const CMsgPosition& position);
+    // Reads the position a row's first check needs (outside m_cs), then under m_cs runs `cells` and the
+    // check; finishes after the lock.
+    template <class Cells>
+    void CheckSymbol(const std::string& symbol, const PRICES& prices, const char* caller, Cells cells);
+    TRAILING_POSITION LookupPosition(const std::string& symbol);
+    bool NeedsPositionLocked(const std::string& symbol);
+    // The cache's last, bid and ask with their ticks (false when it has no quote for the symbol).
+    bool CachedPrices(const std::string& symbol, PRICES& prices, int& quoteTick, int& tradeTick);
+    void ShowCachedSymbolData(const std::string& symbol, const char* caller);
+    void Finish(AFTER& after);
+
+    // Under m_cs.
+    TRAILING_STOP* FindStopLocked(const std::string& symbol) const;
+    void CheckLocked(TRAILING_STOP& stop, const std::string& symbol, const PRICES& prices,
+                     const TRAILING_POSITION& position, const char* caller, AFTER& after);
+    void WriteQuoteCellsLocked(int row, const std::string& symbol, float bid, float ask);
+    void WriteLastCellLocked(int row, const std::string& symbol, float price, int tick, bool nasdaq);
+    void WritePriceCellLocked(int row, const std::string& symbol, int columnId, float value, bool bySign);
+    void SetStopCellLocked(int columnId, const std::string& symbol, const std::string& text, COLORREF textColor,
+                           COLORREF backColor);
+    void SetCellColorsLocked(int columnId, const std::string& symbol, COLORREF text, COLORREF back);
+    void WriteSymbolCellLocked(const std::string& symbol, const TRAILING_STOP& stop, bool sent);
+    // The trigger cell's price plus the offset into the row's order; the text for the panel.
+    bool SyncLocked(TRAILING_STOP& stop, const std::string& symbol, std::string& text);
+    void ShowSyncedPrice(const std::string& symbol, const std::string& text);
+
+    // Panel helpers.
+    std::string Text(UINT id) const { return GetDlgItemText(static_cast<int>(id)); }
+    void Enable(UINT id, bool on) { m_order.Enable(id, on); }
+    int Precision() const;
+    bool IsNasdaqWindowSymbol() const;
+    int FollowSource() const;
+    int TriggerSource() const;
+    bool FilterEditChar(UINT id, UINT ch);
+    std::vector<std::string> SelectedSymbols() const;
+    void ClearDetails(bool autoReset);
+
+    std::unordered_map<std::string, std::unique_ptr<TRAILING_STOP>> m_mapStops;  // m_cs
+    TRAILING_STOP_COLORS m_stopColors;
+    bool m_bShowDetails = true;
+    bool m_bSectionCollapsedByHide = false;
+    bool m_bDefaultColumns = false;
+    CSectionSeparator m_separator;
+    CAlertOrderControls m_order{*this, ALERT_PANEL::TrailingStops};
+};
