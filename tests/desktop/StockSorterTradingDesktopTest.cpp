@@ -80,19 +80,8 @@ TEST_F(StockSorterTradingDesktopTest, CoverFromTheContextMenuSellsAQuarterOfTheP
     m_run.AddProfileLines({"[Trading]Stock Sorter List=IBM", "[Prymex Pro]Default Listed Feed Cover=31",
                            "[Prymex Pro]Default NASDAQ Feed Cover=31", "[Prymex Pro]Default Listed Order Cover=1",
                            "[Prymex Pro]Default NASDAQ Order Cover=1"});
-    ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
     DesktopWindow main;
-    ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", main));
-    m_run.Click(main.x + 103, main.y + main.height - 75);
-    DesktopWindow login;
-    ASSERT_TRUE(m_run.WaitWindow("Login", login));
-    m_run.ClickIn(login, 100, 12);
-    m_run.Keys("ctrl+a");
-    m_run.Type("demo");
-    m_run.Keys("Tab");
-    m_run.Type("secret");
-    m_run.Keys("Return");
-    ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
 
     // The order server reports the position, as the logged-in trader's (the login's user id).
     CMsgPosition position;
