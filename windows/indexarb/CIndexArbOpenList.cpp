@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "windows/indexarb/CIndexArbDlg.h"
+
 #include "windows/indexarb/model/IndexArbKeys.h"
 
 namespace {
@@ -47,4 +49,11 @@ void CIndexArbOpenList::RebuildRows()
 {
     if (m_pTyped)
         m_pTyped->RebuildRows(false);
+}
+
+void CIndexArbOpenList::OnItemClick(void*, int)
+{
+    // A selection change: the window's bottom row sums the selected rows.
+    if (auto* window = dynamic_cast<CIndexArbDlg*>(GetParent()))
+        window->UpdateSelectionSummary();
 }

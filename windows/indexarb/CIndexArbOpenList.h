@@ -21,6 +21,7 @@ public:
 
     const INDEX_ARB_COLUMN* FindColumn(const std::string& name) const override;
     std::string RowText(const void* item) const override;
+    void OnItemClick(void* pData, int nType) override;
     // Under the list lock: stores the item under its key, a row when it passes the filters.
     BOOL AddItem(std::unique_ptr<CIndexArbListItem> item, int unused);
     CIndexArbListItem* FindItem(const std::string& key) const;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "windows/indexarb/CIndexArbDlg.h"
+
 namespace {
 const CIndexArbListItem& Row(const void* item) { return *static_cast<const CIndexArbListItem*>(item); }
 const INDEX_ARB_COLUMN kColumns[] = {
@@ -49,4 +51,11 @@ void CIndexArbPendingList::RebuildRows()
 {
     if (m_pTyped)
         m_pTyped->RebuildRows(true);
+}
+
+void CIndexArbPendingList::OnItemClick(void*, int)
+{
+    // A row click: the replace panel follows the selection on the window's next half-second tick.
+    if (auto* window = dynamic_cast<CIndexArbDlg*>(GetParent()))
+        window->RequestReplaceControlsRefresh();
 }

@@ -21,6 +21,7 @@ public:
 
     const INDEX_ARB_COLUMN* FindColumn(const std::string& name) const override;
     std::string RowText(const void* item) const override;
+    void OnItemClick(void* pData, int nType) override;
     CIndexArbListItem* FindByClientID(int32_t clientOrderId) const;
     CIndexArbListItem* FindByOrderID(int32_t smId) const;
     BOOL RemoveByOrderID(int32_t smId);
