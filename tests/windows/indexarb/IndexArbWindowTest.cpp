@@ -86,6 +86,36 @@ TEST_F(IndexArbWindowTest, SelectBasketStopsEarlyForAnUnknownBasketOrWave)
     EXPECT_FALSE(w->GetDlgItem(static_cast<int>(CIndexArbDlg::kWaveCombo))->IsWindowEnabled());
 }
 
+TEST_F(IndexArbWindowTest, BasketMessagesFromOtherWindows)
+{
+    AddStoreBasket(*m_client, "ABC", 2.0, "SPX", {{"IBM", 10}});
+    AddStoreBasket(*m_client, "XYZ", 1.0, "NDX", {{"AAPL", 5}});
+    CIndexArbDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    CComboBox* baskets = w->Combo(CIndexArbDlg::kBasketCombo);
+    w->SelectBasket("ABC", "");
+    w->PostMessage(WM_BASKET_DELETED, 0, std::make_unique<std::string>("XYZ"));
+    PumpMessages(50);
+    EXPECT_NE(baskets->FindStringExact(-1, "XYZ"), CB_ERR) << "a basket not selected stays until the next refill";
+    w->PostMessage(WM_BASKET_DELETED, 0, std::make_unique<std::string>("ABC"));
+    PumpMessages(50);
+    EXPECT_EQ(baskets->FindStringExact(-1, "ABC"), CB_ERR);
+    EXPECT_EQ(baskets->GetCurSel(), -1);
+
+    AddStoreBasket(*m_client, "NEW", 1.0, "NDX", {{"AAPL", 5}, {"ORCL", 3}});
+    w->AddBasketName("NEW");
+    w->PostMessage(WM_BASKET_ADDED, 0, std::make_unique<std::string>("NEW"));
+    PumpMessages(50);
+    EXPECT_NE(baskets->FindStringExact(-1, "NEW"), CB_ERR);
+    EXPECT_EQ(w->Book().Net().Count(), 4u) << "the new basket's legs join the net exposure";
+
+    // Switching the individual update off writes when it stopped.
+    w->SendMessage(WM_COMMAND, kBtnIndividualUpdate, 0);
+    EXPECT_EQ(w->GetDlgItemText(static_cast<int>(CIndexArbDlg::kIndividualTime)).rfind("Last Update: ", 0), 0u);
+    w->SendMessage(WM_COMMAND, kBtnIndividualUpdate, 0);
+    EXPECT_EQ(w->GetDlgItemText(static_cast<int>(CIndexArbDlg::kIndividualTime)), "");
+}
+
 TEST_F(IndexArbWindowTest, QueuedFillsWaitForTheTickAndCountOnce)
 {
     AddStoreBasket(*m_client, "ABC", 2.0, "SPX", {{"IBM", 10}});
