@@ -46,6 +46,11 @@ BOOL CBaseIndexArbList::RemoveFilter(const std::string& column)
     return m_pStore && m_pStore->RemoveFilter(column) ? TRUE : FALSE;
 }
 
+BOOL CBaseIndexArbList::MatchesFilter(const void* item) const
+{
+    return m_pStore && m_pStore->MatchesItem(item) ? TRUE : FALSE;
+}
+
 int CBaseIndexArbList::GetSortColumnCount() const
 {
     return m_pStore ? m_pStore->GetSortColumnCount() : 0;

@@ -37,6 +37,9 @@ public:
     BOOL GetFilter(const std::string& column, std::string& value) const;
     void SetFilter(const std::string& column, const std::string& value);
     BOOL RemoveFilter(const std::string& column);
+    // Exact, case-sensitive texts of every filtered column, joined by AND; a column the list does not
+    // have never matches.
+    BOOL MatchesFilter(const void* item) const;
     int GetSortColumnCount() const;
     BOOL AddSortColumn(short index, const std::string& name);
     BOOL GetSortColumn(short index, std::string& name) const;

@@ -24,6 +24,8 @@ public:
     virtual bool GetFilter(const std::string& column, std::string& value) const = 0;
     virtual void SetFilter(const std::string& column, const std::string& value) = 0;
     virtual bool RemoveFilter(const std::string& column) = 0;
+    // Whether an item of this store (a row's data) passes the filters.
+    virtual bool MatchesItem(const void* item) const = 0;
     virtual void RebuildRows(bool always) = 0;
     virtual void ClearAll() = 0;
     virtual bool TakeChanged() = 0;
@@ -108,6 +110,7 @@ public:
         m_filters.m_bFilterChanged = false;
         m_bChanged = true;
     }
+    bool MatchesItem(const void* item) const override { return item && MatchesFilter(*static_cast<const Item*>(item)); }
     bool MatchesFilter(const Item& item) const
     {
         std::lock_guard hold(m_lock);
