@@ -135,7 +135,7 @@ void BM_IndexArbDrain(benchmark::State& state)
     const double runs = static_cast<double>(state.iterations());
     state.counters["book_fills_per_s"] = kFills * runs / bookSeconds;
     state.counters["plain_fills_per_s"] = kFills * runs / plainSeconds;
-    state.counters["ratio_plain_over_book"] = plainSeconds > 0 ? bookSeconds / plainSeconds : 0;
+    state.counters["book_time_over_plain"] = plainSeconds > 0 ? bookSeconds / plainSeconds : 0;
 }
 BENCHMARK(BM_IndexArbDrain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
