@@ -2,6 +2,7 @@
 // kept by the message handler (objectLock held) before a message is dispatched to the windows.
 
 #include "session/Client.h"
+#include "session/IIndexArbWindow.h"
 
 #include "marketdata/CStockCache.h"
 #include "platform/ui/DesktopServices.h"
@@ -87,8 +88,9 @@ void Client::OnExecution(const CMsgExecution& execution, bool& duplicate)
     if (ordersSent.load())
         PlayExecutionSound(execution.side);
     if (CBaseDlg* arbitrage = FindDialog(WT_INDEX_ARB)) {
-        // The window takes its own copy of the kept record when it reads the message.
-        arbitrage->OnMessage(it->second.get());
+        // The window queues its own copy: a disconnect empties this map while the copy waits.
+        if (auto* window = dynamic_cast<IIndexArbWindow*>(arbitrage))
+            window->QueueExecution(*it->second);
         arbitrage->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);
     }
 }

@@ -130,6 +130,9 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     execution.side = order.side;
     SetField(execution.account, order.account);
     SetField(execution.reference, order.reference);
+    // The fill names the basket and wave of its order, as the order server's do.
+    SetField(execution.basketId, order.basketId);
+    SetField(execution.waveId, order.waveId);
     m_lastExecution = CLoopbackServer::Frame(execution);
     m_dayExecutions.push_back(m_lastExecution);
     Append(out, m_lastExecution);

@@ -1,0 +1,153 @@
+// The Index Arbitrage window on a real X display: opened from the stored layout with a basket in the
+// basket folder, its Custom view lists the basket's legs, a rejected hotkey order is reported in the log,
+// and the fill of the next one becomes a row of the Done view.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "tools/CLoopbackBookScript.h"
+#include "tools/CLoopbackOrderDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <set>
+
+namespace {
+
+class IndexArbDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_book.Install(m_run.Server());
+        m_desk.Install(m_run.Server());
+        // The first order is rejected, later ones are filled.
+        m_desk.SetRule([this](const CMsgOrder&) {
+            return CLoopbackOrderDesk::Answer{1000000, m_orders.fetch_add(1) == 0};
+        });
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+    // Whether the first rows of the list place (template 2,102 in dialog units) show light text.
+    bool ListShowsText(DesktopWindow& w)
+    {
+        if (!m_run.Geometry(w))
+            return false;
+        for (unsigned p : m_run.Pixels(w.x + 6, w.y + 168, 400, 30))
+            if (((p >> 16) & 0xff) > 0xa0 && ((p >> 8) & 0xff) > 0xa0 && (p & 0xff) > 0xa0)
+                return true;
+        return false;
+    }
+    std::set<unsigned long> Shown()
+    {
+        std::set<unsigned long> ids;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            ids.insert(w.id);
+        return ids;
+    }
+
+    CDesktopRun m_run;
+    CLoopbackBookScript m_book{"MSFT"};
+    CLoopbackOrderDesk m_desk;
+    std::atomic<int> m_orders{0};
+};
+
+TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
+{
+    // Rectangles are stored as bottom, left, right, top.
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=170",
+                           "[Window settings\\Window 01]Window rectangle=640,20,880,20"});
+    std::ofstream(m_run.Folder() + "/Baskets/ABC.bsk", std::ios::binary)
+        << "[Name]\r\nABC\r\n[Ratio]\r\n2\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
+           "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nIBM\t10\r\nMSFT\t20\r\n";
+
+    ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+    DesktopWindow main;
+    ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", main));
+    m_run.Click(main.x + 103, main.y + main.height - 75);  // "Connect..."
+    DesktopWindow login;
+    ASSERT_TRUE(m_run.WaitWindow("Login", login));
+    m_run.ClickIn(login, 100, 12);
+    m_run.Keys("ctrl+a");
+    m_run.Type("demo");
+    m_run.Keys("Tab");
+    m_run.Type("secret");
+    m_run.Keys("Return");
+    ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    DesktopWindow arb;
+    ASSERT_TRUE(m_run.WaitWindow("Index Arbitrage", arb));
+    EXPECT_FALSE(ListShowsText(arb)) << "the Done view starts empty";
+
+    // "Custom" (dialog units 84,82 of an 8-point dialog): the basket's legs.
+    m_run.ClickIn(arb, 153, 143);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return ListShowsText(arb); }, 10000)) << "the Custom view lists no legs";
+    // "Done" again.
+    m_run.ClickIn(arb, 93, 143);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !ListShowsText(arb); }, 10000));
+
+    // A Level 2 window from the Windows menu sends MSFT by key: rejected first, filled the next time.
+    std::set<unsigned long> before = Shown();
+    m_run.ClickIn(main, 8, main.height - 30);
+    m_run.Keys("alt+w");
+    m_run.Keys("Return");
+    DesktopWindow level2;
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            if (!before.count(w.id)) {
+                level2 = w;
+                return true;
+            }
+        return false;
+    })) << "the Windows menu opened no Level 2 window";
+    m_run.Move(level2, 920, 40);
+    const auto subscribed = [&] {
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            CMsgSubscribe s;
+            if (frame.size() < sizeof(s))
+                continue;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == "MSFT")
+                return true;
+        }
+        return false;
+    };
+    bool taken = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+        m_run.ClickIn(level2, 40, 12);
+        m_run.Type("msft");
+        m_run.Keys("Return");
+        taken = CDesktopRun::WaitUntil(subscribed, 10000);
+    }
+    ASSERT_TRUE(taken) << "the Level 2 window did not take MSFT";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        if (m_desk.PositionShares("MSFT") > 0)
+            return true;
+        m_run.Keys("shift+b");  // SUMO Limit Buy, once the book is in
+        return CDesktopRun::WaitUntil([&] { return m_desk.PositionShares("MSFT") > 0; }, 3000);
+    }, 30000)) << "no fill";
+    EXPECT_TRUE(m_run.WaitLog("REJ ORDER MSFT reason = Rejected by the desk", 10000));
+    EXPECT_EQ(m_run.CountLog("REJ ORDER MSFT reason = Rejected by the desk"), 1u);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ListShowsText(arb); }, 10000)) << "the fill made no Done row";
+    ASSERT_TRUE(m_run.CloseProgram());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// The Index Arbitrage window on a session: its real template (the session's test windows register a
+// stand-in for 170), baskets made in the session's store, and the records a test feeds it.
+
+#include "tests/session/SessionTestSupport.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "marketdata/CBasketMan.h"
+#include "marketdata/CBasketWaveSetMap.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Resources.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "session/Client.h"
+#include "windows/indexarb/CIndexArbDlg.h"
+#include "windows/indexarb/CIndexArbOpenList.h"
+#include "windows/indexarb/CIndexArbPendingList.h"
+#include "windows/indexarb/CNetExposureList.h"
+#include "windows/indexarb/CWaveViewList.h"
+#include "windows/indexarb/model/IndexArbIds.h"
+
+void RegisterWindows_indexarb();
+
+namespace indexarbtest {
+
+inline void RegisterIndexArbWindow()
+{
+    std::ifstream file(ResourcePath("dialogs/170-index-arbitrage.dlg"));
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_TRUE(RegisterDialogTemplates(text.str()));
+    RegisterWindows_indexarb();
+}
+
+inline CIndexArbDlg* OpenIndexArb(Client& client)
+{
+    WINDOW_SETTINGS record;
+    record.windowId = CIndexArbDlg::kWindowType;
+    if (!client.CreateDialog(record, TRUE))
+        return nullptr;
+    return dynamic_cast<CIndexArbDlg*>(client.FindLastDialog(CIndexArbDlg::kWindowType));
+}
+
+inline void AddStoreBasket(Client& client, const std::string& name, double ratio, const std::string& index,
+                           const std::vector<std::pair<std::string, double>>& legs)
+{
+    auto basket = std::make_unique<CBasket>();
+    basket->m_strName = name;
+    basket->m_dRatio = ratio;
+    basket->m_strIndex = index;
+    basket->m_dtExpiration = GetBasketStartTime().DateOnly();
+    for (const auto& [symbol, shares] : legs)
+        basket->AddSymbol(symbol, shares);
+    client.GetBasketStore()->AddBasket(std::move(basket));
+}
+
+inline CMsgExecution MakeFill(int32_t id, const std::string& basket, const std::string& wave, const std::string& symbol,
+                              int side, int32_t shares, float price)
+{
+    CMsgExecution e;
+    e.size = sizeof e;
+    e.type = M_EXECUTION;
+    e.SetSymbol(symbol);
+    SetField(e.basketId, basket);
+    SetField(e.waveId, wave);
+    e.executionId = id;
+    e.serverId = 5000 + id;
+    e.side = side;
+    e.quantity = shares;
+    e.price = price;
+    e.positionSize = shares;
+    return e;
+}
+
+inline RECT ClientRectOf(CWnd& parent, UINT id)
+{
+    RECT r{};
+    if (CWnd* w = parent.GetDlgItem(static_cast<int>(id))) {
+        w->GetWindowRect(&r);
+        parent.ScreenToClient(&r);
+    }
+    return r;
+}
+
+}  // namespace indexarbtest

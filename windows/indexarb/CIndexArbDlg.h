@@ -1,0 +1,164 @@
+#pragma once
+// The Index Arbitrage window (type 170, one at a time, main-window command 32866): for a chosen basket and
+// wave it shows the working orders ("Open" view), the merged fills ("Done") or the net exposure per basket
+// leg or the per-wave results ("Custom"), with the totals above and the selection summary or the pricing
+// model below. The accounting lives in CIndexArbBook (windows/indexarb/model); this class is its view and
+// its link to the session.
+//
+// Threads: OnMessage (orders, cancels, rejects, quotes) and QueueExecution run on the network thread and
+// only change the book under its locks and write value boxes (any-thread controls). Executions are
+// processed on the interface thread: 3025 from the session defers them to the 1 s tick (69), which drains
+// the queue; the 0.5 s tick (70) revalues positions and runs the pricing model. Both ticks run on this
+// window.
+//
+// Left for the custom-order panels, the replace panel and the commands of later work: the placeholders
+// 1209-1211 and 1310, ParkReplacement (the replace panel parks its orders there), RequestReplaceControls-
+// Refresh, and the entries of 32855 (OnReverseWave) and 32856 (OnFlattenBasket).
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/CQuickButton.h"
+#include "controls/CTextBox.h"
+#include "platform/ui/CFont.h"
+#include "session/CBaseDlg.h"
+#include "session/IIndexArbWindow.h"
+#include "windows/common/IIndexArbitrage.h"
+#include "windows/indexarb/model/CIndexArbBook.h"
+#include "windows/indexarb/model/IIndexArbHost.h"
+
+class CComboBox;
+class CIndexArbOpenList;
+class CIndexArbPendingList;
+class CNetExposureList;
+class CWaveViewList;
+
+class CIndexArbDlg : public CBaseDlg, public IIndexArbitrage, public IIndexArbWindow, private IIndexArbHost {
+public:
+    static constexpr uint32_t kWindowType = 170;
+    static constexpr UINT_PTR kTimerTick = 69;
+    static constexpr UINT_PTR kTimerPrices = 70;
+    static constexpr UINT kBasketCombo = 1127, kWaveCombo = 1182, kAccountCombo = 1181, kOrdersGroup = 1176,
+                          kNewOrder = 1174, kDollarsPerBasket = 1528, kPricingTime = 1226, kIndividualTime = 1228;
+    static constexpr UINT kOpenListId = 1012, kPendingListId = 1214, kNetListId = 1213, kWaveListId = 1371;
+    static constexpr UINT kReplacePlace = 1310;
+    static constexpr int kListMargin = 5;
+    // The controls along the bottom edge, in the order they move.
+    static constexpr std::array<UINT, 18> kBottomIds = {1528, 1195, 1056, 1196, 1197, 1198, 1199, 1200, 1201,
+                                                        1202, 1203, 1219, 1220, 1221, 1222, 1223, 1224, 1310};
+
+    CIndexArbDlg(Client* client, const WINDOW_SETTINGS& settings);
+    ~CIndexArbDlg() override;
+
+    // ---- CBaseDlg ----
+    BOOL OnInitDialog() override;
+    bool AcceptsMessage(int32_t type) override;
+    void OnMessage(const CMessage* message) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    // ---- IIndexArbitrage ----
+    void AddBasketName(const std::string& name) override;
+    void SelectBasket(const std::string& basket, const std::string& wave) override;
+    bool AddWaveEntry(const std::string& basket, const std::string& wave, int side, int quantity) override;
+    void AddWaveValue(const std::string& basket, const std::string& wave, double amount) override;
+    // ---- IIndexArbWindow (network thread) ----
+    void QueueExecution(const CMsgExecution& execution) override;
+
+    // Any thread: a replacement order sent once the cancel of the working order smId is confirmed.
+    void ParkReplacement(int32_t smId, std::unique_ptr<CMsgOrder> order);
+    // The working list's selection changed: the replace panel refreshes on the next 0.5 s tick.
+    void RequestReplaceControlsRefresh() { m_bReplaceControlsDirty = true; }
+    void UpdateSelectionSummary() { m_book.UpdateSelectionSummary(); }
+    void OnReverseWave();
+    void OnFlattenBasket();
+
+    // ---- selection and views ----
+    void FillBasketCombo();
+    void FillWaveCombo(const std::string& name);
+    void ToggleWidePanel(BOOL show);
+    void ShowOrdersView();
+    void OnNewOrder();
+    void OnSelChangeBasket();
+    void OnSelChangeWave();
+
+    // ---- reading it (tests) ----
+    CIndexArbBook& Book() { return m_book; }
+    CIndexArbOpenList* GetOpenList() const { return m_pOpenList.get(); }
+    CIndexArbPendingList* GetPendingList() const { return m_pPendingList.get(); }
+    CNetExposureList* GetNetExposureList() const { return m_pNetExposureList.get(); }
+    CWaveViewList* GetWaveViewList() const { return m_pWaveViewList.get(); }
+    std::string GetBoxText(UINT id) const;
+    CQuickButton* GetButton(UINT id) const;
+    CComboBox* Combo(UINT id) const;
+    int GetListBottom() const { return m_nListBottom; }
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
+    void OnClose() override;
+
+private:
+    // IIndexArbHost
+    bool GetQuote(const std::string& symbol, INDEX_ARB_QUOTE& out) override;
+    CBasketMan* GetBasketStore() override;
+    CBasketQtyHistory* GetQtyHistory() override;
+    COrderSlippagePriceHistory* GetSlippageHistory() override;
+    std::vector<CMsgExecution> CopyExecutions() override;
+    void SendOrder(std::unique_ptr<CMsgOrder> order) override;
+    void WriteLog(const std::string& text) override;
+    void AddStatusText(const std::string& text) override;
+    void SetBoxText(unsigned id, const std::string& text) override;
+    bool IsButtonChecked(unsigned id) override;
+    std::vector<const CIndexArbListItem*> GetSelectedDoneItems() override;
+
+    void ReadSettings();
+    void AttachControls();
+    void LayoutLists();
+    void FullRebuild(bool totals);
+    void OnExecutions(bool fullRebuild);
+    void OnViewButton(UINT id);
+    void OnPricingModel();
+    void OnIndividualUpdate();
+    void OnDropDownBasket();
+    void OnDropDownWave();
+    void OnBasketDeleted(const std::string& name);
+    void OnSettingsChanged(WPARAM separateReplaceWindow);
+    void OnBasketRatesChanged();
+    void OnBasketAdded(const std::string& name);
+    void ClearSelection();
+    void SetBasketFilters(const std::string& basket);
+    void SetWaveFilters(const std::string& wave);
+    void RepaintChangedList();
+    void Enable(UINT id, BOOL enable);
+    void Show(UINT id, BOOL show);
+
+    std::unique_ptr<CIndexArbOpenList> m_pOpenList;
+    std::unique_ptr<CIndexArbPendingList> m_pPendingList;
+    std::unique_ptr<CNetExposureList> m_pNetExposureList;
+    std::unique_ptr<CWaveViewList> m_pWaveViewList;
+    CIndexArbBook m_book;
+
+    CQuickButton m_btnPricingModel, m_btnIndividualUpdate, m_btnAll, m_btnBuy, m_btnCover, m_btnSell, m_btnShort,
+        m_btnOpen, m_btnDone, m_btnCustom;
+    // The 33 value boxes by template id.
+    std::map<UINT, std::unique_ptr<CTextBox>> m_boxes;
+    CFont m_font;
+
+    std::atomic<bool> m_bRebuildOnTimer{false};
+    BOOL m_bPricingModel = TRUE;
+    BOOL m_bIndividualUpdate = TRUE;
+    BOOL m_bCustomButtonShown = FALSE;
+    BOOL m_bShowWaveView = FALSE;
+    std::atomic<bool> m_bReplaceControlsDirty{false};
+    int m_nListBottom = 0;
+    // The client height at the previous size change, this window's own (0 until the first).
+    int m_nPrevHeight = 0;
+    std::string m_strFolder;
+};
