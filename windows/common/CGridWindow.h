@@ -62,6 +62,8 @@ struct GRID_WINDOW_TRAITS {
     bool oneEmptyRow = false;
     // Column positions kept in a cache (rebuilt on every move); else each lookup scans the header.
     bool cacheColumns = true;
+    // The style flags the window's CBaseDlg is built with.
+    int baseStyle = CBaseDlg::kStyleList;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
