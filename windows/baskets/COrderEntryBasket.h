@@ -86,8 +86,8 @@ public:
     void UpdateButtonStates() override;
 
     // ---- pricing (interface thread) ----
-    void SetAdjustmentForAllRows(float value);
-    void ReapplyPriceAdjustments();
+    void SetAdjustmentForAllRows(float value) override;
+    void ReapplyPriceAdjustments() override;
     void RepriceFromCells();
     void ApplyAdjustmentToSymbol(float adjustment, const std::string& symbol, bool once);
 
