@@ -3,6 +3,9 @@
 // row) handed over by a network thread, against the same records applied to a plain map of row
 // records in the same run (the same texts and prices, no grid and no lock). Figures: cost per message
 // on the network thread, the bare cost, and their ratio.
+// Submit All of 500 rows until the loopback server has read the last order, against a bare loop of
+// Client::SendOrder over the same 500 prebuilt orders and the floor of COrderArrivals (a bare socket
+// writing 500 order records) in the same run: the three totals and the ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/common/BenchStats.h"
 #include "bench/common/CBenchSession.h"
+#include "bench/common/COrderArrivals.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "protocol/OrderRecords.h"
+#include "session/Client.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/DataRecords.h"
 #include "windows/baskets/COrderEntryBasket.h"
@@ -149,5 +157,74 @@ void BM_BasketLevel1AndTrades(benchmark::State& state)
     state.counters["ratio_vs_bare"] = barePerMessage > 0 ? perMessage / barePerMessage : 0;
 }
 BENCHMARK(BM_BasketLevel1AndTrades)->Arg(20)->Arg(500)->Arg(5000)->ArgName("rows")->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_BasketSubmitAll(benchmark::State& state)
+{
+    constexpr int kRows = 500;
+    RegisterWindows_baskets();
+    CBenchSession session("basket_submit_bench", CBenchSession::Login::Plain);
+    CScriptedAnswerer answers;  // a refusal must not wait for a person
+    COrderArrivals arrivals(2 * kRows + 1);
+    arrivals.Install(session.server);
+    if (!session.Connect([](PROFILE_SETTINGS& s) { s.basket.showWarningMessages = 0; }, false, 5000)) {
+        state.SkipWithError("no session");
+        return;
+    }
+    session.client->GetSettings()->layout.trading.defaultAccount = "BENCH";
+    auto* w = session.Open<COrderEntryBasket>(COrderEntryBasket::kWindowType);
+    if (!w) {
+        state.SkipWithError("no basket window");
+        return;
+    }
+    w->SetSyncEntryPanel(false);
+    for (int i = 0; i < kRows; ++i) {
+        w->AddSymbol(SymbolOf(i), 0, 0);
+        w->ApplyOrderDefaults(SymbolOf(i), "BUY", 0);
+        w->SetSymbolQuantity(SymbolOf(i), "100");
+    }
+    w->SetSyncEntryPanel(true);
+    // Market rows, so that no row waits for a price.
+    const int typeColumn = w->GetColumnPosition(basket::kColType);
+    for (int row = 1; row <= kRows; ++row)
+        w->Grid().SetItemText(row, typeColumn, "Market");
+    std::vector<std::unique_ptr<CMsgOrder>> prebuilt;
+    double basketUs = 0, bareUs = 0, floorUs = 0;
+    for (auto _ : state) {
+        const int64_t start = Ticks();
+        w->OnSubmitAll();
+        if (!arrivals.Wait(kRows)) {
+            state.SkipWithError("an order of the basket did not arrive");
+            return;
+        }
+        basketUs = static_cast<double>(arrivals.At(kRows) - start) / 1000.0;
+        for (int i = 0; i < kRows; ++i) {
+            auto order = std::make_unique<CMsgOrder>();
+            order->SetSymbol(SymbolOf(i));
+            order->side = 1;
+            order->orderType = 1;
+            order->market = 3;
+            order->quantity = order->displaySize = 100;
+            order->timeInForce = 99999;
+            prebuilt.push_back(std::move(order));
+        }
+        const int64_t bareStart = Ticks();
+        for (auto& order : prebuilt)
+            session.client->SendOrder(std::move(order), true, 0, true, false);
+        if (!arrivals.Wait(2 * kRows)) {
+            state.SkipWithError("a bare order did not arrive");
+            return;
+        }
+        bareUs = static_cast<double>(arrivals.At(2 * kRows) - bareStart) / 1000.0;
+    }
+    const std::vector<double> floor = arrivals.Floor(session.ports[CONNECTION_ORDER], kRows);
+    for (double us : floor)
+        floorUs += us;
+    state.counters["basket_total_ms"] = basketUs / 1000.0;
+    state.counters["bare_sendorder_total_ms"] = bareUs / 1000.0;
+    state.counters["floor_total_ms"] = floorUs / 1000.0;
+    state.counters["ratio_vs_bare"] = bareUs > 0 ? basketUs / bareUs : 0;
+    state.counters["ratio_vs_floor"] = floorUs > 0 ? basketUs / floorUs : 0;
+}
+BENCHMARK(BM_BasketSubmitAll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
