@@ -234,8 +234,9 @@ public:
     // ---- orders (interface thread and, for smart follow-ups, network threads) ----
     // Each takes ownership of the order: a refused order is freed here. splitAtPosition sends the part
     // that closes the position first; lifetimeSeconds (DAY orders) cancels the order when it runs out;
-    // rememberTag keeps the order tag for GetLastOrderTag; skipRouteFlags leaves out never-route codes.
-    void SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition = true, int lifetimeSeconds = 0,
+    // rememberTag keeps the order tag for GetLastOrderTag (and empties it on any refusal); skipRouteFlags
+    // leaves out never-route codes. True when the order was handed on to the server thread.
+    bool SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition = true, int lifetimeSeconds = 0,
                    bool rememberTag = false, bool skipRouteFlags = false);
     void SendSmartOrder(std::unique_ptr<CMsgOrder> order);
     // Used by the Level 2 window's send path and its order builder.

@@ -112,11 +112,11 @@ void Client::AddTickerLine(const std::string& text, COLORREF color)
     WithTicker([&](ITickerDialog& t) { t.AddMessage(text, &color, false, 0); });
 }
 
-void Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, int lifetimeSeconds, bool rememberTag,
+bool Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, int lifetimeSeconds, bool rememberTag,
                        bool skipRouteFlags)
 {
     if (!order)
-        return;
+        return false;
     auto refuse = [&](const char* text) {
         if (rememberTag) {
             std::lock_guard<std::mutex> lock(orderStateLock);
@@ -126,17 +126,23 @@ void Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
     };
     if (order->symbol[0] == '\0') {
         refuse("Please enter a stock symbol");
-        return;
+        return false;
     }
     if (const int64_t server = g_serverTime.load())
         order->time = static_cast<int32_t>(server);
     if (!FillAccount(*order)) {
         refuse("Please select an account.");
-        return;
+        return false;
     }
     // The whole order is checked before any part of it (the split's first order) leaves.
-    if (!CheckOrderSize(*order))
-        return;
+    // A refused size forgets the previous order's tag too, so a caller never takes it for this one's.
+    if (!CheckOrderSize(*order)) {
+        if (rememberTag) {
+            std::lock_guard<std::mutex> lock(orderStateLock);
+            lastOrderTag.clear();
+        }
+        return false;
+    }
     if (splitAtPosition)
         SplitOrderAtPosition(*order);
 
@@ -282,12 +288,13 @@ void Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
             std::lock_guard<std::mutex> lock(orderStateLock);
             lastOrderTag.clear();
         }
-        return;
+        return false;
     }
     if (rememberTag) {
         std::lock_guard<std::mutex> lock(orderStateLock);
         lastOrderTag = tag;
     }
+    return true;
 }
 
 void Client::SplitOrderAtPosition(CMsgOrder& order)

@@ -148,16 +148,21 @@ TEST_F(OrdersTest, AnOversizedOrderIsRefusedWholeBeforeAnyPartIsSent)
     m_client->SendOrder(MakeOrder("MSFT", 1, 300));
     ASSERT_TRUE(WaitFor([&] { return Shares("MSFT") == 300; }));
 
-    // Over the limit: not even the split's closing part goes out.
-    m_client->SendOrder(MakeOrder("MSFT", 2, 100000001));
-    // Exactly the limit is sent (as the closing 300 and the rest).
+    // Over the limit: not even the split's closing part goes out, the caller hears of it and the
+    // previous order's tag is not taken for this one's.
+    ASSERT_TRUE(m_client->SendOrder(MakeOrder("MSFT", 1, 100), true, 0, true));
+    ASSERT_FALSE(m_client->GetLastOrderTag().empty());
+    ASSERT_TRUE(WaitFor([&] { return Shares("MSFT") == 400; }));
+    EXPECT_FALSE(m_client->SendOrder(MakeOrder("MSFT", 2, 100000001), true, 0, true));
+    EXPECT_EQ(m_client->GetLastOrderTag(), "");
+    // Exactly the limit is sent (as the closing 400 and the rest).
     m_client->SendOrder(MakeOrder("MSFT", 2, 100000000));
-    ASSERT_TRUE(WaitFor([&] { return SentOrders().size() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return SentOrders().size() == 4; }));
     ASSERT_TRUE(Settle(1700000002));
     const std::vector<CMsgOrder> sent = SentOrders();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[1].quantity, 300);
-    EXPECT_EQ(sent[2].quantity, 100000000 - 300);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[2].quantity, 400);
+    EXPECT_EQ(sent[3].quantity, 100000000 - 400);
     const std::vector<std::string> ticker = TickerLines(tickerWindow);
     ASSERT_EQ(ticker.size(), 1u);
     EXPECT_EQ(ticker[0], "Order Rejected: Size = 100,000,001 ( > 100 million ) !!!");

@@ -7,6 +7,7 @@
 #include "windows/baskets/CBasketManagerDlg.h"
 #include "windows/baskets/CBasketPage.h"
 #include "windows/baskets/CDispersionSettings.h"
+#include "windows/baskets/COrderEntryBasket.h"
 
 void RegisterWindows_baskets()
 {
@@ -15,6 +16,9 @@ void RegisterWindows_baskets()
     });
     RegisterWindowMaker(CDispersionSettings::IDD, [](Client* client, const WINDOW_SETTINGS& settings, int style) -> CBaseDlg* {
         return new CDispersionSettings(client, settings, style);
+    });
+    RegisterWindowMaker(COrderEntryBasket::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new COrderEntryBasket(client, settings, false);
     });
     CSettingsSheet::RegisterPage(SETTINGS_PAGE::Basket, [](CWnd* main, ISettingsHost& host) {
         return std::make_unique<CBasketPage>(main, host);

@@ -992,6 +992,7 @@ BOOL CTraderViewBase::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     case kCopy: OnCopyToClipboard(); return TRUE;
+    case kBuySellToBasket: OnBuySellToBasket(); return TRUE;
     case kShow4Decimals: OnShow4Decimals(); return TRUE;
     case kDragDrop:
         m_bDragDrop = !m_bDragDrop;

@@ -85,6 +85,9 @@ public:
     // columns[key] = the grid column showing id `key` (the key's own number when none does).
     void MapColumnIds(int* columns, int count) const;
     int FindColumnByKey(const std::string& name) const;
+    // "Buy/Sell to Basket..." (Orders and Positions pages): a new basket order entry window with the
+    // selected rows reversed (CTraderViewBaseBasket.cpp).
+    void OnBuySellToBasket();
     int FindRowByKey(const std::string& key, int column) const;
     int FindRowById(int id, int column) const;
     void InitKeyCell(int row, int column, const std::string& key, int id);

@@ -32,7 +32,7 @@ constexpr int kDefaultBackgroundItem = 27;  // the colour scheme's "Default Back
 }  // namespace
 
 CGridWindow::CGridWindow(Client* client, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits)
-    : CBaseDlg(client, settings, kStyleList), m_traits(traits),
+    : CBaseDlg(client, settings, traits.baseStyle), m_traits(traits),
       m_positions(static_cast<size_t>(traits.columnCount), -1)
 {
     m_lastAddition = Now();

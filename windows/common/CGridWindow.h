@@ -65,6 +65,8 @@ struct GRID_WINDOW_TRAITS {
     // Rows may be dragged, with section 7 keeping the choice; without it the settings text ends after
     // section 6 and drag and drop stays off.
     bool dragDrop = true;
+    // The style flags the window's CBaseDlg is built with.
+    int baseStyle = CBaseDlg::kStyleList;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {

@@ -27,4 +27,8 @@ public:
     virtual void LoadRowIntoEntry(int row) = 0;
     virtual void UpdateSubmitAllButton() = 0;
     virtual void UpdateButtonStates() = 0;
+    // The trader view's pages price their rows this way instead of RecalcPrices: the profile's price
+    // difference written into every row, then added on top of each row's prices.
+    virtual void SetAdjustmentForAllRows(float /*value*/) {}
+    virtual void ReapplyPriceAdjustments() {}
 };

@@ -3,10 +3,15 @@
 
 #include "BlottersTestSupport.h"
 
+#include <algorithm>
+
 #include "platform/core/CSingleLock.h"
+#include "platform/ui/DialogTemplate.h"
+#include "session/WindowKinds.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewPositions.h"
 #include "windows/blotters/CTraderViewSheet.h"
+#include "windows/common/IBasketOrderEntry.h"
 
 namespace blotterstest {
 namespace {
@@ -330,6 +335,59 @@ TEST_F(TraderViewPositionsEndToEnd, ALinkedViewShowsItsTraderAndAddsForHim)
     // Its open orders on request, also linked.
     Command(P::kShowOpenOrders);
     EXPECT_TRUE(m_page->ShowsOpenOrders());
+}
+
+// Window 280 as the trader view sees it: it records the calls it gets.
+class CRecordingBasket : public sessiontest::CTestWindow, public IBasketOrderEntry {
+public:
+    using CTestWindow::CTestWindow;
+    static std::vector<std::string>& Calls()
+    {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+    void SetSyncEntryPanel(bool) override {}
+    void AddSymbol(const std::string& s, int, int) override { Calls().push_back("add " + s); }
+    void ApplyOrderDefaults(const std::string& s, const std::string& side, int) override
+    {
+        Calls().push_back("defaults " + s + " " + side);
+    }
+    void SetSymbolQuantity(const std::string& s, const std::string& q) override { Calls().push_back("quantity " + s + " " + q); }
+    void RecalcPrices(float, bool, bool, bool) override {}
+    void RefreshImbalances() override {}
+    void ResortGrid() override {}
+    void UpdateTotals(bool) override {}
+    void LoadRowIntoEntry(int) override {}
+    void UpdateSubmitAllButton() override {}
+    void UpdateButtonStates() override { Calls().push_back("buttons"); }
+};
+
+TEST_F(TraderViewPositionsEndToEnd, BuySellToBasketReversesTheSelectedPositions)
+{
+    DialogTemplate t;
+    t.id = 280;
+    t.caption = "Basket Order Entry";
+    t.rect = RECT{0, 0, 120, 60};
+    t.style = 0x00C00000 | 0x00080000;
+    RegisterDialogTemplate(t);
+    RegisterWindowMaker(280, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+        return new CRecordingBasket(client, settings, arg);
+    });
+    CRecordingBasket::Calls().clear();
+    ASSERT_NE(OpenView(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_page->GetSafeHwnd() != nullptr; }));
+    Send("IBM", 1, 300);
+    Send("GE", 3, 100);
+    ASSERT_TRUE(WaitCell("IBM", P::kSize, "300"));
+    ASSERT_TRUE(WaitCell("GE", P::kSize, "-100"));
+    Select({"IBM", "GE"});
+    Command(33287);
+    std::vector<std::string> calls = CRecordingBasket::Calls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"add GE", "add IBM", "buttons", "defaults GE BUY", "defaults IBM SELL",
+                                               "quantity GE 100", "quantity IBM 300"}));
+    EXPECT_NE(m_client->FindDialog(280), nullptr);
+    m_client->CloseAllDialogs();
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// The basket order entry window on a real X display: opened from the Windows menu, three symbols
+// typed into its symbol box (each Enter adds a row that the loopback basket desk's symbol data
+// prices), then "Submit All" clicked: each row reaches the order desk once, at the desk's ask.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "tools/CLoopbackBasketDesk.h"
+#include "tools/CLoopbackOrderDesk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+class BasketOrderEntryDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+        m_desk.Install(m_run.Server());
+        float bid = 40.0f;
+        for (const char* symbol : {"IBM", "GE", "T"}) {
+            CLoopbackBasketDesk::SYMBOL data;
+            data.bid = bid;
+            data.ask = bid + 0.05f;
+            data.last = bid + 0.02f;
+            data.lastShares = 300;
+            data.close = bid - 0.5f;
+            data.open = bid - 0.25f;
+            data.volume = 12000;
+            m_basket.SetSymbol(symbol, data);
+            bid += 10.0f;
+        }
+        m_basket.Install(m_run.Server());
+        // Refusals would stop the run with a message box; none is expected here.
+        m_run.AddProfileLines({"[Basket Settings]Basket Show Warning Messages=0"});
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
+                      << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << ")\n";
+        }
+    }
+
+    void StartAndLogIn()
+    {
+        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
+        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // "Connect..."
+        DesktopWindow login;
+        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
+        m_run.ClickIn(login, 100, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("demo");
+        m_run.Keys("Tab");
+        m_run.Type("secret");
+        m_run.Keys("Return");
+        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    }
+
+    std::vector<CMsgOrder> Orders()
+    {
+        std::vector<CMsgOrder> out;
+        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_ORDER)) {
+            CMsgOrder m;
+            if (f.size() < sizeof(m))
+                continue;
+            std::memcpy(static_cast<void*>(&m), f.data(), sizeof(m));
+            if (m.type == M_ORDER)
+                out.push_back(m);
+        }
+        return out;
+    }
+    bool Subscribed(const std::string& symbol)
+    {
+        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_DATA)) {
+            CMsgSubscribe s;
+            if (f.size() < sizeof(s))
+                continue;
+            std::memcpy(static_cast<void*>(&s), f.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == symbol)
+                return true;
+        }
+        return false;
+    }
+
+    CDesktopRun m_run;
+    CLoopbackOrderDesk m_desk;
+    CLoopbackBasketDesk m_basket;
+    DesktopWindow m_main;
+};
+
+}  // namespace
+
+TEST_F(BasketOrderEntryDesktopTest, TypedSymbolsArePricedAndSubmitAllSendsEachOnce)
+{
+    StartAndLogIn();
+    // The Windows menu's "Basket Order Entry" (the eighth item).
+    m_run.ClickIn(m_main, 8, m_main.height - 30);
+    m_run.Keys("alt+w");
+    m_run.Keys("Down Down Down Down Down Down Down Return");
+    DesktopWindow basket;
+    ASSERT_TRUE(m_run.WaitWindow("Basket Order Entry", basket, true)) << "the Windows menu opened no basket window";
+    m_run.Move(basket, 300, 40);
+
+    // The symbol box (dialog units 30..74, 4..16 of an 8-point dialog: 6 x 13 base units).
+    for (const char* symbol : {"IBM", "GE", "T"}) {
+        m_run.ClickIn(basket, 78, 16);
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type(symbol);
+        m_run.Keys("Return");
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscribed(symbol); }, 20000)) << symbol << " was not subscribed";
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(basket).find(symbol) != std::string::npos; }))
+            << m_run.WindowName(basket);
+    }
+    // Digits are refused by the symbol box (it beeps): the caption keeps the last symbol.
+    m_run.ClickIn(basket, 78, 16);
+    m_run.Type("7");
+    m_run.Keys("Return");
+
+    // "Submit All" (dialog units 188..252, 40..56).
+    m_run.ClickIn(basket, 330, 78);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() >= 3; }, 30000))
+        << Orders().size() << " orders reached the desk";
+    const std::vector<CMsgOrder> orders = Orders();
+    ASSERT_EQ(orders.size(), 3u);
+    std::set<std::string> symbols;
+    for (const CMsgOrder& o : orders) {
+        symbols.insert(std::string(o.Symbol()));
+        EXPECT_EQ(o.side, 1) << o.Symbol();
+        EXPECT_GT(o.quantity, 0) << o.Symbol();
+    }
+    EXPECT_EQ(symbols, (std::set<std::string>{"IBM", "GE", "T"}));
+    EXPECT_TRUE(m_run.WaitLog("***** Basket Order Entry -> Submit All Button Pressed - Send Order: BUY"));
+    EXPECT_EQ(m_run.CountLog("Submit All Button Pressed"), 3u);
+}

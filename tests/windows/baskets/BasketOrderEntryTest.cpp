@@ -1,0 +1,371 @@
+// The basket order entry window against the loopback server and its order desk: a new window's
+// shape, rows filled and kept live from market data and positions, the price adjustment box on the
+// selected rows, sending (refusals, tags, "Basket Clear Box"), the fill by other windows, and a
+// feeder thread that quotes and trades while rows come and go.
+
+#include "tests/windows/orderentry/OrderEntryTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+#include "protocol/OrderRecords.h"
+#include "windows/baskets/COrderEntryBasket.h"
+#include "windows/common/SendToBasket.h"
+
+void RegisterWindows_baskets();
+
+namespace baskettest {
+namespace {
+
+using namespace basket;
+using sessiontest::WaitFor;
+
+class BasketOrderEntryTest : public orderentrytest::OrderEntryFixture {
+protected:
+    void SetUp() override
+    {
+        OrderEntryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterWindows_baskets();
+        PROFILE_SETTINGS& s = *m_client->GetSettings();
+        s.basket = SETTINGS_FLAGS{};
+        s.basket.showWarningMessages = 1;
+        s.layout.market.lastPrintPrimaryOnly = 0;
+    }
+
+    COrderEntryBasket* Open()
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = COrderEntryBasket::kWindowType;
+        m_client->CreateDialog(record, TRUE);
+        return Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+    }
+    // The calling order of the windows that fill a basket.
+    static void Fill(COrderEntryBasket* w, const std::vector<std::string>& symbols, const std::string& side)
+    {
+        w->SetSyncEntryPanel(false);
+        for (const std::string& symbol : symbols) {
+            w->AddSymbol(symbol, 0, 0);
+            w->ApplyOrderDefaults(symbol, side, 0);
+        }
+        w->SetSyncEntryPanel(true);
+        w->RefreshImbalances();
+        w->ResortGrid();
+        w->UpdateTotals(true);
+        w->LoadRowIntoEntry(1);
+        w->UpdateSubmitAllButton();
+        w->UpdateButtonStates();
+    }
+    void Quote(const char* symbol, float bid, float ask)
+    {
+        CMsgLevel1 quote;
+        quote.SetSymbol(std::string_view(symbol));
+        quote.bidPrice = bid;
+        quote.askPrice = ask;
+        quote.bidSize = quote.askSize = 100;
+        m_client->OnServerMessage(&quote, CONNECTION_DATA);
+    }
+    void Trade(const char* symbol, float price, int32_t shares, const char* centre = "NAS")
+    {
+        CMsgTrade trade;
+        trade.SetSymbol(std::string_view(symbol));
+        trade.price = price;
+        trade.shares = shares;
+        SetField(trade.marketCenter, centre);
+        m_client->OnServerMessage(&trade, CONNECTION_DATA);
+    }
+    static std::string Cell(COrderEntryBasket* w, const std::string& symbol, int id) { return w->GetRowCellText(id, symbol); }
+    static bool CellIs(COrderEntryBasket* w, const std::string& symbol, int id, const std::string& text)
+    {
+        return WaitFor([&] { return Cell(w, symbol, id) == text; });
+    }
+    static std::string SubmitAllCaption(COrderEntryBasket* w) { return w->SubmitAllButton().GetWindowText(); }
+    static void CheckDlgButton(CWnd* w, UINT id, bool on)
+    {
+        w->CheckDlgButton(static_cast<int>(id), on ? BST_CHECKED : BST_UNCHECKED);
+    }
+    void SelectRows(COrderEntryBasket* w, int first, int last)
+    {
+        w->Grid().SetSelectedRange(first, 0, last, kColumnCount - 1, true);
+    }
+};
+
+TEST_F(BasketOrderEntryTest, ANewWindowHasItsColumnsAnEntryRowAndAFreshBasketId)
+{
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Grid().GetColumnCount(), kColumnCount);
+    for (int c = 0; c < kColumnCount; ++c)
+        EXPECT_EQ(w->Grid().GetItemText(0, c), ColumnName(c)) << c;
+    EXPECT_EQ(w->Grid().GetRowCount(), 2);
+    EXPECT_FALSE(w->HasSymbols());
+    EXPECT_EQ(w->OpenPnLBox().GetText(), "0");
+    EXPECT_EQ(w->GetBasketName().size(), 18u);
+    EXPECT_EQ(w->GetBasketName()[0], 'B');
+    EXPECT_EQ(w->GetWindowText(), "Basket Order Entry -  - [" + w->GetBasketName() + "]");
+    EXPECT_FALSE(Enabled(w, 1057));
+    EXPECT_FALSE(Enabled(w, 1054));
+    // Escape and Enter leave it open.
+    w->OnCancel();
+    w->OnOK();
+    EXPECT_EQ(m_client->FindDialog(COrderEntryBasket::kWindowType), w);
+}
+
+TEST_F(BasketOrderEntryTest, RowsFollowQuotesTradesAndPositions)
+{
+    for (const char* symbol : {"IBM", "GE", "MSFT"})
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE", "MSFT", "GE"}, "BUY");
+    EXPECT_EQ(w->SymbolRowCount(), 3) << "a symbol is added once";
+    EXPECT_EQ(w->Grid().GetRowCount(), 5);
+    EXPECT_EQ(Text(w, 1021), "3");
+    for (const char* symbol : {"IBM", "GE", "MSFT"}) {
+        EXPECT_EQ(Cell(w, symbol, kColBid), "10.00") << symbol;
+        EXPECT_EQ(Cell(w, symbol, kColAsk), "10.01") << symbol;
+        EXPECT_EQ(Cell(w, symbol, kColSide), "BUY");
+        EXPECT_EQ(Cell(w, symbol, kColDuration), "DAY");
+        EXPECT_EQ(Cell(w, symbol, kColSize), "100");
+        EXPECT_EQ(Cell(w, symbol, kColPriceAdjust), "0");
+    }
+    EXPECT_EQ(w->GetCurrentSymbol(), "IBM");
+    EXPECT_EQ(SubmitAllCaption(w), "BUY &ALL");
+
+    // Real-time Bid/Ask: a Level 1 update reprices the BUY row from the ask.
+    PRICE_OPTIONS options;
+    options.realTime = options.bidAsk = true;
+    w->SetPriceOptions(options);
+    Quote("GE", 20.00f, 20.05f);
+    EXPECT_TRUE(CellIs(w, "GE", kColLimitPrice, "20.05"));
+    EXPECT_EQ(Cell(w, "GE", kColBid), "20.00");
+    EXPECT_EQ(Cell(w, "IBM", kColBid), "10.00") << "another row keeps its quote";
+    // The current symbol's limit box follows through the interface thread.
+    Quote("IBM", 11.00f, 11.02f);
+    EXPECT_TRUE(CellIs(w, "IBM", kColLimitPrice, "11.02"));
+    EXPECT_TRUE(WaitFor([&] { return Text(w, 1055) == "11.02"; })) << Text(w, 1055);
+
+    // Trades: Last coloured against the quote, LastVol in lots, the volume growing; ADF prints skipped.
+    Trade("GE", 20.00f, 2500);
+    EXPECT_TRUE(CellIs(w, "GE", kColLast, "20.00"));
+    EXPECT_EQ(Cell(w, "GE", kColLastVol), "25");
+    Trade("GE", 21.00f, 100, "ADF");
+    Trade("GE", 20.05f, 500);
+    EXPECT_TRUE(CellIs(w, "GE", kColLast, "20.05"));
+    EXPECT_EQ(Cell(w, "GE", kColVolume), "3,000");
+    const int row = w->FindRow("GE");
+    const int last = w->GetColumnPosition(kColLast);
+    EXPECT_EQ(w->Grid().GetCell(row, last)->GetTextClr(), RGB(0, 128, 0)) << "at the ask";
+
+    // Last as the source: a trade reprices.
+    options.bidAsk = false;
+    options.last = true;
+    w->SetPriceOptions(options);
+    Trade("MSFT", 30.00f, 100);
+    EXPECT_TRUE(CellIs(w, "MSFT", kColLimitPrice, "30.00"));
+
+    // Sizes typed without commas are regrouped; 999 stays.
+    w->SetSymbolQuantity("MSFT", "1500");
+    EXPECT_EQ(Cell(w, "MSFT", kColSize), "1,500");
+    w->SetSymbolQuantity("MSFT", "999");
+    EXPECT_EQ(Cell(w, "MSFT", kColSize), "999");
+
+    // Position short 300: P&L cells, and Get Pos. Size puts 300 into the selected row.
+    CMsgPosition position;
+    position.type = M_POSITION;
+    position.size = sizeof(CMsgPosition);
+    position.SetSymbol(std::string_view("GE"));
+    position.userId = m_client->GetTraderId();
+    position.shares = -300;
+    position.amount = -6000;
+    position.profit = -12.5;
+    m_client->OnServerMessage(&position, CONNECTION_ORDER);
+    EXPECT_TRUE(CellIs(w, "GE", kColOpenQuantity, "-300"));
+    EXPECT_EQ(Cell(w, "GE", kColOpenPnL), "-12.50");
+    EXPECT_TRUE(WaitFor([&] { return w->OpenPnLBox().GetText() == "-12.50"; }));
+    EXPECT_EQ(w->OpenPnLBox().m_crText.load(), RGB(255, 0, 0));
+    SelectRows(w, row, row);
+    ASSERT_TRUE(WaitFor([&] {
+        CMsgPosition copy;
+        return m_client->GetPosition("GE", copy);
+    }));
+    w->OnGetPosSize();
+    EXPECT_EQ(Cell(w, "GE", kColSize), "300");
+
+    // Deleting every row leaves the header and the entry row.
+    SelectRows(w, 1, 3);
+    w->OnDeleteSymbol();
+    EXPECT_FALSE(w->HasSymbols());
+    EXPECT_EQ(w->Grid().GetRowCount(), 2);
+    EXPECT_EQ(Text(w, 1021), "0");
+}
+
+TEST_F(BasketOrderEntryTest, TheAdjustmentBoxIsARunningAmountOnTheSelectedRows)
+{
+    for (const char* symbol : {"IBM", "GE", "MSFT"})
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE", "MSFT"}, "SELL");
+    PRICE_OPTIONS options;
+    options.realTime = options.bidAsk = true;
+    w->SetPriceOptions(options);
+    ASSERT_EQ(Cell(w, "GE", kColLimitPrice), "10.00") << "SELL takes the bid";
+    SelectRows(w, 2, 3);  // GE and MSFT
+    SetText(w, 1591, "0.05");
+    EXPECT_EQ(Cell(w, "GE", kColPriceAdjust), "0.05");
+    EXPECT_EQ(Cell(w, "MSFT", kColPriceAdjust), "0.05");
+    EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), "0");
+    EXPECT_EQ(Cell(w, "GE", kColLimitPrice), "10.05");
+    SetText(w, 1591, "0.1");
+    EXPECT_EQ(Cell(w, "GE", kColPriceAdjust), "0.10");
+    EXPECT_EQ(Cell(w, "GE", kColLimitPrice), "10.10");
+    // "0." takes the applied amount back and the box shows "0".
+    SetText(w, 1591, "0.");
+    EXPECT_EQ(Cell(w, "GE", kColPriceAdjust), "0");
+    EXPECT_EQ(Cell(w, "GE", kColLimitPrice), "10.00");
+    EXPECT_EQ(Text(w, 1591), "0");
+    // A "-" that is not first is removed.
+    SetText(w, 1591, "5-");
+    EXPECT_EQ(Text(w, 1591), "5");
+    // The step buttons and the price-step keys go through the box.
+    SetText(w, 1591, "0");
+    w->OnAdjustmentButton(1787);
+    EXPECT_EQ(Text(w, 1591), "0.05");
+    EXPECT_EQ(Cell(w, "MSFT", kColPriceAdjust), "0.05");
+    SetText(w, 1591, "0.12");
+    w->StepAdjustment(0.05f, true);
+    EXPECT_EQ(Text(w, 1591), "0.15");
+
+    // Reset: every row at its base price, adjustments 0.
+    w->OnReset();
+    for (const char* symbol : {"IBM", "GE", "MSFT"}) {
+        EXPECT_EQ(Cell(w, symbol, kColPriceAdjust), "0") << symbol;
+        EXPECT_EQ(Cell(w, symbol, kColLimitPrice), "10.00") << symbol;
+        EXPECT_EQ(w->GetRowAdjustment(symbol), 0) << symbol;
+    }
+    EXPECT_TRUE(m_folder.LogHas("***** Basket Order Entry -> <Reset> button pressed"));
+
+    // Percent: 1 % of 10.00.
+    CheckDlgButton(w, 1472, true);
+    w->OnPercentClicked();
+    SelectRows(w, 1, 1);
+    SetText(w, 1591, "1");
+    EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), "10.10");
+}
+
+TEST_F(BasketOrderEntryTest, SubmitAllSendsEachRowOnceAndKeepsTheTags)
+{
+    for (const char* symbol : {"IBM", "GE", "MSFT"})
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE", "MSFT"}, "BUY");
+    // Market rows need no price.
+    for (const char* symbol : {"IBM", "GE", "MSFT"})
+        ASSERT_FALSE(Cell(w, symbol, kColType).empty());
+    w->OnSubmitAll();
+    ASSERT_TRUE(SettleOrders(3));
+    const std::vector<CMsgOrder> sent = SentOrders();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].Symbol(), "IBM");
+    EXPECT_EQ(sent[1].Symbol(), "GE");
+    EXPECT_EQ(sent[2].Symbol(), "MSFT");
+    for (const CMsgOrder& o : sent) {
+        EXPECT_EQ(o.side, 1);
+        EXPECT_EQ(o.quantity, 100);
+        EXPECT_EQ(o.timeInForce, TIF_DAY);
+    }
+    EXPECT_EQ(w->GetSentOrderTags().size(), 3u);
+    EXPECT_FALSE(w->IsBasketSaved());
+    EXPECT_NE(w->GetWindowText().find('*'), std::string::npos);
+    EXPECT_EQ(LogLinesStartingWith("***** Basket Order Entry -> Submit All Button Pressed - Send Order: BUY 100 of IBM")
+                  .size(),
+              1u);
+}
+
+TEST_F(BasketOrderEntryTest, ARefusedRowKeepsTheWindowOpenWithClearBoxOn)
+{
+    for (const char* symbol : {"IBM", "GE"})
+        Seed(symbol);
+    m_client->GetSettings()->basket.clearBox = 1;
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE"}, "BUY");
+    // IBM becomes a Limit row without a price: refused with its message; GE is sent all the same.
+    w->LoadRowIntoEntry(1);
+    SelectRows(w, 1, 1);
+    Select(w, 1333, "Limit");
+    w->OnTypeChanged();
+    ASSERT_EQ(Cell(w, "IBM", kColType), "Limit");
+    SetText(w, 1055, "0");
+    w->Grid().SetItemText(1, w->GetColumnPosition(kColLimitPrice), "0");
+    SelectRows(w, 1, 2);
+    const size_t asked = m_answers.Asked().size();
+    w->OnSubmit();
+    ASSERT_TRUE(SettleOrders(1));
+    ASSERT_GT(m_answers.Asked().size(), asked);
+    EXPECT_EQ(m_answers.Asked()[asked].text, "Please enter a LIMIT PRICE");
+    EXPECT_EQ(m_answers.Asked()[asked].caption, "Basket Order Entry - IBM");
+    EXPECT_EQ(SentOrders().back().Symbol(), "GE");
+    // The window stays (the wait above ran the posted messages).
+    EXPECT_EQ(m_client->FindDialog(COrderEntryBasket::kWindowType), w);
+
+    // Every row sent: the window closes.
+    SelectRows(w, 2, 2);
+    w->OnSubmit();
+    EXPECT_TRUE(Gone(w));
+}
+
+TEST_F(BasketOrderEntryTest, OtherWindowsFillANewBasketWindow)
+{
+    Seed("IBM");
+    Seed("GE");
+    EXPECT_EQ(SendSymbolsToBasket(*m_client, {"IBM", "", "GE"}, "SELL"), 2);
+    auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SymbolRowCount(), 2);
+    EXPECT_EQ(Cell(w, "GE", kColSide), "SELL");
+    EXPECT_EQ(Text(w, 1000), "IBM");
+    EXPECT_EQ(SubmitAllCaption(w), "SELL &ALL");
+    EXPECT_EQ(w->SubmitAllButton().m_crFace, RGB(255, 0, 0));
+}
+
+TEST_F(BasketOrderEntryTest, AFeederThreadQuotesAndTradesWhileRowsComeAndGo)
+{
+    const char* symbols[] = {"IBM", "GE", "MSFT", "AAPL", "T"};
+    for (const char* symbol : symbols)
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    PRICE_OPTIONS options;
+    options.realTime = options.bidAsk = true;
+    w->SetPriceOptions(options);
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread feeder([&] {
+        for (int n = 0; !stop.load(); ++n) {
+            const char* symbol = symbols[n % 5];
+            Quote(symbol, 10.0f + static_cast<float>(n % 7) * 0.01f, 10.1f + static_cast<float>(n % 5) * 0.01f);
+            Trade(symbol, 10.05f, 100);
+            sent.fetch_add(1);
+        }
+    });
+    for (int round = 0; round < 10; ++round) {
+        const int before = sent.load();
+        Fill(w, {symbols[round % 5], symbols[(round + 1) % 5], symbols[(round + 2) % 5]}, round % 2 ? "BUY" : "SELL");
+        SelectRows(w, 1, w->SymbolRowCount());
+        SetText(w, 1591, round % 2 ? "0.05" : "0.1");
+        w->RepriceFromCells();
+        SelectRows(w, 1, 1);
+        w->OnDeleteSymbol();
+        ASSERT_TRUE(WaitFor([&] { return sent.load() > before + 10; }));
+    }
+    stop = true;
+    feeder.join();
+    EXPECT_GE(w->SymbolRowCount(), 1);
+}
+
+}  // namespace
+}  // namespace baskettest

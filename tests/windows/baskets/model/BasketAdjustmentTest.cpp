@@ -1,0 +1,82 @@
+// The adjustment box as a running amount, the step buttons and the price-step keys.
+
+#include <gtest/gtest.h>
+
+#include "windows/baskets/model/BasketAdjustment.h"
+#include "windows/baskets/model/CAdjustmentBoxState.h"
+
+using namespace basket;
+using Action = CAdjustmentBoxState::Action;
+
+TEST(BasketAdjustmentBox, RunningAmountTakeBackAndRepairs)
+{
+    CAdjustmentBoxState box;
+    struct Step {
+        const char* text;
+        Action action;
+        float step;
+        float applied;
+    } steps[] = {
+        {"", Action::Ignore, 0, 0},
+        {"-", Action::Ignore, 0, 0},
+        {"0.05", Action::Apply, 0.05f, 0.05f},
+        {"0.1", Action::Apply, 0.05f, 0.1f},   // a further 0.05
+        {"0.", Action::TakeBack, -0.1f, 0},    // the applied 0.1 comes back
+        {"0", Action::Apply, 0, 0},            // the box then shows "0": nothing more
+        {"-0.2", Action::Apply, -0.2f, -0.2f},
+        {"-0", Action::TakeBack, 0.2f, 0},
+        {"0.00", Action::TakeBack, 0, 0},
+    };
+    for (const Step& s : steps) {
+        const auto result = box.OnText(s.text);
+        EXPECT_EQ(result.action, s.action) << s.text;
+        EXPECT_NEAR(result.step, s.step, 1e-6) << s.text;
+        EXPECT_NEAR(box.Applied(), s.applied, 1e-6) << s.text;
+    }
+    const auto repaired = box.OnText("5-");
+    EXPECT_EQ(repaired.action, Action::RemoveMinus);
+    EXPECT_EQ(repaired.repaired, "5");
+    EXPECT_EQ(box.OnText("-5-").action, Action::Apply) << "only a '-' that is not first is repaired";
+}
+
+TEST(BasketAdjustmentBox, RecalcPendingUntilAChangeApplies)
+{
+    CAdjustmentBoxState box;
+    EXPECT_TRUE(box.RecalcPending());
+    box.OnText("0.05");
+    EXPECT_FALSE(box.RecalcPending());
+    box.Reset();
+    EXPECT_TRUE(box.RecalcPending());
+    EXPECT_EQ(box.Applied(), 0);
+}
+
+TEST(BasketAdjustment, StepButtons)
+{
+    EXPECT_FLOAT_EQ(AdjustButtonStep(1787), 0.05f);
+    EXPECT_FLOAT_EQ(AdjustButtonStep(1796), 0.95f);
+    EXPECT_FLOAT_EQ(AdjustButtonStep(1797), -0.05f);
+    EXPECT_FLOAT_EQ(AdjustButtonStep(1806), -0.95f);
+    EXPECT_EQ(AdjustButtonStep(1807), 0);
+    EXPECT_EQ(AdjustButtonCaption(1788), "+0.15");
+    EXPECT_EQ(AdjustButtonCaption(1806), " -0.95");
+    EXPECT_EQ(AdjustButtonColor(1787), RGB(0, 255, 0));
+    EXPECT_EQ(AdjustButtonColor(1800), RGB(255, 0, 0));
+}
+
+TEST(BasketAdjustment, PriceStepKeys)
+{
+    struct Case {
+        float value, step;
+        bool up, nickel;
+        float result;
+    } cases[] = {
+        {0.10f, 0.05f, true, false, 0.15f},  {0.10f, 0.05f, false, false, 0.05f},
+        {0.12f, 0.05f, true, false, 0.15f},  {0.12f, 0.05f, false, false, 0.10f},
+        {0.12f, 0.05f, true, true, 0.17f},   {0.12f, 0.05f, false, true, 0.07f},
+        {0.0f, 0.1f, true, false, 0.1f},     {0.0f, 0.1f, false, false, -0.1f},
+        {0.123f, 0.01f, true, false, 0.133f}, {0.5f, 0.001f, false, false, 0.499f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(StepAdjustmentValue(c.value, c.step, c.up, c.nickel), c.result, 1e-5)
+            << c.value << (c.up ? " up " : " down ") << c.step << (c.nickel ? " nickel" : "");
+}

@@ -1,0 +1,282 @@
+#pragma once
+// The "Basket Order Entry" window (window type 280, any number): one prospective order per grid row,
+// kept live from Level 1, trades, positions and imbalances, priced from a chosen source plus an
+// adjustment, and sent row by row ("&Submit") or all at once ("Submit &All"). Other windows fill it
+// through IBasketOrderEntry ("Buy/Sell to Basket").
+//
+// Grid: row 0 the header, rows 1..n-2 the symbol rows, the last row the empty entry row (the frame's
+// one-empty-row mode). Cells carry their column id (basket::ColumnId) and the row's symbol.
+//
+// Settings record fields used here:
+// | field            | meaning                                                  |
+// |------------------|----------------------------------------------------------|
+// | columnSettings   | the frame's ";"-ended sections 0..7                       |
+// | symbolList       | the symbols to open with                                  |
+// | alwaysOnTop      | the "Always On Top" flag                                  |
+//
+// Threads: OnMessage (network thread, session lock held) writes only row records and cells under the
+// window's lock (the frame's), the tick arrow and the P&L boxes (safe from any thread); the panel's
+// limit and stop boxes and the totals it leaves to the interface thread through one coalesced post.
+// The interface thread holds the same lock whenever it reads or writes rows, and never calls the
+// session while holding it.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/CArrowBox.h"
+#include "controls/CColorButton.h"
+#include "controls/CSectionSeparator.h"
+#include "controls/CTextBox.h"
+#include "platform/ui/CBitmap.h"
+#include "windows/baskets/model/BasketCellText.h"
+#include "windows/baskets/model/BasketColumns.h"
+#include "windows/baskets/model/BasketPricing.h"
+#include "windows/baskets/model/CAdjustmentBoxState.h"
+#include "windows/baskets/model/COrderBasketListItem.h"
+#include "windows/common/CGridWindow.h"
+#include "windows/common/IBasketOrderEntry.h"
+#include "windows/orderentry/CCharFilterEdit.h"
+#include "windows/orderentry/model/CPendingPriceEdits.h"
+
+class CComboBox;
+class CScrollBar;
+struct CMsgImbalanceDetailRec;
+struct CMsgImbalanceRec;
+struct CMsgLevel1;
+struct CMsgPosition;
+struct CMsgTrade;
+class CMsgSymbolData;
+
+class COrderEntryBasket : public CGridWindow, public IBasketOrderEntry {
+public:
+    static constexpr uint32_t kWindowType = 280;
+    static constexpr UINT kMenuId = 281;
+    // Posted by the network side: the panel's price boxes or the totals are waiting.
+    static constexpr UINT WM_BASKET_SYNC = WM_USER + 280;
+    static const GRID_COLUMN kColumns[basket::kColumnCount];
+
+    COrderEntryBasket(Client* client, const WINDOW_SETTINGS& settings, bool newLayout = false);
+    ~COrderEntryBasket() override;
+
+    // ---- CBaseDlg ----
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override {}
+    void OnMessage(const CMessage* message) override;
+    bool AcceptsMessage(int32_t type) override;
+    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    void OnDestroy() override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- IBasketOrderEntry (interface thread) ----
+    void SetSyncEntryPanel(bool on) override { m_bSyncEntryPanel = on; }
+    void AddSymbol(const std::string& symbol, int row, int resort) override;
+    void ApplyOrderDefaults(const std::string& symbol, const std::string& side, int restoring) override;
+    void SetSymbolQuantity(const std::string& symbol, const std::string& quantity) override;
+    void RecalcPrices(float step, bool allRows, bool force, bool fromCell) override;
+    void RefreshImbalances() override;
+    void ResortGrid() override;
+    void UpdateTotals(bool withCount) override;
+    void LoadRowIntoEntry(int row) override;
+    void UpdateSubmitAllButton() override;
+    void UpdateButtonStates() override;
+
+    // ---- pricing (interface thread) ----
+    void SetAdjustmentForAllRows(float value) override;
+    void ReapplyPriceAdjustments() override;
+    void RepriceFromCells();
+    void ApplyAdjustmentToSymbol(float adjustment, const std::string& symbol, bool once);
+
+    // ---- handlers (public for the tests that press them) ----
+    void OnSideChanged();
+    void OnDestinationChanged();
+    void OnTypeChanged();
+    void OnDurationChanged();
+    void OnSubmit();
+    void OnSubmitAll();
+    void OnSelectAll();
+    void OnGetPosSize();
+    void OnAddSymbol();
+    void OnDeleteSymbol();
+    void OnRealTimePricesClicked();
+    void OnPriceSourceClicked();
+    void OnPercentClicked();
+    void OnAdjustmentBoxChange();
+    void OnAdjustmentButton(UINT id);
+    void OnReset();
+    void OnGridEndEdit(NMHDR* header, LRESULT* result);
+    void OnGridSelChanged(NMHDR* header, LRESULT* result);
+    void StepSize(int amount, bool up);
+    void StepAdjustment(float step, bool up);
+
+    // ---- state readers (tests) ----
+    std::string GetRowCellText(int columnId, const std::string& symbol);
+    int FindRow(const std::string& symbol);
+    bool HasSymbols() const { return m_nUsedRows.load() > 1; }
+    int SymbolRowCount() const { return m_nUsedRows.load() - 1; }
+    std::string GetCurrentSymbol() const;
+    const std::vector<std::string>& GetSentOrderTags() const { return m_vecSentOrderTags; }
+    bool IsBasketSaved() const { return m_bBasketSaved != 0; }
+    const std::string& GetBasketName() const { return m_strBasketName; }
+    basket::PRICE_OPTIONS GetPriceOptions();
+    void SetPriceOptions(const basket::PRICE_OPTIONS& options);  // as the check boxes would
+    float GetRowAdjustment(const std::string& symbol);
+    Corvantis::CColorButton& SubmitButton() { return m_btnSubmit; }
+    Corvantis::CColorButton& SubmitAllButton() { return m_btnSubmitAll; }
+    CTextBox& OpenPnLBox() { return m_boxOpenPnL; }
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+    void PrepareMenu(CMenu& popup) override;
+
+private:
+    // The panel texts a pricing step wants shown for the current symbol.
+    struct PanelPrices {
+        bool set = false;
+        std::string limit;
+        std::string stop;
+    };
+    // Profile values the network side reads (copied under the window lock on the interface thread).
+    struct Knobs {
+        int precision = 2;
+        bool passiveStyle = false;
+        bool primaryOnly = true;
+        bool listedFirstTradeOfFeed2 = true;
+    };
+
+    // ---- controls ----
+    CComboBox* Combo(UINT id) const;
+    std::string Text(UINT id) const;
+    void SetText(UINT id, const std::string& text);
+    void EnableControl(UINT id, bool enable);
+    bool IsChecked(UINT id) const;
+    UINT FocusId() const;
+    bool OnEditChar(CCharFilterEdit& edit, UINT ch);
+    void Beep();
+    void UpdateTitle();
+    void ReadKnobs();
+
+    // ---- rows (under WindowLock unless said otherwise) ----
+    COrderBasketListItem* RecordLocked(const std::string& symbol);
+    std::string CellLocked(int columnId, const std::string& symbol) const;
+    // Writes a cell of the symbol's row: the first write stamps it; an equal text changes nothing; the
+    // back colour is applied when the text colour is not 0 and the text colour when the back colour is
+    // not 0. True when the text changed.
+    bool SetRowCellLocked(int columnId, const std::string& symbol, const std::string& text, COLORREF textColor,
+                          COLORREF backColor);
+    bool SetToneCellLocked(int columnId, const std::string& symbol, const std::string& text, basket::CellTone tone);
+    void SetTickCellLocked(const std::string& symbol, int tick);
+    void FillRowFromSymbolDataLocked(const CMsgSymbolData& data, PanelPrices& panel, bool& totals);
+    void OnLevel1Locked(const CMsgLevel1& quote, PanelPrices& panel, bool& totals);
+    void OnTradeLocked(const CMsgTrade& trade, PanelPrices& panel, bool& totals);
+    void OnPositionLocked(const CMsgPosition& position, PanelPrices& panel);
+    void OnImbalanceLocked(const CMsgImbalanceRec& record);
+    void OnNyseImbalanceLocked(const CMsgImbalanceDetailRec& record);
+    // Interface thread: writes a cell under the lock (row edits, defaults) and tracks the saved state.
+    void SetRowCell(int columnId, const std::string& symbol, const std::string& text, COLORREF textColor = 0,
+                    COLORREF backColor = 0);
+    void SetSideCell(const std::string& symbol, const std::string& side);
+    std::vector<int> SelectedRows() const;
+    std::string RowSymbol(int row);
+    void DeleteSymbolRow(const std::string& symbol);
+
+    // ---- pricing (under WindowLock) ----
+    float BasePriceLocked(const COrderBasketListItem& item, const std::string& symbol) const;
+    std::string PriceTextOf(float price) const;
+    void SetRowPricesLocked(const std::string& symbol, float limit, float stop, bool writeCells, bool& limitChanged,
+                            PanelPrices& panel);
+    bool SetPriceCellForTypeLocked(int columnId, const std::string& symbol, const std::string& text, bool force);
+    bool RecalcSymbolPricesLocked(const std::string& symbol, PanelPrices& panel);
+    void SetPriceAdjustCellLocked(const std::string& symbol, float value, bool add);
+    // Interface thread: shows the panel texts (unless a spin is running on a disabled box).
+    void ApplyPanelPrices(const PanelPrices& panel);
+    // Any thread but the interface one: hands the texts and totals to the interface thread.
+    void PostPanel(const PanelPrices& panel, bool totals);
+    void OnBasketSync();
+    void FetchInsidePrice(bool buy, const std::string& symbol);
+
+    // ---- panel ----
+    void ApplyEntryValue(int columnId, const std::string& text);
+    void ApplyOrderType(bool refreshDurations);
+    void UpdateReserveBox(bool wantDefault);
+    void EnablePriceBoxes(bool limit, bool stop);
+    void EnablePriceBoxesForType(int type);
+    int GetSelectedOrderType() const;
+    int ComboData(UINT id) const;
+    void FillDestinations(const std::string& symbol, int select);
+    void FillTypes(int destination, int select);
+    void FillDurations(int destination, int select);
+    void SelectByText(UINT id, const std::string& text);
+    void UpdateSubmitButton();
+    void UpdateSubmitButtons();
+    bool SelectionCanSubmit();
+    int GetCommonSide(bool allRows);
+    void UpdatePnLTotals();
+    void SetSymbolSize(const std::string& symbol, int64_t size);
+    std::string DefaultSizeText() const;
+    std::string DefaultReserveText() const;
+    void AddFromSymbolBox(const std::string& symbol);
+
+    // ---- submit ----
+    bool SendRowOrder(int row, bool all);
+    void FinishSubmit(bool allSent);
+
+    // ---- adjustment ----
+    void ApplyAdjustmentBox(bool fromPercent);
+    void ResetAdjustmentMemory(bool force, bool fromCell);
+    void ClearAdjustmentBox();
+    void ApplyRealTimePricesOption();
+    void ReadPriceOptions();
+    bool SelectionHasAdjustment();
+    void CheckPriceOptionsChanged();
+    void PaintAdjustmentButtons();
+
+    // ---- members ----
+    bool m_bNewLayout;
+    Corvantis::CColorButton m_btnSelectAll;
+    Corvantis::CColorButton m_btnGetPosSize;
+    Corvantis::CColorButton m_btnSubmit;
+    Corvantis::CColorButton m_btnSubmitAll;
+    Corvantis::CColorButton m_btnAdjust[20];
+    std::atomic<bool> m_bSyncEntryPanel{true};
+    CCharFilterEdit m_editSymbol;
+    CCharFilterEdit m_editSize;
+    CCharFilterEdit m_editReserve;
+    CCharFilterEdit m_editLimitPrice;
+    CCharFilterEdit m_editStopPrice;
+    CCharFilterEdit m_editAdjustment;
+    CSectionSeparator m_sepPriceAdjust;
+    CArrowBox m_boxTick;
+    CTextBox m_boxOpenPnL;
+    CTextBox m_boxClosedPnL;
+    CBitmap m_imagesTick;
+    bool m_bClearSymbolOnType = true;
+
+    // Under WindowLock().
+    std::map<std::string, std::unique_ptr<COrderBasketListItem>> m_mapRows;
+    std::string m_strCurrentSymbol;
+    basket::PRICE_OPTIONS m_options;
+    Knobs m_knobs;
+    bool m_bLimitEnabled = true;
+    bool m_bStopEnabled = true;
+    bool m_bSpinning = false;
+    int m_nInsideSide = 5;
+
+    CPendingPriceEdits m_pendingPanel;
+    std::atomic<bool> m_bTotalsPending{false};
+    std::atomic<bool> m_bSyncPosted{false};
+
+    CAdjustmentBoxState m_adjustBox;
+    std::string m_strLastAdded;
+    basket::PRICE_OPTIONS m_savedPriceOptions;
+    std::vector<std::string> m_vecSentOrderTags;
+    bool m_bLoading = true;
+    bool m_bBasketChanged = false;
+    int m_bBasketSaved = 1;
+    std::string m_strBasketName;
+    std::string m_strBasketId;
+};
