@@ -94,9 +94,31 @@ TEST_F(ChartEndToEnd, LoadsDailyBarsFollowsTradesRefreshesAndSurvivesARefusal)
     EXPECT_EQ(w->LiveReady(), 1);
     EXPECT_FALSE(w->IsAwaitingReply());
 
+    // Scrolled back to the first records: one request for older history, however often the view moves
+    // before its answer; then the loop stops (the older range holds nothing new here).
+    const size_t asked = m_desk.Answered(M_CHART_REQUEST);
+    const int32_t latest = w->Request().word188;
+    c.SetLastVisible(25);
+    c.SetFirstVisible(1);
+    c.SetFirstVisible(2);
+    c.SetFirstVisible(1);
+    EXPECT_EQ(w->Request().word188, latest - 1) << "asked once";
+    EXPECT_LT(w->Request().fromTime, static_cast<int32_t>(w->RangeFrom() + 1));
+    ASSERT_TRUE(WaitFor([&] { return m_desk.Answered(M_CHART_REQUEST) == asked + 1 && !w->IsAwaitingReply(); }));
+    ASSERT_TRUE(WaitFor([&] { return !w->IsExtendingHistory() && w->WaitDepth() == 0; }));
+    // Back to the newest records (the start moved first, or the view would touch record 1 again).
+    c.SetFirstVisible(16);
+    c.SetLastVisible(c.GetRecordCount());
+    c.SetFirstVisible(c.GetRecordCount() - 24);
+    EXPECT_FALSE(w->IsExtendingHistory());
+
     // A trade of today moves the newest close.
     m_desk.SendTrade("MSFT", 25.25f, 300, static_cast<int32_t>(m_now + 60), 1, "NAS");
-    ASSERT_TRUE(WaitFor([&] { return c.GetValue("MSFT.close", c.GetRecordCount()) == 25.25; }));
+    ASSERT_TRUE(WaitFor([&] { return c.GetValue("MSFT.close", c.GetRecordCount()) == 25.25; }))
+        << "live " << w->LiveReady() << " extending " << w->IsExtendingHistory() << " records " << c.GetRecordCount()
+        << " last " << c.GetValue("MSFT.close", c.GetRecordCount()) << " time "
+        << static_cast<int64_t>(c.GetTime("MSFT.close", c.GetRecordCount())) << " now " << m_now << " kind "
+        << w->Request().kind;
 
     // Refresh: a 509 straight to the server, and its reply is shown.
     const size_t before = m_desk.Answered(M_CHART_RELOAD);
@@ -147,4 +169,18 @@ TEST_F(ChartEndToEnd, ARelogin500ReloadsAndIdsCountDownAcrossBarAndTickRequests)
     w->OnIntervalCommand(33194);
     EXPECT_EQ(w->Request().kind, CHART_TICKS);
     EXPECT_EQ(w->Request().word188, bar - 1);
+    // Tick charts never page.
+    w->SetVisibleBars(5);
+    c.SetFirstVisible(1);
+    EXPECT_EQ(w->Request().word188, bar - 1);
+
+    // A pinned chart ignores the control's range events.
+    w->IntervalList().SetCurSel(kDaily);
+    w->OnPinChart();
+    ASSERT_TRUE(w->IsPinned());
+    const int32_t pinnedId = w->Request().word188;
+    c.SetLastVisible(10);
+    c.SetFirstVisible(1);
+    EXPECT_EQ(w->Request().word188, pinnedId);
+    EXPECT_FALSE(w->IsExtendingHistory());
 }
