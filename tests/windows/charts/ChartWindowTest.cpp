@@ -372,3 +372,27 @@ TEST_F(ChartWindowTest, TradesFromAnotherThreadWhileLoadingTouchNoWidget)
     EXPECT_TRUE(WaitFor([&] { return w->Chart().GetRecordCount() > 1; }));
     EXPECT_EQ(CChart::OffThreadTouches(), 0);
 }
+
+TEST_F(ChartWindowTest, LinkingTheShownSymbolKeepsTheChartEnterReloadsIt)
+{
+    CChart* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->SymbolBox().SetWindowText("MSFT");
+    w->OnOK();
+    const int32_t loaded = w->Request().word188;
+    EXPECT_EQ(w->Request().Symbol(), "MSFT");
+    w->LinkSymbol("msft");
+    EXPECT_EQ(w->Request().word188, loaded) << "the symbol already in the box (any case) is not reloaded";
+    w->OnOK();
+    EXPECT_EQ(w->Request().word188, loaded - 1) << "Enter reloads it";
+    w->LinkSymbol("IBM");
+    EXPECT_EQ(w->Request().Symbol(), "IBM");
+    EXPECT_EQ(w->SymbolBox().GetWindowText(), "IBM");
+    EXPECT_EQ(w->GetWindowText(), "Chart - IBM");
+
+    // The symbol box's focus makes its text the session's current symbol.
+    m_client->SetCurrentSymbol("DELL");
+    w->SymbolBox().SetWindowText("AAPL");
+    w->OnSymbolEditFocus();
+    EXPECT_EQ(m_client->GetCurrentSymbol(), "AAPL");
+}
