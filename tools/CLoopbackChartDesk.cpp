@@ -160,24 +160,25 @@ size_t CLoopbackChartDesk::HeldCount(const std::string& symbol) const
 void CLoopbackChartDesk::SetFeedTrades(const std::string& symbol, int32_t feed, std::vector<CMsgTrade> trades)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_feedTrades[symbol] = {feed, std::move(trades)};
+    m_feedTrades[symbol][feed] = std::move(trades);
 }
 
 bool CLoopbackChartDesk::MakeSnapshot(const std::string& symbol, CMsgSymbolData& data) const
 {
-    std::pair<int32_t, std::vector<CMsgTrade>> feed;
+    std::map<int32_t, std::vector<CMsgTrade>> feeds;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_feedTrades.find(symbol);
         if (it == m_feedTrades.end())
             return false;
-        feed = it->second;
+        feeds = it->second;
     }
-    for (CMsgTrade trade : feed.second) {
-        trade.SetSymbol(symbol);
-        trade.market = feed.first;
-        data.Update(&trade);
-    }
+    for (const auto& [feed, trades] : feeds)
+        for (CMsgTrade trade : trades) {
+            trade.SetSymbol(symbol);
+            trade.market = feed;
+            data.Update(&trade);
+        }
     return true;
 }
 

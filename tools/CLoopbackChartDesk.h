@@ -56,7 +56,7 @@ public:
 
     // --- subscriptions ---
     // From now on a Level 1 subscription of a symbol given trades here is answered with its snapshot
-    // (102) carrying those trades in the feed's trade list; other subscriptions go on as before.
+    // (102) carrying those trades in each feed's trade list; other subscriptions go on as before.
     void AnswerSubscriptions();
     void SetFeedTrades(const std::string& symbol, int32_t feed, std::vector<CMsgTrade> trades);
     // The symbol's snapshot with its feed trades, on every data connection.
@@ -82,7 +82,7 @@ private:
     CLoopbackServer* m_server = nullptr;
     std::map<std::string, std::vector<CLoopbackServer::Bytes>> m_held;   // symbol held -> frames kept
     int m_heldConnection = 0;
-    std::map<std::string, std::pair<int32_t, std::vector<CMsgTrade>>> m_feedTrades;
+    std::map<std::string, std::map<int32_t, std::vector<CMsgTrade>>> m_feedTrades;   // symbol -> feed -> trades
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, int32_t>, std::vector<CHART_BAR_RECORD>> m_bars;
     std::map<std::string, std::string> m_refusals;

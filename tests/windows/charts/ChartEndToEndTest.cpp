@@ -184,3 +184,46 @@ TEST_F(ChartEndToEnd, ARelogin500ReloadsAndIdsCountDownAcrossBarAndTickRequests)
     EXPECT_EQ(w->Request().word188, pinnedId);
     EXPECT_FALSE(w->IsExtendingHistory());
 }
+
+TEST_F(ChartEndToEnd, AHeldReplyKeepsTheWindowWaitingAndATickChartFillsFromTheSnapshot)
+{
+    m_desk.SetBars("MSFT", CHART_DAILY, Days(30, 20.0));
+    m_desk.Hold("MSFT");
+    // The subscription's snapshot carries three trades on each feed a tick chart may read.
+    std::vector<CMsgTrade> trades;
+    for (int i = 0; i < 3; ++i) {
+        CMsgTrade t;
+        t.price = 30.0f + static_cast<float>(i);
+        t.shares = 100 * (i + 1);
+        t.time = static_cast<int32_t>(m_now - 60 + i);
+        trades.push_back(t);
+    }
+    for (int32_t feed : {1, 2, 31})
+        m_desk.SetFeedTrades("AAPL", feed, trades);
+    m_desk.AnswerSubscriptions();
+    ASSERT_TRUE(Start());
+
+    CChart* w = Open("MSFT");
+    ASSERT_NE(w, nullptr);
+    ChooseDaily(w);
+    CChartCtrl& c = w->Chart();
+    ASSERT_TRUE(WaitFor([&] { return m_desk.HeldCount("MSFT") > 0; }));
+    EXPECT_TRUE(w->IsAwaitingReply());
+    EXPECT_EQ(w->LiveReady(), 0) << "no live trades before the load";
+    // The window stays usable while the desk holds the reply.
+    w->OnMarketTime(33101);
+    EXPECT_EQ(w->SessionStart(), 21600);
+    m_desk.Release("MSFT");
+    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("MSFT.close") >= 30; }));
+    EXPECT_EQ(w->LiveReady(), 1);
+
+    // A tick chart of AAPL: its ticks come from the subscription's snapshot (through the cache or
+    // the snapshot itself), once.
+    w->SymbolBox().SetWindowText("AAPL");
+    w->IntervalList().SetCurSel(kTick);
+    w->OnIntervalChange();
+    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("AAPL") == 3; })) << c.GetSeriesRecordCount("AAPL");
+    EXPECT_DOUBLE_EQ(c.GetValue("AAPL", 3), 32.0);
+    EXPECT_EQ(w->Request().kind, CHART_TICKS);
+    EXPECT_EQ(CChart::OffThreadTouches(), 0);
+}
