@@ -92,6 +92,9 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         CSingleLock lock(objectLock);
         openWindows.push_back(window);
         windowRegistry.emplace(type, window);
+        // Fed before the start-up: a chart load begun there must find the cache fed with its reply.
+        if (type == WT_CHART || type == WT_TIME_SALES)
+            chartData.store(true);
         created = window->Create(type);
         if (!created)
             UnregisterLocked(window);  // with whatever it subscribed while starting
@@ -119,8 +122,6 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
             tickerOpen.store(true);
         else if (type == WT_PERSONAL_TICKER)
             personalTickerOpen.store(true);
-        else if (type == WT_CHART || type == WT_TIME_SALES)
-            chartData.store(true);
     }
     LogOpenWindowCount();
     if (type == WT_TRADER_VIEW)

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/ServiceRecords.h"
@@ -114,7 +115,91 @@ void CLoopbackChartDesk::OnChartRequest(int connection, const CMessage& message)
     std::memcpy(frame.data(), &head, sizeof head);
     if (!bars.empty())
         std::memcpy(frame.data() + sizeof head, bars.data(), bars.size() * sizeof(CHART_BAR_RECORD));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto held = m_held.find(symbol);
+        if (held != m_held.end()) {
+            held->second.push_back(std::move(frame));
+            m_heldConnection = connection;
+            return;
+        }
+    }
     m_server->SendTo(connection, frame.data(), frame.size());
+}
+
+void CLoopbackChartDesk::Hold(const std::string& symbol)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held[symbol];
+}
+
+void CLoopbackChartDesk::Release(const std::string& symbol)
+{
+    std::vector<CLoopbackServer::Bytes> frames;
+    int connection = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_held.find(symbol);
+        if (it == m_held.end())
+            return;
+        frames = std::move(it->second);
+        m_held.erase(it);
+        connection = m_heldConnection;
+    }
+    for (const CLoopbackServer::Bytes& frame : frames)
+        m_server->SendTo(connection, frame.data(), frame.size());
+}
+
+size_t CLoopbackChartDesk::HeldCount(const std::string& symbol) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_held.find(symbol);
+    return it == m_held.end() ? 0 : it->second.size();
+}
+
+void CLoopbackChartDesk::SetFeedTrades(const std::string& symbol, int32_t feed, std::vector<CMsgTrade> trades)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_feedTrades[symbol][feed] = std::move(trades);
+}
+
+bool CLoopbackChartDesk::MakeSnapshot(const std::string& symbol, CMsgSymbolData& data) const
+{
+    std::map<int32_t, std::vector<CMsgTrade>> feeds;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_feedTrades.find(symbol);
+        if (it == m_feedTrades.end())
+            return false;
+        feeds = it->second;
+    }
+    for (const auto& [feed, trades] : feeds)
+        for (CMsgTrade trade : trades) {
+            trade.SetSymbol(symbol);
+            trade.market = feed;
+            data.Update(&trade);
+        }
+    return true;
+}
+
+void CLoopbackChartDesk::AnswerSubscriptions()
+{
+    m_server->AnswerSubscriptions([this](CLoopbackServer& s, int connection, const CMsgSubscribe& request) {
+        const std::string symbol(request.Symbol());
+        CMsgSymbolData data(symbol.c_str());
+        if (request.subscribe != 1 || !MakeSnapshot(symbol, data))
+            return false;
+        s.SendSymbolData(connection, data);
+        return true;
+    });
+}
+
+void CLoopbackChartDesk::SendSymbolData(const std::string& symbol)
+{
+    CMsgSymbolData data(symbol.c_str());
+    if (!MakeSnapshot(symbol, data))
+        return;
+    m_server->SendToKind(CONNECTION_DATA, CLoopbackServer::SymbolFrame(data));
 }
 
 void CLoopbackChartDesk::OnHistoryRequest(int connection, const CMessage& message)

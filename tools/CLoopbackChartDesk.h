@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "protocol/ChartRecords.h"
+#include "protocol/DataRecords.h"
 #include "tools/CLoopbackServer.h"
 
 class CLoopbackChartDesk
@@ -48,6 +49,19 @@ public:
     void SendQuote(const std::string& symbol, float bid, int32_t bidSize, float ask, int32_t askSize, char letter,
                    int32_t market);
 
+    // Replies for the symbol are kept back until Release sends them, in order (a slow chart desk).
+    void Hold(const std::string& symbol);
+    void Release(const std::string& symbol);
+    size_t HeldCount(const std::string& symbol) const;
+
+    // --- subscriptions ---
+    // From now on a Level 1 subscription of a symbol given trades here is answered with its snapshot
+    // (102) carrying those trades in each feed's trade list; other subscriptions go on as before.
+    void AnswerSubscriptions();
+    void SetFeedTrades(const std::string& symbol, int32_t feed, std::vector<CMsgTrade> trades);
+    // The symbol's snapshot with its feed trades, on every data connection.
+    void SendSymbolData(const std::string& symbol);
+
     // Requests answered so far, by type.
     size_t Answered(int32_t type) const;
 
@@ -63,7 +77,12 @@ private:
         int32_t continuation = 0;
     };
 
+    bool MakeSnapshot(const std::string& symbol, CMsgSymbolData& data) const;
+
     CLoopbackServer* m_server = nullptr;
+    std::map<std::string, std::vector<CLoopbackServer::Bytes>> m_held;   // symbol held -> frames kept
+    int m_heldConnection = 0;
+    std::map<std::string, std::map<int32_t, std::vector<CMsgTrade>>> m_feedTrades;   // symbol -> feed -> trades
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, int32_t>, std::vector<CHART_BAR_RECORD>> m_bars;
     std::map<std::string, std::string> m_refusals;

@@ -1,6 +1,7 @@
 // The chart data cache: records, which trades are charted, ticks and their reload, the live bar.
 
 #include "ChartFixture.h"
+#include "marketdata/ChartRequestCounter.h"
 
 #include <functional>
 
@@ -282,4 +283,11 @@ TEST_F(ChartCacheTest, CurrentBarFollowsTheTrades)
         row.check(*this);
         host.now = Today(10, 0);
     }
+}
+
+TEST(ChartRequestCounter, CountsDownForEveryRequestOfTheProcess)
+{
+    const int32_t first = NextChartRequestId();
+    EXPECT_LE(first, -2);
+    EXPECT_EQ(NextChartRequestId(), first - 1);
 }

@@ -7,6 +7,7 @@
 
 #include "controls/CColumnsPicker.h"
 #include "marketdata/ChartCache.h"
+#include "marketdata/ChartRequestCounter.h"
 #include "platform/core/CClock.h"
 #include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
@@ -489,7 +490,7 @@ int CTimeSalesDlg::SendHistoryRequest()
     r.SetSymbol(m_requestSymbol);
     r.fromTime = m_start;
     r.toTime = m_end;
-    r.word188 = NextTimeSalesRequestNumber();
+    r.word188 = NextChartRequestId();
     r.type = M_TIME_SALES_HISTORY;
     r.userId = m_pClient ? m_pClient->GetTraderId() : 0;
     r.word208 = m_continuation;

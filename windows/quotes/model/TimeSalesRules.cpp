@@ -1,6 +1,5 @@
 #include "windows/quotes/model/TimeSalesRules.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -125,12 +124,6 @@ bool ComputeTosRange(int64_t dayInstant, const std::string& startText, int32_t& 
     start = static_cast<int32_t>(CClock::FromLocal(day.year, day.month, day.day, hour, minute, 0));
     end = static_cast<int32_t>(CClock::FromLocal(day.year, day.month, day.day, 20, 0, 0));
     return true;
-}
-
-int32_t NextTimeSalesRequestNumber()
-{
-    static std::atomic<int32_t> counter{-1};
-    return counter.fetch_sub(1) - 1;
 }
 
 const std::vector<TosColumn>& DefaultTosColumns()

@@ -46,9 +46,6 @@ bool ParseTosStartTime(const std::string& text, int& hour, int& minute);
 // Start and end (20:00) of a local day given by any instant of it. False for an invalid start time.
 bool ComputeTosRange(int64_t dayInstant, const std::string& startText, int32_t& start, int32_t& end);
 
-// Process-wide request numbers: -2, -3, ...
-int32_t NextTimeSalesRequestNumber();
-
 // One column of the list as saved: display position, heading, width in pixels.
 struct TosColumn {
     int position = 0;

@@ -158,13 +158,6 @@ TEST(TimeSalesRules, StartTimeAndRange)
     EXPECT_FALSE(ComputeTosRange(noon, "25", start, end));
 }
 
-TEST(TimeSalesRules, RequestNumbersCountDown)
-{
-    const int32_t first = NextTimeSalesRequestNumber();
-    EXPECT_LE(first, -2);
-    EXPECT_EQ(NextTimeSalesRequestNumber(), first - 1);
-}
-
 TEST(TimeSalesRules, ColourTextRoundTripAndPartial)
 {
     TosColorTable table;

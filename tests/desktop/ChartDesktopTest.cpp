@@ -1,0 +1,132 @@
+// The chart window on a real X display: opened from the Windows menu, a symbol typed into its symbol
+// box is asked of the chart desk as one-minute bars and drawn, and "Refresh" goes straight to the chart
+// server as a forced reload.
+
+#include "tests/desktop/DesktopRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iostream>
+#include <set>
+
+#include "platform/core/CClock.h"
+#include "protocol/ChartRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/ServiceRecords.h"
+#include "tools/CLoopbackChartDesk.h"
+
+namespace {
+
+class ChartDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_desk.Install(m_run.Server());
+        m_run.Server().SetLoginEntitlements("1048576");  // with the chart entitlement
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+
+    // Chart requests of a type for the symbol that reached the chart server.
+    std::vector<CMsgChartRequest> Requests(int32_t type, const std::string& symbol)
+    {
+        std::vector<CMsgChartRequest> out;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_CHART)) {
+            if (frame.size() < sizeof(CMsgChartRequest))
+                continue;
+            CMsgChartRequest r;
+            std::memcpy(static_cast<void*>(&r), frame.data(), sizeof(r));
+            if (r.type == type && r.Symbol() == symbol)
+                out.push_back(r);
+        }
+        return out;
+    }
+
+    CDesktopRun m_run;
+    CLoopbackChartDesk m_desk;
+};
+
+TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
+{
+    // Today's one-minute bars of MSFT from 09:30 on, rising.
+    const int64_t midnight = CClock::LocalMidnight(CClock::Now());
+    std::vector<CHART_BAR_RECORD> bars;
+    for (int i = 0; i < 120; ++i) {
+        const double c = 20.0 + (i % 30) * 0.1;
+        bars.push_back(CHART_BAR_RECORD{static_cast<int32_t>(midnight + 9 * 3600 + 30 * 60 + i * 60), c - 0.05, c,
+                                        c + 0.2, c - 0.2, 1000 + i});
+    }
+    m_desk.SetBars("MSFT", 1, bars);
+
+    ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
+    DesktopWindow main;
+    ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", main));
+    m_run.Click(main.x + 103, main.y + main.height - 75);
+    DesktopWindow login;
+    ASSERT_TRUE(m_run.WaitWindow("Login", login));
+    m_run.ClickIn(login, 100, 12);
+    m_run.Keys("ctrl+a");
+    m_run.Type("demo");
+    m_run.Keys("Tab");
+    m_run.Type("secret");
+    m_run.Keys("Return");
+    ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+
+    // Windows menu: "Chart" is the seventh item from the end.
+    DesktopWindow chart;
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        m_run.ClickIn(main, 8, main.height - 30);
+        m_run.Keys("alt+w Up Up Up Up Up Up Up Return");
+        opened = m_run.WaitWindow("Chart -", chart, true, 10000);
+    }
+    ASSERT_TRUE(opened) << "the menu opened no chart window";
+    m_run.Move(chart, main.x + main.width + 10, main.y);
+    m_run.Resize(chart, 760, 420);
+    ASSERT_TRUE(m_run.Geometry(chart));
+
+    // The symbol box (top left) takes the typed symbol; Enter loads it as one-minute bars.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+        m_run.ClickIn(chart, 60, 12);
+        m_run.Keys("ctrl+a");
+        m_run.Type("msft");
+        m_run.Keys("Return");
+        asked = CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_REQUEST, "MSFT").empty(); }, 10000);
+    }
+    ASSERT_TRUE(asked) << "msft typed into the symbol box";
+    const CMsgChartRequest first = Requests(M_CHART_REQUEST, "MSFT").front();
+    EXPECT_EQ(first.kind, 1);
+    EXPECT_EQ(first.word204, 1);
+    DesktopWindow named;
+    EXPECT_TRUE(m_run.WaitWindow("Chart - MSFT", named));
+
+    // The bars are drawn: the chart area below the settings bar holds a good many colours.
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        if (!m_run.Geometry(chart))
+            return false;
+        const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
+        std::set<unsigned> colours(pixels.begin(), pixels.end());
+        return colours.size() > 3;
+    })) << "no bars drawn";
+
+    // "Refresh" (right end of the settings bar) asks the chart server itself: a 509.
+    bool forced = false;
+    for (int attempt = 0; attempt < 3 && !forced; ++attempt) {
+        m_run.ClickIn(chart, 449 * 3 / 2, 12 * 13 / 8);
+        forced = CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000);
+    }
+    EXPECT_TRUE(forced) << "Refresh sent no forced reload";
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#pragma once
+// The chart window (window type 297): one symbol's bars or ticks in the chart control (1020) under a
+// one-row settings bar (symbol, interval, bar style, indicators, navigation, link). Bars come from
+// the session's chart data cache, or straight from the chart server on a forced reload; older history
+// is paged in as the user scrolls back; live trades keep the newest bar (or the tick line) current.
+//
+// Threads: OnMessage runs on the network thread with the session's object lock held. It only filters
+// (against a published snapshot of the request and flags kept in atomics) and posts owned copies to
+// the window: the chart login notice (500), symbol data, Info and trades, which the interface thread
+// then handles in arrival order. Everything else - the control, the lists, loads and `lock` - is the
+// interface thread's. `lock` guards the control's series against a reload meeting a live update; it
+// is never taken on a network thread.
+//
+// Settings record: symbol, windowRect, linkId; showSmallTicket is the tick chart's follow option.
+// The chart's own settings texts, indicators, overlays and colours are added by later work through
+// ApplyWindowSettings, RebuildIndicators and AddOverlaySymbol, which are empty here.
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/CChkComboBox.h"
+#include "controls/CColorButton.h"
+#include "controls/CGroupControl.h"
+#include "controls/CLinkBtn.h"
+#include "marketdata/ChartRecords.h"
+#include "platform/core/CCriticalSection.h"
+#include "platform/core/chart/IChartCtrlEvents.h"
+#include "platform/ui/CButton.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/chart/CChartCtrl.h"
+#include "protocol/ServiceRecords.h"
+#include "session/CBaseDlg.h"
+
+class CMsgSymbolData;
+struct CMsgInfo;
+struct CMsgTrade;
+struct CMsgChartReply;
+
+// 3023: a live trade, an owned copy posted from the filter (lParam a CMsgTrade valid in the handler).
+constexpr UINT WM_CHART_TRADE = 3023;
+
+class CChart : public CBaseDlg, public IChartCtrlEvents {
+public:
+    CChart(Client* client, const WINDOW_SETTINGS& settings);
+    ~CChart() override;
+
+    // ---- what the session calls (network thread for the first two) ----
+    bool AcceptsMessage(int32_t type) override;
+    void OnMessage(const CMessage* message) override;
+    void LinkSymbol(const std::string& symbol) override;
+
+    // ---- dialog ----
+    BOOL OnInitDialog() override;
+    void OnDestroy() override;
+    void OnOK() override;
+    void OnCancel() override {}
+    void OnClose() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // ---- symbol and loading ----
+    void SetChartSymbol(const std::string& text);
+    void ApplySymbol();
+    void RequestData(bool reset, const std::string& symbol);
+    void Reload(const std::string& symbol);
+    bool SendChartRequest();
+    bool ShowCachedBars();
+    void LoadOverlaySeries();
+    bool SubscribeSymbol(const std::string& symbol);
+
+    // ---- series ----
+    int SetupPriceSeries(const std::string& symbol, int kind);
+    void LoadBars(const std::vector<DBAR>& bars, const std::string& symbol);
+    bool PrepareOverlayBase(const std::string& symbol, int& panel, double& firstTime);
+
+    // ---- live ----
+    void OnLiveTrade(const std::string& symbol, int32_t time, float price, int32_t size);
+    void UpdateLastBar(const std::string& symbol, double barTime, float price, int32_t size);
+    void AppendLiveBar(const std::string& symbol, int64_t barTime, double value, float price, int32_t size);
+
+    // ---- tick chart ----
+    bool RequestTicks();
+    void ShowTicks(const std::vector<DTICK>& ticks, const std::string& symbol);
+    bool FillTicksFromSymbolData(CMsgSymbolData& snapshot);
+    void SetupTickSeries(const std::string& symbol);
+
+    // ---- periodicity, bar styles, view ----
+    void InitControls();
+    int GetSelectedKind() const;
+    void SetInterval(int position);
+    void OnIntervalChange();
+    void OnIntervalCommand(UINT command);
+    void OnBarStyleCommand(UINT command);
+    void OnBarStyleChange();
+    void OnMarketTime(UINT command);
+    void OnShowSettingsBar();
+    void LockIndicatorItems();
+    void UnlockIndicatorItems();
+
+    // ---- keys and navigation ----
+    void OnZoomOut();
+    void OnZoomIn();
+    void OnShowLatest();
+    void OnZoom();
+    void OnResetZoom();
+    void OnRefresh();
+    void OnDisplayInfo();
+    void OnPinChart();
+    void OnStatusButton();
+    void OnSymbolEditFocus();
+    void OnDeleteSeries();
+
+    // ---- control events ----
+    void OnVisibleRangeChanged() override;
+    void OnItemClick(int kind, const std::string& name, int x, int y) override;
+    void OnScrollChanged() override;
+    void OnIndicatorName(const std::string& name, int number) override;
+    void OnControlMessage(const std::string& text, int a, int b) override;
+    void OnPriceViewMoved(int x, int y) override;
+    void OnInfoPanelMoved(int x, int y) override;
+    void SyncScrollBar();
+    void LoadOlderHistory();
+    bool CanLoadOlderHistory() const;
+
+    // ---- later work: empty here ----
+    void RebuildIndicators() {}
+    void AddOverlaySymbol(const std::vector<DBAR>&, const std::string&) {}
+    void ApplyWindowSettings() {}
+
+    static double ValueFromDate(int year, int month, int day, int hour, int minute, int second);
+    static double ValueOf(int64_t t);
+    static int64_t CTimeFromValue(double value) { return static_cast<int64_t>(value); }
+
+    // ---- read back (tests) ----
+    CChartCtrl& Chart() { return chart; }
+    CEdit& SymbolBox() { return symbolEdit; }
+    CComboBox& IntervalList() { return intervalCombo; }
+    CComboBox& BarStyleList() { return barStyleCombo; }
+    CChkComboBox& IndicatorList() { return indicatorCombo; }
+    std::string StatusText() const { return statusButton.GetWindowText(); }
+    COLORREF StatusFace() const { return statusButton.m_crFace; }
+    const CMsgChartRequest& Request() const { return request; }
+    int LiveReady() const { return liveReady.load(); }
+    bool IsAwaitingReply() const { return awaitingReply; }
+    bool IsExtendingHistory() const { return extendingHistory; }
+    bool IsPinned() const { return pinned; }
+    int VisibleBars() const { return visibleBars; }
+    int FirstVisible() const { return firstVisible; }
+    int Kind() const { return kind; }
+    int BarStyleCode() const { return barStyleCode; }
+    int PendingRedraws() const { return pendingRedraws; }
+    int ChartTop() const { return chartTop; }
+    int64_t SessionStart() const { return sessionStart; }
+    int64_t SessionEnd() const { return sessionEnd; }
+    int64_t RangeFrom() const { return rangeFrom; }
+    int WaitDepth() const { return waitDepth; }
+    bool NewSymbolOnKey() const { return newSymbolOnKey; }
+    const std::list<std::string>& OverlaySymbols() const { return overlaySymbols; }
+    const std::set<std::string>& IndexSymbolSet() const { return indexSymbols; }
+    std::string WindowSymbol() const { return m_strSymbol; }
+    void SetVisibleBars(int n) { visibleBars = n; }
+    void SetShowRegionalPrints(bool on) { showRegionalPrints.store(on); }
+    CScrollBar& ScrollBarCtrl() { return scrollBar; }
+    // Widgets touched off the interface thread (counted by the debug check in the posted handlers).
+    static int OffThreadTouches();
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+
+private:
+    LRESULT OnTickData(WPARAM, LPARAM trade);
+    LRESULT OnSeriesData(WPARAM show, LPARAM reply);
+    LRESULT OnChartLogin(WPARAM, LPARAM);
+    LRESULT OnStartLoad(WPARAM, LPARAM);
+    LRESULT OnSymbolDataPosted(WPARAM, LPARAM data);
+    LRESULT OnInfoPosted(WPARAM, LPARAM info);
+    LRESULT OnSetLinkGroup(WPARAM group, LPARAM);
+    void OnSymbolDataMessage(const CMsgSymbolData& data);
+    void OnInfoMessage(const CMsgInfo& info);
+    void OnSpinScroll(UINT code, UINT pos);
+    void SetStatus(bool loggedIn);
+    void BeginWait();
+    void EndWait();
+    void PublishFilter();
+    bool IsNotOverlaySymbol(const std::string& symbol) const;
+    std::string SymbolBoxText() const;
+    void ResetColorSettings();
+    COLORREF MainLineColor() const;
+    void LiveTick(const std::string& symbol, int32_t time, float price, int32_t size);
+    static void CheckInterfaceThread();
+
+    // What the network thread's filter reads: replaced whole from the interface thread.
+    struct FilterState {
+        std::string requestSymbol;
+        int requestKind = 2;
+        bool overlay = false;
+        std::vector<std::string> overlaySymbols;
+    };
+    std::atomic<std::shared_ptr<const FilterState>> filter;
+
+    bool positioning = false;
+    CButton showLatestButton;
+    CSpinButtonCtrl scrollSpin;
+    CScrollBar scrollBar;
+    CComboBox barStyleCombo;
+    CGroupControl settingsBar;
+    CChkComboBox indicatorCombo;
+    CChartCtrl chart;
+    CComboBox intervalCombo;
+    CEdit symbolEdit;
+    Corvantis::CColorButton statusButton;
+    std::string statusText;
+    int clickedKind = 0;
+    std::string clickedName;
+    CCriticalSection lock;
+    int maxVisibleRecords = 500;
+    int minVisibleRecords = 10;
+    int kind = 2;
+    int colorSlotCount = 23;
+    int chartTop = 32;
+    bool settingsBarShown = true;
+    bool skipContextMenu = false, objectSelected = false;
+    bool displayInfo = true;
+    std::atomic<int> liveReady{0};
+    std::string symbol;
+    std::string colorText, overlayKind;
+    int visibleBars = 0;
+    int shownRecords = 0;
+    int volumePanelTop = -1, volumePanelBottom = -1;
+    int barStyleCode = 501;
+    int64_t rangeFrom = -1, rangeTo = -1;
+    int64_t overlayLastTime = 0;
+    int64_t sessionStart = 34200, sessionEnd = 57600;
+    int marketTimeMode = 0;
+    UINT_PTR timerId = 0;
+    COLORREF backColor = 0x000000, foreColor = 0xFFFFFF;
+    bool newSymbolOnKey = true;
+    bool linkCheck = true;
+    std::atomic<bool> overlayOn{false};
+    bool forceReload = false;
+    bool awaitingReply = false;
+    bool showVolume = true;
+    bool volumeUpDownColors = false;
+    bool showXGrid = false;
+    bool extendingHistory = false;
+    bool rebuildOverlays = true, loadingOverlays = false;
+    bool rebuilding = false;
+    bool timerIdle = false;
+    std::atomic<bool> showRegionalPrints{false};
+    bool priceView = true;
+    bool restoreVolumePanel = true;
+    bool pinned = false;
+    bool daySeparator = true, realTimeLabel = true;
+    int lineStudyCount = 0;
+    int savedStylePos = 0;
+    int barWidth = 5, lineWidth = 1;
+    int firstVisible = 0;
+    int alignedRecords = 0, lastFollowCount = 0;
+    int spinPos = 0;
+    int pendingRedraws = 0;
+    int64_t barSpan = 0;
+    std::vector<DBAR> overlayBars;
+    std::map<std::string, int> pendingSymbols;
+    std::set<std::string> indexSymbols;
+    std::list<std::string> overlaySymbols;
+    CMsgChartRequest request;
+    CLinkBtn linkButton;
+    RECT priceViewPos{0, 0, -1, -1}, infoPanelPos{0, 0, -1, -1};
+    std::string listSeparator = ",", itemSeparator = "-";
+    std::vector<std::string> colorSlots;
+    Client* client = nullptr;
+    int waitDepth = 0;  // balanced wait cursor
+};
