@@ -61,18 +61,7 @@ protected:
 
     void StartAndLogIn()
     {
-        ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
-        ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", m_main)) << "the main window never showed";
-        m_run.Click(m_main.x + 103, m_main.y + m_main.height - 75);  // "Connect..."
-        DesktopWindow login;
-        ASSERT_TRUE(m_run.WaitWindow("Login", login)) << "Connect... opened no login box";
-        m_run.ClickIn(login, 100, 12);
-        m_run.Keys("ctrl+a");
-        m_run.Type("demo");
-        m_run.Keys("Tab");
-        m_run.Type("secret");
-        m_run.Keys("Return");
-        ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
     }
 
     std::vector<CMsgOrder> Orders()

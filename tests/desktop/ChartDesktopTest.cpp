@@ -68,19 +68,8 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     }
     m_desk.SetBars("MSFT", 1, bars);
 
-    ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
     DesktopWindow main;
-    ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", main));
-    m_run.Click(main.x + 103, main.y + main.height - 75);
-    DesktopWindow login;
-    ASSERT_TRUE(m_run.WaitWindow("Login", login));
-    m_run.ClickIn(login, 100, 12);
-    m_run.Keys("ctrl+a");
-    m_run.Type("demo");
-    m_run.Keys("Tab");
-    m_run.Type("secret");
-    m_run.Keys("Return");
-    ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
 
     // Windows menu: "Chart" is the seventh item from the end.
     DesktopWindow chart;

@@ -80,19 +80,8 @@ TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
         << "[Name]\r\nABC\r\n[Ratio]\r\n2\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
            "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nIBM\t10\r\nMSFT\t20\r\n";
 
-    ASSERT_TRUE(m_run.StartProgram()) << m_run.Error();
     DesktopWindow main;
-    ASSERT_TRUE(m_run.WaitWindow("Corvantis Pro", main));
-    m_run.Click(main.x + 103, main.y + main.height - 75);  // "Connect..."
-    DesktopWindow login;
-    ASSERT_TRUE(m_run.WaitWindow("Login", login));
-    m_run.ClickIn(login, 100, 12);
-    m_run.Keys("ctrl+a");
-    m_run.Type("demo");
-    m_run.Keys("Tab");
-    m_run.Type("secret");
-    m_run.Keys("Return");
-    ASSERT_TRUE(m_run.WaitLog("Finished Connection and Authentication Process.", 30000));
+    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
     DesktopWindow arb;
     ASSERT_TRUE(m_run.WaitWindow("Index Arbitrage", arb));
     EXPECT_FALSE(ListShowsText(arb)) << "the Done view starts empty";
