@@ -35,6 +35,9 @@ class CIndexArbStandIn : public sessiontest::CTestWindow, public IIndexArbitrage
 public:
     using CTestWindow::CTestWindow;
     void AddBasketName(const std::string& name) override { told.push_back("AddBasketName " + name); }
+    void SelectBasket(const std::string&, const std::string&) override {}
+    bool AddWaveEntry(const std::string&, const std::string&, int, int) override { return false; }
+    void AddWaveValue(const std::string&, const std::string&, double) override {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_BASKET_DELETED || message == WM_BASKET_ADDED)
