@@ -117,10 +117,13 @@ TEST_F(BasketEditor, DeleteFindsTheRowAndTakesTheSharesOut)
         d.SetDlgItemText(CBasketInfoDlg::kTicker, " ibm ");
         Press(d, CBasketInfoDlg::kDelete);
         EXPECT_EQ(Rows(d.SymbolList()), (std::vector<std::string>{"MSFT\t\t20.00"}));
-        std::lock_guard hold(Store().Lock());
-        CBasket* basket = Store().FindBasket("ABC");
-        EXPECT_EQ(basket->GetShares("IBM"), nullptr);
-        sharesAfter = basket->GetSharesPerBasket();
+        {
+            // Released before OK: the editor takes the session's lock and then the store's.
+            std::lock_guard hold(Store().Lock());
+            CBasket* basket = Store().FindBasket("ABC");
+            EXPECT_EQ(basket->GetShares("IBM"), nullptr);
+            sharesAfter = basket->GetSharesPerBasket();
+        }
         d.SendMessage(WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(m_answers.Messages(), (std::vector<std::string>{"Basket Manager: Could not find ticker ZZZ"}));

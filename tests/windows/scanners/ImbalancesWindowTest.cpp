@@ -28,8 +28,9 @@ namespace {
 
 using sessiontest::WaitFor;
 
-int64_t g_now = 1000;
-int64_t TestClock() { return g_now; }
+// Read by the window from the feeding thread too.
+std::atomic<int64_t> g_now{1000};
+int64_t TestClock() { return g_now.load(); }
 
 std::string Section(const std::string& text, int k) { return GetSettingsSection(text, k); }
 
@@ -273,6 +274,7 @@ TEST_F(ScannerWindowTest, FeederAgainstSortsRepaintsAndClears)
     constexpr int kSymbols = 300;
     std::atomic<bool> stop{false};
     std::atomic<int> rounds{0};
+    w->SetClock(&TestClock);  // before the feeder starts: the window reads it from that thread
     std::thread feeder([&] {
         int n = 0;
         while (!stop.load()) {
@@ -287,7 +289,6 @@ TEST_F(ScannerWindowTest, FeederAgainstSortsRepaintsAndClears)
     int64_t clock = 2000;
     for (int i = 0; i < 60; ++i) {
         g_now = clock += 2;
-        w->SetClock(&TestClock);
         w->Tick();
         w->Grid().RedrawAll();
         if (i % 15 == 14)
