@@ -6,6 +6,7 @@
 #include "tests/windows/orderentry/OrderEntryTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "protocol/OrderRecords.h"
@@ -350,6 +351,9 @@ TEST_F(BasketOrderEntryTest, AFeederThreadQuotesAndTradesWhileRowsComeAndGo)
             Quote(symbol, 10.0f + static_cast<float>(n % 7) * 0.01f, 10.1f + static_cast<float>(n % 5) * 0.01f);
             Trade(symbol, 10.05f, 100);
             sent.fetch_add(1);
+            // About 20,000 messages a second, a full feed: a feeder with no pause at all outruns the
+            // handling, and the thread draining the feed then keeps the session's lock until it stops.
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     });
     for (int round = 0; round < 10; ++round) {
