@@ -1370,27 +1370,7 @@ void CStockSorterDlg::ResortNow()
         m_Grid.GetSortColumn() == GetColumnPosition(kSymbol))
         return;
     std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    const CCellID focus = m_Grid.GetFocusCell();
-    const int symbolColumn = GetColumnPosition(kSymbol);
-    std::vector<std::string> selected;
-    const CCellRange range = m_Grid.GetSelectedCellRange();
-    if (m_Grid.GetSelectedCount() > 0 && range.GetMinRow() != m_Grid.GetRowCount() - 1)
-        for (int r = std::max(range.GetMinRow(), 1); r <= range.GetMaxRow(); ++r)
-            if (m_Grid.IsCellSelected(r, symbolColumn)) {
-                const std::string text = m_Grid.GetItemText(r, symbolColumn);
-                if (!text.empty())
-                    selected.push_back(text);
-            }
-    SortLocked();
-    for (const std::string& symbol : selected) {
-        const int row = m_Grid.FindRowByText(symbol, symbolColumn, 1);
-        if (row > 0)
-            for (int c = 0; c < kColumnCount - 1; ++c)
-                m_Grid.SetItemState(row, c, m_Grid.GetItemState(row, c) | GVIS_SELECTED);
-    }
-    if (focus.row >= 0)
-        m_Grid.SetFocusCell(focus);
-    m_Grid.RedrawAll();
+    SortKeepingSelection(m_Grid, GetColumnPosition(kSymbol), kColumnCount - 1, [this] { SortLocked(); });
 }
 
 void CStockSorterDlg::OnHeaderClick(int column)
