@@ -152,7 +152,8 @@ TEST_F(IndicationsHaltsEndToEnd, IndicationsFillRefreshAndAskOnlyWhenTheListIsEm
     m_desk.Send(more);
     ASSERT_TRUE(WaitFor([&] { return w->FindKeyRow("LATE") > 0; }, 30000));
     EXPECT_EQ(m_desk.IndicationRequests(), 3);
-    EXPECT_EQ(second->GetUsedRows(), 5);
+    // Each window takes the record on its own turn: the second may come after the first.
+    EXPECT_TRUE(WaitFor([&] { return second->GetUsedRows() == 5; })) << second->GetUsedRows();
 }
 
 TEST_F(IndicationsHaltsEndToEnd, SecurityStatusesFillRefreshAndAskOnlyWhenTheListIsEmpty)
