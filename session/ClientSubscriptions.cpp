@@ -18,7 +18,10 @@ namespace {
 // insertion happen under the object lock, which the unregistration of a closing window also holds.
 bool MayRegister(CBaseDlg* window)
 {
-    return CBaseDlg::IsLiveObject(window) && !window->IsClosing();
+    // The closing flag is read under the registry of live windows: the window cannot be freed between
+    // the two tests.
+    bool closing = true;
+    return CBaseDlg::WithLiveObject(window, [&] { closing = window->IsClosing(); }) && !closing;
 }
 
 }  // namespace

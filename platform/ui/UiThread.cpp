@@ -7,9 +7,11 @@
 #include <QThread>
 
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -134,9 +136,26 @@ LRESULT Call(std::function<LRESULT()> work)
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return 0;
-    LRESULT result = 0;
-    QMetaObject::invokeMethod(app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
-    return result;
+    // Handed over through the same queue as posted work (so a call keeps its place behind earlier posts)
+    // and waited for on our own condition: a hand-over every checker can see, unlike the toolkit's
+    // blocking queued call.
+    struct Pending {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        LRESULT result = 0;
+    };
+    auto pending = std::make_shared<Pending>();
+    PostQueue::Instance(app).Push([pending, &work] {
+        LRESULT result = work();
+        std::lock_guard lock(pending->lock);
+        pending->result = result;
+        pending->finished = true;
+        pending->done.notify_all();
+    });
+    std::unique_lock lock(pending->lock);
+    pending->done.wait(lock, [&] { return pending->finished; });
+    return pending->result;
 }
 
 int Pump(int maxMilliseconds)

@@ -65,7 +65,7 @@ CChart::CChart(Client* sessionClient, const WINDOW_SETTINGS& settings)
 {
     request.kind = 2;
     request.word204 = 0;
-    filter.store(std::make_shared<const FilterState>());
+    filter = std::make_shared<const FilterState>();
     ResetColorSettings();
 }
 
@@ -214,7 +214,11 @@ void CChart::PublishFilter()
     state->requestKind = request.kind;
     state->overlay = overlayOn.load();
     state->overlaySymbols.assign(overlaySymbols.begin(), overlaySymbols.end());
-    filter.store(std::move(state));
+    std::shared_ptr<const FilterState> published = std::move(state);
+    {
+        std::lock_guard guard(filterLock);
+        filter.swap(published);
+    }
 }
 
 // ---- network thread ----
@@ -235,7 +239,11 @@ void CChart::OnMessage(const CMessage* message)
     const std::string_view sym = message->Symbol();
     if (sym.empty())
         return;
-    const std::shared_ptr<const FilterState> state = filter.load();
+    std::shared_ptr<const FilterState> state;
+    {
+        std::lock_guard guard(filterLock);
+        state = filter;
+    }
     if (!state->overlay || state->requestKind == 5) {
         if (!SameNoCase(sym, state->requestSymbol))
             return;

@@ -19,6 +19,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -206,7 +207,10 @@ private:
         bool overlay = false;
         std::vector<std::string> overlaySymbols;
     };
-    std::atomic<std::shared_ptr<const FilterState>> filter;
+    // Guarded by a plain mutex rather than an atomic shared_ptr: the copy is as cheap uncontended, and
+    // race checkers see the hand-over (they do not see inside the library's atomic shared_ptr).
+    std::mutex filterLock;
+    std::shared_ptr<const FilterState> filter;
 
     bool positioning = false;
     CButton showLatestButton;
