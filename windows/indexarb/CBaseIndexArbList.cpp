@@ -254,9 +254,7 @@ void CBaseIndexArbList::SelectAll()
             row->m_bDirty = 1;
         }
     }
-    if (m_pStore)
-        m_pStore->MarkChanged();
-    Redraw(nullptr, FALSE);
+    RepaintSelection();
 }
 
 void CBaseIndexArbList::SelectBelow(BOOL select)
@@ -272,9 +270,16 @@ void CBaseIndexArbList::SelectBelow(BOOL select)
         }
         m_nLastClicked = -1;
     }
+    RepaintSelection();
+}
+
+void CBaseIndexArbList::RepaintSelection()
+{
     if (m_pStore)
         m_pStore->MarkChanged();
     Redraw(nullptr, FALSE);
+    if (RepaintSelectionAtOnce())
+        TickRepaint();
 }
 
 void CBaseIndexArbList::OnSelectCommand(UINT id)

@@ -104,6 +104,7 @@ protected:
     // The selection commands' ids and whether the rows repaint at once (else on the repaint tick).
     virtual INDEX_ARB_SELECT_IDS SelectIds() const = 0;
     virtual bool RepaintSelectionAtOnce() const { return false; }
+    void RepaintSelection();
     // The parent as the lists' host, or null.
     IIndexArbListHost* Host() const;
     // Selects the row of an item just stored (the add operations' selected flag).

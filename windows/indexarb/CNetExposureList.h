@@ -36,6 +36,7 @@ public:
 protected:
     const CMessageMap* GetMessageMap() const override;
     INDEX_ARB_SELECT_IDS SelectIds() const override { return {kCmdSelectAll, kCmdSelectBelow, kCmdUnselectBelow}; }
+    bool RepaintSelectionAtOnce() const override { return true; }
     void OnFlattenBasket() { SendToParent(kWindowFlattenBasket); }
     void OnReverseWave() { SendToParent(kWindowReverseWave); }
 

@@ -44,7 +44,8 @@ BOOL CWaveViewList::AddItem(BOOL lock, std::unique_ptr<CWaveViewListItem> item, 
 {
     if (!m_pTyped)
         return FALSE;
-    // The store takes the lock itself; it is recursive, so the flag only spares a caller nothing.
+    // The lock is recursive: taking it again under a caller that holds it is harmless, so it is always
+    // taken and the flag changes nothing.
     (void)lock;
     std::lock_guard hold(m_Items.Lock());
     const std::string key = WaveKey(item->m_strBasketId, item->m_strWaveId);

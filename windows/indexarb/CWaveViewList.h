@@ -40,6 +40,7 @@ public:
 protected:
     const CMessageMap* GetMessageMap() const override;
     INDEX_ARB_SELECT_IDS SelectIds() const override { return {kCmdSelectAll, kCmdSelectBelow, kCmdUnselectBelow}; }
+    bool RepaintSelectionAtOnce() const override { return true; }
     void OnCommandId(UINT id);
 
 private:
