@@ -139,4 +139,48 @@ TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
     ASSERT_TRUE(m_run.CloseProgram());
 }
 
+// The count of pixels of one colour (0xRRGGBB) in a part of the screen.
+size_t CountColour(const std::vector<unsigned>& pixels, unsigned colour)
+{
+    size_t n = 0;
+    for (unsigned p : pixels)
+        n += (p & 0xffffff) == colour;
+    return n;
+}
+
+TEST_F(IndexArbDesktop, TheNetExposureLegsShowTheirColoursAndTheMenuSelectsEveryRow)
+{
+    m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=170",
+                           "[Window settings\\Window 01]Window rectangle=640,20,880,20"});
+    std::ofstream(m_run.Folder() + "/Baskets/ABC.bsk", std::ios::binary)
+        << "[Name]\r\nABC\r\n[Ratio]\r\n2\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
+           "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nIBM\t10\r\nMSFT\t20\r\n";
+    DesktopWindow main;
+    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    DesktopWindow arb;
+    ASSERT_TRUE(m_run.WaitWindow("Index Arbitrage", arb));
+    ASSERT_TRUE(m_run.Geometry(arb));
+
+    // "Custom": the basket's two legs, flat, their Ticker cells (the first 60 pixels) dark green.
+    m_run.ClickIn(arb, 153, 143);
+    const auto rows = [&] { return m_run.Pixels(arb.x + 4, arb.y + 168, 400, 28); };
+    const auto tickers = [&] { return m_run.Pixels(arb.x + 4, arb.y + 168, 52, 28); };
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return CountColour(tickers(), 0x007F00) > 200; }, 10000))
+        << "no green Ticker cells";
+    EXPECT_EQ(CountColour(rows(), 0x0000FF), 0u) << "nothing selected yet";
+
+    // The list's menu (194): Select All, the third item from the bottom.
+    bool selected = false;
+    for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+        const size_t before = m_run.Windows("", true).size();
+        m_run.RightClick(arb.x + 200, arb.y + 172);
+        CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
+        m_run.Keys("Up Up Up Return");
+        selected = CDesktopRun::WaitUntil([&] { return CountColour(rows(), 0x0000FF) > 2000; }, 5000);
+    }
+    EXPECT_TRUE(selected) << "Select All drew no row blue";
+    EXPECT_GT(CountColour(tickers(), 0x007F00), 200u) << "the selected rows keep their Ticker colour";
+    ASSERT_TRUE(m_run.CloseProgram());
+}
+
 }  // namespace

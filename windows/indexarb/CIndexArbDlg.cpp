@@ -105,6 +105,11 @@ void CIndexArbDlg::ReadSettings()
     s.carrySell = layout.costOfCarrySell;
     s.carryBuy = layout.costOfCarryBuy;
     m_book.SetSettings(s);
+    for (CBaseIndexArbList* list : {static_cast<CBaseIndexArbList*>(m_pOpenList.get()),
+                                    static_cast<CBaseIndexArbList*>(m_pPendingList.get()),
+                                    static_cast<CBaseIndexArbList*>(m_pNetExposureList.get()),
+                                    static_cast<CBaseIndexArbList*>(m_pWaveViewList.get())})
+        list->SetPriceDecimals(layout.market.pricePrecision);
     m_bShowWaveView = layout.showWaveView != 0;
 }
 
@@ -133,6 +138,9 @@ BOOL CIndexArbDlg::OnInitDialog()
                  {m_pWaveViewList.get(), kWaveListId, CWaveViewList::kContextMenu}};
     for (const auto& l : lists) {
         l.list->Init(l.id, this, TRUE, TRUE, 0);
+        l.list->RecalcColumnWidths(0);
+        // The column heads show once a list is shown.
+        l.list->PlaceHeaderLabels(FALSE);
         l.list->m_nSelectMode = 2;
         l.list->m_bFixedHeight = TRUE;
         l.list->m_nMenuID = l.menu;

@@ -27,6 +27,7 @@
 #include "session/CBaseDlg.h"
 #include "session/IIndexArbWindow.h"
 #include "windows/common/IIndexArbitrage.h"
+#include "windows/indexarb/IIndexArbListHost.h"
 #include "windows/indexarb/model/CIndexArbBook.h"
 #include "windows/indexarb/model/IIndexArbHost.h"
 
@@ -36,7 +37,11 @@ class CIndexArbPendingList;
 class CNetExposureList;
 class CWaveViewList;
 
-class CIndexArbDlg : public CBaseDlg, public IIndexArbitrage, public IIndexArbWindow, private IIndexArbHost {
+class CIndexArbDlg : public CBaseDlg,
+                     public IIndexArbitrage,
+                     public IIndexArbWindow,
+                     public IIndexArbListHost,
+                     private IIndexArbHost {
 public:
     static constexpr uint32_t kWindowType = 170;
     static constexpr UINT_PTR kTimerTick = 69;
@@ -71,8 +76,10 @@ public:
     // Any thread: a replacement order sent once the cancel of the working order smId is confirmed.
     void ParkReplacement(int32_t smId, std::unique_ptr<CMsgOrder> order);
     // The working list's selection changed: the replace panel refreshes on the next 0.5 s tick.
-    void RequestReplaceControlsRefresh() { m_bReplaceControlsDirty = true; }
-    void UpdateSelectionSummary() { m_book.UpdateSelectionSummary(); }
+    void RequestReplaceControlsRefresh() override { m_bReplaceControlsDirty = true; }
+    void UpdateSelectionSummary() override { m_book.UpdateSelectionSummary(); }
+    // The replace panel comes with later work.
+    IIndexArbReplacePanel* GetReplacePanel() override { return nullptr; }
     void OnReverseWave();
     void OnFlattenBasket();
 
@@ -81,7 +88,7 @@ public:
     void FillWaveCombo(const std::string& name);
     void ToggleWidePanel(BOOL show);
     void ShowOrdersView();
-    void OnNewOrder();
+    void OnNewOrder() override;
     void OnSelChangeBasket();
     void OnSelChangeWave();
 

@@ -1,43 +1,42 @@
 #include "windows/indexarb/CIndexArbOpenList.h"
 
-#include <cstdio>
-
-#include "windows/indexarb/CIndexArbDlg.h"
-
+#include "windows/indexarb/IIndexArbListHost.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
 
-namespace {
-const CIndexArbListItem& Row(const void* item) { return *static_cast<const CIndexArbListItem*>(item); }
-const INDEX_ARB_COLUMN kColumns[] = {
-    {"Basket_ID", [](const void* i) { return Row(i).m_strBasketId; }},
-    {"Wave_ID", [](const void* i) { bool k; return Row(i).GetColumnText("Wave_ID", k); }},
-    {"Order_Side", [](const void* i) { return OrderSideText(Row(i).m_nSide); }},
-    {"Symbol", [](const void* i) { return Row(i).m_strSymbol; }},
-};
-}  // namespace
+CIndexArbOpenList::CIndexArbOpenList() : CBaseIndexArbList(OpenColumnTable(), OpenColumnOrder()) {}
 
-const INDEX_ARB_COLUMN* CIndexArbOpenList::FindColumn(const std::string& name) const
+const CMessageMap* CIndexArbOpenList::GetMessageMap() const
 {
-    for (const INDEX_ARB_COLUMN& column : kColumns)
-        if (name == column.name)
-            return &column;
-    return nullptr;
+    static const CMessageMap map =
+        CMessageMap(CQuickList::GetMessageMap())
+            .OnCommand(kCmdNewOrder, &CIndexArbOpenList::OnNewOrderCommand)
+            .OnCommandRange(kCmdSelectAll, kCmdUnselectBelow, &CBaseIndexArbList::OnSelectCommand);
+    return &map;
 }
 
-std::string CIndexArbOpenList::RowText(const void* item) const
+bool CIndexArbOpenList::UseBuyColor(const void* item, const std::string& column) const
 {
-    const CIndexArbListItem& row = Row(item);
-    char text[160];
-    std::snprintf(text, sizeof text, "%-6s %-8s %6d @ %.4f  %s", OrderSideText(row.m_nSide).c_str(),
-                  row.m_strSymbol.c_str(), row.m_nExecuted, static_cast<double>(row.m_fExecPrice),
-                  row.m_strBasketId.c_str());
-    return text;
+    return OpenUseBuyColor(*static_cast<const CIndexArbListItem*>(item), column);
 }
 
-BOOL CIndexArbOpenList::AddItem(std::unique_ptr<CIndexArbListItem> item, int)
+int CIndexArbOpenList::CompareRows(const void* a, const void* b, int mode) const
 {
+    return CompareOrderRows(*static_cast<const CIndexArbListItem*>(a), *static_cast<const CIndexArbListItem*>(b),
+                            m_sortKeys, mode, m_nPriceDecimals);
+}
+
+BOOL CIndexArbOpenList::AddItem(std::unique_ptr<CIndexArbListItem> item, int selected)
+{
+    if (!m_pTyped)
+        return FALSE;
+    std::lock_guard hold(m_Items.Lock());
     const std::string key = DoneKey(item->m_strBasketId, item->m_strSymbol, item->m_nSide);
-    return m_pTyped && m_pTyped->AddItem(key, std::move(item)) ? TRUE : FALSE;
+    const CIndexArbListItem* stored = item.get();
+    if (!m_pTyped->AddItem(key, std::move(item)))
+        return FALSE;
+    if (selected)
+        SelectRowOf(stored);
+    return TRUE;
 }
 
 CIndexArbListItem* CIndexArbOpenList::FindItem(const std::string& key) const
@@ -51,9 +50,16 @@ void CIndexArbOpenList::RebuildRows()
         m_pTyped->RebuildRows(false);
 }
 
-void CIndexArbOpenList::OnItemClick(void*, int)
+void CIndexArbOpenList::OnItemClick(void* pData, int nType)
 {
+    CBaseIndexArbList::OnItemClick(pData, nType);
     // A selection change: the window's bottom row sums the selected rows.
-    if (auto* window = dynamic_cast<CIndexArbDlg*>(GetParent()))
-        window->UpdateSelectionSummary();
+    if (IIndexArbListHost* host = Host())
+        host->UpdateSelectionSummary();
+}
+
+void CIndexArbOpenList::OnNewOrderCommand()
+{
+    if (IIndexArbListHost* host = Host())
+        host->OnNewOrder();
 }

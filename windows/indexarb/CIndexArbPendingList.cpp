@@ -1,35 +1,42 @@
 #include "windows/indexarb/CIndexArbPendingList.h"
 
-#include <cstdio>
+#include "windows/indexarb/IIndexArbListHost.h"
 
-#include "windows/indexarb/CIndexArbDlg.h"
+CIndexArbPendingList::CIndexArbPendingList() : CBaseIndexArbList(PendingColumnTable(), PendingColumnOrder()) {}
 
-namespace {
-const CIndexArbListItem& Row(const void* item) { return *static_cast<const CIndexArbListItem*>(item); }
-const INDEX_ARB_COLUMN kColumns[] = {
-    {"Basket_ID", [](const void* i) { return Row(i).m_strBasketId; }},
-    {"Wave_ID", [](const void* i) { bool k; return Row(i).GetColumnText("Wave_ID", k); }},
-    {"Order_Side", [](const void* i) { return OrderSideText(Row(i).m_nSide); }},
-    {"Symbol", [](const void* i) { return Row(i).m_strSymbol; }},
-};
-}  // namespace
-
-const INDEX_ARB_COLUMN* CIndexArbPendingList::FindColumn(const std::string& name) const
+const CMessageMap* CIndexArbPendingList::GetMessageMap() const
 {
-    for (const INDEX_ARB_COLUMN& column : kColumns)
-        if (name == column.name)
-            return &column;
-    return nullptr;
+    static const CMessageMap map =
+        CMessageMap(CQuickList::GetMessageMap())
+            .OnCommandRange(kCmdCancelAll, kCmdCancelSelected, &CIndexArbPendingList::OnReplacePanelCommand)
+            .OnCommandRange(kCmdReplaceSelected, kCmdReplaceAll, &CIndexArbPendingList::OnReplacePanelCommand)
+            .OnCommand(kCmdNewOrder, &CIndexArbPendingList::OnNewOrderCommand)
+            .OnCommandRange(kCmdSelectAll, kCmdUnselectBelow, &CBaseIndexArbList::OnSelectCommand);
+    return &map;
 }
 
-std::string CIndexArbPendingList::RowText(const void* item) const
+bool CIndexArbPendingList::UseBuyColor(const void* item, const std::string& column) const
 {
-    const CIndexArbListItem& row = Row(item);
-    char text[160];
-    std::snprintf(text, sizeof text, "%-6s %-8s %6d of %6d @ %.4f  %s", OrderSideText(row.m_nSide).c_str(),
-                  row.m_strSymbol.c_str(), row.m_nRemaining, row.m_nShares, static_cast<double>(row.m_fOrderPrice),
-                  row.m_strBasketId.c_str());
-    return text;
+    return PendingUseBuyColor(*static_cast<const CIndexArbListItem*>(item), column);
+}
+
+int CIndexArbPendingList::CompareRows(const void* a, const void* b, int mode) const
+{
+    return CompareOrderRows(*static_cast<const CIndexArbListItem*>(a), *static_cast<const CIndexArbListItem*>(b),
+                            m_sortKeys, mode, m_nPriceDecimals);
+}
+
+BOOL CIndexArbPendingList::AddItem(std::unique_ptr<CIndexArbListItem> item, int selected)
+{
+    if (!m_pTyped)
+        return FALSE;
+    std::lock_guard hold(m_Items.Lock());
+    const CIndexArbListItem* stored = item.get();
+    if (!m_pTyped->AddItem(std::move(item)))
+        return FALSE;
+    if (selected)
+        SelectRowOf(stored);
+    return TRUE;
 }
 
 CIndexArbListItem* CIndexArbPendingList::FindByClientID(int32_t clientOrderId) const
@@ -47,15 +54,44 @@ BOOL CIndexArbPendingList::RemoveByOrderID(int32_t smId)
     return m_pTyped && m_pTyped->RemoveByOrderID(smId) ? TRUE : FALSE;
 }
 
+BOOL CIndexArbPendingList::RemoveItem(CIndexArbListItem& item)
+{
+    return m_pTyped && m_pTyped->RemoveItem(item) ? TRUE : FALSE;
+}
+
 void CIndexArbPendingList::RebuildRows()
 {
     if (m_pTyped)
         m_pTyped->RebuildRows(true);
 }
 
-void CIndexArbPendingList::OnItemClick(void*, int)
+void CIndexArbPendingList::OnItemClick(void* pData, int nType)
 {
-    // A row click: the replace panel follows the selection on the window's next half-second tick.
-    if (auto* window = dynamic_cast<CIndexArbDlg*>(GetParent()))
-        window->RequestReplaceControlsRefresh();
+    CBaseIndexArbList::OnItemClick(pData, nType);
+    // The replace panel follows the selection on the window's next half-second tick.
+    if (IIndexArbListHost* host = Host()) {
+        host->RequestReplaceControlsRefresh();
+        host->UpdateSelectionSummary();
+    }
+}
+
+void CIndexArbPendingList::OnNewOrderCommand()
+{
+    if (IIndexArbListHost* host = Host())
+        host->OnNewOrder();
+}
+
+void CIndexArbPendingList::OnReplacePanelCommand(UINT id)
+{
+    IIndexArbListHost* host = Host();
+    IIndexArbReplacePanel* panel = host ? host->GetReplacePanel() : nullptr;
+    if (!panel)
+        return;
+    switch (id) {
+    case kCmdReplaceAll: panel->OnButtonReplaceAll(); break;
+    case kCmdReplaceSelected: panel->OnButtonReplace(); break;
+    case kCmdCancelAll: panel->OnButtonCancelAll(); break;
+    case kCmdCancelSelected: panel->OnButtonCancel(); break;
+    default: break;
+    }
 }

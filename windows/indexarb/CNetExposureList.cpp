@@ -1,33 +1,26 @@
 #include "windows/indexarb/CNetExposureList.h"
 
-#include <cstdio>
-
 #include "windows/indexarb/model/IndexArbKeys.h"
 
-namespace {
-const CNetExposureListItem& Row(const void* item) { return *static_cast<const CNetExposureListItem*>(item); }
-const INDEX_ARB_COLUMN kColumns[] = {
-    {"Basket_ID", [](const void* i) { return Row(i).m_strBasketId; }},
-    {"Symbol", [](const void* i) { return Row(i).m_strSymbol; }},
-};
-}  // namespace
-
-const INDEX_ARB_COLUMN* CNetExposureList::FindColumn(const std::string& name) const
+CNetExposureList::CNetExposureList() : CBaseIndexArbList(NetExposureColumnTable(), NetExposureColumnOrder())
 {
-    for (const INDEX_ARB_COLUMN& column : kColumns)
-        if (name == column.name)
-            return &column;
-    return nullptr;
+    AddSortColumn(0, "Basket_ID");
+    AddSortColumn(1, "Symbol");
 }
 
-std::string CNetExposureList::RowText(const void* item) const
+const CMessageMap* CNetExposureList::GetMessageMap() const
 {
-    const CNetExposureListItem& row = Row(item);
-    char text[160];
-    std::snprintf(text, sizeof text, "%-8s %7d %7d %7d  %.2f  %s", row.m_strSymbol.c_str(), row.m_nIndexPosition,
-                  row.m_nStockPosition, row.m_nNetExposure, row.m_dRealizedPL + row.m_dUnrealizedPL,
-                  row.m_strBasketId.c_str());
-    return text;
+    static const CMessageMap map =
+        CMessageMap(CQuickList::GetMessageMap())
+            .OnCommand(kCmdFlattenBasket, &CNetExposureList::OnFlattenBasket)
+            .OnCommand(kCmdReverseWave, &CNetExposureList::OnReverseWave)
+            .OnCommandRange(kCmdSelectAll, kCmdUnselectBelow, &CBaseIndexArbList::OnSelectCommand);
+    return &map;
+}
+
+bool CNetExposureList::UseBuyColor(const void* item, const std::string& column) const
+{
+    return NetExposureUseBuyColor(*static_cast<const CNetExposureListItem*>(item), column);
 }
 
 CNetExposureListItem* CNetExposureList::FindItem(const std::string& key) const
@@ -35,10 +28,18 @@ CNetExposureListItem* CNetExposureList::FindItem(const std::string& key) const
     return m_pTyped ? m_pTyped->FindItem(key) : nullptr;
 }
 
-BOOL CNetExposureList::AddItem(std::unique_ptr<CNetExposureListItem> item)
+BOOL CNetExposureList::AddItem(std::unique_ptr<CNetExposureListItem> item, int selected)
 {
+    if (!m_pTyped)
+        return FALSE;
+    std::lock_guard hold(m_Items.Lock());
     const std::string key = NetExposureKey(item->m_strBasketId, item->m_strSymbol);
-    return m_pTyped && m_pTyped->AddItem(key, std::move(item)) ? TRUE : FALSE;
+    const CNetExposureListItem* stored = item.get();
+    if (!m_pTyped->AddItem(key, std::move(item)))
+        return FALSE;
+    if (selected)
+        SelectRowOf(stored);
+    return TRUE;
 }
 
 void CNetExposureList::RebuildRows()
@@ -55,4 +56,5 @@ void CNetExposureList::ResetPnL()
         item.m_dRealizedPL = 0;
         item.m_dUnrealizedPL = 0;
     });
+    m_pTyped->MarkChanged();
 }

@@ -1,33 +1,60 @@
 #include "windows/indexarb/CWaveViewList.h"
 
-#include <cstdio>
 #include <mutex>
 
-namespace {
-const CWaveViewListItem& Row(const void* item) { return *static_cast<const CWaveViewListItem*>(item); }
-const INDEX_ARB_COLUMN kColumns[] = {
-    {"Basket_ID", [](const void* i) { return Row(i).m_strBasketId; }},
-    {"Wave_ID", [](const void* i) { bool k; return Row(i).GetColumnText("Wave_ID", k); }},
-    {"Order_Side", [](const void* i) { return WaveSideText(Row(i).m_strWaveId); }},
-};
-}  // namespace
+#include "windows/indexarb/model/IndexArbKeys.h"
 
-const INDEX_ARB_COLUMN* CWaveViewList::FindColumn(const std::string& name) const
+CWaveViewList::CWaveViewList() : CBaseIndexArbList(WaveViewColumnTable(), WaveViewColumnOrder())
 {
-    for (const INDEX_ARB_COLUMN& column : kColumns)
-        if (name == column.name)
-            return &column;
-    return nullptr;
+    AddSortColumn(0, "Basket_ID");
+    AddSortColumn(1, "Wave_ID");
 }
 
-std::string CWaveViewList::RowText(const void* item) const
+const CMessageMap* CWaveViewList::GetMessageMap() const
 {
-    const CWaveViewListItem& row = Row(item);
-    char text[200];
-    std::snprintf(text, sizeof text, "%-10s %-20s %4d %-5s %7d %.1f %.4f", row.m_strBasketId.c_str(),
-                  row.m_strWaveId.c_str(), row.m_nBasketQty, WaveSideText(row.m_strWaveId).c_str(), row.m_nExecShares,
-                  row.m_dExecDollars, row.m_dDollarsPerBasket);
-    return text;
+    static const CMessageMap map = CMessageMap(CQuickList::GetMessageMap())
+                                       .OnCommandRange(kCmdSelectAll, kCmdReverseWave, &CWaveViewList::OnCommandId)
+                                       .OnCommandRange(kMenuSelectAll, kMenuFlattenBasket, &CWaveViewList::OnCommandId);
+    return &map;
+}
+
+void CWaveViewList::OnCommandId(UINT id)
+{
+    switch (id) {
+    case kCmdSelectAll:
+    case kMenuSelectAll: SelectAll(); break;
+    case kCmdSelectBelow:
+    case kMenuSelectBelow: SelectBelow(TRUE); break;
+    case kCmdUnselectBelow:
+    case kMenuUnselectBelow: SelectBelow(FALSE); break;
+    case kCmdFlattenBasket:
+    case kMenuFlattenBasket: SendToParent(kWindowFlattenBasket); break;
+    case kCmdReverseWave:
+    case kMenuReverseWave: SendToParent(kWindowReverseWave); break;
+    default: break;
+    }
+}
+
+bool CWaveViewList::UseBuyColor(const void* item, const std::string& column) const
+{
+    return WaveViewUseBuyColor(*static_cast<const CWaveViewListItem*>(item), column);
+}
+
+BOOL CWaveViewList::AddItem(BOOL lock, std::unique_ptr<CWaveViewListItem> item, int selected)
+{
+    if (!m_pTyped)
+        return FALSE;
+    // The lock is recursive: taking it again under a caller that holds it is harmless, so it is always
+    // taken and the flag changes nothing.
+    (void)lock;
+    std::lock_guard hold(m_Items.Lock());
+    const std::string key = WaveKey(item->m_strBasketId, item->m_strWaveId);
+    const CWaveViewListItem* stored = item.get();
+    if (!m_pTyped->AddItem(key, std::move(item)))
+        return FALSE;
+    if (selected)
+        SelectRowOf(stored);
+    return TRUE;
 }
 
 CWaveViewListItem* CWaveViewList::FindItem(const std::string& key) const

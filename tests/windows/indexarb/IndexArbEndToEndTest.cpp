@@ -1,12 +1,13 @@
 // The Index Arbitrage window against the loopback server: basket orders acknowledged into working rows,
 // partial and full fills into Done rows, wave rows and totals, a reject line, a replacement parked behind a
 // cancel, a disconnect with fills still queued followed by the server's replay, and a restart on the same
-// day that takes the wave's baskets from the history file.
+// day that takes the wave's baskets from the history file; the four lists' texts and column heads.
 
 #include "tests/windows/indexarb/IndexArbFixture.h"
 
 #include "tests/session/LoopbackSession.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "marketdata/CBasketQtyHistory.h"
@@ -18,6 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using sessiontest::WaitFor;
+
+// Column i of every row of a list, top to bottom.
+std::vector<std::string> Column(CBaseIndexArbList& list, size_t i)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        const std::vector<std::string> cells = list.GetRowTexts(row);
+        texts.push_back(i < cells.size() ? cells[i] : "<none>");
+    }
+    return texts;
+}
 
 const std::string kWave = "103000123B1";
 
@@ -112,6 +124,77 @@ TEST_F(IndexArbEndToEnd, AWaveIsFollowedFromAcknowledgementToItsLastFill)
     EXPECT_EQ(wave->m_nExecShares, 100);
     EXPECT_NEAR(wave->m_dDollarsPerBasket, 500.0, 1e-9);
     EXPECT_EQ(m_client->GetBasketQtyHistory()->GetQty(kWave), 2);
+}
+
+// The texts of the shown column heads, left to right.
+std::vector<std::string> ShownHeads(CIndexArbDlg& w, const CBaseIndexArbList& list)
+{
+    std::vector<std::pair<LONG, std::string>> heads;
+    for (const INDEX_ARB_COLUMN& c : list.Table())
+        if (CWnd* label = w.GetDlgItem(c.headerLabel); label && label->IsWindowVisible())
+            heads.emplace_back(ClientRectOf(w, static_cast<UINT>(c.headerLabel)).left, w.GetDlgItemText(c.headerLabel));
+    std::sort(heads.begin(), heads.end());
+    heads.erase(std::unique(heads.begin(), heads.end()), heads.end());
+    std::vector<std::string> texts;
+    for (const auto& h : heads)
+        texts.push_back(h.second);
+    return texts;
+}
+
+TEST_F(IndexArbEndToEnd, TheListsShowTheWavesWorkingOrdersExecutedLegsAndWaves)
+{
+    ASSERT_TRUE(LogIn());
+    CIndexArbDlg* w = OpenIndexArb(*m_client);
+    ASSERT_NE(w, nullptr);
+    // The basket order window records the wave of 3 baskets as it sends its legs; the desk fills 40
+    // shares of each leg at once and leaves the rest working.
+    ASSERT_TRUE(w->AddWaveEntry("ABC", kWave, 1, 3));
+    m_firstFill = 40;
+    Send("IBM", 1, 100);
+    Send("MSFT", 1, 200);
+    CIndexArbPendingList& pending = *w->GetPendingList();
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::string> remaining = Column(pending, 3);
+        return remaining.size() == 2 && remaining[0] == "160" && remaining[1] == "60";
+    })) << "the working rows show what is left, the newest order first";
+    w->SendMessage(WM_COMMAND, kBtnOpen, 0);
+    EXPECT_TRUE(WaitFor([&] {
+        return ShownHeads(*w, pending) == std::vector<std::string>{"Order", "Time", "Side", "Shares", "Ticker", "Price",
+                                                                    "Bid", "Ask", "TIF", "Cancel", "Stop", "Basket",
+                                                                    "Wave"};
+    })) << ::testing::PrintToString(ShownHeads(*w, pending));
+    const std::vector<std::string> msft = pending.GetRowTexts(0);
+    ASSERT_EQ(msft.size(), 13u);
+    EXPECT_EQ(msft[0], std::to_string(m_desk.OpenOrders().at(1).serverId));
+    EXPECT_EQ(msft[1].size(), 8u) << msft[1];
+    const std::vector<std::string> rest(msft.begin() + 2, msft.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{"BUY", "160", "MSFT", "10.00", "0", "0", "GTC", "", "", "ABC", kWave}));
+    pending.SendMessage(WM_COMMAND, CIndexArbPendingList::kCmdSelectAll, 0);
+    std::vector<void*> selected;
+    pending.GetSelectedItems(&selected);
+    EXPECT_EQ(selected.size(), 2u) << "Select All takes every working row";
+
+    // Executed legs: BUY rows of one basket in symbol order.
+    w->SendMessage(WM_COMMAND, kBtnDone, 0);
+    CIndexArbOpenList& open = *w->GetOpenList();
+    ASSERT_TRUE(WaitFor([&] { return open.GetItemCount() == 2; }, 10000));
+    EXPECT_TRUE(WaitFor([&] {
+        return ShownHeads(*w, open) == std::vector<std::string>{"Branch", "Order", "Time", "Side", "Shares", "% To Go",
+                                                                 "Ticker", "Exec. Price", "Slippage", "Basket"};
+    })) << ::testing::PrintToString(ShownHeads(*w, open));
+    EXPECT_EQ(Column(open, 6), (std::vector<std::string>{"IBM", "MSFT"}));
+    EXPECT_EQ(Column(open, 3), (std::vector<std::string>{"BUY", "BUY"}));
+    EXPECT_EQ(Column(open, 4), (std::vector<std::string>{"40", "40"}));
+    EXPECT_EQ(Column(open, 7), (std::vector<std::string>{"10.00", "10.00"}));
+    EXPECT_EQ(Column(open, 9), (std::vector<std::string>{"ABC", "ABC"}));
+
+    // The wave: 80 shares for 800 dollars over 3 baskets.
+    CWaveViewList& waves = *w->GetWaveViewList();
+    ASSERT_EQ(waves.GetItemCount(), 1);
+    std::vector<std::string> wave = waves.GetRowTexts(0);
+    ASSERT_EQ(wave.size(), 9u);
+    wave.pop_back();   // the P&L follows the legs' marks on the pricing tick
+    EXPECT_EQ(wave, (std::vector<std::string>{"ABC", kWave, "3", "BUY", "80", "800.0", "266.6", "0"}));
 }
 
 TEST_F(IndexArbEndToEnd, ARejectIsReportedAndAReplacementWaitsForTheCancel)

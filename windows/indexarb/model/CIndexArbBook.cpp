@@ -130,7 +130,7 @@ void CIndexArbBook::OnOrder(const CMsgOrder& order)
     item->m_strAccount = std::string(FieldText(order.account));
     if (order.status == 3)
         return;
-    m_pending.AddItem(std::move(item), order.serverId);
+    m_pending.AddItem(std::move(item));
 }
 
 void CIndexArbBook::UpdatePendingItem(CIndexArbListItem& row, const CMsgOrder& order)

@@ -69,6 +69,8 @@ public:
         if (!inserted)
             return false;
         it->second = std::move(item);
+        if constexpr (requires { it->second->RecordBasketWave(); })
+            it->second->RecordBasketWave();
         if (m_sink && Matches(*it->second))
             m_sink->AddRow(it->second.get());
         m_bChanged = true;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "marketdata/CBasketWaveSetMap.h"
 #include "protocol/CMessage.h"
 #include "protocol/OrderRecords.h"
+#include "windows/indexarb/model/IndexArbColumns.h"
 
 std::string OrderSideText(int side)
 {
@@ -33,17 +35,17 @@ CIndexArbListItem::CIndexArbListItem(const CMsgOrder& order)
 {
 }
 
+void CIndexArbListItem::RecordBasketWave() const
+{
+    if (!m_strBasketId.empty() && !m_strWaveId.empty())
+        AddBasketWave(m_strBasketId, m_strWaveId);
+}
+
 std::string CIndexArbListItem::GetColumnText(const std::string& column, bool& known) const
 {
-    known = true;
-    if (column == "Basket_ID")
-        return m_strBasketId;
-    if (column == "Wave_ID")
-        return std::fabs(m_fExecPrice) < 0.001f && m_nShares != 0 ? m_strWaveId : std::string();
-    if (column == "Order_Side")
-        return OrderSideText(m_nSide);
-    if (column == "Symbol")
-        return m_strSymbol;
-    known = false;
-    return std::string();
+    const INDEX_ARB_COLUMN* found = FindColumnIn(PendingColumnTable(), column);
+    if (!found)
+        found = FindColumnIn(OpenColumnTable(), column);
+    known = found != nullptr;
+    return found ? found->text(this, kFilterDecimals) : std::string();
 }

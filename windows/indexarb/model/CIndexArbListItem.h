@@ -1,7 +1,7 @@
 #pragma once
 // One row object of the working-order list (one order of a basket wave) or of the Done list (the fills
 // of one basket leg and side, merged). Plain data: the window fills it from wire records; the list that
-// holds it owns it. Only the texts the window filters on are made here (Basket_ID, Wave_ID, Order_Side).
+// holds it owns it. The column texts come from the lists' column tables (IndexArbColumns.h).
 
 #include <cstdint>
 #include <string>
@@ -18,8 +18,13 @@ public:
 
     std::string GetSymbol() const { return m_strSymbol; }
     std::string GetBasketID() const { return m_strBasketId; }
-    // The text shown in a column; known is false for a column this row class has no text for.
+    // The text of a column of the open or the pending list (prices with kFilterDecimals), for filters;
+    // known is false for a column neither list has.
     std::string GetColumnText(const std::string& column, bool& known) const;
+    static constexpr int kFilterDecimals = 2;
+    // Records the wave under the basket for the window's wave combos (both ids non-empty); the open and
+    // the pending list do it for every row object they store.
+    void RecordBasketWave() const;
 
     std::string m_strBranch;
     int32_t m_nClientOrderId = 0;

@@ -1,5 +1,7 @@
 #include "windows/indexarb/model/CNetExposureListItem.h"
 
+#include "windows/indexarb/model/IndexArbColumns.h"
+
 namespace {
 
 double Mark(const NET_EXPOSURE_POSITION& record, double refPrice)
@@ -22,13 +24,9 @@ CNetExposureListItem::~CNetExposureListItem()
 
 std::string CNetExposureListItem::GetColumnText(const std::string& column, bool& known) const
 {
-    known = true;
-    if (column == "Basket_ID")
-        return m_strBasketId;
-    if (column == "Symbol")
-        return m_strSymbol;
-    known = false;
-    return std::string();
+    const INDEX_ARB_COLUMN* found = FindColumnIn(NetExposureColumnTable(), column);
+    known = found != nullptr;
+    return found ? found->text(this, 2) : std::string();
 }
 
 double CNetExposureListItem::AddFill(const std::string& wave, int32_t shares, double price, double refPrice,

@@ -1,9 +1,10 @@
 #include "windows/indexarb/model/CPendingItemStore.h"
 
-bool CPendingItemStore::AddItem(std::unique_ptr<CIndexArbListItem> item, int32_t smId)
+bool CPendingItemStore::AddItem(std::unique_ptr<CIndexArbListItem> item)
 {
     std::lock_guard hold(Lock());
     const int32_t client = item->m_nClientOrderId;
+    const int32_t smId = item->m_nOrderId;
     if (!CIndexArbItemStore::AddItem(ClientKey(client), std::move(item)))
         return false;
     m_bySmId[smId] = client;
@@ -49,4 +50,11 @@ bool CPendingItemStore::RemoveItem(CIndexArbListItem& item)
     for (auto it = m_bySmId.begin(); it != m_bySmId.end();)
         it = it->second == client ? m_bySmId.erase(it) : std::next(it);
     return CIndexArbItemStore::RemoveItem(ClientKey(client));
+}
+
+void CPendingItemStore::ClearAll()
+{
+    std::lock_guard hold(Lock());
+    m_bySmId.clear();
+    CIndexArbItemStore::ClearAll();
 }

@@ -1,5 +1,7 @@
 #include "windows/indexarb/model/CWaveViewListItem.h"
 
+#include "windows/indexarb/model/IndexArbColumns.h"
+
 std::string WaveSideText(const std::string& wave)
 {
     if (wave.size() < 10)
@@ -16,15 +18,9 @@ std::string WaveSideText(const std::string& wave)
 
 std::string CWaveViewListItem::GetColumnText(const std::string& column, bool& known) const
 {
-    known = true;
-    if (column == "Basket_ID")
-        return m_strBasketId;
-    if (column == "Wave_ID")
-        return m_strWaveId.substr(0, m_strWaveId.find('-'));
-    if (column == "Order_Side")
-        return WaveSideText(m_strWaveId);
-    known = false;
-    return std::string();
+    const INDEX_ARB_COLUMN* found = FindColumnIn(WaveViewColumnTable(), column);
+    known = found != nullptr;
+    return found ? found->text(this, 2) : std::string();
 }
 
 std::string CWaveViewListItem::GetFilterText(const std::string& column, bool& known) const
