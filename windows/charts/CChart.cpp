@@ -156,6 +156,9 @@ BOOL CChart::OnInitDialog()
         indexSymbols.insert(index[i]);
     linkButton.SetLinkIndex(m_pSettings->linkId);
     ApplyWindowSettings();
+    // The indicators kept with the window come back into the registry; the first load re-creates them.
+    if (!m_pSettings->chart.indicators.empty())
+        LoadIndicatorsText(m_pSettings->chart.indicators);
     if (m_pSettings->windowRect.left != 0) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
@@ -474,6 +477,7 @@ void CChart::OnDestroy()
         KillTimer(timerId);
     timerId = 0;
     GetWindowRect(&m_pSettings->windowRect);
+    m_pSettings->chart.indicators = GetIndicatorsText();
     pendingSymbols.clear();
     overlaySymbols.clear();
     while (waitDepth > 0)
