@@ -238,12 +238,12 @@ BENCHMARK(BM_ChartTradeToRepaint)
 // One descriptor of each of the twelve kinds with the control's default parameters.
 void FillRegistry(CIndMultiHandler& registry)
 {
-    struct Spec {
+    struct Seed {
         int kind;
         std::vector<int16_t> ints;
         std::vector<double> reals;
         const char* second;
-    } specs[] = {
+    } seeds[] = {
         {charts::kIndSMA, {0, 14}, {}, nullptr},         {charts::kIndEXMA, {0, 14}, {}, nullptr},
         {charts::kIndVMA, {0, 14}, {}, nullptr},         {charts::kIndWMA, {0, 14}, {}, nullptr},
         {charts::kIndParSAR, {}, {0, 0.02, 0.2}, nullptr}, {charts::kIndMACD, {0, 12, 26, 9}, {}, nullptr},
@@ -251,7 +251,7 @@ void FillRegistry(CIndMultiHandler& registry)
         {charts::kIndCRS, {}, {}, "$SPX.close"},         {charts::kIndRSI, {0, 14}, {}, nullptr},
         {charts::kIndSOSC, {0, 14, 3, 3, 0}, {}, nullptr}, {charts::kIndSMI, {0, 13, 25, 2, 9, 1, 1}, {}, nullptr},
     };
-    for (const Spec& s : specs) {
+    for (const Seed& s : seeds) {
         const std::string key = charts::IndicatorKey(s.kind);
         IndParam p(key, 0, s.kind, 0x00FFFF);
         p.Resize(charts::IndicatorParamCount(s.kind));
