@@ -4,12 +4,15 @@
 // candles (252), and one-minute candles with 100,000 records held. Baseline of the same run: a posted
 // 72-byte copy that writes one price into a plain array, and QPainter polylines through the same
 // visible points into an image of the control's size. Also the repaint alone (the 2 ms tick budget).
+// Then the indicators' rebuild: a 100,000-bar load followed by re-creating twelve indicators, against
+// the same load with an empty registry in the same run; the ratio and the rebuild alone.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "session/WindowKinds.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartLiveRules.h"
+#include "windows/charts/model/IndicatorTable.h"
 
 // Qt last: its keywords (slots, signals) are words our headers use.
 #include <QImage>
@@ -230,5 +234,98 @@ BENCHMARK(BM_ChartTradeToRepaint)
     ->Arg(kIntraday100k)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// One descriptor of each of the twelve kinds with the control's default parameters.
+void FillRegistry(CIndMultiHandler& registry)
+{
+    struct Seed {
+        int kind;
+        std::vector<int16_t> ints;
+        std::vector<double> reals;
+        const char* second;
+    } seeds[] = {
+        {charts::kIndSMA, {0, 14}, {}, nullptr},         {charts::kIndEXMA, {0, 14}, {}, nullptr},
+        {charts::kIndVMA, {0, 14}, {}, nullptr},         {charts::kIndWMA, {0, 14}, {}, nullptr},
+        {charts::kIndParSAR, {}, {0, 0.02, 0.2}, nullptr}, {charts::kIndMACD, {0, 12, 26, 9}, {}, nullptr},
+        {charts::kIndBOLLB, {0, 20, 2, 0}, {}, nullptr}, {charts::kIndMAE, {0, 20, 0}, {0, 0, 0, 5.0}, nullptr},
+        {charts::kIndCRS, {}, {}, "$SPX.close"},         {charts::kIndRSI, {0, 14}, {}, nullptr},
+        {charts::kIndSOSC, {0, 14, 3, 3, 0}, {}, nullptr}, {charts::kIndSMI, {0, 13, 25, 2, 9, 1, 1}, {}, nullptr},
+    };
+    for (const Seed& s : seeds) {
+        const std::string key = charts::IndicatorKey(s.kind);
+        IndParam p(key, 0, s.kind, 0x00FFFF);
+        p.Resize(charts::IndicatorParamCount(s.kind));
+        p.stringParams[0] = std::string(kSymbol) + ".close";
+        for (size_t i = 0; i < s.ints.size() && i < p.intParams.size(); ++i)
+            p.intParams[i] = s.ints[i];
+        for (size_t i = 0; i < s.reals.size() && i < p.doubleParams.size(); ++i)
+            p.doubleParams[i] = s.reals[i];
+        if (s.second)
+            p.stringParams[1] = s.second;
+        registry.Add(key, p);
+    }
+}
+
+void BM_ChartIndicatorRebuild(benchmark::State& state)
+{
+    constexpr int kBars = 100000;
+    CBenchSession session("chart");
+    RegisterWindows_charts();
+    session.server.SetLoginEntitlements("1048576");
+    if (!session.Connect(nullptr, true)) {
+        state.SkipWithError("no login");
+        return;
+    }
+    session.client->SetMessageLogging(false);
+    CChart* w = session.Open<CChart>(WT_CHART, [](WINDOW_SETTINGS& s) {
+        s.windowRect = RECT{10, 10, 1010, 650};
+        SetField(s.symbol, kSymbol);
+    });
+    if (!w) {
+        state.SkipWithError("no chart window");
+        return;
+    }
+    UiThread::PumpUntil([&] { return !w->Request().Symbol().empty(); }, 10000);
+    const int64_t midnight = CClock::LocalMidnight(CClock::Now());
+    std::vector<DBAR> bars;
+    for (int d = (kBars + 389) / 390 - 1, made = 0; d >= 0 && made < kBars; --d)
+        for (int m = 0; m < 390 && made < kBars; ++m, ++made)
+            bars.push_back(DBAR(static_cast<int32_t>(midnight - int64_t(d) * 86400 + 9 * 3600 + 1800 + m * 60),
+                                20 + (m % 13) * 0.01, 20.2 + (m % 7) * 0.01, 19.8, 20 + (m % 11) * 0.01, 1000 + m));
+    w->IntervalList().SetCurSel(4);
+    w->SymbolBox().SetWindowText(kSymbol);
+    w->Reload(std::string());
+    CChartCtrl& chart = w->Chart();
+
+    std::vector<double> empty, full, rebuild;
+    for (auto _ : state) {
+        for (int run = 0; run < 3; ++run) {
+            w->Indicators().RemoveAll();
+            int64_t t0 = Ticks();
+            w->LoadBars(bars, kSymbol);
+            w->RebuildIndicators();
+            empty.push_back(double(Ticks() - t0) / 1e6);
+
+            FillRegistry(w->Indicators());
+            t0 = Ticks();
+            w->LoadBars(bars, kSymbol);
+            const int64_t t1 = Ticks();
+            w->RebuildIndicators();
+            const int64_t t2 = Ticks();
+            full.push_back(double(t2 - t0) / 1e6);
+            rebuild.push_back(double(t2 - t1) / 1e6);
+        }
+    }
+    const double e = Percentile(empty, 0.5), f = Percentile(full, 0.5), r = Percentile(rebuild, 0.5);
+    state.counters["load_empty_ms"] = e;
+    state.counters["load_12_ms"] = f;
+    state.counters["rebuild_ms"] = r;
+    state.counters["ratio"] = e > 0 ? f / e : 0;
+    state.counters["indicator_lines"] = chart.GetSeriesCount();
+    std::printf("indicator rebuild after a %d-bar load: %.1f ms alone; load with twelve indicators %.1f ms, with "
+                "none %.1f ms, ratio %.2f\n",
+                kBars, r, f, e, e > 0 ? f / e : 0.0);
+}
+BENCHMARK(BM_ChartIndicatorRebuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

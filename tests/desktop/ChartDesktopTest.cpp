@@ -1,6 +1,7 @@
 // The chart window on a real X display: opened from the Windows menu, a symbol typed into its symbol
 // box is asked of the chart desk as one-minute bars and drawn, and "Refresh" goes straight to the chart
-// server as a forced reload.
+// server as a forced reload; an indicator chosen from the indicator list is kept with the window across
+// a restart of the program.
 
 #include "tests/desktop/DesktopRun.h"
 
@@ -50,6 +51,44 @@ protected:
                 out.push_back(r);
         }
         return out;
+    }
+
+    // Opens a chart from the Windows menu and loads the typed symbol's one-minute bars.
+    bool OpenChart(DesktopWindow& main, DesktopWindow& chart, const std::string& symbol)
+    {
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            m_run.ClickIn(main, 8, main.height - 30);
+            m_run.Keys("alt+w Up Up Up Up Up Up Up Return");
+            opened = m_run.WaitWindow("Chart -", chart, true, 10000);
+        }
+        if (!opened)
+            return false;
+        m_run.Move(chart, main.x + main.width + 10, main.y);
+        m_run.Resize(chart, 760, 420);
+        if (!m_run.Geometry(chart))
+            return false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_run.ClickIn(chart, 60, 12);
+            m_run.Keys("ctrl+a");
+            m_run.Type(symbol);
+            m_run.Keys("Return");
+            if (CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_REQUEST, "MSFT").empty(); }, 10000))
+                return true;
+        }
+        return false;
+    }
+    // Today's one-minute bars of MSFT from 09:30 on.
+    void SetBars()
+    {
+        const int64_t midnight = CClock::LocalMidnight(CClock::Now());
+        std::vector<CHART_BAR_RECORD> bars;
+        for (int i = 0; i < 120; ++i) {
+            const double c = 20.0 + (i % 30) * 0.1;
+            bars.push_back(CHART_BAR_RECORD{static_cast<int32_t>(midnight + 9 * 3600 + 30 * 60 + i * 60), c - 0.05,
+                                            c, c + 0.2, c - 0.2, 1000 + i});
+        }
+        m_desk.SetBars("MSFT", 1, bars);
     }
 
     CDesktopRun m_run;
@@ -116,6 +155,58 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
         forced = CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000);
     }
     EXPECT_TRUE(forced) << "Refresh sent no forced reload";
+}
+
+TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart)
+{
+    SetBars();
+    DesktopWindow main, chart;
+    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_TRUE(OpenChart(main, chart, "msft")) << "no chart of msft";
+    DesktopWindow named;
+    ASSERT_TRUE(m_run.WaitWindow("Chart - MSFT", named));
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.Geometry(chart);
+        const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 3;
+    })) << "no bars drawn";
+    // The bottom of the chart before the indicator: the volume panel.
+    m_run.Geometry(chart);
+    const std::vector<unsigned> before = m_run.Pixels(chart.x + 10, chart.y + chart.height - 50, chart.width - 80, 40);
+
+    // The indicator list (middle of the settings bar): down to "Relative Strength Index", Space; the
+    // control's own dialog for it opens and Enter takes its values.
+    DesktopWindow dialog;
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        m_run.Keys("Down Down Down Down Down Down Down Down Down space");
+        asked = m_run.WaitWindow("Relative Strength Index", dialog, false, 10000);
+        if (!asked)
+            m_run.Keys("Escape");
+    }
+    ASSERT_TRUE(asked) << "no parameter dialog for the RSI";
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Relative Strength Index").empty(); }, 10000));
+    m_run.Keys("Escape");  // the list stays open until then
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.Geometry(chart);
+        return m_run.Pixels(chart.x + 10, chart.y + chart.height - 50, chart.width - 80, 40) != before;
+    })) << "no new panel at the bottom of the chart";
+
+    // Refresh reloads the chart from the server; then the program ends and keeps the indicator in the
+    // chart's settings.
+    m_run.ClickIn(chart, 449 * 3 / 2, 12 * 13 / 8);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000));
+    ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
+    const std::string kept = "Indicators=1,RSI-54-";
+    ASSERT_NE(m_run.ProfileText().find(kept), std::string::npos) << m_run.ProfileText();
+
+    // The next run reopens the chart with it, and writes it back when it ends again.
+    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_TRUE(m_run.WaitWindow("Chart -", chart, true, 20000)) << "the layout's chart";
+    ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
+    EXPECT_NE(m_run.ProfileText().find(kept), std::string::npos) << m_run.ProfileText();
 }
 
 }  // namespace

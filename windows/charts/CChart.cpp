@@ -20,6 +20,7 @@
 #include "session/WindowKinds.h"
 #include "windows/charts/model/ChartLiveRules.h"
 #include "windows/charts/model/ChartRules.h"
+#include "windows/charts/model/IndicatorTable.h"
 
 namespace {
 constexpr UINT kSymbolBox = 1000, kIntervalList = 1458, kStyleList = 1618, kIndicatorList = 1459,
@@ -107,7 +108,12 @@ const CMessageMap* CChart::GetMessageMap() const
             .OnCommand(kCmdDeleteSeries, &CChart::OnDeleteSeries)
             .OnControl(EN_SETFOCUS, kSymbolBox, &CChart::OnSymbolEditFocus)
             .OnControl(CBN_SELCHANGE, kIntervalList, &CChart::OnIntervalChange)
-            .OnControl(CBN_SELCHANGE, kStyleList, &CChart::OnBarStyleChange);
+            .OnControl(CBN_SELCHANGE, kStyleList, &CChart::OnBarStyleChange)
+            .OnControl(CBN_SELCHANGE, kIndicatorList, &CChart::OnSelChangeIndicator);
+        for (int p = 0; p < charts::kIndicatorCount; ++p) {
+            const UINT c = static_cast<UINT>(charts::IndicatorAt(p).command);
+            m.OnCommandRange(c, c, &CChart::OnIndicatorMenuItem);
+        }
         for (int p = 0; p < charts::kIntervalCount; ++p) {
             const UINT c = static_cast<UINT>(charts::IntervalCommand(p));
             m.OnCommandRange(c, c, &CChart::OnIntervalCommand);
@@ -150,6 +156,9 @@ BOOL CChart::OnInitDialog()
         indexSymbols.insert(index[i]);
     linkButton.SetLinkIndex(m_pSettings->linkId);
     ApplyWindowSettings();
+    // The indicators kept with the window come back into the registry; the first load re-creates them.
+    if (!m_pSettings->chart.indicators.empty())
+        LoadIndicatorsText(m_pSettings->chart.indicators);
     if (m_pSettings->windowRect.left != 0) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
@@ -476,6 +485,7 @@ void CChart::OnDestroy()
         KillTimer(timerId);
     timerId = 0;
     GetWindowRect(&m_pSettings->windowRect);
+    m_pSettings->chart.indicators = GetIndicatorsText();
     pendingSymbols.clear();
     overlaySymbols.clear();
     while (waitDepth > 0)

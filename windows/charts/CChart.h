@@ -12,8 +12,9 @@
 // is never taken on a network thread.
 //
 // Settings record: symbol, windowRect, linkId; showSmallTicket is the tick chart's follow option.
-// The chart's own settings texts, indicators, overlays and colours are added by later work through
-// ApplyWindowSettings, RebuildIndicators and AddOverlaySymbol, which are empty here.
+// The chart's own settings texts, overlays and colours are added by later work through
+// ApplyWindowSettings and AddOverlaySymbol, which are empty here. Indicators live in `indicators`,
+// the registry the window re-creates them from after every load and writes into its settings text.
 
 #include <atomic>
 #include <list>
@@ -39,6 +40,7 @@
 #include "platform/ui/chart/CChartCtrl.h"
 #include "protocol/ServiceRecords.h"
 #include "session/CBaseDlg.h"
+#include "windows/charts/model/CIndMultiHandler.h"
 
 class CMsgSymbolData;
 struct CMsgInfo;
@@ -133,10 +135,31 @@ public:
     void LoadOlderHistory();
     bool CanLoadOlderHistory() const;
 
+    // ---- indicators (CChartIndicators.cpp) ----
+    void OnSelChangeIndicator();
+    void OnIndicatorMenuItem(UINT command);
+    void OnIndicatorReported(int kind, const std::string& name) override { RecordIndicator(kind, name); }
+    void OnIndicatorRemoved(int kind, const std::string& name) override { RefreshIndicatorCheck(kind, name); }
+    void RecordIndicator(int kind, const std::string& name);
+    void RefreshIndicatorCheck(int kind, const std::string& name);
+    void RemoveIndicator(const std::string& name);
+    void RemoveIndicatorsOfKind(int kind);
+    void RemoveAllIndicators();
+    void OnRemoveMenuItem(const std::string& text);
+    // The "Remove" submenu's entries: "RemoveAll", the overlaid symbols, "<display name>{<count>}".
+    std::vector<std::string> RemoveMenuTexts() const;
+    void RebuildIndicators();
+    std::string GetIndicatorsText();
+    void LoadIndicatorsText(const std::string& text);
+    static int IndicatorKindFromName(const std::string& name);
+    static std::string IndicatorDisplayName(int kind);
+    static std::string IndicatorKey(int kind);
+
     // ---- later work: empty here ----
-    void RebuildIndicators() {}
     void AddOverlaySymbol(const std::vector<DBAR>&, const std::string&) {}
     void ApplyWindowSettings() {}
+    void OnOverlay() {}
+    void RemoveSymbolSeries(const std::string&) {}
 
     static double ValueFromDate(int year, int month, int day, int hour, int minute, int second);
     static double ValueOf(int64_t t);
@@ -148,6 +171,13 @@ public:
     CComboBox& IntervalList() { return intervalCombo; }
     CComboBox& BarStyleList() { return barStyleCombo; }
     CChkComboBox& IndicatorList() { return indicatorCombo; }
+    CIndMultiHandler& Indicators() { return indicators; }
+    bool IsRebuilding() const { return rebuilding; }
+    void SetOverlayMode(bool on, const std::string& entry)
+    {
+        overlayOn.store(on);
+        overlayKind = entry;
+    }
     std::string StatusText() const { return statusButton.GetWindowText(); }
     COLORREF StatusFace() const { return statusButton.m_crFace; }
     const CMsgChartRequest& Request() const { return request; }
@@ -190,6 +220,8 @@ private:
     void OnInfoMessage(const CMsgInfo& info);
     void OnSpinScroll(UINT code, UINT pos);
     void SetStatus(bool loggedIn);
+    int FindCheckedEntry(const std::string& text) const;
+    void RemoveIndicatorSeries(const std::string& name, const std::vector<std::string>& companions);
     void BeginWait();
     void EndWait();
     void PublishFilter();
@@ -274,6 +306,7 @@ private:
     int pendingRedraws = 0;
     int64_t barSpan = 0;
     std::vector<DBAR> overlayBars;
+    CIndMultiHandler indicators;
     std::map<std::string, int> pendingSymbols;
     std::set<std::string> indexSymbols;
     std::list<std::string> overlaySymbols;

@@ -6,11 +6,11 @@
 
 #include "platform/core/KeyNames.h"
 #include "platform/core/VirtualKeys.h"
-#include "platform/core/chart/CChartModel.h"
 #include "platform/core/CSingleLock.h"
 #include "session/Client.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartRules.h"
+#include "windows/charts/model/IndicatorTable.h"
 
 namespace {
 constexpr COLORREF kGreen = 0x00FF00, kRed = 0x0000FF, kBlue = 0xFF0000;
@@ -60,11 +60,8 @@ void CChart::InitControls()
 
 void CChart::OnIndicatorName(const std::string& name, int)
 {
-    for (const std::string& known : chart::CChartModel::IndicatorNames())
-        if (known == name) {
-            indicatorCombo.AddString(name);
-            return;
-        }
+    if (charts::FindIndicatorByName(name))
+        indicatorCombo.AddString(name);
 }
 
 void CChart::LockIndicatorItems()

@@ -1,11 +1,15 @@
 // The chart window against the loopback server's chart desk: a chart shows "OK" and loads daily bars,
 // a trade moves the close, Refresh goes straight to the server as 509, a refused symbol ends the wait,
 // a relogin reloads, replies that claim more bars than they carry stay bounded, and request ids count
-// down across bar and tick requests.
+// down across bar and tick requests, and indicators come back after a Refresh.
 
 #include "tests/session/LoopbackSession.h"
 #include "tests/windows/charts/ChartFixture.h"
 #include "marketdata/ChartCache.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/chart/CIndicatorParamsDlg.h"
+#include "windows/charts/model/IndicatorText.h"
 #include "tools/CLoopbackChartDesk.h"
 
 using namespace chartstest;
@@ -225,5 +229,53 @@ TEST_F(ChartEndToEnd, AHeldReplyKeepsTheWindowWaitingAndATickChartFillsFromTheSn
     ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("AAPL") == 3; })) << c.GetSeriesRecordCount("AAPL");
     EXPECT_DOUBLE_EQ(c.GetValue("AAPL", 3), 32.0);
     EXPECT_EQ(w->Request().kind, CHART_TICKS);
+    EXPECT_EQ(CChart::OffThreadTouches(), 0);
+}
+
+TEST_F(ChartEndToEnd, IndicatorsComeBackAfterARefreshAndTheirTextReadsBackEqual)
+{
+    m_desk.SetBars("MSFT", CHART_DAILY, Days(40, 20.0));
+    ASSERT_TRUE(Start());
+    CChart* w = Open("MSFT");
+    ASSERT_NE(w, nullptr);
+    ChooseDaily(w);
+    CChartCtrl& c = w->Chart();
+    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("MSFT.close") >= 40 && !w->IsAwaitingReply(); }));
+
+    // An SMA with a period of 9 (typed into the control's dialog) and a MACD.
+    CScriptedAnswerer answers;
+    answers.PushResult(IDOK);
+    answers.PushResult(IDOK);
+    int dialogs = 0;
+    CDialog::SetModalHook([&dialogs](CDialog& d) {
+        if (dialogs++ == 0)
+            d.SetDlgItemText(CIndicatorParamsDlg::kFirstBox + 1, "9");
+    });
+    w->OnIndicatorMenuItem(33065);
+    w->OnIndicatorMenuItem(33075);
+    CDialog::SetModalHook(nullptr);
+    ASSERT_EQ(w->Indicators().GetCount(), 2);
+    ASSERT_EQ(c.GetIndicatorShort("SMA", 2), 9);
+    const std::string text = w->GetIndicatorsText();
+
+    // Refresh: the 509's reply clears the control and the indicators are re-created from the registry.
+    const size_t before = m_desk.Answered(M_CHART_RELOAD);
+    w->OnRefresh();
+    ASSERT_TRUE(WaitFor([&] { return m_desk.Answered(M_CHART_RELOAD) == before + 1 && !w->IsAwaitingReply(); }));
+    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("SMA") > 0 && c.GetSeriesRecordCount("MACD") > 0; }));
+    EXPECT_EQ(c.GetIndicatorShort("SMA", 2), 9);
+    EXPECT_EQ(c.GetIndicatorText("SMA", 1), "MSFT.close");
+    EXPECT_EQ(c.GetIndicatorShort("MACD", 2), 12);
+    EXPECT_EQ(c.GetIndicatorShort("MACD", 3), 26);
+    EXPECT_EQ(c.GetIndicatorShort("MACD", 4), 9);
+    EXPECT_GT(c.GetSeriesRecordCount("MACD Signal"), 0);
+    EXPECT_EQ(w->GetIndicatorsText(), text) << "the rebuild changes no descriptor";
+
+    // The text reads back into an equal registry.
+    CIndMultiHandler back;
+    charts::ReadIndicatorsText(text, back);
+    EXPECT_EQ(back.GetCount(), 2);
+    EXPECT_EQ(charts::WriteIndicatorsText(back), text);
+    EXPECT_EQ(back.KindCounts(), w->Indicators().KindCounts());
     EXPECT_EQ(CChart::OffThreadTouches(), 0);
 }
