@@ -55,6 +55,7 @@ CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent
     : CDialog(templateId, parent),
       m_pClient(client),
       m_pSettings(std::make_unique<WINDOW_SETTINGS>(settings)),
+      m_nWindowId(settings.windowId),
       m_nStyle(style),
       m_bShowCaption(settings.showCaption ? TRUE : FALSE),
       m_crFrame(GetSysColor(COLOR_INACTIVEBORDER))

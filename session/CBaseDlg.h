@@ -68,7 +68,9 @@ public:
     virtual void CollectLevel2Symbols(std::vector<std::string>& out);
 
     // ---- state ----
-    uint32_t GetWindowId() const { return m_pSettings ? m_pSettings->windowId : 0; }
+    // Fixed at creation: the network thread's dispatch reads it while the interface thread may replace
+    // the settings record whole (a window loading its default settings).
+    uint32_t GetWindowId() const { return m_nWindowId; }
     WINDOW_SETTINGS* GetSettings() const { return m_pSettings.get(); }
     Client* GetClient() const { return m_pClient; }
     // True from creation until the window's destruction starts; readable on any thread (the
@@ -119,6 +121,7 @@ public:
 protected:
     Client* m_pClient = nullptr;
     std::unique_ptr<WINDOW_SETTINGS> m_pSettings;
+    uint32_t m_nWindowId = 0;
     std::string m_strSymbol;
     std::unique_ptr<CBrush> m_pBkBrush;
     int m_nStyle = 0;
