@@ -17,6 +17,7 @@
 #include "protocol/SymbolText.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/alerts/AlertGridColors.h"
 #include "windows/alerts/model/PriceAlertText.h"
 #include "windows/alerts/model/PriceAlertTrigger.h"
 #include "windows/orderentry/OpenTicket.h"
@@ -225,23 +226,14 @@ void CPriceAlertsDlg::ApplyColorSettings(const std::string& text)
 {
     if (text.empty())
         return;
-    const int count = ParsePriceAlertColors(text, m_alertColors, GetSysColor(COLOR_HIGHLIGHTTEXT),
-                                            GetSysColor(COLOR_HIGHLIGHT));
-    m_colors.text = m_alertColors.text;
-    m_colors.back = m_alertColors.back;
-    m_colors.selectedText = m_alertColors.selText;
-    m_colors.selectedBack = m_alertColors.selBack;
-    if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
-        cell->SetTextClr(m_alertColors.text);
-        cell->SetBackClr(m_alertColors.back);
-        cell->SetSelTextClr(m_alertColors.selText);
-        cell->SetSelBackClr(m_alertColors.selBack);
-    }
-    ReplaceSettingsSection(count >= kPriceAlertColorCount ? text : FormatPriceAlertColors(m_alertColors), 1);
+    ReplaceSettingsSection(ApplyAlertColorText(text, kPriceAlertColorValues, m_alertColors, m_colors, m_Grid), 1);
     MarkDirty();
 }
 
-std::string CPriceAlertsDlg::FormatColorSettings() const { return FormatPriceAlertColors(m_alertColors); }
+std::string CPriceAlertsDlg::FormatColorSettings() const
+{
+    return FormatAlertColors(m_alertColors, kPriceAlertColorValues);
+}
 
 int CPriceAlertsDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
 {
@@ -527,7 +519,7 @@ void CPriceAlertsDlg::CheckAlertLocked(PRICE_ALERT_ITEM& item, float price, cons
         return;
     if (events & kAlertBelowFired) {
         m_listBelowTriggered.push_back(&item);
-        BlinkCellLocked(kBelow, item, m_alertColors.belowText, m_alertColors.belowBack, false);
+        BlinkCellLocked(kBelow, item, m_alertColors.downText, m_alertColors.downBack, false);
     }
     if (events & kAlertBelowRearmed) {
         if (std::erase(m_listBelowTriggered, &item) > 0)
@@ -535,7 +527,7 @@ void CPriceAlertsDlg::CheckAlertLocked(PRICE_ALERT_ITEM& item, float price, cons
     }
     if (events & kAlertAboveFired) {
         m_listAboveTriggered.push_back(&item);
-        BlinkCellLocked(kAbove, item, m_alertColors.aboveText, m_alertColors.aboveBack, false);
+        BlinkCellLocked(kAbove, item, m_alertColors.upText, m_alertColors.upBack, false);
     }
     if (events & kAlertAboveRearmed) {
         if (std::erase(m_listAboveTriggered, &item) > 0)
@@ -638,9 +630,9 @@ void CPriceAlertsDlg::BlinkFiredCells()
 {
     std::lock_guard<std::recursive_mutex> lock(WindowLock());
     for (const PRICE_ALERT_ITEM* item : m_listBelowTriggered)
-        BlinkCellLocked(kBelow, *item, m_alertColors.belowText, m_alertColors.belowBack, false);
+        BlinkCellLocked(kBelow, *item, m_alertColors.downText, m_alertColors.downBack, false);
     for (const PRICE_ALERT_ITEM* item : m_listAboveTriggered)
-        BlinkCellLocked(kAbove, *item, m_alertColors.aboveText, m_alertColors.aboveBack, false);
+        BlinkCellLocked(kAbove, *item, m_alertColors.upText, m_alertColors.upBack, false);
 }
 
 void CPriceAlertsDlg::OnTimer(UINT_PTR id)

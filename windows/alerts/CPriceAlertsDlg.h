@@ -34,7 +34,7 @@
 #include "settings/PriceAlert.h"
 #include "windows/alerts/CAlertOrderControls.h"
 #include "windows/alerts/model/AlertOrderPanel.h"
-#include "windows/alerts/model/PriceAlertColors.h"
+#include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/PriceAlertItem.h"
 #include "windows/common/CGridWindow.h"
 #include "windows/common/IPriceAlertTarget.h"
@@ -137,7 +137,7 @@ public:
     bool GetRowItem(int row, PRICE_ALERT_ITEM& out);
     int GetAttachedOrders() const { return m_nAttachedOrders; }
     int GetFiredCount(bool below);
-    const PRICE_ALERT_COLORS& GetAlertColors() const { return m_alertColors; }
+    const ALERT_COLORS& GetAlertColors() const { return m_alertColors; }
     std::string GetOrderCaption() const;
     bool IsDetailsShown() const { return m_bShowDetails; }
     int GetListTop();
@@ -210,7 +210,7 @@ private:
     std::vector<PRICE_ALERT_ITEM*> m_listAboveTriggered;           // m_cs
     int m_nAttachedOrders = 0;                                     // m_cs
     uint64_t m_nNextKey = 1;                                       // m_cs
-    PRICE_ALERT_COLORS m_alertColors;
+    ALERT_COLORS m_alertColors;
     bool m_bShowDetails = true;
     bool m_bSectionCollapsedByHide = false;
     bool m_bInputChanged = false;

@@ -19,6 +19,7 @@
 #include "protocol/SymbolText.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/alerts/AlertGridColors.h"
 #include "windows/alerts/model/PriceAlertTrigger.h"
 #include "windows/alerts/model/TrailingStopText.h"
 #include "windows/orderentry/OpenTicket.h"
@@ -216,23 +217,14 @@ void CTrailingStopsDlg::ApplyColorSettings(const std::string& text)
 {
     if (text.empty())
         return;
-    const int count = ParseTrailingStopColors(text, m_stopColors, GetSysColor(COLOR_HIGHLIGHTTEXT),
-                                              GetSysColor(COLOR_HIGHLIGHT));
-    m_colors.text = m_stopColors.text;
-    m_colors.back = m_stopColors.back;
-    m_colors.selectedText = m_stopColors.selText;
-    m_colors.selectedBack = m_stopColors.selBack;
-    if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
-        cell->SetTextClr(m_stopColors.text);
-        cell->SetBackClr(m_stopColors.back);
-        cell->SetSelTextClr(m_stopColors.selText);
-        cell->SetSelBackClr(m_stopColors.selBack);
-    }
-    ReplaceSettingsSection(count >= kTrailingStopColorCount ? text : FormatTrailingStopColors(m_stopColors), 1);
+    ReplaceSettingsSection(ApplyAlertColorText(text, kTrailingStopColorValues, m_stopColors, m_colors, m_Grid), 1);
     MarkDirty();
 }
 
-std::string CTrailingStopsDlg::FormatColorSettings() const { return FormatTrailingStopColors(m_stopColors); }
+std::string CTrailingStopsDlg::FormatColorSettings() const
+{
+    return FormatAlertColors(m_stopColors, kTrailingStopColorValues);
+}
 
 int CTrailingStopsDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
 {

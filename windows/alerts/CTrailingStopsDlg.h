@@ -31,7 +31,7 @@
 #include "controls/CSectionSeparator.h"
 #include "windows/alerts/CAlertOrderControls.h"
 #include "windows/alerts/model/TrailingStop.h"
-#include "windows/alerts/model/TrailingStopColors.h"
+#include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/TrailingStopRule.h"
 #include "windows/common/CGridWindow.h"
 
@@ -126,7 +126,7 @@ public:
     void ShowDefaultOrder(const std::string& symbol);
 
     // ---- state (tests) ----
-    const TRAILING_STOP_COLORS& GetStopColors() const { return m_stopColors; }
+    const ALERT_COLORS& GetStopColors() const { return m_stopColors; }
     bool IsDetailsShown() const { return m_bShowDetails; }
     bool IsOrderSectionCollapsed() const { return m_separator.IsCollapsed() != 0; }
     void CollapseOrderSection() { m_separator.Collapse(); }
@@ -202,7 +202,7 @@ private:
     void ClearDetails(bool autoReset);
 
     std::unordered_map<std::string, std::unique_ptr<TRAILING_STOP>> m_mapStops;  // m_cs
-    TRAILING_STOP_COLORS m_stopColors;
+    ALERT_COLORS m_stopColors;
     bool m_bShowDetails = true;
     bool m_bSectionCollapsedByHide = false;
     bool m_bDefaultColumns = false;
