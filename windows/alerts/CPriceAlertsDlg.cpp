@@ -89,6 +89,8 @@ const CMessageMap* CPriceAlertsDlg::GetMessageMap() const
                                        .OnCommand(kTestSound, &CPriceAlertsDlg::OnTestSound)
                                        .OnCommand(kBrowseSound, &CPriceAlertsDlg::OnBrowseSoundFile)
                                        .OnCommand(kTextColor, &CPriceAlertsDlg::OnTextColor)
+                                       .OnCommand(33217, &CPriceAlertsDlg::OnSaveAlertsList)
+                                       .OnCommand(33218, &CPriceAlertsDlg::OnLoadAlertsList)
                                        .OnCommand(kBackColor, &CPriceAlertsDlg::OnBackColor)
                                        .OnControl(CBN_SELCHANGE, kSide, &CPriceAlertsDlg::OnOrderSideChanged)
                                        .OnControl(CBN_SELCHANGE, kDestination, &CPriceAlertsDlg::OnDestinationChanged)
@@ -365,27 +367,7 @@ void CPriceAlertsDlg::AddAlert(const std::string& symbol, float below, float abo
         return;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        auto item = std::make_unique<PRICE_ALERT_ITEM>();
-        item->strSymbol = symbol;
-        item->fBelowPrice = below;
-        item->fAbovePrice = above;
-        item->nTriggerPrice = triggerPrice;
-        item->strComment = comment;
-        item->nRowKey = m_nNextKey++;
-        if (order) {
-            item->order.CopyFrom(*order);
-            item->bOrderAttached = true;
-            item->bCoverOrder = true;
-            item->nCoverShares = order->quantity;
-            ChangeAttached(1);
-        }
-        const int row = AddRowLocked(RowKey(*item));
-        PRICE_ALERT_ITEM& added = *item;
-        m_listAlerts.push_back(std::move(item));
-        WriteRowLocked(row, added);
-        if (m_nSortColumn >= 0 && m_bHeaderSort)
-            RequestResort();
-        MarkDirty();
+        AddAlertLocked(symbol, below, above, triggerPrice, comment, order);
     }
     if (subscribe && m_pClient)
         m_pClient->Subscribe(symbol, this, 0, 1);
@@ -393,6 +375,32 @@ void CPriceAlertsDlg::AddAlert(const std::string& symbol, float below, float abo
         m_pClient->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
     if (showLastRow && GetUsedRows() > 1 && IsWindow())
         ShowRow(GetUsedRows() - 1);
+}
+
+void CPriceAlertsDlg::AddAlertLocked(const std::string& symbol, float below, float above, int triggerPrice,
+                                     const std::string& comment, const CMsgOrder* order)
+{
+    auto item = std::make_unique<PRICE_ALERT_ITEM>();
+    item->strSymbol = symbol;
+    item->fBelowPrice = below;
+    item->fAbovePrice = above;
+    item->nTriggerPrice = triggerPrice;
+    item->strComment = comment;
+    item->nRowKey = m_nNextKey++;
+    if (order) {
+        item->order.CopyFrom(*order);
+        item->bOrderAttached = true;
+        item->bCoverOrder = true;
+        item->nCoverShares = order->quantity;
+        ChangeAttached(1);
+    }
+    const int row = AddRowLocked(RowKey(*item));
+    PRICE_ALERT_ITEM& added = *item;
+    m_listAlerts.push_back(std::move(item));
+    WriteRowLocked(row, added);
+    if (m_nSortColumn >= 0 && m_bHeaderSort)
+        RequestResort();
+    MarkDirty();
 }
 
 std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol, bool deleteRows, bool reload)

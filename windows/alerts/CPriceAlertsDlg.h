@@ -39,6 +39,7 @@
 #include "windows/common/CGridWindow.h"
 #include "windows/common/IPriceAlertTarget.h"
 
+class CAlertColorsDlg;
 class CComboBox;
 class CEdit;
 struct CMsgLevel1;
@@ -116,6 +117,16 @@ public:
     void OnTextColor();
     void OnBackColor();
     void CancelAllPriceAlerts();
+    // "Sa&ve Alerts List..." (33217) and "&Load Alerts List..." (33218): the rows to and from "*.ale"
+    // files (CPriceAlertsDlgFiles.cpp). Failures go to the log only.
+    void OnSaveAlertsList();
+    void OnLoadAlertsList();
+    void SaveAlertsList(const std::string& path);
+    void LoadAlertsList(const std::string& path);
+    // "Change &Colors..." (32987): the colour dialog, one per window.
+    void OnChangeColors() override;
+    CAlertColorsDlg*& ColorsDialogSlot() { return m_pColorsDlg; }
+    CAlertColorsDlg* GetColorsDialog() const { return m_pColorsDlg; }
     void CancelAllPriceAlertsForStock();
     void OnClickList(NMHDR* header, LRESULT* result);
 
@@ -153,6 +164,7 @@ protected:
     void PrepareMenu(CMenu& popup) override;
     void SaveWindowOptions() override;
     void OpenTicket(const std::string& symbol) override;
+    void DestroyChildDialogs() override;
 
 private:
     // What an automatic or hand check leaves for after the lock.
@@ -162,6 +174,9 @@ private:
         std::string symbol;
         bool cover = false;
     };
+    // Under m_cs: a row without logging, subscribing or showing.
+    void AddAlertLocked(const std::string& symbol, float below, float above, int triggerPrice,
+                        const std::string& comment, const CMsgOrder* order);
     void OnTradeMsg(const CMsgTrade& trade);
     void OnLevel1Msg(const CMsgLevel1& quote);
     // Under m_cs: checks one row, changes its cells and the fired lists, and queues a send.
@@ -220,4 +235,5 @@ private:
     CAlertOrderControls m_order{*this, ALERT_PANEL::PriceAlerts};
     Corvantis::CColorButton m_textColorButton;
     Corvantis::CColorButton m_backColorButton;
+    CAlertColorsDlg* m_pColorsDlg = nullptr;
 };

@@ -94,6 +94,8 @@ const CMessageMap* CTrailingStopsDlg::GetMessageMap() const
                                        .OnControl(CBN_SELCHANGE, kDestination, &CTrailingStopsDlg::OnDestinationChanged)
                                        .OnControl(CBN_SELCHANGE, kType, &CTrailingStopsDlg::OnOrderTypeChanged)
                                        .OnControl(CBN_SELCHANGE, kDuration, &CTrailingStopsDlg::OnDurationChanged)
+                                       .OnCommand(33220, &CTrailingStopsDlg::OnSaveTrailingsList)
+                                       .OnCommand(33221, &CTrailingStopsDlg::OnLoadTrailingsList)
                                        .OnNotify(NM_CLICK, kGridId, &CTrailingStopsDlg::OnClickList);
     return &map;
 }
@@ -577,29 +579,34 @@ void CTrailingStopsDlg::OnPositionMsg(const CMsgPosition& position)
 void CTrailingStopsDlg::AddSymbol(const std::string& symbol, float trail, bool autoReset, int follow, int trigger,
                                   bool subscribe)
 {
-    if (symbol.empty())
-        return;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        if (FindStopLocked(symbol))
+        if (!AddSymbolLocked(symbol, trail, autoReset, follow, trigger))
             return;
-        auto stop = std::make_unique<TRAILING_STOP>();
-        stop->fPriceDiff = trail;
-        stop->bAutoReset = autoReset;
-        stop->nTriggerPrice = trigger;
-        stop->nFollowPrice = follow;
-        const int row = AddRowLocked(symbol);
-        m_mapStops.emplace(symbol, std::move(stop));
-        for (int id : {kMaxPrice, kBasePrice, kCurrentDiff})
-            WritePriceCellLocked(row, symbol, id, 0, false);
-        WritePriceCellLocked(row, symbol, kPriceDiff, trail, true);
-        if (m_nSortColumn >= 0 && m_bHeaderSort)
-            RequestResort();
-        MarkDirty();
     }
     if (subscribe && m_pClient)
         m_pClient->Subscribe(symbol, this, 0, 1);
     ShowCachedSymbolData(symbol, "ShowSymbolData()");
+}
+
+bool CTrailingStopsDlg::AddSymbolLocked(const std::string& symbol, float trail, bool autoReset, int follow, int trigger)
+{
+    if (symbol.empty() || FindStopLocked(symbol))
+        return false;
+    auto stop = std::make_unique<TRAILING_STOP>();
+    stop->fPriceDiff = trail;
+    stop->bAutoReset = autoReset;
+    stop->nTriggerPrice = trigger;
+    stop->nFollowPrice = follow;
+    const int row = AddRowLocked(symbol);
+    m_mapStops.emplace(symbol, std::move(stop));
+    for (int id : {kMaxPrice, kBasePrice, kCurrentDiff})
+        WritePriceCellLocked(row, symbol, id, 0, false);
+    WritePriceCellLocked(row, symbol, kPriceDiff, trail, true);
+    if (m_nSortColumn >= 0 && m_bHeaderSort)
+        RequestResort();
+    MarkDirty();
+    return true;
 }
 
 void CTrailingStopsDlg::UpdateSymbol(const std::string& symbol, int columnId, float value, bool autoReset, int follow,

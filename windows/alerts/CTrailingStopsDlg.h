@@ -35,6 +35,7 @@
 #include "windows/alerts/model/TrailingStopRule.h"
 #include "windows/common/CGridWindow.h"
 
+class CAlertColorsDlg;
 class CComboBox;
 struct CMsgLevel1;
 struct CMsgTrade;
@@ -104,6 +105,16 @@ public:
     void OnShowDetails();
     void OnPriceOptionChanged();
     void OnClickList(NMHDR* header, LRESULT* result);
+    // "Sa&ve Trailings List..." (33220) and "&Load Trailings List..." (33221): the rows to and from
+    // "*.trl" files (CTrailingStopsDlgFiles.cpp). Failures go to the log only.
+    void OnSaveTrailingsList();
+    void OnLoadTrailingsList();
+    void SaveTrailingsList(const std::string& path);
+    void LoadTrailingsList(const std::string& path);
+    // "Change &Colors..." (32987): the colour dialog, one per window.
+    void OnChangeColors() override;
+    CAlertColorsDlg*& ColorsDialogSlot() { return m_pColorsDlg; }
+    CAlertColorsDlg* GetColorsDialog() const { return m_pColorsDlg; }
 
     // ---- order panel ----
     void OnOrderSideChanged();
@@ -142,6 +153,7 @@ protected:
     void PrepareMenu(CMenu& popup) override;
     void SaveWindowOptions() override;
     void OpenTicket(const std::string& symbol) override;
+    void DestroyChildDialogs() override;
 
 private:
     struct SEND {
@@ -175,6 +187,8 @@ private:
     void ShowCachedSymbolData(const std::string& symbol, const char* caller);
     void Finish(AFTER& after);
 
+    // Under m_cs: a new row (false for an empty or listed symbol); no subscription, no first check.
+    bool AddSymbolLocked(const std::string& symbol, float trail, bool autoReset, int follow, int trigger);
     // Under m_cs.
     TRAILING_STOP* FindStopLocked(const std::string& symbol) const;
     void CheckLocked(TRAILING_STOP& stop, const std::string& symbol, const PRICES& prices,
@@ -208,4 +222,5 @@ private:
     bool m_bDefaultColumns = false;
     CSectionSeparator m_separator;
     CAlertOrderControls m_order{*this, ALERT_PANEL::TrailingStops};
+    CAlertColorsDlg* m_pColorsDlg = nullptr;
 };
