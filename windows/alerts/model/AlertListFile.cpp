@@ -1,11 +1,13 @@
 #include "windows/alerts/model/AlertListFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
 #include "foundation/CFileReplace.h"
 #include "foundation/PriceText.h"
+#include "platform/core/NumberRead.h"
 
 namespace AlertListFile {
 
@@ -31,8 +33,7 @@ LINES SplitLines(std::string_view text)
         ++count;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.size() <= kMaxLineBytes)
-            out.lines.push_back(line);
+        out.lines.push_back(line);
     }
     return out;
 }
@@ -53,6 +54,11 @@ bool NextField(std::string_view& rest, bool& more, std::string_view& field)
     return true;
 }
 
+bool NextValue(std::string_view& rest, bool& more, std::string_view& field, size_t bound)
+{
+    return NextField(rest, more, field) && !field.empty() && field.size() <= bound;
+}
+
 std::string FieldText(std::string_view text)
 {
     std::string out(text);
@@ -66,9 +72,15 @@ std::string PriceField(float price, int decimals)
 {
     if (price == 0)
         return "0";
+    // The float's shortest decimal, not its exact value: 512.47 is held as 512.4699..., which the
+    // truncating formatter would write as 512.46, and every save and load would lose a cent.
+    char shortest[64];
+    const std::to_chars_result end = std::to_chars(shortest, shortest + sizeof shortest - 1, price);
+    *end.ptr = '\0';
     std::string text;
-    FormatNumber(price, text, true, true, false, decimals, false);
-    return text;
+    FormatNumber(ReadDouble(shortest), text, true, true, false, decimals, false);
+    // A price below the last decimal would be written "0.00" and read back as no level: it is no level.
+    return ReadDouble(text) == 0 ? "0" : text;
 }
 
 READ_RESULT Read(const std::string& path, std::string& text, int* cause, std::string* error)

@@ -17,14 +17,14 @@ ALERT_FILE ParsePriceAlertFile(std::string_view text)
         bool more = true;
         std::string_view symbol, below, above, trigger, comment;
         NextField(rest, more, symbol);
-        if (symbol.empty())
+        if (symbol.empty() || symbol.size() > kMaxSymbolBytes)
             continue;
         if (seen.emplace(symbol).second)
             file.symbols.emplace_back(symbol);
-        if (!NextField(rest, more, below) || below.empty() || !NextField(rest, more, above) || above.empty() ||
-            !NextField(rest, more, trigger) || trigger.empty())
+        if (!NextValue(rest, more, below) || !NextValue(rest, more, above) || !NextValue(rest, more, trigger))
             continue;
-        NextField(rest, more, comment);
+        if (NextField(rest, more, comment) && comment.size() > kMaxCommentBytes)
+            continue;
         ALERT_FILE_ROW row;
         row.symbol = std::string(symbol);
         row.below = ReadFloat(std::string(below));

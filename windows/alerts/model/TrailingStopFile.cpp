@@ -18,12 +18,12 @@ TRAILING_FILE ParseTrailingStopFile(std::string_view text)
         bool more = true;
         std::string_view symbol, trail, trigger, follow, reset;
         NextField(rest, more, symbol);
-        if (symbol.empty())
+        if (symbol.empty() || symbol.size() > kMaxSymbolBytes)
             continue;
         if (seen.emplace(symbol).second)
             file.symbols.emplace_back(symbol);
-        if (!NextField(rest, more, trail) || trail.empty() || !NextField(rest, more, trigger) || trigger.empty() ||
-            !NextField(rest, more, follow) || follow.empty() || !NextField(rest, more, reset) || reset.empty())
+        if (!NextValue(rest, more, trail) || !NextValue(rest, more, trigger) || !NextValue(rest, more, follow) ||
+            !NextValue(rest, more, reset))
             continue;
         if (!loaded.emplace(symbol).second)
             continue;

@@ -28,6 +28,10 @@ TEST(PriceAlertFile, RowsAreWrittenWithThePrecisionAndNoSeparator)
         {{"SYMB", 1234.5f, 0, 0, ""}, 2, "SYMB,1234.50,0,0,\r\n"},
         {{"msft", 0.3f, 27, 2, "earnings week"}, 4, "msft,0.3000,27.0000,2,earnings week\r\n"},
         {{"IBM", 1.13f, 0, 0, "cut"}, 1, "IBM,1.1,0,0,cut\r\n"},
+        // Held as 512.4699...: written as typed, not a cent lower.
+        {{"CENT", 512.47f, 4567.89f, 0, ""}, 2, "CENT,512.47,4567.89,0,\r\n"},
+        // Below the last decimal: no level, as it would read back.
+        {{"TINY", 0.00001f, -0.00001f, 0, ""}, 4, "TINY,0,0,0,\r\n"},
         // A line break in the comment would split the row in two.
         {{"DELL", 10, 11, 0, "buy\r\nthen sell"}, 2, "DELL,10.00,11.00,0,buy  then sell\r\n"},
     };
@@ -95,6 +99,7 @@ TEST(TrailingStopFile, RowsAreWrittenWithThePrecisionAndReadBack)
     EXPECT_FLOAT_EQ(back.rows[1].trail, 1500.0f);
     EXPECT_EQ(back.rows[1].follow, 2);
     EXPECT_EQ(FormatTrailingStopFile({{"A\nB", 0, 0, 0, false}}, 2), "A B,0,0,0,0\r\n");
+    EXPECT_EQ(FormatTrailingStopFile({{"C", 256.0796f, 0, 0, false}}, 4), "C,256.0796,0,0,0\r\n");
 }
 
 TEST(TrailingStopFile, LinesNeedAllFiveFieldsAndASymbolKeepsItsFirstLine)
@@ -127,11 +132,19 @@ TEST(AlertListFile, ReadingIsBoundedByLinesAndBytes)
     EXPECT_EQ(file.rows.size(), AlertListFile::kMaxLines);
     EXPECT_TRUE(file.cut);
 
-    const std::string longLine = "LONG,1,2,0," + std::string(AlertListFile::kMaxLineBytes, 'c') + "\nOK,1,2,0,\n";
-    const ALERT_FILE skipped = ParsePriceAlertFile(longLine);
-    ASSERT_EQ(skipped.rows.size(), 1u) << "an over-long line fits no row";
+    // Over-long fields fit no row; a symbol that fits is still listed.
+    const std::string symbol(AlertListFile::kMaxSymbolBytes + 1, 'S');
+    const std::string number(AlertListFile::kMaxNumberBytes + 1, '1');
+    const std::string comment(AlertListFile::kMaxCommentBytes + 1, 'c');
+    const ALERT_FILE skipped = ParsePriceAlertFile(symbol + ",1,2,0,\nA," + number + ",2,0,\nB,1,2,0," + comment +
+                                                   "\nOK,1,2,0," + comment.substr(1) + "\n");
+    ASSERT_EQ(skipped.rows.size(), 1u);
     EXPECT_EQ(skipped.rows[0].symbol, "OK");
+    EXPECT_EQ(skipped.symbols, (std::vector<std::string>{"A", "B", "OK"}));
     EXPECT_FALSE(skipped.cut);
+    const TRAILING_FILE trailing = ParseTrailingStopFile(symbol + ",1,0,0,0\nA,1,0,0," + number + "\nOK,1,0,0,0\n");
+    ASSERT_EQ(trailing.rows.size(), 1u);
+    EXPECT_EQ(trailing.rows[0].symbol, "OK");
 
     EXPECT_TRUE(AlertListFile::SplitLines(std::string(AlertListFile::kMaxFileBytes + 1, 'x')).cut);
 }
