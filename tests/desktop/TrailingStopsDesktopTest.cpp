@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -96,6 +101,60 @@ protected:
             added = m_run.WaitLog("Trailing Stop: Add Symbol - Symbol " + symbol, 10000);
         }
         ASSERT_TRUE(added) << "Enter added no stop (or a refused character reached the symbol)";
+    }
+    // A new top-level window (a menu, a chooser) since `before` was taken.
+    bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (!before.count(w.id)) {
+                    out = w;
+                    return true;
+                }
+            return false;
+        });
+    }
+    std::set<unsigned long> WindowIds()
+    {
+        std::set<unsigned long> ids;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            ids.insert(w.id);
+        return ids;
+    }
+    // The grid's context menu (right click under the rows), then an entry by its mnemonic keys.
+    bool ContextMenu(DesktopWindow& stops, const std::string& keys)
+    {
+        if (!m_run.Geometry(stops))
+            return false;
+        const std::set<unsigned long> before = WindowIds();
+        m_run.RightClick(stops.x + stops.width / 2, stops.y + stops.height - 20);
+        DesktopWindow menu;
+        if (!WaitNewWindow(before, menu))
+            return false;
+        m_run.Keys(keys);
+        return true;
+    }
+    // The platform's file chooser ("Save As" or "Open"), answered with a typed path. A Return may go to
+    // the name completer first: it is pressed again while the chooser stays.
+    bool ChooseFile(const std::string& caption, const std::string& path)
+    {
+        DesktopWindow chooser;
+        if (!m_run.WaitWindow(caption, chooser))
+            return false;
+        m_run.Type(path);
+        for (int i = 0; i < 3; ++i) {
+            m_run.Keys("Return");
+            if (CDesktopRun::WaitUntil([&] { return m_run.Windows(caption).empty(); }, 3000))
+                return true;
+        }
+        return false;
+    }
+    static std::string ReadBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     bool HasColour(int x, int y, int width, int height, unsigned colour)
     {
@@ -205,6 +264,51 @@ TEST_F(TrailingStopsDesktopTest, AnArmedStopSendsItsSellOnceWhenPrintsFallBackBy
         << "the marker print never reached the window";
     EXPECT_EQ(Orders("XYZ").size(), 1u);
     EXPECT_EQ(m_run.CountLog("CheckTrailingStop(): Send Order"), 1u);
+}
+
+TEST_F(TrailingStopsDesktopTest, TheListIsSavedToAFileAndReplacedFromOneAndTheColoursDialogOpens)
+{
+    StartAndLogIn();
+    DesktopWindow stops;
+    ASSERT_NO_FATAL_FAILURE(OpenTrailingStops(stops));
+    ASSERT_NO_FATAL_FAILURE(AddStop(stops, "xyz", "XYZ", "0.5"));
+    ASSERT_NO_FATAL_FAILURE(AddStop(stops, "abc", "ABC", "0.25"));
+
+    // "Sa&ve Trailings List...": the platform's chooser takes a typed path; one line per row.
+    const std::string saved = m_run.Folder() + "/stops.trl";
+    ASSERT_TRUE(ContextMenu(stops, "v")) << "no context menu";
+    ASSERT_TRUE(ChooseFile("Save As", saved)) << "the save chooser did not take the path";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !ReadBytes(saved).empty(); }, 10000)) << "the list was not saved";
+    const std::string text = ReadBytes(saved);
+    EXPECT_NE(text.find("XYZ,0.50,"), std::string::npos) << text;
+    EXPECT_NE(text.find("ABC,0.25,"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+
+    // "&Load Trailings List...": the rows are replaced; old and new symbols are subscribed again.
+    const std::string other = m_run.Folder() + "/other.trl";
+    std::ofstream(other, std::ios::binary) << "MSFT,0.75,0,1,1\r\nSYMB,0.30,1,0\r\n";
+    const size_t xyz = Subscriptions("XYZ");
+    ASSERT_TRUE(ContextMenu(stops, "l")) << "no context menu";
+    ASSERT_TRUE(ChooseFile("Open", other)) << "the open chooser did not take the path";
+    EXPECT_TRUE(CDesktopRun::WaitUntil(
+        [&] { return Subscriptions("MSFT") > 0 && Subscriptions("XYZ") > xyz && Subscriptions("SYMB") > 0; }))
+        << "the new, the old and the skipped line's symbols were not subscribed";
+    // Saved again, the list holds the loaded row only.
+    std::remove(saved.c_str());
+    ASSERT_TRUE(ContextMenu(stops, "v")) << "no context menu";
+    ASSERT_TRUE(ChooseFile("Save As", saved)) << "the save chooser did not take the path";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !ReadBytes(saved).empty(); }, 10000));
+    EXPECT_EQ(ReadBytes(saved), "MSFT,0.75,0,1,1\r\n");
+
+    // "Se&ttings" > "Change &Colors...": the window's colour dialog; its OK (dialog units 28,150 to
+    // 78,164 of 169 by 170) closes it.
+    ASSERT_TRUE(ContextMenu(stops, "t c"));
+    DesktopWindow colours;
+    ASSERT_TRUE(m_run.WaitWindow("Trailing Stops Colors", colours)) << "no colour dialog";
+    ASSERT_TRUE(m_run.Geometry(colours));
+    m_run.ClickIn(colours, colours.width * 53 / 169, colours.height * 157 / 170);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Trailing Stops Colors").empty(); }, 10000));
+    EXPECT_TRUE(m_run.ProgramRunning());
 }
 
 }  // namespace
