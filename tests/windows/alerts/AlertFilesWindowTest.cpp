@@ -187,6 +187,10 @@ TEST_F(PriceAlertsWindowTest, AnEmptyFileEmptiesTheWindowAndAFileThatDoesNotOpen
     w->LoadAlertsList(missing);
     EXPECT_EQ(w->GetUsedRows(), 2) << "the rows stay";
     EXPECT_EQ(LogCount("Can't open the file " + missing + ", cause: 2"), 1u);
+    // A folder chosen as the list reads no byte: nothing is replaced either.
+    w->LoadAlertsList(scratch.dir.string());
+    EXPECT_EQ(w->GetUsedRows(), 2);
+    EXPECT_EQ(LogCount("Can't open the file " + scratch.dir.string() + ", cause: " + std::to_string(EISDIR)), 1u);
 
     const std::string empty = scratch.File("empty.ale");
     WriteBytes(empty, "");

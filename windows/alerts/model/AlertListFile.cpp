@@ -107,7 +107,8 @@ READ_RESULT Read(const std::string& path, std::string& text, int* cause, std::st
             *cause = readCause;
         if (error)
             *error = "Can't read " + path + ": " + std::strerror(readCause);
-        return READ_RESULT::kNotRead;
+        // Not a byte read (a folder, say): the file never opened as a list, and the rows stay.
+        return text.empty() ? READ_RESULT::kNotOpened : READ_RESULT::kNotRead;
     }
     return READ_RESULT::kRead;
 }

@@ -41,8 +41,9 @@ std::string FieldText(std::string_view text);
 std::string PriceField(float price, int decimals);
 
 enum class READ_RESULT { kRead, kNotOpened, kNotRead };
-// Reads a file (a real path) whole, up to one byte past kMaxFileBytes. cause: the system's error number
-// of the failing step; error: why, in words.
+// Reads a file (a real path) whole, up to one byte past kMaxFileBytes. A file that gives no byte
+// before failing counts as not opened; one that fails later keeps what was read in `text`. cause:
+// the system's error number of the failing step; error: why, in words.
 READ_RESULT Read(const std::string& path, std::string& text, int* cause = nullptr, std::string* error = nullptr);
 
 enum class WRITE_RESULT { kWritten, kNotCreated, kNotWritten };

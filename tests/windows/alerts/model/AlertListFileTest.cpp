@@ -187,8 +187,9 @@ TEST_F(AlertListFileOnDisk, AFailedWriteKeepsTheOldFileAndAMissingFileDoesNotOpe
     EXPECT_EQ(text, "OLD,1,2,0,\r\n");
     EXPECT_EQ(AlertListFile::Read((m_dir / "missing.ale").string(), text, &cause), AlertListFile::READ_RESULT::kNotOpened);
     EXPECT_EQ(cause, ENOENT);
-    EXPECT_EQ(AlertListFile::Read(m_dir.string(), text, &cause), AlertListFile::READ_RESULT::kNotRead)
-        << "a folder opens but does not read";
+    EXPECT_EQ(AlertListFile::Read(m_dir.string(), text, &cause), AlertListFile::READ_RESULT::kNotOpened)
+        << "a folder gives no byte: no list opened, so no rows are replaced";
+    EXPECT_EQ(cause, EISDIR);
 }
 
 }  // namespace
