@@ -59,7 +59,8 @@ struct Scratch {
     CScriptedAnswerer answers;
 };
 
-// The menu entries the window greys before its context menu shows.
+// The menu entries the window greys before its context menu shows (the window's protected
+// PrepareMenu, reached through a member pointer that a derived class may name).
 template <class Window>
 class CMenuProbe : public Window {
 public:
@@ -73,7 +74,8 @@ bool Greyed(Window* w, UINT menuId, UINT item)
     if (!menu.LoadMenu(menuId))
         return false;
     CMenu* popup = menu.GetSubMenu(0);
-    static_cast<CMenuProbe<Window>*>(w)->PrepareMenu(*popup);
+    void (Window::*prepare)(CMenu&) = &CMenuProbe<Window>::PrepareMenu;
+    (w->*prepare)(*popup);
     return (popup->GetMenuState(item, MF_BYCOMMAND) & MF_GRAYED) != 0;
 }
 
