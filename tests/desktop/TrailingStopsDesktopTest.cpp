@@ -3,6 +3,7 @@
 // its trail shown in its colours, the row kept in the layout when the program closes and back in the
 // window, subscribed, when it starts again.
 
+#include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopRun.h"
 #include "tests/session/AcceptedLogin.h"
 
@@ -16,8 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -102,60 +101,17 @@ protected:
         }
         ASSERT_TRUE(added) << "Enter added no stop (or a refused character reached the symbol)";
     }
-    // A new top-level window (a menu, a chooser) since `before` was taken.
-    bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
-    {
-        return CDesktopRun::WaitUntil([&] {
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!before.count(w.id)) {
-                    out = w;
-                    return true;
-                }
-            return false;
-        });
-    }
-    std::set<unsigned long> WindowIds()
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            ids.insert(w.id);
-        return ids;
-    }
     // The grid's context menu (right click under the rows), then an entry by its mnemonic keys.
     bool ContextMenu(DesktopWindow& stops, const std::string& keys)
     {
-        if (!m_run.Geometry(stops))
-            return false;
-        const std::set<unsigned long> before = WindowIds();
-        m_run.RightClick(stops.x + stops.width / 2, stops.y + stops.height - 20);
-        DesktopWindow menu;
-        if (!WaitNewWindow(before, menu))
-            return false;
-        m_run.Keys(keys);
-        return true;
+        return m_run.Geometry(stops) &&
+               desktopsteps::ContextMenu(m_run, stops, stops.width / 2, stops.height - 20, keys);
     }
-    // The platform's file chooser ("Save As" or "Open"), answered with a typed path. A Return may go to
-    // the name completer first: it is pressed again while the chooser stays.
     bool ChooseFile(const std::string& caption, const std::string& path)
     {
-        DesktopWindow chooser;
-        if (!m_run.WaitWindow(caption, chooser))
-            return false;
-        m_run.Type(path);
-        for (int i = 0; i < 3; ++i) {
-            m_run.Keys("Return");
-            if (CDesktopRun::WaitUntil([&] { return m_run.Windows(caption).empty(); }, 3000))
-                return true;
-        }
-        return false;
+        return desktopsteps::ChooseFile(m_run, caption, path);
     }
-    static std::string ReadBytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string ReadBytes(const std::string& path) { return desktopsteps::ReadFileBytes(path); }
     bool HasColour(int x, int y, int width, int height, unsigned colour)
     {
         for (unsigned p : m_run.Pixels(x, y, width, height))
