@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a price alert list (".ale") and as a trailing stop list (".trl"), writes the
-// rows got and reads them again: no row may be empty of its symbol, hold a "," or a line break in a
-// field, or break a bound; every row written must load again, and from the first write on, reading and
+// rows got and reads them again: no row may be empty of its symbol, hold a ",", a line break or a zero
+// in a text field, or break a bound; every row written must load again, and from the first write on, reading and
 // writing must give the same bytes (the first byte of the input picks the price decimals).
 
 #include <cstddef>
@@ -17,7 +17,7 @@ namespace {
 
 void CheckField(const std::string& field, size_t bound)
 {
-    if (field.size() > bound || field.find_first_of(",\n") != std::string::npos)
+    if (field.size() > bound || field.find_first_of(std::string(",\r\n\0", 4)) != std::string::npos)
         abort();
 }
 

@@ -19,18 +19,21 @@ ALERT_FILE ParsePriceAlertFile(std::string_view text)
         NextField(rest, more, symbol);
         if (symbol.empty() || symbol.size() > kMaxSymbolBytes)
             continue;
-        if (seen.emplace(symbol).second)
-            file.symbols.emplace_back(symbol);
+        // Read as it would be written (a stray zero or carriage return as a blank), so two lines never
+        // name one symbol differently in the list and in the file.
+        const std::string name = FieldText(symbol);
+        if (seen.insert(name).second)
+            file.symbols.push_back(name);
         if (!NextValue(rest, more, below) || !NextValue(rest, more, above) || !NextValue(rest, more, trigger))
             continue;
         if (NextField(rest, more, comment) && comment.size() > kMaxCommentBytes)
             continue;
         ALERT_FILE_ROW row;
-        row.symbol = std::string(symbol);
+        row.symbol = name;
         row.below = ReadFloat(std::string(below));
         row.above = ReadFloat(std::string(above));
         row.trigger = ReadInt(std::string(trigger));
-        row.comment = std::string(comment);
+        row.comment = FieldText(comment);
         file.rows.push_back(std::move(row));
     }
     return file;

@@ -20,15 +20,18 @@ TRAILING_FILE ParseTrailingStopFile(std::string_view text)
         NextField(rest, more, symbol);
         if (symbol.empty() || symbol.size() > kMaxSymbolBytes)
             continue;
-        if (seen.emplace(symbol).second)
-            file.symbols.emplace_back(symbol);
+        // Read as it would be written (a stray zero or carriage return as a blank), so two lines never
+        // name one symbol differently in the list and in the file.
+        const std::string name = FieldText(symbol);
+        if (seen.insert(name).second)
+            file.symbols.push_back(name);
         if (!NextValue(rest, more, trail) || !NextValue(rest, more, trigger) || !NextValue(rest, more, follow) ||
             !NextValue(rest, more, reset))
             continue;
-        if (!loaded.emplace(symbol).second)
+        if (!loaded.insert(name).second)
             continue;
         TRAILING_ROW_TEXT row;
-        row.symbol = std::string(symbol);
+        row.symbol = name;
         row.trail = ReadFloat(std::string(trail));
         row.trigger = ReadInt(std::string(trigger));
         row.follow = ReadInt(std::string(follow));

@@ -52,6 +52,8 @@ TEST(PriceAlertFile, LinesAreReadByTheirFields)
         {"AAPL,150,160,0,buy, then sell", true, {"AAPL", 150, 160, 0, "buy"}},
         {"aapl,150,160,2", true, {"aapl", 150, 160, 2, ""}},
         {"IBM,abc,12x,1y,c", true, {"IBM", 0, 12, 1, "c"}},
+        // A stray carriage return is read as the blank it would be written as.
+        {"A\rB,1,2,0,x\ry", true, {"A B", 1, 2, 0, "x y"}},
         {"AAPL,150,0", false, {}},
         {"AAPL,150,,0,x", false, {}},
         {"AAPL,,150,0,x", false, {}},
