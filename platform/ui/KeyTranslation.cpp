@@ -8,6 +8,7 @@
 #include "platform/core/VirtualKeys.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -257,6 +258,13 @@ protected:
         // it is not part of the window it opened from.
         if (widget->window()->windowType() == Qt::Popup)
             return false;
+        // So does a chooser of the platform (file, colour, font, message box) open over a window: its
+        // dialog is none of ours, and Enter must accept it rather than reach the window under it.
+        if (QWidget* top = widget->window(); qobject_cast<QDialog*>(top)) {
+            const CWnd* owner = CWnd::FromWidget(top);
+            if (owner && owner->GetWidget() != top)
+                return false;
+        }
         // Each event reaches the focus widget first; handle it there only. A key the widget did not
         // take travels on to its parents as the same event: that one was routed already.
         if (QApplication::focusWidget() && widget != QApplication::focusWidget())

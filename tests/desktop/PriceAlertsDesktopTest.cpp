@@ -2,6 +2,7 @@
 // details panel and added with Enter, then prints from the server cross the level: the Above cell
 // blinks green and the session's own alert pops up at the stored place.
 
+#include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopRun.h"
 #include "tests/session/AcceptedLogin.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -119,6 +121,54 @@ TEST_F(PriceAlertsDesktopTest, ATypedAlertBlinksAndPopsUpWhenPrintsCrossIt)
     // Closed, the pop-up leaves its place; the program keeps running.
     m_run.CloseWindow(popup);
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Price Alert").empty(); }, 10000));
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
+{
+    StartAndLogIn();
+    m_run.ClickIn(m_main, 8, m_main.height - 30);
+    m_run.Keys("alt+w");
+    std::string keys;
+    for (int i = 0; i < 14; ++i)
+        keys += " Down";
+    m_run.Keys(keys + " Return");
+    DesktopWindow alerts;
+    ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
+    m_run.Move(alerts, 40, 200);
+    bool added = false;
+    for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+        m_run.ClickIn(alerts, 95, 28);
+        m_run.Keys("ctrl+a");
+        m_run.Type("ibm");
+        m_run.ClickIn(alerts, 95, 78);
+        m_run.Keys("ctrl+a");
+        m_run.Type("20");
+        m_run.Keys("Return");
+        added = m_run.WaitLog("Price Alert: Add Symbol - Symbol IBM", 10000);
+    }
+    ASSERT_TRUE(added) << "Enter added no alert";
+
+    // "Sa&ve Alerts List..." from the grid's context menu, through the platform's chooser.
+    ASSERT_TRUE(m_run.Geometry(alerts));
+    const std::string saved = m_run.Folder() + "/alerts.ale";
+    ASSERT_TRUE(desktopsteps::ContextMenu(m_run, alerts, alerts.width / 2, alerts.height - 20, "v")) << "no context menu";
+    ASSERT_TRUE(desktopsteps::ChooseFile(m_run, "Save As", saved)) << "the save chooser did not take the path";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !desktopsteps::ReadFileBytes(saved).empty(); }, 10000))
+        << "the list was not saved";
+    EXPECT_EQ(desktopsteps::ReadFileBytes(saved).rfind("IBM,0,20.0", 0), 0u) << desktopsteps::ReadFileBytes(saved);
+
+    // "&Load Alerts List...": the file's rows replace IBM's; every symbol named is subscribed.
+    const std::string other = m_run.Folder() + "/other.ale";
+    std::ofstream(other, std::ios::binary) << "msft,25.50,27,1,note\r\nAAPL,150,0\r\n";
+    const size_t ibm = Subscriptions("IBM");
+    ASSERT_TRUE(desktopsteps::ContextMenu(m_run, alerts, alerts.width / 2, alerts.height - 20, "l")) << "no context menu";
+    ASSERT_TRUE(desktopsteps::ChooseFile(m_run, "Open", other)) << "the open chooser did not take the path";
+    EXPECT_TRUE(m_run.WaitLog("Price Alert: Add Symbol - Symbol msft", 10000)) << "the file's row was not added";
+    EXPECT_TRUE(CDesktopRun::WaitUntil(
+        [&] { return Subscriptions("MSFT") > 0 && Subscriptions("AAPL") > 0 && Subscriptions("IBM") > ibm; }))
+        << "the new, the skipped line's and the old row's symbols were not subscribed";
+    EXPECT_EQ(m_run.CountLog("Price Alert: Add Symbol - Symbol AAPL"), 0u) << "a three-field line adds no row";
     EXPECT_TRUE(m_run.ProgramRunning());
 }
 

@@ -3,6 +3,7 @@
 // its trail shown in its colours, the row kept in the layout when the program closes and back in the
 // window, subscribed, when it starts again.
 
+#include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopRun.h"
 #include "tests/session/AcceptedLogin.h"
 
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -97,6 +101,17 @@ protected:
         }
         ASSERT_TRUE(added) << "Enter added no stop (or a refused character reached the symbol)";
     }
+    // The grid's context menu (right click under the rows), then an entry by its mnemonic keys.
+    bool ContextMenu(DesktopWindow& stops, const std::string& keys)
+    {
+        return m_run.Geometry(stops) &&
+               desktopsteps::ContextMenu(m_run, stops, stops.width / 2, stops.height - 20, keys);
+    }
+    bool ChooseFile(const std::string& caption, const std::string& path)
+    {
+        return desktopsteps::ChooseFile(m_run, caption, path);
+    }
+    static std::string ReadBytes(const std::string& path) { return desktopsteps::ReadFileBytes(path); }
     bool HasColour(int x, int y, int width, int height, unsigned colour)
     {
         for (unsigned p : m_run.Pixels(x, y, width, height))
@@ -205,6 +220,51 @@ TEST_F(TrailingStopsDesktopTest, AnArmedStopSendsItsSellOnceWhenPrintsFallBackBy
         << "the marker print never reached the window";
     EXPECT_EQ(Orders("XYZ").size(), 1u);
     EXPECT_EQ(m_run.CountLog("CheckTrailingStop(): Send Order"), 1u);
+}
+
+TEST_F(TrailingStopsDesktopTest, TheListIsSavedToAFileAndReplacedFromOneAndTheColoursDialogOpens)
+{
+    StartAndLogIn();
+    DesktopWindow stops;
+    ASSERT_NO_FATAL_FAILURE(OpenTrailingStops(stops));
+    ASSERT_NO_FATAL_FAILURE(AddStop(stops, "xyz", "XYZ", "0.5"));
+    ASSERT_NO_FATAL_FAILURE(AddStop(stops, "abc", "ABC", "0.25"));
+
+    // "Sa&ve Trailings List...": the platform's chooser takes a typed path; one line per row.
+    const std::string saved = m_run.Folder() + "/stops.trl";
+    ASSERT_TRUE(ContextMenu(stops, "v")) << "no context menu";
+    ASSERT_TRUE(ChooseFile("Save As", saved)) << "the save chooser did not take the path";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !ReadBytes(saved).empty(); }, 10000)) << "the list was not saved";
+    const std::string text = ReadBytes(saved);
+    EXPECT_NE(text.find("XYZ,0.50,"), std::string::npos) << text;
+    EXPECT_NE(text.find("ABC,0.25,"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+
+    // "&Load Trailings List...": the rows are replaced; old and new symbols are subscribed again.
+    const std::string other = m_run.Folder() + "/other.trl";
+    std::ofstream(other, std::ios::binary) << "MSFT,0.75,0,1,1\r\nSYMB,0.30,1,0\r\n";
+    const size_t xyz = Subscriptions("XYZ");
+    ASSERT_TRUE(ContextMenu(stops, "l")) << "no context menu";
+    ASSERT_TRUE(ChooseFile("Open", other)) << "the open chooser did not take the path";
+    EXPECT_TRUE(CDesktopRun::WaitUntil(
+        [&] { return Subscriptions("MSFT") > 0 && Subscriptions("XYZ") > xyz && Subscriptions("SYMB") > 0; }))
+        << "the new, the old and the skipped line's symbols were not subscribed";
+    // Saved again, the list holds the loaded row only.
+    std::remove(saved.c_str());
+    ASSERT_TRUE(ContextMenu(stops, "v")) << "no context menu";
+    ASSERT_TRUE(ChooseFile("Save As", saved)) << "the save chooser did not take the path";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !ReadBytes(saved).empty(); }, 10000));
+    EXPECT_EQ(ReadBytes(saved), "MSFT,0.75,0,1,1\r\n");
+
+    // "Se&ttings" > "Change &Colors...": the window's colour dialog; its OK (dialog units 28,150 to
+    // 78,164 of 169 by 170) closes it.
+    ASSERT_TRUE(ContextMenu(stops, "t c"));
+    DesktopWindow colours;
+    ASSERT_TRUE(m_run.WaitWindow("Trailing Stops Colors", colours)) << "no colour dialog";
+    ASSERT_TRUE(m_run.Geometry(colours));
+    m_run.ClickIn(colours, colours.width * 53 / 169, colours.height * 157 / 170);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Trailing Stops Colors").empty(); }, 10000));
+    EXPECT_TRUE(m_run.ProgramRunning());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "protocol/SymbolText.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/alerts/AlertGridColors.h"
 #include "windows/alerts/model/PriceAlertText.h"
 #include "windows/alerts/model/PriceAlertTrigger.h"
 #include "windows/orderentry/OpenTicket.h"
@@ -88,6 +89,8 @@ const CMessageMap* CPriceAlertsDlg::GetMessageMap() const
                                        .OnCommand(kTestSound, &CPriceAlertsDlg::OnTestSound)
                                        .OnCommand(kBrowseSound, &CPriceAlertsDlg::OnBrowseSoundFile)
                                        .OnCommand(kTextColor, &CPriceAlertsDlg::OnTextColor)
+                                       .OnCommand(33217, &CPriceAlertsDlg::OnSaveAlertsList)
+                                       .OnCommand(33218, &CPriceAlertsDlg::OnLoadAlertsList)
                                        .OnCommand(kBackColor, &CPriceAlertsDlg::OnBackColor)
                                        .OnControl(CBN_SELCHANGE, kSide, &CPriceAlertsDlg::OnOrderSideChanged)
                                        .OnControl(CBN_SELCHANGE, kDestination, &CPriceAlertsDlg::OnDestinationChanged)
@@ -225,23 +228,14 @@ void CPriceAlertsDlg::ApplyColorSettings(const std::string& text)
 {
     if (text.empty())
         return;
-    const int count = ParsePriceAlertColors(text, m_alertColors, GetSysColor(COLOR_HIGHLIGHTTEXT),
-                                            GetSysColor(COLOR_HIGHLIGHT));
-    m_colors.text = m_alertColors.text;
-    m_colors.back = m_alertColors.back;
-    m_colors.selectedText = m_alertColors.selText;
-    m_colors.selectedBack = m_alertColors.selBack;
-    if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
-        cell->SetTextClr(m_alertColors.text);
-        cell->SetBackClr(m_alertColors.back);
-        cell->SetSelTextClr(m_alertColors.selText);
-        cell->SetSelBackClr(m_alertColors.selBack);
-    }
-    ReplaceSettingsSection(count >= kPriceAlertColorCount ? text : FormatPriceAlertColors(m_alertColors), 1);
+    ReplaceSettingsSection(ApplyAlertColorText(text, kPriceAlertColorValues, m_alertColors, m_colors, m_Grid), 1);
     MarkDirty();
 }
 
-std::string CPriceAlertsDlg::FormatColorSettings() const { return FormatPriceAlertColors(m_alertColors); }
+std::string CPriceAlertsDlg::FormatColorSettings() const
+{
+    return FormatAlertColors(m_alertColors, kPriceAlertColorValues);
+}
 
 int CPriceAlertsDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
 {
@@ -373,27 +367,7 @@ void CPriceAlertsDlg::AddAlert(const std::string& symbol, float below, float abo
         return;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        auto item = std::make_unique<PRICE_ALERT_ITEM>();
-        item->strSymbol = symbol;
-        item->fBelowPrice = below;
-        item->fAbovePrice = above;
-        item->nTriggerPrice = triggerPrice;
-        item->strComment = comment;
-        item->nRowKey = m_nNextKey++;
-        if (order) {
-            item->order.CopyFrom(*order);
-            item->bOrderAttached = true;
-            item->bCoverOrder = true;
-            item->nCoverShares = order->quantity;
-            ChangeAttached(1);
-        }
-        const int row = AddRowLocked(RowKey(*item));
-        PRICE_ALERT_ITEM& added = *item;
-        m_listAlerts.push_back(std::move(item));
-        WriteRowLocked(row, added);
-        if (m_nSortColumn >= 0 && m_bHeaderSort)
-            RequestResort();
-        MarkDirty();
+        AddAlertLocked(symbol, below, above, triggerPrice, comment, order);
     }
     if (subscribe && m_pClient)
         m_pClient->Subscribe(symbol, this, 0, 1);
@@ -401,6 +375,32 @@ void CPriceAlertsDlg::AddAlert(const std::string& symbol, float below, float abo
         m_pClient->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
     if (showLastRow && GetUsedRows() > 1 && IsWindow())
         ShowRow(GetUsedRows() - 1);
+}
+
+void CPriceAlertsDlg::AddAlertLocked(const std::string& symbol, float below, float above, int triggerPrice,
+                                     const std::string& comment, const CMsgOrder* order)
+{
+    auto item = std::make_unique<PRICE_ALERT_ITEM>();
+    item->strSymbol = symbol;
+    item->fBelowPrice = below;
+    item->fAbovePrice = above;
+    item->nTriggerPrice = triggerPrice;
+    item->strComment = comment;
+    item->nRowKey = m_nNextKey++;
+    if (order) {
+        item->order.CopyFrom(*order);
+        item->bOrderAttached = true;
+        item->bCoverOrder = true;
+        item->nCoverShares = order->quantity;
+        ChangeAttached(1);
+    }
+    const int row = AddRowLocked(RowKey(*item));
+    PRICE_ALERT_ITEM& added = *item;
+    m_listAlerts.push_back(std::move(item));
+    WriteRowLocked(row, added);
+    if (m_nSortColumn >= 0 && m_bHeaderSort)
+        RequestResort();
+    MarkDirty();
 }
 
 std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol, bool deleteRows, bool reload)
@@ -527,7 +527,7 @@ void CPriceAlertsDlg::CheckAlertLocked(PRICE_ALERT_ITEM& item, float price, cons
         return;
     if (events & kAlertBelowFired) {
         m_listBelowTriggered.push_back(&item);
-        BlinkCellLocked(kBelow, item, m_alertColors.belowText, m_alertColors.belowBack, false);
+        BlinkCellLocked(kBelow, item, m_alertColors.downText, m_alertColors.downBack, false);
     }
     if (events & kAlertBelowRearmed) {
         if (std::erase(m_listBelowTriggered, &item) > 0)
@@ -535,7 +535,7 @@ void CPriceAlertsDlg::CheckAlertLocked(PRICE_ALERT_ITEM& item, float price, cons
     }
     if (events & kAlertAboveFired) {
         m_listAboveTriggered.push_back(&item);
-        BlinkCellLocked(kAbove, item, m_alertColors.aboveText, m_alertColors.aboveBack, false);
+        BlinkCellLocked(kAbove, item, m_alertColors.upText, m_alertColors.upBack, false);
     }
     if (events & kAlertAboveRearmed) {
         if (std::erase(m_listAboveTriggered, &item) > 0)
@@ -638,9 +638,9 @@ void CPriceAlertsDlg::BlinkFiredCells()
 {
     std::lock_guard<std::recursive_mutex> lock(WindowLock());
     for (const PRICE_ALERT_ITEM* item : m_listBelowTriggered)
-        BlinkCellLocked(kBelow, *item, m_alertColors.belowText, m_alertColors.belowBack, false);
+        BlinkCellLocked(kBelow, *item, m_alertColors.downText, m_alertColors.downBack, false);
     for (const PRICE_ALERT_ITEM* item : m_listAboveTriggered)
-        BlinkCellLocked(kAbove, *item, m_alertColors.aboveText, m_alertColors.aboveBack, false);
+        BlinkCellLocked(kAbove, *item, m_alertColors.upText, m_alertColors.upBack, false);
 }
 
 void CPriceAlertsDlg::OnTimer(UINT_PTR id)

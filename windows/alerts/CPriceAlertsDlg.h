@@ -34,11 +34,12 @@
 #include "settings/PriceAlert.h"
 #include "windows/alerts/CAlertOrderControls.h"
 #include "windows/alerts/model/AlertOrderPanel.h"
-#include "windows/alerts/model/PriceAlertColors.h"
+#include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/PriceAlertItem.h"
 #include "windows/common/CGridWindow.h"
 #include "windows/common/IPriceAlertTarget.h"
 
+class CAlertColorsDlg;
 class CComboBox;
 class CEdit;
 struct CMsgLevel1;
@@ -116,6 +117,16 @@ public:
     void OnTextColor();
     void OnBackColor();
     void CancelAllPriceAlerts();
+    // "Sa&ve Alerts List..." (33217) and "&Load Alerts List..." (33218): the rows to and from "*.ale"
+    // files (CPriceAlertsDlgFiles.cpp). Failures go to the log only.
+    void OnSaveAlertsList();
+    void OnLoadAlertsList();
+    void SaveAlertsList(const std::string& path);
+    void LoadAlertsList(const std::string& path);
+    // "Change &Colors..." (32987): the colour dialog, one per window.
+    void OnChangeColors() override;
+    CAlertColorsDlg*& ColorsDialogSlot() { return m_pColorsDlg; }
+    CAlertColorsDlg* GetColorsDialog() const { return m_pColorsDlg; }
     void CancelAllPriceAlertsForStock();
     void OnClickList(NMHDR* header, LRESULT* result);
 
@@ -137,7 +148,7 @@ public:
     bool GetRowItem(int row, PRICE_ALERT_ITEM& out);
     int GetAttachedOrders() const { return m_nAttachedOrders; }
     int GetFiredCount(bool below);
-    const PRICE_ALERT_COLORS& GetAlertColors() const { return m_alertColors; }
+    const ALERT_COLORS& GetAlertColors() const { return m_alertColors; }
     std::string GetOrderCaption() const;
     bool IsDetailsShown() const { return m_bShowDetails; }
     int GetListTop();
@@ -153,6 +164,7 @@ protected:
     void PrepareMenu(CMenu& popup) override;
     void SaveWindowOptions() override;
     void OpenTicket(const std::string& symbol) override;
+    void DestroyChildDialogs() override;
 
 private:
     // What an automatic or hand check leaves for after the lock.
@@ -162,6 +174,9 @@ private:
         std::string symbol;
         bool cover = false;
     };
+    // Under m_cs: a row without logging, subscribing or showing.
+    void AddAlertLocked(const std::string& symbol, float below, float above, int triggerPrice,
+                        const std::string& comment, const CMsgOrder* order);
     void OnTradeMsg(const CMsgTrade& trade);
     void OnLevel1Msg(const CMsgLevel1& quote);
     // Under m_cs: checks one row, changes its cells and the fired lists, and queues a send.
@@ -210,7 +225,7 @@ private:
     std::vector<PRICE_ALERT_ITEM*> m_listAboveTriggered;           // m_cs
     int m_nAttachedOrders = 0;                                     // m_cs
     uint64_t m_nNextKey = 1;                                       // m_cs
-    PRICE_ALERT_COLORS m_alertColors;
+    ALERT_COLORS m_alertColors;
     bool m_bShowDetails = true;
     bool m_bSectionCollapsedByHide = false;
     bool m_bInputChanged = false;
@@ -220,4 +235,5 @@ private:
     CAlertOrderControls m_order{*this, ALERT_PANEL::PriceAlerts};
     Corvantis::CColorButton m_textColorButton;
     Corvantis::CColorButton m_backColorButton;
+    CAlertColorsDlg* m_pColorsDlg = nullptr;
 };

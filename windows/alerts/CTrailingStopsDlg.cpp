@@ -19,6 +19,7 @@
 #include "protocol/SymbolText.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
+#include "windows/alerts/AlertGridColors.h"
 #include "windows/alerts/model/PriceAlertTrigger.h"
 #include "windows/alerts/model/TrailingStopText.h"
 #include "windows/orderentry/OpenTicket.h"
@@ -93,6 +94,8 @@ const CMessageMap* CTrailingStopsDlg::GetMessageMap() const
                                        .OnControl(CBN_SELCHANGE, kDestination, &CTrailingStopsDlg::OnDestinationChanged)
                                        .OnControl(CBN_SELCHANGE, kType, &CTrailingStopsDlg::OnOrderTypeChanged)
                                        .OnControl(CBN_SELCHANGE, kDuration, &CTrailingStopsDlg::OnDurationChanged)
+                                       .OnCommand(33220, &CTrailingStopsDlg::OnSaveTrailingsList)
+                                       .OnCommand(33221, &CTrailingStopsDlg::OnLoadTrailingsList)
                                        .OnNotify(NM_CLICK, kGridId, &CTrailingStopsDlg::OnClickList);
     return &map;
 }
@@ -216,23 +219,14 @@ void CTrailingStopsDlg::ApplyColorSettings(const std::string& text)
 {
     if (text.empty())
         return;
-    const int count = ParseTrailingStopColors(text, m_stopColors, GetSysColor(COLOR_HIGHLIGHTTEXT),
-                                              GetSysColor(COLOR_HIGHLIGHT));
-    m_colors.text = m_stopColors.text;
-    m_colors.back = m_stopColors.back;
-    m_colors.selectedText = m_stopColors.selText;
-    m_colors.selectedBack = m_stopColors.selBack;
-    if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
-        cell->SetTextClr(m_stopColors.text);
-        cell->SetBackClr(m_stopColors.back);
-        cell->SetSelTextClr(m_stopColors.selText);
-        cell->SetSelBackClr(m_stopColors.selBack);
-    }
-    ReplaceSettingsSection(count >= kTrailingStopColorCount ? text : FormatTrailingStopColors(m_stopColors), 1);
+    ReplaceSettingsSection(ApplyAlertColorText(text, kTrailingStopColorValues, m_stopColors, m_colors, m_Grid), 1);
     MarkDirty();
 }
 
-std::string CTrailingStopsDlg::FormatColorSettings() const { return FormatTrailingStopColors(m_stopColors); }
+std::string CTrailingStopsDlg::FormatColorSettings() const
+{
+    return FormatAlertColors(m_stopColors, kTrailingStopColorValues);
+}
 
 int CTrailingStopsDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
 {
@@ -585,29 +579,34 @@ void CTrailingStopsDlg::OnPositionMsg(const CMsgPosition& position)
 void CTrailingStopsDlg::AddSymbol(const std::string& symbol, float trail, bool autoReset, int follow, int trigger,
                                   bool subscribe)
 {
-    if (symbol.empty())
-        return;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        if (FindStopLocked(symbol))
+        if (!AddSymbolLocked(symbol, trail, autoReset, follow, trigger))
             return;
-        auto stop = std::make_unique<TRAILING_STOP>();
-        stop->fPriceDiff = trail;
-        stop->bAutoReset = autoReset;
-        stop->nTriggerPrice = trigger;
-        stop->nFollowPrice = follow;
-        const int row = AddRowLocked(symbol);
-        m_mapStops.emplace(symbol, std::move(stop));
-        for (int id : {kMaxPrice, kBasePrice, kCurrentDiff})
-            WritePriceCellLocked(row, symbol, id, 0, false);
-        WritePriceCellLocked(row, symbol, kPriceDiff, trail, true);
-        if (m_nSortColumn >= 0 && m_bHeaderSort)
-            RequestResort();
-        MarkDirty();
     }
     if (subscribe && m_pClient)
         m_pClient->Subscribe(symbol, this, 0, 1);
     ShowCachedSymbolData(symbol, "ShowSymbolData()");
+}
+
+bool CTrailingStopsDlg::AddSymbolLocked(const std::string& symbol, float trail, bool autoReset, int follow, int trigger)
+{
+    if (symbol.empty() || FindStopLocked(symbol))
+        return false;
+    auto stop = std::make_unique<TRAILING_STOP>();
+    stop->fPriceDiff = trail;
+    stop->bAutoReset = autoReset;
+    stop->nTriggerPrice = trigger;
+    stop->nFollowPrice = follow;
+    const int row = AddRowLocked(symbol);
+    m_mapStops.emplace(symbol, std::move(stop));
+    for (int id : {kMaxPrice, kBasePrice, kCurrentDiff})
+        WritePriceCellLocked(row, symbol, id, 0, false);
+    WritePriceCellLocked(row, symbol, kPriceDiff, trail, true);
+    if (m_nSortColumn >= 0 && m_bHeaderSort)
+        RequestResort();
+    MarkDirty();
+    return true;
 }
 
 void CTrailingStopsDlg::UpdateSymbol(const std::string& symbol, int columnId, float value, bool autoReset, int follow,

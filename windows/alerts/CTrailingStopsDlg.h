@@ -31,10 +31,11 @@
 #include "controls/CSectionSeparator.h"
 #include "windows/alerts/CAlertOrderControls.h"
 #include "windows/alerts/model/TrailingStop.h"
-#include "windows/alerts/model/TrailingStopColors.h"
+#include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/TrailingStopRule.h"
 #include "windows/common/CGridWindow.h"
 
+class CAlertColorsDlg;
 class CComboBox;
 struct CMsgLevel1;
 struct CMsgTrade;
@@ -104,6 +105,16 @@ public:
     void OnShowDetails();
     void OnPriceOptionChanged();
     void OnClickList(NMHDR* header, LRESULT* result);
+    // "Sa&ve Trailings List..." (33220) and "&Load Trailings List..." (33221): the rows to and from
+    // "*.trl" files (CTrailingStopsDlgFiles.cpp). Failures go to the log only.
+    void OnSaveTrailingsList();
+    void OnLoadTrailingsList();
+    void SaveTrailingsList(const std::string& path);
+    void LoadTrailingsList(const std::string& path);
+    // "Change &Colors..." (32987): the colour dialog, one per window.
+    void OnChangeColors() override;
+    CAlertColorsDlg*& ColorsDialogSlot() { return m_pColorsDlg; }
+    CAlertColorsDlg* GetColorsDialog() const { return m_pColorsDlg; }
 
     // ---- order panel ----
     void OnOrderSideChanged();
@@ -126,7 +137,7 @@ public:
     void ShowDefaultOrder(const std::string& symbol);
 
     // ---- state (tests) ----
-    const TRAILING_STOP_COLORS& GetStopColors() const { return m_stopColors; }
+    const ALERT_COLORS& GetStopColors() const { return m_stopColors; }
     bool IsDetailsShown() const { return m_bShowDetails; }
     bool IsOrderSectionCollapsed() const { return m_separator.IsCollapsed() != 0; }
     void CollapseOrderSection() { m_separator.Collapse(); }
@@ -142,6 +153,7 @@ protected:
     void PrepareMenu(CMenu& popup) override;
     void SaveWindowOptions() override;
     void OpenTicket(const std::string& symbol) override;
+    void DestroyChildDialogs() override;
 
 private:
     struct SEND {
@@ -175,6 +187,8 @@ private:
     void ShowCachedSymbolData(const std::string& symbol, const char* caller);
     void Finish(AFTER& after);
 
+    // Under m_cs: a new row (false for an empty or listed symbol); no subscription, no first check.
+    bool AddSymbolLocked(const std::string& symbol, float trail, bool autoReset, int follow, int trigger);
     // Under m_cs.
     TRAILING_STOP* FindStopLocked(const std::string& symbol) const;
     void CheckLocked(TRAILING_STOP& stop, const std::string& symbol, const PRICES& prices,
@@ -202,10 +216,11 @@ private:
     void ClearDetails(bool autoReset);
 
     std::unordered_map<std::string, std::unique_ptr<TRAILING_STOP>> m_mapStops;  // m_cs
-    TRAILING_STOP_COLORS m_stopColors;
+    ALERT_COLORS m_stopColors;
     bool m_bShowDetails = true;
     bool m_bSectionCollapsedByHide = false;
     bool m_bDefaultColumns = false;
     CSectionSeparator m_separator;
     CAlertOrderControls m_order{*this, ALERT_PANEL::TrailingStops};
+    CAlertColorsDlg* m_pColorsDlg = nullptr;
 };

@@ -7,8 +7,10 @@
 
 #include "tests/session/LoopbackSession.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DialogTemplate.h"
@@ -220,6 +222,58 @@ TEST_F(PriceAlertsEndToEnd, AtTheCloseArmedOrdersGoAndNothingIsSentLater)
     ASSERT_TRUE(WaitFor([&] { return w->GetFiredCount(true) == 1; }));
     Marker(w, "ZZZZ");
     EXPECT_TRUE(Orders("IBM").empty());
+}
+
+TEST_F(PriceAlertsEndToEnd, AListSavedDeletedAndLoadedSubscribesEachSymbolOnceAndFires)
+{
+    ASSERT_TRUE(LogIn());
+    CPriceAlertsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    for (const char* symbol : {"IBM", "MSFT"}) {
+        const size_t before = Subscriptions(symbol);
+        w->AddAlert(symbol, 10.0f, 0, kAlertLast, "first", true, nullptr, false);
+        ASSERT_TRUE(WaitFor([&] { return Subscriptions(symbol) > before; }));
+    }
+    w->AddAlert("IBM", 0, 30.0f, kAlertLast, "second", false, nullptr, false);
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("cp-ale-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "three.ale").string();
+    ModalAnswer chosen;
+    chosen.result = IDOK;
+    chosen.path = path;
+    m_answers.Push(chosen);
+    w->SendMessage(WM_COMMAND, 33217, 0);
+    ASSERT_TRUE(fs::exists(path));
+
+    // Deleted by hand, then loaded back.
+    w->SelectRows({1, 2, 3}, 3);
+    w->OnDelete();
+    ASSERT_EQ(w->GetUsedRows(), 1);
+    ASSERT_TRUE(m_client->CopyPriceAlertList().empty());
+    const size_t ibm = Subscriptions("IBM");
+    const size_t msft = Subscriptions("MSFT");
+    m_answers.Push(chosen);
+    w->SendMessage(WM_COMMAND, 33218, 0);
+    fs::remove_all(dir);
+    ASSERT_EQ(w->GetUsedRows(), 4);
+    EXPECT_EQ(m_client->CopyPriceAlertList().size(), 3u);
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions("IBM") > ibm && Subscriptions("MSFT") > msft; }));
+
+    // A crossing trade fires the reloaded IBM row; the marker shows everything before it was handled.
+    m_server.SendTrade("IBM", 9.5f, 100, 0, 0, "NYS");
+    Marker(w, "ZZZZ");
+    const std::vector<std::string> expected = {"IBM first fired", "MSFT first", "IBM second"};
+    for (int row = 1; row <= 3; ++row) {
+        PRICE_ALERT_ITEM item;
+        ASSERT_TRUE(w->GetRowItem(row, item));
+        EXPECT_EQ(item.strSymbol + " " + item.strComment + (item.bBelowTriggered || item.bAboveTriggered ? " fired" : ""),
+                  expected[static_cast<size_t>(row - 1)]);
+    }
+    EXPECT_EQ(Subscriptions("IBM"), ibm + 1) << "IBM is in two rows and subscribed once";
+    EXPECT_EQ(Subscriptions("MSFT"), msft + 1);
 }
 
 class PriceAlertPopupEndToEnd : public PriceAlertsEndToEnd {

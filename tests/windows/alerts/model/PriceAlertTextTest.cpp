@@ -2,39 +2,39 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/alerts/model/PriceAlertColors.h"
+#include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/PriceAlertText.h"
 
 namespace {
 
 TEST(PriceAlertColors, TwelveValuesGiveSixteenWithTheCoverFallbacks)
 {
-    PRICE_ALERT_COLORS c;
-    const int read = ParsePriceAlertColors("1,2,3,4,5,6,7,8,9,10,11,12", c, 100, 200);
+    ALERT_COLORS c;
+    const int read = ParseAlertColors("1,2,3,4,5,6,7,8,9,10,11,12", kPriceAlertColorValues, c, 100, 200);
     EXPECT_EQ(read, 12);
-    EXPECT_EQ(FormatPriceAlertColors(c), "1,2,3,4,5,6,7,8,9,10,11,12,9,65535,11,16760832");
-    PRICE_ALERT_COLORS all;
-    EXPECT_EQ(ParsePriceAlertColors(FormatPriceAlertColors(c), all, 0, 0), 16);
-    EXPECT_EQ(FormatPriceAlertColors(all), FormatPriceAlertColors(c));
+    EXPECT_EQ(FormatAlertColors(c, kPriceAlertColorValues), "1,2,3,4,5,6,7,8,9,10,11,12,9,65535,11,16760832");
+    ALERT_COLORS all;
+    EXPECT_EQ(ParseAlertColors(FormatAlertColors(c, kPriceAlertColorValues), kPriceAlertColorValues, all, 0, 0), 16);
+    EXPECT_EQ(FormatAlertColors(all, kPriceAlertColorValues), FormatAlertColors(c, kPriceAlertColorValues));
 }
 
 TEST(PriceAlertColors, MissingValuesTakeTheirFallbacks)
 {
-    PRICE_ALERT_COLORS c;
-    EXPECT_EQ(ParsePriceAlertColors("7,8", c, 100, 200), 2);
+    ALERT_COLORS c;
+    EXPECT_EQ(ParseAlertColors("7,8", kPriceAlertColorValues, c, 100, 200), 2);
     EXPECT_EQ(c.text, 7u);
     EXPECT_EQ(c.back, 8u);
     EXPECT_EQ(c.selText, 100u);
     EXPECT_EQ(c.selBack, 200u);
-    EXPECT_EQ(c.belowText, 0x0000FFu) << "the fallback puts the strong colour on the text";
-    EXPECT_EQ(c.belowBack, 0xFEFFFFu);
-    EXPECT_EQ(c.aboveText, 0x008000u);
+    EXPECT_EQ(c.downText, 0x0000FFu) << "the fallback puts the strong colour on the text";
+    EXPECT_EQ(c.downBack, 0xFEFFFFu);
+    EXPECT_EQ(c.upText, 0x008000u);
     EXPECT_EQ(c.coverAttachedText, 0x010000u);
     EXPECT_EQ(c.coverSentBack, 0xFFC000u);
     // The construction defaults are the other way round, with near-white and near-black texts.
-    const PRICE_ALERT_COLORS defaults;
-    EXPECT_EQ(defaults.belowText, 0xFEFFFFu);
-    EXPECT_EQ(defaults.belowBack, 0x0000FFu);
+    const ALERT_COLORS defaults;
+    EXPECT_EQ(defaults.downText, 0xFEFFFFu);
+    EXPECT_EQ(defaults.downBack, 0x0000FFu);
     EXPECT_EQ(defaults.attachedText, 0x010000u);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/alerts/model/TrailingStopColors.h"
+#include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/TrailingStopText.h"
 
 namespace {
@@ -43,19 +43,19 @@ TEST(TrailingStopText, SortReadsNumbersWithoutSeparatorsAndTextColumnsAsText)
 
 TEST(TrailingStopText, ColoursTakeTheirFallbacksAndRoundTrip)
 {
-    TRAILING_STOP_COLORS c;
-    EXPECT_EQ(ParseTrailingStopColors("1,2,3", c, 0x111111, 0x222222), 3);
+    ALERT_COLORS c;
+    EXPECT_EQ(ParseAlertColors("1,2,3", kTrailingStopColorValues, c, 0x111111, 0x222222), 3);
     EXPECT_EQ(c.text, 1u);
     EXPECT_EQ(c.selBack, 0x222222u);
     EXPECT_EQ(c.downText, 0x0000FFu);
     EXPECT_EQ(c.downBack, 0xFEFFFFu);
     EXPECT_EQ(c.upText, 0x008000u);
     EXPECT_EQ(c.sentBack, 0xFFC000u);
-    const std::string text = FormatTrailingStopColors(TRAILING_STOP_COLORS{});
+    const std::string text = FormatAlertColors(ALERT_COLORS{}, kTrailingStopColorValues);
     EXPECT_EQ(text, "0,16777215,0,0,16711679,255,16646143,32768,65536,65535,16580607,16760832");
-    TRAILING_STOP_COLORS back;
-    EXPECT_EQ(ParseTrailingStopColors(text, back, 5, 5), 12);
-    EXPECT_EQ(FormatTrailingStopColors(back), text);
+    ALERT_COLORS back;
+    EXPECT_EQ(ParseAlertColors(text, kTrailingStopColorValues, back, 5, 5), 12);
+    EXPECT_EQ(FormatAlertColors(back, kTrailingStopColorValues), text);
 }
 
 }  // namespace

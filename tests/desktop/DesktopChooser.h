@@ -1,0 +1,72 @@
+#pragma once
+// Steps of the desktop scenarios that go through a context menu and the platform's file chooser.
+
+#include "tests/desktop/DesktopRun.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace desktopsteps {
+
+inline std::set<unsigned long> WindowIds(CDesktopRun& run)
+{
+    std::set<unsigned long> ids;
+    for (const DesktopWindow& w : run.Windows("", true))
+        ids.insert(w.id);
+    return ids;
+}
+
+// A new top-level window (a menu, a chooser) since `before` was taken.
+inline bool WaitNewWindow(CDesktopRun& run, const std::set<unsigned long>& before, DesktopWindow& out)
+{
+    return CDesktopRun::WaitUntil([&] {
+        for (const DesktopWindow& w : run.Windows("", true))
+            if (!before.count(w.id)) {
+                out = w;
+                return true;
+            }
+        return false;
+    });
+}
+
+// A context menu opened by a right click at (x, y) of the window, then an entry by its mnemonic keys.
+inline bool ContextMenu(CDesktopRun& run, DesktopWindow& window, int x, int y, const std::string& keys)
+{
+    if (!run.Geometry(window))
+        return false;
+    const std::set<unsigned long> before = WindowIds(run);
+    run.RightClick(window.x + x, window.y + y);
+    DesktopWindow menu;
+    if (!WaitNewWindow(run, before, menu))
+        return false;
+    run.Keys(keys);
+    return true;
+}
+
+// The platform's file chooser ("Save As" or "Open"), answered with a typed path. A Return may go to
+// the name completer first: it is pressed again while the chooser stays.
+inline bool ChooseFile(CDesktopRun& run, const std::string& caption, const std::string& path)
+{
+    DesktopWindow chooser;
+    if (!run.WaitWindow(caption, chooser))
+        return false;
+    run.Type(path);
+    for (int i = 0; i < 3; ++i) {
+        run.Keys("Return");
+        if (CDesktopRun::WaitUntil([&] { return run.Windows(caption).empty(); }, 3000))
+            return true;
+    }
+    return false;
+}
+
+inline std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace desktopsteps

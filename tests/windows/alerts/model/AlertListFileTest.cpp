@@ -1,0 +1,197 @@
+// The alert windows' list files: the price alert (".ale") and trailing stop (".trl") lines read and
+// written, the bounds of the shared reader, and the safe write.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "windows/alerts/model/AlertListFile.h"
+#include "windows/alerts/model/PriceAlertFile.h"
+#include "windows/alerts/model/TrailingStopFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PriceAlertFile, RowsAreWrittenWithThePrecisionAndNoSeparator)
+{
+    struct Case {
+        ALERT_FILE_ROW row;
+        int decimals;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"SYMB", 25.5f, 0, 1, "x"}, 2, "SYMB,25.50,0,1,x\r\n"},
+        {{"SYMB", 1234.5f, 0, 0, ""}, 2, "SYMB,1234.50,0,0,\r\n"},
+        {{"msft", 0.3f, 27, 2, "earnings week"}, 4, "msft,0.3000,27.0000,2,earnings week\r\n"},
+        {{"IBM", 1.13f, 0, 0, "cut"}, 1, "IBM,1.1,0,0,cut\r\n"},
+        // Held as 512.4699...: written as typed, not a cent lower.
+        {{"CENT", 512.47f, 4567.89f, 0, ""}, 2, "CENT,512.47,4567.89,0,\r\n"},
+        // Below the last decimal: no level, as it would read back.
+        {{"TINY", 0.00001f, -0.00001f, 0, ""}, 4, "TINY,0,0,0,\r\n"},
+        // A line break in the comment would split the row in two.
+        {{"DELL", 10, 11, 0, "buy\r\nthen sell"}, 2, "DELL,10.00,11.00,0,buy  then sell\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatPriceAlertFile({c.row}, c.decimals), c.line) << c.line;
+}
+
+TEST(PriceAlertFile, LinesAreReadByTheirFields)
+{
+    struct Case {
+        const char* line;
+        bool loads;
+        ALERT_FILE_ROW row;
+    };
+    const Case cases[] = {
+        {"SYMB,25.50,0,1,x", true, {"SYMB", 25.5f, 0, 1, "x"}},
+        {"SYMB,1234.50,0,0,", true, {"SYMB", 1234.5f, 0, 0, ""}},
+        {"AAPL,150,160,0,buy, then sell", true, {"AAPL", 150, 160, 0, "buy"}},
+        {"aapl,150,160,2", true, {"aapl", 150, 160, 2, ""}},
+        {"IBM,abc,12x,1y,c", true, {"IBM", 0, 12, 1, "c"}},
+        // A stray carriage return is read as the blank it would be written as.
+        {"A\rB,1,2,0,x\ry", true, {"A B", 1, 2, 0, "x y"}},
+        {"AAPL,150,0", false, {}},
+        {"AAPL,150,,0,x", false, {}},
+        {"AAPL,,150,0,x", false, {}},
+        {"AAPL,150,160,,x", false, {}},
+        {"AAPL", false, {}},
+        {",1,2,0,x", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        const ALERT_FILE file = ParsePriceAlertFile(std::string(c.line) + "\r\n");
+        ASSERT_EQ(file.rows.size(), c.loads ? 1u : 0u) << c.line;
+        if (!c.loads)
+            continue;
+        const ALERT_FILE_ROW& r = file.rows[0];
+        EXPECT_EQ(r.symbol, c.row.symbol) << c.line;
+        EXPECT_FLOAT_EQ(r.below, c.row.below) << c.line;
+        EXPECT_FLOAT_EQ(r.above, c.row.above) << c.line;
+        EXPECT_EQ(r.trigger, c.row.trigger) << c.line;
+        EXPECT_EQ(r.comment, c.row.comment) << c.line;
+    }
+}
+
+TEST(PriceAlertFile, SkippedLinesStillNameTheirSymbolsOnceAndRepeatsMakeRows)
+{
+    const ALERT_FILE file = ParsePriceAlertFile("AAPL,150,0\nIBM,1,2,0,a\r\n\nIBM,1,2,0,a\nAAPL,1,0,0,\nlast,1,2,0,end");
+    std::vector<std::string> symbols;
+    for (const ALERT_FILE_ROW& r : file.rows)
+        symbols.push_back(r.symbol + ":" + r.comment);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"IBM:a", "IBM:a", "AAPL:", "last:end"}));
+    EXPECT_EQ(file.symbols, (std::vector<std::string>{"AAPL", "IBM", "last"}));
+    EXPECT_FALSE(file.cut);
+}
+
+TEST(TrailingStopFile, RowsAreWrittenWithThePrecisionAndReadBack)
+{
+    const std::vector<TRAILING_ROW_TEXT> rows = {{"SYMB", 0.3f, 1, 0, true}, {"BIG", 1500, 0, 2, false}};
+    const std::string text = FormatTrailingStopFile(rows, 2);
+    EXPECT_EQ(text, "SYMB,0.30,1,0,1\r\nBIG,1500.00,0,2,0\r\n");
+    const TRAILING_FILE back = ParseTrailingStopFile(text);
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_FLOAT_EQ(back.rows[0].trail, 0.3f);
+    EXPECT_EQ(back.rows[0].trigger, 1) << "field 3 is the trigger source";
+    EXPECT_EQ(back.rows[0].follow, 0) << "field 4 the followed one";
+    EXPECT_TRUE(back.rows[0].autoReset);
+    EXPECT_FLOAT_EQ(back.rows[1].trail, 1500.0f);
+    EXPECT_EQ(back.rows[1].follow, 2);
+    EXPECT_EQ(FormatTrailingStopFile({{"A\nB", 0, 0, 0, false}}, 2), "A B,0,0,0,0\r\n");
+    EXPECT_EQ(FormatTrailingStopFile({{"C", 256.0796f, 0, 0, false}}, 4), "C,256.0796,0,0,0\r\n");
+}
+
+TEST(TrailingStopFile, LinesNeedAllFiveFieldsAndASymbolKeepsItsFirstLine)
+{
+    const TRAILING_FILE file = ParseTrailingStopFile(
+        "SYMB,0.30,1,0\n"        // four fields: skipped, still subscribed
+        "MSFT,0.25,0,1,1\n"
+        "MSFT,9,2,2,0\n"         // the same symbol again: the first line holds
+        "IBM,0.5,0,0,\n"         // an empty auto reset
+        "DELL,1,7,0,5\n"         // a source outside 0-2 loads; any auto reset but 0 is on
+        "ibm,1,0,0,0,extra\n");
+    ASSERT_EQ(file.rows.size(), 3u);
+    EXPECT_EQ(file.rows[0].symbol, "MSFT");
+    EXPECT_FLOAT_EQ(file.rows[0].trail, 0.25f);
+    EXPECT_EQ(file.rows[0].follow, 1);
+    EXPECT_TRUE(file.rows[0].autoReset);
+    EXPECT_EQ(file.rows[1].symbol, "DELL");
+    EXPECT_EQ(file.rows[1].trigger, 7);
+    EXPECT_TRUE(file.rows[1].autoReset);
+    EXPECT_EQ(file.rows[2].symbol, "ibm");
+    EXPECT_EQ(file.symbols, (std::vector<std::string>{"SYMB", "MSFT", "IBM", "DELL", "ibm"}));
+}
+
+TEST(AlertListFile, ReadingIsBoundedByLinesAndBytes)
+{
+    std::string many;
+    for (size_t i = 0; i <= AlertListFile::kMaxLines; ++i)
+        many += "A,1,2,0,x\n";
+    const ALERT_FILE file = ParsePriceAlertFile(many);
+    EXPECT_EQ(file.rows.size(), AlertListFile::kMaxLines);
+    EXPECT_TRUE(file.cut);
+
+    // Over-long fields fit no row; a symbol that fits is still listed.
+    const std::string symbol(AlertListFile::kMaxSymbolBytes + 1, 'S');
+    const std::string number(AlertListFile::kMaxNumberBytes + 1, '1');
+    const std::string comment(AlertListFile::kMaxCommentBytes + 1, 'c');
+    const ALERT_FILE skipped = ParsePriceAlertFile(symbol + ",1,2,0,\nA," + number + ",2,0,\nB,1,2,0," + comment +
+                                                   "\nOK,1,2,0," + comment.substr(1) + "\n");
+    ASSERT_EQ(skipped.rows.size(), 1u);
+    EXPECT_EQ(skipped.rows[0].symbol, "OK");
+    EXPECT_EQ(skipped.symbols, (std::vector<std::string>{"A", "B", "OK"}));
+    EXPECT_FALSE(skipped.cut);
+    const TRAILING_FILE trailing = ParseTrailingStopFile(symbol + ",1,0,0,0\nA,1,0,0," + number + "\nOK,1,0,0,0\n");
+    ASSERT_EQ(trailing.rows.size(), 1u);
+    EXPECT_EQ(trailing.rows[0].symbol, "OK");
+
+    EXPECT_TRUE(AlertListFile::SplitLines(std::string(AlertListFile::kMaxFileBytes + 1, 'x')).cut);
+}
+
+class AlertListFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("cp-alertfile-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    static std::string Bytes(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path m_dir;
+};
+
+TEST_F(AlertListFileOnDisk, AFailedWriteKeepsTheOldFileAndAMissingFileDoesNotOpen)
+{
+    const std::string path = (m_dir / "list.ale").string();
+    ASSERT_EQ(AlertListFile::Write(path, "OLD,1,2,0,\r\n"), AlertListFile::WRITE_RESULT::kWritten);
+    // Nothing can be created beside it: the old list stays byte for byte.
+    fs::create_directory(path + ".tmp");
+    int cause = 0;
+    std::string error;
+    EXPECT_EQ(AlertListFile::Write(path, "NEW,1,2,0,\r\n", &cause, &error), AlertListFile::WRITE_RESULT::kNotCreated);
+    EXPECT_NE(cause, 0);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Bytes(path), "OLD,1,2,0,\r\n");
+
+    std::string text;
+    EXPECT_EQ(AlertListFile::Read(path, text), AlertListFile::READ_RESULT::kRead);
+    EXPECT_EQ(text, "OLD,1,2,0,\r\n");
+    EXPECT_EQ(AlertListFile::Read((m_dir / "missing.ale").string(), text, &cause), AlertListFile::READ_RESULT::kNotOpened);
+    EXPECT_EQ(cause, ENOENT);
+    EXPECT_EQ(AlertListFile::Read(m_dir.string(), text, &cause), AlertListFile::READ_RESULT::kNotOpened)
+        << "a folder gives no byte: no list opened, so no rows are replaced";
+    EXPECT_EQ(cause, EISDIR);
+}
+
+}  // namespace

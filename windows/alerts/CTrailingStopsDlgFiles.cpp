@@ -1,0 +1,143 @@
+// The Trailing Stops window's list files ("*.trl") and its colour dialog. Interface thread. File
+// problems go to the session's log only. The rows are snapshotted and replaced under m_cs, so the
+// network thread's checks never see half a list; the disk, the log and the subscriptions are handled
+// outside it.
+
+#include "windows/alerts/CTrailingStopsDlg.h"
+
+#include <cstdio>
+#include <unordered_set>
+
+#include "platform/ui/CFileDialog.h"
+#include "session/Client.h"
+#include "windows/alerts/CTrailingStopsColors.h"
+#include "windows/alerts/model/AlertListFile.h"
+#include "windows/alerts/model/TrailingStopFile.h"
+
+namespace {
+
+constexpr const char* kFilter = "(*.trl)|*.trl|All Files (*.*)|*.*||";
+
+std::string CannotOpenLine(const std::string& path, int cause)
+{
+    char line[1200];
+    std::snprintf(line, sizeof line, "Can't open the file %s, cause: %d", path.c_str(), cause);
+    return line;
+}
+
+}  // namespace
+
+void CTrailingStopsDlg::OnSaveTrailingsList()
+{
+    // The chooser asks before an existing file is replaced.
+    CFileDialog dialog(FALSE, "trl", "*.trl", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    SaveTrailingsList(dialog.GetPathName());
+}
+
+void CTrailingStopsDlg::SaveTrailingsList(const std::string& path)
+{
+    std::vector<TRAILING_ROW_TEXT> rows;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        for (const auto& [symbol, stop] : m_mapStops)
+            rows.push_back({symbol, stop->fPriceDiff, stop->nTriggerPrice, stop->nFollowPrice, stop->bAutoReset});
+    }
+    // Written beside the old list and renamed over it: a failure leaves the old list whole.
+    int cause = 0;
+    std::string reason;
+    const AlertListFile::WRITE_RESULT written =
+        AlertListFile::Write(path, FormatTrailingStopFile(rows, Precision()), &cause, &reason);
+    if (!m_pClient)
+        return;
+    if (written == AlertListFile::WRITE_RESULT::kNotCreated)
+        m_pClient->WriteLog(CannotOpenLine(path, cause));
+    else if (written == AlertListFile::WRITE_RESULT::kNotWritten)
+        m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+}
+
+void CTrailingStopsDlg::OnLoadTrailingsList()
+{
+    CFileDialog dialog(TRUE, "trl", "*.trl", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kFilter, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    LoadTrailingsList(dialog.GetPathName());
+}
+
+void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
+{
+    std::string text;
+    int cause = 0;
+    std::string reason;
+    const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
+    if (read == AlertListFile::READ_RESULT::kNotOpened) {
+        if (m_pClient)
+            m_pClient->WriteLog(CannotOpenLine(path, cause));
+        return;
+    }
+    // A read that failed midway loads what came before the failure.
+    const TRAILING_FILE file = ParseTrailingStopFile(text);
+
+    // The old rows' symbols first, then those read: each subscribed once.
+    std::vector<std::string> symbols;
+    std::unordered_set<std::string> listed;
+    auto list = [&](const std::string& symbol) {
+        if (listed.insert(symbol).second)
+            symbols.push_back(symbol);
+    };
+    std::vector<std::string> added;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        ClearAll();
+        // The old rows go with their armed orders, neither sent nor cancelled.
+        for (const auto& [symbol, stop] : m_mapStops)
+            list(symbol);
+        m_mapStops.clear();
+        m_pSettings->symbolList.clear();
+        for (const TRAILING_ROW_TEXT& row : file.rows)
+            if (AddSymbolLocked(row.symbol, row.trail, row.autoReset, row.follow, row.trigger))
+                added.push_back(row.symbol);
+    }
+    // Each new row starts from the cache's prices, as a row added by hand does.
+    for (const std::string& symbol : added)
+        ShowCachedSymbolData(symbol, "ShowSymbolData()");
+    if (read == AlertListFile::READ_RESULT::kNotRead) {
+        if (m_pClient)
+            m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+        return;
+    }
+    if (file.cut && m_pClient)
+        m_pClient->WriteLog("Can't open the file, exception: " + path + " holds more than " +
+                            std::to_string(AlertListFile::kMaxLines) + " lines or " +
+                            std::to_string(AlertListFile::kMaxFileBytes) + " bytes; the rest was not read.");
+    for (const std::string& symbol : file.symbols)
+        list(symbol);
+    if (m_pClient && !symbols.empty())
+        m_pClient->SubscribeSymbols(symbols, this);
+}
+
+// ---- colours ----
+
+void CTrailingStopsDlg::OnChangeColors()
+{
+    if (!m_pColorsDlg) {
+        m_pColorsDlg = new CTrailingStopsColors(GetSettingsSection(1), this);
+        if (!m_pColorsDlg->Create(CTrailingStopsColors::IDD, this)) {
+            delete m_pColorsDlg;
+            m_pColorsDlg = nullptr;
+            return;
+        }
+    }
+    m_pColorsDlg->ShowWindow(SW_SHOW);
+    m_pColorsDlg->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CTrailingStopsDlg::DestroyChildDialogs()
+{
+    // The dialog frees itself when its window goes.
+    if (CAlertColorsDlg* colors = m_pColorsDlg) {
+        m_pColorsDlg = nullptr;
+        colors->DestroyWindow();
+    }
+}

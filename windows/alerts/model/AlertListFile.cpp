@@ -1,0 +1,136 @@
+#include "windows/alerts/model/AlertListFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/CFileReplace.h"
+#include "foundation/PriceText.h"
+#include "platform/core/NumberRead.h"
+
+namespace AlertListFile {
+
+LINES SplitLines(std::string_view text)
+{
+    LINES out;
+    if (text.size() > kMaxFileBytes) {
+        text = text.substr(0, kMaxFileBytes);
+        out.cut = true;
+    }
+    size_t pos = 0;
+    size_t count = 0;
+    while (pos < text.size()) {
+        if (count == kMaxLines) {
+            out.cut = true;
+            break;
+        }
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++count;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        out.lines.push_back(line);
+    }
+    return out;
+}
+
+bool NextField(std::string_view& rest, bool& more, std::string_view& field)
+{
+    if (!more)
+        return false;
+    const size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) {
+        field = rest;
+        rest = std::string_view();
+        more = false;
+    } else {
+        field = rest.substr(0, comma);
+        rest.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+bool NextValue(std::string_view& rest, bool& more, std::string_view& field, size_t bound)
+{
+    return NextField(rest, more, field) && !field.empty() && field.size() <= bound;
+}
+
+std::string FieldText(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    return out;
+}
+
+std::string PriceField(float price, int decimals)
+{
+    if (price == 0)
+        return "0";
+    // The float's shortest decimal, not its exact value: 512.47 is held as 512.4699..., which the
+    // truncating formatter would write as 512.46, and every save and load would lose a cent.
+    char shortest[64];
+    const std::to_chars_result end = std::to_chars(shortest, shortest + sizeof shortest - 1, price);
+    *end.ptr = '\0';
+    std::string text;
+    FormatNumber(ReadDouble(shortest), text, true, true, false, decimals, false);
+    // A price below the last decimal would be written "0.00" and read back as no level: it is no level.
+    return ReadDouble(text) == 0 ? "0" : text;
+}
+
+READ_RESULT Read(const std::string& path, std::string& text, int* cause, std::string* error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (cause)
+            *cause = errno;
+        if (error)
+            *error = "Can't open " + path + ": " + std::strerror(errno);
+        return READ_RESULT::kNotOpened;
+    }
+    text.clear();
+    char buffer[65536];
+    size_t got;
+    // One byte past the bound tells a file that is exactly at it from one that goes on.
+    while (text.size() <= kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    const int readCause = errno;
+    std::fclose(file);
+    if (failed) {
+        if (cause)
+            *cause = readCause;
+        if (error)
+            *error = "Can't read " + path + ": " + std::strerror(readCause);
+        // Not a byte read (a folder, say): the file never opened as a list, and the rows stay.
+        return text.empty() ? READ_RESULT::kNotOpened : READ_RESULT::kNotRead;
+    }
+    return READ_RESULT::kRead;
+}
+
+WRITE_RESULT Write(const std::string& path, std::string_view content, int* cause, std::string* error)
+{
+    CFileReplace file(path);
+    if (!file.Open()) {
+        if (cause)
+            *cause = errno;
+        if (error)
+            *error = file.ErrorText();
+        return WRITE_RESULT::kNotCreated;
+    }
+    if (!file.Write(content) || !file.Commit()) {
+        if (cause)
+            *cause = errno;
+        if (error)
+            *error = file.ErrorText();
+        return WRITE_RESULT::kNotWritten;
+    }
+    return WRITE_RESULT::kWritten;
+}
+
+}  // namespace AlertListFile

@@ -1,0 +1,54 @@
+#pragma once
+// What the alert windows' list files ("*.ale" price alerts, "*.trl" trailing stops) share: plain
+// single-byte text, one row per line, fields joined by "," without quoting, CRLF written, CRLF or LF
+// read. Reading is bounded: the file up to kMaxFileBytes and kMaxLines lines (the rest is reported as
+// cut); a symbol, number or comment field longer than its bound does not fit a row, and its line is
+// skipped (a written row always fits: numbers are written in at most 45 characters). Writing goes beside the
+// old file and is renamed over it (CFileReplace), so a failure midway leaves the old list whole.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace AlertListFile {
+
+constexpr size_t kMaxFileBytes = 8u << 20;
+constexpr size_t kMaxLines = 100000;
+constexpr size_t kMaxSymbolBytes = 64;
+constexpr size_t kMaxNumberBytes = 64;
+constexpr size_t kMaxCommentBytes = 1024;
+
+struct LINES {
+    std::vector<std::string_view> lines;  // without their line ends
+    bool cut = false;                     // the text went past a bound; what follows was not read
+};
+// The lines of a file's text (views into it).
+LINES SplitLines(std::string_view text);
+
+// The next field of a line: the text up to the next "," (which is consumed) or to the end of the line.
+// False when the line has no field left.
+bool NextField(std::string_view& rest, bool& more, std::string_view& field);
+// The next field when it is there, not empty and at most `bound` bytes long.
+bool NextValue(std::string_view& rest, bool& more, std::string_view& field, size_t bound = kMaxNumberBytes);
+
+// A text written into one field: a line break or a zero becomes a blank, so one row can never turn
+// into two.
+std::string FieldText(std::string_view text);
+
+// A price field: "0" for 0 (and for a price too small to show), else the price with `decimals` (1 to 4)
+// and no thousands separator.
+std::string PriceField(float price, int decimals);
+
+enum class READ_RESULT { kRead, kNotOpened, kNotRead };
+// Reads a file (a real path) whole, up to one byte past kMaxFileBytes. A file that gives no byte
+// before failing counts as not opened; one that fails later keeps what was read in `text`. cause:
+// the system's error number of the failing step; error: why, in words.
+READ_RESULT Read(const std::string& path, std::string& text, int* cause = nullptr, std::string* error = nullptr);
+
+enum class WRITE_RESULT { kWritten, kNotCreated, kNotWritten };
+// Replaces the file with `content` safely. cause and error as for Read.
+WRITE_RESULT Write(const std::string& path, std::string_view content, int* cause = nullptr,
+                   std::string* error = nullptr);
+
+}  // namespace AlertListFile
