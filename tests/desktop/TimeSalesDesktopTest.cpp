@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,53 @@ protected:
         return changed;
     }
 
+    // The top row of the list's red print text as words (ink separated by 5 blank columns or more),
+    // each the left edges of its glyphs.
+    std::vector<std::vector<int>> TopRowWords(const DesktopWindow& w)
+    {
+        const int top = w.y + 40, height = w.height - 40;
+        const std::vector<unsigned> pixels = m_run.Pixels(w.x, top, w.width, height);
+        if (pixels.size() != static_cast<size_t>(w.width) * height)
+            return {};
+        auto red = [&](int x, int y) {
+            const unsigned p = pixels[static_cast<size_t>(y) * w.width + x];
+            return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110;
+        };
+        // The first band of rows holding red ink.
+        int first = -1, last = -1;
+        for (int y = 0; y < height; ++y) {
+            bool ink = false;
+            for (int x = 0; x < w.width && !ink; ++x)
+                ink = red(x, y);
+            if (ink && first < 0)
+                first = y;
+            if (!ink && first >= 0) {
+                last = y;
+                break;
+            }
+            if (ink)
+                last = y + 1;
+        }
+        std::vector<std::vector<int>> words;
+        if (first < 0)
+            return words;
+        int blank = 1000;
+        bool before = false;
+        for (int x = 0; x < w.width; ++x) {
+            bool ink = false;
+            for (int y = first; y < last && !ink; ++y)
+                ink = red(x, y);
+            if (ink && !before) {
+                if (blank >= 5 || words.empty())
+                    words.emplace_back();
+                words.back().push_back(x);
+            }
+            blank = ink ? 0 : blank + 1;
+            before = ink;
+        }
+        return words;
+    }
+
     CDesktopRun m_run;
     DesktopWindow m_main;
 };
@@ -116,8 +164,29 @@ TEST_F(TimeSalesDesktopTest, ASymbolTypedByHandShowsLivePrints)
     const int32_t now = static_cast<int32_t>(std::time(nullptr));
     for (int i = 0; i < 5; ++i)
         m_run.Server().SendTrade("IBM", 120.25f + 0.01f * i, 100 * (i + 1), now, 1, "NYS");
-    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return ChangedInList(tos, empty) > 200; }, 15000))
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return ChangedInList(tos, empty) > 200; }, 15000))
         << "the live prints did not show";
+
+    // The rows' text stands as it measures: in a print of 111.11 the digits keep one pitch across the
+    // point (drawn by unhinted widths, prices read "120 .29" on a real display).
+    m_run.Server().SendTrade("IBM", 111.11f, 1111, now, 1, "NYS");
+    std::vector<std::vector<int>> words;
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        words = TopRowWords(tos);
+        for (const std::vector<int>& w : words)
+            if (w.size() == 6)
+                return true;
+        return false;
+    }, 15000)) << "no price of six glyphs in the top row";
+    for (const std::vector<int>& w : words) {
+        if (w.size() != 6)
+            continue;
+        const int one = w[1] - w[0];
+        EXPECT_EQ(w[2] - w[1], one);
+        EXPECT_EQ(w[3] - w[2], one) << "a gap before the point";
+        EXPECT_EQ(w[5] - w[4], one);
+        EXPECT_LT(w[4] - w[3], one) << "the point takes less room than a digit";
+    }
 }
 
 }  // namespace
