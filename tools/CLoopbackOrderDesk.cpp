@@ -128,6 +128,8 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     execution.quantity = shares;
     execution.left = order.quantity - order.executed;
     execution.side = order.side;
+    // The order server stamps every fill and cancel with the time its order was made.
+    execution.lastWord = order.time;
     SetField(execution.account, order.account);
     SetField(execution.reference, order.reference);
     // The fill names the basket and wave of its order, as the order server's do.
@@ -178,6 +180,7 @@ void CLoopbackOrderDesk::AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& 
     confirm.quantity = order.quantity - order.executed;
     confirm.price = order.price;
     confirm.side = order.side;
+    confirm.reserved6 = order.time;
     SetField(confirm.reference, order.reference);
     Append(out, CLoopbackServer::Frame(confirm));
     order.status = 3;

@@ -135,8 +135,12 @@ QFont CFont::ToQFont() const
     } else {
         f.setPixelSize(13);
     }
-    if (m_lf.lfQuality == DRAFT_QUALITY)
+    if (m_lf.lfQuality == DRAFT_QUALITY) {
+        // Monochrome glyphs are hinted fully; their advances must be too, or text such as "54.12" is
+        // placed by the unhinted widths and shows gaps ("54 .12") on a real display.
         f.setStyleStrategy(QFont::NoAntialias);
+        f.setHintingPreference(QFont::PreferFullHinting);
+    }
     m_cache = std::make_unique<QFont>(f);
     return f;
 }

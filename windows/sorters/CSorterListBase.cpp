@@ -162,16 +162,8 @@ void CSorterListBase::DrawGrid(CDC* pDC, const RECT& row, bool bottomLine)
     pDC->SelectObject(oldPen);
 }
 
-void CSorterListBase::OnLButtonDown(UINT, POINT point)
+void CSorterListBase::ClickRow(POINT, int)
 {
-    SetFocus();
-    ClickRow(point, 0);
-}
-
-void CSorterListBase::ClickRow(POINT point, int type)
-{
-    if (type == 0 && m_pOwner)
-        m_pOwner->OnListClick(point);
 }
 
 void CSorterListBase::OnContextMenu(CWnd*, POINT point)

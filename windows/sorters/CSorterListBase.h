@@ -2,7 +2,8 @@
 // What the market sorter's two lists share on top of the quick list: the kind, the fixed-font flag, the
 // two column widths, the lookup of a row by its symbol (case-insensitive), the sorted insert under the
 // row limit, the symbol cell with the frame round the session's current symbol, the grey grid, and the
-// clicks and right-button menu handed to the window (the list has no selection of its own).
+// left clicks passing through to the window and the right-button menu handed to it (the list has no
+// selection of its own).
 //
 // Each row's data is the window's own copy of the last record of its symbol (the record's header
 // holds the symbol). Rows change under the window's lock first, then the list's.
@@ -50,8 +51,8 @@ protected:
     void DrawSymbol(CDC* pDC, CQuickItem* pItem, const RECT& row, COLORREF frameBack, bool border);
     void DrawGrid(CDC* pDC, const RECT& row, bool bottomLine);
 
-    // A left click goes to the window (in the list's coordinates) and no further.
-    void OnLButtonDown(UINT flags, POINT point) override;
+    // The list selects nothing itself: a left click passes through to the window, which hit-tests it in
+    // its own coordinates (handled here as well, it reached the window twice and toggled back).
     void ClickRow(POINT point, int type) override;
     void OnContextMenu(CWnd* wnd, POINT point) override;
 

@@ -124,6 +124,58 @@ TEST(Drawing, DrawTextMeasuresAndElides)
     EXPECT_EQ(r.Height(), wide.cy);
 }
 
+// Draft-quality text (monochrome, as the price lists draw it) is placed by whole-pixel advances: a
+// string measures what its characters measure one by one, and a repeated pair of glyphs is drawn at a
+// steady pitch. Placed by unhinted widths, prices showed gaps ("54 .12") on a real display.
+TEST(Drawing, DraftTextIsPlacedByWholePixelAdvances)
+{
+    EnsureUiApplication();
+    for (const char* face : {"Arial", "MS Sans Serif", "Courier New"}) {
+        for (int height : {-9, -10, -11, -12, -14, -15, 16, 20}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+            LOGFONT lf{};
+            lf.lfHeight = height;
+            lf.lfQuality = DRAFT_QUALITY;
+            lf.SetFaceName(face);
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            CDC measure;
+            measure.SelectObject(&font);
+            int sum = 0;
+            for (char c : std::string("54.12"))
+                sum += measure.GetTextExtent(std::string(1, c)).cx;
+            EXPECT_EQ(measure.GetTextExtent("54.12").cx, sum);
+
+            CDC screen;
+            CDC memory;
+            memory.CreateCompatibleDC(&screen);
+            CBitmap picture;
+            picture.CreateCompatibleBitmap(&screen, 300, 40);
+            CBitmap* old = memory.SelectObject(&picture);
+            memory.FillSolidRect(0, 0, 300, 40, RGB(255, 255, 255));
+            memory.SelectObject(&font);
+            memory.SetBkMode(TRANSPARENT);
+            memory.SetTextColor(RGB(0, 0, 0));
+            memory.TextOut(4, 4, "1.1.1.1.1.1.1.1");
+            memory.SelectObject(old);
+            // The left edge of every glyph's ink, from the columns that hold any.
+            std::vector<int> starts;
+            bool before = false;
+            for (int x = 0; x < 300; ++x) {
+                bool ink = false;
+                for (int y = 0; y < 40 && !ink; ++y)
+                    ink = picture.GetPixel(x, y) != RGB(255, 255, 255);
+                if (ink && !before)
+                    starts.push_back(x);
+                before = ink;
+            }
+            ASSERT_EQ(starts.size(), 15u);
+            for (size_t i = 3; i < starts.size(); ++i)
+                EXPECT_EQ(starts[i] - starts[i - 2], starts[2] - starts[0]) << "glyph " << i;
+        }
+    }
+}
+
 TEST(Drawing, FontRecordRoundTripsUnchanged)
 {
     LOGFONT lf{};

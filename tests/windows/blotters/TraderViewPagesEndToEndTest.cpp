@@ -4,6 +4,7 @@
 
 #include "BlottersTestSupport.h"
 
+#include "foundation/ClockText.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CTabCtrl.h"
 #include "windows/blotters/CTraderView.h"
@@ -270,6 +271,15 @@ TEST_F(TraderViewPagesEndToEnd, ExecutionsPageShowsVenuesAndCountsAReplayOnce)
     m_desk.SetRule([](const CMsgOrder& o) { return CLoopbackOrderDesk::Answer{o.quantity, false}; });
     Send("MSFT", 1, 100);
     ASSERT_TRUE(WaitFor([&] { return Rows(executions) == 1; }));
+    // The fill carries the time its order was made.
+    const std::vector<CMsgOrder> sent = SentOn<CMsgOrder>(M_ORDER);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_NE(sent[0].time, 0);
+    {
+        CSingleLock hold(executions->PageLock());
+        EXPECT_EQ(executions->Grid().GetItemText(1, executions->ColumnOf(CTraderViewExecutions::kOrderTime)),
+                  TraderClockText(sent[0].time));
+    }
     const struct {
         int32_t market, flags;
         const char* contra;

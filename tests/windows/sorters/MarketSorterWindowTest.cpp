@@ -62,9 +62,14 @@ protected:
         record.linkId = 1;
         return Open(kind, record);
     }
-    static void ClickAt(CSorterListBase* list, int y)
+    // A click at a height of the list: it passes through the list to the window, which takes it in its
+    // own coordinates.
+    static void ClickAt(CMarketSorterDlg* window, int y)
     {
-        list->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, static_cast<WORD>(y)));
+        RECT list{};
+        window->GetList()->GetWindowRect(&list);
+        window->ScreenToClient(&list);
+        window->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(list.left + 10, static_cast<WORD>(list.top + y)));
     }
     static int RowHeight(CSorterListBase* list)
     {
@@ -86,7 +91,7 @@ TEST_F(MarketSorterWindow, ClicksSelectAndLinkAndAReplacedRowStaysSelected)
     const int h = RowHeight(list);
     ASSERT_GT(h, 0);
 
-    ClickAt(list, 2 * h - 1);   // the lower edge of the second row, in the list's own coordinates
+    ClickAt(window, 2 * h - 1);   // the lower edge of the second row
     EXPECT_EQ(window->SelectedSymbol(), "UPA");
     EXPECT_EQ(probe->linked, std::vector<std::string>{"UPA"});
     {
@@ -112,14 +117,14 @@ TEST_F(MarketSorterWindow, ClicksSelectAndLinkAndAReplacedRowStaysSelected)
         EXPECT_NE(list->GetItem(0)->m_crText, kSorterRed) << "only one row shows a direction";
     }
 
-    ClickAt(list, 2 * h + 3);   // below the last row
+    ClickAt(window, 2 * h + 3);   // below the last row
     EXPECT_EQ(window->SelectedSymbol(), "UPA");
-    ClickAt(list, 1);            // the selected row again: unselected, nothing linked
+    ClickAt(window, 1);            // the selected row again: unselected, nothing linked
     EXPECT_EQ(window->SelectedSymbol(), "");
     EXPECT_EQ(probe->linked, std::vector<std::string>{"UPA"});
 
     window->SendMessage(WM_COMMAND, 33230);   // No Symbol Link: clicks do nothing
-    ClickAt(list, 1);
+    ClickAt(window, 1);
     EXPECT_EQ(window->SelectedSymbol(), "");
     EXPECT_EQ(probe->linked.size(), 1u);
 }

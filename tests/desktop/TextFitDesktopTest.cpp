@@ -1,0 +1,185 @@
+// Text fits its boxes on a real display: the Level 2 window's prints sizes, read from the screen's
+// pixels.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "tools/CLoopbackBookScript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+class TextFitDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_book.Install(m_run.Server());
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+    size_t Subscriptions(const std::string& symbol)
+    {
+        size_t count = 0;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            if (frame.size() < sizeof(CMsgSubscribe))
+                continue;
+            CMsgSubscribe s;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
+                ++count;
+        }
+        return count;
+    }
+    std::set<unsigned long> Shown()
+    {
+        std::set<unsigned long> ids;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            ids.insert(w.id);
+        return ids;
+    }
+    bool OpenFromWindowsMenu(int index, DesktopWindow& out)
+    {
+        const std::set<unsigned long> before = Shown();
+        m_run.ClickIn(m_main, 8, m_main.height - 30);
+        m_run.Keys("alt+w");
+        std::string keys;
+        for (int i = 0; i < index; ++i)
+            keys += " Down";
+        m_run.Keys(keys + " Return");
+        return CDesktopRun::WaitUntil([&] {
+            bool found = false;
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (!before.count(w.id) && (!found || w.width * w.height > out.width * out.height))
+                    out = w, found = true;
+            return found;
+        });
+    }
+
+    // The top row of the Level 2 window's prints list (its right quarter, below the column titles) as
+    // words: ink separated by 4 blank columns or more, each the first and last columns of its ink.
+    std::vector<std::vector<int>> TopPrintWords(const DesktopWindow& w)
+    {
+        const int left = w.x + w.width * 3 / 4, top = w.y + 118;
+        const int width = w.width / 4 - 4, height = w.height - 122;
+        if (width <= 0 || height <= 0)
+            return {};
+        const std::vector<unsigned> pixels = m_run.Pixels(left, top, width, height);
+        if (pixels.size() != static_cast<size_t>(width) * height)
+            return {};
+        // Text is what stands out from its row's most common colour (rows have backgrounds of their own).
+        auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
+        auto far = [](unsigned a, unsigned b) {
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+            return d > 200;
+        };
+        auto background = [&](int y) {
+            std::map<unsigned, int> counts;
+            for (int x = 0; x < width; ++x)
+                ++counts[at(x, y)];
+            return std::max_element(counts.begin(), counts.end(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        };
+        int first = -1, last = -1;
+        unsigned back = 0;
+        for (int y = 0; y < height; ++y) {
+            const unsigned rowBack = background(y);
+            bool any = false;
+            for (int x = 0; x < width && !any; ++x)
+                any = far(at(x, y), rowBack);
+            if (any && first < 0)
+                first = y, back = rowBack;
+            if (any && rowBack == back)
+                last = y + 1;
+            else if (first >= 0)
+                break;
+        }
+        auto ink = [&](int x, int y) { return far(at(x, y), back); };
+        std::vector<std::vector<int>> words;
+        if (first < 0)
+            return words;
+        int blank = 1000;
+        for (int x = 0; x < width; ++x) {
+            bool any = false;
+            for (int y = first; y < last && !any; ++y)
+                any = ink(x, y);
+            if (any) {
+                if (blank >= 4)
+                    words.push_back({x, x});
+                words.back()[1] = x;
+                blank = 0;
+            } else {
+                ++blank;
+            }
+        }
+        return words;
+    }
+
+    CDesktopRun m_run;
+    CLoopbackBookScript m_book{"MSFT"};
+    DesktopWindow m_main;
+};
+
+TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
+{
+    ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
+    DesktopWindow level2;
+    ASSERT_TRUE(OpenFromWindowsMenu(0, level2)) << "no Level 2 window";
+    m_run.Move(level2, 320, 40);
+    bool subscribed = false;
+    for (int attempt = 0; attempt < 3 && !subscribed; ++attempt) {
+        m_run.ClickIn(level2, 40, 12);
+        m_run.Type("msft");
+        m_run.Keys("Return");
+        subscribed = CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; }, 10000);
+    }
+    ASSERT_TRUE(subscribed);
+    ASSERT_TRUE(m_run.Geometry(level2));
+
+    // A print of one lot, then one of a hundred lots at the same price and exchange: the size cell of the
+    // second is three digits wide, not the first digit of a cut text.
+    auto sizeWidth = [&](int32_t shares, int& width) {
+        m_run.Server().SendTrade("MSFT", 50.05f, shares, 1700000500, 1, "NYS");
+        return CDesktopRun::WaitUntil([&] {
+            const std::vector<std::vector<int>> words = TopPrintWords(level2);
+            if (words.size() != 3)
+                return false;
+            width = words[1].back() - words[1].front();
+            return true;
+        }, 10000);
+    };
+    int one = 0, hundred = 0;
+    ASSERT_TRUE(sizeWidth(100, one)) << "the top print does not read as price, size and exchange";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return sizeWidth(10000, hundred) && hundred != one; }, 15000))
+        << "the size of a hundred lots looks like the size of one lot";
+    EXPECT_GT(hundred, 2 * one) << "one lot " << one << " px, a hundred lots " << hundred << " px";
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The time and sales window on a real X display: opened from the Windows menu, a symbol typed into its
+// box and taken with Enter; the window subscribes the symbol and the server's live prints show in its
+// list.
+
+#include "tests/desktop/DesktopRun.h"
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/ServiceRecords.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <vector>
+
+namespace {
+
+class TimeSalesDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = CDesktopRun::MissingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+        ASSERT_TRUE(m_run.Start()) << m_run.Error();
+        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
+            CMsgLogin reply = AcceptedLogin(message);
+            SetField(reply.accounts, "ACC-1 ~");
+            s.SendTo(connection, &reply, sizeof(reply));
+        });
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && !m_run.Folder().empty()) {
+            m_run.SaveScreen("failure");
+            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
+        }
+    }
+    // Level 1 subscriptions (flag 1) the data connection received for a symbol.
+    size_t Level1Subscriptions(const std::string& symbol)
+    {
+        size_t count = 0;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+            if (frame.size() < sizeof(CMsgSubscribe))
+                continue;
+            CMsgSubscribe s;
+            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && (s.flags & 1) && s.Symbol() == symbol)
+                ++count;
+        }
+        return count;
+    }
+    size_t HistoryRequests(const std::string& symbol)
+    {
+        size_t count = 0;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_CHART)) {
+            if (frame.size() < sizeof(CMsgChartRequest))
+                continue;
+            CMsgChartRequest r;
+            std::memcpy(static_cast<void*>(&r), frame.data(), sizeof(r));
+            if (r.type == M_TIME_SALES_HISTORY && r.Symbol() == symbol)
+                ++count;
+        }
+        return count;
+    }
+    // Pixels of the list (below the row of boxes) that differ from a picture taken before.
+    size_t ChangedInList(const DesktopWindow& w, const std::vector<unsigned>& before)
+    {
+        const std::vector<unsigned> now = m_run.Pixels(w.x, w.y + 60, w.width, w.height - 60);
+        size_t changed = 0;
+        for (size_t p = 0; p < now.size() && p < before.size(); ++p)
+            changed += now[p] != before[p];
+        return changed;
+    }
+
+    // The top row of the list's red print text as words (ink separated by 5 blank columns or more),
+    // each the left edges of its glyphs.
+    std::vector<std::vector<int>> TopRowWords(const DesktopWindow& w)
+    {
+        const int top = w.y + 40, height = w.height - 40;
+        const std::vector<unsigned> pixels = m_run.Pixels(w.x, top, w.width, height);
+        if (pixels.size() != static_cast<size_t>(w.width) * height)
+            return {};
+        auto red = [&](int x, int y) {
+            const unsigned p = pixels[static_cast<size_t>(y) * w.width + x];
+            return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110;
+        };
+        // The first band of rows holding red ink.
+        int first = -1, last = -1;
+        for (int y = 0; y < height; ++y) {
+            bool ink = false;
+            for (int x = 0; x < w.width && !ink; ++x)
+                ink = red(x, y);
+            if (ink && first < 0)
+                first = y;
+            if (!ink && first >= 0) {
+                last = y;
+                break;
+            }
+            if (ink)
+                last = y + 1;
+        }
+        std::vector<std::vector<int>> words;
+        if (first < 0)
+            return words;
+        int blank = 1000;
+        bool before = false;
+        for (int x = 0; x < w.width; ++x) {
+            bool ink = false;
+            for (int y = first; y < last && !ink; ++y)
+                ink = red(x, y);
+            if (ink && !before) {
+                if (blank >= 5 || words.empty())
+                    words.emplace_back();
+                words.back().push_back(x);
+            }
+            blank = ink ? 0 : blank + 1;
+            before = ink;
+        }
+        return words;
+    }
+
+    CDesktopRun m_run;
+    DesktopWindow m_main;
+};
+
+TEST_F(TimeSalesDesktopTest, ASymbolTypedByHandShowsLivePrints)
+{
+    ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
+    std::set<unsigned long> before;
+    for (const DesktopWindow& w : m_run.Windows("", true))
+        before.insert(w.id);
+    // "Time & Sales" is the thirty-first item of the Windows menu.
+    m_run.ClickIn(m_main, 8, m_main.height - 30);
+    m_run.Keys("alt+w");
+    std::string keys;
+    for (int i = 0; i < 30; ++i)
+        keys += " Down";
+    m_run.Keys(keys + " Return");
+    DesktopWindow tos;
+    ASSERT_TRUE(m_run.WaitWindow("TOS -", tos, true)) << "the Windows menu opened no time and sales window";
+    m_run.Move(tos, 40, 200);
+
+    // The symbol box (dialog units 22,2 to 62,14 of an 8-point dialog), then Enter.
+    bool subscribed = false;
+    for (int attempt = 0; attempt < 3 && !subscribed; ++attempt) {
+        m_run.ClickIn(tos, 60, 10);
+        m_run.Type("ibm");
+        m_run.Keys("Return");
+        subscribed = CDesktopRun::WaitUntil([&] { return Level1Subscriptions("IBM") > 0; }, 10000);
+    }
+    ASSERT_TRUE(subscribed) << "the typed symbol was not subscribed";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return HistoryRequests("IBM") > 0; })) << "no history request";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(tos) == "TOS - IBM"; }))
+        << "the caption reads " << m_run.WindowName(tos);
+
+    // Live prints from the primary feed: listed exchanges pass the window's filter.
+    ASSERT_TRUE(m_run.Geometry(tos));
+    const std::vector<unsigned> empty = m_run.Pixels(tos.x, tos.y + 60, tos.width, tos.height - 60);
+    const int32_t now = static_cast<int32_t>(std::time(nullptr));
+    for (int i = 0; i < 5; ++i)
+        m_run.Server().SendTrade("IBM", 120.25f + 0.01f * i, 100 * (i + 1), now, 1, "NYS");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return ChangedInList(tos, empty) > 200; }, 15000))
+        << "the live prints did not show";
+
+    // The rows' text stands as it measures: in a print of 111.11 the digits keep one pitch across the
+    // point (drawn by unhinted widths, prices read "120 .29" on a real display).
+    m_run.Server().SendTrade("IBM", 111.11f, 1111, now, 1, "NYS");
+    std::vector<std::vector<int>> words;
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+        words = TopRowWords(tos);
+        for (const std::vector<int>& w : words)
+            if (w.size() == 6)
+                return true;
+        return false;
+    }, 15000)) << "no price of six glyphs in the top row";
+    for (const std::vector<int>& w : words) {
+        if (w.size() != 6)
+            continue;
+        const int one = w[1] - w[0];
+        EXPECT_EQ(w[2] - w[1], one);
+        EXPECT_EQ(w[3] - w[2], one) << "a gap before the point";
+        EXPECT_EQ(w[5] - w[4], one);
+        EXPECT_LT(w[4] - w[3], one) << "the point takes less room than a digit";
+    }
+}
+
+}  // namespace
