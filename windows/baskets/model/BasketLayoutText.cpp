@@ -286,7 +286,11 @@ bool DiffersFromSaved(const std::string& layout, const std::vector<std::string>&
     const std::vector<std::string> items = SplitItems(GetLayoutPart(layout, part));
     if (static_cast<size_t>(index) >= items.size())
         return true;
-    const std::string saved = name ? name(ReadInt(items[static_cast<size_t>(index)])) : items[static_cast<size_t>(index)];
+    const std::string& item = items[static_cast<size_t>(index)];
+    if (columnId == kColSize || columnId == kColReserve)
+        // Stored without thousands separators, shown with them.
+        return WithoutCommas(item) != WithoutCommas(value);
+    const std::string saved = name ? name(ReadInt(item)) : item;
     return strcasecmp(saved.c_str(), value.c_str()) != 0;
 }
 
