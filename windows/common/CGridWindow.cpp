@@ -109,6 +109,8 @@ BOOL CGridWindow::OnInitDialog()
         layout += std::string(c ? "," : "") + column.name + "," + std::to_string(m_Grid.GetColumnWidth(c));
     }
 
+    // Columns are found by id from here on, also when a stored text lacks its column layout.
+    RecacheColumnPositions();
     if (!m_pSettings->columnSettings.empty()) {
         ApplyColumnSettings(GetSettingsSection(0));
         ApplyColorSettings(GetSettingsSection(1));
@@ -120,7 +122,6 @@ BOOL CGridWindow::OnInitDialog()
         m_bSortAscending = number(6) != 0;
         m_bDragDrop = !m_traits.dragDrop || number(7) == 0;
     } else {
-        RecacheColumnPositions();
         ReplaceSettingsSection(layout, 0);
         ReplaceSettingsSection(FormatColorSettings(), 1);
         ReplaceSettingsSection(std::to_string(m_nSortColumn), 2);
@@ -229,6 +230,7 @@ void CGridWindow::ApplyColumnSettings(const std::string& given)
         RecacheColumnPositions();
     }
     ReplaceSettingsSection(text, 0);
+    m_pendingColumns = IsWindowVisible() ? std::string() : text;
     MarkDirty();
 }
 
@@ -464,6 +466,11 @@ void CGridWindow::OnTimer(UINT_PTR id)
     if (id != m_traits.timerId) {
         CBaseDlg::OnTimer(id);
         return;
+    }
+    if (!m_pendingColumns.empty() && IsWindowVisible()) {
+        const std::string columns = std::move(m_pendingColumns);
+        m_pendingColumns.clear();
+        ApplyColumnSettings(columns);
     }
     if (!m_bDirty.exchange(false))
         return;

@@ -238,6 +238,9 @@ private:
     CRowKeyIndex m_index;
     std::vector<int> m_positions;  // by table row: the grid position of that column id
     CColumnsPicker* m_pPicker = nullptr;
+    // A column layout applied before the window was shown: the grid has its real width only then,
+    // so the first tick after showing applies it again (else the widths drift by the rescaling).
+    std::string m_pendingColumns;
     int m_nOwnMoves = 0;           // moves the frame makes itself (interface thread)
     std::atomic<int64_t> m_lastAddition{0};
     int64_t (*m_clock)() = nullptr;
