@@ -454,5 +454,56 @@ TEST_F(BasketSlotsTest, GridOptionsAndDefaultSettings)
     EXPECT_TRUE(fresh->GetHeaderSort());
 }
 
+TEST_F(BasketSlotsTest, EndToEndTheProgramRestartsWithTheWindowAndTheSlot)
+{
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->MoveWindow(60, 40, 700, 400);
+    Fill(w, {"IBM", "GE"}, "BUY");
+    Fill(w, {"F"}, "SELL");
+    w->SetSymbolQuantity("GE", "400");
+    ASSERT_TRUE(w->SaveBasketAs("ALPHA", "desk"));
+    w->LoadBasket("ALPHA");
+    PRICE_OPTIONS options;
+    options.realTime = options.close = true;
+    w->SetPriceOptions(options);
+    std::string columns = w->GetLayoutPart(0);
+    w->ApplyColumnSettings("Size,90,Symbol,80" + columns.substr(columns.find(",Side")));
+    const int sizeWidth = w->Grid().GetColumnWidth(0);
+    const std::string savedTitle = w->GetWindowText();
+
+    // The session ends as the program does (its windows closed into the layout, the profile saved);
+    // a new one starts on the same profile and opens the layout at login.
+    m_client.reset();
+    ASSERT_TRUE(WaitFor([&] {
+        return std::none_of(m_windows.begin(), m_windows.end(), [](CBaseDlg* x) { return CBaseDlg::IsLiveObject(x); });
+    }));
+    m_client = std::make_unique<Client>(nullptr);
+    ASSERT_TRUE(m_client->Init());
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(COrderEntryBasket::kWindowType) != nullptr; }));
+    COrderEntryBasket* again = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+    ASSERT_NE(again, nullptr);
+
+    EXPECT_EQ(Symbols(again), (std::vector<std::string>{"IBM", "GE", "F"}));
+    EXPECT_EQ(Cell(again, "GE", kColSize), "400");
+    EXPECT_EQ(Cell(again, "F", kColSide), "SELL");
+    EXPECT_EQ(again->GetPriceOptions(), options);
+    EXPECT_EQ(again->GetBasketName(), "ALPHA");
+    EXPECT_EQ(again->GetBasketId(), "desk");
+    EXPECT_EQ(again->GetWindowText(), savedTitle);
+    EXPECT_EQ(again->Grid().GetItemText(0, 0), "Size");
+    EXPECT_EQ(again->Grid().GetItemText(0, 1), "Symbol");
+    EXPECT_TRUE(WaitFor([&] { return again->Grid().GetColumnWidth(0) == sizeWidth; }))
+        << again->Grid().GetColumnWidth(0) << " " << sizeWidth;
+
+    // The slot came back with the profile and loads.
+    ASSERT_EQ(again->FindBasketSlot("ALPHA"), 0);
+    ASSERT_TRUE(again->LoadBasket("ALPHA"));
+    EXPECT_EQ(Symbols(again), (std::vector<std::string>{"IBM", "GE", "F"}));
+    EXPECT_EQ(Cell(again, "GE", kColSize), "400");
+    EXPECT_TRUE(again->IsBasketSaved());
+}
+
 }  // namespace
 }  // namespace basketslotstest
