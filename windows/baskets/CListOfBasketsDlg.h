@@ -33,6 +33,8 @@ public:
     void OnOKButton();
     void OnSelChangeNames();
     bool IsLoadMode() const { return m_bLoadMode; }
+    // The owner is going: the dialog no longer reaches it (it then only destroys this window).
+    void ForgetOwner() { m_pOwner = nullptr; }
 
 protected:
     const CMessageMap* GetMessageMap() const override;

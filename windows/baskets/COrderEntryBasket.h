@@ -181,7 +181,7 @@ protected:
     void PrepareMenu(CMenu& popup) override;
     int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const override;
     void SaveDefaultExtras() override;
-    void LoadDefaultExtras() override;
+    void LoadDefaultExtras(const WINDOW_SETTINGS& own) override;
     void DestroyChildDialogs() override;
 
 private:

@@ -173,8 +173,17 @@ void COrderEntryBasket::SaveDefaultExtras()
     m_pSettings->showTimeInPrints = m_sepPriceAdjust.IsCollapsed() ? 1 : 0;
 }
 
-void COrderEntryBasket::LoadDefaultExtras()
+void COrderEntryBasket::LoadDefaultExtras(const WINDOW_SETTINGS& own)
 {
+    // A default holds the grid options; the rows, their saved state and the basket stay this window's
+    // own (else the change tracking would compare the rows with the basket that stored the default).
+    m_pSettings->symbolList = own.symbolList;
+    std::memcpy(m_pSettings->symbol, own.symbol, sizeof(own.symbol));
+    std::memcpy(m_pSettings->account, own.account, sizeof(own.account));
+    m_pSettings->changeColors = own.changeColors;
+    for (int n = kFirstRowPart; n <= kTagsPart; ++n)
+        m_pSettings->columnSettings = basket::SetLayoutPart(m_pSettings->columnSettings,
+                                                            basket::GetLayoutPart(own.columnSettings, n), n);
     m_bAdjustPanelCollapsed = m_pSettings->showTimeInPrints != 0;
     if (m_bAdjustPanelCollapsed)
         m_sepPriceAdjust.Collapse();
@@ -186,8 +195,9 @@ void COrderEntryBasket::DestroyChildDialogs()
 {
     // The dialog frees itself when its window goes and clears the slot then.
     if (CListOfBasketsDlg* dialog = m_pBasketListDlg) {
-        dialog->DestroyWindow();
         m_pBasketListDlg = nullptr;
+        dialog->ForgetOwner();
+        dialog->DestroyWindow();
     }
 }
 

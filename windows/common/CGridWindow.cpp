@@ -675,8 +675,9 @@ bool CGridWindow::LoadDefaultSettings()
         m_traits.defaultSettings && profile ? FindDefaultWindowSettings(profile->layout, m_pSettings->windowId) : nullptr;
     if (!stored)
         return false;
+    const WINDOW_SETTINGS own = *m_pSettings;
     *m_pSettings = *stored;
-    LoadDefaultExtras();
+    LoadDefaultExtras(own);
     const RECT& rect = m_pSettings->windowRect;
     if (rect.left != 0) {
         RECT now{};

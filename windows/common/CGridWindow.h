@@ -195,7 +195,8 @@ protected:
     // The window's own fields of a default record: into the record before it is stored, and back into
     // the window after it was loaded.
     virtual void SaveDefaultExtras() {}
-    virtual void LoadDefaultExtras() {}
+    // `own` is the window's record as it was before the default was copied over it.
+    virtual void LoadDefaultExtras(const WINDOW_SETTINGS& /*own*/) {}
     // Section 2 as written at close and into a default: the grid's sort column, or -2 (with the trait)
     // while sorting on header click without a column.
     int SortColumnToStore() const;

@@ -448,6 +448,8 @@ TEST_F(BasketSlotsTest, GridOptionsAndDefaultSettings)
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->GetHeaderSort());
     EXPECT_EQ(fresh->GetLayoutPart(1), "1,2,3,4,5,6,7,16777215");
+    EXPECT_TRUE(fresh->SavedSymbols().empty()) << "the rows of the window that stored the default stay its own";
+    EXPECT_NE(fresh->GetBasketName(), "ALPHA");
     fresh->OnSortOnHeaderClick();
     EXPECT_FALSE(fresh->GetHeaderSort());
     EXPECT_TRUE(fresh->LoadDefaultSettings());
