@@ -195,7 +195,8 @@ void RestoreRowValues(const std::string& layout, std::vector<ROW_VALUES>& rows, 
         if (item(6, i, entry)) {
             int64_t reserve = std::atoll(entry.c_str());
             if (reserve != 0) {
-                reserve = std::min(reserve, size);
+                // A damaged text gives no negative reserve either.
+                reserve = std::clamp<int64_t>(reserve, 0, std::max<int64_t>(size, 0));
                 if (!AllowsReserve(row.side, row.destination, row.type))
                     reserve = 0;
             }

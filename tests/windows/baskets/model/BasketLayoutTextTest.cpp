@@ -96,6 +96,8 @@ TEST(BasketLayoutText, RestoreChecksEveryStoredValue)
          Row("IBM", "BUY", "INET", "Limit", "DAY", "300", "300", "0")},
         {"reserve on a SHORT row", {"300", "", "3", "31", "2", "99999", "500"},
          Row("IBM", "SHORT", "INET", "Limit", "DAY", "300", "0", "0")},
+        {"negative reserve", {"300", "", "1", "31", "2", "99999", "-2"},
+         Row("IBM", "BUY", "INET", "Limit", "DAY", "300", "0", "0")},
         {"reserve on SDOT", {"300", "", "1", "32", "2", "99999", "200"},
          Row("IBM", "BUY", "SDOT", "Limit", "DAY", "300", "0", "0")},
         {"adjustment above 100", {"", "250"}, Row("IBM", "BUY", "INET", "Limit", "DAY", "100", "0", "100.00")},
