@@ -834,6 +834,12 @@ public:
     void ResetBasketFlags();
     // Subscribes (Level 1, no window) the basket's symbols that the market-data cache lacks, on a worker.
     void SubscribeMissingSymbols(const std::string& basketName);
+    // Interface thread. A basket slot was saved over: every basket order entry window showing that
+    // basket unchanged loads it again.
+    void ReloadBasketEntries(const std::string& basketName);
+    // Interface thread. A basket slot was changed elsewhere: every basket order entry window showing
+    // that basket unchanged becomes unsaved ("*" in its title).
+    void RestartBasketEntry(const std::string& basketName);
 
 private:
     class BasketHost;

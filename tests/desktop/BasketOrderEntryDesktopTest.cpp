@@ -1,6 +1,8 @@
 // The basket order entry window on a real X display: opened from the Windows menu, three symbols
 // typed into its symbol box (each Enter adds a row that the loopback basket desk's symbol data
-// prices), then "Submit All" clicked: each row reaches the order desk once, at the desk's ask.
+// prices), then "Submit All" clicked: each row reaches the order desk once, at the desk's ask. And
+// its rows saved as a basket slot through the context menu's "Save Basket As...", kept over a
+// restart with the window.
 
 #include "tests/desktop/DesktopRun.h"
 #include "tests/session/AcceptedLogin.h"
@@ -77,6 +79,41 @@ protected:
         }
         return out;
     }
+    size_t Subscriptions(const std::string& symbol)
+    {
+        size_t n = 0;
+        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_DATA)) {
+            CMsgSubscribe s;
+            if (f.size() < sizeof(s))
+                continue;
+            std::memcpy(static_cast<void*>(&s), f.data(), sizeof(s));
+            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == symbol)
+                ++n;
+        }
+        return n;
+    }
+    void OpenBasketWindow(DesktopWindow& basket)
+    {
+        // The Windows menu's "Basket Order Entry" (the eighth item).
+        m_run.ClickIn(m_main, 8, m_main.height - 30);
+        m_run.Keys("alt+w");
+        m_run.Keys("Down Down Down Down Down Down Down Return");
+        ASSERT_TRUE(m_run.WaitWindow("Basket Order Entry", basket, true)) << "the Windows menu opened no basket window";
+        m_run.Move(basket, 300, 40);
+    }
+    void AddSymbols(const DesktopWindow& basket, const std::vector<std::string>& symbols)
+    {
+        // The symbol box (dialog units 30..74, 4..16 of an 8-point dialog: 6 x 13 base units).
+        for (const std::string& symbol : symbols) {
+            m_run.ClickIn(basket, 78, 16);
+            m_run.Keys("ctrl+a BackSpace");
+            m_run.Type(symbol);
+            m_run.Keys("Return");
+            ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscribed(symbol); }, 20000)) << symbol << " was not subscribed";
+            ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(basket).find(symbol) != std::string::npos; }))
+                << m_run.WindowName(basket);
+        }
+    }
     bool Subscribed(const std::string& symbol)
     {
         for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_DATA)) {
@@ -101,24 +138,9 @@ protected:
 TEST_F(BasketOrderEntryDesktopTest, TypedSymbolsArePricedAndSubmitAllSendsEachOnce)
 {
     StartAndLogIn();
-    // The Windows menu's "Basket Order Entry" (the eighth item).
-    m_run.ClickIn(m_main, 8, m_main.height - 30);
-    m_run.Keys("alt+w");
-    m_run.Keys("Down Down Down Down Down Down Down Return");
     DesktopWindow basket;
-    ASSERT_TRUE(m_run.WaitWindow("Basket Order Entry", basket, true)) << "the Windows menu opened no basket window";
-    m_run.Move(basket, 300, 40);
-
-    // The symbol box (dialog units 30..74, 4..16 of an 8-point dialog: 6 x 13 base units).
-    for (const char* symbol : {"IBM", "GE", "T"}) {
-        m_run.ClickIn(basket, 78, 16);
-        m_run.Keys("ctrl+a BackSpace");
-        m_run.Type(symbol);
-        m_run.Keys("Return");
-        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscribed(symbol); }, 20000)) << symbol << " was not subscribed";
-        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(basket).find(symbol) != std::string::npos; }))
-            << m_run.WindowName(basket);
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenBasketWindow(basket));
+    ASSERT_NO_FATAL_FAILURE(AddSymbols(basket, {"IBM", "GE", "T"}));
     // Digits are refused by the symbol box (it beeps): the caption keeps the last symbol.
     m_run.ClickIn(basket, 78, 16);
     m_run.Type("7");
@@ -139,4 +161,47 @@ TEST_F(BasketOrderEntryDesktopTest, TypedSymbolsArePricedAndSubmitAllSendsEachOn
     EXPECT_EQ(symbols, (std::set<std::string>{"IBM", "GE", "T"}));
     EXPECT_TRUE(m_run.WaitLog("***** Basket Order Entry -> Submit All Button Pressed - Send Order: BUY"));
     EXPECT_EQ(m_run.CountLog("Submit All Button Pressed"), 3u);
+}
+
+TEST_F(BasketOrderEntryDesktopTest, SaveBasketAsKeepsTheRowsInASlotAndTheWindowComesBackAfterARestart)
+{
+    StartAndLogIn();
+    DesktopWindow basket;
+    ASSERT_NO_FATAL_FAILURE(OpenBasketWindow(basket));
+    ASSERT_NO_FATAL_FAILURE(AddSymbols(basket, {"IBM", "GE"}));
+
+    // The grid's context menu, from its last entries upwards (grey ones are passed over): Always On
+    // Top, Settings, Save Default Settings, then "Save Basket As...".
+    DesktopWindow dialog;
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        ASSERT_TRUE(m_run.Geometry(basket));
+        const size_t before = m_run.Windows("", true).size();
+        m_run.RightClick(basket.x + basket.width / 2, basket.y + basket.height - 20);
+        CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
+        m_run.Keys("Up Up Up Up Return");
+        opened = m_run.WaitWindow("Save Basket As", dialog, false, 5000);
+        if (!opened)
+            m_run.Keys("Escape");
+    }
+    ASSERT_TRUE(opened) << "the context menu opened no Save Basket As dialog";
+    // The name box (dialog units 7..105, 15..27), upper case.
+    m_run.ClickIn(dialog, 40, 30);
+    m_run.Type("alpha");
+    m_run.Keys("Return");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(basket).find("[ALPHA]") != std::string::npos; }))
+        << m_run.WindowName(basket);
+
+    ASSERT_TRUE(m_run.CloseProgram());
+    const std::string profile = m_run.ProfileText();
+    EXPECT_NE(profile.find("ALPHA"), std::string::npos) << "the slot is not in the profile";
+    EXPECT_NE(profile.find("Window ID=280"), std::string::npos) << "the window is not in the layout";
+
+    const size_t subscribed = Subscriptions("GE");
+    StartAndLogIn();
+    DesktopWindow again;
+    ASSERT_TRUE(m_run.WaitWindow("Basket Order Entry", again, true)) << "the layout did not bring the window back";
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(again).find("[ALPHA]") != std::string::npos; }))
+        << m_run.WindowName(again);
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("GE") > subscribed; })) << "the restored row was not subscribed";
 }

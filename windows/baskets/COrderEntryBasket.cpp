@@ -43,6 +43,9 @@ GRID_WINDOW_TRAITS Traits()
     t.timerMs = 200;
     t.oneEmptyRow = true;
     t.baseStyle = CBaseDlg::kStyleDialog;
+    t.colorFallbacks = true;
+    t.defaultSettings = true;
+    t.sortWithoutColumn = true;
     return t;
 }
 
@@ -131,6 +134,12 @@ const CMessageMap* COrderEntryBasket::GetMessageMap() const
             .OnNotify(GVN_ENDLABELEDIT, kGridId, &COrderEntryBasket::OnGridEndEdit)
             .OnNotify(GVN_SELCHANGED, kGridId, &COrderEntryBasket::OnGridSelChanged)
             .OnCommand(33004, &COrderEntryBasket::OnAddSymbol)
+            .OnCommand(33028, &COrderEntryBasket::OnSaveStockList)
+            .OnCommand(33029, &COrderEntryBasket::OnLoadStockList)
+            .OnCommand(33376, &COrderEntryBasket::OnSaveBasket)
+            .OnCommand(33394, &COrderEntryBasket::OnSaveBasketAs)
+            .OnCommand(33395, &COrderEntryBasket::OnReloadBasket)
+            .OnCommand(33377, &COrderEntryBasket::OnLoadBasket)
             .OnCommand(32771, &COrderEntryBasket::OnDeleteSymbol);
     return &map;
 }
@@ -201,8 +210,14 @@ BOOL COrderEntryBasket::OnInitDialog()
         m_bNewLayout = true;
         m_strBasketName = MakeBasketOrderId();
         m_strBasketId = m_strBasketName;
+    } else {
+        m_strBasketName = std::string(m_pSettings->symbol, strnlen(m_pSettings->symbol, sizeof(m_pSettings->symbol)));
+        m_strBasketId = std::string(m_pSettings->account, strnlen(m_pSettings->account, sizeof(m_pSettings->account)));
     }
-    m_bBasketSaved = 1;
+    m_bBasketSaved = m_pSettings->changeColors;
+    m_bAdjustPanelCollapsed = m_pSettings->showTimeInPrints != 0;
+    if (m_bAdjustPanelCollapsed)
+        m_sepPriceAdjust.Collapse();
 
     // The three panel buttons: button face, black text, bold; Submit starts disabled.
     m_btnSelectAll.SubclassDlgItem(1058, this);
@@ -227,11 +242,18 @@ BOOL COrderEntryBasket::OnInitDialog()
         ApplyOrderDefaults(symbol, "BUY", 1);
     }
     m_bSyncEntryPanel = true;
+    // A stored state brings its price options back into the controls (a new layout has none: the
+    // profile's options stay).
+    const bool storedOptions = !GetLayoutPart(kFirstOptionPart).empty();
     if (HasSymbols()) {
         m_bBasketChanged = true;
+        RestoreRowSettings(storedOptions);
         UpdateTotals(true);
         LoadRowIntoEntry(1);
+    } else if (storedOptions) {
+        LoadPriceOptionsFromLayout();
     }
+    ResortGrid();
 
     // The price options into the controls, then applied to the rows.
     CheckDlgButton(1471, m_options.realTime ? BST_CHECKED : BST_UNCHECKED);
@@ -243,6 +265,9 @@ BOOL COrderEntryBasket::OnInitDialog()
     CheckDlgButton(1472, m_options.percent ? BST_CHECKED : BST_UNCHECKED);
     ApplyRealTimePricesOption();
     PaintAdjustmentButtons();
+    // The frame applied the grid toggles; a new window then takes its kind's defaults when there are.
+    if (newWindow)
+        LoadDefaultSettings();
     ClearAdjustmentBox();
     m_bLoading = false;
     UpdateSubmitAllButton();
@@ -253,16 +278,17 @@ BOOL COrderEntryBasket::OnInitDialog()
 
 void COrderEntryBasket::OnDestroy()
 {
-    // The symbols to open with next time, in grid order.
-    std::vector<std::string> symbols;
+    // The rows, their order values, the options and the tags for the next opening.
+    StoreSymbolList(true);
+    StoreRowValues();
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        const int used = m_nUsedRows.load();
-        for (int row = 1; row < used; ++row)
-            symbols.push_back(CellTextLocked(row, kColSymbol));
         m_mapRows.clear();
     }
-    m_pSettings->symbolList.assign(symbols.begin(), symbols.end());
+    m_pSettings->showTimeInPrints = m_sepPriceAdjust.IsCollapsed() ? 1 : 0;
+    m_pSettings->changeColors = m_bBasketSaved;
+    std::snprintf(m_pSettings->symbol, sizeof(m_pSettings->symbol), "%s", m_strBasketName.c_str());
+    std::snprintf(m_pSettings->account, sizeof(m_pSettings->account), "%s", m_strBasketId.c_str());
     CGridWindow::OnDestroy();
 }
 
@@ -720,29 +746,26 @@ float COrderEntryBasket::GetRowAdjustment(const std::string& symbol)
 void COrderEntryBasket::SetRowCell(int columnId, const std::string& symbol, const std::string& text,
                                    COLORREF textColor, COLORREF backColor)
 {
-    bool changed = false;
-    bool first = false;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         const int row = FindRowLocked(symbol);
-        const int column = GetColumnPosition(columnId);
-        if (row < 1 || column < 0)
+        if (row < 1 || GetColumnPosition(columnId) < 0)
             return;
-        {
-            CSingleLock grid(m_Grid.GetLock());
-            const CGridCellBase* cell = m_Grid.GetCell(row, column);
-            first = cell && !cell->KeyTextEquals(symbol);
-        }
-        changed = SetRowCellLocked(columnId, symbol, text, textColor, backColor);
+        SetRowCellLocked(columnId, symbol, text, textColor, backColor);
     }
-    // Order values changed by the trader leave the basket unsaved (there is no stored basket to
-    // compare with in this window yet).
+    // An order value written outside loading is compared with the saved basket: the window stays
+    // saved exactly while the row's value is the one saved for it.
     const bool orderValue = columnId == kColSide || columnId == kColDestination || columnId == kColType ||
                             columnId == kColDuration || columnId == kColSize || columnId == kColReserve ||
                             columnId == kColPriceAdjust;
-    if (changed && !first && !m_bLoading && orderValue && m_bBasketSaved) {
-        m_bBasketSaved = 0;
-        UpdateTitle();
+    if (!m_bLoading && orderValue) {
+        const std::vector<std::string> saved = SavedSymbols();
+        const int index = FindSavedSymbol(saved, symbol);
+        const bool same = index >= 0 && !DiffersFromSaved(m_pSettings->columnSettings, saved, index, columnId, text);
+        if (static_cast<int>(same) != m_bBasketSaved) {
+            m_bBasketSaved = same ? 1 : 0;
+            UpdateTitle();
+        }
     }
     MarkDirty();
 }
@@ -1005,11 +1028,17 @@ void COrderEntryBasket::PrepareMenu(CMenu& popup)
             selectionHasSymbol = true;
     popup.EnableMenuItem(32771, MF_BYCOMMAND | (selectionHasSymbol ? MF_ENABLED : MF_GRAYED));
     popup.EnableMenuItem(33028, MF_BYCOMMAND | (HasSymbols() ? MF_ENABLED : MF_GRAYED));
-    // Stock lists, basket slots and default settings come with the window's saved baskets.
-    for (UINT id : {33029u, 33376u, 33394u, 33395u, 33377u, 33031u, 33030u, 32987u})
-        popup.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+    // The colours change only through the layout text.
+    popup.EnableMenuItem(32987, MF_BYCOMMAND | MF_GRAYED);
+    const bool slot = !m_strBasketName.empty() && FindBasketSlot(m_strBasketName) >= 0;
+    popup.EnableMenuItem(33395, MF_BYCOMMAND | (slot ? MF_ENABLED : MF_GRAYED));
+    popup.EnableMenuItem(33376, MF_BYCOMMAND | (m_strBasketName.empty() ? MF_GRAYED : MF_ENABLED));
+    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    popup.EnableMenuItem(33377, MF_BYCOMMAND | (profile && !profile->layout.baskets.empty() ? MF_ENABLED : MF_GRAYED));
     if (!m_strBasketName.empty())
         popup.ModifyMenu(33376, MF_BYCOMMAND | MF_STRING, 33376, "Save Basket [" + m_strBasketName + "]");
+    if (slot)
+        popup.ModifyMenu(33395, MF_BYCOMMAND | MF_STRING, 33395, "Reload Basket [" + m_strBasketName + "]");
     popup.CheckMenuItem(32988, MF_BYCOMMAND | (m_bHorzLines ? MF_CHECKED : MF_UNCHECKED));
     popup.CheckMenuItem(32989, MF_BYCOMMAND | (m_bVertLines ? MF_CHECKED : MF_UNCHECKED));
     popup.CheckMenuItem(33227, MF_BYCOMMAND | (m_bDragDrop ? MF_CHECKED : MF_UNCHECKED));

@@ -8,11 +8,19 @@
 // one-empty-row mode). Cells carry their column id (basket::ColumnId) and the row's symbol.
 //
 // Settings record fields used here:
-// | field            | meaning                                                  |
-// |------------------|----------------------------------------------------------|
-// | columnSettings   | the frame's ";"-ended sections 0..7                       |
-// | symbolList       | the symbols to open with                                  |
-// | alwaysOnTop      | the "Always On Top" flag                                  |
+// | field            | meaning                                                                |
+// |------------------|------------------------------------------------------------------------|
+// | columnSettings   | the layout text: the frame's sections 0..7, then per-row order values  |
+// |                  | (8..14), the price options (15..21) and the sent order tags (22)        |
+// | symbolList       | the saved symbol list: the symbol rows in grid order when last stored  |
+// | symbol, account  | the loaded basket's name and id (description)                          |
+// | changeColors     | the saved flag (1 while the rows equal the loaded or saved basket)     |
+// | alwaysOnTop      | the "Always On Top" flag                                               |
+// | showTimeInPrints | the price adjustment section is collapsed                              |
+// | font             | the grid font                                                          |
+//
+// Basket slots (the profile's BASKET_ORDER_MANAGER records) hold a copy of the saved symbol list and
+// the layout text under a name of at most 31 characters; "*.stk" files hold the symbols only.
 //
 // Threads: OnMessage (network thread, session lock held) writes only row records and cells under the
 // window's lock (the frame's), the tick arrow and the P&L boxes (safe from any thread); the panel's
@@ -33,15 +41,18 @@
 #include "platform/ui/CBitmap.h"
 #include "windows/baskets/model/BasketCellText.h"
 #include "windows/baskets/model/BasketColumns.h"
+#include "windows/baskets/model/BasketLayoutText.h"
 #include "windows/baskets/model/BasketPricing.h"
 #include "windows/baskets/model/CAdjustmentBoxState.h"
 #include "windows/baskets/model/COrderBasketListItem.h"
 #include "windows/common/CGridWindow.h"
+#include "session/IBasketEntryWindow.h"
 #include "windows/common/IBasketOrderEntry.h"
 #include "windows/orderentry/CCharFilterEdit.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 
 class CComboBox;
+class CListOfBasketsDlg;
 class CScrollBar;
 struct CMsgImbalanceDetailRec;
 struct CMsgImbalanceRec;
@@ -50,7 +61,7 @@ struct CMsgPosition;
 struct CMsgTrade;
 class CMsgSymbolData;
 
-class COrderEntryBasket : public CGridWindow, public IBasketOrderEntry {
+class COrderEntryBasket : public CGridWindow, public IBasketOrderEntry, public IBasketEntryWindow {
 public:
     static constexpr uint32_t kWindowType = 280;
     static constexpr UINT kMenuId = 281;
@@ -120,8 +131,44 @@ public:
     int SymbolRowCount() const { return m_nUsedRows.load() - 1; }
     std::string GetCurrentSymbol() const;
     const std::vector<std::string>& GetSentOrderTags() const { return m_vecSentOrderTags; }
-    bool IsBasketSaved() const { return m_bBasketSaved != 0; }
+    bool IsBasketSaved() const override { return m_bBasketSaved != 0; }
+    bool IsBasketChanged() const { return m_bBasketChanged; }
     const std::string& GetBasketName() const { return m_strBasketName; }
+    const std::string& GetBasketId() const { return m_strBasketId; }
+    const std::map<std::string, float>& GetAdjustmentMap() const { return m_mapAdjustments; }
+    const basket::PRICE_OPTIONS& GetSavedPriceOptions() const { return m_savedPriceOptions; }
+    bool IsAdjustPanelCollapsed() const { return m_bAdjustPanelCollapsed; }
+
+    // ---- IBasketEntryWindow (interface thread) ----
+    std::string GetLoadedBasketName() const override { return m_strBasketName; }
+    // Replaces the rows, options and grid options by the slot's; false (nothing changed) without it.
+    bool LoadBasket(const std::string& name) override;
+    void MarkBasketUnsaved() override;
+
+    // ---- layout text (interface thread) ----
+    std::string GetLayoutPart(int n) const;
+    // `text` ends with its ";".
+    void SetLayoutPart(const std::string& text, int n);
+    void StoreRowValues();
+    void StoreSymbolList(bool clearWhenEmpty);
+    void LoadPriceOptionsFromLayout();
+    void CheckSymbolsAgainstSaved();
+    void RestoreRowSettings(bool loadPriceOptions);
+    std::vector<std::string> SavedSymbols() const;
+
+    // ---- basket slots and stock lists (interface thread) ----
+    int FindBasketSlot(const std::string& name) const;
+    bool SaveBasketAs(const std::string& name, const std::string& description);
+    void OnSaveBasket();
+    void OnSaveBasketAs();
+    void OnLoadBasket();
+    void OnReloadBasket();
+    void OnSaveStockList();
+    void OnLoadStockList();
+    void SaveStockList(const std::string& path);
+    void LoadStockList(const std::string& path);
+    CListOfBasketsDlg*& BasketListSlot() { return m_pBasketListDlg; }
+    CListOfBasketsDlg* GetBasketListDlg() const { return m_pBasketListDlg; }
     basket::PRICE_OPTIONS GetPriceOptions();
     void SetPriceOptions(const basket::PRICE_OPTIONS& options);  // as the check boxes would
     float GetRowAdjustment(const std::string& symbol);
@@ -132,6 +179,10 @@ public:
 protected:
     const CMessageMap* GetMessageMap() const override;
     void PrepareMenu(CMenu& popup) override;
+    int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const override;
+    void SaveDefaultExtras() override;
+    void LoadDefaultExtras(const WINDOW_SETTINGS& own) override;
+    void DestroyChildDialogs() override;
 
 private:
     // The panel texts a pricing step wants shown for the current symbol.
@@ -235,8 +286,21 @@ private:
     void CheckPriceOptionsChanged();
     void PaintAdjustmentButtons();
 
+    // ---- slots ----
+    std::vector<basket::ROW_VALUES> CollectRowValues();
+    bool AskYesNo(const std::string& text, const std::string& caption);
+    void ShowWarning(const std::string& text, const std::string& caption);
+    // Steps shared by "Save Basket" and "Save Basket As": the slot written from the grid, the window's
+    // own layout text and symbol list left as they were.
+    void WriteBasketSlot(const std::string& name, const std::string& description);
+    bool DropChangesAsked(const std::string& what);
+    void OpenBasketList(bool loadMode);
+
     // ---- members ----
     bool m_bNewLayout;
+    CListOfBasketsDlg* m_pBasketListDlg = nullptr;
+    std::map<std::string, float> m_mapAdjustments;
+    bool m_bAdjustPanelCollapsed = false;
     Corvantis::CColorButton m_btnSelectAll;
     Corvantis::CColorButton m_btnGetPosSize;
     Corvantis::CColorButton m_btnSubmit;

@@ -534,8 +534,7 @@ void COrderEntryBasket::OnDeleteSymbol()
     LoadRowIntoEntry(-1);
     if (!symbols.empty()) {
         UpdateTotals(true);
-        m_bBasketSaved = 0;
-        UpdateTitle();
+        CheckSymbolsAgainstSaved();
     }
     UpdateSubmitButtons();
     MarkDirty();

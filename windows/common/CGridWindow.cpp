@@ -16,6 +16,8 @@
 #include "platform/ui/SysColors.h"
 #include "session/Client.h"
 #include "settings/CColorMap.h"
+#include "settings/DefaultWindowSettings.h"
+#include "settings/ProfileSettings.h"
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
@@ -54,6 +56,8 @@ const CMessageMap* CGridWindow::GetMessageMap() const
                                        .OnCommand(32991, &CGridWindow::OnSortOnHeaderClick)
                                        .OnCommand(33227, &CGridWindow::OnDragDrop)
                                        .OnCommand(33002, &CGridWindow::OnAlwaysOnTop)
+                                       .OnCommand(33031, &CGridWindow::OnSaveDefaultSettings)
+                                       .OnCommand(33030, &CGridWindow::OnLoadDefaultSettings)
                                        .OnCommand(33003, &CGridWindow::OnBuyToBasket)
                                        .OnCommand(33006, &CGridWindow::OnSellToBasket)
                                        .OnCommandRange(33230, 33240, &CGridWindow::OnLinkGroup);
@@ -105,6 +109,8 @@ BOOL CGridWindow::OnInitDialog()
         layout += std::string(c ? "," : "") + column.name + "," + std::to_string(m_Grid.GetColumnWidth(c));
     }
 
+    // Columns are found by id from here on, also when a stored text lacks its column layout.
+    RecacheColumnPositions();
     if (!m_pSettings->columnSettings.empty()) {
         ApplyColumnSettings(GetSettingsSection(0));
         ApplyColorSettings(GetSettingsSection(1));
@@ -116,7 +122,6 @@ BOOL CGridWindow::OnInitDialog()
         m_bSortAscending = number(6) != 0;
         m_bDragDrop = !m_traits.dragDrop || number(7) == 0;
     } else {
-        RecacheColumnPositions();
         ReplaceSettingsSection(layout, 0);
         ReplaceSettingsSection(FormatColorSettings(), 1);
         ReplaceSettingsSection(std::to_string(m_nSortColumn), 2);
@@ -129,18 +134,8 @@ BOOL CGridWindow::OnInitDialog()
         else
             m_bDragDrop = true;  // flipped off below
     }
-    if (m_nSortColumn < 0 || m_nSortColumn >= m_traits.columnCount) {
-        m_nSortColumn = -1;
-        m_bHeaderSort = false;
-        m_Grid.SetSortColumn(-1);
-    } else {
-        m_bHeaderSort = true;
-        m_Grid.SetSortAscending(m_bSortAscending);
-        m_Grid.SetSortColumn(m_nSortColumn);
-    }
-    OnHideHeader();
-    OnDragDrop();
-    UpdateGridLines();
+    ApplySortColumn(m_nSortColumn, m_bSortAscending);
+    ApplyViewFlags();
     ApplyHeaderFont();
 
     m_bAlwaysOnTop = m_pSettings->alwaysOnTop != 0;
@@ -148,6 +143,41 @@ BOOL CGridWindow::OnInitDialog()
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetTimer(m_traits.timerId, m_traits.timerMs);
     return TRUE;
+}
+
+void CGridWindow::ApplySortColumn(int column, bool ascending)
+{
+    m_bSortAscending = ascending;
+    if (column == -2 && m_traits.sortWithoutColumn) {
+        m_nSortColumn = -1;
+        m_bHeaderSort = true;
+        m_Grid.SetSortAscending(ascending);
+        m_Grid.SetSortColumn(-1);
+    } else if (column < 0 || column >= m_traits.columnCount) {
+        m_nSortColumn = -1;
+        m_bHeaderSort = false;
+        m_Grid.SetSortColumn(-1);
+    } else {
+        m_nSortColumn = column;
+        m_bHeaderSort = true;
+        m_Grid.SetSortAscending(ascending);
+        m_Grid.SetSortColumn(column);
+    }
+}
+
+int CGridWindow::SortColumnToStore() const
+{
+    const int column = m_Grid.GetSortColumn();
+    if (column < 0 && m_bHeaderSort && m_traits.sortWithoutColumn)
+        return -2;
+    return column;
+}
+
+void CGridWindow::ApplyViewFlags()
+{
+    OnHideHeader();
+    OnDragDrop();
+    UpdateGridLines();
 }
 
 void CGridWindow::ApplyHeaderFont()
@@ -200,6 +230,7 @@ void CGridWindow::ApplyColumnSettings(const std::string& given)
         RecacheColumnPositions();
     }
     ReplaceSettingsSection(text, 0);
+    m_pendingColumns = IsWindowVisible() ? std::string() : text;
     MarkDirty();
 }
 
@@ -216,7 +247,16 @@ void CGridWindow::ApplyColorSettings(const std::string& text)
     if (text.empty())
         return;
     GRID_COLORS next = m_colors;
-    const int count = ParseGridColors(text, next);
+    bool whole = false;
+    if (m_traits.colorFallbacks) {
+        // A missing or empty entry gives the fallback, never the colour shown before.
+        next = GRID_COLORS{};
+        next.selectedText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        next.selectedBack = GetSysColor(COLOR_HIGHLIGHT);
+        whole = ParseGridColorList(text, next);
+    } else {
+        whole = ParseGridColors(text, next) == 8;
+    }
     {
         // Cells keep their state colours: up and down cells take the new pairs, default cells the new defaults.
         std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -248,7 +288,7 @@ void CGridWindow::ApplyColorSettings(const std::string& text)
         cell->SetSelTextClr(m_colors.selectedText);
         cell->SetSelBackClr(m_colors.selectedBack);
     }
-    ReplaceSettingsSection(count == 8 ? text : FormatColorSettings(), 1);
+    ReplaceSettingsSection(whole ? text : FormatColorSettings(), 1);
     MarkDirty();
 }
 
@@ -427,6 +467,11 @@ void CGridWindow::OnTimer(UINT_PTR id)
         CBaseDlg::OnTimer(id);
         return;
     }
+    if (!m_pendingColumns.empty() && IsWindowVisible()) {
+        const std::string columns = std::move(m_pendingColumns);
+        m_pendingColumns.clear();
+        ApplyColumnSettings(columns);
+    }
     if (!m_bDirty.exchange(false))
         return;
     if (m_bHeaderSort && m_nSortColumn >= 0) {
@@ -553,7 +598,10 @@ void CGridWindow::OnSortOnHeaderClick()
     if (m_bHeaderSort && m_nSortColumn >= 0) {
         m_Grid.SetSortColumn(m_nSortColumn);
     } else if (!m_bHeaderSort && m_Grid.GetSortColumn() >= 0) {
+        // The rows keep their order; nothing re-sorts them until a header is clicked again.
         m_Grid.SetSortColumn(-1);
+        if (m_traits.defaultSettings)
+            m_nSortColumn = -1;
         m_bSortAscending = true;
         m_Grid.SetSortAscending(true);
     }
@@ -591,6 +639,75 @@ void CGridWindow::OnAlwaysOnTop()
     SetWindowPos(m_bAlwaysOnTop ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+// ---- default settings (windows with the trait) ----
+
+bool CGridWindow::HasDefaultSettings() const
+{
+    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    return m_traits.defaultSettings && profile && FindDefaultWindowSettings(profile->layout, m_pSettings->windowId);
+}
+
+void CGridWindow::OnSaveDefaultSettings()
+{
+    PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    if (!m_traits.defaultSettings || !profile)
+        return;
+    SaveColumnSettings();
+    SaveDefaultExtras();
+    if (!IsIconic())
+        GetWindowRect(&m_pSettings->windowRect);
+    ReplaceSettingsSection(std::to_string(SortColumnToStore()), 2);
+    ReplaceSettingsSection(m_bHeaderHidden ? "1" : "0", 3);
+    ReplaceSettingsSection(m_bHorzLines ? "1" : "0", 4);
+    ReplaceSettingsSection(m_bVertLines ? "1" : "0", 5);
+    ReplaceSettingsSection(m_Grid.GetSortAscending() ? "1" : "0", 6);
+    ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
+    m_pSettings->alwaysOnTop = m_bAlwaysOnTop ? 1 : 0;
+    m_pSettings->font = m_Grid.GetGridFont();
+    // Kept in the profile's block; the profile file is written when the profile is saved.
+    StoreDefaultWindowSettings(profile->layout, *m_pSettings);
+}
+
+bool CGridWindow::LoadDefaultSettings()
+{
+    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const WINDOW_SETTINGS* stored =
+        m_traits.defaultSettings && profile ? FindDefaultWindowSettings(profile->layout, m_pSettings->windowId) : nullptr;
+    if (!stored)
+        return false;
+    const WINDOW_SETTINGS own = *m_pSettings;
+    *m_pSettings = *stored;
+    LoadDefaultExtras(own);
+    const RECT& rect = m_pSettings->windowRect;
+    if (rect.left != 0) {
+        RECT now{};
+        GetWindowRect(&now);
+        SetWindowPos(nullptr, now.left, now.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER);
+    }
+    ApplyColumnSettings(GetSettingsSection(0));
+    ApplyColorSettings(GetSettingsSection(1));
+    auto number = [&](int k) { return std::atoi(GetSettingsSection(k).c_str()); };
+    const int sortColumn = number(2);
+    m_bHeaderHidden = number(3) == 0;
+    m_bHorzLines = number(4) != 0;
+    m_bVertLines = number(5) != 0;
+    const bool ascending = number(6) != 0;
+    m_bDragDrop = number(7) == 0;
+    ApplySortColumn(sortColumn, ascending);
+    if (m_nSortColumn >= 0)
+        SortRows();
+    ApplyViewFlags();
+    CFont font;
+    font.CreateFontIndirect(&m_pSettings->font);
+    m_Grid.SetFont(&font, TRUE);
+    ApplyHeaderFont();
+    m_bAlwaysOnTop = m_pSettings->alwaysOnTop != 0;
+    if (m_bAlwaysOnTop)
+        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Invalidate();
+    return true;
+}
+
 void CGridWindow::OnLinkGroup(UINT id) { m_pSettings->linkId = static_cast<int32_t>(id) - 33230; }
 
 void CGridWindow::OnContextMenu(CWnd*, POINT point)
@@ -611,6 +728,8 @@ void CGridWindow::OnContextMenu(CWnd*, POINT point)
     check(32991, m_bHeaderSort);
     check(32990, m_bHeaderHidden);
     check(33002, m_bAlwaysOnTop);
+    if (m_traits.defaultSettings)
+        popup->EnableMenuItem(33030, MF_BYCOMMAND | (HasDefaultSettings() ? MF_ENABLED : MF_GRAYED));
     PrepareMenu(*popup);
     if (!SelectionHasSymbol()) {
         popup->EnableMenuItem(33003, MF_BYCOMMAND | MF_GRAYED);
@@ -742,7 +861,7 @@ void CGridWindow::OnDestroy()
 {
     GetWindowRect(&m_pSettings->windowRect);
     SaveColumnSettings();
-    ReplaceSettingsSection(std::to_string(m_Grid.GetSortColumn()), 2);
+    ReplaceSettingsSection(std::to_string(SortColumnToStore()), 2);
     ReplaceSettingsSection(m_bHeaderHidden ? "1" : "0", 3);
     ReplaceSettingsSection(m_bHorzLines ? "1" : "0", 4);
     ReplaceSettingsSection(m_bVertLines ? "1" : "0", 5);

@@ -67,6 +67,13 @@ struct GRID_WINDOW_TRAITS {
     bool dragDrop = true;
     // The style flags the window's CBaseDlg is built with.
     int baseStyle = CBaseDlg::kStyleList;
+    // The basket grid windows' option family: a colour list whose missing or empty entries take the
+    // fallbacks (not the current colours), "Save/Load Default Settings" (33031/33030) through the
+    // profile's default records, and sort column -2 in section 2 for "sort on header click, no
+    // column" (the basket order entry window; else -1 is written for it).
+    bool colorFallbacks = false;
+    bool defaultSettings = false;
+    bool sortWithoutColumn = false;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
@@ -114,6 +121,11 @@ public:
     void UpdateGridLines();
     void OnDragDrop();
     void OnAlwaysOnTop();
+    void OnSaveDefaultSettings();
+    void OnLoadDefaultSettings() { LoadDefaultSettings(); }
+    // Applies the default record of the window's id (every field of it); false when there is none.
+    bool LoadDefaultSettings();
+    bool HasDefaultSettings() const;
     void OnLinkGroup(UINT id);
     void OnBuyToBasket() { SendToBasket("BUY"); }
     void OnSellToBasket() { SendToBasket("SELL"); }
@@ -180,6 +192,20 @@ protected:
     virtual void SaveWindowOptions() {}
     // The window's own modeless dialogs go with it (their windows only: they free themselves).
     virtual void DestroyChildDialogs() {}
+    // The window's own fields of a default record: into the record before it is stored, and back into
+    // the window after it was loaded.
+    virtual void SaveDefaultExtras() {}
+    // `own` is the window's record as it was before the default was copied over it.
+    virtual void LoadDefaultExtras(const WINDOW_SETTINGS& /*own*/) {}
+    // Section 2 as written at close and into a default: the grid's sort column, or -2 (with the trait)
+    // while sorting on header click without a column.
+    int SortColumnToStore() const;
+    // Section 2 read back: -2 (with the trait) header sorting without a column, -1 or out of range
+    // none, else sorted by that column.
+    void ApplySortColumn(int column, bool ascending);
+    // Header, grid lines, drag and drop from the flags (header and drag and drop are stored negated
+    // before, since their handlers toggle).
+    void ApplyViewFlags();
     // The order ticket on a symbol (double click); nothing by default.
     virtual void OpenTicket(const std::string& /*symbol*/) {}
 
@@ -213,6 +239,9 @@ private:
     CRowKeyIndex m_index;
     std::vector<int> m_positions;  // by table row: the grid position of that column id
     CColumnsPicker* m_pPicker = nullptr;
+    // A column layout applied before the window was shown: the grid has its real width only then,
+    // so the first tick after showing applies it again (else the widths drift by the rescaling).
+    std::string m_pendingColumns;
     int m_nOwnMoves = 0;           // moves the frame makes itself (interface thread)
     std::atomic<int64_t> m_lastAddition{0};
     int64_t (*m_clock)() = nullptr;

@@ -37,3 +37,21 @@ std::string FormatGridColors(const GRID_COLORS& colors)
         out += (i ? "," : "") + std::to_string(*Slot(c, i));
     return out;
 }
+
+bool ParseGridColorList(const std::string& text, GRID_COLORS& colors)
+{
+    bool eighth = false;
+    size_t pos = 0;
+    for (int i = 0; i < 8 && pos <= text.size(); ++i) {
+        const size_t comma = text.find(',', pos);
+        const std::string field = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        if (!field.empty()) {
+            *Slot(colors, i) = static_cast<COLORREF>(std::atol(field.c_str()));
+            eighth = i == 7;
+        }
+        if (comma == std::string::npos)
+            break;
+        pos = comma + 1;
+    }
+    return eighth;
+}

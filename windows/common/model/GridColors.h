@@ -22,3 +22,6 @@ struct GRID_COLORS {
 // field is present. Returns how many fields the text held (0 for an empty text).
 int ParseGridColors(const std::string& text, GRID_COLORS& colors);
 std::string FormatGridColors(const GRID_COLORS& colors);
+// The colour list of the basket grid windows: every entry that is present and not empty replaces its
+// colour (the caller starts from the fallbacks), at most eight. True when the eighth was present.
+bool ParseGridColorList(const std::string& text, GRID_COLORS& colors);
