@@ -593,6 +593,10 @@ private:
     // holder take feeders' messages (feedQueue) instead of passing the lock from feeder to feeder.
     void HandleUnderObjectLock(CMessage* message, int kind);
     void DrainWhileHeld(CMessage* own, int kind);
+    // Whether a thread other than a feeder that means to drain waits for objectLock; and objectLock
+    // taken by a feeder that means to drain, after such a thread.
+    bool OthersWaitForObjectLock() const;
+    void LockToDrain();
     void HandleLocked(CMessage* message, int kind);
     bool PositionWantsMarketData(const CMessage& message);
     void OnRecordList(const CMessage* message);
@@ -614,6 +618,8 @@ private:
     CFeedQueue feedQueue;
     // True while a holder of objectLock will drain feedQueue again before it lets the lock go.
     std::atomic<bool> feedDraining{false};
+    // Feeders waiting for objectLock in order to drain feedQueue (LockToDrain).
+    std::atomic<int64_t> feedLockWaiters{0};
     CCriticalSection executionsLock;
     CCriticalSection cancelsLock;
     CCriticalSection ordersLock;
