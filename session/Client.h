@@ -12,7 +12,8 @@
 // - objectLock guards the open-window list, the window registry and the subscription multimaps; the
 //   message handler holds it while it handles one message (dispatch included); a feeder that finds it
 //   taken leaves a small feed message in feedQueue for the holder, which handles those before it lets
-//   the lock go (see HandleUnderObjectLock). Lock order:
+//   the lock go, in batches between which a thread waiting for the lock for its own work gets in
+//   (see HandleUnderObjectLock and DrainWhileHeld). Lock order:
 //   objectLock, then at most one of the bookkeeping locks, then subscriptionLock.
 // - Level 1, Level 2, trade and information messages of a symbol that no window, alert or position
 //   watches are applied to the cache without objectLock (see CSymbolWatch); the rest take it as above.

@@ -172,8 +172,10 @@ void Client::DrainWhileHeld(CMessage* own, int kind)
 {
     constexpr std::size_t kBatch = 32;
     const auto handle = [this](CMessage* message, int32_t messageKind) { HandleLocked(message, messageKind); };
-    const auto giveWay = [this] {
-        if (!OthersWaitForObjectLock())
+    // The interface thread, draining what it handed in itself, is the one the others make way for.
+    const bool mayGiveWay = !UiThread::IsCurrent();
+    const auto giveWay = [this, mayGiveWay] {
+        if (!mayGiveWay || !OthersWaitForObjectLock())
             return;
         // Still draining: a feeder that pushes meanwhile counts on this thread to come back.
         feedDraining.store(true, std::memory_order_seq_cst);
@@ -436,7 +438,8 @@ public:
     CBaseDlg* const* end() const { return m_begin + m_count; }
 
 private:
-    static constexpr std::size_t kInline = 8;
+    // Room for the windows of a busy symbol without an allocation per message.
+    static constexpr std::size_t kInline = 32;
     CBaseDlg* m_inline[kInline] = {};
     std::vector<CBaseDlg*> m_more;
     CBaseDlg* const* m_begin = m_inline;
