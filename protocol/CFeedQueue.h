@@ -29,18 +29,22 @@ public:
     // False when the ring is full or the message does not fit; the caller then handles it itself.
     bool Push(const CMessage& message, int32_t kind);
 
-    // Drainer only: hands each waiting message to handle(CMessage*, int kind), oldest first, until none
-    // is left. A message whose pusher has claimed its place but not yet written it is waited for.
+    // Drainer only: hands waiting messages to handle(CMessage*, int kind), oldest first, until none is
+    // left or `most` were handled; returns how many. A message whose pusher has claimed its place but
+    // not yet written it is waited for. A drainer that must let others in between (a lock's waiters)
+    // drains in bounded batches.
     template <class Handle>
-    std::size_t Drain(Handle&& handle)
+    std::size_t Drain(Handle&& handle, std::size_t most = SIZE_MAX)
     {
         std::size_t handled = 0;
         uint64_t position = m_dequeue.load(std::memory_order_relaxed);
-        for (;;) {
+        while (handled < most) {
             // The claimed end is read once per batch: pushers write its line on every claim.
-            const uint64_t end = m_enqueue.load(std::memory_order_seq_cst);
+            uint64_t end = m_enqueue.load(std::memory_order_seq_cst);
             if (position == end)
-                return handled;
+                break;
+            if (end - position > most - handled)
+                end = position + (most - handled);
             for (; position != end; ++position, ++handled) {
                 Slot& slot = m_slots[position & (kCapacity - 1)];
                 WaitWritten(slot, position);
@@ -49,7 +53,13 @@ public:
                 m_dequeue.store(position + 1, std::memory_order_relaxed);
             }
         }
+        return handled;
     }
+
+    // Positions in the stream of messages: the end of what pushers have claimed so far (any thread),
+    // and how far the drainers have come (the drainer, or a thread ordered after the last drainer).
+    uint64_t Claimed() const { return m_enqueue.load(std::memory_order_seq_cst); }
+    uint64_t Drained() const { return m_dequeue.load(std::memory_order_relaxed); }
 
     // True when nothing is waiting or being written (any thread; ordered after its own earlier stores).
     bool Empty() const

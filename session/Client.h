@@ -12,7 +12,8 @@
 // - objectLock guards the open-window list, the window registry and the subscription multimaps; the
 //   message handler holds it while it handles one message (dispatch included); a feeder that finds it
 //   taken leaves a small feed message in feedQueue for the holder, which handles those before it lets
-//   the lock go (see HandleUnderObjectLock). Lock order:
+//   the lock go, in batches between which a thread waiting for the lock for its own work gets in
+//   (see HandleUnderObjectLock and DrainWhileHeld). Lock order:
 //   objectLock, then at most one of the bookkeeping locks, then subscriptionLock.
 // - Level 1, Level 2, trade and information messages of a symbol that no window, alert or position
 //   watches are applied to the cache without objectLock (see CSymbolWatch); the rest take it as above.
@@ -593,6 +594,10 @@ private:
     // holder take feeders' messages (feedQueue) instead of passing the lock from feeder to feeder.
     void HandleUnderObjectLock(CMessage* message, int kind);
     void DrainWhileHeld(CMessage* own, int kind);
+    // Whether a thread other than a feeder that means to drain waits for objectLock; and objectLock
+    // taken by a feeder that means to drain, after such a thread.
+    bool OthersWaitForObjectLock() const;
+    void LockToDrain();
     void HandleLocked(CMessage* message, int kind);
     bool PositionWantsMarketData(const CMessage& message);
     void OnRecordList(const CMessage* message);
@@ -614,6 +619,8 @@ private:
     CFeedQueue feedQueue;
     // True while a holder of objectLock will drain feedQueue again before it lets the lock go.
     std::atomic<bool> feedDraining{false};
+    // Feeders waiting for objectLock in order to drain feedQueue (LockToDrain).
+    std::atomic<int64_t> feedLockWaiters{0};
     CCriticalSection executionsLock;
     CCriticalSection cancelsLock;
     CCriticalSection ordersLock;

@@ -102,55 +102,106 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
         HandleLocked(message, kind);
         return;
     }
-    if (!objectLock.try_lock()) {
-        // Another thread is handling messages. A network thread leaves a small feed message for it
-        // instead of waiting in line for the lock: under a full feed the lock would pass from feeder to
-        // feeder, and each passing costs more than handling the message. The interface thread hands
-        // messages in as its own work and goes on to read what they changed, so it waits.
-        const bool mayLeave = CFeedQueue::Fits(*message) && !UiThread::IsCurrent();
-        while (mayLeave) {
-            if (feedQueue.Push(*message, kind)) {
-                if (feedDraining.load(std::memory_order_seq_cst))
-                    return;
-                // The holder is not draining (the interface thread, say): this thread drains once it may.
-                objectLock.lock();
-                DrainWhileHeld(nullptr, 0);
-                return;
-            }
-            // Full: while a holder drains, room comes sooner than the lock would (and trying the lock
-            // meanwhile would only pull its line away from the holder).
-            if (!feedDraining.load(std::memory_order_seq_cst))
-                break;
-            // Away from the ring's lines for a while: a feeder polling a full ring takes from the
-            // holder the very lines it is draining.
-            for (int i = 0; i < 512; ++i)
-                CpuPause();
-        }
+    // The interface thread hands messages in as its own work and goes on to read what they changed,
+    // so it waits for the lock; so does a message too large to leave.
+    const bool mayLeave = CFeedQueue::Fits(*message) && !UiThread::IsCurrent();
+    if (!mayLeave) {
         objectLock.lock();
+        DrainWhileHeld(message, kind);
+        return;
     }
+    // A thread waiting for the lock for its own work goes first: a feeder that took the lock whenever
+    // it was free would keep that thread out for as long as the feed lasts.
+    if (!OthersWaitForObjectLock() && objectLock.try_lock()) {
+        DrainWhileHeld(message, kind);
+        return;
+    }
+    // Another thread holds the lock or waits for it. A feeder leaves its message for the holder instead
+    // of waiting in line for the lock: under a full feed the lock would pass from feeder to feeder, and
+    // each passing costs more than handling the message.
+    for (;;) {
+        if (feedQueue.Push(*message, kind)) {
+            if (feedDraining.load(std::memory_order_seq_cst))
+                return;
+            // The holder is not draining (the interface thread, say): this thread drains once it may.
+            LockToDrain();
+            DrainWhileHeld(nullptr, 0);
+            return;
+        }
+        // Full: while a holder drains, room comes sooner than the lock would (and trying the lock
+        // meanwhile would only pull its line away from the holder).
+        if (!feedDraining.load(std::memory_order_seq_cst))
+            break;
+        // Away from the ring's lines for a while: a feeder polling a full ring takes from the
+        // holder the very lines it is draining.
+        for (int i = 0; i < 512; ++i)
+            CpuPause();
+    }
+    LockToDrain();
     DrainWhileHeld(message, kind);
+}
+
+bool Client::OthersWaitForObjectLock() const
+{
+    // Feeders that wait to drain do not count: the drainer is doing their work already.
+    return static_cast<int64_t>(objectLock.Waiters()) > feedLockWaiters.load(std::memory_order_relaxed);
+}
+
+void Client::LockToDrain()
+{
+    // Behind the threads that wait for the lock for their own work: this thread lets one of them in
+    // before it queues for the lock itself.
+    for (int spins = 0; OthersWaitForObjectLock() && objectLock.IsFree(); ++spins) {
+        if (spins < 64)
+            CpuPause();
+        else
+            std::this_thread::yield();
+    }
+    feedLockWaiters.fetch_add(1, std::memory_order_relaxed);
+    objectLock.lock();
+    feedLockWaiters.fetch_sub(1, std::memory_order_relaxed);
 }
 
 // objectLock held once by this thread: handles what feeders left, then its own message, then what
 // came meanwhile, and lets the lock go only when nothing is waiting. What was left before this
-// thread's own message is handled before it, so each feeder's messages keep their order.
+// thread's own message is handled before it, so each feeder's messages keep their order. It drains
+// in bounded batches and, between them, lets in a thread that waits for the lock for its own work
+// (the interface thread subscribing, say), then takes the lock back and goes on: nothing is left
+// behind, and the feed never keeps the interface thread waiting for longer than a batch.
 void Client::DrainWhileHeld(CMessage* own, int kind)
 {
+    constexpr std::size_t kBatch = 32;
     const auto handle = [this](CMessage* message, int32_t messageKind) { HandleLocked(message, messageKind); };
-    for (;;) {
+    // The interface thread, draining what it handed in itself, is the one the others make way for.
+    const bool mayGiveWay = !UiThread::IsCurrent();
+    const auto giveWay = [this, mayGiveWay] {
+        if (!mayGiveWay || !OthersWaitForObjectLock())
+            return;
+        // Still draining: a feeder that pushes meanwhile counts on this thread to come back.
         feedDraining.store(true, std::memory_order_seq_cst);
-        feedQueue.Drain(handle);
-        if (own) {
-            HandleLocked(own, kind);
-            own = nullptr;
-            feedQueue.Drain(handle);
+        objectLock.unlock();
+        LockToDrain();
+        feedDraining.store(true, std::memory_order_seq_cst);
+    };
+    feedDraining.store(true, std::memory_order_seq_cst);
+    if (own) {
+        const uint64_t before = feedQueue.Claimed();
+        while (before > feedQueue.Drained()) {
+            feedQueue.Drain(handle, std::min<uint64_t>(kBatch, before - feedQueue.Drained()));
+            giveWay();
         }
+        HandleLocked(own, kind);
+    }
+    for (;;) {
+        while (feedQueue.Drain(handle, kBatch) != 0)
+            giveWay();
         // A feeder that still reads "draining" pushed before this store, so the check below sees it.
         feedDraining.store(false, std::memory_order_seq_cst);
         objectLock.unlock();
         if (feedQueue.Empty())
             return;
-        objectLock.lock();
+        LockToDrain();
+        feedDraining.store(true, std::memory_order_seq_cst);
     }
 }
 
@@ -387,7 +438,8 @@ public:
     CBaseDlg* const* end() const { return m_begin + m_count; }
 
 private:
-    static constexpr std::size_t kInline = 8;
+    // Room for the windows of a busy symbol without an allocation per message.
+    static constexpr std::size_t kInline = 32;
     CBaseDlg* m_inline[kInline] = {};
     std::vector<CBaseDlg*> m_more;
     CBaseDlg* const* m_begin = m_inline;

@@ -65,6 +65,10 @@ public:
         CP_CS_TSAN(__tsan_mutex_post_lock(this, __tsan_mutex_try_lock, 0));
         return true;
     }
+    // How many threads wait in lock() for it, and whether nobody is inside: hints for a holder that
+    // should give way (they may change as soon as they are read).
+    unsigned Waiters() const { return m_waiters.load(std::memory_order_relaxed); }
+    bool IsFree() const { return m_state.load(std::memory_order_relaxed) == kFree; }
     // Whether the calling thread is inside it (the owner's own id is only ever seen by the owner).
     bool IsHeldByThisThread() const { return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
     void unlock()
@@ -86,17 +90,21 @@ private:
 
     void LockSlow()
     {
+        m_waiters.fetch_add(1, std::memory_order_relaxed);
         // Spin on plain reads (no write while it is taken), then try.
         for (int i = 0; i < kSpins; ++i) {
             CpuPause();
             uint32_t expected = kFree;
             if (m_state.load(std::memory_order_relaxed) == kFree &&
-                m_state.compare_exchange_weak(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed))
+                m_state.compare_exchange_weak(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed)) {
+                m_waiters.fetch_sub(1, std::memory_order_relaxed);
                 return;
+            }
         }
         // Whoever takes it from here on marks it as having a sleeper, so its leaving wakes the next one.
         while (m_state.exchange(kSleeper, std::memory_order_acquire) != kFree)
             m_state.wait(kSleeper, std::memory_order_relaxed);
+        m_waiters.fetch_sub(1, std::memory_order_relaxed);
     }
     void Enter(std::thread::id me)
     {
@@ -105,7 +113,10 @@ private:
     }
 
     std::atomic<uint32_t> m_state{kFree};
-    int m_depth = 0;                   // written by the owner only
+    // Two halves of one word, so that the section stays the size records that embed it were laid out
+    // for: the threads inside LockSlow, and the owner's depth (written by the owner only).
+    std::atomic<uint16_t> m_waiters{0};
+    uint16_t m_depth = 0;
     // Only the owner thread writes its own id here; any other thread reads a value that is not its own.
     std::atomic<std::thread::id> m_owner{};
 };

@@ -66,6 +66,45 @@ TEST(FeedQueueTest, AFullRingRefusesAndTakesMoreOnceDrained)
     EXPECT_FALSE(queue.Empty());
 }
 
+// A drainer that lets others in between takes bounded batches: each takes at most what it was allowed,
+// in order across the ring's wrap, and the positions say how far the stream has come.
+TEST(FeedQueueTest, BoundedDrainsTakeAtMostTheirShareInOrder)
+{
+    struct Case {
+        std::size_t waiting;
+        std::size_t most;
+        std::size_t taken;
+    };
+    const Case cases[] = {
+        {10, 0, 0},
+        {10, 3, 3},
+        {10, 10, 10},
+        {10, 32, 10},
+        {0, 5, 0},
+        {CFeedQueue::kCapacity, CFeedQueue::kCapacity - 1, CFeedQueue::kCapacity - 1},
+    };
+    CFeedQueue queue;
+    int pushed = 0;
+    int expected = 0;
+    for (const Case& c : cases) {
+        // Whatever an earlier case left is drained first, so each case starts on an empty ring that has
+        // wrapped by now.
+        queue.Drain([&](CMessage*, int32_t) { ++expected; });
+        for (std::size_t i = 0; i < c.waiting; ++i)
+            ASSERT_TRUE(queue.Push(Quote(0, pushed++), 1));
+        const uint64_t before = queue.Drained();
+        bool inOrder = true;
+        EXPECT_EQ(queue.Drain([&](CMessage* m, int32_t) { inOrder = inOrder && static_cast<CMsgLevel1*>(m)->bidSize == expected++; },
+                              c.most),
+                  c.taken)
+            << c.waiting << " waiting, " << c.most << " allowed";
+        EXPECT_TRUE(inOrder);
+        EXPECT_EQ(queue.Drained() - before, c.taken);
+        EXPECT_EQ(queue.Claimed(), static_cast<uint64_t>(pushed));
+        EXPECT_EQ(queue.Empty(), c.taken == c.waiting);
+    }
+}
+
 // Four feeders push numbered quotes (retrying when the ring is full) while one thread drains: every
 // message arrives once, intact, and each feeder's in the order it pushed them.
 TEST(FeedQueueTest, ManyFeedersOneDrainerLoseNothingAndKeepEachFeedersOrder)

@@ -6,8 +6,12 @@
 
 #include <dirent.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "marketdata/CStockCache.h"
 #include "protocol/CMsgSymbolData.h"
@@ -33,10 +37,11 @@ protected:
     void SetUp() override
     {
         LoopbackSession::SetUp();
-        // The data server answers a symbol subscription with the symbol's data, except for "SLOW".
+        // The data server answers a symbol subscription with the symbol's data, except for "SLOW..."
+        // (only the tests' own quotes change those).
         m_server.On(M_SUBSCRIBE, [answer = m_server.HandlerOf(M_SUBSCRIBE)](CLoopbackServer& s, int connection,
                                                                             const CMessage& message) {
-            if (reinterpret_cast<const CMsgSubscribe&>(message).Symbol() != "SLOW")
+            if (reinterpret_cast<const CMsgSubscribe&>(message).Symbol().rfind("SLOW", 0) != 0)
                 answer(s, connection, message);
         });
         ASSERT_TRUE(ConnectAndLogIn());
@@ -279,6 +284,107 @@ TEST_F(MarketDataTest, AWindowSubscribingWhileQuotesStreamGetsEachLaterUpdateOnc
     EXPECT_EQ(CSequenceWindow::early.load(), 0);
     EXPECT_EQ(CSequenceWindow::twice.load(), 0);
     EXPECT_EQ(CSequenceWindow::missed.load(), 0);
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(c, s, arg);
+    });
+}
+
+// Feeders stream numbered quotes flat out into watched symbols while the interface thread opens
+// windows, subscribes them with their snapshot and closes them again. Its calls complete while the
+// feed goes on (the feeders give up after a generous bound, and that fails the test), and at the end
+// every window's last number is the cache's, none missed and none taken twice.
+TEST_F(MarketDataTest, TheInterfaceThreadSubscribesWhileFeedersRunFlatOut)
+{
+    CStockCache* cache = m_client->GetStockCache();
+    ASSERT_NE(cache, nullptr);
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CSequenceWindow(c, s, arg);
+    });
+    auto subscribed = [&](const std::string& symbol) {
+        WINDOW_SETTINGS s;
+        s.windowId = WT_TIME_SALES;
+        EXPECT_TRUE(m_client->CreateDialog(s, TRUE));
+        auto* window = static_cast<CSequenceWindow*>(m_client->FindLastDialog(WT_TIME_SALES));
+        m_client->Subscribe(symbol, window, 0, kSubscribeLevel1,
+                            [&, window] { window->CopySnapshot(*cache, symbol.c_str()); });
+        return window;
+    };
+    struct Case {
+        int feeders;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{1, "SLOWA"}, Case{4, "SLOWB"}}) {
+        SCOPED_TRACE(std::to_string(c.feeders) + " feeders");
+        CSequenceWindow::early = CSequenceWindow::twice = CSequenceWindow::missed = 0;
+        std::vector<std::string> symbols;
+        std::vector<CSequenceWindow*> watchers;
+        for (int f = 0; f < c.feeders; ++f) {
+            symbols.push_back(c.prefix + std::to_string(f));
+            auto data = std::make_unique<CMsgSymbolData>(symbols.back().c_str());
+            data->size = data->GetDataSize();
+            m_client->OnServerMessage(data.get(), CONNECTION_DATA);
+            // Watched from the start, so every quote takes the session's lock.
+            watchers.push_back(subscribed(symbols.back()));
+        }
+        std::atomic<bool> stop{false};
+        std::atomic<bool> gaveUp{false};
+        std::vector<std::atomic<int32_t>> fed(static_cast<size_t>(c.feeders));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::vector<std::thread> feeders;
+        for (int f = 0; f < c.feeders; ++f)
+            feeders.emplace_back([&, f] {
+                CMsgLevel1 quote;
+                quote.SetSymbol(symbols[static_cast<size_t>(f)]);
+                quote.bidPrice = 10.0f;
+                quote.askPrice = 10.01f;
+                for (int32_t n = 1; !stop.load(); ++n) {
+                    quote.bidSize = n;
+                    m_client->OnServerMessage(&quote, f == 0 ? CONNECTION_DATA : CONNECTION_MULTICAST);
+                    fed[static_cast<size_t>(f)].store(n);
+                    if ((n & 255) == 0 && std::chrono::steady_clock::now() > deadline) {
+                        gaveUp.store(true);
+                        break;
+                    }
+                }
+            });
+        auto fedTotal = [&] {
+            int64_t total = 0;
+            for (const auto& n : fed)
+                total += n.load();
+            return total;
+        };
+        for (int round = 0; round < 20 && !gaveUp.load(); ++round) {
+            std::vector<CSequenceWindow*> windows;
+            for (const std::string& symbol : symbols)
+                windows.push_back(subscribed(symbol));
+            const int64_t seen = fedTotal();
+            UiThread::PumpUntil([&] { return gaveUp.load() || fedTotal() > seen + 100; }, 5000);
+            for (CSequenceWindow* window : windows)
+                m_client->PostDeleteDialog(window);
+            UiThread::PumpUntil([&] {
+                return std::none_of(windows.begin(), windows.end(), [&](CSequenceWindow* w) {
+                    return m_client->IsDialogRegistered(WT_TIME_SALES, w);
+                });
+            }, 5000);
+        }
+        EXPECT_FALSE(gaveUp.load()) << "the interface thread waited for the feed to stop";
+        stop.store(true);
+        for (std::thread& t : feeders)
+            t.join();
+
+        for (size_t f = 0; f < symbols.size(); ++f) {
+            CMsgLevel1 final;
+            ASSERT_TRUE(cache->GetLevel1(symbols[f].c_str(), &final));
+            EXPECT_EQ(final.bidSize, fed[f].load()) << symbols[f];
+            EXPECT_EQ(watchers[f]->Last(), final.bidSize) << symbols[f];
+        }
+        EXPECT_EQ(CSequenceWindow::early.load(), 0);
+        EXPECT_EQ(CSequenceWindow::twice.load(), 0);
+        EXPECT_EQ(CSequenceWindow::missed.load(), 0);
+        for (CSequenceWindow* window : watchers)
+            m_client->PostDeleteDialog(window);
+        UiThread::PumpUntil([&] { return m_client->GetOpenWindowCount() == 0; }, 5000);
+    }
     RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
         return new CTestWindow(c, s, arg);
     });

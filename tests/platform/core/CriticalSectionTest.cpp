@@ -89,3 +89,29 @@ TEST(CriticalSection, NestedEntriesUnderContentionReleaseOnlyAtTheOutermost)
         t.join();
     EXPECT_EQ(counter, 40000);
 }
+
+// A holder that should give way reads who waits: a thread blocked in Lock() counts until it is in, and
+// a nested entry of the owner never counts.
+TEST(CriticalSection, WaitersCountThreadsKeptOutUntilTheyAreIn)
+{
+    CCriticalSection section;
+    section.Lock();
+    section.Lock();
+    EXPECT_EQ(section.Waiters(), 0u);
+    EXPECT_FALSE(section.IsFree());
+    std::atomic<bool> in{false};
+    std::thread other([&] {
+        section.Lock();
+        in.store(true);
+        section.Unlock();
+    });
+    while (section.Waiters() != 1)
+        std::this_thread::yield();
+    section.Unlock();
+    EXPECT_EQ(section.Waiters(), 1u) << "still held once";
+    section.Unlock();
+    other.join();
+    EXPECT_TRUE(in.load());
+    EXPECT_EQ(section.Waiters(), 0u);
+    EXPECT_TRUE(section.IsFree());
+}
