@@ -61,27 +61,34 @@ size_t EntryHash(uint32_t section, std::string_view key)
     return HashText(key) ^ ((section + size_t{1}) * size_t{0x9E3779B97F4A7C15u});
 }
 
-// The first eight bytes as a number that orders like the bytes (a shorter text padded with zeros):
-// most comparisons of a sort end on it without comparing the texts.
-uint64_t OrderPrefix(std::string_view text)
-{
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, text.data(), std::min<size_t>(text.size(), 8));
-    uint64_t prefix = 0;
-    for (unsigned char byte : bytes)
-        prefix = prefix << 8 | byte;
-    return prefix;
-}
-
+// The first sixteen bytes as two numbers that order like the bytes (a shorter text padded with
+// zeros): most comparisons of a sort end on them without comparing the texts.
 struct ORDERED {
-    uint64_t prefix;
+    uint64_t high;
+    uint64_t low;
     std::string_view text;
     uint32_t index;
+
+    ORDERED(std::string_view name, uint32_t at) : high(Word(name, 0)), low(Word(name, 8)), text(name), index(at) {}
     bool operator<(const ORDERED& other) const
     {
-        if (prefix != other.prefix)
-            return prefix < other.prefix;
+        if (high != other.high)
+            return high < other.high;
+        if (low != other.low)
+            return low < other.low;
         return text < other.text;
+    }
+
+private:
+    static uint64_t Word(std::string_view text, size_t from)
+    {
+        unsigned char bytes[8] = {};
+        if (text.size() > from)
+            std::memcpy(bytes, text.data() + from, std::min<size_t>(text.size() - from, 8));
+        uint64_t word = 0;
+        for (unsigned char byte : bytes)
+            word = word << 8 | byte;
+        return word;
     }
 };
 
@@ -113,6 +120,8 @@ std::string ErrnoText(const char* what, const std::string& path)
 
 void CIniStore::LoadText(std::string_view text)
 {
+    // What a file adds to the store is about its own size: one allocation takes it.
+    text_.reserve(text_.size() + text.size() + text.size() / 8);
     size_t pos = 0;
     for (;;) {
         const size_t bracket = text.find(']', pos);
@@ -171,8 +180,7 @@ std::vector<uint32_t> CIniStore::SortedSections() const
     std::vector<ORDERED> named;
     named.reserve(sections_.size());
     for (size_t i = 0; i < sections_.size(); ++i) {
-        const std::string_view name = Text(sections_[i].name, sections_[i].nameLength);
-        named.push_back(ORDERED{OrderPrefix(name), name, static_cast<uint32_t>(i)});
+        named.emplace_back(Text(sections_[i].name, sections_[i].nameLength), static_cast<uint32_t>(i));
     }
     std::sort(named.begin(), named.end());
     std::vector<uint32_t> order;
@@ -182,17 +190,36 @@ std::vector<uint32_t> CIniStore::SortedSections() const
     return order;
 }
 
-void CIniStore::SortedEntries(const SECTION& section, std::vector<uint32_t>& entries) const
+void CIniStore::SectionEntries(const SECTION& section, std::vector<uint32_t>& entries) const
+{
+    entries.clear();
+    for (uint32_t e = section.first; e != kNone; e = entries_[e].next)
+        entries.push_back(e);
+}
+
+void CIniStore::KeyOrder(const std::vector<uint32_t>& entries, std::vector<uint32_t>& order) const
 {
     std::vector<ORDERED> keys;
-    for (uint32_t e = section.first; e != kNone; e = entries_[e].next) {
-        const std::string_view key = Text(entries_[e].key, entries_[e].keyLength);
-        keys.push_back(ORDERED{OrderPrefix(key), key, e});
-    }
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keys.emplace_back(Text(entries_[entries[i]].key, entries_[entries[i]].keyLength), static_cast<uint32_t>(i));
     std::sort(keys.begin(), keys.end());
-    entries.clear();
+    order.clear();
     for (const ORDERED& item : keys)
-        entries.push_back(item.index);
+        order.push_back(item.index);
+}
+
+bool CIniStore::SameKeys(const std::vector<uint32_t>& one, const std::vector<uint32_t>& other) const
+{
+    if (one.size() != other.size())
+        return false;
+    for (size_t i = 0; i < one.size(); ++i) {
+        const ENTRY& a = entries_[one[i]];
+        const ENTRY& b = entries_[other[i]];
+        if (Text(a.key, a.keyLength) != Text(b.key, b.keyLength))
+            return false;
+    }
+    return true;
 }
 
 std::string CIniStore::SaveText() const
@@ -202,13 +229,21 @@ std::string CIniStore::SaveText() const
         size += sections_[entry.section].nameLength + entry.keyLength + entry.valueLength + 5;
     std::string out;
     out.reserve(size);
-    std::vector<uint32_t> keys;
+    // Sections of one kind (the windows) take the same keys in the same order: the order found for
+    // one section serves the next one whose keys match it.
+    std::vector<uint32_t> entries;
+    std::vector<uint32_t> previous;
+    std::vector<uint32_t> order;
     for (const uint32_t s : SortedSections()) {
         const SECTION& section = sections_[s];
         const std::string_view name = Text(section.name, section.nameLength);
-        SortedEntries(section, keys);
-        for (const uint32_t e : keys) {
-            const ENTRY& entry = entries_[e];
+        SectionEntries(section, entries);
+        if (!SameKeys(entries, previous)) {
+            KeyOrder(entries, order);
+            previous = entries;
+        }
+        for (const uint32_t at : order) {
+            const ENTRY& entry = entries_[entries[at]];
             out += '[';
             out += name;
             out += ']';
@@ -240,9 +275,11 @@ bool CIniStore::Save(std::string_view path, std::string_view backupPath)
 
 size_t CIniStore::Append(std::string_view bytes)
 {
+    // Growing the text writes the zero byte that ends the new one.
     const size_t at = text_.size();
-    text_ += bytes;
-    text_ += '\0';
+    text_.resize(at + bytes.size() + 1);
+    if (!bytes.empty())
+        std::memcpy(text_.data() + at, bytes.data(), bytes.size());
     return at;
 }
 
@@ -549,12 +586,16 @@ bool CIniStore::GetSection(std::string_view section, KEY_VIEWS& keys) const
     const uint32_t s = FindSection(section);
     if (s == kNone)
         return false;
+    std::vector<uint32_t> entries;
     std::vector<uint32_t> order;
-    SortedEntries(sections_[s], order);
+    SectionEntries(sections_[s], entries);
+    KeyOrder(entries, order);
     keys.clear();
     keys.reserve(order.size());
-    for (const uint32_t e : order)
-        keys.emplace_back(Text(entries_[e].key, entries_[e].keyLength), Text(entries_[e].value, entries_[e].valueLength));
+    for (const uint32_t at : order) {
+        const ENTRY& entry = entries_[entries[at]];
+        keys.emplace_back(Text(entry.key, entry.keyLength), Text(entry.value, entry.valueLength));
+    }
     return true;
 }
 

@@ -111,8 +111,11 @@ private:
     // The value is followed by a zero byte.
     const char* Find(std::string_view section, std::string_view key, bool& sectionFound, size_t& length) const;
     static void Grow(std::vector<uint32_t>& slots, size_t count);
-    // The section's entries in byte order of their keys.
-    void SortedEntries(const SECTION& section, std::vector<uint32_t>& entries) const;
+    // The section's entries in the order they came.
+    void SectionEntries(const SECTION& section, std::vector<uint32_t>& entries) const;
+    // The positions in `entries` in byte order of their keys.
+    void KeyOrder(const std::vector<uint32_t>& entries, std::vector<uint32_t>& order) const;
+    bool SameKeys(const std::vector<uint32_t>& one, const std::vector<uint32_t>& other) const;
     // The sections in byte order of their names.
     std::vector<uint32_t> SortedSections() const;
 
