@@ -92,7 +92,8 @@ private:
     }
 };
 
-// Puts every item of `items` (each with its `hash`) into a table of twice their count or more.
+// Makes the table at least twice `count` (a free slot ends every probe), putting every item of `items`
+// (each with its `hash`) back in when it grows.
 template <class T>
 void Rehash(std::vector<uint32_t>& slots, const std::vector<T>& items, size_t count)
 {
