@@ -3,8 +3,8 @@
 // The in-memory ini store under the profile and every layout file.
 //
 // A file is a list of records "[section]key=value", one per line, the section repeated on every line.
-// The store keeps sections and keys in byte order (case-sensitive) and writes them back in that
-// order, CRLF line ends, one empty line after each section. It knows nothing of the profile's keys.
+// The store writes sections and keys in byte order (case-sensitive), CRLF line ends, one empty line
+// after each section. It knows nothing of the profile's keys.
 // A value ends at a zero byte when read; a line break or zero in a value is written as a blank, so no
 // value can add records to the file.
 
@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/WinTypes.h"
 
@@ -46,7 +48,17 @@ public:
     bool GetFloat(std::string_view section, std::string_view key, float& value) const;
     bool GetRect(std::string_view section, std::string_view key, RECT& rect) const;
     bool GetByteArray(std::string_view section, std::string_view key, void* buffer, int count) const;
+    // The section's keys and values; false (keys unchanged) when the section is missing.
     bool GetSection(std::string_view section, KEY_MAP& keys) const;
+    // The same without copies, in byte order of the keys: valid until the store next changes.
+    using KEY_VIEWS = std::vector<std::pair<std::string_view, std::string_view>>;
+    bool GetSection(std::string_view section, KEY_VIEWS& keys) const;
+    // The value as GetString gives it, without a copy: valid until the store next changes. False
+    // when the section or the key is missing (`text` is then empty).
+    bool GetText(std::string_view section, std::string_view key, std::string_view& text) const;
+    bool HasSection(std::string_view section) const;
+    // The section names in byte order, valid until the store next changes.
+    std::vector<std::string_view> SectionNames() const;
 
     bool PutString(std::string_view section, std::string_view key, std::string_view text);
     bool PutInt(std::string_view section, std::string_view key, int32_t value);
@@ -57,31 +69,62 @@ public:
     bool PutRect(std::string_view section, std::string_view key, const RECT& rect);
     bool PutByteArray(std::string_view section, std::string_view key, const void* bytes, int count);
 
-    const SECTION_MAP& Sections() const { return sections_; }
+    // A copy of the whole store as maps, for comparing and inspecting stores (it costs a node per
+    // key); readers use the calls above.
+    SECTION_MAP Sections() const;
 
     // Why the last Load or Save failed.
     std::string errorText;
 
 private:
-    // The stored value, or null when the section or the key is missing; sectionFound tells which.
-    const std::string* Find(std::string_view section, std::string_view key, bool& sectionFound) const;
-    // The section's entry, made when `create` (else null when missing). A file's records and the
-    // saver's puts come section by section: the last entry is kept, so most calls look up no section.
-    SECTION_MAP::value_type* Section(std::string_view section, bool create) const;
-
-    // Points into sections_ (whose nodes never move); a copy of the store starts without one.
-    struct LAST_SECTION {
-        SECTION_MAP::value_type* entry = nullptr;
-        LAST_SECTION() = default;
-        LAST_SECTION(const LAST_SECTION&) {}
-        LAST_SECTION& operator=(const LAST_SECTION&)
-        {
-            entry = nullptr;
-            return *this;
-        }
+    // Names, keys and values live in one text, each followed by a zero byte, found through hash
+    // tables: reading a profile of a thousand keys makes a handful of allocations instead of three
+    // per key, and a lookup compares one key instead of a path down a tree. The byte order of the
+    // file is made only when it is written.
+    struct SECTION {
+        size_t name;
+        size_t nameLength;
+        size_t hash;
+        uint32_t first;  // its keys in the order they came, linked through ENTRY::next
+        uint32_t last;
     };
+    struct ENTRY {
+        size_t key;
+        size_t keyLength;
+        size_t value;
+        size_t valueLength;
+        size_t room;  // bytes the value may take in place (a longer one is written anew)
+        size_t hash;  // of the key and its section
+        uint32_t section;
+        uint32_t next;
+    };
+    static constexpr uint32_t kNone = UINT32_MAX;
 
-    mutable SECTION_MAP sections_;
-    mutable LAST_SECTION last_;
+    std::string_view Text(size_t at, size_t length) const { return std::string_view(text_.data() + at, length); }
+    size_t Append(std::string_view bytes);
+    uint32_t FindSection(std::string_view section) const;
+    uint32_t AddSection(std::string_view section);
+    // The entry of the key in the section, or kNone.
+    uint32_t FindEntry(uint32_t section, std::string_view key, size_t hash) const;
+    void Put(std::string_view section, std::string_view key, std::string_view value);
+    // The stored value, or null when the section or the key is missing; sectionFound tells which.
+    // The value is followed by a zero byte.
+    const char* Find(std::string_view section, std::string_view key, bool& sectionFound, size_t& length) const;
+    static void Grow(std::vector<uint32_t>& slots, size_t count);
+    // The section's entries in the order they came.
+    void SectionEntries(const SECTION& section, std::vector<uint32_t>& entries) const;
+    // The positions in `entries` in byte order of their keys.
+    void KeyOrder(const std::vector<uint32_t>& entries, std::vector<uint32_t>& order) const;
+    bool SameKeys(const std::vector<uint32_t>& one, const std::vector<uint32_t>& other) const;
+    // The sections in byte order of their names.
+    std::vector<uint32_t> SortedSections() const;
+
+    std::string text_;
+    std::vector<SECTION> sections_;
+    std::vector<ENTRY> entries_;
+    // Open addressing: index + 1 of a section or entry, 0 for a free slot.
+    std::vector<uint32_t> sectionSlots_;
+    std::vector<uint32_t> entrySlots_;
+    // A file's records and the saver's puts come section by section: the last section looked up.
+    mutable uint32_t last_ = kNone;
 };
-

@@ -17,11 +17,14 @@ bool SaveKeyMap(CIniStore& store, std::string_view section, const CKeyMap& keyMa
 
 bool LoadKeyMap(const CIniStore& store, std::string_view section, CKeyMap& keyMap)
 {
-    CIniStore::KEY_MAP keys;
+    CIniStore::KEY_VIEWS keys;
     store.GetSection(section, keys);
     // Visited in byte order of the key texts ("101" before "2"): of two clashing lines the one with
     // the smaller text wins.
-    std::vector<std::pair<std::string, std::string>> entries(keys.begin(), keys.end());
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.reserve(keys.size());
+    for (const auto& [key, value] : keys)
+        entries.emplace_back(key, value);
     keyMap.LoadProfileEntries(entries);
     return true;
 }
@@ -35,12 +38,12 @@ bool SaveTraderKeys(CIniStore& store, std::string_view section, const TRADER_KEY
 
 bool LoadTraderKeys(const CIniStore& store, std::string_view section, TRADER_KEY_MAP& keys)
 {
-    CIniStore::KEY_MAP entries;
+    CIniStore::KEY_VIEWS entries;
     store.GetSection(section, entries);
     keys.clear();
     for (const auto& [key, text] : entries)
-        if (text.find("TRADER_KEY_") != std::string::npos)
-            keys[key] = text;
+        if (text.find("TRADER_KEY_") != std::string_view::npos)
+            keys.emplace(key, text);
     return true;
 }
 
@@ -53,15 +56,16 @@ bool SaveColorMap(CIniStore& store, std::string_view section, const CColorMap& c
 
 bool LoadColorMap(const CIniStore& store, std::string_view section, CColorMap& colors)
 {
-    CIniStore::KEY_MAP entries;
+    CIniStore::KEY_VIEWS entries;
     store.GetSection(section, entries);
     if (entries.empty())
         return true;
     colors.RemoveAll();
     for (const auto& [key, value] : entries) {
-        const int32_t item = ReadInt(key);
-        if (item != 0 || key == "0")
-            colors.SetAt(item, static_cast<COLORREF>(ReadLong(value)));
+        const std::string name(key);
+        const int32_t item = ReadInt(name);
+        if (item != 0 || name == "0")
+            colors.SetAt(item, static_cast<COLORREF>(ReadLong(std::string(value))));
     }
     return true;
 }

@@ -34,7 +34,7 @@ bool HoldsProfileData(const CIniStore& store)
         for (const PROFILE_VALUE& row : ProfileValues())
             SaveProfileValue(saved, row, defaults);
         std::set<std::string, std::less<>> roots;
-        for (const auto& [name, keys] : saved.Sections())
+        for (const std::string_view name : saved.SectionNames())
             roots.emplace(SectionRoot(name));
         // Sections a default profile leaves out (lists that start empty) are named by their rows.
         for (const PROFILE_VALUE& row : ProfileValues())
@@ -42,7 +42,7 @@ bool HoldsProfileData(const CIniStore& store)
                 roots.emplace(SectionRoot(row.section));
         return roots;
     }();
-    for (const auto& [name, keys] : store.Sections())
+    for (const std::string_view name : store.SectionNames())
         if (known.count(SectionRoot(name)) != 0)
             return true;
     return false;

@@ -79,14 +79,27 @@ void ResetBaskets(P& s) { s.layout.baskets.clear(); }
 void LoadBaskets(const CIniStore& st, P& s) { LoadBasketSlots(st, kSectionBasketOrderManager, s.layout.baskets, &s); }
 void SaveBaskets(CIniStore& st, const P& s) { SaveBasketSlots(st, kSectionBasketOrderManager, s.layout.baskets); }
 
-void ResetKeyMap(P& s) { s.layout.keyMap.SetDefaultKeys(0, true); }
+// Every load starts from the defaults: the default key map and colours are built once and copied.
+void ResetKeyMap(P& s)
+{
+    static const CKeyMap defaults = [] {
+        CKeyMap keyMap;
+        keyMap.SetDefaultKeys(0, true);
+        return keyMap;
+    }();
+    s.layout.keyMap = defaults;
+}
 void LoadKeyMapRow(const CIniStore& st, P& s) { LoadKeyMap(st, kSectionKeyboardMap, s.layout.keyMap); }
 void SaveKeyMapRow(CIniStore& st, const P& s) { SaveKeyMap(st, kSectionKeyboardMap, s.layout.keyMap); }
 
 void ResetColors(P& s)
 {
-    s.layout.colors.RemoveAll();
-    BuildColorScheme(COLOR_SCHEME_ORIGINAL, s.layout.colors);
+    static const CColorMap original = [] {
+        CColorMap colors;
+        BuildColorScheme(COLOR_SCHEME_ORIGINAL, colors);
+        return colors;
+    }();
+    s.layout.colors = original;
 }
 void LoadColors(const CIniStore& st, P& s) { LoadColorMap(st, CO, s.layout.colors); }
 void SaveColors(CIniStore& st, const P& s) { SaveColorMap(st, CO, s.layout.colors); }

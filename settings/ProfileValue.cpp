@@ -18,19 +18,19 @@ bool GetValue(const CIniStore& store, std::string_view section, std::string_view
         return store.GetString(section, key, *static_cast<std::string*>(p));
     case VALUE_FORM::Rect:
         store.GetRect(section, key, *static_cast<RECT*>(p));
-        return store.Sections().count(section) != 0;
+        return store.HasSection(section);
     case VALUE_FORM::Font: {
         auto* font = static_cast<LOGFONT*>(p);
         *font = LOGFONT();
         store.GetByteArray(section, key, font, sizeof(LOGFONT));
-        return store.Sections().count(section) != 0;
+        return store.HasSection(section);
     }
     default:
         break;
     }
     // The remaining forms are read through an empty text: a missing key leaves them empty.
-    std::string text;
-    const bool found = store.GetString(section, key, text);
+    std::string_view text;
+    const bool found = store.GetText(section, key, text);
     switch (form) {
     case VALUE_FORM::Chars:
         CopyChars(*static_cast<char(*)[32]>(p), text);

@@ -78,7 +78,7 @@ void BM_ProfileText100Windows(benchmark::State& state)
         std::string text = store.SaveText();
         CIniStore parsed;
         parsed.LoadText(text);
-        benchmark::DoNotOptimize(parsed.Sections().size());
+        benchmark::DoNotOptimize(parsed.SectionNames().size());
     }
 }
 BENCHMARK(BM_ProfileText100Windows)->Unit(benchmark::kMillisecond);

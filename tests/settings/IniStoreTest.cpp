@@ -334,3 +334,126 @@ TEST(IniStoreSave, StoredFormPathsReachTheDataRoot)
 }
 
 }  // namespace
+
+namespace {
+
+// The file a store of these records must write: sections and keys in byte order.
+std::string ExpectedText(const CIniStore::SECTION_MAP& sections)
+{
+    std::string text;
+    for (const auto& [section, keys] : sections) {
+        for (const auto& [key, value] : keys)
+            text += "[" + section + "]" + key + "=" + value + "\r\n";
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(IniStoreLookup, ManyPutsAndOverwritesMatchAnOrderedMap)
+{
+    // Window-like sections that take the same keys in the same order, one that takes them in another
+    // order and one that lacks a key; keys that share their first sixteen bytes or are a prefix of
+    // another; an empty key and section; a zero byte inside a key; values that shrink and grow.
+    const std::string keys[] = {"Window ID",
+                                "Window type",
+                                "Linked OpenBook window",
+                                "Linked OpenBook window rect",
+                                "Linked OpenBook windoW",
+                                "Sorter Min Price",
+                                "Sorter Max Price",
+                                "",
+                                std::string("a\0b", 3),
+                                std::string("a", 1),
+                                "301",
+                                "1001"};
+    CIniStore::SECTION_MAP expected;
+    CIniStore store;
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    for (int round = 0; round < 3; ++round) {
+        for (int window = 0; window < 40; ++window) {
+            const std::string section = "Window settings\\Window " + std::to_string(window);
+            for (size_t k = 0; k < std::size(keys); ++k) {
+                const size_t at = window == 7 ? std::size(keys) - 1 - k : k;  // the other order
+                if (window == 9 && at == 3)
+                    continue;  // one key fewer
+                const std::string value(next() % 40, static_cast<char>('a' + (next() % 26)));
+                store.PutString(section, keys[at], value);
+                expected[section][keys[at]] = value;
+            }
+        }
+        for (int i = 0; i < 500; ++i) {
+            const std::string section = i % 5 == 0 ? std::string() : "S" + std::to_string(next() % 30);
+            const std::string key = "Key " + std::to_string(next() % 200);
+            const std::string value = std::to_string(next()) + std::string(next() % 3 == 0 ? 30 : 0, 'x');
+            store.PutString(section, key, value);
+            expected[section][key] = value;
+        }
+    }
+    EXPECT_EQ(store.Sections(), expected);
+    EXPECT_EQ(store.SaveText(), ExpectedText(expected));
+    for (const auto& [section, sectionKeys] : expected) {
+        for (const auto& [key, value] : sectionKeys) {
+            std::string text;
+            ASSERT_TRUE(store.GetString(section, key, text));
+            ASSERT_EQ(text, value) << section << "/" << key;
+        }
+    }
+    EXPECT_EQ(Value(store, "Window settings\\Window 9", "Linked OpenBook window rect"), "<none>");
+
+    // The text reads back as the same store, and a copy of the store is a store of its own.
+    CIniStore back;
+    back.LoadText(store.SaveText());
+    EXPECT_EQ(back.Sections(), expected);
+    CIniStore copy = store;
+    copy.PutString("Window settings\\Window 1", "Window ID", "changed");
+    EXPECT_EQ(store.SaveText(), ExpectedText(expected));
+    EXPECT_EQ(Value(copy, "Window settings\\Window 1", "Window ID"), "changed");
+}
+
+TEST(IniStoreLookup, ViewsOfTheStoreReadInByteOrderAndCanBePutBack)
+{
+    CIniStore store;
+    store.LoadText("[B]z=1\r\n[B]a=2  \r\n[A]k=v\r\n[B]10=3\r\n");
+    EXPECT_TRUE(store.HasSection("B"));
+    EXPECT_FALSE(store.HasSection("b"));
+    EXPECT_EQ(store.SectionNames(), (std::vector<std::string_view>{"A", "B"}));
+
+    CIniStore::KEY_VIEWS keys{{"old", "1"}};
+    EXPECT_FALSE(store.GetSection("C", keys));
+    EXPECT_EQ(keys.size(), 1u);
+    ASSERT_TRUE(store.GetSection("B", keys));
+    EXPECT_EQ(keys, (CIniStore::KEY_VIEWS{{"10", "3"}, {"a", "2"}, {"z", "1"}}));
+
+    std::string_view text = "kept";
+    EXPECT_FALSE(store.GetText("C", "k", text));
+    EXPECT_TRUE(store.GetText("B", "k", text));
+    EXPECT_EQ(text, "");
+    store.PutString("B", "padded", "x  ");
+    EXPECT_TRUE(store.GetText("B", "padded", text));
+    EXPECT_EQ(text, "x");
+
+    // A shorter value written over a longer one ends where it ends for the number readers too.
+    store.PutString("B", "n", "12345");
+    store.PutString("B", "n", "7");
+    int32_t number = 0;
+    EXPECT_TRUE(store.GetInt("B", "n", number));
+    EXPECT_EQ(number, 7);
+
+    // Texts that point into the store, each put back while the store grows under it.
+    const auto z = [&store] {
+        std::string_view value;
+        store.GetText("B", "z", value);
+        return value;
+    };
+    for (int i = 0; i < 200; ++i) {
+        store.PutString(store.SectionNames()[1], "k" + std::to_string(i), z());
+        store.PutString("Copy " + std::to_string(i), store.SectionNames()[1], z());
+        store.PutString("B", "z", z());  // the same value over itself
+    }
+    EXPECT_EQ(Value(store, "B", "k199"), "1");
+    EXPECT_EQ(Value(store, "Copy 199", "B"), "1");
+    EXPECT_EQ(Value(store, "B", "z"), "1");
+}
