@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -170,23 +171,31 @@ TEST_F(TimeSalesDesktopTest, ASymbolTypedByHandShowsLivePrints)
     // The rows' text stands as it measures: in a print of 111.11 the digits keep one pitch across the
     // point (drawn by unhinted widths, prices read "120 .29" on a real display).
     m_run.Server().SendTrade("IBM", 111.11f, 1111, now, 1, "NYS");
+    // The row is read while the window may still be drawing it, and other words of the row can have six
+    // glyphs too: wait for a six-glyph word spaced as the price must be; with the gap, none ever is.
+    auto evenPrice = [](const std::vector<int>& w) {
+        if (w.size() != 6)
+            return false;
+        const int one = w[1] - w[0];
+        return w[2] - w[1] == one && w[3] - w[2] == one && w[5] - w[4] == one && w[4] - w[3] < one;
+    };
     std::vector<std::vector<int>> words;
-    EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
+    const bool found = CDesktopRun::WaitUntil([&] {
         words = TopRowWords(tos);
         for (const std::vector<int>& w : words)
-            if (w.size() == 6)
+            if (evenPrice(w))
                 return true;
         return false;
-    }, 15000)) << "no price of six glyphs in the top row";
+    }, 15000);
+    std::string seen;
     for (const std::vector<int>& w : words) {
-        if (w.size() != 6)
-            continue;
-        const int one = w[1] - w[0];
-        EXPECT_EQ(w[2] - w[1], one);
-        EXPECT_EQ(w[3] - w[2], one) << "a gap before the point";
-        EXPECT_EQ(w[5] - w[4], one);
-        EXPECT_LT(w[4] - w[3], one) << "the point takes less room than a digit";
+        seen += " [";
+        for (size_t i = 1; i < w.size(); ++i)
+            seen += std::to_string(w[i] - w[i - 1]) + (i + 1 < w.size() ? "," : "");
+        seen += "]";
     }
+    EXPECT_TRUE(found) << "no price of six evenly pitched glyphs in the top row (a gap before the point?); "
+                       << "glyph steps of the row's words:" << seen;
 }
 
 }  // namespace
