@@ -18,13 +18,6 @@ namespace {
 
 constexpr const char* kFilter = "(*.ale)|*.ale|All Files (*.*)|*.*||";
 
-std::string CannotOpenLine(const std::string& path, int cause)
-{
-    char line[1200];
-    std::snprintf(line, sizeof line, "Can't open the file %s, cause: %d", path.c_str(), cause);
-    return line;
-}
-
 }  // namespace
 
 void CPriceAlertsDlg::OnSaveAlertsList()
@@ -51,7 +44,7 @@ void CPriceAlertsDlg::SaveAlertsList(const std::string& path)
     const AlertListFile::WRITE_RESULT written =
         AlertListFile::Write(path, FormatPriceAlertFile(rows, Precision()), &cause, &reason);
     if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotCreated)
-        m_pClient->WriteLog(CannotOpenLine(path, cause));
+        m_pClient->WriteLog(AlertListFile::CannotOpenLine(path, cause));
     else if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotWritten)
         m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
     if (written != AlertListFile::WRITE_RESULT::kNotCreated)
@@ -74,7 +67,7 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
     if (read == AlertListFile::READ_RESULT::kNotOpened) {
         if (m_pClient)
-            m_pClient->WriteLog(CannotOpenLine(path, cause));
+            m_pClient->WriteLog(AlertListFile::CannotOpenLine(path, cause));
         return;
     }
     // A read that failed midway loads what came before the failure.

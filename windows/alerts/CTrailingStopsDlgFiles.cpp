@@ -18,13 +18,6 @@ namespace {
 
 constexpr const char* kFilter = "(*.trl)|*.trl|All Files (*.*)|*.*||";
 
-std::string CannotOpenLine(const std::string& path, int cause)
-{
-    char line[1200];
-    std::snprintf(line, sizeof line, "Can't open the file %s, cause: %d", path.c_str(), cause);
-    return line;
-}
-
 }  // namespace
 
 void CTrailingStopsDlg::OnSaveTrailingsList()
@@ -52,7 +45,7 @@ void CTrailingStopsDlg::SaveTrailingsList(const std::string& path)
     if (!m_pClient)
         return;
     if (written == AlertListFile::WRITE_RESULT::kNotCreated)
-        m_pClient->WriteLog(CannotOpenLine(path, cause));
+        m_pClient->WriteLog(AlertListFile::CannotOpenLine(path, cause));
     else if (written == AlertListFile::WRITE_RESULT::kNotWritten)
         m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
 }
@@ -73,7 +66,7 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
     const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
     if (read == AlertListFile::READ_RESULT::kNotOpened) {
         if (m_pClient)
-            m_pClient->WriteLog(CannotOpenLine(path, cause));
+            m_pClient->WriteLog(AlertListFile::CannotOpenLine(path, cause));
         return;
     }
     // A read that failed midway loads what came before the failure.
