@@ -116,4 +116,11 @@ WRITE_RESULT Write(const std::string& path, const std::vector<std::string>& entr
     return WRITE_RESULT::kWritten;
 }
 
+std::string CannotOpenLine(const std::string& path, int cause)
+{
+    char line[1200];
+    std::snprintf(line, sizeof line, "Can't open the file %s, cause: %d", path.c_str(), cause);
+    return line;
+}
+
 }  // namespace SymbolListFile

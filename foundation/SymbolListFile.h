@@ -45,4 +45,7 @@ enum class WRITE_RESULT { kWritten, kNotCreated, kNotWritten };
 WRITE_RESULT Write(const std::string& path, const std::vector<std::string>& entries, std::string* error = nullptr,
                    int* cause = nullptr);
 
+// The message-log line of a trader's list file that cannot be opened or created.
+std::string CannotOpenLine(const std::string& path, int cause);
+
 }  // namespace SymbolListFile

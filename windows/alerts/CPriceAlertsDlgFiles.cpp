@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "foundation/SymbolListFile.h"
 #include "platform/ui/CFileDialog.h"
 #include "session/Client.h"
 #include "windows/alerts/CPriceAlertsColors.h"
@@ -44,7 +45,7 @@ void CPriceAlertsDlg::SaveAlertsList(const std::string& path)
     const AlertListFile::WRITE_RESULT written =
         AlertListFile::Write(path, FormatPriceAlertFile(rows, Precision()), &cause, &reason);
     if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotCreated)
-        m_pClient->WriteLog(AlertListFile::CannotOpenLine(path, cause));
+        m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     else if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotWritten)
         m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
     if (written != AlertListFile::WRITE_RESULT::kNotCreated)
@@ -67,7 +68,7 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
     if (read == AlertListFile::READ_RESULT::kNotOpened) {
         if (m_pClient)
-            m_pClient->WriteLog(AlertListFile::CannotOpenLine(path, cause));
+            m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
         return;
     }
     // A read that failed midway loads what came before the failure.

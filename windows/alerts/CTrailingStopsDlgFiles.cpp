@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "foundation/SymbolListFile.h"
 #include "platform/ui/CFileDialog.h"
 #include "session/Client.h"
 #include "windows/alerts/CTrailingStopsColors.h"
@@ -45,7 +46,7 @@ void CTrailingStopsDlg::SaveTrailingsList(const std::string& path)
     if (!m_pClient)
         return;
     if (written == AlertListFile::WRITE_RESULT::kNotCreated)
-        m_pClient->WriteLog(AlertListFile::CannotOpenLine(path, cause));
+        m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     else if (written == AlertListFile::WRITE_RESULT::kNotWritten)
         m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
 }
@@ -66,7 +67,7 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
     const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
     if (read == AlertListFile::READ_RESULT::kNotOpened) {
         if (m_pClient)
-            m_pClient->WriteLog(AlertListFile::CannotOpenLine(path, cause));
+            m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
         return;
     }
     // A read that failed midway loads what came before the failure.

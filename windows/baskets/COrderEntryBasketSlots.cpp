@@ -443,9 +443,7 @@ void COrderEntryBasket::SaveStockList(const std::string& path)
     if (written == SymbolListFile::WRITE_RESULT::kWritten || !m_pClient)
         return;
     if (written == SymbolListFile::WRITE_RESULT::kNotCreated) {
-        char line[1200];
-        std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), cause);
-        m_pClient->WriteLog(line);
+        m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     } else {
         m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
     }
@@ -473,9 +471,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     bool opened = false;
     if (!SymbolListFile::Read(path, content, &reason, &cause, &opened)) {
         if (!opened) {
-            char line[1200];
-            std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), cause);
-            log(line);
+            log(SymbolListFile::CannotOpenLine(path, cause));
             return;
         }
         log("Can't open the file, exception: " + reason + ".");

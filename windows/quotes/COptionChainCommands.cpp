@@ -208,9 +208,7 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
     case SymbolListFile::WRITE_RESULT::kWritten:
         break;
     case SymbolListFile::WRITE_RESULT::kNotCreated: {
-        char line[1200];
-        std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), cause);
-        log(line);
+        log(SymbolListFile::CannotOpenLine(path, cause));
         break;
     }
     case SymbolListFile::WRITE_RESULT::kNotWritten:

@@ -58,9 +58,7 @@ void CStockSorterDlg::SaveStockList(const std::string& path)
     if (written == SymbolListFile::WRITE_RESULT::kWritten || !m_pClient)
         return;
     if (written == SymbolListFile::WRITE_RESULT::kNotCreated) {
-        char line[1200];
-        std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), cause);
-        m_pClient->WriteLog(line);
+        m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     } else {
         m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
     }
@@ -88,9 +86,7 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     bool opened = false;
     if (!SymbolListFile::Read(path, content, &reason, &cause, &opened)) {
         if (!opened) {
-            char line[1200];
-            std::snprintf(line, sizeof(line), "Can't open the file %s, cause: %d", path.c_str(), cause);
-            log(line);
+            log(SymbolListFile::CannotOpenLine(path, cause));
             return;
         }
         // Opened but not read (a folder, a device error): an empty list is loaded, as for a read

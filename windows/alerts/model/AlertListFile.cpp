@@ -133,11 +133,4 @@ WRITE_RESULT Write(const std::string& path, std::string_view content, int* cause
     return WRITE_RESULT::kWritten;
 }
 
-std::string CannotOpenLine(const std::string& path, int cause)
-{
-    char line[1200];
-    std::snprintf(line, sizeof line, "Can't open the file %s, cause: %d", path.c_str(), cause);
-    return line;
-}
-
 }  // namespace AlertListFile

@@ -51,7 +51,4 @@ enum class WRITE_RESULT { kWritten, kNotCreated, kNotWritten };
 WRITE_RESULT Write(const std::string& path, std::string_view content, int* cause = nullptr,
                    std::string* error = nullptr);
 
-// The message-log line of a list file that cannot be opened.
-std::string CannotOpenLine(const std::string& path, int cause);
-
 }  // namespace AlertListFile
