@@ -10,6 +10,7 @@
 #include "foundation/CCpuUsage.h"
 #include "foundation/LogHelpers.h"
 #include "foundation/TextHelpers.h"
+#include "marketdata/OrderStrings.h"
 #include "marketdata/BasketTime.h"
 #include "marketdata/CBasketMan.h"
 #include "marketdata/CBasketQtyHistory.h"
@@ -426,6 +427,16 @@ void Client::SetLocalAddress(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(textLock);
     localAddress = text;
+}
+
+std::string Client::MakeOrderTag(int side) const
+{
+    std::string address;
+    {
+        std::lock_guard<std::mutex> lock(textLock);
+        address = localAddress;
+    }
+    return ::MakeOrderTag(address, side);
 }
 
 void Client::PostToMain(UINT message, const std::string& text)

@@ -117,6 +117,9 @@ public:
     void DeleteDialog(void* window) override;
     int32_t GetTraderId() const override { return traderId.load(); }
     void SetLocalAddress(const std::string& text) override;
+    // A new order tag (time of day, side letter, this session's address text): the wave id a basket send gives
+    // all of its orders.
+    std::string MakeOrderTag(int side) const;
     SERVER_ADDRESSES GetServerAddresses() const override;
 
     // ---- outgoing ----

@@ -147,12 +147,7 @@ bool Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
         SplitOrderAtPosition(*order);
 
     if (std::strncmp(order->waveId, kNoWaveId, sizeof(order->waveId)) == 0) {
-        std::string address;
-        {
-            std::lock_guard<std::mutex> lock(textLock);
-            address = localAddress;
-        }
-        const std::string tag = MakeOrderTag(address, order->side).substr(0, 18);
+        const std::string tag = MakeOrderTag(order->side).substr(0, 18);
         SetFieldTrimmed(order->waveId, tag);
     }
     {
