@@ -1,5 +1,6 @@
 #include "foundation/PriceText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,7 +52,12 @@ void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDe
     } else {
         d = !useDecimals ? 2 : (decimals >= 1 && decimals <= 4 ? decimals : 1);
         static const float kPowers[] = {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f};
-        double nudged = value > 0 ? value + kNudge : value - kNudge;
+        // Feed and order prices are floats: above a few hundred, a float is off from the typed cent by more
+        // than the fixed nudge (512.47 is held as 512.4699...), so the nudge grows to one float step of the
+        // value, yet stays below half of the last digit shown, so no real digit is ever raised.
+        const double floatStep = std::fabs(value) * 1.2e-7;
+        const double nudge = std::max(kNudge, std::min(floatStep, 0.4 / kPowers[d]));
+        double nudged = value > 0 ? value + nudge : value - nudge;
         scaled = nudged * static_cast<double>(kPowers[d]);
         negative = scaled < 0;
     }

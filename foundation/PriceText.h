@@ -3,7 +3,8 @@
 // typed prices (decimals and fractions such as "12 1/4") and three small helpers.
 //
 // Prices are floats, so 1.13 may be held as 1.12999...; values are therefore moved 0.00001 away from
-// zero and then cut (not rounded) to the wanted decimals.
+// zero (or by one float step of the value, where that is more and under half the last digit shown) and
+// then cut (not rounded) to the wanted decimals.
 
 #include <string>
 

@@ -45,6 +45,13 @@ const FormatCase kFormatCases[] = {
     {999.99, DEC, true, false, 2, true, "999.99"},
     {-1234567.891, DEC, true, false, 3, true, "-1,234,567.891"},
     {123456789012.34, DEC, true, false, 2, true, "123,456,789,012.34"},
+    // Float-held prices above a few hundred show the cent they were given, not one below; a true
+    // double just under the cent is still cut.
+    {static_cast<double>(512.47f), DEC, true, false, 2, false, "512.47"},
+    {static_cast<double>(-4567.89f), DEC, true, false, 2, true, "-4,567.89"},
+    {static_cast<double>(19999.99f), DEC, true, false, 2, false, "19999.99"},
+    {512.4699, DEC, true, false, 2, false, "512.46"},
+    {static_cast<double>(20000.0f), DEC, true, false, 4, false, "20000.0000"},
     // Small magnitudes keep one integer digit and their sign.
     {0.05, DEC, true, false, 4, false, "0.0500"},
     {0.000001, DEC, true, false, 2, false, "0.00"},
@@ -81,6 +88,22 @@ TEST(FormatNumber, TableOfCases)
         EXPECT_EQ(text, c.text) << "value " << c.value << (c.decimalsMode ? " decimals " : " integer ") << c.decimals
                                 << (c.useDecimals ? " use" : "") << (c.showPlus ? " plus" : "")
                                 << (c.thousands ? " thousands" : "");
+    }
+}
+
+TEST(FormatNumber, EveryCentHeldAsAFloatReadsBackAsTyped)
+{
+    std::string text;
+    char expected[32];
+    int wrong = 0;
+    for (int cents = 1; cents <= 2000000 && wrong < 5; cents += 7) {
+        const float price = static_cast<float>(cents / 100.0);
+        FormatNumber(price, text, true, true, false, 2, false);
+        std::snprintf(expected, sizeof expected, "%d.%02d", cents / 100, cents % 100);
+        if (text != expected) {
+            ADD_FAILURE() << expected << " shows as " << text;
+            ++wrong;
+        }
     }
 }
 
