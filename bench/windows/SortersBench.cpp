@@ -75,7 +75,9 @@ std::vector<CMsgMarketSorter> Feed(unsigned seed)
     out.reserve(kSymbols);
     for (int i = 0; i < kSymbols; ++i) {
         CMsgMarketSorter m;
-        m.SetSymbol("S" + std::to_string(i));
+        std::string symbol = "S";   // "S" + to_string trips a false -Wrestrict in GCC's release build
+        symbol += std::to_string(i);
+        m.SetSymbol(symbol);
         m.market = 1 + static_cast<int32_t>(random() % 2);
         for (uint8_t& age : m.upAges)
             age = random() % 3 ? 255 : static_cast<uint8_t>(random() % 9);
