@@ -17,18 +17,17 @@ bool IsBlank(char c)
 
 }  // namespace
 
-CONTENT Parse(std::string_view text)
+LINES CutLines(std::string_view text)
 {
-    CONTENT content;
+    LINES out;
     if (text.size() > kMaxFileBytes) {
         text = text.substr(0, kMaxFileBytes);
-        content.cut = true;
+        out.cut = true;
     }
     size_t pos = 0;
-    size_t count = 0;
     while (pos < text.size()) {
-        if (count == kMaxLines) {
-            content.cut = true;
+        if (out.lines.size() == kMaxLines) {
+            out.cut = true;
             break;
         }
         size_t end = text.find('\n', pos);
@@ -36,33 +35,24 @@ CONTENT Parse(std::string_view text)
             end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
-        ++count;
-        while (!line.empty() && IsBlank(line.front()))
-            line.remove_prefix(1);
-        while (!line.empty() && IsBlank(line.back()))
+        if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const int number = static_cast<int>(count);
-        if (line.empty() || line.size() > kMaxLineBytes)
-            content.badLines.push_back(number);
-        else
-            content.entries.push_back(ENTRY{number, std::string(line)});
+        out.lines.push_back(line);
     }
-    return content;
+    return out;
 }
 
-bool Read(const std::string& path, CONTENT& content, std::string* error, int* cause, bool* opened)
+READ_RESULT ReadText(const std::string& path, std::string& text, int* cause, std::string* error)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (opened)
-        *opened = file != nullptr;
     if (!file) {
         if (cause)
             *cause = errno;
         if (error)
             *error = "Can't open " + path + ": " + std::strerror(errno);
-        return false;
+        return READ_RESULT::kNotOpened;
     }
-    std::string text;
+    text.clear();
     char buffer[65536];
     size_t got;
     // One byte past the bound tells a file that is exactly at it from one that goes on.
@@ -76,8 +66,39 @@ bool Read(const std::string& path, CONTENT& content, std::string* error, int* ca
             *cause = readCause;
         if (error)
             *error = "Can't read " + path + ": " + std::strerror(readCause);
-        return false;
+        return READ_RESULT::kNotRead;
     }
+    return READ_RESULT::kRead;
+}
+
+CONTENT Parse(std::string_view text)
+{
+    CONTENT content;
+    const LINES cut = CutLines(text);
+    content.cut = cut.cut;
+    int number = 0;
+    for (std::string_view line : cut.lines) {
+        ++number;
+        while (!line.empty() && IsBlank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && IsBlank(line.back()))
+            line.remove_suffix(1);
+        if (line.empty() || line.size() > kMaxLineBytes)
+            content.badLines.push_back(number);
+        else
+            content.entries.push_back(ENTRY{number, std::string(line)});
+    }
+    return content;
+}
+
+bool Read(const std::string& path, CONTENT& content, std::string* error, int* cause, bool* opened)
+{
+    std::string text;
+    const READ_RESULT result = ReadText(path, text, cause, error);
+    if (opened)
+        *opened = result != READ_RESULT::kNotOpened;
+    if (result != READ_RESULT::kRead)
+        return false;
     content = Parse(text);
     return true;
 }

@@ -27,6 +27,20 @@ struct CONTENT {
     bool cut = false;            // the file went past a bound; what follows it was not read
 };
 
+// The raw lines of a text file, views into it without their line ends (LF, or CRLF), up to kMaxFileBytes
+// and kMaxLines: every bounded list file of the trader's is cut into lines by this.
+struct LINES {
+    std::vector<std::string_view> lines;
+    bool cut = false;   // the text went past a bound; what follows was not read
+};
+LINES CutLines(std::string_view text);
+
+enum class READ_RESULT { kRead, kNotOpened, kNotRead };
+// Reads a file (a real path) whole, up to one byte past kMaxFileBytes (so `CutLines` can tell a file at
+// the bound from a longer one). kNotRead keeps in `text` what came before the failure. cause: the
+// system's error number of the failing step; error: why, in words.
+READ_RESULT ReadText(const std::string& path, std::string& text, int* cause = nullptr, std::string* error = nullptr);
+
 // The entries of a file's text.
 CONTENT Parse(std::string_view text);
 // Reads a file (a real path). False with the reason when it cannot be opened or read; a file over

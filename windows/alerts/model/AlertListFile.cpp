@@ -11,33 +11,6 @@
 
 namespace AlertListFile {
 
-LINES SplitLines(std::string_view text)
-{
-    LINES out;
-    if (text.size() > kMaxFileBytes) {
-        text = text.substr(0, kMaxFileBytes);
-        out.cut = true;
-    }
-    size_t pos = 0;
-    size_t count = 0;
-    while (pos < text.size()) {
-        if (count == kMaxLines) {
-            out.cut = true;
-            break;
-        }
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++count;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        out.lines.push_back(line);
-    }
-    return out;
-}
-
 bool NextField(std::string_view& rest, bool& more, std::string_view& field)
 {
     if (!more)
@@ -85,32 +58,9 @@ std::string PriceField(float price, int decimals)
 
 READ_RESULT Read(const std::string& path, std::string& text, int* cause, std::string* error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (cause)
-            *cause = errno;
-        if (error)
-            *error = "Can't open " + path + ": " + std::strerror(errno);
-        return READ_RESULT::kNotOpened;
-    }
-    text.clear();
-    char buffer[65536];
-    size_t got;
-    // One byte past the bound tells a file that is exactly at it from one that goes on.
-    while (text.size() <= kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const int readCause = errno;
-    std::fclose(file);
-    if (failed) {
-        if (cause)
-            *cause = readCause;
-        if (error)
-            *error = "Can't read " + path + ": " + std::strerror(readCause);
-        // Not a byte read (a folder, say): the file never opened as a list, and the rows stay.
-        return text.empty() ? READ_RESULT::kNotOpened : READ_RESULT::kNotRead;
-    }
-    return READ_RESULT::kRead;
+    const READ_RESULT result = SymbolListFile::ReadText(path, text, cause, error);
+    // Not a byte read (a folder, say): the file never opened as a list, and the rows stay.
+    return result == READ_RESULT::kNotRead && text.empty() ? READ_RESULT::kNotOpened : result;
 }
 
 WRITE_RESULT Write(const std::string& path, std::string_view content, int* cause, std::string* error)

@@ -11,20 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/SymbolListFile.h"
+
 namespace AlertListFile {
 
-constexpr size_t kMaxFileBytes = 8u << 20;
-constexpr size_t kMaxLines = 100000;
+// The file bounds are the symbol-list reader's, which cuts the lines.
+constexpr size_t kMaxFileBytes = SymbolListFile::kMaxFileBytes;
+constexpr size_t kMaxLines = SymbolListFile::kMaxLines;
 constexpr size_t kMaxSymbolBytes = 64;
 constexpr size_t kMaxNumberBytes = 64;
 constexpr size_t kMaxCommentBytes = 1024;
-
-struct LINES {
-    std::vector<std::string_view> lines;  // without their line ends
-    bool cut = false;                     // the text went past a bound; what follows was not read
-};
-// The lines of a file's text (views into it).
-LINES SplitLines(std::string_view text);
 
 // The next field of a line: the text up to the next "," (which is consumed) or to the end of the line.
 // False when the line has no field left.
@@ -40,10 +36,9 @@ std::string FieldText(std::string_view text);
 // and no thousands separator.
 std::string PriceField(float price, int decimals);
 
-enum class READ_RESULT { kRead, kNotOpened, kNotRead };
-// Reads a file (a real path) whole, up to one byte past kMaxFileBytes. A file that gives no byte
-// before failing counts as not opened; one that fails later keeps what was read in `text`. cause:
-// the system's error number of the failing step; error: why, in words.
+using READ_RESULT = SymbolListFile::READ_RESULT;
+// Reads a file (a real path) whole, as `SymbolListFile::ReadText`, but a file that gives no byte before
+// failing (a folder, say) counts as not opened.
 READ_RESULT Read(const std::string& path, std::string& text, int* cause = nullptr, std::string* error = nullptr);
 
 enum class WRITE_RESULT { kWritten, kNotCreated, kNotWritten };

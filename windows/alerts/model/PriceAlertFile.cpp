@@ -10,7 +10,7 @@ using namespace AlertListFile;
 ALERT_FILE ParsePriceAlertFile(std::string_view text)
 {
     ALERT_FILE file;
-    const LINES lines = SplitLines(text);
+    const SymbolListFile::LINES lines = SymbolListFile::CutLines(text);
     file.cut = lines.cut;
     std::unordered_set<std::string> seen;
     for (std::string_view rest : lines.lines) {

@@ -10,7 +10,7 @@ using namespace AlertListFile;
 TRAILING_FILE ParseTrailingStopFile(std::string_view text)
 {
     TRAILING_FILE file;
-    const LINES lines = SplitLines(text);
+    const SymbolListFile::LINES lines = SymbolListFile::CutLines(text);
     file.cut = lines.cut;
     std::unordered_set<std::string> seen;
     std::unordered_set<std::string> loaded;

@@ -148,7 +148,7 @@ TEST(AlertListFile, ReadingIsBoundedByLinesAndBytes)
     ASSERT_EQ(trailing.rows.size(), 1u);
     EXPECT_EQ(trailing.rows[0].symbol, "OK");
 
-    EXPECT_TRUE(AlertListFile::SplitLines(std::string(AlertListFile::kMaxFileBytes + 1, 'x')).cut);
+    EXPECT_TRUE(SymbolListFile::CutLines(std::string(SymbolListFile::kMaxFileBytes + 1, 'x')).cut);
 }
 
 class AlertListFileOnDisk : public ::testing::Test {
