@@ -302,11 +302,12 @@ protected:
         ReplaceWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        AddStoreBasket(*m_client, "ABC", 1.0, "SPX", {{"IBM", 10}});
+        // A basket of its own: the sent waves are kept for the whole program.
+        AddStoreBasket(*m_client, "REVB", 1.0, "SPX", {{"IBM", 10}});
         AddStoreBasket(*m_client, "XYZ", 1.0, "SPX", {{"MSFT", 10}});
-        AddBasketWave("ABC", "000000000-00000000");
-        AddBasketWave("ABC", "093015250B1");
-        AddBasketWave("ABC", "101500000S1");
+        AddBasketWave("REVB", "000000000-00000000");
+        AddBasketWave("REVB", "093015250B1");
+        AddBasketWave("REVB", "101500000S1");
     }
     // Runs the dialog modally; the hook drives it before the answerer presses the result.
     INT_PTR Run(CReverseDlg& dialog, const std::function<void(CReverseDlg&)>& drive, int press)
@@ -353,7 +354,7 @@ TEST_F(ReverseDialogTest, ListsTheRealWavesAndShowsThePlacingTime)
     const INT_PTR result = Run(*dialog, [&](CReverseDlg& d) {
         EXPECT_EQ(Combo(d, CReverseDlg::kBasketList)->GetCount(), 2) << "the loaded baskets, no leading entries";
         EXPECT_FALSE(Combo(d, CReverseDlg::kWaveList)->IsWindowEnabled());
-        Choose(d, CReverseDlg::kBasketList, "ABC");
+        Choose(d, CReverseDlg::kBasketList, "REVB");
         CComboBox* w = Combo(d, CReverseDlg::kWaveList);
         for (int i = 0; i < w->GetCount(); ++i)
             waves.push_back(w->GetLBText(i));
@@ -366,7 +367,7 @@ TEST_F(ReverseDialogTest, ListsTheRealWavesAndShowsThePlacingTime)
     EXPECT_EQ(waves, (std::vector<std::string>{"093015250B1", "101500000S1"}));
     EXPECT_TRUE(timeShown);
     EXPECT_EQ(time, "Time wave placed:  09:30:15.250");
-    EXPECT_EQ(dialog->GetBasket(), "ABC");
+    EXPECT_EQ(dialog->GetBasket(), "REVB");
     EXPECT_EQ(dialog->GetWaveId(), "093015250B1");
 }
 
@@ -391,11 +392,11 @@ TEST_F(ReverseDialogTest, ABasketDeletedElsewhereLeavesTheListOnlyWhenSelected)
     std::vector<int> counts;
     int selection = 0;
     Run(*dialog, [&](CReverseDlg& d) {
-        Choose(d, CReverseDlg::kBasketList, "ABC");
+        Choose(d, CReverseDlg::kBasketList, "REVB");
         d.PostMessage(WM_BASKET_DELETED, 0, std::make_unique<std::string>("XYZ"));
         PumpMessages(50);
         counts.push_back(Combo(d, CReverseDlg::kBasketList)->GetCount());
-        d.OnBasketDeleted("abc");
+        d.OnBasketDeleted("revb");
         counts.push_back(Combo(d, CReverseDlg::kBasketList)->GetCount());
         selection = Combo(d, CReverseDlg::kBasketList)->GetCurSel();
     }, IDCANCEL);
