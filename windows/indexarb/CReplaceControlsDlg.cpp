@@ -196,14 +196,14 @@ void CReplaceControlsDlg::Replace(Scope scope)
     const char* title = all ? "Replace All Orders" : "Replace Selected Orders";
     if (all && ShownRowCount() == 0)
         return;
-    if (all && SelectedMethod() < 0) {
-        ::MessageBox(this, "You must choose a method", title, MB_OK | MB_ICONERROR);
-        return;
-    }
     if (!Confirm(all ? "You are about to replace all orders.\n\nDo you wish to continue?"
                      : "You are about to replace the selected orders.\n\nDo you wish to continue?",
                  title))
         return;
+    if (all && SelectedMethod() < 0) {
+        ::MessageBox(this, "You must choose a method", title, MB_OK | MB_ICONERROR);
+        return;
+    }
     // The parked orders live in the Index Arbitrage window: without one nothing is cancelled.
     CIndexArbDlg* indexArb = IndexArbWindow();
     if (!indexArb) {

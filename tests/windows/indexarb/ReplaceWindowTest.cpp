@@ -200,6 +200,19 @@ TEST_F(ReplaceWindowTest, ThePanelFollowsTheSelectionAndTheMethod)
     EXPECT_EQ(panel.GetBoxText(CReplaceControlsDlg::kDollarsBox), "2,600.00");
     EXPECT_FALSE(price->IsWindowEnabled());
     EXPECT_EQ(panel.GetDlgItemText(static_cast<int>(CReplaceControlsDlg::kPrice)), "") << "typed text is gone";
+
+    // The Price Adj spin bar steps by "Price Scroll Big", 4 decimals, never below 0.
+    m_client->GetSettings()->orderDefaults.priceScrollBig = 0.25;
+    CWnd* spin = panel.GetDlgItem(static_cast<int>(CReplaceControlsDlg::kPriceAdjSpin));
+    const auto press = [&](UINT code) {
+        panel.SendMessage(WM_VSCROLL, code, reinterpret_cast<LPARAM>(spin->GetSafeHwnd()));
+        return panel.GetDlgItemText(static_cast<int>(CReplaceControlsDlg::kPriceAdj));
+    };
+    EXPECT_EQ(press(SB_LINEUP), "0.2500");
+    EXPECT_EQ(press(SB_LINEUP), "0.5000");
+    EXPECT_EQ(press(SB_LINEDOWN), "0.2500");
+    press(SB_LINEDOWN);
+    EXPECT_EQ(press(SB_LINEDOWN), "0");
 }
 
 TEST_F(ReplaceWindowTest, ReplaceWithoutTheIndexArbitrageWindowCancelsNothing)
