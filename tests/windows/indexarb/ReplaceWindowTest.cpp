@@ -262,7 +262,8 @@ TEST_F(ReplaceWindowTest, CancelMarksTheRowsAndAsksOnlyWhenConfirmsAreOn)
     CReplaceControlsDlg& panel = *w->GetPanel();
     CScriptedAnswerer answers;
     Select(list, {0});
-    panel.OnButtonCancel();
+    // The list's menu command goes through the panel.
+    list.SendMessage(WM_COMMAND, CIndexArbPendingList::kCmdCancelSelected, 0);
     EXPECT_TRUE(answers.Asked().empty()) << "\"Order Confirms\" off asks nothing";
     const auto* first = static_cast<const CIndexArbListItem*>(Selected(list).at(0));
     EXPECT_EQ(first->m_nCancelPending, 1);
