@@ -61,6 +61,18 @@ protected:
         return false;
     }
 
+    // Whether the Cancel cell of the first row (about 462 px from the window's left) shows text: light
+    // pixels (white or yellow) on the row's background.
+    bool CancelCellShowsText(DesktopWindow& w)
+    {
+        if (!m_run.Geometry(w))
+            return false;
+        size_t light = 0;
+        for (unsigned p : m_run.Pixels(w.x + 464, w.y + 95, 48, 13))
+            light += ((p >> 16) & 0xff) > 0xa0 && ((p >> 8) & 0xff) > 0xa0;
+        return light > 10;
+    }
+
     CDesktopRun m_run;
 };
 
@@ -96,6 +108,7 @@ TEST_F(ReplaceDesktop, TheLayoutsReplaceWindowRefusesToReplaceAloneAndCancelsThe
 
     // The row (its Order cell), then Replace (panel button at 54,18 in dialog units): refused.
     m_run.ClickIn(replace, 40, 101);
+    EXPECT_FALSE(CancelCellShowsText(replace));
     m_run.ClickIn(replace, 3 + 81 + 39, 3 + 29 + 10);
     DesktopWindow box;
     ASSERT_TRUE(m_run.WaitWindow("Replace Controls Dialog", box, false, 15000)) << "no refusal";
@@ -107,6 +120,8 @@ TEST_F(ReplaceDesktop, TheLayoutsReplaceWindowRefusesToReplaceAloneAndCancelsThe
     m_run.ClickIn(replace, 3 + 249 + 39, 3 + 29 + 10);
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return CancelsReceived() == 1; }, 15000)) << "no cancel";
     EXPECT_TRUE(m_run.WaitLog("***** ReplaceControlsDlg -> OnButtonCancel() *****", 10000));
+    // The row shows its cancel pending: light text in the Cancel column (a blank cell before).
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return CancelCellShowsText(replace); }, 10000));
     ASSERT_TRUE(m_run.CloseProgram());
 }
 

@@ -154,7 +154,7 @@ void CReplaceDlg::OnTimer(UINT_PTR id)
 {
     if (id == kTimerRepaint) {
         if (m_pList->TakeChanged()) {
-            m_pList->Redraw(nullptr, TRUE);
+            m_pList->Redraw(nullptr, FALSE);
             m_bSelectionChanged = true;
         }
     } else if (id == kTimerQuotes) {
