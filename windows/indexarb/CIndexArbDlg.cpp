@@ -18,6 +18,7 @@
 #include "windows/indexarb/CIndexArbOpenList.h"
 #include "windows/indexarb/CIndexArbPendingList.h"
 #include "windows/indexarb/CNetExposureList.h"
+#include "windows/indexarb/CReplaceControlsDlg.h"
 #include "windows/indexarb/CWaveViewList.h"
 #include "windows/indexarb/model/IndexArbIds.h"
 #include "windows/indexarb/model/IndexArbRules.h"
@@ -179,6 +180,7 @@ BOOL CIndexArbDlg::OnInitDialog()
     }
     m_book.Waves().MarkChanged();
     LayoutLists();
+    PlaceReplacePanel();
     FixTrackWidth(*this);
     SetTimer(kTimerTick, 1000);
     PostMessage(WM_INDEX_ARB_TIMER, 1, 0);
@@ -319,8 +321,7 @@ void CIndexArbDlg::OnTimer(UINT_PTR id)
             const int sel = basket ? basket->GetCurSel() : -1;
             m_book.UpdatePricingModel(sel >= 0 ? basket->GetLBText(sel) : std::string());
         }
-        // The replace panel refreshes itself from the working list's selection once it exists.
-        m_bReplaceControlsDirty = false;
+        RefreshReplacePanel();
     }
     CBaseDlg::OnTimer(id);
 }
@@ -679,6 +680,8 @@ void CIndexArbDlg::OnSize(UINT type, int cx, int cy)
         if (r.top + delta < m_nListBottom)
             m_nListBottom = r.top + delta;
     }
+    if (m_pReplacePanel)
+        PlaceReplacePanel();
     LayoutLists();
 }
 

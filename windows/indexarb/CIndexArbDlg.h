@@ -35,6 +35,7 @@ class CComboBox;
 class CIndexArbOpenList;
 class CIndexArbPendingList;
 class CNetExposureList;
+class CReplaceControlsDlg;
 class CWaveViewList;
 
 class CIndexArbDlg : public CBaseDlg,
@@ -78,8 +79,9 @@ public:
     // The working list's selection changed: the replace panel refreshes on the next 0.5 s tick.
     void RequestReplaceControlsRefresh() override { m_bReplaceControlsDirty = true; }
     void UpdateSelectionSummary() override { m_book.UpdateSelectionSummary(); }
-    // The replace panel comes with later work.
-    IIndexArbReplacePanel* GetReplacePanel() override { return nullptr; }
+    // The replace controls at placeholder 1310 (CIndexArbReplacePanelHost.cpp).
+    IIndexArbReplacePanel* GetReplacePanel() override;
+    CReplaceControlsDlg* GetReplaceControls() const { return m_pReplacePanel.get(); }
     void OnReverseWave();
     void OnFlattenBasket();
 
@@ -145,11 +147,14 @@ private:
     void RepaintChangedList();
     void Enable(UINT id, BOOL enable);
     void Show(UINT id, BOOL show);
+    void PlaceReplacePanel();
+    void RefreshReplacePanel();
 
     std::unique_ptr<CIndexArbOpenList> m_pOpenList;
     std::unique_ptr<CIndexArbPendingList> m_pPendingList;
     std::unique_ptr<CNetExposureList> m_pNetExposureList;
     std::unique_ptr<CWaveViewList> m_pWaveViewList;
+    std::unique_ptr<CReplaceControlsDlg> m_pReplacePanel;
     CIndexArbBook m_book;
 
     CQuickButton m_btnPricingModel, m_btnIndividualUpdate, m_btnAll, m_btnBuy, m_btnCover, m_btnSell, m_btnShort,
