@@ -15,6 +15,7 @@
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/UiThread.h"
 #include "session/CMainDlg.h"
 #include "session/CPriceAlertsPopup.h"
 #include "tools/CLoopbackOrderDesk.h"
@@ -66,6 +67,9 @@ protected:
         record.windowId = CPriceAlertsDlg::kWindowType;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
+        // The window subscribes its rows' symbols from a message it posts itself at start: let it run
+        // now, or it runs during a later wait over the rows added by then and subscribes them again.
+        UiThread::Pump();
         return dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(CPriceAlertsDlg::kWindowType));
     }
     std::vector<CMsgOrder> Orders(const std::string& symbol) const
