@@ -32,6 +32,7 @@
 #include "windows/indexarb/model/IIndexArbHost.h"
 
 class CComboBox;
+class CCustOrderDlg;
 class CIndexArbOpenList;
 class CIndexArbPendingList;
 class CNetExposureList;
@@ -70,6 +71,7 @@ public:
     void SelectBasket(const std::string& basket, const std::string& wave) override;
     bool AddWaveEntry(const std::string& basket, const std::string& wave, int side, int quantity) override;
     void AddWaveValue(const std::string& basket, const std::string& wave, double amount) override;
+    void FocusNextCustOrderPanel(CWnd* panel, int controlId) override;
     // ---- IIndexArbWindow (network thread) ----
     void QueueExecution(const CMsgExecution& execution) override;
 
@@ -91,6 +93,15 @@ public:
     void OnNewOrder() override;
     void OnSelChangeBasket();
     void OnSelChangeWave();
+
+    // ---- the custom order panels (CIndexArbCustomPanels.cpp) ----
+    void NumberCustOrderPanels(int n);
+    void CreateCustOrderPanels();
+    void ShowCustOrderPanels(BOOL show);
+    void DestroyCustOrderPanels();
+    void OnDummyTrades();
+    void CustOrderPanelsBasketDeleted(const std::string& name);
+    CCustOrderDlg* GetCustOrderPanel(int index) const { return index >= 0 && index < 3 ? m_pCustOrder[index] : nullptr; }
 
     // ---- reading it (tests) ----
     CIndexArbBook& Book() { return m_book; }
@@ -125,6 +136,8 @@ private:
     bool IsButtonChecked(unsigned id) override;
     std::vector<const CIndexArbListItem*> GetSelectedDoneItems() override;
 
+    CCustOrderDlg* MakeCustOrderPanel();
+    void DeleteCustOrderPanels();
     void ReadSettings();
     void AttachControls();
     void LayoutLists();
@@ -150,6 +163,8 @@ private:
     std::unique_ptr<CIndexArbPendingList> m_pPendingList;
     std::unique_ptr<CNetExposureList> m_pNetExposureList;
     std::unique_ptr<CWaveViewList> m_pWaveViewList;
+    // Owned; a panel whose window would not go is left, not deleted.
+    std::array<CCustOrderDlg*, 3> m_pCustOrder{};
     CIndexArbBook m_book;
 
     CQuickButton m_btnPricingModel, m_btnIndividualUpdate, m_btnAll, m_btnBuy, m_btnCover, m_btnSell, m_btnShort,
