@@ -56,7 +56,8 @@ protected:
         s.layout.plCalcBuy = "BID";
         for (const char* symbol : {"IBM", "GE", "MSFT"})
             Seed(symbol);
-        AddStoreBasket(*m_client, "ABC", 1.0, "SPX", {{"IBM", 37.5}, {"GE", 50}, {"MSFT", 40}});
+        // Wave ids stay in the process-wide wave sets: a name of its own keeps them from other tests.
+        AddStoreBasket(*m_client, "CUSTA", 1.0, "SPX", {{"IBM", 37.5}, {"GE", 50}, {"MSFT", 40}});
         AddStoreBasket(*m_client, "NOQ", 1.0, "SPX", {{"IBM", 100}, {"ZZZ", 100}});
         CIndexArbDlg* w = OpenIndexArb(*m_client);
         if (w)
@@ -101,7 +102,7 @@ TEST_F(CustOrderPanels, APanelSendsTheBasketUnderOneWaveScaledToTheRoundLot)
     CCustOrderDlg* panel = w->GetCustOrderPanel(0);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->IsWindowVisible()) << "the Custom view shows the panels";
-    Fill(*panel, "ABC", "Bid", kBuy, "3");
+    Fill(*panel, "CUSTA", "Bid", kBuy, "3");
     PressSend(*panel);
     const std::string wave = panel->GetWaveId();
     ASSERT_EQ(wave.size(), 18u) << wave;
@@ -126,7 +127,7 @@ TEST_F(CustOrderPanels, APanelSendsTheBasketUnderOneWaveScaledToTheRoundLot)
         EXPECT_FLOAT_EQ(o.price, 10.0f) << e.symbol;
         EXPECT_EQ(o.side, 1) << e.symbol;
         EXPECT_EQ(FieldText(o.waveId), wave) << e.symbol;
-        EXPECT_EQ(FieldText(o.basketId), "ABC") << e.symbol;
+        EXPECT_EQ(FieldText(o.basketId), "CUSTA") << e.symbol;
         EXPECT_EQ(FieldText(o.account), "ACC1") << e.symbol;
     }
     EXPECT_EQ(LogCount("***** Index Arbitrage -> Custom Order -> Send Button Pressed (CustOrderDlg -> OnSend()) - "
@@ -136,7 +137,7 @@ TEST_F(CustOrderPanels, APanelSendsTheBasketUnderOneWaveScaledToTheRoundLot)
     // The wave's row (3 baskets) and its value at the bid: 400 shares x 10.
     {
         std::lock_guard hold(w->GetWaveViewList()->m_Items.Lock());
-        const CWaveViewListItem* row = w->GetWaveViewList()->FindItem(WaveKey("ABC", wave));
+        const CWaveViewListItem* row = w->GetWaveViewList()->FindItem(WaveKey("CUSTA", wave));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->m_nBasketQty, 3);
         EXPECT_NEAR(row->m_dValue, 4000.0, 1e-6);
@@ -148,7 +149,7 @@ TEST_F(CustOrderPanels, APanelSendsTheBasketUnderOneWaveScaledToTheRoundLot)
     // The basket order record: the last leg for the number of baskets.
     CBasketMan* store = m_client->GetBasketStore();
     std::lock_guard hold(store->Lock());
-    auto record = store->m_mapWaveOrders.find(JoinWithBang("ABC", wave));
+    auto record = store->m_mapWaveOrders.find(JoinWithBang("CUSTA", wave));
     ASSERT_NE(record, store->m_mapWaveOrders.end());
     EXPECT_EQ(record->second->Symbol(), "MSFT");
     EXPECT_EQ(record->second->quantity, 3);
@@ -169,15 +170,15 @@ TEST_F(CustOrderPanels, RefusalsSendNothing)
     } rows[] = {
         {"", "Bid", "1", "Custom Order: Please select a valid basket",
          "User error: no basket selected in custom order dialog order attempt."},
-        {"ABC", "", "1", "Custom Order: Please select a valid Method",
+        {"CUSTA", "", "1", "Custom Order: Please select a valid Method",
          "User error: no Method selected in custom order dialog order attempt."},
-        {"ABC", "Bid", "", "Custom Order: Please enter a valid Quantity",
+        {"CUSTA", "Bid", "", "Custom Order: Please enter a valid Quantity",
          "User error: zero or negative quantity in custom order dialog order attempt."},
-        {"ABC", "Bid", "-2", "Custom Order: Please enter a valid Quantity",
+        {"CUSTA", "Bid", "-2", "Custom Order: Please enter a valid Quantity",
          "User error: zero or negative quantity in custom order dialog order attempt."},
-        {"ABC", "Bid", "11", "Custom Order: Number of baskets cannot exceed 10", "Number of baskets cannot exceed 10"},
-        {"ABC", "MOC", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
-        {"ABC", "MOO", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
+        {"CUSTA", "Bid", "11", "Custom Order: Number of baskets cannot exceed 10", "Number of baskets cannot exceed 10"},
+        {"CUSTA", "MOC", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
+        {"CUSTA", "MOO", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
     };
     const int32_t before = m_client->GetClientOrderCounter();
     for (const auto& r : rows) {
@@ -195,13 +196,13 @@ TEST_F(CustOrderPanels, RefusalsSendNothing)
     {
         CScriptedAnswerer answers;
         answers.PushResult(IDNO);
-        Fill(*panel, "ABC", "Shave Bid", kShort, "2");
+        Fill(*panel, "CUSTA", "Shave Bid", kShort, "2");
         PressSend(*panel);
         const std::vector<ModalQuestion> asked = answers.Asked();
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].caption, "Basket Order");
-        EXPECT_EQ(asked[0].text, "You are about to SHORT 2 of ABC using SHAVE BID.\n\nDo you wish to continue?");
-        EXPECT_EQ(LogCount("Order to SHORT 2 of ABC using SHAVE BID cancelled by user at confirm prompt."), 1u);
+        EXPECT_EQ(asked[0].text, "You are about to SHORT 2 of CUSTA using SHAVE BID.\n\nDo you wish to continue?");
+        EXPECT_EQ(LogCount("Order to SHORT 2 of CUSTA using SHAVE BID cancelled by user at confirm prompt."), 1u);
     }
     // The basket went from the store after its entry was chosen: looked up by name, it is not found.
     m_client->GetSettings()->layout.orderConfirms = 0;
