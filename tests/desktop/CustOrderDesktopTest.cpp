@@ -98,14 +98,14 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
     SendQuotes();
 
     // "Custom" (dialog units 84,82): the panels show. The first panel's Send sits at dialog units
-    // 110 + 94, 104 + 25 (41 x 24): its middle is pixel 337, 229.
+    // 110 + 94, 214 + 25 (41 x 24): its middle is pixel 337, 408.
     m_run.ClickIn(arb, 153, 143);
     ASSERT_TRUE(m_run.WaitSettled());
     bool sent = false;
     for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
         if (attempt > 0)
             SendQuotes();
-        m_run.ClickIn(arb, 337, 229);
+        m_run.ClickIn(arb, 337, 408);
         sent = CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().size() >= 2; }, 10000);
     }
     ASSERT_TRUE(sent) << "the panel sent nothing";

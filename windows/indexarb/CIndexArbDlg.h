@@ -11,8 +11,8 @@
 // the queue; the 0.5 s tick (70) revalues positions and runs the pricing model. Both ticks run on this
 // window.
 //
-// Left for the custom-order panels, the replace panel and the commands of later work: the placeholders
-// 1209-1211 and 1310, ParkReplacement (the replace panel parks its orders there), RequestReplaceControls-
+// The three custom-order panels sit at the placeholders 1209-1211 (CIndexArbCustomPanels.cpp). Left for
+// the replace panel and the commands of later work: the placeholder 1310, ParkReplacement (the replace panel parks its orders there), RequestReplaceControls-
 // Refresh, and the entries of 32855 (OnReverseWave) and 32856 (OnFlattenBasket).
 
 #include <array>
