@@ -280,6 +280,15 @@ TEST_F(CustOrderPanels, SlotsRoundTripCtrlTabRingsAndADeletedBasketLeavesTheComb
     tab.leftCtrl = true;
     p3->Combo(kBasket)->DeliverKeyStroke(tab);
     EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() == w->GetCustOrderPanel(0)->Combo(kBasket); }, 5000));
+    // Enter in the number of baskets moves to Send; in the method combo to the next control.
+    CCustOrderDlg* p1 = w->GetCustOrderPanel(0);
+    ASSERT_TRUE(WaitFor([&] {
+        p1->GetDlgItem(static_cast<int>(kBaskets))->SetFocus();
+        return CWnd::GetFocus() == p1->GetDlgItem(static_cast<int>(kBaskets));
+    }, 5000));
+    p1->GetDlgItem(static_cast<int>(kBaskets))->DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
+    EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() == p1->GetDlgItem(static_cast<int>(kSend)); }, 5000));
+    EXPECT_EQ(m_client->GetClientOrderCounter(), 1) << "Enter sends nothing";
     // A window that is not one of the three is ignored.
     w->FocusNextCustOrderPanel(w, static_cast<int>(kBasket));
 
