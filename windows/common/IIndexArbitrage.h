@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CWnd;
+
 class IIndexArbitrage {
 public:
     virtual ~IIndexArbitrage() = default;
@@ -19,4 +21,11 @@ public:
     virtual bool AddWaveEntry(const std::string& basket, const std::string& wave, int side, int quantity) = 0;
     // Adds to the running value of the wave's row; a wave without a row is ignored.
     virtual void AddWaveValue(const std::string& basket, const std::string& wave, double amount) = 0;
+    // Ctrl+Tab in a custom-order panel: the control with that id in the next panel (1, 2, 3, 1) takes the
+    // focus. A window without panels ignores it.
+    virtual void FocusNextCustOrderPanel(CWnd* panel, int controlId)
+    {
+        (void)panel;
+        (void)controlId;
+    }
 };

@@ -39,6 +39,7 @@ constexpr UINT kBasketOrderWindowType = 164;
 constexpr UINT kCmdReverseWave = 32855;
 constexpr UINT kCmdFlattenBasket = 32856;
 constexpr UINT kCmdNewOrderMenu = 32841;
+constexpr UINT kCmdDummyTrades = 32839;
 // To itself: a replacement order to hand to the session (lParam a CMsgOrder payload).
 constexpr UINT kMsgSendReplacement = WM_APP + 170;
 const char* const kNoBasket = "_NAB_";
@@ -64,10 +65,14 @@ CIndexArbDlg::CIndexArbDlg(Client* client, const WINDOW_SETTINGS& settings)
     m_bIndividualUpdate = TRUE;
     m_bCustomButtonShown = TRUE;
     ReadSettings();
+    for (CCustOrderDlg*& panel : m_pCustOrder)
+        panel = MakeCustOrderPanel();
+    NumberCustOrderPanels(1);
 }
 
 CIndexArbDlg::~CIndexArbDlg()
 {
+    DeleteCustOrderPanels();
     // The rows go before the items they point to.
     m_pOpenList->Detach();
     m_pPendingList->Detach();
@@ -86,6 +91,7 @@ const CMessageMap* CIndexArbDlg::GetMessageMap() const
                                        .OnCommand(kBtnIndividualUpdate, &CIndexArbDlg::OnIndividualUpdate)
                                        .OnCommand(kCmdReverseWave, &CIndexArbDlg::OnReverseWave)
                                        .OnCommand(kCmdFlattenBasket, &CIndexArbDlg::OnFlattenBasket)
+                                       .OnCommand(kCmdDummyTrades, &CIndexArbDlg::OnDummyTrades)
                                        .OnControl(CBN_SELCHANGE, kBasketCombo, &CIndexArbDlg::OnSelChangeBasket)
                                        .OnControl(CBN_SELCHANGE, kWaveCombo, &CIndexArbDlg::OnSelChangeWave)
                                        .OnControl(CBN_DROPDOWN, kBasketCombo, &CIndexArbDlg::OnDropDownBasket)
@@ -159,9 +165,7 @@ BOOL CIndexArbDlg::OnInitDialog()
     m_btnAll.SetCheckAsync(1);
     for (CQuickButton* b : {&m_btnBuy, &m_btnSell, &m_btnShort, &m_btnCover})
         b->SetCheckAsync(0);
-    // The custom-order panels take these places once they exist.
-    for (UINT id : {1209u, 1210u, 1211u})
-        Show(id, FALSE);
+    CreateCustOrderPanels();
     const bool separate = m_pClient && m_pClient->GetSettings() && m_pClient->GetSettings()->layout.separateReplaceWindow;
     Enable(kBtnOpen, separate ? FALSE : TRUE);
     ToggleWidePanel(TRUE);
@@ -563,6 +567,7 @@ void CIndexArbDlg::OnBasketDeleted(const std::string& name)
         baskets->SetCurSel(-1);
         OnSelChangeBasket();
     }
+    CustOrderPanelsBasketDeleted(name);
 }
 
 void CIndexArbDlg::OnSettingsChanged(WPARAM separateReplaceWindow)
@@ -613,6 +618,7 @@ void CIndexArbDlg::ShowOrdersView()
         m_pPendingList->RebuildRows();
         for (UINT id : {kOpenListId, kNetListId, kWaveListId})
             Show(id, FALSE);
+        ShowCustOrderPanels(FALSE);
         enableSides(TRUE);
         Show(kPendingListId, TRUE);
         Enable(kNewOrder, TRUE);
@@ -620,6 +626,7 @@ void CIndexArbDlg::ShowOrdersView()
         m_pOpenList->RebuildRows();
         for (UINT id : {kPendingListId, kNetListId, kWaveListId})
             Show(id, FALSE);
+        ShowCustOrderPanels(FALSE);
         enableSides(TRUE);
         Show(kOpenListId, TRUE);
         Enable(kNewOrder, TRUE);
@@ -629,6 +636,7 @@ void CIndexArbDlg::ShowOrdersView()
         Show(kOpenListId, FALSE);
         Show(kNetListId, m_bShowWaveView ? FALSE : TRUE);
         Show(kWaveListId, m_bShowWaveView ? TRUE : FALSE);
+        ShowCustOrderPanels(TRUE);
         enableSides(FALSE);
         Enable(kNewOrder, TRUE);
     }
@@ -717,6 +725,7 @@ void CIndexArbDlg::OnDestroy()
     KillTimer(kTimerPrices);
     if (m_pSettings)
         GetWindowRect(&m_pSettings->windowRect);
+    DestroyCustOrderPanels();
     CBaseDlg::OnDestroy();
 }
 

@@ -11,8 +11,8 @@
 // the queue; the 0.5 s tick (70) revalues positions and runs the pricing model. Both ticks run on this
 // window.
 //
-// Left for the custom-order panels, the replace panel and the commands of later work: the placeholders
-// 1209-1211 and 1310, ParkReplacement (the replace panel parks its orders there), RequestReplaceControls-
+// The three custom-order panels sit at the placeholders 1209-1211 (CIndexArbCustomPanels.cpp). Left for
+// the replace panel and the commands of later work: the placeholder 1310, ParkReplacement (the replace panel parks its orders there), RequestReplaceControls-
 // Refresh, and the entries of 32855 (OnReverseWave) and 32856 (OnFlattenBasket).
 
 #include <array>
@@ -32,6 +32,7 @@
 #include "windows/indexarb/model/IIndexArbHost.h"
 
 class CComboBox;
+class CCustOrderDlg;
 class CIndexArbOpenList;
 class CIndexArbPendingList;
 class CNetExposureList;
@@ -71,6 +72,7 @@ public:
     void SelectBasket(const std::string& basket, const std::string& wave) override;
     bool AddWaveEntry(const std::string& basket, const std::string& wave, int side, int quantity) override;
     void AddWaveValue(const std::string& basket, const std::string& wave, double amount) override;
+    void FocusNextCustOrderPanel(CWnd* panel, int controlId) override;
     // ---- IIndexArbWindow (network thread) ----
     void QueueExecution(const CMsgExecution& execution) override;
 
@@ -93,6 +95,15 @@ public:
     void OnNewOrder() override;
     void OnSelChangeBasket();
     void OnSelChangeWave();
+
+    // ---- the custom order panels (CIndexArbCustomPanels.cpp) ----
+    void NumberCustOrderPanels(int n);
+    void CreateCustOrderPanels();
+    void ShowCustOrderPanels(BOOL show);
+    void DestroyCustOrderPanels();
+    void OnDummyTrades();
+    void CustOrderPanelsBasketDeleted(const std::string& name);
+    CCustOrderDlg* GetCustOrderPanel(int index) const { return index >= 0 && index < 3 ? m_pCustOrder[index] : nullptr; }
 
     // ---- reading it (tests) ----
     CIndexArbBook& Book() { return m_book; }
@@ -127,6 +138,8 @@ private:
     bool IsButtonChecked(unsigned id) override;
     std::vector<const CIndexArbListItem*> GetSelectedDoneItems() override;
 
+    CCustOrderDlg* MakeCustOrderPanel();
+    void DeleteCustOrderPanels();
     void ReadSettings();
     void AttachControls();
     void LayoutLists();
@@ -155,6 +168,8 @@ private:
     std::unique_ptr<CNetExposureList> m_pNetExposureList;
     std::unique_ptr<CWaveViewList> m_pWaveViewList;
     std::unique_ptr<CReplaceControlsDlg> m_pReplacePanel;
+    // Owned; a panel whose window would not go is left, not deleted.
+    std::array<CCustOrderDlg*, 3> m_pCustOrder{};
     CIndexArbBook m_book;
 
     CQuickButton m_btnPricingModel, m_btnIndividualUpdate, m_btnAll, m_btnBuy, m_btnCover, m_btnSell, m_btnShort,

@@ -1,5 +1,7 @@
-// The order ticket (271) and the single order line (210).
+// The order ticket (271), the single order line (210), dummy trades (175) and go flat (176).
 #include "session/WindowKinds.h"
+#include "windows/orderentry/CDummyTradesDlg.h"
+#include "windows/orderentry/CGoFlatDlg.h"
 #include "windows/orderentry/COrderEntry.h"
 #include "windows/orderentry/CSingleOrderEntryDlg.h"
 
@@ -12,4 +14,11 @@ void RegisterWindows_orderentry()
                         [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
                             return new CSingleOrderEntryDlg(client, settings);
                         });
+    RegisterWindowMaker(CDummyTradesDlg::kWindowType,
+                        [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+                            return new CDummyTradesDlg(client, settings);
+                        });
+    RegisterWindowMaker(CGoFlatDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CGoFlatDlg(client, settings);
+    });
 }
