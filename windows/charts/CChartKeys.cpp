@@ -252,8 +252,10 @@ BOOL CChart::PreTranslateMessage(MSG* msg)
         return CBaseDlg::PreTranslateMessage(msg);
     }
     if (!GetKeyNameText(static_cast<long>(msg->lParam)).empty() || isChar) {
-        if (overlayOn.load() && isChar)
-            return TRUE;  // the overlay symbols dialog comes with later work
+        if (overlayOn.load() && isChar) {
+            ShowOverlaySymbolsDialog(std::string(1, static_cast<char>(key)));
+            return TRUE;
+        }
         if (isChar && newSymbolOnKey) {
             newSymbolOnKey = false;
             symbolEdit.SetWindowText(std::string(1, static_cast<char>(std::toupper(static_cast<int>(key)))));
