@@ -359,4 +359,5 @@ private:
     // The one "Chart Settings" dialog; it frees itself and clears this when its window goes.
     friend class CChartOverLaySettings;
     CChartOverLaySettings* overlayDialog = nullptr;
+    bool symbolsDialogOpen = false;  // the modal overlay symbols dialog runs
 };

@@ -237,6 +237,9 @@ void CChart::OnShowSettingsBar()
 
 BOOL CChart::PreTranslateMessage(MSG* msg)
 {
+    // Keys typed into the overlay symbols dialog pass through here (its parent): they are its own.
+    if (symbolsDialogOpen)
+        return FALSE;
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR))
         return CBaseDlg::PreTranslateMessage(msg);
     const UINT key = static_cast<UINT>(msg->wParam & 0xFF);

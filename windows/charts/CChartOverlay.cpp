@@ -272,7 +272,9 @@ void CChart::ShowOverlaySymbolsDialog(const std::string& typed)
     if (kind == 5)
         return;
     auto dialog = std::make_unique<CChartSettingDlg>(this, intervalCombo.GetCurSel(), typed);
+    symbolsDialogOpen = true;
     dialog->DoModal();
+    symbolsDialogOpen = false;
 }
 
 std::string CChart::GetOverlaySymbolAt(int n) const

@@ -15,6 +15,8 @@ constexpr UINT kTemplate = 300;
 constexpr UINT kBoxIds[5] = {1599, 1704, 1705, 1706, 1712};
 constexpr UINT kIntervalList = 1458, kIndices = 1459, kChangeColor = 1702;
 constexpr COLORREF kWhite = 0xFFFFFF;
+// Posted at start: whatever comes first, this or a key, places the typed character.
+constexpr UINT kFirstMessage = WM_APP + 0x300;
 
 struct IntervalItem {
     const char* text;
@@ -78,6 +80,7 @@ CChartSettingDlg::~CChartSettingDlg() = default;
 const CMessageMap* CChartSettingDlg::GetMessageMap() const
 {
     static const CMessageMap map = CMessageMap(CDialog::GetMessageMap())
+                                       .On(kFirstMessage, &CChartSettingDlg::OnFirstMessage)
                                        .OnCommand(kChangeColor, &CChartSettingDlg::OnChangeColor)
                                        .OnControl(CBN_SELCHANGE, kIndices, &CChartSettingDlg::OnSelChangeIndices);
     return &map;
@@ -103,6 +106,7 @@ BOOL CChartSettingDlg::OnInitDialog()
         intervalList.SetItemData(at, static_cast<std::uintptr_t>(item.data));
     }
     intervalList.SetCurSel(intervalPos);
+    PostMessage(kFirstMessage);
     return TRUE;
 }
 
@@ -143,19 +147,30 @@ void CChartSettingDlg::ColorIndexItems()
 
 BOOL CChartSettingDlg::PreTranslateMessage(MSG* msg)
 {
-    if (!keyHandled) {
-        keyHandled = true;
-        for (CColorEdit& box : boxes) {
-            if (!box.GetWindowText().empty())
-                continue;
-            const std::string text = Upper(initialText);
-            box.SetWindowText(text);
-            box.SetFocus();
-            box.SetSel(static_cast<int>(text.size()), static_cast<int>(text.size()));
-            break;
-        }
-    }
+    PlaceInitialText();
     return CDialog::PreTranslateMessage(msg);
+}
+
+LRESULT CChartSettingDlg::OnFirstMessage(WPARAM, LPARAM)
+{
+    PlaceInitialText();
+    return 0;
+}
+
+void CChartSettingDlg::PlaceInitialText()
+{
+    if (keyHandled)
+        return;
+    keyHandled = true;
+    for (CColorEdit& box : boxes) {
+        if (!box.GetWindowText().empty())
+            continue;
+        const std::string text = Upper(initialText);
+        box.SetWindowText(text);
+        box.SetFocus();
+        box.SetSel(static_cast<int>(text.size()), static_cast<int>(text.size()));
+        return;
+    }
 }
 
 void CChartSettingDlg::OnSelChangeIndices()

@@ -47,6 +47,8 @@ private:
     void ColorIndexItems();
     void ColorBoxes();
     void AddCheckedIndices(std::vector<std::string>& list) const;
+    void PlaceInitialText();
+    LRESULT OnFirstMessage(WPARAM, LPARAM);
 
     CColorEdit boxes[5];
     CComboBox intervalList;

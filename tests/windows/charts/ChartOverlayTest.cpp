@@ -231,6 +231,9 @@ TEST_F(ChartOverlayTest, OverlaySymbolsDialogPlacesTheTypedCharacterAndBuildsThe
                 boxes.push_back(dlg.BoxText(i));
             const int at = dlg.Indices().FindStringExact("$INDU");
             indduChecked = at >= 0 ? dlg.Indices().GetCheck(at) : -1;
+            // Keys typed in the dialog pass its parent, the chart, which leaves them alone.
+            MSG more = Char('b');
+            EXPECT_FALSE(dlg.chartWnd->PreTranslateMessage(&more));
         });
         MSG typed = Char('m');
         w->PreTranslateMessage(&typed);
