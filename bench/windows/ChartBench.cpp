@@ -6,6 +6,8 @@
 // visible points into an image of the control's size. Also the repaint alone (the 2 ms tick budget).
 // Then the indicators' rebuild: a 100,000-bar load followed by re-creating twelve indicators, against
 // the same load with an empty registry in the same run; the ratio and the rebuild alone.
+// Last the overlays: five symbols of four days of one-minute bars aligned onto the first one's grid
+// and loaded as lines, against loading one symbol's same bars as a plain chart in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -327,5 +329,72 @@ void BM_ChartIndicatorRebuild(benchmark::State& state)
                 kBars, r, f, e, e > 0 ? f / e : 0.0);
 }
 BENCHMARK(BM_ChartIndicatorRebuild)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ChartOverlayLoad(benchmark::State& state)
+{
+    CBenchSession session("chart");
+    RegisterWindows_charts();
+    session.server.SetLoginEntitlements("1048576");
+    if (!session.Connect(nullptr, true)) {
+        state.SkipWithError("no login");
+        return;
+    }
+    session.client->SetMessageLogging(false);
+    CChart* w = session.Open<CChart>(WT_CHART, [](WINDOW_SETTINGS& s) {
+        s.windowRect = RECT{10, 10, 1010, 650};
+        SetField(s.symbol, kSymbol);
+    });
+    if (!w) {
+        state.SkipWithError("no chart window");
+        return;
+    }
+    UiThread::PumpUntil([&] { return !w->Request().Symbol().empty(); }, 10000);
+    // Four weekdays before today, 09:30 to 15:59.
+    std::vector<int64_t> days;
+    for (int64_t d = CClock::LocalMidnight(CClock::Now()) - 86400; days.size() < 4; d = CClock::LocalMidnight(d - 43200))
+        if (const int wd = CClock::ToLocal(d * 1000).dayOfWeek; wd != 0 && wd != 6)
+            days.insert(days.begin(), d);
+    const char* const symbols[] = {"MSFT", "IBM", "DELL", "INTC", "ORCL"};
+    std::vector<std::vector<DBAR>> bars(5);
+    for (size_t k = 0; k < 5; ++k)
+        for (int64_t d : days)
+            for (int m = 0; m < 390; ++m)
+                bars[k].push_back(DBAR(static_cast<int32_t>(d + 9 * 3600 + 1800 + m * 60), 20 + k, 20.2 + k, 19.8 + k,
+                                       20 + k + (m % 11) * 0.01, 1000 + m));
+    w->IntervalList().SetCurSel(4);
+    w->SymbolBox().SetWindowText(kSymbol);
+    w->Reload(std::string());
+    CChartCtrl& chart = w->Chart();
+
+    std::vector<double> plain, overlay;
+    int lines = 0;
+    for (auto _ : state) {
+        for (int run = 0; run < 5; ++run) {
+            w->SetOverlayMode(false, std::string());
+            int64_t t0 = Ticks();
+            w->LoadBars(bars[0], kSymbol);
+            plain.push_back(double(Ticks() - t0) / 1e6);
+
+            w->SetOverlayMode(true, "OverLay Stocks");
+            if (w->OverlaySymbols().size() < 5)
+                w->ApplyOverlayText("OverLay Stocks,4-IBM-DELL-INTC-ORCL-");
+            chart.RemoveAllSeries();
+            t0 = Ticks();
+            for (size_t k = 0; k < 5; ++k)
+                w->AddOverlaySymbol(bars[k], symbols[k]);
+            overlay.push_back(double(Ticks() - t0) / 1e6);
+            lines = chart.GetSeriesCount();
+        }
+    }
+    const double p = Percentile(plain, 0.5), o = Percentile(overlay, 0.5);
+    state.counters["plain_ms"] = p;
+    state.counters["overlay5_ms"] = o;
+    state.counters["ratio"] = p > 0 ? o / p : 0;
+    state.counters["series"] = lines;
+    std::printf("five overlays of %zu one-minute bars each: %.1f ms; the same bars as one plain chart %.1f ms; "
+                "ratio %.2f\n",
+                bars[0].size(), o, p, p > 0 ? o / p : 0.0);
+}
+BENCHMARK(BM_ChartOverlayLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The chart window on a real X display: opened from the Windows menu, a symbol typed into its symbol
 // box is asked of the chart desk as one-minute bars and drawn, and "Refresh" goes straight to the chart
 // server as a forced reload; an indicator chosen from the indicator list is kept with the window across
-// a restart of the program.
+// a restart of the program; "OverLay Stocks" from the list, then a letter typed on the chart opens the
+// "OverLay Settings" dialog with the letter in the first empty box, and OK there overlays the symbol.
 
 #include "tests/desktop/DesktopRun.h"
 
@@ -207,6 +208,60 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
     ASSERT_TRUE(m_run.WaitWindow("Chart -", chart, true, 20000)) << "the layout's chart";
     ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
     EXPECT_NE(m_run.ProfileText().find(kept), std::string::npos) << m_run.ProfileText();
+}
+
+TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkOverlaysTheSymbol)
+{
+    SetBars();
+    const int64_t midnight = CClock::LocalMidnight(CClock::Now());
+    std::vector<CHART_BAR_RECORD> ibm;
+    for (int i = 0; i < 120; ++i) {
+        const double c = 30.0 + (i % 20) * 0.1;
+        ibm.push_back(CHART_BAR_RECORD{static_cast<int32_t>(midnight + 9 * 3600 + 30 * 60 + i * 60), c, c, c + 0.1,
+                                       c - 0.1, 500 + i});
+    }
+    m_desk.SetBars("IBM", 1, ibm);
+    DesktopWindow main, chart;
+    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_TRUE(OpenChart(main, chart, "msft")) << "no chart of msft";
+    DesktopWindow named;
+    ASSERT_TRUE(m_run.WaitWindow("Chart - MSFT", named));
+
+    // The indicator list's last entry, "OverLay Stocks": the candles become a line (from the held bars).
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.Geometry(chart);
+        const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 3;
+    })) << "no bars drawn";
+    const std::vector<unsigned> candles = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
+    bool overlay = false;
+    for (int attempt = 0; attempt < 3 && !overlay; ++attempt) {
+        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        m_run.Keys("Down Down Down Down Down Down Down Down Down Down Down Down Down space");
+        overlay = CDesktopRun::WaitUntil([&] {
+            return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200) != candles;
+        }, 10000);
+        m_run.Keys("Escape");
+    }
+    ASSERT_TRUE(overlay) << "choosing OverLay Stocks changed nothing";
+
+    // A letter typed on the chart: the dialog, the letter in box 2 after MSFT in the main box.
+    DesktopWindow dialog;
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        m_run.ClickIn(chart, chart.width / 2, chart.height / 2);
+        m_run.Type("i");
+        opened = m_run.WaitWindow("OverLay Settings", dialog, false, 10000);
+    }
+    ASSERT_TRUE(opened) << "no OverLay Settings dialog";
+    // The caret after the letter in box 2 (a click at the box's right end keeps it there).
+    m_run.ClickIn(dialog, 90 * 3 / 2, 25 * 13 / 8);
+    m_run.Type("bm");
+    m_run.Keys("Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("OverLay Settings").empty(); }, 10000));
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_REQUEST, "IBM").empty(); }, 10000))
+        << "OK overlaid no IBM";
+    ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
 }
 
 }  // namespace

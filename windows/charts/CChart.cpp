@@ -3,6 +3,8 @@
 
 #include "windows/charts/CChart.h"
 
+#include "windows/charts/CChartOverLaySettings.h"
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +30,8 @@ constexpr UINT kSymbolBox = 1000, kIntervalList = 1458, kStyleList = 1618, kIndi
                kStatus = 1665, kLinkButton = 1709, kZoomOut = 1002, kZoomIn = 1003, kZoom = 1007, kReset = 1011,
                kRefresh = 1682;
 constexpr UINT kCmdZoom = 33066, kCmdResetZoom = 33067, kCmdSettings = 33069, kCmdDisplayInfo = 33256,
-               kCmdPin = 33307, kCmdDeleteSeries = 32823;
+               kCmdPin = 33307, kCmdDeleteSeries = 32823, kCmdOverlayPercent = 33092, kCmdOverlayPlain = 33107,
+               kCmdColors = 33094, kCmdChartSettings = 33097;
 // Posted to the window itself: the chart login notice, the first load, owned copies of symbol data
 // and Info records.
 constexpr UINT kChartLogin = WM_APP + 0x297;
@@ -39,12 +42,6 @@ constexpr UINT kSetLinkGroup = 6025;
 constexpr COLORREF kGreen = 0x0000FF00, kRed = 0x000000FF, kWhite = 0x00FFFFFF;
 
 std::atomic<int> g_offThreadTouches{0};
-
-// The 23 default colour slots of a chart's scheme.
-const char* const kColorDefaults[23] = {"255",      "37632",    "16711680", "65535",    "8453888",  "16777088",
-                                        "16744448", "12615935", "65408",    "16776960", "16711935", "4227327",
-                                        "16744576", "8388863",  "16711808", "12632256", "8421504",  "32768",
-                                        "8388736",  "12615808", "4227072",  "2124031",  "3329330"};
 
 std::string Trim(const std::string& s)
 {
@@ -70,7 +67,11 @@ CChart::CChart(Client* sessionClient, const WINDOW_SETTINGS& settings)
     ResetColorSettings();
 }
 
-CChart::~CChart() = default;
+CChart::~CChart()
+{
+    if (overlayDialog)
+        overlayDialog->DestroyWindow();  // it frees itself and clears the pointer
+}
 
 int CChart::OffThreadTouches() { return g_offThreadTouches.load(); }
 
@@ -106,6 +107,10 @@ const CMessageMap* CChart::GetMessageMap() const
             .OnCommand(kCmdDisplayInfo, &CChart::OnDisplayInfo)
             .OnCommand(kCmdPin, &CChart::OnPinChart)
             .OnCommand(kCmdDeleteSeries, &CChart::OnDeleteSeries)
+            .OnCommand(kCmdOverlayPercent, &CChart::OnOverlay)
+            .OnCommand(kCmdOverlayPlain, &CChart::OnOverlay)
+            .OnCommand(kCmdColors, &CChart::OnColors)
+            .OnCommand(kCmdChartSettings, &CChart::OnChartSettings)
             .OnControl(EN_SETFOCUS, kSymbolBox, &CChart::OnSymbolEditFocus)
             .OnControl(CBN_SELCHANGE, kIntervalList, &CChart::OnIntervalChange)
             .OnControl(CBN_SELCHANGE, kStyleList, &CChart::OnBarStyleChange)
@@ -191,20 +196,6 @@ LRESULT CChart::OnStartLoad(WPARAM, LPARAM)
     else
         LinkSymbol(m_strSymbol);
     return 0;
-}
-
-void CChart::ResetColorSettings()
-{
-    colorSlots.assign(std::begin(kColorDefaults), std::end(kColorDefaults));
-    barWidth = 5;
-    lineWidth = 1;
-    backColor = 0x000000;
-    foreColor = 0xFFFFFF;
-}
-
-COLORREF CChart::MainLineColor() const
-{
-    return colorSlots.empty() ? 0xFF : static_cast<COLORREF>(std::strtol(colorSlots[0].c_str(), nullptr, 10));
 }
 
 void CChart::SetStatus(bool loggedIn)

@@ -12,9 +12,12 @@
 // is never taken on a network thread.
 //
 // Settings record: symbol, windowRect, linkId; showSmallTicket is the tick chart's follow option.
-// The chart's own settings texts, overlays and colours are added by later work through
-// ApplyWindowSettings and AddOverlaySymbol, which are empty here. Indicators live in `indicators`,
-// the registry the window re-creates them from after every load and writes into its settings text.
+// The chart's stored settings texts are applied by later work through ApplyWindowSettings, empty
+// here. Indicators live in `indicators`, the registry the window re-creates them from after every load
+// and writes into its settings text. Overlays (CChartOverlay.cpp) draw further symbols as lines over
+// the main one; every chart keeps a colour scheme of 23 slots and widths (CChartColors.cpp), edited
+// in the one modeless "Chart Settings" dialog per chart; the modal "OverLay Settings" dialog edits
+// the symbol list and interval.
 
 #include <atomic>
 #include <list>
@@ -43,6 +46,7 @@
 #include "windows/charts/model/CIndMultiHandler.h"
 
 class CMsgSymbolData;
+class CChartOverLaySettings;
 struct CMsgInfo;
 struct CMsgTrade;
 struct CMsgChartReply;
@@ -155,10 +159,37 @@ public:
     static std::string IndicatorDisplayName(int kind);
     static std::string IndicatorKey(int kind);
 
+    // ---- overlays (CChartOverlay.cpp) ----
+    // Aligns a symbol's held bars onto the base chart and loads its line (and, as base, its volume).
+    void AddOverlaySymbol(const std::vector<DBAR>& bars, const std::string& symbol);
+    void OnOverlay();
+    void TogglePlainOverlay();
+    std::string GetOverlayText();
+    void ApplyOverlayText(const std::string& text);
+    std::string GetIndexNamesText();
+    std::string GetIndexListText();
+    void ApplyIndexListText(const std::string& text);
+    std::string GetOverlayStockLabelsText();
+    // The overlay symbols dialog, opened by a character typed on an overlay chart.
+    void ShowOverlaySymbolsDialog(const std::string& typed);
+    std::string GetOverlaySymbolAt(int n) const;
+    void ApplyOverlaySymbols(int intervalPosition, const std::vector<std::string>& symbols);
+    void OpenColors() { OnColors(); }
+    void OnChartSettings();  // 33097
+    void OnColors();         // 33094
+
+    // ---- colours (CChartColors.cpp) ----
+    std::string GetColorSettingsText();
+    void ApplyColorSettingsText(const std::string& text);
+    void ResetColorSettings();
+    std::string GetColorListText();
+    std::string BuildColorListText();
+    COLORREF OverlayColor(const std::string& symbol);
+    COLORREF MainLineColor() const;
+    void OnColorSettingsChanged(const std::string& text);
+
     // ---- later work: empty here ----
-    void AddOverlaySymbol(const std::vector<DBAR>&, const std::string&) {}
     void ApplyWindowSettings() {}
-    void OnOverlay() {}
     void RemoveSymbolSeries(const std::string&) {}
 
     static double ValueFromDate(int year, int month, int day, int hour, int minute, int second);
@@ -198,6 +229,14 @@ public:
     bool NewSymbolOnKey() const { return newSymbolOnKey; }
     const std::list<std::string>& OverlaySymbols() const { return overlaySymbols; }
     const std::set<std::string>& IndexSymbolSet() const { return indexSymbols; }
+    const std::vector<std::string>& ColorSlots() const { return colorSlots; }
+    int BarWidth() const { return barWidth; }
+    int LineWidth() const { return lineWidth; }
+    COLORREF BackColor() const { return backColor; }
+    COLORREF ForeColor() const { return foreColor; }
+    bool OverlayOn() const { return overlayOn.load(); }
+    const std::string& OverlayKind() const { return overlayKind; }
+    CChartOverLaySettings* OverlayDialog() const { return overlayDialog; }
     std::string WindowSymbol() const { return m_strSymbol; }
     void SetVisibleBars(int n) { visibleBars = n; }
     void SetShowRegionalPrints(bool on) { showRegionalPrints.store(on); }
@@ -227,8 +266,8 @@ private:
     void PublishFilter();
     bool IsNotOverlaySymbol(const std::string& symbol) const;
     std::string SymbolBoxText() const;
-    void ResetColorSettings();
-    COLORREF MainLineColor() const;
+    void LoadOverlayBars(const std::string& symbol, bool isBase, int panel);
+    void ReloadMainSymbol();
     void LiveTick(const std::string& symbol, int32_t time, float price, int32_t size);
     static void CheckInterfaceThread();
 
@@ -317,4 +356,8 @@ private:
     std::vector<std::string> colorSlots;
     Client* client = nullptr;
     int waitDepth = 0;  // balanced wait cursor
+    // The one "Chart Settings" dialog; it frees itself and clears this when its window goes.
+    friend class CChartOverLaySettings;
+    CChartOverLaySettings* overlayDialog = nullptr;
+    bool symbolsDialogOpen = false;  // the modal overlay symbols dialog runs
 };

@@ -237,6 +237,9 @@ void CChart::OnShowSettingsBar()
 
 BOOL CChart::PreTranslateMessage(MSG* msg)
 {
+    // Keys typed into the overlay symbols dialog pass through here (its parent): they are its own.
+    if (symbolsDialogOpen)
+        return FALSE;
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR))
         return CBaseDlg::PreTranslateMessage(msg);
     const UINT key = static_cast<UINT>(msg->wParam & 0xFF);
@@ -252,8 +255,10 @@ BOOL CChart::PreTranslateMessage(MSG* msg)
         return CBaseDlg::PreTranslateMessage(msg);
     }
     if (!GetKeyNameText(static_cast<long>(msg->lParam)).empty() || isChar) {
-        if (overlayOn.load() && isChar)
-            return TRUE;  // the overlay symbols dialog comes with later work
+        if (overlayOn.load() && isChar) {
+            ShowOverlaySymbolsDialog(std::string(1, static_cast<char>(key)));
+            return TRUE;
+        }
         if (isChar && newSymbolOnKey) {
             newSymbolOnKey = false;
             symbolEdit.SetWindowText(std::string(1, static_cast<char>(std::toupper(static_cast<int>(key)))));

@@ -1,7 +1,8 @@
 // The chart window against the loopback server's chart desk: a chart shows "OK" and loads daily bars,
 // a trade moves the close, Refresh goes straight to the server as 509, a refused symbol ends the wait,
 // a relogin reloads, replies that claim more bars than they carry stay bounded, and request ids count
-// down across bar and tick requests, and indicators come back after a Refresh.
+// down across bar and tick requests, indicators come back after a Refresh, and an overlay waits for
+// its main symbol, aligns the others to it and keeps them when one is refused.
 
 #include "tests/session/LoopbackSession.h"
 #include "tests/windows/charts/ChartFixture.h"
@@ -277,5 +278,69 @@ TEST_F(ChartEndToEnd, IndicatorsComeBackAfterARefreshAndTheirTextReadsBackEqual)
     EXPECT_EQ(back.GetCount(), 2);
     EXPECT_EQ(charts::WriteIndicatorsText(back), text);
     EXPECT_EQ(back.KindCounts(), w->Indicators().KindCounts());
+    EXPECT_EQ(CChart::OffThreadTouches(), 0);
+}
+
+namespace {
+
+// Daily bars stamped at midnight of the last 'count' days before today, close = base + i / 100.
+std::vector<CHART_BAR_RECORD> MidnightDays(int64_t now, int count, double base)
+{
+    std::vector<CHART_BAR_RECORD> bars;
+    const int64_t midnight = CClock::LocalMidnight(now);
+    for (int i = count; i >= 1; --i) {
+        const double c = base + (count - i) / 100.0;
+        bars.push_back(CHART_BAR_RECORD{static_cast<int32_t>(CClock::LocalMidnight(midnight - int64_t(i) * 86400 + 3600)),
+                                        c, c, c + 0.5, c - 0.5, 1000});
+    }
+    return bars;
+}
+
+}  // namespace
+
+TEST_F(ChartEndToEnd, AnOverlayWaitsForTheMainSymbolThenAlignsAndARefusedSymbolLeavesTheOthers)
+{
+    m_desk.SetBars("DELL", CHART_DAILY, MidnightDays(m_now, 30, 10.0));
+    m_desk.SetBars("IBM", CHART_DAILY, MidnightDays(m_now, 30, 20.0));
+    m_desk.SetBars("MSFT", CHART_DAILY, MidnightDays(m_now, 20, 50.0));
+    m_desk.SetBars("GE", CHART_DAILY, MidnightDays(m_now, 30, 70.0));
+    m_desk.SetRefusal("AAPL", "No data");
+    ASSERT_TRUE(Start());
+    CChart* w = Open("DELL");
+    ASSERT_NE(w, nullptr);
+    ChooseDaily(w);
+    CChartCtrl& c = w->Chart();
+    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("DELL.close") >= 30; }));
+
+    // The main symbol's reply is held: MSFT's comes first and draws nothing.
+    m_desk.Hold("IBM");
+    w->SetOverlayMode(true, "OverLay Stocks");
+    w->ApplyOverlaySymbols(kDaily, {"IBM", "MSFT"});
+    ASSERT_TRUE(WaitFor([&] { return m_desk.HeldCount("IBM") > 0; }));
+    CMsgChartRequest msft = w->Request();
+    msft.SetSymbol("MSFT");
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetChartCache()->GetBars(msft).bars.size() == 20; }));
+    EXPECT_EQ(c.GetSeriesRecordCount("MSFT.close"), 0);
+    EXPECT_EQ(c.GetSeriesRecordCount("IBM.close"), 0);
+
+    m_desk.Release("IBM");
+    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("MSFT.close") == 30; }))
+        << c.GetSeriesRecordCount("MSFT.close");
+    EXPECT_EQ(c.GetSeriesRecordCount("IBM.close"), 30);
+    EXPECT_EQ(c.GetSeriesPanel("DELL.close"), -1);
+    EXPECT_EQ(c.GetSeriesType("MSFT.close"), 511);
+    for (int r : {1, 10, 11, 30})
+        EXPECT_EQ(c.GetTime("MSFT.close", r), c.GetTime("IBM.close", r)) << r;
+    // The dates before MSFT's first bar repeat that bar.
+    EXPECT_DOUBLE_EQ(c.GetValue("MSFT.close", 1), 50.0);
+    EXPECT_DOUBLE_EQ(c.GetValue("MSFT.close", 11), 50.0);
+    EXPECT_DOUBLE_EQ(c.GetValue("MSFT.close", 30), 50.19);
+
+    // AAPL is refused between the main symbol and GE: the others are drawn.
+    w->ApplyOverlaySymbols(kDaily, {"IBM", "AAPL", "GE"});
+    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("GE.close") == 30; }));
+    EXPECT_EQ(c.GetSeriesRecordCount("IBM.close"), 30);
+    EXPECT_EQ(c.GetSeriesPanel("AAPL.close"), -1);
+    EXPECT_EQ(c.GetSeriesPanel("MSFT.close"), -1);
     EXPECT_EQ(CChart::OffThreadTouches(), 0);
 }
