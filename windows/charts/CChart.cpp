@@ -28,7 +28,7 @@ constexpr UINT kSymbolBox = 1000, kIntervalList = 1458, kStyleList = 1618, kIndi
                kStatus = 1665, kLinkButton = 1709, kZoomOut = 1002, kZoomIn = 1003, kZoom = 1007, kReset = 1011,
                kRefresh = 1682;
 constexpr UINT kCmdZoom = 33066, kCmdResetZoom = 33067, kCmdSettings = 33069, kCmdDisplayInfo = 33256,
-               kCmdPin = 33307, kCmdDeleteSeries = 32823;
+               kCmdPin = 33307, kCmdDeleteSeries = 32823, kCmdDeleteObject = 32824;
 // Posted to the window itself: the chart login notice, the first load, owned copies of symbol data
 // and Info records.
 constexpr UINT kChartLogin = WM_APP + 0x297;
@@ -106,6 +106,7 @@ const CMessageMap* CChart::GetMessageMap() const
             .OnCommand(kCmdDisplayInfo, &CChart::OnDisplayInfo)
             .OnCommand(kCmdPin, &CChart::OnPinChart)
             .OnCommand(kCmdDeleteSeries, &CChart::OnDeleteSeries)
+            .OnCommand(kCmdDeleteObject, &CChart::OnDeleteObject)
             .OnControl(EN_SETFOCUS, kSymbolBox, &CChart::OnSymbolEditFocus)
             .OnControl(CBN_SELCHANGE, kIntervalList, &CChart::OnIntervalChange)
             .OnControl(CBN_SELCHANGE, kStyleList, &CChart::OnBarStyleChange)
@@ -155,10 +156,8 @@ BOOL CChart::OnInitDialog()
     for (int i = 0; i < count; ++i)
         indexSymbols.insert(index[i]);
     linkButton.SetLinkIndex(m_pSettings->linkId);
+    // The indicators kept with the window come back into the registry there; the first load re-creates them.
     ApplyWindowSettings();
-    // The indicators kept with the window come back into the registry; the first load re-creates them.
-    if (!m_pSettings->chart.indicators.empty())
-        LoadIndicatorsText(m_pSettings->chart.indicators);
     if (m_pSettings->windowRect.left != 0) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
@@ -485,7 +484,8 @@ void CChart::OnDestroy()
         KillTimer(timerId);
     timerId = 0;
     GetWindowRect(&m_pSettings->windowRect);
-    m_pSettings->chart.indicators = GetIndicatorsText();
+    WriteChartSettings(m_pSettings->chart);
+    SetField(m_pSettings->symbol, m_pSettings->chart.symbol);
     pendingSymbols.clear();
     overlaySymbols.clear();
     while (waitDepth > 0)

@@ -12,8 +12,9 @@
 // is never taken on a network thread.
 //
 // Settings record: symbol, windowRect, linkId; showSmallTicket is the tick chart's follow option.
-// The chart's own settings texts, overlays and colours are added by later work through
-// ApplyWindowSettings and AddOverlaySymbol, which are empty here. Indicators live in `indicators`,
+// record.chart holds the chart's whole set-up (periodicity text, overlay, index, indicator and colour
+// texts, the ten display flags, visible bars, the price view and info panel positions): written when
+// the window is destroyed, applied at start-up (CChartSettings.cpp). Indicators live in `indicators`,
 // the registry the window re-creates them from after every load and writes into its settings text.
 
 #include <atomic>
@@ -35,6 +36,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/chart/CChartCtrl.h"
@@ -157,9 +159,43 @@ public:
 
     // ---- later work: empty here ----
     void AddOverlaySymbol(const std::vector<DBAR>&, const std::string&) {}
-    void ApplyWindowSettings() {}
     void OnOverlay() {}
-    void RemoveSymbolSeries(const std::string&) {}
+
+    // ---- context menu, object menus and chart tools (CChartMenu.cpp) ----
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    // Sets the check marks and greyed items of the "Chart" popup and fills its two dynamic submenus.
+    void BuildContextMenu(CMenu& popup);
+    void FillOverlayIndexMenu(CMenu& submenu);
+    void FillRemoveMenu(CMenu& submenu);
+    void DispatchMenuCommand(UINT command, const std::string& text);
+    void OnItemRightClick(int kind, const std::string& name, int x, int y) override;
+    void OnDeleteObject();
+    void RemoveSymbolSeries(const std::string& name);
+    void OnAddLineStudy(UINT command);
+    void OnVolume();
+    void OnShowXGrid();
+    void OnVolumeUpDownColors();
+    void OnOverlayIndex(const std::string& symbol);
+
+    // ---- stored set-up (CChartSettings.cpp) ----
+    void ApplyWindowSettings();
+    // Applies the profile's default chart and returns its symbol (empty when none or on failure).
+    std::string ApplyDefaultSettings();
+    void OnSaveAsDefault();
+    void OnLoadFromDefault();
+    void OnPanelResized(int panel) override;
+    static int IntervalListPosition(int kind, int interval);
+
+    // Provided by the overlay work
+    void TogglePlainOverlay();
+    std::string GetOverlayText() const;
+    void ApplyOverlayText(const std::string& text);
+    std::string GetIndexNamesText() const;
+    std::string GetIndexListText() const;
+    void ApplyIndexListText(const std::string& text);
+    void ApplyColorSettingsText(const std::string& text);
+    std::string GetColorSettingsText();
+    void OnChartSettings();
 
     static double ValueFromDate(int year, int month, int day, int hour, int minute, int second);
     static double ValueOf(int64_t t);
@@ -201,6 +237,23 @@ public:
     std::string WindowSymbol() const { return m_strSymbol; }
     void SetVisibleBars(int n) { visibleBars = n; }
     void SetShowRegionalPrints(bool on) { showRegionalPrints.store(on); }
+    bool ShowsVolume() const { return showVolume; }
+    bool SettingsBarShown() const { return settingsBarShown; }
+    bool ShowsRegionalPrints() const { return showRegionalPrints.load(); }
+    bool ShowsPriceView() const { return priceView; }
+    bool ShowsDisplayInfo() const { return displayInfo; }
+    bool ShowsXGrid() const { return showXGrid; }
+    bool ShowsVolumeUpDownColors() const { return volumeUpDownColors; }
+    bool ShowsDaySeparator() const { return daySeparator; }
+    bool ShowsRealTimeLabel() const { return realTimeLabel; }
+    bool IsOverlayOn() const { return overlayOn.load(); }
+    int MarketTimeMode() const { return marketTimeMode; }
+    int VolumePanelTop() const { return volumePanelTop; }
+    int VolumePanelBottom() const { return volumePanelBottom; }
+    RECT PriceViewPos() const { return priceViewPos; }
+    RECT InfoPanelPos() const { return infoPanelPos; }
+    void SetExtendingHistory(bool on) { extendingHistory = on; }
+    void AppendOverlaySymbol(const std::string& s) { overlaySymbols.push_back(s); }
     CScrollBar& ScrollBarCtrl() { return scrollBar; }
     // Widgets touched off the interface thread (counted by the debug check in the posted handlers).
     static int OffThreadTouches();
@@ -225,6 +278,10 @@ private:
     void BeginWait();
     void EndWait();
     void PublishFilter();
+    // Fills a chart settings record from the window (the symbol, the texts, the flags and positions).
+    void WriteChartSettings(WINDOW_CHART_SETTINGS& record);
+    // The steps shared by the window's own record and the profile's default.
+    void ApplyChartSettings(const WINDOW_CHART_SETTINGS& record, bool defaults);
     bool IsNotOverlaySymbol(const std::string& symbol) const;
     std::string SymbolBoxText() const;
     void ResetColorSettings();

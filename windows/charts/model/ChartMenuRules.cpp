@@ -41,13 +41,6 @@ MenuMark SubmenuItemMark(ChartSubmenu submenu, int position, const std::string& 
     return m;
 }
 
-int IndexMenuCommand(int position)
-{
-    if (position < 0 || position >= kIndexEntryLimit)
-        return 0;
-    return position < 15 ? 33130 + position : 33208 + (position - 15);
-}
-
 bool IsIndexCommand(int command)
 {
     return (command >= 33130 && command <= 33144) || (command >= 33208 && command <= 33210);

@@ -18,8 +18,6 @@ enum class ChartSubmenu { Interval = 0, BarStyle = 1, Indicator = 2, LineStudy =
 constexpr int kCmdRemoveAll = 33181;
 // "RemoveAll" and ten further entries: 33192 on are other commands of the menu (33194 "Tick").
 constexpr int kRemoveEntryLimit = 11;
-// Menu 341 has 20 ids; the first 18 are acted on.
-constexpr int kIndexEntryLimit = 20;
 
 // What the marks are set from.
 struct ChartMenuInput {
@@ -51,9 +49,8 @@ std::vector<std::pair<int, bool>> PlainItemChecks(const ChartMenuInput& in);
 // The mark of a submenu item at a position with its text.
 MenuMark SubmenuItemMark(ChartSubmenu submenu, int position, const std::string& text, const ChartMenuInput& in);
 
-// The command id of the "OverLay Indexes" entry at a position (menu 341's), 0 past its 20 ids.
-int IndexMenuCommand(int position);
-// Whether the dispatcher acts on an index command (33130-33144, 33208-33210).
+// Whether the dispatcher acts on an "OverLay Indexes" command: the first 18 of menu 341's 20 ids
+// (33130-33144, 33208-33210).
 bool IsIndexCommand(int command);
 // Whether a command is a "Remove" entry (33181-33191).
 bool IsRemoveCommand(int command);

@@ -77,18 +77,12 @@ TEST(ChartMenuRules, SubmenuMarksOutsideAndInOverlayMode)
     }
 }
 
-TEST(ChartMenuRules, IndexIdsByPositionAndTheActedRange)
+TEST(ChartMenuRules, IndexCommandsActedOn)
 {
-    EXPECT_EQ(IndexMenuCommand(0), 33130);
-    EXPECT_EQ(IndexMenuCommand(14), 33144);
-    EXPECT_EQ(IndexMenuCommand(15), 33208);
-    EXPECT_EQ(IndexMenuCommand(19), 33212);
-    EXPECT_EQ(IndexMenuCommand(20), 0);
-    EXPECT_EQ(IndexMenuCommand(-1), 0);
-    for (int p = 0; p < kIndexEntryLimit; ++p)
-        EXPECT_EQ(IsIndexCommand(IndexMenuCommand(p)), p < 18) << p;
-    EXPECT_FALSE(IsIndexCommand(33145));
-    EXPECT_FALSE(IsIndexCommand(33207));
+    for (int id : {33130, 33137, 33144, 33208, 33209, 33210})
+        EXPECT_TRUE(IsIndexCommand(id)) << id;
+    for (int id : {33129, 33145, 33207, 33211, 33212})
+        EXPECT_FALSE(IsIndexCommand(id)) << id;
 }
 
 TEST(ChartMenuRules, RemoveEntriesInOrderAndCappedAtTheHandledIds)
