@@ -121,6 +121,7 @@ void CChart::FillRemoveMenu(CMenu& submenu)
 }
 
 // ---- dispatch ----
+// The control repaints only when asked (Update), so the view toggles ask after changing a property.
 
 void CChart::DispatchMenuCommand(UINT command, const std::string& text)
 {
@@ -157,16 +158,19 @@ void CChart::DispatchMenuCommand(UINT command, const std::string& text)
         case 33298:
             priceView = !priceView;
             chart.SetPriceView(priceView ? TRUE : FALSE);
+            chart.Update();
             break;
         case 33297: showRegionalPrints.store(!showRegionalPrints.load()); break;
         case 33307: OnPinChart(); break;
         case 33310:
             daySeparator = !daySeparator;
             chart.SetDaySeparators(chart.GetDaySeparators() ? FALSE : TRUE);
+            chart.Update();
             break;
         case 33312:
             realTimeLabel = !realTimeLabel;
             chart.SetRealTimeLabel(chart.GetRealTimeLabel() ? FALSE : TRUE);
+            chart.Update();
             break;
         case 33203: OnLoadFromDefault(); break;
         case 33204: OnSaveAsDefault(); break;
@@ -217,6 +221,7 @@ void CChart::OnShowXGrid()
     chart.SetXGrid(on);
     // Kept with the window too, so that the grid comes back with the chart.
     showXGrid = on != FALSE;
+    chart.Update();
 }
 
 void CChart::OnVolumeUpDownColors()
