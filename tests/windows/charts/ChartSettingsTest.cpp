@@ -110,6 +110,19 @@ TEST_F(ChartSettings, FlagsExtentsAndEvent33AreWrittenBack)
     ASSERT_GT(top, 0);
     ASSERT_GT(bottom, 0);
 
+    // An indicator in a panel of its own: its descriptor takes the panel's extents through the registry.
+    answers.PushResult(IDOK);
+    w->OnIndicatorMenuItem(33075);  // MACD
+    const int macd = c.GetSeriesPanel("MACD");
+    ASSERT_GT(macd, 0);
+    c.SetPanelTop(macd, c.GetPanelTop(macd) + 7);
+    w->OnPanelResized(macd + 1);
+    ASSERT_NE(w->Indicators().Find("MACD"), nullptr);
+    EXPECT_NE(w->Indicators().Find("MACD")->panelTop, static_cast<double>(c.GetPanelTop(macd)));
+    w->OnPanelResized(macd);
+    EXPECT_EQ(w->Indicators().Find("MACD")->panelTop, static_cast<double>(c.GetPanelTop(macd)));
+    EXPECT_EQ(w->Indicators().Find("MACD")->panelBottom, static_cast<double>(c.GetPanelBottom(macd)));
+
     for (UINT command : {33179u, 33180u, 33297u, 33298u, 33310u, 33312u, 33256u})
         w->DispatchMenuCommand(command, std::string());
     w->SetVisibleBars(60);
