@@ -2,7 +2,9 @@
 // box is asked of the chart desk as one-minute bars and drawn, and "Refresh" goes straight to the chart
 // server as a forced reload; an indicator chosen from the indicator list is kept with the window across
 // a restart of the program; "OverLay Stocks" from the list, then a letter typed on the chart opens the
-// "OverLay Settings" dialog with the letter in the first empty box, and OK there overlays the symbol.
+// "OverLay Settings" dialog with the letter in the first empty box, and OK there overlays the symbol; a right
+// click in the chart opens its context menu, whose "Re&fresh" asks the chart server again and whose
+// "Show &XGrid" is kept with the window when the program ends.
 
 #include "tests/desktop/DesktopRun.h"
 
@@ -140,13 +142,14 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     DesktopWindow named;
     EXPECT_TRUE(m_run.WaitWindow("Chart - MSFT", named));
 
-    // The bars are drawn: the chart area below the settings bar holds a good many colours.
+    // The bars are drawn: the chart area below the settings bar holds more than its background (a new
+    // chart shows no information panel there).
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
         if (!m_run.Geometry(chart))
             return false;
         const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
         std::set<unsigned> colours(pixels.begin(), pixels.end());
-        return colours.size() > 3;
+        return colours.size() > 1;
     })) << "no bars drawn";
 
     // "Refresh" (right end of the settings bar) asks the chart server itself: a 509.
@@ -169,7 +172,7 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Geometry(chart);
         const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
-        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 3;
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 1;
     })) << "no bars drawn";
     // The bottom of the chart before the indicator: the volume panel.
     m_run.Geometry(chart);
@@ -262,6 +265,52 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_REQUEST, "IBM").empty(); }, 10000))
         << "OK overlaid no IBM";
     ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
+}
+
+TEST_F(ChartDesktopTest, TheContextMenuRunsTheChosenItemAndTheWindowKeepsIt)
+{
+    SetBars();
+    DesktopWindow main, chart;
+    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_TRUE(OpenChart(main, chart, "msft")) << "no chart of msft";
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        m_run.Geometry(chart);
+        const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 1;
+    })) << "no bars drawn";
+
+    // A right click over the price scale (no series there) opens the chart's menu; "f" picks "Re&fresh".
+    const size_t reloads = Requests(M_CHART_RELOAD, "MSFT").size();
+    bool refreshed = false;
+    for (int attempt = 0; attempt < 3 && !refreshed; ++attempt) {
+        m_run.Geometry(chart);
+        m_run.RightClick(chart.x + chart.width - 15, chart.y + chart.height / 3);
+        m_run.WaitSettled(500, 5000);
+        m_run.Keys("f");
+        refreshed = CDesktopRun::WaitUntil([&] { return Requests(M_CHART_RELOAD, "MSFT").size() > reloads; }, 10000);
+        if (!refreshed)
+            m_run.Keys("Escape");
+    }
+    ASSERT_TRUE(refreshed) << "the menu's Refresh sent no forced reload";
+
+    // "x" picks "Show &XGrid": the grid's lines change the picture, and the window keeps the grid.
+    m_run.Geometry(chart);
+    const std::vector<unsigned> before = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
+    bool grid = false;
+    for (int attempt = 0; attempt < 3 && !grid; ++attempt) {
+        m_run.RightClick(chart.x + chart.width - 15, chart.y + chart.height / 3);
+        m_run.WaitSettled(500, 5000);
+        m_run.Keys("x");
+        grid = CDesktopRun::WaitUntil([&] {
+            m_run.Geometry(chart);
+            return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200) != before;
+        }, 10000);
+        if (!grid)
+            m_run.Keys("Escape");
+    }
+    ASSERT_TRUE(grid) << "Show XGrid changed nothing";
+    ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
+    EXPECT_NE(m_run.ProfileText().find("Show XGrid=1"), std::string::npos) << m_run.ProfileText();
 }
 
 }  // namespace

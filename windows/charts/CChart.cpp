@@ -31,7 +31,8 @@ constexpr UINT kSymbolBox = 1000, kIntervalList = 1458, kStyleList = 1618, kIndi
                kRefresh = 1682;
 constexpr UINT kCmdZoom = 33066, kCmdResetZoom = 33067, kCmdSettings = 33069, kCmdDisplayInfo = 33256,
                kCmdPin = 33307, kCmdDeleteSeries = 32823, kCmdOverlayPercent = 33092, kCmdOverlayPlain = 33107,
-               kCmdColors = 33094, kCmdChartSettings = 33097;
+               kCmdColors = 33094, kCmdChartSettings = 33097,
+               kCmdDeleteObject = 32824;
 // Posted to the window itself: the chart login notice, the first load, owned copies of symbol data
 // and Info records.
 constexpr UINT kChartLogin = WM_APP + 0x297;
@@ -111,6 +112,7 @@ const CMessageMap* CChart::GetMessageMap() const
             .OnCommand(kCmdOverlayPlain, &CChart::OnOverlay)
             .OnCommand(kCmdColors, &CChart::OnColors)
             .OnCommand(kCmdChartSettings, &CChart::OnChartSettings)
+            .OnCommand(kCmdDeleteObject, &CChart::OnDeleteObject)
             .OnControl(EN_SETFOCUS, kSymbolBox, &CChart::OnSymbolEditFocus)
             .OnControl(CBN_SELCHANGE, kIntervalList, &CChart::OnIntervalChange)
             .OnControl(CBN_SELCHANGE, kStyleList, &CChart::OnBarStyleChange)
@@ -160,10 +162,8 @@ BOOL CChart::OnInitDialog()
     for (int i = 0; i < count; ++i)
         indexSymbols.insert(index[i]);
     linkButton.SetLinkIndex(m_pSettings->linkId);
+    // The indicators kept with the window come back into the registry there; the first load re-creates them.
     ApplyWindowSettings();
-    // The indicators kept with the window come back into the registry; the first load re-creates them.
-    if (!m_pSettings->chart.indicators.empty())
-        LoadIndicatorsText(m_pSettings->chart.indicators);
     if (m_pSettings->windowRect.left != 0) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
@@ -476,7 +476,8 @@ void CChart::OnDestroy()
         KillTimer(timerId);
     timerId = 0;
     GetWindowRect(&m_pSettings->windowRect);
-    m_pSettings->chart.indicators = GetIndicatorsText();
+    WriteChartSettings(m_pSettings->chart);
+    SetField(m_pSettings->symbol, m_pSettings->chart.symbol);
     pendingSymbols.clear();
     overlaySymbols.clear();
     while (waitDepth > 0)

@@ -12,12 +12,13 @@
 // is never taken on a network thread.
 //
 // Settings record: symbol, windowRect, linkId; showSmallTicket is the tick chart's follow option.
-// The chart's stored settings texts are applied by later work through ApplyWindowSettings, empty
-// here. Indicators live in `indicators`, the registry the window re-creates them from after every load
-// and writes into its settings text. Overlays (CChartOverlay.cpp) draw further symbols as lines over
-// the main one; every chart keeps a colour scheme of 23 slots and widths (CChartColors.cpp), edited
-// in the one modeless "Chart Settings" dialog per chart; the modal "OverLay Settings" dialog edits
-// the symbol list and interval.
+// record.chart holds the chart's whole set-up (periodicity text, overlay, index, indicator and colour
+// texts, the ten display flags, visible bars, the price view and info panel positions): written when
+// the window is destroyed, applied at start-up (CChartSettings.cpp). Indicators live in `indicators`,
+// the registry the window re-creates them from after every load and writes into its settings text.
+// Overlays (CChartOverlay.cpp) draw further symbols as lines over the main one; every chart keeps a
+// colour scheme of 23 slots and widths (CChartColors.cpp), edited in the one modeless "Chart
+// Settings" dialog per chart; the modal "OverLay Settings" dialog edits the symbol list and interval.
 
 #include <atomic>
 #include <list>
@@ -38,6 +39,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/chart/CChartCtrl.h"
@@ -188,9 +190,30 @@ public:
     COLORREF MainLineColor() const;
     void OnColorSettingsChanged(const std::string& text);
 
-    // ---- later work: empty here ----
-    void ApplyWindowSettings() {}
-    void RemoveSymbolSeries(const std::string&) {}
+    // ---- context menu, object menus and chart tools (CChartMenu.cpp) ----
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    // Sets the check marks and greyed items of the "Chart" popup and fills its two dynamic submenus.
+    void BuildContextMenu(CMenu& popup);
+    void FillOverlayIndexMenu(CMenu& submenu);
+    void FillRemoveMenu(CMenu& submenu);
+    void DispatchMenuCommand(UINT command, const std::string& text);
+    void OnItemRightClick(int kind, const std::string& name, int x, int y) override;
+    void OnDeleteObject();
+    void RemoveSymbolSeries(const std::string& name);
+    void OnAddLineStudy(UINT command);
+    void OnVolume();
+    void OnShowXGrid();
+    void OnVolumeUpDownColors();
+    void OnOverlayIndex(const std::string& symbol);
+
+    // ---- stored set-up (CChartSettings.cpp) ----
+    void ApplyWindowSettings();
+    // Applies the profile's default chart and returns its symbol (empty when none or on failure).
+    std::string ApplyDefaultSettings();
+    void OnSaveAsDefault();
+    void OnLoadFromDefault();
+    void OnPanelResized(int panel) override;
+    static int IntervalListPosition(int kind, int interval);
 
     static double ValueFromDate(int year, int month, int day, int hour, int minute, int second);
     static double ValueOf(int64_t t);
@@ -240,6 +263,23 @@ public:
     std::string WindowSymbol() const { return m_strSymbol; }
     void SetVisibleBars(int n) { visibleBars = n; }
     void SetShowRegionalPrints(bool on) { showRegionalPrints.store(on); }
+    bool ShowsVolume() const { return showVolume; }
+    bool SettingsBarShown() const { return settingsBarShown; }
+    bool ShowsRegionalPrints() const { return showRegionalPrints.load(); }
+    bool ShowsPriceView() const { return priceView; }
+    bool ShowsDisplayInfo() const { return displayInfo; }
+    bool ShowsXGrid() const { return showXGrid; }
+    bool ShowsVolumeUpDownColors() const { return volumeUpDownColors; }
+    bool ShowsDaySeparator() const { return daySeparator; }
+    bool ShowsRealTimeLabel() const { return realTimeLabel; }
+    bool IsOverlayOn() const { return overlayOn.load(); }
+    int MarketTimeMode() const { return marketTimeMode; }
+    int VolumePanelTop() const { return volumePanelTop; }
+    int VolumePanelBottom() const { return volumePanelBottom; }
+    RECT PriceViewPos() const { return priceViewPos; }
+    RECT InfoPanelPos() const { return infoPanelPos; }
+    void SetExtendingHistory(bool on) { extendingHistory = on; }
+    void AppendOverlaySymbol(const std::string& s) { overlaySymbols.push_back(s); }
     CScrollBar& ScrollBarCtrl() { return scrollBar; }
     // Widgets touched off the interface thread (counted by the debug check in the posted handlers).
     static int OffThreadTouches();
@@ -264,6 +304,10 @@ private:
     void BeginWait();
     void EndWait();
     void PublishFilter();
+    // Fills a chart settings record from the window (the symbol, the texts, the flags and positions).
+    void WriteChartSettings(WINDOW_CHART_SETTINGS& record);
+    // The steps shared by the window's own record and the profile's default.
+    void ApplyChartSettings(const WINDOW_CHART_SETTINGS& record, bool defaults);
     bool IsNotOverlaySymbol(const std::string& symbol) const;
     std::string SymbolBoxText() const;
     void LoadOverlayBars(const std::string& symbol, bool isBase, int panel);

@@ -7,6 +7,7 @@
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/ModalService.h"
 #include "windows/charts/CChart.h"
+#include "windows/charts/model/ChartMenuRules.h"
 #include "windows/charts/model/IndicatorTable.h"
 #include "windows/charts/model/IndicatorText.h"
 
@@ -201,15 +202,7 @@ void CChart::OnRemoveMenuItem(const std::string& text)
 
 std::vector<std::string> CChart::RemoveMenuTexts() const
 {
-    std::vector<std::string> texts{"RemoveAll"};
-    if (overlayOn.load() && overlaySymbols.size() > 1)
-        texts.insert(texts.end(), std::next(overlaySymbols.begin()), overlaySymbols.end());
-    for (const auto& [indicatorKind, count] : indicators.KindCounts()) {
-        const std::string name = IndicatorDisplayName(static_cast<int>(indicatorKind));
-        if (count > 0 && !name.empty())
-            texts.push_back(name + "{" + std::to_string(count) + "}");
-    }
-    return texts;
+    return charts::RemoveMenuTexts(overlayOn.load(), overlaySymbols, indicators.KindCounts());
 }
 
 // ---- re-creating after a load ----

@@ -391,7 +391,8 @@ void CChart::OnSpinScroll(UINT code, UINT pos)
 
 void CChart::OnRefresh()
 {
-    if (pinned || kind == 5)
+    // Older history is on its way: a reload now would cut it off.
+    if (pinned || kind == 5 || extendingHistory)
         return;
     forceReload = true;
     if (overlayOn.load())

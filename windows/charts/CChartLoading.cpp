@@ -373,4 +373,3 @@ void CChart::OnItemClick(int objectKind, const std::string& name, int, int)
     clickedName = name;
 }
 
-void CChart::OnDeleteSeries() {}
