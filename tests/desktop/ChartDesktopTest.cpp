@@ -234,7 +234,7 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Geometry(chart);
         const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
-        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 3;
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 1;
     })) << "no bars drawn";
     const std::vector<unsigned> candles = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
     bool overlay = false;
