@@ -6,6 +6,7 @@
 #include "tests/windows/baskets/BasketsFixture.h"
 
 #include <set>
+#include <thread>
 
 #include "marketdata/CBasketWaveSetMap.h"
 #include "marketdata/COrderSlippagePriceHistory.h"
@@ -325,6 +326,37 @@ TEST_F(BasketOrderDlgTest, ABasketGoesOutAsOneWaveAndIsRecorded)
     }
 }
 
+TEST_F(BasketOrderDlgTest, ATickerOfTheBasketGoesAloneAndItsPricesOutliveTheWindow)
+{
+    Quote("IBM", 25.00f, 25.20f, 25.10f);
+    AddBasket("IDX", {{"IBM", 100}, {"GE", 100}});
+    CBasketOrderDlg* w = OpenOrder();
+    ASSERT_NE(w, nullptr);
+    FillForm(w, "SELL", "IDX", "Bid", 300);
+    Check(w, CBasketOrderDlg::kTickerCheck, true);
+    w->SetDlgItemText(CBasketOrderDlg::kTicker, "IBM");
+    w->SetDlgItemText(CBasketOrderDlg::kMarketMaker, "NITE");
+    EXPECT_TRUE(w->SendOrder());
+    ASSERT_TRUE(WaitFor([&] { return SentOrders().size() == 1; }));
+    const CMsgOrder o = SentOrders()[0];
+    EXPECT_EQ(o.Symbol(), "IBM");
+    EXPECT_EQ(o.quantity, 300);
+    EXPECT_EQ(o.side, 2);
+    EXPECT_FLOAT_EQ(o.price, 25.00f);
+    EXPECT_EQ(FieldText(o.basketId), "IDX");
+    EXPECT_EQ(FieldText(o.destination), "NITE");
+    const std::string wave = w->GetWaveId();
+    EXPECT_EQ(wave.size(), 18u);
+    // A ticker send keeps its slippage entry for the next basket send; closing the window saves it.
+    EXPECT_TRUE(w->HasSlippageBatch());
+    w->OnCloseButton();
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
+    m_client->GetSlippageHistory()->WaitForSaves();
+    EXPECT_EQ(m_client->GetSlippageHistory()->GetShares("IBM", wave), 300);
+    // The account shown at closing is the next window's.
+    EXPECT_EQ(m_client->GetSettings()->layout.trading.lastAccount, "ACC1");
+}
+
 TEST_F(BasketOrderDlgTest, RefusalsSendNothing)
 {
     Quote("IBM", 25.00f, 25.20f, 25.10f);
@@ -409,6 +441,63 @@ TEST_F(BasketOrderDlgTest, AHundredsStrongBasketWithRejectsAndAHeldBackSymbol)
     EXPECT_TRUE(StatusShown(center, "Failed Order: SELL " + held + " (Basket BIG)"));
     // The rejects reach the session; the other orders stay open at the desk.
     ASSERT_TRUE(WaitFor([&] { return m_orders.OpenOrders().size() == 296; }));
+}
+
+// Two addresses: the order connection of the first goes away in the middle of a wave.
+class BasketOrderFailoverTest : public BasketOrderDlgTest {
+protected:
+    std::vector<int> ListeningAddresses() const override { return {1, 2}; }
+};
+
+TEST_F(BasketOrderFailoverTest, AnOrderConnectionLostMidWaveSendsNoOrderTwice)
+{
+    m_client->SetFailoverSpacing(10);
+    const std::vector<std::string> universe = m_symbols.AddUniverse(300);
+    std::vector<std::pair<std::string, double>> shares;
+    for (const std::string& s : universe)
+        shares.emplace_back(s, 100);
+    AddBasket("BIG", shares);
+    sessiontest::CTestWindow* center = OpenMessageCenter();
+    ASSERT_NE(center, nullptr);
+    CBasketOrderDlg* w = OpenOrder();
+    ASSERT_NE(w, nullptr);
+    FillForm(w, "BUY", "BIG", "Ask", 1);
+    // Once a hundred orders were read, the first address stops listening and its connections drop.
+    std::thread cut([&] {
+        m_server.WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_ORDER) >= 100; }, 30000);
+        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
+            m_server.StopListening(Address(1), m_ports[kind]);
+        m_server.Drop(0);
+    });
+    w->SendOrder();
+    cut.join();
+    ASSERT_TRUE(WaitFor([&] { return m_server.AcceptCount(Address(2)) > 0 && m_client->IsLoggedIn(); }, 30000));
+    // Every symbol's order is read, or the trader is told it failed, or (an order written into the
+    // connection as it went) the session logged it as written; none is read twice.
+    std::map<std::string, int> read;
+    std::vector<std::string> unaccounted;
+    const bool settled = WaitFor([&] {
+        read.clear();
+        for (const CMsgOrder& o : SentOrders())
+            ++read[std::string(o.Symbol())];
+        const std::vector<std::string> log = m_folder.LogLines();
+        unaccounted.clear();
+        for (const std::string& symbol : universe) {
+            if (read[symbol] > 0 || center->HasText("Failed Order: BUY " + symbol + " (Basket BIG)"))
+                continue;
+            const std::string written = "<== Order: BUY 100 " + symbol + " @";
+            if (std::none_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(written, 0) == 0; }))
+                unaccounted.push_back(symbol);
+        }
+        return unaccounted.empty();
+    }, 30000);
+    EXPECT_TRUE(settled) << unaccounted.size() << " orders neither read, failed nor written, e.g. " << unaccounted.front();
+    size_t readOnce = 0;
+    for (const auto& [symbol, count] : read) {
+        EXPECT_LE(count, 1) << symbol;
+        readOnce += count == 1;
+    }
+    EXPECT_GE(readOnce, 100u);
 }
 
 }  // namespace
