@@ -357,6 +357,27 @@ TEST_F(BasketOrderDlgTest, ATickerOfTheBasketGoesAloneAndItsPricesOutliveTheWind
     EXPECT_EQ(m_client->GetSettings()->layout.trading.lastAccount, "ACC1");
 }
 
+TEST_F(BasketOrderDlgTest, AnOrderTheSessionRefusesIsReportedFailed)
+{
+    Quote("IBM", 25.00f, 25.20f, 25.10f);
+    Quote("GE", 11.00f, 11.02f, 11.01f);
+    AddBasket("HUGE", {{"IBM", 200000000}, {"GE", 100}});
+    sessiontest::CTestWindow* center = OpenMessageCenter();
+    ASSERT_NE(center, nullptr);
+    CBasketOrderDlg* w = OpenOrder();
+    ASSERT_NE(w, nullptr);
+    FillForm(w, "BUY", "HUGE", "Midpoint", 1);
+    // Direct+ is checked but disabled for Midpoint: the route stays ARCA.
+    w->CheckDlgButton(CBasketOrderDlg::kDirectPlus, BST_CHECKED);
+    EXPECT_FALSE(w->SendOrder());
+    ASSERT_TRUE(WaitFor([&] { return SentOrders().size() == 1; }));
+    EXPECT_EQ(SentOrders()[0].Symbol(), "GE");
+    EXPECT_EQ(SentOrders()[0].market, DEST_ARCA);
+    EXPECT_TRUE(StatusShown(center, "Failed Order: BUY IBM (Basket HUGE)"));
+    EXPECT_TRUE(StatusShown(center, "Sent Order: BUY 100 of GE (Basket HUGE)"));
+    EXPECT_FALSE(center->HasText("Sent Order: BUY 200000000 of IBM (Basket HUGE)"));
+}
+
 TEST_F(BasketOrderDlgTest, RefusalsSendNothing)
 {
     Quote("IBM", 25.00f, 25.20f, 25.10f);
