@@ -83,6 +83,9 @@ void BM_BasketWaveSend(benchmark::State& state)
         state.SkipWithError("no basket order window");
         return;
     }
+    // The bench login reply lists no accounts: the account list gets the one the orders carry.
+    if (w->Combo(CBasketOrderDlg::kAccount)->FindStringExact(-1, "BENCH") < 0)
+        w->Combo(CBasketOrderDlg::kAccount)->AddString("BENCH");
     Pick(w, CBasketOrderDlg::kSide, "BUY");
     Pick(w, CBasketOrderDlg::kAccount, "BENCH");
     Pick(w, CBasketOrderDlg::kBasket, "WAVE");
