@@ -222,9 +222,11 @@ TEST_F(BasketOrderDlgTest, ADeletedBasketLeavesTheListOnlyWhenSelected)
     ASSERT_NE(w, nullptr);
     Pick(w, CBasketOrderDlg::kBasket, "ALPHA", CBN_SELCHANGE);
     // A listed basket that is not selected stays until the list is filled again.
-    w->SendMessage(WM_BASKET_DELETED, 0, reinterpret_cast<LPARAM>(new std::string("BETA")));
+    // The posted payload's owner frees the name; here the test keeps it.
+    std::string beta = "BETA", alpha = "ALPHA";
+    w->SendMessage(WM_BASKET_DELETED, 0, reinterpret_cast<LPARAM>(&beta));
     EXPECT_EQ(ComboOf(w, CBasketOrderDlg::kBasket)->GetCount(), 2);
-    w->SendMessage(WM_BASKET_DELETED, 0, reinterpret_cast<LPARAM>(new std::string("ALPHA")));
+    w->SendMessage(WM_BASKET_DELETED, 0, reinterpret_cast<LPARAM>(&alpha));
     EXPECT_EQ(ComboOf(w, CBasketOrderDlg::kBasket)->GetCount(), 1);
     EXPECT_LT(ComboOf(w, CBasketOrderDlg::kBasket)->GetCurSel(), 0);
     EXPECT_FALSE(Enabled(w, CBasketOrderDlg::kAsWave));
