@@ -304,6 +304,7 @@ TEST_F(BasketOrderDlgTest, ABasketGoesOutAsOneWaveAndIsRecorded)
     history->WaitForSaves();
     EXPECT_EQ(history->GetShares("IBM", wave), 450);
     EXPECT_EQ(history->GetShares("GE", wave), 25);
+    EXPECT_EQ(history->GetShares("MSFT", wave), 25);  // the last symbol, which the template is priced from
     EXPECT_FALSE(w->HasSlippageBatch());
 
     // A slice "As Wave:" keeps the wave: no new id, the view grows by the new quantity.
