@@ -16,6 +16,8 @@ void CLoopbackBasketDesk::Install(CLoopbackServer& server)
         SYMBOL known;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_heldBack.count(symbol))
+                return true;
             auto it = m_symbols.find(symbol);
             if (it == m_symbols.end())
                 return false;
@@ -48,6 +50,37 @@ void CLoopbackBasketDesk::SetSymbol(const std::string& symbol, const SYMBOL& dat
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_symbols[symbol] = data;
+}
+
+std::vector<std::string> CLoopbackBasketDesk::AddUniverse(size_t count)
+{
+    std::vector<std::string> symbols;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < count; ++i) {
+        std::string symbol;
+        if (i % 3 == 0)
+            symbol = {'L', static_cast<char>('A' + (i / 26) % 26), static_cast<char>('A' + i % 26)};
+        else
+            symbol = {'Q', static_cast<char>('A' + (i / 676) % 26), static_cast<char>('A' + (i / 26) % 26),
+                      static_cast<char>('A' + i % 26)};
+        SYMBOL data;
+        data.bid = 10.0f + static_cast<float>(i % 90);
+        data.ask = data.bid + 0.02f;
+        data.last = data.bid + 0.01f;
+        data.lastShares = 100;
+        data.close = data.bid;
+        data.open = data.bid;
+        data.volume = 1000;
+        m_symbols[symbol] = data;
+        symbols.push_back(symbol);
+    }
+    return symbols;
+}
+
+void CLoopbackBasketDesk::HoldBack(const std::string& symbol)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heldBack.insert(symbol);
 }
 
 void CLoopbackBasketDesk::SendQuote(const std::string& symbol, float bid, float ask)

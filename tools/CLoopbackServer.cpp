@@ -334,6 +334,12 @@ void CLoopbackServer::SetLoginEntitlements(const std::string& digits)
     m_loginEntitlements = digits;
 }
 
+void CLoopbackServer::SetLoginAccounts(const std::string& accounts)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loginAccounts = accounts;
+}
+
 void CLoopbackServer::SendTo(int connection, const void* data, size_t size)
 {
     Bytes copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
@@ -661,6 +667,8 @@ void CLoopbackServer::InstallDefaults()
                 SetField(reply.replyText, server.m_redirect);
             if (!server.m_loginEntitlements.empty())
                 SetField(reply.userText4, server.m_loginEntitlements);
+            if (!server.m_loginAccounts.empty())
+                SetField(reply.accounts, server.m_loginAccounts);
         }
         reply.size = sizeof(reply);
         reply.type = M_LOGIN;

@@ -63,6 +63,8 @@ public:
     void SetLoginResult(int result, const std::string& redirectAddress = std::string());
     // Entitlement digits of accepted login replies (a decimal mask, e.g. the news entitlements); empty: none.
     void SetLoginEntitlements(const std::string& digits);
+    // The trader's accounts of accepted login replies ("~"-separated); empty: none.
+    void SetLoginAccounts(const std::string& accounts);
     // Closes every connection of the kind (0: all).
     void Drop(int kind);
     // Sends a 118 on every connection of the kind and compresses (on) or stops compressing what follows.
@@ -159,6 +161,7 @@ private:
     int m_loginResult = 0;
     std::string m_redirect;
     std::string m_loginEntitlements;
+    std::string m_loginAccounts;
     std::vector<std::string> m_universe;
 
     std::atomic<int> m_floodKind{-1};   // the kind flooded, -1 none

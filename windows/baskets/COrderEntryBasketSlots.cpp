@@ -12,6 +12,7 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
+#include "windows/baskets/CBasketOrderManager.h"
 #include "windows/baskets/CListOfBasketsDlg.h"
 #include "windows/baskets/model/BasketCellOrder.h"
 #include "windows/baskets/model/BasketStockList.h"
@@ -257,7 +258,9 @@ void COrderEntryBasket::WriteBasketSlot(const std::string& name, const std::stri
         m_pClient->ReloadBasketEntries(slot.name);
         m_bBasketSaved = saved;
     }
-    // The basket order manager (1038) refreshes its row of the basket here once it exists.
+    // The newest basket order manager shows the slot as saved.
+    if (auto* manager = dynamic_cast<CBasketOrderManager*>(m_pClient->FindLastDialog(CBasketOrderManager::IDD)))
+        manager->RefreshBasket(slot.name);
 }
 
 void COrderEntryBasket::OnSaveBasket()

@@ -1,0 +1,705 @@
+#include "windows/baskets/CBasketOrderDlg.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "controls/DrawHelpers.h"
+#include "marketdata/CBasketMan.h"
+#include "marketdata/CBasketWaveSetMap.h"
+#include "marketdata/CStockCache.h"
+#include "marketdata/ComboFillers.h"
+#include "marketdata/FormHelpers.h"
+#include "marketdata/OrderCodes.h"
+#include "platform/core/CNamedEvent.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CScrollBar.h"
+#include "protocol/DataRecords.h"
+#include "protocol/NameTables.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/SymbolText.h"
+#include "session/Client.h"
+#include "session/SessionMessages.h"
+#include "settings/pages/CComboBoxAdapter.h"
+#include "settings/ProfileSettings.h"
+#include "windows/baskets/model/BasketOrderSend.h"
+#include "windows/common/IIndexArbitrage.h"
+
+using namespace basket;
+
+namespace {
+
+constexpr uint32_t kQuoteWaitMs = 1000;
+
+std::string Trimmed(std::string text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+CBasketOrderDlg::CBasketOrderDlg(Client* client, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(client, settings, kStyleDialog)
+{
+}
+
+CBasketOrderDlg::~CBasketOrderDlg() = default;
+
+const CMessageMap* CBasketOrderDlg::GetMessageMap() const
+{
+    static const CMessageMap map = CMessageMap(CBaseDlg::GetMessageMap())
+                                       .OnCommand(kBasketCheck, &CBasketOrderDlg::OnBasketCheck)
+                                       .OnCommand(kTickerCheck, &CBasketOrderDlg::OnTickerCheck)
+                                       .OnCommand(kAsWave, &CBasketOrderDlg::OnAsWaveCheck)
+                                       .OnControl(CBN_SELCHANGE, kMethod, &CBasketOrderDlg::OnSelChangeMethod)
+                                       .OnCommand(kClose, &CBasketOrderDlg::OnCloseButton)
+                                       .OnControl(CBN_DROPDOWN, kBasket, &CBasketOrderDlg::OnDropDownBasket)
+                                       .OnControl(CBN_DROPDOWN, kWave, &CBasketOrderDlg::OnDropDownWave)
+                                       .OnControl(CBN_SELCHANGE, kBasket, &CBasketOrderDlg::OnSelChangeBasket)
+                                       .OnCommand(kSend, &CBasketOrderDlg::OnSendOrder)
+                                       .OnControl(CBN_SELCHANGE, kWave, &CBasketOrderDlg::OnSelChangeWave);
+    return &map;
+}
+
+LRESULT CBasketOrderDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_BASKET_DELETED) {
+        if (const auto* name = reinterpret_cast<const std::string*>(lParam))
+            OnBasketDeleted(*name);
+        return 0;
+    }
+    return CBaseDlg::WindowProc(message, wParam, lParam);
+}
+
+// ---- controls ----
+
+CComboBox* CBasketOrderDlg::Combo(int id) const { return dynamic_cast<CComboBox*>(GetDlgItem(id)); }
+
+void CBasketOrderDlg::Enable(int id, BOOL enable)
+{
+    if (CWnd* w = GetDlgItem(id))
+        w->EnableWindow(enable);
+}
+
+bool CBasketOrderDlg::Checked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
+
+std::string CBasketOrderDlg::Text(int id) const { return GetDlgItemText(id); }
+
+int CBasketOrderDlg::SelectedData(int id) const
+{
+    CComboBox* combo = Combo(id);
+    const int sel = combo ? combo->GetCurSel() : -1;
+    return sel < 0 ? -1 : static_cast<int>(combo->GetItemData(sel));
+}
+
+std::string CBasketOrderDlg::SelectedText(int id) const
+{
+    CComboBox* combo = Combo(id);
+    const int sel = combo ? combo->GetCurSel() : -1;
+    return sel < 0 ? std::string() : combo->GetLBText(sel);
+}
+
+void CBasketOrderDlg::Log(const std::string& text)
+{
+    if (m_pClient)
+        m_pClient->WriteLog(text);
+}
+
+void CBasketOrderDlg::Status(const std::string& text, int show)
+{
+    if (m_pClient)
+        m_pClient->AddStatusText(text, show);
+}
+
+void CBasketOrderDlg::ShowStop(const std::string& text) { MessageBox(text, kCaption, MB_OK | MB_ICONSTOP); }
+
+// ---- opening ----
+
+BOOL CBasketOrderDlg::OnInitDialog()
+{
+    CBaseDlg::OnInitDialog();
+    if (m_pSettings && m_pSettings->windowRect.left != 0) {
+        const RECT& r = m_pSettings->windowRect;
+        SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
+    }
+    m_font.CreatePointFont(90, "Arial Bold");
+    for (int id : {kBasket, kWave, kSide, kMethod, kAccount, kRoundLots, kMarketMaker, kPriceAdjust, kQuantity, kTicker})
+        if (CWnd* w = GetDlgItem(id))
+            w->SetFont(&m_font, TRUE);
+
+    LoadBasketList();
+    Enable(kTicker, FALSE);
+    Enable(kWave, FALSE);
+    Enable(kMarketMaker, FALSE);
+    CheckDlgButton(kTickerCheck, BST_UNCHECKED);
+    CheckDlgButton(kAsWave, BST_UNCHECKED);
+    CheckDlgButton(kBasketCheck, BST_CHECKED);
+    OnBasketCheck();
+    OnSelChangeMethod();  // the method list is still empty: Direct+ off
+
+    if (CComboBox* methods = Combo(kMethod)) {
+        CComboBoxAdapter adapter(*methods);
+        FillPriceTypeCombo(adapter, false);
+    }
+    if (CComboBox* accounts = Combo(kAccount); accounts && m_pClient) {
+        std::vector<std::string> list;
+        m_pClient->GetAccountList(list);
+        CComboBoxAdapter adapter(*accounts);
+        FillComboFromStrings(adapter, list);
+        if (const PROFILE_SETTINGS* s = m_pClient->GetSettings())
+            accounts->SelectString(-1, s->layout.trading.lastAccount);
+    }
+    if (CComboBox* sides = Combo(kSide)) {
+        CComboBoxAdapter adapter(*sides);
+        FillSideCombo(adapter);
+    }
+    if (CComboBox* lots = Combo(kRoundLots)) {
+        CComboBoxAdapter adapter(*lots);
+        FillLotSizeCombo(adapter);
+    }
+    LoadDefaults();
+    return TRUE;
+}
+
+void CBasketOrderDlg::LoadBasketList()
+{
+    CComboBox* combo = Combo(kBasket);
+    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    if (!combo)
+        return;
+    if (!store) {
+        combo->ResetContent();
+        return;
+    }
+    CComboBoxAdapter adapter(*combo);
+    store->FillBasketCombo(adapter, FALSE);
+}
+
+void CBasketOrderDlg::LoadDefaults()
+{
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    if (!s)
+        return;
+    const PROFILE_LAYOUT& l = s->layout;
+    if (CComboBox* sides = Combo(kSide)) {
+        CComboBoxAdapter adapter(*sides);
+        SelectComboItemByData(adapter, l.basketSide);
+    }
+    if (CComboBox* baskets = Combo(kBasket))
+        for (int i = 0, n = baskets->GetCount(); i < n; ++i)
+            if (baskets->GetLBText(i) == l.basketName) {
+                baskets->SetCurSel(i);
+                break;
+            }
+    if (CComboBox* methods = Combo(kMethod))
+        for (int i = 0, n = methods->GetCount(); i < n; ++i)
+            if (strcasecmp(methods->GetLBText(i).c_str(), l.basketMethod.c_str()) == 0) {
+                methods->SetCurSel(i);
+                break;
+            }
+    if (CComboBox* lots = Combo(kRoundLots)) {
+        CComboBoxAdapter adapter(*lots);
+        SelectComboItemByData(adapter, l.basketRoundLot);
+    }
+    SetDlgItemText(kQuantity, std::to_string(l.basketQuantity));
+}
+
+// ---- check boxes and lists ----
+
+void CBasketOrderDlg::OnBasketCheck()
+{
+    if (Checked(kBasketCheck)) {
+        Enable(kBasket, TRUE);
+        CComboBox* baskets = Combo(kBasket);
+        if (baskets && baskets->GetCurSel() >= 0)
+            Enable(kAsWave, TRUE);
+    } else {
+        Enable(kBasket, FALSE);
+        CheckDlgButton(kAsWave, BST_UNCHECKED);
+        Enable(kAsWave, FALSE);
+        Enable(kWave, FALSE);
+        Enable(kSide, TRUE);
+    }
+}
+
+void CBasketOrderDlg::OnTickerCheck()
+{
+    const BOOL on = Checked(kTickerCheck) ? TRUE : FALSE;
+    Enable(kTicker, on);
+    Enable(kMarketMaker, on);
+}
+
+void CBasketOrderDlg::OnAsWaveCheck()
+{
+    if (Checked(kAsWave)) {
+        Enable(kWave, TRUE);
+        Enable(kSide, FALSE);
+    } else {
+        if (CComboBox* waves = Combo(kWave))
+            waves->SetCurSel(waves->GetCount() > 0 ? 0 : -1);
+        Enable(kWave, FALSE);
+        Enable(kSide, TRUE);
+    }
+}
+
+void CBasketOrderDlg::EnablePriceAdjust(BOOL enable)
+{
+    Enable(kPriceAdjust, enable);
+    Enable(kPriceSpin, enable);
+}
+
+void CBasketOrderDlg::OnSelChangeMethod()
+{
+    CComboBox* methods = Combo(kMethod);
+    const bool selected = methods && methods->GetCurSel() >= 0;
+    const METHOD_CONTROLS c = ControlsForMethod(selected, selected ? methods->GetLBText(methods->GetCurSel()) : "");
+    if (!c.keepAdjust)
+        EnablePriceAdjust(c.priceAdjust ? TRUE : FALSE);
+    // The check mark stays while the box is disabled; a send uses it only when enabled too.
+    Enable(kDirectPlus, c.directPlus ? TRUE : FALSE);
+}
+
+void CBasketOrderDlg::OnDropDownBasket()
+{
+    CComboBox* baskets = Combo(kBasket);
+    if (!baskets)
+        return;
+    const std::string kept = SelectedText(kBasket);
+    const bool had = baskets->GetCurSel() >= 0;
+    LoadBasketList();
+    const int found = had ? baskets->FindStringExact(-1, kept) : -1;
+    baskets->SetCurSel(found >= 0 ? found : -1);
+}
+
+void CBasketOrderDlg::OnSelChangeBasket()
+{
+    CComboBox* baskets = Combo(kBasket);
+    if (!baskets || baskets->GetCurSel() < 0) {
+        CheckDlgButton(kAsWave, BST_UNCHECKED);
+        Enable(kAsWave, FALSE);
+        Enable(kWave, FALSE);
+        Enable(kSide, TRUE);
+        return;
+    }
+    const std::string name = baskets->GetLBText(baskets->GetCurSel());
+    if (name.empty())
+        return;
+    if (CComboBox* waves = Combo(kWave)) {
+        waves->ResetContent();
+        CComboBoxAdapter adapter(*waves);
+        std::lock_guard<CCriticalSection> lock(BasketStoreLock());
+        FillBasketWaveCombo(adapter, name);
+    }
+    Enable(kAsWave, TRUE);
+}
+
+void CBasketOrderDlg::OnDropDownWave() { OnSelChangeBasket(); }
+
+void CBasketOrderDlg::OnSelChangeWave()
+{
+    m_nSide = SideFromWaveId(SelectedText(kWave));
+    if (m_nSide == 0)
+        return;
+    if (CComboBox* sides = Combo(kSide))
+        for (int i = 0; i < sides->GetCount(); ++i)
+            if (static_cast<int>(sides->GetItemData(i)) == m_nSide) {
+                sides->SetCurSel(i);
+                break;
+            }
+}
+
+void CBasketOrderDlg::OnBasketDeleted(const std::string& name)
+{
+    CComboBox* baskets = Combo(kBasket);
+    const int sel = baskets ? baskets->GetCurSel() : -1;
+    if (sel < 0 || baskets->FindStringExact(-1, name) != sel)
+        return;
+    baskets->DeleteString(sel);
+    baskets->SetCurSel(-1);
+    OnSelChangeBasket();
+}
+
+void CBasketOrderDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const int id = bar ? bar->GetDlgCtrlID() : 0;
+    if (id == kPriceSpin)
+        SpinPriceEdit(code, GetDlgItem(kPriceAdjust), s ? s->orderDefaults.priceScroll : 0.01f, FALSE, 4);
+    else if (id == kQuantitySpin)
+        SpinIntEdit(code, GetDlgItem(kQuantity), s ? static_cast<int>(s->orderDefaults.sizeScroll) : 1, 0, 100000,
+                    FALSE);
+    CBaseDlg::OnVScroll(code, pos, bar);
+}
+
+BOOL CBasketOrderDlg::PreTranslateMessage(MSG* msg)
+{
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) && msg->wParam == VK_TAB) {
+        CDialog::PreTranslateMessage(msg);
+        return TRUE;
+    }
+    return CBaseDlg::PreTranslateMessage(msg);
+}
+
+// ---- closing ----
+
+void CBasketOrderDlg::OnCloseButton()
+{
+    if (m_pClient)
+        m_pClient->PostDeleteDialog(this);
+}
+
+void CBasketOrderDlg::OnClose() { OnCloseButton(); }
+
+void CBasketOrderDlg::OnDestroy()
+{
+    if (m_pSettings)
+        GetWindowRect(&m_pSettings->windowRect);
+    if (m_pClient) {
+        if (PROFILE_SETTINGS* s = m_pClient->GetSettings())
+            s->layout.trading.lastAccount = Text(kAccount);
+        // Entries of ticker sends not yet followed by a basket send would be lost with the window.
+        if (m_pSlippageBatch)
+            if (COrderSlippagePriceHistory* history = m_pClient->GetSlippageHistory())
+                history->SaveAsync(std::move(m_pSlippageBatch));
+    }
+    CBaseDlg::OnDestroy();
+}
+
+// ---- sending ----
+
+BOOL CBasketOrderDlg::SendOrder()
+{
+    ORDER_FORM form;
+    if (m_pClient)
+        m_pClient->GetDefaultAccount(form.defaultAccount);
+    form.basketChecked = Checked(kBasketCheck);
+    form.tickerChecked = Checked(kTickerCheck);
+    form.asWaveChecked = Checked(kAsWave);
+    if (CComboBox* baskets = Combo(kBasket); baskets && baskets->GetCurSel() >= 0) {
+        form.basketSelected = true;
+        form.basketText = baskets->GetLBText(baskets->GetCurSel());
+    }
+    form.tickerText = Text(kTicker);
+    if (CComboBox* waves = Combo(kWave); waves && waves->GetCurSel() >= 0) {
+        form.waveSelected = true;
+        form.waveText = waves->GetLBText(waves->GetCurSel());
+    }
+    if (CComboBox* sides = Combo(kSide); sides && sides->GetCurSel() >= 0) {
+        form.sideSelected = true;
+        form.sideData = static_cast<int>(sides->GetItemData(sides->GetCurSel()));
+    }
+    form.waveSide = m_nSide;
+    if (CComboBox* methods = Combo(kMethod); methods && methods->GetCurSel() >= 0) {
+        form.methodSelected = true;
+        form.methodText = methods->GetLBText(methods->GetCurSel());
+    }
+    form.quantityText = Text(kQuantity);
+    if (const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr) {
+        form.maxBaskets = s->layout.maxBaskets;
+        form.orderConfirms = s->layout.orderConfirms;
+    }
+    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    const FORM_CHECK check = CheckOrderForm(form, [store](const std::string& basket, const std::string& ticker) {
+        if (!store)
+            return false;
+        std::lock_guard<CCriticalSection> lock(store->Lock());
+        CBasket* b = store->FindBasket(basket);
+        return b && b->GetShares(ticker) != nullptr;
+    });
+    // What passed is kept, as the send reads it from the members.
+    m_strBasket = check.basket;
+    m_strTicker = check.ticker;
+    if (check.stop == FormStop::NoAccount) {
+        MessageBox(check.message);
+        return FALSE;
+    }
+    if (check.stop == FormStop::Refused) {
+        Log(check.logLine);
+        ShowStop(check.message);
+        return FALSE;
+    }
+    m_strWaveId = check.waveId;
+    m_nSide = check.side;
+    m_strMethodText = check.methodText;
+    m_bBasketOrder = check.basketOrder;
+    m_nQuantity = check.quantity;
+    if (check.confirm &&
+        MessageBox(check.question, kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+        Log(check.cancelLine);
+        return FALSE;
+    }
+    return m_bBasketOrder ? SendBasketOrder() : SendTickerOrder();
+}
+
+BOOL CBasketOrderDlg::SendBasketOrder()
+{
+    BOOL result = TRUE;
+    m_dWaveValue = 0;
+    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    if (SelectedText(kBasket).empty()) {
+        ShowStop("Please select a basket");
+        return FALSE;
+    }
+    // The basket by name under the store's lock; its symbols are copied so that no lock is held while
+    // quotes are awaited and orders handed on.
+    std::vector<SymbolShares> symbols;
+    bool found = false;
+    if (store) {
+        std::lock_guard<CCriticalSection> lock(store->Lock());
+        if (CBasket* basket = store->FindBasket(m_strBasket)) {
+            found = true;
+            for (const auto& [symbol, shares] : basket->m_mapSymbols)
+                symbols.push_back({symbol, shares->dQuantity, shares->dDRMShares != 0});
+        }
+    }
+    if (!found) {
+        Log("Internal error, SendBasketOrder(): user-selected basket did not resolve to valid object pointer.");
+        MessageBox("Internal error: contact Corvantis technical support immediately.", kCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    IIndexArbitrage* indexArb = m_pClient ? dynamic_cast<IIndexArbitrage*>(m_pClient->FindDialog(kIndexArbType)) : nullptr;
+
+    const int method = SelectedData(kMethod);
+    if (MethodRefusesNasdaq(method))
+        for (const SymbolShares& s : symbols)
+            if (IsNasdaqSymbol(s.symbol.c_str())) {
+                MessageBox("Reject basket for invalid order type for NASDAQ symbols.", kCaption,
+                           MB_OK | MB_ICONEXCLAMATION);
+                return FALSE;
+            }
+
+    const std::string sideText = GetPositionSideName(m_nSide, true);
+    if (m_strWaveId.empty()) {
+        m_strWaveId = m_pClient ? m_pClient->MakeOrderTag(m_nSide) : std::string();
+        {
+            std::lock_guard<CCriticalSection> lock(store->Lock());
+            if (CBasket* basket = store->FindBasket(m_strBasket))
+                basket->GetEffectivePrice(m_strWaveId);
+            AddBasketWave(m_strBasket, m_strWaveId);
+        }
+        if (indexArb)
+            indexArb->SelectBasket(m_strBasket, m_strWaveId);
+    }
+
+    const std::string account = Trimmed(Text(kAccount));
+    if (account.empty()) {
+        MessageBox("Select Account");
+        return FALSE;
+    }
+
+    COrderSlippagePriceHistory* history = m_pClient ? m_pClient->GetSlippageHistory() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const bool directPlus = Checked(kDirectPlus) && GetDlgItem(kDirectPlus) && GetDlgItem(kDirectPlus)->IsWindowEnabled();
+    bool first = true;
+    // The wave view gets the wave's basket count with its first entry made (not with a first symbol that
+    // failed, which would lose the count from the row and the quantity history).
+    bool quantityGiven = false;
+    for (const SymbolShares& s : symbols) {
+        auto order = std::make_unique<CMsgOrder>();
+        if (first) {
+            m_nPriceSource = WavePriceSource(m_nSide, settings ? settings->layout.plCalcBuy : "ASK",
+                                             settings ? settings->layout.plCalcSell : "BID");
+            std::lock_guard<CCriticalSection> lock(store->Lock());
+            if (CBasket* basket = store->FindBasket(m_strBasket))
+                basket->InitEffectivePrice(m_strWaveId, m_nSide, m_nPriceSource, m_nQuantity, 0.0);
+            first = false;
+        }
+        SetFieldTrimmed(order->waveId, m_strWaveId.substr(0, 18));
+        SetFieldTrimmed(order->account, account.substr(0, 15));
+        std::string status;
+        if (BuildOrder(order.get(), s.symbol, &s, true)) {
+            if (indexArb && !indexArb->AddWaveEntry(m_strBasket, m_strWaveId, m_nSide, quantityGiven ? 0 : m_nQuantity)) {
+                const std::string warning = "Warning: internal error; unable to make entry to wave view.";
+                Log(warning);
+                Status(warning, TRUE);
+                return FALSE;
+            }
+            quantityGiven = true;
+            if (directPlus)
+                order->market = DEST_DIRECT_PLUS;
+            const int shares = order->quantity;
+            const std::string symbol(order->Symbol());
+            Log(BasketOrderLogLine(true, GetPositionSideName(order->side, true), shares, symbol, order->price,
+                                   GetFeedName(order->market)));
+            // Reported after the session's answer: a refused order is a failed one.
+            if (m_pClient && m_pClient->SendOrder(std::move(order), true, 0, false, false)) {
+                status = SentBasketOrderText(sideText, shares, symbol, m_strBasket);
+            } else {
+                status = FailedBasketOrderText(sideText, symbol, m_strBasket);
+                result = FALSE;
+            }
+        } else {
+            status = FailedBasketOrderText(sideText, s.symbol, m_strBasket);
+            result = FALSE;
+        }
+        Status(status, FALSE);
+    }
+
+    // The wave's order template, priced from the last symbol; it is no order sent, so it adds no
+    // slippage entry (its shares are a basket count).
+    if (!symbols.empty()) {
+        auto wave = std::make_unique<CMsgOrder>();
+        const double kept = m_dWaveValue;
+        if (BuildOrder(wave.get(), symbols.back().symbol, nullptr, false)) {
+            wave->quantity = m_nQuantity;
+            std::lock_guard<CCriticalSection> lock(store->Lock());
+            store->m_mapWaveOrders[JoinWithBang(m_strBasket, m_strWaveId)] = std::move(wave);
+        } else {
+            result = FALSE;
+        }
+        m_dWaveValue = kept;
+    }
+    {
+        std::lock_guard<CCriticalSection> lock(store->Lock());
+        if (CBasket* basket = store->FindBasket(m_strBasket)) {
+            basket->AdjustEffectivePrice(m_strWaveId, m_dWaveValue);
+            basket->SaveEffectivePriceBase(m_strWaveId);
+        }
+    }
+    if (indexArb)
+        indexArb->AddWaveValue(m_strBasket, m_strWaveId, m_dWaveValue);
+    if (history)
+        history->SaveAsync(std::move(m_pSlippageBatch));
+    m_pSlippageBatch.reset();
+    return result;
+}
+
+BOOL CBasketOrderDlg::SendTickerOrder()
+{
+    const std::string account = Trimmed(Text(kAccount));
+    if (account.empty()) {
+        MessageBox("Select Account");
+        return FALSE;
+    }
+    auto order = std::make_unique<CMsgOrder>();
+    const std::string sideText = GetPositionSideName(m_nSide, true);
+    if (m_strWaveId.empty() && m_pClient)
+        m_strWaveId = m_pClient->MakeOrderTag(m_nSide);
+    SetFieldTrimmed(order->account, account.substr(0, 15));
+    char status[160];
+    if (BuildOrder(order.get(), m_strTicker, nullptr, true)) {
+        std::snprintf(status, sizeof status, "Sent Order: %s %d of %s", sideText.c_str(), m_nQuantity,
+                      m_strTicker.c_str());
+        if (Checked(kDirectPlus) && GetDlgItem(kDirectPlus) && GetDlgItem(kDirectPlus)->IsWindowEnabled())
+            order->market = DEST_DIRECT_PLUS;
+        Log(BasketOrderLogLine(false, GetPositionSideName(order->side, true), order->quantity,
+                               std::string(order->Symbol()), order->price, GetFeedName(order->market)));
+        if (!m_pClient || !m_pClient->SendOrder(std::move(order), true, 0, false, false))
+            std::snprintf(status, sizeof status, "Failed Order: %s %d of %s", sideText.c_str(), m_nQuantity,
+                          m_strTicker.c_str());
+    } else {
+        std::snprintf(status, sizeof status, "Failed Order: %s %d of %s", sideText.c_str(), m_nQuantity,
+                      m_strTicker.c_str());
+    }
+    Status(status, FALSE);
+    return TRUE;
+}
+
+BOOL CBasketOrderDlg::BuildOrder(CMsgOrder* order, const std::string& symbol, const SymbolShares* shares,
+                                 bool recordSlippage)
+{
+    order->quantity = m_nQuantity;
+    order->SetSymbol(symbol);
+    double reference = 0;
+    if (!PriceOrder(order, symbol, &reference, recordSlippage))
+        return FALSE;
+    order->side = m_nSide;
+    if (!m_strBasket.empty())
+        SetField(order->basketId, m_strBasket);
+    if (!m_strWaveId.empty())
+        SetField(order->waveId, m_strWaveId.substr(0, 18));
+    if (m_bBasketOrder && shares) {
+        if (!ApplyBasketQuantity(order, symbol, *shares))
+            return FALSE;
+        if (recordSlippage && m_pClient && m_pClient->GetSlippageHistory())
+            m_pClient->GetSlippageHistory()->SetLastEntryShares(order->quantity);
+        if (reference >= 0.01)
+            m_dWaveValue += order->quantity * reference;
+    }
+    SetFieldTrimmed(order->destination, Checked(kTickerCheck) ? Text(kMarketMaker).substr(0, 15) : std::string());
+    return TRUE;
+}
+
+BOOL CBasketOrderDlg::ApplyBasketQuantity(CMsgOrder* order, const std::string& symbol, const SymbolShares& shares)
+{
+    CComboBox* lots = Combo(kRoundLots);
+    const int lot = lots && lots->GetCurSel() >= 0 ? static_cast<int>(lots->GetItemData(lots->GetCurSel())) : 1;
+    const BASKET_SHARES_RESULT r = BasketShares(order->quantity, shares.perBasket, shares.drm, lot);
+    if (r.roundedToZero) {
+        char line[160];
+        std::snprintf(line, sizeof line, "INFO: order %d of %s rounded to zero; order not sent", r.beforeLot,
+                      symbol.c_str());
+        Log(line);
+        Status(line, FALSE);
+    }
+    order->quantity = r.shares;
+    return r.shares != 0 ? TRUE : FALSE;
+}
+
+BOOL CBasketOrderDlg::PriceOrder(CMsgOrder* order, const std::string& symbol, double* referencePrice,
+                                 bool recordSlippage)
+{
+    const int method = SelectedData(kMethod);
+    if (method < 0 || !m_pClient)
+        return FALSE;
+    CMsgLevel1 quote{};
+    CMsgTrade last{};
+    auto fromCache = [&] {
+        std::shared_ptr<CStockCache> cache = m_pClient->GetStockCacheRef();
+        return cache && cache->GetLevel1(symbol.c_str(), &quote, nullptr, &last);
+    };
+    if (!fromCache()) {
+        CNamedEvent arrived("IndividualSymbolSub");
+        CNamedEvent deleted("ClientDeletedEvent");
+        m_pClient->SetAwaitedSymbol(symbol);
+        arrived.Reset();
+        m_pClient->Subscribe(symbol, this, 0, 0);
+        const int which = CNamedEvent::WaitAny({&arrived, &deleted}, kQuoteWaitMs);
+        m_pClient->SetAwaitedSymbol("");
+        char line[160];
+        if (which == 0) {
+            if (!fromCache()) {
+                std::snprintf(line, sizeof line, "Failed to get Level 1 quote information for symbol %s.", symbol.c_str());
+                Log(line);
+                Status(line, TRUE);
+                return FALSE;
+            }
+        } else if (which == 1) {
+            return FALSE;
+        } else if (which == CNamedEvent::kTimeout) {
+            std::snprintf(line, sizeof line, "Subscribe timed out for symbol %s.", symbol.c_str());
+            Log(line);
+            Status(line, FALSE);
+            return FALSE;
+        } else {
+            std::snprintf(line, sizeof line, "Subscribe failed for symbol %s (code = %d).", symbol.c_str(), which);
+            Log(line);
+            Status(line, FALSE);
+            return FALSE;
+        }
+    }
+    order->price = 0;
+    if (recordSlippage)
+        if (COrderSlippagePriceHistory* history = m_pClient->GetSlippageHistory())
+            history->AddEntry(symbol, m_strWaveId, quote.askPrice, quote.bidPrice, last.price, order->quantity,
+                              m_pSlippageBatch);
+    *referencePrice = ReferencePrice(m_nPriceSource, quote.bidPrice, quote.askPrice, last.price);
+    const METHOD_ORDER m = PriceByMethod(method, IsNasdaqSymbol(symbol.c_str()), quote.bidPrice, quote.askPrice, last.price);
+    order->orderType = m.orderType;
+    if (m.routed) {
+        order->market = m.destination;
+        order->timeInForce = m.timeInForce;
+    }
+    order->price = m.price;
+    if (order->price != 0)
+        order->price += static_cast<float>(std::atof(Text(kPriceAdjust).c_str()));
+    return TRUE;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// "New Order" (window type and template 164, any number): sends a whole index basket of the store as one
+// wave of orders (or a further slice of a wave sent before, "As Wave:"), or a single ticker, priced from
+// the market-data cache by method. A wave is recorded in the basket's value records, the wave sets, the
+// index arbitrage window (when open: its row, which also keeps the quantity history, and its value), the
+// slippage-price history and the store's wave order templates.
+//
+// The basket is always found by name in the store under the store's lock, never through a combo's item
+// data, so a basket deleted meanwhile is simply not found. The lock is not held across the quote waits
+// or while orders are handed to the session.
+//
+// Threads: interface thread only; the window takes no wire messages. Pricing a symbol the cache does not
+// hold blocks the window up to a second while its first quote arrives.
+
+#include <memory>
+#include <string>
+
+#include "marketdata/COrderSlippagePriceHistory.h"
+#include "platform/ui/CFont.h"
+#include "session/CBaseDlg.h"
+
+class CComboBox;
+class CScrollBar;
+struct BASKET_SHARES;
+struct CMsgOrder;
+
+class CBasketOrderDlg : public CBaseDlg {
+public:
+    static constexpr UINT IDD = 164;
+    static constexpr int kSide = 1130, kAccount = 1132, kBasketCheck = 1126, kBasket = 1127, kTickerCheck = 1128,
+                         kTicker = 1129, kAsWave = 1396, kWave = 1182, kMethod = 1124, kQuantity = 1056,
+                         kRoundLots = 1123, kMarketMaker = 1125, kPriceAdjust = 1057, kPriceSpin = 1106,
+                         kDirectPlus = 1471, kSend = 1006, kClose = 1005, kScrollSettings = 1121,
+                         kQuantitySpin = 1105;
+    static constexpr uint32_t kIndexArbType = 170;
+    static constexpr const char* kCaption = "New Order";
+
+    CBasketOrderDlg(Client* client, const WINDOW_SETTINGS& settings);
+    ~CBasketOrderDlg() override;
+
+    void OnMessage(const CMessage*) override {}
+    bool AcceptsMessage(int32_t) override { return false; }
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnClose() override;
+    void OnDestroy() override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- handlers (public for the tests that press them) ----
+    void OnBasketCheck();
+    void OnTickerCheck();
+    void OnAsWaveCheck();
+    void OnSelChangeMethod();
+    void OnSelChangeBasket();
+    void OnSelChangeWave();
+    void OnDropDownBasket();
+    void OnDropDownWave();
+    void OnCloseButton();
+    void OnSendOrder() { SendOrder(); }
+    void OnBasketDeleted(const std::string& name);
+
+    // ---- sending ----
+    BOOL SendOrder();
+    BOOL SendBasketOrder();
+    BOOL SendTickerOrder();
+
+    // ---- state (tests) ----
+    const std::string& GetWaveId() const { return m_strWaveId; }
+    int GetSide() const { return m_nSide; }
+    double GetWaveValue() const { return m_dWaveValue; }
+    int GetPriceSource() const { return m_nPriceSource; }
+    bool HasSlippageBatch() const { return m_pSlippageBatch != nullptr; }
+    CComboBox* Combo(int id) const;
+
+protected:
+    const CMessageMap* GetMessageMap() const override;
+
+private:
+    // A symbol's record of the basket, copied under the store lock.
+    struct SymbolShares {
+        std::string symbol;
+        double perBasket = 0;
+        bool drm = false;
+    };
+
+    void LoadBasketList();
+    void LoadDefaults();
+    void EnablePriceAdjust(BOOL enable);
+    void Enable(int id, BOOL enable);
+    bool Checked(int id) const;
+    std::string Text(int id) const;
+    int SelectedData(int id) const;
+    std::string SelectedText(int id) const;
+    // Fills one order: shares, symbol, price by method, side, basket and wave; with `shares` the basket's
+    // share rounding. `recordSlippage` false for the wave template, which is no order sent.
+    BOOL BuildOrder(CMsgOrder* order, const std::string& symbol, const SymbolShares* shares, bool recordSlippage);
+    BOOL ApplyBasketQuantity(CMsgOrder* order, const std::string& symbol, const SymbolShares& shares);
+    BOOL PriceOrder(CMsgOrder* order, const std::string& symbol, double* referencePrice, bool recordSlippage);
+    void ShowStop(const std::string& text);
+    void Status(const std::string& text, int show);
+    void Log(const std::string& text);
+
+    std::string m_strMarketMaker;
+    std::string m_strTicker;
+    std::string m_strBasket;
+    int m_nSide = 0;
+    int m_bBasketOrder = 0;
+    int m_nQuantity = 0;
+    CFont m_font;
+    std::string m_strWaveId;
+    std::unique_ptr<PRICE_HISTORY_BATCH> m_pSlippageBatch;
+    double m_dWaveValue = 0;
+    int m_nPriceSource = 13;
+    std::string m_strMethodText;
+};
