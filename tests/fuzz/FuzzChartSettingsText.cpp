@@ -1,18 +1,24 @@
 // Reads arbitrary bytes as a chart's stored texts - the first line as the periodicity text, the rest as
-// the indicator set-up text - and applies them to a model of the window's state: the interval and
-// bar-style positions a periodicity text selects always lie within the lists (or are "no selection" /
-// "leave as it is"), a periodicity written from what was read reads back to the same fields, and the
-// indicator registry takes the records without reading past the text.
+// the indicator set-up text, and every line as an overlay, index list and colour text - and applies them
+// to a model of the window's state: the interval and bar-style positions a periodicity text selects
+// always lie within the lists (or are "no selection" / "leave as it is"), a periodicity written from what
+// was read reads back to the same fields, the indicator registry takes the records without reading past
+// the text, an index text adds at most its 18 names, a colour text leaves at most 23 slots and the
+// colour of every listed symbol is found within them.
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <list>
+#include <set>
 #include <string>
 
 #include "windows/charts/model/CIndMultiHandler.h"
 #include "windows/charts/model/ChartRules.h"
 #include "windows/charts/model/ChartSettingsText.h"
 #include "windows/charts/model/IndicatorText.h"
+#include "windows/charts/model/OverlayTexts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -54,5 +60,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     CIndMultiHandler again;
     charts::ReadIndicatorsText(charts::WriteIndicatorsText(registry), again);
+
+    std::list<std::string> symbols{"IBM"};
+    std::set<std::string> indexes{"$INDU", "$SPX"};
+    charts::ColorScheme scheme = charts::DefaultColorScheme();
+    size_t from = 0;
+    while (from <= input.size()) {
+        const size_t end = std::min(input.find('\n', from), input.size());
+        const std::string line = input.substr(from, end - from);
+        from = end + 1;
+        const size_t indexed = indexes.size();
+        charts::ReadOverlayText(line, symbols);
+        charts::ReadIndexListText(line, indexes, symbols);
+        if (indexes.size() > indexed + charts::kIndexTextLimit)
+            abort();
+        charts::ApplyColorSettingsText(line, scheme);
+        if (scheme.slots.size() > static_cast<size_t>(charts::kColorSlotCount))
+            abort();
+        for (const std::string& symbol : symbols)
+            charts::OverlayColorOf(symbol, indexes, symbols, scheme.slots);
+        charts::BuildOverlayText(true, charts::kOverlayPercent, symbols);
+        charts::BuildIndexListText(indexes, symbols);
+        charts::BuildOverlayStockLabelsText(true, charts::kOverlayPlain, symbols, indexes);
+        charts::BuildColorSettingsText(scheme);
+        if (symbols.size() > 4096)   // a long input keeps appending; the model has no use for more
+            symbols.resize(1);
+    }
     return 0;
 }
