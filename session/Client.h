@@ -48,6 +48,7 @@
 #include "session/CStripedCounter.h"
 #include "session/CSymbolWatch.h"
 #include "session/CSymbolWindows.h"
+#include "session/GoFlatChoices.h"
 #include "settings/CColorMap.h"
 #include "settings/PriceAlert.h"
 #include "settings/WindowSettings.h"
@@ -513,6 +514,9 @@ public:
     CBaseDlg* GetCurrentLevel2Window();
     // The main window shows the session connected (the login went through when there is no main window).
     bool IsMainConnected() const;
+    // The Go Flat dialog's last choices, for the next flattening (interface thread).
+    const GO_FLAT_CHOICES& GetGoFlatChoices() const { return goFlatChoices; }
+    void SetGoFlatChoices(const GO_FLAT_CHOICES& choices) { goFlatChoices = choices; }
 
     // ---- Level 2 windows (ClientLevel2Windows.cpp) ----
     bool FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out);
@@ -528,6 +532,7 @@ public:
     void ReloadLevel2WindowsOnPhase();
 
 private:
+    GO_FLAT_CHOICES goFlatChoices;
     std::atomic<bool> preMarketReloaded{false};
     std::atomic<bool> afterHoursReloaded{false};
 

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr UINT kPanelPlaces[3] = {1209, 1210, 1211};
-constexpr uint32_t kDummyTradesWindowType = 175;
 
 }  // namespace
 
@@ -90,18 +89,4 @@ void CIndexArbDlg::FocusNextCustOrderPanel(CWnd* panel, int controlId)
             control->SetFocus();
         return;
     }
-}
-
-void CIndexArbDlg::OnDummyTrades()
-{
-    if (!m_pClient)
-        return;
-    if (CBaseDlg* open = m_pClient->FindDialog(kDummyTradesWindowType)) {
-        open->ShowWindow(SW_SHOW);
-        open->SetForegroundWindow();
-        return;
-    }
-    WINDOW_SETTINGS settings;
-    settings.windowId = kDummyTradesWindowType;
-    m_pClient->CreateDialog(settings, TRUE);
 }

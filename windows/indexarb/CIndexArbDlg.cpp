@@ -15,6 +15,7 @@
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
+#include "windows/indexarb/CDollarsPerBskDlg.h"
 #include "windows/indexarb/CIndexArbOpenList.h"
 #include "windows/indexarb/CIndexArbPendingList.h"
 #include "windows/indexarb/CNetExposureList.h"
@@ -39,7 +40,9 @@ constexpr UINT kBasketOrderWindowType = 164;
 constexpr UINT kCmdReverseWave = 32855;
 constexpr UINT kCmdFlattenBasket = 32856;
 constexpr UINT kCmdNewOrderMenu = 32841;
-constexpr UINT kCmdDummyTrades = 32839;
+constexpr UINT kCmdUserSettings = 32837, kCmdDummyTrades = 32839, kCmdBasketManager = 32840, kCmdReplace = 32842,
+               kCmdReports = 32843, kCmdOvernight = 32852;
+constexpr UINT kTickerHeading = 1187;
 // To itself: a replacement order to hand to the session (lParam a CMsgOrder payload).
 constexpr UINT kMsgSendReplacement = WM_APP + 170;
 const char* const kNoBasket = "_NAB_";
@@ -91,7 +94,16 @@ const CMessageMap* CIndexArbDlg::GetMessageMap() const
                                        .OnCommand(kBtnIndividualUpdate, &CIndexArbDlg::OnIndividualUpdate)
                                        .OnCommand(kCmdReverseWave, &CIndexArbDlg::OnReverseWave)
                                        .OnCommand(kCmdFlattenBasket, &CIndexArbDlg::OnFlattenBasket)
+                                       .OnCommandRange(kBtnAll, kBtnShort, &CIndexArbDlg::OnSideButton)
+                                       .OnCommandRange(kBtnCover, kBtnCover, &CIndexArbDlg::OnSideButton)
+                                       .OnCommand(kDollarsPerBasket, &CIndexArbDlg::OnDollarsPerBasket)
+                                       .OnCommand(kCmdUserSettings, &CIndexArbDlg::OnUserSettings)
                                        .OnCommand(kCmdDummyTrades, &CIndexArbDlg::OnDummyTrades)
+                                       .OnCommand(kCmdBasketManager, &CIndexArbDlg::OnBasketManager)
+                                       .OnCommand(kCmdReplace, &CIndexArbDlg::OnReplaceWindow)
+                                       .OnCommand(kCmdOvernight, &CIndexArbDlg::OnOvernight)
+                                       .OnCommand(kCmdReports, &CIndexArbDlg::OnReports)
+                                       .OnControl(STN_CLICKED, kTickerHeading, &CIndexArbDlg::OnTickerHeaderClick)
                                        .OnControl(CBN_SELCHANGE, kBasketCombo, &CIndexArbDlg::OnSelChangeBasket)
                                        .OnControl(CBN_SELCHANGE, kWaveCombo, &CIndexArbDlg::OnSelChangeWave)
                                        .OnControl(CBN_DROPDOWN, kBasketCombo, &CIndexArbDlg::OnDropDownBasket)
@@ -605,6 +617,7 @@ void CIndexArbDlg::OnViewButton(UINT id)
     m_btnOpen.SetCheckAsync(id == kBtnOpen ? 1 : 0);
     m_btnDone.SetCheckAsync(id == kBtnDone ? 1 : 0);
     m_btnCustom.SetCheckAsync(id == kBtnCustom ? 1 : 0);
+    ShowViewControls();
     ShowOrdersView();
 }
 
@@ -723,6 +736,12 @@ void CIndexArbDlg::OnDestroy()
 {
     KillTimer(kTimerTick);
     KillTimer(kTimerPrices);
+    if (m_pDollarsPerBskDlg) {
+        // The dialog deletes itself once its window is gone.
+        CDollarsPerBskDlg* dialog = m_pDollarsPerBskDlg;
+        m_pDollarsPerBskDlg = nullptr;
+        dialog->DestroyWindow();
+    }
     if (m_pSettings)
         GetWindowRect(&m_pSettings->windowRect);
     DestroyCustOrderPanels();

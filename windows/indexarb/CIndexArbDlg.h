@@ -11,9 +11,11 @@
 // the queue; the 0.5 s tick (70) revalues positions and runs the pricing model. Both ticks run on this
 // window.
 //
-// The three custom-order panels sit at the placeholders 1209-1211 (CIndexArbCustomPanels.cpp). Left for
-// the replace panel and the commands of later work: the placeholder 1310, ParkReplacement (the replace panel parks its orders there), RequestReplaceControls-
-// Refresh, and the entries of 32855 (OnReverseWave) and 32856 (OnFlattenBasket).
+// The three custom-order panels sit at the placeholders 1209-1211 (CIndexArbCustomPanels.cpp); the replace
+// panel at 1310 (CIndexArbReplacePanelHost.cpp). The commands (side filter, views, context menu 173,
+// Reverse Wave, GO FLAT, the overnight positions file, the net exposure report and "$ Per Basket") live
+// in CIndexArbCommands.cpp, CIndexArbOvernight.cpp and CIndexArbReport.cpp; their rules are Qt-free in
+// model/IndexArbCommands, model/OvernightPositions and model/NetExposureReport.
 
 #include <array>
 #include <map>
@@ -23,8 +25,10 @@
 
 #include "controls/CQuickButton.h"
 #include "controls/CTextBox.h"
+#include "platform/ui/CBodyDrag.h"
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
+#include "session/GoFlatChoices.h"
 #include "session/IIndexArbWindow.h"
 #include "windows/common/IIndexArbitrage.h"
 #include "windows/indexarb/IIndexArbListHost.h"
@@ -33,6 +37,7 @@
 
 class CComboBox;
 class CCustOrderDlg;
+class CDollarsPerBskDlg;
 class CIndexArbOpenList;
 class CIndexArbPendingList;
 class CNetExposureList;
@@ -101,9 +106,45 @@ public:
     void CreateCustOrderPanels();
     void ShowCustOrderPanels(BOOL show);
     void DestroyCustOrderPanels();
-    void OnDummyTrades();
     void CustOrderPanelsBasketDeleted(const std::string& name);
     CCustOrderDlg* GetCustOrderPanel(int index) const { return index >= 0 && index < 3 ? m_pCustOrder[index] : nullptr; }
+
+    // ---- commands (CIndexArbCommands.cpp) ----
+    // A click of a side button (All, Buy, Sell, Short, Cover): the group's radio rule, then the filter.
+    void OnSideButton(UINT id);
+    // "BUY", "SELL", "SHORT", "COVER" or null (every side) on the Done and the working list.
+    void ApplySideFilter(const char* side);
+    // The bottom row, the futures row, the replace panel and "$ Per Basket" for the checked view.
+    void ShowViewControls();
+    void OnContextMenu(CWnd* wnd, POINT point) override;
+    void OnUserSettings() {}
+    void OnDummyTrades();
+    void OnBasketManager();
+    void OnReplaceWindow();
+    void OnTickerHeaderClick();
+    // Market orders that close the wave's net executed shares per symbol, with its basket and wave ids.
+    void ReverseWave(const std::string& basket, const std::string& wave);
+    // What follows a confirmed Go Flat dialog: the filters go when the trader agrees (false, nothing sent,
+    // when he does not), GoFlat runs and the choices are kept for the next time.
+    bool FlattenBasket(const GO_FLAT_CHOICES& choices);
+    void GoFlat(const std::string& basket, int type, BOOL vsNet, int roundLot);
+    // One hunt-market order of a basket and wave through the session; returns 1.
+    int SendOrder(const std::string& symbol, const std::string& basket, int shares, int side, const std::string& wave,
+                  const std::string& action);
+    // ---- overnight positions (CIndexArbOvernight.cpp) ----
+    void OnOvernight();
+    // TRUE when the file was read and every line was sent.
+    BOOL LoadOvernightPositions(const std::string& path);
+    // ---- net exposure report (CIndexArbReport.cpp) ----
+    void OnReports();
+    // The report's folder in stored form ("c:\Corvantis").
+    const std::string& GetReportFolder() const { return m_strFolder; }
+    void SetReportFolder(const std::string& folder) { m_strFolder = folder; }
+    // ---- "$ Per Basket" (CIndexArbCommands.cpp) ----
+    void OnDollarsPerBasket();
+    CDollarsPerBskDlg* GetDollarsPerBasketDlg() const { return m_pDollarsPerBskDlg; }
+    // The dialog's window is gone (the dialog deletes itself next).
+    void DollarsPerBasketClosed(CDollarsPerBskDlg* dialog);
 
     // ---- reading it (tests) ----
     CIndexArbBook& Book() { return m_book; }
@@ -123,6 +164,9 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     void OnDestroy() override;
     void OnClose() override;
+    void OnLButtonDown(UINT flags, POINT point) override;
+    void OnMouseMove(UINT flags, POINT point) override;
+    void OnLButtonUp(UINT flags, POINT point) override;
 
 private:
     // IIndexArbHost
@@ -162,6 +206,8 @@ private:
     void Show(UINT id, BOOL show);
     void PlaceReplacePanel();
     void RefreshReplacePanel();
+    // The open window of a type shown and activated, else a new one.
+    void OpenOrActivate(uint32_t type);
 
     std::unique_ptr<CIndexArbOpenList> m_pOpenList;
     std::unique_ptr<CIndexArbPendingList> m_pPendingList;
@@ -188,4 +234,7 @@ private:
     // The client height at the previous size change, this window's own (0 until the first).
     int m_nPrevHeight = 0;
     std::string m_strFolder;
+    // Dragged by its body: the desktop draws the caption.
+    CBodyDrag m_drag;
+    CDollarsPerBskDlg* m_pDollarsPerBskDlg = nullptr;
 };

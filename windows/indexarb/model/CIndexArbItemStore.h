@@ -69,7 +69,8 @@ public:
         if (!inserted)
             return false;
         it->second = std::move(item);
-        if constexpr (requires { it->second->RecordBasketWave(); })
+        // Asked of the item type, not of the binding: clang refuses a structured binding in a requires-expression.
+        if constexpr (requires(Item& i) { i.RecordBasketWave(); })
             it->second->RecordBasketWave();
         if (m_sink && Matches(*it->second))
             m_sink->AddRow(it->second.get());

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "session/GoFlatChoices.h"
+
 namespace GoFlatIds {
 constexpr unsigned kBasket = 1127;
 constexpr unsigned kNet = 1248;
@@ -13,13 +15,7 @@ constexpr unsigned kType = 1250;
 constexpr unsigned kGo = 1251;
 }  // namespace GoFlatIds
 
-// Type 0 LONG, 1 SHORT, 2 ALL.
-struct GO_FLAT_CHOICES {
-    std::string basket;
-    int type = 2;
-    int roundLots = 1;
-    int netExposure = 0;
-};
+// The four choices: GO_FLAT_CHOICES, kept by the session as the last ones made.
 
 // The first refusal of Go (empty when it passes): basket, type, then one of the radios.
 std::string CheckGoFlat(bool basketSelected, bool typeSelected, bool netChecked, bool absoluteChecked);

@@ -1,0 +1,81 @@
+// The index arbitrage window's "O&vernight" command: an overnight positions file (*.ovn) loaded into the
+// session, one done client execution per valid line. Interface thread.
+
+#include "windows/indexarb/CIndexArbDlg.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/TextHelpers.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalService.h"
+#include "protocol/MessagePtr.h"
+#include "session/Client.h"
+#include "windows/indexarb/model/OvernightPositions.h"
+
+namespace {
+
+constexpr const char* kCaption = "Load Overnight Positions";
+constexpr const char* kExtension = ".ovn";
+
+// The whole file, at most kOvernightMaxFileBytes; false with the reason when it cannot be read whole.
+bool ReadWhole(std::ifstream& in, std::string& content, std::string& error)
+{
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        GetSystemErrorText(errno, error);
+        return false;
+    }
+    if (content.size() > kOvernightMaxFileBytes) {
+        error = "the file is larger than " + std::to_string(kOvernightMaxFileBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CIndexArbDlg::OnOvernight()
+{
+    const std::string filter = std::string("Overnight Files (*") + kExtension + ")|*" + kExtension +
+                               "|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+    CFileDialog dialog(TRUE, kExtension, std::string(), OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, filter, this);
+    dialog.SetInitialFolder(MapStoredPath("c:\\Corvantis\\"));
+    if (dialog.DoModal() != IDOK)
+        return;
+    LoadOvernightPositions(dialog.GetPathName());
+}
+
+BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
+{
+    AddStatusText(kOvernightLoading);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        MessageBox("Could not open file.", kCaption, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    BOOL result = TRUE;
+    std::string content, error;
+    if (!ReadWhole(in, content, error)) {
+        MessageBox("CFileException reading file '" + path + "'\nerror: " + error, kCaption, MB_OK | MB_ICONSTOP);
+        AddStatusText(kOvernightFailed);
+        return FALSE;
+    }
+    int number = 0;
+    for (const std::string& line : SplitOvernightLines(content)) {
+        const OVERNIGHT_LINE parsed = ParseOvernightLine(line, ++number);
+        for (const std::string& text : parsed.errors)
+            AddStatusText(text);
+        if (!parsed.send) {
+            result = FALSE;
+            continue;
+        }
+        if (m_pClient)
+            m_pClient->SendMsg(MakeMessagePtr(new CMsgExecution(MakeOvernightExecution(parsed, WireTimeNow()))), 0);
+    }
+    AddStatusText(result ? kOvernightLoaded : kOvernightFailed);
+    return result;
+}

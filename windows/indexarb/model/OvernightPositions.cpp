@@ -1,0 +1,110 @@
+#include "windows/indexarb/model/OvernightPositions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "foundation/TextHelpers.h"
+#include "platform/core/NumberRead.h"
+
+namespace {
+
+constexpr const char* kDelimiters = "\t,\n";
+constexpr int32_t kClientFeed = 13;
+constexpr int32_t kStatusDone = 3;
+constexpr float kSmallestPrice = 0.00001f;
+
+std::string Report(const char* what, int lineNumber, const std::string& field)
+{
+    return std::string(what) + " in line " + std::to_string(lineNumber) + ": " + field;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitOvernightLines(std::string_view content)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last)
+            end = content.size();
+        size_t stop = end;
+        if (!last && stop > start && content[stop - 1] == '\r')
+            --stop;
+        lines.emplace_back(content.substr(start, stop - start));
+        if (last)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+OVERNIGHT_LINE ParseOvernightLine(const std::string& line, int lineNumber)
+{
+    OVERNIGHT_LINE out;
+    // A C string ends at its first zero byte, and so does a line.
+    std::string rest = line.substr(0, line.find('\0'));
+    const std::string symbol = CutToken(rest, kDelimiters, true);
+    const std::string shares = CutToken(rest, kDelimiters, true);
+    const std::string price = CutToken(rest, kDelimiters, true);
+    std::string basket = CutToken(rest, kDelimiters, true);
+
+    bool valid = true;
+    if (symbol.empty()) {
+        out.errors.push_back(Report("Bad symbol", lineNumber, symbol));
+        valid = false;
+    }
+    if (shares.empty()) {
+        out.errors.push_back(Report("Bad shares format", lineNumber, shares));
+        valid = false;
+    }
+    if (price.empty() || price.size() > kOvernightMaxPrice) {
+        out.errors.push_back(Report("Bad price format", lineNumber, price));
+        valid = false;
+    }
+    if (basket.empty()) {
+        basket = kNoBasketId;
+    } else if (basket.size() > kOvernightMaxBasket) {
+        out.errors.push_back(Report("Bad basket name", lineNumber, basket));
+        valid = false;
+    }
+    if (!valid)
+        return out;
+
+    out.symbol = symbol;
+    out.basket = basket;
+    out.quantity = ReadInt(shares);
+    out.price = static_cast<float>(ReadDouble(price));
+    bool send = true;
+    if (out.quantity == 0) {
+        out.errors.push_back(Report("Zero quantity", lineNumber, shares));
+        send = false;
+    }
+    // "nan" and "inf" read as numbers too, and a huge text overflows the single-precision price.
+    if (!std::isfinite(out.price) || std::fabs(out.price) < kSmallestPrice) {
+        out.errors.push_back(Report("Bad price format", lineNumber, price));
+        send = false;
+    }
+    out.send = send;
+    return out;
+}
+
+CMsgExecution MakeOvernightExecution(const OVERNIGHT_LINE& line, int32_t time)
+{
+    CMsgExecution e;
+    e.market = kClientFeed;
+    e.status = kStatusDone;
+    SetField(e.basketId, line.basket);
+    SetField(e.waveId, kNoWaveId);
+    e.SetSymbol(line.symbol);
+    e.side = line.quantity > 0 ? 1 : 2;
+    // The most negative quantity has no positive twin in 32 bits.
+    const int64_t shares = std::llabs(static_cast<int64_t>(line.quantity));
+    e.quantity = static_cast<int32_t>(std::min<int64_t>(shares, std::numeric_limits<int32_t>::max()));
+    e.price = line.price;
+    e.time = time;
+    return e;
+}
