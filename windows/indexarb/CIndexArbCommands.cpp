@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "marketdata/CBasket.h"
@@ -20,9 +21,11 @@
 #include "windows/indexarb/CIndexArbPendingList.h"
 #include "windows/indexarb/CNetExposureList.h"
 #include "windows/indexarb/CReplaceControlsDlg.h"
+#include "windows/indexarb/CReverseDlg.h"
 #include "windows/indexarb/CWaveViewList.h"
 #include "windows/indexarb/model/IndexArbCommands.h"
 #include "windows/indexarb/model/IndexArbIds.h"
+#include "windows/orderentry/CGoFlatDlg.h"
 
 namespace {
 
@@ -166,6 +169,42 @@ void CIndexArbDlg::ReverseWave(const std::string& basket, const std::string& wav
     // A copy of the session's executions: the walk holds no lock of the session.
     for (const INDEX_ARB_ORDER& order : ReverseWaveOrders(m_pClient->GetExecutions(), basket, wave))
         SendOrder(order.symbol, basket, order.shares, order.side, order.wave, "Reverse Wave");
+}
+
+// Both dialogs run modally and are ours: a modal run leaves the object, and the session forgets it at
+// once (not by a posted delete, which would reach it after it is gone).
+void CIndexArbDlg::OnReverseWave()
+{
+    if (!m_pClient)
+        return;
+    WINDOW_SETTINGS record;
+    record.windowId = CReverseDlg::kWindowType;
+    auto dialog = std::make_unique<CReverseDlg>(m_pClient, record);
+    m_pClient->AddDialog(dialog.get());
+    const INT_PTR result = dialog->DoModal();
+    const std::string basket = dialog->GetBasket();
+    const std::string wave = dialog->GetWaveId();
+    m_pClient->ForgetWindow(dialog.get());
+    if (result == IDOK)
+        ReverseWave(basket, wave);
+}
+
+void CIndexArbDlg::OnFlattenBasket()
+{
+    if (!m_pClient)
+        return;
+    WINDOW_SETTINGS record;
+    record.windowId = CGoFlatDlg::kWindowType;
+    auto dialog = std::make_unique<CGoFlatDlg>(m_pClient, record);
+    dialog->Choices() = m_pClient->GetGoFlatChoices();
+    m_pClient->AddDialog(dialog.get());
+    const INT_PTR result = dialog->DoModal();
+    const GO_FLAT_CHOICES choices = dialog->Choices();
+    m_pClient->ForgetWindow(dialog.get());
+    if (result == IDOK)
+        FlattenBasket(choices);
+    else
+        MessageBox("Flatten Basket canceled by user.", kGoFlatCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 bool CIndexArbDlg::FlattenBasket(const GO_FLAT_CHOICES& choices)

@@ -265,16 +265,6 @@ void CIndexArbDlg::ParkReplacement(int32_t smId, std::unique_ptr<CMsgOrder> orde
     m_book.ParkReplacement(smId, std::move(order));
 }
 
-void CIndexArbDlg::OnReverseWave()
-{
-    // The reverse dialog and the wave's reversal come with the replace panel.
-}
-
-void CIndexArbDlg::OnFlattenBasket()
-{
-    // The basket's flattening comes with the commands of the window.
-}
-
 // ---------------------------------------------------------------- session messages and ticks
 
 LRESULT CIndexArbDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -9,10 +9,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "session/WindowKinds.h"
 #include "tools/CLoopbackOrderDesk.h"
+#include "windows/indexarb/CReverseDlg.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
+#include "windows/orderentry/CGoFlatDlg.h"
 
 namespace indexarbtest {
 namespace {
@@ -149,7 +152,27 @@ TEST_F(IndexArbCommandsEndToEnd, ReverseWaveSendsTheOppositeOfTheWavesFills)
     ASSERT_TRUE(WaitFor([&] { return m_client->GetExecutionCount() == 3; }));
     m_firstFill = 0;
     const size_t before = Orders().size();
-    w->ReverseWave("ARB", kWave);
+    // "Reverse &Wave": the dialog picks the basket and the wave, and its Reverse button ends it.
+    {
+        CScriptedAnswerer answers;
+        ModalAnswer reverse;
+        reverse.result = IDOK;
+        answers.Push(reverse);
+        CDialog::SetModalHook([](CDialog& d) {
+            auto* r = dynamic_cast<CReverseDlg*>(&d);
+            if (!r)
+                return;
+            auto* baskets = dynamic_cast<CComboBox*>(r->GetDlgItem(CReverseDlg::kBasketList));
+            baskets->SetCurSel(baskets->FindStringExact(-1, "ARB"));
+            r->OnSelchangeBasket();
+            auto* waves = dynamic_cast<CComboBox*>(r->GetDlgItem(CReverseDlg::kWaveList));
+            waves->SetCurSel(waves->FindStringExact(-1, kWave));
+            r->OnButtonReverse();
+        });
+        w->SendMessage(WM_COMMAND, 32855, 0);
+        CDialog::SetModalHook(nullptr);
+        EXPECT_EQ(m_client->FindDialog(CReverseDlg::kWindowType), nullptr) << "the session forgot the dialog";
+    }
     ASSERT_TRUE(WaitFor([&] { return Orders().size() == before + 2; }));
     const std::vector<CMsgOrder> orders = Orders();
     std::map<std::string, const CMsgOrder*> bySymbol;
@@ -203,9 +226,21 @@ TEST_F(IndexArbCommandsEndToEnd, GoFlatAsksToRemoveTheFiltersThenFlattensTheBask
     std::string value;
     EXPECT_TRUE(w->Book().Net().GetFilter("Basket_ID", value));
 
+    // "&Flatten Basket" cancelled in its dialog: the box, nothing sent.
+    {
+        CScriptedAnswerer answers;
+        answers.PushResult(IDCANCEL);
+        w->SendMessage(WM_COMMAND, 32856, 0);
+        ASSERT_EQ(answers.Asked().size(), 2u);
+        EXPECT_EQ(answers.Asked()[1].text, "Flatten Basket canceled by user.");
+    }
+    // Go in the dialog preset from the last choices, then Yes to removing the filters.
+    m_client->SetGoFlatChoices(GO_FLAT_CHOICES{"ARB", 2, 100, 0});
     CScriptedAnswerer answers;
+    answers.PushResult(IDOK);
     answers.PushResult(IDYES);
-    EXPECT_TRUE(w->FlattenBasket(GO_FLAT_CHOICES{"ARB", 2, 100, 0}));
+    w->SendMessage(WM_COMMAND, 32856, 0);
+    EXPECT_EQ(m_client->FindDialog(CGoFlatDlg::kWindowType), nullptr) << "the session forgot the dialog";
     EXPECT_FALSE(w->Book().Net().GetFilter("Basket_ID", value)) << "the filters are gone";
     EXPECT_FALSE(w->Book().Pending().GetFilter("Wave_ID", value));
     EXPECT_EQ(w->Combo(CIndexArbDlg::kBasketCombo)->GetCurSel(), 0);
