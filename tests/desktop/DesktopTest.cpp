@@ -356,71 +356,93 @@ TEST_F(DesktopTest, FillsShowInTheExecutionsPositionsAndTraderViewWindows)
     }
 }
 
-TEST_F(DesktopTest, EveryWindowOfTheWindowsMenuOpensAndTakesClicksAndKeys)
-{
-    StartAndLogIn();
-    // The Windows menu's items that can be chosen, in order (NYSE OpenBook is greyed out, and so is
-    // Chart without the chart entitlement). The message center is open already: choosing it shows it.
-    struct Item {
-        const char* name;
-        int kind;  // the window kind, as the log names a kind this build lacks
-    } items[] = {{"Market Maker", 129}, {"Ticker", 134}, {"Personal Ticker", 1026}, {"Personal Stock Sorter", 138},
-                 {"Trader View", 282}, {"P&L Bar", 323}, {"Order Entry", 271}, {"Basket Order Entry", 280},
-                 {"Basket Order Manager", 1038}, {"ECN/EXCH Books", 137}, {"Prints", 292},
-                 {"Pre Market Indications", 1023}, {"Market Imbalances", 312}, {"Security Status", 1029},
-                 {"Price Alerts", 1030}, {"Trailing Stops", 1032}, {"Total Moves", 135}, {"Up Moves", 135},
-                 {"Down Moves", 135}, {"Print Moves", 135}, {"Top Volumes", 135}, {"Top Gainers", 135},
-                 {"Top Losers", 135}, {"Top Percent Gainers", 135}, {"Top Percent Losers", 135},
-                 {"Top Ranges", 135}, {"New Highs and Lows", 140}, {"Crossed / Locked", 141}, {"Indices", 1024},
-                 {"Option Chain", 474}, {"Time & Sales", 319}, {"Market Filter", 139}, {"Risk Monitor", 1035},
-                 {"News Trade", 452}, {"Message Center", 179}, {"Instant Messenger", 291}};
-    std::vector<std::string> opened, unavailable;
-    for (int i = 0; i < static_cast<int>(std::size(items)); ++i) {
-        SCOPED_TRACE(items[i].name);
-        const std::string missing = "Window type " + std::to_string(items[i].kind) + " (";
-        auto reportedMissing = [&] {
-            const std::string text = m_run.LogText();
-            const size_t at = text.find(missing);
-            return at != std::string::npos && text.find("is not available.", at) != std::string::npos;
-        };
-        const std::string log = m_run.LogText();
-        const std::set<unsigned long> before = Shown();
-        OpenFromWindowsMenu(i);
-        DesktopWindow w;
-        if (items[i].kind == 179) {
-            DesktopWindow center;
-            EXPECT_TRUE(m_run.WaitWindow("Message Center", center));
-            continue;
+// The Windows menu's items that can be chosen, in order (NYSE OpenBook is greyed out, and so is Chart
+// without the chart entitlement). The message center is open already: choosing it shows it.
+struct WINDOWS_MENU_ITEM {
+    const char* name;
+    int kind;  // the window kind, as the log names a kind this build lacks
+};
+constexpr WINDOWS_MENU_ITEM kWindowsMenu[] = {
+    {"Market Maker", 129}, {"Ticker", 134}, {"Personal Ticker", 1026}, {"Personal Stock Sorter", 138},
+    {"Trader View", 282}, {"P&L Bar", 323}, {"Order Entry", 271}, {"Basket Order Entry", 280},
+    {"Basket Order Manager", 1038}, {"ECN/EXCH Books", 137}, {"Prints", 292}, {"Pre Market Indications", 1023},
+    {"Market Imbalances", 312}, {"Security Status", 1029}, {"Price Alerts", 1030}, {"Trailing Stops", 1032},
+    {"Total Moves", 135}, {"Up Moves", 135}, {"Down Moves", 135}, {"Print Moves", 135}, {"Top Volumes", 135},
+    {"Top Gainers", 135}, {"Top Losers", 135}, {"Top Percent Gainers", 135}, {"Top Percent Losers", 135},
+    {"Top Ranges", 135}, {"New Highs and Lows", 140}, {"Crossed / Locked", 141}, {"Indices", 1024},
+    {"Option Chain", 474}, {"Time & Sales", 319}, {"Market Filter", 139}, {"Risk Monitor", 1035},
+    {"News Trade", 452}, {"Message Center", 179}, {"Instant Messenger", 291}};
+constexpr int kWindowsMenuHalf = static_cast<int>(std::size(kWindowsMenu)) / 2;
+
+// The walk is split in two halves under two suite names, so the tier's two runs at a time share it.
+class DesktopWindowsMenu : public DesktopTest {
+protected:
+    // Each item from `first` up to `end` opens a window (or the log says this build lacks its kind) that
+    // takes a click and keys and goes by its close box; at least `least` of them open.
+    void Walk(int first, int end, size_t least)
+    {
+        StartAndLogIn();
+        std::vector<std::string> opened, unavailable;
+        for (int i = first; i < end; ++i) {
+            const WINDOWS_MENU_ITEM& item = kWindowsMenu[i];
+            SCOPED_TRACE(item.name);
+            const std::string missing = "Window type " + std::to_string(item.kind) + " (";
+            auto reportedMissing = [&] {
+                const std::string text = m_run.LogText();
+                const size_t at = text.find(missing);
+                return at != std::string::npos && text.find("is not available.", at) != std::string::npos;
+            };
+            const std::string log = m_run.LogText();
+            const std::set<unsigned long> before = Shown();
+            OpenFromWindowsMenu(i);
+            DesktopWindow w;
+            if (item.kind == 179) {
+                DesktopWindow center;
+                EXPECT_TRUE(m_run.WaitWindow("Message Center", center));
+                continue;
+            }
+            const bool shown = CDesktopRun::WaitUntil([&] {
+                for (const DesktopWindow& now : m_run.Windows("", true))
+                    if (!before.count(now.id) && now.width * now.height > w.width * w.height)
+                        w = now;
+                return w.id != 0 || reportedMissing();
+            }, 15000);
+            if (!shown || !w.id) {
+                // A kind this build does not have says so in the log; any other item must open a window.
+                EXPECT_TRUE(reportedMissing()) << "no window opened; the log since:\n" << m_run.LogText().substr(log.size());
+                unavailable.push_back(item.name);
+                continue;
+            }
+            opened.push_back(item.name);
+            m_run.Move(w, 700, 60);
+            m_run.ClickIn(w, w.width / 2, std::min(w.height / 2, 30));
+            m_run.Type("a");
+            m_run.Keys("Escape");
+            EXPECT_TRUE(m_run.ProgramRunning()) << "the program ended";
+            if (!m_run.ProgramRunning())
+                return;
+            // Closed again by its close box, so that the next item starts from the main window.
+            m_run.CloseWindow(w);
+            EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(w.id); }, 10000)) << "the close box did nothing";
         }
-        const bool shown = CDesktopRun::WaitUntil([&] {
-            for (const DesktopWindow& now : m_run.Windows("", true))
-                if (!before.count(now.id) && now.width * now.height > w.width * w.height)
-                    w = now;
-            return w.id != 0 || reportedMissing();
-        }, 15000);
-        if (!shown || !w.id) {
-            // A kind this build does not have says so in the log; any other item must open a window.
-            EXPECT_TRUE(reportedMissing()) << "no window opened; the log since:\n" << m_run.LogText().substr(log.size());
-            unavailable.push_back(items[i].name);
-            continue;
-        }
-        opened.push_back(items[i].name);
-        m_run.Move(w, 700, 60);
-        m_run.ClickIn(w, w.width / 2, std::min(w.height / 2, 30));
-        m_run.Type("a");
-        m_run.Keys("Escape");
-        EXPECT_TRUE(m_run.ProgramRunning()) << "the program ended";
-        if (!m_run.ProgramRunning())
-            return;
-        // Closed again by its close box, so that the next item starts from the main window.
-        m_run.CloseWindow(w);
-        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(w.id); }, 10000)) << "the close box did nothing";
+        std::string list;
+        for (const std::string& name : unavailable)
+            list += name + "; ";
+        std::cerr << "opened " << opened.size() << " windows; not in this build: " << list << "\n";
+        EXPECT_GE(opened.size(), least);
     }
-    std::string list;
-    for (const std::string& name : unavailable)
-        list += name + "; ";
-    std::cerr << "opened " << opened.size() << " windows; not in this build: " << list << "\n";
-    EXPECT_GE(opened.size(), 10u);
+};
+
+class WindowsMenuDesktop : public DesktopWindowsMenu {};
+
+TEST_F(DesktopWindowsMenu, EveryWindowOfTheFirstHalfOpensAndTakesClicksAndKeys)
+{
+    Walk(0, kWindowsMenuHalf, 5);
+}
+
+TEST_F(WindowsMenuDesktop, EveryWindowOfTheSecondHalfOpensAndTakesClicksAndKeys)
+{
+    Walk(kWindowsMenuHalf, static_cast<int>(std::size(kWindowsMenu)), 5);
 }
 
 TEST_F(DesktopTest, TheOrdersWindowSurvivesTheDesktopChangingItsWidth)
