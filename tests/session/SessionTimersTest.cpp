@@ -5,7 +5,7 @@
 #include "SessionTestSupport.h"
 #include "TickerRows.h"
 
-#include <regex>
+#include <algorithm>
 
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CScriptedAnswerer.h"
@@ -157,10 +157,21 @@ TEST_F(SecondTimerTest, TheMainWindowsSecondTimerRunsTheSessionClockMetersAndFor
     // The meters: the program's CPU share (framed by asterisks while the conservation mode is on, as
     // it may be on a loaded machine), the input rate of the live connection, a performance row per tick
     // after the two header lines.
-    EXPECT_TRUE(std::regex_match(box(CMainDlg::kCpuEdit), std::regex("[0-9]+%|\\*\\*\\* [0-9]+% \\*\\*\\*")))
-        << box(CMainDlg::kCpuEdit);
-    EXPECT_TRUE(WaitFor([&] { return std::regex_match(box(CMainDlg::kInputEdit), std::regex("[0-9]+\\.[0-9]{2}")); }))
-        << box(CMainDlg::kInputEdit);
+    auto digits = [](const std::string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    auto percent = [&](std::string text) {
+        if (text.size() > 8 && text.compare(0, 4, "*** ") == 0 && text.compare(text.size() - 4, 4, " ***") == 0)
+            text = text.substr(4, text.size() - 8);
+        return text.size() > 1 && text.back() == '%' && digits(text.substr(0, text.size() - 1));
+    };
+    EXPECT_TRUE(percent(box(CMainDlg::kCpuEdit))) << box(CMainDlg::kCpuEdit);
+    auto rate = [&](const std::string& text) {
+        const size_t point = text.find('.');
+        return point != std::string::npos && digits(text.substr(0, point)) && text.size() == point + 3 &&
+               digits(text.substr(point + 1));
+    };
+    EXPECT_TRUE(WaitFor([&] { return rate(box(CMainDlg::kInputEdit)); })) << box(CMainDlg::kInputEdit);
     EXPECT_GE(m_folder.LogLines("CorvantisProPerformance_").size(), 4u);
 
     // 22:59: the session closes the program by itself, without asking to save the layout.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <vector>
 
 #include "marketdata/CBasketWaveSetMap.h"
@@ -87,7 +86,11 @@ TEST(IndexArbColumns, OrderRowTexts)
     row.m_fExecPrice = 10.5f;
     row.m_nSide = 7;
     EXPECT_EQ(Text(PendingColumnTable(), "Order_ID", &row), "5001");
-    EXPECT_TRUE(std::regex_match(Text(PendingColumnTable(), "Trade_Time", &row), std::regex("\\d\\d:\\d\\d:\\d\\d")));
+    // "hh:mm:ss".
+    const std::string time = Text(PendingColumnTable(), "Trade_Time", &row);
+    EXPECT_TRUE(time.size() == 8 && time[2] == ':' && time[5] == ':' &&
+                std::all_of(time.begin(), time.end(), [](char c) { return c == ':' || (c >= '0' && c <= '9'); }))
+        << time;
     EXPECT_EQ(Text(PendingColumnTable(), "Order_Side", &row), "err!");
     EXPECT_EQ(Text(PendingColumnTable(), "Wave_ID", &row), "") << "an executed row shows no wave";
     EXPECT_EQ(Text(PendingColumnTable(), "Exec_Price", &row, 4), "10.5000");
