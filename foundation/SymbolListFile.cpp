@@ -144,4 +144,15 @@ std::string CannotOpenLine(const std::string& path, int cause)
     return line;
 }
 
+std::string FailedLine(const std::string& reason)
+{
+    return "Can't open the file, exception: " + reason + ".";
+}
+
+std::string CutLine(const std::string& path)
+{
+    return "Can't open the file, exception: " + path + " holds more than " + std::to_string(kMaxLines) +
+           " lines or " + std::to_string(kMaxFileBytes) + " bytes; the rest was not read.";
+}
+
 }  // namespace SymbolListFile

@@ -61,5 +61,9 @@ WRITE_RESULT Write(const std::string& path, const std::vector<std::string>& entr
 
 // The message-log line of a trader's list file that cannot be opened or created.
 std::string CannotOpenLine(const std::string& path, int cause);
+// The line of a read or write that failed after the file opened, with the reason in words.
+std::string FailedLine(const std::string& reason);
+// The line of a file read only up to kMaxLines or kMaxFileBytes.
+std::string CutLine(const std::string& path);
 
 }  // namespace SymbolListFile

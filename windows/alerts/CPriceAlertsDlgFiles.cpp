@@ -47,7 +47,7 @@ void CPriceAlertsDlg::SaveAlertsList(const std::string& path)
     if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotCreated)
         m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     else if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotWritten)
-        m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
     if (written != AlertListFile::WRITE_RESULT::kNotCreated)
         ClearSelection();
 }
@@ -103,11 +103,9 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
         for (const ALERT_FILE_ROW& row : file.rows)
             m_pClient->WriteLog("Price Alert: Add Symbol - Symbol " + row.symbol);
         if (read == AlertListFile::READ_RESULT::kNotRead)
-            m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+            m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
         else if (file.cut)
-            m_pClient->WriteLog("Can't open the file, exception: " + path + " holds more than " +
-                                std::to_string(AlertListFile::kMaxLines) + " lines or " +
-                                std::to_string(AlertListFile::kMaxFileBytes) + " bytes; the rest was not read.");
+            m_pClient->WriteLog(SymbolListFile::CutLine(path));
     }
     if (read == AlertListFile::READ_RESULT::kRead) {
         for (const std::string& symbol : file.symbols)

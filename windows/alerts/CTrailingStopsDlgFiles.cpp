@@ -48,7 +48,7 @@ void CTrailingStopsDlg::SaveTrailingsList(const std::string& path)
     if (written == AlertListFile::WRITE_RESULT::kNotCreated)
         m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     else if (written == AlertListFile::WRITE_RESULT::kNotWritten)
-        m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
 }
 
 void CTrailingStopsDlg::OnLoadTrailingsList()
@@ -98,13 +98,11 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
         ShowCachedSymbolData(symbol, "ShowSymbolData()");
     if (read == AlertListFile::READ_RESULT::kNotRead) {
         if (m_pClient)
-            m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+            m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
         return;
     }
     if (file.cut && m_pClient)
-        m_pClient->WriteLog("Can't open the file, exception: " + path + " holds more than " +
-                            std::to_string(AlertListFile::kMaxLines) + " lines or " +
-                            std::to_string(AlertListFile::kMaxFileBytes) + " bytes; the rest was not read.");
+        m_pClient->WriteLog(SymbolListFile::CutLine(path));
     for (const std::string& symbol : file.symbols)
         list(symbol);
     if (m_pClient && !symbols.empty())

@@ -448,7 +448,7 @@ void COrderEntryBasket::SaveStockList(const std::string& path)
     if (written == SymbolListFile::WRITE_RESULT::kNotCreated) {
         m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     } else {
-        m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
     }
 }
 
@@ -477,11 +477,10 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
             log(SymbolListFile::CannotOpenLine(path, cause));
             return;
         }
-        log("Can't open the file, exception: " + reason + ".");
+        log(SymbolListFile::FailedLine(reason));
     }
     if (content.cut)
-        log("Can't open the file, exception: " + path + " holds more than " + std::to_string(SymbolListFile::kMaxLines) +
-            " lines or " + std::to_string(SymbolListFile::kMaxFileBytes) + " bytes; the rest was not read.");
+        log(SymbolListFile::CutLine(path));
     const BASKET_STOCK_LIST list = ReadBasketStockList(content);
 
     RecacheColumnPositions();

@@ -212,7 +212,7 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
         break;
     }
     case SymbolListFile::WRITE_RESULT::kNotWritten:
-        log("Can't open the file, exception: " + reason + ".");
+        log(SymbolListFile::FailedLine(reason));
         break;
     }
 }

@@ -60,7 +60,7 @@ void CStockSorterDlg::SaveStockList(const std::string& path)
     if (written == SymbolListFile::WRITE_RESULT::kNotCreated) {
         m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     } else {
-        m_pClient->WriteLog("Can't open the file, exception: " + reason + ".");
+        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
     }
 }
 
@@ -91,12 +91,10 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
         }
         // Opened but not read (a folder, a device error): an empty list is loaded, as for a read
         // that fails at its first line.
-        log("Can't open the file, exception: " + reason + ".");
+        log(SymbolListFile::FailedLine(reason));
     }
     if (content.cut)
-        log("Can't open the file, exception: " + path + " holds more than " +
-            std::to_string(SymbolListFile::kMaxLines) + " lines or " + std::to_string(SymbolListFile::kMaxFileBytes) +
-            " bytes; the rest was not read.");
+        log(SymbolListFile::CutLine(path));
 
     const bool realTimeSort = m_options.realTimeSort;
     m_options.realTimeSort = false;
