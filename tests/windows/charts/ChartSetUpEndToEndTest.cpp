@@ -6,7 +6,7 @@
 #include "platform/ui/CScriptedAnswerer.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/LoopbackSession.h"
-#include "tests/windows/charts/ChartFixture.h"
+#include "tests/windows/charts/ChartLoopbackFixture.h"
 #include "tools/CLoopbackChartDesk.h"
 
 using namespace chartstest;
@@ -14,50 +14,8 @@ using sessiontest::WaitFor;
 
 namespace {
 
-class ChartSetUpEndToEnd : public sessiontest::LoopbackSession {
+class ChartSetUpEndToEnd : public ChartLoopbackSession {
 protected:
-    void SetUp() override
-    {
-        sessiontest::LoopbackSession::SetUp();
-        ASSERT_TRUE(windowstest::LoadTemplateFile("297-chart.dlg"));
-        RegisterWindows_charts();
-        m_desk.Install(m_server);
-        m_server.SetLoginEntitlements("1048576");
-    }
-    void TearDown() override
-    {
-        m_client.reset();
-        sessiontest::LoopbackSession::TearDown();
-    }
-    bool Start()
-    {
-        if (!ConnectAndLogIn() || !WaitFor([&] { return m_client->IsChartLoggedIn(); }))
-            return false;
-        m_desk.SendTime(m_now);
-        return WaitFor([&] { return m_client->Now() == m_now; });
-    }
-    CChart* Open(const std::string& symbol)
-    {
-        WINDOW_SETTINGS record;
-        record.windowId = WT_CHART;
-        SetField(record.symbol, symbol);
-        if (!m_client->CreateDialog(record, TRUE)) {
-            ADD_FAILURE() << m_client->GetLastError();
-            return nullptr;
-        }
-        return dynamic_cast<CChart*>(m_client->FindLastDialog(WT_CHART));
-    }
-    std::vector<CHART_BAR_RECORD> Days(int count, double base)
-    {
-        std::vector<CHART_BAR_RECORD> bars;
-        const int64_t midnight = CClock::LocalMidnight(m_now);
-        for (int i = count; i >= 1; --i) {
-            const double c = base + (count - i) / 100.0;
-            bars.push_back(CHART_BAR_RECORD{static_cast<int32_t>(midnight - int64_t(i) * 86400 + 12 * 3600), c, c,
-                                            c + 0.5, c - 0.5, 1000});
-        }
-        return bars;
-    }
     static bool Loaded(CChart* w)
     {
         return w->Chart().GetSeriesRecordCount("MSFT.close") >= 40 && !w->IsAwaitingReply();
@@ -75,9 +33,6 @@ protected:
         EXPECT_TRUE(w->ShowsRegionalPrints());
         EXPECT_FALSE(w->Chart().GetDaySeparators());
     }
-
-    int64_t m_now = sessiontest::LocalTimeToday(10, 0);
-    CLoopbackChartDesk m_desk;
 };
 
 }  // namespace
