@@ -46,8 +46,14 @@ void CLevel2Box::ApplyFonts()
         return;
     const LOGFONT& lf = m_pLevel2Dlg->GetListFont();
     const int height = LineHeight(m_pLevel2Dlg->UsesFixedFont(), lf.lfHeight);
+    // Taken up for every order: the lines keep the fonts they have while the owner's font stays.
+    if (m_bFontsApplied && m_AppliedFont == lf && m_nAppliedHeight == height)
+        return;
     for (CTextBox* box : {&m_DescBox, &m_PriceBox, &m_SharesBox})
         box->SetBoxFont(lf.lfFaceName, height, 1, lf.lfWeight, 0, 0, 0);
+    m_bFontsApplied = true;
+    m_AppliedFont = lf;
+    m_nAppliedHeight = height;
 }
 
 void CLevel2Box::PositionBox()
@@ -88,9 +94,16 @@ void CLevel2Box::LayoutLines()
     list->GetWindowRect(&r);
     ScreenToClient(&r);
     const int width = r.right - r.left;
-    m_DescBox.MoveWindow(r.left + 2, 2, width, h1, TRUE);
-    m_PriceBox.MoveWindow(r.left + 2, h1 + 2, width, h1, TRUE);
-    m_SharesBox.MoveWindow(r.left + 2, 2 * h1 + 2, width, h1, TRUE);
+    int top = 2;
+    for (CTextBox* box : {&m_DescBox, &m_PriceBox, &m_SharesBox}) {
+        // A line already in place is left alone: moving it to where it is would only repaint it.
+        RECT now{};
+        box->GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (now != RECT{r.left + 2, top, r.left + 2 + width, top + h1})
+            box->MoveWindow(r.left + 2, top, width, h1, TRUE);
+        top += h1;
+    }
 }
 
 void CLevel2Box::OnSize(UINT type, int cx, int cy)

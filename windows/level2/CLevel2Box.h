@@ -43,4 +43,9 @@ public:
 private:
     void LayoutLines();
     void ApplyFonts();
+
+    // The owner's font the lines were last given.
+    bool m_bFontsApplied = false;
+    LOGFONT m_AppliedFont{};
+    int m_nAppliedHeight = 0;
 };

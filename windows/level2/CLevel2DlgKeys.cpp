@@ -294,11 +294,17 @@ void CLevel2Dlg::OrderPath(int command, BOOL arrowPreference, BOOL previousClose
 
 void CLevel2Dlg::OpenOrderBox(BOOL venueSweep)
 {
+    // A box still open takes the next order where it stands: hiding it and showing it again in the same
+    // key stroke changes nothing on the screen but costs an unmap, a map and an activation round.
+    CLevel2Box* open = nullptr;
     if (m_pOrderBox) {
         if (m_pOrderBox->m_bPriceLocked)
             m_Order.price = m_fBoxPrice;
         m_bBoxPriceLocked = m_pOrderBox->m_bPriceLocked;
-        CloseOrderBox();
+        if (m_pOrderBox->IsWindow() && IsWindow() && !IsClosing())
+            open = m_pOrderBox;
+        else
+            CloseOrderBox();
     } else {
         m_fBoxPrice = 0;
         if (!venueSweep)
@@ -308,16 +314,20 @@ void CLevel2Dlg::OpenOrderBox(BOOL venueSweep)
     bool overBid = m_Order.side == SIDE_BUY;
     if (InvertsBoxSide(m_nOrderCommand, m_Order.reserveFlag != 0, m_bTraderKeyOrder ? m_strTraderKeyOrder : ""))
         overBid = !overBid;
-    if (m_pSpareBox && m_pSpareBox->IsWindow()) {
-        m_pOrderBox = m_pSpareBox;
-        m_pSpareBox = nullptr;
-        m_pOrderBox->Reuse(overBid ? 1 : 0);
+    if (open) {
+        open->Reuse(overBid ? 1 : 0);
     } else {
-        m_pOrderBox = new CLevel2Box(this, overBid ? 1 : 0);
-        m_pOrderBox->Create(168, this);
+        if (m_pSpareBox && m_pSpareBox->IsWindow()) {
+            m_pOrderBox = m_pSpareBox;
+            m_pSpareBox = nullptr;
+            m_pOrderBox->Reuse(overBid ? 1 : 0);
+        } else {
+            m_pOrderBox = new CLevel2Box(this, overBid ? 1 : 0);
+            m_pOrderBox->Create(168, this);
+        }
+        m_pOrderBox->ShowWindow(SW_SHOWNOACTIVATE);
+        ClickSheetOrderBox(true);
     }
-    m_pOrderBox->ShowWindow(SW_SHOWNOACTIVATE);
-    ClickSheetOrderBox(true);
     if (ClickSheetHidden())
         m_bHiddenOrder = TRUE;
     m_pOrderBox->m_bPriceLocked = m_bBoxPriceLocked;

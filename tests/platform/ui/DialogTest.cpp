@@ -6,6 +6,7 @@
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/UiThread.h"
@@ -15,6 +16,8 @@
 #include "platform/core/VirtualKeys.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -367,6 +370,65 @@ TEST_F(DialogTest, AMessageBoxClosesOnItsWindowsCloseRequest)
         EXPECT_EQ(answer, c.answer);
     }
     CModalService::SetAnswerer(previous);
+}
+
+// Windows made for one use and run modally (template dialogs, message boxes, popup menus), answered by
+// the script as in tests and run for real as on the desktop: after many uses the desktop holds as many
+// top-level widgets as before, or every later activation walks the ones left behind.
+TEST_F(DialogTest, ModalWindowsLeaveNothingBehind)
+{
+    OrderDialog owner;
+    ASSERT_TRUE(owner.Create(kDialogId));
+    // Closes whatever modal window or popup runs, as the desktop's close request or a click outside does.
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            QCloseEvent close;
+            QApplication::sendEvent(modal, &close);
+        }
+    });
+    auto menuOnce = [&] {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, 100, "One");
+        menu.AppendMenu(MF_STRING, 101, "Two");
+        return menu.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &owner) == 0;
+    };
+    struct Use {
+        const char* name;
+        bool scripted;
+        std::function<bool()> run;  // true: the use ended as a closed window ends
+    } uses[] = {
+        {"template dialog, scripted", true, [] { OrderDialog d; return d.DoModal() == IDCANCEL; }},
+        {"template dialog, run", false, [] { OrderDialog d; return d.DoModal() == IDCANCEL; }},
+        {"message box, scripted", true, [&] { return owner.MessageBox("Sure?", "Orders", MB_YESNO) != 0; }},
+        {"message box, run", false, [&] { return owner.MessageBox("Sure?", "Orders", MB_YESNO) == IDNO; }},
+        {"popup menu, scripted", true, menuOnce},
+        {"popup menu, run", false, menuOnce},
+    };
+    for (const Use& use : uses) {
+        std::optional<CScriptedAnswerer> answers;
+        IModalAnswerer* previous = nullptr;
+        if (use.scripted) {
+            answers.emplace();
+        } else {
+            previous = CModalService::SetAnswerer(nullptr);
+            closer.start();
+        }
+        UiThread::Pump();
+        const int before = UiThread::CountTopLevelWidgets();
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(use.run()) << use.name << " #" << i;
+        if (!use.scripted) {
+            closer.stop();
+            CModalService::SetAnswerer(previous);
+        }
+        EXPECT_TRUE(UiThread::PumpUntil([&] { return UiThread::CountTopLevelWidgets() <= before; }, 10000))
+            << use.name << ": " << UiThread::CountTopLevelWidgets() << " top-level widgets, " << before << " before";
+    }
 }
 
 TEST(DialogGeometry, RepositionMovesAWindowInsideTheWorkArea)

@@ -31,6 +31,7 @@ protected:
         map.AddKey(CMD_ARCA_LIMIT_BUY, ScanOf(VK_F2));
         map.AddKey(109, ScanOf(VK_F3));  // "ARCA Limit Sell": also the trader key's shortcut
         map.AddKey(CMD_ARCA_BOX_BUY, ScanOf(VK_F4));
+        map.AddKey(CMD_ARCA_BOX_SELL, MakeKeyValue(static_cast<std::uint16_t>(ScanOf(VK_F4)), KEYFLAG_LSHIFT));
         map.AddKey(CMD_PREFERENCE_BOX_BUY, ScanOf(VK_F5));
         map.AddKey(CMD_SMART_SWEEP_SMALL_BUY, ScanOf(VK_F6));
         map.AddKey(CMD_CANCEL_SYMBOL_ORDERS, ScanOf(VK_F7));
@@ -172,6 +173,46 @@ TEST_F(Level2Keys, AQuickLotSizesTheBoxOpenedNext)
     Press(w, VK_RETURN);
     ASSERT_TRUE(WaitOrders(1));
     EXPECT_EQ(Orders()[0].quantity, 1000);
+}
+
+// The box key again with the box open takes the open box as it stands; another command's box key drops
+// the pending order and the box comes back over the other side. Each time the box shows the new order,
+// its lines lie over the list of its side and Enter sends what it shows.
+TEST_F(Level2Keys, AnOpenBoxTakesTheNextOrder)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    struct Step {
+        bool sell;
+        int side;
+    } steps[] = {{false, SIDE_BUY}, {false, SIDE_BUY}, {true, SIDE_SELL}, {true, SIDE_SELL}, {false, SIDE_BUY}};
+    CLevel2Box* first = nullptr;
+    size_t sent = 0;
+    for (const Step& step : steps) {
+        Press(w, VK_F4, step.sell);
+        CLevel2Box* box = w->GetOrderBox();
+        ASSERT_NE(box, nullptr);
+        if (!first)
+            first = box;
+        EXPECT_EQ(box, first) << "one box serves every order";
+        UiThread::Pump();
+        EXPECT_TRUE(box->IsWindowVisible());
+        EXPECT_EQ(box->m_bOverBid != 0, !step.sell);
+        EXPECT_NE(box->m_DescBox.GetText().find(step.sell ? " to ARCA" : " from ARCA"), std::string::npos) << box->m_DescBox.GetText();
+        CLevel2List* list = step.sell ? w->GetAskList() : w->GetBidList();
+        RECT line{}, under{};
+        box->m_DescBox.GetWindowRect(&line);
+        list->GetWindowRect(&under);
+        EXPECT_NEAR(line.left, under.left, 4) << (step.sell ? "over the ask list" : "over the bid list");
+        const float price = w->GetPendingOrder().price;
+        Press(w, VK_RETURN);
+        ASSERT_TRUE(WaitOrders(++sent));
+        const CMsgOrder o = Orders().back();
+        EXPECT_EQ(o.side, step.side);
+        EXPECT_EQ(Cents(o.price), Cents(price));
+    }
+    w->ResetPendingOrder();
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
 }
 
 // The box is kept hidden between orders and taken up again: it comes back where and as large as before.
