@@ -5,7 +5,8 @@
 // key-map order ("ARCA Limit Buy"), a trader key, a box opened by key and sent by Enter, and a smart
 // sweep; each with the book idle and with the scripted feed running into the window at 20k msgs/s.
 // Baselines of the same run: a bare blocking socket writing one order record (the floor), and the
-// command-level path (the order builder and the session's send, no window).
+// command-level path (the order builder and the session's send, no window); the trader key, the box and
+// the sweep also print their ratio to the key-map order of the same run (idle to idle, feed to feed).
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +135,11 @@ public:
 };
 
 KeysSession* g_session = nullptr;
+
+// The key-map order's figures of this run, idle and with the feed: the other scenarios print their ratio
+// to them.
+LatencyFigures g_keyMap[2];
+bool g_keyMapMeasured[2] = {false, false};
 
 // Feeds the script into the window's message entry at the rate until stopped.
 class Feeder {
@@ -296,6 +302,13 @@ void BM_Level2KeyToWire(benchmark::State& state)
     state.counters["ratio_command_median"] = c.median > 0 ? k.median / c.median : 0;
     state.counters["ratio_command_p99"] = c.p99 > 0 ? k.p99 / c.p99 : 0;
     state.counters["orders_per_press"] = perPress;
+    if (scenario == 0 && !keys.empty()) {
+        g_keyMap[feed] = k;
+        g_keyMapMeasured[feed] = true;
+    } else if (g_keyMapMeasured[feed]) {
+        state.counters["ratio_keymap_median"] = g_keyMap[feed].median > 0 ? k.median / g_keyMap[feed].median : 0;
+        state.counters["ratio_keymap_p99"] = g_keyMap[feed].p99 > 0 ? k.p99 / g_keyMap[feed].p99 : 0;
+    }
     state.SetLabel(std::string(kNames[scenario]) + (feed ? ", feed 20k msgs/s" : ", book idle") + ", " +
                    std::to_string(keys.size()) + " presses, log on");
 }
