@@ -48,10 +48,16 @@ bool CSymbolWatch::IsWatched(std::string_view symbol) const
 {
     const Shard& shard = ShardOf(symbol);
     std::shared_lock guard(shard.lock);
-    return WatchedLocked(shard, symbol);
+    return WatchedLocked(shard, symbol, kAllReasons);
 }
 
-bool CSymbolWatch::WatchedLocked(const Shard& shard, std::string_view symbol)
+bool CSymbolWatch::WatchedLocked(const Shard& shard, std::string_view symbol, uint32_t reasons)
 {
-    return shard.symbols.find(symbol) != shard.symbols.end();
+    const auto it = shard.symbols.find(symbol);
+    if (it == shard.symbols.end())
+        return false;
+    for (int r = 0; r < kReasons; ++r)
+        if ((reasons & Mask(static_cast<Reason>(r))) != 0 && it->second.count[r] != 0)
+            return true;
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Which symbols something in the session watches (a subscribed window, a price alert), so that the
-// message handler can apply market data for everything else without the session's object lock.
+// Which symbols something in the session watches (a subscribed window, a price alert, a held
+// position), so that the message handler can apply market data for everything else without the
+// session's object lock.
 //
 // The promise a subscribing window relies on: its registration (Add, with the object lock held) and
 // the handler's "nobody watches, apply and leave" (RunIfUnwatched) exclude each other per symbol. An
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -19,7 +21,9 @@
 
 class CSymbolWatch {
 public:
-    enum Reason { kWindow = 0, kAlert = 1, kReasons = 2 };
+    enum Reason { kWindow = 0, kAlert = 1, kPosition = 2, kReasons = 3 };
+    static constexpr uint32_t Mask(Reason reason) { return 1u << reason; }
+    static constexpr uint32_t kAllReasons = (1u << kReasons) - 1;
 
     void Add(std::string_view symbol, Reason reason);
     void Remove(std::string_view symbol, Reason reason, int count = 1);
@@ -27,14 +31,15 @@ public:
     void Clear(Reason reason);
     bool IsWatched(std::string_view symbol) const;
 
-    // Runs work() and returns true when nothing watches the symbol; false, without running it, when
-    // something does. No watcher is added for the symbol while work() runs.
+    // Runs work() and returns true when nothing watches the symbol for one of `reasons` (a mask of
+    // Mask(reason)); false, without running it, when something does. No watcher is added for the
+    // symbol while work() runs.
     template <class Work>
-    bool RunIfUnwatched(std::string_view symbol, Work&& work)
+    bool RunIfUnwatched(std::string_view symbol, uint32_t reasons, Work&& work)
     {
         const Shard& shard = ShardOf(symbol);
         std::shared_lock guard(shard.lock);
-        if (WatchedLocked(shard, symbol))
+        if (WatchedLocked(shard, symbol, reasons))
             return false;
         work();
         return true;
@@ -57,7 +62,7 @@ private:
 
     Shard& ShardOf(std::string_view symbol) { return shards[Hash{}(symbol) % kShards]; }
     const Shard& ShardOf(std::string_view symbol) const { return shards[Hash{}(symbol) % kShards]; }
-    static bool WatchedLocked(const Shard& shard, std::string_view symbol);
+    static bool WatchedLocked(const Shard& shard, std::string_view symbol, uint32_t reasons);
 
     std::array<Shard, kShards> shards;
 };

@@ -47,6 +47,7 @@
 #include "protocol/ScannerRecords.h"
 #include "session/CStripedCounter.h"
 #include "session/CSymbolWatch.h"
+#include "session/CWindowsByType.h"
 #include "session/CSymbolWindows.h"
 #include "session/GoFlatChoices.h"
 #include "settings/CColorMap.h"
@@ -150,6 +151,8 @@ public:
     BOOL OpenDialogs();
     void AddDialog(CBaseDlg* window);
     void CloseAllDialogs();
+    // A listed window whose answers to AcceptsMessage changed says so here: the dispatch asks it again.
+    void MessageTypesChanged(CBaseDlg* window);
     // A tool window's close handler: the window is unregistered on the server thread (or at once
     // when no server thread runs) and then destroyed.
     void PostDeleteDialog(CBaseDlg* window);
@@ -607,7 +610,8 @@ private:
     bool OthersWaitForObjectLock() const;
     void LockToDrain();
     void HandleLocked(CMessage* message, int kind);
-    bool PositionWantsMarketData(const CMessage& message);
+    // Whether the trader marked the symbol by hand (a phantom position or count).
+    bool HasPhantomPosition(std::string_view symbol);
     void OnRecordList(const CMessage* message);
     void StoreRiskRecord(const CMsgRisk& record);
     bool IsNewsSourceEntitled(const CMessage* message) const;
@@ -617,6 +621,8 @@ private:
 
     // --- windows ---
     void UnregisterLocked(CBaseDlg* window);
+    // Enters a window just put on openWindows in windowsByType (objectLock held).
+    void ListByMessageType(CBaseDlg* window);
     void ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn);
     void DeliverStatusText(const std::string& text, int show);
     void SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list);
@@ -682,11 +688,13 @@ private:
     // ---- subscriptions and windows ----
     CSymbolWindows level1Subscribers;
     CSymbolWindows level2Subscribers;
-    // One kWindow count per entry of the two maps above (every change to them changes it too), and
-    // one kAlert per symbol of priceAlerts.
+    // One kWindow count per entry of the two maps above (every change to them changes it too), one
+    // kAlert per symbol of priceAlerts and one kPosition per symbol of positions.
     CSymbolWatch symbolWatch;
     std::multimap<uint32_t, CBaseDlg*> windowRegistry;
     std::list<CBaseDlg*> openWindows;
+    // The windows of openWindows by the message types they take (kept with it).
+    CWindowsByType windowsByType;
     std::map<std::string, int32_t, std::less<>> level1Counts;
     std::map<std::string, int32_t, std::less<>> level2Counts;
     CBaseDlg* messageCenter = nullptr;

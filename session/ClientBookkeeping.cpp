@@ -36,14 +36,18 @@ void Client::OnOrder(const CMsgOrder& order)
             auto empty = std::make_unique<CMsgPosition>();
             empty->SetSymbol(order.symbol);
             empty->shares = 0;
-            positions.emplace(SymbolText(order), std::move(empty));
+            const std::string symbol = SymbolText(order);
+            positions.emplace(symbol, std::move(empty));
+            symbolWatch.Add(symbol, CSymbolWatch::kPosition);
         }
     } else if (order.status == 3) {
         if (order.executed == 0) {
             CSingleLock lock(positionsLock);
             auto it = positions.find(order.Symbol());
-            if (it != positions.end() && it->second->shares == 0)
+            if (it != positions.end() && it->second->shares == 0) {
+                symbolWatch.Remove(it->first, CSymbolWatch::kPosition);
                 positions.erase(it);
+            }
         }
         CSingleLock lock(ordersLock);
         openOrders.erase(order.serverId);
@@ -142,6 +146,7 @@ void Client::OnPosition(CMsgPosition& position)
             if (!option && UpdatePositionPnl(position, false, 0) && accountRecord)
                 Dispatch(accountRecord.get());
             positions.emplace(symbol, std::make_unique<CMsgPosition>(position));
+            symbolWatch.Add(symbol, CSymbolWatch::kPosition);
         } else {
             if (option) {
                 if (accountRecord) {
@@ -159,6 +164,7 @@ void Client::OnPosition(CMsgPosition& position)
         if (it != positions.end()) {
             if (settings->layout.trading.pnlCalculation != 0 && accountRecord)
                 accountRecord->openProfit += position.profit - it->second->profit;
+            symbolWatch.Remove(it->first, CSymbolWatch::kPosition);
             positions.erase(it);
         }
     }

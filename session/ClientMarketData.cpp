@@ -57,8 +57,17 @@ bool Client::ApplyUnwatchedMarketData(CMessage* message)
     // locked way, as do symbols whose position wants each quote.
     if (message->size < static_cast<int32_t>(need) || message->symbol[0] == '\0' || message->symbol[0] == '*')
         return false;
-    if (PositionWantsMarketData(*message))
+    // A held symbol's quote marks its position and its book's moves make ticker lines (the locked
+    // handler does both); the position part is asked with the watch, so feeders of different symbols
+    // never meet on the positions' lock.
+    const SETTINGS_STRINGS& trading = settings->layout.trading;
+    const bool marks = type == M_LEVEL1 && trading.pnlCalculation != 0 && IsRegularHours();
+    const bool moves = type == M_LEVEL2 && trading.positionManagerFilter != 0;
+    if (moves && HasPhantomPosition(message->Symbol()))
         return false;
+    uint32_t reasons = CSymbolWatch::Mask(CSymbolWatch::kWindow) | CSymbolWatch::Mask(CSymbolWatch::kAlert);
+    if (marks || moves)
+        reasons |= CSymbolWatch::Mask(CSymbolWatch::kPosition);
     if (type == M_TRADE && message->market == 31 && HasTradeTapes())
         return false;
     // While a chart or time and sales window is open the chart data cache follows every quote and trade.
@@ -70,7 +79,7 @@ bool Client::ApplyUnwatchedMarketData(CMessage* message)
     CSessionServerThread* thread = liveServerThread.load();
     const BOOL queue = thread && thread->IsMulticast() ? TRUE : FALSE;
     bool applied = false;
-    symbolWatch.RunIfUnwatched(message->Symbol(), [&] {
+    symbolWatch.RunIfUnwatched(message->Symbol(), reasons, [&] {
         // While feeders' messages wait for the lock's holder, this one waits behind them: an older
         // quote of the symbol applied after this one would leave the cache stale.
         if (!feedQueue.Empty())
@@ -81,23 +90,8 @@ bool Client::ApplyUnwatchedMarketData(CMessage* message)
     return applied;
 }
 
-// What the locked handler does with a held symbol's market data: marks the position on a quote
-// (MarkPositionOnQuote) and writes ticker lines for moves of its books (PrepareLevel2Move).
-bool Client::PositionWantsMarketData(const CMessage& message)
+bool Client::HasPhantomPosition(std::string_view symbol)
 {
-    const SETTINGS_STRINGS& trading = settings->layout.trading;
-    const bool marks = message.type == M_LEVEL1 && trading.pnlCalculation != 0 && IsRegularHours();
-    const bool moves = message.type == M_LEVEL2 && trading.positionManagerFilter != 0;
-    if (!marks && !moves)
-        return false;
-    const std::string_view symbol = message.Symbol();
-    {
-        CSingleLock lock(positionsLock);
-        if (positions.find(symbol) != positions.end())
-            return true;
-    }
-    if (!moves)
-        return false;
     std::lock_guard<std::mutex> lock(phantomLock);
     return phantomPositions.find(symbol) != phantomPositions.end() || phantomCounts.find(symbol) != phantomCounts.end();
 }

@@ -3,6 +3,7 @@
 #include "session/Client.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -119,7 +120,7 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
     // Another thread holds the lock or waits for it. A feeder leaves its message for the holder instead
     // of waiting in line for the lock: under a full feed the lock would pass from feeder to feeder, and
     // each passing costs more than handling the message.
-    for (;;) {
+    for (int full = 0;; ++full) {
         if (feedQueue.Push(*message, kind)) {
             if (feedDraining.load(std::memory_order_seq_cst))
                 return;
@@ -133,9 +134,15 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
         if (!feedDraining.load(std::memory_order_seq_cst))
             break;
         // Away from the ring's lines for a while: a feeder polling a full ring takes from the
-        // holder the very lines it is draining.
-        for (int i = 0; i < 512; ++i)
-            CpuPause();
+        // holder the very lines it is draining. A full ring is thousands of messages of work for
+        // the holder, so after a short spin the feeder sleeps: spinning feeders would take the
+        // cores the holder needs on a busy machine.
+        if (full < 4) {
+            for (int i = 0; i < 512; ++i)
+                CpuPause();
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
     }
     LockToDrain();
     DrainWhileHeld(message, kind);
@@ -467,6 +474,12 @@ void Client::Dispatch(const CMessage* message)
     if (type == M_LEVEL2) {
         for (CBaseDlg* w : WindowsOf(level2Subscribers.Find(message->Symbol())))
             if (w && w->IsAlive() && w->AcceptsMessage(type))
+                w->OnMessage(message);
+        return;
+    }
+    if (CWindowsByType::Indexed(type)) {
+        for (CBaseDlg* w : WindowsOf(windowsByType.Find(type)))
+            if (w && w->IsAlive())
                 w->OnMessage(message);
         return;
     }

@@ -44,6 +44,7 @@ void Client::EraseAllTradingData()
     {
         CSingleLock lock(positionsLock);
         positions.clear();
+        symbolWatch.Clear(CSymbolWatch::kPosition);
     }
     {
         CSingleLock lock(flatPositionsLock);

@@ -91,6 +91,7 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         // start-up rather than meet a half-made window.
         CSingleLock lock(objectLock);
         openWindows.push_back(window);
+        ListByMessageType(window);
         windowRegistry.emplace(type, window);
         // Fed before the start-up: a chart load begun there must find the cache fed with its reply.
         if (type == WT_CHART || type == WT_TIME_SALES)
@@ -189,8 +190,20 @@ void Client::AddDialog(CBaseDlg* window)
     {
         CSingleLock lock(objectLock);
         openWindows.push_back(window);
+        ListByMessageType(window);
     }
     LogOpenWindowCount();
+}
+
+void Client::ListByMessageType(CBaseDlg* window)
+{
+    windowsByType.Add(window, [window](int32_t type) { return window->AcceptsMessage(type); });
+}
+
+void Client::MessageTypesChanged(CBaseDlg* window)
+{
+    CSingleLock lock(objectLock);
+    windowsByType.Requery(window, [window](int32_t type) { return window->AcceptsMessage(type); });
 }
 
 void Client::CloseAllDialogs()
@@ -206,6 +219,7 @@ void Client::CloseAllDialogs()
         windowRegistry.clear();
         windows.assign(openWindows.begin(), openWindows.end());
         openWindows.clear();
+        windowsByType.Clear();
         closing.swap(closingWindows);
         for (CBaseDlg* w : windows)
             w->MarkClosing();
@@ -254,6 +268,7 @@ void Client::UnregisterLocked(CBaseDlg* window)
     if (it == openWindows.end())
         return;
     openWindows.erase(it);
+    windowsByType.Remove(window);
     window->MarkClosing();
     {
         CSingleLock guard(subscriptionLock);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -184,8 +185,8 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
         return;
     }
     session.client->SetMessageLogging(false);
-    constexpr int kPerFeeder = 20000;
-    auto feed = [&](int index, std::atomic<int64_t>& busyNs) {
+    constexpr int kPerFeeder = 100000;
+    auto feed = [&](int index) {
         CMsgLevel1 quote = Quote(kSymbols[index], 0);
         const int kind = index == 0 ? CONNECTION_DATA : CONNECTION_MULTICAST;
         const auto start = std::chrono::steady_clock::now();
@@ -193,10 +194,36 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
             quote.bidPrice = 10.0f + static_cast<float>(i % 50) * 0.01f;
             session.client->OnServerMessage(&quote, kind);
         }
-        busyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     };
-    std::atomic<int64_t> warmNs{0};
-    feed(0, warmNs);
+    feed(0);
+
+    // The five feeders live for the whole run and start each round together: the time a thread takes
+    // to start on a busy machine is no part of the handler's cost.
+    std::mutex gateLock;
+    std::condition_variable gate;
+    int round = 0;
+    bool stop = false;
+    std::atomic<int> ready{0};
+    std::atomic<int> done{0};
+    std::atomic<int64_t> busyNs{0};
+    std::vector<std::thread> feeders;
+    for (int f = 0; f < 5; ++f)
+        feeders.emplace_back([&, f] {
+            int seen = 0;
+            for (;;) {
+                {
+                    std::unique_lock<std::mutex> lock(gateLock);
+                    ready.fetch_add(1);
+                    gate.wait(lock, [&] { return stop || round != seen; });
+                    if (stop)
+                        return;
+                    seen = round;
+                }
+                busyNs += feed(f);
+                done.fetch_add(1);
+            }
+        });
 
     double concurrentPerCall = 0;
     double wallNs = 0;
@@ -205,21 +232,32 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
     for (auto _ : state) {
         // The same work from one feeder alone, timed next to each five-feeder round so that both see the
         // same machine.
-        std::atomic<int64_t> oneNs{0};
-        feed(0, oneNs);
-        soloNs += static_cast<double>(oneNs.load());
-        std::atomic<int64_t> busyNs{0};
-        std::vector<std::thread> feeders;
+        soloNs += static_cast<double>(feed(0));
+        while (ready.load() < 5)
+            std::this_thread::yield();
+        busyNs = 0;
+        done = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (int f = 0; f < 5; ++f)
-            feeders.emplace_back(feed, f, std::ref(busyNs));
-        for (std::thread& t : feeders)
-            t.join();
+        {
+            std::lock_guard<std::mutex> lock(gateLock);
+            ready = 0;
+            ++round;
+        }
+        gate.notify_all();
+        while (done.load() < 5)
+            std::this_thread::yield();
         wallNs += static_cast<double>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
         concurrentPerCall += static_cast<double>(busyNs.load()) / (5.0 * kPerFeeder);
         ++rounds;
     }
+    {
+        std::lock_guard<std::mutex> lock(gateLock);
+        stop = true;
+    }
+    gate.notify_all();
+    for (std::thread& t : feeders)
+        t.join();
     const double soloPerCall = soloNs / (static_cast<double>(rounds) * kPerFeeder);
     const double soloRate = 1e9 / soloPerCall;
     const double fiveRate = static_cast<double>(rounds) * 5 * kPerFeeder / wallNs * 1e9;

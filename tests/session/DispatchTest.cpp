@@ -129,6 +129,40 @@ TEST_F(DispatchTest, OtherTypesGoToEveryWindowThatAcceptsThem)
     EXPECT_EQ(a->Count(M_SYMBOL_DATA), 1u);
 }
 
+TEST_F(DispatchTest, OtherTypesFollowTheWindowsThroughClosesAndChanges)
+{
+    CTestWindow* a = Open(WT_LEVEL2);
+    CTestWindow* b = Open(WT_TRADER_VIEW);
+    CTestWindow* c = Open(WT_TICKER);
+    a->Accept({M_NEW_HIGH_LOW});
+    b->Accept({M_NEW_HIGH_LOW, M_CROSSED});
+    c->Accept({M_CROSSED});
+    const auto send = [&](int32_t type) {
+        CMessage m;
+        m.type = type;
+        m.size = kMessageHeaderSize;
+        m.SetSymbol("IBM");
+        Receive(m);
+    };
+    send(M_NEW_HIGH_LOW);
+    send(M_CROSSED);
+    EXPECT_EQ(a->Types(), (std::vector<int32_t>{M_NEW_HIGH_LOW}));
+    EXPECT_EQ(b->Types(), (std::vector<int32_t>{M_NEW_HIGH_LOW, M_CROSSED}));
+    EXPECT_EQ(c->Types(), (std::vector<int32_t>{M_CROSSED}));
+
+    // b closes, c changes what it takes: the next messages follow.
+    const size_t before = m_client->GetOpenWindowCount();
+    m_client->PostDeleteDialog(b);
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetOpenWindowCount() == before - 1; }));
+    a->ClearReceived();
+    c->ClearReceived();
+    c->Accept({M_NEW_HIGH_LOW});
+    send(M_NEW_HIGH_LOW);
+    send(M_CROSSED);
+    EXPECT_EQ(a->Types(), (std::vector<int32_t>{M_NEW_HIGH_LOW}));
+    EXPECT_EQ(c->Types(), (std::vector<int32_t>{M_NEW_HIGH_LOW}));
+}
+
 TEST_F(DispatchTest, FilteredMessagesReachNoWindow)
 {
     CTestWindow* level2 = Open(WT_LEVEL2);

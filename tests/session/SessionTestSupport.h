@@ -94,8 +94,12 @@ public:
 
     void Accept(std::vector<int32_t> types)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_accepts = std::move(types);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_accepts = std::move(types);
+        }
+        if (GetClient())
+            GetClient()->MessageTypesChanged(this);
     }
     void SetLevel2Symbols(std::vector<std::string> symbols)
     {
