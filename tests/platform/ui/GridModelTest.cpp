@@ -504,8 +504,9 @@ TEST(GridModel, RowsAddedAndRemovedAtTheTopKeepTheirCellsApart)
         ASSERT_EQ(grid.InsertRow({}, 1), 1);
         for (int c = 0; c < 4; ++c)
             grid.SetItemText(1, c, std::to_string(i) + "/" + std::to_string(c));
-        if (i % 3 == 2)
+        if (i % 3 == 2) {
             ASSERT_TRUE(grid.DeleteRow(grid.GetRowCount() - 1));
+        }
         if (i == 250)
             grid.SetColumnCount(5);  // a column added on the way gets fresh cells in every row
     }
