@@ -1,5 +1,6 @@
 #include "windows/blotters/CTraderViewAll.h"
 
+#include <mutex>
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -133,6 +134,8 @@ void CTraderViewAll::OnOrder(const CMsgOrder* order, int redraw)
 void CTraderViewAll::ApplyOrder(const CMsgOrder& order, int redraw, const std::vector<ORDER_SUMMARY_EVENT>& events)
 {
     CSingleLock hold(m_Lock);
+    // The grid's lock for the whole record: its cells' accessors then re-enter it instead of each taking it.
+    std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
     UpdateOrderRow(order.serverId, order.flags, redraw, events);
     const int row = FindOrderRow(order.serverId);
     if (row < 1)
@@ -155,6 +158,8 @@ void CTraderViewAll::ApplyExecution(const CMsgExecution& execution, int redraw,
                                     const std::vector<ORDER_SUMMARY_EVENT>& events)
 {
     CSingleLock hold(m_Lock);
+    // The grid's lock for the whole record: its cells' accessors then re-enter it instead of each taking it.
+    std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
     UpdateOrderRow(execution.serverId, execution.reserved2, redraw, events);
     AddExecutionToPnL(execution);
     const int row = FindOrderRow(execution.serverId);

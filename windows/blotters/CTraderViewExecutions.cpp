@@ -1,5 +1,6 @@
 #include "windows/blotters/CTraderViewExecutions.h"
 
+#include <mutex>
 #include <algorithm>
 #include <ctime>
 
@@ -67,6 +68,8 @@ void CTraderViewExecutions::AddExecution(const CMsgExecution& execution, bool re
     const std::string symbol(execution.Symbol());
     const int orderId = execution.serverId != 0 ? execution.serverId : 1;
     CSingleLock hold(m_Lock);
+    // The grid's lock for the whole record: its cells' accessors then re-enter it instead of each taking it.
+    std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
     bool first = false;
     if (m_Grid.GetRowCount() <= 1) {
         m_Grid.SetRowCount(2);

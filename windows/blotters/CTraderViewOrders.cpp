@@ -1,5 +1,6 @@
 #include "windows/blotters/CTraderViewOrders.h"
 
+#include <mutex>
 #include <algorithm>
 #include <ctime>
 
@@ -90,6 +91,8 @@ void CTraderViewOrders::UpdateOrder(const CMsgOrder& order, bool resort)
     const std::string symbol(order.Symbol());
     const int smartId = order.serverId;
     CSingleLock hold(m_Lock);
+    // The grid's lock for the whole record: its cells' accessors then re-enter it instead of each taking it.
+    std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
     const int idColumn = m_columns[kOrderId];
     int row = FindRowById(smartId, idColumn);
     if (order.status == 3) {

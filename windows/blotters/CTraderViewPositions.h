@@ -9,6 +9,7 @@
 // market-on-close shares) is read before the lock is taken, and whatever the session must be told
 // (the Level 2 refresh, the open-P&L baseline) after it is released.
 
+#include <mutex>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -143,6 +144,8 @@ private:
         AFTER_ROWS after;
         {
             CSingleLock hold(m_Lock);
+            // The grid's lock for the whole record: its cells' accessors then re-enter it.
+            std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
             change(moc, after);
         }
         Finish(after);

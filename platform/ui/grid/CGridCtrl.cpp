@@ -17,10 +17,12 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -76,6 +78,8 @@ public:
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     std::atomic<bool> layoutQueued{false};
     std::atomic<bool> redrawAllowed{true};
+    // Interface thread: when the last layout ran for a change made on another thread.
+    std::chrono::steady_clock::time_point lastFedLayout{};
 
     Drag drag = Drag::None;
     int dragIndex = -1;
@@ -253,14 +257,42 @@ void CGridCtrl::RepaintRequested(int, int)
     // Any thread: the window is looked at only on the interface thread, in the queued call.
     if (m_impl->layoutQueued.exchange(true))
         return;
+    // A network thread changes rows many thousand times a second: its changes are laid out and
+    // painted at most once per tick, so that the interface thread does not hold the grid's lock
+    // for a pass over every row after each of them.
+    const bool fed = !UiThread::IsCurrent();
     std::shared_ptr<std::atomic<bool>> alive = m_impl->alive;
-    if (!UiThread::Post([this, alive] {
+    if (!UiThread::Post([this, alive, fed] {
             if (!alive->load())
                 return;
-            m_impl->layoutQueued.store(false);
-            UpdateLayout();
+            if (fed)
+                LayOutFedChanges();
+            else {
+                m_impl->layoutQueued.store(false);
+                UpdateLayout();
+            }
         }))
         m_impl->layoutQueued.store(false);
+}
+
+void CGridCtrl::LayOutFedChanges()
+{
+    constexpr std::chrono::milliseconds kTick{40};
+    const auto now = std::chrono::steady_clock::now();
+    const auto due = m_impl->lastFedLayout + kTick;
+    if (now < due) {
+        std::shared_ptr<std::atomic<bool>> alive = m_impl->alive;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+        // The application as the timer's context: a window gone meanwhile is told by `alive`.
+        QTimer::singleShot(wait, QCoreApplication::instance(), [this, alive] {
+            if (alive->load())
+                LayOutFedChanges();
+        });
+        return;
+    }
+    m_impl->lastFedLayout = now;
+    m_impl->layoutQueued.store(false);
+    UpdateLayout();
 }
 
 void CGridCtrl::Invalidate(BOOL) { RedrawAll(); }

@@ -114,6 +114,7 @@ private:
     std::unique_ptr<Impl> m_impl;
 
     void UpdateLayout();
+    void LayOutFedChanges();  // interface thread: a network thread's changes, once per tick
     // Scrolls one bar as the user did (bars, wheel, keys, scroll messages) and tells the parent.
     void UserScroll(int bar, int pos);
     void ScrollByCode(int bar, UINT code, UINT pos);

@@ -72,7 +72,7 @@ CGridModel::Row CGridModel::MakeRow(int columns, int height) const
     row.height = height;
     row.cells.reserve(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c)
-        row.cells.push_back(std::make_unique<CGridCellBase>(const_cast<CGridModel*>(this)));
+        row.cells.push_back(m_cellPool.New(const_cast<CGridModel*>(this)));
     return row;
 }
 
@@ -134,7 +134,7 @@ bool CGridModel::SetColumnCount(int columns)
             m_colWidths.resize(static_cast<std::size_t>(columns), m_defColWidth);
             for (Row& row : m_rows)
                 for (int c = old; c < columns; ++c)
-                    row.cells.push_back(std::make_unique<CGridCellBase>(this));
+                    row.cells.push_back(m_cellPool.New(this));
         } else {
             m_colWidths.resize(static_cast<std::size_t>(columns));
             for (Row& row : m_rows)
@@ -220,7 +220,7 @@ int CGridModel::InsertColumn(std::string_view heading, UINT format, int before)
         m_rowIndex.DropAll();
         m_colWidths.insert(m_colWidths.begin() + at, m_defColWidth);
         for (Row& row : m_rows) {
-            auto cell = std::make_unique<CGridCellBase>(this);
+            auto cell = m_cellPool.New(this);
             cell->m_format = format;
             row.cells.insert(row.cells.begin() + at, std::move(cell));
         }

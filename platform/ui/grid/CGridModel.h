@@ -13,6 +13,7 @@
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/WinTypes.h"
 #include "platform/ui/grid/CGridCellBase.h"
+#include "platform/ui/grid/CGridCellPool.h"
 #include "platform/ui/grid/CGridRowIndex.h"
 #include "platform/ui/grid/GridDefs.h"
 
@@ -257,7 +258,7 @@ private:
     friend class CGridCtrl;
 
     struct Row {
-        std::vector<std::unique_ptr<CGridCellBase>> cells;
+        std::vector<CGridCellPool::Ptr> cells;
         int height = kDefaultRowHeight;
         int level = 0;
         bool expanded = true;
@@ -284,6 +285,8 @@ private:
     void IndexRowsErasing(int first, int end);  // rows first .. end-1 are about to go
 
     mutable CCriticalSection m_lock;
+    // Before the rows: it outlives their cells.
+    mutable CGridCellPool m_cellPool;
     // A deque: the blotters put the newest row at the top, which must not move every row below it.
     std::deque<Row> m_rows;
     mutable CGridRowIndex m_rowIndex;

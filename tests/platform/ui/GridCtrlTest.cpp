@@ -335,3 +335,22 @@ TEST_F(GridCtrlTest, CellWritesFromAnotherThreadWhileTheWindowRepaintsAndChanges
     writer.join();
     EXPECT_EQ(grid.GetRowCount(), 21);
 }
+
+TEST_F(GridCtrlTest, RowsAddedByAnotherThreadAreLaidOutOnALaterTick)
+{
+    // A network thread's burst is laid out once per tick, not per row: the last change must still
+    // reach the window (here: the rows outgrow it and the vertical bar takes its width).
+    grid.SetRowCount(2);
+    ASSERT_TRUE(UiThread::PumpUntil([&] { return grid.GetClientSize().cx == 300; }, 5000));
+    std::thread feeder([&] {
+        for (int i = 0; i < 200; ++i)
+            grid.InsertRow("fed", 1);
+    });
+    feeder.join();
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return grid.GetClientSize().cx < 300; }, 5000))
+        << "the bar for 201 rows never appeared";
+    EXPECT_EQ(grid.GetRowCount(), 202);
+    // And back: rows deleted from the interface thread are laid out at once, as before.
+    grid.SetRowCount(2);
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return grid.GetClientSize().cx == 300; }, 5000));
+}

@@ -2,6 +2,7 @@
 // tree outline, sorting (also with comparators that are no consistent ordering), selection and the
 // parent messages of column and row moves.
 
+#include "platform/ui/grid/CGridCellPool.h"
 #include "platform/ui/grid/CGridModel.h"
 #include "platform/ui/grid/CTreeColumn.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -458,4 +460,63 @@ TEST(GridModel, CellWritesFromAnotherThreadDoNotRaceStructureChanges)
     stop = true;
     writer.join();
     EXPECT_EQ(g.GetRowCount(), 200);
+}
+
+TEST(GridCellPool, CellsOutliveBlocksAndComeBackForReuse)
+{
+    CGridCellPool pool;
+    std::vector<CGridCellPool::Ptr> cells;
+    std::set<const CGridCellBase*> addresses;
+    // Enough for several blocks: every cell distinct, fresh and independent of its neighbours.
+    for (int i = 0; i < 3000; ++i) {
+        cells.push_back(pool.New(nullptr));
+        EXPECT_TRUE(cells.back()->GetText().empty());
+        EXPECT_EQ(cells.back()->GetKey(), 0);
+        cells.back()->SetText("cell " + std::to_string(i) + " with a text too long to fit inside");
+        cells.back()->SetKey(i);
+        addresses.insert(cells.back().get());
+    }
+    EXPECT_EQ(addresses.size(), 3000u);
+    EXPECT_EQ(pool.CellsHeld(), 3000u);
+    for (int i = 0; i < 3000; i += 997)
+        EXPECT_EQ(cells[static_cast<std::size_t>(i)]->GetText(),
+                  "cell " + std::to_string(i) + " with a text too long to fit inside");
+    // A cell given back is cleared and its place is the next one made.
+    const CGridCellBase* freed = cells[10].get();
+    cells[10].reset();
+    EXPECT_EQ(pool.CellsHeld(), 2999u);
+    cells[10] = pool.New(nullptr);
+    EXPECT_EQ(cells[10].get(), freed);
+    EXPECT_TRUE(cells[10]->GetText().empty());
+    EXPECT_EQ(cells[10]->GetKey(), 0);
+    cells.clear();
+    EXPECT_EQ(pool.CellsHeld(), 0u);
+}
+
+TEST(GridModel, RowsAddedAndRemovedAtTheTopKeepTheirCellsApart)
+{
+    // The blotters' pattern: the newest row on top, old rows deleted, cells reused underneath.
+    CGridModel grid;
+    grid.SetColumnCount(4);
+    grid.SetFixedRowCount(1);
+    grid.SetRowCount(1);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(grid.InsertRow({}, 1), 1);
+        for (int c = 0; c < 4; ++c)
+            grid.SetItemText(1, c, std::to_string(i) + "/" + std::to_string(c));
+        if (i % 3 == 2) {
+            ASSERT_TRUE(grid.DeleteRow(grid.GetRowCount() - 1));
+        }
+        if (i == 250)
+            grid.SetColumnCount(5);  // a column added on the way gets fresh cells in every row
+    }
+    ASSERT_EQ(grid.GetRowCount(), 1 + 500 - 500 / 3);
+    std::set<const CGridCellBase*> seen;
+    for (int r = 1; r < grid.GetRowCount(); ++r) {
+        const int i = 500 - r;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(grid.GetItemText(r, c), std::to_string(i) + "/" + std::to_string(c)) << "row " << r;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            EXPECT_TRUE(seen.insert(grid.GetCell(r, c)).second) << "one cell in two places at row " << r;
+    }
 }
