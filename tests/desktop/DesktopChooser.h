@@ -52,6 +52,7 @@ inline bool ChooseFile(CDesktopRun& run, const std::string& caption, const std::
     DesktopWindow chooser;
     if (!run.WaitWindow(caption, chooser))
         return false;
+    run.WaitFocus(chooser);
     run.Type(path);
     for (int i = 0; i < 3; ++i) {
         run.Keys("Return");

@@ -462,6 +462,11 @@ void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
     }, 10000);
 }
 
+bool CDesktopRun::WaitFocus(const DesktopWindow& w, int ms)
+{
+    return WaitUntil([&] { return Focus() == w.id; }, ms);
+}
+
 // Moves and sizes as xdotool's windowmove and windowsize do (no "--sync" there: it would wait for ever
 // when nothing changes); the geometry is waited for instead.
 void CDesktopRun::Move(DesktopWindow& w, int x, int y)

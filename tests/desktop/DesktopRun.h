@@ -57,6 +57,11 @@ public:
     bool WaitWindow(const std::string& caption, DesktopWindow& out, bool prefix = false, int ms = 20000);
     std::vector<DesktopWindow> Windows(const std::string& caption, bool prefix = false);
     bool Geometry(DesktopWindow& w);
+    // The top-level window holding the input focus (0 when none).
+    unsigned long Focus();
+    // Waits (bounded, without failing) until a window the program just showed holds the focus: keys
+    // typed before then go to the window that had it.
+    bool WaitFocus(const DesktopWindow& w, int ms = 10000);
     std::string WindowName(const DesktopWindow& w) const;
 
     // Real input through the X server.
@@ -91,8 +96,6 @@ public:
 private:
     std::string Run(const std::string& command) const;
     std::string Xdo(const std::string& args) const;
-    // The top-level window holding the input focus (0 when none).
-    unsigned long Focus();
     // One key (with its modifiers) down and up through XTest; false when the keyboard has no such key.
     struct KEY_STROKE {
         std::vector<unsigned> modifiers;
