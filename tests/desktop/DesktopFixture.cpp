@@ -63,19 +63,22 @@ bool DesktopFixture::WaitNewWindow(const std::set<unsigned long>& before, Deskto
 }
 
 // The keys that walk the menu go once it shows, and the menu is gone again before this returns: a test
-// looking for the window the item opens would otherwise find the menu.
+// looking for the window the item opens would otherwise find the menu. A window opened just before can
+// take the focus back from the main window late, and Alt+W with it: the menu is asked for again then.
 void DesktopFixture::OpenFromWindowsMenu(int index)
 {
-    m_run.ClickIn(m_main, 8, m_main.height - 30);  // focus the main window on a blank spot
-    const std::set<unsigned long> before = Shown();
-    m_run.Keys("alt+w");
     unsigned long menu = 0;
-    CDesktopRun::WaitUntil([&] {
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            if (!before.count(w.id))
-                menu = w.id;
-        return menu != 0;
-    }, 10000);
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        m_run.ClickIn(m_main, 8, m_main.height - 30);  // focus the main window on a blank spot
+        const std::set<unsigned long> before = Shown();
+        m_run.Keys("alt+w");
+        CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (!before.count(w.id))
+                    menu = w.id;
+            return menu != 0;
+        }, 3000);
+    }
     std::string keys;
     for (int i = 0; i < index; ++i)
         keys += " Down";
