@@ -2,8 +2,7 @@
 // Information" editor, the trader types a basket of two symbols the cache has never seen and presses OK:
 // the basket file lands in the basket folder and the server reads a Level 1 subscription for each symbol.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -16,25 +15,11 @@
 
 namespace {
 
-class BasketManagerDesktop : public ::testing::Test {
+class BasketManagerDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
+        AcceptLogins();
     }
     size_t Level1Subscriptions(const std::string& symbol)
     {
@@ -66,16 +51,13 @@ protected:
         m_run.Keys("ctrl+a");
         m_run.Type(text);
     }
-
-    CDesktopRun m_run;
 };
 
 TEST_F(BasketManagerDesktop, ANewBasketIsSavedAndItsSymbolsSubscribed)
 {
     m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=165",
                            "[Window settings\\Window 01]Window rectangle=420,60,400,40"});
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
 
     DesktopWindow manager;
     ASSERT_TRUE(m_run.WaitWindow("Basket Manager", manager)) << "the layout opened no Basket Manager";

@@ -3,8 +3,7 @@
 // profile's side, basket, method and quantity) sends a small index basket with one click on "Send
 // Order": each symbol's order reaches the desk once, carrying the basket and one wave id.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -20,19 +19,11 @@
 
 namespace {
 
-class BasketOrderDesktop : public ::testing::Test {
+class BasketOrderDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        AcceptLogins("ACC-1 ~");
         m_desk.Install(m_run.Server());
         float bid = 40.0f;
         for (const char* symbol : {"IBM", "GE"}) {
@@ -46,31 +37,10 @@ protected:
         }
         m_basket.Install(m_run.Server());
     }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-    std::vector<CMsgOrder> Orders()
-    {
-        std::vector<CMsgOrder> out;
-        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_ORDER)) {
-            CMsgOrder m;
-            if (f.size() < sizeof(m))
-                continue;
-            std::memcpy(static_cast<void*>(&m), f.data(), sizeof(m));
-            if (m.type == M_ORDER)
-                out.push_back(m);
-        }
-        return out;
-    }
     // A point of a dialog in its template's units (8-point dialog font: 6 x 13 base units).
     static int X(int dlu) { return dlu * 6 / 4; }
     static int Y(int dlu) { return dlu * 13 / 8; }
 
-    CDesktopRun m_run;
     CLoopbackOrderDesk m_desk;
     CLoopbackBasketDesk m_basket;
 };
@@ -91,15 +61,12 @@ TEST_F(BasketOrderDesktop, TheManagerListsTheSlotAndNewOrderSendsABasketAsOneWav
         << "[Name]\r\nABC\r\n[Ratio]\r\n2\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
            "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nIBM\t10\r\nGE\t30\r\n";
 
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow order;
     ASSERT_TRUE(m_run.WaitWindow("New Order", order)) << "the layout did not bring the New Order window";
 
     // The Windows menu's "Basket Order Manager" (the ninth item).
-    m_run.ClickIn(main, 8, main.height - 30);
-    m_run.Keys("alt+w");
-    m_run.Keys("Down Down Down Down Down Down Down Down Return");
+    OpenFromWindowsMenu(8);
     DesktopWindow manager;
     ASSERT_TRUE(m_run.WaitWindow("Basket Order Manager", manager, true)) << "the Windows menu opened no manager";
     m_run.Move(manager, 20, 420);

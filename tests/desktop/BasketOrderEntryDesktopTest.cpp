@@ -4,8 +4,7 @@
 // its rows saved as a basket slot through the context menu's "Save Basket As...", kept over a
 // restart with the window.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -20,19 +19,11 @@
 
 namespace {
 
-class BasketOrderEntryDesktopTest : public ::testing::Test {
+class BasketOrderEntryDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        AcceptLogins("ACC-1 ~");
         m_desk.Install(m_run.Server());
         float bid = 40.0f;
         for (const char* symbol : {"IBM", "GE", "T"}) {
@@ -52,33 +43,6 @@ protected:
         m_run.AddProfileLines({"[Basket Settings]Basket Show Warning Messages=0"});
     }
 
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
-                      << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << ")\n";
-        }
-    }
-
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
-    }
-
-    std::vector<CMsgOrder> Orders()
-    {
-        std::vector<CMsgOrder> out;
-        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_ORDER)) {
-            CMsgOrder m;
-            if (f.size() < sizeof(m))
-                continue;
-            std::memcpy(static_cast<void*>(&m), f.data(), sizeof(m));
-            if (m.type == M_ORDER)
-                out.push_back(m);
-        }
-        return out;
-    }
     size_t Subscriptions(const std::string& symbol)
     {
         size_t n = 0;
@@ -95,9 +59,7 @@ protected:
     void OpenBasketWindow(DesktopWindow& basket)
     {
         // The Windows menu's "Basket Order Entry" (the eighth item).
-        m_run.ClickIn(m_main, 8, m_main.height - 30);
-        m_run.Keys("alt+w");
-        m_run.Keys("Down Down Down Down Down Down Down Return");
+        OpenFromWindowsMenu(7);
         ASSERT_TRUE(m_run.WaitWindow("Basket Order Entry", basket, true)) << "the Windows menu opened no basket window";
         m_run.Move(basket, 300, 40);
     }
@@ -127,17 +89,15 @@ protected:
         return false;
     }
 
-    CDesktopRun m_run;
     CLoopbackOrderDesk m_desk;
     CLoopbackBasketDesk m_basket;
-    DesktopWindow m_main;
 };
 
 }  // namespace
 
 TEST_F(BasketOrderEntryDesktopTest, TypedSymbolsArePricedAndSubmitAllSendsEachOnce)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow basket;
     ASSERT_NO_FATAL_FAILURE(OpenBasketWindow(basket));
     ASSERT_NO_FATAL_FAILURE(AddSymbols(basket, {"IBM", "GE", "T"}));
@@ -165,7 +125,7 @@ TEST_F(BasketOrderEntryDesktopTest, TypedSymbolsArePricedAndSubmitAllSendsEachOn
 
 TEST_F(BasketOrderEntryDesktopTest, SaveBasketAsKeepsTheRowsInASlotAndTheWindowComesBackAfterARestart)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow basket;
     ASSERT_NO_FATAL_FAILURE(OpenBasketWindow(basket));
     ASSERT_NO_FATAL_FAILURE(AddSymbols(basket, {"IBM", "GE"}));
@@ -198,7 +158,7 @@ TEST_F(BasketOrderEntryDesktopTest, SaveBasketAsKeepsTheRowsInASlotAndTheWindowC
     EXPECT_NE(profile.find("Window ID=280"), std::string::npos) << "the window is not in the layout";
 
     const size_t subscribed = Subscriptions("GE");
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow again;
     ASSERT_TRUE(m_run.WaitWindow("Basket Order Entry", again, true)) << "the layout did not bring the window back";
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(again).find("[ALPHA]") != std::string::npos; }))

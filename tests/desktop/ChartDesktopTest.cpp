@@ -6,7 +6,7 @@
 // click in the chart opens its context menu, whose "Re&fresh" asks the chart server again and whose
 // "Show &XGrid" is kept with the window when the program ends.
 
-#include "tests/desktop/DesktopRun.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +22,12 @@
 
 namespace {
 
-class ChartDesktopTest : public ::testing::Test {
+class ChartDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_desk.Install(m_run.Server());
         m_run.Server().SetLoginEntitlements("1048576");  // with the chart entitlement
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
     }
 
     // Chart requests of a type for the symbol that reached the chart server.
@@ -94,7 +83,6 @@ protected:
         m_desk.SetBars("MSFT", 1, bars);
     }
 
-    CDesktopRun m_run;
     CLoopbackChartDesk m_desk;
 };
 
@@ -110,19 +98,18 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     }
     m_desk.SetBars("MSFT", 1, bars);
 
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
 
     // Windows menu: "Chart" is the seventh item from the end.
     DesktopWindow chart;
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        m_run.ClickIn(main, 8, main.height - 30);
+        m_run.ClickIn(m_main, 8, m_main.height - 30);
         m_run.Keys("alt+w Up Up Up Up Up Up Up Return");
         opened = m_run.WaitWindow("Chart -", chart, true, 10000);
     }
     ASSERT_TRUE(opened) << "the menu opened no chart window";
-    m_run.Move(chart, main.x + main.width + 10, main.y);
+    m_run.Move(chart, m_main.x + m_main.width + 10, m_main.y);
     m_run.Resize(chart, 760, 420);
     ASSERT_TRUE(m_run.Geometry(chart));
 
@@ -164,9 +151,9 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
 TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart)
 {
     SetBars();
-    DesktopWindow main, chart;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
-    ASSERT_TRUE(OpenChart(main, chart, "msft")) << "no chart of msft";
+    DesktopWindow chart;
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(OpenChart(m_main, chart, "msft")) << "no chart of msft";
     DesktopWindow named;
     ASSERT_TRUE(m_run.WaitWindow("Chart - MSFT", named));
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
@@ -207,7 +194,7 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
     ASSERT_NE(m_run.ProfileText().find(kept), std::string::npos) << m_run.ProfileText();
 
     // The next run reopens the chart with it, and writes it back when it ends again.
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     ASSERT_TRUE(m_run.WaitWindow("Chart -", chart, true, 20000)) << "the layout's chart";
     ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
     EXPECT_NE(m_run.ProfileText().find(kept), std::string::npos) << m_run.ProfileText();
@@ -224,9 +211,9 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
                                        c - 0.1, 500 + i});
     }
     m_desk.SetBars("IBM", 1, ibm);
-    DesktopWindow main, chart;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
-    ASSERT_TRUE(OpenChart(main, chart, "msft")) << "no chart of msft";
+    DesktopWindow chart;
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(OpenChart(m_main, chart, "msft")) << "no chart of msft";
     DesktopWindow named;
     ASSERT_TRUE(m_run.WaitWindow("Chart - MSFT", named));
 
@@ -270,9 +257,9 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
 TEST_F(ChartDesktopTest, TheContextMenuRunsTheChosenItemAndTheWindowKeepsIt)
 {
     SetBars();
-    DesktopWindow main, chart;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
-    ASSERT_TRUE(OpenChart(main, chart, "msft")) << "no chart of msft";
+    DesktopWindow chart;
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(OpenChart(m_main, chart, "msft")) << "no chart of msft";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Geometry(chart);
         const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);

@@ -3,7 +3,7 @@
 // lists arrive, the context menu's "Add Commodity..." asks for its quotes (kind 3), and the quotes fill
 // the grid live.
 
-#include "tests/desktop/DesktopRun.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +14,11 @@
 
 namespace {
 
-class CommoditySorterDesktop : public ::testing::Test {
+class CommoditySorterDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_desk.Install(m_run.Server());
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
     }
     // Pixels that differ between two pictures of the same rectangle.
     static size_t Changed(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
@@ -44,9 +29,7 @@ protected:
         return n;
     }
 
-    CDesktopRun m_run;
     CLoopbackCommodityDesk m_desk;
-    DesktopWindow m_main;
 };
 
 TEST_F(CommoditySorterDesktop, PicksAContractFromTheTreeAndShowsItsQuotes)
@@ -54,7 +37,7 @@ TEST_F(CommoditySorterDesktop, PicksAContractFromTheTreeAndShowsItsQuotes)
     // Rectangles are stored as bottom, left, right, top.
     m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=1039",
                            "[Window settings\\Window 01]Window rectangle=560,40,900,160"});
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow sorter;
     ASSERT_TRUE(m_run.WaitWindow("Commodity Sorter", sorter)) << "the stored window did not come back";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.Requests(0) >= 1; })) << "no roots request";

@@ -2,8 +2,8 @@
 // position row's context menu writes it as the basket "OpenPositions" in the basket folder, replacing
 // the one loaded at start-up.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopChooser.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/DataRecords.h"
@@ -21,29 +21,14 @@
 
 namespace {
 
-class CreateBasketDesktop : public ::testing::Test {
+class CreateBasketDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_book.Install(m_run.Server());
         m_desk.Install(m_run.Server());
         m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{1000000, false}; });
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
+        AcceptLogins("ACC-1 ~");
     }
 
     std::string BasketFile() const { return m_run.Folder() + "/Baskets/OpenPositions.bsk"; }
@@ -54,26 +39,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    std::set<unsigned long> Shown()
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            ids.insert(w.id);
-        return ids;
-    }
-    bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
-    {
-        return CDesktopRun::WaitUntil([&] {
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!before.count(w.id)) {
-                    out = w;
-                    return true;
-                }
-            return false;
-        });
-    }
 
-    CDesktopRun m_run;
     CLoopbackBookScript m_book{"MSFT"};
     CLoopbackOrderDesk m_desk;
 };
@@ -88,18 +54,15 @@ TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
         << "[Name]\r\nOpenPositions\r\n[Ratio]\r\n100\r\n[Index]\r\n1\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
            "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nOLD\t5\r\n";
 
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow positions;
     ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
 
     // A Level 2 window from the Windows menu buys MSFT by key; the desk fills it.
     std::set<unsigned long> before = Shown();
-    m_run.ClickIn(main, 8, main.height - 30);
-    m_run.Keys("alt+w");
-    m_run.Keys("Return");
+    OpenFromWindowsMenu(0);
     DesktopWindow level2;
-    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
+    ASSERT_TRUE(desktopsteps::WaitNewWindow(m_run, before, level2)) << "the Windows menu opened no Level 2 window";
     m_run.Move(level2, 320, 40);
     const auto subscribed = [&] {
         for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
@@ -141,7 +104,7 @@ TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
     m_run.ClickIn(positions, 60, rowY);
     m_run.RightClick(positions.x + 60, positions.y + rowY);
     DesktopWindow menu;
-    ASSERT_TRUE(WaitNewWindow(before, menu)) << "no context menu";
+    ASSERT_TRUE(desktopsteps::WaitNewWindow(m_run, before, menu)) << "no context menu";
     m_run.Keys("Up Return");  // the last item: Create Basket
 
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return ReadBasket().find(line) != std::string::npos; }))

@@ -4,8 +4,7 @@
 // 304 records (green highs, red lows, crossed rows), a click on the newest high links its symbol to the
 // Level 2 window, and the layout the program leaves holds both windows.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -21,56 +20,12 @@ namespace {
 constexpr int32_t kHighLowFeed = 2;
 constexpr int32_t kCrossedFeed = 4;
 
-class CrossedHighsLowsDesktop : public ::testing::Test {
+class CrossedHighsLowsDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_desk.Install(m_run.Server());
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
-    }
-
-    void OpenFromWindowsMenu(int index)
-    {
-        m_run.ClickIn(m_main, 8, m_main.height - 30);
-        m_run.Keys("alt+w");
-        std::string keys;
-        for (int i = 0; i < index; ++i)
-            keys += " Down";
-        m_run.Keys(keys + " Return");
-    }
-
-    size_t Subscriptions(const std::string& symbol)
-    {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
+        AcceptLogins();
     }
 
     // Pixels of an exact colour (0x00RRGGBB) inside a window's rectangle part.
@@ -82,9 +37,7 @@ protected:
         return n;
     }
 
-    CDesktopRun m_run;
     CLoopbackSorterDesk m_desk;
-    DesktopWindow m_main;
 };
 
 TEST_F(CrossedHighsLowsDesktop, BothWindowsFillLiveLinkAndStayInTheLayout)
@@ -96,7 +49,7 @@ TEST_F(CrossedHighsLowsDesktop, BothWindowsFillLiveLinkAndStayInTheLayout)
                            "[Window settings\\Window 02]Window ID=129",
                            "[Window settings\\Window 02]Window rectangle=560,700,1100,160",
                            "[Window settings\\Window 02]Link ID=1"});
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow highLow;
     ASSERT_TRUE(m_run.WaitWindow("New Highs and Lows", highLow)) << "the stored window did not come back";
 
@@ -145,7 +98,7 @@ TEST_F(CrossedHighsLowsDesktop, BothWindowsFillLiveLinkAndStayInTheLayout)
 
 TEST_F(CrossedHighsLowsDesktop, TheCloseBoxEndsTheCrossedFeed)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     OpenFromWindowsMenu(27);   // Crossed / Locked
     DesktopWindow crossed;
     ASSERT_TRUE(m_run.WaitWindow("Crossed/Locked", crossed));

@@ -3,8 +3,7 @@
 // wave id, scaled to the round lot; then a dummy trade typed into the Dummy Trades window of the same
 // layout reaches the desk as a client-made, done execution.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
@@ -20,28 +19,13 @@
 
 namespace {
 
-class CustOrderDesktop : public ::testing::Test {
+class CustOrderDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_desk.Install(m_run.Server());
         m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{0, false}; });
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
+        AcceptLogins("ACC-1 ~");
     }
     // The legs' quotes, as the data server sends symbol records.
     void SendQuotes()
@@ -73,7 +57,6 @@ protected:
         return out;
     }
 
-    CDesktopRun m_run;
     CLoopbackOrderDesk m_desk;
 };
 
@@ -91,8 +74,7 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
         << "[Name]\r\nABC\r\n[Ratio]\r\n1\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
            "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nIBM\t37.5\r\nMSFT\t50\r\n";
 
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow arb;
     ASSERT_TRUE(m_run.WaitWindow("Index Arbitrage", arb));
     SendQuotes();

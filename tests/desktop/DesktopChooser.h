@@ -45,17 +45,31 @@ inline bool ContextMenu(CDesktopRun& run, DesktopWindow& window, int x, int y, c
     return true;
 }
 
-// The platform's file chooser ("Save As" or "Open"), answered with a typed path. A Return may go to
-// the name completer first: it is pressed again while the chooser stays.
+// The platform's file chooser ("Save As" or "Open"), answered with a typed path. A Return goes to the
+// name completer's list when it shows (the list closes, the chooser stays): it is pressed again once the
+// list has gone.
 inline bool ChooseFile(CDesktopRun& run, const std::string& caption, const std::string& path)
 {
     DesktopWindow chooser;
     if (!run.WaitWindow(caption, chooser))
         return false;
+    run.WaitFocus(chooser);
+    const std::set<unsigned long> withChooser = WindowIds(run);
     run.Type(path);
+    auto gone = [&] { return run.Windows(caption).empty(); };
     for (int i = 0; i < 3; ++i) {
+        unsigned long list = 0;
+        for (const DesktopWindow& w : run.Windows("", true))
+            if (!withChooser.count(w.id))
+                list = w.id;
         run.Keys("Return");
-        if (CDesktopRun::WaitUntil([&] { return run.Windows(caption).empty(); }, 3000))
+        if (list) {
+            CDesktopRun::WaitUntil([&] { return gone() || !WindowIds(run).count(list); }, 3000);
+            if (gone())
+                return true;
+            continue;
+        }
+        if (CDesktopRun::WaitUntil(gone, 3000))
             return true;
     }
     return false;

@@ -3,16 +3,21 @@
 #include "protocol/MessageTypes.h"
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -37,18 +42,6 @@ std::string Quoted(const std::string& text)
     for (char c : text)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
-}
-
-// A caption as an anchored extended regular expression for xdotool's search.
-std::string CaptionPattern(const std::string& caption, bool prefix)
-{
-    std::string out = "^";
-    for (char c : caption) {
-        if (std::strchr("\\^$.|?*+()[]{}", c))
-            out += '\\';
-        out += c;
-    }
-    return prefix ? out : out + "$";
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& dir,
@@ -82,6 +75,28 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // A window may go between finding it and asking about it: such errors are answers, not reasons to end
 // the test program (Xlib's default).
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// A window's caption as xdotool reads it (WM_NAME; a window without one has the empty caption).
+std::string Caption(Display* display, Window window)
+{
+    std::string name;
+    XTextProperty property{};
+    if (!XGetWMName(display, window, &property) || !property.value)
+        return name;
+    char** list = nullptr;
+    int count = 0;
+    if (property.nitems > 0 && Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && list &&
+        count > 0)
+        name = list[0];
+    if (list)
+        XFreeStringList(list);
+    XFree(property.value);
+    return name;
+}
+
+// Keys pressed one after another need distinct times: the program takes a release and a press of one
+// key in the same millisecond for the key repeating.
+void KeyPause() { std::this_thread::sleep_for(std::chrono::milliseconds(8)); }
 
 }  // namespace
 
@@ -163,6 +178,9 @@ bool CDesktopRun::Start()
     m_x = XOpenDisplay(m_display.c_str());
     if (!m_x)
         return m_error = "can't open display " + m_display, false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(static_cast<Display*>(m_x), &event, &error, &major, &minor))
+        return m_error = "the display " + m_display + " has no XTest", false;
 
     // The loopback server on free ports.
     const int kinds[3] = {CONNECTION_ORDER, CONNECTION_DATA, CONNECTION_CHART};
@@ -289,16 +307,32 @@ std::string CDesktopRun::Xdo(const std::string& args) const
     return Run("DISPLAY=" + m_display + " xdotool " + args + " 2>/dev/null");
 }
 
+// In xdotool's order: the root's children bottom to top, then their children, level by level.
 std::vector<DesktopWindow> CDesktopRun::Windows(const std::string& caption, bool prefix)
 {
+    auto* display = static_cast<Display*>(m_x);
     std::vector<DesktopWindow> out;
-    std::stringstream ids(Xdo("search --onlyvisible --name " + Quoted(CaptionPattern(caption, prefix))));
-    unsigned long id;
-    while (ids >> id) {
-        DesktopWindow w;
-        w.id = id;
-        if (Geometry(w) && w.width > 1 && w.height > 1)
-            out.push_back(w);
+    std::deque<Window> parents{DefaultRootWindow(display)};
+    while (!parents.empty()) {
+        const Window parent = parents.front();
+        parents.pop_front();
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, parent, &root, &up, &children, &count))
+            continue;
+        for (unsigned i = 0; i < count; ++i) {
+            parents.push_back(children[i]);
+            DesktopWindow w;
+            w.id = children[i];
+            if (!Geometry(w) || w.width <= 1 || w.height <= 1)
+                continue;
+            const std::string name = Caption(display, children[i]);
+            if (prefix ? name.rfind(caption, 0) == 0 : name == caption)
+                out.push_back(w);
+        }
+        if (children)
+            XFree(children);
     }
     return out;
 }
@@ -332,60 +366,224 @@ bool CDesktopRun::Geometry(DesktopWindow& w)
     return a.map_state == IsViewable;
 }
 
-// No "--sync" on moves and sizes: xdotool would wait for ever when nothing changes (the pointer or the
-// window already there); the geometry is waited for instead where it matters.
 std::string CDesktopRun::WindowName(const DesktopWindow& w) const
 {
-    std::string name = Xdo("getwindowname " + std::to_string(w.id));
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-        name.pop_back();
-    return name;
+    return Caption(static_cast<Display*>(m_x), w.id);
 }
 
-void CDesktopRun::Click(int x, int y)
+// As xdotool's getwindowfocus: the focused window, or the nearest of its parents that has a class.
+unsigned long CDesktopRun::Focus()
 {
-    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    auto* display = static_cast<Display*>(m_x);
+    Window window = 0;
+    int revert = 0;
+    XGetInputFocus(display, &window, &revert);
+    while (window != None && window != PointerRoot && window != DefaultRootWindow(display)) {
+        XClassHint hint{};
+        if (XGetClassHint(display, window, &hint)) {
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            return window;
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        window = parent;
+    }
+    return 0;
 }
 
-void CDesktopRun::RightClick(int x, int y)
+namespace {
+
+void Pointer(Display* display, int x, int y)
 {
-    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
 }
 
+void Button(Display* display, unsigned button, bool down)
+{
+    XTestFakeButtonEvent(display, button, down, CurrentTime);
+    XSync(display, False);
+}
+
+void ClickAt(Display* display, int x, int y, unsigned button)
+{
+    Pointer(display, x, y);
+    Button(display, button, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));  // xdotool's click
+    Button(display, button, false);
+}
+
+}  // namespace
+
+void CDesktopRun::Click(int x, int y) { ClickAt(static_cast<Display*>(m_x), x, y, 1); }
+
+void CDesktopRun::RightClick(int x, int y) { ClickAt(static_cast<Display*>(m_x), x, y, 3); }
+
+// In steps with pauses, as a hand drags: the program starts a drag only once the pointer has moved on
+// with the button down.
 void CDesktopRun::Drag(int fromX, int fromY, int toX, int toY)
 {
-    auto at = [](int x, int y) { return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.15"; };
-    Xdo(at(fromX, fromY) + " mousedown 1 sleep 0.15" + at((fromX * 2 + toX) / 3, (fromY * 2 + toY) / 3) +
-        at((fromX + toX * 2) / 3, (fromY + toY * 2) / 3) + at(toX, toY) + " mouseup 1");
+    auto* display = static_cast<Display*>(m_x);
+    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    Pointer(display, fromX, fromY);
+    pause();
+    Button(display, 1, true);
+    pause();
+    Pointer(display, (fromX * 2 + toX) / 3, (fromY * 2 + toY) / 3);
+    pause();
+    Pointer(display, (fromX + toX * 2) / 3, (fromY + toY * 2) / 3);
+    pause();
+    Pointer(display, toX, toY);
+    pause();
+    Button(display, 1, false);
 }
 
+// Waits (bounded, without failing) until the program has given the window the focus, or the click has
+// moved it to a window it opened, or closed the window: a click on a button that opens or closes a
+// dialog leaves the focus elsewhere.
 void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
 {
+    std::set<unsigned long> before;
+    for (const DesktopWindow& shown : Windows("", true))
+        before.insert(shown.id);
     Click(w.x + x, w.y + y);
-    const std::string id = std::to_string(w.id);
     WaitUntil([&] {
-        std::string focus = Xdo("getwindowfocus");
-        while (!focus.empty() && (focus.back() == '\n' || focus.back() == '\r'))
-            focus.pop_back();
-        return focus == id;
+        const unsigned long focus = Focus();
+        if (focus == w.id || (focus != 0 && !before.count(focus)))
+            return true;
+        DesktopWindow now = w;
+        return !Geometry(now);
     }, 10000);
 }
 
+bool CDesktopRun::WaitFocus(const DesktopWindow& w, int ms)
+{
+    return WaitUntil([&] { return Focus() == w.id; }, ms);
+}
+
+// Moves and sizes as xdotool's windowmove and windowsize do (no "--sync" there: it would wait for ever
+// when nothing changes); the geometry is waited for instead.
 void CDesktopRun::Move(DesktopWindow& w, int x, int y)
 {
-    Xdo("windowmove " + std::to_string(w.id) + " " + std::to_string(x) + " " + std::to_string(y));
+    auto* display = static_cast<Display*>(m_x);
+    XMoveWindow(display, w.id, x, y);
+    XSync(display, False);
     WaitUntil([&] { return Geometry(w) && w.x == x && w.y == y; }, 15000);
 }
 
 void CDesktopRun::Resize(DesktopWindow& w, int width, int height)
 {
-    Xdo("windowsize " + std::to_string(w.id) + " " + std::to_string(width) + " " + std::to_string(height));
+    auto* display = static_cast<Display*>(m_x);
+    XResizeWindow(display, w.id, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
     WaitUntil([&] { return Geometry(w) && w.width == width && w.height == height; }, 5000);
 }
 
-void CDesktopRun::Type(const std::string& text) { Xdo("type --delay 15 " + Quoted(text)); }
+// The key that gives the symbol, with Shift where the symbol is the key's shifted one.
+bool CDesktopRun::Stroke(unsigned long keysym, KEY_STROKE& out)
+{
+    auto* display = static_cast<Display*>(m_x);
+    int low = 0, high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    for (int level = 0; level < 2; ++level)
+        for (int code = low; code <= high; ++code)
+            if (XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, level) == keysym) {
+                out.code = static_cast<unsigned>(code);
+                if (level == 1)
+                    out.modifiers.push_back(XKeysymToKeycode(display, XK_Shift_L));
+                return true;
+            }
+    return false;
+}
 
-void CDesktopRun::Keys(const std::string& keys) { Xdo("key --delay 15 " + keys); }
+void CDesktopRun::Press(const KEY_STROKE& stroke)
+{
+    auto* display = static_cast<Display*>(m_x);
+    auto key = [&](unsigned code, bool down) {
+        XTestFakeKeyEvent(display, code, down, CurrentTime);
+        XSync(display, False);
+        KeyPause();
+    };
+    for (unsigned m : stroke.modifiers)
+        key(m, true);
+    key(stroke.code, true);
+    key(stroke.code, false);
+    for (auto m = stroke.modifiers.rbegin(); m != stroke.modifiers.rend(); ++m)
+        key(*m, false);
+}
+
+// Characters by their Latin-1 key symbols; a text the keyboard has no keys for goes through xdotool,
+// which maps spare keys.
+void CDesktopRun::Type(const std::string& text)
+{
+    std::vector<KEY_STROKE> strokes;
+    for (char c : text) {
+        const unsigned long keysym = c == '\n' ? XK_Return : c == '\t' ? XK_Tab : static_cast<unsigned char>(c);
+        KEY_STROKE stroke;
+        if (!Stroke(keysym, stroke)) {
+            Xdo("type --delay 15 " + Quoted(text));
+            return;
+        }
+        strokes.push_back(stroke);
+    }
+    for (const KEY_STROKE& stroke : strokes)
+        Press(stroke);
+}
+
+void CDesktopRun::Keys(const std::string& keys)
+{
+    // xdotool's names of the modifiers.
+    static const std::pair<const char*, const char*> kModifiers[] = {
+        {"ctrl", "Control_L"}, {"control", "Control_L"}, {"alt", "Alt_L"}, {"shift", "Shift_L"},
+        {"super", "Super_L"}, {"meta", "Meta_L"}};
+    auto* display = static_cast<Display*>(m_x);
+    std::vector<KEY_STROKE> strokes;
+    std::stringstream words(keys);
+    std::string word;
+    while (words >> word) {
+        std::vector<std::string> parts;
+        std::stringstream chord(word);
+        std::string part;
+        while (std::getline(chord, part, '+'))
+            parts.push_back(part);
+        KEY_STROKE stroke;
+        bool known = !parts.empty();
+        for (size_t i = 0; known && i < parts.size(); ++i) {
+            std::string name = parts[i];
+            for (const auto& [alias, real] : kModifiers)
+                if (name == alias)
+                    name = real;
+            const KeySym keysym = XStringToKeysym(name.c_str());
+            if (keysym == NoSymbol) {
+                known = false;
+            } else if (i + 1 < parts.size()) {
+                const KeyCode code = XKeysymToKeycode(display, keysym);
+                known = code != 0;
+                stroke.modifiers.push_back(code);
+            } else {
+                KEY_STROKE key;
+                known = Stroke(keysym, key);
+                for (unsigned m : key.modifiers)
+                    if (std::find(stroke.modifiers.begin(), stroke.modifiers.end(), m) == stroke.modifiers.end())
+                        stroke.modifiers.push_back(m);
+                stroke.code = key.code;
+            }
+        }
+        if (!known) {
+            Xdo("key --delay 15 " + keys);
+            return;
+        }
+        strokes.push_back(stroke);
+    }
+    for (const KEY_STROKE& stroke : strokes)
+        Press(stroke);
+}
 
 std::string CDesktopRun::LogText() const
 {
@@ -435,7 +633,7 @@ bool CDesktopRun::StartAndLogIn(DesktopWindow& main)
 bool CDesktopRun::WaitSettled(int quietMs, int ms)
 {
     auto state = [this] {
-        std::string s = Xdo("getwindowfocus");
+        std::string s = std::to_string(Focus());
         for (const DesktopWindow& w : Windows("", true))
             s += " " + std::to_string(w.id);
         return s;
@@ -502,11 +700,15 @@ void CDesktopRun::SaveScreen(const std::string& name)
 
 bool CDesktopRun::WaitUntil(const std::function<bool()>& pred, int ms)
 {
+    // Quick looks first, then every 50 ms: most conditions hold within moments, and a loaded machine
+    // needs its cores for the program.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int pause = 5;
     while (!pred()) {
         if (std::chrono::steady_clock::now() >= until)
             return pred();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        pause = std::min(pause * 2, 50);
     }
     return true;
 }

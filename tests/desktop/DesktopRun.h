@@ -1,8 +1,8 @@
 #pragma once
 // One run of the real program on a display of its own: an Xvfb server, the loopback server in this
-// process on free ports, a profile in a folder of its own, and input only through the X server
-// (xdotool's XTest keys and clicks). Everything started here is stopped when the run ends, however
-// the test ends.
+// process on free ports, a profile in a folder of its own, and input only through the X server (XTest
+// keys and clicks, as xdotool sends them, from this process: a tool started for each step cost the tier
+// most of its time). Everything started here is stopped when the run ends, however the test ends.
 
 #include "tools/CLoopbackServer.h"
 
@@ -57,6 +57,11 @@ public:
     bool WaitWindow(const std::string& caption, DesktopWindow& out, bool prefix = false, int ms = 20000);
     std::vector<DesktopWindow> Windows(const std::string& caption, bool prefix = false);
     bool Geometry(DesktopWindow& w);
+    // The top-level window holding the input focus (0 when none).
+    unsigned long Focus();
+    // Waits (bounded, without failing) until a window the program just showed holds the focus: keys
+    // typed before then go to the window that had it.
+    bool WaitFocus(const DesktopWindow& w, int ms = 10000);
     std::string WindowName(const DesktopWindow& w) const;
 
     // Real input through the X server.
@@ -69,10 +74,11 @@ public:
     // focus: keys typed before that would go to the window that had it.
     void ClickIn(const DesktopWindow& w, int x, int y);
     void Type(const std::string& text);
+    // Keys by xdotool's names, separated by spaces: "alt+w", "Return", "shift+F1", "ctrl+a BackSpace".
     void Keys(const std::string& keys);
     // Moves a window as a window manager would (there is none on this display).
     void Move(DesktopWindow& w, int x, int y);
-    void Resize(DesktopWindow& w, int width, int height);  // xdotool key names, "alt+w", "Return", "shift+F1"
+    void Resize(DesktopWindow& w, int width, int height);
 
     // The program's log, read again on each call; waits until a line holds the text.
     std::string LogText() const;
@@ -90,6 +96,13 @@ public:
 private:
     std::string Run(const std::string& command) const;
     std::string Xdo(const std::string& args) const;
+    // One key (with its modifiers) down and up through XTest; false when the keyboard has no such key.
+    struct KEY_STROKE {
+        std::vector<unsigned> modifiers;
+        unsigned code = 0;
+    };
+    bool Stroke(unsigned long keysym, KEY_STROKE& out);
+    void Press(const KEY_STROKE& stroke);
     void Stop(pid_t& pid);
     std::vector<std::string> Environment() const;
 

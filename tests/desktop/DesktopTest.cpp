@@ -1,8 +1,7 @@
 // The program on a real X display, driven the way a trader drives it: clicks and keys through the X
 // server, results read from what reaches the loopback server, the program's log and the screen.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -20,85 +19,15 @@
 
 namespace {
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         // MSFT has a book of market makers; orders are acknowledged and stay open unless a test fills them.
         m_book.Install(m_run.Server());
         m_desk.Install(m_run.Server());
         // Logins are accepted with the trader's accounts, so that orders have an account to go to.
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
-                      << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
-        }
-    }
-
-    // Starts the program and logs in from "Connect..." with the keyboard and the mouse.
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
-    }
-
-    // Top-level windows showing now, by X id.
-    std::set<unsigned long> Shown()
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            ids.insert(w.id);
-        return ids;
-    }
-
-    // Waits for a window that was not among `before` (the largest when several came).
-    bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
-    {
-        return CDesktopRun::WaitUntil([&] {
-            bool found = false;
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!before.count(w.id) && (!found || w.width * w.height > out.width * out.height))
-                    out = w, found = true;
-            return found;
-        });
-    }
-
-    // Opens the n-th item of the main window's Windows menu by keys.
-    void OpenFromWindowsMenu(int index)
-    {
-        m_run.ClickIn(m_main, 8, m_main.height - 30);  // focus the main window on a blank spot
-        m_run.Keys("alt+w");
-        std::string keys;
-        for (int i = 0; i < index; ++i)
-            keys += " Down";
-        m_run.Keys(keys + " Return");
-    }
-
-    // Subscriptions (type 111) the data connection received for a symbol.
-    size_t Subscriptions(const std::string& symbol)
-    {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
+        AcceptLogins("ACC-1 ~");
     }
 
     static std::string Describe(const DesktopWindow& w)
@@ -111,21 +40,6 @@ protected:
         std::string out;
         for (const DesktopWindow& w : m_run.Windows("", true))
             out += "[" + Describe(w) + "] ";
-        return out;
-    }
-
-    // Orders (type 202) the order connection received, in order.
-    std::vector<CMsgOrder> Orders()
-    {
-        std::vector<CMsgOrder> out;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
-            if (frame.size() < sizeof(CMsgOrder))
-                continue;
-            CMsgOrder order;
-            std::memcpy(static_cast<void*>(&order), frame.data(), sizeof(order));
-            if (order.type == M_ORDER)
-                out.push_back(order);
-        }
         return out;
     }
 
@@ -167,15 +81,13 @@ protected:
         return level2;
     }
 
-    CDesktopRun m_run;
     CLoopbackBookScript m_book{"MSFT"};
     CLoopbackOrderDesk m_desk;
-    DesktopWindow m_main;
 };
 
 TEST_F(DesktopTest, LogsInFromConnect)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     for (int kind : {CONNECTION_ORDER, CONNECTION_DATA, CONNECTION_CHART})
         EXPECT_GE(m_run.Server().ConnectionCount(kind), 1u) << "connection kind " << kind;
     EXPECT_TRUE(m_run.WaitLog("<Connect> button pressed."));
@@ -185,7 +97,7 @@ TEST_F(DesktopTest, LogsInFromConnect)
 
 TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     std::set<unsigned long> before = Shown();
     OpenFromWindowsMenu(0);  // Market Maker
     DesktopWindow level2;
@@ -197,6 +109,9 @@ TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
     m_run.Click(m_main.x + 25, m_main.y + 8);  // the sheet takes the focus
     DesktopWindow sheet;
     ASSERT_TRUE(WaitNewWindow(before, sheet)) << "Settings opened no dialog";
+    // The sheet takes the focus once the program has shown it: a click elsewhere before then would
+    // have its focus taken away again.
+    m_run.WaitFocus(sheet);
     // The Level 2 window still takes a click and a symbol.
     m_run.ClickIn(level2, 40, 12);
     m_run.Type("msft");
@@ -209,7 +124,7 @@ TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
 
 TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     // Market Maker (Level 2) and Trader View from the Windows menu, each moved to a place of its own.
     struct Opened {
         int menuIndex;
@@ -240,7 +155,7 @@ TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
 
 TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow level2 = OpenLevel2();
     // A symbol typed in lower case, then one in capitals (Caps Lock: Shift with letters are order keys),
     // then back to the first by its lower-case name.
@@ -322,7 +237,7 @@ TEST_F(DesktopTest, FillsShowInTheExecutionsPositionsAndTraderViewWindows)
                            "[Window settings\\Window 02]Window ID=132",
                            "[Window settings\\Window 02]Window rectangle=980,900,1500,580"});
     m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{1000000, false}; });
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow executions, positions;
     ASSERT_TRUE(m_run.WaitWindow("Executions", executions, true));
     ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
@@ -381,7 +296,7 @@ protected:
     // takes a click and keys and goes by its close box; at least `least` of them open.
     void Walk(int first, int end, size_t least)
     {
-        StartAndLogIn();
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
         std::vector<std::string> opened, unavailable;
         for (int i = first; i < end; ++i) {
             const WINDOWS_MENU_ITEM& item = kWindowsMenu[i];
@@ -451,7 +366,7 @@ TEST_F(DesktopTest, TheOrdersWindowSurvivesTheDesktopChangingItsWidth)
     // width until the stack ran out.
     m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=131",
                            "[Window settings\\Window 01]Window rectangle=560,900,1500,420"});
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow orders;
     ASSERT_TRUE(m_run.WaitWindow("Orders/Positions", orders));
     const int width = orders.width;

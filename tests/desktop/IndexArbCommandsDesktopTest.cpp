@@ -3,7 +3,7 @@
 // valid line.
 
 #include "tests/desktop/DesktopChooser.h"
-#include "tests/desktop/DesktopRun.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -16,22 +16,8 @@
 
 namespace {
 
-class IndexArbCommandsDesktop : public ::testing::Test {
+class IndexArbCommandsDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
-    {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
     std::vector<CMsgExecution> Executions()
     {
         std::vector<CMsgExecution> out;
@@ -45,8 +31,6 @@ protected:
         }
         return out;
     }
-
-    CDesktopRun m_run;
 };
 
 TEST_F(IndexArbCommandsDesktop, OvernightPositionsAreLoadedFromTheContextMenu)
@@ -56,8 +40,7 @@ TEST_F(IndexArbCommandsDesktop, OvernightPositionsAreLoadedFromTheContextMenu)
     const std::string file = m_run.Folder() + "/positions.ovn";
     std::ofstream(file, std::ios::binary) << "IBM\t500\t82.15\r\nMSFT,-200,27.5,ARB1\r\n,,\r\n";
 
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow arb;
     ASSERT_TRUE(m_run.WaitWindow("Index Arbitrage", arb));
     ASSERT_TRUE(m_run.Geometry(arb));

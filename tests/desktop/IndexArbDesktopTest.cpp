@@ -2,8 +2,7 @@
 // basket folder, its Custom view lists the basket's legs, a rejected hotkey order is reported in the log,
 // and the fill of the next one becomes a row of the Done view.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -20,32 +19,17 @@
 
 namespace {
 
-class IndexArbDesktop : public ::testing::Test {
+class IndexArbDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_book.Install(m_run.Server());
         m_desk.Install(m_run.Server());
         // The first order is rejected, later ones are filled.
         m_desk.SetRule([this](const CMsgOrder&) {
             return CLoopbackOrderDesk::Answer{1000000, m_orders.fetch_add(1) == 0};
         });
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
+        AcceptLogins("ACC-1 ~");
     }
     // Whether the first rows of the list place (template 2,102 in dialog units) show light text.
     bool ListShowsText(DesktopWindow& w)
@@ -57,15 +41,6 @@ protected:
                 return true;
         return false;
     }
-    std::set<unsigned long> Shown()
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            ids.insert(w.id);
-        return ids;
-    }
-
-    CDesktopRun m_run;
     CLoopbackBookScript m_book{"MSFT"};
     CLoopbackOrderDesk m_desk;
     std::atomic<int> m_orders{0};
@@ -80,8 +55,7 @@ TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
         << "[Name]\r\nABC\r\n[Ratio]\r\n2\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
            "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nIBM\t10\r\nMSFT\t20\r\n";
 
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow arb;
     ASSERT_TRUE(m_run.WaitWindow("Index Arbitrage", arb));
     EXPECT_FALSE(ListShowsText(arb)) << "the Done view starts empty";
@@ -95,9 +69,7 @@ TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
 
     // A Level 2 window from the Windows menu sends MSFT by key: rejected first, filled the next time.
     std::set<unsigned long> before = Shown();
-    m_run.ClickIn(main, 8, main.height - 30);
-    m_run.Keys("alt+w");
-    m_run.Keys("Return");
+    OpenFromWindowsMenu(0);
     DesktopWindow level2;
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         for (const DesktopWindow& w : m_run.Windows("", true))
@@ -155,8 +127,7 @@ TEST_F(IndexArbDesktop, TheNetExposureLegsShowTheirColoursAndTheMenuSelectsEvery
     std::ofstream(m_run.Folder() + "/Baskets/ABC.bsk", std::ios::binary)
         << "[Name]\r\nABC\r\n[Ratio]\r\n2\r\n[Index]\r\nSPX\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
            "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nIBM\t10\r\nMSFT\t20\r\n";
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow arb;
     ASSERT_TRUE(m_run.WaitWindow("Index Arbitrage", arb));
     ASSERT_TRUE(m_run.Geometry(arb));

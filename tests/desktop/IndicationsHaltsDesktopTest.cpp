@@ -3,8 +3,7 @@
 // again from its context menu's Refresh (opened with the keyboard's menu key), and comes back after a
 // restart from the layout the program saved.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -17,19 +16,12 @@
 
 namespace {
 
-class IndicationsHaltsDesktopTest : public ::testing::Test {
+class IndicationsHaltsDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_desk.Install(m_run.Server());
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        AcceptLogins();
         // IBM's bid and ask above its close (green changes), MSFT's below (red).
         CLoopbackIndicationDesk::INDICATION ibm;
         ibm.symbol = "IBM";
@@ -63,31 +55,6 @@ protected:
         m_desk.Script(xom);
     }
 
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
-                      << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
-        }
-    }
-
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
-    }
-
-    // Opens the n-th item of the main window's Windows menu by keys.
-    void OpenFromWindowsMenu(int index)
-    {
-        m_run.ClickIn(m_main, 8, m_main.height - 30);
-        m_run.Keys("alt+w");
-        std::string keys;
-        for (int i = 0; i < index; ++i)
-            keys += " Down";
-        m_run.Keys(keys + " Return");
-    }
-
     // True when the window's grid shows a pixel of the colour (0x00RRGGBB).
     bool Shows(const DesktopWindow& w, unsigned rgb)
     {
@@ -106,14 +73,12 @@ protected:
         m_run.Keys("r");
     }
 
-    CDesktopRun m_run;
     CLoopbackIndicationDesk m_desk;
-    DesktopWindow m_main;
 };
 
 TEST_F(IndicationsHaltsDesktopTest, BothWindowsFillRefreshAndComeBackAfterARestart)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     // Pre Market Indications and Security Status are items 11 and 13 of the Windows menu.
     OpenFromWindowsMenu(11);
     DesktopWindow indications;

@@ -4,8 +4,7 @@
 // keyboard and subscribes again with a click; the close box ends the scan and the filter is still in the
 // profile when the program ends.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MarketFilterCodes.h"
 #include "protocol/MessageTypes.h"
@@ -31,32 +30,12 @@ std::string HexOf(const CMsgMarketFilter& filter)
     return text + ";";
 }
 
-class MarketFilterDesktopTest : public ::testing::Test {
+class MarketFilterDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_desk.Install(m_run.Server());
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
+        AcceptLogins();
     }
 
     // Pixels of the window showing the colour (0x00RRGGBB).
@@ -68,9 +47,7 @@ protected:
         return n;
     }
 
-    CDesktopRun m_run;
     CLoopbackFilterDesk m_desk;
-    DesktopWindow m_main;
 };
 
 TEST_F(MarketFilterDesktopTest, StoredScanComesBackAgesItsHitsAndSubscribesAgainFromItsMenu)
@@ -87,7 +64,7 @@ TEST_F(MarketFilterDesktopTest, StoredScanComesBackAgesItsHitsAndSubscribesAgain
                            "[Window settings\\Window 01]Window ID=139",
                            "[Window settings\\Window 01]Window's symbol=1",
                            "[Window settings\\Window 01]Window rectangle=360,420,1100,60"});
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
 
     // The layout's window subscribes its stored scan; the acknowledgement gives it its caption back.
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.IsRunning(1); })) << "no subscription reached the server";

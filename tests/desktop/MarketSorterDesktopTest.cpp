@@ -2,8 +2,7 @@
 // the row under the pointer and passes its symbol to the window's link group (a Level 2 window of the
 // same group loads it); a second click on the selected row drops the selection and links nothing.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -19,27 +18,12 @@
 
 namespace {
 
-class MarketSorterDesktopTest : public ::testing::Test {
+class MarketSorterDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_desk.Install(m_run.Server());
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
+        AcceptLogins("ACC-1 ~");
     }
     // Level 2 subscriptions of a symbol: one each time the Level 2 window loads it.
     size_t Subscriptions(const std::string& symbol)
@@ -93,9 +77,7 @@ protected:
         return rows;
     }
 
-    CDesktopRun m_run;
     CLoopbackSorterDesk m_desk;
-    DesktopWindow m_main;
 };
 
 TEST_F(MarketSorterDesktopTest, AClickedRowLinksItsSymbolOnce)
@@ -114,7 +96,7 @@ TEST_F(MarketSorterDesktopTest, AClickedRowLinksItsSymbolOnce)
                            "[Window settings\\Window 02]Window ID=129",
                            "[Window settings\\Window 02]Link ID=1",
                            "[Window settings\\Window 02]Window rectangle=727,400,853,500"});
-    ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow sorter, level2;
     ASSERT_TRUE(m_run.WaitWindow("Top Gainers", sorter, true)) << "the stored sorter did not come back";
     ASSERT_TRUE(m_run.Geometry(sorter));

@@ -2,8 +2,7 @@
 // chart window ("Chart - IBM", a plain Xlib window of its own process) types its symbol and Enter there,
 // and every symbol the trader types into the Level 2 window afterwards follows it.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MessageTypes.h"
 
@@ -18,36 +17,11 @@
 
 namespace {
 
-class OutsideLinkDesktop : public ::testing::Test {
+class OutsideLinkDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
-    }
-    std::set<unsigned long> Shown()
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            ids.insert(w.id);
-        return ids;
+        AcceptLogins();
     }
     // Types a symbol into the Level 2 window until its caption names it (the first keys into a window
     // just opened can be lost on a loaded machine).
@@ -62,17 +36,13 @@ protected:
         }
         return false;
     }
-
-    CDesktopRun m_run;
-    DesktopWindow m_main;
 };
 
 TEST_F(OutsideLinkDesktop, ALevel2WindowDraggedOntoAnotherProgramsChartTypesItsSymbolsThere)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     const std::set<unsigned long> before = Shown();
-    m_run.ClickIn(m_main, 8, m_main.height - 30);
-    m_run.Keys("alt+w Return");   // the Windows menu's first item: a Level 2 window
+    OpenFromWindowsMenu(0);  // the Windows menu's first item: a Level 2 window
     DesktopWindow level2;
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         for (const DesktopWindow& w : m_run.Windows("", true))

@@ -3,8 +3,7 @@
 // blinks green and the session's own alert pops up at the stored place.
 
 #include "tests/desktop/DesktopChooser.h"
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -18,69 +17,21 @@
 
 namespace {
 
-class PriceAlertsDesktopTest : public ::testing::Test {
+class PriceAlertsDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        AcceptLogins("ACC-1 ~");
     }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
-    }
-    size_t Subscriptions(const std::string& symbol)
-    {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
-    }
-    // Whether a rectangle of the screen holds a pixel of the colour (0x00RRGGBB).
-    bool HasColour(int x, int y, int width, int height, unsigned colour)
-    {
-        for (unsigned p : m_run.Pixels(x, y, width, height))
-            if (p == colour)
-                return true;
-        return false;
-    }
-
-    CDesktopRun m_run;
-    DesktopWindow m_main;
 };
 
 TEST_F(PriceAlertsDesktopTest, ATypedAlertBlinksAndPopsUpWhenPrintsCrossIt)
 {
     m_run.AddProfileLines({"[User settings]Price Alerts Popup=1",
                            "[User settings]Price Alert Dialog Position=0,640,0,420"});
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     // "Price Alerts" is the fifteenth item of the Windows menu.
-    m_run.ClickIn(m_main, 8, m_main.height - 30);
-    m_run.Keys("alt+w");
-    std::string keys;
-    for (int i = 0; i < 14; ++i)
-        keys += " Down";
-    m_run.Keys(keys + " Return");
+    OpenFromWindowsMenu(14);
     DesktopWindow alerts;
     ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
     m_run.Move(alerts, 40, 200);
@@ -126,13 +77,8 @@ TEST_F(PriceAlertsDesktopTest, ATypedAlertBlinksAndPopsUpWhenPrintsCrossIt)
 
 TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
 {
-    StartAndLogIn();
-    m_run.ClickIn(m_main, 8, m_main.height - 30);
-    m_run.Keys("alt+w");
-    std::string keys;
-    for (int i = 0; i < 14; ++i)
-        keys += " Down";
-    m_run.Keys(keys + " Return");
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    OpenFromWindowsMenu(14);
     DesktopWindow alerts;
     ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
     m_run.Move(alerts, 40, 200);

@@ -2,8 +2,7 @@
 // reports working; Replace without an Index Arbitrage window is refused with a message box and nothing is
 // cancelled; a click on the row and on the panel's Cancel sends the order's cancel to the server.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -16,26 +15,11 @@ namespace {
 
 constexpr int32_t kServerId = 7001;
 
-class ReplaceDesktop : public ::testing::Test {
+class ReplaceDesktop : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
+        AcceptLogins("ACC-1 ~");
     }
     // The cancels of the working order that reached the server.
     size_t CancelsReceived()
@@ -72,8 +56,6 @@ protected:
             light += ((p >> 16) & 0xff) > 0xa0 && ((p >> 8) & 0xff) > 0xa0;
         return light > 10;
     }
-
-    CDesktopRun m_run;
 };
 
 TEST_F(ReplaceDesktop, TheLayoutsReplaceWindowRefusesToReplaceAloneAndCancelsTheClickedOrder)
@@ -82,8 +64,7 @@ TEST_F(ReplaceDesktop, TheLayoutsReplaceWindowRefusesToReplaceAloneAndCancelsThe
     m_run.AddProfileLines({"[Window settings\\Window 01]Window ID=178",
                            "[Window settings\\Window 01]Window rectangle=400,20,860,40",
                            "[Trading]Order Confirms=0"});
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow replace;
     ASSERT_TRUE(m_run.WaitWindow("Replace", replace));
 
@@ -112,6 +93,7 @@ TEST_F(ReplaceDesktop, TheLayoutsReplaceWindowRefusesToReplaceAloneAndCancelsThe
     m_run.ClickIn(replace, 3 + 81 + 39, 3 + 29 + 10);
     DesktopWindow box;
     ASSERT_TRUE(m_run.WaitWindow("Replace Controls Dialog", box, false, 15000)) << "no refusal";
+    m_run.WaitFocus(box);
     m_run.Keys("Return");
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Replace Controls Dialog").empty(); }, 10000));
     EXPECT_EQ(CancelsReceived(), 0u) << "nothing is cancelled without the Index Arbitrage window";

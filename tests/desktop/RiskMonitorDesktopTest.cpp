@@ -2,8 +2,7 @@
 // the loopback server's risk desk, then driven by its context menu with the mouse and the keyboard:
 // Link Account, and Trader Information with a limit typed in and applied.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -16,19 +15,11 @@
 
 namespace {
 
-class RiskMonitorDesktopTest : public ::testing::Test {
+class RiskMonitorDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        AcceptLogins("ACC-1 ~");
         CLoopbackRiskDesk::TRADER ann;
         ann.id = 101;
         ann.branch = "A";
@@ -43,20 +34,6 @@ protected:
         bob.name = "Bob";
         m_desk.SetTraders({ann, bob});
         m_desk.Install(m_run.Server());
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
-                      << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
-        }
-    }
-
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
     }
 
     // The Link Trader (230) and Risk (209) records the order connection received.
@@ -105,23 +82,16 @@ protected:
     // The trader grid's first row (under the header) sits this far below the window's top.
     static constexpr int kFirstRowY = 28;
 
-    CDesktopRun m_run;
     CLoopbackRiskDesk m_desk;
-    DesktopWindow m_main;
 };
 
 }  // namespace
 
 TEST_F(RiskMonitorDesktopTest, LinksToATraderAndAppliesHisLimitsFromTheContextMenu)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     // The Windows menu's "Risk Monitor" (32 chosen items below the first).
-    m_run.ClickIn(m_main, 8, m_main.height - 30);
-    m_run.Keys("alt+w");
-    std::string keys;
-    for (int i = 0; i < 32; ++i)
-        keys += " Down";
-    m_run.Keys(keys + " Return");
+    OpenFromWindowsMenu(32);
     DesktopWindow monitor;
     ASSERT_TRUE(m_run.WaitWindow("Risk Monitor", monitor)) << "the Windows menu opened no risk monitor";
     m_run.Move(monitor, 300, 60);

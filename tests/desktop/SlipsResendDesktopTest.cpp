@@ -3,8 +3,7 @@
 // the "Locate Stock Suggested Price" question shows on top; a click on YES sends the locate again at
 // that price, a click on NO sends nothing.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -22,14 +21,10 @@ namespace {
 constexpr int32_t kLocate = 44;
 constexpr const char* kCaption = "Locate Stock Suggested Price";
 
-class SlipsResendDesktopTest : public ::testing::Test {
+class SlipsResendDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_book.Install(m_run.Server());
         m_desk.Install(m_run.Server());
         // A locate without a price is refused with an offer; any other order stays open.
@@ -42,26 +37,9 @@ protected:
             }
             return a;
         });
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        AcceptLogins("ACC-1 ~");
         // F8 (scan code 66): Locate Stock in the Level 2 window.
         m_run.AddProfileLines({"[Keyboard Map Settings]229=66"});
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
     }
 
     // The Level 2 window from the Windows menu's first item, beside the main window, showing MSFT.
@@ -70,9 +48,7 @@ protected:
         std::set<unsigned long> before;
         for (const DesktopWindow& w : m_run.Windows("", true))
             before.insert(w.id);
-        m_run.ClickIn(m_main, 8, m_main.height - 30);
-        m_run.Keys("alt+w");
-        m_run.Keys("Return");
+        OpenFromWindowsMenu(0);
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
             for (const DesktopWindow& w : m_run.Windows("", true))
                 if (!before.count(w.id))
@@ -123,15 +99,14 @@ protected:
         return CDesktopRun::WaitUntil([&] { return m_run.Windows(kCaption).empty(); });
     }
 
-    CDesktopRun m_run;
     CLoopbackBookScript m_book{"MSFT"};
     CLoopbackOrderDesk m_desk;
-    DesktopWindow m_main, m_level2;
+    DesktopWindow m_level2;
 };
 
 TEST_F(SlipsResendDesktopTest, ALocateRejectedWithAnOfferIsTakenWithYesAndDroppedWithNo)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     OpenLevel2OnMsft();
     ASSERT_FALSE(HasFatalFailure());
 

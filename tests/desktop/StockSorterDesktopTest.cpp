@@ -2,7 +2,7 @@
 // a symbol typed into its entry row is subscribed and fills from the server, and the list comes back
 // in the profile when the program closes.
 
-#include "tests/desktop/DesktopRun.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,52 +15,18 @@
 
 namespace {
 
-class StockSorterDesktopTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-
-    size_t Subscriptions(const std::string& symbol)
-    {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
-    }
-
-    CDesktopRun m_run;
-};
+class StockSorterDesktopTest : public DesktopFixture {};
 
 TEST_F(StockSorterDesktopTest, OpensFromTheMenuTakesATypedSymbolAndKeepsTheList)
 {
     m_run.AddProfileLines({"[Trading]Stock Sorter List=MSFT"});
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
 
     // Windows menu, fourth item: "Personal Stock Sorter".
-    m_run.ClickIn(main, 8, main.height - 30);
-    m_run.Keys("alt+w Down Down Down Return");
+    OpenFromWindowsMenu(3);
     DesktopWindow sorter;
     ASSERT_TRUE(m_run.WaitWindow("Personal Stock Sorter", sorter, true)) << "the menu opened no stock sorter";
-    m_run.Move(sorter, main.x + main.width + 10, main.y);
+    m_run.Move(sorter, m_main.x + m_main.width + 10, m_main.y);
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; })) << "the profile's list";
 
     // The entry row is the second data row: a click there starts typing into it.

@@ -2,8 +2,8 @@
 // sorter opened from the Windows menu shows IBM, a click selects its row and the context menu's
 // "Cover 25%" sends the cover order for a quarter of the position.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopChooser.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,61 +17,13 @@
 
 namespace {
 
-class StockSorterTradingDesktopTest : public ::testing::Test {
+class StockSorterTradingDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         // The login names an account, which the orders carry.
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        AcceptLogins("ACC-1 ~");
     }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-    std::vector<CMsgOrder> Orders()
-    {
-        std::vector<CMsgOrder> out;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
-            if (frame.size() < sizeof(CMsgOrder))
-                continue;
-            CMsgOrder o;
-            std::memcpy(static_cast<void*>(&o), frame.data(), sizeof(o));
-            if (o.type == M_ORDER)
-                out.push_back(o);
-        }
-        return out;
-    }
-    std::set<unsigned long> Shown()
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            ids.insert(w.id);
-        return ids;
-    }
-    bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
-    {
-        return CDesktopRun::WaitUntil([&] {
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!before.count(w.id)) {
-                    out = w;
-                    return true;
-                }
-            return false;
-        });
-    }
-
-    CDesktopRun m_run;
 };
 
 TEST_F(StockSorterTradingDesktopTest, CoverFromTheContextMenuSellsAQuarterOfThePosition)
@@ -80,8 +32,7 @@ TEST_F(StockSorterTradingDesktopTest, CoverFromTheContextMenuSellsAQuarterOfTheP
     m_run.AddProfileLines({"[Trading]Stock Sorter List=IBM", "[Prymex Pro]Default Listed Feed Cover=31",
                            "[Prymex Pro]Default NASDAQ Feed Cover=31", "[Prymex Pro]Default Listed Order Cover=1",
                            "[Prymex Pro]Default NASDAQ Order Cover=1"});
-    DesktopWindow main;
-    ASSERT_TRUE(m_run.StartAndLogIn(main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
 
     // The order server reports the position, as the logged-in trader's (the login's user id).
     CMsgPosition position;
@@ -92,11 +43,10 @@ TEST_F(StockSorterTradingDesktopTest, CoverFromTheContextMenuSellsAQuarterOfTheP
     position.price = 10;
     m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(position));
 
-    m_run.ClickIn(main, 8, main.height - 30);
-    m_run.Keys("alt+w Down Down Down Return");
+    OpenFromWindowsMenu(3);
     DesktopWindow sorter;
     ASSERT_TRUE(m_run.WaitWindow("Personal Stock Sorter", sorter, true)) << "the menu opened no stock sorter";
-    m_run.Move(sorter, main.x + main.width + 10, main.y);
+    m_run.Move(sorter, m_main.x + m_main.width + 10, m_main.y);
 
     // IBM is the first data row, under the header: a click selects it, the menu covers it. A menu
     // lost on a loaded machine is opened again.
@@ -106,7 +56,7 @@ TEST_F(StockSorterTradingDesktopTest, CoverFromTheContextMenuSellsAQuarterOfTheP
         const std::set<unsigned long> before = Shown();
         m_run.RightClick(sorter.x + 30, sorter.y + 26);
         DesktopWindow menu;
-        if (!WaitNewWindow(before, menu))
+        if (!desktopsteps::WaitNewWindow(m_run, before, menu))
             continue;
         m_run.Keys("Down Down Down Down Return");  // Add Symbol, Delete Symbol, Select All, Cover 25%
         sent = CDesktopRun::WaitUntil([&] { return !Orders().empty(); }, 10000);

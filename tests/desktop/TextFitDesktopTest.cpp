@@ -1,8 +1,7 @@
 // Text fits its boxes on a real display: the Level 2 window's prints sizes, read from the screen's
 // pixels.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -20,66 +19,13 @@
 
 namespace {
 
-class TextFitDesktopTest : public ::testing::Test {
+class TextFitDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
         m_book.Install(m_run.Server());
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
+        AcceptLogins("ACC-1 ~");
     }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-    size_t Subscriptions(const std::string& symbol)
-    {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
-    }
-    std::set<unsigned long> Shown()
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows("", true))
-            ids.insert(w.id);
-        return ids;
-    }
-    bool OpenFromWindowsMenu(int index, DesktopWindow& out)
-    {
-        const std::set<unsigned long> before = Shown();
-        m_run.ClickIn(m_main, 8, m_main.height - 30);
-        m_run.Keys("alt+w");
-        std::string keys;
-        for (int i = 0; i < index; ++i)
-            keys += " Down";
-        m_run.Keys(keys + " Return");
-        return CDesktopRun::WaitUntil([&] {
-            bool found = false;
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!before.count(w.id) && (!found || w.width * w.height > out.width * out.height))
-                    out = w, found = true;
-            return found;
-        });
-    }
-
     // The top row of the Level 2 window's prints list (its right quarter, below the column titles) as
     // words: ink separated by 4 blank columns or more, each the first and last columns of its ink.
     std::vector<std::vector<int>> TopPrintWords(const DesktopWindow& w)
@@ -142,16 +88,16 @@ protected:
         return words;
     }
 
-    CDesktopRun m_run;
     CLoopbackBookScript m_book{"MSFT"};
-    DesktopWindow m_main;
 };
 
 TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
 {
-    ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow level2;
-    ASSERT_TRUE(OpenFromWindowsMenu(0, level2)) << "no Level 2 window";
+    const std::set<unsigned long> before = Shown();
+    OpenFromWindowsMenu(0);
+    ASSERT_TRUE(WaitNewWindow(before, level2)) << "no Level 2 window";
     m_run.Move(level2, 320, 40);
     bool subscribed = false;
     for (int attempt = 0; attempt < 3 && !subscribed; ++attempt) {

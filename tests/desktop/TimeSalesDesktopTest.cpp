@@ -2,8 +2,7 @@
 // box and taken with Enter; the window subscribes the symbol and the server's live prints show in its
 // list.
 
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/ServiceRecords.h"
 #include "protocol/DataRecords.h"
@@ -20,26 +19,11 @@
 
 namespace {
 
-class TimeSalesDesktopTest : public ::testing::Test {
+class TimeSalesDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
+        AcceptLogins("ACC-1 ~");
     }
     // Level 1 subscriptions (flag 1) the data connection received for a symbol.
     size_t Level1Subscriptions(const std::string& symbol)
@@ -124,24 +108,16 @@ protected:
         }
         return words;
     }
-
-    CDesktopRun m_run;
-    DesktopWindow m_main;
 };
 
 TEST_F(TimeSalesDesktopTest, ASymbolTypedByHandShowsLivePrints)
 {
-    ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     std::set<unsigned long> before;
     for (const DesktopWindow& w : m_run.Windows("", true))
         before.insert(w.id);
     // "Time & Sales" is the thirty-first item of the Windows menu.
-    m_run.ClickIn(m_main, 8, m_main.height - 30);
-    m_run.Keys("alt+w");
-    std::string keys;
-    for (int i = 0; i < 30; ++i)
-        keys += " Down";
-    m_run.Keys(keys + " Return");
+    OpenFromWindowsMenu(30);
     DesktopWindow tos;
     ASSERT_TRUE(m_run.WaitWindow("TOS -", tos, true)) << "the Windows menu opened no time and sales window";
     m_run.Move(tos, 40, 200);

@@ -4,8 +4,7 @@
 // window, subscribed, when it starts again.
 
 #include "tests/desktop/DesktopChooser.h"
-#include "tests/desktop/DesktopRun.h"
-#include "tests/session/AcceptedLogin.h"
+#include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -21,43 +20,11 @@
 
 namespace {
 
-class TrailingStopsDesktopTest : public ::testing::Test {
+class TrailingStopsDesktopTest : public DesktopFixture {
 protected:
-    void SetUp() override
+    void SetUpServer() override
     {
-        const std::string missing = CDesktopRun::MissingTools();
-        if (!missing.empty())
-            GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
-        ASSERT_TRUE(m_run.Start()) << m_run.Error();
-        m_run.Server().On(M_LOGIN, [](CLoopbackServer& s, int connection, const CMessage& message) {
-            CMsgLogin reply = AcceptedLogin(message);
-            SetField(reply.accounts, "ACC-1 ~");
-            s.SendTo(connection, &reply, sizeof(reply));
-        });
-    }
-    void TearDown() override
-    {
-        if (HasFailure() && !m_run.Folder().empty()) {
-            m_run.SaveScreen("failure");
-            std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n";
-        }
-    }
-    void StartAndLogIn()
-    {
-        ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
-    }
-    size_t Subscriptions(const std::string& symbol)
-    {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
+        AcceptLogins("ACC-1 ~");
     }
     // The orders the program sent for a symbol.
     std::vector<CMsgOrder> Orders(const std::string& symbol)
@@ -76,12 +43,7 @@ protected:
     void OpenTrailingStops(DesktopWindow& stops)
     {
         // "Trailing Stops" is the sixteenth item of the Windows menu.
-        m_run.ClickIn(m_main, 8, m_main.height - 30);
-        m_run.Keys("alt+w");
-        std::string keys;
-        for (int i = 0; i < 15; ++i)
-            keys += " Down";
-        m_run.Keys(keys + " Return");
+        OpenFromWindowsMenu(15);
         ASSERT_TRUE(m_run.WaitWindow("Trailing Stops", stops)) << "the Windows menu opened no Trailing Stops window";
         m_run.Move(stops, 40, 120);
     }
@@ -112,21 +74,11 @@ protected:
         return desktopsteps::ChooseFile(m_run, caption, path);
     }
     static std::string ReadBytes(const std::string& path) { return desktopsteps::ReadFileBytes(path); }
-    bool HasColour(int x, int y, int width, int height, unsigned colour)
-    {
-        for (unsigned p : m_run.Pixels(x, y, width, height))
-            if (p == colour)
-                return true;
-        return false;
-    }
-
-    CDesktopRun m_run;
-    DesktopWindow m_main;
 };
 
 TEST_F(TrailingStopsDesktopTest, ATypedStopIsAddedWithEnterAndComesBackAfterARestart)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow stops;
     ASSERT_NO_FATAL_FAILURE(OpenTrailingStops(stops));
     ASSERT_NO_FATAL_FAILURE(AddStop(stops, "x1yz", "XYZ", "0.5"));
@@ -149,7 +101,7 @@ TEST_F(TrailingStopsDesktopTest, ATypedStopIsAddedWithEnterAndComesBackAfterARes
     const std::string profile = m_run.ProfileText();
     EXPECT_NE(profile.find("Window ID=1032"), std::string::npos) << "the window is not in the layout";
     EXPECT_NE(profile.find("XYZ"), std::string::npos) << "the row was not kept";
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow again;
     ASSERT_TRUE(m_run.WaitWindow("Trailing Stops", again)) << "the layout did not bring the window back";
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("XYZ") >= 2; })) << "the restored row was not subscribed";
@@ -162,7 +114,7 @@ TEST_F(TrailingStopsDesktopTest, AnArmedStopSendsItsSellOnceWhenPrintsFallBackBy
     m_run.AddProfileLines({"[Prymex Pro]Use Default Listed Feed=1", "[Prymex Pro]Default Listed Feed=8",
                            "[Prymex Pro]Always On Top=1", "[Prymex Pro]Default Listed Order=1",
                            "[Prymex Pro]Use Default Duration=1", "[Prymex Pro]Default Duration=99999"});
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow stops;
     ASSERT_NO_FATAL_FAILURE(OpenTrailingStops(stops));
     ASSERT_NO_FATAL_FAILURE(AddStop(stops, "xyz", "XYZ", "0.5"));
@@ -224,7 +176,7 @@ TEST_F(TrailingStopsDesktopTest, AnArmedStopSendsItsSellOnceWhenPrintsFallBackBy
 
 TEST_F(TrailingStopsDesktopTest, TheListIsSavedToAFileAndReplacedFromOneAndTheColoursDialogOpens)
 {
-    StartAndLogIn();
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow stops;
     ASSERT_NO_FATAL_FAILURE(OpenTrailingStops(stops));
     ASSERT_NO_FATAL_FAILURE(AddStop(stops, "xyz", "XYZ", "0.5"));

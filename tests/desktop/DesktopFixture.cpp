@@ -1,0 +1,124 @@
+#include "tests/desktop/DesktopFixture.h"
+
+#include "tests/session/AcceptedLogin.h"
+
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+
+#include <cstring>
+#include <iostream>
+
+void DesktopFixture::SetUp()
+{
+    const std::string missing = CDesktopRun::MissingTools();
+    if (!missing.empty())
+        GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+    ASSERT_TRUE(m_run.Start()) << m_run.Error();
+    SetUpServer();
+}
+
+void DesktopFixture::TearDown()
+{
+    if (HasFailure() && !m_run.Folder().empty()) {
+        m_run.SaveScreen("failure");
+        std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
+                  << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
+    }
+}
+
+void DesktopFixture::AcceptLogins(const char* accounts)
+{
+    const std::string names = accounts ? accounts : "";
+    const bool named = accounts != nullptr;
+    m_run.Server().On(M_LOGIN, [names, named](CLoopbackServer& s, int connection, const CMessage& message) {
+        CMsgLogin reply = AcceptedLogin(message);
+        if (named)
+            SetField(reply.accounts, names.c_str());
+        s.SendTo(connection, &reply, sizeof(reply));
+    });
+}
+
+void DesktopFixture::StartAndLogIn()
+{
+    ASSERT_TRUE(m_run.StartAndLogIn(m_main)) << m_run.Error();
+}
+
+std::set<unsigned long> DesktopFixture::Shown()
+{
+    std::set<unsigned long> ids;
+    for (const DesktopWindow& w : m_run.Windows("", true))
+        ids.insert(w.id);
+    return ids;
+}
+
+bool DesktopFixture::WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
+{
+    return CDesktopRun::WaitUntil([&] {
+        bool found = false;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            if (!before.count(w.id) && (!found || w.width * w.height > out.width * out.height))
+                out = w, found = true;
+        return found;
+    });
+}
+
+// The keys that walk the menu go once it shows, and the menu is gone again before this returns: a test
+// looking for the window the item opens would otherwise find the menu. A window opened just before can
+// take the focus back from the main window late, and Alt+W with it: the menu is asked for again then.
+void DesktopFixture::OpenFromWindowsMenu(int index)
+{
+    unsigned long menu = 0;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        m_run.ClickIn(m_main, 8, m_main.height - 30);  // focus the main window on a blank spot
+        const std::set<unsigned long> before = Shown();
+        m_run.Keys("alt+w");
+        CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (!before.count(w.id))
+                    menu = w.id;
+            return menu != 0;
+        }, 3000);
+    }
+    std::string keys;
+    for (int i = 0; i < index; ++i)
+        keys += " Down";
+    m_run.Keys(keys + " Return");
+    if (menu)
+        CDesktopRun::WaitUntil([&] { return !Shown().count(menu); }, 10000);
+}
+
+bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned colour)
+{
+    for (unsigned p : m_run.Pixels(x, y, width, height))
+        if (p == colour)
+            return true;
+    return false;
+}
+
+size_t DesktopFixture::Subscriptions(const std::string& symbol)
+{
+    size_t count = 0;
+    for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
+        if (frame.size() < sizeof(CMsgSubscribe))
+            continue;
+        CMsgSubscribe s;
+        std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
+        if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
+            ++count;
+    }
+    return count;
+}
+
+std::vector<CMsgOrder> DesktopFixture::Orders()
+{
+    std::vector<CMsgOrder> out;
+    for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
+        if (frame.size() < sizeof(CMsgOrder))
+            continue;
+        CMsgOrder order;
+        std::memcpy(static_cast<void*>(&order), frame.data(), sizeof(order));
+        if (order.type == M_ORDER)
+            out.push_back(order);
+    }
+    return out;
+}
