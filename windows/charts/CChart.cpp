@@ -306,7 +306,9 @@ LRESULT CChart::OnSymbolDataPosted(WPARAM, LPARAM data)
     auto* snapshot = reinterpret_cast<CMsgSymbolData*>(data);
     if (!snapshot)
         return 0;
-    if (request.kind == 5 && awaitingReply) {
+    // A copy posted before the chart switched symbols can still be queued: only the requested
+    // symbol's snapshot fills the tick chart, or the real one would find the wait over.
+    if (request.kind == 5 && awaitingReply && SameNoCase(snapshot->Symbol(), request.Symbol())) {
         awaitingReply = false;
         FillTicksFromSymbolData(*snapshot);
     }

@@ -12,6 +12,9 @@
 #include "platform/ui/chart/CIndicatorParamsDlg.h"
 #include "windows/charts/model/IndicatorText.h"
 #include "tools/CLoopbackChartDesk.h"
+#include "protocol/CMsgSymbolData.h"
+
+#include <thread>
 
 using namespace chartstest;
 using sessiontest::WaitFor;
@@ -174,11 +177,16 @@ TEST_F(ChartEndToEnd, AHeldReplyKeepsTheWindowWaitingAndATickChartFillsFromTheSn
     EXPECT_EQ(w->LiveReady(), 1);
 
     // A tick chart of AAPL: its ticks come from the subscription's snapshot (through the cache or
-    // the snapshot itself), once.
+    // the snapshot itself), once. MSFT's symbol data, taken by the network thread while the chart
+    // still showed MSFT, is still queued when the tick chart starts waiting: it is not AAPL's snapshot.
+    CMsgSymbolData stale("MSFT");
+    std::thread network([&] { w->OnMessage(&stale); });
+    network.join();
     w->SymbolBox().SetWindowText("AAPL");
     w->IntervalList().SetCurSel(kTick);
     w->OnIntervalChange();
-    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("AAPL") == 3; })) << c.GetSeriesRecordCount("AAPL");
+    ASSERT_TRUE(WaitFor([&] { return c.GetSeriesRecordCount("AAPL") == 3; })) << c.GetSeriesRecordCount("AAPL")
+        << " awaiting " << w->IsAwaitingReply() << " series " << c.GetSeriesCount();
     EXPECT_DOUBLE_EQ(c.GetValue("AAPL", 3), 32.0);
     EXPECT_EQ(w->Request().kind, CHART_TICKS);
     EXPECT_EQ(CChart::OffThreadTouches(), 0);
