@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "protocol/OrderRecords.h"
@@ -42,9 +43,16 @@ protected:
         m_client->CreateDialog(record, TRUE);
         return Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
     }
-    // The calling order of the windows that fill a basket.
-    static void Fill(COrderEntryBasket* w, const std::vector<std::string>& symbols, const std::string& side)
+    // The calling order of the windows that fill a basket. The server answers each new subscription
+    // with its own snapshot: they are waited for, or one arriving later would undo a quote the test
+    // hands in after this.
+    void Fill(COrderEntryBasket* w, const std::vector<std::string>& symbols, const std::string& side)
     {
+        std::set<std::string> fresh;
+        for (const std::string& symbol : symbols)
+            if (w->FindRow(symbol) < 0)
+                fresh.insert(symbol);
+        const uint32_t before = m_client->GetSymbolDataCount();
         w->SetSyncEntryPanel(false);
         for (const std::string& symbol : symbols) {
             w->AddSymbol(symbol, 0, 0);
@@ -57,6 +65,8 @@ protected:
         w->LoadRowIntoEntry(1);
         w->UpdateSubmitAllButton();
         w->UpdateButtonStates();
+        EXPECT_TRUE(WaitFor([&] { return m_client->GetSymbolDataCount() >= before + fresh.size(); }))
+            << "the server's snapshots of the new symbols";
     }
     void Quote(const char* symbol, float bid, float ask)
     {
