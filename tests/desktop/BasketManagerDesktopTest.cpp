@@ -23,17 +23,7 @@ protected:
     }
     size_t Level1Subscriptions(const std::string& symbol)
     {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && (s.flags & kSubscribeLevel1) &&
-                s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
+        return Subscriptions(symbol, [](const CMsgSubscribe& s) { return s.kind == 0 && (s.flags & kSubscribeLevel1); });
     }
     std::string BasketText(const std::string& name) const
     {

@@ -43,18 +43,10 @@ protected:
         m_run.AddProfileLines({"[Basket Settings]Basket Show Warning Messages=0"});
     }
 
+    // Subscriptions of every kind.
     size_t Subscriptions(const std::string& symbol)
     {
-        size_t n = 0;
-        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_DATA)) {
-            CMsgSubscribe s;
-            if (f.size() < sizeof(s))
-                continue;
-            std::memcpy(static_cast<void*>(&s), f.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == symbol)
-                ++n;
-        }
-        return n;
+        return DesktopFixture::Subscriptions(symbol, [](const CMsgSubscribe&) { return true; });
     }
     void OpenBasketWindow(DesktopWindow& basket)
     {

@@ -95,7 +95,7 @@ bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned col
     return false;
 }
 
-size_t DesktopFixture::Subscriptions(const std::string& symbol)
+size_t DesktopFixture::Subscriptions(const std::string& symbol, const std::function<bool(const CMsgSubscribe&)>& match)
 {
     size_t count = 0;
     for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
@@ -103,13 +103,13 @@ size_t DesktopFixture::Subscriptions(const std::string& symbol)
             continue;
         CMsgSubscribe s;
         std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-        if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && s.Symbol() == symbol)
+        if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == symbol && match(s))
             ++count;
     }
     return count;
 }
 
-std::vector<CMsgOrder> DesktopFixture::Orders()
+std::vector<CMsgOrder> DesktopFixture::Orders(const std::function<bool(const CMsgOrder&)>& match)
 {
     std::vector<CMsgOrder> out;
     for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
@@ -117,7 +117,7 @@ std::vector<CMsgOrder> DesktopFixture::Orders()
             continue;
         CMsgOrder order;
         std::memcpy(static_cast<void*>(&order), frame.data(), sizeof(order));
-        if (order.type == M_ORDER)
+        if (order.type == M_ORDER && match(order))
             out.push_back(order);
     }
     return out;

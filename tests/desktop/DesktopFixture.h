@@ -5,10 +5,12 @@
 
 #include "tests/desktop/DesktopRun.h"
 
+#include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,10 +37,16 @@ protected:
     // Whether a rectangle of the screen holds a pixel of the colour (0x00RRGGBB).
     bool HasColour(int x, int y, int width, int height, unsigned colour);
 
-    // Quote subscriptions (type 111, kind 0) the data connection received for a symbol.
-    size_t Subscriptions(const std::string& symbol);
-    // Orders (type 202) the order connection received, in order.
-    std::vector<CMsgOrder> Orders();
+    // Subscriptions (type 111, subscribing) of a symbol the data connection received that `match`
+    // accepts; by default the quote subscriptions (kind 0).
+    size_t Subscriptions(const std::string& symbol,
+                         const std::function<bool(const CMsgSubscribe&)>& match = [](const CMsgSubscribe& s) {
+                             return s.kind == 0;
+                         });
+    // Orders (type 202) the order connection received that `match` accepts, in order.
+    std::vector<CMsgOrder> Orders(const std::function<bool(const CMsgOrder&)>& match = [](const CMsgOrder&) {
+        return true;
+    });
 
     CDesktopRun m_run;
     DesktopWindow m_main;

@@ -28,16 +28,7 @@ protected:
     // Level 2 subscriptions of a symbol: one each time the Level 2 window loads it.
     size_t Subscriptions(const std::string& symbol)
     {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.kind == 0 && (s.flags & 0x10) && s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
+        return DesktopFixture::Subscriptions(symbol, [](const CMsgSubscribe& s) { return s.kind == 0 && (s.flags & 0x10); });
     }
     // The middle lines of the bands of text in a window, top to bottom (rows of pixels holding a
     // colour far from the window's most common one, the list's background).

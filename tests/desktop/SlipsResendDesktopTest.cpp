@@ -69,16 +69,7 @@ protected:
 
     std::vector<CMsgOrder> Locates()
     {
-        std::vector<CMsgOrder> out;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
-            if (frame.size() < sizeof(CMsgOrder))
-                continue;
-            CMsgOrder order;
-            std::memcpy(static_cast<void*>(&order), frame.data(), sizeof(order));
-            if (order.type == M_ORDER && order.market == kLocate)
-                out.push_back(order);
-        }
-        return out;
+        return Orders([](const CMsgOrder& order) { return order.market == kLocate; });
     }
 
     // Sends a locate by key and waits for the question it brings back.

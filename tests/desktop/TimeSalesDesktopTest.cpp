@@ -28,16 +28,7 @@ protected:
     // Level 1 subscriptions (flag 1) the data connection received for a symbol.
     size_t Level1Subscriptions(const std::string& symbol)
     {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            if (frame.size() < sizeof(CMsgSubscribe))
-                continue;
-            CMsgSubscribe s;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && (s.flags & 1) && s.Symbol() == symbol)
-                ++count;
-        }
-        return count;
+        return Subscriptions(symbol, [](const CMsgSubscribe& s) { return (s.flags & 1) != 0; });
     }
     size_t HistoryRequests(const std::string& symbol)
     {
