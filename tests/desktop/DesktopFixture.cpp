@@ -77,7 +77,7 @@ void DesktopFixture::OpenFromWindowsMenu(int index)
                 if (!before.count(w.id))
                     menu = w.id;
             return menu != 0;
-        }, 3000);
+        }, 8000);  // a starved program shows its menu late; asking again too soon would close it
     }
     std::string keys;
     for (int i = 0; i < index; ++i)
