@@ -8,6 +8,7 @@
 #include "session/Client.h"
 #include "session/SessionMessages.h"
 #include "settings/pages/CComboBoxAdapter.h"
+#include "windows/common/BasketCombo.h"
 #include "windows/indexarb/model/ReplaceRules.h"
 
 #include <strings.h>
@@ -56,13 +57,7 @@ void CReverseDlg::FillBasketCombo()
     CComboBox* baskets = Combo(kBasketList);
     if (!baskets)
         return;
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
-    if (store) {
-        CComboBoxAdapter adapter(*baskets);
-        store->FillBasketCombo(adapter, FALSE);
-    } else {
-        baskets->ResetContent();
-    }
+    FillBasketNames(m_pClient, *baskets);
     baskets->SetCurSel(-1);
 }
 

@@ -22,6 +22,7 @@
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
+#include "windows/common/BasketCombo.h"
 #include "windows/common/IIndexArbitrage.h"
 #include "windows/orderentry/model/CustOrderRules.h"
 
@@ -79,11 +80,7 @@ void CCustOrderDlg::FillBasketCombo()
     CComboBox* combo = Combo(kBasket);
     if (!combo)
         return;
-    CComboBoxAdapter adapter(*combo);
-    if (CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr)
-        store->FillBasketCombo(adapter, FALSE);
-    else
-        combo->ResetContent();
+    FillBasketNames(m_pClient, *combo);
 }
 
 void CCustOrderDlg::OnBasketDeleted(const std::string& name)

@@ -14,6 +14,7 @@
 #include "session/SessionMessages.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
+#include "windows/common/BasketCombo.h"
 #include "windows/orderentry/model/DummyTradeRules.h"
 
 using namespace DummyTradeIds;
@@ -72,11 +73,7 @@ void CDummyTradesDlg::FillBasketCombo()
     CComboBox* combo = Combo(kBasket);
     if (!combo)
         return;
-    CComboBoxAdapter adapter(*combo);
-    if (CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr)
-        store->FillBasketCombo(adapter, FALSE);
-    else
-        combo->ResetContent();
+    FillBasketNames(m_pClient, *combo);
 }
 
 void CDummyTradesDlg::OnAssignClicked()
@@ -125,12 +122,8 @@ void CDummyTradesDlg::FillWaveCombo()
 void CDummyTradesDlg::OnBasketDeleted(const std::string& name)
 {
     CComboBox* baskets = Combo(kBasket);
-    const int sel = baskets ? baskets->GetCurSel() : -1;
-    if (sel >= 0 && baskets->GetLBText(sel) == name) {
-        baskets->DeleteString(sel);
-        baskets->SetCurSel(-1);
+    if (baskets && DropSelectedBasket(*baskets, name))
         FillWaveCombo();
-    }
 }
 
 BOOL CDummyTradesDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -8,6 +8,7 @@
 #include "session/SessionMessages.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
+#include "windows/common/BasketCombo.h"
 
 using namespace GoFlatIds;
 
@@ -79,21 +80,13 @@ void CGoFlatDlg::FillBasketCombo()
     CComboBox* combo = Combo(kBasket);
     if (!combo)
         return;
-    CComboBoxAdapter adapter(*combo);
-    if (CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr)
-        store->FillBasketCombo(adapter, FALSE);
-    else
-        combo->ResetContent();
+    FillBasketNames(m_pClient, *combo);
 }
 
 void CGoFlatDlg::OnBasketDeleted(const std::string& name)
 {
-    CComboBox* combo = Combo(kBasket);
-    const int sel = combo ? combo->GetCurSel() : -1;
-    if (sel >= 0 && combo->GetLBText(sel) == name) {
-        combo->DeleteString(sel);
-        combo->SetCurSel(-1);
-    }
+    if (CComboBox* combo = Combo(kBasket))
+        DropSelectedBasket(*combo, name);
 }
 
 BOOL CGoFlatDlg::OnCommand(WPARAM wParam, LPARAM lParam)
