@@ -132,17 +132,15 @@ void BarePolylines(CChartCtrl& chart, QImage& image)
     }
 }
 
-enum Shape { kIntradayDay = 0, kDailyYear = 1, kIntraday100k = 2 };
-
-void BM_ChartTradeToRepaint(benchmark::State& state)
+// A chart window of the symbol, logged in with the chart entitlement and its start-up load asked;
+// null (the benchmark marked skipped) when either fails.
+CChart* OpenChart(CBenchSession& session, benchmark::State& state)
 {
-    const Shape shape = static_cast<Shape>(state.range(0));
-    CBenchSession session("chart");
     RegisterWindows_charts();
     session.server.SetLoginEntitlements("1048576");
     if (!session.Connect(nullptr, true)) {
         state.SkipWithError("no login");
-        return;
+        return nullptr;
     }
     session.client->SetMessageLogging(false);
     CChart* w = session.Open<CChart>(WT_CHART, [](WINDOW_SETTINGS& s) {
@@ -151,9 +149,21 @@ void BM_ChartTradeToRepaint(benchmark::State& state)
     });
     if (!w) {
         state.SkipWithError("no chart window");
-        return;
+        return nullptr;
     }
     UiThread::PumpUntil([&] { return !w->Request().Symbol().empty(); }, 10000);
+    return w;
+}
+
+enum Shape { kIntradayDay = 0, kDailyYear = 1, kIntraday100k = 2 };
+
+void BM_ChartTradeToRepaint(benchmark::State& state)
+{
+    const Shape shape = static_cast<Shape>(state.range(0));
+    CBenchSession session("chart");
+    CChart* w = OpenChart(session, state);
+    if (!w)
+        return;
 
     // The bars, ending at 15:00 today (daily: yesterday), and the trades that follow them.
     const int64_t midnight = CClock::LocalMidnight(CClock::Now());
@@ -272,22 +282,9 @@ void BM_ChartIndicatorRebuild(benchmark::State& state)
 {
     constexpr int kBars = 100000;
     CBenchSession session("chart");
-    RegisterWindows_charts();
-    session.server.SetLoginEntitlements("1048576");
-    if (!session.Connect(nullptr, true)) {
-        state.SkipWithError("no login");
+    CChart* w = OpenChart(session, state);
+    if (!w)
         return;
-    }
-    session.client->SetMessageLogging(false);
-    CChart* w = session.Open<CChart>(WT_CHART, [](WINDOW_SETTINGS& s) {
-        s.windowRect = RECT{10, 10, 1010, 650};
-        SetField(s.symbol, kSymbol);
-    });
-    if (!w) {
-        state.SkipWithError("no chart window");
-        return;
-    }
-    UiThread::PumpUntil([&] { return !w->Request().Symbol().empty(); }, 10000);
     const int64_t midnight = CClock::LocalMidnight(CClock::Now());
     std::vector<DBAR> bars;
     for (int d = (kBars + 389) / 390 - 1, made = 0; d >= 0 && made < kBars; --d)
@@ -333,22 +330,9 @@ BENCHMARK(BM_ChartIndicatorRebuild)->Iterations(1)->Unit(benchmark::kMillisecond
 void BM_ChartOverlayLoad(benchmark::State& state)
 {
     CBenchSession session("chart");
-    RegisterWindows_charts();
-    session.server.SetLoginEntitlements("1048576");
-    if (!session.Connect(nullptr, true)) {
-        state.SkipWithError("no login");
+    CChart* w = OpenChart(session, state);
+    if (!w)
         return;
-    }
-    session.client->SetMessageLogging(false);
-    CChart* w = session.Open<CChart>(WT_CHART, [](WINDOW_SETTINGS& s) {
-        s.windowRect = RECT{10, 10, 1010, 650};
-        SetField(s.symbol, kSymbol);
-    });
-    if (!w) {
-        state.SkipWithError("no chart window");
-        return;
-    }
-    UiThread::PumpUntil([&] { return !w->Request().Symbol().empty(); }, 10000);
     // Four weekdays before today, 09:30 to 15:59.
     std::vector<int64_t> days;
     for (int64_t d = CClock::LocalMidnight(CClock::Now()) - 86400; days.size() < 4; d = CClock::LocalMidnight(d - 43200))
