@@ -89,6 +89,8 @@ public:
 
     // ---- series ----
     int SetupPriceSeries(const std::string& symbol, int kind);
+    // The volume series in a panel of its own, in the volume colours.
+    void AddVolumeSeries(const std::string& series);
     void LoadBars(const std::vector<DBAR>& bars, const std::string& symbol);
     bool PrepareOverlayBase(const std::string& symbol, int& panel, double& firstTime);
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = 0x00FF00, kRed = 0x0000FF, kBlue = 0xFF0000;
 constexpr UINT kChartSettingsTemplate = 327;
 
 // The alignment's view of the chart control.
@@ -85,22 +84,8 @@ void CChart::LoadOverlayBars(const std::string& s, bool isBase, int basePanel)
         chart.SetSeriesColor(closeSeries, colour);
     chart.SetSeriesLineWidth(closeSeries, lineWidth);
     const std::string volumeSeries = s + ".volume";
-    if (withVolume) {
-        const int volumePanel = chart.AddPanel();
-        chart.AddSeries(volumeSeries, 503, volumePanel);
-        if (volumeUpDownColors)
-            chart.SetSeriesUpDownColors(volumeSeries, kGreen, kRed);
-        else
-            chart.SetSeriesColor(volumeSeries, kBlue);
-        chart.SetSeriesLineWidth(volumeSeries, 3);
-        if (restoreVolumePanel) {
-            if (volumePanelTop > 0)
-                chart.SetPanelTop(volumePanel, volumePanelTop);
-            if (volumePanelBottom > 0)
-                chart.SetPanelBottom(volumePanel, volumePanelBottom);
-            restoreVolumePanel = false;
-        }
-    }
+    if (withVolume)
+        AddVolumeSeries(volumeSeries);
     const double empty = CChartCtrl::kEmptyValue;
     const long front = static_cast<long>(overlayBars.front().time);
     if (!daily && pinned) {

@@ -56,24 +56,29 @@ int CChart::SetupPriceSeries(const std::string& s, int barKind)
         addPrices(style);
     }
     if (!charts::HasNoVolume(s) && showVolume) {
-        const int volumePanel = chart.AddPanel();
-        const std::string volume = s + ".volume";
-        chart.AddSeries(volume, 503, volumePanel);
-        if (volumeUpDownColors)
-            chart.SetSeriesUpDownColors(volume, kGreen, kRed);
-        else
-            chart.SetSeriesColor(volume, kBlue);
-        chart.SetSeriesLineWidth(volume, 3);
-        if (restoreVolumePanel) {
-            if (volumePanelTop > 0)
-                chart.SetPanelTop(volumePanel, volumePanelTop);
-            if (volumePanelBottom > 0)
-                chart.SetPanelBottom(volumePanel, volumePanelBottom);
-            restoreVolumePanel = false;
-        }
+        AddVolumeSeries(s + ".volume");
     }
     chart.SetSeriesColor(s + ".close", MainLineColor());
     return pricePanel;
+}
+
+void CChart::AddVolumeSeries(const std::string& series)
+{
+    const int volumePanel = chart.AddPanel();
+    chart.AddSeries(series, 503, volumePanel);
+    if (volumeUpDownColors)
+        chart.SetSeriesUpDownColors(series, kGreen, kRed);
+    else
+        chart.SetSeriesColor(series, kBlue);
+    chart.SetSeriesLineWidth(series, 3);
+    // The stored panel extents apply to the first volume panel made after a load only.
+    if (restoreVolumePanel) {
+        if (volumePanelTop > 0)
+            chart.SetPanelTop(volumePanel, volumePanelTop);
+        if (volumePanelBottom > 0)
+            chart.SetPanelBottom(volumePanel, volumePanelBottom);
+        restoreVolumePanel = false;
+    }
 }
 
 void CChart::LoadBars(const std::vector<DBAR>& bars, const std::string& s)
