@@ -172,12 +172,21 @@ void BM_PaintVisiblePage(benchmark::State& state)
     sheet.MoveWindow(0, 0, 900, 700);
     sheet.SetActivePage(1);
     CTraderViewExecutions* executions = sheet.GetExecutionsPage();
-    for (int i = 0; i < 20000; ++i)
-        executions->AddExecution(MakeFill(i % kOpenOrders, i), false);
     CGridCtrl& grid = executions->Grid();
     RECT client;
     grid.GetClientRect(&client);
     QImage image(std::max<int>(1, client.right), std::max<int>(1, client.bottom), QImage::Format_RGB32);
+    // The process's first text drawing loads the font and renders its glyphs (several milliseconds,
+    // whatever the rows): an untimed paint of the first 20 rows takes it, so that each timed paint is
+    // like the other, the first after a change of rows.
+    for (int i = 0; i < 20; ++i)
+        executions->AddExecution(MakeFill(i % kOpenOrders, i), false);
+    {
+        QPainter painter(&image);
+        grid.PaintCells(&painter, client);
+    }
+    for (int i = 20; i < 20000; ++i)
+        executions->AddExecution(MakeFill(i % kOpenOrders, i), false);
     // The same window painting the grid cut to 20 rows, then filled up again.
     double bigSeconds = 0, smallSeconds = 0;
     for (auto _ : state) {
