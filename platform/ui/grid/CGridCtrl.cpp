@@ -941,21 +941,18 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
             EnsureRowTops();
             const int fixedRows = std::min(m_fixedRows, rows);
             const int fixedCols = std::min(m_fixedCols, cols);
-            const int fixedH = m_rowTops[static_cast<std::size_t>(fixedRows)];
+            const int fixedH = TopOf(fixedRows);
             const int fixedW = ColumnLeft(fixedCols);
 
             // Rows and columns in view: the fixed ones, then the scrolled ones from the first that shows.
             std::vector<int> rowList;
             for (int r = 0; r < fixedRows; ++r)
-                if (RowShownHeight(r) > 0 && m_rowTops[static_cast<std::size_t>(r)] < ch)
+                if (RowShownHeight(r) > 0 && TopOf(r) < ch)
                     rowList.push_back(r);
             const std::size_t firstScrolledRow = rowList.size();
             {
-                auto begin = m_rowTops.begin() + fixedRows;
-                auto end = m_rowTops.begin() + rows;
-                auto it = std::upper_bound(begin, end, fixedH + m_scrollY);
-                int r = it == begin ? fixedRows : static_cast<int>(it - m_rowTops.begin()) - 1;
-                for (; r < rows && m_rowTops[static_cast<std::size_t>(r)] - m_scrollY < ch; ++r)
+                int r = std::max(fixedRows, LastRowStartingAtOrAbove(fixedH + m_scrollY, fixedRows, rows));
+                for (; r < rows && TopOf(r) - m_scrollY < ch; ++r)
                     if (RowShownHeight(r) > 0)
                         rowList.push_back(r);
             }
@@ -992,7 +989,7 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                 const bool fixed = fixedRow || c < fixedCols;
                 const CGridCellBase& def = *DefaultFor(r, c);
                 CellPaint cp;
-                const int top = m_rowTops[static_cast<std::size_t>(r)] - (fixedRow ? 0 : m_scrollY);
+                const int top = TopOf(r) - (fixedRow ? 0 : m_scrollY);
                 cp.rect = QRect(colLeft[ci], top, m_colWidths[static_cast<std::size_t>(c)], RowShownHeight(r));
                 cp.clip = area;
                 cp.fixed = fixed;
@@ -1063,7 +1060,7 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                     const int x = ColumnLeft(std::min(d.dragTarget, cols)) - (d.dragTarget < fixedCols ? 0 : m_scrollX);
                     dragLine = QLine(x, 0, x, ch);
                 } else {
-                    const int y = m_rowTops[static_cast<std::size_t>(std::min(d.dragTarget, rows))] - m_scrollY;
+                    const int y = TopOf(std::min(d.dragTarget, rows)) - m_scrollY;
                     dragLine = QLine(0, y, cw, y);
                 }
             }

@@ -81,6 +81,15 @@ void CGridModel::MarkRowsChanged()
     // Geometry is rebuilt (and the scroll positions clamped to it) when next asked for, so that a
     // run of row insertions costs no pass over all rows each.
     m_rowTopsValid = false;
+    m_rowHeightsChanged = true;
+    LayoutChanged();
+}
+
+void CGridModel::MarkScrolledRowsChanged(int addedHeight)
+{
+    if (addedHeight > 0 && addedHeight != m_uniformRowHeight)
+        m_rowHeightsChanged = true;
+    m_rowTopsValid = false;
     LayoutChanged();
 }
 
@@ -93,6 +102,7 @@ bool CGridModel::SetRowCount(int rows)
         const int old = static_cast<int>(m_rows.size());
         if (rows == old)
             return true;
+        const bool scrolledOnly = std::min(old, rows) >= m_fixedRows;
         if (rows > old) {
             const int cols = static_cast<int>(m_colWidths.size());
             const bool index = !m_rowIndex.Empty() && rows - old <= 64;
@@ -114,7 +124,10 @@ bool CGridModel::SetRowCount(int rows)
             if (m_fixedRows > rows)
                 m_fixedRows = rows;
         }
-        MarkRowsChanged();
+        if (scrolledOnly)
+            MarkScrolledRowsChanged(m_defRowHeight);
+        else
+            MarkRowsChanged();
     }
     RepaintRequested(-1, -1);
     return true;
@@ -202,7 +215,10 @@ int CGridModel::InsertRow(std::string_view heading, int before)
             ++m_focus.row;
         if (m_anchor.row >= at)
             ++m_anchor.row;
-        MarkRowsChanged();
+        if (at >= m_fixedRows)
+            MarkScrolledRowsChanged(m_defRowHeight);
+        else
+            MarkRowsChanged();
     }
     RepaintRequested(-1, -1);
     return at;
@@ -252,9 +268,12 @@ bool CGridModel::DeleteRow(int row)
         IndexRowsErasing(row, row + 1);
         m_rows.erase(m_rows.begin() + row);
         AdjustAfterRowRemoved(row);
-        if (row < m_fixedRows)
+        if (row < m_fixedRows) {
             --m_fixedRows;
-        MarkRowsChanged();
+            MarkRowsChanged();
+        } else {
+            MarkScrolledRowsChanged();
+        }
     }
     RepaintRequested(-1, -1);
     return true;
@@ -318,7 +337,7 @@ void CGridModel::DeleteNonFixedRows()
             m_focus = CCellID();
         if (m_anchor.row >= m_fixedRows)
             m_anchor = CCellID();
-        MarkRowsChanged();
+        MarkScrolledRowsChanged();
     }
     RepaintRequested(-1, -1);
 }
@@ -423,7 +442,7 @@ bool CGridModel::MoveRowNoNotify(int from, int to)
     };
     remap(m_focus.row);
     remap(m_anchor.row);
-    MarkRowsChanged();
+    MarkScrolledRowsChanged();
     return true;
 }
 
@@ -894,40 +913,76 @@ void CGridModel::EnsureRowTops() const
     if (m_rowTopsValid)
         return;
     const std::size_t n = m_rows.size();
-    m_rowTops.resize(n + 1);
-    int y = 0;
-    // Inside a collapsed tree row every deeper row is hidden.
-    int hideDeeperThan = INT_MAX;
+    const std::size_t fixed = std::min<std::size_t>(static_cast<std::size_t>(std::max(m_fixedRows, 0)), n);
     const bool tree = m_treeColumn >= 0;
-    for (std::size_t r = 0; r < n; ++r) {
-        m_rowTops[r] = y;
-        const Row& row = m_rows[r];
-        bool shown = true;
-        if (tree && static_cast<int>(r) >= m_fixedRows) {
-            if (row.level > hideDeeperThan)
-                shown = false;
-            else
-                hideDeeperThan = row.expanded ? INT_MAX : row.level;
+    // Scrolled rows of the one height added, removed or reordered: the held tops still hold.
+    const bool arithmetic = !m_rowHeightsChanged && m_uniformRowHeight > 0 && !tree && m_rowTops.size() == fixed + 1;
+    if (!arithmetic) {
+        m_rowTops.resize(n + 1);
+        int y = 0;
+        // Inside a collapsed tree row every deeper row is hidden.
+        int hideDeeperThan = INT_MAX;
+        const int firstHeight = n > fixed ? m_rows[fixed].height : 0;
+        bool uniform = !tree && firstHeight > 0;
+        for (std::size_t r = 0; r < n; ++r) {
+            m_rowTops[r] = y;
+            const Row& row = m_rows[r];
+            bool shown = true;
+            if (tree && static_cast<int>(r) >= m_fixedRows) {
+                if (row.level > hideDeeperThan)
+                    shown = false;
+                else
+                    hideDeeperThan = row.expanded ? INT_MAX : row.level;
+            }
+            if (r >= fixed && row.height != firstHeight)
+                uniform = false;
+            if (shown)
+                y += row.height;
         }
-        if (shown)
-            y += row.height;
+        m_rowTops[n] = y;
+        m_uniformRowHeight = uniform ? firstHeight : 0;
+        if (uniform)
+            m_rowTops.resize(fixed + 1);
+        m_rowHeightsChanged = false;
     }
-    m_rowTops[n] = y;
     m_rowTopsValid = true;
     m_scrollY = ClampScroll(SB_VERT, m_scrollY);
     m_scrollX = ClampScroll(SB_HORZ, m_scrollX);
 }
 
+int CGridModel::TopOf(int row) const
+{
+    const std::size_t held = m_rowTops.size() - 1;
+    const std::size_t r = static_cast<std::size_t>(row);
+    if (r <= held)
+        return m_rowTops[r];
+    return m_rowTops[held] + static_cast<int>(r - held) * m_uniformRowHeight;
+}
+
+int CGridModel::LastRowStartingAtOrAbove(int y, int first, int last) const
+{
+    // Tops never decrease with the row, so a binary search over rows finds it.
+    int low = first, high = last;  // the answer's successor lies in [low, high]
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (TopOf(mid) <= y)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low - 1 >= first ? low - 1 : -1;
+}
+
 int CGridModel::RowShownHeight(int row) const
 {
     EnsureRowTops();
-    return m_rowTops[static_cast<std::size_t>(row) + 1] - m_rowTops[static_cast<std::size_t>(row)];
+    return TopOf(row + 1) - TopOf(row);
 }
 
 int CGridModel::RowTop(int row) const
 {
     EnsureRowTops();
-    return m_rowTops[static_cast<std::size_t>(row)];
+    return TopOf(row);
 }
 
 int CGridModel::ColumnLeft(int column) const
@@ -1155,7 +1210,7 @@ bool CGridModel::SortRowsLocked(const GridCompareFunc& compare, int column, bool
         sorted.push_back(std::move(m_rows[static_cast<std::size_t>(it.row)]));
     for (std::size_t i = 0; i < sorted.size(); ++i)
         m_rows[static_cast<std::size_t>(low) + i] = std::move(sorted[i]);
-    MarkRowsChanged();
+    MarkScrolledRowsChanged();
     return true;
 }
 
@@ -1673,14 +1728,9 @@ CCellID CGridModel::GetCellFromPt(POINT pt) const
         const int first = pt.y < fixedH ? 0 : std::min(m_fixedRows, rows);
         const int last = pt.y < fixedH ? std::min(m_fixedRows, rows) : rows;
         // Last row whose top is at or above vy; rows of no height share their top with the next.
-        auto begin = m_rowTops.begin() + first;
-        auto end = m_rowTops.begin() + last;
-        auto it = std::upper_bound(begin, end, vy);
-        if (it != begin) {
-            const int r = static_cast<int>(it - m_rowTops.begin()) - 1;
-            if (vy < m_rowTops[static_cast<std::size_t>(r) + 1])
-                row = r;
-        }
+        const int r = LastRowStartingAtOrAbove(vy, first, last);
+        if (r >= 0 && vy < TopOf(r + 1))
+            row = r;
     }
     if (row < 0 || col < 0)
         return CCellID();

@@ -271,7 +271,13 @@ private:
     void AdjustAfterRowRemoved(int row);
     void RecountSelection();
     void MarkRowsChanged();
+    // Rows below the fixed ones were added (each `addedHeight` tall), removed or reordered; no other
+    // row changed its height, level or place among the fixed rows.
+    void MarkScrolledRowsChanged(int addedHeight = 0);
     void EnsureRowTops() const;
+    int TopOf(int row) const;  // RowTop without the rebuild: EnsureRowTops first
+    // The last row in [first, last) whose top is at or above y, -1 when none is.
+    int LastRowStartingAtOrAbove(int y, int first, int last) const;
     int RowShownHeight(int row) const;
     int RowTop(int row) const;  // virtual y of the row's top (fixed rows included)
     int ColumnLeft(int column) const;
@@ -333,7 +339,11 @@ private:
     mutable int m_scrollY = 0;
 
     // Row tops, rebuilt lazily after a row change: m_rowTops[i] is the top of row i, one extra entry
-    // holds the total height.
+    // holds the total height. While every row below the fixed ones has one height (no tree), only the
+    // fixed rows' tops and the first scrolled row's are held and the rest follow by arithmetic, so
+    // that adding, removing or sorting rows in a long list costs no pass over all rows.
     mutable std::vector<int> m_rowTops;
     mutable bool m_rowTopsValid = false;
+    mutable bool m_rowHeightsChanged = true;  // the next rebuild must walk every row
+    mutable int m_uniformRowHeight = 0;        // > 0: the one height of the scrolled rows
 };

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -55,6 +57,30 @@ void Fill(CGridModel& g, const std::vector<std::string>& rows)
         g.GetCell(r, 0)->SetKey(100 + r);
         g.GetCell(r, 0)->SetKeyText("k" + rows[static_cast<std::size_t>(r - 1)]);
     }
+}
+
+// The tops of the rows (one more entry: the total height) as a walk over every row gives them; rows
+// inside a collapsed branch take no space.
+std::vector<int> WalkedTops(const CGridModel& g)
+{
+    std::vector<int> tops;
+    int y = 0, hideDeeperThan = INT_MAX;
+    const bool tree = g.GetTreeColumn() >= 0;
+    for (int r = 0; r < g.GetRowCount(); ++r) {
+        tops.push_back(y);
+        bool shown = true;
+        if (tree && r >= g.GetFixedRowCount()) {
+            const int level = g.GetRowLevel(r);
+            if (level > hideDeeperThan)
+                shown = false;
+            else
+                hideDeeperThan = g.IsRowExpanded(r) ? INT_MAX : level;
+        }
+        if (shown)
+            y += g.GetRowHeight(r);
+    }
+    tops.push_back(y);
+    return tops;
 }
 
 std::vector<std::string> Column(const CGridModel& g, int col)
@@ -518,5 +544,86 @@ TEST(GridModel, RowsAddedAndRemovedAtTheTopKeepTheirCellsApart)
             EXPECT_EQ(grid.GetItemText(r, c), std::to_string(i) + "/" + std::to_string(c)) << "row " << r;
         for (int c = 0; c < grid.GetColumnCount(); ++c)
             EXPECT_TRUE(seen.insert(grid.GetCell(r, c)).second) << "one cell in two places at row " << r;
+    }
+}
+
+TEST(GridModel, GeometryAfterRowChangesEqualsAWalkOverEveryRow)
+{
+    // Each step changes the rows of the grid the steps before left (laid out in between, as the
+    // window paints), and the cells' places must then be where a walk over every row puts them.
+    CGridModel g;
+    Fill(g, std::vector<std::string>(30, "r"));
+    for (int r = 1; r <= 30; ++r)
+        g.SetItemText(r, 0, std::to_string(1000 + r * 37 % 101));
+    for (int c = 0; c < 3; ++c)
+        g.SetColumnWidth(c, 50);
+    constexpr int kClientH = 200;
+    g.SetClientSize(150, kClientH);
+    struct Step {
+        const char* name;
+        std::function<void(CGridModel&)> change;
+    };
+    const Step steps[] = {
+        {"laid out", [](CGridModel&) {}},
+        {"rows inserted at the top", [](CGridModel& m) { for (int i = 0; i < 50; ++i) m.InsertRow("n", 1); }},
+        {"rows deleted at the top, in the middle and at the end",
+         [](CGridModel& m) { m.DeleteRow(1); m.DeleteRow(40); m.DeleteRow(m.GetRowCount() - 1); }},
+        {"sorted and a row moved", [](CGridModel& m) { m.SortItems(0, false); m.MoveRow(2, 30); }},
+        {"cut to 20 rows, then 200", [](CGridModel& m) { m.SetRowCount(21); m.SetRowCount(201); }},
+        {"one row taller", [](CGridModel& m) { m.SetRowHeight(7, 35); }},
+        {"rows inserted above the tall one", [](CGridModel& m) { for (int i = 0; i < 5; ++i) m.InsertRow("t", 1); }},
+        {"the tall row deleted", [](CGridModel& m) { m.DeleteRow(12); }},
+        {"rows added after the default height changed",
+         [](CGridModel& m) { m.SetDefCellHeight(26); m.InsertRow("d", 1); m.SetRowCount(m.GetRowCount() + 3); }},
+        {"rows of the first height only again", [](CGridModel& m) {
+             for (int r = m.GetRowCount() - 1; r > 0; --r)
+                 if (m.GetRowHeight(r) == 26)
+                     m.DeleteRow(r);
+             m.SetDefCellHeight(20);
+             m.InsertRow("e", 1);
+         }},
+        {"a second header row", [](CGridModel& m) { m.SetFixedRowCount(2); m.SetRowHeight(1, 30); }},
+        {"a header row deleted", [](CGridModel& m) { m.DeleteRow(0); }},
+        {"a row inserted above the header", [](CGridModel& m) { m.InsertRow("h", 0); }},
+        {"cut into the header rows", [](CGridModel& m) { m.SetRowCount(1); m.SetRowCount(60); }},
+        {"all data rows deleted, rows added again", [](CGridModel& m) { m.DeleteNonFixedRows(); m.SetRowCount(41); }},
+        {"a tree with a collapsed branch, a row inserted", [](CGridModel& m) {
+             m.SetTreeColumn(0);
+             m.SetRowLevel(5, 1);
+             m.SetRowLevel(6, 1);
+             m.SetRowLevel(7, 2);
+             m.SetRowExpanded(4, false);
+             m.InsertRow("i", 2);
+         }},
+        {"the tree gone, rows sorted", [](CGridModel& m) { m.SetTreeColumn(-1); m.SortItems(0, true); }},
+    };
+    for (const Step& step : steps) {
+        step.change(g);
+        const std::vector<int> tops = WalkedTops(g);
+        const int rows = g.GetRowCount();
+        const int fixed = std::min(g.GetFixedRowCount(), rows);
+        const int limit = std::max(0, tops.back() - kClientH);
+        ASSERT_EQ(g.GetScrollLimit(SB_VERT), limit) << step.name;
+        for (const int scroll : {1 << 30, limit / 2, 0}) {
+            g.SetScrollPos(SB_VERT, scroll);
+            const int sy = g.GetScrollPos(SB_VERT);
+            ASSERT_EQ(sy, std::min(scroll, limit)) << step.name;
+            for (int r = 0; r < rows; ++r) {
+                const int h = tops[static_cast<std::size_t>(r) + 1] - tops[static_cast<std::size_t>(r)];
+                const int y = tops[static_cast<std::size_t>(r)] - (r < fixed ? 0 : sy);
+                const RECT want = h > 0 ? RECT{50, y, 100, y + h} : RECT{};
+                EXPECT_EQ(g.GetCellRect(r, 1), want) << step.name << ", row " << r;
+            }
+            for (int y = 0; y < kClientH; y += 3) {
+                const bool inHeader = y < tops[static_cast<std::size_t>(fixed)];
+                const int vy = inHeader ? y : y + sy;
+                int want = -1;
+                for (int r = inHeader ? 0 : fixed; r < (inHeader ? fixed : rows); ++r)
+                    if (tops[static_cast<std::size_t>(r)] <= vy && vy < tops[static_cast<std::size_t>(r) + 1])
+                        want = r;
+                EXPECT_EQ(g.GetCellFromPt({60, y}), want < 0 ? CCellID() : CCellID(want, 1))
+                    << step.name << ", y " << y << ", scrolled " << sy;
+            }
+        }
     }
 }
