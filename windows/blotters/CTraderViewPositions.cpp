@@ -370,10 +370,11 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
         if (!oldPrice.empty() && !price.empty() && oldPrice != price)
             keyChanged = true;
         if (position) {
-            if (auto& buy = m_averageBuy[key]; buy == 0)
-                buy = r.price;
-            if (auto& sell = m_averageSell[key]; sell == 0)
-                sell = r.price;
+            AVERAGES& averages = m_averages[key];
+            if (averages.buy == 0)
+                averages.buy = r.price;
+            if (averages.sell == 0)
+                averages.sell = r.price;
         }
         Write(row, key, stamped, kUsed, empty(money(std::fabs(r.amount))), rowColor, sortChanged);
 
@@ -543,7 +544,7 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
         const int64_t before = PositionCellInt(Text(row, kTotalBuy));
         const std::string text = PositionIntText(static_cast<double>(before + e.quantity));
         Write(row, symbol, true, kTotalBuy, shown(text), TotalsColor(text, true), sortChanged);
-        float& average = m_averageBuy[symbol];
+        float& average = m_averages[symbol].buy;
         average = PositionAverage(before, average, e.quantity, e.price);
         const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
         Write(row, symbol, true, kAverageBuy, shown(avg), TotalsColor(avg, true), sortChanged);
@@ -551,7 +552,7 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
         const int64_t before = std::llabs(PositionCellInt(Text(row, kTotalSell)));
         const std::string text = PositionIntText(static_cast<double>(before + e.quantity));
         Write(row, symbol, true, kTotalSell, shown("-" + text), TotalsColor(text, false), sortChanged);
-        float& average = m_averageSell[symbol];
+        float& average = m_averages[symbol].sell;
         average = PositionAverage(before, average, e.quantity, e.price);
         const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
         Write(row, symbol, true, kAverageSell, shown(avg), TotalsColor(avg, false), sortChanged);
@@ -647,9 +648,8 @@ void CTraderViewPositions::SetupTree()
 float CTraderViewPositions::GetAveragePrice(const std::string& symbol, bool buySide)
 {
     CSingleLock hold(m_Lock);
-    const auto& table = buySide ? m_averageBuy : m_averageSell;
-    const auto it = table.find(symbol);
-    return it == table.end() ? 0.0f : it->second;
+    const auto it = m_averages.find(symbol);
+    return it == m_averages.end() ? 0.0f : buySide ? it->second.buy : it->second.sell;
 }
 
 // ---- colours ----

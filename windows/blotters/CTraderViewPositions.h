@@ -180,9 +180,12 @@ private:
     void SetTreeMode(bool on);
 
     std::array<int, kColumns> m_col{};
-    // By symbol; hashed, as every record reads one.
-    std::unordered_map<std::string, float> m_averageBuy;
-    std::unordered_map<std::string, float> m_averageSell;
+    struct AVERAGES {
+        float buy = 0;
+        float sell = 0;
+    };
+    // By symbol; hashed and both sides in one entry, as every record reads them.
+    std::unordered_map<std::string, AVERAGES> m_averages;
     std::map<std::string, int32_t, std::less<>> m_moc;
     bool m_bMocBuilt = false;
     std::vector<std::string> m_closedKeys;
