@@ -1,7 +1,8 @@
 // The trader view's Positions page: position and execution records into grids of 50, 500 and 2,000
 // positions, each with an open order row shown (list and tree), against the same cell texts written
-// into a bare grid store by row index. The page finds each row by a search of its Symbol column, so
-// the large grid is the one to watch.
+// into a bare grid store by row index. The page finds each row through its grid's index of the Symbol
+// column and rewrites cells that mostly keep their values, so the large grid shows what each record
+// touches beyond the cells that change.
 
 #include <benchmark/benchmark.h>
 

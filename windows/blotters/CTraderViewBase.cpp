@@ -195,26 +195,40 @@ bool CTraderViewBase::UpdateCell(int column, int keyColumn, int idColumn, const 
         row = id != 0 ? FindRowById(id, idColumn) : FindRowByKey(key, keyColumn);
     if (row < 0)
         return false;
-    CGridCellBase* cell = m_Grid.GetCell(row, column);
+    return WriteCell(m_Grid.GetCell(row, column), row, column, key, id, text, textColor, backColor, rightAlign);
+}
+
+bool CTraderViewBase::WriteCell(CGridCellBase* cell, int row, int column, const std::string& key, int id,
+                                const std::string& text, COLORREF textColor, COLORREF backColor, bool rightAlign,
+                                bool keyTextKnown)
+{
     if (!cell)
         return false;
+    // Each field is written only when it differs: a row rewritten with the same values then dirties
+    // no cache line of its cells, which is most of a large page's cost per record.
     const bool changed = !cell->TextEquals(text);
     const bool sameColors = cell->GetTextClr() == textColor && cell->GetBackClr() == backColor;
+    UINT format = cell->GetFormat();
     if (rightAlign)
-        cell->SetFormat(cell->GetFormat() | GRID_DT_RIGHT);
+        format |= GRID_DT_RIGHT;
     if (cell->GetKey() == 0) {
-        cell->SetKey(id);
-        cell->SetKeyText(key);
-        cell->SetColumnId(column);
-        cell->SetImage(m_bTreeMode && m_bTreeLevels ? m_Grid.GetRowLevel(row) : 0);
+        if (id != 0)
+            cell->SetKey(id);
+        if (!keyTextKnown && !cell->KeyTextEquals(key))
+            cell->SetKeyText(key);
+        if (cell->GetColumnId() != column)
+            cell->SetColumnId(column);
+        const int image = m_bTreeMode && m_bTreeLevels ? m_Grid.GetRowLevel(row) : 0;
+        if (cell->GetImage() != image)
+            cell->SetImage(image);
         if (key.empty())
-            cell->SetFormat(cell->GetFormat() | GRID_DT_RIGHT);
-    } else if (!text.empty() && !changed && sameColors) {
-        return false;
+            format |= GRID_DT_RIGHT;
     }
-    if (textColor != 0 && cell->GetTextClr() != textColor)
+    if (format != cell->GetFormat())
+        cell->SetFormat(format);
+    if (textColor != 0 && !sameColors && cell->GetTextClr() != textColor)
         cell->SetTextClr(textColor);
-    if (backColor != 0 && cell->GetBackClr() != backColor)
+    if (backColor != 0 && !sameColors && cell->GetBackClr() != backColor)
         cell->SetBackClr(backColor);
     if (changed) {
         cell->SetText(text);

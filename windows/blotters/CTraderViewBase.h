@@ -95,6 +95,10 @@ public:
     // (id column) when the id is not 0, else by the key (key column). A colour 0 leaves that colour.
     bool UpdateCell(int column, int keyColumn, int idColumn, const std::string& key, int id, const std::string& text,
                     COLORREF textColor, COLORREF backColor, int row, bool rightAlign);
+    // UpdateCell's write once the cell is known (null: nothing written). `keyTextKnown`: the caller
+    // knows the cell's key text is `key` already, so it is not read again.
+    bool WriteCell(CGridCellBase* cell, int row, int column, const std::string& key, int id, const std::string& text,
+                   COLORREF textColor, COLORREF backColor, bool rightAlign, bool keyTextKnown = false);
     void SetCellBackColor(int row, int column, COLORREF color);
     void DeleteRow(int row);
     // Every row but the header goes, with the P&L book; the realised totals stay.

@@ -177,13 +177,18 @@ std::pair<COLORREF, COLORREF> CTraderViewPositions::Colors(PositionColor color) 
 
 bool CTraderViewPositions::Write(int row, Column id, const std::string& text, PositionColor color, bool& sortChanged)
 {
+    return Write(row, Text(row, kSymbol), false, id, text, color, sortChanged);
+}
+
+bool CTraderViewPositions::Write(int row, const std::string& key, bool stamped, Column id, const std::string& text,
+                                 PositionColor color, bool& sortChanged)
+{
     const int column = m_col[id];
     if (column < 0)
         return false;
     const auto [textColor, backColor] = Colors(color);
-    const std::string key = Text(row, kSymbol);
-    const bool changed = UpdateCell(column, m_col[kSymbol], m_col[kSymbol], key, 0, text, textColor, backColor, row,
-                                    id != kSymbol && id != kSide);
+    const bool changed = WriteCell(m_Grid.GetCell(row, column), row, column, key, 0, text, textColor, backColor,
+                                   id != kSymbol && id != kSide, stamped);
     if (changed && column == m_nSortColumn)
         sortChanged = true;
     return changed;
@@ -256,6 +261,8 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
 
     int row = Find(key);
     const bool isNew = row < 1;
+    // A row this page made had every cell stamped with its key by its first record.
+    const bool stamped = !isNew;
     if (isNew) {
         int target = 1;
         if (order) {
@@ -302,7 +309,7 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
     }
     const PositionColor rowColor = position ? ValueColor(static_cast<double>(shares)) : OrderRowColor(sideText);
 
-    Write(row, kSymbol, key, rowColor, sortChanged);
+    Write(row, key, stamped, kSymbol, key, rowColor, sortChanged);
     if (moc.wanted && !m_bMocBuilt && shares != 0) {
         m_moc = PositionMocMap(moc.orders);
         m_bMocBuilt = true;
@@ -311,7 +318,7 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
     // Side.
     const std::string oldSide = Text(row, kSide);
     const std::string side = position ? PositionSideName(shares) : PositionSideText(sideText, GetFeedName(r.market));
-    Write(row, kSide, side, rowColor, sortChanged);
+    Write(row, key, stamped, kSide, side, rowColor, sortChanged);
     if (isNew || (!oldSide.empty() && !side.empty() && oldSide != side))
         keyChanged = true;
 
@@ -323,7 +330,7 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
         if (mocShares != 0 && static_cast<int64_t>(r.shares) + mocShares != 0)
             size = PositionIntText(static_cast<double>(static_cast<int64_t>(r.shares) + mocShares));
     }
-    Write(row, kSize, group ? std::string() : size, rowColor, sortChanged);
+    Write(row, key, stamped, kSize, group ? std::string() : size, rowColor, sortChanged);
 
     // Totals kept by the executions.
     auto current = [&](Column id) {
@@ -331,22 +338,22 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
         return text.empty() ? std::string("0") : text;
     };
     const bool rowOfOrders = group || order;
-    Write(row, kTotalShares, rowOfOrders ? std::string() : current(kTotalShares), rowColor, sortChanged);
+    Write(row, key, stamped, kTotalShares, rowOfOrders ? std::string() : current(kTotalShares), rowColor, sortChanged);
     if (rowOfOrders) {
         for (Column id : {kTotalBuy, kAverageBuy, kTotalSell, kAverageSell})
-            Write(row, id, std::string(), rowColor, sortChanged);
+            Write(row, key, stamped, id, std::string(), rowColor, sortChanged);
     } else {
         for (Column id : {kTotalBuy, kAverageBuy}) {
             const std::string text = current(id);
-            Write(row, id, text, TotalsColor(text, true), sortChanged);
+            Write(row, key, stamped, id, text, TotalsColor(text, true), sortChanged);
         }
         for (Column id : {kTotalSell, kAverageSell}) {
             const std::string text = current(id);
-            Write(row, id, text, TotalsColor(text, false), sortChanged);
+            Write(row, key, stamped, id, text, TotalsColor(text, false), sortChanged);
         }
     }
-    Write(row, kOccReq, rowOfOrders ? std::string() : PositionIntText(static_cast<uint32_t>(r.orderId)), rowColor,
-          sortChanged);
+    Write(row, key, stamped, kOccReq,
+          rowOfOrders ? std::string() : PositionIntText(static_cast<uint32_t>(r.orderId)), rowColor, sortChanged);
 
     const bool four = m_bShow4Decimals != 0;
     const double closed = r.profitChange;
@@ -359,40 +366,42 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
         std::string price = r.price != 0 ? PositionPriceText(r.price, four) : (order ? "MKT" : "0");
         if (group)
             price.clear();
-        Write(row, kPrice, price, rowColor, sortChanged);
+        Write(row, key, stamped, kPrice, price, rowColor, sortChanged);
         if (!oldPrice.empty() && !price.empty() && oldPrice != price)
             keyChanged = true;
         if (position) {
-            if (auto& buy = m_averageBuy[key]; buy == 0)
-                buy = r.price;
-            if (auto& sell = m_averageSell[key]; sell == 0)
-                sell = r.price;
+            AVERAGES& averages = m_averages[key];
+            if (averages.buy == 0)
+                averages.buy = r.price;
+            if (averages.sell == 0)
+                averages.sell = r.price;
         }
-        Write(row, kUsed, empty(money(std::fabs(r.amount))), rowColor, sortChanged);
+        Write(row, key, stamped, kUsed, empty(money(std::fabs(r.amount))), rowColor, sortChanged);
 
         const PRICE_DELTA delta = PositionPriceDelta(FieldString(r.userText5), r.profit, r.shares,
                                                      IsOptionSymbol(key.c_str()), four);
         const PositionColor deltaColor = rowOfOrders ? rowColor
                                          : delta.flat ? PositionColor::Flat
                                                       : MoneyColor(delta.value);
-        Write(row, kPriceDelta, empty(delta.text), deltaColor, sortChanged);
-        Write(row, kOpenPnL, empty(money(r.profit)), deltaColor, sortChanged);
+        Write(row, key, stamped, kPriceDelta, empty(delta.text), deltaColor, sortChanged);
+        Write(row, key, stamped, kOpenPnL, empty(money(r.profit)), deltaColor, sortChanged);
         after.checkPnlBase = true;
-        Write(row, kClosedPnL, empty(money(closed)), closedColor, sortChanged);
+        Write(row, key, stamped, kClosedPnL, empty(money(closed)), closedColor, sortChanged);
         const double total = closed + r.profit;
-        Write(row, kTotalPnL, empty(money(total)), rowOfOrders ? rowColor : MoneyColor(total), sortChanged);
+        Write(row, key, stamped, kTotalPnL, empty(money(total)), rowOfOrders ? rowColor : MoneyColor(total),
+              sortChanged);
         if (m_Grid.GetRowHeight(row) == 0)
             m_Grid.SetRowHeight(row, m_Grid.GetDefCellHeight());
     } else {
         const std::string oldPrice = Text(row, kPrice);
-        Write(row, kPrice, group ? std::string() : "0", rowColor, sortChanged);
+        Write(row, key, stamped, kPrice, group ? std::string() : "0", rowColor, sortChanged);
         if (!oldPrice.empty() && oldPrice != "0")
             keyChanged = true;
         for (Column id : {kUsed, kOpenPnL, kPriceDelta})
-            Write(row, id, empty("0"), rowColor, sortChanged);
+            Write(row, key, stamped, id, empty("0"), rowColor, sortChanged);
         after.checkPnlBase = true;
-        Write(row, kClosedPnL, empty(money(closed)), closedColor, sortChanged);
-        Write(row, kTotalPnL, empty(money(closed)), closedColor, sortChanged);
+        Write(row, key, stamped, kClosedPnL, empty(money(closed)), closedColor, sortChanged);
+        Write(row, key, stamped, kTotalPnL, empty(money(closed)), closedColor, sortChanged);
         m_Grid.SetRowHeight(row, m_bShowClosedPositions || sideText == "ORDERS" ? m_Grid.GetDefCellHeight() : 0);
         m_Grid.RedrawRow(row);
     }
@@ -528,24 +537,25 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
     const bool blank = Text(row, kSide).find('_') != std::string::npos;
     auto shown = [&](const std::string& text) { return blank ? std::string() : text; };
     const int64_t total = PositionCellInt(Text(row, kTotalShares)) + e.quantity;
-    Write(row, kTotalShares, shown(PositionIntText(static_cast<double>(total))), PositionColor::None, sortChanged);
+    Write(row, symbol, true, kTotalShares, shown(PositionIntText(static_cast<double>(total))), PositionColor::None,
+          sortChanged);
     const bool four = m_bShow4Decimals != 0;
     if (e.side == 1 || e.side == 4) {
         const int64_t before = PositionCellInt(Text(row, kTotalBuy));
         const std::string text = PositionIntText(static_cast<double>(before + e.quantity));
-        Write(row, kTotalBuy, shown(text), TotalsColor(text, true), sortChanged);
-        float& average = m_averageBuy[symbol];
+        Write(row, symbol, true, kTotalBuy, shown(text), TotalsColor(text, true), sortChanged);
+        float& average = m_averages[symbol].buy;
         average = PositionAverage(before, average, e.quantity, e.price);
         const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
-        Write(row, kAverageBuy, shown(avg), TotalsColor(avg, true), sortChanged);
+        Write(row, symbol, true, kAverageBuy, shown(avg), TotalsColor(avg, true), sortChanged);
     } else if (e.side == 2 || e.side == 3) {
         const int64_t before = std::llabs(PositionCellInt(Text(row, kTotalSell)));
         const std::string text = PositionIntText(static_cast<double>(before + e.quantity));
-        Write(row, kTotalSell, shown("-" + text), TotalsColor(text, false), sortChanged);
-        float& average = m_averageSell[symbol];
+        Write(row, symbol, true, kTotalSell, shown("-" + text), TotalsColor(text, false), sortChanged);
+        float& average = m_averages[symbol].sell;
         average = PositionAverage(before, average, e.quantity, e.price);
         const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
-        Write(row, kAverageSell, shown(avg), TotalsColor(avg, false), sortChanged);
+        Write(row, symbol, true, kAverageSell, shown(avg), TotalsColor(avg, false), sortChanged);
     }
     m_Grid.RedrawRow(row);
     if (m_bShowOpenOrders && Find(PositionOrderKey(symbol, e.orderId)) > 0) {
@@ -638,9 +648,8 @@ void CTraderViewPositions::SetupTree()
 float CTraderViewPositions::GetAveragePrice(const std::string& symbol, bool buySide)
 {
     CSingleLock hold(m_Lock);
-    const auto& table = buySide ? m_averageBuy : m_averageSell;
-    const auto it = table.find(symbol);
-    return it == table.end() ? 0.0f : it->second;
+    const auto it = m_averages.find(symbol);
+    return it == m_averages.end() ? 0.0f : buySide ? it->second.buy : it->second.sell;
 }
 
 // ---- colours ----

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/grid/CTreeColumn.h"
@@ -157,6 +158,10 @@ private:
     void RemoveOrderLocked(int32_t orderId);
     void DeleteGridRow(int row, bool withDeeper);
     bool Write(int row, Column id, const std::string& text, PositionColor color, bool& sortChanged);
+    // The same for a row whose key (Symbol text) the caller holds; `stamped`: every cell of the row
+    // already carries that key (a row the page made and wrote whole), so it is not compared again.
+    bool Write(int row, const std::string& key, bool stamped, Column id, const std::string& text,
+               PositionColor color, bool& sortChanged);
     std::pair<COLORREF, COLORREF> Colors(PositionColor color) const;
     std::string Text(int row, Column id) const { return m_Grid.GetItemText(row, m_col[id]); }
     int Find(const std::string& key) const;
@@ -175,8 +180,12 @@ private:
     void SetTreeMode(bool on);
 
     std::array<int, kColumns> m_col{};
-    std::map<std::string, float, std::less<>> m_averageBuy;
-    std::map<std::string, float, std::less<>> m_averageSell;
+    struct AVERAGES {
+        float buy = 0;
+        float sell = 0;
+    };
+    // By symbol; hashed and both sides in one entry, as every record reads them.
+    std::unordered_map<std::string, AVERAGES> m_averages;
     std::map<std::string, int32_t, std::less<>> m_moc;
     bool m_bMocBuilt = false;
     std::vector<std::string> m_closedKeys;

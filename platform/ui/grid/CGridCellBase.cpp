@@ -211,7 +211,7 @@ void CGridCellBase::SetState(UINT state)
 {
     CellGuard g(m_pGrid);
     const UINT before = m_state;
-    m_state = state;
+    m_state = static_cast<uint16_t>(state);
     if (m_pGrid)
         m_pGrid->CellStateChanged(this, before, state);
 }

@@ -86,20 +86,23 @@ private:
     void LockGrid() const;
     void UnlockGrid() const;
 
+    // What a write compares and a paint reads first comes first, and the whole cell is 128 bytes, so a
+    // pool's cells (carved from page-aligned blocks) each sit on two cache lines of their own and a
+    // cell rewritten with its own values touches as few of them as it can.
     CGridModel* m_pGrid;
     std::string m_text;
-    std::string m_keyText;
-    std::unique_ptr<LOGFONT> m_font;
-    LPARAM m_data = 0;
     UINT m_format = GRID_DEFAULT_FORMAT;
-    UINT m_state = 0;
-    int m_image = -1;  // no image
     COLORREF m_crText = CLR_DEFAULT;
     COLORREF m_crBack = CLR_DEFAULT;
+    LONG m_key = 0;
+    int m_columnId = 0;
+    int m_image = -1;  // no image
+    std::string m_keyText;
+    uint16_t m_state = 0;   // GVIS_* bits
+    uint8_t m_indexed = 0;  // the row index kinds that file this cell (CGridRowIndex::Kind bits)
     COLORREF m_crSelText = CLR_DEFAULT;
     COLORREF m_crSelBack = CLR_DEFAULT;
     int m_margin = -1;
-    int m_columnId = 0;
-    LONG m_key = 0;
-    uint8_t m_indexed = 0;  // the row index kinds that file this cell (CGridRowIndex::Kind bits)
+    std::unique_ptr<LOGFONT> m_font;
+    LPARAM m_data = 0;
 };

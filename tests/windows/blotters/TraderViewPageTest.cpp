@@ -86,6 +86,38 @@ TEST(TraderViewPage, UpdateCellWritesOnlyChangesAndStampsFreshCells)
     EXPECT_FALSE(page.UpdateCell(9, 0, 0, "", 7, "x", 0, 0, 1, false));
 }
 
+TEST(TraderViewPage, KeylessWritesRestampOnlyWhatIsStale)
+{
+    // A page without ids (id 0) stamps its cells on every write; a rewrite with the same values must
+    // still put right a stamp that went stale, and change nothing else.
+    TestPage page;
+    page.Grid().SetRowCount(2);
+    CGridCellBase* cell = page.Grid().GetCell(1, 2);
+    ASSERT_TRUE(page.UpdateCell(2, 0, 0, "MSFT", 0, "100", RGB(1, 2, 3), RGB(4, 5, 6), 1, true));
+    const struct {
+        const char* name;
+        void (*spoil)(CGridCellBase*);
+    } cases[] = {
+        {"nothing stale", [](CGridCellBase*) {}},
+        {"key text", [](CGridCellBase* c) { c->SetKeyText("IBM"); }},
+        {"column id", [](CGridCellBase* c) { c->SetColumnId(5); }},
+        {"image", [](CGridCellBase* c) { c->SetImage(3); }},
+        {"alignment", [](CGridCellBase* c) { c->SetFormat(c->GetFormat() & ~GRID_DT_RIGHT); }},
+    };
+    for (const auto& c : cases) {
+        c.spoil(cell);
+        EXPECT_FALSE(page.UpdateCell(2, 0, 0, "MSFT", 0, "100", RGB(1, 2, 3), RGB(4, 5, 6), 1, true)) << c.name;
+        EXPECT_EQ(cell->GetKeyText(), "MSFT") << c.name;
+        EXPECT_EQ(cell->GetColumnId(), 2) << c.name;
+        EXPECT_EQ(cell->GetImage(), 0) << c.name;
+        EXPECT_TRUE(cell->GetFormat() & GRID_DT_RIGHT) << c.name;
+        EXPECT_EQ(cell->GetKey(), 0) << c.name;
+        EXPECT_EQ(cell->GetText(), "100") << c.name;
+        EXPECT_EQ(cell->GetTextClr(), RGB(1, 2, 3)) << c.name;
+        EXPECT_EQ(cell->GetBackClr(), RGB(4, 5, 6)) << c.name;
+    }
+}
+
 TEST(TraderViewPage, RecolorColumnFollowsOldColoursAndTheSideFilter)
 {
     TestPage page;

@@ -243,6 +243,46 @@ TEST(TraderViewPositions, TreeGroupsComeAndGo)
     EXPECT_GT(page.FindRow("GE"), 0);
 }
 
+TEST(TraderViewPositions, EveryCellCarriesItsRowsKey)
+{
+    // A record's cells are written with the key its row was found by; that must be the row's own
+    // Symbol text, as reading it back from the row gives, through rows inserted above, deleted, added
+    // again, a group row giving way to its position and a moved column. The header row stays a header.
+    for (const bool tree : {false, true}) {
+        Page page;
+        page.Orders(true);
+        page.Tree(tree);
+        page.OnOrder(Order("IBM", 5, 1, 100), true);
+        page.OnOrder(Order("IBM", 6, 2, 100), true);
+        page.OnExecution(Execution("MSFT", 1, 100, 10), true);
+        const CMsgPosition ibm = Position("IBM", 100, 100);
+        page.UpdatePosition(&ibm, true, false, true);
+        page.OnOrder(Order("GE", 9, 1, 100), true);
+        page.OnExecution(Execution("GE", 1, 100, 20, 9), true);
+        page.RemoveOrder(5);
+        page.Grid().MoveColumn(1, 6);
+        page.FindColumns();
+        const CMsgPosition aapl = Position("AAPL", -50, 150);
+        page.UpdatePosition(&aapl, true, false, true);
+        page.RemoveOrder(6);
+        page.OnOrder(Order("IBM", 5, 1, 100), true);
+        page.OnExecution(Execution("IBM", 2, 100, 101), true);
+        page.OnExecution(Execution("MSFT", 2, 50, 11), true);
+        page.UpdatePosition(&ibm, true, false, true);
+
+        ASSERT_GT(page.RowCount(), 5) << tree;
+        for (int r = 1; r < page.RowCount(); ++r) {
+            const std::string key = page.CellText(r, P::kSymbol);
+            for (int id = 0; id < P::kColumns; ++id)
+                EXPECT_EQ(page.Grid().GetCell(r, page.ColumnOf(P::Column(id)))->GetKeyText(), key)
+                    << "tree " << tree << ", " << key << ", column " << id;
+        }
+        EXPECT_EQ(page.Grid().GetItemText(0, page.ColumnOf(P::kSymbol)), "Symbol") << tree;
+        EXPECT_EQ(page.Cell("MSFT", P::kAverageSell), "11.00") << tree;
+        EXPECT_EQ(page.Cell("IBM", P::kTotalSell), "-100") << tree;
+    }
+}
+
 TEST(TraderViewPositions, SelectionMovesAndSelectAll)
 {
     Page page;
