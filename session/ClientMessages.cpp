@@ -133,15 +133,20 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
         // meanwhile would only pull its line away from the holder).
         if (!feedDraining.load(std::memory_order_seq_cst))
             break;
-        // Away from the ring's lines for a while: a feeder polling a full ring takes from the
-        // holder the very lines it is draining. A full ring is thousands of messages of work for
-        // the holder, so after a short spin the feeder sleeps: spinning feeders would take the
-        // cores the holder needs on a busy machine.
-        if (full < 4) {
-            for (int i = 0; i < 512; ++i)
-                CpuPause();
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        // Away from the ring until the holder has emptied half of it: a feeder that pushed as soon as
+        // one place was free would find it full again at once and poll, with the others, the very
+        // slot the holder drains next. Half a ring is thousands of messages of work for the holder,
+        // so after a short spin the feeder sleeps: spinning feeders would take the cores the holder
+        // needs on a busy machine.
+        for (int waits = 0;
+             feedQueue.Waiting() > CFeedQueue::kCapacity / 2 && feedDraining.load(std::memory_order_seq_cst);
+             ++waits) {
+            if (full == 0 && waits < 4) {
+                for (int i = 0; i < 512; ++i)
+                    CpuPause();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
         }
     }
     LockToDrain();
