@@ -46,6 +46,10 @@ public:
             if (end - position > most - handled)
                 end = position + (most - handled);
             for (; position != end; ++position, ++handled) {
+                // The slots were written on other cores: asking for the ones a few places ahead now
+                // overlaps their transfer with this message's handling.
+                if (end - position > kPrefetchAhead)
+                    Prefetch(m_slots[(position + kPrefetchAhead) & (kCapacity - 1)]);
                 Slot& slot = m_slots[position & (kCapacity - 1)];
                 WaitWritten(slot, position);
                 handle(reinterpret_cast<CMessage*>(slot.bytes), slot.kind);
@@ -61,6 +65,14 @@ public:
     uint64_t Claimed() const { return m_enqueue.load(std::memory_order_seq_cst); }
     uint64_t Drained() const { return m_dequeue.load(std::memory_order_relaxed); }
 
+    // How many messages wait or are being written (any thread; a hint that may change at once).
+    std::size_t Waiting() const
+    {
+        const uint64_t claimed = m_enqueue.load(std::memory_order_relaxed);
+        const uint64_t drained = m_dequeue.load(std::memory_order_relaxed);
+        return claimed > drained ? static_cast<std::size_t>(claimed - drained) : 0;
+    }
+
     // True when nothing is waiting or being written (any thread; ordered after its own earlier stores).
     bool Empty() const
     {
@@ -74,6 +86,13 @@ private:
         alignas(8) unsigned char bytes[kMessageBytes];
     };
     static void WaitWritten(const Slot& slot, uint64_t position);
+    static void Prefetch(const Slot& slot)
+    {
+        static_assert(sizeof(Slot) == 128);
+        __builtin_prefetch(&slot);
+        __builtin_prefetch(reinterpret_cast<const char*>(&slot) + 64);
+    }
+    static constexpr uint64_t kPrefetchAhead = 4;
 
     std::unique_ptr<Slot[]> m_slots;
     alignas(64) std::atomic<uint64_t> m_enqueue{0};

@@ -41,6 +41,7 @@ bool CSymbolWindows::Add(std::string_view symbol, CBaseDlg* window)
     std::vector<CBaseDlg*>& windows = m_symbols[key];
     if (std::find(windows.begin(), windows.end(), window) != windows.end())
         return false;
+    ++m_version;
     windows.push_back(window);
     return true;
 }
@@ -54,6 +55,7 @@ int CSymbolWindows::RemoveSymbol(std::string_view symbol)
     if (it == m_symbols.end())
         return 0;
     const int count = static_cast<int>(it->second.size());
+    ++m_version;
     m_symbols.erase(it);
     return count;
 }

@@ -19,6 +19,9 @@ public:
 
     // The windows of one symbol; nullptr when it has none. Valid until the next change.
     const std::vector<CBaseDlg*>* Find(std::string_view symbol) const;
+    // Changes with every change to the windows of any symbol: what was found before is still right
+    // while it stays the same.
+    uint64_t Version() const { return m_version; }
     bool Contains(std::string_view symbol, const CBaseDlg* window) const;
     // False when the window was there already (or the symbol is too long to be one).
     bool Add(std::string_view symbol, CBaseDlg* window);
@@ -32,6 +35,7 @@ public:
             std::vector<CBaseDlg*>& windows = it->second;
             for (auto w = windows.begin(); w != windows.end();) {
                 if (*w == window) {
+                    ++m_version;
                     removed(it->first.Text());
                     w = windows.erase(w);
                 } else {
@@ -41,7 +45,11 @@ public:
             it = windows.empty() ? m_symbols.erase(it) : std::next(it);
         }
     }
-    void Clear() { m_symbols.clear(); }
+    void Clear()
+    {
+        ++m_version;
+        m_symbols.clear();
+    }
     std::size_t SymbolCount() const { return m_symbols.size(); }
 
 private:
@@ -61,4 +69,5 @@ private:
     static bool MakeKey(std::string_view symbol, Key& key);
 
     std::unordered_map<Key, std::vector<CBaseDlg*>, KeyHash> m_symbols;
+    uint64_t m_version = 0;
 };

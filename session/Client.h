@@ -635,6 +635,10 @@ private:
     std::atomic<bool> feedDraining{false};
     // Feeders waiting for objectLock in order to drain feedQueue (LockToDrain).
     std::atomic<int64_t> feedLockWaiters{0};
+    // While a holder handles a batch drained from feedQueue: the windows of the symbols the batch met
+    // so far, so that each symbol's subscribers are looked up once per batch (objectLock).
+    struct BatchSubscribers;
+    BatchSubscribers* batchSubscribers = nullptr;
     CCriticalSection executionsLock;
     CCriticalSection cancelsLock;
     CCriticalSection ordersLock;

@@ -147,11 +147,12 @@ std::vector<PRICE_ALERT> Client::GetPriceAlerts(const std::string& symbol)
 void Client::CheckPriceAlerts(const CMessage* message)
 {
     const PROFILE_LAYOUT& layout = settings->layout;
-    const PRICE_ALERT_MODE mode = GetPriceAlertMode();
-    if (!mode.popup && !mode.sound && !mode.phantom)
-        return;
+    // Most quotes are of symbols without alerts: they cost a lookup, not the mode's copy.
     auto entry = priceAlerts.find(message->Symbol());
     if (entry == priceAlerts.end())
+        return;
+    const PRICE_ALERT_MODE mode = GetPriceAlertMode();
+    if (!mode.popup && !mode.sound && !mode.phantom)
         return;
     float bid = 0, ask = 0, last = 0;
     if (message->type == M_LEVEL1 && message->size >= static_cast<int32_t>(sizeof(CMsgLevel1))) {

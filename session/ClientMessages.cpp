@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "protocol/MessageLog.h"
 #include "protocol/RecordAs.h"
 #include "protocol/ServiceRecords.h"
+#include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
 #include "session/CSessionServerThread.h"
 #include "session/IRiskMonitor.h"
@@ -95,6 +97,84 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
     HandleUnderObjectLock(message, kind);
 }
 
+namespace {
+
+// The windows of one symbol, taken before any of them runs: a window's handler may subscribe or
+// unsubscribe, which changes the registry under the same (recursive) lock.
+class WindowsOf {
+public:
+    WindowsOf() = default;
+    explicit WindowsOf(const std::vector<CBaseDlg*>* windows) { Assign(windows); }
+    WindowsOf(const WindowsOf&) = delete;
+    WindowsOf& operator=(const WindowsOf&) = delete;
+    const WindowsOf& Assign(const std::vector<CBaseDlg*>* windows)
+    {
+        m_count = 0;
+        m_begin = m_inline;
+        if (!windows)
+            return *this;
+        if (windows->size() <= kInline) {
+            m_count = windows->size();
+            std::copy(windows->begin(), windows->end(), m_inline);
+        } else {
+            m_more.assign(windows->begin(), windows->end());
+            m_count = m_more.size();
+            m_begin = m_more.data();
+        }
+        return *this;
+    }
+    CBaseDlg* const* begin() const { return m_begin; }
+    CBaseDlg* const* end() const { return m_begin + m_count; }
+
+private:
+    // Room for the windows of a busy symbol without an allocation per message.
+    static constexpr std::size_t kInline = 32;
+    CBaseDlg* m_inline[kInline] = {};
+    std::vector<CBaseDlg*> m_more;
+    CBaseDlg* const* m_begin = m_inline;
+    std::size_t m_count = 0;
+};
+
+}  // namespace
+
+// A drained batch is mostly a few symbols' quotes: their windows are looked up and copied once per
+// batch, and again only when a window subscribed or left in between (the map's version moved).
+struct Client::BatchSubscribers {
+    struct Entry {
+        const CSymbolWindows* map = nullptr;
+        uint64_t key[2] = {};
+        uint64_t version = 0;
+        WindowsOf windows;
+    };
+    static constexpr std::size_t kEntries = 8;
+    Entry entries[kEntries];
+    std::size_t used = 0;
+    std::size_t next = 0;
+
+    const WindowsOf& Of(const CSymbolWindows& map, std::string_view symbol, WindowsOf& uncached)
+    {
+        uint64_t key[2];
+        if (!PackSymbolKey(symbol, key))
+            return uncached.Assign(map.Find(symbol));
+        for (std::size_t i = 0; i < used; ++i) {
+            Entry& e = entries[i];
+            if (e.map == &map && e.key[0] == key[0] && e.key[1] == key[1]) {
+                if (e.version != map.Version()) {
+                    e.version = map.Version();
+                    e.windows.Assign(map.Find(symbol));
+                }
+                return e.windows;
+            }
+        }
+        Entry& e = entries[used < kEntries ? used++ : next++ % kEntries];
+        e.map = &map;
+        e.key[0] = key[0];
+        e.key[1] = key[1];
+        e.version = map.Version();
+        return e.windows.Assign(map.Find(symbol));
+    }
+};
+
 void Client::HandleUnderObjectLock(CMessage* message, int kind)
 {
     // A message that a handler on this thread hands in again is handled in place.
@@ -133,15 +213,20 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
         // meanwhile would only pull its line away from the holder).
         if (!feedDraining.load(std::memory_order_seq_cst))
             break;
-        // Away from the ring's lines for a while: a feeder polling a full ring takes from the
-        // holder the very lines it is draining. A full ring is thousands of messages of work for
-        // the holder, so after a short spin the feeder sleeps: spinning feeders would take the
-        // cores the holder needs on a busy machine.
-        if (full < 4) {
-            for (int i = 0; i < 512; ++i)
-                CpuPause();
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        // Away from the ring until the holder has emptied half of it: a feeder that pushed as soon as
+        // one place was free would find it full again at once and poll, with the others, the very
+        // slot the holder drains next. Half a ring is thousands of messages of work for the holder,
+        // so after a short spin the feeder sleeps: spinning feeders would take the cores the holder
+        // needs on a busy machine.
+        for (int waits = 0;
+             feedQueue.Waiting() > CFeedQueue::kCapacity / 2 && feedDraining.load(std::memory_order_seq_cst);
+             ++waits) {
+            if (full == 0 && waits < 4) {
+                for (int i = 0; i < 512; ++i)
+                    CpuPause();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
         }
     }
     LockToDrain();
@@ -179,6 +264,20 @@ void Client::DrainWhileHeld(CMessage* own, int kind)
 {
     constexpr std::size_t kBatch = 32;
     const auto handle = [this](CMessage* message, int32_t messageKind) { HandleLocked(message, messageKind); };
+    // Each batch looks its symbols' windows up afresh: between batches the lock may have been let go.
+    // Made only when there is something to drain: most holders handle their own message alone.
+    std::optional<BatchSubscribers> batch;
+    const auto drain = [this, &batch, &handle](std::size_t most) -> std::size_t {
+        if (feedQueue.Claimed() == feedQueue.Drained())
+            return 0;
+        if (!batch)
+            batch.emplace();
+        batch->used = 0;
+        batchSubscribers = &*batch;
+        const std::size_t handled = feedQueue.Drain(handle, most);
+        batchSubscribers = nullptr;
+        return handled;
+    };
     // The interface thread, draining what it handed in itself, is the one the others make way for.
     const bool mayGiveWay = !UiThread::IsCurrent();
     const auto giveWay = [this, mayGiveWay] {
@@ -194,13 +293,13 @@ void Client::DrainWhileHeld(CMessage* own, int kind)
     if (own) {
         const uint64_t before = feedQueue.Claimed();
         while (before > feedQueue.Drained()) {
-            feedQueue.Drain(handle, std::min<uint64_t>(kBatch, before - feedQueue.Drained()));
+            drain(std::min<uint64_t>(kBatch, before - feedQueue.Drained()));
             giveWay();
         }
         HandleLocked(own, kind);
     }
     for (;;) {
-        while (feedQueue.Drain(handle, kBatch) != 0)
+        while (drain(kBatch) != 0)
             giveWay();
         // A feeder that still reads "draining" pushed before this store, so the check below sees it.
         feedDraining.store(false, std::memory_order_seq_cst);
@@ -421,60 +520,35 @@ void Client::HandleLocked(CMessage* message, int kind)
     FeedChartCache(message);
 }
 
-namespace {
-
-// The windows of one symbol, taken before any of them runs: a window's handler may subscribe or
-// unsubscribe, which changes the registry under the same (recursive) lock.
-class WindowsOf {
-public:
-    explicit WindowsOf(const std::vector<CBaseDlg*>* windows)
-    {
-        if (!windows)
-            return;
-        if (windows->size() <= kInline) {
-            m_count = windows->size();
-            std::copy(windows->begin(), windows->end(), m_inline);
-            m_begin = m_inline;
-        } else {
-            m_more.assign(windows->begin(), windows->end());
-            m_count = m_more.size();
-            m_begin = m_more.data();
-        }
-    }
-    CBaseDlg* const* begin() const { return m_begin; }
-    CBaseDlg* const* end() const { return m_begin + m_count; }
-
-private:
-    // Room for the windows of a busy symbol without an allocation per message.
-    static constexpr std::size_t kInline = 32;
-    CBaseDlg* m_inline[kInline] = {};
-    std::vector<CBaseDlg*> m_more;
-    CBaseDlg* const* m_begin = m_inline;
-    std::size_t m_count = 0;
-};
-
-}  // namespace
-
 void Client::Dispatch(const CMessage* message)
 {
     const int32_t type = message->type;
-    if (type == M_LEVEL1 || type == M_TRADE || type == M_INFO) {
+    if (type == M_LEVEL1 || type == M_TRADE || type == M_INFO || type == M_LEVEL2) {
+        // A window's handler may hand a message in again on this thread: that dispatch copies its
+        // own lists, so the batch's entries being walked here stay as they are.
+        BatchSubscribers* const batch = batchSubscribers;
+        batchSubscribers = nullptr;
+        WindowsOf uncached;
+        const auto windowsOf = [&](const CSymbolWindows& map, std::string_view symbol) -> const WindowsOf& {
+            return batch ? batch->Of(map, symbol, uncached) : uncached.Assign(map.Find(symbol));
+        };
         const std::string_view symbol = message->Symbol();
-        for (CBaseDlg* w : WindowsOf(level1Subscribers.Find(symbol)))
-            if (w && w->IsAlive() && w->AcceptsMessage(type))
-                w->OnMessage(message);
-        if (type == M_TRADE) {
-            for (CBaseDlg* w : WindowsOf(level2Subscribers.Find(symbol)))
-                if (w && w->IsAlive() && w->GetWindowId() == WT_ECN_BOOK)
+        if (type == M_LEVEL2) {
+            for (CBaseDlg* w : windowsOf(level2Subscribers, symbol))
+                if (w && w->IsAlive() && w->AcceptsMessage(type))
                     w->OnMessage(message);
-            DispatchToTradeTapes(message);
+        } else {
+            for (CBaseDlg* w : windowsOf(level1Subscribers, symbol))
+                if (w && w->IsAlive() && w->AcceptsMessage(type))
+                    w->OnMessage(message);
+            if (type == M_TRADE)
+                for (CBaseDlg* w : windowsOf(level2Subscribers, symbol))
+                    if (w && w->IsAlive() && w->GetWindowId() == WT_ECN_BOOK)
+                        w->OnMessage(message);
         }
-        return;
-    }
-    if (type == M_LEVEL2) {
-        for (CBaseDlg* w : WindowsOf(level2Subscribers.Find(message->Symbol())))
-            if (w && w->IsAlive() && w->AcceptsMessage(type))
-                w->OnMessage(message);
+        batchSubscribers = batch;
+        if (type == M_TRADE)
+            DispatchToTradeTapes(message);
         return;
     }
     if (CWindowsByType::Indexed(type)) {

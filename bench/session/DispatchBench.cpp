@@ -200,12 +200,15 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
 
     // The five feeders live for the whole run and start each round together: the time a thread takes
     // to start on a busy machine is no part of the handler's cost.
+    // The timing thread sleeps while the feeders run: a thread polling for their end would take a
+    // core from them on a busy machine.
     std::mutex gateLock;
     std::condition_variable gate;
+    std::condition_variable finished;
     int round = 0;
     bool stop = false;
-    std::atomic<int> ready{0};
-    std::atomic<int> done{0};
+    int ready = 0;
+    int done = 0;
     std::atomic<int64_t> busyNs{0};
     std::vector<std::thread> feeders;
     for (int f = 0; f < 5; ++f)
@@ -214,14 +217,17 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
             for (;;) {
                 {
                     std::unique_lock<std::mutex> lock(gateLock);
-                    ready.fetch_add(1);
+                    if (++ready == 5)
+                        finished.notify_one();
                     gate.wait(lock, [&] { return stop || round != seen; });
                     if (stop)
                         return;
                     seen = round;
                 }
                 busyNs += feed(f);
-                done.fetch_add(1);
+                std::lock_guard<std::mutex> lock(gateLock);
+                if (++done == 5)
+                    finished.notify_one();
             }
         });
 
@@ -233,19 +239,16 @@ void BM_OnServerMessageFiveFeeders(benchmark::State& state)
         // The same work from one feeder alone, timed next to each five-feeder round so that both see the
         // same machine.
         soloNs += static_cast<double>(feed(0));
-        while (ready.load() < 5)
-            std::this_thread::yield();
+        std::unique_lock<std::mutex> lock(gateLock);
+        finished.wait(lock, [&] { return ready == 5; });
         busyNs = 0;
         done = 0;
+        ready = 0;
+        ++round;
         const auto start = std::chrono::steady_clock::now();
-        {
-            std::lock_guard<std::mutex> lock(gateLock);
-            ready = 0;
-            ++round;
-        }
         gate.notify_all();
-        while (done.load() < 5)
-            std::this_thread::yield();
+        finished.wait(lock, [&] { return done == 5; });
+        lock.unlock();
         wallNs += static_cast<double>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
         concurrentPerCall += static_cast<double>(busyNs.load()) / (5.0 * kPerFeeder);

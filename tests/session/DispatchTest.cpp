@@ -431,6 +431,86 @@ TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
 
 namespace {
 
+// Keeps numbers as above and, on the quote numbered `at` of any of its symbols, subscribes `other` to
+// that symbol from its own handler, on the thread that handles the feed.
+class CSubscribingWindow : public CNumberWindow {
+public:
+    using CNumberWindow::CNumberWindow;
+    void OnMessage(const CMessage* message) override
+    {
+        CNumberWindow::OnMessage(message);
+        if (other && message->type == M_LEVEL1 && static_cast<const CMsgLevel1*>(message)->bidSize == at)
+            GetClient()->Subscribe(std::string(message->Symbol()), other, 0, kSubscribeLevel1);
+    }
+    CBaseDlg* other = nullptr;
+    int32_t at = 0;
+};
+
+}  // namespace
+
+// Feeders of many symbols queue their quotes behind a holder, which handles them in batches; a window
+// that a handler subscribes in the middle of a batch gets every later quote of the symbol, from the
+// very next one, and the rest of the feed is neither lost nor reordered.
+TEST_F(DispatchTest, AWindowSubscribedInsideABatchGetsTheBatchesRest)
+{
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CSubscribingWindow(c, s, arg);
+    });
+    constexpr int kFeeders = 4;
+    constexpr int kSymbolsEach = 3;   // more symbols than a batch keeps apart
+    constexpr int32_t kEach = 4000;
+    constexpr int32_t kAt = 2500;
+    auto* watcher = static_cast<CSubscribingWindow*>(Open(WT_TIME_SALES));
+    auto* late = static_cast<CSubscribingWindow*>(Open(WT_TIME_SALES));
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_NE(late, nullptr);
+    std::vector<std::string> symbols;
+    for (int i = 0; i < kFeeders * kSymbolsEach; ++i) {
+        symbols.push_back("BAT" + std::to_string(i));
+        m_client->Subscribe(symbols.back(), watcher, 0, kSubscribeLevel1);
+    }
+    watcher->other = late;
+    watcher->at = kAt;
+
+    std::atomic<int> done{0};
+    std::vector<std::thread> feeders;
+    for (int f = 0; f < kFeeders; ++f)
+        feeders.emplace_back([&, f] {
+            for (int32_t n = 1; n <= kEach; ++n)
+                for (int k = 0; k < kSymbolsEach; ++k) {
+                    auto quote = Record<CMsgLevel1>(M_LEVEL1, symbols[static_cast<size_t>(f * kSymbolsEach + k)].c_str());
+                    quote.bidSize = n;
+                    Receive(quote, f == 0 ? CONNECTION_DATA : CONNECTION_MULTICAST);
+                }
+            done.fetch_add(1);
+        });
+    // The interface thread takes the lock now and then, so that quotes wait for it in the queue and
+    // are handled in batches.
+    while (done.load() < kFeeders) {
+        m_client->FindSubscription(symbols[0], watcher, true);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    for (std::thread& t : feeders)
+        t.join();
+
+    std::vector<int32_t> all(kEach);
+    for (int32_t n = 0; n < kEach; ++n)
+        all[static_cast<size_t>(n)] = n + 1;
+    const std::vector<int32_t> rest(all.begin() + kAt, all.end());
+    for (const std::string& symbol : symbols) {
+        const std::vector<int32_t> seen = watcher->Numbers(symbol);
+        EXPECT_TRUE(seen == all) << symbol << ": " << seen.size() << " quotes";
+        const std::vector<int32_t> after = late->Numbers(symbol);
+        EXPECT_TRUE(after == rest) << symbol << ": " << after.size() << " quotes from "
+                                   << (after.empty() ? 0 : after.front());
+    }
+    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(c, s, arg);
+    });
+}
+
+namespace {
+
 // Subscribes and copies the session's position of its symbol while it starts, then keeps the number
 // (shares) of every position record it is sent.
 class CSnapshotWindow : public CTestWindow {
