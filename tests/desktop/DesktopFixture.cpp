@@ -8,11 +8,21 @@
 #include <cstring>
 #include <iostream>
 
+namespace {
+
+// Below the tier's 120 s limit (tests/CMakeLists.txt) by the watchdog's 30 s for its evidence and a margin:
+// a scenario that stopped moving ends with its evidence instead of being killed without any.
+constexpr int kWatchdogSeconds = 80;
+
+}  // namespace
+
 void DesktopFixture::SetUp()
 {
     const std::string missing = CDesktopRun::MissingTools();
     if (!missing.empty())
         GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_watchdog.Start(std::string(test->test_suite_name()) + "." + test->name(), kWatchdogSeconds);
     ASSERT_TRUE(m_run.Start()) << m_run.Error();
     SetUpServer();
 }

@@ -6,7 +6,10 @@
 
 #include "tools/CLoopbackServer.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -93,9 +96,22 @@ public:
     // Waits for pred, polling (the program runs in another process).
     static bool WaitUntil(const std::function<bool()>& pred, int ms = 20000);
 
+    // For a watchdog on another thread: what the run is doing now and for how long, the screen taken over
+    // a connection of its own, the stacks of a process's threads (empty without gdb), and the program and
+    // the display ended at once.
+    std::string Step() const;
+    void SaveScreenFromAnotherThread(const std::string& name) const;
+    std::string Stacks(pid_t pid) const;
+    pid_t ProgramPid() const { return m_appGroup.load(); }
+    void KillAll();
+
 private:
-    std::string Run(const std::string& command) const;
-    std::string Xdo(const std::string& args) const;
+    // Runs a tool to its end within ms; false when it had to be stopped. The output is its stdout and stderr.
+    bool Run(const std::vector<std::string>& argv, int ms, std::string& output) const;
+    std::string Xdo(const std::string& args);
+    void SetStep(const std::string& step);
+    // Says on stderr that a wait that does not fail the test gave up, so a slow run leaves a trail.
+    void GaveUp(const std::string& what) const;
     // One key (with its modifiers) down and up through XTest; false when the keyboard has no such key.
     struct KEY_STROKE {
         std::vector<unsigned> modifiers;
@@ -115,5 +131,11 @@ private:
     std::string m_error;
     pid_t m_xvfb = -1;
     pid_t m_app = -1;
+    // The process groups of both, readable from another thread (0 when not running).
+    std::atomic<pid_t> m_xvfbGroup{0};
+    std::atomic<pid_t> m_appGroup{0};
+    mutable std::mutex m_stepMutex;
+    std::string m_step = "starting";
+    std::chrono::steady_clock::time_point m_stepSince = std::chrono::steady_clock::now();
     void* m_x = nullptr;  // the display connection for close requests and pixels
 };
