@@ -70,6 +70,15 @@ protected:
         }
         return false;
     }
+    // A click on the settings bar's indicator list, and its drop-down shown: keys typed before then go
+    // to the chart itself.
+    bool OpenIndicatorList(DesktopWindow& chart)
+    {
+        const std::set<unsigned long> before = Shown();
+        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        DesktopWindow list;
+        return WaitNewWindow(before, list);
+    }
     // Today's one-minute bars of MSFT from 09:30 on.
     void SetBars()
     {
@@ -170,7 +179,8 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
     DesktopWindow dialog;
     bool asked = false;
     for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        if (!OpenIndicatorList(chart))
+            continue;
         m_run.Keys("Down Down Down Down Down Down Down Down Down space");
         asked = m_run.WaitWindow("Relative Strength Index", dialog, false, 10000);
         if (!asked)
@@ -226,7 +236,8 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
     const std::vector<unsigned> candles = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
     bool overlay = false;
     for (int attempt = 0; attempt < 3 && !overlay; ++attempt) {
-        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        if (!OpenIndicatorList(chart))
+            continue;
         m_run.Keys("Down Down Down Down Down Down Down Down Down Down Down Down Down space");
         overlay = CDesktopRun::WaitUntil([&] {
             return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200) != candles;
