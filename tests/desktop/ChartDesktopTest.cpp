@@ -70,14 +70,14 @@ protected:
         }
         return false;
     }
-    // A click on the settings bar's indicator list, and its drop-down shown: keys typed before then go
-    // to the chart itself.
+    // A click on the settings bar's indicator list, and its drop-down shown and holding the focus: keys
+    // typed before then go to the chart itself.
     bool OpenIndicatorList(DesktopWindow& chart)
     {
         const std::set<unsigned long> before = Shown();
         m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
         DesktopWindow list;
-        return WaitNewWindow(before, list);
+        return WaitNewWindow(before, list) && m_run.WaitFocus(list);
     }
     // Today's one-minute bars of MSFT from 09:30 on.
     void SetBars()

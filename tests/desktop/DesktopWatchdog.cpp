@@ -46,28 +46,35 @@ void CDesktopWatchdog::LeaveEvidence(const std::string& test, int seconds)
               << " s; the step now: " << m_run.Step() << "\n"
               << "desktop watchdog: program log:\n" << m_run.LogText().substr(0, 20000) << std::endl;
 
-    // The rest can block (a display that does not answer, a gdb that does not attach): it runs on a
-    // thread of its own, and the process ends when it is done or the bound has passed.
+    // The rest can block (a display held by a grab, a gdb that does not attach): it runs on threads of
+    // its own, the stacks first as they need no display, and the process ends when they are done or the
+    // bound has passed.
     struct Shared {
         std::mutex mutex;
         std::condition_variable done;
-        bool finished = false;
+        int left = 2;
     };
     auto shared = std::make_shared<Shared>();
-    const pid_t program = m_run.ProgramPid();
-    std::thread([this, shared, program] {
-        m_run.SaveScreenFromAnotherThread("watchdog");
-        std::cerr << "desktop watchdog: stacks of the test process:\n" << m_run.Stacks(::getpid()) << "\n";
-        if (program > 0)
-            std::cerr << "desktop watchdog: stacks of the program:\n" << m_run.Stacks(program) << "\n";
-        std::cerr.flush();
+    auto finished = [shared](const std::string& text) {
         std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->finished = true;
+        std::cerr << text << std::flush;
+        --shared->left;
         shared->done.notify_all();
+    };
+    const pid_t program = m_run.ProgramPid();
+    std::thread([this, finished] {
+        finished("desktop watchdog: stacks of the test process:\n" + m_run.Stacks(::getpid()) + "\n");
+    }).detach();
+    std::thread([this, finished, program] {
+        std::string text;
+        if (program > 0)
+            text = "desktop watchdog: stacks of the program:\n" + m_run.Stacks(program) + "\n";
+        m_run.SaveScreenFromAnotherThread("watchdog");
+        finished(text);
     }).detach();
     {
         std::unique_lock<std::mutex> lock(shared->mutex);
-        if (!shared->done.wait_for(lock, std::chrono::seconds(kEvidenceSeconds), [&] { return shared->finished; }))
+        if (!shared->done.wait_for(lock, std::chrono::seconds(kEvidenceSeconds), [&] { return shared->left == 0; }))
             std::cerr << "desktop watchdog: gathering the evidence took longer than " << kEvidenceSeconds << " s\n";
     }
     m_run.KillAll();
