@@ -534,6 +534,22 @@ void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
         GaveUp(step);
 }
 
+bool CDesktopRun::WaitPainted(const DesktopWindow& w, int ms)
+{
+    const std::string step = "window " + std::to_string(w.id) + " painted";
+    SetStep("waiting for " + step);
+    const bool painted = WaitUntil([&] {
+        DesktopWindow now = w;
+        if (!Geometry(now))
+            return false;
+        const std::vector<unsigned> pixels = Pixels(now.x, now.y, now.width, now.height);
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 1;
+    }, ms);
+    if (!painted)
+        GaveUp(step);
+    return painted;
+}
+
 bool CDesktopRun::WaitFocus(const DesktopWindow& w, int ms)
 {
     const std::string step = "the focus in window " + std::to_string(w.id);
@@ -542,6 +558,14 @@ bool CDesktopRun::WaitFocus(const DesktopWindow& w, int ms)
     if (!focused)
         GaveUp(step);
     return focused;
+}
+
+void CDesktopRun::Raise(const DesktopWindow& w)
+{
+    SetStep("raising window " + std::to_string(w.id));
+    auto* display = static_cast<Display*>(m_x);
+    XRaiseWindow(display, w.id);
+    XSync(display, False);
 }
 
 // Moves and sizes as xdotool's windowmove and windowsize do (no "--sync" there: it would wait for ever

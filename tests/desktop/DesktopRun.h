@@ -66,6 +66,9 @@ public:
     // typed before then go to the window that had it.
     bool WaitFocus(const DesktopWindow& w, int ms = 10000);
     std::string WindowName(const DesktopWindow& w) const;
+    // Waits (bounded, without failing) until a window shows more than one colour: a menu the program
+    // has painted has also taken the keyboard, and keys typed before then go to the window below.
+    bool WaitPainted(const DesktopWindow& w, int ms = 5000);
 
     // Real input through the X server.
     void Click(int x, int y);
@@ -79,6 +82,9 @@ public:
     void Type(const std::string& text);
     // Keys by xdotool's names, separated by spaces: "alt+w", "Return", "shift+F1", "ctrl+a BackSpace".
     void Keys(const std::string& keys);
+    // Puts a window above the others, as a click on its title bar would (a window opened late can cover
+    // the spot a test clicks).
+    void Raise(const DesktopWindow& w);
     // Moves a window as a window manager would (there is none on this display).
     void Move(DesktopWindow& w, int x, int y);
     void Resize(DesktopWindow& w, int width, int height);
