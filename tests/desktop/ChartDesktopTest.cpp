@@ -187,8 +187,14 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
             m_run.Keys("Escape");
     }
     ASSERT_TRUE(asked) << "no parameter dialog for the RSI";
-    m_run.Keys("Return");
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Relative Strength Index").empty(); }, 10000));
+    // Enter once the dialog holds the focus (before, it goes to the list), and again while it stays.
+    m_run.WaitFocus(dialog);
+    bool taken = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+        m_run.Keys("Return");
+        taken = CDesktopRun::WaitUntil([&] { return m_run.Windows("Relative Strength Index").empty(); }, 10000);
+    }
+    ASSERT_TRUE(taken) << "Enter left the parameter dialog open";
     m_run.Keys("Escape");  // the list stays open until then
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Geometry(chart);
