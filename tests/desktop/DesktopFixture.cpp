@@ -39,6 +39,9 @@ void DesktopFixture::TearDown()
         std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
                   << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
     }
+    // Here, while the watchdog still watches and before a scenario's own members (the scripts whose
+    // handlers the server thread runs) are destroyed: a frame arriving after them ran freed memory.
+    m_run.End();
 }
 
 void DesktopFixture::AcceptLogins(const char* accounts)

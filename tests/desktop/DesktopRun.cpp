@@ -145,16 +145,22 @@ CDesktopRun::CDesktopRun() = default;
 
 CDesktopRun::~CDesktopRun()
 {
-    SetStep("ending the run");
-    Stop(m_app);
-    if (m_x)
-        XCloseDisplay(static_cast<Display*>(m_x));
-    Stop(m_xvfb);
-    m_server.Stop();
+    End();
     if (!m_folder.empty() && !std::getenv("CP_DESKTOP_KEEP")) {
         std::error_code ec;
         std::filesystem::remove_all(m_folder, ec);
     }
+}
+
+void CDesktopRun::End()
+{
+    SetStep("ending the run");
+    Stop(m_app);
+    if (m_x)
+        XCloseDisplay(static_cast<Display*>(m_x));
+    m_x = nullptr;
+    Stop(m_xvfb);
+    m_server.Stop();
 }
 
 bool CDesktopRun::Start()

@@ -31,6 +31,9 @@ public:
 
     // The display, the folder and the server; false with Error() when one did not start.
     bool Start();
+    // Stops the program, the display and the server (the destructor does it when nobody did): before
+    // the scripts a scenario installed on the server go, as their handlers run on the server's thread.
+    void End();
     const std::string& Error() const { return m_error; }
     CLoopbackServer& Server() { return m_server; }
     const std::string& Folder() const { return m_folder; }
