@@ -296,9 +296,11 @@ void CMainDlg::OnPriceAlertPopup(bool above, const PRICE_ALERT* alert)
         delete popup;
         return;
     }
-    popup->ShowWindow(SW_SHOW);
+    // Placed and made stay-on-top while still hidden: shown first, it flashed where it was made and was
+    // mapped again for the stay-on-top change.
     popup->SetWindowPos(&wndTopMost, layout.priceAlertDialogRect.left, layout.priceAlertDialogRect.top, 0, 0,
                         SWP_NOSIZE);
+    popup->ShowWindow(SW_SHOW);
     // The trader keeps typing into the Level 2 window.
     if (CBaseDlg* level2 = m_pClient->GetCurrentLevel2Window())
         level2->SetFocus();

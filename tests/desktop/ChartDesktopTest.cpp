@@ -70,6 +70,15 @@ protected:
         }
         return false;
     }
+    // A click on the settings bar's indicator list, and its drop-down shown and holding the focus: keys
+    // typed before then go to the chart itself.
+    bool OpenIndicatorList(DesktopWindow& chart)
+    {
+        const std::set<unsigned long> before = Shown();
+        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        DesktopWindow list;
+        return WaitNewWindow(before, list) && m_run.WaitFocus(list);
+    }
     // Today's one-minute bars of MSFT from 09:30 on.
     void SetBars()
     {
@@ -170,15 +179,22 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
     DesktopWindow dialog;
     bool asked = false;
     for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        if (!OpenIndicatorList(chart))
+            continue;
         m_run.Keys("Down Down Down Down Down Down Down Down Down space");
         asked = m_run.WaitWindow("Relative Strength Index", dialog, false, 10000);
         if (!asked)
             m_run.Keys("Escape");
     }
     ASSERT_TRUE(asked) << "no parameter dialog for the RSI";
-    m_run.Keys("Return");
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Relative Strength Index").empty(); }, 10000));
+    // Enter once the dialog holds the focus (before, it goes to the list), and again while it stays.
+    m_run.WaitFocus(dialog);
+    bool taken = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+        m_run.Keys("Return");
+        taken = CDesktopRun::WaitUntil([&] { return m_run.Windows("Relative Strength Index").empty(); }, 10000);
+    }
+    ASSERT_TRUE(taken) << "Enter left the parameter dialog open";
     m_run.Keys("Escape");  // the list stays open until then
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Geometry(chart);
@@ -226,7 +242,8 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
     const std::vector<unsigned> candles = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
     bool overlay = false;
     for (int attempt = 0; attempt < 3 && !overlay; ++attempt) {
-        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        if (!OpenIndicatorList(chart))
+            continue;
         m_run.Keys("Down Down Down Down Down Down Down Down Down Down Down Down Down space");
         overlay = CDesktopRun::WaitUntil([&] {
             return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200) != candles;

@@ -113,6 +113,14 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
     // Dialog units: Ticker 5,13 (50 x 12), Side 60,13, Quantity 115,13, Price 170,13, Send 5,78 (60 x 14).
     bool recorded = false;
     for (int attempt = 0; attempt < 3 && !recorded; ++attempt) {
+        // A field a starved program lost makes Send refuse with a message box over the window: it is
+        // answered before the fields are typed again.
+        DesktopWindow refused;
+        if (attempt > 0 && m_run.WaitWindow("Send Dummy Trade", refused, false, 2000)) {
+            m_run.WaitFocus(refused);
+            m_run.Keys("Return");
+            CDesktopRun::WaitUntil([&] { return m_run.Windows("Send Dummy Trade").empty(); }, 10000);
+        }
         m_run.ClickIn(dummy, 45, 31);
         m_run.Keys("ctrl+a");
         m_run.Type("ibm");

@@ -41,6 +41,7 @@ inline bool ContextMenu(CDesktopRun& run, DesktopWindow& window, int x, int y, c
     DesktopWindow menu;
     if (!WaitNewWindow(run, before, menu))
         return false;
+    run.WaitPainted(menu);
     run.Keys(keys);
     return true;
 }

@@ -8,11 +8,21 @@
 #include <cstring>
 #include <iostream>
 
+namespace {
+
+// Below the tier's 120 s limit (tests/CMakeLists.txt) by the watchdog's 30 s for its evidence and a margin:
+// a scenario that stopped moving ends with its evidence instead of being killed without any.
+constexpr int kWatchdogSeconds = 80;
+
+}  // namespace
+
 void DesktopFixture::SetUp()
 {
     const std::string missing = CDesktopRun::MissingTools();
     if (!missing.empty())
         GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_watchdog.Start(std::string(test->test_suite_name()) + "." + test->name(), kWatchdogSeconds);
     ASSERT_TRUE(m_run.Start()) << m_run.Error();
     SetUpServer();
 }
@@ -21,9 +31,17 @@ void DesktopFixture::TearDown()
 {
     if (HasFailure() && !m_run.Folder().empty()) {
         m_run.SaveScreen("failure");
+        std::cerr << "windows shown:";
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            std::cerr << " [" << w.id << " \"" << m_run.WindowName(w) << "\" " << w.x << "," << w.y << " " << w.width
+                      << "x" << w.height << "]";
+        std::cerr << "\nthe last step: " << m_run.Step() << "\n";
         std::cerr << "program log:\n" << m_run.LogText().substr(0, 20000) << "\n"
                   << "(CP_DESKTOP_KEEP=1 keeps " << m_run.Folder() << " with the profile, logs and failure.ppm)\n";
     }
+    // Here, while the watchdog still watches and before a scenario's own members (the scripts whose
+    // handlers the server thread runs) are destroyed: a frame arriving after them ran freed memory.
+    m_run.End();
 }
 
 void DesktopFixture::AcceptLogins(const char* accounts)
@@ -62,29 +80,44 @@ bool DesktopFixture::WaitNewWindow(const std::set<unsigned long>& before, Deskto
     });
 }
 
-// The keys that walk the menu go once it shows, and the menu is gone again before this returns: a test
-// looking for the window the item opens would otherwise find the menu. A window opened just before can
-// take the focus back from the main window late, and Alt+W with it: the menu is asked for again then.
+// The keys that walk the menu go once it shows and has painted, and the menu is gone again before this
+// returns: a test looking for the window the item opens would otherwise find the menu. A window opened
+// just before can take the focus back from the main window late, and Alt+W with it: the menu is asked for
+// again then; a menu still open after its keys lost some of them and is walked again. The main window is
+// raised first: a window that opened late can lie over the spot clicked.
 void DesktopFixture::OpenFromWindowsMenu(int index)
 {
-    unsigned long menu = 0;
-    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-        m_run.ClickIn(m_main, 8, m_main.height - 30);  // focus the main window on a blank spot
-        const std::set<unsigned long> before = Shown();
-        m_run.Keys("alt+w");
-        CDesktopRun::WaitUntil([&] {
-            for (const DesktopWindow& w : m_run.Windows("", true))
-                if (!before.count(w.id))
-                    menu = w.id;
-            return menu != 0;
-        }, 8000);  // a starved program shows its menu late; asking again too soon would close it
-    }
     std::string keys;
     for (int i = 0; i < index; ++i)
         keys += " Down";
-    m_run.Keys(keys + " Return");
-    if (menu)
-        CDesktopRun::WaitUntil([&] { return !Shown().count(menu); }, 10000);
+    for (int walk = 0; walk < 2; ++walk) {
+        unsigned long menu = 0;
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            m_run.Raise(m_main);
+            m_run.ClickIn(m_main, 8, m_main.height - 30);  // focus the main window on a blank spot
+            const std::set<unsigned long> before = Shown();
+            m_run.Keys("alt+w");
+            DesktopWindow shown;
+            CDesktopRun::WaitUntil([&] {
+                for (const DesktopWindow& w : m_run.Windows("", true))
+                    if (!before.count(w.id))
+                        shown = w, menu = w.id;
+                return menu != 0;
+            }, 8000);  // a starved program shows its menu late; asking again too soon would close it
+            if (menu)
+                m_run.WaitPainted(shown);
+        }
+        if (!menu) {
+            std::cerr << "desktop fixture: Alt+W showed no Windows menu" << std::endl;
+            return;
+        }
+        m_run.Keys(keys + " Return");
+        if (CDesktopRun::WaitUntil([&] { return !Shown().count(menu); }, 10000))
+            return;
+        std::cerr << "desktop fixture: the Windows menu stayed open after its keys; walked again" << std::endl;
+        m_run.Keys("Escape");
+        CDesktopRun::WaitUntil([&] { return !Shown().count(menu); }, 5000);
+    }
 }
 
 bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned colour)

@@ -4,6 +4,7 @@
 // fails, and the steps most scenarios take (log in, the Windows menu, what reached the server).
 
 #include "tests/desktop/DesktopRun.h"
+#include "tests/desktop/DesktopWatchdog.h"
 
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
@@ -50,4 +51,6 @@ protected:
 
     CDesktopRun m_run;
     DesktopWindow m_main;
+    // After m_run: it is stopped before the run ends.
+    CDesktopWatchdog m_watchdog{m_run};
 };

@@ -2,6 +2,8 @@
 
 #include "protocol/MessageTypes.h"
 
+#include <gtest/gtest.h>  // before Xlib, whose macros (None, Bool) clash with it
+
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -16,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <poll.h>
 #include <set>
 #include <sstream>
@@ -94,6 +97,35 @@ std::string Caption(Display* display, Window window)
     return name;
 }
 
+// The RGB colours of a rectangle of the root window, row by row (0x00RRGGBB).
+std::vector<unsigned> RootPixels(Display* display, int x, int y, int width, int height)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<unsigned> out;
+    if (!image)
+        return out;
+    out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            out.push_back(static_cast<unsigned>(XGetPixel(image, col, row) & 0xFFFFFF));
+    XDestroyImage(image);
+    return out;
+}
+
+void WriteScreen(Display* display, const std::string& path)
+{
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const std::vector<unsigned> pixels = RootPixels(display, 0, 0, width, height);
+    if (pixels.empty())
+        return;
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (unsigned p : pixels)
+        out << static_cast<char>((p >> 16) & 0xFF) << static_cast<char>((p >> 8) & 0xFF) << static_cast<char>(p & 0xFF);
+}
+
 // Keys pressed one after another need distinct times: the program takes a release and a press of one
 // key in the same millisecond for the key repeating.
 void KeyPause() { std::this_thread::sleep_for(std::chrono::milliseconds(8)); }
@@ -113,15 +145,22 @@ CDesktopRun::CDesktopRun() = default;
 
 CDesktopRun::~CDesktopRun()
 {
-    Stop(m_app);
-    if (m_x)
-        XCloseDisplay(static_cast<Display*>(m_x));
-    Stop(m_xvfb);
-    m_server.Stop();
+    End();
     if (!m_folder.empty() && !std::getenv("CP_DESKTOP_KEEP")) {
         std::error_code ec;
         std::filesystem::remove_all(m_folder, ec);
     }
+}
+
+void CDesktopRun::End()
+{
+    SetStep("ending the run");
+    Stop(m_app);
+    if (m_x)
+        XCloseDisplay(static_cast<Display*>(m_x));
+    m_x = nullptr;
+    Stop(m_xvfb);
+    m_server.Stop();
 }
 
 bool CDesktopRun::Start()
@@ -158,6 +197,9 @@ bool CDesktopRun::Start()
                    {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")}, m_folder,
                    m_folder + "/xvfb.log", fds[1]);
     ::close(fds[1]);
+    if (m_xvfb > 0)
+        m_xvfbGroup = m_xvfb;
+    SetStep("waiting for Xvfb to start");
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -174,7 +216,9 @@ bool CDesktopRun::Start()
     if (number.find('\n') == std::string::npos)
         return m_error = "Xvfb did not start (see " + m_folder + "/xvfb.log)", false;
     m_display = ":" + number.substr(0, number.find('\n'));
+    XInitThreads();  // a watchdog thread may take the screen over a connection of its own
     XSetErrorHandler(IgnoreXError);
+    SetStep("opening the display " + m_display);
     m_x = XOpenDisplay(m_display.c_str());
     if (!m_x)
         return m_error = "can't open display " + m_display, false;
@@ -232,9 +276,11 @@ bool CDesktopRun::StartProgram()
         for (const std::string& line : m_profileLines)
             out << line << "\n";
     }
+    SetStep("starting the program");
     m_app = Spawn({m_program}, Environment(), m_folder, m_folder + "/program.out");
     if (m_app <= 0)
         return m_error = "can't start the program", false;
+    m_appGroup = m_app;
     return true;
 }
 
@@ -245,6 +291,7 @@ bool CDesktopRun::ProgramRunning()
     int status = 0;
     if (::waitpid(m_app, &status, WNOHANG) == m_app) {
         m_app = -1;
+        m_appGroup = 0;
         return false;
     }
     return true;
@@ -256,11 +303,13 @@ bool CDesktopRun::CloseProgram()
     if (!WaitWindow("Corvantis Pro", main))
         return false;
     CloseWindow(main);
+    SetStep("waiting for the program to end after its close request");
     return WaitUntil([&] { return !ProgramRunning(); }, 30000);
 }
 
 void CDesktopRun::CloseWindow(const DesktopWindow& w)
 {
+    SetStep("close request to window " + std::to_string(w.id));
     auto* display = static_cast<Display*>(m_x);
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -277,6 +326,7 @@ void CDesktopRun::Stop(pid_t& pid)
 {
     if (pid <= 0)
         return;
+    (pid == m_app ? m_appGroup : m_xvfbGroup) = 0;
     ::kill(-pid, SIGTERM);
     ::kill(pid, SIGTERM);
     int status = 0;
@@ -289,22 +339,36 @@ void CDesktopRun::Stop(pid_t& pid)
     pid = -1;
 }
 
-std::string CDesktopRun::Run(const std::string& command) const
+// A tool gets a bound like every other wait: a starved display can keep it waiting for ever.
+bool CDesktopRun::Run(const std::vector<std::string>& argv, int ms, std::string& output) const
 {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof(buffer), p)) > 0)
-            out.append(buffer, n);
-        ::pclose(p);
+    std::string name = m_folder + "/tool.XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    pid_t pid = Spawn(argv, Environment(), m_folder, name);
+    int status = 0;
+    const bool ended = pid > 0 && WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, ms);
+    if (pid > 0 && !ended) {
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
     }
-    return out;
+    std::ifstream in(name);
+    std::stringstream text;
+    text << in.rdbuf();
+    output = text.str();
+    ::unlink(name.c_str());
+    return ended;
 }
 
-std::string CDesktopRun::Xdo(const std::string& args) const
+std::string CDesktopRun::Xdo(const std::string& args)
 {
-    return Run("DISPLAY=" + m_display + " xdotool " + args + " 2>/dev/null");
+    SetStep("xdotool " + args);
+    std::string out;
+    if (!Run({"/bin/sh", "-c", "exec xdotool " + args + " 2>/dev/null"}, 30000, out))
+        ADD_FAILURE() << "xdotool " << args << " did not end within 30 s and was stopped";
+    return out;
 }
 
 // In xdotool's order: the root's children bottom to top, then their children, level by level.
@@ -339,6 +403,7 @@ std::vector<DesktopWindow> CDesktopRun::Windows(const std::string& caption, bool
 
 bool CDesktopRun::WaitWindow(const std::string& caption, DesktopWindow& out, bool prefix, int ms)
 {
+    SetStep("waiting for the window \"" + caption + (prefix ? "...\"" : "\""));
     return WaitUntil(
         [&] {
             std::vector<DesktopWindow> found = Windows(caption, prefix);
@@ -421,14 +486,24 @@ void ClickAt(Display* display, int x, int y, unsigned button)
 
 }  // namespace
 
-void CDesktopRun::Click(int x, int y) { ClickAt(static_cast<Display*>(m_x), x, y, 1); }
+void CDesktopRun::Click(int x, int y)
+{
+    SetStep("click at " + std::to_string(x) + "," + std::to_string(y));
+    ClickAt(static_cast<Display*>(m_x), x, y, 1);
+}
 
-void CDesktopRun::RightClick(int x, int y) { ClickAt(static_cast<Display*>(m_x), x, y, 3); }
+void CDesktopRun::RightClick(int x, int y)
+{
+    SetStep("right click at " + std::to_string(x) + "," + std::to_string(y));
+    ClickAt(static_cast<Display*>(m_x), x, y, 3);
+}
 
 // In steps with pauses, as a hand drags: the program starts a drag only once the pointer has moved on
 // with the button down.
 void CDesktopRun::Drag(int fromX, int fromY, int toX, int toY)
 {
+    SetStep("drag from " + std::to_string(fromX) + "," + std::to_string(fromY) + " to " + std::to_string(toX) + "," +
+            std::to_string(toY));
     auto* display = static_cast<Display*>(m_x);
     auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
     Pointer(display, fromX, fromY);
@@ -453,36 +528,76 @@ void CDesktopRun::ClickIn(const DesktopWindow& w, int x, int y)
     for (const DesktopWindow& shown : Windows("", true))
         before.insert(shown.id);
     Click(w.x + x, w.y + y);
-    WaitUntil([&] {
-        const unsigned long focus = Focus();
-        if (focus == w.id || (focus != 0 && !before.count(focus)))
-            return true;
+    const std::string step = "the focus after a click into window " + std::to_string(w.id);
+    SetStep("waiting for " + step);
+    if (!WaitUntil([&] {
+            const unsigned long focus = Focus();
+            if (focus == w.id || (focus != 0 && !before.count(focus)))
+                return true;
+            DesktopWindow now = w;
+            return !Geometry(now);
+        }, 10000))
+        GaveUp(step);
+}
+
+bool CDesktopRun::WaitPainted(const DesktopWindow& w, int ms)
+{
+    const std::string step = "window " + std::to_string(w.id) + " painted";
+    SetStep("waiting for " + step);
+    const bool painted = WaitUntil([&] {
         DesktopWindow now = w;
-        return !Geometry(now);
-    }, 10000);
+        if (!Geometry(now))
+            return false;
+        const std::vector<unsigned> pixels = Pixels(now.x, now.y, now.width, now.height);
+        return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 1;
+    }, ms);
+    if (!painted)
+        GaveUp(step);
+    return painted;
 }
 
 bool CDesktopRun::WaitFocus(const DesktopWindow& w, int ms)
 {
-    return WaitUntil([&] { return Focus() == w.id; }, ms);
+    const std::string step = "the focus in window " + std::to_string(w.id);
+    SetStep("waiting for " + step);
+    const bool focused = WaitUntil([&] { return Focus() == w.id; }, ms);
+    if (!focused)
+        GaveUp(step);
+    return focused;
+}
+
+void CDesktopRun::Raise(const DesktopWindow& w)
+{
+    SetStep("raising window " + std::to_string(w.id));
+    auto* display = static_cast<Display*>(m_x);
+    XRaiseWindow(display, w.id);
+    XSync(display, False);
 }
 
 // Moves and sizes as xdotool's windowmove and windowsize do (no "--sync" there: it would wait for ever
 // when nothing changes); the geometry is waited for instead.
 void CDesktopRun::Move(DesktopWindow& w, int x, int y)
 {
+    const std::string step = "window " + std::to_string(w.id) + " moved to " + std::to_string(x) + "," +
+                             std::to_string(y);
+    SetStep(step);
     auto* display = static_cast<Display*>(m_x);
     XMoveWindow(display, w.id, x, y);
     XSync(display, False);
-    WaitUntil([&] { return Geometry(w) && w.x == x && w.y == y; }, 15000);
+    if (!WaitUntil([&] { return Geometry(w) && w.x == x && w.y == y; }, 15000))
+        GaveUp(step);
 }
 
 void CDesktopRun::Resize(DesktopWindow& w, int width, int height)
 {
+    const std::string step = "window " + std::to_string(w.id) + " sized to " + std::to_string(width) + "x" +
+                             std::to_string(height);
+    SetStep(step);
     auto* display = static_cast<Display*>(m_x);
     XResizeWindow(display, w.id, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
-    WaitUntil([&] { return Geometry(w) && w.width == width && w.height == height; }, 5000);
+    if (!WaitUntil([&] { return Geometry(w) && w.width == width && w.height == height; }, 5000))
+        GaveUp(step);
 }
 
 // The key that gives the symbol, with Shift where the symbol is the key's shifted one.
@@ -522,6 +637,7 @@ void CDesktopRun::Press(const KEY_STROKE& stroke)
 // which maps spare keys.
 void CDesktopRun::Type(const std::string& text)
 {
+    SetStep("typing \"" + text + "\"");
     std::vector<KEY_STROKE> strokes;
     for (char c : text) {
         const unsigned long keysym = c == '\n' ? XK_Return : c == '\t' ? XK_Tab : static_cast<unsigned char>(c);
@@ -542,6 +658,7 @@ void CDesktopRun::Keys(const std::string& keys)
     static const std::pair<const char*, const char*> kModifiers[] = {
         {"ctrl", "Control_L"}, {"control", "Control_L"}, {"alt", "Alt_L"}, {"shift", "Shift_L"},
         {"super", "Super_L"}, {"meta", "Meta_L"}};
+    SetStep("keys \"" + keys + "\"");
     auto* display = static_cast<Display*>(m_x);
     std::vector<KEY_STROKE> strokes;
     std::stringstream words(keys);
@@ -616,6 +733,7 @@ bool CDesktopRun::StartAndLogIn(DesktopWindow& main)
         m_error = "Connect... opened no login box";
         return false;
     }
+    SetStep("logging in");
     ClickIn(login, 100, 12);  // the user box
     Keys("ctrl+a");
     Type("demo");
@@ -638,6 +756,7 @@ bool CDesktopRun::WaitSettled(int quietMs, int ms)
             s += " " + std::to_string(w.id);
         return s;
     };
+    SetStep("waiting until the windows and the focus settle");
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     std::string last = state();
     auto since = std::chrono::steady_clock::now();
@@ -651,11 +770,13 @@ bool CDesktopRun::WaitSettled(int quietMs, int ms)
             return true;
         }
     }
+    GaveUp("the windows and the focus to settle");
     return false;
 }
 
 bool CDesktopRun::WaitLog(const std::string& text, int ms)
 {
+    SetStep("waiting for the log line \"" + text + "\"");
     return WaitUntil([&] { return LogText().find(text) != std::string::npos; }, ms);
 }
 
@@ -670,32 +791,60 @@ size_t CDesktopRun::CountLog(const std::string& text) const
 
 std::vector<unsigned> CDesktopRun::Pixels(int x, int y, int width, int height)
 {
-    auto* display = static_cast<Display*>(m_x);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    std::vector<unsigned> out;
-    if (!image)
-        return out;
-    out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col)
-            out.push_back(static_cast<unsigned>(XGetPixel(image, col, row) & 0xFFFFFF));
-    XDestroyImage(image);
-    return out;
+    return RootPixels(static_cast<Display*>(m_x), x, y, width, height);
 }
 
 void CDesktopRun::SaveScreen(const std::string& name)
 {
-    auto* display = static_cast<Display*>(m_x);
-    const int width = DisplayWidth(display, DefaultScreen(display));
-    const int height = DisplayHeight(display, DefaultScreen(display));
-    const std::vector<unsigned> pixels = Pixels(0, 0, width, height);
-    if (pixels.empty())
+    WriteScreen(static_cast<Display*>(m_x), m_folder + "/" + name + ".ppm");
+}
+
+// Xlib's connections are not shared between threads: this one is opened and closed here.
+void CDesktopRun::SaveScreenFromAnotherThread(const std::string& name) const
+{
+    if (m_display.empty())
         return;
-    std::ofstream out(m_folder + "/" + name + ".ppm", std::ios::binary);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    for (unsigned p : pixels)
-        out << static_cast<char>((p >> 16) & 0xFF) << static_cast<char>((p >> 8) & 0xFF) << static_cast<char>(p & 0xFF);
+    if (Display* display = XOpenDisplay(m_display.c_str())) {
+        WriteScreen(display, m_folder + "/" + name + ".ppm");
+        XCloseDisplay(display);
+    }
+}
+
+std::string CDesktopRun::Stacks(pid_t pid) const
+{
+    std::string out;
+    if (pid <= 0 || !OnPath("gdb"))
+        return out;
+    Run({"/usr/bin/env", "gdb", "-p", std::to_string(pid), "-batch", "-nx", "-ex", "thread apply all bt"}, 25000,
+        out);
+    return out;
+}
+
+void CDesktopRun::KillAll()
+{
+    for (std::atomic<pid_t>* group : {&m_appGroup, &m_xvfbGroup})
+        if (const pid_t pid = group->exchange(0); pid > 0)
+            ::kill(-pid, SIGKILL);
+}
+
+std::string CDesktopRun::Step() const
+{
+    std::lock_guard<std::mutex> lock(m_stepMutex);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_stepSince).count();
+    return m_step + " (for " + std::to_string(seconds) + " s)";
+}
+
+void CDesktopRun::SetStep(const std::string& step)
+{
+    std::lock_guard<std::mutex> lock(m_stepMutex);
+    m_step = step;
+    m_stepSince = std::chrono::steady_clock::now();
+}
+
+void CDesktopRun::GaveUp(const std::string& what) const
+{
+    std::cerr << "desktop run: gave up waiting: " << what << " (the test goes on)" << std::endl;
 }
 
 bool CDesktopRun::WaitUntil(const std::function<bool()>& pred, int ms)

@@ -6,7 +6,10 @@
 
 #include "tools/CLoopbackServer.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -28,6 +31,9 @@ public:
 
     // The display, the folder and the server; false with Error() when one did not start.
     bool Start();
+    // Stops the program, the display and the server (the destructor does it when nobody did): before
+    // the scripts a scenario installed on the server go, as their handlers run on the server's thread.
+    void End();
     const std::string& Error() const { return m_error; }
     CLoopbackServer& Server() { return m_server; }
     const std::string& Folder() const { return m_folder; }
@@ -63,6 +69,9 @@ public:
     // typed before then go to the window that had it.
     bool WaitFocus(const DesktopWindow& w, int ms = 10000);
     std::string WindowName(const DesktopWindow& w) const;
+    // Waits (bounded, without failing) until a window shows more than one colour: a menu the program
+    // has painted has also taken the keyboard, and keys typed before then go to the window below.
+    bool WaitPainted(const DesktopWindow& w, int ms = 5000);
 
     // Real input through the X server.
     void Click(int x, int y);
@@ -76,6 +85,9 @@ public:
     void Type(const std::string& text);
     // Keys by xdotool's names, separated by spaces: "alt+w", "Return", "shift+F1", "ctrl+a BackSpace".
     void Keys(const std::string& keys);
+    // Puts a window above the others, as a click on its title bar would (a window opened late can cover
+    // the spot a test clicks).
+    void Raise(const DesktopWindow& w);
     // Moves a window as a window manager would (there is none on this display).
     void Move(DesktopWindow& w, int x, int y);
     void Resize(DesktopWindow& w, int width, int height);
@@ -93,9 +105,22 @@ public:
     // Waits for pred, polling (the program runs in another process).
     static bool WaitUntil(const std::function<bool()>& pred, int ms = 20000);
 
+    // For a watchdog on another thread: what the run is doing now and for how long, the screen taken over
+    // a connection of its own, the stacks of a process's threads (empty without gdb), and the program and
+    // the display ended at once.
+    std::string Step() const;
+    void SaveScreenFromAnotherThread(const std::string& name) const;
+    std::string Stacks(pid_t pid) const;
+    pid_t ProgramPid() const { return m_appGroup.load(); }
+    void KillAll();
+
 private:
-    std::string Run(const std::string& command) const;
-    std::string Xdo(const std::string& args) const;
+    // Runs a tool to its end within ms; false when it had to be stopped. The output is its stdout and stderr.
+    bool Run(const std::vector<std::string>& argv, int ms, std::string& output) const;
+    std::string Xdo(const std::string& args);
+    void SetStep(const std::string& step);
+    // Says on stderr that a wait that does not fail the test gave up, so a slow run leaves a trail.
+    void GaveUp(const std::string& what) const;
     // One key (with its modifiers) down and up through XTest; false when the keyboard has no such key.
     struct KEY_STROKE {
         std::vector<unsigned> modifiers;
@@ -115,5 +140,11 @@ private:
     std::string m_error;
     pid_t m_xvfb = -1;
     pid_t m_app = -1;
+    // The process groups of both, readable from another thread (0 when not running).
+    std::atomic<pid_t> m_xvfbGroup{0};
+    std::atomic<pid_t> m_appGroup{0};
+    mutable std::mutex m_stepMutex;
+    std::string m_step = "starting";
+    std::chrono::steady_clock::time_point m_stepSince = std::chrono::steady_clock::now();
     void* m_x = nullptr;  // the display connection for close requests and pixels
 };

@@ -369,8 +369,10 @@ void CMarketFilterDlg::OnSubscribe()
             return;
         }
     }
-    m_pSettingsDlg->ShowWindow(SW_SHOW);
+    // Stay-on-top before it shows: the change on a shown window maps it a second time, and a click
+    // in between is lost.
     m_pSettingsDlg->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_pSettingsDlg->ShowWindow(SW_SHOW);
 }
 
 void CMarketFilterDlg::OnChangeColors()
