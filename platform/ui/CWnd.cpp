@@ -1087,10 +1087,14 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
             if (w->isWindow() && w->testAttribute(Qt::WA_WState_Created) == false)
                 w->setWindowFlag(Qt::WindowStaysOnTopHint, top);
             else if (w->isWindow() && bool(w->windowFlags() & Qt::WindowStaysOnTopHint) != top) {
-                const bool visible = w->isVisible();
-                w->setWindowFlag(Qt::WindowStaysOnTopHint, top);
-                if (visible)
-                    w->show();
+                // Changed in place on the native window: the widget's own flag change makes the window
+                // again, hidden, and a shown window flashed at its first place and lost the clicks made
+                // before it showed again.
+                Qt::WindowFlags windowFlags = w->windowFlags();
+                windowFlags.setFlag(Qt::WindowStaysOnTopHint, top);
+                w->overrideWindowFlags(windowFlags);
+                if (QWindow* native = w->windowHandle())
+                    native->setFlags(windowFlags);
             }
             std::lock_guard lock(d->lock);
             d->exStyle = top ? (d->exStyle | WS_EX_TOPMOST) : (d->exStyle & ~WS_EX_TOPMOST);

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -325,6 +326,42 @@ TEST_F(DialogTest, AWindowPlacedByItsOwnRectangleKeepsItsSize)
         }
         wnd.DestroyWindow();
     }
+}
+
+TEST_F(DialogTest, StayOnTopChangesWithoutHidingAShownWindow)
+{
+    // Pop-ups are made stay-on-top (and back) while shown: a window hidden and shown again for it
+    // flashes at its first place and loses a click made in between.
+    struct HideCounter : QObject {
+        int hides = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide)
+                ++hides;
+            return false;
+        }
+    } counter;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "alert", WS_POPUP | WS_CAPTION, RECT{120, 140, 420, 240}, nullptr, 0));
+    wnd.ShowWindow(SW_SHOWNOACTIVATE);
+    UiThread::Pump();
+    RECT before;
+    wnd.GetWindowRect(&before);
+    wnd.GetWidget()->installEventFilter(&counter);
+    for (const CWnd* order : {&wndTopMost, &wndNoTopMost, &wndTopMost}) {
+        wnd.SetWindowPos(order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        UiThread::Pump();
+        const bool top = order == &wndTopMost;
+        EXPECT_EQ(bool(wnd.GetExStyle() & WS_EX_TOPMOST), top);
+        EXPECT_EQ(bool(wnd.GetWidget()->windowFlags() & Qt::WindowStaysOnTopHint), top);
+        EXPECT_TRUE(wnd.IsWindowVisible());
+        RECT r;
+        wnd.GetWindowRect(&r);
+        EXPECT_EQ(r, before);
+    }
+    EXPECT_EQ(counter.hides, 0);
+    wnd.GetWidget()->removeEventFilter(&counter);
+    wnd.DestroyWindow();
 }
 
 TEST_F(DialogTest, AMessageBoxClosesOnItsWindowsCloseRequest)
