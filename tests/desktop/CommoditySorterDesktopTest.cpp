@@ -50,10 +50,12 @@ TEST_F(CommoditySorterDesktop, PicksAContractFromTheTreeAndShowsItsQuotes)
         opened = CDesktopRun::WaitUntil([&] { return m_desk.Requests(1) >= 1; }, 8000);
     }
     ASSERT_TRUE(opened) << "the click on the root asked for no contracts";
+    // Down is pressed again only after a long wait: on a loaded machine a second press while the first
+    // one's request is still on its way moves past ES to the next contract.
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Keys("Down");
-        return CDesktopRun::WaitUntil([&] { return m_desk.Requests(2) >= 1; }, 3000);
-    }, 15000)) << "ES's options were never asked for";
+        return CDesktopRun::WaitUntil([&] { return m_desk.Requests(2) >= 1; }, 10000);
+    }, 30000)) << "ES's options were never asked for";
     std::vector<unsigned> before;
     const int gridLeft = sorter.width / 4;
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
@@ -62,8 +64,8 @@ TEST_F(CommoditySorterDesktop, PicksAContractFromTheTreeAndShowsItsQuotes)
         before = m_run.Pixels(sorter.x + gridLeft, sorter.y, sorter.width - gridLeft, sorter.height);
         m_run.RightClick(sorter.x + sorter.width / 2, sorter.y + sorter.height / 2);
         m_run.Keys("Down Return");
-        return CDesktopRun::WaitUntil([&] { return m_desk.Requests(3) >= 1; }, 3000);
-    }, 20000)) << "Add Commodity sent no quotes request";
+        return CDesktopRun::WaitUntil([&] { return m_desk.Requests(3) >= 1; }, 10000);
+    }, 30000)) << "Add Commodity sent no quotes request";
     EXPECT_EQ(m_desk.LastQuoteRequest(), (std::vector<std::string>{"ES", "DEC 08", "CME"}));
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
         const auto now = m_run.Pixels(sorter.x + gridLeft, sorter.y, sorter.width - gridLeft, sorter.height);
