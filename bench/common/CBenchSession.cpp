@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <mutex>
+#include <set>
+
 #include "platform/core/Paths.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/MessageTypes.h"
@@ -9,11 +12,47 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Folders of sessions still alive at exit: a benchmark that keeps its session for the whole process
+// never destroys it, and its folder (with the message log, hundreds of MB) would stay behind.
+class CScratchFolders {
+public:
+    static CScratchFolders& Get()
+    {
+        static CScratchFolders folders;
+        return folders;
+    }
+    void Add(const fs::path& p)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_paths.insert(p);
+    }
+    void Remove(const fs::path& p)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_paths.erase(p);
+    }
+    ~CScratchFolders()
+    {
+        std::error_code ec;
+        for (const fs::path& p : m_paths)
+            fs::remove_all(p, ec);
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<fs::path> m_paths;
+};
+
+}  // namespace
+
 CBenchSession::CBenchSession(const std::string& name, Login login)
     : m_root(fs::temp_directory_path() / (name + "_bench_" + std::to_string(::getpid())))
 {
     EnsureUiApplication();
     fs::remove_all(m_root);
+    CScratchFolders::Get().Add(m_root);
     fs::create_directories(m_root / "program");
     SetProgramFolder((m_root / "program").string() + "/");
     SetDataRoot(m_root.string());
@@ -31,6 +70,7 @@ CBenchSession::~CBenchSession()
     SetDataRoot(std::string());
     std::error_code ec;
     fs::remove_all(m_root, ec);
+    CScratchFolders::Get().Remove(m_root);
 }
 
 void CBenchSession::SaveSettings(const std::function<void(PROFILE_SETTINGS&)>& edit, bool withPorts)
