@@ -70,15 +70,7 @@ protected:
     }
     bool Subscribed(const std::string& symbol)
     {
-        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_DATA)) {
-            CMsgSubscribe s;
-            if (f.size() < sizeof(s))
-                continue;
-            std::memcpy(static_cast<void*>(&s), f.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == symbol)
-                return true;
-        }
-        return false;
+        return Subscriptions(symbol) > 0;
     }
 
     CLoopbackOrderDesk m_desk;

@@ -33,16 +33,8 @@ protected:
     // Chart requests of a type for the symbol that reached the chart server.
     std::vector<CMsgChartRequest> Requests(int32_t type, const std::string& symbol)
     {
-        std::vector<CMsgChartRequest> out;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_CHART)) {
-            if (frame.size() < sizeof(CMsgChartRequest))
-                continue;
-            CMsgChartRequest r;
-            std::memcpy(static_cast<void*>(&r), frame.data(), sizeof(r));
-            if (r.type == type && r.Symbol() == symbol)
-                out.push_back(r);
-        }
-        return out;
+        return Received<CMsgChartRequest>(CONNECTION_CHART, type,
+                                          [&](const CMsgChartRequest& r) { return r.Symbol() == symbol; });
     }
 
     // Opens a chart from the Windows menu and loads the typed symbol's one-minute bars.

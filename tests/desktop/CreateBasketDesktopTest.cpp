@@ -64,17 +64,7 @@ TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
     DesktopWindow level2;
     ASSERT_TRUE(desktopsteps::WaitNewWindow(m_run, before, level2)) << "the Windows menu opened no Level 2 window";
     m_run.Move(level2, 320, 40);
-    const auto subscribed = [&] {
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            CMsgSubscribe s;
-            if (frame.size() < sizeof(s))
-                continue;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == "MSFT")
-                return true;
-        }
-        return false;
-    };
+    const auto subscribed = [&] { return Subscriptions("MSFT", [](const CMsgSubscribe&) { return true; }) > 0; };
     // The first keys typed into a Level 2 window just opened are sometimes lost on a loaded machine (not
     // mended yet); a trader would type the symbol again, and so does the test, at most three times.
     bool taken = false;

@@ -45,16 +45,7 @@ protected:
     }
     std::vector<CMsgExecution> Executions()
     {
-        std::vector<CMsgExecution> out;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
-            CMsgExecution e;
-            if (frame.size() < sizeof(e))
-                continue;
-            std::memcpy(static_cast<void*>(&e), frame.data(), sizeof(e));
-            if (e.type == M_EXECUTION)
-                out.push_back(e);
-        }
-        return out;
+        return Received<CMsgExecution>(CONNECTION_ORDER, M_EXECUTION);
     }
 
     CLoopbackOrderDesk m_desk;

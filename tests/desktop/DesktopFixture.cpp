@@ -130,28 +130,12 @@ bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned col
 
 size_t DesktopFixture::Subscriptions(const std::string& symbol, const std::function<bool(const CMsgSubscribe&)>& match)
 {
-    size_t count = 0;
-    for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-        if (frame.size() < sizeof(CMsgSubscribe))
-            continue;
-        CMsgSubscribe s;
-        std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-        if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == symbol && match(s))
-            ++count;
-    }
-    return count;
+    return Received<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE, [&](const CMsgSubscribe& s) {
+               return s.subscribe == 1 && s.Symbol() == symbol && match(s);
+           }).size();
 }
 
 std::vector<CMsgOrder> DesktopFixture::Orders(const std::function<bool(const CMsgOrder&)>& match)
 {
-    std::vector<CMsgOrder> out;
-    for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
-        if (frame.size() < sizeof(CMsgOrder))
-            continue;
-        CMsgOrder order;
-        std::memcpy(static_cast<void*>(&order), frame.data(), sizeof(order));
-        if (order.type == M_ORDER && match(order))
-            out.push_back(order);
-    }
-    return out;
+    return Received<CMsgOrder>(CONNECTION_ORDER, M_ORDER, match);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -38,6 +39,21 @@ protected:
     // Whether a rectangle of the screen holds a pixel of the colour (0x00RRGGBB).
     bool HasColour(int x, int y, int width, int height, unsigned colour);
 
+    // Records of `type` the server received on a connection that `match` accepts (all when none), in order.
+    template <class T>
+    std::vector<T> Received(int connection, int32_t type, const std::function<bool(const T&)>& match = nullptr)
+    {
+        std::vector<T> out;
+        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(connection)) {
+            if (frame.size() < sizeof(T))
+                continue;
+            T record;
+            std::memcpy(static_cast<void*>(&record), frame.data(), sizeof(T));
+            if (record.type == type && (!match || match(record)))
+                out.push_back(record);
+        }
+        return out;
+    }
     // Subscriptions (type 111, subscribing) of a symbol the data connection received that `match`
     // accepts; by default the quote subscriptions (kind 0).
     size_t Subscriptions(const std::string& symbol,

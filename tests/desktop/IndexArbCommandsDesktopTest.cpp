@@ -20,16 +20,7 @@ class IndexArbCommandsDesktop : public DesktopFixture {
 protected:
     std::vector<CMsgExecution> Executions()
     {
-        std::vector<CMsgExecution> out;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
-            if (frame.size() < sizeof(CMsgExecution))
-                continue;
-            CMsgExecution e;
-            std::memcpy(static_cast<void*>(&e), frame.data(), sizeof e);
-            if (e.type == M_EXECUTION)
-                out.push_back(e);
-        }
-        return out;
+        return Received<CMsgExecution>(CONNECTION_ORDER, M_EXECUTION);
     }
 };
 

@@ -80,17 +80,7 @@ TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
         return false;
     })) << "the Windows menu opened no Level 2 window";
     m_run.Move(level2, 920, 40);
-    const auto subscribed = [&] {
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_DATA)) {
-            CMsgSubscribe s;
-            if (frame.size() < sizeof(s))
-                continue;
-            std::memcpy(static_cast<void*>(&s), frame.data(), sizeof(s));
-            if (s.type == M_SUBSCRIBE && s.subscribe == 1 && s.Symbol() == "MSFT")
-                return true;
-        }
-        return false;
-    };
+    const auto subscribed = [&] { return Subscriptions("MSFT", [](const CMsgSubscribe&) { return true; }) > 0; };
     bool taken = false;
     for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
         m_run.ClickIn(level2, 40, 12);

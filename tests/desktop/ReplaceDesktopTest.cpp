@@ -24,15 +24,9 @@ protected:
     // The cancels of the working order that reached the server.
     size_t CancelsReceived()
     {
-        size_t n = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
-            CMsgCancel c;
-            if (frame.size() < sizeof(c))
-                continue;
-            std::memcpy(static_cast<void*>(&c), frame.data(), sizeof(c));
-            n += c.type == M_CANCEL && c.serverId == kServerId;
-        }
-        return n;
+        return Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL, [](const CMsgCancel& c) {
+                   return c.serverId == kServerId;
+               }).size();
     }
     // Whether the list's first row (template 2,58 in dialog units) shows light text.
     bool FirstRowShowsText(DesktopWindow& w)

@@ -39,29 +39,12 @@ protected:
     // The Link Trader (230) and Risk (209) records the order connection received.
     std::vector<CMsgLinkTrader> Links()
     {
-        std::vector<CMsgLinkTrader> out;
-        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_ORDER)) {
-            CMsgLinkTrader m;
-            if (f.size() < sizeof(m))
-                continue;
-            std::memcpy(static_cast<void*>(&m), f.data(), sizeof(m));
-            if (m.type == M_LINK_TRADER && m.kind == 1)
-                out.push_back(m);
-        }
-        return out;
+        return Received<CMsgLinkTrader>(CONNECTION_ORDER, M_LINK_TRADER,
+                                        [](const CMsgLinkTrader& m) { return m.kind == 1; });
     }
     std::vector<CMsgRisk> Limits()
     {
-        std::vector<CMsgRisk> out;
-        for (const CLoopbackServer::Bytes& f : m_run.Server().Received(CONNECTION_ORDER)) {
-            CMsgRisk m;
-            if (f.size() < sizeof(m))
-                continue;
-            std::memcpy(static_cast<void*>(&m), f.data(), sizeof(m));
-            if (m.type == M_RISK)
-                out.push_back(m);
-        }
-        return out;
+        return Received<CMsgRisk>(CONNECTION_ORDER, M_RISK);
     }
 
     // The context menu of the trader grid's first row, and the n-th command offered there (greyed

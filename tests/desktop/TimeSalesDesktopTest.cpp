@@ -32,16 +32,9 @@ protected:
     }
     size_t HistoryRequests(const std::string& symbol)
     {
-        size_t count = 0;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_CHART)) {
-            if (frame.size() < sizeof(CMsgChartRequest))
-                continue;
-            CMsgChartRequest r;
-            std::memcpy(static_cast<void*>(&r), frame.data(), sizeof(r));
-            if (r.type == M_TIME_SALES_HISTORY && r.Symbol() == symbol)
-                ++count;
-        }
-        return count;
+        return Received<CMsgChartRequest>(CONNECTION_CHART, M_TIME_SALES_HISTORY,
+                                          [&](const CMsgChartRequest& r) { return r.Symbol() == symbol; })
+            .size();
     }
     // Pixels of the list (below the row of boxes) that differ from a picture taken before.
     size_t ChangedInList(const DesktopWindow& w, const std::vector<unsigned>& before)

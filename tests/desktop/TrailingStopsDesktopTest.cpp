@@ -29,16 +29,7 @@ protected:
     // The orders the program sent for a symbol.
     std::vector<CMsgOrder> Orders(const std::string& symbol)
     {
-        std::vector<CMsgOrder> out;
-        for (const CLoopbackServer::Bytes& frame : m_run.Server().Received(CONNECTION_ORDER)) {
-            if (frame.size() < sizeof(CMsgOrder))
-                continue;
-            CMsgOrder o;
-            std::memcpy(static_cast<void*>(&o), frame.data(), sizeof(o));
-            if (o.type == M_ORDER && o.Symbol() == symbol)
-                out.push_back(o);
-        }
-        return out;
+        return DesktopFixture::Orders([&](const CMsgOrder& o) { return o.Symbol() == symbol; });
     }
     void OpenTrailingStops(DesktopWindow& stops)
     {
