@@ -348,9 +348,10 @@ void Client::HandleLocked(CMessage* message, int kind)
         return;
     }
 
-    // Own references: what the handler calls below may take this thread's stores again.
-    const std::shared_ptr<CStockCache> cache = StoresForThisThread().cache;
-    const std::shared_ptr<CCommodityCache> store = StoresForThisThread().store;
+    // Pinned: what the handler calls below may take this thread's stores again.
+    const StoresPin pin;
+    CStockCache* const cache = StoresForThisThread().cache.get();
+    CCommodityCache* const store = StoresForThisThread().store.get();
     // A Level 2 update of a held or marked symbol: the book before the update, for its ticker line.
     LEVEL2_BEFORE moveBefore;
     const CMsgLevel2* level2 = type == M_LEVEL2 ? As<CMsgLevel2>(message) : nullptr;
