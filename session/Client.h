@@ -641,6 +641,10 @@ private:
     // Written around every dispatch: on a line of its own, away from the flags feeders read after
     // every push.
     alignas(64) BatchSubscribers* batchSubscribers = nullptr;
+    struct BatchSubscribersDeleter {
+        void operator()(BatchSubscribers* batch) const;
+    };
+    std::unique_ptr<BatchSubscribers, BatchSubscribersDeleter> drainBatch;   // objectLock
     alignas(64) CCriticalSection executionsLock;
     CCriticalSection cancelsLock;
     CCriticalSection ordersLock;
