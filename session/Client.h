@@ -638,8 +638,14 @@ private:
     // While a holder handles a batch drained from feedQueue: the windows of the symbols the batch met
     // so far, so that each symbol's subscribers are looked up once per batch (objectLock).
     struct BatchSubscribers;
-    BatchSubscribers* batchSubscribers = nullptr;
-    CCriticalSection executionsLock;
+    // Written around every dispatch: on a line of its own, away from the flags feeders read after
+    // every push.
+    alignas(64) BatchSubscribers* batchSubscribers = nullptr;
+    struct BatchSubscribersDeleter {
+        void operator()(BatchSubscribers* batch) const;
+    };
+    std::unique_ptr<BatchSubscribers, BatchSubscribersDeleter> drainBatch;   // objectLock
+    alignas(64) CCriticalSection executionsLock;
     CCriticalSection cancelsLock;
     CCriticalSection ordersLock;
     CCriticalSection positionsLock;
@@ -753,6 +759,18 @@ private:
     // The two stores as this thread last took them; taken again under cacheLock only when they changed.
     const Stores& StoresForThisThread() const;
     void StoresChanged();   // with cacheLock held
+    // While one lives on a thread, the stores StoresForThisThread returned there stay alive even if a
+    // nested call takes newer ones: the handler uses them by reference, as a copy of the shared
+    // owners would write lines that every thread holding the lock in turn must fetch back.
+    class StoresPin {
+    public:
+        StoresPin();
+        ~StoresPin();
+        StoresPin(const StoresPin&) = delete;
+        StoresPin& operator=(const StoresPin&) = delete;
+    };
+    struct TakenStores;
+    static TakenStores& TakenOnThisThread();
     std::atomic<bool> logMessages{true};
     std::string logText;   // the handler's line buffer (under objectLock)
 

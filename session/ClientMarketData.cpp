@@ -2,6 +2,8 @@
 
 #include "session/Client.h"
 
+#include <vector>
+
 #include "marketdata/CStockCache.h"
 #include "protocol/DataRecords.h"
 #include "session/CSessionServerThread.h"
@@ -15,6 +17,33 @@ std::atomic<uint64_t> g_nextStoresGeneration{1};
 
 }  // namespace
 
+// The stores a thread took last, and those it replaced while a pin lived on it.
+struct Client::TakenStores {
+    const Client* owner = nullptr;
+    uint64_t generation = 0;
+    Stores stores;
+    int pins = 0;
+    std::vector<Stores> replaced;
+};
+
+Client::TakenStores& Client::TakenOnThisThread()
+{
+    thread_local TakenStores taken;
+    return taken;
+}
+
+Client::StoresPin::StoresPin()
+{
+    ++TakenOnThisThread().pins;
+}
+
+Client::StoresPin::~StoresPin()
+{
+    TakenStores& taken = TakenOnThisThread();
+    if (--taken.pins == 0 && !taken.replaced.empty())
+        taken.replaced.clear();
+}
+
 void Client::StoresChanged()
 {
     storesGeneration.store(g_nextStoresGeneration.fetch_add(1, std::memory_order_relaxed), std::memory_order_release);
@@ -25,15 +54,12 @@ void Client::StoresChanged()
 // takes them again only when they change; it keeps an old store alive until then, as a copy would.
 const Client::Stores& Client::StoresForThisThread() const
 {
-    struct Taken {
-        const Client* owner = nullptr;
-        uint64_t generation = 0;
-        Stores stores;
-    };
-    thread_local Taken taken;
+    TakenStores& taken = TakenOnThisThread();
     const uint64_t generation = storesGeneration.load(std::memory_order_acquire);
     if (taken.owner != this || taken.generation != generation) {
         std::lock_guard<std::mutex> lock(cacheLock);
+        if (taken.pins > 0)
+            taken.replaced.push_back(std::move(taken.stores));
         taken.owner = this;
         taken.generation = storesGeneration.load(std::memory_order_relaxed);
         taken.stores.cache = stockCache;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -128,8 +127,9 @@ public:
 
 private:
     // Room for the windows of a busy symbol without an allocation per message.
+    // Left unset: only the first m_count are read, and zeroing 256 bytes per dispatch showed up.
     static constexpr std::size_t kInline = 32;
-    CBaseDlg* m_inline[kInline] = {};
+    CBaseDlg* m_inline[kInline];
     std::vector<CBaseDlg*> m_more;
     CBaseDlg* const* m_begin = m_inline;
     std::size_t m_count = 0;
@@ -174,6 +174,11 @@ struct Client::BatchSubscribers {
         return e.windows.Assign(map.Find(symbol));
     }
 };
+
+void Client::BatchSubscribersDeleter::operator()(BatchSubscribers* batch) const
+{
+    delete batch;
+}
 
 void Client::HandleUnderObjectLock(CMessage* message, int kind)
 {
@@ -265,15 +270,15 @@ void Client::DrainWhileHeld(CMessage* own, int kind)
     constexpr std::size_t kBatch = 32;
     const auto handle = [this](CMessage* message, int32_t messageKind) { HandleLocked(message, messageKind); };
     // Each batch looks its symbols' windows up afresh: between batches the lock may have been let go.
-    // Made only when there is something to drain: most holders handle their own message alone.
-    std::optional<BatchSubscribers> batch;
-    const auto drain = [this, &batch, &handle](std::size_t most) -> std::size_t {
+    // Kept by the session (objectLock) and made at the first drain: most holders handle their own
+    // message alone, and a holder that made a 2.7 kB table per message paid for zeroing it.
+    const auto drain = [this, &handle](std::size_t most) -> std::size_t {
         if (feedQueue.Claimed() == feedQueue.Drained())
             return 0;
-        if (!batch)
-            batch.emplace();
-        batch->used = 0;
-        batchSubscribers = &*batch;
+        if (!drainBatch)
+            drainBatch.reset(new BatchSubscribers());
+        drainBatch->used = 0;
+        batchSubscribers = drainBatch.get();
         const std::size_t handled = feedQueue.Drain(handle, most);
         batchSubscribers = nullptr;
         return handled;
@@ -348,9 +353,10 @@ void Client::HandleLocked(CMessage* message, int kind)
         return;
     }
 
-    // Own references: what the handler calls below may take this thread's stores again.
-    const std::shared_ptr<CStockCache> cache = StoresForThisThread().cache;
-    const std::shared_ptr<CCommodityCache> store = StoresForThisThread().store;
+    // Pinned: what the handler calls below may take this thread's stores again.
+    const StoresPin pin;
+    CStockCache* const cache = StoresForThisThread().cache.get();
+    CCommodityCache* const store = StoresForThisThread().store.get();
     // A Level 2 update of a held or marked symbol: the book before the update, for its ticker line.
     LEVEL2_BEFORE moveBefore;
     const CMsgLevel2* level2 = type == M_LEVEL2 ? As<CMsgLevel2>(message) : nullptr;
