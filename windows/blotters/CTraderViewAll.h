@@ -66,8 +66,8 @@ private:
     int FindOrderRow(int smartId) const;
     // `interactive`: the keys' move, which also scrolls and links the symbol (interface thread only).
     void MoveRows(bool down, bool interactive);
-    // Rebuilds the row of an order from its history; the page lock held.
-    void UpdateOrderRow(int smartId, int32_t flags, int redraw, const std::vector<ORDER_SUMMARY_EVENT>& events);
+    // Rebuilds the row of an order from its history and returns where it is now; the page lock held.
+    int UpdateOrderRow(int smartId, int32_t flags, int redraw, const std::vector<ORDER_SUMMARY_EVENT>& events);
     void SendReplace(std::unique_ptr<CMsgCancelReplace> replace, const std::string& label);
     void RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
     std::array<int, kAllColumnKeys> m_columns{};
