@@ -137,7 +137,7 @@ void CTraderViewAll::ApplyOrder(const CMsgOrder& order, int redraw, const std::v
     CSingleLock hold(m_Lock);
     // The grid's lock for the whole record: its cells' accessors then re-enter it instead of each taking it.
     std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
-    const int row = UpdateOrderRow(order.serverId, order.flags, redraw, events);
+    const int row = UpdateOrderRow(order.serverId, order.flags, redraw, events, true);
     if (row < 1)
         return;
     const std::string symbol(order.Symbol());
@@ -203,6 +203,7 @@ void CTraderViewAll::OnReject(const CMsgReject* reject)
     if (m_Grid.GetSelectedCount() > 0 && m_Grid.GetSelectedCellRange().GetMinRow() == row)
         MoveRows(row == 1, false);
     DeleteRow(row);
+    m_built.erase(reject->serverId);
     m_timer.RequestRedraw();
 }
 
@@ -213,7 +214,7 @@ int CTraderViewAll::FindOrderRow(int smartId) const
 }
 
 int CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
-                                   const std::vector<ORDER_SUMMARY_EVENT>& events)
+                                   const std::vector<ORDER_SUMMARY_EVENT>& events, bool skipUnchanged)
 {
     // The grid's lock for the whole row: its cells' accessors then re-enter it instead of each taking it.
     std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
@@ -228,7 +229,16 @@ int CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
             m_Grid.InsertRow({}, 1);
         row = 1;
     }
-    const ALL_ROW state = WalkAllRow(events, flags, m_bShow4Decimals != 0);
+    ALL_ROW state = WalkAllRow(events, flags, m_bShow4Decimals != 0);
+    auto built = m_built.find(smartId);
+    if (!isNew && skipUnchanged && built != m_built.end() && built->second == state) {
+        // The same history writes the same cells: every text and colour is what the last rebuild left
+        // (nothing else writes these cells without forgetting it, and what the fills write after a
+        // rebuild is not rewritten by one).
+        m_timer.Changed(m_clock(), false);
+        m_timer.RequestRedraw();
+        return row;
+    }
     std::optional<HeldRow> held(std::in_place, *this, row);
     InitKeyCell(row, idColumn, state.symbol, smartId);
 
@@ -272,6 +282,10 @@ int CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
     }
     recolor(kAllPosSize);
     held.reset();  // a new row may sort below
+    if (built != m_built.end())
+        built->second = std::move(state);
+    else
+        m_built.emplace(smartId, std::move(state));
 
     const int64_t now = m_clock();
     if (isNew) {
@@ -318,8 +332,15 @@ void CTraderViewAll::MoveRows(bool down, bool interactive)
     m_timer.RequestRedraw();
 }
 
+void CTraderViewAll::ForgetBuiltRows()
+{
+    CSingleLock hold(m_Lock);
+    m_built.clear();
+}
+
 void CTraderViewAll::RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack)
 {
+    ForgetBuiltRows();
     RecolorColumn(m_columns[kAllSymbol], oldText, oldBack, newText, newBack, false, -1, ' ');
     RecolorColumn(m_columns[kAllSide], oldText, oldBack, newText, newBack, false, -1, ' ');
 }
@@ -338,6 +359,7 @@ void CTraderViewAll::RecolorPosShortOrderRows(COLORREF a, COLORREF b, COLORREF c
 }
 void CTraderViewAll::RecolorFlatRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
 {
+    ForgetBuiltRows();
     RecolorColumn(m_columns[kAllSymbol], a, b, c, d, false, -1, ' ');
 }
 
@@ -345,6 +367,7 @@ void CTraderViewAll::OnShow4Decimals()
 {
     CTraderViewBase::OnShow4Decimals();
     CSingleLock hold(m_Lock);
+    m_built.clear();
     ReformatPriceColumns({m_columns[kAllPrice], m_columns[kAllStopPrice], m_columns[kAllExecPrice],
                           m_columns[kAllTradePnL], m_columns[kAllTotalPnL]});
 }
@@ -364,6 +387,7 @@ LRESULT CTraderViewAll::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == GM_COLUMN_MOVED) {
         CSingleLock hold(m_Lock);
+        m_built.clear();
         MapColumns();
         return 0;
     }
