@@ -6,3 +6,5 @@
 
 // Local time "%H:%M:%S" of seconds since 1970; "" when the time cannot be converted.
 std::string TraderClockText(int32_t seconds);
+// The same for any seconds since 1970.
+std::string LocalClockText(int64_t seconds);

@@ -26,4 +26,35 @@ TEST_F(ClockText, LocalHoursMinutesSeconds)
     EXPECT_EQ(TraderClockText(t + 59), "08:30:59");
 }
 
+// Consecutive seconds (the minute is remembered between them) read as a fresh conversion reads each,
+// across minute and hour changes, daylight changes on and off the hour and zones whose offsets are not whole hours or minutes.
+TEST_F(ClockText, RunsOfSecondsReadAsEachAlone)
+{
+    struct RUN {
+        const char* zone;
+        int32_t from;
+    };
+    const RUN runs[] = {
+        {"UTC", 1230730170},
+        {"EST5EDT,M3.2.0,M11.1.0", 1205045880},  // 2008-03-09 07:00 UTC: clocks go from 02:00 to 03:00
+        {"EST5EDT,M3.2.0,M11.1.0", 1225602000},  // 2008-11-02 05:00 UTC: clocks go back
+        {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", 1223134050},  // half an hour forward at 15:30 UTC
+        {"<+0530>-5:30", 1230730170},
+        {"<LMT>-0:19:32", 1230730170},
+        {"UTC", -100},
+    };
+    for (const RUN& run : runs) {
+        Zone(run.zone);
+        for (int32_t t = run.from; t < run.from + 3700; t += 7) {
+            const std::time_t tt = t;
+            std::tm local{};
+            ASSERT_NE(localtime_r(&tt, &local), nullptr);
+            char expected[16] = {};
+            std::strftime(expected, sizeof expected, "%H:%M:%S", &local);
+            ASSERT_EQ(TraderClockText(t), expected) << run.zone << " at " << t;
+            ASSERT_EQ(LocalClockText(t), expected) << run.zone << " at " << t;
+        }
+    }
+}
+
 }  // namespace

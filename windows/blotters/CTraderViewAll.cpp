@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <optional>
 
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
@@ -136,8 +137,7 @@ void CTraderViewAll::ApplyOrder(const CMsgOrder& order, int redraw, const std::v
     CSingleLock hold(m_Lock);
     // The grid's lock for the whole record: its cells' accessors then re-enter it instead of each taking it.
     std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
-    UpdateOrderRow(order.serverId, order.flags, redraw, events);
-    const int row = FindOrderRow(order.serverId);
+    const int row = UpdateOrderRow(order.serverId, order.flags, redraw, events, true);
     if (row < 1)
         return;
     const std::string symbol(order.Symbol());
@@ -160,10 +160,10 @@ void CTraderViewAll::ApplyExecution(const CMsgExecution& execution, int redraw,
     CSingleLock hold(m_Lock);
     // The grid's lock for the whole record: its cells' accessors then re-enter it instead of each taking it.
     std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
-    UpdateOrderRow(execution.serverId, execution.reserved2, redraw, events);
+    const int row = UpdateOrderRow(execution.serverId, execution.reserved2, redraw, events);
     AddExecutionToPnL(execution);
-    const int row = FindOrderRow(execution.serverId);
     if (row > 0) {
+        HeldRow held(*this, row);
         const std::string symbol(execution.Symbol());
         const int id = m_columns[kAllOrderId];
         auto write = [&](ALL_COLUMN_KEY key, const std::string& text, COLORREF color) {
@@ -203,6 +203,7 @@ void CTraderViewAll::OnReject(const CMsgReject* reject)
     if (m_Grid.GetSelectedCount() > 0 && m_Grid.GetSelectedCellRange().GetMinRow() == row)
         MoveRows(row == 1, false);
     DeleteRow(row);
+    m_built.erase(reject->serverId);
     m_timer.RequestRedraw();
 }
 
@@ -212,9 +213,11 @@ int CTraderViewAll::FindOrderRow(int smartId) const
     return m_Grid.FindRowByKey(smartId, m_columns[kAllOrderId], 1);
 }
 
-void CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
-                                    const std::vector<ORDER_SUMMARY_EVENT>& events)
+int CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
+                                   const std::vector<ORDER_SUMMARY_EVENT>& events, bool skipUnchanged)
 {
+    // The grid's lock for the whole row: its cells' accessors then re-enter it instead of each taking it.
+    std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
     const int idColumn = m_columns[kAllOrderId];
     int row = FindOrderRow(smartId);
     const bool isNew = row < 1;
@@ -226,7 +229,17 @@ void CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
             m_Grid.InsertRow({}, 1);
         row = 1;
     }
-    const ALL_ROW state = WalkAllRow(events, flags, m_bShow4Decimals != 0);
+    ALL_ROW state = WalkAllRow(events, flags, m_bShow4Decimals != 0);
+    auto built = m_built.find(smartId);
+    if (!isNew && skipUnchanged && built != m_built.end() && built->second == state) {
+        // The same history writes the same cells: every text and colour is what the last rebuild left
+        // (nothing else writes these cells without forgetting it, and what the fills write after a
+        // rebuild is not rewritten by one).
+        m_timer.Changed(m_clock(), false);
+        m_timer.RequestRedraw();
+        return row;
+    }
+    std::optional<HeldRow> held(std::in_place, *this, row);
     InitKeyCell(row, idColumn, state.symbol, smartId);
 
     bool sortWanted = m_nSortColumn == idColumn;
@@ -236,10 +249,13 @@ void CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
             column == m_nSortColumn)
             sortWanted = true;
     };
-    auto shown = [&](ALL_COLUMN_KEY key) { return m_Grid.GetItemText(row, m_columns[key]); };
-    auto recolor = [&](ALL_COLUMN_KEY key) { write(key, shown(key)); };
+    auto empty = [&](ALL_COLUMN_KEY key) { return IsCellEmpty(row, m_columns[key]); };
+    // Rewriting a cell's own text changes only its stamps and colours.
+    auto recolor = [&](ALL_COLUMN_KEY key) {
+        RecolorCell(m_columns[key], state.symbol, smartId, state.color, kAllRowBack, row, false);
+    };
     auto fillEmpty = [&](ALL_COLUMN_KEY key, const std::string& text) {
-        if (shown(key).empty() && !text.empty())
+        if (empty(key) && !text.empty())
             write(key, text);
         else
             recolor(key);
@@ -260,19 +276,25 @@ void CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
     write(kAllExecSize, state.execSize);
     write(kAllContra, state.contra);
     write(kAllType, state.type);
-    if (shown(kAllTradePnL).empty()) {
+    if (empty(kAllTradePnL)) {
         recolor(kAllTradePnL);
         recolor(kAllTotalPnL);
     }
     recolor(kAllPosSize);
+    held.reset();  // a new row may sort below
+    if (built != m_built.end())
+        built->second = std::move(state);
+    else
+        m_built.emplace(smartId, std::move(state));
 
     const int64_t now = m_clock();
-    if (isNew)
+    if (isNew) {
         m_timer.NewRow(now, wasEmpty, redraw != 0 && sortWanted, [this] { SortRows(false); });
-    else {
-        m_timer.Changed(now, false);
-        m_timer.RequestRedraw();
+        return FindOrderRow(smartId);
     }
+    m_timer.Changed(now, false);
+    m_timer.RequestRedraw();
+    return row;
 }
 
 // ---- selection, columns, colours ----
@@ -310,8 +332,15 @@ void CTraderViewAll::MoveRows(bool down, bool interactive)
     m_timer.RequestRedraw();
 }
 
+void CTraderViewAll::ForgetBuiltRows()
+{
+    CSingleLock hold(m_Lock);
+    m_built.clear();
+}
+
 void CTraderViewAll::RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack)
 {
+    ForgetBuiltRows();
     RecolorColumn(m_columns[kAllSymbol], oldText, oldBack, newText, newBack, false, -1, ' ');
     RecolorColumn(m_columns[kAllSide], oldText, oldBack, newText, newBack, false, -1, ' ');
 }
@@ -330,6 +359,7 @@ void CTraderViewAll::RecolorPosShortOrderRows(COLORREF a, COLORREF b, COLORREF c
 }
 void CTraderViewAll::RecolorFlatRows(COLORREF a, COLORREF b, COLORREF c, COLORREF d)
 {
+    ForgetBuiltRows();
     RecolorColumn(m_columns[kAllSymbol], a, b, c, d, false, -1, ' ');
 }
 
@@ -337,6 +367,7 @@ void CTraderViewAll::OnShow4Decimals()
 {
     CTraderViewBase::OnShow4Decimals();
     CSingleLock hold(m_Lock);
+    m_built.clear();
     ReformatPriceColumns({m_columns[kAllPrice], m_columns[kAllStopPrice], m_columns[kAllExecPrice],
                           m_columns[kAllTradePnL], m_columns[kAllTotalPnL]});
 }
@@ -356,6 +387,7 @@ LRESULT CTraderViewAll::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == GM_COLUMN_MOVED) {
         CSingleLock hold(m_Lock);
+        m_built.clear();
         MapColumns();
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <unordered_map>
 
 #include "windows/blotters/CTraderViewBase.h"
 #include "windows/blotters/model/TraderAllRows.h"
@@ -28,6 +29,11 @@ public:
     void MoveSelection(bool down);
     // The grid column that carries a column key.
     int ColumnOf(ALL_COLUMN_KEY key) const { return m_columns[key]; }
+    void ClearPage() override
+    {
+        ForgetBuiltRows();
+        ClearRows();
+    }
     // Sets up the header cells and their keys; returns the default layout text.
     std::string InitColumns();
 
@@ -66,9 +72,16 @@ private:
     int FindOrderRow(int smartId) const;
     // `interactive`: the keys' move, which also scrolls and links the symbol (interface thread only).
     void MoveRows(bool down, bool interactive);
-    // Rebuilds the row of an order from its history; the page lock held.
-    void UpdateOrderRow(int smartId, int32_t flags, int redraw, const std::vector<ORDER_SUMMARY_EVENT>& events);
+    // Rebuilds the row of an order from its history and returns where it is now; the page lock held.
+    // `skipUnchanged`: an existing row whose history reads as it did at its last rebuild keeps its cells
+    // (the order's own update, which follows each fill with the same history).
+    int UpdateOrderRow(int smartId, int32_t flags, int redraw, const std::vector<ORDER_SUMMARY_EVENT>& events,
+                       bool skipUnchanged = false);
+    // Forgets what the rows were last built from: after anything but a rebuild rewrote cells.
+    void ForgetBuiltRows();
     void SendReplace(std::unique_ptr<CMsgCancelReplace> replace, const std::string& label);
     void RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
     std::array<int, kAllColumnKeys> m_columns{};
+    // What each order's row was last rebuilt from, by smart id (the page lock held).
+    std::unordered_map<int, ALL_ROW> m_built;
 };

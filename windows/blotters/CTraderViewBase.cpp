@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <set>
 
 #include "controls/CColumnsPicker.h"
@@ -178,13 +179,20 @@ int CTraderViewBase::FindRowById(int id, int column) const
 
 void CTraderViewBase::InitKeyCell(int row, int column, const std::string& key, int id)
 {
-    CGridCellBase* cell = m_Grid.GetCell(row, column);
+    CGridCellBase* cell = CellAt(row, column);
     if (!cell)
         return;
-    cell->SetKey(id);
-    cell->SetKeyText(key);
-    cell->SetColumnId(column);
-    cell->SetText(id != 0 ? std::to_string(id) : key);
+    // A row found again already carries its stamps: they are only compared, so its cell stays clean.
+    std::lock_guard<CCriticalSection> hold(m_Grid.GetLock());
+    if (cell->GetKey() != id)
+        cell->SetKey(id);
+    if (!cell->KeyTextEquals(key))
+        cell->SetKeyText(key);
+    if (cell->GetColumnId() != column)
+        cell->SetColumnId(column);
+    const std::string text = id != 0 ? std::to_string(id) : key;
+    if (!cell->TextEquals(text))
+        cell->SetText(text);
 }
 
 bool CTraderViewBase::UpdateCell(int column, int keyColumn, int idColumn, const std::string& key, int id,
@@ -195,46 +203,66 @@ bool CTraderViewBase::UpdateCell(int column, int keyColumn, int idColumn, const 
         row = id != 0 ? FindRowById(id, idColumn) : FindRowByKey(key, keyColumn);
     if (row < 0)
         return false;
-    return WriteCell(m_Grid.GetCell(row, column), row, column, key, id, text, textColor, backColor, rightAlign);
+    return WriteCellText(CellAt(row, column), row, column, key, id, text, textColor, backColor, rightAlign);
+}
+
+void CTraderViewBase::RecolorCell(int column, const std::string& key, int id, COLORREF textColor, COLORREF backColor,
+                                  int row, bool rightAlign)
+{
+    if (row >= 0)
+        WriteCellText(CellAt(row, column), row, column, key, id, std::nullopt, textColor, backColor, rightAlign);
+}
+
+bool CTraderViewBase::IsCellEmpty(int row, int column) const
+{
+    const CGridCellBase* cell = CellAt(row, column);
+    return !cell || cell->IsEmpty();
+}
+
+CGridCellBase* CTraderViewBase::CellAt(int row, int column) const
+{
+    if (row == m_nHeldRow && row >= 0 && column >= 0 && column < static_cast<int>(m_heldCells.size()))
+        return m_heldCells[static_cast<std::size_t>(column)];
+    return m_Grid.GetCell(row, column);
+}
+
+CTraderViewBase::HeldRow::HeldRow(CTraderViewBase& page, int row) : m_page(page)
+{
+    page.m_Grid.GetRowCells(row, page.m_heldCells);
+    page.m_nHeldRow = page.m_heldCells.empty() ? -1 : row;
+}
+
+CTraderViewBase::HeldRow::~HeldRow()
+{
+    m_page.m_nHeldRow = -1;
 }
 
 bool CTraderViewBase::WriteCell(CGridCellBase* cell, int row, int column, const std::string& key, int id,
                                 const std::string& text, COLORREF textColor, COLORREF backColor, bool rightAlign,
                                 bool keyTextKnown)
 {
+    return WriteCellText(cell, row, column, key, id, text, textColor, backColor, rightAlign, keyTextKnown);
+}
+
+bool CTraderViewBase::WriteCellText(CGridCellBase* cell, int row, int column, const std::string& key, int id,
+                                    std::optional<std::string_view> text, COLORREF textColor, COLORREF backColor,
+                                    bool rightAlign, bool keyTextKnown)
+{
     if (!cell)
         return false;
-    // Each field is written only when it differs: a row rewritten with the same values then dirties
-    // no cache line of its cells, which is most of a large page's cost per record.
-    const bool changed = !cell->TextEquals(text);
-    const bool sameColors = cell->GetTextClr() == textColor && cell->GetBackClr() == backColor;
-    UINT format = cell->GetFormat();
-    if (rightAlign)
-        format |= GRID_DT_RIGHT;
-    if (cell->GetKey() == 0) {
-        if (id != 0)
-            cell->SetKey(id);
-        if (!keyTextKnown && !cell->KeyTextEquals(key))
-            cell->SetKeyText(key);
-        if (cell->GetColumnId() != column)
-            cell->SetColumnId(column);
-        const int image = m_bTreeMode && m_bTreeLevels ? m_Grid.GetRowLevel(row) : 0;
-        if (cell->GetImage() != image)
-            cell->SetImage(image);
-        if (key.empty())
-            format |= GRID_DT_RIGHT;
-    }
-    if (format != cell->GetFormat())
-        cell->SetFormat(format);
-    if (textColor != 0 && !sameColors && cell->GetTextClr() != textColor)
-        cell->SetTextClr(textColor);
-    if (backColor != 0 && !sameColors && cell->GetBackClr() != backColor)
-        cell->SetBackClr(backColor);
-    if (changed) {
-        cell->SetText(text);
-        if (m_Grid.GetColumnWidth(column) != 0)
-            m_timer.RequestRedraw();
-    }
+    // One hold of the grid's lock for the whole cell, and each field written only when it differs: a
+    // row rewritten with the same values then dirties no cache line of its cells, which is most of a
+    // large page's cost per record. A cell without a key yet takes the row's stamps.
+    CGridCellBase::Stamp stamp;
+    stamp.key = id;
+    stamp.keyText = key;
+    stamp.keepKeyText = keyTextKnown;
+    stamp.columnId = column;
+    stamp.image = m_bTreeMode && m_bTreeLevels && cell->GetKey() == 0 ? m_Grid.GetRowLevel(row) : 0;
+    stamp.format = key.empty() ? GRID_DT_RIGHT : 0;
+    const bool changed = cell->Write(text, rightAlign ? GRID_DT_RIGHT : 0, textColor, backColor, &stamp);
+    if (changed && m_Grid.GetColumnWidth(column) != 0)
+        m_timer.RequestRedraw();
     return changed;
 }
 

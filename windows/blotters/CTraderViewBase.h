@@ -17,7 +17,9 @@
 #include <functional>
 #include <memory>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/IColumnsPickerOwner.h"
@@ -99,6 +101,24 @@ public:
     // knows the cell's key text is `key` already, so it is not read again.
     bool WriteCell(CGridCellBase* cell, int row, int column, const std::string& key, int id, const std::string& text,
                    COLORREF textColor, COLORREF backColor, bool rightAlign, bool keyTextKnown = false);
+    // UpdateCell on a known row that keeps the cell's text and only stamps and recolours it.
+    void RecolorCell(int column, const std::string& key, int id, COLORREF textColor, COLORREF backColor, int row,
+                     bool rightAlign);
+    // Whether a cell shows no text (true out of range).
+    bool IsCellEmpty(int row, int column) const;
+    // While one lives, the page's cell writes to `row` take its cells from one fetch instead of a grid
+    // lookup per cell. Made with the page and grid locks held, after the message's row moves (inserts,
+    // deletes, sorts) and gone before the next one.
+    class HeldRow {
+    public:
+        HeldRow(CTraderViewBase& page, int row);
+        ~HeldRow();
+        HeldRow(const HeldRow&) = delete;
+        HeldRow& operator=(const HeldRow&) = delete;
+
+    private:
+        CTraderViewBase& m_page;
+    };
     void SetCellBackColor(int row, int column, COLORREF color);
     void DeleteRow(int row);
     // Every row but the header goes, with the P&L book; the realised totals stay.
@@ -273,6 +293,9 @@ protected:
 
     CGridCtrl m_Grid;
     CRichEditCtrl m_RichEdit;
+    // The row a HeldRow holds (-1 none) and its cells by column.
+    int m_nHeldRow = -1;
+    std::vector<CGridCellBase*> m_heldCells;
     CCriticalSection m_Lock;
     CTraderPnLBook m_PnLBook;
     CTraderPageTimer m_timer;
@@ -289,4 +312,11 @@ protected:
     int m_nRepaints = 0;
     UINT_PTR m_nTimer = 0;
     std::atomic<bool> m_bLive{false};
+
+private:
+    // The cell of a row and column, from the held row when it is that row.
+    CGridCellBase* CellAt(int row, int column) const;
+    bool WriteCellText(CGridCellBase* cell, int row, int column, const std::string& key, int id,
+                       std::optional<std::string_view> text, COLORREF textColor, COLORREF backColor, bool rightAlign,
+                       bool keyTextKnown = false);
 };

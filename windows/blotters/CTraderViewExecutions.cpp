@@ -3,6 +3,7 @@
 #include <mutex>
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
@@ -79,6 +80,7 @@ void CTraderViewExecutions::AddExecution(const CMsgExecution& execution, bool re
     }
     m_Grid.ResetSelectedRange();
     const int idColumn = m_columns[kOrderId];
+    std::optional<HeldRow> held(std::in_place, *this, 1);
     InitKeyCell(1, idColumn, symbol, orderId);
     bool sortChanged = m_nSortColumn == idColumn;
     auto write = [&](Column key, const std::string& text, COLORREF t, COLORREF b, bool right) {
@@ -110,6 +112,7 @@ void CTraderViewExecutions::AddExecution(const CMsgExecution& execution, bool re
     write(kTradePnL, MoneyText(m_PnLBook.LastRealized()), 0, 0, true);
     write(kTotalPnL, MoneyText(m_PnLBook.TotalRealized()), 0, 0, true);
     write(kPosSize, TraderCountText(position ? position->shares : 0), 0, 0, true);
+    held.reset();  // the sort below moves rows
 
     m_timer.Changed(now, resort && sortChanged);
     if (first)

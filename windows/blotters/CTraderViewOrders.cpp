@@ -3,6 +3,7 @@
 #include <mutex>
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 #include "foundation/TextHelpers.h"
 #include "marketdata/OrderStrings.h"
@@ -119,6 +120,7 @@ void CTraderViewOrders::UpdateOrder(const CMsgOrder& order, bool resort)
     }
     bool sortChanged = fresh && m_nSortColumn == idColumn;
     const bool four = m_bShow4Decimals != 0;
+    std::optional<HeldRow> held(std::in_place, *this, row);
     auto write = [&](Column key, const std::string& text, COLORREF t, COLORREF b, bool right) {
         const int column = m_columns[key];
         if (UpdateCell(column, m_nSymbolColumn, idColumn, symbol, smartId, text, t, b, row, right) &&
@@ -141,6 +143,7 @@ void CTraderViewOrders::UpdateOrder(const CMsgOrder& order, bool resort)
     write(kContra, OrderContraText(order), 0, 0, false);
     if (m_nSortColumn != -1 && m_nSortColumn == m_nSymbolColumn)
         sortChanged = true;
+    held.reset();  // the sort below moves rows
 
     // Pacing: a busy stream only marks the sort; it runs here once records are 2 s apart, else on
     // the page timer when the stream pauses.

@@ -50,6 +50,11 @@ std::string CGridCellBase::GetText() const
 void CGridCellBase::SetText(std::string_view text)
 {
     CellGuard g(m_pGrid);
+    AssignText(text);
+}
+
+void CGridCellBase::AssignText(std::string_view text)
+{
     if ((m_indexed & CGridRowIndex::kText) && m_text != text) {
         const std::string old = std::move(m_text);
         m_text.assign(text.data(), text.size());
@@ -57,6 +62,34 @@ void CGridCellBase::SetText(std::string_view text)
         return;
     }
     m_text.assign(text.data(), text.size());
+}
+
+bool CGridCellBase::Write(std::optional<std::string_view> text, UINT format, COLORREF textColor,
+                          COLORREF backColor, const Stamp* stamp)
+{
+    CellGuard g(m_pGrid);
+    const bool changed = text && m_text != *text;
+    if (stamp && m_key == 0) {
+        if (stamp->key != 0)
+            AssignKey(stamp->key);
+        if (!stamp->keepKeyText && m_keyText != stamp->keyText)
+            AssignKeyText(stamp->keyText);
+        if (m_columnId != stamp->columnId)
+            m_columnId = stamp->columnId;
+        if (m_image != stamp->image)
+            m_image = stamp->image;
+        format |= stamp->format;
+    }
+    format |= m_format;
+    if (format != m_format)
+        m_format = format;
+    if (textColor != 0 && m_crText != textColor)
+        m_crText = textColor;
+    if (backColor != 0 && m_crBack != backColor)
+        m_crBack = backColor;
+    if (changed)
+        AssignText(*text);
+    return changed;
 }
 
 void CGridCellBase::KeyChanged(uint8_t kind, std::string_view oldKey)
@@ -237,6 +270,11 @@ LONG CGridCellBase::GetKey() const
 void CGridCellBase::SetKey(LONG key)
 {
     CellGuard g(m_pGrid);
+    AssignKey(key);
+}
+
+void CGridCellBase::AssignKey(LONG key)
+{
     const LONG old = m_key;
     m_key = key;
     if ((m_indexed & CGridRowIndex::kKey) && old != key)
@@ -252,6 +290,11 @@ std::string CGridCellBase::GetKeyText() const
 void CGridCellBase::SetKeyText(std::string_view key)
 {
     CellGuard g(m_pGrid);
+    AssignKeyText(key);
+}
+
+void CGridCellBase::AssignKeyText(std::string_view key)
+{
     if ((m_indexed & CGridRowIndex::kKeyText) && m_keyText != key) {
         const std::string old = std::move(m_keyText);
         m_keyText.assign(key.data(), key.size());

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,22 @@ public:
     bool KeyTextEquals(std::string_view key) const;
     bool TextEquals(std::string_view text) const;
 
+    // What a row writer stamps on a cell that has no key yet (GetKey() == 0).
+    struct Stamp {
+        LONG key = 0;  // 0: the key stays 0
+        std::string_view keyText;
+        bool keepKeyText = false;  // the writer knows the key text is right: it is not compared
+        int columnId = 0;
+        int image = 0;
+        UINT format = 0;  // or-ed into the format
+    };
+    // A row writer's whole write of the cell under one hold of the grid's lock, each field stored only
+    // where it differs, so that a cell rewritten with its own values dirties none of its lines: a cell
+    // without a key first takes `stamp` (when given), then `format` is or-ed into the format, the
+    // colours that are not 0 are set and the text (none: it stays) is written. True when the text changed.
+    bool Write(std::optional<std::string_view> text, UINT format, COLORREF textColor, COLORREF backColor,
+               const Stamp* stamp);
+
     // Takes over text, look, state and stamps of another cell (not its grid).
     void CopyFrom(const CGridCellBase& other);
     // Back to a new cell's values (text, stamps, colours, state, data, image, format, margin, font).
@@ -82,6 +99,11 @@ private:
     void KeyChanged(uint8_t kind, std::string_view oldKey);
     // After a change that may touch several keys at once (a copy, a reset).
     void RefileAfter(const std::string& oldText, const std::string& oldKeyText, LONG oldKey);
+
+    // The setters' stores with the grid's lock held.
+    void AssignText(std::string_view text);
+    void AssignKey(LONG key);
+    void AssignKeyText(std::string_view key);
 
     void LockGrid() const;
     void UnlockGrid() const;

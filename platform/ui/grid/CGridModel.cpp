@@ -485,6 +485,18 @@ CGridCellBase* CGridModel::GetCell(int row, int column) const
     return m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)].get();
 }
 
+void CGridModel::GetRowCells(int row, std::vector<CGridCellBase*>& out) const
+{
+    out.clear();
+    Guard g(m_lock);
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return;
+    const Row& r = m_rows[static_cast<std::size_t>(row)];
+    out.reserve(r.cells.size());
+    for (const auto& cell : r.cells)
+        out.push_back(cell.get());
+}
+
 CGridCellBase* CGridModel::GetDefaultCell(bool fixedRow, bool fixedColumn) const
 {
     return m_defCells[(fixedRow ? 1 : 0) + (fixedColumn ? 2 : 0)].get();

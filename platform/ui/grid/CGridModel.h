@@ -66,6 +66,9 @@ public:
     bool IsValid(int row, int column) const;
     bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
     CGridCellBase* GetCell(int row, int column) const;  // null out of range
+    // A row's cells by column into `out` (empty out of range): one fetch for a writer that fills the
+    // row with the lock held, instead of a GetCell per cell.
+    void GetRowCells(int row, std::vector<CGridCellBase*>& out) const;
     // For a fixed row, fixed column, both, or neither: the cell whose colours, font, format and margin
     // stand in for a cell's unset values.
     CGridCellBase* GetDefaultCell(bool fixedRow, bool fixedColumn) const;

@@ -82,7 +82,7 @@ int CGridRowIndex::Find(Kind kind, int column, std::string_view key, int startRo
     if (!index)
         return -1;
     int best = -1;
-    auto [first, last] = index->entries.equal_range(std::string(key));
+    auto [first, last] = index->entries.equal_range(key);
     for (auto it = first; it != last; ++it) {
         const int pos = Resolve(it->second);
         if (pos >= startRow && (best < 0 || pos < best))

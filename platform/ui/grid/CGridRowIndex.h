@@ -13,6 +13,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,10 +49,15 @@ private:
         int pos;       // row as of edit `seq`
         uint32_t seq;
     };
+    // Looks keys up by view, so that a lookup makes no string of its key.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
     struct ColumnIndex {
         Kind kind;
         int column;
-        std::unordered_multimap<std::string, Entry> entries;
+        std::unordered_multimap<std::string, Entry, KeyHash, std::equal_to<>> entries;
     };
 
     ColumnIndex* FindIndex(Kind kind, int column);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -626,4 +627,72 @@ TEST(GridModel, GeometryAfterRowChangesEqualsAWalkOverEveryRow)
             }
         }
     }
+}
+
+TEST(GridModel, CellWriteStoresWhatDiffersStampsKeylessCellsAndRefilesLookups)
+{
+    // One cell written in turn; each step starts from the state the previous one left. The row lookups
+    // are made first, so every write that changes a text or key must re-file the row.
+    CGridModel g;
+    Fill(g, {"x", "y"});
+    CGridCellBase* cell = g.GetCell(2, 0);
+    cell->SetKey(0);  // a fresh row: no key yet
+    ASSERT_EQ(g.FindRowByText("y", 0), 2);
+    ASSERT_EQ(g.FindRowByKeyText("ky", 0), 2);
+    ASSERT_EQ(g.FindRowByKey(0, 0, 1), 2);
+    const COLORREF red = RGB(200, 0, 0), blue = RGB(0, 0, 200), green = RGB(0, 200, 0);
+    const CGridCellBase::Stamp ibm{7, "IBM", false, 4, 0, GRID_DT_RIGHT};
+    const CGridCellBase::Stamp msft{9, "MSFT", false, 5, 2, GRID_DT_CENTER};
+    const CGridCellBase::Stamp keyless{0, "AAA", false, 6, 1, 0};
+    const CGridCellBase::Stamp keylessKnown{0, "BBB", true, 6, 1, 0};
+    const struct {
+        const char* name;
+        std::optional<std::string_view> text;
+        UINT format;
+        COLORREF textColor, backColor;
+        const CGridCellBase::Stamp* stamp;
+        bool changed;
+        std::string wantText, wantKeyText;
+        LONG wantKey;
+        int wantColumnId, wantImage;
+        UINT wantAlign;
+        COLORREF wantTextColor, wantBackColor;
+    } steps[] = {
+        {"keyless cell takes the stamps", "100", 0, red, blue, &ibm, true, "100", "IBM", 7, 4, 0, GRID_DT_RIGHT, red,
+         blue},
+        {"the same write changes nothing", "100", 0, red, blue, &ibm, false, "100", "IBM", 7, 4, 0, GRID_DT_RIGHT, red,
+         blue},
+        {"a keyed cell keeps its stamps", "100", 0, 0, 0, &msft, false, "100", "IBM", 7, 4, 0, GRID_DT_RIGHT, red, blue},
+        {"no text: colours only, 0 leaves", std::nullopt, 0, green, 0, &ibm, false, "100", "IBM", 7, 4, 0,
+         GRID_DT_RIGHT, green, blue},
+        {"format bits are or-ed in", "200", GRID_DT_CENTER, 0, 0, nullptr, true, "200", "IBM", 7, 4, 0,
+         GRID_DT_RIGHT | GRID_DT_CENTER, green, blue},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(cell->Write(s.text, s.format, s.textColor, s.backColor, s.stamp), s.changed) << s.name;
+        EXPECT_EQ(cell->GetText(), s.wantText) << s.name;
+        EXPECT_EQ(cell->GetKeyText(), s.wantKeyText) << s.name;
+        EXPECT_EQ(cell->GetKey(), s.wantKey) << s.name;
+        EXPECT_EQ(cell->GetColumnId(), s.wantColumnId) << s.name;
+        EXPECT_EQ(cell->GetImage(), s.wantImage) << s.name;
+        EXPECT_EQ(cell->GetFormat() & GRID_DT_HALIGN_MASK, s.wantAlign) << s.name;
+        EXPECT_EQ(cell->GetTextClr(), s.wantTextColor) << s.name;
+        EXPECT_EQ(cell->GetBackClr(), s.wantBackColor) << s.name;
+    }
+    EXPECT_EQ(g.FindRowByText("200", 0), 2);
+    EXPECT_EQ(g.FindRowByText("y", 0), -1);
+    EXPECT_EQ(g.FindRowByKeyText("IBM", 0), 2);
+    EXPECT_EQ(g.FindRowByKeyText("ky", 0), -1);
+    EXPECT_EQ(g.FindRowByKey(7, 0), 2);
+
+    // A cell that stays keyless is stamped on every write, its key text only when the writer does
+    // not vouch for it.
+    CGridCellBase* other = g.GetCell(1, 0);
+    other->SetKey(0);
+    other->Write("x", 0, 0, 0, &keyless);
+    EXPECT_EQ(other->GetKeyText(), "AAA");
+    EXPECT_EQ(other->GetKey(), 0);
+    other->Write("x", 0, 0, 0, &keylessKnown);
+    EXPECT_EQ(other->GetKeyText(), "AAA");
+    EXPECT_EQ(g.FindRowByKeyText("AAA", 0), 1);
 }

@@ -237,6 +237,37 @@ TEST_F(TraderViewAllTest, RowsFollowEachOrdersHistory)
     EXPECT_EQ(m_page->GetRowSmartId(1), 7003);
 }
 
+// An order update that reads as the row's last rebuild leaves the row alone; one that changes anything
+// the row shows, or one after the colours were changed under the row, still rewrites it.
+TEST_F(TraderViewAllTest, OrderUpdatesRewriteOnlyWhatTheyChange)
+{
+    ServerOrder(7101, "MSFT", 1, 500, 10.0f);
+    ServerOrder(7101, "MSFT", 1, 500, 10.0f);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Cell(7101, kAllSize).text, "500");
+    EXPECT_EQ(Cell(7101, kAllSymbol).color, kAllOrderColor);
+
+    const COLORREF changed = RGB(1, 2, 3);
+    m_page->RecolorBuyRows(kAllOrderColor, kAllRowBack, changed, RGB(4, 5, 6), false);
+    ASSERT_EQ(Cell(7101, kAllSymbol).color, changed);
+    ServerOrder(7101, "MSFT", 1, 500, 10.0f);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Cell(7101, kAllSymbol).color, kAllOrderColor) << "a rebuild puts the row's own colours back";
+
+    const struct {
+        int32_t shares;
+        int32_t market;
+        ALL_COLUMN_KEY key;
+        const char* text;
+    } updates[] = {{800, 31, kAllSize, "800"}, {800, 31, kAllSize, "800"}, {800, 31, kAllContra, "INET"},
+                   {300, 31, kAllSize, "300"}};
+    for (const auto& u : updates) {
+        ServerOrder(7101, "MSFT", 1, u.shares, 10.0f, u.market);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Cell(7101, u.key).text, u.text) << Header(u.key) << " after " << u.shares;
+    }
+}
+
 TEST_F(TraderViewAllTest, MovedColumnsAndFourDecimals)
 {
     ServerOrder(7101, "MSFT", 1, 500, 10.25f);

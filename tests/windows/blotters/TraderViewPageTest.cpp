@@ -86,6 +86,55 @@ TEST(TraderViewPage, UpdateCellWritesOnlyChangesAndStampsFreshCells)
     EXPECT_FALSE(page.UpdateCell(9, 0, 0, "", 7, "x", 0, 0, 1, false));
 }
 
+TEST(TraderViewPage, WritesThroughAHeldRowEqualCellByCellWrites)
+{
+    // The same writes into two pages, one taking its cells from a held row: every cell must end alike,
+    // also for writes to another row while one is held.
+    TestPage plain, held;
+    for (TestPage* page : {&plain, &held})
+        page->Grid().SetRowCount(3);
+    const struct {
+        int holdRow, row, column;
+        const char* key;
+        int id;
+        const char* text;  // null: recolour only
+        COLORREF textColor, backColor;
+        bool right;
+    } writes[] = {
+        {1, 1, 0, "IBM", 7, "IBM", RGB(1, 1, 1), RGB(2, 2, 2), false},
+        {1, 1, 2, "IBM", 7, "100", 0, 0, true},
+        {1, 1, 3, "IBM", 7, nullptr, RGB(3, 3, 3), 0, false},
+        {1, 2, 1, "MSFT", 0, "B", RGB(4, 4, 4), 0, false},  // not the held row
+        {2, 2, 2, "MSFT", 0, "5", 0, RGB(5, 5, 5), true},
+        {2, 2, 2, "MSFT", 0, "6", 0, 0, true},
+    };
+    for (const auto& w : writes) {
+        auto write = [&](TestPage& page) {
+            if (w.text)
+                page.UpdateCell(w.column, 0, 0, w.key, w.id, w.text, w.textColor, w.backColor, w.row, w.right);
+            else
+                page.RecolorCell(w.column, w.key, w.id, w.textColor, w.backColor, w.row, w.right);
+        };
+        write(plain);
+        CTraderViewBase::HeldRow hold(held, w.holdRow);
+        write(held);
+    }
+    for (int r = 1; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const CGridCellBase* a = plain.Grid().GetCell(r, c);
+            const CGridCellBase* b = held.Grid().GetCell(r, c);
+            EXPECT_EQ(a->GetText(), b->GetText()) << r << "," << c;
+            EXPECT_EQ(a->GetKey(), b->GetKey()) << r << "," << c;
+            EXPECT_EQ(a->GetKeyText(), b->GetKeyText()) << r << "," << c;
+            EXPECT_EQ(a->GetColumnId(), b->GetColumnId()) << r << "," << c;
+            EXPECT_EQ(a->GetFormat(), b->GetFormat()) << r << "," << c;
+            EXPECT_EQ(a->GetTextClr(), b->GetTextClr()) << r << "," << c;
+            EXPECT_EQ(a->GetBackClr(), b->GetBackClr()) << r << "," << c;
+        }
+    EXPECT_EQ(held.Grid().GetItemText(2, 2), "6");
+    EXPECT_EQ(held.Grid().GetCell(1, 3)->GetTextClr(), RGB(3, 3, 3));
+}
+
 TEST(TraderViewPage, KeylessWritesRestampOnlyWhatIsStale)
 {
     // A page without ids (id 0) stamps its cells on every write; a rewrite with the same values must

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "foundation/PriceText.h"
 
@@ -122,9 +123,39 @@ PositionColor OrderRowColor(std::string_view sideText)
     return PositionColor::None;
 }
 
+namespace {
+
+// The sign of a plain decimal text ("-1,234.50"): -1, 0 or 1 as its number's; nullopt for any other
+// text, which is then parsed. The totals are read on every execution, and a scan is a tenth of a parse.
+std::optional<int> PlainDecimalSign(std::string_view text)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    bool digits = false, nonZero = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch >= '0' && ch <= '9') {
+            digits = true;
+            nonZero = nonZero || ch != '0';
+        } else if (ch == '.' && !point) {
+            point = true;
+        } else if (ch != ',' || point) {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    return nonZero ? (negative ? -1 : 1) : 0;
+}
+
+}  // namespace
+
 PositionColor TotalsColor(std::string_view text, bool buySide)
 {
-    const double value = PositionCellNumber(text);
+    const std::optional<int> sign = PlainDecimalSign(text);
+    const double value = sign ? static_cast<double>(*sign) : PositionCellNumber(text);
     if (value == 0)
         return PositionColor::Flat;
     if (value > 0)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "foundation/ClockText.h"
 #include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 
@@ -17,12 +18,7 @@ const ALL_COLUMN kAllColumns[kAllColumnKeys] = {
 
 std::string AllTimeText(int64_t seconds)
 {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    char text[16] = {};
-    if (localtime_r(&t, &local))
-        std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
+    return LocalClockText(seconds);
 }
 
 std::string AllSideText(int side)

@@ -63,6 +63,8 @@ struct ALL_ROW {
     std::string type;
     bool partial = false;
     bool canceled = false;
+
+    bool operator==(const ALL_ROW&) const = default;
 };
 
 // Walks the events in history order (the order event first). `flags` is the flags word of the message

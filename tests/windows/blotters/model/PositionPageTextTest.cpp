@@ -77,6 +77,19 @@ TEST(PositionPageText, ValueAndTotalsColours)
     EXPECT_EQ(TotalsColor("1,200", true), PositionColor::Long);
     EXPECT_EQ(TotalsColor("200", false), PositionColor::Short);
     EXPECT_EQ(TotalsColor("-200", true), PositionColor::Short);
+    // Zeros in any spelling are flat, a sign only counts with a digit that is not 0, and texts that are
+    // not plain decimals read as their leading number does.
+    const struct {
+        const char* text;
+        PositionColor buy;
+    } totals[] = {
+        {"-0.00", PositionColor::Flat},  {"0.0000", PositionColor::Flat}, {"", PositionColor::Flat},
+        {"-", PositionColor::Flat},      {"-0.01", PositionColor::Short}, {"0.0001", PositionColor::Long},
+        {"12.50", PositionColor::Long},  {"1,2.3,4", PositionColor::Long}, {"abc", PositionColor::Flat},
+        {"-1e3", PositionColor::Short},  {" 5", PositionColor::Long},     {"1.2.3", PositionColor::Long},
+    };
+    for (const auto& c : totals)
+        EXPECT_EQ(TotalsColor(c.text, true), c.buy) << '"' << c.text << '"';
 }
 
 TEST(PositionPageText, PriceDelta)
