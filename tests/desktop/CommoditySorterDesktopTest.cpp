@@ -18,6 +18,11 @@ class CommoditySorterDesktop : public DesktopFixture {
 protected:
     void SetUpServer() override
     {
+        // One path through the tree (CME, ES, DEC 08): an arrow key pressed again while a list is on its
+        // way under load cannot move past the item the scenario picks.
+        m_desk.SetRoots({"CME"});
+        m_desk.SetContracts("CME", {"ES|E-mini S&P"});
+        m_desk.SetOptions("ES", {"DEC 08"});
         m_desk.Install(m_run.Server());
     }
     // Pixels that differ between two pictures of the same rectangle.
@@ -42,16 +47,14 @@ TEST_F(CommoditySorterDesktop, PicksAContractFromTheTreeAndShowsItsQuotes)
     ASSERT_TRUE(m_run.WaitWindow("Commodity Sorter", sorter)) << "the stored window did not come back";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_desk.Requests(0) >= 1; })) << "no roots request";
 
-    // The roots sort as CME, NYBOT: a click on the first opens CME (ES, NQ below it); Down picks ES and
-    // opens its options; Down again picks DEC 08.
+    // A click on the root opens CME (ES below it); Down picks ES and opens its options; Down again picks
+    // DEC 08.
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         m_run.ClickIn(sorter, 30, 8);
         opened = CDesktopRun::WaitUntil([&] { return m_desk.Requests(1) >= 1; }, 8000);
     }
     ASSERT_TRUE(opened) << "the click on the root asked for no contracts";
-    // Down is pressed again only after a long wait: on a loaded machine a second press while the first
-    // one's request is still on its way moves past ES to the next contract.
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Keys("Down");
         return CDesktopRun::WaitUntil([&] { return m_desk.Requests(2) >= 1; }, 10000);
