@@ -131,6 +131,39 @@ int CTraderViewPositions::Find(const std::string& key) const
     return m_Grid.FindRowByText(key, m_col[kSymbol], 1);
 }
 
+void CTraderViewPositions::NoteRowKey(std::string_view key)
+{
+    const std::size_t bit = std::hash<std::string_view>{}(key) % (m_madeKeys.size() * 64);
+    m_madeKeys[bit / 64] |= uint64_t{1} << (bit % 64);
+}
+
+bool CTraderViewPositions::MayHaveRow(std::string_view key) const
+{
+    const std::size_t bit = std::hash<std::string_view>{}(key) % (m_madeKeys.size() * 64);
+    return (m_madeKeys[bit / 64] >> (bit % 64)) & 1;
+}
+
+CTraderViewPositions::AVERAGES& CTraderViewPositions::AveragesOf(int row, const std::string& symbol)
+{
+    CGridCellBase* cell = m_col[kSymbol] >= 0 ? m_Grid.GetCell(row, m_col[kSymbol]) : nullptr;
+    if (cell) {
+        const LPARAM slot = cell->GetData();
+        if (slot > 0 && static_cast<std::size_t>(slot) <= m_averageSlots.size()) {
+            auto* entry = m_averageSlots[static_cast<std::size_t>(slot) - 1];
+            if (entry->first == symbol)
+                return entry->second;
+        }
+    }
+    const auto [it, made] = m_averages.try_emplace(symbol);
+    if (made) {
+        m_averageSlots.push_back(&*it);
+        it->second.slot = m_averageSlots.size();
+    }
+    if (cell)
+        cell->SetData(static_cast<LPARAM>(it->second.slot));
+    return it->second;
+}
+
 int CTraderViewPositions::FindRow(const std::string& key)
 {
     CSingleLock hold(m_Lock);
@@ -299,6 +332,7 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
             return;
         }
         InitKeyCell(row, m_col[kSymbol], key, 0);
+        NoteRowKey(key);
     }
 
     // Shares with the market-on-close orders of the symbol when they are shown.
@@ -370,7 +404,7 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
         if (!oldPrice.empty() && !price.empty() && oldPrice != price)
             keyChanged = true;
         if (position) {
-            AVERAGES& averages = m_averages[key];
+            AVERAGES& averages = AveragesOf(row, key);
             if (averages.buy == 0)
                 averages.buy = r.price;
             if (averages.sell == 0)
@@ -544,7 +578,7 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
         const int64_t before = PositionCellInt(Text(row, kTotalBuy));
         const std::string text = PositionIntText(static_cast<double>(before + e.quantity));
         Write(row, symbol, true, kTotalBuy, shown(text), TotalsColor(text, true), sortChanged);
-        float& average = m_averages[symbol].buy;
+        float& average = AveragesOf(row, symbol).buy;
         average = PositionAverage(before, average, e.quantity, e.price);
         const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
         Write(row, symbol, true, kAverageBuy, shown(avg), TotalsColor(avg, true), sortChanged);
@@ -552,13 +586,13 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
         const int64_t before = std::llabs(PositionCellInt(Text(row, kTotalSell)));
         const std::string text = PositionIntText(static_cast<double>(before + e.quantity));
         Write(row, symbol, true, kTotalSell, shown("-" + text), TotalsColor(text, false), sortChanged);
-        float& average = m_averages[symbol].sell;
+        float& average = AveragesOf(row, symbol).sell;
         average = PositionAverage(before, average, e.quantity, e.price);
         const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
         Write(row, symbol, true, kAverageSell, shown(avg), TotalsColor(avg, false), sortChanged);
     }
     m_Grid.RedrawRow(row);
-    if (m_bShowOpenOrders && Find(PositionOrderKey(symbol, e.orderId)) > 0) {
+    if (m_bShowOpenOrders && HasRow(PositionOrderKey(symbol, e.orderId))) {
         const int groupRow = Find(PositionGroupKey(symbol));
         if (groupRow > 0)
             DeleteGridRow(groupRow, false);

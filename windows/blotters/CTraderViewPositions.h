@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -183,9 +184,23 @@ private:
     struct AVERAGES {
         float buy = 0;
         float sell = 0;
+        std::size_t slot = 0;  // its number in m_averageSlots, from 1
     };
     // By symbol; hashed and both sides in one entry, as every record reads them.
     std::unordered_map<std::string, AVERAGES> m_averages;
+    // The entries again by number; a position row's Symbol cell keeps its symbol's number (+1) as its
+    // data, so a record reaches the averages from the row it found instead of hashing the symbol again.
+    // The map's entries never go, so a number stays good; one that is out of range or names another
+    // symbol (a cell copied in) is looked up in the map instead.
+    std::vector<std::pair<const std::string, AVERAGES>*> m_averageSlots;
+    AVERAGES& AveragesOf(int row, const std::string& symbol);
+    // Bits by a hash of every key a row was made for: a clear bit means no row ever had the key, so a
+    // lookup that mostly misses (an execution's order row) is skipped. Never cleared: a set bit only
+    // costs the lookup.
+    std::vector<uint64_t> m_madeKeys = std::vector<uint64_t>(1024);
+    void NoteRowKey(std::string_view key);
+    bool MayHaveRow(std::string_view key) const;
+    bool HasRow(const std::string& key) const { return MayHaveRow(key) && Find(key) > 0; }
     std::map<std::string, int32_t, std::less<>> m_moc;
     bool m_bMocBuilt = false;
     std::vector<std::string> m_closedKeys;

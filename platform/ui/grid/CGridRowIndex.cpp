@@ -61,6 +61,9 @@ void CGridRowIndex::Build(Kind kind, int column, const std::vector<CGridCellBase
 
 int CGridRowIndex::Resolve(Entry& entry) const
 {
+    // Most lookups find their entry current: left unwritten, its cache line stays clean.
+    if (entry.seq == Seq())
+        return entry.pos;
     int pos = entry.pos;
     for (std::size_t i = entry.seq - m_seqBase; i < m_edits.size(); ++i) {
         const int edit = m_edits[i];

@@ -41,6 +41,11 @@ public:
     }
     void Orders(bool on) { m_bShowOpenOrders = on; }
     void Tree(bool on) { m_bTreeMode = on; }
+    void SortBy(Column id)
+    {
+        m_nSortColumn = ColumnOf(id);
+        SortRows(true);
+    }
     int64_t now = 1000;
 };
 
@@ -203,6 +208,69 @@ TEST(TraderViewPositions, ExecutionTotalsAndAverages)
     page.OnExecution(Execution("IBM", 1, 0, 50), true);
     EXPECT_EQ(page.Cell("IBM", P::kAverageBuy), "0");
     EXPECT_FLOAT_EQ(page.GetAveragePrice("IBM", true), 0.0f);
+}
+
+// A record reaches its symbol's averages through its row: the row moved, remade, or its Symbol cell
+// overwritten by another row's must still give that symbol's own averages.
+TEST(TraderViewPositions, AveragesFollowTheirSymbolWhateverHappensToTheRow)
+{
+    struct Case {
+        const char* name;
+        void (*disturb)(Page&);
+    };
+    const Case cases[] = {
+        {"rows sorted", [](Page& p) { p.SortBy(P::kSymbol); }},
+        {"rows remade", [](Page& p) {
+             CSingleLock hold(p.PageLock());
+             p.Grid().SetRowCount(1);
+         }},
+        {"cell copied from the other row", [](Page& p) {
+             const int col = p.ColumnOf(P::kSymbol);
+             CSingleLock hold(p.PageLock());
+             p.Grid().GetCell(p.FindRow("AAA"), col)->SetData(p.Grid().GetCell(p.FindRow("ZZZ"), col)->GetData());
+         }},
+        {"foreign cell data", [](Page& p) {
+             CSingleLock hold(p.PageLock());
+             p.Grid().GetCell(p.FindRow("AAA"), p.ColumnOf(P::kSymbol))->SetData(12345);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page;
+        page.OnExecution(Execution("ZZZ", 1, 100, 30), true);
+        page.OnExecution(Execution("AAA", 1, 100, 10), true);
+        page.OnExecution(Execution("AAA", 2, 100, 11), true);
+        c.disturb(page);
+        const CMsgPosition aaa = Position("AAA", 100, 10);
+        page.UpdatePosition(&aaa, true, false, true);
+        page.OnExecution(Execution("AAA", 1, 100, 20), true);
+        EXPECT_FLOAT_EQ(page.GetAveragePrice("AAA", true), page.Cell("AAA", P::kTotalBuy) == "200" ? 15.0f : 20.0f);
+        EXPECT_FLOAT_EQ(page.GetAveragePrice("AAA", false), 11.0f);
+        EXPECT_FLOAT_EQ(page.GetAveragePrice("ZZZ", true), 30.0f);
+    }
+}
+
+// An execution finds its order's row to let the symbol's group row go (a hidden closed position
+// leaves its orders under a group row): only its own order's row, also once made again after it went.
+TEST(TraderViewPositions, AnExecutionFindsItsOrderRowAfterRemovesAndReAdds)
+{
+    Page page;
+    page.Orders(true);
+    page.Tree(true);
+    page.m_bShowClosedPositions = 0;
+    const CMsgPosition closed = Position("IBM", 0);
+    page.UpdatePosition(&closed, true, false, true);
+    page.OnOrder(Order("IBM", 7, 1, 100), true);
+    ASSERT_GT(page.FindRow("IBM_"), 0);
+    page.OnExecution(Execution("IBM", 1, 100, 20, 8), true);  // no row for order 8: the group stays
+    EXPECT_GT(page.FindRow("IBM_"), 0);
+    page.OnOrder(Order("IBM", 8, 1, 100), true);
+    page.RemoveOrder(8);
+    page.OnExecution(Execution("IBM", 1, 100, 20, 8), true);  // its row went
+    EXPECT_GT(page.FindRow("IBM_"), 0);
+    page.OnOrder(Order("IBM", 8, 1, 100), true);              // and is made again
+    page.OnExecution(Execution("IBM", 1, 100, 20, 8), true);
+    EXPECT_LT(page.FindRow("IBM_"), 0);
 }
 
 TEST(TraderViewPositions, TreeGroupsComeAndGo)
