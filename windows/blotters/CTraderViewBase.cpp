@@ -230,11 +230,15 @@ CTraderViewBase::HeldRow::HeldRow(CTraderViewBase& page, int row) : m_page(page)
 {
     page.m_Grid.GetRowCells(row, page.m_heldCells);
     page.m_nHeldRow = page.m_heldCells.empty() ? -1 : row;
+    page.m_bHeldRedraw = false;
 }
 
 CTraderViewBase::HeldRow::~HeldRow()
 {
     m_page.m_nHeldRow = -1;
+    if (m_page.m_bHeldRedraw)
+        m_page.m_timer.RequestRedraw();
+    m_page.m_bHeldRedraw = false;
 }
 
 bool CTraderViewBase::WriteCell(CGridCellBase* cell, int row, int column, const std::string& key, int id,
@@ -260,9 +264,41 @@ bool CTraderViewBase::WriteCellText(CGridCellBase* cell, int row, int column, co
     stamp.columnId = column;
     stamp.image = m_bTreeMode && m_bTreeLevels && cell->GetKey() == 0 ? m_Grid.GetRowLevel(row) : 0;
     stamp.format = key.empty() ? GRID_DT_RIGHT : 0;
-    const bool changed = cell->Write(text, rightAlign ? GRID_DT_RIGHT : 0, textColor, backColor, &stamp);
+    const UINT format = rightAlign ? GRID_DT_RIGHT : 0;
+    if (row == m_nHeldRow && row >= 0 && cell->GetGrid() == &m_Grid) {
+        // A held row's writer holds the grid's lock for the whole record, and the row asks for one
+        // repaint when it is let go instead of an atomic store per changed cell.
+        const bool changed = cell->WriteLocked(text, format, textColor, backColor, &stamp);
+        if (changed && !m_bHeldRedraw && m_Grid.GetColumnWidth(column) != 0)
+            m_bHeldRedraw = true;
+        return changed;
+    }
+    const bool changed = cell->Write(text, format, textColor, backColor, &stamp);
     if (changed && m_Grid.GetColumnWidth(column) != 0)
         m_timer.RequestRedraw();
+    return changed;
+}
+
+CGridCellBase::Stamp CTraderViewBase::NewRowStamp(const std::string& key, int id) const
+{
+    CGridCellBase::Stamp stamp;
+    stamp.key = id;
+    stamp.keyText = key;
+    stamp.image = m_bTreeMode && m_bTreeLevels && m_nHeldRow >= 0 ? m_Grid.GetRowLevel(m_nHeldRow) : 0;
+    stamp.format = key.empty() ? GRID_DT_RIGHT : 0;
+    return stamp;
+}
+
+bool CTraderViewBase::WriteNewCell(int column, CGridCellBase::Stamp& stamp, std::string_view text,
+                                   COLORREF textColor, COLORREF backColor, bool rightAlign)
+{
+    if (m_nHeldRow < 0 || column < 0 || column >= static_cast<int>(m_heldCells.size()))
+        return false;
+    CGridCellBase* cell = m_heldCells[static_cast<std::size_t>(column)];
+    stamp.columnId = column;
+    const bool changed = cell->WriteFresh(text, rightAlign ? GRID_DT_RIGHT : 0, textColor, backColor, stamp);
+    if (changed && !m_bHeldRedraw && m_Grid.GetColumnWidth(column) != 0)
+        m_bHeldRedraw = true;
     return changed;
 }
 

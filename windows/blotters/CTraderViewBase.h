@@ -119,6 +119,13 @@ public:
     private:
         CTraderViewBase& m_page;
     };
+    // The stamp a held row's new cells take (the key and id of its UpdateCell calls).
+    CGridCellBase::Stamp NewRowStamp(const std::string& key, int id) const;
+    // UpdateCell on the held row when this record inserted it: its cells are new, so each is written
+    // in one pass from the held fetch without compares (CGridCellBase::WriteFresh). `stamp` is
+    // NewRowStamp's; true exactly when the text changed.
+    bool WriteNewCell(int column, CGridCellBase::Stamp& stamp, std::string_view text, COLORREF textColor,
+                      COLORREF backColor, bool rightAlign);
     void SetCellBackColor(int row, int column, COLORREF color);
     void DeleteRow(int row);
     // Every row but the header goes, with the P&L book; the realised totals stay.
@@ -296,6 +303,8 @@ protected:
     // The row a HeldRow holds (-1 none) and its cells by column.
     int m_nHeldRow = -1;
     std::vector<CGridCellBase*> m_heldCells;
+    // A shown cell of the held row changed: the repaint is asked for once, when the row is let go.
+    bool m_bHeldRedraw = false;
     CCriticalSection m_Lock;
     CTraderPnLBook m_PnLBook;
     CTraderPageTimer m_timer;

@@ -83,10 +83,11 @@ void CTraderViewExecutions::AddExecution(const CMsgExecution& execution, bool re
     std::optional<HeldRow> held(std::in_place, *this, 1);
     InitKeyCell(1, idColumn, symbol, orderId);
     bool sortChanged = m_nSortColumn == idColumn;
-    auto write = [&](Column key, const std::string& text, COLORREF t, COLORREF b, bool right) {
+    // Row 1 was inserted above: its cells are new.
+    CGridCellBase::Stamp stamp = NewRowStamp(symbol, orderId);
+    auto write = [&](Column key, std::string_view text, COLORREF t, COLORREF b, bool right) {
         const int column = m_columns[key];
-        if (UpdateCell(column, m_nSymbolColumn, idColumn, symbol, orderId, text, t, b, 1, right) &&
-            column == m_nSortColumn)
+        if (WriteNewCell(column, stamp, text, t, b, right) && column == m_nSortColumn)
             sortChanged = true;
     };
     COLORREF sideText = 0, sideBack = 0;

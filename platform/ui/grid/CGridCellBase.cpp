@@ -68,6 +68,12 @@ bool CGridCellBase::Write(std::optional<std::string_view> text, UINT format, COL
                           COLORREF backColor, const Stamp* stamp)
 {
     CellGuard g(m_pGrid);
+    return WriteLocked(text, format, textColor, backColor, stamp);
+}
+
+bool CGridCellBase::WriteLocked(std::optional<std::string_view> text, UINT format, COLORREF textColor,
+                                COLORREF backColor, const Stamp* stamp)
+{
     const bool changed = text && m_text != *text;
     if (stamp && m_key == 0) {
         if (stamp->key != 0)
@@ -90,6 +96,28 @@ bool CGridCellBase::Write(std::optional<std::string_view> text, UINT format, COL
     if (changed)
         AssignText(*text);
     return changed;
+}
+
+bool CGridCellBase::WriteFresh(std::string_view text, UINT format, COLORREF textColor, COLORREF backColor,
+                               const Stamp& stamp)
+{
+    if (m_key != 0 || !m_keyText.empty() || !m_text.empty())
+        return WriteLocked(text, format, textColor, backColor, &stamp);
+    if (stamp.key != 0)
+        AssignKey(stamp.key);
+    if (!stamp.keepKeyText && !stamp.keyText.empty())
+        AssignKeyText(stamp.keyText);
+    m_columnId = stamp.columnId;
+    m_image = stamp.image;
+    m_format |= format | stamp.format;
+    if (textColor != 0)
+        m_crText = textColor;
+    if (backColor != 0)
+        m_crBack = backColor;
+    if (text.empty())
+        return false;
+    AssignText(text);
+    return true;
 }
 
 void CGridCellBase::KeyChanged(uint8_t kind, std::string_view oldKey)

@@ -84,6 +84,12 @@ public:
     // colours that are not 0 are set and the text (none: it stays) is written. True when the text changed.
     bool Write(std::optional<std::string_view> text, UINT format, COLORREF textColor, COLORREF backColor,
                const Stamp* stamp);
+    // Write for a caller that holds the grid's lock already (a row writer holding it for a whole record).
+    bool WriteLocked(std::optional<std::string_view> text, UINT format, COLORREF textColor, COLORREF backColor,
+                     const Stamp* stamp);
+    // WriteLocked for a cell of a row just inserted: a cell with no key, key text or text yet takes the
+    // stamp, format, colours and text without comparing; any other cell goes through WriteLocked.
+    bool WriteFresh(std::string_view text, UINT format, COLORREF textColor, COLORREF backColor, const Stamp& stamp);
 
     // Takes over text, look, state and stamps of another cell (not its grid).
     void CopyFrom(const CGridCellBase& other);

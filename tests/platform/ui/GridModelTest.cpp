@@ -696,3 +696,68 @@ TEST(GridModel, CellWriteStoresWhatDiffersStampsKeylessCellsAndRefilesLookups)
     EXPECT_EQ(other->GetKeyText(), "AAA");
     EXPECT_EQ(g.FindRowByKeyText("AAA", 0), 1);
 }
+
+TEST(GridModel, FreshCellWriteLeavesWhatTheComparingWriteLeaves)
+{
+    // A row writer that knows its row is new skips the compares; whatever state the cell is really in,
+    // the cell and the row lookups must end as the comparing write leaves them.
+    const COLORREF red = RGB(200, 0, 0), blue = RGB(0, 0, 200);
+    const CGridCellBase::Stamp keyed{7, "IBM", false, 4, 2, GRID_DT_RIGHT};
+    const CGridCellBase::Stamp keyless{0, "AAA", false, 5, 1, 0};
+    const CGridCellBase::Stamp known{9, "MSFT", true, 6, 0, 0};
+    const CGridCellBase::Stamp noKeyText{3, "", false, 2, 0, GRID_DT_RIGHT};
+    const std::function<void(CGridCellBase&)> starts[] = {
+        [](CGridCellBase& c) { c.Reset(); },
+        [](CGridCellBase& c) { c.Reset(); c.SetKey(5); },
+        [](CGridCellBase& c) { c.Reset(); c.SetText("old"); },
+        [](CGridCellBase& c) { c.Reset(); c.SetKeyText("ZZZ"); },
+    };
+    const struct {
+        std::string_view text;
+        UINT format;
+        COLORREF textColor, backColor;
+        const CGridCellBase::Stamp* stamp;
+    } writes[] = {
+        {"100", 0, red, blue, &keyed},   {"", GRID_DT_CENTER, 0, blue, &keyed}, {"old", 0, red, 0, &keyless},
+        {"12.50", GRID_DT_RIGHT, 0, 0, &known}, {"x", 0, red, red, &noKeyText},
+    };
+    for (std::size_t s = 0; s < std::size(starts); ++s) {
+        for (std::size_t w = 0; w < std::size(writes); ++w) {
+            const auto& in = writes[w];
+            CGridModel want, got;
+            Fill(want, {"a", "b"});
+            Fill(got, {"a", "b"});
+            CGridCellBase* wantCell = want.GetCell(2, 1);
+            CGridCellBase* gotCell = got.GetCell(2, 1);
+            starts[s](*wantCell);
+            starts[s](*gotCell);
+            // The lookups exist before the write, so a changed text or key must re-file the row.
+            for (CGridModel* g : {&want, &got}) {
+                g->FindRowByText("x", 1);
+                g->FindRowByKeyText("x", 1);
+                g->FindRowByKey(1, 1);
+            }
+            const std::string name = "start " + std::to_string(s) + ", write " + std::to_string(w);
+            const bool wantChanged = wantCell->Write(in.text, in.format, in.textColor, in.backColor, in.stamp);
+            bool gotChanged = false;
+            {
+                std::lock_guard<CCriticalSection> hold(got.GetLock());
+                gotChanged = gotCell->WriteFresh(in.text, in.format, in.textColor, in.backColor, *in.stamp);
+            }
+            EXPECT_EQ(gotChanged, wantChanged) << name;
+            EXPECT_EQ(gotCell->GetText(), wantCell->GetText()) << name;
+            EXPECT_EQ(gotCell->GetKeyText(), wantCell->GetKeyText()) << name;
+            EXPECT_EQ(gotCell->GetKey(), wantCell->GetKey()) << name;
+            EXPECT_EQ(gotCell->GetColumnId(), wantCell->GetColumnId()) << name;
+            EXPECT_EQ(gotCell->GetImage(), wantCell->GetImage()) << name;
+            EXPECT_EQ(gotCell->GetFormat(), wantCell->GetFormat()) << name;
+            EXPECT_EQ(gotCell->GetTextClr(), wantCell->GetTextClr()) << name;
+            EXPECT_EQ(gotCell->GetBackClr(), wantCell->GetBackClr()) << name;
+            const std::string text = wantCell->GetText(), keyText = wantCell->GetKeyText();
+            EXPECT_EQ(got.FindRowByText(text, 1), want.FindRowByText(text, 1)) << name;
+            EXPECT_EQ(got.FindRowByKeyText(keyText, 1), want.FindRowByKeyText(keyText, 1)) << name;
+            EXPECT_EQ(got.FindRowByKey(wantCell->GetKey(), 1), want.FindRowByKey(wantCell->GetKey(), 1)) << name;
+            EXPECT_EQ(got.FindRowByText("old", 1), want.FindRowByText("old", 1)) << name;
+        }
+    }
+}
