@@ -203,14 +203,14 @@ bool CTraderViewBase::UpdateCell(int column, int keyColumn, int idColumn, const 
         row = id != 0 ? FindRowById(id, idColumn) : FindRowByKey(key, keyColumn);
     if (row < 0)
         return false;
-    return WriteCellText(CellAt(row, column), row, column, key, id, text, textColor, backColor, rightAlign);
+    return WriteCell(CellAt(row, column), row, column, key, id, text, textColor, backColor, rightAlign);
 }
 
 void CTraderViewBase::RecolorCell(int column, const std::string& key, int id, COLORREF textColor, COLORREF backColor,
                                   int row, bool rightAlign)
 {
     if (row >= 0)
-        WriteCellText(CellAt(row, column), row, column, key, id, std::nullopt, textColor, backColor, rightAlign);
+        WriteCell(CellAt(row, column), row, column, key, id, std::nullopt, textColor, backColor, rightAlign);
 }
 
 bool CTraderViewBase::IsCellEmpty(int row, int column) const
@@ -242,15 +242,8 @@ CTraderViewBase::HeldRow::~HeldRow()
 }
 
 bool CTraderViewBase::WriteCell(CGridCellBase* cell, int row, int column, const std::string& key, int id,
-                                const std::string& text, COLORREF textColor, COLORREF backColor, bool rightAlign,
-                                bool keyTextKnown)
-{
-    return WriteCellText(cell, row, column, key, id, text, textColor, backColor, rightAlign, keyTextKnown);
-}
-
-bool CTraderViewBase::WriteCellText(CGridCellBase* cell, int row, int column, const std::string& key, int id,
-                                    std::optional<std::string_view> text, COLORREF textColor, COLORREF backColor,
-                                    bool rightAlign, bool keyTextKnown)
+                                std::optional<std::string_view> text, COLORREF textColor, COLORREF backColor,
+                                bool rightAlign, bool keyTextKnown)
 {
     if (!cell)
         return false;

@@ -97,10 +97,11 @@ public:
     // (id column) when the id is not 0, else by the key (key column). A colour 0 leaves that colour.
     bool UpdateCell(int column, int keyColumn, int idColumn, const std::string& key, int id, const std::string& text,
                     COLORREF textColor, COLORREF backColor, int row, bool rightAlign);
-    // UpdateCell's write once the cell is known (null: nothing written). `keyTextKnown`: the caller
-    // knows the cell's key text is `key` already, so it is not read again.
-    bool WriteCell(CGridCellBase* cell, int row, int column, const std::string& key, int id, const std::string& text,
-                   COLORREF textColor, COLORREF backColor, bool rightAlign, bool keyTextKnown = false);
+    // UpdateCell's write once the cell is known (null: nothing written; no text: only stamps and colours).
+    // `keyTextKnown`: the caller knows the cell's key text is `key` already, so it is not read again.
+    bool WriteCell(CGridCellBase* cell, int row, int column, const std::string& key, int id,
+                   std::optional<std::string_view> text, COLORREF textColor, COLORREF backColor, bool rightAlign,
+                   bool keyTextKnown = false);
     // UpdateCell on a known row that keeps the cell's text and only stamps and recolours it.
     void RecolorCell(int column, const std::string& key, int id, COLORREF textColor, COLORREF backColor, int row,
                      bool rightAlign);
@@ -325,7 +326,4 @@ protected:
 private:
     // The cell of a row and column, from the held row when it is that row.
     CGridCellBase* CellAt(int row, int column) const;
-    bool WriteCellText(CGridCellBase* cell, int row, int column, const std::string& key, int id,
-                       std::optional<std::string_view> text, COLORREF textColor, COLORREF backColor, bool rightAlign,
-                       bool keyTextKnown = false);
 };
