@@ -173,18 +173,40 @@ private:
     std::thread m_thread;
 };
 
-// One scenario: press() sends `perPress` orders; the time runs from the first key stroke to the
-// arrival of the last of them.
-std::vector<double> Measure(KeysSession& s, const std::function<void()>& press, int perPress, int presses)
+// Waits for the first order of a press, then for the rest up to `perPress`; a press that sends fewer
+// (a sweep on a book that moved since the orders were counted) ends once no order came for a while.
+bool WaitPress(const Arrivals& a, int64_t before, int perPress)
+{
+    if (!WaitCount(a, before + 1))
+        return false;
+    constexpr auto kSettle = std::chrono::milliseconds(2);
+    int64_t seen = a.count.load(std::memory_order_acquire);
+    auto quietSince = Clock::now();
+    while (seen < before + perPress && Clock::now() - quietSince < kSettle) {
+        const int64_t now = a.count.load(std::memory_order_acquire);
+        if (now != seen) {
+            seen = now;
+            quietSince = Clock::now();
+        }
+    }
+    return true;
+}
+
+// One scenario: press() sends up to `perPress` orders; the time runs from the first key stroke to the
+// arrival of the last of them. `ordersSent` adds the orders that arrived.
+std::vector<double> Measure(KeysSession& s, const std::function<void()>& press, int perPress, int presses,
+                            int64_t* ordersSent = nullptr)
 {
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(presses));
     for (int i = 0; i < presses; ++i) {
-        const int64_t target = s.arrivals.count.load() + perPress;
+        const int64_t before = s.arrivals.count.load();
         const int64_t start = Ticks();
         press();
-        if (!WaitCount(s.arrivals, target))
+        if (!WaitPress(s.arrivals, before, perPress))
             break;
+        if (ordersSent)
+            *ordersSent += s.arrivals.count.load() - before;
         micros.push_back(static_cast<double>(s.arrivals.lastAt.load() - start) / 1000.0);
         // Keep the interface thread's queue drained (timers, posted work) between orders.
         if ((i & 63) == 0)
@@ -275,9 +297,10 @@ void BM_Level2KeyToWire(benchmark::State& state)
     std::vector<double> keys, floor, command;
     UiThread::Pump();
     const int widgetsBefore = UiThread::CountTopLevelWidgets();
+    int64_t ordersSent = 0;
     for (auto _ : state) {
         Feeder feeder(s, feed);
-        keys = Measure(s, press, perPress, kOrders);
+        keys = Measure(s, press, perPress, kOrders, &ordersSent);
     }
     w->ResetPendingOrder();
     UiThread::Pump();
@@ -301,7 +324,7 @@ void BM_Level2KeyToWire(benchmark::State& state)
     state.counters["ratio_floor_p99"] = f.p99 > 0 ? k.p99 / f.p99 : 0;
     state.counters["ratio_command_median"] = c.median > 0 ? k.median / c.median : 0;
     state.counters["ratio_command_p99"] = c.p99 > 0 ? k.p99 / c.p99 : 0;
-    state.counters["orders_per_press"] = perPress;
+    state.counters["orders_per_press"] = keys.empty() ? 0 : static_cast<double>(ordersSent) / static_cast<double>(keys.size());
     if (scenario == 0 && !keys.empty()) {
         g_keyMap[feed] = k;
         g_keyMapMeasured[feed] = true;
