@@ -149,9 +149,47 @@ bool CLog::WriteBytes(const char* data, size_t size)
     return true;
 }
 
-bool CLog::Write(std::string_view text, bool withTime)
+namespace {
+
+// Lines a thread defers, for one log at a time.
+struct DeferredLines {
+    const CLog* log = nullptr;
+    int depth = 0;
+    int holds = 0;   // this thread's holds of the log while deferring: its lines then join the held ones
+    std::string block;
+    uint32_t counted = 0;
+    std::string stamp;
+};
+thread_local DeferredLines t_deferred;
+
+// Appends one line as the file keeps it (CRLF line ends of text mode); returns the size it counts
+// (each line break once).
+size_t AppendLine(std::string& out, std::string& stamp, std::string_view text, bool withTime)
 {
-    CSingleLock lock(m_lock);
+    size_t counted = text.size() + 1;
+    if (withTime) {
+        FormatLogTime(stamp, true);
+        out += stamp;
+        out += "  ";
+        counted += stamp.size() + 2;
+    }
+    if (text.find('\n') == std::string_view::npos) {
+        out += text;
+    } else {
+        for (char c : text) {
+            if (c == '\n')
+                out += '\r';
+            out += c;
+        }
+    }
+    out += "\r\n";
+    return counted;
+}
+
+}  // namespace
+
+bool CLog::PrepareFile()
+{
     if (m_fd >= 0 && m_maximumSize != 0 && m_size > m_maximumSize) {
         // Held lines belong to the file they were counted in.
         if (!m_held.empty()) {
@@ -173,47 +211,90 @@ bool CLog::Write(std::string_view text, bool withTime)
         if (!OpenAt(m_pendingNumber))
             return false;
     }
-
-    // The file keeps the CRLF line ends of text mode; the size counts each line break once.
-    m_line.clear();
-    if (withTime) {
-        FormatLogTime(m_stamp, true);
-        m_line += m_stamp;
-        m_line += "  ";
-    }
-    size_t counted = m_line.size() + text.size() + 1;
-    if (text.find('\n') == std::string_view::npos) {
-        m_line += text;
-    } else {
-        for (char c : text) {
-            if (c == '\n')
-                m_line += '\r';
-            m_line += c;
-        }
-    }
-    m_line += "\r\n";
-    if (m_holds > 0)
-        m_held += m_line;
-    else if (!WriteBytes(m_line.data(), m_line.size()))
-        return false;
-    m_size += static_cast<uint32_t>(counted);
     return true;
+}
+
+bool CLog::WriteLocked(const std::string& lines, uint32_t counted)
+{
+    if (!PrepareFile())
+        return false;
+    if (m_holds > 0)
+        m_held += lines;
+    else if (!WriteBytes(lines.data(), lines.size()))
+        return false;
+    m_size += counted;
+    return true;
+}
+
+bool CLog::Write(std::string_view text, bool withTime)
+{
+    if (t_deferred.depth > 0 && t_deferred.log == this && t_deferred.holds == 0) {
+        t_deferred.counted += static_cast<uint32_t>(AppendLine(t_deferred.block, t_deferred.stamp, text, withTime));
+        return true;
+    }
+    CSingleLock lock(m_lock);
+    m_line.clear();
+    const size_t counted = AppendLine(m_line, m_stamp, text, withTime);
+    return WriteLocked(m_line, static_cast<uint32_t>(counted));
 }
 
 void CLog::Hold()
 {
     m_lock.Lock();
     ++m_holds;
+    // Lines this thread deferred join the held ones: they stay ahead of what the holder writes next.
+    if (t_deferred.log == this) {
+        ++t_deferred.holds;
+        if (!t_deferred.block.empty()) {
+            WriteLocked(t_deferred.block, t_deferred.counted);
+            t_deferred.block.clear();
+            t_deferred.counted = 0;
+        }
+    }
 }
 
 void CLog::Release()
 {
+    if (t_deferred.log == this && t_deferred.holds > 0)
+        --t_deferred.holds;
     if (--m_holds == 0 && !m_held.empty()) {
         if (m_fd >= 0)
             WriteBytes(m_held.data(), m_held.size());
         m_held.clear();
     }
     m_lock.Unlock();
+}
+
+bool CLog::Defer()
+{
+    if (t_deferred.depth > 0 && t_deferred.log != this)
+        return false;
+    t_deferred.log = this;
+    ++t_deferred.depth;
+    return true;
+}
+
+void CLog::Undefer()
+{
+    if (t_deferred.log != this || t_deferred.depth == 0)
+        return;
+    if (--t_deferred.depth > 0)
+        return;
+    FlushDeferred();
+    t_deferred.log = nullptr;
+    t_deferred.holds = 0;
+}
+
+void CLog::FlushDeferred()
+{
+    if (t_deferred.log != this || t_deferred.block.empty())
+        return;
+    {
+        CSingleLock lock(m_lock);
+        WriteLocked(t_deferred.block, t_deferred.counted);
+    }
+    t_deferred.block.clear();
+    t_deferred.counted = 0;
 }
 
 bool CLog::DeleteOldLogs(const char* folder, const char* pattern, int days)

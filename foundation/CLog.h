@@ -36,6 +36,15 @@ public:
     void Hold();
     void Release();
 
+    // Between Defer and Undefer the lines this thread writes are kept by the thread, without the log's
+    // lock, and reach the file at the thread's next Hold (ahead of the held lines), at FlushDeferred or
+    // at the Undefer: for a key's path to the wire, which may wait for other threads' locks and so may
+    // not hold the log. Nests; one log per thread at a time (Defer returns false for a second one and
+    // defers nothing). Flush before anything that waits for the user, so the lines keep their place.
+    bool Defer();
+    void Undefer();
+    void FlushDeferred();
+
     // Deletes the files of `folder` (null: the log's folder) matching `pattern` (null: "<name>*.log")
     // last modified before local midnight `days` days back. True when the search ran to its end.
     bool DeleteOldLogs(const char* folder, const char* pattern, int days);
@@ -54,6 +63,10 @@ private:
     bool OpenAt(int number);
     bool OpenFile(int number);
     bool WriteBytes(const char* data, size_t size);
+    // Under m_lock: rolls over or reopens as needed; false when no file can take lines.
+    bool PrepareFile();
+    // Under m_lock: writes (or, while held, keeps) whole lines counted as `counted` bytes.
+    bool WriteLocked(const std::string& lines, uint32_t counted);
     void CloseFile();
 
     int64_t m_openedAt = 0;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "foundation/CLogHold.h"
 #include "foundation/PriceText.h"
 #include "marketdata/BestPrice.h"
 #include "marketdata/CStockCache.h"
@@ -59,6 +60,9 @@ bool Client::IsRegularHours() const
 void Client::ReportOrderError(const std::string& text)
 {
     WriteLog(text);
+    // A key's order path may have deferred its lines: they go ahead of the box.
+    if (messageLog)
+        messageLog->FlushDeferred();
     // Network threads (smart follow-ups) never show a box themselves.
     if (UiThread::IsCurrent())
         MessageBox(mainWindow, text, std::string(), MB_OK);
@@ -262,11 +266,7 @@ bool Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
     // The order's log lines (its quote and the sent line) go to the file once the order is on its way:
     // two synchronous writes ahead of it were most of its time to the wire. Until then the log is held,
     // so that a reply's line can't come before them.
-    struct LogHold {
-        CLog* log;
-        explicit LogHold(CLog* held) : log(held) { if (log) log->Hold(); }
-        ~LogHold() { if (log) log->Release(); }
-    } logHold(messageLog.get());
+    CLogHold logHold(messageLog.get());
     LogLevel1("SendOrder", *order);
     if (trading.sendAllOrdersHidden)
         order->reserveFlag = 1;

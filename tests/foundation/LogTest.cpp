@@ -418,3 +418,40 @@ TEST_F(LogTest, HeldLinesKeepTheirPlaceAndTheirFile)
         EXPECT_EQ(Lines(LogFile(2, "HeldRoll")).size(), 1u);
     }
 }
+
+TEST_F(LogTest, DeferredLinesGoAheadOfTheNextHoldWithoutBlockingOthers)
+{
+    CLog log(0);
+    log.SetKeepDays(0);
+    ASSERT_TRUE(log.Open("C:\\Logs", "Deferred", 1, "log"));
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : Lines(LogFile(1, "Deferred")))
+            out.push_back(line.substr(line.find("  ") + 2));
+        return out;
+    };
+    CLog other(0);
+    ASSERT_TRUE(log.Defer());
+    EXPECT_FALSE(other.Defer()) << "one log per thread";
+    ASSERT_TRUE(log.Write("key"));
+    // Deferring takes no lock: another thread writes at once, ahead of the deferred line.
+    std::thread([&] { log.Write("network"); }).join();
+    EXPECT_EQ(texts(), std::vector<std::string>({"network"}));
+    // The next hold takes the deferred lines ahead of its own; the release writes them all.
+    log.Hold();
+    ASSERT_TRUE(log.Write("sent"));
+    log.Release();
+    EXPECT_EQ(texts(), std::vector<std::string>({"network", "key", "sent"}));
+    // Nested: lines wait for the outer undefer, or go at a flush.
+    ASSERT_TRUE(log.Defer());
+    ASSERT_TRUE(log.Write("inner"));
+    log.Undefer();
+    EXPECT_EQ(texts().size(), 3u);
+    log.FlushDeferred();
+    ASSERT_TRUE(log.Write("after flush"));
+    log.Undefer();
+    EXPECT_EQ(texts(), std::vector<std::string>({"network", "key", "sent", "inner", "after flush"}));
+    ASSERT_TRUE(log.Write("direct"));
+    EXPECT_EQ(texts().back(), "direct");
+    EXPECT_EQ(log.GetSize(), Read(LogFile(1, "Deferred")).size() - texts().size());
+}

@@ -3,6 +3,7 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "foundation/CLogDefer.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/COrderMap.h"
 #include "marketdata/CStockCache.h"
@@ -154,6 +155,9 @@ void CLevel2Dlg::SendOrder()
     }
     ResolveLevel2SendDestination(*order, std::string(FieldText(m_Order.destination)), state.optionMode);
 
+    // The lines ahead of the order go to the file after it is on its way: eight synchronous writes were
+    // most of a key's time to the wire.
+    CLogDefer deferLog(m_pClient->GetMessageLog());
     const std::string windowSymbol = GetLevel2Symbol();
     CStockCache* cache = m_pClient->GetStockCache();
     CMsgLevel1 level1;
@@ -179,6 +183,7 @@ void CLevel2Dlg::SendOrder()
             m_pClient->AddTickerLine(line, 0x32FF);
             if (!s->layout.trading.basketSpreadShowWarning)
                 return;
+            deferLog.Flush();
             if (::MessageBox(this, "Order Exceeds Spread Limit.\n\nAre you sure you want to send the order?",
                              "Corvantis Pro", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return;

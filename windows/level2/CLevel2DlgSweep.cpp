@@ -4,6 +4,7 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "foundation/CLogDefer.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/OrderVocabulary.h"
 #include "marketdata/CStockCache.h"
@@ -68,6 +69,8 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
     std::vector<std::string> log;
     float limit = 0;
     CollectSweepCandidates(CopySweepRows(buy), buy != 0, amount, settings, quotes, symbol, candidates, limit, log);
+    // The sweep's lines go to the file once its orders are on their way.
+    CLogDefer deferLog(m_pClient->GetMessageLog());
     for (const std::string& line : log)
         m_pClient->WriteLog(line);
     SortSweepCandidates(buy != 0, settings, candidates);
