@@ -35,7 +35,8 @@ constexpr int kFills = 20000;
 CMsgOrder MakeOrder(int id, int executed)
 {
     CMsgOrder o;
-    const std::string symbol = "S" + std::to_string(id % 97);
+    std::string symbol = "S";
+    symbol += std::to_string(id % 97);
     o.SetSymbol(std::string_view(symbol));
     o.serverId = o.orderId = 5000 + id;
     o.side = 1 + id % 4;
@@ -52,7 +53,8 @@ CMsgOrder MakeOrder(int id, int executed)
 CMsgExecution MakeFill(int id, int i)
 {
     CMsgExecution e;
-    const std::string symbol = "S" + std::to_string(id % 97);
+    std::string symbol = "S";
+    symbol += std::to_string(id % 97);
     e.SetSymbol(std::string_view(symbol));
     e.serverId = 5000 + id;
     e.executionId = 90000 + i;

@@ -161,7 +161,7 @@ void CTraderViewAll::ApplyExecution(const CMsgExecution& execution, int redraw,
     // The grid's lock for the whole record: its cells' accessors then re-enter it instead of each taking it.
     std::lock_guard<CCriticalSection> cells(m_Grid.GetLock());
     const int row = UpdateOrderRow(execution.serverId, execution.reserved2, redraw, events);
-    AddExecutionToPnL(execution);
+    const CMsgPosition& position = AddExecutionToPnL(execution);
     if (row > 0) {
         HeldRow held(*this, row);
         const std::string symbol(execution.Symbol());
@@ -175,8 +175,7 @@ void CTraderViewAll::ApplyExecution(const CMsgExecution& execution, int redraw,
         write(kAllTradePnL, AllMoneyText(trade), AllSignColor(trade));
         const double total = m_PnLBook.TotalRealized();
         write(kAllTotalPnL, AllMoneyText(total), AllSignColor(total));
-        if (const CMsgPosition* position = m_PnLBook.Find(symbol))
-            write(kAllPosSize, AllIntText(position->shares), AllSignColor(position->shares));
+        write(kAllPosSize, AllIntText(position.shares), AllSignColor(position.shares));
     }
     m_timer.RequestRedraw();
 }
@@ -229,18 +228,42 @@ int CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
             m_Grid.InsertRow({}, 1);
         row = 1;
     }
-    ALL_ROW state = WalkAllRow(events, flags, m_bShow4Decimals != 0);
+    const bool fourDecimals = m_bShow4Decimals != 0;
+    const bool directPlus = (flags & kOrderFlagDirectPlus) != 0;
     auto built = m_built.find(smartId);
-    if (!isNew && skipUnchanged && built != m_built.end() && built->second == state) {
-        // The same history writes the same cells: every text and colour is what the last rebuild left
-        // (nothing else writes these cells without forgetting it, and what the fills write after a
-        // rebuild is not rewritten by one).
+    const bool known = !isNew && built != m_built.end();
+    // A row rebuilt before keeps what its last rebuild wrote (nothing else writes those cells without
+    // forgetting it): only what the history changed since is written again, and the same history
+    // (the order's own update after a fill) is not walked again.
+    const bool sameHistory = known && built->second.directPlus == directPlus &&
+                             built->second.fourDecimals == fourDecimals && built->second.events == events;
+    ALL_ROW walked;
+    if (!sameHistory)
+        walked = WalkAllRow(events, flags, fourDecimals);
+    const ALL_ROW& state = sameHistory ? built->second.row : walked;
+    const uint32_t rewrite = sameHistory ? 0 : known ? AllRowRewrites(built->second.row, state) : kAllEveryColumn;
+    auto remember = [&] {
+        if (sameHistory)
+            return;
+        BUILT_ROW& entry = built != m_built.end() ? built->second : m_built[smartId];
+        entry.events = events;
+        entry.directPlus = directPlus;
+        entry.fourDecimals = fourDecimals;
+        entry.row = std::move(walked);
+    };
+    if (rewrite == 0 && skipUnchanged) {
+        // The order's own update after a fill: what the fills write after a rebuild is not rewritten
+        // by one either.
+        remember();
         m_timer.Changed(m_clock(), false);
         m_timer.RequestRedraw();
         return row;
     }
     std::optional<HeldRow> held(std::in_place, *this, row);
-    InitKeyCell(row, idColumn, state.symbol, smartId);
+    const bool every = rewrite == kAllEveryColumn;
+    auto wanted = [&](ALL_COLUMN_KEY key) { return (rewrite & (1u << key)) != 0; };
+    if (every)
+        InitKeyCell(row, idColumn, state.symbol, smartId);
 
     bool sortWanted = m_nSortColumn == idColumn;
     auto write = [&](ALL_COLUMN_KEY key, const std::string& text) {
@@ -260,32 +283,40 @@ int CTraderViewAll::UpdateOrderRow(int smartId, int32_t flags, int redraw,
         else
             recolor(key);
     };
+    auto writeIf = [&](ALL_COLUMN_KEY key, const std::string& text) {
+        if (wanted(key))
+            write(key, text);
+    };
 
-    write(kAllOrderId, std::to_string(smartId));
-    if (state.time.empty())
-        recolor(kAllTime);
-    else
-        write(kAllTime, state.time);
-    write(kAllOrderTime, state.orderTime);
-    write(kAllSide, state.side);
-    write(kAllSymbol, state.symbol);
-    fillEmpty(kAllPrice, state.price);
-    fillEmpty(kAllStopPrice, state.stopPrice);
-    write(kAllExecPrice, state.execPrice);
-    write(kAllSize, state.size);
-    write(kAllExecSize, state.execSize);
-    write(kAllContra, state.contra);
-    write(kAllType, state.type);
-    if (empty(kAllTradePnL)) {
+    if (every)
+        write(kAllOrderId, std::to_string(smartId));
+    if (wanted(kAllTime)) {
+        if (state.time.empty())
+            recolor(kAllTime);
+        else
+            write(kAllTime, state.time);
+    }
+    writeIf(kAllOrderTime, state.orderTime);
+    writeIf(kAllSide, state.side);
+    writeIf(kAllSymbol, state.symbol);
+    if (wanted(kAllPrice))
+        fillEmpty(kAllPrice, state.price);
+    if (wanted(kAllStopPrice))
+        fillEmpty(kAllStopPrice, state.stopPrice);
+    writeIf(kAllExecPrice, state.execPrice);
+    writeIf(kAllSize, state.size);
+    writeIf(kAllExecSize, state.execSize);
+    writeIf(kAllContra, state.contra);
+    writeIf(kAllType, state.type);
+    // The P&L cells keep the colour of the rebuild before a fill first wrote them.
+    if (every && empty(kAllTradePnL)) {
         recolor(kAllTradePnL);
         recolor(kAllTotalPnL);
     }
+    // Orders and fills write this cell's colour between rebuilds.
     recolor(kAllPosSize);
     held.reset();  // a new row may sort below
-    if (built != m_built.end())
-        built->second = std::move(state);
-    else
-        m_built.emplace(smartId, std::move(state));
+    remember();
 
     const int64_t now = m_clock();
     if (isNew) {

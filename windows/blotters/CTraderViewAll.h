@@ -73,6 +73,7 @@ private:
     // `interactive`: the keys' move, which also scrolls and links the symbol (interface thread only).
     void MoveRows(bool down, bool interactive);
     // Rebuilds the row of an order from its history and returns where it is now; the page lock held.
+    // A row rebuilt before gets only the cells its history changed since (AllRowRewrites).
     // `skipUnchanged`: an existing row whose history reads as it did at its last rebuild keeps its cells
     // (the order's own update, which follows each fill with the same history).
     int UpdateOrderRow(int smartId, int32_t flags, int redraw, const std::vector<ORDER_SUMMARY_EVENT>& events,
@@ -82,6 +83,13 @@ private:
     void SendReplace(std::unique_ptr<CMsgCancelReplace> replace, const std::string& label);
     void RecolorSymbolAndSide(COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack);
     std::array<int, kAllColumnKeys> m_columns{};
-    // What each order's row was last rebuilt from, by smart id (the page lock held).
-    std::unordered_map<int, ALL_ROW> m_built;
+    // What each order's row was last rebuilt from, by smart id (the page lock held): the history and
+    // the walk's switches, so that the same history is not walked again, and the row it gave.
+    struct BUILT_ROW {
+        std::vector<ORDER_SUMMARY_EVENT> events;
+        bool directPlus = false;
+        bool fourDecimals = false;
+        ALL_ROW row;
+    };
+    std::unordered_map<int, BUILT_ROW> m_built;
 };

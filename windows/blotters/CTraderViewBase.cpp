@@ -419,9 +419,9 @@ void CTraderViewBase::ReformatPriceColumns(const std::vector<int>& columns)
     m_timer.RequestRedraw();
 }
 
-void CTraderViewBase::AddExecutionToPnL(const CMsgExecution& execution)
+const CMsgPosition& CTraderViewBase::AddExecutionToPnL(const CMsgExecution& execution)
 {
-    m_PnLBook.AddExecution(execution);
+    return m_PnLBook.AddExecution(execution);
 }
 
 bool CTraderViewBase::IsGroupKey(const std::string& text)

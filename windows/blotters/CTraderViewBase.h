@@ -135,7 +135,8 @@ public:
     void RecolorColumn(int column, COLORREF oldText, COLORREF oldBack, COLORREF newText, COLORREF newBack,
                        bool sideFilter, int sideColumn, char sideLetter);
     void ReformatPriceColumns(const std::vector<int>& columns);
-    void AddExecutionToPnL(const CMsgExecution& execution);
+    // The fill's symbol's entry after it.
+    const CMsgPosition& AddExecutionToPnL(const CMsgExecution& execution);
     static bool IsGroupKey(const std::string& text);
     // Decided by the first selected row with a symbol: an order row of the positions tree ("_" in its
     // symbol) gives `orderRows`; a position row needs `positionRows`, and a "Closed" one counts only

@@ -108,11 +108,10 @@ void CTraderViewExecutions::AddExecution(const CMsgExecution& execution, bool re
     write(kContra, ExecutionContraText(execution), 0, 0, false);
     write(kOrderTime, TraderClockText(execution.lastWord), 0, 0, false);
 
-    AddExecutionToPnL(execution);
-    const CMsgPosition* position = m_PnLBook.Find(symbol);
+    const CMsgPosition& position = AddExecutionToPnL(execution);
     write(kTradePnL, MoneyText(m_PnLBook.LastRealized()), 0, 0, true);
     write(kTotalPnL, MoneyText(m_PnLBook.TotalRealized()), 0, 0, true);
-    write(kPosSize, TraderCountText(position ? position->shares : 0), 0, 0, true);
+    write(kPosSize, TraderCountText(position.shares), 0, 0, true);
     held.reset();  // the sort below moves rows
 
     m_timer.Changed(now, resort && sortChanged);

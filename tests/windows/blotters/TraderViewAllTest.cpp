@@ -268,6 +268,45 @@ TEST_F(TraderViewAllTest, OrderUpdatesRewriteOnlyWhatTheyChange)
     }
 }
 
+// Rows kept up record by record, where a rebuild writes only what changed, read as the same rows
+// rebuilt whole from the session's history. Aside: the running total (the replay adds to it) and the
+// Trade P&L colour (the replay's first fill already sees the cancel that turned the row green).
+TEST_F(TraderViewAllTest, RowsKeptUpPieceByPieceReadAsRebuiltWhole)
+{
+    ServerOrder(7201, "MSFT", 1, 500, 10.0f);
+    ServerFill(7201, "MSFT", 1, 100, 10.0f, kT0 + 10);
+    ServerFill(7201, "MSFT", 1, 100, 10.2f, kT0 + 20);
+    ServerOrder(7201, "MSFT", 1, 800, 10.0f);
+    ServerFill(7201, "MSFT", 1, 50, 10.4f, kT0 + 30);
+    ServerOrder(7202, "IBM", 2, 300, 20.0f, 31, 19.5f);
+    ServerFill(7202, "IBM", 2, 100, 20.0f, kT0 + 40);
+    ServerFill(7202, "IBM", 2, 100, 20.5f, kT0 + 45);
+    ServerCancel(7202, "IBM", kT0 + 50);
+    ASSERT_TRUE(Settle());
+    auto rows = [&] {
+        std::vector<std::string> out;
+        CSingleLock hold(m_page->PageLock());
+        for (int id : {7201, 7202}) {
+            const int r = m_page->Grid().FindRowByKey(id, m_page->ColumnOf(kAllOrderId), 1);
+            for (int key = 0; key < kAllColumnKeys; ++key) {
+                if (key == kAllTotalPnL)
+                    continue;
+                const CGridCellBase* cell =
+                    r > 0 ? m_page->Grid().GetCell(r, m_page->ColumnOf(ALL_COLUMN_KEY(key))) : nullptr;
+                std::string shown = cell ? cell->GetText() + " /" + std::to_string(cell->GetBackClr()) : "<none>";
+                if (cell && key != kAllTradePnL)
+                    shown += " " + std::to_string(cell->GetTextClr());
+                out.push_back(std::to_string(id) + " " + Header(ALL_COLUMN_KEY(key)) + ": " + shown);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> kept = rows();
+    m_page->ClearPage();
+    m_page->LoadExisting();
+    EXPECT_EQ(kept, rows());
+}
+
 TEST_F(TraderViewAllTest, MovedColumnsAndFourDecimals)
 {
     ServerOrder(7101, "MSFT", 1, 500, 10.25f);

@@ -76,6 +76,28 @@ COLORREF AllSignColor(double value)
     return 0;
 }
 
+uint32_t AllRowRewrites(const ALL_ROW& before, const ALL_ROW& after)
+{
+    if (before.color != after.color || before.symbol != after.symbol)
+        return kAllEveryColumn;
+    uint32_t columns = 0;
+    auto differs = [&](ALL_COLUMN_KEY key, const std::string& a, const std::string& b) {
+        if (a != b)
+            columns |= 1u << key;
+    };
+    differs(kAllTime, before.time, after.time);
+    differs(kAllOrderTime, before.orderTime, after.orderTime);
+    differs(kAllSide, before.side, after.side);
+    differs(kAllPrice, before.price, after.price);
+    differs(kAllStopPrice, before.stopPrice, after.stopPrice);
+    differs(kAllExecPrice, before.execPrice, after.execPrice);
+    differs(kAllSize, before.size, after.size);
+    differs(kAllExecSize, before.execSize, after.execSize);
+    differs(kAllContra, before.contra, after.contra);
+    differs(kAllType, before.type, after.type);
+    return columns;
+}
+
 ALL_ROW WalkAllRow(const std::vector<ORDER_SUMMARY_EVENT>& events, int32_t flags, bool fourDecimals)
 {
     ALL_ROW row;

@@ -67,6 +67,13 @@ struct ALL_ROW {
     bool operator==(const ALL_ROW&) const = default;
 };
 
+// The columns (a bit per ALL_COLUMN_KEY) a rebuild of a row last built from `before` writes to show
+// `after`: every column when the colour or the symbol changes (each cell takes the row's colour, the
+// key cell its symbol), else only those whose text differs. The Trade P&L, Total P&L and Pos Size
+// columns are not among them: others write those cells between rebuilds, so the page decides.
+uint32_t AllRowRewrites(const ALL_ROW& before, const ALL_ROW& after);
+constexpr uint32_t kAllEveryColumn = (1u << kAllColumnKeys) - 1;
+
 // Walks the events in history order (the order event first). `flags` is the flags word of the message
 // that asked for the row: Direct+ there names the contra.
 ALL_ROW WalkAllRow(const std::vector<ORDER_SUMMARY_EVENT>& events, int32_t flags, bool fourDecimals);

@@ -69,7 +69,8 @@ std::vector<ORDER_SUMMARY_EVENT> BuildOrderEvents(int32_t smartId, const std::ve
             TakeIntoOrder(order, events.back(), c.reserved6);
     }
     events.push_back(order);
-    std::stable_sort(events.begin(), events.end(), [](const ORDER_SUMMARY_EVENT& a, const ORDER_SUMMARY_EVENT& b) {
+    if (events.size() > 1)
+        std::stable_sort(events.begin(), events.end(), [](const ORDER_SUMMARY_EVENT& a, const ORDER_SUMMARY_EVENT& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.time < b.time;
     });
     return events;

@@ -19,6 +19,8 @@ struct ORDER_SUMMARY_EVENT {
     float stopPrice = 0;
     int destination = 0;
     int timeInForce = 99999;
+
+    bool operator==(const ORDER_SUMMARY_EVENT&) const = default;
 };
 
 // The order's events from copies of the session's maps: the order event always comes first (filled

@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "protocol/NameTables.h"
 
-void CTraderPnLBook::AddExecution(const CMsgExecution& execution)
+const CMsgPosition& CTraderPnLBook::AddExecution(const CMsgExecution& execution)
 {
-    const std::string symbol(execution.Symbol());
+    const std::string_view symbol = execution.Symbol();
     auto it = m_bySymbol.find(symbol);
     if (it == m_bySymbol.end()) {
         CMsgPosition fresh;
@@ -16,7 +17,7 @@ void CTraderPnLBook::AddExecution(const CMsgExecution& execution)
         fresh.price = 0;
         fresh.profit = 0;
         fresh.shares = 0;
-        it = m_bySymbol.emplace(symbol, fresh).first;
+        it = m_bySymbol.emplace(std::string(symbol), fresh).first;
     }
     CMsgPosition& entry = it->second;
     const int32_t position = entry.shares;
@@ -43,6 +44,7 @@ void CTraderPnLBook::AddExecution(const CMsgExecution& execution)
     entry.amount = static_cast<double>(entry.shares) * entry.price;
     m_fLastRealized = static_cast<float>(realized);
     m_fTotalRealized += static_cast<float>(realized);
+    return entry;
 }
 
 const CMsgPosition* CTraderPnLBook::Find(const std::string& symbol) const

@@ -10,8 +10,8 @@ class CTraderPnLBook {
 public:
     // Books one fill: a fill that adds to the position moves the average price, one that reduces it
     // realises against the average; a fill that turns the position over realises the whole old
-    // position and opens the rest at the fill price.
-    void AddExecution(const CMsgExecution& execution);
+    // position and opens the rest at the fill price. Returns the symbol's entry after the fill.
+    const CMsgPosition& AddExecution(const CMsgExecution& execution);
     // Empties the book; the last and total realised amounts stay.
     void Clear() { m_bySymbol.clear(); }
     // The last and total realised amounts back to 0 (a page that replays its fills from the start).
@@ -23,7 +23,7 @@ public:
     float TotalRealized() const { return m_fTotalRealized; }
 
 private:
-    std::map<std::string, CMsgPosition> m_bySymbol;
+    std::map<std::string, CMsgPosition, std::less<>> m_bySymbol;
     float m_fLastRealized = 0;
     float m_fTotalRealized = 0;
 };

@@ -14,24 +14,25 @@ int TraderSheetStartTab(int stored, int tabCount)
     return stored >= 0 && stored < tabCount ? stored : 0;
 }
 
-std::vector<int> TraderRecordRoute(int32_t type, int32_t market, bool positionsShowOrders)
+std::span<const int> TraderRecordRoute(int32_t type, int32_t market, bool positionsShowOrders)
 {
+    // Fixed tables: the sheet asks for a route on every record of the network thread.
+    static constexpr int kOrder[] = {kSlotOrders, kSlotAll};
+    static constexpr int kOrderShown[] = {kSlotOrders, kSlotPositions, kSlotAll};
+    static constexpr int kLocate[] = {kSlotLocates};
+    static constexpr int kExecution[] = {kSlotExecutions, kSlotOrders, kSlotPositions, kSlotAll};
+    static constexpr int kCancel[] = {kSlotCancels, kSlotAll, kSlotOrders};
+    static constexpr int kCancelShown[] = {kSlotCancels, kSlotAll, kSlotOrders, kSlotPositions};
+    static constexpr int kReject[] = {kSlotOrders, kSlotAll};
+    static constexpr int kPosition[] = {kSlotPositions};
     constexpr int32_t kLocateMarket = 44;
     switch (type) {
-    case M_ORDER:
-        if (positionsShowOrders)
-            return {kSlotOrders, kSlotPositions, kSlotAll};
-        return {kSlotOrders, kSlotAll};
+    case M_ORDER: return positionsShowOrders ? std::span<const int>(kOrderShown) : std::span<const int>(kOrder);
     case M_EXECUTION:
-        if (market == kLocateMarket)
-            return {kSlotLocates};
-        return {kSlotExecutions, kSlotOrders, kSlotPositions, kSlotAll};
-    case M_CANCEL:
-        if (positionsShowOrders)
-            return {kSlotCancels, kSlotAll, kSlotOrders, kSlotPositions};
-        return {kSlotCancels, kSlotAll, kSlotOrders};
-    case M_REJECT: return {kSlotOrders, kSlotAll};
-    case M_POSITION: return {kSlotPositions};
+        return market == kLocateMarket ? std::span<const int>(kLocate) : std::span<const int>(kExecution);
+    case M_CANCEL: return positionsShowOrders ? std::span<const int>(kCancelShown) : std::span<const int>(kCancel);
+    case M_REJECT: return kReject;
+    case M_POSITION: return kPosition;
     default: return {};
     }
 }

@@ -3,6 +3,7 @@
 // has Positions only), the tab a stored index reopens, and the pages each order-side record reaches.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 enum TraderSheetSlot : int {
@@ -21,4 +22,4 @@ std::vector<int> TraderSheetTabs(bool linked);
 int TraderSheetStartTab(int stored, int tabCount);
 // The slots a record goes to, in delivery order. Locates (market 44) reach the Locates page only; the
 // Positions page takes orders and cancels only while it shows open orders.
-std::vector<int> TraderRecordRoute(int32_t type, int32_t market, bool positionsShowOrders);
+std::span<const int> TraderRecordRoute(int32_t type, int32_t market, bool positionsShowOrders);

@@ -81,6 +81,40 @@ TEST(TraderAllRows, ContraPricesAndFourDecimals)
         EXPECT_EQ(AllSideText(s.side), s.text) << s.side;
 }
 
+// A rebuild writes only what the history changed, unless the row's colour or symbol moved.
+TEST(TraderAllRows, RebuildRewritesWhatTheHistoryChanged)
+{
+    const ORDER_SUMMARY_EVENT order = Event(0, 500, 10.0f);
+    const ORDER_SUMMARY_EVENT first = Event(1, 100, 10.00f, 1700000100);
+    const ORDER_SUMMARY_EVENT second = Event(1, 100, 10.20f, 1700000200);
+    const ORDER_SUMMARY_EVENT rest = Event(1, 400, 10.20f, 1700000300);
+    ORDER_SUMMARY_EVENT resized = order;
+    resized.size = 800;
+    ORDER_SUMMARY_EVENT renamed = order;
+    renamed.symbol = "MSFT.B";
+    auto bits = [](std::initializer_list<ALL_COLUMN_KEY> keys) {
+        uint32_t out = 0;
+        for (ALL_COLUMN_KEY k : keys)
+            out |= 1u << k;
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::vector<ORDER_SUMMARY_EVENT> before, after;
+        uint32_t columns;
+    } cases[] = {
+        {"the same history", {order, first}, {order, first}, 0},
+        {"a fill that keeps it partial", {order, first}, {order, first, second},
+         bits({kAllTime, kAllExecPrice, kAllExecSize})},
+        {"the first fill turns the colour", {order}, {order, first}, kAllEveryColumn},
+        {"the last fill turns the colour", {order, first}, {order, first, rest}, kAllEveryColumn},
+        {"an order update of the size", {order}, {resized}, bits({kAllSize})},
+        {"another symbol", {order}, {renamed}, kAllEveryColumn},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AllRowRewrites(WalkAllRow(c.before, 0, false), WalkAllRow(c.after, 0, false)), c.columns) << c.name;
+}
+
 TEST(TraderAllRows, MoneyTextsAndSignColours)
 {
     EXPECT_EQ(AllMoneyText(0), "0");

@@ -48,7 +48,10 @@ TEST(TraderSheetRouting, EachRecordReachesItsPagesInOrder)
         {M_ACCOUNT, 0, true, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TraderRecordRoute(c.type, c.market, c.showOrders), c.pages) << c.type << "/" << c.market;
+    {
+        const std::span<const int> route = TraderRecordRoute(c.type, c.market, c.showOrders);
+        EXPECT_EQ(std::vector<int>(route.begin(), route.end()), c.pages) << c.type << "/" << c.market;
+    }
 }
 
 TEST(TraderRowMoves, MovesStopAtTheEnds)
