@@ -69,15 +69,22 @@ std::set<unsigned long> DesktopFixture::Shown()
     return ids;
 }
 
+// The largest is taken once the windows have settled: a window can come with others that show moments
+// later (the trader view's sheet of pages shows before the view itself), and the first one seen on a
+// loaded machine would be the wrong one.
 bool DesktopFixture::WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out)
 {
-    return CDesktopRun::WaitUntil([&] {
+    auto largest = [&] {
         bool found = false;
         for (const DesktopWindow& w : m_run.Windows("", true))
             if (!before.count(w.id) && (!found || w.width * w.height > out.width * out.height))
                 out = w, found = true;
         return found;
-    });
+    };
+    if (!CDesktopRun::WaitUntil(largest))
+        return false;
+    m_run.WaitSettled(500);
+    return largest();
 }
 
 // The keys that walk the menu go once it shows and has painted, and the menu is gone again before this

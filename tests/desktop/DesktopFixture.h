@@ -32,7 +32,7 @@ protected:
 
     // Top-level windows showing now, by X id.
     std::set<unsigned long> Shown();
-    // Waits for a window that was not among `before` (the largest when several came).
+    // Waits for a window that was not among `before` (the largest when several came, once they settled).
     bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out);
     // Opens the n-th item of the main window's Windows menu by keys.
     void OpenFromWindowsMenu(int index);

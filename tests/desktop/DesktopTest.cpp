@@ -16,6 +16,7 @@
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -135,7 +136,27 @@ TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
         const std::set<unsigned long> before = Shown();
         OpenFromWindowsMenu(o.menuIndex);
         ASSERT_TRUE(WaitNewWindow(before, o.window)) << "menu item " << o.menuIndex << " opened no window";
+        // A window that came with it (the trader view's sheet) follows it: once it has, the program
+        // has taken the move, and closing saves the place moved to.
+        std::vector<DesktopWindow> companions;
+        for (const DesktopWindow& w : m_run.Windows("", true))
+            if (!before.count(w.id) && w.id != o.window.id)
+                companions.push_back(w);
+        const int dx = o.x - o.window.x, dy = o.y - o.window.y;
         m_run.Move(o.window, o.x, o.y);
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& c : companions) {
+                DesktopWindow now = c;
+                if (!m_run.Geometry(now) || now.x != c.x + dx || now.y != c.y + dy)
+                    return false;
+            }
+            return true;
+        })) << "what came with menu item " << o.menuIndex << " did not follow it; showing: " << DescribeShown();
+    }
+    for (Opened& o : opened) {
+        DesktopWindow now = o.window;
+        ASSERT_TRUE(m_run.Geometry(now) && now.x == o.x && now.y == o.y)
+            << "menu item " << o.menuIndex << "'s window left " << o.x << "," << o.y << " for " << Describe(now);
     }
     {
         ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace {
@@ -53,6 +54,39 @@ protected:
             added = m_run.WaitLog("Trailing Stop: Add Symbol - Symbol " + symbol, 10000);
         }
         ASSERT_TRUE(added) << "Enter added no stop (or a refused character reached the symbol)";
+    }
+    // A click on the row fills the panels; SELL, the second entry of the side list (dialog units 40,87),
+    // its drop-down shown before the keys and gone before the next click; "Attach Order" (210,86). The attach line
+    // names the symbol and the side the panels held, so it shows that every step took effect; a message
+    // box a missed step left (an attach without a symbol) is answered and the steps go again.
+    void AttachSell(DesktopWindow& stops, int rowY, const std::string& symbol)
+    {
+        const std::string line = "Trailing Stop: Attach Order - Symbol=" + symbol + ", Side=SELL";
+        bool attached = false;
+        for (int attempt = 0; attempt < 3 && !attached; ++attempt) {
+            auto boxes = [&] {
+                std::vector<DesktopWindow> out;
+                for (const DesktopWindow& w : m_run.Windows("Trailing Stops"))
+                    if (w.id != stops.id)
+                        out.push_back(w);
+                return out;
+            };
+            for (const DesktopWindow& box : boxes())
+                m_run.CloseWindow(box);
+            CDesktopRun::WaitUntil([&] { return boxes().empty(); }, 10000);
+            m_run.Raise(stops);
+            m_run.ClickIn(stops, 30, rowY);
+            const std::set<unsigned long> before = Shown();
+            m_run.ClickIn(stops, 100, 150);
+            DesktopWindow list;
+            if (WaitNewWindow(before, list) && m_run.WaitPainted(list)) {
+                m_run.Keys("Home Down Return");
+                CDesktopRun::WaitUntil([&] { return !Shown().count(list.id); }, 10000);
+            }
+            m_run.ClickIn(stops, 350, 152);
+            attached = m_run.WaitLog(line, 10000);
+        }
+        ASSERT_TRUE(attached) << "no sell order was attached to " << symbol;
     }
     // The grid's context menu (right click under the rows), then an entry by its mnemonic keys.
     bool ContextMenu(DesktopWindow& stops, const std::string& keys)
@@ -113,11 +147,7 @@ TEST_F(TrailingStopsDesktopTest, AnArmedStopSendsItsSellOnceWhenPrintsFallBackBy
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("XYZ") > 0 && Subscriptions("ABC") > 0; }))
         << "the rows' symbols were not subscribed";
 
-    // A click on the row fills the panels; SELL from the side list; "Attach Order".
-    m_run.ClickIn(stops, 30, 356);
-    m_run.ClickIn(stops, 100, 150);
-    m_run.Keys("Down Return");
-    m_run.ClickIn(stops, 350, 152);
+    ASSERT_NO_FATAL_FAILURE(AttachSell(stops, 356, "XYZ"));
 
     // The desk reports long 100 XYZ at 20.00 for this trader; prints from the NYSE go up to 20.60 and
     // back to 20.10, the trail.

@@ -404,6 +404,14 @@ void CTrailingStopsDlg::OnAttachOrder()
         stop->bOrderAttached = true;
         WriteSymbolCellLocked(symbol, *stop, false);
     }
+    // In the form of the removal's line, so that an armed order can be traced from the log alone.
+    if (m_pClient) {
+        char text[300];
+        std::snprintf(text, sizeof text, "Trailing Stop: Attach Order - Symbol=%s, Side=%s, Size=%d, Price=%.2f, Feed=%s",
+                      std::string(order.Symbol()).c_str(), GetPositionSideName(order.side, true), order.quantity,
+                      order.price, GetFeedName(order.market));
+        m_pClient->WriteLog(text);
+    }
     OnReset();
 }
 

@@ -287,6 +287,9 @@ TEST_F(TrailingStopsWindowTest, ARowFollowsItsPositionFromAnotherThreadAndSendsO
     EXPECT_EQ(w->Grid().GetItemBkColour(1, 0), w->GetStopColors().attachedBack);
     EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kSideCol), "SELL");
     EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kDestinationCol), "ARCA");
+    EXPECT_TRUE(WaitFor([&] {
+        return LogCount("Trailing Stop: Attach Order - Symbol=IBM, Side=SELL, Size=100, Price=19.50, Feed=ARCA") == 1;
+    }));
 
     std::atomic<bool> done{false};
     std::thread feed([&] {

@@ -299,6 +299,37 @@ TEST_F(Level2Keys, WindowsMadePerUseLeaveNothingBehind)
     EXPECT_TRUE(WaitFor([&] { return Orders().size() >= static_cast<size_t>(sent); }));
 }
 
+// A window keeps one order box hidden for its next order: many boxes later the desktop holds that one
+// top-level widget more, and once the window has closed, none of its own.
+TEST_F(Level2Keys, TheOrderBoxAWindowKeepsIsOneAndGoesWithTheWindow)
+{
+    ASSERT_NE(OpenWithBook(), nullptr);
+    UiThread::Pump();
+    const int before = UiThread::CountTopLevelWidgets();
+    CLevel2Dlg* w = Open("IBM");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2; }));
+    UiThread::Pump();
+    const int withWindow = UiThread::CountTopLevelWidgets();
+    const size_t sent = Orders().size();
+    constexpr int kBoxes = 200;
+    for (int i = 0; i < kBoxes; ++i) {
+        Press(w, VK_F4);
+        ASSERT_NE(w->GetOrderBox(), nullptr) << "box #" << i;
+        Press(w, VK_RETURN);
+        if (i % 100 == 99)
+            UiThread::Pump();
+    }
+    ASSERT_TRUE(WaitOrders(sent + kBoxes));
+    w->ResetPendingOrder();
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return UiThread::CountTopLevelWidgets() <= withWindow + 1; }, 10000))
+        << UiThread::CountTopLevelWidgets() << " top-level widgets, " << withWindow << " before the first box";
+    m_client->PostDeleteDialog(w);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return UiThread::CountTopLevelWidgets() <= before; }, 10000))
+        << UiThread::CountTopLevelWidgets() << " top-level widgets, " << before << " before the window";
+}
+
 TEST_F(Level2Keys, PreferenceBoxWalksTheAskListByArrow)
 {
     CLevel2Dlg* w = OpenWithBook();
