@@ -147,21 +147,25 @@ CTraderViewPositions::AVERAGES& CTraderViewPositions::AveragesOf(int row, const 
 {
     CGridCellBase* cell = m_col[kSymbol] >= 0 ? m_Grid.GetCell(row, m_col[kSymbol]) : nullptr;
     if (cell) {
-        const LPARAM slot = cell->GetData();
-        if (slot > 0 && static_cast<std::size_t>(slot) <= m_averageSlots.size()) {
-            auto* entry = m_averageSlots[static_cast<std::size_t>(slot) - 1];
-            if (entry->first == symbol)
-                return entry->second;
+        const LPARAM number = cell->GetData();
+        if (number > 0 && static_cast<std::size_t>(number) <= m_averageSlots.size()) {
+            AVERAGE_SLOT& slot = m_averageSlots[static_cast<std::size_t>(number) - 1];
+            if (slot.symbol == symbol)
+                return slot.averages;
         }
     }
-    const auto [it, made] = m_averages.try_emplace(symbol);
-    if (made) {
-        m_averageSlots.push_back(&*it);
-        it->second.slot = m_averageSlots.size();
-    }
+    const auto [it, made] = m_averageNumbers.try_emplace(symbol, m_averageSlots.size());
+    if (made)
+        m_averageSlots.push_back(AVERAGE_SLOT{{}, symbol});
     if (cell)
-        cell->SetData(static_cast<LPARAM>(it->second.slot));
-    return it->second;
+        cell->SetData(static_cast<LPARAM>(it->second + 1));
+    return m_averageSlots[it->second].averages;
+}
+
+const CTraderViewPositions::AVERAGES* CTraderViewPositions::FindAverages(const std::string& symbol) const
+{
+    const auto it = m_averageNumbers.find(symbol);
+    return it == m_averageNumbers.end() ? nullptr : &m_averageSlots[it->second].averages;
 }
 
 int CTraderViewPositions::FindRow(const std::string& key)
@@ -682,8 +686,8 @@ void CTraderViewPositions::SetupTree()
 float CTraderViewPositions::GetAveragePrice(const std::string& symbol, bool buySide)
 {
     CSingleLock hold(m_Lock);
-    const auto it = m_averages.find(symbol);
-    return it == m_averages.end() ? 0.0f : buySide ? it->second.buy : it->second.sell;
+    const AVERAGES* averages = FindAverages(symbol);
+    return !averages ? 0.0f : buySide ? averages->buy : averages->sell;
 }
 
 // ---- colours ----

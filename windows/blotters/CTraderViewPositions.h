@@ -184,15 +184,20 @@ private:
     struct AVERAGES {
         float buy = 0;
         float sell = 0;
-        std::size_t slot = 0;  // its number in m_averageSlots, from 1
     };
-    // By symbol; hashed and both sides in one entry, as every record reads them.
-    std::unordered_map<std::string, AVERAGES> m_averages;
-    // The entries again by number; a position row's Symbol cell keeps its symbol's number (+1) as its
-    // data, so a record reaches the averages from the row it found instead of hashing the symbol again.
-    // The map's entries never go, so a number stays good; one that is out of range or names another
-    // symbol (a cell copied in) is looked up in the map instead.
-    std::vector<std::pair<const std::string, AVERAGES>*> m_averageSlots;
+    // A symbol's averages with its name, one cache line each, so that a record reads the averages
+    // and checks whose they are in one line.
+    struct alignas(64) AVERAGE_SLOT {
+        AVERAGES averages;
+        std::string symbol;
+    };
+    // By number, in the order the symbols came; a slot never goes, so a number stays good. A position
+    // row's Symbol cell keeps its symbol's number (+1) as its data, and a record reaches the averages
+    // from the row it found instead of hashing the symbol again; a number that is out of range or
+    // names another symbol (a cell copied in) is looked up by the symbol instead.
+    std::vector<AVERAGE_SLOT> m_averageSlots;
+    std::unordered_map<std::string, std::size_t> m_averageNumbers;  // symbol -> number in m_averageSlots
+    const AVERAGES* FindAverages(const std::string& symbol) const;
     AVERAGES& AveragesOf(int row, const std::string& symbol);
     // Bits by a hash of every key a row was made for: a clear bit means no row ever had the key, so a
     // lookup that mostly misses (an execution's order row) is skipped. Never cleared: a set bit only

@@ -900,15 +900,15 @@ void CTraderViewPositions::ReformatAveragePrices()
             continue;
         const std::string totalBuy = Text(r, kTotalBuy);
         if (!totalBuy.empty() && totalBuy != "0") {
-            const auto it = m_averages.find(key);
-            const float average = it != m_averages.end() ? it->second.buy : 0.0f;
+            const AVERAGES* averages = FindAverages(key);
+            const float average = averages ? averages->buy : 0.0f;
             const std::string text = average != 0 ? PositionPriceText(average, four) : "0";
             Write(r, kAverageBuy, text, TotalsColor(text, true), unused);
         }
         const std::string totalSell = Text(r, kTotalSell);
         if (!totalSell.empty() && totalSell != "0") {
-            const auto it = m_averages.find(key);
-            const float average = it != m_averages.end() ? it->second.sell : 0.0f;
+            const AVERAGES* averages = FindAverages(key);
+            const float average = averages ? averages->sell : 0.0f;
             const std::string text = average != 0 ? PositionPriceText(average, four) : "0";
             Write(r, kAverageSell, text, TotalsColor(text, false), unused);
         }

@@ -13,10 +13,8 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CGridCellBase;
@@ -41,31 +39,40 @@ public:
 
     // A cell of an indexed column changed its value of `kind`; `oldKey` is the value it had.
     void Refile(CGridCellBase* cell, Kind kind, std::string_view oldKey);
-    static std::string KeyOf(const CGridCellBase& cell, Kind kind);
 
 private:
+    // An open-addressed table of 16-byte entries: a lookup reads one or two entries of one cache line
+    // and then the key of the cell it names, which the caller reads next anyway. Keys are not copied:
+    // every filed cell holds its own, and whoever changes one calls Refile before the next lookup.
     struct Entry {
-        CGridCellBase* cell;
-        int pos;       // row as of edit `seq`
-        uint32_t seq;
+        CGridCellBase* cell;  // null: a free slot
+        int pos;              // row as of edit `seq`
+        uint16_t seq;         // low bits of the edit count; an entry is never more edits behind than that
+        uint16_t tag;         // hash bits above the slot's, so most other keys are passed without their cell
     };
-    // Looks keys up by view, so that a lookup makes no string of its key.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
+    static_assert(sizeof(Entry) == 16);
     struct ColumnIndex {
         Kind kind;
         int column;
-        std::unordered_multimap<std::string, Entry, KeyHash, std::equal_to<>> entries;
+        std::size_t count = 0;
+        std::vector<Entry> table;  // a power of two, at most half full; linear probing
     };
+
+    static std::size_t Hash(std::string_view key);
+    static uint16_t Tag(std::size_t hash) { return static_cast<uint16_t>(hash >> 48); }
+    // The cell's key of `kind` as bytes (a numeric key through `scratch`).
+    static std::string_view KeyView(const CGridCellBase& cell, Kind kind, LONG& scratch);
 
     ColumnIndex* FindIndex(Kind kind, int column);
     const ColumnIndex* FindIndex(Kind kind, int column) const;
     uint32_t Seq() const { return m_seqBase + static_cast<uint32_t>(m_edits.size()); }
     int Resolve(Entry& entry) const;  // brings the entry's row up to date
     void Log(int edit, int rowCount);
-    static bool Take(ColumnIndex& index, const std::string& key, const CGridCellBase* cell, Entry* taken);
+    void Insert(ColumnIndex& index, CGridCellBase* cell, int pos, uint16_t seq);
+    // Takes the cell's entry, filed under `key`, out of the table; false when it is not there.
+    static bool Take(ColumnIndex& index, std::string_view key, const CGridCellBase* cell, Entry* taken);
+    static void Place(ColumnIndex& index, const Entry& entry, std::size_t hash);
+    static void Grow(ColumnIndex& index);
 
     std::vector<ColumnIndex> m_indices;
     // Row edits since the indices were made: +(p + 1) a row inserted at p, -(p + 1) the row at p erased.

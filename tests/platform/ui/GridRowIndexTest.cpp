@@ -179,3 +179,35 @@ TEST(GridRowIndex, ALargeGridStaysRightAcrossManyTopInsertsAndRebuilds)
     EXPECT_EQ(g.FindRowByKey(0, 0, 1), 5000);
     EXPECT_EQ(g.FindRowByKey(5000, 0, 1), -1);
 }
+
+TEST(GridRowIndex, ManyDistinctKeysStayFoundAcrossDeletesReaddsAndASort)
+{
+    // Distinct keys fill the table far past its first size, and deletes in the middle of its runs must
+    // leave every other key reachable.
+    CGridModel g;
+    g.SetColumnCount(1);
+    g.SetRowCount(1);
+    g.SetFixedRowCount(1);
+    g.SetItemText(0, 0, "K7");  // a header cell holding a row's key
+    auto key = [](int i) { return "K" + std::to_string(i); };
+    for (int i = 0; i < 3000; ++i)
+        g.SetItemText(g.InsertRow({}, 1), 0, key(i));
+    auto check = [&](const char* after) {
+        for (int i = 0; i < 3200; i += 7)
+            for (int start : {0, 1})
+                ASSERT_EQ(g.FindRowByText(key(i), 0, start), WalkByText(g, key(i), 0, start))
+                    << key(i) << " from " << start << " after " << after;
+    };
+    check("inserts");
+    for (int r = g.GetRowCount() - 1; r >= 1; r -= 3)
+        g.DeleteRow(r);
+    check("deletes");
+    for (int i = 0; i < 3200; i += 5)
+        g.SetItemText(g.InsertRow({}, -1), 0, key(i));  // some keys now on two rows
+    check("re-adds");
+    g.SortItems(0, true);
+    check("a sort");
+    for (int r = 1; r < g.GetRowCount(); r += 4)
+        g.GetCell(r, 0)->SetText(key(5000 + r));
+    check("rewrites");
+}
