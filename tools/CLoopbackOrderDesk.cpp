@@ -236,7 +236,7 @@ void CLoopbackOrderDesk::RepeatLastExecution()
         connection = m_orderConnection;
     }
     if (!frame.empty())
-        m_server->SendTo(connection, frame.data(), frame.size());
+        m_server->SendToOrNewest(connection, CONNECTION_ORDER, frame.data(), frame.size());
 }
 
 void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares)
@@ -253,7 +253,7 @@ void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares)
             m_open.erase(it);
         connection = m_orderConnection;
     }
-    m_server->SendTo(connection, out.data(), out.size());
+    m_server->SendToOrNewest(connection, CONNECTION_ORDER, out.data(), out.size());
 }
 
 std::vector<CMsgOrder> CLoopbackOrderDesk::OpenOrders() const

@@ -11,7 +11,7 @@ void CLoopbackOrderDesk::SendExecution(const CMsgExecution& execution)
         m_dayExecutions.push_back(out);
         connection = m_orderConnection;
     }
-    m_server->SendTo(connection, out.data(), out.size());
+    m_server->SendToOrNewest(connection, CONNECTION_ORDER, out.data(), out.size());
 }
 
 void CLoopbackOrderDesk::ReplayExecutions()
@@ -24,5 +24,5 @@ void CLoopbackOrderDesk::ReplayExecutions()
             out.insert(out.end(), frame.begin(), frame.end());
         connection = m_orderConnection;
     }
-    m_server->SendTo(connection, out.data(), out.size());
+    m_server->SendToOrNewest(connection, CONNECTION_ORDER, out.data(), out.size());
 }

@@ -356,6 +356,29 @@ void CLoopbackServer::SendTo(int connection, const void* data, size_t size)
     });
 }
 
+void CLoopbackServer::SendToOrNewest(int connection, int kind, const void* data, size_t size)
+{
+    Bytes copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    asio::post(m_context, [this, connection, kind, copy = std::move(copy)] {
+        std::shared_ptr<Session> session;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = m_sessions.find(connection);
+            if (it != m_sessions.end()) {
+                session = it->second;
+            } else {
+                for (auto r = m_sessions.rbegin(); r != m_sessions.rend(); ++r)
+                    if (r->second->kind == kind) {
+                        session = r->second;
+                        break;
+                    }
+            }
+        }
+        if (session)
+            Write(session, copy.data(), copy.size());
+    });
+}
+
 std::vector<std::shared_ptr<CLoopbackServer::Session>> CLoopbackServer::SessionsOfKind(int kind) const
 {
     std::vector<std::shared_ptr<Session>> targets;

@@ -72,6 +72,9 @@ public:
     // Sends raw frames to every connection of the kind, or to one connection.
     void SendToKind(int kind, const Bytes& frames);
     void SendTo(int connection, const void* data, size_t size);
+    // To one connection, or when it has closed, to the newest connection of the kind: a desk's later fills
+    // follow the client onto the connection its relogin opened.
+    void SendToOrNewest(int connection, int kind, const void* data, size_t size);
     // A symbol record packed at its exact size and sent to one connection; nothing when it does not pack.
     void SendSymbolData(int connection, CMsgSymbolData& data);
     // A trade (108) at a chosen price, reporting feed and exchange, on every data connection.

@@ -121,11 +121,14 @@ TEST_F(IndexArbWindowTest, QueuedFillsWaitForTheTickAndCountOnce)
     AddStoreBasket(*m_client, "ABC", 2.0, "SPX", {{"IBM", 10}});
     CIndexArbDlg* w = Open();
     ASSERT_NE(w, nullptr);
+    // The tick is stopped while the message is handled, so a loaded machine cannot slip one in.
+    w->KillTimer(CIndexArbDlg::kTimerTick);
     w->QueueExecution(MakeFill(1, "ABC", "W1", "IBM", 1, 100, 10.0f));
     w->QueueExecution(MakeFill(2, "ABC", "W1", "IBM", 1, 50, 13.0f));
     w->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);
     PumpMessages(20);
     EXPECT_EQ(w->Book().Done().Count(), 0u) << "3025 only defers to the tick";
+    w->SetTimer(CIndexArbDlg::kTimerTick, 1000);
     ASSERT_TRUE(WaitFor([&] { return w->Book().Done().Count() == 1; }, 10000));
     EXPECT_TRUE(WaitFor([&] { return w->GetBoxText(kBoxDoneShares) == "150"; }, 5000));
     EXPECT_EQ(w->GetOpenList()->GetItemCount(), 1);
