@@ -233,6 +233,8 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
         int type;
     } expected[] = {{1, 2}, {2, 2}, {1, 1}, {1, 2}};
     ASSERT_EQ(orders.size(), std::size(expected));
+    // A key's send line is written after its order is on the wire: wait for the last one.
+    CDesktopRun::WaitUntil([&] { return SendLineDestinations().size() >= orders.size(); });
     const std::vector<std::string> named = SendLineDestinations();
     ASSERT_EQ(named.size(), orders.size()) << "one send line per order";
     for (size_t i = 0; i < orders.size(); ++i) {
