@@ -65,10 +65,17 @@ TEST_F(CommoditySorterDesktop, PicksAContractFromTheTreeAndShowsItsQuotes)
         m_run.Keys("Down");
         // The option's context menu: "&Add Commodity...".
         before = m_run.Pixels(sorter.x + gridLeft, sorter.y, sorter.width - gridLeft, sorter.height);
+        const size_t windows = m_run.Windows("", true).size();
         m_run.RightClick(sorter.x + sorter.width / 2, sorter.y + sorter.height / 2);
+        // The menu takes the keys once it shows (a new top-level window); typed earlier they go to the tree.
+        CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > windows; }, 5000);
         m_run.Keys("Down Return");
-        return CDesktopRun::WaitUntil([&] { return m_desk.Requests(3) >= 1; }, 10000);
-    }, 30000)) << "Add Commodity sent no quotes request";
+        if (CDesktopRun::WaitUntil([&] { return m_desk.Requests(3) >= 1; }, 10000))
+            return true;
+        if (m_run.Windows("", true).size() > windows)
+            m_run.Keys("Escape");   // a menu still open; Escape on the window itself would close it
+        return false;
+    }, 40000)) << "Add Commodity sent no quotes request";
     EXPECT_EQ(m_desk.LastQuoteRequest(), (std::vector<std::string>{"ES", "DEC 08", "CME"}));
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
         const auto now = m_run.Pixels(sorter.x + gridLeft, sorter.y, sorter.width - gridLeft, sorter.height);
