@@ -230,7 +230,24 @@ CTraderViewBase::HeldRow::HeldRow(CTraderViewBase& page, int row) : m_page(page)
 {
     page.m_Grid.GetRowCells(row, page.m_heldCells);
     page.m_nHeldRow = page.m_heldCells.empty() ? -1 : row;
+    const bool levels = page.m_nHeldRow >= 0 && page.m_bTreeMode && page.m_bTreeLevels;
+    page.m_nHeldLevel = levels ? page.m_Grid.GetRowLevel(row) : 0;
     page.m_bHeldRedraw = false;
+}
+
+void CTraderViewBase::PrefetchHeldCells(std::initializer_list<int> columns) const
+{
+    if (m_nHeldRow < 0)
+        return;
+    const int count = static_cast<int>(m_heldCells.size());
+    if (columns.size() == 0) {
+        for (const CGridCellBase* cell : m_heldCells)
+            __builtin_prefetch(cell);
+        return;
+    }
+    for (const int column : columns)
+        if (column >= 0 && column < count)
+            __builtin_prefetch(m_heldCells[static_cast<std::size_t>(column)]);
 }
 
 CTraderViewBase::HeldRow::~HeldRow()
@@ -255,10 +272,12 @@ bool CTraderViewBase::WriteCell(CGridCellBase* cell, int row, int column, const 
     stamp.keyText = key;
     stamp.keepKeyText = keyTextKnown;
     stamp.columnId = column;
-    stamp.image = m_bTreeMode && m_bTreeLevels && cell->GetKey() == 0 ? m_Grid.GetRowLevel(row) : 0;
+    const bool held = row == m_nHeldRow && row >= 0 && cell->GetGrid() == &m_Grid;
+    if (m_bTreeMode && m_bTreeLevels && cell->GetKey() == 0)
+        stamp.image = held ? m_nHeldLevel : m_Grid.GetRowLevel(row);
     stamp.format = key.empty() ? GRID_DT_RIGHT : 0;
     const UINT format = rightAlign ? GRID_DT_RIGHT : 0;
-    if (row == m_nHeldRow && row >= 0 && cell->GetGrid() == &m_Grid) {
+    if (held) {
         // A held row's writer holds the grid's lock for the whole record, and the row asks for one
         // repaint when it is let go instead of an atomic store per changed cell.
         const bool changed = cell->WriteLocked(text, format, textColor, backColor, &stamp);
@@ -277,7 +296,7 @@ CGridCellBase::Stamp CTraderViewBase::NewRowStamp(const std::string& key, int id
     CGridCellBase::Stamp stamp;
     stamp.key = id;
     stamp.keyText = key;
-    stamp.image = m_bTreeMode && m_bTreeLevels && m_nHeldRow >= 0 ? m_Grid.GetRowLevel(m_nHeldRow) : 0;
+    stamp.image = m_nHeldRow >= 0 ? m_nHeldLevel : 0;
     stamp.format = key.empty() ? GRID_DT_RIGHT : 0;
     return stamp;
 }

@@ -120,6 +120,10 @@ public:
     private:
         CTraderViewBase& m_page;
     };
+    // Asks for the held row's cells of `columns` (every column when empty) ahead of its writes: on a
+    // grid larger than the cache each cell is a miss, and asked for at once they overlap instead of
+    // coming one write after another.
+    void PrefetchHeldCells(std::initializer_list<int> columns = {}) const;
     // The stamp a held row's new cells take (the key and id of its UpdateCell calls).
     CGridCellBase::Stamp NewRowStamp(const std::string& key, int id) const;
     // UpdateCell on the held row when this record inserted it: its cells are new, so each is written
@@ -302,8 +306,10 @@ protected:
 
     CGridCtrl m_Grid;
     CRichEditCtrl m_RichEdit;
-    // The row a HeldRow holds (-1 none) and its cells by column.
+    // The row a HeldRow holds (-1 none), its tree level (rows do not move while it is held) and its
+    // cells by column.
     int m_nHeldRow = -1;
+    int m_nHeldLevel = 0;
     std::vector<CGridCellBase*> m_heldCells;
     // A shown cell of the held row changed: the repaint is asked for once, when the row is let go.
     bool m_bHeldRedraw = false;
@@ -324,7 +330,6 @@ protected:
     UINT_PTR m_nTimer = 0;
     std::atomic<bool> m_bLive{false};
 
-private:
     // The cell of a row and column, from the held row when it is that row.
     CGridCellBase* CellAt(int row, int column) const;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
@@ -145,7 +146,7 @@ bool CTraderViewPositions::MayHaveRow(std::string_view key) const
 
 CTraderViewPositions::AVERAGES& CTraderViewPositions::AveragesOf(int row, const std::string& symbol)
 {
-    CGridCellBase* cell = m_col[kSymbol] >= 0 ? m_Grid.GetCell(row, m_col[kSymbol]) : nullptr;
+    CGridCellBase* cell = m_col[kSymbol] >= 0 ? CellAt(row, m_col[kSymbol]) : nullptr;
     if (cell) {
         const LPARAM number = cell->GetData();
         if (number > 0 && static_cast<std::size_t>(number) <= m_averageSlots.size()) {
@@ -224,7 +225,7 @@ bool CTraderViewPositions::Write(int row, const std::string& key, bool stamped, 
     if (column < 0)
         return false;
     const auto [textColor, backColor] = Colors(color);
-    const bool changed = WriteCell(m_Grid.GetCell(row, column), row, column, key, 0, text, textColor, backColor,
+    const bool changed = WriteCell(CellAt(row, column), row, column, key, 0, text, textColor, backColor,
                                    id != kSymbol && id != kSide, stamped);
     if (changed && column == m_nSortColumn)
         sortChanged = true;
@@ -338,6 +339,10 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
         InitKeyCell(row, m_col[kSymbol], key, 0);
         NoteRowKey(key);
     }
+    // The row's cells from one fetch for the writes below (every column is written), let go before a
+    // sort may move the row.
+    std::optional<HeldRow> held(std::in_place, *this, row);
+    PrefetchHeldCells();
 
     // Shares with the market-on-close orders of the symbol when they are shown.
     int64_t shares = r.shares;
@@ -446,6 +451,7 @@ void CTraderViewPositions::UpdatePositionLocked(const CMsgPosition& r, bool sort
 
     if (keyChanged)
         after.refresh.push_back(key);
+    held.reset();
 
     if (isNew) {
         m_bInserting = false;
@@ -572,13 +578,17 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
             return;
     }
     bool sortChanged = false;
+    std::optional<HeldRow> held(std::in_place, *this, row);
+    const bool buys = e.side == 1 || e.side == 4;
+    PrefetchHeldCells({m_col[kSide], m_col[kTotalShares], m_col[buys ? kTotalBuy : kTotalSell],
+                       m_col[buys ? kAverageBuy : kAverageSell]});
     const bool blank = Text(row, kSide).find('_') != std::string::npos;
     auto shown = [&](const std::string& text) { return blank ? std::string() : text; };
     const int64_t total = PositionCellInt(Text(row, kTotalShares)) + e.quantity;
     Write(row, symbol, true, kTotalShares, shown(PositionIntText(static_cast<double>(total))), PositionColor::None,
           sortChanged);
     const bool four = m_bShow4Decimals != 0;
-    if (e.side == 1 || e.side == 4) {
+    if (buys) {
         const int64_t before = PositionCellInt(Text(row, kTotalBuy));
         const std::string text = PositionIntText(static_cast<double>(before + e.quantity));
         Write(row, symbol, true, kTotalBuy, shown(text), TotalsColor(text, true), sortChanged);
@@ -595,6 +605,7 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
         const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
         Write(row, symbol, true, kAverageSell, shown(avg), TotalsColor(avg, false), sortChanged);
     }
+    held.reset();
     m_Grid.RedrawRow(row);
     if (m_bShowOpenOrders && HasRow(PositionOrderKey(symbol, e.orderId))) {
         const int groupRow = Find(PositionGroupKey(symbol));

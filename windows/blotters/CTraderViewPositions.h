@@ -164,7 +164,11 @@ private:
     bool Write(int row, const std::string& key, bool stamped, Column id, const std::string& text,
                PositionColor color, bool& sortChanged);
     std::pair<COLORREF, COLORREF> Colors(PositionColor color) const;
-    std::string Text(int row, Column id) const { return m_Grid.GetItemText(row, m_col[id]); }
+    std::string Text(int row, Column id) const
+    {
+        const CGridCellBase* cell = CellAt(row, m_col[id]);
+        return cell ? cell->GetText() : std::string();
+    }
     int Find(const std::string& key) const;
 
     // The keys of the rows whose Symbol cell is selected, from the top; empty keys left out.

@@ -83,7 +83,7 @@ bool CGridCellBase::WriteLocked(std::optional<std::string_view> text, UINT forma
         if (m_columnId != stamp->columnId)
             m_columnId = stamp->columnId;
         if (m_image != stamp->image)
-            m_image = stamp->image;
+            m_image = static_cast<int16_t>(stamp->image);
         format |= stamp->format;
     }
     format |= m_format;
@@ -108,7 +108,7 @@ bool CGridCellBase::WriteFresh(std::string_view text, UINT format, COLORREF text
     if (!stamp.keepKeyText && !stamp.keyText.empty())
         AssignKeyText(stamp.keyText);
     m_columnId = stamp.columnId;
-    m_image = stamp.image;
+    m_image = static_cast<int16_t>(stamp.image);
     m_format |= format | stamp.format;
     if (textColor != 0)
         m_crText = textColor;
@@ -169,7 +169,7 @@ int CGridCellBase::GetImage() const
 void CGridCellBase::SetImage(int image)
 {
     CellGuard g(m_pGrid);
-    m_image = image;
+    m_image = static_cast<int16_t>(image);
 }
 
 LPARAM CGridCellBase::GetData() const

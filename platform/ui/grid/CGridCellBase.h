@@ -116,7 +116,9 @@ private:
 
     // What a write compares and a paint reads first comes first, and the whole cell is 128 bytes, so a
     // pool's cells (carved from page-aligned blocks) each sit on two cache lines of their own and a
-    // cell rewritten with its own values touches as few of them as it can.
+    // cell rewritten with its own values touches as few of them as it can. Everything a row writer's
+    // write reads, the index marks a changed text consults included, is on the first line: a write
+    // then misses once per cell, and a row's misses can all be asked for ahead of its writes.
     CGridModel* m_pGrid;
     std::string m_text;
     UINT m_format = GRID_DEFAULT_FORMAT;
@@ -124,10 +126,10 @@ private:
     COLORREF m_crBack = CLR_DEFAULT;
     LONG m_key = 0;
     int m_columnId = 0;
-    int m_image = -1;  // no image
+    int16_t m_image = -1;   // no image; an index into an image strip, far below 2^15
+    uint8_t m_indexed = 0;  // the row index kinds that file this cell (CGridRowIndex::Kind bits)
     std::string m_keyText;
     uint16_t m_state = 0;   // GVIS_* bits
-    uint8_t m_indexed = 0;  // the row index kinds that file this cell (CGridRowIndex::Kind bits)
     COLORREF m_crSelText = CLR_DEFAULT;
     COLORREF m_crSelBack = CLR_DEFAULT;
     int m_margin = -1;

@@ -601,7 +601,7 @@ bool CGridModel::SetItemImage(int row, int column, int image)
     CGridCellBase* cell = GetCell(row, column);
     if (!cell)
         return false;
-    cell->m_image = image;
+    cell->m_image = static_cast<int16_t>(image);
     return true;
 }
 

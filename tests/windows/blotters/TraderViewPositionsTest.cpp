@@ -315,7 +315,8 @@ TEST(TraderViewPositions, EveryCellCarriesItsRowsKey)
 {
     // A record's cells are written with the key its row was found by; that must be the row's own
     // Symbol text, as reading it back from the row gives, through rows inserted above, deleted, added
-    // again, a group row giving way to its position and a moved column. The header row stays a header.
+    // again, a group row giving way to its position and a moved column. In the tree each cell shows
+    // its own row's level as its image (none in the list). The header row stays a header.
     for (const bool tree : {false, true}) {
         Page page;
         page.Orders(true);
@@ -341,9 +342,12 @@ TEST(TraderViewPositions, EveryCellCarriesItsRowsKey)
         ASSERT_GT(page.RowCount(), 5) << tree;
         for (int r = 1; r < page.RowCount(); ++r) {
             const std::string key = page.CellText(r, P::kSymbol);
-            for (int id = 0; id < P::kColumns; ++id)
-                EXPECT_EQ(page.Grid().GetCell(r, page.ColumnOf(P::Column(id)))->GetKeyText(), key)
-                    << "tree " << tree << ", " << key << ", column " << id;
+            const int level = tree ? page.Grid().GetRowLevel(r) : 0;
+            for (int id = 0; id < P::kColumns; ++id) {
+                const CGridCellBase* cell = page.Grid().GetCell(r, page.ColumnOf(P::Column(id)));
+                EXPECT_EQ(cell->GetKeyText(), key) << "tree " << tree << ", " << key << ", column " << id;
+                EXPECT_EQ(cell->GetImage(), level) << "tree " << tree << ", " << key << ", column " << id;
+            }
         }
         EXPECT_EQ(page.Grid().GetItemText(0, page.ColumnOf(P::kSymbol)), "Symbol") << tree;
         EXPECT_EQ(page.Cell("MSFT", P::kAverageSell), "11.00") << tree;
