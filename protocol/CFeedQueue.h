@@ -37,6 +37,8 @@ public:
     std::size_t Drain(Handle&& handle, std::size_t most = SIZE_MAX)
     {
         std::size_t handled = 0;
+        // Read once: handle() may touch anything, so the member would be read again per message.
+        Slot* const slots = m_slots.get();
         uint64_t position = m_dequeue.load(std::memory_order_relaxed);
         while (handled < most) {
             // The claimed end is read once per batch: pushers write its line on every claim.
@@ -49,15 +51,45 @@ public:
                 // The slots were written on other cores: asking for the ones a few places ahead now
                 // overlaps their transfer with this message's handling.
                 if (end - position > kPrefetchAhead)
-                    Prefetch(m_slots[(position + kPrefetchAhead) & (kCapacity - 1)]);
-                Slot& slot = m_slots[position & (kCapacity - 1)];
+                    Prefetch(slots[(position + kPrefetchAhead) & (kCapacity - 1)]);
+                Slot& slot = slots[position & (kCapacity - 1)];
                 WaitWritten(slot, position);
                 handle(reinterpret_cast<CMessage*>(slot.bytes), slot.kind);
                 slot.sequence.store(position + kCapacity, std::memory_order_release);
                 m_dequeue.store(position + 1, std::memory_order_relaxed);
             }
         }
+        if (Waiting() <= kCapacity / 2)
+            WakeSleepers();
         return handled;
+    }
+
+    // A feeder that found the ring full sleeps while stillWait() holds, woken by a drainer once half
+    // of the ring is free (the drain does that) or by WakeSleepers. stillWait() reads only atomics
+    // that the waker writes before it wakes. A timed sleep instead overslept by hundreds of
+    // microseconds on a loaded machine: the drainer emptied the ring meanwhile and let the lock go.
+    template <class StillWait>
+    void SleepWhile(StillWait&& stillWait)
+    {
+        m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+        for (;;) {
+            const uint32_t round = m_wakeRound.load(std::memory_order_seq_cst);
+            if (!stillWait())
+                break;
+            m_wakeRound.wait(round, std::memory_order_seq_cst);
+        }
+        m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    // Wakes the feeders in SleepWhile, if any (any thread, after it changed what they wait on).
+    void WakeSleepers()
+    {
+        // A read-modify-write, not a load: either it sees a sleeper that counted itself in, or that
+        // sleeper's count comes after it and so sees what this thread changed before (no lost wake-up).
+        if (m_sleepers.fetch_add(0, std::memory_order_seq_cst) == 0)
+            return;
+        m_wakeRound.fetch_add(1, std::memory_order_seq_cst);
+        m_wakeRound.notify_all();
     }
 
     // Positions in the stream of messages: the end of what pushers have claimed so far (any thread),
@@ -97,4 +129,8 @@ private:
     std::unique_ptr<Slot[]> m_slots;
     alignas(64) std::atomic<uint64_t> m_enqueue{0};
     alignas(64) std::atomic<uint64_t> m_dequeue{0};
+    // Feeders asleep in SleepWhile, and the count of wake-ups they wait on: read by the drainer once
+    // per drain, written only when a feeder sleeps.
+    alignas(64) std::atomic<uint32_t> m_sleepers{0};
+    std::atomic<uint32_t> m_wakeRound{0};
 };

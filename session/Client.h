@@ -628,7 +628,8 @@ private:
     void SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list);
 
     // ---- locks ----
-    mutable CCriticalSection objectLock;
+    // On a line of its own: feeders read it on every message, and the holder writes it.
+    alignas(64) mutable CCriticalSection objectLock;
     // Feed messages left by feeders that found objectLock taken; drained by its holder (objectLock).
     CFeedQueue feedQueue;
     // True while a holder of objectLock will drain feedQueue again before it lets the lock go.

@@ -3,7 +3,6 @@
 #include "session/Client.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -198,7 +197,9 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
     }
     // A thread waiting for the lock for its own work goes first: a feeder that took the lock whenever
     // it was free would keep that thread out for as long as the feed lasts.
-    if (!OthersWaitForObjectLock() && objectLock.try_lock()) {
+    // While a holder drains, the lock is not to be had: the feeder leaves its message without touching
+    // the lock's line, which the holder would otherwise have to fetch back after every feeder's try.
+    if (!feedDraining.load(std::memory_order_seq_cst) && !OthersWaitForObjectLock() && objectLock.try_lock()) {
         DrainWhileHeld(message, kind);
         return;
     }
@@ -221,18 +222,15 @@ void Client::HandleUnderObjectLock(CMessage* message, int kind)
         // Away from the ring until the holder has emptied half of it: a feeder that pushed as soon as
         // one place was free would find it full again at once and poll, with the others, the very
         // slot the holder drains next. Half a ring is thousands of messages of work for the holder,
-        // so after a short spin the feeder sleeps: spinning feeders would take the cores the holder
-        // needs on a busy machine.
-        for (int waits = 0;
-             feedQueue.Waiting() > CFeedQueue::kCapacity / 2 && feedDraining.load(std::memory_order_seq_cst);
-             ++waits) {
-            if (full == 0 && waits < 4) {
-                for (int i = 0; i < 512; ++i)
-                    CpuPause();
-            } else {
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-            }
-        }
+        // so after a short spin the feeder sleeps until the holder wakes it: spinning feeders would
+        // take the cores the holder needs on a busy machine.
+        const auto mustWait = [this] {
+            return feedQueue.Waiting() > CFeedQueue::kCapacity / 2 && feedDraining.load(std::memory_order_seq_cst);
+        };
+        for (int waits = 0; full == 0 && waits < 4 && mustWait(); ++waits)
+            for (int i = 0; i < 512; ++i)
+                CpuPause();
+        feedQueue.SleepWhile(mustWait);
     }
     LockToDrain();
     DrainWhileHeld(message, kind);
@@ -308,6 +306,8 @@ void Client::DrainWhileHeld(CMessage* own, int kind)
             giveWay();
         // A feeder that still reads "draining" pushed before this store, so the check below sees it.
         feedDraining.store(false, std::memory_order_seq_cst);
+        // Feeders asleep on a full ring wait for this thread only while it drains.
+        feedQueue.WakeSleepers();
         objectLock.unlock();
         if (feedQueue.Empty())
             return;

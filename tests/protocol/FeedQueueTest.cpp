@@ -144,3 +144,33 @@ TEST(FeedQueueTest, ManyFeedersOneDrainerLoseNothingAndKeepEachFeedersOrder)
     for (int f = 0; f < kFeeders; ++f)
         EXPECT_EQ(next[static_cast<std::size_t>(f)], kEach) << "feeder " << f;
 }
+
+// Feeders that found the ring full sleep until a drain has freed half of it, and no longer: a drain
+// that leaves more than half waiting wakes nobody, the one that reaches half wakes them all. A feeder
+// waiting on something else is woken by WakeSleepers. A lost wake-up leaves a feeder asleep and the
+// test hanging.
+TEST(FeedQueueTest, FeedersAsleepOnAFullRingWakeOnceHalfIsDrained)
+{
+    CFeedQueue queue;
+    for (std::size_t i = 0; i < CFeedQueue::kCapacity; ++i)
+        ASSERT_TRUE(queue.Push(Quote(0, static_cast<int>(i)), 1));
+    std::atomic<int> awake{0};
+    std::vector<std::thread> sleepers;
+    for (int s = 0; s < 3; ++s)
+        sleepers.emplace_back([&] {
+            queue.SleepWhile([&] { return queue.Waiting() > CFeedQueue::kCapacity / 2; });
+            awake.fetch_add(1);
+        });
+    EXPECT_EQ(queue.Drain([](CMessage*, int32_t) {}, CFeedQueue::kCapacity / 2 - 1), CFeedQueue::kCapacity / 2 - 1);
+    EXPECT_EQ(awake.load(), 0);
+    EXPECT_EQ(queue.Drain([](CMessage*, int32_t) {}, 1), 1u);
+    for (std::thread& t : sleepers)
+        t.join();
+    EXPECT_EQ(awake.load(), 3);
+
+    std::atomic<bool> released{false};
+    std::thread waiting([&] { queue.SleepWhile([&] { return !released.load(); }); });
+    released.store(true);
+    queue.WakeSleepers();
+    waiting.join();
+}
