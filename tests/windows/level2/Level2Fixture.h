@@ -107,8 +107,14 @@ protected:
     {
         return sessiontest::WaitFor([&] {
             Tick(w);
-            return m_client->GetSymbolDataCount() >= m_symbolDataBeforeOpen + 2 && w->HasSnapshot() &&
-                   Shown(w->GetBidList()) == Expected(true) && Shown(w->GetAskList()) == Expected(false);
+            if (m_client->GetSymbolDataCount() < m_symbolDataBeforeOpen + 2)
+                return false;
+            // The session counts a record before its windows get it, under the lock it holds throughout:
+            // one pass through that lock lets the second snapshot reach the window before the lists are read.
+            m_client->FindDialog(0);
+            Tick(w);
+            return w->HasSnapshot() && Shown(w->GetBidList()) == Expected(true) &&
+                   Shown(w->GetAskList()) == Expected(false);
         });
     }
 
