@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -38,6 +39,24 @@ void KeepFileBackup(const std::string& path, const std::string& backup)
         ::unlink(staging.c_str());
 }
 
+std::string KeepDatedCopy(const std::string& path, const std::string& tag, std::string* error)
+{
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof(stamp), "%Y-%m-%d_%H%M%S", &local);
+    const std::string kept = path + "." + tag + "-" + stamp;
+    std::error_code ec;
+    std::filesystem::copy_file(path, kept, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        if (error)
+            *error = ec.message();
+        return std::string();
+    }
+    return kept;
+}
+
 CFileReplace::CFileReplace(std::string target) : m_target(std::move(target)) {}
 
 CFileReplace::~CFileReplace()
@@ -56,6 +75,14 @@ bool CFileReplace::Open(const std::string& temporaryPattern)
 {
     Abort();
     m_error.clear();
+    // A rename replaces a file whatever its permissions: one the trader marked read-only (no write
+    // permission for anyone) is refused here instead, as writing into it would be.
+    struct stat st {};
+    if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        errno = EACCES;
+        m_error = "Can't replace " + m_target + ": the file is read-only";
+        return false;
+    }
     if (temporaryPattern.empty()) {
         m_temporary = m_target + ".tmp";
         m_fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -18,7 +18,8 @@ public:
     CFileReplace(const CFileReplace&) = delete;
     CFileReplace& operator=(const CFileReplace&) = delete;
 
-    // Creates the new copy: target + ".tmp", or a fresh unique name from a mkstemp pattern (ending in
+    // Creates the new copy (refused, EACCES, when the target is a file marked read-only: no write
+    // permission for anyone): target + ".tmp", or a fresh unique name from a mkstemp pattern (ending in
     // "XXXXXX") in the target's folder. A file left there by an earlier run is replaced.
     bool Open(const std::string& temporaryPattern = std::string());
     // Appends bytes. False (and the copy is dropped) when the disk takes no more.
@@ -52,6 +53,11 @@ private:
 // Keeps a regular file under the backup name while it stays in place under its own (a second link, or
 // a copy where links are not possible, renamed over an older backup). Nothing happens without a file.
 void KeepFileBackup(const std::string& path, const std::string& backup);
+
+// Copies a file aside as path + "." + tag + "-" + the local date and time ("Profile.ini.damaged-
+// 2024-06-21_093000"), so a file that did not read whole is kept as it was before anything replaces
+// it. Returns the copy's path, or empty with the reason in *error.
+std::string KeepDatedCopy(const std::string& path, const std::string& tag, std::string* error = nullptr);
 
 // The whole content in one call; the backup, when named, is made before anything is written. False with the reason in *error.
 bool ReplaceFile(const std::string& target, std::string_view content, const std::string& backup = std::string(),

@@ -83,9 +83,11 @@ CONTENT Parse(std::string_view text)
             line.remove_prefix(1);
         while (!line.empty() && IsBlank(line.back()))
             line.remove_suffix(1);
-        if (line.empty() || line.size() > kMaxLineBytes)
+        if (line.empty() || line.size() > kMaxLineBytes) {
             content.badLines.push_back(number);
-        else
+            if (!line.empty())
+                ++content.longLines;
+        } else
             content.entries.push_back(ENTRY{number, std::string(line)});
     }
     return content;
@@ -135,6 +137,59 @@ WRITE_RESULT Write(const std::string& path, const std::vector<std::string>& entr
         return WRITE_RESULT::kNotWritten;
     }
     return WRITE_RESULT::kWritten;
+}
+
+bool IsSymbol(std::string_view text)
+{
+    if (text.empty() || text.size() > kMaxSymbolBytes || text.front() == ' ' || text.back() == ' ')
+        return false;
+    for (const char c : text) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        // (strchr would find the zero byte as the list's own end.)
+        if (!letter && c != ' ' && (c == '\0' || std::strchr(".-$/_+^#", c) == nullptr))
+            return false;
+    }
+    return true;
+}
+
+bool IsBlankLine(std::string_view line)
+{
+    for (const char c : line)
+        if (!IsBlank(c))
+            return false;
+    return true;
+}
+
+bool IsPrintableText(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+std::string ListReadText(const std::string& path, const LIST_READ& read, std::string_view entries)
+{
+    const auto lines = [](size_t count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); };
+    const std::string file = "'" + path + "'";
+    if (read.IsList()) {
+        if (read.refused == 0)
+            return std::string();
+        return file + ": " + lines(read.refused) + " could not be read as " + std::string(entries) +
+               " and " + (read.refused == 1 ? "was" : "were") + " left out; the other " +
+               std::to_string(read.accepted) + " were loaded.";
+    }
+    std::string why;
+    if (read.failed)
+        why = "could not be read to its end";
+    else if (read.cut)
+        why = "is longer than a list of " + std::string(entries) + " can be";
+    else if (read.accepted == 0 && read.refused == 0)
+        why = "holds no " + std::string(entries);
+    else
+        why = "is not a list of " + std::string(entries) + ": " + std::to_string(read.refused) + " of " +
+              lines(read.accepted + read.refused) + " could not be read as " + std::string(entries);
+    return file + " was not loaded: it " + why + ". Nothing was changed.";
 }
 
 std::string CannotOpenLine(const std::string& path, int cause)

@@ -24,6 +24,7 @@ struct ENTRY {
 struct CONTENT {
     std::vector<ENTRY> entries;
     std::vector<int> badLines;   // empty or over-long lines, in file order (at most kMaxLines)
+    size_t longLines = 0;        // of badLines, those over kMaxLineBytes (damage, not blank)
     bool cut = false;            // the file went past a bound; what follows it was not read
 };
 
@@ -58,6 +59,39 @@ enum class WRITE_RESULT { kWritten, kNotCreated, kNotWritten };
 // error number of the failing step.
 WRITE_RESULT Write(const std::string& path, const std::vector<std::string>& entries, std::string* error = nullptr,
                    int* cause = nullptr);
+
+// ---- what a list file holds ----
+
+// The longest symbol: a record's 16-byte symbol field keeps 15 characters and its ending zero.
+constexpr size_t kMaxSymbolBytes = 15;
+
+// Whether a text can be a symbol: 1 to kMaxSymbolBytes characters, letters (either case) and digits
+// and the marks symbols carry (". - $ / _ + ^ #" for classes, indexes, fractions and futures), and
+// blanks between them (option and compound symbols), never at either end. Everything a trader's list
+// holds as a symbol is checked by this one rule.
+bool IsSymbol(std::string_view text);
+// Whether a line holds nothing but blanks.
+bool IsBlankLine(std::string_view line);
+// Whether a text is printable single-byte text: no control byte (below 0x20, or 0x7F).
+bool IsPrintableText(std::string_view text);
+
+// The verdict on a list file read aside: what its lines gave, and whether it may replace the list a
+// window holds. Blank lines count neither way.
+struct LIST_READ {
+    size_t accepted = 0;   // lines taken as entries of the list
+    size_t refused = 0;    // lines that are not entries of the list (not a symbol, fields missing)
+    bool cut = false;      // the file went past a bound: its end was not read
+    bool failed = false;   // reading stopped at an error: its end was not read
+    // A file reads as a list when it was read to its end, gave at least one entry, and no more
+    // lines were refused than taken: a random, empty or foreign file never replaces a list, while
+    // a list with a stray damaged line still loads without it.
+    bool IsList() const { return !cut && !failed && accepted > 0 && refused <= accepted; }
+};
+
+// What the trader is told of a read (empty when every non-blank line was taken). `entries` names
+// what the list holds, in the plural ("symbols", "price alerts"). For a file that is no list: which
+// file, why, and that nothing was changed; for a list loaded without some lines: how many.
+std::string ListReadText(const std::string& path, const LIST_READ& read, std::string_view entries);
 
 // The message-log line of a trader's list file that cannot be opened or created.
 std::string CannotOpenLine(const std::string& path, int cause);

@@ -163,9 +163,8 @@ BOOL CBasketMan::LoadBasketDirectory(BOOL report)
             const std::string name = entry->d_name;
             if (name == "." || name == ".." || !EndsWithNoCase(name, suffix))
                 continue;
-            struct stat st {};
-            if (::stat((realFolder + "/" + name).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-                continue;
+            // A folder named as a basket file is listed too: its read fails and it is refused with a
+            // reason, like any basket file that does not read.
             names.push_back(name);
         }
         ::closedir(dir);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <system_error>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +26,13 @@ bool ReadBounded(const std::string& path, size_t bound, std::string& out, bool& 
         const ssize_t n = ::read(fd, buffer, sizeof(buffer));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0) {
+            const int cause = errno;
+            ::close(fd);
+            errno = cause;
+            return false;
+        }
+        if (n == 0)
             break;
         if (out.size() + static_cast<size_t>(n) > bound) {
             out.append(buffer, bound - out.size());
@@ -78,8 +85,12 @@ void CBasketQtyHistory::Log(const std::string& text)
 void CBasketQtyHistory::Load()
 {
     struct stat st {};
-    if (::stat(m_path.c_str(), &st) != 0)
-        return;  // no file: empty maps, the first save makes it
+    if (::stat(m_path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return;  // no file: empty maps, the first save makes it
+        KeepUnread("its state cannot be read (" + std::string(std::strerror(errno)) + ")");
+        return;
+    }
     const LOCAL_TIME today = CClock::LocalTime();
     const LOCAL_TIME written = CClock::ToLocal(static_cast<int64_t>(st.st_mtime) * 1000);
     if (written.year != today.year || written.month != today.month || written.day != today.day) {
@@ -90,11 +101,45 @@ void CBasketQtyHistory::Load()
     }
     std::string bytes;
     bool cut = false;
-    if (!ReadBounded(m_path, kMaxFileBytes, bytes, cut))
+    if (!ReadBounded(m_path, kMaxFileBytes, bytes, cut)) {
+        KeepUnread("it cannot be read (" + std::string(std::strerror(errno)) + ")");
         return;
-    const bool whole = ParseRecords(bytes, [this](const std::string& key, int32_t quantity) { SetQty(key, quantity, FALSE); });
-    if (!whole || cut)
-        Log("Basket quantity history: \"" + m_path + "\" is damaged; the records before the damage were read.");
+    }
+    size_t records = 0;
+    const PARSE parsed = ParseRecords(bytes, [this, &records](const std::string& key, int32_t quantity) {
+        SetQty(key, quantity, FALSE);
+        ++records;
+    });
+    if (parsed == PARSE::kWhole && !cut)
+        return;
+    // The next save writes only what was read: the file as it is goes aside first.
+    std::string error;
+    const std::string kept = KeepDatedCopy(m_path, "damaged", &error);
+    std::string text = "Basket quantity history: '" + m_path + "' is damaged (" +
+                       (cut ? "longer than a history can be" : parsed == PARSE::kCut ? "cut inside a record" : "a record length is wrong") +
+                       "); the " + std::to_string(records) + " wave quantities before the damage were read. ";
+    std::lock_guard hold(m_cs);
+    if (!kept.empty()) {
+        text += "The file as it was is kept as '" + kept + "'.";
+    } else {
+        text += "It could not be copied aside (" + error + "), so it will not be saved over.";
+        m_keepFile = true;
+    }
+    m_loadNotice = text;
+}
+
+void CBasketQtyHistory::KeepUnread(const std::string& why)
+{
+    std::lock_guard hold(m_cs);
+    m_keepFile = true;
+    m_loadNotice = "Basket quantity history: '" + m_path + "' was not read: " + why +
+                   ". It is left as it is and this session's wave quantities are not saved to it.";
+}
+
+std::string CBasketQtyHistory::GetLoadNotice() const
+{
+    std::lock_guard hold(m_cs);
+    return m_loadNotice;
 }
 
 void CBasketQtyHistory::SetQty(const std::string& waveId, int quantity, BOOL thisRun)
@@ -163,9 +208,21 @@ int CBasketQtyHistory::Save()
 {
     std::lock_guard file(m_fileLock);
     std::map<std::string, int32_t> quantities;
+    bool kept = false, first = false;
     {
         std::lock_guard hold(m_cs);
-        quantities = m_mapQty;
+        kept = m_keepFile;
+        first = !m_keepLogged;
+        if (kept)
+            m_keepLogged = true;
+        else
+            quantities = m_mapQty;
+    }
+    if (kept) {
+        // A file that was never read is never replaced by what this session alone knows.
+        if (first)
+            Log("Basket quantity history not saved: '" + m_path + "' did not read and is kept as it is.");
+        return 1;
     }
     size_t skipped = 0;
     const std::string bytes = FormatRecords(quantities, &skipped);
@@ -180,15 +237,16 @@ int CBasketQtyHistory::Save()
     return 0;
 }
 
-bool CBasketQtyHistory::ParseRecords(std::string_view bytes, const std::function<void(const std::string&, int32_t)>& fn)
+CBasketQtyHistory::PARSE CBasketQtyHistory::ParseRecords(std::string_view bytes,
+                                                          const std::function<void(const std::string&, int32_t)>& fn)
 {
     size_t at = 0;
     while (at < bytes.size()) {
         const auto length = static_cast<unsigned char>(bytes[at]);
         if (length > kMaxKeyBytes)
-            return false;
+            return PARSE::kDamaged;
         if (bytes.size() - at < 1u + length + 4u)
-            return true;
+            return PARSE::kCut;
         const std::string key(bytes.substr(at + 1, length));
         const auto* q = reinterpret_cast<const unsigned char*>(bytes.data() + at + 1 + length);
         const uint32_t raw = static_cast<uint32_t>(q[0]) | static_cast<uint32_t>(q[1]) << 8 |
@@ -196,7 +254,7 @@ bool CBasketQtyHistory::ParseRecords(std::string_view bytes, const std::function
         fn(key, static_cast<int32_t>(raw));
         at += 1u + length + 4u;
     }
-    return true;
+    return PARSE::kWhole;
 }
 
 std::string CBasketQtyHistory::FormatRecords(const std::map<std::string, int32_t>& quantities, size_t* skipped)

@@ -9,6 +9,12 @@
 // come while it writes are coalesced into one more save, and the thread is joined (after a last pending
 // save) before the history goes. A save writes beside the file, syncs and renames, so a failed save keeps
 // the previous file.
+//
+// A file that does not read whole (a length byte over 127, a record cut short, a file over
+// kMaxFileBytes) is copied aside first ("<file>.damaged-<date>_<time>"), so the next save, which
+// writes only what was read, loses nothing. A file that cannot be read at all, or whose copy cannot
+// be made, is never written this session. Either way GetLoadNotice() says what happened, for the
+// session to log and show once.
 
 #include <condition_variable>
 #include <cstdint>
@@ -54,22 +60,30 @@ public:
     // Rewrites the file now: 0 written, 1 not written (the old file stays).
     int Save();
     const std::string& GetPath() const { return m_path; }
+    // What the load found wrong with the file, in words for the trader; empty when it read whole.
+    std::string GetLoadNotice() const;
 
-    // The records of a file's bytes, fn per whole record. Stops at a record cut short (true) or at a
-    // length byte over 127 (false: the file is damaged).
-    static bool ParseRecords(std::string_view bytes, const std::function<void(const std::string&, int32_t)>& fn);
+    enum class PARSE { kWhole, kCut, kDamaged };
+    // The records of a file's bytes, fn per whole record. Stops at a record cut short (kCut) or at a
+    // length byte over 127 (kDamaged).
+    static PARSE ParseRecords(std::string_view bytes, const std::function<void(const std::string&, int32_t)>& fn);
     // The file's bytes for the quantities; keys over 127 bytes are left out and counted in *skipped.
     static std::string FormatRecords(const std::map<std::string, int32_t>& quantities, size_t* skipped = nullptr);
 
 private:
     void Log(const std::string& text);
+    // The file is there but does not read: it stays as it is and is never written this session.
+    void KeepUnread(const std::string& why);
     void SaverLoop();
 
     std::string m_path;
-    CCriticalSection m_cs;
+    mutable CCriticalSection m_cs;
     std::map<std::string, int32_t> m_mapQty;   // m_cs
     std::map<std::string, int> m_mapSession;   // m_cs
     std::function<void(const std::string&)> m_logger;   // m_cs
+    std::string m_loadNotice;   // m_cs
+    bool m_keepFile = false;    // m_cs: the file did not read and has no copy: never written
+    bool m_keepLogged = false;  // m_cs: a refused save was logged once
 
     std::mutex m_fileLock;   // one rewrite of the file at a time
     std::mutex m_saverLock;  // the saver's flags and thread

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/CFileReplace.h"
 #include "platform/core/CClock.h"
 #include "platform/core/Paths.h"
 
@@ -127,7 +128,9 @@ int COrderSlippagePriceHistory::OpenFile()
         return -1;
     // Exclusive sharing: a second holder (another copy of the program) makes the open fail.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
         ::close(fd);
+        errno = cause;
         return -1;
     }
     struct stat st {};
@@ -150,50 +153,99 @@ int COrderSlippagePriceHistory::OpenFile()
 void COrderSlippagePriceHistory::Load()
 {
     const int fd = OpenFile();
-    if (fd < 0)
+    if (fd < 0) {
+        m_loadNotice = "Order Slippage Price History: '" + m_path + "' could not be opened (" + std::strerror(errno) +
+                       "): today's reference prices before this start are not known, and those of this "
+                       "session are kept in memory until a save can open the file.";
         return;
+    }
     std::string bytes;
     if (ReadAll(fd, bytes)) {
-        std::lock_guard<CCriticalSection> lock(m_lock);
-        m_wholeEnd = ReadRecords(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                 [&](std::string_view key, const PRICE_HISTORY& record) {
-                                     auto it = m_map.find(key);
-                                     if (it == m_map.end())
-                                         m_map.emplace(std::string(key), record);
-                                     else
-                                         it->second = record;
-                                 });
-        m_wholeEndKnown = true;
+        size_t records = 0;
+        {
+            std::lock_guard<CCriticalSection> lock(m_lock);
+            m_wholeEnd = ReadRecords(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                     [&](std::string_view key, const PRICE_HISTORY& record) {
+                                         ++records;
+                                         auto it = m_map.find(key);
+                                         if (it == m_map.end())
+                                             m_map.emplace(std::string(key), record);
+                                         else
+                                             it->second = record;
+                                     });
+            m_wholeEndKnown = true;
+        }
+        if (m_wholeEnd < bytes.size())
+            KeepDamaged(static_cast<unsigned char>(bytes[m_wholeEnd]) > kMaxKeyLength ? "a record length is wrong"
+                                                                                       : "cut inside a record",
+                        records);
     }
     ::close(fd);
 }
 
-void COrderSlippagePriceHistory::CutBackToWholeRecords(int fd)
+bool COrderSlippagePriceHistory::KeepDamaged(const std::string& why, size_t records)
 {
+    if (m_damageKept)
+        return true;
+    if (m_keepFile)
+        return false;
+    std::string error;
+    const std::string kept = KeepDatedCopy(m_path, "damaged", &error);
+    std::string text = "Order Slippage Price History: '" + m_path + "' is damaged (" + why + "); the " +
+                       std::to_string(records) + " records before the damage were read. ";
+    if (!kept.empty()) {
+        text += "The file as it was is kept as '" + kept + "'.";
+        m_damageKept = true;
+    } else {
+        text += "It could not be copied aside (" + error + "), so nothing is written to it this session.";
+        m_keepFile = true;
+    }
+    if (m_loadNotice.empty())
+        m_loadNotice = text;
+    else if (m_log)
+        m_log(text);
+    return m_damageKept;
+}
+
+bool COrderSlippagePriceHistory::CutBackToWholeRecords(int fd)
+{
+    if (m_keepFile)
+        return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return;
+        return true;
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     if (m_wholeEndKnown && size == m_wholeEnd)
-        return;
+        return true;
     if (!m_wholeEndKnown || size < m_wholeEnd) {
         // Not read at start, or shorter than we left it: find its last whole record again.
         std::string bytes;
         if (::lseek(fd, 0, SEEK_SET) != 0 || !ReadAll(fd, bytes)) {
             m_wholeEnd = size;   // appending after it is all that remains
-            return;
+            return true;
         }
-        m_wholeEnd = ReadRecords(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr);
+        size_t records = 0;
+        m_wholeEnd = ReadRecords(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 [&records](std::string_view, const PRICE_HISTORY&) { ++records; });
         m_wholeEndKnown = true;
+        if (m_wholeEnd < size && !KeepDamaged("found damaged when saving", records))
+            return false;
     }
     if (size > m_wholeEnd && ::ftruncate(fd, static_cast<off_t>(m_wholeEnd)) != 0)
         m_wholeEnd = size;
+    return true;
+}
+
+std::string COrderSlippagePriceHistory::GetLoadNotice() const
+{
+    return m_loadNotice;
 }
 
 int COrderSlippagePriceHistory::Save(PRICE_HISTORY_BATCH& batch)
 {
     // The file is opened first, so a new day empties it before anything of today is appended.
     const int fd = OpenFile();
+    const int openError = errno;
     std::string bytes;
     std::vector<std::string> tooLong;
     {
@@ -227,10 +279,20 @@ int COrderSlippagePriceHistory::Save(PRICE_HISTORY_BATCH& batch)
         for (const std::string& key : tooLong)
             m_log("Order Slippage Price History: key '" + key + "' is longer than " + std::to_string(kMaxKeyLength) +
                   " characters; kept for this session only, not written to " + kFileName);
-    if (fd < 0)
+    if (fd < 0) {
+        // Said once until a save gets through again: the prices stay in memory for this session.
+        if (!m_saveFailing && m_log)
+            m_log("Order Slippage Price History: not saved to '" + m_path + "' (" + std::strerror(openError) +
+                  "); the prices are kept in memory for this session only.");
+        m_saveFailing = true;
         return 1;
+    }
+    m_saveFailing = false;
+    if (!bytes.empty() && !CutBackToWholeRecords(fd)) {
+        ::close(fd);
+        return 1;
+    }
     if (!bytes.empty()) {
-        CutBackToWholeRecords(fd);
         if (WriteAllAt(fd, bytes, m_wholeEnd)) {
             m_wholeEnd += bytes.size();
         } else if (::ftruncate(fd, static_cast<off_t>(m_wholeEnd)) != 0) {

@@ -10,6 +10,12 @@
 // a key supersedes the earlier ones. The file's contents survive an open only when it was last
 // modified on today's local date (CClock); otherwise the open empties it.
 //
+// A file that does not read to its end (a length byte of 128 or more, a record cut off) is copied aside
+// ("<file>.damaged-<date>_<time>") before a save cuts it back to its last whole record; one whose copy
+// cannot be made is never cut. A file that cannot be opened keeps the day's prices in memory only.
+// GetLoadNotice() says what the load found, for the session to log and show once; a save that
+// cannot open the file is logged (once until a save succeeds again).
+//
 // Threads: AddEntry, SetLastEntryShares and SaveAsync belong to the interface thread (a batch is its
 // caller's until it is handed over). Saves run one after another, in hand-over order, on one worker the
 // store owns; the getters may be called from any thread. The store waits for every save it was given
@@ -90,6 +96,8 @@ public:
     // A copy of the map (map key -> record).
     std::map<std::string, PRICE_HISTORY> Snapshot() const;
     const std::string& GetPath() const { return m_path; }
+    // What the load found wrong with the file, in words for the trader; empty when it read whole.
+    std::string GetLoadNotice() const;
 
     // Reads the records of a file's bytes in order, up to the first one that is cut off or damaged (a
     // length byte of 128 or more); returns where the last whole record ends.
@@ -110,8 +118,11 @@ private:
     // The worker's save of one batch: 1 when the file could not be opened (the map still takes the
     // entries), else 0.
     int Save(PRICE_HISTORY_BATCH& batch);
-    // Cuts the open file back to the end of its last whole record before an append.
-    void CutBackToWholeRecords(int fd);
+    // Cuts the open file back to the end of its last whole record before an append, after copying a
+    // damaged file aside. False when the file must not be written (its copy could not be made).
+    bool CutBackToWholeRecords(int fd);
+    // Copies the damaged file aside; false (and the file is never cut) when the copy fails.
+    bool KeepDamaged(const std::string& why, size_t records);
     void WorkerLoop();
     bool Find(std::string_view symbol, std::string_view key, PRICE_HISTORY& out) const;
     float Price(std::string_view symbol, std::string_view key, int32_t* shares, float PRICE_HISTORY::*field) const;
@@ -123,6 +134,10 @@ private:
     // Where the file's last whole record ends (worker and constructor only).
     uint64_t m_wholeEnd = 0;
     bool m_wholeEndKnown = false;   // false while the file's contents were never read
+    bool m_damageKept = false;      // the damaged file was copied aside (worker and constructor only)
+    bool m_keepFile = false;        // damaged and not copied: never cut (worker and constructor only)
+    bool m_saveFailing = false;     // the last save could not open the file (worker only)
+    std::string m_loadNotice;       // set by the constructor only
     // The batch that got the last entry (interface thread).
     PRICE_HISTORY_BATCH* m_lastBatch = nullptr;
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "foundation/CCrashHandler.h"
+#include "foundation/CFileReplace.h"
 #include "foundation/CAutoUpgrade.h"
 #include "foundation/CCpuUsage.h"
 #include "foundation/LogHelpers.h"
@@ -92,26 +93,22 @@ Client::~Client()
 
 namespace {
 
-void KeepDamagedProfile(const std::string& path, size_t damaged, std::vector<std::string>& notes)
+void KeepDamagedProfile(const std::string& path, size_t damaged, std::vector<std::string>& notes,
+                        std::vector<std::string>& notices)
 {
     // The profile stays in use, and the save at the close rewrites it without the lines that did not
     // read: the file as it was is copied aside first.
-    const std::string real = ResolveStoredFile(path);
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof(stamp), "%Y-%m-%d_%H%M%S", &local);
-    const std::string kept = real + ".damaged-" + stamp;
-    std::error_code ec;
-    std::filesystem::copy_file(real, kept, std::filesystem::copy_options::overwrite_existing, ec);
+    std::string error;
+    const std::string kept = KeepDatedCopy(ResolveStoredFile(path), "damaged", &error);
     std::string text = "'" + path + "' holds " + std::to_string(damaged) +
                        (damaged == 1 ? " line" : " lines") + " that could not be read; they were skipped. ";
-    if (!ec)
+    if (!kept.empty())
         text += "The file as it was is kept as '" + kept + "'.";
     else
-        text += "It could not be copied aside (" + ec.message() + ").";
+        text += "It could not be copied aside (" + error + ").";
     notes.push_back(text);
+    // What the skipped lines held (a window, a setting) is gone from this session: said on screen.
+    notices.push_back(text);
 }
 
 }  // namespace
@@ -143,7 +140,7 @@ bool Client::Init()
         size_t damaged = 0;
         if (LoadProfile(*settings, path, &reason, &notAProfile, &damaged)) {
             if (damaged != 0)
-                KeepDamagedProfile(path, damaged, notes);
+                KeepDamagedProfile(path, damaged, notes, startNotices);
             return true;
         }
         if (notAProfile)
@@ -201,6 +198,15 @@ bool Client::Init()
         notes.push_back("The 'StartupProfile.ini' File is missing from Path: '" + startupPath +
                         "'. Default Path for 'Profile.ini' will be 'Corvantis Pro.exe' Path: '" + defaultProfile + "'.");
         load(defaultProfile);
+    }
+
+    // What the day's histories found damaged or unreadable when the session was made: logged once the
+    // log is open, and said on screen.
+    for (const std::string& notice : {basketQtyHistory->GetLoadNotice(), slippageHistory->GetLoadNotice()}) {
+        if (notice.empty())
+            continue;
+        notes.push_back(notice);
+        startNotices.push_back(notice);
     }
 
     profileMode = 0;

@@ -145,9 +145,15 @@ void CIniStore::LoadText(std::string_view text)
 
         const std::string_view section = head.empty() ? head : head.substr(1);
         const size_t equals = line.find('=');
+        // Every record the saver writes holds "=": a line without it is a record cut short (a file
+        // cut inside "[Connections]Server address" must not make the key its own value).
+        if (equals == std::string_view::npos) {
+            ++damagedRecords;
+            continue;
+        }
         const std::string_view key = Trim(line.substr(0, equals));
         // A zero byte ends a value, as it ends every text the program holds.
-        std::string_view value = equals == std::string_view::npos ? line : line.substr(equals + 1);
+        std::string_view value = line.substr(equals + 1);
         value = TrimRight(value.substr(0, value.find('\0')));
         Put(section, key, value);
     }

@@ -30,7 +30,7 @@ public:
 
     // Records of the text read so far whose section part was not "[" name at the start of a line
     // (stray text, a line without its bracket, a file cut inside a record): they are read as the
-    // format says, but the file was damaged.
+    // format says, but the file was damaged. A line without "=" is counted too, and not read.
     size_t damagedRecords = 0;
 
     // Writes the whole store. The file is written beside the target and renamed over it only once it

@@ -69,6 +69,40 @@ bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reas
     return true;
 }
 
+bool IsWholeProfileStore(const CIniStore& store, std::string* reason)
+{
+    // The sections of the table's plain values: a save writes every one of them, whatever it holds.
+    static const std::set<std::string, std::less<>> always = [] {
+        std::set<std::string, std::less<>> sections;
+        for (const PROFILE_VALUE& row : ProfileValues())
+            if (row.section && row.rule != PROFILE_RULE::Section)
+                sections.emplace(row.section);
+        return sections;
+    }();
+    std::string why;
+    if (store.damagedRecords != 0)
+        why = std::to_string(store.damagedRecords) + (store.damagedRecords == 1 ? " line" : " lines") +
+              " of it could not be read";
+    size_t missing = 0;
+    std::string names;
+    for (const std::string& section : always) {
+        if (store.HasSection(section))
+            continue;
+        if (missing++ < 3)
+            names += (names.empty() ? "[" : ", [") + section + "]";
+    }
+    if (missing != 0) {
+        if (missing > 3)
+            names += " and " + std::to_string(missing - 3) + " more";
+        why += (why.empty() ? "it lacks " : "; it lacks ") + names + ": the file is cut short or holds only a part of a layout";
+    }
+    if (why.empty())
+        return true;
+    if (reason)
+        *reason = "The file does not read whole: " + why + ".";
+    return false;
+}
+
 void ApplyProfileStore(PROFILE_SETTINGS& settings, const CIniStore& store)
 {
     ApplyProfileDefaults(settings, false);

@@ -24,6 +24,11 @@ bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reas
                       bool* notAProfile = nullptr);
 void ApplyProfileStore(PROFILE_SETTINGS& settings, const CIniStore& store);
 
+// Whether a store read from a layout or profile file holds a whole profile: no damaged record (see
+// CIniStore::damagedRecords) and every section a saved profile always writes. A file cut short, or
+// one holding only a section or two of a profile, is not whole. False with why, in words, in *reason.
+bool IsWholeProfileStore(const CIniStore& store, std::string* reason = nullptr);
+
 // Writes every setting. With makeBackup, a path ending in ".ini" first has its old file copied to
 // the same name ending in ".bak". The new file replaces the old one only once it is complete: a
 // failed save returns false with the reason and leaves the old file as it was.

@@ -328,12 +328,12 @@ void CMiscPage::OnLoadLayout()
     CFileDialog dialog(TRUE, "ini", "*.ini", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kLayoutFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
-    // The file is read aside first: one that does not read as a layout (unreadable, foreign, cut
-    // before its first record) changes no setting and closes no window.
+    // The file is read aside first: one that does not read whole as a layout (unreadable, foreign,
+    // cut short, a line damaged, only a section of a profile) changes no setting and closes no window.
     const std::string path = dialog.GetPathName();
     CIniStore layout;
     std::string reason;
-    if (!ReadProfileStore(layout, path, &reason)) {
+    if (!ReadProfileStore(layout, path, &reason) || !IsWholeProfileStore(layout, &reason)) {
         m_host.WriteLog("Layout not loaded from '" + path + "': " + reason);
         MessageBox("The layout could not be loaded from '" + path + "':\n" + reason +
                        "\n\nNothing was changed.",

@@ -115,6 +115,12 @@ TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
         [&] { return Subscriptions("MSFT") > 0 && Subscriptions("AAPL") > 0 && Subscriptions("IBM") > ibm; }))
         << "the new, the skipped line's and the old row's symbols were not subscribed";
     EXPECT_EQ(m_run.CountLog("Price Alert: Add Symbol - Symbol AAPL"), 0u) << "a three-field line adds no row";
+    // The trader is told that the three-field line was left out; Enter closes the box.
+    DesktopWindow told;
+    ASSERT_TRUE(m_run.WaitWindow("Load List File", told)) << "the left-out line was not said on screen";
+    m_run.WaitFocus(told);
+    m_run.Keys("Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Load List File").empty(); }));
     EXPECT_TRUE(m_run.ProgramRunning());
 }
 

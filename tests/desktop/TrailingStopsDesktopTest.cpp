@@ -222,6 +222,12 @@ TEST_F(TrailingStopsDesktopTest, TheListIsSavedToAFileAndReplacedFromOneAndTheCo
     EXPECT_TRUE(CDesktopRun::WaitUntil(
         [&] { return Subscriptions("MSFT") > 0 && Subscriptions("XYZ") > xyz && Subscriptions("SYMB") > 0; }))
         << "the new, the old and the skipped line's symbols were not subscribed";
+    // The trader is told that the four-field line was left out; Enter closes the box.
+    DesktopWindow told;
+    ASSERT_TRUE(m_run.WaitWindow("Load List File", told)) << "the left-out line was not said on screen";
+    m_run.WaitFocus(told);
+    m_run.Keys("Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Load List File").empty(); }));
     // Saved again, the list holds the loaded row only.
     std::remove(saved.c_str());
     ASSERT_TRUE(ContextMenu(stops, "v")) << "no context menu";

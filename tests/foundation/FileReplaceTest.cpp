@@ -122,3 +122,27 @@ TEST(FileReplace, AStreamedCopyUnderItsOwnNameReplacesOnCommit)
     // A second commit has nothing to put in place.
     EXPECT_FALSE(file.Commit());
 }
+
+TEST(FileReplace, AFileMarkedReadOnlyIsNotReplacedAndAFileKeptAsideIsDated)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("list.stk");
+    WriteBytes(path, "IBM\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string error;
+    EXPECT_FALSE(ReplaceFile(path, "MSFT\r\n", std::string(), &error));
+    EXPECT_EQ(error, "Can't replace " + path + ": the file is read-only");
+    EXPECT_EQ(ReadBytes(path), "IBM\r\n");
+    EXPECT_TRUE(OnlyFiles(folder, {"list.stk"})) << "nothing written beside it";
+    // Writable for its owner only is writable.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(ReplaceFile(path, "MSFT\r\n", std::string(), &error)) << error;
+    EXPECT_EQ(ReadBytes(path), "MSFT\r\n");
+
+    const std::string kept = KeepDatedCopy(path, "damaged", &error);
+    ASSERT_EQ(kept.rfind(path + ".damaged-", 0), 0u) << kept;
+    EXPECT_EQ(kept.size(), path.size() + std::string(".damaged-2024-06-21_093000").size());
+    EXPECT_EQ(ReadBytes(kept), "MSFT\r\n");
+    EXPECT_EQ(KeepDatedCopy(folder.File("missing"), "damaged", &error), "");
+    EXPECT_FALSE(error.empty());
+}

@@ -82,3 +82,45 @@ TEST(SymbolListFile, WritesCrlfLinesThatReadBackTheSame)
     EXPECT_FALSE(SymbolListFile::Read(folder.File("missing.stk"), back, &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(SymbolListFile, TellsASymbolFromAnythingElse)
+{
+    for (const char* symbol : {"IBM", "msft", "BRK.A", "$SPX", "/ES", "ES_H5C", "WI-V", "IBM P100", "ABCDEFGHIJKLMNO"})
+        EXPECT_TRUE(SymbolListFile::IsSymbol(symbol)) << symbol;
+    for (const std::string& text : {std::string(), std::string(" IBM"), std::string("IBM "), std::string("ABCDEFGHIJKLMNOP"),
+                                   std::string("*TECH*"), std::string("IBM,10.00,0,0,x"), std::string("IBM\t100"),
+                                   std::string("[Name]"), std::string("A\0B", 3), std::string("\xBB" "AB"),
+                                   std::string("\x01\x02")})
+        EXPECT_FALSE(SymbolListFile::IsSymbol(text)) << text;
+    EXPECT_TRUE(SymbolListFile::IsPrintableText("** TECH \xBB **"));
+    EXPECT_FALSE(SymbolListFile::IsPrintableText("*A\x7F*"));
+    EXPECT_FALSE(SymbolListFile::IsPrintableText("*\tA*"));
+}
+
+TEST(SymbolListFile, OnlyAFileReadWholeAsAListReplacesOneAndTheTraderIsToldWhy)
+{
+    using LIST_READ = SymbolListFile::LIST_READ;
+    struct Case {
+        const char* what;
+        LIST_READ read;
+        bool isList;
+        const char* said;   // a part of what the trader is told, or null for nothing
+    } const cases[] = {
+        {"every line a symbol", {3, 0, false, false}, true, nullptr},
+        {"a stray damaged line", {3, 1, false, false}, true, "'/l.stk': 1 line could not be read as symbols and was left out; the other 3 were loaded."},
+        {"as many refused as taken", {2, 2, false, false}, true, "2 lines could not be read as symbols and were left out"},
+        {"more refused than taken", {2, 3, false, false}, false, "'/l.stk' was not loaded: it is not a list of symbols: 3 of 5 lines could not be read as symbols. Nothing was changed."},
+        {"empty", {0, 0, false, false}, false, "'/l.stk' was not loaded: it holds no symbols. Nothing was changed."},
+        {"cut at a bound", {9, 0, true, false}, false, "is longer than a list of symbols can be. Nothing was changed."},
+        {"a read that failed", {9, 0, false, true}, false, "could not be read to its end. Nothing was changed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.read.IsList(), c.isList);
+        const std::string text = SymbolListFile::ListReadText("/l.stk", c.read, "symbols");
+        if (c.said)
+            EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        else
+            EXPECT_EQ(text, "");
+    }
+}

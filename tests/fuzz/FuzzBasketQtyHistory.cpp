@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (skipped != 0)
         abort();
     std::map<std::string, int32_t> second;
-    if (!CBasketQtyHistory::ParseRecords(written, [&second](const std::string& key, int32_t quantity) {
+    if (CBasketQtyHistory::ParseRecords(written, [&second](const std::string& key, int32_t quantity) {
             second[key] = quantity;
-        }))
+        }) != CBasketQtyHistory::PARSE::kWhole)
         abort();
     if (first != second)
         abort();

@@ -230,7 +230,10 @@ TEST_F(BasketStoreTest, TheFolderLoadKeepsGoodAndRefusedBaskets)
     EXPECT_EQ(m_store.GetBasketNames(), (std::vector<std::string>{"GOOD"}));
     const std::string folder = m_folder.string();
     EXPECT_EQ(m_store.GetRejectedFaults(),
-              (std::vector<std::string>{"Duplicate basket exists (Basket GOOD)", "Shares cannot be 0 (Basket BAD, Symbol IBM)"}));
+              (std::vector<std::string>{"Duplicate basket exists (Basket GOOD)", "Shares cannot be 0 (Basket BAD, Symbol IBM)",
+                                        "File exception reading basket file \"" + folder +
+                                            "\\dir.bsk\" (error: Is a directory)"}))
+        << "a folder named as a basket file is refused with a reason, not skipped";
     EXPECT_TRUE(m_host.status.empty()) << "the start-up load is quiet";
     ASSERT_NE(m_store.FindBasket("Good"), nullptr);
     EXPECT_EQ(m_store.FindBasket("good")->m_strFilePath, folder + "\\GOOD.bsk");
@@ -239,7 +242,7 @@ TEST_F(BasketStoreTest, TheFolderLoadKeepsGoodAndRefusedBaskets)
     // A second load adds: the names now loaded are duplicates, reported.
     m_store.LoadBasketDirectory(TRUE);
     EXPECT_EQ(m_store.GetBasketNames().size(), 1u);
-    ASSERT_EQ(m_host.status.size(), 3u);
+    ASSERT_EQ(m_host.status.size(), 4u);
     for (const auto& [text, show] : m_host.status)
         EXPECT_TRUE(show) << text;
 

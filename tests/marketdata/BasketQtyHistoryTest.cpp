@@ -103,6 +103,61 @@ TEST_F(BasketQtyHistoryTest, ReadingStopsAtACutRecordOrADamagedLength)
     EXPECT_EQ(history.GetQty(""), 7);
 }
 
+TEST_F(BasketQtyHistoryTest, ADamagedFileIsKeptAsideBeforeTheNextSaveAndTheTraderIsTold)
+{
+    struct Row {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"length over 127", kW1Record + std::string("\x80W2", 3) + kW1Record, "a record length is wrong"},
+        {"cut inside a record", kW1Record + std::string("\x02W2\x05\x00", 5), "cut inside a record"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        Write(row.bytes);
+        CBasketQtyHistory history(m_path);
+        const std::string notice = history.GetLoadNotice();
+        EXPECT_NE(notice.find("'" + m_path + "' is damaged (" + row.why + "); the 1 wave quantities before"),
+                  std::string::npos)
+            << notice;
+        std::vector<std::filesystem::path> kept;
+        for (const auto& e : std::filesystem::directory_iterator(m_folder))
+            if (e.path().filename().string().rfind(std::string(CBasketQtyHistory::kFileName) + ".damaged-", 0) == 0)
+                kept.push_back(e.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(notice.find("kept as '" + kept[0].string() + "'"), std::string::npos) << notice;
+        // The save writes what was read; every byte of the damaged file is in the copy.
+        history.SetQty("W3", 5, TRUE);
+        EXPECT_EQ(history.Save(), 0);
+        std::ifstream in(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), row.bytes);
+    }
+    Write(kW1Record);
+    EXPECT_EQ(CBasketQtyHistory(m_path).GetLoadNotice(), "") << "a whole file says nothing";
+}
+
+TEST_F(BasketQtyHistoryTest, AFileThatDoesNotReadIsNeverSavedOver)
+{
+    // A folder in the file's place: there, but no byte of it reads.
+    std::filesystem::create_directory(m_path);
+    std::filesystem::create_directory(m_path + "/inside");
+    CBasketQtyHistory history(m_path);
+    std::vector<std::string> log;
+    history.SetLogger([&log](const std::string& line) { log.push_back(line); });
+    EXPECT_NE(history.GetLoadNotice().find("was not read"), std::string::npos) << history.GetLoadNotice();
+    history.SetQty("W1", 3, TRUE);
+    EXPECT_EQ(history.Save(), 1);
+    EXPECT_EQ(history.Save(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(m_path + "/inside"));
+    ASSERT_EQ(log.size(), 1u) << "logged once";
+    EXPECT_NE(log[0].find("kept as it is"), std::string::npos);
+    EXPECT_EQ(history.GetQty("W1"), 3) << "the session still knows it";
+}
+
 TEST_F(BasketQtyHistoryTest, LongKeysStayInMemoryButAreNotWritten)
 {
     CBasketQtyHistory history(m_path);

@@ -265,6 +265,21 @@ TEST_F(SlippageHistoryTest, ADamagedTailKeepsWhatPrecedesItAndTheNextSaveLeavesA
         std::map<std::string, PRICE_HISTORY> afterSave;
         {
             COrderSlippagePriceHistory store;
+            // The file as it was goes aside before the save cuts it back, and the trader hears of it.
+            std::vector<fs::path> kept;
+            for (const auto& e : fs::directory_iterator(m_folder))
+                if (e.path().filename().string().find(".damaged-") != std::string::npos)
+                    kept.push_back(e.path());
+            ASSERT_EQ(kept.size(), 1u);
+            {
+                std::ifstream in(kept[0], std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good + c.tail);
+            }
+            const std::string notice = store.GetLoadNotice();
+            EXPECT_NE(notice.find("is damaged"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("the 3 records before the damage were read"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(kept[0].string()), std::string::npos) << notice;
+            fs::remove(kept[0]);
             EXPECT_EQ(store.Snapshot().size(), 2u);
             EXPECT_EQ(store.GetShares("IBM", "W1"), 300);
             EXPECT_EQ(store.GetShares("MSFT", "W1"), 50);
@@ -280,6 +295,52 @@ TEST_F(SlippageHistoryTest, ADamagedTailKeepsWhatPrecedesItAndTheNextSaveLeavesA
         EXPECT_EQ(reloaded.GetShares("MSFT", "W1"), 75);
         fs::remove(Path());
     }
+}
+
+TEST_F(SlippageHistoryTest, AFileThatCannotBeOpenedIsToldAtStartAndLoggedOnceWhenSavesFail)
+{
+    fs::create_directory(Path());   // there, but never a file that opens
+    std::vector<std::string> log;
+    COrderSlippagePriceHistory store([&](const std::string& line) { log.push_back(line); });
+    EXPECT_NE(store.GetLoadNotice().find("'" + Path() + "' could not be opened"), std::string::npos)
+        << store.GetLoadNotice();
+    SaveOne(store, "IBM", "W1", 3, 2, 2.5f, 50);
+    SaveOne(store, "IBM", "W1", 3, 2, 2.5f, 50);
+    EXPECT_EQ(store.GetShares("IBM", "W1"), 100) << "the map takes the saves";
+    ASSERT_EQ(log.size(), 1u) << "said once while saves keep failing";
+    EXPECT_NE(log[0].find("not saved to '" + Path() + "'"), std::string::npos) << log[0];
+    EXPECT_TRUE(fs::is_directory(Path()));
+
+    fs::remove(Path());
+    COrderSlippagePriceHistory fresh;
+    EXPECT_EQ(fresh.GetLoadNotice(), "") << "a new or whole file says nothing";
+}
+
+TEST_F(SlippageHistoryTest, AnyBytesLoadSaveAndReloadToTheSameMap)
+{
+    // The file round trip the in-memory fuzz target leaves out: noise after good records.
+    std::string bytes = FileRecord("IBM_W1", Record(10, 10.1f, 10.05f, 100));
+    uint32_t seed = 5;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes.push_back(static_cast<char>(seed >> 16));
+    }
+    WriteFile(bytes);
+    std::map<std::string, PRICE_HISTORY> expected;
+    COrderSlippagePriceHistory::ReadRecords(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                            [&](std::string_view key, const PRICE_HISTORY& r) {
+                                                expected[std::string(key)] = r;
+                                            });
+    std::map<std::string, PRICE_HISTORY> afterSave;
+    {
+        COrderSlippagePriceHistory store;
+        EXPECT_TRUE(SameMap(store.Snapshot(), expected));
+        SaveOne(store, "IBM", "W1", 10.5f, 10.25f, 10.3f, 100);
+        afterSave = store.Snapshot();
+    }
+    COrderSlippagePriceHistory reloaded;
+    EXPECT_TRUE(SameMap(reloaded.Snapshot(), afterSave));
+    FileRecords();
 }
 
 TEST_F(SlippageHistoryTest, AKeyLongerThanTheLengthByteIsKeptInMemoryOnly)

@@ -3,6 +3,8 @@
 
 #include "SessionTestSupport.h"
 
+#include "marketdata/CBasketQtyHistory.h"
+#include "marketdata/COrderSlippagePriceHistory.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
@@ -85,7 +87,13 @@ TEST_F(ProfileSafetyTest, DamagedProfilesAreKeptAsideAndNamed)
             EXPECT_FALSE(fs::exists(configured / "Profile.ini"));
         } else {
             EXPECT_TRUE(kept.empty());
-            EXPECT_TRUE(client.GetStartNotices().empty());
+            // A profile read without some of its lines is said on screen, with where its copy is.
+            ASSERT_EQ(client.GetStartNotices().size(), c.copiedAside ? 1u : 0u);
+            if (c.copiedAside)
+                EXPECT_NE(client.GetStartNotices()[0].find("that could not be read; they were skipped. The file as it "
+                                                           "was is kept as '"),
+                          std::string::npos)
+                    << client.GetStartNotices()[0];
         }
         if (c.logText) {
             EXPECT_TRUE(LogContains(folder, c.logText)) << c.logText;
@@ -113,6 +121,37 @@ TEST_F(ProfileSafetyTest, DamagedProfilesAreKeptAsideAndNamed)
         EXPECT_TRUE(LoadProfile(back, (configured / "Profile.ini").string()));
         EXPECT_EQ(FilesStartingWith(configured, "Profile.ini.unreadable-").size(), kept.size());
     }
+}
+
+TEST_F(ProfileSafetyTest, DamagedDayHistoriesAreKeptAsideLoggedAndShownOnce)
+{
+    ProgramFolder folder;
+    folder.WriteProfile(folder.Program(), nullptr, "EXE");
+    // A wave quantity, then a length byte no history writes; a slippage record cut inside its key.
+    const std::string qty = std::string("\x02W1\x03\x00\x00\x00", 7) + std::string("\x90garbage", 8);
+    const std::string slippage("\x07" "IBM", 4);
+    const fs::path program(folder.Program());
+    std::ofstream(program / CBasketQtyHistory::kFileName, std::ios::binary) << qty;
+    std::ofstream(program / COrderSlippagePriceHistory::kFileName, std::ios::binary) << slippage;
+
+    Client client(nullptr);
+    ASSERT_TRUE(client.Init()) << client.GetLastError();
+    EXPECT_EQ(client.GetBasketQtyHistory()->GetQty("W1"), 3);
+    const std::vector<std::string>& notices = client.GetStartNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("Basket quantity history: '"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[1].find("Order Slippage Price History: '"), std::string::npos) << notices[1];
+    for (const std::string& notice : notices) {
+        EXPECT_NE(notice.find("is damaged"), std::string::npos) << notice;
+        EXPECT_TRUE(LogContains(folder, notice.substr(0, 60))) << notice;
+    }
+    const std::vector<fs::path> qtyCopies = FilesStartingWith(program, std::string(CBasketQtyHistory::kFileName) + ".damaged-");
+    const std::vector<fs::path> slipCopies =
+        FilesStartingWith(program, std::string(COrderSlippagePriceHistory::kFileName) + ".damaged-");
+    ASSERT_EQ(qtyCopies.size(), 1u);
+    ASSERT_EQ(slipCopies.size(), 1u);
+    std::ifstream in(qtyCopies[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), qty);
 }
 
 TEST_F(ProfileSafetyTest, LayoutWindowsThatAreNotOpenedStayInTheLayout)

@@ -17,8 +17,9 @@ std::string Value(const CIniStore& store, const char* section, const char* key)
 TEST(IniStoreFormat, ReadsRecordsInAnyOrderAndWritesThemSorted)
 {
     // Unsorted, LF and CRLF mixed, blank lines and indentation, a section split in two, a repeated key,
-    // names that differ only in case, two "=" and none, a leading blank kept in a value, ";" and "|"
-    // inside values, and a last record without its line end.
+    // names that differ only in case, two "=" and none (a record cut short: counted as damage and not
+    // read), a leading blank kept in a value, ";" and "|" inside values, and a last record without
+    // its line end.
     CIniStore store;
     store.LoadText("[Trading]Max Shares=100\r\n"
                    "\n"
@@ -35,7 +36,9 @@ TEST(IniStoreFormat, ReadsRecordsInAnyOrderAndWritesThemSorted)
     EXPECT_EQ(Value(store, "Trading", "Max Shares"), "200");
     EXPECT_EQ(Value(store, "trading", "Max Shares"), "7");
     EXPECT_EQ(Value(store, "Trading", "Formula"), "a=b=c");
-    EXPECT_EQ(Value(store, "Trading", "NoEquals"), "NoEquals");
+    std::string none;
+    EXPECT_FALSE(store.GetString("Trading", "NoEquals", none));
+    EXPECT_EQ(store.damagedRecords, 1u);
     EXPECT_EQ(Value(store, "Trading", "Padded"), " 7");
     EXPECT_EQ(Value(store, "Connections", "Z"), "last");
 
@@ -46,7 +49,6 @@ TEST(IniStoreFormat, ReadsRecordsInAnyOrderAndWritesThemSorted)
               "\r\n"
               "[Trading]Formula=a=b=c\r\n"
               "[Trading]Max Shares=200\r\n"
-              "[Trading]NoEquals=NoEquals\r\n"
               "[Trading]Padded= 7\r\n"
               "\r\n"
               "[User settings]Columns=Sym,60,Last,50;|Bid,40;\r\n"

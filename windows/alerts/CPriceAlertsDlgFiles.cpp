@@ -1,5 +1,5 @@
 // The Price Alerts window's list files ("*.ale") and its colour dialog. Interface thread. File problems
-// go to the session's log only. The rows are snapshotted and replaced under m_cs, so the network
+// go to the session's log; a list file that does not load whole is also said on screen. The rows are snapshotted and replaced under m_cs, so the network
 // thread's checks never see half a list; the disk, the log, the subscriptions and the session's alert
 // list are handled outside it.
 
@@ -14,6 +14,7 @@
 #include "windows/alerts/CPriceAlertsColors.h"
 #include "windows/alerts/model/AlertListFile.h"
 #include "windows/alerts/model/PriceAlertFile.h"
+#include "windows/common/ListReadReport.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void CPriceAlertsDlg::SaveAlertsList(const std::string& path)
         m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     else if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotWritten)
         m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
+    if (written != AlertListFile::WRITE_RESULT::kWritten)
+        ReportListNotSaved(*this, path, reason);
     if (written != AlertListFile::WRITE_RESULT::kNotCreated)
         ClearSelection();
 }
@@ -71,8 +74,16 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
             m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
         return;
     }
-    // A read that failed midway loads what came before the failure.
-    const ALERT_FILE file = ParsePriceAlertFile(text);
+    // Only a file that reads whole as a list replaces the alerts: a damaged or foreign one (or a read
+    // that failed midway) leaves them, and their armed orders, as they are.
+    ALERT_FILE file = ParsePriceAlertFile(text);
+    file.read.failed = read == AlertListFile::READ_RESULT::kNotRead;
+    if (read == AlertListFile::READ_RESULT::kNotRead && m_pClient)
+        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
+    else if (file.cut && m_pClient)
+        m_pClient->WriteLog(SymbolListFile::CutLine(path));
+    if (!ReportListRead(*this, m_pClient, path, file.read, "price alerts"))
+        return;
 
     // The old rows' symbols first, then those read: each subscribed once.
     std::vector<std::string> symbols;
@@ -102,19 +113,13 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
             m_pClient->ChangeArmedAlertOrders(-droppedOrders);
         for (const ALERT_FILE_ROW& row : file.rows)
             m_pClient->WriteLog("Price Alert: Add Symbol - Symbol " + row.symbol);
-        if (read == AlertListFile::READ_RESULT::kNotRead)
-            m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
-        else if (file.cut)
-            m_pClient->WriteLog(SymbolListFile::CutLine(path));
     }
-    if (read == AlertListFile::READ_RESULT::kRead) {
-        for (const std::string& symbol : file.symbols)
-            list(symbol);
-        if (m_pClient && !symbols.empty())
-            m_pClient->SubscribeSymbols(symbols, this);
-        if (GetUsedRows() > 1)
-            ShowRow(GetUsedRows() - 1);
-    }
+    for (const std::string& symbol : file.symbols)
+        list(symbol);
+    if (m_pClient && !symbols.empty())
+        m_pClient->SubscribeSymbols(symbols, this);
+    if (GetUsedRows() > 1)
+        ShowRow(GetUsedRows() - 1);
     // The session's own alerts follow the new rows.
     StoreAlerts(std::string(), false, true);
     UpdateButtonStates();

@@ -1,5 +1,5 @@
 // The Trailing Stops window's list files ("*.trl") and its colour dialog. Interface thread. File
-// problems go to the session's log only. The rows are snapshotted and replaced under m_cs, so the
+// problems go to the session's log; a list file that does not load whole is also said on screen. The rows are snapshotted and replaced under m_cs, so the
 // network thread's checks never see half a list; the disk, the log and the subscriptions are handled
 // outside it.
 
@@ -14,6 +14,7 @@
 #include "windows/alerts/CTrailingStopsColors.h"
 #include "windows/alerts/model/AlertListFile.h"
 #include "windows/alerts/model/TrailingStopFile.h"
+#include "windows/common/ListReadReport.h"
 
 namespace {
 
@@ -43,12 +44,12 @@ void CTrailingStopsDlg::SaveTrailingsList(const std::string& path)
     std::string reason;
     const AlertListFile::WRITE_RESULT written =
         AlertListFile::Write(path, FormatTrailingStopFile(rows, Precision()), &cause, &reason);
-    if (!m_pClient)
+    if (written == AlertListFile::WRITE_RESULT::kWritten)
         return;
-    if (written == AlertListFile::WRITE_RESULT::kNotCreated)
-        m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
-    else if (written == AlertListFile::WRITE_RESULT::kNotWritten)
-        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
+    if (m_pClient)
+        m_pClient->WriteLog(written == AlertListFile::WRITE_RESULT::kNotCreated ? SymbolListFile::CannotOpenLine(path, cause)
+                                                                               : SymbolListFile::FailedLine(reason));
+    ReportListNotSaved(*this, path, reason);
 }
 
 void CTrailingStopsDlg::OnLoadTrailingsList()
@@ -70,8 +71,16 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
             m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
         return;
     }
-    // A read that failed midway loads what came before the failure.
-    const TRAILING_FILE file = ParseTrailingStopFile(text);
+    // Only a file that reads whole as a list replaces the rows: a damaged or foreign one (or a read
+    // that failed midway) leaves them as they are.
+    TRAILING_FILE file = ParseTrailingStopFile(text);
+    file.read.failed = read == AlertListFile::READ_RESULT::kNotRead;
+    if (read == AlertListFile::READ_RESULT::kNotRead && m_pClient)
+        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
+    else if (file.cut && m_pClient)
+        m_pClient->WriteLog(SymbolListFile::CutLine(path));
+    if (!ReportListRead(*this, m_pClient, path, file.read, "trailing stops"))
+        return;
 
     // The old rows' symbols first, then those read: each subscribed once.
     std::vector<std::string> symbols;
@@ -96,13 +105,6 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
     // Each new row starts from the cache's prices, as a row added by hand does.
     for (const std::string& symbol : added)
         ShowCachedSymbolData(symbol, "ShowSymbolData()");
-    if (read == AlertListFile::READ_RESULT::kNotRead) {
-        if (m_pClient)
-            m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
-        return;
-    }
-    if (file.cut && m_pClient)
-        m_pClient->WriteLog(SymbolListFile::CutLine(path));
     for (const std::string& symbol : file.symbols)
         list(symbol);
     if (m_pClient && !symbols.empty())

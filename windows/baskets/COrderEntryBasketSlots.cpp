@@ -16,6 +16,7 @@
 #include "windows/baskets/CListOfBasketsDlg.h"
 #include "windows/baskets/model/BasketCellOrder.h"
 #include "windows/baskets/model/BasketStockList.h"
+#include "windows/common/ListReadReport.h"
 #include "windows/sorters/model/StockListFile.h"
 
 using namespace basket;
@@ -443,13 +444,12 @@ void COrderEntryBasket::SaveStockList(const std::string& path)
     std::string reason;
     int cause = 0;
     const SymbolListFile::WRITE_RESULT written = SymbolListFile::Write(path, symbols, &reason, &cause);
-    if (written == SymbolListFile::WRITE_RESULT::kWritten || !m_pClient)
+    if (written == SymbolListFile::WRITE_RESULT::kWritten)
         return;
-    if (written == SymbolListFile::WRITE_RESULT::kNotCreated) {
-        m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
-    } else {
-        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
-    }
+    if (m_pClient)
+        m_pClient->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated ? SymbolListFile::CannotOpenLine(path, cause)
+                                                                                 : SymbolListFile::FailedLine(reason));
+    ReportListNotSaved(*this, path, reason);
 }
 
 void COrderEntryBasket::OnLoadStockList()
@@ -472,7 +472,8 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     std::string reason;
     int cause = 0;
     bool opened = false;
-    if (!SymbolListFile::Read(path, content, &reason, &cause, &opened)) {
+    const bool read = SymbolListFile::Read(path, content, &reason, &cause, &opened);
+    if (!read) {
         if (!opened) {
             log(SymbolListFile::CannotOpenLine(path, cause));
             return;
@@ -481,7 +482,11 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     }
     if (content.cut)
         log(SymbolListFile::CutLine(path));
-    const BASKET_STOCK_LIST list = ReadBasketStockList(content);
+    // Only a file that reads as a list replaces the rows: a damaged or foreign one changes nothing.
+    BASKET_STOCK_LIST list = ReadBasketStockList(content);
+    list.read.failed = !read;
+    if (!ReportListRead(*this, m_pClient, path, list.read, "symbols"))
+        return;
 
     RecacheColumnPositions();
     {

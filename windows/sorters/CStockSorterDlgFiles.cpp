@@ -1,5 +1,6 @@
 // The personal stock sorter's symbol-list files (".stk") and its default settings (the record kept
-// per window type in the profile). Interface thread. Problems are reported in the message log only.
+// per window type in the profile). Interface thread. Problems are reported in the message log; a list
+// file that does not load whole is also said on screen.
 
 #include "windows/sorters/CStockSorterDlg.h"
 
@@ -17,6 +18,7 @@
 #include "session/Client.h"
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/ListReadReport.h"
 #include "windows/sorters/model/StockListFile.h"
 
 using namespace stocksorter;
@@ -55,13 +57,12 @@ void CStockSorterDlg::SaveStockList(const std::string& path)
     std::string reason;
     int cause = 0;
     const SymbolListFile::WRITE_RESULT written = SymbolListFile::Write(path, lines, &reason, &cause);
-    if (written == SymbolListFile::WRITE_RESULT::kWritten || !m_pClient)
+    if (written == SymbolListFile::WRITE_RESULT::kWritten)
         return;
-    if (written == SymbolListFile::WRITE_RESULT::kNotCreated) {
-        m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
-    } else {
-        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
-    }
+    if (m_pClient)
+        m_pClient->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated ? SymbolListFile::CannotOpenLine(path, cause)
+                                                                                 : SymbolListFile::FailedLine(reason));
+    ReportListNotSaved(*this, path, reason);
 }
 
 void CStockSorterDlg::OnLoadStockList()
@@ -84,17 +85,21 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     std::string reason;
     int cause = 0;
     bool opened = false;
-    if (!SymbolListFile::Read(path, content, &reason, &cause, &opened)) {
+    const bool read = SymbolListFile::Read(path, content, &reason, &cause, &opened);
+    if (!read) {
         if (!opened) {
             log(SymbolListFile::CannotOpenLine(path, cause));
             return;
         }
-        // Opened but not read (a folder, a device error): an empty list is loaded, as for a read
-        // that fails at its first line.
         log(SymbolListFile::FailedLine(reason));
     }
     if (content.cut)
         log(SymbolListFile::CutLine(path));
+    // Only a file that reads as a list replaces the rows: a damaged or foreign one changes nothing.
+    STOCK_LIST list = ReadStockList(content);
+    list.read.failed = !read;
+    if (!ReportListRead(*this, m_pClient, path, list.read, "symbols"))
+        return;
 
     const bool realTimeSort = m_options.realTimeSort;
     m_options.realTimeSort = false;
@@ -117,7 +122,6 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
         m_quantityTotal = 0;
     }
 
-    const STOCK_LIST list = ReadStockList(content);
     for (int line : list.badLines)
         log(BadStockListLine(line));
     CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr;

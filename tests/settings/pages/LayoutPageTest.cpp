@@ -4,6 +4,7 @@
 #include "tests/settings/TestFiles.h"
 
 #include "platform/ui/CScrollBar.h"
+#include "settings/Profile.h"
 #include "settings/WindowSettings.h"
 #include "settings/pages/CMiscPage.h"
 
@@ -288,16 +289,38 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
         const char c = static_cast<char>(seed >> 24);
         random += c == '[' || c == ']' ? 'x' : c;
     }
+    // A whole layout as Save Layout writes it, and the same file cut or damaged.
+    PROFILE_SETTINGS saved;
+    saved.layout.level2Spacing = 1.5f;
+    saved.layout.windows.assign(1, WINDOW_SETTINGS());
+    saved.layout.windows[0].windowId = 134;
+    saved.connection.serverAddress[0] = "10.0.0.9";
+    const std::string wholeFile = File("whole.ini");
+    ASSERT_TRUE(SaveProfile(saved, wholeFile, false));
+    const std::string whole = ReadBytes(wholeFile);
+    const std::string address = "[Connections]Server address=10.0.0.9\r\n";
+    const size_t at = whole.find(address);
+    ASSERT_NE(at, std::string::npos);
+    std::string keyCut = whole;
+    keyCut.replace(at, address.size(), "[Connections]Server address\r\n");
     struct Case {
         const char* name;
         std::string bytes;
         bool loads;
+        const char* why;
     };
     const Case cases[] = {
-        {"random bytes", random, false},
-        {"a foreign ini", "[Desktop Entry]\r\nName=Editor\r\n[Paths]\r\nHome=/home\r\n", false},
-        {"a profile cut before its first record", "[Basket Order Manager\\Basket 01]Stock So", false},
-        {"a layout", "[User settings]Level2 Spacing=1.5\r\n[Window settings\\Window 01]Window ID=134\r\n", true},
+        {"random bytes", random, false, "holds no profile settings"},
+        {"a foreign ini", "[Desktop Entry]\r\nName=Editor\r\n[Paths]\r\nHome=/home\r\n", false,
+         "holds no profile settings"},
+        {"a profile cut before its first record", "[Basket Order Manager\\Basket 01]Stock So", false,
+         "holds no profile settings"},
+        {"a layout cut after its first line", whole.substr(0, whole.find('\n') + 1), false, "does not read whole"},
+        {"only two sections of a layout",
+         "[User settings]Level2 Spacing=1.5\r\n[Window settings\\Window 01]Window ID=134\r\n", false,
+         "the file is cut short or holds only a part of a layout"},
+        {"a line cut before its \"=\"", keyCut, false, "1 line of it could not be read"},
+        {"a whole layout", whole, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,6 +344,7 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
         if (c.loads) {
             EXPECT_EQ(host.closeAll, 1);
             EXPECT_FLOAT_EQ(l.level2Spacing, 1.5f);
+            EXPECT_EQ(host.settings.connection.serverAddress[0], "10.0.0.9");
             ASSERT_EQ(l.windows.size(), 1u);
             EXPECT_EQ(l.windows[0].windowId, 134u);
             EXPECT_TRUE(messages.empty());
@@ -333,7 +357,8 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
             EXPECT_EQ(l.windows[0].windowId, 129u);
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_NE(messages[0].find(file), std::string::npos) << messages[0];
-            EXPECT_NE(messages[0].find("holds no profile settings"), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find("Nothing was changed."), std::string::npos) << messages[0];
         }
     }
 }

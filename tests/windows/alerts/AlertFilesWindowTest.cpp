@@ -1,6 +1,7 @@
 // The alert windows' list files and colour dialogs offscreen: ".ale" and ".trl" lists saved and loaded
 // through the scripted file choosers (rows replaced with their armed orders dropped, old and new symbols
-// subscribed, a failed save keeping the old file, a file that does not open only logged), and the two
+// subscribed, a failed save keeping the old file, a file that does not open only logged, a file that
+// is no list changing nothing and said on screen), and the two
 // colour dialogs (reading the first twelve values, picking, OK and Cancel, one per window).
 
 #include "TrailingStopsFixture.h"
@@ -178,12 +179,14 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
     EXPECT_EQ(LogCount("CheckAlert(): Send"), 0u);
 }
 
-TEST_F(PriceAlertsWindowTest, AnEmptyFileEmptiesTheWindowAndAFileThatDoesNotOpenOnlyLogs)
+TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIsTold)
 {
     Scratch scratch;
     CPriceAlertsDlg* w = Open();
     ASSERT_NE(w, nullptr);
-    w->AddAlert("GONE", 10.0f, 0, kAlertLast, "", false, nullptr, false);
+    const CMsgOrder order = LimitBuy("KEPT", 100, 9.9f);
+    w->AddAlert("KEPT", 10.0f, 0, kAlertLast, "", false, &order, false);
+    ASSERT_EQ(m_client->GetArmedAlertOrders(), 1);
 
     const std::string missing = scratch.File("missing.ale");
     w->LoadAlertsList(missing);
@@ -194,15 +197,51 @@ TEST_F(PriceAlertsWindowTest, AnEmptyFileEmptiesTheWindowAndAFileThatDoesNotOpen
     EXPECT_EQ(w->GetUsedRows(), 2);
     EXPECT_EQ(LogCount("Can't open the file " + scratch.dir.string() + ", cause: " + std::to_string(EISDIR)), 1u);
 
-    const std::string empty = scratch.File("empty.ale");
-    WriteBytes(empty, "");
-    w->LoadAlertsList(empty);
-    EXPECT_EQ(w->GetUsedRows(), 1);
-    EXPECT_EQ(w->GetAlertCount(), 0u);
-    EXPECT_TRUE(m_client->CopyPriceAlertList().empty());
-    EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription("GONE", w, true); }))
-        << "the old rows' symbols are subscribed again";
-    EXPECT_TRUE(Greyed(w, 351, 33217));
+    std::string random(4096, '\0');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    } const cases[] = {
+        {"empty", "", "holds no price alerts"},
+        {"random bytes", random, "is not a list of price alerts"},
+        {"a symbol list", "ZZZA\r\nZZZB\r\n", "2 of 2 lines could not be read as price alerts"},
+    };
+    const size_t subscribed = m_client->GetL1SubscriptionCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = scratch.File(std::string(c.what) + ".ale");
+        WriteBytes(path, c.bytes);
+        const size_t asked = scratch.answers.Asked().size();
+        w->LoadAlertsList(path);
+        ASSERT_EQ(w->GetUsedRows(), 2);
+        PRICE_ALERT_ITEM item;
+        ASSERT_TRUE(w->GetRowItem(1, item));
+        EXPECT_EQ(item.strSymbol, "KEPT");
+        EXPECT_TRUE(item.bOrderAttached);
+        EXPECT_EQ(m_client->GetArmedAlertOrders(), 1);
+        EXPECT_EQ(m_client->CopyPriceAlertList().size(), 1u);
+        ASSERT_EQ(scratch.answers.Asked().size(), asked + 1) << "said on screen";
+        const std::string text = scratch.answers.Asked().back().text;
+        EXPECT_NE(text.find("'" + path + "' was not loaded"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing was changed."), std::string::npos) << text;
+        EXPECT_EQ(LogCount(text), 1u);
+    }
+    EXPECT_EQ(m_client->GetL1SubscriptionCount(), subscribed) << "nothing read from them is subscribed";
+    EXPECT_FALSE(m_client->FindSubscription("ZZZA", w, true));
+
+    // A list with one damaged line loads without it, and the trader is told how many were left out.
+    const std::string damaged = scratch.File("damaged.ale");
+    WriteBytes(damaged, "IBM,1,2,0,x\r\n\x01\x02\x03\r\nGE,3,4,0,\r\n");
+    w->LoadAlertsList(damaged);
+    EXPECT_EQ(w->GetUsedRows(), 3);
+    EXPECT_EQ(m_client->GetArmedAlertOrders(), 0);
+    EXPECT_NE(scratch.answers.Asked().back().text.find("1 line could not be read as price alerts and was left out"),
+              std::string::npos)
+        << scratch.answers.Asked().back().text;
 }
 
 // ---- trailing stop lists ----
@@ -320,6 +359,19 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
     w->LoadTrailingsList(scratch.File("missing.trl"));
     EXPECT_EQ(w->GetStopCount(), 2u);
     EXPECT_EQ(LogCount("Can't open the file " + scratch.File("missing.trl") + ", cause: 2"), 1u);
+
+    // Nor does a file that is no list of trailing stops, and the trader is told so.
+    for (const std::string& bytes : {std::string(), std::string("\x01\x02\x03\n\xFF\xFE\n"),
+                                     std::string("IBM\r\nMSFT\r\n")}) {
+        const std::string other = scratch.File("other.trl");
+        WriteBytes(other, bytes);
+        const size_t asked = scratch.answers.Asked().size();
+        w->LoadTrailingsList(other);
+        EXPECT_EQ(w->GetStopCount(), 2u) << bytes;
+        ASSERT_TRUE(w->GetStop("IBM", stop));
+        ASSERT_EQ(scratch.answers.Asked().size(), asked + 1) << bytes;
+        EXPECT_NE(scratch.answers.Asked().back().text.find("'" + other + "' was not loaded"), std::string::npos);
+    }
 }
 
 // ---- colour dialogs ----

@@ -335,6 +335,18 @@ TEST_F(BasketSlotsTest, StockListsAreWrittenWithSymbolRowsAndReadTrimmed)
     EXPECT_TRUE(Logged("Can't open the file " + File("missing.stk") + ", cause: 2"));
     EXPECT_EQ(Symbols(w).size(), 3u);
 
+    // A file that is no symbol list (an alert list, noise) leaves the rows and says so on screen.
+    for (const std::string& bytes : {std::string("AAA,1,2,0,x\r\nBBB,1,2,0,\r\n"), std::string("\x01\x02\n\xFF\n")}) {
+        const std::string foreign = File("foreign.stk");
+        std::ofstream(foreign, std::ios::binary | std::ios::trunc) << bytes;
+        w->LoadStockList(foreign);
+        EXPECT_EQ(Symbols(w), (std::vector<std::string>{"IBM", "MSFT", "GE"}));
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_NE(Messages().back().find("'" + foreign + "' was not loaded"), std::string::npos) << Messages().back();
+        EXPECT_NE(Messages().back().find("Nothing was changed."), std::string::npos);
+    }
+    fs::remove(File("foreign.stk"));
+
     // A stock list over unsaved changes of a loaded basket asks first; No keeps the rows.
     ASSERT_TRUE(w->SaveBasketAs("ALPHA", ""));
     w->SetSymbolQuantity("GE", "900");

@@ -6,6 +6,7 @@
 #include "StockSorterFixture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,6 +107,16 @@ TEST_F(StockSorterFilesTest, SavesEveryRowButTheEntryRowAndAFailedSaveKeepsTheOl
     w->SaveStockList(path);
     EXPECT_EQ(ReadFile(path), "IBM\r\n*TECH*\r\nMSFT\r\nGE\r\n");
     EXPECT_TRUE(Logged("Can't open the file " + path + ", cause: ")) << "the failed save is logged";
+    fs::remove(path + ".tmp");
+
+    // A list the trader marked read-only is not replaced, and the trader is told why.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    w->SaveStockList(path);
+    EXPECT_EQ(ReadFile(path), "IBM\r\n*TECH*\r\nMSFT\r\nGE\r\n");
+    ASSERT_FALSE(m_answers.Asked().empty());
+    EXPECT_EQ(m_answers.Asked().back().text, "The list was not saved to '" + path + "':\nCan't replace " + path +
+                                                 ": the file is read-only");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(StockSorterFilesTest, LoadsAListByTheSorterRulesAndKeepsRealTimeSort)
@@ -138,6 +149,53 @@ TEST_F(StockSorterFilesTest, LoadsAListByTheSorterRulesAndKeepsRealTimeSort)
     w->LoadStockList(File("missing.stk"));
     EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"*Z*", "AAPL", "GE", "MSFT", ""}));
     EXPECT_TRUE(Logged("Can't open the file " + File("missing.stk") + ", cause: 2"));
+}
+
+TEST_F(StockSorterFilesTest, AFileThatIsNoSymbolListChangesNothingAndTheTraderIsTold)
+{
+    CStockSorterDlg* w = Open({"IBM", "*TECH*", "MSFT"});
+    ASSERT_NE(w, nullptr);
+    const std::vector<std::string> before = w->RowTexts();
+    std::string random(1 << 20, '\0');
+    uint32_t seed = 11;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    } const cases[] = {
+        {"random", random, "is not a list of symbols"},
+        {"empty", "", "holds no symbols"},
+        {"alerts", "AAA,1,2,0,x\r\nBBB,1,2,0,\r\n", "2 of 2 lines could not be read as symbols"},
+    };
+    const size_t subscribed = m_client->GetL1SubscriptionCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = File(std::string(c.what) + ".stk");
+        WriteFile(path, c.bytes);
+        const size_t asked = m_answers.Asked().size();
+        w->LoadStockList(path);
+        EXPECT_EQ(w->RowTexts(), before);
+        ASSERT_EQ(m_answers.Asked().size(), asked + 1) << "said on screen";
+        const std::string text = m_answers.Asked().back().text;
+        EXPECT_NE(text.find("'" + path + "' was not loaded"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing was changed."), std::string::npos) << text;
+        EXPECT_TRUE(Logged(text));
+    }
+    EXPECT_EQ(m_client->GetL1SubscriptionCount(), subscribed) << "nothing read from them is subscribed";
+
+    // One damaged line in a list: the list loads without it, and the trader hears how many were left out.
+    const std::string damaged = File("damaged.stk");
+    WriteFile(damaged, "GE\r\n\x01\x02\xFF\r\nDELL\r\n");
+    w->LoadStockList(damaged);
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"GE", "DELL", ""}));
+    EXPECT_NE(m_answers.Asked().back().text.find("1 line could not be read as symbols and was left out"),
+              std::string::npos);
+    EXPECT_TRUE(Logged("Bad or missing symbol in line 2 "));
 }
 
 TEST_F(StockSorterFilesTest, DefaultSettingsAreKeptOncePerTypeAndRestoreBothGrids)

@@ -1,13 +1,16 @@
 #pragma once
 // Price alert list files ("*.ale"): one alert per line, five fields - symbol, below price, above price,
 // watched price (0 Last, 1 Bid, 2 Ask), comment. Only the alerts are kept: no order, no fired state.
-// A line loads when its symbol and fields 2 to 4 are there and not empty; the comment is the text up
-// to the next "," (a "," inside a comment cuts it there). Symbols are kept as written.
+// A line loads when its symbol is a symbol (SymbolListFile::IsSymbol) and fields 2 to 4 are there
+// and not empty (any other non-blank line is refused); the comment is the text up to the next ","
+// (a "," inside a comment cuts it there). Symbols are kept as written.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "foundation/SymbolListFile.h"
 
 struct ALERT_FILE_ROW {
     std::string symbol;
@@ -21,6 +24,7 @@ struct ALERT_FILE {
     std::vector<ALERT_FILE_ROW> rows;   // in file order, repeated symbols and lines included
     std::vector<std::string> symbols;   // every non-empty symbol read, skipped lines' too, once each
     bool cut = false;                   // the file went past a bound of AlertListFile
+    SymbolListFile::LIST_READ read;       // whether the file reads as a list (the caller adds a failed read)
 };
 
 ALERT_FILE ParsePriceAlertFile(std::string_view text);

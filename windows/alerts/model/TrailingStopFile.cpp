@@ -12,22 +12,31 @@ TRAILING_FILE ParseTrailingStopFile(std::string_view text)
     TRAILING_FILE file;
     const SymbolListFile::LINES lines = SymbolListFile::CutLines(text);
     file.cut = lines.cut;
+    file.read.cut = lines.cut;
     std::unordered_set<std::string> seen;
     std::unordered_set<std::string> loaded;
     for (std::string_view rest : lines.lines) {
         bool more = true;
         std::string_view symbol, trail, trigger, follow, reset;
+        if (SymbolListFile::IsBlankLine(rest))
+            continue;
+        // Counted as refused until the line has given its row.
+        ++file.read.refused;
         NextField(rest, more, symbol);
         if (symbol.empty() || symbol.size() > kMaxSymbolBytes)
             continue;
         // Read as it would be written (a stray zero or carriage return as a blank), so two lines never
         // name one symbol differently in the list and in the file.
         const std::string name = FieldText(symbol);
+        if (!SymbolListFile::IsSymbol(name))
+            continue;
         if (seen.insert(name).second)
             file.symbols.push_back(name);
         if (!NextValue(rest, more, trail) || !NextValue(rest, more, trigger) || !NextValue(rest, more, follow) ||
             !NextValue(rest, more, reset))
             continue;
+        --file.read.refused;
+        ++file.read.accepted;
         if (!loaded.insert(name).second)
             continue;
         TRAILING_ROW_TEXT row;

@@ -32,6 +32,8 @@ STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content)
         while (bad < content.badLines.size() && content.badLines[bad] < before)
             list.badLines.push_back(content.badLines[bad++]);
     };
+    list.read.cut = content.cut;
+    list.read.refused = content.longLines;
     for (const SymbolListFile::ENTRY& entry : content.entries) {
         report(entry.line);
         std::string text = StockListRowText(entry.text);
@@ -39,7 +41,14 @@ STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content)
             list.badLines.push_back(entry.line);
             continue;
         }
-        if (text.find('*') == std::string::npos && !symbols.insert(text).second)
+        const bool label = text.find('*') != std::string::npos;
+        if (label ? !SymbolListFile::IsPrintableText(text) : !SymbolListFile::IsSymbol(text)) {
+            list.badLines.push_back(entry.line);
+            ++list.read.refused;
+            continue;
+        }
+        ++list.read.accepted;
+        if (!label && !symbols.insert(text).second)
             continue;
         list.rows.push_back(std::move(text));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The personal stock sorter's rules over a symbol-list file (".stk", foundation/SymbolListFile): which
-// lines become rows and which are reported. Labels (texts holding "*") are kept every time they are
+// lines become rows and which are reported. A row is a symbol (SymbolListFile::IsSymbol) or a label
+// (printable text holding "*"); any other line is refused. Labels are kept every time they are
 // listed; a symbol listed again is kept once, the first time.
 
 #include <string>
@@ -12,7 +13,8 @@ namespace stocksorter {
 
 struct STOCK_LIST {
     std::vector<std::string> rows;  // upper-cased, in file order
-    std::vector<int> badLines;      // empty (or unreadable) lines, counted from 1
+    std::vector<int> badLines;      // lines that gave no row (empty, over-long, refused), counted from 1
+    SymbolListFile::LIST_READ read; // whether the file reads as a list (the caller adds a failed read)
 };
 
 // A line's text as a row: up to a zero byte (the text ends there, as it always did), a line break

@@ -87,6 +87,38 @@ TEST(PriceAlertFile, SkippedLinesStillNameTheirSymbolsOnceAndRepeatsMakeRows)
     EXPECT_FALSE(file.cut);
 }
 
+TEST(AlertListFile, LinesThatGiveNoRowAreRefusedAndAForeignFileIsNoList)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t alerts, alertsRefused;     // as price alerts: rows, refused lines
+        size_t stops, stopsRefused;       // as trailing stops
+        bool alertList, stopList;
+    } const cases[] = {
+        // A comment "x" reads as an auto reset: the rules of the two files are that close.
+        {"a price alert list", "IBM,1,2,0,x\r\nGE,1,2,0,\r\n\r\n", 2, 0, 1, 1, true, true},
+        {"a trailing stop list", "IBM,0.3,1,0,1\r\nGE,1,0,0,0\r\n", 2, 0, 2, 0, true, true},
+        {"a symbol list", "IBM\r\nMSFT\r\n", 0, 2, 0, 2, false, false},
+        {"a stray line in a list", "IBM,1,2,0,x\n\x01\x02\x03\nGE,1,2,0,\n", 2, 1, 1, 2, true, false},
+        {"a symbol that is none", "*TECH*,1,2,0,x\n\xFF\xFE,1,2,0,y\n", 0, 2, 0, 2, false, false},
+        {"empty", "", 0, 0, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ALERT_FILE alerts = ParsePriceAlertFile(c.text);
+        EXPECT_EQ(alerts.rows.size(), c.alerts);
+        EXPECT_EQ(alerts.read.refused, c.alertsRefused);
+        EXPECT_EQ(alerts.read.IsList(), c.alertList);
+        const TRAILING_FILE stops = ParseTrailingStopFile(c.text);
+        EXPECT_EQ(stops.rows.size(), c.stops);
+        EXPECT_EQ(stops.read.refused, c.stopsRefused);
+        EXPECT_EQ(stops.read.IsList(), c.stopList);
+    }
+    // Only symbols are listed for subscription, never the first field of a line that is none.
+    EXPECT_EQ(ParsePriceAlertFile("*TECH*,1\n\x01Z,1,2,0,\nIBM,1\n").symbols, std::vector<std::string>{"IBM"});
+}
+
 TEST(TrailingStopFile, RowsAreWrittenWithThePrecisionAndReadBack)
 {
     const std::vector<TRAILING_ROW_TEXT> rows = {{"SYMB", 0.3f, 1, 0, true}, {"BIG", 1500, 0, 2, false}};

@@ -19,12 +19,16 @@ TEST(BasketStockList, LinesBecomeUpperCaseSymbolsAndEmptyLinesAreReported)
         {"ibm\n msft \n\nGE", {"IBM", "MSFT", "GE"}, {3}},
         {"", {}, {}},
         {"\n\t\nIBM\nIBM\n", {"IBM", "IBM"}, {1, 2}},  // a repeat stays: the window keeps one row
+        {"IBM\n*TECH*\nGE\n\x01\xFF\n", {"IBM", "GE"}, {2, 4}},  // no label, no garbage in a basket
     };
     for (const Case& c : cases) {
         const BASKET_STOCK_LIST list = ReadBasketStockList(SymbolListFile::Parse(c.text));
         EXPECT_EQ(list.symbols, c.symbols) << c.text;
         EXPECT_EQ(list.badLines, c.bad) << c.text;
     }
+    const BASKET_STOCK_LIST foreign = ReadBasketStockList(SymbolListFile::Parse("IBM,10.00,0,0,x\nGE,1,2,0,\nA\n"));
+    EXPECT_EQ(foreign.read.refused, 2u);
+    EXPECT_FALSE(foreign.read.IsList());
 }
 
 TEST(BasketStockList, ColourListsTakeTheFallbacksForMissingEntries)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "windows/sorters/model/StockListFile.h"
 
 namespace stocksorter {
@@ -30,6 +32,38 @@ TEST(StockListFile, FileContentsToRowsAndReportedLines)
         EXPECT_EQ(list.badLines, c.bad) << c.text;
     }
     EXPECT_EQ(BadStockListLine(2), "Bad or missing symbol in line 2 ");
+}
+
+TEST(StockListFile, LinesThatAreNeitherSymbolsNorLabelsAreRefusedAndJudged)
+{
+    std::string random(65536, '\0');
+    uint32_t seed = 7;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> rows;
+        size_t refused;
+        bool isList;
+    } const cases[] = {
+        {"a list with one damaged line", "IBM\n\x01\x02garbage\nMSFT\n*TECH*\n\n", {"IBM", "MSFT", "*TECH*"}, 1, true},
+        {"a label must be printable", "IBM\n*A\x01*\n", {"IBM"}, 1, true},
+        {"an alert list is no symbol list", "IBM,10.00,0,0,x\r\nMSFT,1,2,0,\r\n", {}, 2, false},
+        {"a basket file is no symbol list", "[Name]\r\nB1\r\n[Symbol\tShares]\r\nIBM\t100\r\nGE\t50\r\n", {"B1"}, 4, false},
+        {"only blank lines", "\n \n\t\n", {}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const STOCK_LIST list = ReadStockList(SymbolListFile::Parse(c.text));
+        EXPECT_EQ(list.rows, c.rows);
+        EXPECT_EQ(list.read.refused, c.refused);
+        EXPECT_EQ(list.read.IsList(), c.isList);
+    }
+    const STOCK_LIST noise = ReadStockList(SymbolListFile::Parse(random));
+    EXPECT_FALSE(noise.read.IsList()) << noise.read.accepted << " taken, " << noise.read.refused << " refused";
 }
 
 TEST(StockListFile, WhatIsSavedReadsBackTheSame)

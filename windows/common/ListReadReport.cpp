@@ -1,0 +1,21 @@
+#include "windows/common/ListReadReport.h"
+
+#include "platform/ui/CWnd.h"
+#include "session/Client.h"
+
+bool ReportListRead(CWnd& window, Client* client, const std::string& path, const SymbolListFile::LIST_READ& read,
+                    std::string_view entries)
+{
+    const std::string text = SymbolListFile::ListReadText(path, read, entries);
+    if (!text.empty()) {
+        if (client)
+            client->WriteLog(text);
+        window.MessageBox(text, kListReadCaption, MB_OK | MB_ICONWARNING);
+    }
+    return read.IsList();
+}
+
+void ReportListNotSaved(CWnd& window, const std::string& path, const std::string& reason)
+{
+    window.MessageBox("The list was not saved to '" + path + "':\n" + reason, kListSaveCaption, MB_OK | MB_ICONWARNING);
+}
