@@ -178,12 +178,12 @@ void COrderSlippagePriceHistory::Load()
         if (m_wholeEnd < bytes.size())
             KeepDamaged(static_cast<unsigned char>(bytes[m_wholeEnd]) > kMaxKeyLength ? "a record length is wrong"
                                                                                        : "cut inside a record",
-                        records);
+                        records, true);
     }
     ::close(fd);
 }
 
-bool COrderSlippagePriceHistory::KeepDamaged(const std::string& why, size_t records)
+bool COrderSlippagePriceHistory::KeepDamaged(const std::string& why, size_t records, bool atLoad)
 {
     if (m_damageKept)
         return true;
@@ -200,7 +200,8 @@ bool COrderSlippagePriceHistory::KeepDamaged(const std::string& why, size_t reco
         text += "It could not be copied aside (" + error + "), so nothing is written to it this session.";
         m_keepFile = true;
     }
-    if (m_loadNotice.empty())
+    // At load the session says it once the log is open; found later, by a save, it is logged now.
+    if (atLoad)
         m_loadNotice = text;
     else if (m_log)
         m_log(text);
@@ -228,7 +229,7 @@ bool COrderSlippagePriceHistory::CutBackToWholeRecords(int fd)
         m_wholeEnd = ReadRecords(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                  [&records](std::string_view, const PRICE_HISTORY&) { ++records; });
         m_wholeEndKnown = true;
-        if (m_wholeEnd < size && !KeepDamaged("found damaged when saving", records))
+        if (m_wholeEnd < size && !KeepDamaged("found damaged when saving", records, false))
             return false;
     }
     if (size > m_wholeEnd && ::ftruncate(fd, static_cast<off_t>(m_wholeEnd)) != 0)

@@ -122,7 +122,7 @@ private:
     // damaged file aside. False when the file must not be written (its copy could not be made).
     bool CutBackToWholeRecords(int fd);
     // Copies the damaged file aside; false (and the file is never cut) when the copy fails.
-    bool KeepDamaged(const std::string& why, size_t records);
+    bool KeepDamaged(const std::string& why, size_t records, bool atLoad);
     void WorkerLoop();
     bool Find(std::string_view symbol, std::string_view key, PRICE_HISTORY& out) const;
     float Price(std::string_view symbol, std::string_view key, int32_t* shares, float PRICE_HISTORY::*field) const;

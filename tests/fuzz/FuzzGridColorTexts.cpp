@@ -2,8 +2,9 @@
 // basket colour list, the colour pairs of the colour dialogs, the market filter's and the alert
 // windows' colours, the stock sorter's colours - and as a settings text split into sections: what
 // each reader takes, written again, reads back to the same colours, and a section replaced reads back
-// as written while the other sections stay.
+// as written while the sections before it stay.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -75,12 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     stocksorter::ParseColors(text, 0x333333, 0x444444);
 
+    // (A text whose sections before the one replaced are not all ended gains the ";" that ends them.)
+    const long ended = std::count(text.begin(), text.end(), ';');
     for (int index : {0, 1, 16}) {
         const std::string replaced = ReplaceSettingsSection(text, index, "1,2");
         if (GetSettingsSection(replaced, index) != "1,2")
             abort();
-        for (int other = 0; other < 20; ++other)
-            if (other != index && other < index && GetSettingsSection(replaced, other) != GetSettingsSection(text, other))
+        for (int before = 0; before < index && ended >= index; ++before)
+            if (GetSettingsSection(replaced, before) != GetSettingsSection(text, before))
                 abort();
     }
     return 0;

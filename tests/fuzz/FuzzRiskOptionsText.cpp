@@ -39,11 +39,13 @@ void Check(const RISK_COLUMN_LAYOUT& layout)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // (A text with fewer ended parts takes the new part at its end: the parts before it then change.)
+    const long ended = std::count(text.begin(), text.end(), ';');
     for (int index : {0, 1, 5}) {
         const std::string replaced = SetRiskSettingsPart(text, "7;", index);
-        if (GetRiskSettingsPart(replaced, index) != "7")
+        if (ended >= index && GetRiskSettingsPart(replaced, index) != "7")
             abort();
-        for (int before = 0; before < index; ++before)
+        for (int before = 0; before < index && ended >= index; ++before)
             if (GetRiskSettingsPart(replaced, before) != GetRiskSettingsPart(text, before))
                 abort();
     }

@@ -36,8 +36,7 @@ TEST(IniStoreFormat, ReadsRecordsInAnyOrderAndWritesThemSorted)
     EXPECT_EQ(Value(store, "Trading", "Max Shares"), "200");
     EXPECT_EQ(Value(store, "trading", "Max Shares"), "7");
     EXPECT_EQ(Value(store, "Trading", "Formula"), "a=b=c");
-    std::string none;
-    EXPECT_FALSE(store.GetString("Trading", "NoEquals", none));
+    EXPECT_EQ(Value(store, "Trading", "NoEquals"), "<none>");
     EXPECT_EQ(store.damagedRecords, 1u);
     EXPECT_EQ(Value(store, "Trading", "Padded"), " 7");
     EXPECT_EQ(Value(store, "Connections", "Z"), "last");

@@ -147,7 +147,15 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
                      "IBM,0,130.25,2,\n,1,2,0,no symbol\nmsft,25.50,27,0,earnings week\n");
     scratch.Answer(IDOK, path);
     w->SendMessage(WM_COMMAND, 33218, 0);
-    EXPECT_EQ(scratch.answers.Asked().back().kind, ModalKind::FileOpen);
+    const std::vector<ModalQuestion> asked = scratch.answers.Asked();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[asked.size() - 2].kind, ModalKind::FileOpen);
+    // The two lines that give no alert are left out, and the trader is told so.
+    EXPECT_EQ(asked.back().kind, ModalKind::MessageBox);
+    EXPECT_NE(asked.back().text.find("2 lines could not be read as price alerts and were left out; the other 4 were "
+                                     "loaded."),
+              std::string::npos)
+        << asked.back().text;
 
     ASSERT_EQ(w->GetUsedRows(), 5) << "four rows, in file order; the three-field line is skipped";
     const std::vector<std::string> expected = {"msft|25.5|27|0|earnings week", "KEEP|1234.5|0|1|buy",
@@ -210,6 +218,7 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
         {"a symbol list", "ZZZA\r\nZZZB\r\n", "2 of 2 lines could not be read as price alerts"},
     };
     const size_t subscribed = m_client->GetL1SubscriptionCount();
+    const size_t sessionAlerts = m_client->CopyPriceAlertList().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = scratch.File(std::string(c.what) + ".ale");
@@ -222,7 +231,7 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
         EXPECT_EQ(item.strSymbol, "KEPT");
         EXPECT_TRUE(item.bOrderAttached);
         EXPECT_EQ(m_client->GetArmedAlertOrders(), 1);
-        EXPECT_EQ(m_client->CopyPriceAlertList().size(), 1u);
+        EXPECT_EQ(m_client->CopyPriceAlertList().size(), sessionAlerts);
         ASSERT_EQ(scratch.answers.Asked().size(), asked + 1) << "said on screen";
         const std::string text = scratch.answers.Asked().back().text;
         EXPECT_NE(text.find("'" + path + "' was not loaded"), std::string::npos) << text;
@@ -316,7 +325,12 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
     WriteBytes(path, "SYMB,0.30,1,0\nIBM,0.25,1,0,1\nIBM,9,2,2,0\nDELL,1,7,7,3\r\n");
     scratch.Answer(IDOK, path);
     w->SendMessage(WM_COMMAND, 33221, 0);
-    EXPECT_EQ(scratch.answers.Asked().back().kind, ModalKind::FileOpen);
+    const std::vector<ModalQuestion> loadAsked = scratch.answers.Asked();
+    ASSERT_GE(loadAsked.size(), 2u);
+    EXPECT_EQ(loadAsked[loadAsked.size() - 2].kind, ModalKind::FileOpen);
+    EXPECT_NE(loadAsked.back().text.find("1 line could not be read as trailing stops and was left out"),
+              std::string::npos)
+        << loadAsked.back().text;
     EXPECT_EQ(w->GetStopCount(), 2u);
     ASSERT_EQ(w->GetUsedRows(), 3);
     EXPECT_EQ(w->RowSymbol(1), "IBM");
