@@ -61,7 +61,9 @@ TEST_F(ProfileSafetyTest, DamagedProfilesAreKeptAsideAndNamed)
     } cases[] = {
         {"random bytes", random, true, "could not be read as a profile", false},
         {"empty", "", false, "is empty: Corvantis Pro started on default settings.", false},
-        {"only section headers", "[Connection]\r\n[Colors]\r\n[User settings]\r\n", false, nullptr, false},
+        // Lines without "=" are records cut short: nothing of a profile is left.
+        {"only section headers", "[Connection]\r\n[Colors]\r\n[User settings]\r\n", true, "could not be read as a profile",
+         false},
         {"a profile with a damaged line", damaged, false, "that could not be read; they were skipped.", true},
     };
     for (const Case& c : cases) {
