@@ -82,8 +82,10 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
         m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
     else if (file.cut && m_pClient)
         m_pClient->WriteLog(SymbolListFile::CutLine(path));
-    if (!ReportListRead(*this, m_pClient, path, file.read, "price alerts"))
+    if (!file.read.IsList()) {
+        ReportListRead(*this, m_pClient, path, file.read, "price alerts");
         return;
+    }
 
     // The old rows' symbols first, then those read: each subscribed once.
     std::vector<std::string> symbols;
@@ -123,6 +125,8 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     // The session's own alerts follow the new rows.
     StoreAlerts(std::string(), false, true);
     UpdateButtonStates();
+    // Told once the list is in place: the lines that were left out, if any.
+    ReportListRead(*this, m_pClient, path, file.read, "price alerts");
 }
 
 // ---- colours ----

@@ -79,8 +79,10 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
         m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
     else if (file.cut && m_pClient)
         m_pClient->WriteLog(SymbolListFile::CutLine(path));
-    if (!ReportListRead(*this, m_pClient, path, file.read, "trailing stops"))
+    if (!file.read.IsList()) {
+        ReportListRead(*this, m_pClient, path, file.read, "trailing stops");
         return;
+    }
 
     // The old rows' symbols first, then those read: each subscribed once.
     std::vector<std::string> symbols;
@@ -109,6 +111,8 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
         list(symbol);
     if (m_pClient && !symbols.empty())
         m_pClient->SubscribeSymbols(symbols, this);
+    // Told once the list is in place: the lines that were left out, if any.
+    ReportListRead(*this, m_pClient, path, file.read, "trailing stops");
 }
 
 // ---- colours ----

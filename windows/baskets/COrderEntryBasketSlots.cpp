@@ -485,8 +485,10 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     // Only a file that reads as a list replaces the rows: a damaged or foreign one changes nothing.
     BASKET_STOCK_LIST list = ReadBasketStockList(content);
     list.read.failed = !read;
-    if (!ReportListRead(*this, m_pClient, path, list.read, "symbols"))
+    if (!list.read.IsList()) {
+        ReportListRead(*this, m_pClient, path, list.read, "symbols");
         return;
+    }
 
     RecacheColumnPositions();
     {
@@ -523,4 +525,6 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     UpdateSubmitButtons();
     UpdateButtonStates();
     CheckSymbolsAgainstSaved();
+    // Told once the list is in place: the lines that were left out, if any.
+    ReportListRead(*this, m_pClient, path, list.read, "symbols");
 }

@@ -98,8 +98,10 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     // Only a file that reads as a list replaces the rows: a damaged or foreign one changes nothing.
     STOCK_LIST list = ReadStockList(content);
     list.read.failed = !read;
-    if (!ReportListRead(*this, m_pClient, path, list.read, "symbols"))
+    if (!list.read.IsList()) {
+        ReportListRead(*this, m_pClient, path, list.read, "symbols");
         return;
+    }
 
     const bool realTimeSort = m_options.realTimeSort;
     m_options.realTimeSort = false;
@@ -150,6 +152,8 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     }
     m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
     m_bRepaintPending = true;
+    // Told once the list is in place: the lines that were left out, if any.
+    ReportListRead(*this, m_pClient, path, list.read, "symbols");
 }
 
 // ---- default settings ----
