@@ -91,11 +91,12 @@ TEST_F(ProfileSafetyTest, DamagedProfilesAreKeptAsideAndNamed)
             EXPECT_TRUE(kept.empty());
             // A profile read without some of its lines is said on screen, with where its copy is.
             ASSERT_EQ(client.GetStartNotices().size(), c.copiedAside ? 1u : 0u);
-            if (c.copiedAside)
+            if (c.copiedAside) {
                 EXPECT_NE(client.GetStartNotices()[0].find("that could not be read; they were skipped. The file as it "
                                                            "was is kept as '"),
                           std::string::npos)
                     << client.GetStartNotices()[0];
+            }
         }
         if (c.logText) {
             EXPECT_TRUE(LogContains(folder, c.logText)) << c.logText;
