@@ -201,10 +201,14 @@ bool COrderSlippagePriceHistory::KeepDamaged(const std::string& why, size_t reco
         m_keepFile = true;
     }
     // At load the session says it once the log is open; found later, by a save, it is logged now.
-    if (atLoad)
+    if (atLoad) {
         m_loadNotice = text;
-    else if (m_log)
-        m_log(text);
+    } else {
+        if (m_log)
+            m_log(text);
+        if (m_notice)
+            m_notice(text);
+    }
     return m_damageKept;
 }
 
@@ -282,9 +286,14 @@ int COrderSlippagePriceHistory::Save(PRICE_HISTORY_BATCH& batch)
                   " characters; kept for this session only, not written to " + kFileName);
     if (fd < 0) {
         // Said once until a save gets through again: the prices stay in memory for this session.
-        if (!m_saveFailing && m_log)
-            m_log("Order Slippage Price History: not saved to '" + m_path + "' (" + std::strerror(openError) +
-                  "); the prices are kept in memory for this session only.");
+        if (!m_saveFailing) {
+            const std::string text = "Order Slippage Price History: not saved to '" + m_path + "' (" +
+                                     std::strerror(openError) + "); the prices are kept in memory for this session only.";
+            if (m_log)
+                m_log(text);
+            if (m_notice)
+                m_notice(text);
+        }
         m_saveFailing = true;
         return 1;
     }

@@ -14,7 +14,7 @@
 // ("<file>.damaged-<date>_<time>") before a save cuts it back to its last whole record; one whose copy
 // cannot be made is never cut. A file that cannot be opened keeps the day's prices in memory only.
 // GetLoadNotice() says what the load found, for the session to log and show once; a save that
-// cannot open the file is logged (once until a save succeeds again).
+// cannot open the file is logged and told (once until a save succeeds again).
 //
 // Threads: AddEntry, SetLastEntryShares and SaveAsync belong to the interface thread (a batch is its
 // caller's until it is handed over). Saves run one after another, in hand-over order, on one worker the
@@ -98,6 +98,9 @@ public:
     const std::string& GetPath() const { return m_path; }
     // What the load found wrong with the file, in words for the trader; empty when it read whole.
     std::string GetLoadNotice() const;
+    // Where what the trader must see of a later save goes (a save that cannot open the file, damage
+    // found while saving), besides the log; none by default. Set before the first save.
+    void SetNoticeSink(LogSink notice) { m_notice = std::move(notice); }
 
     // Reads the records of a file's bytes in order, up to the first one that is cut off or damaged (a
     // length byte of 128 or more); returns where the last whole record ends.
@@ -129,6 +132,7 @@ private:
 
     std::string m_path;
     LogSink m_log;
+    LogSink m_notice;
     mutable CCriticalSection m_lock;   // the map
     Map m_map;
     // Where the file's last whole record ends (worker and constructor only).

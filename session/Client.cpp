@@ -72,6 +72,8 @@ Client::Client(CMainDlg* mainWindowIn)
     basketQtyHistory = std::make_unique<CBasketQtyHistory>();
     basketQtyHistory->SetLogger([this](const std::string& line) { WriteLog(line); });
     slippageHistory = std::make_unique<COrderSlippagePriceHistory>([this](const std::string& text) { WriteLog(text); });
+    // A save that loses the day's reference prices is said in the Message Center as well.
+    slippageHistory->SetNoticeSink([this](const std::string& text) { AddStatusText(text, 1); });
     g_client.store(this);
     sessionStart = SessionNow();
     StartCpuMonitor();

@@ -300,8 +300,9 @@ TEST_F(SlippageHistoryTest, ADamagedTailKeepsWhatPrecedesItAndTheNextSaveLeavesA
 TEST_F(SlippageHistoryTest, AFileThatCannotBeOpenedIsToldAtStartAndLoggedOnceWhenSavesFail)
 {
     fs::create_directory(Path());   // there, but never a file that opens
-    std::vector<std::string> log;
+    std::vector<std::string> log, told;
     COrderSlippagePriceHistory store([&](const std::string& line) { log.push_back(line); });
+    store.SetNoticeSink([&](const std::string& line) { told.push_back(line); });
     EXPECT_NE(store.GetLoadNotice().find("'" + Path() + "' could not be opened"), std::string::npos)
         << store.GetLoadNotice();
     SaveOne(store, "IBM", "W1", 3, 2, 2.5f, 50);
@@ -309,6 +310,7 @@ TEST_F(SlippageHistoryTest, AFileThatCannotBeOpenedIsToldAtStartAndLoggedOnceWhe
     EXPECT_EQ(store.GetShares("IBM", "W1"), 100) << "the map takes the saves";
     ASSERT_EQ(log.size(), 1u) << "said once while saves keep failing";
     EXPECT_NE(log[0].find("not saved to '" + Path() + "'"), std::string::npos) << log[0];
+    EXPECT_EQ(told, log) << "and told to the trader";
     EXPECT_TRUE(fs::is_directory(Path()));
 
     fs::remove(Path());
