@@ -176,8 +176,9 @@ std::string ListReadText(const std::string& path, const LIST_READ& read, std::st
         if (read.refused == 0)
             return std::string();
         return file + ": " + lines(read.refused) + " could not be read as " + std::string(entries) +
-               " and " + (read.refused == 1 ? "was" : "were") + " left out; the other " +
-               std::to_string(read.accepted) + " were loaded.";
+               " and " + (read.refused == 1 ? "was" : "were") + " left out; " +
+               (read.accepted == 1 ? std::string("the other line was loaded.")
+                                   : "the other " + std::to_string(read.accepted) + " were loaded.");
     }
     std::string why;
     if (read.failed)
