@@ -322,6 +322,15 @@ bool COrderEntryBasket::DropChangesAsked(const std::string& what)
                     "Basket Order Entry -> " + what);
 }
 
+void COrderEntryBasket::OnClose()
+{
+    const bool afterSubmit = m_bCloseAfterSubmit;
+    m_bCloseAfterSubmit = false;
+    if (!afterSubmit && !DropChangesAsked("Close"))
+        return;
+    CGridWindow::OnClose();
+}
+
 void COrderEntryBasket::OnLoadBasket()
 {
     if (!DropChangesAsked("Load another Basket"))
