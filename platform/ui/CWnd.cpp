@@ -892,6 +892,7 @@ int QtKeyOf(UINT vk)
     case VK_NEXT: return Qt::Key_PageDown;
     case VK_DECIMAL:
     case VK_OEM_PERIOD: return Qt::Key_Period;
+    case VK_OEM_COMMA: return Qt::Key_Comma;
     case VK_OEM_MINUS:
     case VK_SUBTRACT: return Qt::Key_Minus;
     case VK_ADD: return Qt::Key_Plus;

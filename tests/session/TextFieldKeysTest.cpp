@@ -190,8 +190,9 @@ TEST_F(TextFieldKeysTest, ASentenceTypedIntoACommentStaysThereWhileCtrlAndFuncti
     const bool focused = CWnd::GetFocus() == comment;
     comment->DeliverKeyStroke(Stroke(VK_TAB));
     ResetKeyState();
-    if (focused)  // the offscreen platform gives the focus only to an active window
+    if (focused) {  // the offscreen platform gives the focus only to an active window
         EXPECT_EQ(CWnd::GetFocus(), m_alerts->GetDlgItem(static_cast<int>(kSecondEdit)));
+    }
     EXPECT_FALSE(LogMentions("<Next MM> Key Pressed"));
     EXPECT_TRUE(m_level2->keys.empty());
 

@@ -326,7 +326,10 @@ void COrderEntryBasket::OnClose()
 {
     const bool afterSubmit = m_bCloseAfterSubmit;
     m_bCloseAfterSubmit = false;
-    if (!afterSubmit && !DropChangesAsked("Close"))
+    // The title's "*": a loaded basket whose rows differ from its slot.
+    if (!afterSubmit && !m_strBasketName.empty() && !m_bBasketSaved &&
+        !AskYesNo("\tYou made changes to Basket [" + m_strBasketName + "]!\nAre you sure you want to Close and lose changes?",
+                  "Basket Order Entry -> Close"))
         return;
     CGridWindow::OnClose();
 }
