@@ -272,7 +272,7 @@ TEST_F(BasketSlotsTest, SaveAsReloadAndLoadAskTheirQuestions)
     EXPECT_TRUE(m_client->IsDialogRegistered(280, w));
     m_answers.PushResult(IDYES);
     w->SendMessage(WM_CLOSE);
-    EXPECT_FALSE(m_client->IsDialogRegistered(280, w));
+    EXPECT_TRUE(WaitFor([&] { return !m_client->IsDialogRegistered(280, w); })) << "Yes did not close the window";
 }
 
 TEST_F(BasketSlotsTest, SavingOverASlotReloadsOnlyTheUnchangedWindowsOfThatBasket)
