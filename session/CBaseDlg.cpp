@@ -5,6 +5,7 @@
 
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
+#include "hotkeys/TextFieldKeys.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
@@ -110,6 +111,16 @@ UINT CBaseDlg::CurrentModifierMask()
     return mask;
 }
 
+bool CBaseDlg::KeyBelongsToTextField(const MSG* msg, UINT key, UINT mask) const
+{
+    // The Level 2 montage trades by key in its own symbol and size boxes (its key handler decides
+    // what the boxes keep); every other window's text fields keep the keys that type into them.
+    if (GetWindowId() == WT_LEVEL2 || !IsTextFieldKey(key, static_cast<std::uint16_t>(mask)))
+        return false;
+    const CWnd* target = CWnd::FromHandle(msg->hwnd);
+    return target && target->TakesTypedText();
+}
+
 BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
@@ -117,6 +128,8 @@ BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
     const UINT key = static_cast<UINT>(msg->wParam & 0xFF);
     UINT keyData = static_cast<UINT>(msg->lParam) & ~0x08000000u;
     const UINT mask = CurrentModifierMask();
+    if (KeyBelongsToTextField(msg, key, mask))
+        return CDialog::PreTranslateMessage(msg);
     if (m_pClient && m_pClient->OnKey(key, keyData, mask, this))
         return TRUE;
     keyData = static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu;

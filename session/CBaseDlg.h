@@ -106,7 +106,10 @@ public:
     static UINT CurrentModifierMask();
 
     // ---- window handlers ----
+    // Keys reach the session's and the window's key handling here, except the keys that type into a
+    // focused text field of any window but the Level 2 montage: those go to the field.
     BOOL PreTranslateMessage(MSG* msg) override;
+    bool KeyBelongsToTextField(const MSG* msg, UINT key, UINT mask) const;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
     void PostNcDestroy() override;

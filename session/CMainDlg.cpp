@@ -34,11 +34,13 @@ constexpr WINDOW_COMMAND kWindowCommands[] = {
     {32797, 141, 0, false},   {33103, 1024, 0, true},   {33406, 474, 0, true},   {32993, 297, 0, false},
     {33082, 319, 0, false},   {33267, 139, 0, true},    {33278, 1035, 0, false}, {33409, 452, 0, false},
     {32865, 179, 0, false},   {33015, 291, 0, true},
+    // The blotters, the commodity sorter and the basket manager: the windows' own designs open them from
+    // this menu, so a trader can reach them without a stored layout.
+    {32777, 130, 0, true},    {32799, 131, 0, true},    {32775, 132, 0, true},   {32973, 237, 0, true},
+    {33389, 1039, 0, true},   {32807, 165, 0, false},
     // Commands the menu does not carry; they arrive only as commands sent to the main window.
-    {32777, 130, 0, true},    {32775, 132, 0, true},    {32973, 237, 0, true},   {32888, 210, 0, true},
-    {32794, 142, 31, true},   {32796, 139, 0, true},    {32799, 131, 0, true},   {32866, 170, 0, false},
-    {32805, 164, 0, false},   {32807, 165, 0, false},   {33389, 1039, 0, true},  {32798, 147, 0, true},
-    {32976, 239, 0, true},
+    {32888, 210, 0, true},    {32794, 142, 31, true},   {32796, 139, 0, true},   {32866, 170, 0, false},
+    {32805, 164, 0, false},   {32798, 147, 0, true},    {32976, 239, 0, true},
 };
 
 // Menu 202: the Settings command and the Windows menu.
@@ -87,6 +89,13 @@ MENU 202
     ITEM 33409 "Ne&ws Trade"
     ITEM 32865 "&Message Center"
     ITEM 33015 "I&nstant Messenger"
+    SEPARATOR
+    ITEM 32777 "E&xecutions"
+    ITEM 32799 "Orders/Posi&tions"
+    ITEM 32775 "P&ositions"
+    ITEM 32973 "Order H&istory"
+    ITEM 33389 "Commodit&y Sorter"
+    ITEM 32807 "Basket &Manager"
   END
 END
 )MENU";

@@ -892,6 +892,9 @@ private:
     void CreateBasketStore();
     // After the layout reopened: each refused basket's fault to the message center.
     void ReportRejectedBaskets();
+    // After the layout reopened: the kinds this login is not entitled to, kept in the layout, to the
+    // message center and the log.
+    void ReportRefusedWindows(const std::vector<uint32_t>& types);
     std::shared_ptr<BasketHost> basketHost;   // made once; outlives the store
     std::unique_ptr<CBasketMan> basketStore;
     std::unique_ptr<CBasketQtyHistory> basketQtyHistory;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
@@ -139,6 +140,7 @@ BOOL Client::OpenDialogs()
     WriteLog("***** Open Dialogs - Start *****");
     layoutOpened.store(1);
     size_t leftOut = 0;
+    std::vector<uint32_t> refused;
     {
         CSingleLock lock(objectLock);
         const WINDOW_SETTINGS_ARRAY layout = settings->layout.windows;
@@ -159,16 +161,21 @@ BOOL Client::OpenDialogs()
                     continue;
                 priceAlertsOpened = true;
             }
-            // A kind this program does not know, or can't make, keeps its section in the saved layout;
-            // a kind refused for want of an entitlement, or a second single window, is dropped.
+            // A kind this program does not know, can't make, or this login is not entitled to keeps its
+            // section (symbol and set-up) in the saved layout: one login to a server without the
+            // entitlement must not lose the trader's windows. Only a second single window is dropped.
             const WINDOW_KIND* kind = FindWindowKind(record.windowId);
             const bool entitled = kind && (kind->entitlement < 0 || GetEntitlement(kind->entitlement));
             const bool single = kind && kind->singleInstance && FindDialog(record.windowId) != nullptr;
-            if (!CreateDialog(record, TRUE) && (!kind || (entitled && !single)))
+            if (!CreateDialog(record, TRUE) && !(kind && entitled && single)) {
                 unopenedLayout.push_back(record);
+                if (kind && !entitled)
+                    refused.push_back(record.windowId);
+            }
         }
     }
     LogOpenWindowCount();
+    ReportRefusedWindows(refused);
     if (leftOut > 0) {
         char text[200];
         std::snprintf(text, sizeof(text),
@@ -181,6 +188,33 @@ BOOL Client::OpenDialogs()
     ReportRejectedBaskets();
     WriteLog("***** Open Dialogs - End *****");
     return TRUE;
+}
+
+void Client::ReportRefusedWindows(const std::vector<uint32_t>& types)
+{
+    // One line per kind, however many windows of it the layout holds.
+    std::vector<uint32_t> kinds;
+    for (uint32_t type : types)
+        if (std::find(kinds.begin(), kinds.end(), type) == kinds.end())
+            kinds.push_back(type);
+    for (uint32_t type : kinds) {
+        const auto count = std::count(types.begin(), types.end(), type);
+        std::string name;
+        if (const std::optional<DialogTemplate> t = FindDialogTemplate(type))
+            name = t->caption;
+        while (!name.empty() && (name.back() == ' ' || name.back() == '-'))  // "Chart -" waits for a symbol
+            name.pop_back();
+        if (name.empty())
+            if (const WINDOW_KIND* kind = FindWindowKind(type))
+                name = kind->className;
+        char text[300];
+        std::snprintf(text, sizeof(text),
+                      "%s window%s not opened: this login is not entitled to it. %s in the layout with %s settings.",
+                      name.c_str(), count > 1 ? "s" : "", count > 1 ? "They stay" : "It stays",
+                      count > 1 ? "their" : "its");
+        WriteLog(text);
+        AddStatusText(text, TRUE);
+    }
 }
 
 void Client::AddDialog(CBaseDlg* window)

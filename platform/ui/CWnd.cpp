@@ -13,7 +13,12 @@
 #include "platform/core/ScreenPlacement.h"
 #include "platform/core/VirtualKeys.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -843,8 +848,8 @@ unsigned CharOfKey(const KeyStroke& k)
     const bool shift = k.ShiftDown();
     if (vk >= 'A' && vk <= 'Z')
         return shift ? vk : vk + 32;
-    if (vk >= '0' && vk <= '9' && !shift)
-        return vk;
+    if (vk >= '0' && vk <= '9')
+        return shift ? static_cast<unsigned>(")!@#$%^&*("[vk - '0']) : vk;  // the US layout's top row
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
         return '0' + (vk - VK_NUMPAD0);
     switch (vk) {
@@ -887,6 +892,7 @@ int QtKeyOf(UINT vk)
     case VK_NEXT: return Qt::Key_PageDown;
     case VK_DECIMAL:
     case VK_OEM_PERIOD: return Qt::Key_Period;
+    case VK_OEM_COMMA: return Qt::Key_Comma;
     case VK_OEM_MINUS:
     case VK_SUBTRACT: return Qt::Key_Minus;
     case VK_ADD: return Qt::Key_Plus;
@@ -1542,6 +1548,41 @@ CWnd* CWnd::SetFocus()
 }
 
 CWnd* CWnd::GetFocus() { return FromWidget(QApplication::focusWidget()); }
+
+namespace {
+
+bool IsTextField(const QWidget* w)
+{
+    if (!w || !w->isEnabled())
+        return false;
+    if (auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    if (auto* rich = qobject_cast<const QTextEdit*>(w))
+        return !rich->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->isEditable() && IsTextField(combo->lineEdit());
+    return false;
+}
+
+}  // namespace
+
+BOOL CWnd::TakesTypedText() const
+{
+    CP_ASSERT_UI_THREAD();
+    QWidget* w = d->widget.data();
+    if (!w)
+        return FALSE;
+    if (IsTextField(w))
+        return TRUE;
+    // A field that is part of the control itself (a combo box's edit, a grid's cell editor) and holds
+    // the focus; a field of a child control answers for itself.
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus != w && FromWidget(focus) == this && IsTextField(focus) ? TRUE : FALSE;
+}
 
 CWnd* CWnd::GetActiveWindow() { return FromWidget(QApplication::activeWindow()); }
 

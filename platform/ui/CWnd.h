@@ -97,6 +97,10 @@ public:
     BOOL DeliverKeyStroke(const KeyStroke& stroke);
     // Keys that reach a dialog after the focused control let them through (Enter, Escape).
     virtual BOOL HandleDialogKey(const KeyStroke&) { return FALSE; }
+    // Interface thread: TRUE when what the user types goes into this window now: it is, or holds the
+    // keyboard focus inside, an enabled text field that is not read-only (a line or multi-line edit,
+    // an editable combo box, a spin or date box, a grid's cell editor).
+    BOOL TakesTypedText() const;
 
     // --- timers (any thread; the timer runs on the interface thread) ---
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* unused = nullptr);

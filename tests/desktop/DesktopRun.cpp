@@ -635,6 +635,49 @@ void CDesktopRun::Press(const KEY_STROKE& stroke)
 
 // Characters by their Latin-1 key symbols; a text the keyboard has no keys for goes through xdotool,
 // which maps spare keys.
+std::string CDesktopRun::ClipboardText(int ms)
+{
+    SetStep("reading the clipboard");
+    auto* display = static_cast<Display*>(m_x);
+    if (!display)
+        return std::string();
+    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "CP_DESKTOP_CLIPBOARD", False);
+    XConvertSelection(display, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush(display);
+    std::string text;
+    bool answered = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        XEvent event;
+        if (XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
+            answered = true;
+            if (event.xselection.property == None)
+                break;
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, requestor, property, 0, 1 << 16, True, AnyPropertyType, &type, &format,
+                                   &items, &left, &data) == Success &&
+                data) {
+                if (format == 8)
+                    text.assign(reinterpret_cast<const char*>(data), items);
+                XFree(data);
+            }
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XDestroyWindow(display, requestor);
+    XFlush(display);
+    if (!answered)
+        GaveUp("the clipboard");
+    return text;
+}
+
 void CDesktopRun::Type(const std::string& text)
 {
     SetStep("typing \"" + text + "\"");

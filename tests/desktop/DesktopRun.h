@@ -92,6 +92,10 @@ public:
     void Move(DesktopWindow& w, int x, int y);
     void Resize(DesktopWindow& w, int width, int height);
 
+    // The text the program holds on the clipboard (UTF-8), asked for as any other program would; empty
+    // when it holds none or does not answer within ms.
+    std::string ClipboardText(int ms = 5000);
+
     // The program's log, read again on each call; waits until a line holds the text.
     std::string LogText() const;
     bool WaitLog(const std::string& text, int ms = 20000);

@@ -309,8 +309,12 @@ constexpr WINDOWS_MENU_ITEM kWindowsMenu[] = {
     {"Top Gainers", 135}, {"Top Losers", 135}, {"Top Percent Gainers", 135}, {"Top Percent Losers", 135},
     {"Top Ranges", 135}, {"New Highs and Lows", 140}, {"Crossed / Locked", 141}, {"Indices", 1024},
     {"Option Chain", 474}, {"Time & Sales", 319}, {"Market Filter", 139}, {"Risk Monitor", 1035},
-    {"News Trade", 452}, {"Message Center", 179}, {"Instant Messenger", 291}};
-constexpr int kWindowsMenuHalf = static_cast<int>(std::size(kWindowsMenu)) / 2;
+    {"News Trade", 452}, {"Message Center", 179}, {"Instant Messenger", 291},
+    // After a separator: the windows that used to open only from a stored layout.
+    {"Executions", 130}, {"Orders/Positions", 131}, {"Positions", 132}, {"Order History", 237},
+    {"Commodity Sorter", 1039}, {"Basket Manager", 165}};
+constexpr int kWindowsMenuBlotters = 36;  // the first of the items after the separator
+constexpr int kWindowsMenuHalf = kWindowsMenuBlotters / 2;
 
 // The walk is split in two halves under two suite names, so the tier's two runs at a time share it.
 class DesktopWindowsMenu : public DesktopTest {
@@ -380,7 +384,12 @@ TEST_F(DesktopWindowsMenu, EveryWindowOfTheFirstHalfOpensAndTakesClicksAndKeys)
 
 TEST_F(WindowsMenuDesktop, EveryWindowOfTheSecondHalfOpensAndTakesClicksAndKeys)
 {
-    Walk(kWindowsMenuHalf, static_cast<int>(std::size(kWindowsMenu)), 5);
+    Walk(kWindowsMenuHalf, kWindowsMenuBlotters, 5);
+}
+
+TEST_F(WindowsMenuDesktop, TheBlottersCommoditySorterAndBasketManagerOpenFromTheMenu)
+{
+    Walk(kWindowsMenuBlotters, static_cast<int>(std::size(kWindowsMenu)), 6);
 }
 
 TEST_F(DesktopTest, TheOrdersWindowSurvivesTheDesktopChangingItsWidth)

@@ -228,6 +228,10 @@ TEST_F(MainWindowTest, WindowsMenuTrayIconAndSystemMenu)
     // "&Ticker" is a single kind: the first command opens it and checks the item, the second shows it.
     CMenu* windows = main.GetWindowsMenu();
     ASSERT_NE(windows, nullptr);
+    // The windows that no layout needs to hold to be reachable: executions, orders, positions, order
+    // history, the commodity sorter and the basket manager.
+    for (UINT command : {32777u, 32799u, 32775u, 32973u, 33389u, 32807u})
+        EXPECT_FALSE(windows->GetMenuString(command, MF_BYCOMMAND).empty()) << command;
     main.SendMessage(WM_COMMAND, 32773, 0);
     CBaseDlg* ticker = main.GetSession()->FindDialog(WT_TICKER);
     ASSERT_NE(ticker, nullptr);

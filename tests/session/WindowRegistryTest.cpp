@@ -4,6 +4,8 @@
 
 #include "SessionTestSupport.h"
 
+#include "platform/ui/UiThread.h"
+
 using namespace sessiontest;
 
 namespace {
@@ -95,6 +97,45 @@ TEST_F(WindowRegistryTest, TheLayoutReopensAsSavedAndIsWrittenBackInCreationOrde
         saved.push_back(std::to_string(s.windowId) + ":" + s.symbol);
     EXPECT_EQ(saved, (std::vector<std::string>{"129:IBM", "170:", "137:MSFT", "137:ORCL"}));
     EXPECT_EQ(m_client->GetOpenWindowCount(), 0u);
+}
+
+// A login without the chart entitlement opens no chart, but the charts stay in the layout with their
+// symbol and set-up for the next login, and the message center says which window is missing and why.
+TEST_F(WindowRegistryTest, AKindTheLoginIsNotEntitledToStaysInTheLayoutAndIsReported)
+{
+    ASSERT_FALSE(m_client->GetEntitlement(1));
+    WINDOW_SETTINGS chart = Record(WT_CHART, "IBM");
+    chart.windowRect = RECT{10, 20, 410, 320};
+    chart.linkId = 3;
+    WINDOW_SETTINGS_ARRAY& layout = m_client->GetSettings()->layout.windows;
+    layout = {Record(WT_LEVEL2, "MSFT"), chart, Record(WT_CHART, "ORCL")};
+    m_client->OpenDialogs();
+    EXPECT_EQ(m_client->FindDialog(WT_CHART), nullptr);
+    auto* center = static_cast<CTestWindow*>(m_client->FindDialog(WT_MESSAGE_CENTER));
+    ASSERT_NE(center, nullptr) << "the message center opens to say why";
+    const std::string said = "windows not opened: this login is not entitled to it. They stay in the layout with "
+                             "their settings.";
+    ASSERT_TRUE(WaitFor([&] {
+        UiThread::Pump();
+        for (const std::string& text : center->Texts())
+            if (text.find(said) != std::string::npos)
+                return true;
+        return false;
+    })) << "no line in the message center";
+    const std::vector<std::string> lines = m_folder.LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(said) != std::string::npos; }));
+
+    m_client->CloseAllDialogs();
+    std::vector<std::string> saved;
+    for (const WINDOW_SETTINGS& s : m_client->GetSettings()->layout.windows)
+        if (s.windowId == WT_CHART) {
+            saved.push_back(std::string(s.symbol));
+            if (std::string(s.symbol) == "IBM") {
+                EXPECT_EQ(s.windowRect, chart.windowRect);
+                EXPECT_EQ(s.linkId, 3);
+            }
+        }
+    EXPECT_EQ(saved, (std::vector<std::string>{"IBM", "ORCL"}));
 }
 
 TEST_F(WindowRegistryTest, IndexArbitrageStaysHiddenUnlessAskedToShow)

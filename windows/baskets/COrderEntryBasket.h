@@ -295,6 +295,10 @@ private:
     void WriteBasketSlot(const std::string& name, const std::string& description);
     bool DropChangesAsked(const std::string& what);
     void OpenBasketList(bool loadMode);
+    // The trader's close asks before it drops unsaved changes to the loaded basket; the close that
+    // follows a full submit ("Basket Clear Box") does not.
+    void OnClose() override;
+    bool m_bCloseAfterSubmit = false;
 
     // ---- members ----
     bool m_bNewLayout;

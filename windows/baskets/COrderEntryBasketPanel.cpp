@@ -714,8 +714,10 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
 void COrderEntryBasket::FinishSubmit(bool allSent)
 {
     const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
-    if (allSent && s && s->basket.clearBox)
+    if (allSent && s && s->basket.clearBox) {
+        m_bCloseAfterSubmit = true;
         PostMessage(WM_CLOSE);
+    }
 }
 
 void COrderEntryBasket::OnSubmit()

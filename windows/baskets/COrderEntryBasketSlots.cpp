@@ -323,6 +323,18 @@ bool COrderEntryBasket::DropChangesAsked(const std::string& what)
                     "Basket Order Entry -> " + what);
 }
 
+void COrderEntryBasket::OnClose()
+{
+    const bool afterSubmit = m_bCloseAfterSubmit;
+    m_bCloseAfterSubmit = false;
+    // The title's "*": a loaded basket whose rows differ from its slot.
+    if (!afterSubmit && !m_strBasketName.empty() && !m_bBasketSaved &&
+        !AskYesNo("\tYou made changes to Basket [" + m_strBasketName + "]!\nAre you sure you want to Close and lose changes?",
+                  "Basket Order Entry -> Close"))
+        return;
+    CGridWindow::OnClose();
+}
+
 void COrderEntryBasket::OnLoadBasket()
 {
     if (!DropChangesAsked("Load another Basket"))

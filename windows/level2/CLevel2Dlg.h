@@ -173,7 +173,8 @@ public:
     int GetVenueSelection() override { return static_cast<int>(m_nVenueIndex); }
     void ResetOrderState();
     void UpdateOrderTitle();
-    void SendOrder();
+    // Checks and sends a copy of the pending order; TRUE when it was handed to the session.
+    BOOL SendOrder();
     void StepOrderPrice(BOOL up, float step);
     void ApplyCloseoutSize(CMsgOrder* order);
     BOOL IsCloseoutCommand() const;
@@ -483,6 +484,13 @@ private:
     CLevel2Box* m_pSpareBox = nullptr;
     float m_fBoxPrice = 0;
     int m_bBoxPriceLocked = 0;
+    // The order box sends only what it shows: the size the sending rules give at Enter (the window's
+    // size, a close-out sized from the position now) must be the size on the box, else the box shows
+    // it and waits for the next Enter. While such a send runs, m_nExactShares holds the shown size.
+    int BoxOrderShares();
+    BOOL SendBoxOrderAsShown();
+    int m_nExactShares = -1;
+    int m_nBoxSends = 0;  // orders sent from the open box: its description line says so
     CLevel2List* m_pOrderList = nullptr;
     std::string m_strSelRowMMID;
     float m_fSelRowPrice = 0;

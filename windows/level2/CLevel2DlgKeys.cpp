@@ -310,6 +310,7 @@ void CLevel2Dlg::OpenOrderBox(BOOL venueSweep)
         if (!venueSweep)
             m_nVenueIndex = 0;
     }
+    m_nBoxSends = 0;
     ResolveDestination(1, 0);
     bool overBid = m_Order.side == SIDE_BUY;
     if (InvertsBoxSide(m_nOrderCommand, m_Order.reserveFlag != 0, m_bTraderKeyOrder ? m_strTraderKeyOrder : ""))
@@ -343,6 +344,7 @@ void CLevel2Dlg::CloseOrderBox()
         return;
     CLevel2Box* box = m_pOrderBox;
     m_pOrderBox = nullptr;
+    m_nBoxSends = 0;
     if (!m_pSpareBox && box->IsWindow() && IsWindow() && !IsClosing()) {
         box->ShowWindow(SW_HIDE);
         m_pSpareBox = box;

@@ -9,6 +9,7 @@
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
@@ -118,10 +119,10 @@ void CLevel2Dlg::WriteBookLines(const CMsgOrder& order)
     }
 }
 
-void CLevel2Dlg::SendOrder()
+BOOL CLevel2Dlg::SendOrder()
 {
     if (m_Order.side == 0 || !m_pClient)
-        return;
+        return FALSE;
     const PROFILE_SETTINGS* s = Settings();
     auto order = std::make_unique<CMsgOrder>(m_Order);
     if (m_bCloseoutMode)
@@ -142,8 +143,10 @@ void CLevel2Dlg::SendOrder()
     state.optionMode = m_bOptionMode.load();
     if (ApplyLevel2SendRules(*order, state) == L2SEND_BAD_DURATION) {
         ::MessageBox(this, "Invalid Order Duration for this Destination!", "Corvantis Pro", MB_OK);
-        return;
+        return FALSE;
     }
+    if (m_nExactShares >= 0)
+        order->quantity = m_nExactShares;
     if (state.routeTimer) {
         KillTimer(kRouteTimer);
         m_bPriceKept = 0;
@@ -151,7 +154,8 @@ void CLevel2Dlg::SendOrder()
     }
     if (m_bCloseoutOrder) {
         m_bCloseoutOrder = FALSE;
-        ApplyCloseoutSize(order.get());
+        if (m_nExactShares < 0)
+            ApplyCloseoutSize(order.get());
     }
     ResolveLevel2SendDestination(*order, std::string(FieldText(m_Order.destination)), state.optionMode);
 
@@ -182,11 +186,11 @@ void CLevel2Dlg::SendOrder()
             m_pClient->WriteLog(line);
             m_pClient->AddTickerLine(line, 0x32FF);
             if (!s->layout.trading.basketSpreadShowWarning)
-                return;
+                return FALSE;
             deferLog.Flush();
             if (::MessageBox(this, "Order Exceeds Spread Limit.\n\nAre you sure you want to send the order?",
                              "Corvantis Pro", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-                return;
+                return FALSE;
         }
     }
 
@@ -217,6 +221,45 @@ void CLevel2Dlg::SendOrder()
     else
         m_pClient->SendOrder(std::move(order), true, 0, false, !m_strLastKeyText.empty());
     m_Order.stopPrice = 0;
+    return TRUE;
+}
+
+int CLevel2Dlg::BoxOrderShares()
+{
+    CMsgOrder order = m_Order;
+    if (!m_bOrderSizeGiven)
+        order.quantity = m_nOrderShares.load();
+    if (IsFixed100Command(m_nLastCommand))
+        order.quantity = 100;
+    if (m_bCloseoutMode || m_bCloseoutOrder)
+        ApplyCloseoutSize(&order);
+    return order.quantity;
+}
+
+BOOL CLevel2Dlg::SendBoxOrderAsShown()
+{
+    const int shares = BoxOrderShares();
+    if (m_pOrderBox && m_pOrderBox->IsWindow()) {
+        const std::string shown = m_pOrderBox->m_SharesBox.GetText();
+        if (shown != std::to_string(shares) || m_fBoxPrice != m_Order.price) {
+            // The position moved since the box opened (a fill of the last send), or the price moved
+            // unseen: the box shows the order as it would go now and the trader confirms it.
+            m_Order.quantity = shares;
+            UpdateOrderTitle();
+            MessageBeep(static_cast<UINT>(-1));
+            if (m_pClient) {
+                char line[200];
+                std::snprintf(line, sizeof(line), "Order box for %s shows %d shares now (was %s): not sent, Enter sends it",
+                              std::string(m_Order.Symbol()).c_str(), shares, shown.c_str());
+                m_pClient->WriteLog(line);
+            }
+            return FALSE;
+        }
+    }
+    m_nExactShares = shares;
+    const BOOL sent = SendOrder();
+    m_nExactShares = -1;
+    return sent;
 }
 
 void CLevel2Dlg::ResetOrderState()
@@ -295,7 +338,13 @@ void CLevel2Dlg::UpdateOrderTitle()
     }
     if (state.boxOpen) {
         const COLORREF back = Colour(m_Order.side == SIDE_BUY ? 18 : 19, RGB(255, 255, 255));
-        m_pOrderBox->m_DescBox.SetText(title.boxDescription);
+        // A box kept open after a send says so, so that a second Enter is a choice.
+        std::string description = title.boxDescription;
+        if (m_nBoxSends == 1)
+            description += " - Sent";
+        else if (m_nBoxSends > 1)
+            description += " - Sent " + std::to_string(m_nBoxSends) + "x";
+        m_pOrderBox->m_DescBox.SetText(description);
         m_pOrderBox->m_PriceBox.SetText(title.priceText);
         m_pOrderBox->m_SharesBox.SetText(std::to_string(m_Order.quantity));
         for (CTextBox* box : {&m_pOrderBox->m_DescBox, &m_pOrderBox->m_PriceBox, &m_pOrderBox->m_SharesBox}) {
@@ -478,14 +527,29 @@ BOOL CLevel2Dlg::ExecuteBoxOrder(BOOL hidden)
     if (m_pOrderBox->IsWindow() && !m_bSymbolShown)
         return FALSE;
     const PROFILE_SETTINGS* s = Settings();
-    if (m_nLastCommand == 674 || m_nLastCommand == 675)
+    if (m_nLastCommand == 674 || m_nLastCommand == 675) {
+        // The shave execution sends a cent better: the box shows that price as it goes.
         m_Order.price += m_Order.side == SIDE_BUY ? 0.01f : -0.01f;
+        UpdateOrderTitle();
+    }
     if (hidden)
         m_bHiddenOrder = 1;
     const int keptCloseout = m_bCloseoutOrder;
+    BOOL sent = FALSE;
     if (IsSweepBoxCommand(m_nOrderCommand)) {
+        // Each venue gets the window's size; the box shows it before any goes. The wave's slippage is
+        // paid on the price shown each time, not added again to the last wave's price.
+        if (m_pOrderBox->IsWindow() && m_pOrderBox->m_SharesBox.GetText() != std::to_string(m_nOrderShares.load())) {
+            m_Order.quantity = m_nOrderShares.load();
+            UpdateOrderTitle();
+            MessageBeep(static_cast<UINT>(-1));
+            return TRUE;
+        }
+        const float shownPrice = m_Order.price;
         SweepWave(m_nOrderCommand);
+        m_Order.price = shownPrice;
         m_bOrderSizeGiven = 0;
+        sent = TRUE;
     } else if (m_bRouteTimerOrder) {
         if (m_Order.orderType == ORDER_TYPE_STOP_MARKET || m_bPriceKept) {
             if (m_Order.orderType == ORDER_TYPE_STOP_MARKET) {
@@ -500,9 +564,13 @@ BOOL CLevel2Dlg::ExecuteBoxOrder(BOOL hidden)
             UpdateOrderTitle();
         }
     } else {
-        SendOrder();
+        sent = SendBoxOrderAsShown();
     }
     m_bCloseoutOrder = keptCloseout;
+    if (sent && m_pOrderBox) {
+        ++m_nBoxSends;
+        UpdateOrderTitle();
+    }
     if (s && s->layout.market.clearBoxOnCancel) {
         m_bRouteTimerOn = 0;
         m_bHiddenOrder = 0;

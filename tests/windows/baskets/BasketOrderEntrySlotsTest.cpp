@@ -261,6 +261,18 @@ TEST_F(BasketSlotsTest, SaveAsReloadAndLoadAskTheirQuestions)
     EXPECT_EQ(std::string(Slots().back().name), std::string(31, 'N'));
     EXPECT_EQ(w->FindBasketSlot(std::string(31, 'N')), 1);
     EXPECT_EQ(w->FindBasketSlot("alpha"), -1) << "slots are found by exact name";
+
+    // Closing the window with unsaved changes asks as well: No keeps the window and its rows.
+    Fill(w, {"Q"}, "BUY");
+    ASSERT_FALSE(w->IsBasketSaved());
+    m_answers.PushResult(IDNO);
+    w->SendMessage(WM_CLOSE);
+    EXPECT_EQ(Messages().back(), "Basket Order Entry -> Close: \tYou made changes to Basket [" + std::string(31, 'N') +
+                                     "]!\nAre you sure you want to Close and lose changes?");
+    EXPECT_TRUE(m_client->IsDialogRegistered(280, w));
+    m_answers.PushResult(IDYES);
+    w->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(WaitFor([&] { return !m_client->IsDialogRegistered(280, w); })) << "Yes did not close the window";
 }
 
 TEST_F(BasketSlotsTest, SavingOverASlotReloadsOnlyTheUnchangedWindowsOfThatBasket)

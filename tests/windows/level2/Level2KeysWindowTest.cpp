@@ -42,6 +42,7 @@ protected:
         map.AddKey(619, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
         map.AddKey(652, ScanOf(VK_F12));  // "News 1"
         map.AddKey(CMD_LOT_1000, ScanOf(VK_F1));
+        map.AddKey(293, MakeKeyValue(static_cast<std::uint16_t>(ScanOf(VK_F2)), KEYFLAG_LSHIFT));  // "ARCA Box Half Sell Bid"
         s.newsUrl[0] = "http://news.test/q=%s&n=%s%n";
         s.layout.traderKeys["Sell Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
         s.orderDefaults.defaultLotSize = 300;
@@ -159,6 +160,55 @@ TEST_F(Level2Keys, BoxOpensByKeyAndEnterSendsIt)
     // A reset closes the box, which frees itself once.
     w->ResetPendingOrder();
     EXPECT_EQ(w->GetOrderBox(), nullptr);
+}
+
+// The box stays open after Enter, as its design has it, but it says that an order left, and it never
+// sends a size other than the one it shows: a half close-out sized from a position that has moved since
+// shows its new size first, and only the next Enter sends it.
+TEST_F(Level2Keys, TheOrderBoxSendsOnlyWhatItShowsAndSaysThatItSent)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    auto holdPosition = [&](int shares) {
+        CMsgPosition position;
+        position.SetSymbol("IBM");
+        position.shares = shares;
+        position.price = 50.0f;
+        m_client->OnPosition(position);
+    };
+    holdPosition(300);
+    Press(w, VK_F2, true);  // ARCA Box Half Sell Bid
+    CLevel2Box* box = w->GetOrderBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_SharesBox.GetText(), "150");
+    EXPECT_EQ(box->m_DescBox.GetText().find("Sent"), std::string::npos);
+
+    Press(w, VK_RETURN);
+    ASSERT_TRUE(WaitOrders(1));
+    EXPECT_EQ(Orders()[0].quantity, 150);
+    EXPECT_EQ(Orders()[0].side, SIDE_SELL);
+    ASSERT_EQ(w->GetOrderBox(), box) << "the box stays for another send";
+    EXPECT_NE(box->m_DescBox.GetText().find(" - Sent"), std::string::npos) << box->m_DescBox.GetText();
+    EXPECT_EQ(box->m_SharesBox.GetText(), "150");
+
+    // The first order filled: half the position is now 75. Enter shows it and sends nothing.
+    holdPosition(150);
+    Press(w, VK_RETURN);
+    EXPECT_EQ(box->m_SharesBox.GetText(), "75");
+    // The send line is written before the order leaves: one line means one order.
+    EXPECT_EQ(LogLinesStartingWith("***** Market Maker -> <ARCA Box Half Sell Bid>").size(), 1u);
+    EXPECT_FALSE(LogLinesStartingWith("Order box for IBM shows 75 shares now (was 150)").empty());
+
+    // Now the box shows what goes: Enter sends 75, and the box counts the second order.
+    Press(w, VK_RETURN);
+    ASSERT_TRUE(WaitOrders(2));
+    EXPECT_EQ(Orders()[1].quantity, 75);
+    EXPECT_NE(box->m_DescBox.GetText().find(" - Sent 2x"), std::string::npos) << box->m_DescBox.GetText();
+
+    // A new box order starts without the mark.
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetOrderBox()->m_DescBox.GetText().find("Sent"), std::string::npos);
 }
 
 TEST_F(Level2Keys, AQuickLotSizesTheBoxOpenedNext)
