@@ -100,7 +100,7 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
             }
             m_open[order.serverId] = order;
             if (answer.fillShares > 0)
-                AppendFill(m_open[order.serverId], answer.fillShares, out);
+                AppendFill(m_open[order.serverId], answer.fillShares, out, answer.fillPrice);
             if (m_open[order.serverId].status == 3)
                 m_open.erase(order.serverId);
         }
@@ -108,8 +108,10 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
     m_server->SendTo(connection, out.data(), out.size());
 }
 
-void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out)
+void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out, float price)
 {
+    if (price <= 0)
+        price = order.price;
     const int32_t left = order.quantity - order.executed;
     if (shares > left)
         shares = left;
@@ -124,7 +126,7 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     execution.orderId = order.orderId;
     execution.executionId = m_nextExecutionId++;
     execution.status = 1;
-    execution.price = order.price;
+    execution.price = price;
     execution.quantity = shares;
     execution.left = order.quantity - order.executed;
     execution.side = order.side;
@@ -143,15 +145,15 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     Position& p = m_positions[symbol];
     const int32_t signedShares = order.side == 1 || order.side == 4 ? shares : -shares;
     p.shares += signedShares;
-    p.amount += signedShares * static_cast<double>(order.price);
+    p.amount += signedShares * static_cast<double>(price);
     m_traded += shares;
     CMsgPosition position;
     position.userId = order.userId;
     position.SetSymbol(order.symbol);
     position.shares = p.shares;
     position.amount = p.amount;
-    position.price = order.price;
-    position.profit = p.shares * static_cast<double>(order.price) - p.amount;
+    position.price = price;
+    position.profit = p.shares * static_cast<double>(price) - p.amount;
     DecoratePosition(p, position);
     Append(out, CLoopbackServer::Frame(position));
 
@@ -239,7 +241,7 @@ void CLoopbackOrderDesk::RepeatLastExecution()
         m_server->SendToOrNewest(connection, CONNECTION_ORDER, frame.data(), frame.size());
 }
 
-void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares)
+void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares, float price)
 {
     CLoopbackServer::Bytes out;
     int connection = 0;
@@ -248,7 +250,7 @@ void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares)
         auto it = m_open.find(serverId);
         if (it == m_open.end())
             return;
-        AppendFill(it->second, shares, out);
+        AppendFill(it->second, shares, out, price);
         if (it->second.status == 3)
             m_open.erase(it);
         connection = m_orderConnection;
