@@ -312,11 +312,18 @@ void CLoopbackDemoMarket::InstallDesks()
         if (message.size >= static_cast<int32_t>(sizeof(CMsgRequest))) {
             const auto& request = static_cast<const CMsgRequest&>(message);
             if (request.kind == 1 || request.kind == 2) {
+                m_traderId = request.userId;
                 CMsgAccount account;
                 account.userId = request.userId;
                 account.buyingPower = 100000.0;
                 account.openingEquity = 100000.0;
                 s.SendTo(connection, &account, sizeof(account));
+                // The administrative message of the day, as the firm's server sends it after a login.
+                CMsgText text;
+                text.userId = request.userId;
+                SetField(text.text, "ADMIN: Welcome to the demo market. Prices move on their own; see the README for "
+                                    "the symbols and how orders fill.");
+                s.SendTo(connection, &text, sizeof(text));
                 return;
             }
         }
@@ -333,17 +340,17 @@ void CLoopbackDemoMarket::InstallDesks()
             const auto& request = static_cast<const CMsgChartRequest&>(message);
             const std::string symbol(request.Symbol());
             std::vector<CHART_BAR_RECORD> bars;
+            bool known = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 auto it = m_bySymbol.find(symbol);
-                if (it != m_bySymbol.end())
+                if ((known = it != m_bySymbol.end()))
                     bars = it->second->Bars(request.kind, request.fromTime, request.toTime, request.word204, 2000,
                                             WireTimeNow());
             }
-            if (!bars.empty())
-                m_charts.SetBars(symbol, request.kind, std::move(bars));
-            else
-                m_charts.SetRefusal(symbol, "No data");
+            // A symbol the demo does not quote has no history: the answer says so and carries no bars.
+            m_charts.SetRefusal(symbol, known ? std::string() : "No data");
+            m_charts.SetBars(symbol, request.kind, std::move(bars));
         }
         if (charts)
             charts(s, connection, message);

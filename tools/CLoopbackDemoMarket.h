@@ -159,6 +159,8 @@ private:
     size_t m_nextHeadline = 0;
     uint64_t m_steps = 0;
 
+    std::atomic<int32_t> m_traderId{0};   // the logged-in trader, for the servers' notices
+
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
 };

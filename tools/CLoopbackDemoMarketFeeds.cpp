@@ -210,8 +210,15 @@ void CLoopbackDemoMarket::SendHalts()
         m_indications.Script(r);
     for (const auto& r : scriptStatuses)
         m_indications.Script(r);
-    for (const auto& r : statuses)
+    for (const auto& r : statuses) {
         m_indications.Send(r);
+        // The servers' notice of it on the trader's ticker.
+        CMsgText text;
+        text.userId = m_traderId.load();
+        SetField(text.text, "FYI: " + r.symbol + (r.status == 2 ? " trading halted - news pending" : " trading resumed"));
+        if (m_server && text.userId != 0)
+            m_server->SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(text));
+    }
     for (const auto& r : indications)
         m_indications.Send(r);
 }

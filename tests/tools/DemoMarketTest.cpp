@@ -392,14 +392,22 @@ TEST(DemoMarket, TheRestOfALargeOrderFillsInPieces)
     ASSERT_TRUE(link.demo.Quote("GE", bid, ask, last));
     // Far through the market: a piece fills at once, the rest on the next steps, all of it at last.
     link.Post(Order("GE", 1, 2, ask * 1.2f, 2500), CONNECTION_ORDER);
-    ASSERT_TRUE(link.client.WaitFor([&] { return link.client.CountMessages(M_EXECUTION, CONNECTION_ORDER) >= 3; }, 20000));
+    // Done once the order's status says so (it follows its last execution).
+    ASSERT_TRUE(link.client.WaitFor([&] {
+        int32_t status = 0;
+        for (const LinkTestClient::Received& r : link.client.messages)
+            if (r.kind == CONNECTION_ORDER && r.bytes.size() >= sizeof(CMsgOrder) &&
+                reinterpret_cast<const CMessage*>(r.bytes.data())->type == M_ORDER) {
+                CMsgOrder order;
+                std::memcpy(static_cast<void*>(&order), r.bytes.data(), sizeof order);
+                status = order.status;
+            }
+        return status == 3;
+    }, 20000));
     int32_t filled = 0;
     for (const CMsgExecution& e : link.Records<CMsgExecution>(M_EXECUTION, CONNECTION_ORDER)) {
         EXPECT_LE(e.quantity, CLoopbackDemoMarket::kFillPiece);
         filled += e.quantity;
     }
     EXPECT_EQ(filled, 2500);
-    const std::vector<CMsgOrder> statuses = link.Records<CMsgOrder>(M_ORDER, CONNECTION_ORDER);
-    ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.back().status, 3);
 }
