@@ -130,9 +130,16 @@ TEST(DemoMarket, EveryDeskAnswersALoggedInLinkWithItsRecords)
         EXPECT_EQ(std::string(FieldText(replies.front().accounts)), CLoopbackDemoMarket::kAccounts);
         EXPECT_EQ(std::string(FieldText(replies.front().userText4)), CLoopbackDemoMarket::kEntitlements);
     }
-    // The venue tape first: the trades of the symbols subscribed later would stand in for its prints.
+    // The venue tape and the index first: the trades of the symbols subscribed later would stand in for
+    // their prints.
     const std::vector<DESK_CASE> cases = {
         {"venue tape", [](DemoLink& l) { l.Subscribe("", 5, 0); }, {{M_TRADE, CONNECTION_DATA}}},
+        {"index desk: the index of demo symbols, then its trades",
+         [](DemoLink& l) { l.Subscribe(CLoopbackDemoMarket::DemoIndex(), 0, kSubscribeLevel1); },
+         {{M_SYMBOL_DATA, CONNECTION_DATA}, {M_TRADE, CONNECTION_DATA}}},
+        {"basket desk: a symbol of the basket universe",
+         [](DemoLink& l) { l.Subscribe(l.demo.BasketUniverse().front(), 0, kSubscribeLevel1); },
+         {{M_SYMBOL_DATA, CONNECTION_DATA}}},
         {"demo symbols: snapshot, then quotes, book, prints",
          [](DemoLink& l) { l.Subscribe("MSFT"); },
          {{M_SYMBOL_DATA, CONNECTION_DATA}, {M_LEVEL1, CONNECTION_DATA}, {M_LEVEL2, CONNECTION_DATA},
@@ -260,20 +267,15 @@ TEST(DemoMarket, EveryDeskAnswersALoggedInLinkWithItsRecords)
     }
 }
 
-TEST(DemoMarket, OtherSymbolsAreAnsweredByTheirDesks)
+TEST(DemoMarket, OptionsOfAChainAreQuoted)
 {
     DemoLink link;
     ASSERT_TRUE(link.LogIn());
-    link.Subscribe(CLoopbackDemoMarket::DemoIndex(), 0, kSubscribeLevel1);
-    link.Subscribe(link.demo.BasketUniverse().front(), 0, kSubscribeLevel1);
     CMsgOptionRequest request;
     request.SetSymbol("IBM");
     link.Post(request, CONNECTION_DATA);
     ASSERT_TRUE(link.client.WaitFor([&] { return link.client.CountMessages(M_OPTION_RESPONSE, CONNECTION_DATA) > 0; }));
-    // The first option of the chain: its record, then its quotes.
-    const std::vector<CMsgOptionResponseHead> chains =
-        link.Records<CMsgOptionResponseHead>(M_OPTION_RESPONSE, CONNECTION_DATA);
-    ASSERT_FALSE(chains.empty());
+    // The first option of the chain: its record, then its quotes as the underlying moves.
     std::string option;
     {
         std::lock_guard<std::mutex> lock(link.client.mutex);
@@ -284,12 +286,9 @@ TEST(DemoMarket, OtherSymbolsAreAnsweredByTheirDesks)
     }
     ASSERT_EQ(option.rfind("IBM ", 0), 0u) << option;
     link.Subscribe(option, 0, kSubscribeLevel1);
-    // The index's and the universe symbol's records, the option's: then the option's quotes and the
-    // index's trades as they move.
     EXPECT_TRUE(link.client.WaitFor([&] {
-        return link.client.CountMessages(M_SYMBOL_DATA, CONNECTION_DATA) >= 3 &&
-               link.client.CountMessages(M_LEVEL1, CONNECTION_DATA) > 0 &&
-               link.client.CountMessages(M_TRADE, CONNECTION_DATA) > 0;
+        return link.client.CountMessages(M_SYMBOL_DATA, CONNECTION_DATA) > 0 &&
+               link.client.CountMessages(M_LEVEL1, CONNECTION_DATA) > 0;
     }, 20000));
 }
 
