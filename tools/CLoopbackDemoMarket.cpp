@@ -188,6 +188,7 @@ void CLoopbackDemoMarket::InstallInstruments()
         }
     }
     SendFutures();   // gives every contract a spread and a range before any request
+    SendOptions();   // and every option its quote
 
     // Indices: the four of the indices window, walking on their own, and one made of every demo symbol.
     m_indexValues["$INDU"] = INDEX{42150.25, 42150.25, {}};
