@@ -54,6 +54,7 @@ uint32_t Mix(uint32_t seed, const std::string& text)
 CLoopbackDemoMarket::CLoopbackDemoMarket(uint32_t seed) : m_seed(seed), m_random(seed)
 {
     m_orders.SetRule([this](const CMsgOrder& order) { return FillRule(order); });
+    m_orders.SetAccount(kOpeningEquity, kBuyingPower);
     InstallSymbols();
     InstallInstruments();
     InstallPeople();
@@ -316,8 +317,8 @@ void CLoopbackDemoMarket::InstallDesks()
                 m_traderId = request.userId;
                 CMsgAccount account;
                 account.userId = request.userId;
-                account.buyingPower = 100000.0;
-                account.openingEquity = 100000.0;
+                account.buyingPower = kBuyingPower;
+                account.openingEquity = kOpeningEquity;
                 s.SendTo(connection, &account, sizeof(account));
                 // The administrative message of the day, as the firm's server sends it after a login.
                 CMsgText text;

@@ -54,6 +54,9 @@ public:
     static constexpr const char* kAccounts = "DEMO-1~DEMO-2";
     static constexpr const char* kEntitlements = "1515776";
     static constexpr int kStepMs = 250;
+    // The demo account: opening equity and buying power (four times the equity, as for a day trader).
+    static constexpr double kOpeningEquity = 100000.0;
+    static constexpr double kBuyingPower = 400000.0;
     // Orders above this many shares are rejected; fills come in pieces of at most kFillPiece shares.
     static constexpr int32_t kMaxOrderShares = 10000;
     static constexpr int32_t kFillPiece = 1000;

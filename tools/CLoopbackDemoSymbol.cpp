@@ -281,7 +281,16 @@ void CLoopbackDemoSymbol::Print(CLoopbackServer::Bytes& out, EVENTS& events)
     t.price = Last();
     t.shares = m_lastSize;
     SetField(t.marketCenter, (m_nasdaq ? kNasdaqCentres : kListedCentres)[Pick(6)]);
+    const CMsgTrade sent = t;   // as built: the record applied below fills in its own fields
     Apply(t, out);
+    // Half the prints were executions of a venue, which reports them on its own feed too.
+    if (Pick(2) == 0) {
+        static const int32_t kPrintVenues[] = {FEED_INET, FEED_INET, FEED_INET, FEED_BATS, FEED_ARCA};
+        CMsgTrade v = sent;
+        v.market = kPrintVenues[Pick(5)];
+        SetField(v.marketCenter, VenueName(v.market));
+        Apply(v, out);
+    }
     if (m_last > m_high || m_last < m_low) {
         CMsgInfo info;
         info.SetSymbol(m_symbol);

@@ -55,6 +55,13 @@ void CLoopbackOrderDesk::SetReportLive(bool on)
     m_reportLive = on;
 }
 
+void CLoopbackOrderDesk::SetAccount(double openingEquity, double buyingPower)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_openingEquity = openingEquity;
+    m_buyingPower = buyingPower;
+}
+
 void CLoopbackOrderDesk::SetRule(Rule rule)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -159,8 +166,8 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
 
     CMsgAccount account;
     account.userId = order.userId;
-    account.buyingPower = 100000.0 - std::abs(p.amount);
-    account.openingEquity = 100000.0;
+    account.buyingPower = m_buyingPower - std::abs(p.amount);
+    account.openingEquity = m_openingEquity;
     account.closedProfit = m_closedProfit;
     account.openProfit = position.profit;
     account.sharesTraded = m_traded;

@@ -36,6 +36,8 @@ public:
     CLoopbackOrderDesk();
     void Install(CLoopbackServer& server);
     void SetRule(Rule rule);
+    // The account the fills report: its opening equity and its buying power before any position.
+    void SetAccount(double openingEquity, double buyingPower);
 
     // Sends a Time message (type 404) on every order connection.
     void SendTime(int64_t seconds);
@@ -105,6 +107,8 @@ private:
     size_t m_linkRequests = 0;
     std::map<std::string, Position> m_positions;
     double m_closedProfit = 0;
+    double m_openingEquity = 100000.0;
+    double m_buyingPower = 100000.0;
     int32_t m_traded = 0;
     CLoopbackServer::Bytes m_lastExecution;
     std::vector<CLoopbackServer::Bytes> m_dayExecutions;

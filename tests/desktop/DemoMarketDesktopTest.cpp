@@ -14,37 +14,37 @@
 
 namespace {
 
-struct MENU_ITEM {
-    const char* name;
-    const char* symbol;   // typed into the window's symbol box (null: the window takes none)
-    int x, y;             // where the symbol box is, from the window's top left
-    // False for a window that stays empty until the trader makes something (a position, an alert, a
-    // trailing stop, a saved basket, a filter), and for one that draws nothing when it opens (below).
-    bool filled = true;
+enum SHOWS {
+    NOTHING_YET,   // stays empty until the trader makes something, or draws nothing when it opens (below)
+    TEXT,          // rows or text drawn into its body
+    MOVING,        // a body that changes as the market moves
 };
 
-// The Windows menu in its order, every item enabled by the demo's entitlements.
+struct MENU_ITEM {
+    const char* name;
+    SHOWS shows;
+    const char* symbol = nullptr;   // typed into the window's symbol box (null: the window takes none)
+    int x = 0, y = 0;               // where the symbol box is, from the window's top left
+};
+
+// The Windows menu in its order, every item enabled by the demo's entitlements. The trader view (its
+// account figures aside), the personal ticker, basket order manager, price alerts, trailing stops,
+// market filter and instant messenger stay empty until the trader has an order, a position, a saved
+// basket, an alert, a stop, a filter or a message; Indices lays its cells out only once it is resized,
+// so opened from the menu it stays blank.
 constexpr MENU_ITEM kMenu[] = {
-    {"Market Maker", "msft", 40, 12},     {"Ticker", nullptr, 0, 0},
-    {"Personal Ticker", nullptr, 0, 0, false}, {"Personal Stock Sorter", nullptr, 0, 0},
-    {"Trader View", nullptr, 0, 0},       {"P&L Bar", nullptr, 0, 0},
-    {"Order Entry", nullptr, 0, 0},       {"Basket Order Entry", nullptr, 0, 0},
-    {"Basket Order Manager", nullptr, 0, 0, false}, {"ECN/EXCH Books", "intc", 60, 18},
-    {"NYSE OpenBook", "ibm", 60, 18},     {"Prints", "csco", 60, 18},
-    {"Pre Market Indications", nullptr, 0, 0}, {"Market Imbalances", nullptr, 0, 0},
-    {"Security Status", nullptr, 0, 0},   {"Price Alerts", nullptr, 0, 0, false},
-    {"Trailing Stops", nullptr, 0, 0, false}, {"Total Moves", nullptr, 0, 0},
-    {"Up Moves", nullptr, 0, 0},          {"Down Moves", nullptr, 0, 0},
-    {"Print Moves", nullptr, 0, 0},       {"Top Volumes", nullptr, 0, 0},
-    {"Top Gainers", nullptr, 0, 0},       {"Top Losers", nullptr, 0, 0},
-    {"Top Percent Gainers", nullptr, 0, 0}, {"Top Percent Losers", nullptr, 0, 0},
-    {"Top Ranges", nullptr, 0, 0},        {"New Highs and Lows", nullptr, 0, 0},
-    // Indices lays its cells out only once it is resized: opened from the menu it stays blank.
-    {"Crossed / Locked", nullptr, 0, 0},  {"Indices", nullptr, 0, 0, false},
-    {"Option Chain", "msft", 60, 18},     {"Chart", "nvda", 60, 12},
-    {"Time & Sales", "ibm", 60, 10},      {"Market Filter", nullptr, 0, 0, false},
-    {"Risk Monitor", nullptr, 0, 0},      {"News Trade", nullptr, 0, 0},
-    {"Message Center", nullptr, 0, 0},    {"Instant Messenger", nullptr, 0, 0},
+    {"Market Maker", MOVING, "msft", 40, 12}, {"Ticker", TEXT}, {"Personal Ticker", NOTHING_YET},
+    {"Personal Stock Sorter", MOVING}, {"Trader View", NOTHING_YET}, {"P&L Bar", TEXT}, {"Order Entry", TEXT},
+    {"Basket Order Entry", TEXT}, {"Basket Order Manager", NOTHING_YET}, {"ECN/EXCH Books", MOVING, "intc", 60, 18},
+    {"NYSE OpenBook", MOVING, "ibm", 60, 18}, {"Prints", MOVING, "csco", 60, 18}, {"Pre Market Indications", TEXT},
+    {"Market Imbalances", TEXT}, {"Security Status", TEXT}, {"Price Alerts", NOTHING_YET},
+    {"Trailing Stops", NOTHING_YET}, {"Total Moves", MOVING}, {"Up Moves", MOVING}, {"Down Moves", MOVING},
+    {"Print Moves", MOVING}, {"Top Volumes", TEXT}, {"Top Gainers", TEXT}, {"Top Losers", TEXT},
+    {"Top Percent Gainers", TEXT}, {"Top Percent Losers", TEXT}, {"Top Ranges", TEXT},
+    {"New Highs and Lows", TEXT}, {"Crossed / Locked", MOVING}, {"Indices", NOTHING_YET},
+    {"Option Chain", TEXT, "msft", 60, 18}, {"Chart", TEXT, "nvda", 60, 12}, {"Time & Sales", MOVING, "ibm", 60, 10},
+    {"Market Filter", NOTHING_YET}, {"Risk Monitor", TEXT}, {"News Trade", TEXT}, {"Message Center", TEXT},
+    {"Instant Messenger", NOTHING_YET},
 };
 constexpr int kItems = static_cast<int>(std::size(kMenu));
 // Items per scenario: each logs in anew and stays well inside the tier's time for one scenario.
@@ -98,17 +98,19 @@ TEST_P(DemoMarketDesktopTest, EveryWindowOfTheMenuShowsTheMarketWithinTenSeconds
             m_run.Type(item.symbol);
             m_run.Keys("Return");
         }
-        // Text in its body, or a body that changes as the market moves.
+        // Text in its body, or (for a window that follows the market) a body that changes.
         const std::vector<unsigned> start = Body(w);
         const bool shows = CDesktopRun::WaitUntil([&] {
             const std::vector<unsigned> now = Body(w);
-            return Shades(now) >= 8 || (!now.empty() && now != start);
-        }, item.filled ? 10000 : 2000);
+            if (item.shows == MOVING)
+                return !now.empty() && now != start;
+            return Shades(now) >= 8;
+        }, item.shows == NOTHING_YET ? 2000 : 10000);
         if (!shows) {
             empty.push_back(item.name);
             m_run.SaveScreen(std::string("empty-") + std::to_string(i));
         }
-        if (item.filled) {
+        if (item.shows != NOTHING_YET) {
             EXPECT_TRUE(shows) << "the window showed nothing within 10 s";
         }
         m_run.CloseWindow(w);
