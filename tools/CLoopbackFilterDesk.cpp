@@ -93,6 +93,20 @@ bool CLoopbackFilterDesk::IsRunning(int32_t filterId) const
     return m_running.count(filterId) != 0;
 }
 
+std::vector<CMsgMarketFilter> CLoopbackFilterDesk::RunningFilters() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<CMsgMarketFilter> out;
+    for (int32_t id : m_running) {
+        const auto found = m_last.find(id);
+        if (found == m_last.end())
+            continue;
+        out.emplace_back();
+        std::memcpy(static_cast<void*>(&out.back()), &found->second, sizeof(CMsgMarketFilter));
+    }
+    return out;
+}
+
 size_t CLoopbackFilterDesk::RequestCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

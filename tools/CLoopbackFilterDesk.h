@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "protocol/ScannerRecords.h"
 #include "tools/CLoopbackServer.h"
@@ -38,6 +39,8 @@ public:
     // The last 114 received for a filter id (either flag), and whether that scan runs now.
     std::optional<CMsgMarketFilter> LastFilter(int32_t filterId) const;
     bool IsRunning(int32_t filterId) const;
+    // The filters of the scans running now.
+    std::vector<CMsgMarketFilter> RunningFilters() const;
     size_t RequestCount() const;
 
     static CLoopbackServer::Bytes HitFrame(const HIT& hit);

@@ -55,6 +55,13 @@ void CLoopbackOrderDesk::SetReportLive(bool on)
     m_reportLive = on;
 }
 
+void CLoopbackOrderDesk::SetAccount(double openingEquity, double buyingPower)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_openingEquity = openingEquity;
+    m_buyingPower = buyingPower;
+}
+
 void CLoopbackOrderDesk::SetRule(Rule rule)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -100,7 +107,7 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
             }
             m_open[order.serverId] = order;
             if (answer.fillShares > 0)
-                AppendFill(m_open[order.serverId], answer.fillShares, out);
+                AppendFill(m_open[order.serverId], answer.fillShares, out, answer.fillPrice);
             if (m_open[order.serverId].status == 3)
                 m_open.erase(order.serverId);
         }
@@ -108,8 +115,10 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
     m_server->SendTo(connection, out.data(), out.size());
 }
 
-void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out)
+void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out, float price)
 {
+    if (price <= 0)
+        price = order.price;
     const int32_t left = order.quantity - order.executed;
     if (shares > left)
         shares = left;
@@ -124,7 +133,7 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     execution.orderId = order.orderId;
     execution.executionId = m_nextExecutionId++;
     execution.status = 1;
-    execution.price = order.price;
+    execution.price = price;
     execution.quantity = shares;
     execution.left = order.quantity - order.executed;
     execution.side = order.side;
@@ -143,22 +152,22 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     Position& p = m_positions[symbol];
     const int32_t signedShares = order.side == 1 || order.side == 4 ? shares : -shares;
     p.shares += signedShares;
-    p.amount += signedShares * static_cast<double>(order.price);
+    p.amount += signedShares * static_cast<double>(price);
     m_traded += shares;
     CMsgPosition position;
     position.userId = order.userId;
     position.SetSymbol(order.symbol);
     position.shares = p.shares;
     position.amount = p.amount;
-    position.price = order.price;
-    position.profit = p.shares * static_cast<double>(order.price) - p.amount;
+    position.price = price;
+    position.profit = p.shares * static_cast<double>(price) - p.amount;
     DecoratePosition(p, position);
     Append(out, CLoopbackServer::Frame(position));
 
     CMsgAccount account;
     account.userId = order.userId;
-    account.buyingPower = 100000.0 - std::abs(p.amount);
-    account.openingEquity = 100000.0;
+    account.buyingPower = m_buyingPower - std::abs(p.amount);
+    account.openingEquity = m_openingEquity;
     account.closedProfit = m_closedProfit;
     account.openProfit = position.profit;
     account.sharesTraded = m_traded;
@@ -239,7 +248,7 @@ void CLoopbackOrderDesk::RepeatLastExecution()
         m_server->SendToOrNewest(connection, CONNECTION_ORDER, frame.data(), frame.size());
 }
 
-void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares)
+void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares, float price)
 {
     CLoopbackServer::Bytes out;
     int connection = 0;
@@ -248,7 +257,7 @@ void CLoopbackOrderDesk::Fill(int32_t serverId, int32_t shares)
         auto it = m_open.find(serverId);
         if (it == m_open.end())
             return;
-        AppendFill(it->second, shares, out);
+        AppendFill(it->second, shares, out, price);
         if (it->second.status == 3)
             m_open.erase(it);
         connection = m_orderConnection;

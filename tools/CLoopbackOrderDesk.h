@@ -29,19 +29,22 @@ public:
         bool reject = false;
         float rejectPrice = 0;
         std::string rejectReason;   // empty: "Rejected by the desk"
+        float fillPrice = 0;        // 0: the order's own price
     };
     using Rule = std::function<Answer(const CMsgOrder&)>;
 
     CLoopbackOrderDesk();
     void Install(CLoopbackServer& server);
     void SetRule(Rule rule);
+    // The account the fills report: its opening equity and its buying power before any position.
+    void SetAccount(double openingEquity, double buyingPower);
 
     // Sends a Time message (type 404) on every order connection.
     void SendTime(int64_t seconds);
     // Sends the last execution again, unchanged.
     void RepeatLastExecution();
-    // Fills shares of an open order now (a later, partial or final fill).
-    void Fill(int32_t serverId, int32_t shares);
+    // Fills shares of an open order now (a later, partial or final fill), at a price (0: the order's own).
+    void Fill(int32_t serverId, int32_t shares, float price = 0);
 
     // ---- blotter scenarios (tools/CLoopbackOrderDeskBlotters.cpp) ----
     // The next cancel is answered with a cancel reject (kind 2) carrying this reason; the order stays open.
@@ -73,7 +76,7 @@ private:
     // is echoed with its server id (status 2); naming no open order gets a cancel reject (kind 2).
     void OnCancelReplace(int connection, const CMsgCancelReplace& replace);
     // With m_mutex held: the frames of a fill of an open order.
-    void AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out);
+    void AppendFill(CMsgOrder& order, int32_t shares, CLoopbackServer::Bytes& out, float price = 0);
     void AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& out);
 
     // An order-status request (222) naming an open order is answered with a 222 holding it and a text.
@@ -104,6 +107,8 @@ private:
     size_t m_linkRequests = 0;
     std::map<std::string, Position> m_positions;
     double m_closedProfit = 0;
+    double m_openingEquity = 100000.0;
+    double m_buyingPower = 100000.0;
     int32_t m_traded = 0;
     CLoopbackServer::Bytes m_lastExecution;
     std::vector<CLoopbackServer::Bytes> m_dayExecutions;

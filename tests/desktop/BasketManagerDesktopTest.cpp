@@ -17,6 +17,8 @@ namespace {
 
 class BasketManagerDesktop : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         AcceptLogins();

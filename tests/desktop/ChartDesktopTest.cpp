@@ -24,6 +24,8 @@ namespace {
 
 class ChartDesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         m_desk.Install(m_run.Server());

@@ -16,6 +16,8 @@ namespace {
 
 class CommoditySorterDesktop : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         // One path through the tree (CME, ES, DEC 08): an arrow key pressed again while a list is on its

@@ -23,6 +23,8 @@ namespace {
 
 class CreateBasketDesktop : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         m_book.Install(m_run.Server());

@@ -22,6 +22,8 @@ constexpr int32_t kCrossedFeed = 4;
 
 class CrossedHighsLowsDesktop : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         m_desk.Install(m_run.Server());

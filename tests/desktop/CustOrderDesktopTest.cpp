@@ -21,6 +21,8 @@ namespace {
 
 class CustOrderDesktop : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         m_desk.Install(m_run.Server());

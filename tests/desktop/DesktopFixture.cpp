@@ -23,6 +23,8 @@ void DesktopFixture::SetUp()
         GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     m_watchdog.Start(std::string(test->test_suite_name()) + "." + test->name(), kWatchdogSeconds);
+    if (BareServer())
+        m_run.UseBareServer();
     ASSERT_TRUE(m_run.Start()) << m_run.Error();
     SetUpServer();
 }

@@ -24,6 +24,9 @@ protected:
     // Desks, login answers and profile lines, installed once the run has started and before the
     // program starts.
     virtual void SetUpServer() {}
+    // True for a scenario that scripts its own desks and data on the bare server; the others see the demo
+    // market, as scripts/run starts it.
+    virtual bool BareServer() const { return false; }
 
     // Logins are accepted; the reply names the trader's accounts when given (orders need one).
     void AcceptLogins(const char* accounts = nullptr);

@@ -160,6 +160,8 @@ void CDesktopRun::End()
         XCloseDisplay(static_cast<Display*>(m_x));
     m_x = nullptr;
     Stop(m_xvfb);
+    if (m_demo)
+        m_demo->Stop();
     m_server.Stop();
 }
 
@@ -231,7 +233,13 @@ bool CDesktopRun::Start()
     for (int i = 0; i < 3; ++i)
         if ((m_ports[i] = m_server.Listen("127.0.0.1", 0, kinds[i])) == 0)
             return m_error = "no free port", false;
+    if (!m_bare) {
+        m_demo = std::make_unique<CLoopbackDemoMarket>(1);
+        m_demo->Install(m_server);
+    }
     m_server.Start();
+    if (m_demo)
+        m_demo->Start();
     return true;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // One run of the real program on a display of its own: an Xvfb server, the loopback server in this
-// process on free ports, a profile in a folder of its own, and input only through the X server (XTest
+// process on free ports (running the demo market, as scripts/run starts it, unless the run asks for the
+// bare server), a profile in a folder of its own, and input only through the X server (XTest
 // keys and clicks, as xdotool sends them, from this process: a tool started for each step cost the tier
 // most of its time). Everything started here is stopped when the run ends, however the test ends.
 
+#include "tools/CLoopbackDemoMarket.h"
 #include "tools/CLoopbackServer.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -29,6 +32,9 @@ public:
     CDesktopRun(const CDesktopRun&) = delete;
     CDesktopRun& operator=(const CDesktopRun&) = delete;
 
+    // Before Start: the bare loopback server (fixed answers, no desks), for scenarios that script their
+    // own desks and data; without it the server runs the demo market.
+    void UseBareServer() { m_bare = true; }
     // The display, the folder and the server; false with Error() when one did not start.
     bool Start();
     // Stops the program, the display and the server (the destructor does it when nobody did): before
@@ -36,6 +42,8 @@ public:
     void End();
     const std::string& Error() const { return m_error; }
     CLoopbackServer& Server() { return m_server; }
+    // The demo market the server runs (null for a bare server, or before Start).
+    CLoopbackDemoMarket* Demo() { return m_demo.get(); }
     const std::string& Folder() const { return m_folder; }
     // The display's name (":N"), for another program the test starts on it.
     const std::string& DisplayName() const { return m_display; }
@@ -136,6 +144,9 @@ private:
     std::vector<std::string> Environment() const;
 
     CLoopbackServer m_server;
+    // After the server: destroyed first, once End has stopped the server whose handlers use it.
+    std::unique_ptr<CLoopbackDemoMarket> m_demo;
+    bool m_bare = false;
     int m_ports[3] = {0, 0, 0};  // order, data, chart
     std::string m_folder;
     std::string m_program;

@@ -22,6 +22,8 @@ namespace {
 
 class DesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         // MSFT has a book of market makers; orders are acknowledged and stay open unless a test fills them.

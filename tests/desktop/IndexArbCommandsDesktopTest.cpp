@@ -18,6 +18,8 @@ namespace {
 
 class IndexArbCommandsDesktop : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     std::vector<CMsgExecution> Executions()
     {
         return Received<CMsgExecution>(CONNECTION_ORDER, M_EXECUTION);

@@ -18,6 +18,8 @@ namespace {
 
 class IndicationsHaltsDesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         m_desk.Install(m_run.Server());

@@ -32,6 +32,8 @@ std::string HexOf(const CMsgMarketFilter& filter)
 
 class MarketFilterDesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         m_desk.Install(m_run.Server());

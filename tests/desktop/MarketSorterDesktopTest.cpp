@@ -20,6 +20,8 @@ namespace {
 
 class MarketSorterDesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         m_desk.Install(m_run.Server());

@@ -19,6 +19,8 @@ namespace {
 
 class OutsideLinkDesktop : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         AcceptLogins();

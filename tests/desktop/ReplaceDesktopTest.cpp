@@ -17,6 +17,8 @@ constexpr int32_t kServerId = 7001;
 
 class ReplaceDesktop : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         AcceptLogins("ACC-1 ~");

@@ -17,6 +17,8 @@ namespace {
 
 class RiskMonitorDesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         AcceptLogins("ACC-1 ~");

@@ -19,6 +19,8 @@ namespace {
 
 class StockSorterTradingDesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         // The login names an account, which the orders carry.

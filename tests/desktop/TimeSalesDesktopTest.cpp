@@ -21,6 +21,8 @@ namespace {
 
 class TimeSalesDesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         AcceptLogins("ACC-1 ~");

@@ -23,6 +23,8 @@ namespace {
 
 class TrailingStopsDesktopTest : public DesktopFixture {
 protected:
+    // Scripts its own desks and data.
+    bool BareServer() const override { return true; }
     void SetUpServer() override
     {
         AcceptLogins("ACC-1 ~");

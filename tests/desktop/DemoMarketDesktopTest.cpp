@@ -1,0 +1,125 @@
+// What a newcomer sees: the program logged in to the demo market as scripts/run starts it, every item of
+// the Windows menu opened by keys, a symbol typed where the window takes one, and each window showing
+// rows, a book, bars or text within ten seconds (read from its pixels: text drawn into it, or a picture
+// that moves with the market).
+
+#include "tests/desktop/DesktopFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum SHOWS {
+    NOTHING_YET,   // stays empty until the trader makes something, or draws nothing when it opens (below)
+    TEXT,          // rows or text drawn into its body
+    MOVING,        // a body that changes as the market moves
+};
+
+struct MENU_ITEM {
+    const char* name;
+    SHOWS shows;
+    const char* symbol = nullptr;   // typed into the window's symbol box (null: the window takes none)
+    int x = 0, y = 0;               // where the symbol box is, from the window's top left
+};
+
+// The Windows menu in its order, every item enabled by the demo's entitlements. The trader view (its
+// account figures aside), the personal ticker, basket order manager, price alerts, trailing stops,
+// market filter and instant messenger stay empty until the trader has an order, a position, a saved
+// basket, an alert, a stop, a filter or a message; Indices lays its cells out only once it is resized,
+// so opened from the menu it stays blank.
+constexpr MENU_ITEM kMenu[] = {
+    {"Market Maker", MOVING, "msft", 40, 12}, {"Ticker", TEXT}, {"Personal Ticker", NOTHING_YET},
+    {"Personal Stock Sorter", MOVING}, {"Trader View", NOTHING_YET}, {"P&L Bar", TEXT}, {"Order Entry", TEXT},
+    {"Basket Order Entry", TEXT}, {"Basket Order Manager", NOTHING_YET}, {"ECN/EXCH Books", MOVING, "intc", 60, 18},
+    {"NYSE OpenBook", MOVING, "ibm", 60, 18}, {"Prints", MOVING, "csco", 60, 18}, {"Pre Market Indications", TEXT},
+    {"Market Imbalances", TEXT}, {"Security Status", TEXT}, {"Price Alerts", NOTHING_YET},
+    {"Trailing Stops", NOTHING_YET}, {"Total Moves", MOVING}, {"Up Moves", MOVING}, {"Down Moves", MOVING},
+    {"Print Moves", MOVING}, {"Top Volumes", TEXT}, {"Top Gainers", TEXT}, {"Top Losers", TEXT},
+    {"Top Percent Gainers", TEXT}, {"Top Percent Losers", TEXT}, {"Top Ranges", TEXT},
+    {"New Highs and Lows", TEXT}, {"Crossed / Locked", MOVING}, {"Indices", NOTHING_YET},
+    {"Option Chain", TEXT, "msft", 60, 18}, {"Chart", TEXT, "nvda", 60, 12}, {"Time & Sales", MOVING, "ibm", 60, 10},
+    {"Market Filter", NOTHING_YET}, {"Risk Monitor", TEXT}, {"News Trade", TEXT}, {"Message Center", TEXT},
+    {"Instant Messenger", NOTHING_YET},
+};
+constexpr int kItems = static_cast<int>(std::size(kMenu));
+// Items per scenario: each logs in anew and stays well inside the tier's time for one scenario.
+constexpr int kGroup = 4;
+
+class DemoMarketDesktopTest : public DesktopFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUpServer() override
+    {
+        // What scripts/run writes into the demo profile.
+        m_run.AddProfileLines({"[Connections]Show All Market Moves=1", "[Trading]Stock Sorter List=MSFT,IBM,NVDA,BAC"});
+    }
+
+    // The colours of the window's body: below its top eighth (column titles), inside its margins.
+    std::vector<unsigned> Body(const DesktopWindow& w)
+    {
+        return m_run.Pixels(w.x + w.width / 20, w.y + w.height / 8, w.width * 9 / 10, w.height * 3 / 4);
+    }
+    // Drawn text has many shades (its edges are smoothed); an empty list or bare frame has a few.
+    static size_t Shades(const std::vector<unsigned>& pixels)
+    {
+        std::set<unsigned> shades(pixels.begin(), pixels.end());
+        return shades.size();
+    }
+};
+
+TEST_P(DemoMarketDesktopTest, EveryWindowOfTheMenuShowsTheMarketWithinTenSeconds)
+{
+    ASSERT_TRUE(m_run.Demo()) << "the desktop tier runs the demo market";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    std::vector<std::string> empty;
+    const int first = GetParam() * kGroup;
+    for (int i = first; i < std::min(first + kGroup, kItems); ++i) {
+        const MENU_ITEM& item = kMenu[i];
+        SCOPED_TRACE(item.name);
+        const std::set<unsigned long> before = Shown();
+        OpenFromWindowsMenu(i);
+        DesktopWindow w;
+        if (std::string(item.name) == "Message Center") {
+            EXPECT_TRUE(m_run.WaitWindow("Message Center", w)) << "no window opened";
+        } else {
+            EXPECT_TRUE(WaitNewWindow(before, w)) << "no window opened";
+        }
+        if (!w.id)
+            continue;
+        m_run.Move(w, m_main.x + m_main.width + 10, 20);
+        m_run.Raise(w);
+        m_run.Geometry(w);
+        if (item.symbol) {
+            m_run.ClickIn(w, item.x, item.y);
+            m_run.Type(item.symbol);
+            m_run.Keys("Return");
+        }
+        // Text in its body, or (for a window that follows the market) a body that changes.
+        const std::vector<unsigned> start = Body(w);
+        const bool shows = CDesktopRun::WaitUntil([&] {
+            const std::vector<unsigned> now = Body(w);
+            if (item.shows == MOVING)
+                return !now.empty() && now != start;
+            return Shades(now) >= 8;
+        }, item.shows == NOTHING_YET ? 2000 : 10000);
+        if (!shows) {
+            empty.push_back(item.name);
+            m_run.SaveScreen(std::string("empty-") + std::to_string(i));
+        }
+        if (item.shows != NOTHING_YET) {
+            EXPECT_TRUE(shows) << "the window showed nothing within 10 s";
+        }
+        m_run.CloseWindow(w);
+        CDesktopRun::WaitUntil([&] { return !Shown().count(w.id); }, 10000);
+    }
+    for (const std::string& name : empty)
+        std::cerr << "demo market: \"" << name << "\" showed nothing\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, DemoMarketDesktopTest, ::testing::Range(0, (kItems + kGroup - 1) / kGroup));
+
+}  // namespace
