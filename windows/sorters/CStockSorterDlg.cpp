@@ -1481,6 +1481,17 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
             m_Grid.SetItemText(row, column, "");
         if (CGridCellBase* cell = m_Grid.GetCell(row, column))
             cell->SetColumnId(kOrderTierSize);
+        // Editing moves on to the next symbol row's cell (labels passed over), so sizes are typed down
+        // the list; after the last symbol row it ends.
+        const int symbolColumn = GetColumnPosition(kSymbol);
+        int next = row + 1;
+        while (symbolColumn >= 0 && next < m_Grid.GetRowCount() && IsLabel(m_Grid.GetItemText(next, symbolColumn)))
+            ++next;
+        if (symbolColumn >= 0 && next < m_Grid.GetRowCount() && !m_Grid.GetItemText(next, symbolColumn).empty()) {
+            m_tierTyping.Start(std::atoi(m_Grid.GetItemText(next, column).c_str()));
+            SetCellAlignment(next, column, 0);
+            BeginEdit(next, column);
+        }
         return;
     }
     std::string text = m_Grid.GetItemText(row, column);
