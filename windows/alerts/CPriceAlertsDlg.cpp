@@ -47,6 +47,7 @@ GRID_WINDOW_TRAITS Traits()
     t.symbolColumnId = CPriceAlertsDlg::kSymbol;
     t.timerId = kBlinkTimer;
     t.timerMs = 500;
+    t.resortKeyColumn = true;  // an added alert is sorted into place, by its symbol too
     return t;
 }
 

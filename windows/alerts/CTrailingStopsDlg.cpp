@@ -51,6 +51,7 @@ GRID_WINDOW_TRAITS Traits()
     t.timerId = kTimer;
     t.timerMs = 500;
     t.dragDrop = false;
+    t.resortKeyColumn = true;  // an added stop is sorted into place, by its symbol too
     return t;
 }
 

@@ -506,7 +506,8 @@ void CGridWindow::OnTimer(UINT_PTR id)
     if (m_bHeaderSort && m_nSortColumn >= 0) {
         if (!m_bResort.load() && Now() - m_lastAddition >= 1)
             m_bResort.store(true);
-        if (m_bResort.load() && m_nSortColumn != GetColumnPosition(m_traits.symbolColumnId))
+        if (m_bResort.load() &&
+            (m_traits.resortKeyColumn || m_nSortColumn != GetColumnPosition(m_traits.symbolColumnId)))
             SortRows();
         m_bResort.store(false);
     }

@@ -81,6 +81,9 @@ struct GRID_WINDOW_TRAITS {
     bool zeroLayoutKeepsColumns = false;
     // "Buy/Sell to Basket" greyed in the menu while no selected row has a symbol.
     bool basketNeedsSelection = true;
+    // The tick's re-sort also runs when the sort column is the key column (windows that sort every
+    // added row into place); else rows sorted by their key keep their order until a header click.
+    bool resortKeyColumn = false;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
