@@ -48,6 +48,7 @@ GRID_WINDOW_TRAITS Traits()
     t.timerId = kBlinkTimer;
     t.timerMs = 500;
     t.resortKeyColumn = true;  // an added alert is sorted into place, by its symbol too
+    t.recolourEqualText = true;  // the Symbol cell's colours tell the alert's state
     return t;
 }
 

@@ -52,6 +52,7 @@ GRID_WINDOW_TRAITS Traits()
     t.timerMs = 500;
     t.dragDrop = false;
     t.resortKeyColumn = true;  // an added stop is sorted into place, by its symbol too
+    t.recolourEqualText = true;
     return t;
 }
 

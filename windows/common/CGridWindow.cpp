@@ -379,6 +379,8 @@ bool CGridWindow::SetCellLocked(int row, const std::string& key, int columnId, c
         if (rightAlign)
             cell->SetFormat(cell->GetFormat() | GRID_DT_RIGHT);
         changed = true;
+    } else if (cell->TextEquals(text) && !m_traits.recolourEqualText) {
+        return false;  // the shown value and its colours stay
     }
     if (!cell->TextEquals(text)) {
         cell->SetText(text);

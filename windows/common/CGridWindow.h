@@ -84,6 +84,9 @@ struct GRID_WINDOW_TRAITS {
     // The tick's re-sort also runs when the sort column is the key column (windows that sort every
     // added row into place); else rows sorted by their key keep their order until a header click.
     bool resortKeyColumn = false;
+    // A cell write whose text equals the shown text still takes the given colours (windows that
+    // colour a cell by a state its text does not show); else an equal text keeps the cell as it is.
+    bool recolourEqualText = false;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
@@ -180,8 +183,10 @@ protected:
     int AddRowLocked(const std::string& key);
     // Under WindowLock: removes a row in use; the rows below move up and the key index follows.
     void DeleteRowLocked(int row);
-    // Under WindowLock: writes a cell by column id with its stamps; unchanged texts and colours are not
-    // rewritten. rightAlign sets the right-aligned format on the first write. True when anything changed.
+    // Under WindowLock: writes a cell by column id with its stamps. On a cell already written, a text
+    // equal to the shown one ends the write with the colours left as they are (unless the window's
+    // trait recolours such cells). rightAlign sets the right-aligned format on the first write. True
+    // when anything changed.
     bool SetCellLocked(int row, const std::string& key, int columnId, const std::string& text, COLORREF textColor,
                        COLORREF backColor, bool rightAlign);
     bool CellHasTextLocked(int row, int columnId) const;
