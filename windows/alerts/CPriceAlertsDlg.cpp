@@ -47,6 +47,8 @@ GRID_WINDOW_TRAITS Traits()
     t.symbolColumnId = CPriceAlertsDlg::kSymbol;
     t.timerId = kBlinkTimer;
     t.timerMs = 500;
+    t.resortKeyColumn = true;  // an added alert is sorted into place, by its symbol too
+    t.recolourEqualText = true;  // the Symbol cell's colours tell the alert's state
     return t;
 }
 

@@ -51,6 +51,8 @@ GRID_WINDOW_TRAITS Traits()
     t.timerId = kTimer;
     t.timerMs = 500;
     t.dragDrop = false;
+    t.resortKeyColumn = true;  // an added stop is sorted into place, by its symbol too
+    t.recolourEqualText = true;
     return t;
 }
 

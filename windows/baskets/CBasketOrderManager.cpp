@@ -29,6 +29,7 @@ GRID_WINDOW_TRAITS Traits()
     t.baseStyle = CBaseDlg::kStyleDialog;
     t.colorFallbacks = true;
     t.defaultSettings = true;
+    t.recolourEqualText = true;
     return t;
 }
 

@@ -95,7 +95,8 @@ BOOL CGridWindow::OnInitDialog()
     m_Grid.SetRowCount(m_traits.oneEmptyRow ? 2 : 1);
     m_Grid.SetListMode(true);
     m_Grid.SetHeaderSort(false);  // the frame sorts, over the rows in use only
-    m_Grid.ExpandColumnsToFit();
+    if (m_traits.fitColumns)
+        m_Grid.ExpandColumnsToFit();
     m_Grid.SetCompareFunction([this](const CGridCellBase* a, const CGridCellBase* b, LPARAM) { return CompareRows(a, b); });
 
     std::string layout;
@@ -108,41 +109,52 @@ BOOL CGridWindow::OnInitDialog()
         }
         layout += std::string(c ? "," : "") + column.name + "," + std::to_string(m_Grid.GetColumnWidth(c));
     }
+    InitOwnControls();
 
     // Columns are found by id from here on, also when a stored text lacks its column layout.
     RecacheColumnPositions();
     if (!m_pSettings->columnSettings.empty()) {
         ApplyColumnSettings(GetSettingsSection(0));
         ApplyColorSettings(GetSettingsSection(1));
-        auto number = [&](int k) { return std::atoi(GetSettingsSection(k).c_str()); };
-        m_nSortColumn = number(2);
-        m_bHeaderHidden = number(3) == 0;
-        m_bHorzLines = number(4) != 0;
-        m_bVertLines = number(5) != 0;
-        m_bSortAscending = number(6) != 0;
-        m_bDragDrop = !m_traits.dragDrop || number(7) == 0;
+        ReadOptionSections();
     } else {
         ReplaceSettingsSection(layout, 0);
         ReplaceSettingsSection(FormatColorSettings(), 1);
-        ReplaceSettingsSection(std::to_string(m_nSortColumn), 2);
-        ReplaceSettingsSection(m_bHeaderHidden ? "1" : "0", 3);
-        ReplaceSettingsSection(m_bHorzLines ? "1" : "0", 4);
-        ReplaceSettingsSection(m_bVertLines ? "1" : "0", 5);
-        ReplaceSettingsSection(m_bSortAscending ? "1" : "0", 6);
-        if (m_traits.dragDrop)
-            ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
-        else
+        WriteOptionSections(m_nSortColumn, m_bSortAscending);
+        if (!m_traits.dragDrop)
             m_bDragDrop = true;  // flipped off below
     }
     ApplySortColumn(m_nSortColumn, m_bSortAscending);
     ApplyViewFlags();
-    ApplyHeaderFont();
+    ApplyFonts();
 
     m_bAlwaysOnTop = m_pSettings->alwaysOnTop != 0;
     if (m_bAlwaysOnTop)
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetTimer(m_traits.timerId, m_traits.timerMs);
     return TRUE;
+}
+
+void CGridWindow::ReadOptionSections()
+{
+    auto number = [&](int k) { return std::atoi(GetSettingsSection(k).c_str()); };
+    m_nSortColumn = number(2);
+    m_bHeaderHidden = number(3) == 0;
+    m_bHorzLines = number(4) != 0;
+    m_bVertLines = number(5) != 0;
+    m_bSortAscending = number(6) != 0;
+    m_bDragDrop = !m_traits.dragDrop || number(7) == 0;
+}
+
+void CGridWindow::WriteOptionSections(int sortColumn, bool ascending)
+{
+    ReplaceSettingsSection(std::to_string(sortColumn), 2);
+    ReplaceSettingsSection(m_bHeaderHidden ? "1" : "0", 3);
+    ReplaceSettingsSection(m_bHorzLines ? "1" : "0", 4);
+    ReplaceSettingsSection(m_bVertLines ? "1" : "0", 5);
+    ReplaceSettingsSection(ascending ? "1" : "0", 6);
+    if (m_traits.dragDrop)
+        ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
 }
 
 void CGridWindow::ApplySortColumn(int column, bool ascending)
@@ -207,7 +219,7 @@ void CGridWindow::ApplyColumnSettings(const std::string& given)
         text.pop_back();
     if (text.empty())
         return;
-    {
+    if (!(m_traits.zeroLayoutKeepsColumns && text == "0")) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         ++m_nOwnMoves;
         const std::vector<ColumnSetting> pairs = ParseColumnSettings(text, m_traits.columnCount);
@@ -219,19 +231,27 @@ void CGridWindow::ApplyColumnSettings(const std::string& given)
             if (column < 0)
                 column = i;
             m_Grid.SetColumnWidth(column, width);
+            if (m_pMirror)
+                m_pMirror->SetColumnWidth(column, width);
             if (width == 0)
                 continue;
-            if (column > next)
+            if (column > next) {
                 m_Grid.MoveColumn(column, next);
+                if (m_pMirror)
+                    m_pMirror->MoveColumn(column, next);
+            }
             ++next;
         }
         --m_nOwnMoves;
-        m_Grid.ExpandColumnsToFit(true);
-        RecacheColumnPositions();
+        if (m_traits.fitColumns)
+            m_Grid.ExpandColumnsToFit(true);
     }
     ReplaceSettingsSection(text, 0);
-    m_pendingColumns = IsWindowVisible() ? std::string() : text;
+    RecacheColumnPositions();
+    if (m_traits.fitColumns)
+        m_pendingColumns = IsWindowVisible() ? std::string() : text;
     MarkDirty();
+    ColumnsApplied();
 }
 
 void CGridWindow::SaveColumnSettings()
@@ -359,6 +379,8 @@ bool CGridWindow::SetCellLocked(int row, const std::string& key, int columnId, c
         if (rightAlign)
             cell->SetFormat(cell->GetFormat() | GRID_DT_RIGHT);
         changed = true;
+    } else if (cell->TextEquals(text) && !m_traits.recolourEqualText) {
+        return false;  // the shown value and its colours stay
     }
     if (!cell->TextEquals(text)) {
         cell->SetText(text);
@@ -415,7 +437,7 @@ void CGridWindow::NoteRowAdded(bool firstRow)
 void CGridWindow::RebuildIndexLocked()
 {
     const int symbolColumn = GetColumnPosition(m_traits.symbolColumnId);
-    const int used = m_nUsedRows.load();
+    const int used = RowsInUse();
     std::vector<std::string> keys(static_cast<size_t>(std::max(used, 1)));
     CSingleLock grid(m_Grid.GetLock());
     for (int r = 1; r < used; ++r)
@@ -431,10 +453,18 @@ int CGridWindow::CompareRows(const CGridCellBase* first, const CGridCellBase* se
     return CompareGridCellTexts(first->GetText(), second->GetText(), false, m_bSortAscending);
 }
 
+void CGridWindow::SortRowsByGrid()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_nSortColumn = m_Grid.GetSortColumn();
+    m_bSortAscending = m_Grid.GetSortAscending();
+    SortRows();
+}
+
 void CGridWindow::SortRows()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    const int used = m_nUsedRows.load();
+    const int used = RowsInUse();
     if (used <= 2 || m_nSortColumn < 0)
         return;
     const int symbolColumn = GetColumnPosition(m_traits.symbolColumnId);
@@ -449,6 +479,7 @@ void CGridWindow::SortRows()
     m_Grid.SortItems([this](const CGridCellBase* a, const CGridCellBase* b, LPARAM) { return CompareRows(a, b); },
                      m_nSortColumn, m_bSortAscending, 0, 1, used - 1);
     RebuildIndexLocked();
+    RowsMovedLocked();
     for (const std::string& symbol : selected) {
         const int row = m_index.Find(symbol);
         if (row < 1)
@@ -477,7 +508,8 @@ void CGridWindow::OnTimer(UINT_PTR id)
     if (m_bHeaderSort && m_nSortColumn >= 0) {
         if (!m_bResort.load() && Now() - m_lastAddition >= 1)
             m_bResort.store(true);
-        if (m_bResort.load() && m_nSortColumn != GetColumnPosition(m_traits.symbolColumnId))
+        if (m_bResort.load() &&
+            (m_traits.resortKeyColumn || m_nSortColumn != GetColumnPosition(m_traits.symbolColumnId)))
             SortRows();
         m_bResort.store(false);
     }
@@ -505,17 +537,24 @@ void CGridWindow::ClearAll()
 
 // ---- moves the user makes: through the frame, under the window's lock ----
 
-LRESULT CGridWindow::OnColumnMoving(WPARAM wParam)
+LRESULT CGridWindow::OnColumnMoving(WPARAM wParam, LPARAM lParam)
 {
     if (m_nOwnMoves > 0)
         return 0;
+    if (lParam != 0 && reinterpret_cast<CGridCtrl*>(lParam) != &m_Grid)
+        return -1;  // a mirror follows the main grid only
     const int from = LOWORD(wParam);
     const int to = HIWORD(wParam);
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
-    ++m_nOwnMoves;
-    m_Grid.MoveColumn(from, to);
-    --m_nOwnMoves;
-    RecacheColumnPositions();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        ++m_nOwnMoves;
+        m_Grid.MoveColumn(from, to);
+        if (m_pMirror)
+            m_pMirror->MoveColumn(from, to);
+        --m_nOwnMoves;
+        RecacheColumnPositions();
+    }
+    ColumnMovedByUser();
     return -1;  // done above
 }
 
@@ -526,7 +565,7 @@ LRESULT CGridWindow::OnRowMoving(WPARAM wParam)
     const int from = LOWORD(wParam);
     const int to = HIWORD(wParam);
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    const int used = m_nUsedRows.load();
+    const int used = RowsInUse();
     // Only rows in use move, and only among themselves: the spare rows stay below.
     if (from < 1 || from >= used || to < 1 || to > used)
         return -1;
@@ -534,6 +573,7 @@ LRESULT CGridWindow::OnRowMoving(WPARAM wParam)
     m_Grid.MoveRow(from, to);
     --m_nOwnMoves;
     RebuildIndexLocked();
+    RowsMovedLocked();
     return -1;
 }
 
@@ -552,7 +592,7 @@ LRESULT CGridWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case GM_COLUMN_MOVING:
-        return OnColumnMoving(wParam);
+        return OnColumnMoving(wParam, lParam);
     case GM_COLUMN_MOVED:
         RecacheColumnPositions();
         MarkDirty();
@@ -586,10 +626,15 @@ void CGridWindow::OnChangeFont()
         CFont chosen;
         chosen.CreateFontIndirect(&font);
         m_Grid.SetFont(&chosen, TRUE);
-        m_Grid.ExpandColumnsToFit();
+        if (m_traits.fitColumns)
+            m_Grid.ExpandColumnsToFit();
         m_pSettings->font = font;
+        ApplyFonts();
+        FontChanged(&font);
+        return;
     }
-    ApplyHeaderFont();
+    ApplyFonts();
+    FontChanged(nullptr);
 }
 
 void CGridWindow::OnSortOnHeaderClick()
@@ -611,6 +656,7 @@ void CGridWindow::OnHideHeader()
 {
     m_bHeaderHidden = !m_bHeaderHidden;
     ShowGridHeaderRow(m_Grid, !m_bHeaderHidden);
+    m_Grid.RedrawAll();
 }
 
 void CGridWindow::OnShowHorizontalLines()
@@ -625,7 +671,13 @@ void CGridWindow::OnShowVerticalLines()
     UpdateGridLines();
 }
 
-void CGridWindow::UpdateGridLines() { m_Grid.SetGridLines((m_bHorzLines ? 1 : 0) + (m_bVertLines ? 2 : 0)); }
+void CGridWindow::UpdateGridLines()
+{
+    const int lines = (m_bHorzLines ? 1 : 0) + (m_bVertLines ? 2 : 0);
+    m_Grid.SetGridLines(lines);
+    if (m_pMirror)
+        m_pMirror->SetGridLines(lines);
+}
 
 void CGridWindow::OnDragDrop()
 {
@@ -656,12 +708,7 @@ void CGridWindow::OnSaveDefaultSettings()
     SaveDefaultExtras();
     if (!IsIconic())
         GetWindowRect(&m_pSettings->windowRect);
-    ReplaceSettingsSection(std::to_string(SortColumnToStore()), 2);
-    ReplaceSettingsSection(m_bHeaderHidden ? "1" : "0", 3);
-    ReplaceSettingsSection(m_bHorzLines ? "1" : "0", 4);
-    ReplaceSettingsSection(m_bVertLines ? "1" : "0", 5);
-    ReplaceSettingsSection(m_Grid.GetSortAscending() ? "1" : "0", 6);
-    ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
+    WriteOptionSections(SortColumnToStore(), m_Grid.GetSortAscending());
     m_pSettings->alwaysOnTop = m_bAlwaysOnTop ? 1 : 0;
     m_pSettings->font = m_Grid.GetGridFont();
     // Kept in the profile's block; the profile file is written when the profile is saved.
@@ -686,24 +733,21 @@ bool CGridWindow::LoadDefaultSettings()
     }
     ApplyColumnSettings(GetSettingsSection(0));
     ApplyColorSettings(GetSettingsSection(1));
-    auto number = [&](int k) { return std::atoi(GetSettingsSection(k).c_str()); };
-    const int sortColumn = number(2);
-    m_bHeaderHidden = number(3) == 0;
-    m_bHorzLines = number(4) != 0;
-    m_bVertLines = number(5) != 0;
-    const bool ascending = number(6) != 0;
-    m_bDragDrop = number(7) == 0;
-    ApplySortColumn(sortColumn, ascending);
+    ReadOptionSections();
+    ApplySortColumn(m_nSortColumn, m_bSortAscending);
     if (m_nSortColumn >= 0)
         SortRows();
     ApplyViewFlags();
-    CFont font;
-    font.CreateFontIndirect(&m_pSettings->font);
-    m_Grid.SetFont(&font, TRUE);
-    ApplyHeaderFont();
+    if (m_pSettings->font.lfHeight != 0) {
+        CFont font;
+        font.CreateFontIndirect(&m_pSettings->font);
+        m_Grid.SetFont(&font, TRUE);
+    }
+    ApplyFonts();
     m_bAlwaysOnTop = m_pSettings->alwaysOnTop != 0;
     if (m_bAlwaysOnTop)
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    DefaultSettingsLoaded();
     Invalidate();
     return true;
 }
@@ -731,7 +775,7 @@ void CGridWindow::OnContextMenu(CWnd*, POINT point)
     if (m_traits.defaultSettings)
         popup->EnableMenuItem(33030, MF_BYCOMMAND | (HasDefaultSettings() ? MF_ENABLED : MF_GRAYED));
     PrepareMenu(*popup);
-    if (!SelectionHasSymbol()) {
+    if (m_traits.basketNeedsSelection && !SelectionHasSymbol()) {
         popup->EnableMenuItem(33003, MF_BYCOMMAND | MF_GRAYED);
         popup->EnableMenuItem(33006, MF_BYCOMMAND | MF_GRAYED);
     }
@@ -853,7 +897,8 @@ void CGridWindow::OnSize(UINT type, int cx, int cy)
     ScreenToClient(&grid);
     m_Grid.SetWindowPos(nullptr, grid.left, grid.top, std::max(0, cx - grid.left), std::max(0, cy - grid.top),
                         SWP_NOZORDER | SWP_NOMOVE);
-    m_Grid.ExpandColumnsToFit();
+    if (m_traits.fitColumns)
+        m_Grid.ExpandColumnsToFit();
     Invalidate();
 }
 
@@ -861,13 +906,7 @@ void CGridWindow::OnDestroy()
 {
     GetWindowRect(&m_pSettings->windowRect);
     SaveColumnSettings();
-    ReplaceSettingsSection(std::to_string(SortColumnToStore()), 2);
-    ReplaceSettingsSection(m_bHeaderHidden ? "1" : "0", 3);
-    ReplaceSettingsSection(m_bHorzLines ? "1" : "0", 4);
-    ReplaceSettingsSection(m_bVertLines ? "1" : "0", 5);
-    ReplaceSettingsSection(m_Grid.GetSortAscending() ? "1" : "0", 6);
-    if (m_traits.dragDrop)
-        ReplaceSettingsSection(m_bDragDrop ? "1" : "0", 7);
+    WriteOptionSections(SortColumnToStore(), m_Grid.GetSortAscending());
     m_pSettings->alwaysOnTop = m_bAlwaysOnTop ? 1 : 0;
     SaveWindowOptions();
     KillTimer(m_traits.timerId);

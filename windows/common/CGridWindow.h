@@ -74,6 +74,19 @@ struct GRID_WINDOW_TRAITS {
     bool colorFallbacks = false;
     bool defaultSettings = false;
     bool sortWithoutColumn = false;
+    // The columns are widened to fill the client width (set-up, a layout applied, a font chosen, a
+    // resize); the sorters keep the widths as stored.
+    bool fitColumns = true;
+    // A layout text "0" leaves the columns as they stand (it is still stored as section 0).
+    bool zeroLayoutKeepsColumns = false;
+    // "Buy/Sell to Basket" greyed in the menu while no selected row has a symbol.
+    bool basketNeedsSelection = true;
+    // The tick's re-sort also runs when the sort column is the key column (windows that sort every
+    // added row into place); else rows sorted by their key keep their order until a header click.
+    bool resortKeyColumn = false;
+    // A cell write whose text equals the shown text still takes the given colours (windows that
+    // colour a cell by a state its text does not show); else an equal text keeps the cell as it is.
+    bool recolourEqualText = false;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
@@ -118,6 +131,7 @@ public:
     void OnHideHeader();
     void OnShowHorizontalLines();
     void OnShowVerticalLines();
+    // The lines mask on the grid and on its column mirror.
     void UpdateGridLines();
     void OnDragDrop();
     void OnAlwaysOnTop();
@@ -163,14 +177,16 @@ protected:
     const CMessageMap* GetMessageMap() const override;
 
     // ---- for the derived window (network or interface thread) ----
-    std::recursive_mutex& WindowLock() { return m_lock; }
+    std::recursive_mutex& WindowLock() const { return m_lock; }
     // Under WindowLock: the row of a key, or a new row for it (the grid grows by kGrowRows when full).
     int FindRowLocked(std::string_view key) const { return m_index.Find(key); }
     int AddRowLocked(const std::string& key);
     // Under WindowLock: removes a row in use; the rows below move up and the key index follows.
     void DeleteRowLocked(int row);
-    // Under WindowLock: writes a cell by column id with its stamps; unchanged texts and colours are not
-    // rewritten. rightAlign sets the right-aligned format on the first write. True when anything changed.
+    // Under WindowLock: writes a cell by column id with its stamps. On a cell already written, a text
+    // equal to the shown one ends the write with the colours left as they are (unless the window's
+    // trait recolours such cells). rightAlign sets the right-aligned format on the first write. True
+    // when anything changed.
     bool SetCellLocked(int row, const std::string& key, int columnId, const std::string& text, COLORREF textColor,
                        COLORREF backColor, bool rightAlign);
     bool CellHasTextLocked(int row, int columnId) const;
@@ -182,8 +198,35 @@ protected:
     int64_t Now() const;
     // Sorts the rows in use by the sort column (interface thread), keeping the selection; repaints.
     void SortRows();
+    // The same by the grid's own sort column and direction (windows whose sort state is the grid's).
+    void SortRowsByGrid();
+    // The rows the frame sorts, moves and indexes: 1 to RowsInUse() - 1. A window that keeps its own
+    // rows (an entry row that may stand anywhere, rows inserted in the middle) counts every grid row.
+    virtual int RowsInUse() const { return m_nUsedRows.load(); }
+    // Under WindowLock, after a sort or a row drag moved rows (the window renumbers what it keeps).
+    virtual void RowsMovedLocked() {}
+    // A second grid whose columns follow the main grid's widths, moves and lines (a totals row).
+    void SetColumnMirror(CGridCtrl* grid) { m_pMirror = grid; }
+    CGridCtrl* ColumnMirror() const { return m_pMirror; }
 
     // The window's own parts.
+    // Set-up, before the settings text is applied: the window's other controls (a mirror grid among them).
+    virtual void InitOwnControls() {}
+    // Sections 2 and up of the settings text: the frame's are 2 sort column, 3 header hidden (read
+    // negated), 4/5 lines, 6 sort ascending, 7 drag and drop (read negated); a window with other
+    // sections reads and writes the frame's members (and its own) itself.
+    virtual void ReadOptionSections();
+    virtual void WriteOptionSections(int sortColumn, bool ascending);
+    // After a layout text was applied (and stored as section 0).
+    virtual void ColumnsApplied() {}
+    // After the user moved a column (the frame moved it under the lock).
+    virtual void ColumnMovedByUser() {}
+    // The header row's bold font (set-up, font change, default settings); a window may do more or less.
+    virtual void ApplyFonts() { ApplyHeaderFont(); }
+    // After "Change Font...": the chosen font, or null when the dialog was cancelled.
+    virtual void FontChanged(const LOGFONT* /*chosen*/) {}
+    // After a default record was applied.
+    virtual void DefaultSettingsLoaded() {}
     // Row order of the sort column: default is the shared empty-last rule over byte-wise texts.
     virtual int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const;
     // Check marks and greying of the window's own menu entries.
@@ -206,6 +249,7 @@ protected:
     // Header, grid lines, drag and drop from the flags (header and drag and drop are stored negated
     // before, since their handlers toggle).
     void ApplyViewFlags();
+    void ApplyHeaderFont();
     // The order ticket on a symbol (double click); nothing by default.
     virtual void OpenTicket(const std::string& /*symbol*/) {}
 
@@ -225,11 +269,12 @@ protected:
     std::atomic<bool> m_bResort{false};
     std::atomic<bool> m_bBusy{false};
     std::atomic<int> m_nUsedRows{1};
+    // Moves the window makes itself (interface thread, under WindowLock): the grid's move notices pass.
+    int m_nOwnMoves = 0;
 
 private:
     void RebuildIndexLocked();
-    void ApplyHeaderFont();
-    LRESULT OnColumnMoving(WPARAM wParam);
+    LRESULT OnColumnMoving(WPARAM wParam, LPARAM lParam);
     LRESULT OnRowMoving(WPARAM wParam);
     void OnHeaderClick(int column);
     void LinkRowSymbol(int row);
@@ -239,10 +284,10 @@ private:
     CRowKeyIndex m_index;
     std::vector<int> m_positions;  // by table row: the grid position of that column id
     CColumnsPicker* m_pPicker = nullptr;
+    CGridCtrl* m_pMirror = nullptr;
     // A column layout applied before the window was shown: the grid has its real width only then,
     // so the first tick after showing applies it again (else the widths drift by the rescaling).
     std::string m_pendingColumns;
-    int m_nOwnMoves = 0;           // moves the frame makes itself (interface thread)
     std::atomic<int64_t> m_lastAddition{0};
     int64_t (*m_clock)() = nullptr;
 };

@@ -39,6 +39,7 @@ GRID_WINDOW_TRAITS Traits()
     t.timerMs = 1000;
     t.oneEmptyRow = true;
     t.cacheColumns = false;
+    t.recolourEqualText = true;  // every write gives the cell its colours
     return t;
 }
 

@@ -34,6 +34,7 @@ GRID_WINDOW_TRAITS Traits()
     t.timerMs = 200;  // the repaint tick (and the re-sort a message asked for)
     t.oneEmptyRow = true;
     t.cacheColumns = false;
+    t.recolourEqualText = true;  // every write gives the cell its colours
     return t;
 }
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "controls/model/ColumnSettings.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CFont.h"
@@ -20,7 +19,6 @@
 #include "settings/ProfileSettings.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
-#include "windows/common/GridHeaderRow.h"
 #include "windows/common/model/SettingsSections.h"
 #include "windows/sorters/SorterCells.h"
 #include "windows/sorters/model/StockSorterText.h"
@@ -35,7 +33,6 @@ using stocksorter::kUpTick;
 
 namespace {
 
-constexpr int kDefaultBackgroundItem = 27;  // the colour scheme's "Default Background"
 constexpr UINT kMenuId = 474;
 constexpr UINT kAddCommodity = 33393;
 constexpr UINT kDeleteRows = 33392;
@@ -45,20 +42,47 @@ bool IsLabel(const std::string& text) { return text.find('*') != std::string::np
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+const GRID_COLUMN* GridColumns()
+{
+    static const std::array<GRID_COLUMN, kColumnCount> columns = [] {
+        std::array<GRID_COLUMN, kColumnCount> out{};
+        for (int c = 0; c < kColumnCount; ++c)
+            out[static_cast<size_t>(c)] = GRID_COLUMN{kColumnNames[c], c};
+        return out;
+    }();
+    return columns.data();
+}
+
+GRID_WINDOW_TRAITS Traits()
+{
+    GRID_WINDOW_TRAITS t;
+    t.columns = GridColumns();
+    t.columnCount = kColumnCount;
+    t.menuId = kMenuId;
+    t.messageCaption = "Commodity Sorter";
+    t.symbolColumnId = kSymbol;
+    t.timerId = CCommoditySorterDlg::kSortTimer;
+    t.timerMs = 1000;
+    t.keyContext = kKeyContext;
+    t.oneEmptyRow = true;
+    t.fitColumns = false;
+    t.zeroLayoutKeepsColumns = true;
+    return t;
+}
+
 }  // namespace
 
 CCommoditySorterDlg::CCommoditySorterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList), m_tree(*this, m_rowLock)
+    : CGridWindow(client, settings, Traits()), m_tree(*this, WindowLock())
 {
     m_colors = stocksorter::DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
-    m_positions.fill(-1);
 }
 
 CCommoditySorterDlg::~CCommoditySorterDlg() = default;
 
 const CMessageMap* CCommoditySorterDlg::GetMessageMap() const
 {
-    static const CMessageMap map = CMessageMap(CBaseDlg::GetMessageMap())
+    static const CMessageMap map = CMessageMap(CGridWindow::GetMessageMap())
                                        .OnNotify(NM_CLICK, kGridId, &CCommoditySorterDlg::OnGridClick)
                                        .OnNotify(NM_DBLCLK, kGridId, &CCommoditySorterDlg::OnGridNothing)
                                        .OnNotify(GVN_ENDLABELEDIT, kGridId, &CCommoditySorterDlg::OnGridEndEdit)
@@ -81,24 +105,35 @@ int CCommoditySorterDlg::Decimals() const
 
 BOOL CCommoditySorterDlg::OnInitDialog()
 {
-    CBaseDlg::OnInitDialog();
-    m_Grid.SubclassDlgItem(kGridId, this);
+    CGridWindow::OnInitDialog();
+    if (m_nSortColumn < 0)
+        m_options.realTimeSort = false;
+    m_bRepaintPending = true;
+    SetTimer(kFastTimer, 300);
+    m_carried[0] = m_pSettings->autoAddSymbols;
+    m_carried[1] = m_pSettings->autoAddExecSymbols;
+    m_carried[2] = m_pSettings->showSmallTicket;
+
+    ApplySorterRowHeights(m_Grid, m_pSettings->font.lfHeight, m_options.narrowRows, m_bHeaderHidden);
+    m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
+    m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
+    m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
+    m_tree.Ctrl().SetBkColor(m_Grid.GetGridBkColor());
+    RecalcLayout();
+
+    m_tree.RequestRoots();
+    return TRUE;
+}
+
+void CCommoditySorterDlg::InitOwnControls()
+{
     m_tree.Ctrl().SubclassDlgItem(kTreeId, this);
     m_Splitter.SubclassDlgItem(kSplitterId, this);
-
-    COLORREF background = m_colors.Back(kRegular);
-    if (m_pClient)
-        m_pClient->GetSessionColors().Lookup(kDefaultBackgroundItem, background);
-
-    const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0)
-        SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
     if (m_pSettings->symbol[0])
         SetCaption(std::string(FieldText(m_pSettings->symbol)));
     if (m_pSettings->font.lfHeight != 0) {
         CFont font;
         font.CreateFontIndirect(&m_pSettings->font);
-        m_Grid.SetFont(&font);
         m_tree.Ctrl().SetFont(&font);
         m_tree.SetItemFont(m_pSettings->font);
     }
@@ -109,125 +144,42 @@ BOOL CCommoditySorterDlg::OnInitDialog()
     // Two 16 x 13 arrows for the Tick column: 0 up, 1 down; white is transparent.
     if (m_images.LoadBitmap(324))
         m_Grid.SetImageStrip(&m_images, 16, RGB(255, 255, 255));
-
-    m_Grid.SetEditable(false);
-    m_Grid.SetColumnCount(kColumnCount);
-    m_Grid.SetFixedRowCount(1);
-    m_Grid.SetRowCount(2);
-    m_Grid.SetListMode(true);
-    m_Grid.SetHeaderSort(false);  // the window sorts, under its row lock
-    m_Grid.SetGridBkColor(background);
-    std::string layout;
-    for (int c = 0; c < kColumnCount; ++c) {
-        m_Grid.SetItemText(0, c, kColumnNames[c]);
-        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
-            cell->SetColumnId(c);
-            cell->SetKeyText(kColumnNames[c]);
-        }
-        layout += std::string(c ? "," : "") + kColumnNames[c] + "," + std::to_string(m_Grid.GetColumnWidth(c));
-    }
-
-    if (!m_pSettings->columnSettings.empty()) {
-        ApplyColumnSettings(GetSettingsSection(0));
-        ApplyColorSettings(GetSettingsSection(1));
-        ReadSorterSections(m_pSettings->columnSettings, m_options);
-    } else {
-        RecacheColumnPositions();
-        ReplaceSettingsSection(layout, 0);
-        ReplaceSettingsSection(FormatColorSettings(), 1);
-        m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, m_options);
-    }
-    if (m_options.sortColumn < 0 || m_options.sortColumn >= kColumnCount) {
-        m_options.sortColumn = -1;
-        m_options.headerSort = false;
-        m_options.realTimeSort = false;
-    } else {
-        m_options.headerSort = true;
-    }
-    m_Grid.SetSortAscending(m_options.sortAscending);
-    m_Grid.SetSortColumn(m_options.sortColumn);
-
-    m_options.headerHidden = !m_options.headerHidden;
-    ShowGridHeaderRow(m_Grid, !m_options.headerHidden);
-    UpdateGridLines();
-    m_options.dragDrop = !m_options.dragDrop;
-    m_Grid.EnableDragAndDrop(m_options.dragDrop);
-    m_bRepaintPending = true;
-
-    SetTimer(kSortTimer, 1000);
-    SetTimer(kFastTimer, 300);
-
-    m_options.alwaysOnTop = m_pSettings->alwaysOnTop != 0;
-    if (m_options.alwaysOnTop)
-        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    m_carried[0] = m_pSettings->autoAddSymbols;
-    m_carried[1] = m_pSettings->autoAddExecSymbols;
-    m_carried[2] = m_pSettings->showSmallTicket;
-
-    ApplySorterRowHeights(m_Grid, m_pSettings->font.lfHeight, m_options.narrowRows, m_options.headerHidden);
-    m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
-    m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
-    m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
-    m_tree.Ctrl().SetBkColor(background);
-    RecalcLayout();
-
-    m_tree.RequestRoots();
-    return TRUE;
 }
 
-void CCommoditySorterDlg::UpdateGridLines()
+// ---- settings text: sections 2 to 15 are the sorters' ----
+
+void CCommoditySorterDlg::ReadOptionSections()
 {
-    m_Grid.SetGridLines((m_options.horzLines ? 1 : 0) + (m_options.vertLines ? 2 : 0));
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    ReadSorterSections(m_pSettings->columnSettings, m_options);
+    m_nSortColumn = m_options.sortColumn;
+    m_bHeaderHidden = m_options.headerHidden;
+    m_bHorzLines = m_options.horzLines;
+    m_bVertLines = m_options.vertLines;
+    m_bSortAscending = m_options.sortAscending;
+    m_bDragDrop = m_options.dragDrop;
 }
 
-// ---- settings text ----
-
-std::string CCommoditySorterDlg::GetSettingsSection(int index) const
+void CCommoditySorterDlg::WriteOptionSections(int sortColumn, bool ascending)
 {
-    return ::GetSettingsSection(m_pSettings->columnSettings, index);
+    SORTER_SECTIONS sections = GetOptions();
+    sections.sortColumn = sortColumn;
+    sections.sortAscending = ascending;
+    m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, sections);
 }
 
-void CCommoditySorterDlg::ReplaceSettingsSection(const std::string& text, int index)
+CCommoditySorterDlg::OPTIONS CCommoditySorterDlg::GetOptions() const
 {
-    m_pSettings->columnSettings = ::ReplaceSettingsSection(m_pSettings->columnSettings, index, text);
-}
-
-void CCommoditySorterDlg::ApplyColumnSettings(const std::string& given)
-{
-    std::string text = given;
-    while (!text.empty() && text.back() == ';')
-        text.pop_back();
-    if (text != "0" && !text.empty()) {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        ++m_nOwnMoves;
-        const std::vector<ColumnSetting> pairs = ParseColumnSettings(text, kColumnCount);
-        int next = 0;
-        for (int i = 0; i < kColumnCount; ++i) {
-            const ColumnSetting pair = i < static_cast<int>(pairs.size()) ? pairs[static_cast<size_t>(i)] : ColumnSetting{};
-            const int width = std::max(0, pair.width);
-            int column = m_Grid.FindColumnByKeyText(pair.name);
-            if (column < 0)
-                column = i;
-            m_Grid.SetColumnWidth(column, width);
-            if (width == 0)
-                continue;
-            if (column > next)
-                m_Grid.MoveColumn(column, next);
-            ++next;
-        }
-        --m_nOwnMoves;
-    }
-    ReplaceSettingsSection(text, 0);
-    RecacheColumnPositions();
-    m_bRepaintPending = false;
-}
-
-void CCommoditySorterDlg::SaveColumnSettings()
-{
-    std::string text;
-    for (int c = 0; c < kColumnCount; ++c)
-        text += std::string(c ? "," : "") + m_Grid.GetItemText(0, c) + "," + std::to_string(m_Grid.GetColumnWidth(c));
-    ReplaceSettingsSection(text, 0);
+    OPTIONS out = m_options;
+    out.sortColumn = m_nSortColumn;
+    out.headerHidden = m_bHeaderHidden;
+    out.horzLines = m_bHorzLines;
+    out.vertLines = m_bVertLines;
+    out.sortAscending = m_bSortAscending;
+    out.dragDrop = m_bDragDrop;
+    out.alwaysOnTop = m_bAlwaysOnTop;
+    out.headerSort = m_bHeaderSort;
+    return out;
 }
 
 std::string CCommoditySorterDlg::FormatColorSettings() const { return stocksorter::FormatColors(m_colors); }
@@ -235,7 +187,7 @@ std::string CCommoditySorterDlg::FormatColorSettings() const { return stocksorte
 void CCommoditySorterDlg::ApplyColorSettings(const std::string& text)
 {
     if (!text.empty()) {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_colors = stocksorter::ParseColors(text, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
         if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
             cell->SetTextClr(m_colors.Text(kRegular));
@@ -246,20 +198,6 @@ void CCommoditySorterDlg::ApplyColorSettings(const std::string& text)
         m_Grid.RedrawAll();
     }
     ReplaceSettingsSection(FormatColorSettings(), 1);
-}
-
-void CCommoditySorterDlg::RecacheColumnPositions()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    for (int id = 0; id < kColumnCount; ++id)
-        m_positions[static_cast<size_t>(id)] = m_Grid.FindColumnById(id);
-}
-
-int CCommoditySorterDlg::GetColumnPosition(int columnId) const
-{
-    if (columnId >= 0 && columnId < kColumnCount)
-        return m_positions[static_cast<size_t>(columnId)];
-    return -1;
 }
 
 // ---- messages (network thread) ----
@@ -285,7 +223,7 @@ void CCommoditySorterDlg::OnMessage(const CMessage* message)
 
 int CCommoditySorterDlg::ContainsSymbol(const std::string& symbol)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     return m_rows.count(symbol) ? 1 : 0;
 }
 
@@ -294,7 +232,7 @@ void CCommoditySorterDlg::OnCommodityQuote(const CMsgCommodityQuote& quote)
     std::string symbol;
     if (!CommoditySymbol(quote, symbol))
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const auto it = m_rows.find(symbol);
     if (it == m_rows.end())
         return;
@@ -428,7 +366,7 @@ int CCommoditySorterDlg::GetTickDirection(int row)
 
 void CCommoditySorterDlg::AddRow(const std::string& symbol, int atRow, bool repaint)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const int sortColumn = m_Grid.GetSortColumn();
     const int n = m_Grid.GetRowCount();
     const int symbolColumn = GetColumnPosition(kSymbol);
@@ -465,7 +403,7 @@ void CCommoditySorterDlg::OnAddCommodity()
     if (!m_tree.GetAddTarget(contract, option, root) || !CommoditySymbol(contract, option, root, symbol))
         return;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (m_rows.count(symbol))
             return;
         int at = 0;
@@ -485,7 +423,7 @@ void CCommoditySorterDlg::DeleteRow(int row)
 
 void CCommoditySorterDlg::OnDeleteRows()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     if (m_Grid.GetSelectedCount() == 0)
         return;
     const CCellRange range = m_Grid.GetSelectedCellRange();
@@ -531,19 +469,11 @@ void CCommoditySorterDlg::RenumberLocked()
 
 // ---- sorting and timers (interface thread) ----
 
-void CCommoditySorterDlg::SortLocked()
+int CCommoditySorterDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
 {
-    const int sortColumn = m_Grid.GetSortColumn();
-    if (sortColumn < 0)
-        return;
-    const CGridCellBase* header = m_Grid.GetCell(0, sortColumn);
+    const CGridCellBase* header = m_nSortColumn >= 0 ? m_Grid.GetCell(0, m_nSortColumn) : nullptr;
     const int id = header ? header->GetColumnId() : 0;
-    const bool ascending = m_Grid.GetSortAscending();
-    auto compare = [id, ascending](const CGridCellBase* a, const CGridCellBase* b, LPARAM) {
-        return CompareSorterCells(a, b, ascending, id == kTick, id == kSymbol);
-    };
-    m_Grid.SortItems(compare, sortColumn, ascending, 0, 1, m_Grid.GetRowCount() - 1);
-    RenumberLocked();
+    return CompareSorterCells(first, second, m_bSortAscending, id == kTick, id == kSymbol);
 }
 
 void CCommoditySorterDlg::ResortNow()
@@ -551,22 +481,7 @@ void CCommoditySorterDlg::ResortNow()
     if (!m_options.realTimeSort || m_Grid.GetSortColumn() < 0 ||
         m_Grid.GetSortColumn() == GetColumnPosition(kSymbol))
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    SortKeepingSelection(m_Grid, GetColumnPosition(kSymbol), kColumnCount - 1, [this] { SortLocked(); });
-}
-
-void CCommoditySorterDlg::OnHeaderClick(int column)
-{
-    if (!m_options.headerSort || column < 0 || column >= kColumnCount)
-        return;
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    const bool ascending = column == m_Grid.GetSortColumn() ? !m_Grid.GetSortAscending() : true;
-    m_Grid.SetSortAscending(ascending);
-    m_Grid.SetSortColumn(column);
-    SortLocked();
-    m_options.sortColumn = column;
-    m_options.sortAscending = ascending;
-    m_bRepaintPending = true;
+    SortRowsByGrid();
 }
 
 void CCommoditySorterDlg::OnTimer(UINT_PTR id)
@@ -581,13 +496,13 @@ void CCommoditySorterDlg::OnTimer(UINT_PTR id)
             m_Grid.RedrawAll();
         return;
     }
-    CBaseDlg::OnTimer(id);
+    CGridWindow::OnTimer(id);
 }
 
 void CCommoditySorterDlg::DrainFlashQueues()
 {
     const int64_t now = Now();
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     if (m_options.flashLastPrint) {
         std::string symbol;
         for (auto* queue : {&m_upFlash, &m_downFlash}) {
@@ -611,33 +526,25 @@ void CCommoditySorterDlg::BlinkCell(int columnId, const std::string& symbol, int
 LRESULT CCommoditySorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case GM_COLUMN_MOVING:
-        if (m_nOwnMoves == 0) {
-            m_Grid.SetFocusCell(-1, -1);
-            RecalcLayout();
-        }
-        return 0;
-    case GM_COLUMN_MOVED:
-        RecacheColumnPositions();
-        return 0;
     case GM_COLUMN_RESIZED:
         m_bRepaintPending = false;
         RecalcLayout();
         return 0;
-    case GM_ROW_MOVING:
-        return 0;
-    case GM_ROW_MOVED: {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        RenumberLocked();
-        return 0;
+    case GM_HEADER_CLICK: {
+        const LRESULT result = CGridWindow::WindowProc(message, wParam, lParam);
+        m_bRepaintPending = true;
+        return result;
     }
-    case GM_HEADER_CLICK:
-        OnHeaderClick(HIWORD(wParam));
-        return 0;
     default:
         break;
     }
-    return CBaseDlg::WindowProc(message, wParam, lParam);
+    return CGridWindow::WindowProc(message, wParam, lParam);
+}
+
+void CCommoditySorterDlg::ColumnMovedByUser()
+{
+    m_Grid.SetFocusCell(-1, -1);
+    RecalcLayout();
 }
 
 void CCommoditySorterDlg::OnTreeSelChanging(NMHDR* header, LRESULT* result) { m_tree.OnSelChanging(header, result); }
@@ -665,11 +572,7 @@ void CCommoditySorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
     const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
     if (!grid)
         return;
-    if (grid->iRow == 0) {
-        if (m_Grid.GetSortColumn() >= 0)
-            m_options.sortColumn = m_Grid.GetSortColumn();
-        return;
-    }
+    // A header click is the frame's (it keeps the sort column).
     if (grid->iRow < 1)
         return;
     const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
@@ -701,7 +604,7 @@ void CCommoditySorterDlg::OnGridEndEdit(NMHDR* header, LRESULT* result)
         return;
     bool listed = false;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         listed = m_rows.count(text) != 0;
     }
     if (listed) {
@@ -745,13 +648,6 @@ int CCommoditySorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
     return 0;
 }
 
-BOOL CCommoditySorterDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
-        return FALSE;
-    return CBaseDlg::PreTranslateMessage(msg);
-}
-
 // ---- layout ----
 
 void CCommoditySorterDlg::RecalcLayout()
@@ -765,6 +661,7 @@ void CCommoditySorterDlg::RecalcLayout()
 
 void CCommoditySorterDlg::OnSize(UINT type, int cx, int cy)
 {
+    // The tree, the splitter and the grid are laid out here, not by the frame's stretch of the grid.
     CBaseDlg::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || !m_Grid.IsWindow() || !m_tree.Ctrl().IsWindow())
         return;
@@ -823,7 +720,7 @@ void CCommoditySorterDlg::OnMouseMove(UINT flags, POINT point)
         SetCursor(IDC_SIZEWE);
     if (m_bDragging)
         MoveSplitter(point.x);
-    CBaseDlg::OnMouseMove(flags, point);
+    CGridWindow::OnMouseMove(flags, point);
 }
 
 void CCommoditySorterDlg::OnLButtonDown(UINT flags, POINT point)
@@ -834,7 +731,7 @@ void CCommoditySorterDlg::OnLButtonDown(UINT flags, POINT point)
         m_bDragging = true;
         return;
     }
-    CBaseDlg::OnLButtonDown(flags, point);
+    CGridWindow::OnLButtonDown(flags, point);
 }
 
 void CCommoditySorterDlg::OnLButtonUp(UINT flags, POINT point)
@@ -843,7 +740,7 @@ void CCommoditySorterDlg::OnLButtonUp(UINT flags, POINT point)
         m_bDragging = false;
         ReleaseCapture();
     }
-    CBaseDlg::OnLButtonUp(flags, point);
+    CGridWindow::OnLButtonUp(flags, point);
 }
 
 void CCommoditySorterDlg::OnContextMenu(CWnd*, POINT point)
@@ -862,7 +759,7 @@ void CCommoditySorterDlg::OnDestroy()
 {
     std::vector<std::string> list;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         const int column = GetColumnPosition(kSymbol);
         for (int r = 1; column >= 0 && r < m_Grid.GetRowCount(); ++r) {
             const std::string text = m_Grid.GetItemText(r, column);
@@ -874,29 +771,26 @@ void CCommoditySorterDlg::OnDestroy()
         m_newLow.clear();
     }
     m_pSettings->symbolList.assign(list.begin(), list.end());
-    GetWindowRect(&m_pSettings->windowRect);
-    SaveColumnSettings();
-    SORTER_SECTIONS sections = m_options;
-    sections.sortColumn = m_Grid.GetSortColumn();
-    sections.sortAscending = m_Grid.GetSortAscending();
-    m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, sections);
+    // The frame writes the place, the layout, sections 2 to 15 and Always on Top.
+    CGridWindow::OnDestroy();
+}
+
+void CCommoditySorterDlg::SaveWindowOptions()
+{
     std::string caption;
     GetCaption(caption);
     SetField(m_pSettings->symbol, caption);
-    KillTimer(kSortTimer);
     KillTimer(kFastTimer);
-    m_pSettings->alwaysOnTop = m_options.alwaysOnTop ? 1 : 0;
     m_pSettings->autoAddSymbols = m_carried[0];
     m_pSettings->autoAddExecSymbols = m_carried[1];
     m_pSettings->showSmallTicket = m_carried[2];
-    CBaseDlg::OnDestroy();
 }
 
 // ---- state for tests ----
 
 std::vector<std::string> CCommoditySorterDlg::RowTexts()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     std::vector<std::string> out;
     const int column = GetColumnPosition(kSymbol);
     for (int r = 1; r < m_Grid.GetRowCount(); ++r)
@@ -906,40 +800,40 @@ std::vector<std::string> CCommoditySorterDlg::RowTexts()
 
 std::string CCommoditySorterDlg::GetCellText(const std::string& symbol, int columnId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
     return ref.cell ? ref.cell->GetText() : std::string();
 }
 
 COLORREF CCommoditySorterDlg::GetCellBack(const std::string& symbol, int columnId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
     return ref.cell ? ref.cell->GetBackClr() : 0;
 }
 
 COLORREF CCommoditySorterDlg::GetCellTextColor(const std::string& symbol, int columnId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
     return ref.cell ? ref.cell->GetTextClr() : 0;
 }
 
 int CCommoditySorterDlg::GetCellImage(const std::string& symbol, int columnId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
     return ref.cell ? ref.cell->GetImage() : -1;
 }
 
 size_t CCommoditySorterDlg::RecordCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     return m_rows.size();
 }
 
 bool CCommoditySorterDlg::HasHighMark(const std::string& symbol)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     return m_newHigh.count(symbol) != 0;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The commodity sorter (window type 1039, menu 33389): futures contracts picked from the commodity tree
 // (2202) and listed in a grid (1542) with their live quotes (130); a splitter bar (2205) shares the width.
-// A reduced personal stock sorter: the same cell writer, flash and blink, row heights, settings sections
-// and row order (SorterCells, SorterSections), no trading, files, labels' commands or totals.
+// A reduced personal stock sorter on the grid window frame (CGridWindow: layout, settings sections,
+// column cache, sort keeping the selection, column and row moves, close bookkeeping); the same cell
+// writer, flash and blink, row heights and row order as the stock sorter (SorterCells, SorterSections);
+// no trading, files, labels' commands or totals.
 //
 // Settings record fields used here:
 // | field              | meaning                                                               |
@@ -16,7 +18,7 @@
 //
 // Threads: the quote path (130) and the tree's replies (129) run on the network thread; every routine
 // that touches the row map, the records, the new-high/low marks or the grid's rows and cells takes the
-// row lock (then the grid's own). Cells are written into the grid's store with single-cell repaints;
+// window's lock (then the grid's own). Cells are written into the grid's store with single-cell repaints;
 // repeated ticks queue the symbol (pushed under the row lock, one producer at a time) for the 300 ms tick.
 
 #include <array>
@@ -29,9 +31,8 @@
 #include <vector>
 
 #include "platform/ui/CBitmap.h"
-#include "platform/ui/grid/CGridCtrl.h"
 #include "protocol/LockFreeQueue.h"
-#include "session/CBaseDlg.h"
+#include "windows/common/CGridWindow.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/SorterCells.h"
 #include "windows/sorters/model/CCommoditySorterListItem.h"
@@ -41,16 +42,16 @@
 
 struct CMsgCommodityQuote;
 
-class CCommoditySorterDlg : public CBaseDlg {
+class CCommoditySorterDlg : public CGridWindow {
 public:
     static constexpr uint32_t kWindowType = 1039;
-    static constexpr UINT kGridId = 1542;
     static constexpr UINT kTreeId = 2202;
     static constexpr UINT kSplitterId = 2205;
     static constexpr UINT_PTR kSortTimer = 1;
     static constexpr UINT_PTR kFastTimer = 2;
     static constexpr int kSectionCount = 16;
 
+    // Sections 2 to 15 and Always on Top (the frame keeps those it shares; GetOptions reads them back).
     struct OPTIONS : SORTER_SECTIONS {
         bool alwaysOnTop = false;
         bool headerSort = false;
@@ -61,14 +62,11 @@ public:
 
     // ---- CBaseDlg ----
     BOOL OnInitDialog() override;
-    void OnOK() override {}
-    void OnCancel() override {}
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int ContainsSymbol(const std::string& symbol) override;
     void SetSymbol(const std::string&) override {}
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnTimer(UINT_PTR id) override;
@@ -85,15 +83,9 @@ public:
     void AddRow(const std::string& symbol, int atRow, bool repaint);
     void OnCommodityQuote(const CMsgCommodityQuote& quote);
 
-    // ---- settings text ----
-    std::string GetSettingsSection(int index) const;
-    void ReplaceSettingsSection(const std::string& text, int index);
-    void ApplyColumnSettings(const std::string& text);
-    void SaveColumnSettings();
-    void ApplyColorSettings(const std::string& text);
-    std::string FormatColorSettings() const;
-    void RecacheColumnPositions();
-    int GetColumnPosition(int columnId) const;
+    // ---- settings text (the 22 colours of a sorter scheme) ----
+    void ApplyColorSettings(const std::string& text) override;
+    std::string FormatColorSettings() const override;
     void MoveSplitter(int x);
     void RecalcLayout();
 
@@ -102,9 +94,8 @@ public:
     void DrainFlashQueues();
 
     // ---- state (tests, benchmarks) ----
-    CGridCtrl& Grid() { return m_Grid; }
     CCommodityTree& Tree() { return m_tree; }
-    const OPTIONS& GetOptions() const { return m_options; }
+    OPTIONS GetOptions() const;
     const stocksorter::COLORS& GetColors() const { return m_colors; }
     std::vector<std::string> RowTexts();
     std::string GetCellText(const std::string& symbol, int columnId);
@@ -118,8 +109,20 @@ public:
 protected:
     const CMessageMap* GetMessageMap() const override;
 
+    // ---- the frame's hooks ----
+    void InitOwnControls() override;
+    void ReadOptionSections() override;
+    void WriteOptionSections(int sortColumn, bool ascending) override;
+    void ColumnsApplied() override { m_bRepaintPending = false; }
+    void ColumnMovedByUser() override;
+    void ApplyFonts() override {}  // the header keeps the grid's font
+    int RowsInUse() const override { return m_Grid.GetRowCount(); }  // the entry row too
+    void RowsMovedLocked() override { RenumberLocked(); }
+    int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const override;
+    void SaveWindowOptions() override;
+
 private:
-    // ---- under the row lock ----
+    // ---- under the window's lock ----
     SORTER_CELL FindCellBySymbol(int columnId, const std::string& symbol, int row);
     void SetCell(int columnId, const std::string& symbol, const std::string& text, COLORREF textColor,
                  COLORREF back, int row, bool force);
@@ -129,7 +132,6 @@ private:
     int GetTickDirection(int row);
     void BlinkCell(int columnId, const std::string& symbol, int item, bool reset);
     void RenumberLocked();
-    void SortLocked();
     void DeleteRow(int row);
 
     // ---- interface thread ----
@@ -138,23 +140,19 @@ private:
     void OnGridClick(NMHDR* header, LRESULT* result);
     void OnGridEndEdit(NMHDR* header, LRESULT* result);
     void OnGridNothing(NMHDR* header, LRESULT* result);
-    void OnHeaderClick(int column);
     void LinkRow(int row);
-    void UpdateGridLines();
     int Decimals() const;
     int64_t Now() const;
 
-    CGridCtrl m_Grid;
     CWnd m_Splitter;
     RECT m_rcSplitter{};
     bool m_bDragging = false;
     CBitmap m_images;
 
-    mutable std::recursive_mutex m_rowLock;
     CCommodityTree m_tree;
     std::map<std::string, std::unique_ptr<CCommoditySorterListItem>> m_rows;
-    std::array<int, commoditysorter::kColumnCount> m_positions{};
     stocksorter::COLORS m_colors;
+    // The sorter's own sections (6, 7, 9, 11 to 15); the frame keeps 2 to 5, 8 and 10.
     OPTIONS m_options;
     int32_t m_carried[3] = {};  // auto-add, auto-add executions, totals: kept for the stock sorter
     LockFreeQueue<std::string> m_upFlash;
@@ -162,6 +160,5 @@ private:
     std::map<std::string, int64_t> m_newHigh, m_newLow;
     int m_nAnchorRow = 1;
     std::atomic<bool> m_bRepaintPending{false};
-    int m_nOwnMoves = 0;
     int64_t (*m_clock)() = nullptr;
 };

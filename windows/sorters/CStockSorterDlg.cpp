@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "controls/CColumnsPicker.h"
 #include "controls/CPromptDlg.h"
-#include "controls/model/ColumnSettings.h"
 #include "foundation/TextHelpers.h"
 #include "hotkeys/CKeyMap.h"
 #include "marketdata/CStockCache.h"
@@ -26,13 +24,8 @@
 #include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CStockSorterColors.h"
-#include "windows/common/ChooseWindowFont.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
-#include "windows/common/GridHeaderRow.h"
-#include "windows/common/LinkMenuImages.h"
-#include "windows/common/model/GridCellOrder.h"
-#include "windows/common/model/SettingsSections.h"
 #include "windows/sorters/SorterCells.h"
 #include "windows/sorters/model/SorterSections.h"
 #include "windows/sorters/model/StockSorterLayout.h"
@@ -42,7 +35,6 @@ using namespace stocksorter;
 
 namespace {
 
-constexpr int kDefaultBackgroundItem = 27;  // the colour scheme's "Default Background"
 constexpr int kCommodityEntitlement = 17;
 constexpr UINT kMsgAutoAdd = WM_USER + 300;  // the network side asks for rows of executed symbols
 constexpr UINT kMenuId = 282;
@@ -51,23 +43,53 @@ bool IsLabel(const std::string& text) { return text.find('*') != std::string::np
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+const GRID_COLUMN* GridColumns()
+{
+    static const std::array<GRID_COLUMN, kColumnCount> columns = [] {
+        std::array<GRID_COLUMN, kColumnCount> out{};
+        for (int c = 0; c < kColumnCount; ++c)
+            out[static_cast<size_t>(c)] = GRID_COLUMN{kColumns[c].name, kColumns[c].id};
+        return out;
+    }();
+    return columns.data();
+}
+
+GRID_WINDOW_TRAITS Traits()
+{
+    GRID_WINDOW_TRAITS t;
+    t.columns = GridColumns();
+    t.columnCount = kColumnCount;
+    t.menuId = kMenuId;
+    t.messageCaption = "Personal Stock Sorter";
+    t.symbolColumnId = kSymbol;
+    t.timerId = CStockSorterDlg::kSortTimer;
+    t.timerMs = 1000;
+    t.keyContext = CStockSorterDlg::kWindowType;
+    t.oneEmptyRow = true;
+    t.defaultSettings = true;
+    t.fitColumns = false;
+    t.zeroLayoutKeepsColumns = true;
+    t.basketNeedsSelection = false;
+    return t;
+}
+
 }  // namespace
 
 CStockSorterDlg::CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+    : CGridWindow(client, settings, Traits())
 {
     m_bUsesProfileList = m_pSettings->symbolList.empty() && m_pSettings->windowType != 1;
     m_bCommodityEnabled = client && client->GetEntitlement(kCommodityEntitlement);
     m_defaultColors = DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
     m_colors = m_defaultColors;
-    m_positions.fill(0);
+    SetColumnMirror(&m_Totals);
 }
 
 CStockSorterDlg::~CStockSorterDlg() = default;
 
 const CMessageMap* CStockSorterDlg::GetMessageMap() const
 {
-    static const CMessageMap map = CMessageMap(CBaseDlg::GetMessageMap())
+    static const CMessageMap map = CMessageMap(CGridWindow::GetMessageMap())
                                        .OnNotify(NM_CLICK, kGridId, &CStockSorterDlg::OnGridClick)
                                        .OnNotify(NM_CLICK, kTotalsId, &CStockSorterDlg::OnTotalsClick)
                                        .OnNotify(GVN_ENDLABELEDIT, kGridId, &CStockSorterDlg::OnEndLabelEdit)
@@ -83,24 +105,16 @@ const CMessageMap* CStockSorterDlg::GetMessageMap() const
                                        .OnCommand(32907, &CStockSorterDlg::OnAutoAdd)
                                        .OnCommand(33110, &CStockSorterDlg::OnAutoAddExecutions)
                                        .OnCommand(33146, &CStockSorterDlg::OnAddLabel)
-                                       .OnCommand(32985, &CStockSorterDlg::OnSelectColumns)
-                                       .OnCommand(32986, &CStockSorterDlg::OnChangeFont)
                                        .OnCommand(32987, &CStockSorterDlg::OnChangeColors)
-                                       .OnCommand(32988, &CStockSorterDlg::OnShowHorizontalLines)
-                                       .OnCommand(32989, &CStockSorterDlg::OnShowVerticalLines)
-                                       .OnCommand(32990, &CStockSorterDlg::OnHideHeader)
                                        .OnCommand(32991, &CStockSorterDlg::OnSortOnHeaderClick)
                                        .OnCommand(32994, &CStockSorterDlg::OnRealTimeSort)
                                        .OnCommand(33023, &CStockSorterDlg::OnBringMMToFront)
                                        .OnCommand(33195, &CStockSorterDlg::OnHighlightRow)
-                                       .OnCommand(33227, &CStockSorterDlg::OnDragDrop)
                                        .OnCommand(33243, &CStockSorterDlg::OnFlashLastPrint)
                                        .OnCommand(33244, &CStockSorterDlg::OnNarrowRows)
                                        .OnCommand(33245, &CStockSorterDlg::OnShowScrollBars)
                                        .OnCommand(33279, &CStockSorterDlg::OnLastVolX100)
                                        .OnCommand(33300, &CStockSorterDlg::OnLastColorFollowTick)
-                                       .OnCommand(33002, &CStockSorterDlg::OnAlwaysOnTop)
-                                       .OnCommandRange(33230, 33240, &CStockSorterDlg::OnLinkGroup)
                                        .OnNotify(NM_DBLCLK, kGridId, &CStockSorterDlg::OnGridDblClick)
                                        .OnCommandRange(32995, 32998, &CStockSorterDlg::OnTradeCommand)
                                        .OnCommandRange(33242, 33242, &CStockSorterDlg::OnTradeCommand)
@@ -109,9 +123,7 @@ const CMessageMap* CStockSorterDlg::GetMessageMap() const
                                        .OnCommandRange(33003, 33003, &CStockSorterDlg::OnTradeCommand)
                                        .OnCommandRange(33006, 33006, &CStockSorterDlg::OnTradeCommand)
                                        .OnCommand(33028, &CStockSorterDlg::OnSaveStockList)
-                                       .OnCommand(33029, &CStockSorterDlg::OnLoadStockList)
-                                       .OnCommand(33030, &CStockSorterDlg::OnLoadDefaultSettings)
-                                       .OnCommand(33031, &CStockSorterDlg::OnSaveDefaultSettings);
+                                       .OnCommand(33029, &CStockSorterDlg::OnLoadStockList);
     return &map;
 }
 
@@ -126,103 +138,16 @@ int CStockSorterDlg::Decimals() const
 
 BOOL CStockSorterDlg::OnInitDialog()
 {
-    CBaseDlg::OnInitDialog();
-    m_Grid.SubclassDlgItem(kGridId, this);
-    m_Totals.SubclassDlgItem(kTotalsId, this);
-    m_Tree.SubclassDlgItem(kTreeId, this);
-    m_Splitter.SubclassDlgItem(kSplitterId, this);
-
-    COLORREF gridBack = m_colors.Back(kRegular);
-    if (m_pClient)
-        m_pClient->GetSessionColors().Lookup(kDefaultBackgroundItem, gridBack);
-
-    const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0)
-        SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
-    if (m_pSettings->font.lfHeight != 0) {
-        CFont font;
-        font.CreateFontIndirect(&m_pSettings->font);
-        m_Grid.SetFont(&font);
-        m_Tree.SetFont(&font);
-        m_commodityTree.SetItemFont(m_pSettings->font);
-    }
-    if (m_pSettings->symbol[0])
-        SetCaption(std::string(FieldText(m_pSettings->symbol)));
-
-    if (m_bCommodityEnabled && m_Splitter.IsWindow()) {
-        m_Splitter.GetWindowRect(&m_rcSplitter);
-        ScreenToClient(&m_rcSplitter);
-    } else {
-        if (m_Tree.IsWindow())
-            m_Tree.ShowWindow(SW_HIDE);
-        if (m_Splitter.IsWindow())
-            m_Splitter.ShowWindow(SW_HIDE);
-    }
-    // Two 16 x 13 arrows for the Tick column: 0 green up, 1 red down; white is transparent.
-    if (m_images.LoadBitmap(324))
-        m_Grid.SetImageStrip(&m_images, 16, RGB(255, 255, 255));
-
-    for (CGridCtrl* grid : {&m_Grid, &m_Totals}) {
-        grid->SetEditable(false);
-        grid->SetColumnCount(kColumnCount);
-        grid->SetListMode(true);
-        grid->SetHeaderSort(false);  // the window sorts, under its row lock
-        grid->SetGridBkColor(gridBack);
-    }
-    m_Grid.SetFixedRowCount(1);
-    m_Grid.SetRowCount(2);
-    m_Totals.SetRowCount(1);
-    m_Totals.SetItemText(0, 0, "Totals:");
-
-    std::string layout;
-    for (int c = 0; c < kColumnCount; ++c) {
-        m_Grid.SetItemText(0, c, kColumns[c].name);
-        if (CGridCellBase* cell = m_Grid.GetCell(0, c)) {
-            cell->SetColumnId(kColumns[c].id);
-            cell->SetKeyText(kColumns[c].name);
-        }
-        if (CGridCellBase* cell = m_Totals.GetCell(0, c)) {
-            cell->SetColumnId(kColumns[c].id);
-            cell->SetKeyText(kColumns[c].name);
-        }
-        layout += std::string(c ? "," : "") + kColumns[c].name + "," + std::to_string(m_Grid.GetColumnWidth(c));
-    }
-
-    if (!m_pSettings->columnSettings.empty()) {
-        ApplyColumnSettings(GetSettingsSection(0));
-        ApplyColorSettings(GetSettingsSection(1));
-        ReadOptions();
-        m_pendingTierSizes = GetSettingsSection(16);
-    } else {
-        RecacheColumnPositions();
-        ReplaceSettingsSection(layout, 0);
-        ReplaceSettingsSection(FormatColorSettings(), 1);
-        WriteOptions();
-        ApplyColorSettings(std::string());
-    }
-    if (m_options.sortColumn < 0 || m_options.sortColumn >= kColumnCount) {
-        m_options.sortColumn = -1;
-        m_options.headerSort = false;
+    // The frame: place, font, grids, header, layout, colours, sections, header and lines, fonts.
+    CGridWindow::OnInitDialog();
+    if (m_nSortColumn < 0)
         m_options.realTimeSort = false;
-    } else {
-        m_options.headerSort = true;
-    }
     m_bRealTimeSort = m_options.realTimeSort;
-    m_Grid.SetSortAscending(m_options.sortAscending);
-    m_Grid.SetSortColumn(m_options.sortColumn);
-    OnHideHeader();
-    UpdateGridLines();
-    OnDragDrop();
-    ApplyFonts();
 
     SubscribeSymbols(true);
     ApplyOrderTierSizes(m_pendingTierSizes);
-    SetTimer(kSortTimer, 1000);
     SetTimer(kFastTimer, 300);
 
-    m_options.alwaysOnTop = m_pSettings->alwaysOnTop != 0;
-    if (m_options.alwaysOnTop)
-        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     {
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         m_options.autoAdd = m_pSettings->autoAddSymbols != 0;
@@ -253,74 +178,91 @@ BOOL CStockSorterDlg::OnInitDialog()
     return TRUE;
 }
 
-void CStockSorterDlg::ReadOptions()
+// Set-up, before the settings text is applied: the totals grid (the frame's column mirror), the tree,
+// the splitter and the Tick arrows.
+void CStockSorterDlg::InitOwnControls()
 {
-    ReadSorterSections(m_pSettings->columnSettings, m_options);
+    m_Totals.SubclassDlgItem(kTotalsId, this);
+    m_Tree.SubclassDlgItem(kTreeId, this);
+    m_Splitter.SubclassDlgItem(kSplitterId, this);
+    if (m_pSettings->font.lfHeight != 0) {
+        CFont font;
+        font.CreateFontIndirect(&m_pSettings->font);
+        m_Tree.SetFont(&font);
+        m_commodityTree.SetItemFont(m_pSettings->font);
+    }
+    if (m_pSettings->symbol[0])
+        SetCaption(std::string(FieldText(m_pSettings->symbol)));
+
+    if (m_bCommodityEnabled && m_Splitter.IsWindow()) {
+        m_Splitter.GetWindowRect(&m_rcSplitter);
+        ScreenToClient(&m_rcSplitter);
+    } else {
+        if (m_Tree.IsWindow())
+            m_Tree.ShowWindow(SW_HIDE);
+        if (m_Splitter.IsWindow())
+            m_Splitter.ShowWindow(SW_HIDE);
+    }
+    // Two 16 x 13 arrows for the Tick column: 0 green up, 1 red down; white is transparent.
+    if (m_images.LoadBitmap(324))
+        m_Grid.SetImageStrip(&m_images, 16, RGB(255, 255, 255));
+
+    m_Totals.SetEditable(false);
+    m_Totals.SetColumnCount(kColumnCount);
+    m_Totals.SetListMode(true);
+    m_Totals.SetHeaderSort(false);
+    m_Totals.SetGridBkColor(m_Grid.GetGridBkColor());
+    m_Totals.SetRowCount(1);
+    m_Totals.SetItemText(0, 0, "Totals:");
+    for (int c = 0; c < kColumnCount; ++c)
+        if (CGridCellBase* cell = m_Totals.GetCell(0, c)) {
+            cell->SetColumnId(kColumns[c].id);
+            cell->SetKeyText(kColumns[c].name);
+        }
 }
 
-void CStockSorterDlg::WriteOptions()
+// ---- settings text: sections 2 to 15 are the sorters', 16 the Order Tier Sizes ----
+
+void CStockSorterDlg::ReadOptionSections()
 {
-    SORTER_SECTIONS sections = m_options;
-    if (m_Grid.IsWindow()) {
-        if (m_options.headerSort)
-            sections.sortColumn = m_Grid.GetSortColumn();
-        sections.sortAscending = m_Grid.GetSortAscending();
-    }
+    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    ReadSorterSections(m_pSettings->columnSettings, m_options);
+    m_nSortColumn = m_options.sortColumn;
+    m_bHeaderHidden = m_options.headerHidden;
+    m_bHorzLines = m_options.horzLines;
+    m_bVertLines = m_options.vertLines;
+    m_bSortAscending = m_options.sortAscending;
+    m_bDragDrop = m_options.dragDrop;
+    m_bRealTimeSort = m_options.realTimeSort;
+    m_pendingTierSizes = GetSettingsSection(16);
+}
+
+void CStockSorterDlg::WriteOptionSections(int sortColumn, bool ascending)
+{
+    SORTER_SECTIONS sections = GetOptions();
+    sections.sortColumn = sortColumn;
+    sections.sortAscending = ascending;
     m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, sections);
 }
 
-// ---- settings text ----
-
-std::string CStockSorterDlg::GetSettingsSection(int index) const
+CStockSorterDlg::OPTIONS CStockSorterDlg::GetOptions() const
 {
-    return ::GetSettingsSection(m_pSettings->columnSettings, index);
+    OPTIONS out = m_options;
+    out.sortColumn = m_nSortColumn;
+    out.headerHidden = m_bHeaderHidden;
+    out.horzLines = m_bHorzLines;
+    out.vertLines = m_bVertLines;
+    out.sortAscending = m_bSortAscending;
+    out.dragDrop = m_bDragDrop;
+    out.alwaysOnTop = m_bAlwaysOnTop;
+    out.headerSort = m_bHeaderSort;
+    return out;
 }
 
-void CStockSorterDlg::ReplaceSettingsSection(const std::string& text, int index)
+void CStockSorterDlg::ColumnsApplied()
 {
-    m_pSettings->columnSettings = ::ReplaceSettingsSection(m_pSettings->columnSettings, index, text);
-}
-
-void CStockSorterDlg::ApplyColumnSettings(const std::string& given)
-{
-    std::string text = given;
-    while (!text.empty() && text.back() == ';')
-        text.pop_back();
-    if (text != "0" && !text.empty()) {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        ++m_nOwnMoves;
-        const std::vector<ColumnSetting> pairs = ParseColumnSettings(text, kColumnCount);
-        int next = 0;
-        for (int i = 0; i < kColumnCount; ++i) {
-            const ColumnSetting pair = i < static_cast<int>(pairs.size()) ? pairs[static_cast<size_t>(i)] : ColumnSetting{};
-            const int width = std::max(0, pair.width);
-            int column = m_Grid.FindColumnByKeyText(pair.name);
-            if (column < 0)
-                column = i;
-            m_Grid.SetColumnWidth(column, width);
-            m_Totals.SetColumnWidth(column, width);
-            if (width == 0)
-                continue;
-            if (column > next) {
-                m_Grid.MoveColumn(column, next);
-                m_Totals.MoveColumn(column, next);
-            }
-            ++next;
-        }
-        --m_nOwnMoves;
-    }
-    ReplaceSettingsSection(text, 0);
-    RecacheColumnPositions();
     m_bRepaintPending = false;
     m_Totals.RedrawAll();
-}
-
-void CStockSorterDlg::SaveColumnSettings()
-{
-    std::string text;
-    for (int c = 0; c < kColumnCount; ++c)
-        text += std::string(c ? "," : "") + m_Grid.GetItemText(0, c) + "," + std::to_string(m_Grid.GetColumnWidth(c));
-    ReplaceSettingsSection(text, 0);
 }
 
 std::string CStockSorterDlg::FormatColorSettings() const { return FormatColors(m_colors); }
@@ -395,20 +337,6 @@ void CStockSorterDlg::ApplyColorSettings(const std::string& text)
     ApplyRowHighlightLocked();
 }
 
-void CStockSorterDlg::RecacheColumnPositions()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    for (int id = 0; id < kColumnCount; ++id)
-        m_positions[static_cast<size_t>(id)] = m_Grid.FindColumnById(id);
-}
-
-int CStockSorterDlg::GetColumnPosition(int columnId) const
-{
-    if (columnId >= 0 && columnId < kColumnCount)
-        return m_positions[static_cast<size_t>(columnId)];
-    return m_Grid.FindColumnById(columnId);
-}
-
 void CStockSorterDlg::ApplyOrderTierSizes(const std::string& text)
 {
     if (text.empty())
@@ -429,7 +357,7 @@ void CStockSorterDlg::ApplyOrderTierSizes(const std::string& text)
             }
         }
     ReplaceSettingsSection(text, 16);
-    if (m_options.headerSort && m_Grid.GetSortColumn() >= 0)
+    if (m_bHeaderSort && m_Grid.GetSortColumn() >= 0)
         SortLocked();
 }
 
@@ -1348,20 +1276,12 @@ void CStockSorterDlg::SyncTotalsScroll(int position)
 
 // ---- sorting (interface thread) ----
 
-void CStockSorterDlg::SortLocked()
+int CStockSorterDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
 {
-    const int sortColumn = m_Grid.GetSortColumn();
-    if (sortColumn < 0)
-        return;
-    const CGridCellBase* header = m_Grid.GetCell(0, sortColumn);
+    const CGridCellBase* header = m_nSortColumn >= 0 ? m_Grid.GetCell(0, m_nSortColumn) : nullptr;
     const int id = header ? header->GetColumnId() : 0;
-    const bool ascending = m_Grid.GetSortAscending();
     const bool text = id == kSymbol || id == kExchange || id == kBorrowability;
-    auto compare = [id, ascending, text](const CGridCellBase* a, const CGridCellBase* b, LPARAM) {
-        return CompareSorterCells(a, b, ascending, id == kTick, text);
-    };
-    m_Grid.SortItems(compare, sortColumn, ascending, 0, 1, m_Grid.GetRowCount() - 1);
-    RenumberLocked();
+    return CompareSorterCells(first, second, m_bSortAscending, id == kTick, text);
 }
 
 void CStockSorterDlg::ResortNow()
@@ -1369,28 +1289,8 @@ void CStockSorterDlg::ResortNow()
     if (!m_options.realTimeSort || m_Grid.GetSortColumn() < 0 ||
         m_Grid.GetSortColumn() == GetColumnPosition(kSymbol))
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    SortKeepingSelection(m_Grid, GetColumnPosition(kSymbol), kColumnCount - 1, [this] { SortLocked(); });
+    SortLocked();
 }
-
-void CStockSorterDlg::OnHeaderClick(int column)
-{
-    if (!m_options.headerSort || column < 0 || column >= kColumnCount)
-        return;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        const bool ascending = column == m_Grid.GetSortColumn() ? !m_Grid.GetSortAscending() : true;
-        m_Grid.SetSortAscending(ascending);
-        m_Grid.SetSortColumn(column);
-        SortLocked();
-        m_options.sortColumn = column;
-        m_options.sortAscending = ascending;
-    }
-    m_bRepaintPending = true;
-    RefreshAllRows();
-}
-
-// ---- timers ----
 
 void CStockSorterDlg::OnTimer(UINT_PTR id)
 {
@@ -1404,7 +1304,7 @@ void CStockSorterDlg::OnTimer(UINT_PTR id)
             m_Grid.RedrawAll();
         return;
     }
-    CBaseDlg::OnTimer(id);
+    CGridWindow::OnTimer(id);
 }
 
 void CStockSorterDlg::DrainFlashQueues()
@@ -1448,55 +1348,15 @@ void CStockSorterDlg::BlinkCell(int columnId, const std::string& symbol, int ite
 
 // ---- grid messages ----
 
-LRESULT CStockSorterDlg::OnColumnMoving(WPARAM wParam, LPARAM lParam)
+void CStockSorterDlg::ColumnMovedByUser()
 {
-    if (m_nOwnMoves > 0)
-        return 0;
-    if (reinterpret_cast<CGridCtrl*>(lParam) == &m_Totals)
-        return -1;  // the totals grid follows the main grid only
-    const int from = LOWORD(wParam);
-    const int to = HIWORD(wParam);
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        m_Grid.SetFocusCell(-1, -1);
-        ++m_nOwnMoves;
-        m_Grid.MoveColumn(from, to);
-        m_Totals.MoveColumn(from, to);
-        --m_nOwnMoves;
-        RecacheColumnPositions();
-    }
+    m_Grid.SetFocusCell(-1, -1);
     RecalcLayout();
-    return -1;  // done above, under the row lock
-}
-
-LRESULT CStockSorterDlg::OnRowMoving(WPARAM wParam)
-{
-    if (m_nOwnMoves > 0)
-        return 0;
-    const int from = LOWORD(wParam);
-    const int to = HIWORD(wParam);
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    if (from < 1 || to < 1 || from >= m_Grid.GetRowCount() || to > m_Grid.GetRowCount())
-        return -1;
-    ++m_nOwnMoves;
-    m_Grid.MoveRow(from, to);
-    --m_nOwnMoves;
-    RenumberLocked();
-    return -1;
 }
 
 LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case GM_COLUMN_MOVING:
-        return OnColumnMoving(wParam, lParam);
-    case GM_COLUMN_MOVED:
-        RecacheColumnPositions();
-        return 0;
-    case GM_ROW_MOVING:
-        return OnRowMoving(wParam);
-    case GM_ROW_MOVED:
-        return 0;
     case GM_COLUMN_RESIZED:
         m_Totals.SetColumnWidth(static_cast<int>(wParam), static_cast<int>(lParam));
         m_bRepaintPending = false;
@@ -1509,9 +1369,13 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case GM_VSCROLLED:
         RefreshAllRows();
         return 0;
-    case GM_HEADER_CLICK:
-        OnHeaderClick(HIWORD(wParam));
-        return 0;
+    case GM_HEADER_CLICK: {
+        // The frame sorts by the clicked column; the rows then show every cell again.
+        const LRESULT result = CGridWindow::WindowProc(message, wParam, lParam);
+        m_bRepaintPending = true;
+        RefreshAllRows();
+        return result;
+    }
     case kMsgAutoAdd: {
         const auto* symbol = reinterpret_cast<const std::string*>(lParam);
         if (symbol && m_options.autoAddExecutions && !FindRecord(*symbol)) {
@@ -1527,7 +1391,7 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return CBaseDlg::WindowProc(message, wParam, lParam);
+    return CGridWindow::WindowProc(message, wParam, lParam);
 }
 
 void CStockSorterDlg::BeginEdit(int row, int column)
@@ -1565,10 +1429,7 @@ void CStockSorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
     if (!grid)
         return;
     if (grid->iRow == 0) {
-        if (m_Grid.GetSortColumn() >= 0) {
-            m_options.sortColumn = m_Grid.GetSortColumn();
-            m_options.sortAscending = m_Grid.GetSortAscending();
-        }
+        // The sort column and direction are the frame's (kept by its header click).
         const int c = grid->iColumn;
         if (c >= 0 && m_Grid.GetColumnWidth(c) != m_Totals.GetColumnWidth(c)) {
             m_Totals.SetColumnWidth(c, m_Grid.GetColumnWidth(c));
@@ -1620,6 +1481,17 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
             m_Grid.SetItemText(row, column, "");
         if (CGridCellBase* cell = m_Grid.GetCell(row, column))
             cell->SetColumnId(kOrderTierSize);
+        // Editing moves on to the next symbol row's cell (labels passed over), so sizes are typed down
+        // the list; after the last symbol row it ends.
+        const int symbolColumn = GetColumnPosition(kSymbol);
+        int next = row + 1;
+        while (symbolColumn >= 0 && next < m_Grid.GetRowCount() && IsLabel(m_Grid.GetItemText(next, symbolColumn)))
+            ++next;
+        if (symbolColumn >= 0 && next < m_Grid.GetRowCount() && !m_Grid.GetItemText(next, symbolColumn).empty()) {
+            m_tierTyping.Start(std::atoi(m_Grid.GetItemText(next, column).c_str()));
+            SetCellAlignment(next, column, 0);
+            BeginEdit(next, column);
+        }
         return;
     }
     std::string text = m_Grid.GetItemText(row, column);
@@ -1747,8 +1619,6 @@ int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 
 BOOL CStockSorterDlg::PreTranslateMessage(MSG* msg)
 {
-    if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
-        return FALSE;
     if (msg && msg->message == WM_CHAR && m_Grid.IsWindow() &&
         m_Grid.GetFocusCell().col == GetColumnPosition(kOrderTierSize) && m_Grid.GetFocusCell().col >= 0) {
         if (msg->wParam == 13 || msg->wParam == 27)
@@ -1756,48 +1626,33 @@ BOOL CStockSorterDlg::PreTranslateMessage(MSG* msg)
         if (!m_tierTyping.OnChar(static_cast<uint32_t>(msg->wParam)))
             return TRUE;  // swallowed
     }
-    return CBaseDlg::PreTranslateMessage(msg);
+    return CGridWindow::PreTranslateMessage(msg);
 }
 
 // ---- options ----
 
-void CStockSorterDlg::OnSelectColumns()
-{
-    SaveColumnSettings();
-    if (CColumnsPicker* picker = CColumnsPicker::OpenFor(this, GetSettingsSection(0)))
-        picker->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
-void CStockSorterDlg::OnChangeFont()
-{
-    LOGFONT font = m_Grid.GetGridFont();
-    if (ChooseWindowFont(font, this)) {
-        CFont chosen;
-        chosen.CreateFontIndirect(&font);
-        m_Grid.SetFont(&chosen, TRUE);
-        m_pSettings->font = font;
-        SetRowHeights(font);
-    }
-    ApplyFonts();
-    RecalcLayout();
-}
-
+// The bold header font, the totals row in it, and the grid's font into the settings record.
 void CStockSorterDlg::ApplyFonts()
 {
-    LOGFONT font = m_Grid.GetGridFont();
-    LOGFONT bold = font;
+    ApplyHeaderFont();
+    LOGFONT bold = m_Grid.GetGridFont();
+    m_pSettings->font = bold;
     bold.lfWeight = 700;
-    if (CGridCellBase* fixed = m_Grid.GetDefaultCell(true, false))
-        fixed->SetFont(&bold);
-    m_pSettings->font = font;
     CFont totals;
     totals.CreateFontIndirect(&bold);
     m_Totals.SetFont(&totals);
 }
 
+void CStockSorterDlg::FontChanged(const LOGFONT* chosen)
+{
+    if (chosen)
+        SetRowHeights(*chosen);
+    RecalcLayout();
+}
+
 void CStockSorterDlg::SetRowHeights(const LOGFONT& font)
 {
-    ApplySorterRowHeights(m_Grid, font.lfHeight, m_options.narrowRows, m_options.headerHidden);
+    ApplySorterRowHeights(m_Grid, font.lfHeight, m_options.narrowRows, m_bHeaderHidden);
     const ROW_HEIGHTS heights = RowHeights(font.lfHeight);
     if (heights.normal > 0) {
         m_Totals.SetRowHeights(0, 0, heights.normal);
@@ -1806,49 +1661,11 @@ void CStockSorterDlg::SetRowHeights(const LOGFONT& font)
     ApplySorterCellFormat(m_Totals, m_options.narrowRows);
 }
 
-void CStockSorterDlg::ApplyHeaderHeight()
-{
-    ShowGridHeaderRow(m_Grid, !m_options.headerHidden);
-}
-
-void CStockSorterDlg::OnHideHeader()
-{
-    m_options.headerHidden = !m_options.headerHidden;
-    ShowGridHeaderRow(m_Grid, !m_options.headerHidden);
-    m_Grid.RedrawAll();
-}
-
-void CStockSorterDlg::OnShowHorizontalLines()
-{
-    m_options.horzLines = !m_options.horzLines;
-    UpdateGridLines();
-}
-
-void CStockSorterDlg::OnShowVerticalLines()
-{
-    m_options.vertLines = !m_options.vertLines;
-    UpdateGridLines();
-}
-
-void CStockSorterDlg::UpdateGridLines()
-{
-    const int lines = (m_options.horzLines ? 1 : 0) + (m_options.vertLines ? 2 : 0);
-    m_Grid.SetGridLines(lines);
-    m_Totals.SetGridLines(lines);
-}
-
 void CStockSorterDlg::OnSortOnHeaderClick()
 {
-    const bool wasOn = m_options.headerSort;
-    m_options.headerSort = !wasOn;
+    CGridWindow::OnSortOnHeaderClick();
     std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    if (wasOn && m_Grid.GetSortColumn() >= 0) {
-        m_Grid.SetSortColumn(-1);
-        m_Grid.SetSortAscending(true);
-        m_options.sortColumn = -1;
-        m_options.sortAscending = true;
-    }
-    if (!m_options.headerSort) {
+    if (!m_bHeaderSort) {
         m_options.realTimeSort = false;
         m_bRealTimeSort = false;
     }
@@ -1859,16 +1676,10 @@ void CStockSorterDlg::OnRealTimeSort()
 {
     m_options.realTimeSort = !m_options.realTimeSort;
     m_bRealTimeSort = m_options.realTimeSort;
-    if (m_options.realTimeSort && !m_options.headerSort)
-        m_options.headerSort = true;
+    if (m_options.realTimeSort && !m_bHeaderSort)
+        m_bHeaderSort = true;
     std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     RenumberLocked();
-}
-
-void CStockSorterDlg::OnDragDrop()
-{
-    m_options.dragDrop = !m_options.dragDrop;
-    m_Grid.EnableDragAndDrop(m_options.dragDrop);
 }
 
 void CStockSorterDlg::OnHighlightRow()
@@ -1976,12 +1787,6 @@ void CStockSorterDlg::OnAddCommodity()
         m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
 }
 
-void CStockSorterDlg::OnAlwaysOnTop()
-{
-    m_options.alwaysOnTop = !m_options.alwaysOnTop;
-    SetWindowPos(m_options.alwaysOnTop ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
 // ---- layout ----
 
 void CStockSorterDlg::RecalcLayout()
@@ -1995,6 +1800,7 @@ void CStockSorterDlg::RecalcLayout()
 
 void CStockSorterDlg::OnSize(UINT type, int cx, int cy)
 {
+    // The grids, the tree and the splitter are laid out here, not by the frame's stretch of the grid.
     CBaseDlg::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || !m_Grid.IsWindow())
         return;
@@ -2075,7 +1881,7 @@ void CStockSorterDlg::OnMouseMove(UINT flags, POINT point)
         if (m_bDragging && point.x <= limit)
             MoveSplitter(point.x);
     }
-    CBaseDlg::OnMouseMove(flags, point);
+    CGridWindow::OnMouseMove(flags, point);
 }
 
 void CStockSorterDlg::OnLButtonDown(UINT flags, POINT point)
@@ -2093,7 +1899,7 @@ void CStockSorterDlg::OnLButtonDown(UINT flags, POINT point)
         }
         m_bDragging = false;
     }
-    CBaseDlg::OnLButtonDown(flags, point);
+    CGridWindow::OnLButtonDown(flags, point);
 }
 
 void CStockSorterDlg::OnLButtonUp(UINT flags, POINT point)
@@ -2103,12 +1909,12 @@ void CStockSorterDlg::OnLButtonUp(UINT flags, POINT point)
         m_bOverSplitter = false;
         ReleaseCapture();
     }
-    CBaseDlg::OnLButtonUp(flags, point);
+    CGridWindow::OnLButtonUp(flags, point);
 }
 
 // ---- context menu ----
 
-void CStockSorterDlg::OnContextMenu(CWnd*, POINT point)
+void CStockSorterDlg::OnContextMenu(CWnd* wnd, POINT point)
 {
     if (m_bCommodityEnabled && m_options.showCommodityList && m_Tree.IsWindow() && (point.x != -1 || point.y != -1)) {
         RECT tree{};
@@ -2121,49 +1927,37 @@ void CStockSorterDlg::OnContextMenu(CWnd*, POINT point)
             return;
         }
     }
-    point = ContextMenuPoint(m_Grid, point);
-    CMenu menu;
-    if (!menu.LoadMenu(kMenuId))
-        return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup)
-        return;
-    std::vector<std::unique_ptr<CBitmap>> bitmaps;  // live until the menu has been tracked
-    SetLinkMenuImages(*popup, m_pSettings->linkId, bitmaps);
+    // Menu 282 with the frame's link images and check marks, and the sorter's own below.
+    CGridWindow::OnContextMenu(wnd, point);
+}
+
+void CStockSorterDlg::PrepareMenu(CMenu& popup)
+{
     const int custom = m_pClient && m_pClient->GetSettings()
                            ? m_pClient->GetSettings()->orderDefaults.defaultCustomCoverSize
                            : 0;
     if (custom != 0) {
-        popup->ModifyMenu(33242, MF_BYCOMMAND | MF_STRING, 33242, "Cover &CUSTOM - " + std::to_string(custom));
-        popup->ModifyMenu(33261, MF_BYCOMMAND | MF_STRING, 33261, "Add CUSTOM - " + std::to_string(custom));
+        popup.ModifyMenu(33242, MF_BYCOMMAND | MF_STRING, 33242, "Cover &CUSTOM - " + std::to_string(custom));
+        popup.ModifyMenu(33261, MF_BYCOMMAND | MF_STRING, 33261, "Add CUSTOM - " + std::to_string(custom));
     } else {
-        popup->EnableMenuItem(33242, MF_BYCOMMAND | MF_GRAYED);
-        popup->EnableMenuItem(33261, MF_BYCOMMAND | MF_GRAYED);
+        popup.EnableMenuItem(33242, MF_BYCOMMAND | MF_GRAYED);
+        popup.EnableMenuItem(33261, MF_BYCOMMAND | MF_GRAYED);
     }
-    if (!HasDefaultSettings())
-        popup->EnableMenuItem(33030, MF_BYCOMMAND | MF_GRAYED);
     if (!m_bCommodityEnabled)
-        popup->EnableMenuItem(33396, MF_BYCOMMAND | MF_GRAYED);
-    auto check = [&](UINT id, bool on) { popup->CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
-    check(32988, (m_Grid.GetGridLines() & 1) != 0);
-    check(32989, (m_Grid.GetGridLines() & 2) != 0);
-    check(32991, m_options.headerSort);
-    check(32990, m_options.headerHidden);
+        popup.EnableMenuItem(33396, MF_BYCOMMAND | MF_GRAYED);
+    auto check = [&](UINT id, bool on) { popup.CheckMenuItem(id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
     check(32994, m_options.realTimeSort);
     check(33023, m_options.bringMMToFront);
     check(33195, m_options.highlightRow);
-    check(33227, m_options.dragDrop);
     check(33243, m_options.flashLastPrint);
     check(33244, m_options.narrowRows);
     check(33245, m_options.showScrollBars);
     check(33279, m_options.lastVolX100);
     check(33300, m_options.lastColorFollowTick);
-    check(33002, m_options.alwaysOnTop);
     check(32907, m_options.autoAdd);
     check(33110, m_options.autoAddExecutions);
     check(33291, m_options.showTotals);
     check(33396, m_options.showCommodityList);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
 // ---- destruction ----
@@ -2195,32 +1989,31 @@ void CStockSorterDlg::OnDestroy()
     } else {
         m_pSettings->symbolList.assign(list.begin(), list.end());
     }
-    GetWindowRect(&m_pSettings->windowRect);
-    SaveColumnSettings();
-    WriteOptions();
+    // The frame writes the place, the layout, sections 2 to 15 and Always on Top, and closes the
+    // columns picker; the hooks below add the rest.
+    CGridWindow::OnDestroy();
+}
+
+void CStockSorterDlg::SaveWindowOptions()
+{
     std::string caption;
     GetCaption(caption);
     SetField(m_pSettings->symbol, caption);
-    KillTimer(kSortTimer);
     KillTimer(kFastTimer);
-    m_pSettings->alwaysOnTop = m_options.alwaysOnTop ? 1 : 0;
     m_pSettings->autoAddSymbols = m_options.autoAdd ? 1 : 0;
     m_pSettings->autoAddExecSymbols = m_options.autoAddExecutions ? 1 : 0;
     m_pSettings->showSmallTicket = m_options.showTotals ? 1 : 0;
     m_pSettings->showLevel2Headers = m_options.showCommodityList ? 0 : 1;
-    if (m_pPicker) {
-        // The picker frees itself when its window goes.
-        CColumnsPicker* picker = m_pPicker;
-        m_pPicker = nullptr;
-        picker->DestroyWindow();
-    }
+}
+
+void CStockSorterDlg::DestroyChildDialogs()
+{
     if (m_pColorsDlg) {
-        // So does the colours dialog.
+        // The colours dialog frees itself when its window goes.
         CStockSorterColors* colors = m_pColorsDlg;
         m_pColorsDlg = nullptr;
         colors->DestroyWindow();
     }
-    CBaseDlg::OnDestroy();
 }
 
 // ---- state for tests ----

@@ -24,9 +24,14 @@
 // | showLevel2Headers   | the commodity list is not shown                                      |
 // | font, alwaysOnTop   | the grid font; Always on Top                                         |
 //
+// The grid window frame (CGridWindow) gives the layout text, the column cache, the settings sections'
+// reading and writing (sections 2 to 15 are the sorters', SorterSections), the sort that keeps the
+// selection, the column and row moves, the display toggles, the default settings and the close
+// bookkeeping; the totals grid is its column mirror.
+//
 // Threads: every routine that touches the row map, the records, the highlight maps or the grid's rows
-// and cells takes the window's row lock (then the grid's own lock), handlers and interface routines
-// alike. The network thread writes cells into the grid's store and asks for single-cell repaints; it
+// and cells takes the window's lock (m_rowLock, then the grid's own lock), handlers and interface
+// routines alike. The network thread writes cells into the grid's store and asks for single-cell repaints; it
 // never touches a widget. Cells are found through the record's row, which every structural change
 // (add, delete, sort, move) renumbers under the same lock, so a lookup costs the same with 20 rows or
 // 20,000. Repeated prints queue the symbol (pushed under the row lock, so one producer at a time); the
@@ -47,12 +52,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "controls/IColumnsPickerOwner.h"
 #include "platform/ui/CBitmap.h"
-#include "platform/ui/grid/CGridCtrl.h"
 #include "protocol/LockFreeQueue.h"
-#include "session/CBaseDlg.h"
 #include "session/IStockSorter.h"
+#include "windows/common/CGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/model/COrderTierTyping.h"
@@ -70,10 +73,9 @@ struct CMsgPosition;
 struct CMsgImbalanceRec;
 struct CMsgImbalanceDetailRec;
 
-class CStockSorterDlg : public CBaseDlg, public IColumnsPickerOwner, public IStockSorter, public IColorSchemeOwner {
+class CStockSorterDlg : public CGridWindow, public IStockSorter, public IColorSchemeOwner {
 public:
     static constexpr uint32_t kWindowType = 138;
-    static constexpr UINT kGridId = 1542;
     static constexpr UINT kTotalsId = 1917;
     static constexpr UINT kTreeId = 2202;
     static constexpr UINT kSplitterId = 2205;
@@ -81,7 +83,9 @@ public:
     static constexpr UINT_PTR kFastTimer = 2;
     static constexpr int kSectionCount = 17;
 
-    // Sections 2 to 15 of the settings text, and the options the settings record keeps.
+    // Sections 2 to 15 of the settings text, and the options the settings record keeps (the frame
+    // holds those it shares: sort column and direction, header, lines, drag and drop, Always on Top,
+    // header sorting; GetOptions reads them back).
     struct OPTIONS : SORTER_SECTIONS {
         bool alwaysOnTop = false;
         bool autoAdd = false;
@@ -96,8 +100,6 @@ public:
 
     // ---- CBaseDlg ----
     BOOL OnInitDialog() override;
-    void OnOK() override {}
-    void OnCancel() override {}
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int ContainsSymbol(const std::string& symbol) override;
@@ -117,11 +119,6 @@ public:
     void SubscribeSymbols(bool addRows) override;
     void RefreshRows() override;
 
-    // ---- IColumnsPickerOwner ----
-    int GetColumnCount() const override { return stocksorter::kColumnCount; }
-    CColumnsPicker*& ColumnsPickerSlot() override { return m_pPicker; }
-    void ApplyColumnSettings(const std::string& text) override;
-
     // ---- rows (interface thread, or the network thread for the automatic adds) ----
     // Adds a row (row 0: append at the entry row); a symbol gets a record, filled from `data` when given.
     void AddRow(const std::string& symbol, const CMsgSymbolData* data, int atRow, bool insertBelow, bool repaint);
@@ -133,30 +130,21 @@ public:
     // 33393 (menu 474 over the commodity tree): the selected option as a row, subscribed for Level 1.
     void OnAddCommodity();
 
-    // ---- settings text ----
-    std::string GetSettingsSection(int index) const;
-    void ReplaceSettingsSection(const std::string& text, int index);
-    void SaveColumnSettings();
+    // ---- settings text (the layout and sections are the frame's) ----
     void ApplyColorSettings(const std::string& text) override;
-    std::string FormatColorSettings() const;
+    std::string FormatColorSettings() const override;
     void ApplyOrderTierSizes(const std::string& text);
     void SaveOrderTierSizes();
-    void RecacheColumnPositions();
-    int GetColumnPosition(int columnId) const;
     COLORREF GetColor(int item, bool text, bool defaults) const override;
 
-    // ---- options (menu 282) ----
-    void OnSelectColumns();
-    void OnChangeFont();
-    void OnChangeColors();
+    // ---- options (menu 282; the frame's toggles for header, lines, drag and drop, Always on Top,
+    // links, columns and font) ----
+    void OnChangeColors() override;
     CStockSorterColors* GetColorsDialog() const { return m_pColorsDlg; }
     void ForgetColorsDialog(CDialog* dialog) override;
-    void OnHideHeader();
-    void OnShowHorizontalLines();
-    void OnShowVerticalLines();
+    // The frame's switch, and Real-time Sort goes off with it.
     void OnSortOnHeaderClick();
     void OnRealTimeSort();
-    void OnDragDrop();
     void OnBringMMToFront() { m_options.bringMMToFront = !m_options.bringMMToFront; }
     void OnHighlightRow();
     void OnFlashLastPrint() { FlipLocked(m_options.flashLastPrint); }
@@ -168,8 +156,6 @@ public:
     void OnShowCommodityList();
     void OnAutoAdd() { m_options.autoAdd = !m_options.autoAdd; }
     void OnAutoAddExecutions() { FlipLocked(m_options.autoAddExecutions); }
-    void OnAlwaysOnTop();
-    void OnLinkGroup(UINT id) { m_pSettings->linkId = static_cast<int32_t>(id) - 33230; }
 
     // ---- trading (CStockSorterDlgTrading.cpp; interface thread) ----
     // code 0 CUSTOM, 1 to 4 25 % to 100 %; cover true closes, false adds.
@@ -185,9 +171,6 @@ public:
     // ---- symbol-list files and default settings (CStockSorterDlgFiles.cpp; interface thread) ----
     void OnSaveStockList();
     void OnLoadStockList();
-    void OnSaveDefaultSettings();
-    void OnLoadDefaultSettings();
-    bool HasDefaultSettings() const;
     // The work behind the two file commands, on a chosen path.
     void SaveStockList(const std::string& path);
     void LoadStockList(const std::string& path);
@@ -200,10 +183,9 @@ public:
     void RefreshAllRows();
 
     // ---- state (tests, benchmarks) ----
-    CGridCtrl& Grid() { return m_Grid; }
     CGridCtrl& TotalsGrid() { return m_Totals; }
     CCommodityTree& CommodityTree() { return m_commodityTree; }
-    const OPTIONS& GetOptions() const { return m_options; }
+    OPTIONS GetOptions() const;
     const stocksorter::COLORS& GetColors() const { return m_colors; }
     bool IsCommodityListEnabled() const { return m_bCommodityEnabled; }
     bool UsesProfileList() const { return m_bUsesProfileList; }
@@ -219,6 +201,24 @@ public:
 
 protected:
     const CMessageMap* GetMessageMap() const override;
+
+    // ---- the frame's hooks ----
+    void InitOwnControls() override;
+    void ReadOptionSections() override;
+    void WriteOptionSections(int sortColumn, bool ascending) override;
+    void ColumnsApplied() override;
+    void ColumnMovedByUser() override;
+    void ApplyFonts() override;
+    void FontChanged(const LOGFONT* chosen) override;
+    int RowsInUse() const override { return m_Grid.GetRowCount(); }  // the entry row too, wherever it stands
+    void RowsMovedLocked() override { RenumberLocked(); }
+    int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const override;
+    void PrepareMenu(CMenu& popup) override;
+    void SaveWindowOptions() override;
+    void DestroyChildDialogs() override;
+    void SaveDefaultExtras() override;
+    void LoadDefaultExtras(const WINDOW_SETTINGS& own) override;
+    void DefaultSettingsLoaded() override;
 
 private:
     // Options the network thread reads change under the row lock.
@@ -265,7 +265,8 @@ private:
     void WriteInfoLetters(const std::string& symbol, const CMsgSymbolData& data, int rowHint);
     COLORREF QuoteBack(int32_t condition, bool bidSide, int32_t size) const;
     void RenumberLocked();
-    void SortLocked();
+    // By the grid's sort column and direction, keeping the selection.
+    void SortLocked() { SortRowsByGrid(); }
     void DeleteGridRowLocked(int row);
     void ApplyTotalsLocked();
     void ApplyRowHighlightLocked();
@@ -275,15 +276,9 @@ private:
     void OnTradeCommand(UINT id);
     void ReselectBoundingRange();
     std::vector<std::string> SymbolsOfRows(int first, int last, bool selectedOnly);
-    void ApplyDefaultSettings();
 
     // ---- interface thread ----
-    void ReadOptions();
-    void WriteOptions();
-    void ApplyFonts();
     void SetRowHeights(const LOGFONT& font);
-    void ApplyHeaderHeight();
-    void UpdateGridLines();
     void RefreshTotals();
     void ShowTotalsGrid();
     void SyncTotalsScroll(int position);
@@ -294,16 +289,14 @@ private:
     void OnEditNoChange(NMHDR* header, LRESULT* result);
     void OnCommodityTreeSelChanging(NMHDR* header, LRESULT* result);
     void OnCommodityTreeCustomDraw(NMHDR* header, LRESULT* result);
-    void OnHeaderClick(int column);
     void BeginEdit(int row, int column);
     void SetCellAlignment(int row, int column, int mode);
-    LRESULT OnColumnMoving(WPARAM wParam, LPARAM lParam);
-    LRESULT OnRowMoving(WPARAM wParam);
     void LinkRow(int row);
     int Decimals() const;
     int64_t Now() const;
 
-    CGridCtrl m_Grid;
+    // The window's lock, under the name the row routines use.
+    std::recursive_mutex& m_rowLock = WindowLock();
     CGridCtrl m_Totals;
     CCommodityTree m_commodityTree{*this, m_rowLock};  // the lock guards its book
     CTreeCtrl& m_Tree = m_commodityTree.Ctrl();
@@ -314,14 +307,12 @@ private:
     bool m_bCommodityEnabled = false;
     bool m_bUsesProfileList = false;
     CBitmap m_images;
-    CColumnsPicker* m_pPicker = nullptr;
     CStockSorterColors* m_pColorsDlg = nullptr;
 
-    mutable std::recursive_mutex m_rowLock;
     std::map<std::string, std::unique_ptr<CStockSorterListItem>> m_rows;
-    std::array<int, stocksorter::kColumnCount> m_positions{};  // by id
     stocksorter::COLORS m_defaultColors;
     stocksorter::COLORS m_colors;
+    // The sorter's own sections (6, 7, 9, 11 to 15) and record flags; the frame keeps the rest.
     OPTIONS m_options;
     std::atomic<bool> m_bRealTimeSort{false};  // read by the network thread's cell lookups
     LockFreeQueue<std::string> m_upFlash;
@@ -334,7 +325,7 @@ private:
     COrderTierTyping m_tierTyping;
     std::atomic<bool> m_bRepaintPending{true};
     bool m_bRefreshingAll = true;
-    int m_nOwnMoves = 0;
     std::string m_pendingTierSizes;
+    bool m_lastVolBeforeDefault = false;  // Show Last Vol X 100 before a default was loaded
     int64_t (*m_clock)() = nullptr;
 };

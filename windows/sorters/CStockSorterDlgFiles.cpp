@@ -156,81 +156,32 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     ReportListRead(*this, m_pClient, path, list.read, "symbols");
 }
 
-// ---- default settings ----
+// ---- default settings (the frame's "Save/Load Default Settings", with the sorter's own fields) ----
 
-bool CStockSorterDlg::HasDefaultSettings() const
+void CStockSorterDlg::SaveDefaultExtras()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
-    return profile && FindDefaultWindowSettings(profile->layout, m_pSettings->windowId) != nullptr;
-}
-
-void CStockSorterDlg::OnSaveDefaultSettings()
-{
-    PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
-    if (!profile)
-        return;
-    SaveColumnSettings();
-    WriteOptions();
-    m_pSettings->alwaysOnTop = m_options.alwaysOnTop ? 1 : 0;
     m_pSettings->autoAddSymbols = m_options.autoAdd ? 1 : 0;
     m_pSettings->autoAddExecSymbols = m_options.autoAddExecutions ? 1 : 0;
     m_pSettings->showSmallTicket = m_options.showTotals ? 1 : 0;
-    m_pSettings->font = m_Grid.GetGridFont();
-    StoreDefaultWindowSettings(profile->layout, *m_pSettings);
 }
 
-void CStockSorterDlg::OnLoadDefaultSettings()
+void CStockSorterDlg::LoadDefaultExtras(const WINDOW_SETTINGS& own)
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
-    const WINDOW_SETTINGS* stored = profile ? FindDefaultWindowSettings(profile->layout, m_pSettings->windowId) : nullptr;
-    if (!stored)
-        return;
-    // The window's own rows and place are not part of a default.
-    const WINDOW_SETTINGS own = *m_pSettings;
-    *m_pSettings = *stored;
+    // The window's own rows, caption and place are not part of a default.
+    m_lastVolBeforeDefault = m_options.lastVolX100;
     m_pSettings->windowType = own.windowType;
-    m_pSettings->windowRect = own.windowRect;
     m_pSettings->symbolList = own.symbolList;
     std::copy(std::begin(own.symbol), std::end(own.symbol), std::begin(m_pSettings->symbol));
-    ApplyDefaultSettings();
+    GetWindowRect(&m_pSettings->windowRect);
 }
 
-void CStockSorterDlg::ApplyDefaultSettings()
+void CStockSorterDlg::DefaultSettingsLoaded()
 {
-    const bool lastVolX100 = m_options.lastVolX100;
-    ApplyColumnSettings(GetSettingsSection(0));
-    ApplyColorSettings(GetSettingsSection(1));
-    ReadOptions();
     {
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        if (m_options.sortColumn < 0 || m_options.sortColumn >= kColumnCount) {
-            m_options.sortColumn = -1;
-            m_options.headerSort = false;
+        if (m_nSortColumn < 0)
             m_options.realTimeSort = false;
-            m_Grid.SetSortColumn(-1);
-        } else {
-            m_options.headerSort = true;
-            m_Grid.SetSortAscending(m_options.sortAscending);
-            m_Grid.SetSortColumn(m_options.sortColumn);
-            SortLocked();
-        }
         m_bRealTimeSort = m_options.realTimeSort;
-    }
-    // Sections 3 and 10 were read negated: the toggles turn them back.
-    OnHideHeader();
-    OnDragDrop();
-    UpdateGridLines();
-    if (m_pSettings->font.lfHeight != 0) {
-        CFont font;
-        font.CreateFontIndirect(&m_pSettings->font);
-        m_Grid.SetFont(&font);
-    }
-    ApplyFonts();
-    m_options.alwaysOnTop = m_pSettings->alwaysOnTop != 0;
-    if (m_options.alwaysOnTop)
-        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         m_options.autoAdd = m_pSettings->autoAddSymbols != 0;
         m_options.autoAddExecutions = m_pSettings->autoAddExecSymbols != 0;
         m_options.showTotals = m_pSettings->showSmallTicket != 0;
@@ -242,7 +193,7 @@ void CStockSorterDlg::ApplyDefaultSettings()
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         ApplyRowHighlightLocked();
     }
-    if (m_options.lastVolX100 != lastVolX100)
+    if (m_options.lastVolX100 != m_lastVolBeforeDefault)
         RescaleLastVol();
     RefreshTotals();
     ShowTotalsGrid();

@@ -176,6 +176,12 @@ void CStockSorterDlg::OnGridDblClick(NMHDR* header, LRESULT* result)
     if (result)
         *result = 0;
     const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    if (grid && grid->iRow == 0 && m_bCommodityEnabled && m_options.showCommodityList && m_bDragging) {
+        // A double click on the header ends a splitter drag (its button-up went to the grid).
+        m_bDragging = false;
+        m_bOverSplitter = false;
+        ReleaseCapture();
+    }
     if (!grid || grid->iRow < 1 || !m_pClient)
         return;
     std::string symbol;

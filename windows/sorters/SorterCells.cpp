@@ -119,27 +119,3 @@ int CompareSorterCells(const CGridCellBase* a, const CGridCellBase* b, bool asce
     }
     return CompareGridCellTexts(a->GetText(), b->GetText(), !textColumn, ascending);
 }
-
-void SortKeepingSelection(CGridCtrl& grid, int symbolColumn, int selectColumns, const std::function<void()>& sort)
-{
-    const CCellID focus = grid.GetFocusCell();
-    std::vector<std::string> selected;
-    const CCellRange range = grid.GetSelectedCellRange();
-    if (grid.GetSelectedCount() > 0 && range.GetMinRow() != grid.GetRowCount() - 1)
-        for (int r = std::max(range.GetMinRow(), 1); r <= range.GetMaxRow(); ++r)
-            if (grid.IsCellSelected(r, symbolColumn)) {
-                const std::string text = grid.GetItemText(r, symbolColumn);
-                if (!text.empty())
-                    selected.push_back(text);
-            }
-    sort();
-    for (const std::string& symbol : selected) {
-        const int row = grid.FindRowByText(symbol, symbolColumn, 1);
-        if (row > 0)
-            for (int c = 0; c < selectColumns; ++c)
-                grid.SetItemState(row, c, grid.GetItemState(row, c) | GVIS_SELECTED);
-    }
-    if (focus.row >= 0)
-        grid.SetFocusCell(focus);
-    grid.RedrawAll();
-}

@@ -6,7 +6,6 @@
 // call these (they change the grid's store under its lock and ask for single-cell repaints).
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/ui/grid/CGridCtrl.h"
@@ -48,9 +47,6 @@ void HighlightSorterRow(CGridCtrl& grid, int row, int columnCount, int tickColum
 void ApplySorterRowHeights(CGridCtrl& grid, int32_t fontHeight, bool narrow, bool headerHidden);
 // Margins and the end ellipsis alone (a grid whose heights the window sets itself).
 void ApplySorterCellFormat(CGridCtrl& grid, bool narrow);
-// Runs `sort` and selects again, by symbol, the rows that were selected (not the entry row), over the
-// first `selectColumns` columns; the focus cell stays where it was.
-void SortKeepingSelection(CGridCtrl& grid, int symbolColumn, int selectColumns, const std::function<void()>& sort);
 
 // The sorters' row order for two cells of the sort column: empty cells after filled ones in both
 // directions; text columns by their bytes, others by their numbers (thousands separators ignored); the

@@ -44,6 +44,19 @@ TEST_F(PriceAlertsWindowTest, TwelveColoursAreRewrittenWithSixteenAndBelowSortsA
     EXPECT_EQ(Cell(w, 2, CPriceAlertsDlg::kBelow), "1,250.00");
 }
 
+TEST_F(PriceAlertsWindowTest, AlertsAddedToAListSortedBySymbolAreSortedIntoPlace)
+{
+    CPriceAlertsDlg* w = Open("Symbol,60,Below,60,Above,60;;0;0;1;1;1;0;");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->GetHeaderSort());
+    for (const char* symbol : {"MSFT", "IBM", "DELL"})
+        w->AddAlert(symbol, 10.0f, 0, 0, "", false, nullptr, false);
+    w->Tick();
+    EXPECT_EQ(Cell(w, 1, CPriceAlertsDlg::kSymbol), "DELL");
+    EXPECT_EQ(Cell(w, 2, CPriceAlertsDlg::kSymbol), "IBM");
+    EXPECT_EQ(Cell(w, 3, CPriceAlertsDlg::kSymbol), "MSFT");
+}
+
 TEST_F(PriceAlertsWindowTest, TradesFromAnotherThreadFireLatchRearmAndSendOnce)
 {
     CScriptedAnswerer answers;

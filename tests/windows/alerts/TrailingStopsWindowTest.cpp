@@ -132,6 +132,21 @@ TEST_F(TrailingStopsWindowTest, PriceColumnsSortAsNumbersWithoutSeparators)
     EXPECT_EQ(w->FindKeyRow("IBM"), 2);
 }
 
+TEST_F(TrailingStopsWindowTest, StopsAddedToAListSortedBySymbolAreSortedIntoPlace)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->SendMessage(WM_COMMAND, 32991, 0);
+    w->SendMessage(GM_HEADER_CLICK, MAKEWPARAM(0, 0), 0);
+    for (const char* symbol : {"MSFT", "IBM", "DELL"})
+        w->AddSymbol(symbol, 0.5f, false, 0, 0, false);
+    w->Tick();
+    EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kSymbol), "DELL");
+    EXPECT_EQ(Cell(w, 2, CTrailingStopsDlg::kSymbol), "IBM");
+    EXPECT_EQ(Cell(w, 3, CTrailingStopsDlg::kSymbol), "MSFT");
+    EXPECT_EQ(w->FindKeyRow("MSFT"), 3);
+}
+
 TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRows)
 {
     std::vector<std::string> sounds;

@@ -114,6 +114,35 @@ TEST_F(ScannerWindowTest, ColumnLayoutsAndColours)
     EXPECT_EQ(Section(w->GetSettings()->columnSettings, 1), "1,2,3,4,5,6,7,16777215");
 }
 
+TEST_F(ScannerWindowTest, AnUpdateThatLeavesATextAloneLeavesItsColours)
+{
+    CImbalancesDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const CMsgImbalanceRec buy = Basic("IBM", 15000, 100000);
+    w->OnMessage(&buy);
+    const int row = w->FindKeyRow("IBM");
+    auto colours = [&](int id) {
+        const int column = w->GetColumnPosition(id);
+        return std::make_pair(w->Grid().GetItemFgColour(row, column), w->Grid().GetItemBkColour(row, column));
+    };
+    const auto volume = colours(CImbalancesDlg::kVolume);
+    const auto time = colours(CImbalancesDlg::kCurrTime);
+    EXPECT_EQ(volume.first, w->GetColors().text) << "a new row's Volume in the default colours";
+    EXPECT_EQ(time.first, w->GetColors().upText);
+
+    // A sell imbalance with the same volume at the same time: the two texts stay, and so do their colours.
+    const CMsgImbalanceRec sell = Basic("IBM", -2000, 100000);
+    w->OnMessage(&sell);
+    EXPECT_EQ(colours(CImbalancesDlg::kVolume), volume);
+    EXPECT_EQ(colours(CImbalancesDlg::kCurrTime), time);
+    EXPECT_EQ(colours(CImbalancesDlg::kRegCurr).first, w->GetColors().downText) << "a new text takes its colours";
+
+    // A changed volume is written in the imbalance's colours.
+    const CMsgImbalanceRec more = Basic("IBM", -2000, 120000);
+    w->OnMessage(&more);
+    EXPECT_EQ(colours(CImbalancesDlg::kVolume).first, w->GetColors().downText);
+}
+
 TEST_F(ScannerWindowTest, RowsFromBasicAndDetailRecords)
 {
     // New closing records need 50,000 shares; opening ones pass.

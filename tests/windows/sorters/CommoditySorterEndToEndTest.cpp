@@ -138,6 +138,34 @@ TEST_F(CommoditySorterEndToEnd, AnEntitledStockSorterAddsACommodityRowFromItsTre
     EXPECT_EQ(tree.Children("CC").size(), 2u);
 }
 
+TEST_F(CommoditySorterEndToEnd, ADoubleClickOnTheStockSortersHeaderEndsASplitterDrag)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    auto* w = Open<CStockSorterDlg>(WT_STOCK_SORTER);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsCommodityListEnabled());
+    w->OnShowCommodityList();
+    auto clientRect = [&](CWnd* control) {
+        RECT r{};
+        control->GetWindowRect(&r);
+        w->ScreenToClient(&r);
+        return r;
+    };
+    CWnd* splitter = w->GetDlgItem(CStockSorterDlg::kSplitterId);
+    ASSERT_NE(splitter, nullptr);
+    const RECT bar = clientRect(splitter);
+    const int x = (bar.left + bar.right) / 2;
+    const int y = (bar.top + bar.bottom) / 2;
+    w->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    w->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - 10, y));
+    ASSERT_EQ(clientRect(&w->CommodityTree().Ctrl()).right, x - 10) << "dragging";
+
+    w->Grid().SendGridNotify(NM_DBLCLK, 0, 2);
+    w->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - 20, y));
+    EXPECT_EQ(clientRect(&w->CommodityTree().Ctrl()).right, x - 10) << "the drag ended with the double click";
+}
+
 TEST_F(CommoditySorterEndToEnd, AnUnentitledStockSorterShowsNoTreeButAsksForTheRoots)
 {
     m_server.SetLoginEntitlements("1024");

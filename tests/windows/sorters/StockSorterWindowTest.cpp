@@ -99,6 +99,29 @@ TEST_F(StockSorterTest, TypedSymbolsAddRowsAndDuplicatesEmptyTheCell)
     EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"IBM", "MSFT", ""}));
 }
 
+TEST_F(StockSorterTest, OrderTierSizesAreTypedDownTheList)
+{
+    CStockSorterDlg* w = Open({"AAA", "*NOTE*", "BBB"});
+    ASSERT_NE(w, nullptr);
+    CGridCtrl& grid = w->Grid();
+    const int tier = w->GetColumnPosition(kOrderTierSize);
+    const int aaa = w->FindSymbolRow("AAA");
+    const int bbb = w->FindSymbolRow("BBB");
+    grid.SendGridNotify(NM_CLICK, aaa, tier);
+    ASSERT_TRUE(grid.IsEditing());
+    grid.SetEditText("250");
+    grid.EndEditing(true);
+    ASSERT_TRUE(grid.IsEditing()) << "on to the next symbol row, past the label";
+    EXPECT_EQ(grid.GetFocusCell().row, bbb);
+    EXPECT_EQ(grid.GetFocusCell().col, tier);
+    grid.SetEditText("300");
+    grid.EndEditing(true);
+    EXPECT_FALSE(grid.IsEditing()) << "the entry row below the last symbol ends it";
+    EXPECT_EQ(grid.GetItemText(aaa, tier), "250");
+    EXPECT_EQ(grid.GetItemText(bbb, tier), "300");
+    EXPECT_EQ(grid.GetItemText(aaa + 1, tier), "") << "the label's cell is left alone";
+}
+
 TEST_F(StockSorterTest, KeysOfTheLevel2MapCountOnlyForTheTradingCommands)
 {
     CStockSorterDlg* w = Open({"IBM"});
