@@ -68,6 +68,39 @@ TEST_F(OrderEntryWindowTest, TypesAndDurationsPerDestinationAndMode)
     EXPECT_EQ(w->SubmitButton().m_crFace, RGB(128, 0, 255));
 }
 
+// A window that fills a ticket (the option chain, the Level 2 link, the sorter) sets its prices and then
+// asks for the session's default type: the prices it set stay, also when the symbol's quote moves after.
+TEST_F(OrderEntryWindowTest, TheDefaultTypeKeepsThePricesACallerSet)
+{
+    Seed("MSFT");
+    struct Case {
+        const char* name;
+        bool sideFirst;
+    } cases[] = {{"side, symbol, prices", true}, {"symbol, side, prices", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COrderEntry* w = OpenTicket();
+        ASSERT_NE(w, nullptr);
+        if (c.sideFirst)
+            w->SetSide(TRUE);
+        w->SetSymbol("MSFT");
+        if (!c.sideFirst)
+            w->SetSide(TRUE);
+        w->SetPrices(12.34f, 12.34f);
+        w->SetShares(100);
+        w->SetOrderType(0);
+        PumpMessages(50);
+        EXPECT_EQ(Text(w, kLimitPrice), "12.3400");
+        CMsgLevel1 quote;
+        quote.SetSymbol(std::string_view("MSFT"));
+        quote.bidPrice = 11.0f;
+        quote.askPrice = 11.01f;
+        m_client->OnServerMessage(&quote, CONNECTION_DATA);
+        PumpMessages(50);
+        EXPECT_EQ(Text(w, kLimitPrice), "12.3400") << "a later quote does not price over them";
+    }
+}
+
 TEST_F(OrderEntryWindowTest, Setters)
 {
     COrderEntry* w = OpenTicket();
