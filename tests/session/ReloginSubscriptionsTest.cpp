@@ -7,8 +7,10 @@
 #include <mutex>
 #include <set>
 
+#include "marketdata/CStockCache.h"
 #include "tests/windows/level2/TemplateFiles.h"
 #include "windows/RegisterAllWindows.h"
+#include "windows/charts/CChart.h"
 
 namespace sessiontest {
 namespace {
@@ -18,7 +20,18 @@ struct Kind {
     uint32_t type;
     const char* symbol;    // the window's stored symbol (or a filter's id)
     const char* dialogs;   // the kind's own template file
+    // What makes the kind subscribe when the server's answer it waits for is not part of this test.
+    void (*start)(CBaseDlg* window) = nullptr;
 };
+
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
+
+// The chart subscribes its symbol once its bars have loaded from the chart server.
+void ChartLoaded(CBaseDlg* window)
+{
+    if (auto* chart = dynamic_cast<CChart*>(window))
+        chart->SubscribeSymbol("MSFT");
+}
 
 // One row per kind that subscribes something when it opens.
 const Kind kKinds[] = {
@@ -27,7 +40,7 @@ const Kind kKinds[] = {
     {"NYSE open book", 254, "IBM", "254-open-book.dlg"},
     {"time and sales", 319, "MSFT", "319-time-sales.dlg"},
     {"prints", 292, "MSFT", "292-prints.dlg"},
-    {"chart", 297, "MSFT", "297-chart.dlg"},
+    {"chart", 297, "MSFT", "297-chart.dlg", &ChartLoaded},
     {"option chain", 474, "MSFT", "474-option-chain.dlg"},
     {"crossed/locked", 141, "", "141-crossed-locked.dlg"},
     {"new highs and lows", 140, "", "140-new-highs-lows.dlg"},
@@ -50,7 +63,7 @@ protected:
                     return new CTestWindow(client, settings, arg);
                 });
         ASSERT_TRUE(windowstest::LoadTemplateFile(GetParam().dialogs));
-        m_server.SetLoginEntitlements("262143");
+        m_server.SetLoginEntitlements("1515776");   // every entitlement a window kind may need
         m_server.AnswerSubscriptions([this](CLoopbackServer&, int connection, const CMsgSubscribe& s) {
             std::lock_guard<std::mutex> lock(m_lock);
             if (s.kind == 0 && s.subscribe == 1)
@@ -121,6 +134,8 @@ TEST_P(ReloginSubscriptions, ARelogInAsksForEveryFeedOfTheWindowAgain)
     ASSERT_TRUE(m_client->CreateDialog(record, TRUE)) << m_client->GetLastError();
     CBaseDlg* window = m_client->FindLastDialog(kind.type);
     ASSERT_NE(window, nullptr);
+    if (kind.start)
+        kind.start(window);
 
     // What the window asked for at open, once it has stopped asking.
     std::set<std::string> asked;
@@ -186,7 +201,7 @@ protected:
         RegisterTestWindows();
         for (const char* file : {"139-market-filter.dlg", "141-crossed-locked.dlg", "142-ecn-executions.dlg"})
             ASSERT_TRUE(windowstest::LoadTemplateFile(file));
-        m_server.SetLoginEntitlements("262143");
+        m_server.SetLoginEntitlements("1515776");   // every entitlement a window kind may need
     }
     // The subscription words the server saw for a feed kind, in order.
     std::vector<int32_t> FeedSwitches(int32_t kind) const
