@@ -48,6 +48,27 @@ const Kind kKinds[] = {
     {"ECN executions", 142, "", "142-ecn-executions.dlg"},
 };
 
+// The real window kinds for one test: the makers registered before it come back after it, so the
+// other tests of this program keep the kinds they expect (and the ones they expect to be missing).
+class RealWindowMakers {
+public:
+    RealWindowMakers()
+    {
+        for (uint32_t type = 1; type < kLastType; ++type)
+            m_before[type] = FindWindowMaker(type);
+        RegisterAllWindows();
+    }
+    ~RealWindowMakers()
+    {
+        for (uint32_t type = 1; type < kLastType; ++type)
+            RegisterWindowMaker(type, m_before[type]);
+    }
+
+private:
+    static constexpr uint32_t kLastType = 4096;
+    std::vector<WindowMaker> m_before = std::vector<WindowMaker>(kLastType);
+};
+
 class ReloginSubscriptions : public LoopbackSession, public ::testing::WithParamInterface<Kind> {
 protected:
     std::vector<int> ListeningAddresses() const override { return {1, 2}; }
@@ -56,7 +77,7 @@ protected:
     {
         LoopbackSession::SetUp();
         // The real kind under test; the session's other windows (the message center) stay test windows.
-        RegisterAllWindows();
+        m_makers = std::make_unique<RealWindowMakers>();
         for (uint32_t type : TestWindowTypes())
             if (type != GetParam().type)
                 RegisterWindowMaker(type, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
@@ -119,6 +140,13 @@ protected:
         return connections.size();
     }
 
+    void TearDown() override
+    {
+        LoopbackSession::TearDown();
+        m_makers.reset();
+    }
+
+    std::unique_ptr<RealWindowMakers> m_makers;
     std::mutex m_lock;
     std::set<std::pair<int, std::string>> m_fed;
 };
@@ -197,7 +225,7 @@ protected:
     void SetUp() override
     {
         LoopbackSession::SetUp();
-        RegisterAllWindows();
+        m_makers = std::make_unique<RealWindowMakers>();
         RegisterTestWindows();
         for (const char* file : {"139-market-filter.dlg", "141-crossed-locked.dlg", "142-ecn-executions.dlg"})
             ASSERT_TRUE(windowstest::LoadTemplateFile(file));
@@ -212,6 +240,11 @@ protected:
                 out.push_back(s.subscribe);
         return out;
     }
+    void TearDown() override
+    {
+        LoopbackSession::TearDown();
+        m_makers.reset();
+    }
     std::vector<int32_t> FilterSwitches() const
     {
         std::vector<int32_t> out;
@@ -225,6 +258,8 @@ protected:
         }
         return out;
     }
+
+    std::unique_ptr<RealWindowMakers> m_makers;
 };
 
 TEST_F(ExitUnsubscriptions, TheWindowsEndTheirFeedsBeforeTheConnectionsClose)
