@@ -53,12 +53,19 @@ int Client::ResubscribeWindowSymbols(const std::function<bool(const CBaseDlg*)>&
 
 namespace {
 
-// "BUY 100 MSFT @ 10.25 (ClntID=7)": what the trader needs to find the order again.
+// "BUY 100 MSFT @ 10.25 (ClntID=7)": what the trader needs to find the order again. The price with
+// two to four decimals, as many as it has.
 std::string DescribeOrder(const CMsgOrder& order)
 {
+    char price[48];
+    std::snprintf(price, sizeof(price), "%.4f", static_cast<double>(order.price));
+    std::string text(price);
+    const size_t point = text.find('.');
+    while (point != std::string::npos && text.size() > point + 3 && text.back() == '0')
+        text.pop_back();
     char line[160];
-    std::snprintf(line, sizeof(line), "%s %d %s @ %.4g (ClntID=%d)", GetPositionSideName(order.side), order.quantity,
-                  std::string(order.Symbol()).c_str(), static_cast<double>(order.price), order.clientOrderId);
+    std::snprintf(line, sizeof(line), "%s %d %s @ %s (ClntID=%d)", GetPositionSideName(order.side), order.quantity,
+                  std::string(order.Symbol()).c_str(), text.c_str(), order.clientOrderId);
     return line;
 }
 

@@ -164,7 +164,7 @@ TEST_F(LinkFaultsTest, OrdersOnTheirWayWhenTheConnectionDropsAreReconciledAfterT
             server.SendTo(connection, &order, sizeof(order));
         }
     });
-    ASSERT_TRUE(m_client->SendOrder(DayOrder("IBM", 1, 100, 50.25f)));
+    ASSERT_TRUE(m_client->SendOrder(DayOrder("IBM", 1, 100, 1234.5625f)));
     ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 2, 200, 20.5f)));
     ASSERT_TRUE(LoggedInAgain());
     auto* center = static_cast<CTestWindow*>(m_client->FindDialog(WT_MESSAGE_CENTER));
@@ -175,7 +175,7 @@ TEST_F(LinkFaultsTest, OrdersOnTheirWayWhenTheConnectionDropsAreReconciledAfterT
     ASSERT_TRUE(WaitFor([&] { return m_client->GetPendingOrderIds() == std::vector<int32_t>{2}; }))
         << "the reported order is confirmed";
     EXPECT_TRUE(WaitFor([&] {
-        return center->HasText("Order confirmed by the server after the connection was lost: BUY 100 IBM @ 50.25 "
+        return center->HasText("Order confirmed by the server after the connection was lost: BUY 100 IBM @ 1234.5625 "
                                "(ClntID=1), SmID=5001.");
     }));
 
@@ -186,7 +186,7 @@ TEST_F(LinkFaultsTest, OrdersOnTheirWayWhenTheConnectionDropsAreReconciledAfterT
     m_client->OnTimerWork();
     EXPECT_TRUE(m_client->GetPendingOrderIds().empty());
     EXPECT_TRUE(WaitFor([&] {
-        return center->HasText("Unconfirmed order: SELL 200 MSFT @ 20.5 (ClntID=2). The server has not reported it "
+        return center->HasText("Unconfirmed order: SELL 200 MSFT @ 20.50 (ClntID=2). The server has not reported it "
                                "since the connection was lost; it was not sent again. Check it before sending it "
                                "again.");
     }));
