@@ -152,6 +152,11 @@ int COrderSlippagePriceHistory::OpenFile()
 
 void COrderSlippagePriceHistory::Load()
 {
+    // Nothing to read: the first save makes the file. Opening it here would leave an empty file in the
+    // program folder after every start.
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) != 0)
+        return;
     const int fd = OpenFile();
     if (fd < 0) {
         m_loadNotice = "Order Slippage Price History: '" + m_path + "' could not be opened (" + std::strerror(errno) +

@@ -45,6 +45,13 @@ public:
             it = windows.empty() ? m_symbols.erase(it) : std::next(it);
         }
     }
+    // Calls visit(symbol, windows) for every symbol that has windows.
+    template <class Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (const auto& [key, windows] : m_symbols)
+            visit(key.Text(), windows);
+    }
     void Clear()
     {
         ++m_version;

@@ -327,9 +327,12 @@ void Client::Terminate()
     terminated = true;
     ShutDownTrading();
     clientDeletedEvent.Set();
-    StopServerThread(true);
+    // The windows close while the connections are still up, so what they send as they go (the end of
+    // a scan or of a feed) reaches the server before the server thread writes its last message.
     CloseAllDialogs();
     CSlipsResend::CloseAll(this);
+    DrainServerThread();
+    StopServerThread(true);
     SaveAtShutdown();
     JoinWorkers();
     slippageHistory->WaitForSaves();
@@ -527,6 +530,9 @@ int Client::SendMsg(MessagePtr message, int kind)
                                                            : 0;
     if (route != 0 && type != M_LOGIN && !thread->HasConnection(route))
         return 0;
+    // Kept before the hand-over: the answer can come back before PostSend returns.
+    if (type == M_ORDER && m->size >= static_cast<int32_t>(sizeof(CMsgOrder)))
+        KeepPendingOrder(*static_cast<const CMsgOrder*>(m));
     thread->PostSend(std::move(message), kind);
     return 1;
 }

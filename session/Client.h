@@ -141,6 +141,9 @@ public:
     // Subscribes a list for a window (Level 1) on a worker thread, pacing by the symbol data replies.
     void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window);
     void SweepLevel2Subscriptions(int64_t seconds);
+    // After a relogin: subscribes again every symbol the open windows are registered for, except those
+    // of windows that subscribe their own symbols again (isOwn says which). Returns how many were sent.
+    int ResubscribeWindowSymbols(const std::function<bool(const CBaseDlg*)>& isOwn);
     bool FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1);
     void CopyL1SubscriptionMap(std::map<std::string, int32_t>& out);
     void CopyL2SubscriptionMap(std::map<std::string, int32_t>& out);
@@ -338,6 +341,10 @@ public:
 
     // ---- timers, clock, shutdown ----
     void OnTimerWork();
+    // How long after a relogin the orders in doubt wait for the server's reports.
+    static constexpr int64_t kOrderReconcileSeconds = 10;
+    // The ClntIDs of orders sent and not answered for by the server (in doubt or not), in order.
+    std::vector<int32_t> GetPendingOrderIds();
     // The session clock: the server time when known, else the local clock (injectable for tests).
     int64_t Now() const;
     void SetLocalClock(std::function<int64_t()> clock);
@@ -708,6 +715,10 @@ private:
     CWindowsByType windowsByType;
     std::map<std::string, int32_t, std::less<>> level1Counts;
     std::map<std::string, int32_t, std::less<>> level2Counts;
+    // The flags each symbol was subscribed with, by level (subscriptionLock): a relogin asks for the
+    // windows' symbols again as they were asked for (over the data connection, Level 1 or not).
+    std::map<std::string, int32_t, std::less<>> level1Flags;
+    std::map<std::string, int32_t, std::less<>> level2Flags;
     CBaseDlg* messageCenter = nullptr;
     std::set<uint32_t> unavailableReported;   // window kinds already reported as not available
     std::atomic<bool> messageCenterOpen{false};
@@ -734,6 +745,26 @@ private:
     int32_t nextClientOrderId = 1;
     std::set<int32_t> smartOrderIds;
     std::vector<CMsgOrder> expiringOrders;   // time = expiry; serverId 0 until acknowledged
+
+    // ---- orders on their way (ClientRelogin.cpp) ----
+    // Every order handed to the server thread until the server answers for its ClntID. Those still
+    // here when a connection is lost are in doubt: after the relogin the server's reports confirm them,
+    // and what it has not reported a while later is told to the trader. None is ever sent again here.
+    struct PendingOrder {
+        CMsgOrder order;
+        bool inDoubt = false;
+    };
+    std::mutex pendingOrdersLock;
+    std::map<int32_t, PendingOrder> pendingOrders;   // by ClntID
+    int64_t reconcileSince = 0;                      // pendingOrdersLock; session seconds, 0 none
+    void KeepPendingOrder(const CMsgOrder& order);
+    void ForgetPendingOrder(int32_t clientOrderId);
+    // Network thread: an order, order status or reject of this trader answers for its ClntID.
+    void OnOrderReply(const CMessage* message);
+    void MarkPendingOrdersInDoubt();
+    void StartOrderReconcile();
+    // One-second timer: the orders in doubt the server has not reported since the relogin.
+    void ReportUnconfirmedOrders();
     std::string lastOrderTag;
     COLORREF lastMoveColor = 0;
     std::map<std::string, std::vector<PRICE_ALERT>, std::less<>> priceAlerts;   // objectLock

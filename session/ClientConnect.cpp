@@ -35,6 +35,9 @@
 
 namespace {
 
+// The market filter window's "&Refresh" command.
+constexpr WPARAM kMarketFilterRefresh = 33108;
+
 struct ENTITLEMENT {
     uint8_t defaultValue;
     uint32_t bit;
@@ -159,6 +162,7 @@ bool Client::Disconnect()
 {
     clientDeletedEvent.Set();
     JoinWorkers();
+    MarkPendingOrdersInDoubt();
     LoadSavePhantomPositions(false);
     EraseAllTradingData();
     DropChartCache();
@@ -250,6 +254,7 @@ void Client::OnConnectionEvent(int state, int kind)
     }
 
     // States 1, 3 and 4: the whole session drops and fails over to the next address.
+    MarkPendingOrdersInDoubt();
     SetStatus(status);
     WriteLog(logText);
     AddStatusText("Disconnected.", FALSE);
@@ -539,7 +544,15 @@ void Client::OnLoggedIn()
                 break;
             case WT_MARKET_SORTER:
             case WT_HIGH_LOW:
+            // The feeds of these are gone with the connection as well: without a new request the
+            // window would stay on its last rows with no sign of it.
+            case WT_CROSSED_LOCKED:
+            case WT_ECN_EXECUTIONS:
                 w->SendRequest(1);
+                break;
+            case WT_MARKET_FILTER:
+                // As its "&Refresh": the filter goes again (when it has an id) and the old hits go.
+                w->SendMessage(WM_COMMAND, kMarketFilterRefresh, 0);
                 break;
             case WT_RISK_MONITOR:
                 GetAdminData();
@@ -548,6 +561,27 @@ void Client::OnLoggedIn()
                 break;
             }
         }
+        // Every other window's symbols: the session holds them, so none stays on its last quotes.
+        // Those asked above subscribe their own symbols again (and reload what they show with them).
+        ResubscribeWindowSymbols([](const CBaseDlg* w) {
+            switch (w->GetWindowId()) {
+            case WT_LEVEL2:
+                return dynamic_cast<const ILevel2Dialog*>(w) != nullptr;
+            case WT_ECN_BOOK:
+                return dynamic_cast<const IVenueBook*>(w) != nullptr;
+            case WT_PRICE_ALERTS:
+                return dynamic_cast<const IPriceAlertsWindow*>(w) != nullptr;
+            case WT_STOCK_SORTER:
+                return dynamic_cast<const IStockSorter*>(w) != nullptr;
+            case WT_TRAILING_STOPS:
+            case WT_INDICES:
+                return true;
+            default:
+                return false;
+            }
+        });
+        // Before the executions request: the server's reports from here on settle the orders in doubt.
+        StartOrderReconcile();
     } else {
         OpenDialogs();
     }

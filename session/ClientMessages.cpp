@@ -347,6 +347,8 @@ void Client::HandleLocked(CMessage* message, int kind)
             return;
         }
     }
+    if (type == M_ORDER || type == M_ORDER_STATUS || type == M_REJECT)
+        OnOrderReply(message);
     // Locate traffic never reaches the cache or the windows' dispatch.
     if (message->market == 44 && type >= kFirstOrderSideType && type <= kLastOrderSideType) {
         OnLocateReply(message);

@@ -54,6 +54,7 @@ BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int f
         } else {
             ++it->second;
         }
+        (level2 ? level2Flags : level1Flags)[symbol] |= flags;
         if (window && MayRegister(window)) {
             auto& registry = level2 ? level2Subscribers : level1Subscribers;
             if (registry.Add(symbol, window))
@@ -248,4 +249,6 @@ void Client::ClearSubscriptionCounts()
     CSingleLock lock(subscriptionLock);
     level1Counts.clear();
     level2Counts.clear();
+    level1Flags.clear();
+    level2Flags.clear();
 }

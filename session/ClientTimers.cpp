@@ -81,6 +81,7 @@ void Client::OnTimerWork()
     }
     ReloadLevel2WindowsOnPhase();
     CancelPriceAlertOrdersOnClose(hhmm);
+    ReportUnconfirmedOrders();
     if (!cpuMeter)
         cpuMeter = std::make_unique<CCpuUsage>();
     const int computer = cpuMeter->GetCpuUsage();

@@ -375,7 +375,7 @@ TEST_F(SlippageHistoryTest, AnEmptyBatchStartsNoSave)
     store.SetLastEntryShares(5);   // nothing was added: nothing to change
     store.WaitForSaves();
     EXPECT_EQ(store.GetSavesDone(), 0u);
-    EXPECT_TRUE(FileBytes().empty());
+    EXPECT_FALSE(fs::exists(Path())) << "a start without saves leaves no file behind";
 }
 
 TEST_F(SlippageHistoryTest, SavesLandInTheOrderTheyWereHandedOver)

@@ -1,8 +1,13 @@
 // Faults of the server link against the loopback server: a frame larger than its type can hold, all
-// three connections dropped at once, and a server that restarts. Each ends in one failover step, a log
+// three connections dropped at once, a server that restarts, and orders on their way when the order
+// connection drops. Each ends in one failover step, a log
 // line, a new login and data flowing again; none leaves the session showing "Connected" on a dead feed.
 
 #include "LoopbackSession.h"
+
+#include <ctime>
+
+#include "DayOrder.h"
 
 using namespace sessiontest;
 
@@ -124,6 +129,70 @@ TEST_F(RestartTest, AServerThatRestartsIsFoundAgainBeforeTheCycleIsSpent)
     EXPECT_TRUE(answers.Asked().empty()) << "the attempts were not all spent";
     EXPECT_LT(LogLinesStartingWith("Failover to Ostrelle").size(), 8u);
     EXPECT_TRUE(SendExecution(window, 42));
+}
+
+// Orders written as the order connection drops: the server took one of them and lost the other. After
+// the relogin the one it reports is confirmed, the other is named to the trader as unconfirmed, and
+// neither is sent again.
+TEST_F(LinkFaultsTest, OrdersOnTheirWayWhenTheConnectionDropsAreReconciledAfterTheRelogin)
+{
+    CTestWindow* window = LogInWithAWindow();
+    ASSERT_NE(window, nullptr);
+    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    int64_t now = static_cast<int64_t>(std::time(nullptr));
+    m_client->SetLocalClock([&now] { return now; });
+
+    // The server takes the first order and has not answered it when the second one is lost with the
+    // connection; after the relogin it reports the first one when asked.
+    std::mutex lock;
+    std::vector<CMsgOrder> taken;
+    m_server.On(M_ORDER, [&](CLoopbackServer& server, int, const CMessage& m) {
+        CMsgOrder order;
+        std::memcpy(static_cast<void*>(&order), &m, sizeof(order));
+        if (order.Symbol() == "MSFT") {
+            server.Drop(0);
+            return;
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        taken.push_back(order);
+    });
+    m_server.On(M_REQUEST, [&](CLoopbackServer& server, int connection, const CMessage&) {
+        std::lock_guard<std::mutex> guard(lock);
+        for (CMsgOrder order : taken) {
+            order.serverId = 5001;
+            order.status = 1;
+            server.SendTo(connection, &order, sizeof(order));
+        }
+    });
+    ASSERT_TRUE(m_client->SendOrder(DayOrder("IBM", 1, 100, 1234.5625f)));
+    ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 2, 200, 20.5f)));
+    ASSERT_TRUE(LoggedInAgain());
+    auto* center = static_cast<CTestWindow*>(m_client->FindDialog(WT_MESSAGE_CENTER));
+    ASSERT_NE(center, nullptr);
+    EXPECT_TRUE(WaitFor([&] {
+        return center->HasText("Checking 2 order(s) not acknowledged when the connection was lost.");
+    }));
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetPendingOrderIds() == std::vector<int32_t>{2}; }))
+        << "the reported order is confirmed";
+    EXPECT_TRUE(WaitFor([&] {
+        return center->HasText("Order confirmed by the server after the connection was lost: BUY 100 IBM @ 1234.5625 "
+                               "(ClntID=1), SmID=5001.");
+    }));
+
+    // Not yet: the server may still report it.
+    m_client->OnTimerWork();
+    EXPECT_EQ(m_client->GetPendingOrderIds(), std::vector<int32_t>{2});
+    now += Client::kOrderReconcileSeconds;
+    m_client->OnTimerWork();
+    EXPECT_TRUE(m_client->GetPendingOrderIds().empty());
+    EXPECT_TRUE(WaitFor([&] {
+        return center->HasText("Unconfirmed order: SELL 200 MSFT @ 20.50 (ClntID=2). The server has not reported it "
+                               "since the connection was lost; it was not sent again. Check it before sending it "
+                               "again.");
+    }));
+    // Nothing was sent twice.
+    EXPECT_EQ(Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER).size(), 2u);
+    m_client->SetLocalClock(nullptr);
 }
 
 }  // namespace

@@ -331,6 +331,11 @@ void CPriceAlertsDlg::RemoveItemLocked(PRICE_ALERT_ITEM* item)
     std::erase(m_listAboveTriggered, item);
     if (item->bOrderAttached)
         ChangeAttached(-1);
+    if (auto it = m_alertsBySymbol.find(item->strSymbol); it != m_alertsBySymbol.end()) {
+        std::erase(it->second, item);
+        if (it->second.empty())
+            m_alertsBySymbol.erase(it);
+    }
     std::erase_if(m_listAlerts, [&](const std::unique_ptr<PRICE_ALERT_ITEM>& p) { return p.get() == item; });
 }
 
@@ -399,6 +404,7 @@ void CPriceAlertsDlg::AddAlertLocked(const std::string& symbol, float below, flo
     const int row = AddRowLocked(RowKey(*item));
     PRICE_ALERT_ITEM& added = *item;
     m_listAlerts.push_back(std::move(item));
+    m_alertsBySymbol[added.strSymbol].push_back(&added);
     WriteRowLocked(row, added);
     if (m_nSortColumn >= 0 && m_bHeaderSort)
         RequestResort();
@@ -424,6 +430,7 @@ std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol,
                 if (item->bOrderAttached)
                     ChangeAttached(-1);
             m_listAlerts.clear();
+            m_alertsBySymbol.clear();
         }
     }
     if (m_pClient)
@@ -495,8 +502,11 @@ void CPriceAlertsDlg::OnTradeMsg(const CMsgTrade& trade)
     std::vector<SEND> sends;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        for (const auto& item : m_listAlerts)
-            if (item->nTriggerPrice == kAlertLast && item->strSymbol == symbol)
+        const auto found = m_alertsBySymbol.find(symbol);
+        if (found == m_alertsBySymbol.end())
+            return;
+        for (PRICE_ALERT_ITEM* item : found->second)
+            if (item->nTriggerPrice == kAlertLast)
                 CheckAlertLocked(*item, trade.price, "OnTradeMsg(Last)", sends);
     }
     FinishSends(sends);
@@ -508,9 +518,10 @@ void CPriceAlertsDlg::OnLevel1Msg(const CMsgLevel1& quote)
     std::vector<SEND> sends;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        for (const auto& item : m_listAlerts) {
-            if (item->strSymbol != symbol)
-                continue;
+        const auto found = m_alertsBySymbol.find(symbol);
+        if (found == m_alertsBySymbol.end())
+            return;
+        for (PRICE_ALERT_ITEM* item : found->second) {
             if (item->nTriggerPrice == kAlertBid)
                 CheckAlertLocked(*item, quote.bidPrice, "OnLevel1Msg(Bid)", sends);
             else if (item->nTriggerPrice == kAlertAsk)

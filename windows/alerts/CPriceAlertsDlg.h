@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/CColorButton.h"
@@ -221,6 +222,9 @@ private:
     void ApplyCellColors();
 
     std::vector<std::unique_ptr<PRICE_ALERT_ITEM>> m_listAlerts;   // m_cs
+    // The alerts of each symbol in the order of m_listAlerts (m_cs, kept with it): a quote or trade
+    // checks its symbol's alerts without walking every row.
+    std::unordered_map<std::string, std::vector<PRICE_ALERT_ITEM*>> m_alertsBySymbol;
     std::vector<PRICE_ALERT_ITEM*> m_listBelowTriggered;           // m_cs
     std::vector<PRICE_ALERT_ITEM*> m_listAboveTriggered;           // m_cs
     int m_nAttachedOrders = 0;                                     // m_cs

@@ -106,6 +106,7 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
         m_listBelowTriggered.clear();
         m_listAboveTriggered.clear();
         m_listAlerts.clear();
+        m_alertsBySymbol.clear();
         m_pSettings->symbolList.clear();
         for (const ALERT_FILE_ROW& row : file.rows)
             AddAlertLocked(row.symbol, row.below, row.above, row.trigger, row.comment, nullptr);

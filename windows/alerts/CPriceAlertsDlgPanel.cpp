@@ -443,23 +443,29 @@ void CPriceAlertsDlg::OnUpdate()
         rows = {row};
     }
     const int row = rows.empty() ? -1 : rows.front();
+    // The row's item is only read under the window's lock: the network thread may drop it meanwhile,
+    // so outside the lock only its symbol (a copy) and the pointer as a key are used.
     PRICE_ALERT_ITEM* item = nullptr;
+    std::string symbol;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         item = ItemOfRowLocked(row);
+        if (item)
+            symbol = item->strSymbol;
     }
     if (item) {
         const std::string typed = Text(kSymbolEdit);
-        if (!typed.empty() && item->strSymbol == typed) {
+        if (!typed.empty() && symbol == typed) {
             const int trigger = IsDlgButtonChecked(kBid) ? 1 : IsDlgButtonChecked(kAsk) ? 2 : 0;
-            UpdateSymbol(item, 0, 0, trigger);
+            UpdateSymbol(item, 0, 0, trigger);   // finds the item again under the lock
         }
         ApplyPricesToSelection(Text(kBelowEdit), Text(kAboveEdit));
+        const std::string comment = Text(kCommentEdit);
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        if (ItemOfRowLocked(row) == item)
-            item->strComment = Text(kCommentEdit);
+        if (PRICE_ALERT_ITEM* still = ItemOfRowLocked(row); still == item && still->strSymbol == symbol)
+            still->strComment = comment;
     }
-    StoreAlerts(item ? item->strSymbol : std::string(), false, false);
+    StoreAlerts(symbol, false, false);
     m_bInputChanged = false;
     Enable(kUpdate, false);
     Enable(kAdd, !SelectionHasSymbol() && !Text(kSymbolEdit).empty());

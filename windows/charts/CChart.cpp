@@ -39,6 +39,7 @@ constexpr UINT kChartLogin = WM_APP + 0x297;
 constexpr UINT kStartLoad = WM_APP + 0x298;
 constexpr UINT kSymbolDataCopy = WM_APP + 0x299;
 constexpr UINT kInfoCopy = WM_APP + 0x29A;
+constexpr UINT kLiveInbox = WM_APP + 0x29B;
 constexpr UINT kSetLinkGroup = 6025;
 constexpr COLORREF kGreen = 0x0000FF00, kRed = 0x000000FF, kWhite = 0x00FFFFFF;
 
@@ -94,6 +95,7 @@ const CMessageMap* CChart::GetMessageMap() const
             .On(kStartLoad, &CChart::OnStartLoad)
             .On(kSymbolDataCopy, &CChart::OnSymbolDataPosted)
             .On(kInfoCopy, &CChart::OnInfoPosted)
+            .On(kLiveInbox, &CChart::OnLiveInbox)
             .On(kSetLinkGroup, &CChart::OnSetLinkGroup)
             .OnCommand(kZoomOut, &CChart::OnZoomOut)
             .OnCommand(kZoomIn, &CChart::OnZoomIn)
@@ -256,16 +258,22 @@ void CChart::OnMessage(const CMessage* message)
     }
     switch (message->type) {
     case M_SYMBOL_DATA: {
-        auto copy = std::make_unique<CMsgSymbolData>();
-        copy->CopyFrom(*static_cast<const CMsgSymbolData*>(message));
-        PostMessage(kSymbolDataCopy, 0, std::move(copy));
+        LiveEntry entry;
+        entry.type = M_SYMBOL_DATA;
+        entry.snapshot = std::make_unique<CMsgSymbolData>();
+        entry.snapshot->CopyFrom(*static_cast<const CMsgSymbolData*>(message));
+        PushLive(std::move(entry));
         return;
     }
-    case M_INFO:
+    case M_INFO: {
         if (message->size < static_cast<int32_t>(sizeof(CMsgInfo)))
             return;
-        PostMessage(kInfoCopy, 0, std::make_unique<CMsgInfo>(*static_cast<const CMsgInfo*>(message)));
+        LiveEntry entry;
+        entry.type = M_INFO;
+        entry.info = std::make_unique<CMsgInfo>(*static_cast<const CMsgInfo*>(message));
+        PushLive(std::move(entry));
         return;
+    }
     case M_TRADE: {
         if (liveReady.load() == 0 || message->size < static_cast<int32_t>(sizeof(CMsgTrade)))
             return;
@@ -273,8 +281,11 @@ void CChart::OnMessage(const CMessage* message)
         const std::string_view exchange = FieldText(trade->marketCenter);
         if (!charts::IsChartedTrade(exchange, trade->market, showRegionalPrints.load()))
             return;
-        // An owned copy: the record others read stays as it came; the copy is rounded on arrival.
-        PostMessage(WM_CHART_TRADE, 0, std::make_unique<CMsgTrade>(*trade));
+        // A copy: the record others read stays as it came; the copy is rounded on arrival.
+        LiveEntry entry;
+        entry.type = M_TRADE;
+        entry.trade = *trade;
+        PushLive(std::move(entry));
         return;
     }
     default:
@@ -303,16 +314,94 @@ LRESULT CChart::OnChartLogin(WPARAM, LPARAM)
 LRESULT CChart::OnSymbolDataPosted(WPARAM, LPARAM data)
 {
     CheckInterfaceThread();
-    auto* snapshot = reinterpret_cast<CMsgSymbolData*>(data);
-    if (!snapshot)
-        return 0;
-    // A copy posted before the chart switched symbols can still be queued: only the requested
+    if (auto* snapshot = reinterpret_cast<CMsgSymbolData*>(data))
+        ApplySnapshot(*snapshot);
+    return 0;
+}
+
+void CChart::ApplySnapshot(CMsgSymbolData& snapshot)
+{
+    // A copy queued before the chart switched symbols can still be waiting: only the requested
     // symbol's snapshot fills the tick chart, or the real one would find the wait over.
-    if (request.kind == 5 && awaitingReply && SameNoCase(snapshot->Symbol(), request.Symbol())) {
+    if (request.kind == 5 && awaitingReply && SameNoCase(snapshot.Symbol(), request.Symbol())) {
         awaitingReply = false;
-        FillTicksFromSymbolData(*snapshot);
+        FillTicksFromSymbolData(snapshot);
     }
-    OnSymbolDataMessage(*snapshot);
+    OnSymbolDataMessage(snapshot);
+}
+
+// ---- the network thread's inbox ----
+
+void CChart::PushLive(LiveEntry entry)
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> guard(m_inboxLock);
+        if (entry.type != M_TRADE) {
+            // The newest copy of a symbol's snapshot or info says all the older one said.
+            if (m_inboxCopies != 0) {
+                const std::string_view symbol =
+                    entry.snapshot ? entry.snapshot->Symbol() : entry.info ? entry.info->Symbol() : std::string_view();
+                for (auto it = m_inbox.begin(); it != m_inbox.end(); ++it) {
+                    if (it->type != entry.type)
+                        continue;
+                    const std::string_view queued =
+                        it->snapshot ? it->snapshot->Symbol() : it->info ? it->info->Symbol() : std::string_view();
+                    if (queued == symbol) {
+                        m_inbox.erase(it);
+                        --m_inboxCopies;
+                        break;
+                    }
+                }
+            }
+            ++m_inboxCopies;
+        }
+        if (m_inbox.size() >= kLiveInboxLimit) {
+            if (m_inbox.front().type != M_TRADE)
+                --m_inboxCopies;
+            m_inbox.pop_front();
+            m_liveDropped.fetch_add(1);
+        }
+        wake = m_inbox.empty();
+        m_inbox.push_back(std::move(entry));
+    }
+    // One message wakes the window for everything that waits.
+    if (wake)
+        PostMessage(kLiveInbox);
+}
+
+size_t CChart::PendingLiveRecords() const
+{
+    std::lock_guard<std::mutex> guard(m_inboxLock);
+    return m_inbox.size();
+}
+
+LRESULT CChart::OnLiveInbox(WPARAM, LPARAM)
+{
+    CheckInterfaceThread();
+    std::deque<LiveEntry> entries;
+    {
+        std::lock_guard<std::mutex> guard(m_inboxLock);
+        entries.swap(m_inbox);
+        m_inboxCopies = 0;
+    }
+    for (LiveEntry& e : entries) {
+        if (e.type == M_TRADE)
+            ApplyTrade(e.trade);
+        else if (e.snapshot)
+            ApplySnapshot(*e.snapshot);
+        else if (e.info)
+            OnInfoMessage(*e.info);
+    }
+    const uint64_t dropped = m_liveDropped.load();
+    if (dropped != m_liveDroppedLogged && client) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "Chart %s: %llu live records dropped while the window was busy (%llu in all).",
+                      m_strSymbol.c_str(), static_cast<unsigned long long>(dropped - m_liveDroppedLogged),
+                      static_cast<unsigned long long>(dropped));
+        client->WriteLog(line);
+        m_liveDroppedLogged = dropped;
+    }
     return 0;
 }
 

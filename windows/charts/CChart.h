@@ -21,6 +21,7 @@
 // Settings" dialog per chart; the modal "OverLay Settings" dialog edits the symbol list and interval.
 
 #include <atomic>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -43,6 +44,8 @@
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/chart/CChartCtrl.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
 #include "protocol/ServiceRecords.h"
 #include "session/CBaseDlg.h"
 #include "windows/charts/model/CIndMultiHandler.h"
@@ -238,6 +241,12 @@ public:
     COLORREF StatusFace() const { return statusButton.m_crFace; }
     const CMsgChartRequest& Request() const { return request; }
     int LiveReady() const { return liveReady.load(); }
+    // The network thread's records wait in one bounded inbox for the interface thread: trades in
+    // order, a symbol's snapshot or info replacing its older copy still waiting, the oldest dropped
+    // (and counted in the log) when the interface thread is held up, e.g. by a modal dialog.
+    static constexpr size_t kLiveInboxLimit = 8192;
+    size_t PendingLiveRecords() const;
+    uint64_t DroppedLiveRecords() const { return m_liveDropped.load(); }
     bool IsAwaitingReply() const { return awaitingReply; }
     bool IsExtendingHistory() const { return extendingHistory; }
     bool IsPinned() const { return pinned; }
@@ -296,6 +305,16 @@ private:
     LRESULT OnStartLoad(WPARAM, LPARAM);
     LRESULT OnSymbolDataPosted(WPARAM, LPARAM data);
     LRESULT OnInfoPosted(WPARAM, LPARAM info);
+    LRESULT OnLiveInbox(WPARAM, LPARAM);
+    struct LiveEntry {
+        int32_t type = 0;
+        CMsgTrade trade;
+        std::unique_ptr<CMsgSymbolData> snapshot;
+        std::unique_ptr<CMsgInfo> info;
+    };
+    void PushLive(LiveEntry entry);
+    void ApplyTrade(CMsgTrade& trade);
+    void ApplySnapshot(CMsgSymbolData& snapshot);
     LRESULT OnSetLinkGroup(WPARAM group, LPARAM);
     void OnSymbolDataMessage(const CMsgSymbolData& data);
     void OnInfoMessage(const CMsgInfo& info);
@@ -353,6 +372,11 @@ private:
     bool skipContextMenu = false, objectSelected = false;
     bool displayInfo = true;
     std::atomic<int> liveReady{0};
+    mutable std::mutex m_inboxLock;
+    std::deque<LiveEntry> m_inbox;        // m_inboxLock
+    size_t m_inboxCopies = 0;             // m_inboxLock: snapshot and info entries in m_inbox
+    std::atomic<uint64_t> m_liveDropped{0};
+    uint64_t m_liveDroppedLogged = 0;     // interface thread
     std::string symbol;
     std::string colorText, overlayKind;
     int visibleBars = 0;

@@ -14,14 +14,17 @@
 LRESULT CChart::OnTickData(WPARAM, LPARAM tradePointer)
 {
     CheckInterfaceThread();
-    auto* trade = reinterpret_cast<CMsgTrade*>(tradePointer);
-    if (!trade)
-        return 0;
+    if (auto* trade = reinterpret_cast<CMsgTrade*>(tradePointer))
+        ApplyTrade(*trade);
+    return 0;
+}
+
+void CChart::ApplyTrade(CMsgTrade& trade)
+{
     CSingleLock guard(lock);
     // Rounded in the window's own copy: the record other windows read is left as it came.
-    trade->price = charts::RoundTradePrice(trade->price);
-    OnLiveTrade(std::string(trade->Symbol()), trade->time, trade->price, trade->shares);
-    return 0;
+    trade.price = charts::RoundTradePrice(trade.price);
+    OnLiveTrade(std::string(trade.Symbol()), trade.time, trade.price, trade.shares);
 }
 
 void CChart::OnLiveTrade(const std::string& s, int32_t time, float price, int32_t size)

@@ -343,6 +343,14 @@ void COrderEntry::SetSide(BOOL sell)
 
 void COrderEntry::SetPrices(float limit, float stop)
 {
+    // The caller's prices win over an inside price still waiting for the symbol's first quote, and over
+    // one a network thread has handed over and the interface thread not yet written.
+    {
+        std::lock_guard<std::mutex> lock(m_quoteLock);
+        m_quote.pendingSide = 2;
+        std::string limitText, stopText;
+        m_pendingEdits.Take(limitText, stopText);
+    }
     SetDlgItemText(static_cast<int>(kLimitPrice), EditPriceText(limit));
     SetDlgItemText(static_cast<int>(kStopPrice), EditPriceText(stop));
 }
@@ -822,8 +830,26 @@ void COrderEntry::ShowLevel1(const QuoteState& state, float bid, float ask, int 
         std::lock_guard<std::mutex> lock(m_quoteLock);
         pending = m_quote.pendingSide;
     }
-    if (pending != 2)
-        FillInsidePrice(pending, cache, state.symbol);
+    float inside = 0;
+    if (pending != 2 && cache && !state.symbol.empty() &&
+        cache->GetInsidePrice(state.symbol.c_str(), pending == 1 ? TRUE : FALSE, &inside)) {
+        // The fill still waits only when no caller has set prices since (SetPrices clears it under this
+        // lock); on a network thread it is handed over under the same lock, so it can't land after them.
+        const std::string text = EditPriceText(inside);
+        bool post = false, here = false;
+        {
+            std::lock_guard<std::mutex> lock(m_quoteLock);
+            if (m_quote.pendingSide == pending) {
+                m_quote.pendingSide = 2;
+                here = IsInterfaceThread();
+                post = !here && m_pendingEdits.Store(text, text);
+            }
+        }
+        if (here)
+            PostPriceEdits(text, text);
+        else if (post)
+            PostMessage(WM_APPLY_PRICE_EDITS, 0, 0);
+    }
     if (state.nasdaq)
         m_arrow.SetArrow(tick);
     RealTimeStep(state);

@@ -203,9 +203,9 @@ int CGridModel::InsertRow(std::string_view heading, int before)
         at = (before == -1) ? count : before;
         if (at < 0 || at > count)
             return -1;
-        // The windows insert from the network thread while the user may hold a selection: a
-        // selection of shifted rows would point at the wrong orders, so insertion drops it.
-        ClearSelectionLocked();
+        // The windows insert from the network thread while the user may hold a selection. The
+        // selection lives in the cells' state, so it moves down with its rows and keeps naming what
+        // the trader selected; a window that wants it gone after an insertion resets it itself.
         Row row = MakeRow(static_cast<int>(m_colWidths.size()), m_defRowHeight);
         if (!row.cells.empty())
             row.cells[0]->m_text.assign(heading.data(), heading.size());

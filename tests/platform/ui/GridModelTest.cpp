@@ -140,11 +140,16 @@ TEST(GridModel, InsertAndDeleteKeepCellsSelectionAndFocusConsistent)
     g.SetFocusCell(3, 1);
     ASSERT_EQ(g.GetSelectedCount(), 3);
 
-    // Insertion clears the selection and moves the focus with its row.
+    // Insertion moves the selection and the focus with their row.
     EXPECT_EQ(g.InsertRow("new", 1), 1);
-    EXPECT_EQ(g.GetSelectedCount(), 0);
-    EXPECT_FALSE(g.GetSelectedCellRange().IsValid());
+    EXPECT_EQ(g.GetSelectedCount(), 3);
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_TRUE(g.IsCellSelected(4, column)) << column;
+        EXPECT_FALSE(g.IsCellSelected(3, column)) << column;
+    }
     EXPECT_EQ(g.GetFocusCell(), CCellID(4, 1));
+    g.ResetSelectedRange();
+    EXPECT_EQ(g.GetSelectedCount(), 0);
     EXPECT_EQ(g.GetItemText(1, 0), "new");
     EXPECT_EQ(g.GetCell(3, 1), b) << "a cell keeps its address when rows are inserted above it";
     EXPECT_EQ(g.InsertRow("", 9), -1);

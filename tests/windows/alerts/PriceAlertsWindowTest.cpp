@@ -295,5 +295,47 @@ TEST_F(PriceAlertsWindowTest, RowEditsDuringAQuoteStreamEndWithinABound)
     EXPECT_EQ(w->GetAlertCount(), 20u);
 }
 
+// Update reads the row's alert while the network thread checks the same alert against a quote stream:
+// every read of the alert happens under the window's lock (a race here is what a thread sanitizer run
+// of this test reports), and the edit lands on the row it was made for.
+TEST_F(PriceAlertsWindowTest, UpdateDuringAQuoteStreamEditsTheRowUnderTheLock)
+{
+    CPriceAlertsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->AddAlert("IBM", 5.0f, 50.0f, kAlertBid, "", false, nullptr, false);
+    w->AddAlert("MSFT", 5.0f, 50.0f, kAlertBid, "", false, nullptr, false);
+    std::atomic<bool> stop{false};
+    std::atomic<int> fed{0};
+    std::thread feed([&] {
+        float price = 10.0f;
+        while (!stop.load()) {
+            const CMsgLevel1 q = Quote("IBM", price, price + 0.01f);
+            w->OnMessage(&q);
+            price = price > 10.5f ? 9.5f : price + 0.05f;
+            fed.fetch_add(1);
+        }
+    });
+    ASSERT_TRUE(WaitFor([&] { return fed.load() > 10; }));
+    for (int i = 0; i < 30; ++i) {
+        w->SelectRows({1}, 1);
+        w->SetDlgItemText(CPriceAlertsDlg::kSymbolEdit, "IBM");
+        w->SetDlgItemText(CPriceAlertsDlg::kBelowEdit, "5");
+        w->SetDlgItemText(CPriceAlertsDlg::kAboveEdit, std::to_string(40 + i));
+        w->SetDlgItemText(CPriceAlertsDlg::kCommentEdit, "edit " + std::to_string(i));
+        w->OnTriggerChanged();
+        w->OnUpdate();
+        w->Tick();
+    }
+    stop.store(true);
+    feed.join();
+    PRICE_ALERT_ITEM item;
+    ASSERT_TRUE(w->GetRowItem(1, item));
+    EXPECT_EQ(item.strSymbol, "IBM");
+    EXPECT_EQ(item.strComment, "edit 29");
+    EXPECT_FLOAT_EQ(item.fAbovePrice, 69.0f);
+    ASSERT_TRUE(w->GetRowItem(2, item));
+    EXPECT_EQ(item.strComment, "") << "the other row is left alone";
+}
+
 }  // namespace
 }  // namespace alertstest

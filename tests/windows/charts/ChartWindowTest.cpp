@@ -373,6 +373,46 @@ TEST_F(ChartWindowTest, TradesFromAnotherThreadWhileLoadingTouchNoWidget)
     EXPECT_EQ(CChart::OffThreadTouches(), 0);
 }
 
+// The interface thread held up (a modal dialog open) while trades and snapshots pour in: what waits for
+// it stays bounded, the newest records are the ones kept, the drops are logged, and once it runs again
+// the chart shows the last trade.
+TEST_F(ChartWindowTest, AHeldUpInterfaceThreadKeepsTheLiveInboxBounded)
+{
+    CChart* w = Open();
+    ASSERT_NE(w, nullptr);
+    Load(w, kOneMinute, {DBAR(static_cast<int32_t>(At(2008, 3, 10, 10, 0)), 20, 20, 20, 20, 1)});
+    ASSERT_EQ(w->LiveReady(), 1);
+    constexpr int kTrades = 30000;
+    constexpr int kSnapshots = 500;
+    // This thread does not run the interface loop until the feeder is done: nothing is drained.
+    std::thread feeder([&] {
+        for (int i = 0; i < kTrades; ++i) {
+            const CMsgTrade t = Trade("MSFT", 20.0f + (i % 100) * 0.01f, 1, At(2008, 3, 10, 10, 1));
+            w->OnMessage(&t);
+            if (i % (kTrades / kSnapshots) == 0) {
+                CMsgSymbolData data("MSFT");
+                w->OnMessage(&data);
+            }
+        }
+        const CMsgTrade last = Trade("MSFT", 25.5f, 1, At(2008, 3, 10, 10, 1));
+        w->OnMessage(&last);
+    });
+    feeder.join();
+    EXPECT_LE(w->PendingLiveRecords(), CChart::kLiveInboxLimit);
+    EXPECT_GE(w->DroppedLiveRecords(), static_cast<uint64_t>(kTrades + 1 - CChart::kLiveInboxLimit));
+
+    ASSERT_TRUE(WaitFor([&] { return w->PendingLiveRecords() == 0; }));
+    const int records = w->Chart().GetRecordCount();
+    ASSERT_GT(records, 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(w->Chart().GetValue("MSFT.close", records)), 25.5f)
+        << "the newest trade is kept";
+    size_t logged = 0;
+    for (const std::string& line : m_folder.LogLines())
+        logged += line.find("live records dropped while the window was busy") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 1u);
+    EXPECT_EQ(CChart::OffThreadTouches(), 0);
+}
+
 TEST_F(ChartWindowTest, LinkingTheShownSymbolKeepsTheChartEnterReloadsIt)
 {
     CChart* w = Open();

@@ -221,6 +221,8 @@ TEST_F(OrderEntryEndToEndTest, SingleOrderLineSendsAHuntMarketOrder)
 {
     CSingleOrderEntryDlg* w = OpenSingle();
     ASSERT_NE(w, nullptr);
+    // The test counts the status ticks itself: the window's own timer must not add to them.
+    w->KillTimer(CSingleOrderEntryDlg::kStatusTimer);
     CWnd* side = w->GetDlgItem(static_cast<int>(SingleOrderIds::kSide));
     side->SetFocus();
     PumpMessages(0);

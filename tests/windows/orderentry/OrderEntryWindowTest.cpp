@@ -68,6 +68,47 @@ TEST_F(OrderEntryWindowTest, TypesAndDurationsPerDestinationAndMode)
     EXPECT_EQ(w->SubmitButton().m_crFace, RGB(128, 0, 255));
 }
 
+// A window that fills a ticket (the option chain, the Level 2 link, the sorter) sets its prices and then
+// asks for the session's default type: the prices it set stay, also when the symbol's quote comes or
+// moves after, and also in a ticket that was still waiting for a quote to fill its prices from.
+TEST_F(OrderEntryWindowTest, TheDefaultTypeKeepsThePricesACallerSet)
+{
+    Seed("MSFT");
+    struct Case {
+        const char* name;
+        const char* symbol;
+        const char* stored;   // the ticket's own symbol when it opened
+        bool sideFirst;
+    } cases[] = {{"side, symbol, prices", "MSFT", "", true},
+                 {"symbol, side, prices", "MSFT", "", false},
+                 {"a ticket still waiting for its first quote", "NOQT", "NOQT", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WINDOW_SETTINGS record;
+        SetField(record.symbol, c.stored);
+        COrderEntry* w = OpenTicket(record);
+        ASSERT_NE(w, nullptr);
+        if (c.sideFirst)
+            w->SetSide(TRUE);
+        w->SetSymbol(c.symbol);
+        if (!c.sideFirst)
+            w->SetSide(TRUE);
+        w->SetPrices(12.34f, 12.34f);
+        w->SetShares(100);
+        w->SetOrderType(0);
+        PumpMessages(50);
+        EXPECT_EQ(Text(w, kLimitPrice), "12.3400");
+        CMsgLevel1 quote;
+        quote.SetSymbol(std::string_view(c.symbol));
+        quote.bidPrice = 11.0f;
+        quote.askPrice = 11.01f;
+        m_client->OnServerMessage(&quote, CONNECTION_DATA);
+        PumpMessages(50);
+        EXPECT_EQ(Text(w, kLimitPrice), "12.3400") << "a later quote does not price over them";
+        EXPECT_EQ(Text(w, kStopPrice), "12.3400");
+    }
+}
+
 TEST_F(OrderEntryWindowTest, Setters)
 {
     COrderEntry* w = OpenTicket();

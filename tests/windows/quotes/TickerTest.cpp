@@ -100,6 +100,9 @@ TEST_F(TickerTest, AdminMessagesAreNumberedReMarkedAndBlink)
 {
     CTickerDlg* ticker = Open();
     ASSERT_NE(ticker, nullptr);
+    // The test is the blink's clock: a tick of the window's own timer between two of these would
+    // flip the colour under the checks.
+    ticker->KillTimer(1);
     const COLORREF red = 0x0000FF;
     ticker->AddMessage("ADMIN: first", &red, true, 0);
     std::vector<std::string> lines = Admin(ticker);

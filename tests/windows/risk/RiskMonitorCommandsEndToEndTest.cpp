@@ -77,9 +77,12 @@ protected:
         auto* w = dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType));
         if (!w || !WaitFor([&] { return m_client->GetAdminTraders().size() == traders.size(); }))
             return nullptr;
+        // The one tick the test drives runs alone; the window's own timer goes on afterwards.
+        w->KillTimer(CRiskMonitorDlg::kRefreshTimer);
         CClock::Pin(CClock::NowMs() + 3000);
         w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
         CClock::Unpin();
+        w->SetTimer(CRiskMonitorDlg::kRefreshTimer, 2000);
         if (!WaitFor([&] { return m_desk.Linked().size() == traders.size(); }))
             return nullptr;
         return w;

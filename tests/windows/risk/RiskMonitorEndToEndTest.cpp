@@ -62,9 +62,12 @@ protected:
     {
         if (!WaitFor([&] { return m_client->GetAdminTraders().size() == entries; }))
             return false;
+        // The one tick the test drives runs alone; the window's own timer goes on afterwards.
+        w->KillTimer(CRiskMonitorDlg::kRefreshTimer);
         CClock::Pin(CClock::NowMs() + 3000);
         w->OnTimer(CRiskMonitorDlg::kRefreshTimer);
         CClock::Unpin();
+        w->SetTimer(CRiskMonitorDlg::kRefreshTimer, 2000);
         return true;
     }
     static int Row(CRiskMonitorDlg* w, int32_t id)

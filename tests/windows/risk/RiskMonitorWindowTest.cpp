@@ -53,7 +53,13 @@ protected:
         s.columnSettings = options;
         s.linkedEcnBook = groupByBranch;
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        return dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType));
+        auto* w = dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType));
+        // These tests are the window's clock: its own ticks would drain and reload between their steps.
+        if (w) {
+            w->KillTimer(CRiskMonitorDlg::kRefreshTimer);
+            w->KillTimer(CRiskMonitorDlg::kQueueTimer);
+        }
+        return w;
     }
     // The trader list arrives as the server's answer to the window's request.
     void ListTraders(const std::vector<TRADER>& traders)

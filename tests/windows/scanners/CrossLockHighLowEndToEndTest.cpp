@@ -2,7 +2,7 @@
 // subscribe their feed at open; the desk's 304s that cross, re-cross, lock and uncross a symbol and its
 // 302 highs and lows reach every open window once; short frames change nothing; the crossed feed goes
 // with its window, the high/low feed only with the last highs and lows window; a reconnection asks for
-// the high/low feed again.
+// both feeds again.
 
 #include "CrossLockHighLowSupport.h"
 
@@ -97,7 +97,7 @@ protected:
     std::vector<int> ListeningAddresses() const override { return {1}; }
 };
 
-TEST_F(ScanFeedsReconnect, AReconnectionSubscribesTheHighLowFeedAgainOnly)
+TEST_F(ScanFeedsReconnect, AReconnectionSubscribesBothFeedsAgain)
 {
     CCrossLockDlg* crossed = OpenCrossed();
     CHighLowDlg* highLow = OpenHighLow();
@@ -108,7 +108,10 @@ TEST_F(ScanFeedsReconnect, AReconnectionSubscribesTheHighLowFeedAgainOnly)
     m_server.Drop(0);
     ASSERT_TRUE(WaitFor([&] { return m_desk.FeedSwitches(kHighLowFeed).size() == 2; }, 30000));
     ASSERT_TRUE(WaitFor([&] { return Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST).size() == 2; }, 30000));
-    EXPECT_EQ(m_desk.FeedSwitches(kCrossedFeed).size(), 1u) << "the crossed window is not asked again";
+    // The new connection knows nothing of the old one's feeds: without asking again the crossed
+    // window would stay on its last rows.
+    ASSERT_TRUE(WaitFor([&] { return m_desk.FeedSwitches(kCrossedFeed).size() == 2; }, 30000));
+    EXPECT_EQ(m_desk.FeedSwitches(kCrossedFeed), (std::vector<int32_t>{1, 1}));
 }
 
 }  // namespace

@@ -186,6 +186,32 @@ TEST_F(MarketFilterWindowTest, HitsWhileReadyForItsOwnIdNewestFirstAtMostFortyNi
     EXPECT_EQ(w->GetHitCount(), 0);
 }
 
+// A new hit goes in on top; the row the trader selected stays selected where it moved to.
+TEST_F(MarketFilterWindowTest, AHitKeepsTheTradersSelectionOnItsRow)
+{
+    CMarketFilterDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->SendRequest(1);
+    const CMsgMarketFilterHit ack = Acknowledgement();
+    w->OnMessage(&ack);
+    for (const char* symbol : {"IBM", "GE"}) {
+        const CMsgMarketFilterHit h = Hit(symbol, 1);
+        w->OnMessage(&h);
+    }
+    ASSERT_EQ(Symbol(w, 2), "IBM");
+    const int columns = w->Grid().GetColumnCount();
+    w->Grid().SetSelectedRange(2, 0, 2, columns - 1);
+    ASSERT_EQ(w->Grid().GetSelectedCount(), columns);
+
+    const CMsgMarketFilterHit fresh = Hit("NEW", 1);
+    w->OnMessage(&fresh);
+    ASSERT_EQ(Symbol(w, 1), "NEW");
+    ASSERT_EQ(Symbol(w, 3), "IBM");
+    EXPECT_EQ(w->Grid().GetSelectedCount(), columns);
+    for (int column = 0; column < columns; ++column)
+        EXPECT_TRUE(w->Grid().IsCellSelected(3, column)) << column;
+}
+
 TEST_F(MarketFilterWindowTest, FeederAgainstAgeingSortsAndNewSubscriptions)
 {
     CMarketFilterDlg* w = Open();
