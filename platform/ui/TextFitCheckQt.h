@@ -1,0 +1,27 @@
+#pragma once
+// The drawing side of the clipped-text check (platform sources only).
+
+#include "platform/ui/TextFitCheck.h"
+
+#include <QString>
+
+class QWidget;
+
+// The widget whose paint event is running on this thread (memory contexts draw for it).
+class CPaintingWidget {
+public:
+    explicit CPaintingWidget(QWidget* widget);
+    ~CPaintingWidget();
+    CPaintingWidget(const CPaintingWidget&) = delete;
+    CPaintingWidget& operator=(const CPaintingWidget&) = delete;
+    static QWidget* Current();
+
+private:
+    QWidget* m_previous;
+};
+
+// Notes a text that needs `needed` pixels in a box of `available` (nothing when it fits or the check is
+// off). The widget names the window and control; null means the one painting now.
+void NoteTextFit(const QWidget* widget, const QString& text, int needed, int available);
+// Checks the captions of a standard control (label, button, check box, group box, list header, tab).
+void CheckWidgetTextFit(const QWidget* widget);
