@@ -42,7 +42,8 @@ protected:
     }
 };
 
-// A 40 x 16 picture of one text drawn by `draw` into a memory context in black on white.
+// The right part of a 60 x 16 picture of one text drawn by `draw` into a memory context in black on white:
+// what a reader takes for the number (a sliver of a cut digit at the box's left edge reads as nothing).
 QImage Picture(const std::function<void(CDC&, const std::string&)>& draw, const std::string& text)
 {
     CDC screen;
@@ -56,7 +57,7 @@ QImage Picture(const std::function<void(CDC&, const std::string&)>& draw, const 
     memory.SetTextColor(RGB(0, 0, 0));
     draw(memory, text);
     memory.SelectObject(old);
-    return bitmap.Image() ? bitmap.Image()->copy() : QImage();
+    return bitmap.Image() ? bitmap.Image()->copy(14, 0, 46, 16) : QImage();
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ TEST_F(TextFitTest, AGridCellTooNarrowForItsNumberCutsItVisibly)
         UiThread::Pump();
         CBitmap shot;
         EXPECT_TRUE(shot.CaptureWindow(&grid));
-        return shot.Image() ? shot.Image()->copy(0, 0, 34, 16) : QImage();
+        return shot.Image() ? shot.Image()->copy(5, 0, 29, 16) : QImage();
     };
     const std::string number = "100,000";
     const QImage cut = cell(number);
