@@ -761,3 +761,42 @@ TEST(GridModel, FreshCellWriteLeavesWhatTheComparingWriteLeaves)
         }
     }
 }
+
+// Fitting a grid into a narrow window never cuts a column below its title: the others share what is
+// left in proportion, and when the titles alone need more than the window the grid scrolls sideways.
+TEST(GridModel, FittingNeverMakesAColumnNarrowerThanItsTitle)
+{
+    class SixPixelLetters : public CGridModel {
+    protected:
+        SIZE MeasureText(const CGridCellBase& cell, bool, bool) const override
+        {
+            return SIZE{static_cast<LONG>(cell.GetText().size() * 6), 14};
+        }
+    };
+    SixPixelLetters g;
+    g.SetColumnCount(3);
+    g.SetFixedRowCount(1);
+    g.SetRowCount(3);
+    g.SetItemText(0, 0, "A");
+    g.SetItemText(0, 1, "Quantity Shares");  // 90 pixels
+    g.SetItemText(0, 2, "B");
+    struct Case {
+        int client;
+        bool scrolls;
+    } cases[] = {{150, false}, {60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("client " + std::to_string(c.client));
+        for (int col = 0; col < 3; ++col)
+            g.SetColumnWidth(col, 100);
+        g.SetClientSize(c.client, 400);
+        g.ExpandColumnsToFit();
+        EXPECT_GT(g.GetColumnWidth(1), 90) << "the long title is cut";
+        EXPECT_GT(g.GetColumnWidth(0), 6);
+        EXPECT_NEAR(g.GetColumnWidth(0), g.GetColumnWidth(2), 1) << "the others share alike";
+        const int total = g.GetColumnWidth(0) + g.GetColumnWidth(1) + g.GetColumnWidth(2);
+        if (c.scrolls)
+            EXPECT_GT(total, c.client);
+        else
+            EXPECT_EQ(total, c.client);
+    }
+}
