@@ -159,7 +159,10 @@ void CheckWidgetTextFit(const QWidget* widget)
             const QRect need = fm.boundingRect(QRect(0, 0, std::max(1, box.width()), 1 << 20),
                                                Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
             NoteTextFit(widget, label->text(), need.height(), box.height());
-            NoteTextFit(widget, label->text(), need.width(), box.width());
+            int widest = 0;
+            for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widest = std::max(widest, fm.horizontalAdvance(word));
+            NoteTextFit(widget, label->text(), widest, box.width());
         } else {
             NoteTextFit(widget, label->text(), fm.horizontalAdvance(label->text()), box.width());
         }

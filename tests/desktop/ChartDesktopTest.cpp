@@ -53,7 +53,7 @@ protected:
         if (!m_run.Geometry(chart))
             return false;
         for (int attempt = 0; attempt < 3; ++attempt) {
-            m_run.ClickIn(chart, 60, 12);
+            m_run.ClickIn(chart, DluX(40), 12);
             m_run.Keys("ctrl+a");
             m_run.Type(symbol);
             m_run.Keys("Return");
@@ -67,7 +67,7 @@ protected:
     bool OpenIndicatorList(DesktopWindow& chart)
     {
         const std::set<unsigned long> before = Shown();
-        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        m_run.ClickIn(chart, DluX(281), DluY(11));
         DesktopWindow list;
         return WaitNewWindow(before, list) && m_run.WaitFocus(list);
     }
@@ -117,7 +117,7 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     // The symbol box (top left) takes the typed symbol; Enter loads it as one-minute bars.
     bool asked = false;
     for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-        m_run.ClickIn(chart, 60, 12);
+        m_run.ClickIn(chart, DluX(40), 12);
         m_run.Keys("ctrl+a");
         m_run.Type("msft");
         m_run.Keys("Return");
@@ -143,7 +143,7 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     // "Refresh" (right end of the settings bar) asks the chart server itself: a 509.
     bool forced = false;
     for (int attempt = 0; attempt < 3 && !forced; ++attempt) {
-        m_run.ClickIn(chart, 449 * 3 / 2, 12 * 13 / 8);
+        m_run.ClickIn(chart, DluX(449), DluY(12));
         forced = CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000);
     }
     EXPECT_TRUE(forced) << "Refresh sent no forced reload";
@@ -195,7 +195,7 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
 
     // Refresh reloads the chart from the server; then the program ends and keeps the indicator in the
     // chart's settings.
-    m_run.ClickIn(chart, 449 * 3 / 2, 12 * 13 / 8);
+    m_run.ClickIn(chart, DluX(449), DluY(12));
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000));
     ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
     const std::string kept = "Indicators=1,RSI-54-";
@@ -254,7 +254,7 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
     }
     ASSERT_TRUE(opened) << "no OverLay Settings dialog";
     // The caret after the letter in box 2 (a click at the box's right end keeps it there).
-    m_run.ClickIn(dialog, 90 * 3 / 2, 25 * 13 / 8);
+    m_run.ClickIn(dialog, DluX(90), DluY(25));
     m_run.Type("bm");
     m_run.Keys("Return");
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("OverLay Settings").empty(); }, 10000));

@@ -290,7 +290,7 @@ void CMarketSorterDlg::ShowWhyEmpty()
         ScreenToClient(&list);
         m_pWhyEmpty = std::make_unique<CStatic>();
         if (!m_pWhyEmpty->CreateEx(0, "Market moves are off: Settings, Connections, \"Show All Market Moves\".",
-                                   WS_CHILD | SS_LEFT, RECT{list.left + 2, list.top + 2, list.right - 2, list.top + 34}, this,
+                                   WS_CHILD | SS_LEFT, RECT{list.left + 2, list.top + 2, list.right - 2, list.top + 58}, this,
                                    static_cast<UINT>(-1))) {
             m_pWhyEmpty.reset();
             return;
@@ -421,7 +421,7 @@ void CMarketSorterDlg::OnSize(UINT type, int cx, int cy)
     const RECT listRect = SorterListRect(m_kind, cx, cy, IsCaptionShown());
     m_pList->MoveWindow(listRect, TRUE);
     if (m_pWhyEmpty)
-        m_pWhyEmpty->MoveWindow(RECT{listRect.left + 2, listRect.top + 2, listRect.right - 2, listRect.top + 34}, TRUE);
+        m_pWhyEmpty->MoveWindow(RECT{listRect.left + 2, listRect.top + 2, listRect.right - 2, listRect.top + 58}, TRUE);
     m_pList->RecalcColumnWidths(0);
     if (!m_pList->IsFixedFont()) {
         RECT list{};
