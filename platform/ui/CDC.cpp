@@ -259,7 +259,8 @@ BOOL CDC::TextOut(int x, int y, const std::string& text)
     const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
     const QRect box = VisibleBox(m_painter);
     const QRect band(x + dx, top + dy, width, fm.height());
-    if (!box.isEmpty() && band.intersects(box) && (band.left() < box.left() || band.right() > box.right())) {
+    if (!box.isEmpty() && band.intersects(box) && (band.left() < box.left() || band.right() > box.right()) &&
+        TextCut(width, std::min(band.right(), box.right()) - std::max(band.left(), box.left()) + 1)) {
         const int visible = std::min(band.right(), box.right()) - std::max(band.left(), box.left()) + 1;
         NoteTextFit(nullptr, s, width, visible);
         s = fm.elidedText(s, Qt::ElideRight, visible);
@@ -329,7 +330,7 @@ int CDC::DrawText(const std::string& text, RECT* rect, UINT format)
         NoteTextFit(nullptr, s, fm.horizontalAdvance(s), r.width());
     if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
         s = fm.elidedText(s, (format & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight, std::max(0, r.width()));
-    else if (clipped && single && !(format & DT_EXPANDTABS) && fm.horizontalAdvance(s) > r.width())
+    else if (clipped && single && !(format & DT_EXPANDTABS) && TextCut(fm.horizontalAdvance(s), r.width()))
         s = fm.elidedText(s, Qt::ElideRight, std::max(0, r.width()));  // cut visibly, never to another number
     const QRect bounds = fm.boundingRect(single ? QRect(r.left(), r.top(), 1 << 20, 1 << 20) : QRect(r.left(), r.top(), std::max(1, r.width()), 1 << 20),
                                          (flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom)) | Qt::AlignLeft | Qt::AlignTop, s);

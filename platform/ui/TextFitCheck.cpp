@@ -119,7 +119,7 @@ QWidget* CPaintingWidget::Current() { return t_painting; }
 
 void NoteTextFit(const QWidget* widget, const QString& text, int needed, int available)
 {
-    if (needed <= available || text.trimmed().isEmpty())
+    if (!TextCut(needed, available) || text.trimmed().isEmpty())
         return;
     {
         std::lock_guard lock(g_lock);

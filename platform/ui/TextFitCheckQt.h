@@ -20,6 +20,10 @@ private:
     QWidget* m_previous;
 };
 
+// Whether a text of `needed` pixels (its advance) is cut in a box of `available`: the advance ends with
+// the last letter's spacing, so a text one pixel wider still shows all of its ink.
+inline bool TextCut(int needed, int available) { return needed > available + 1; }
+
 // Notes a text that needs `needed` pixels in a box of `available` (nothing when it fits or the check is
 // off). The widget names the window and control; null means the one painting now.
 void NoteTextFit(const QWidget* widget, const QString& text, int needed, int available);

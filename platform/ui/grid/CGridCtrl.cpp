@@ -1170,7 +1170,7 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                 // number cut on its left would read as another number.
                 const int needed = fm.horizontalAdvance(s);
                 NoteTextFit(nullptr, s, needed, textRect.width());
-                if ((format & GRID_DT_END_ELLIPSIS) || needed > textRect.width())
+                if ((format & GRID_DT_END_ELLIPSIS) || TextCut(needed, textRect.width()))
                     s = fm.elidedText(s, Qt::ElideRight, textRect.width());
             }
             if ((format & GRID_DT_SINGLELINE) && !(format & GRID_DT_WORDBREAK))

@@ -832,7 +832,7 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
                 total += m_colWidths[static_cast<std::size_t>(c)];
                 last = c;
             }
-        if (last < 0 || total == avail || avail <= 0)
+        if (last < 0 || avail <= 0)
             return;
         // Columns share the room in proportion to their widths, but none becomes narrower than its
         // title needs: a header cut to a few letters (or a number cut to another number) says nothing.

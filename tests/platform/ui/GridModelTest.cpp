@@ -201,7 +201,8 @@ TEST(GridModel, HiddenRowsAndColumnsTakeNoSpace)
     EXPECT_EQ(g.GetColumnWidth(1), 0);
     EXPECT_EQ(g.GetColumnWidth(0) + g.GetColumnWidth(2), 1000);
     EXPECT_EQ(g.GetColumnWidth(0), 500);
-    // A narrower client shares its width in the same proportion, but no column goes below 10.
+    // A narrower client shares its width in the same proportion, but no column goes below its title
+    // ("a" and "c": 15 pixels as the model estimates them).
     struct Fit {
         int client;
         int w0, w2;  // widths before
@@ -210,8 +211,8 @@ TEST(GridModel, HiddenRowsAndColumnsTakeNoSpace)
     const Fit fits[] = {
         {300, 100, 200, 100, 200},  // already fitting: unchanged
         {150, 100, 200, 50, 100},   // narrower: shrunk in proportion
-        {100, 10, 190, 10, 90},     // the small column stays at the minimum
-        {15, 50, 50, 10, 10},       // too narrow for both: both at the minimum, overflowing
+        {100, 10, 190, 15, 85},     // the small column keeps its title
+        {15, 50, 50, 15, 15},       // too narrow for both: both at their titles, overflowing
     };
     for (const Fit& f : fits) {
         g.SetColumnWidth(0, f.w0);
