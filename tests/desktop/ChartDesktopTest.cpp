@@ -187,7 +187,7 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
         taken = CDesktopRun::WaitUntil([&] { return m_run.Windows("Relative Strength Index").empty(); }, 10000);
     }
     ASSERT_TRUE(taken) << "Enter left the parameter dialog open";
-    m_run.Keys("Escape");  // the list stays open until then
+    m_run.Keys("Escape");  // closes the list where it is still open
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Geometry(chart);
         return m_run.Pixels(chart.x + 10, chart.y + chart.height - 50, chart.width - 80, 40) != before;

@@ -153,6 +153,12 @@ TEST_F(TextFitDesktopTest, EveryKindOpensAtItsDefaultSizeWithNoTextCut)
         {"170 Index Arbitrage", "| % To Go |", "its template gives the label 24 dialog units"},
         {"132 Positions", "| In Open |", "the summary boxes take fixed shares of the window's width"},
         {"140 New Highs and Lows", "| Symbol |", "the lists' title font is fitted to the row height, the columns to shares of the width"},
+        // Grids whose columns keep the widths the window gives them (not fitted to the window): the
+        // columns the trader sizes and the window stores.
+        {"1035 Risk Monitor", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
+        {"474 Option Chain", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
+        {"1039 Commodity Sorter", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
+        {"138 Personal Stock Sorter", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
     };
     std::istringstream output(m_run.ProgramOutput());
     std::string line;
