@@ -111,6 +111,9 @@ TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
     m_run.Click(m_main.x + 25, m_main.y + 8);  // the sheet takes the focus
     DesktopWindow sheet;
     ASSERT_TRUE(WaitNewWindow(before, sheet)) << "Settings opened no dialog";
+    // Beside the sheet too: a click meant for the Level 2 window must not land on the sheet.
+    if (sheet.x + sheet.width + 10 > level2.x)
+        m_run.Move(level2, sheet.x + sheet.width + 10, 300);
     // The sheet takes the focus once the program has shown it: a click elsewhere before then would
     // have its focus taken away again.
     m_run.WaitFocus(sheet);
