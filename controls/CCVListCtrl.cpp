@@ -156,10 +156,14 @@ void CCVListCtrl::DrawHeader(CDC* pDC, RECT* pRect)
     for (const CCVColInfo& c : m_Columns) {
         const int left = x + 1, right = x + c.nWidth - 1;
         x += c.nWidth;
+        // Each caption stays inside its column: one too wide shows cut, not over its neighbour.
+        const int saved = pDC->SaveDC();
+        pDC->IntersectClipRect(left, 0, right, m_nHeaderBandHeight);
         if (c.bLeftAlign)
             pDC->TextOut(left + c.nIndent, 0, c.strCaption);
         else
             pDC->TextOut(right - c.nIndent - pDC->GetTextExtent(c.strCaption).cx - 1, 0, c.strCaption);
+        pDC->RestoreDC(saved);
     }
     pDC->SelectObject(oldFont);
 }
@@ -193,10 +197,14 @@ void CCVListCtrl::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
         const void* value = i < pItem->m_Values.size() ? pItem->m_Values.m_vec[i] : nullptr;
         const std::string text = CellText(c.nType, value, c.nDecimals);
         if (!cellColours) {
+            // Inside its column: a value too wide is cut visibly there, never drawn over its neighbour.
+            const int saved = pDC->SaveDC();
+            pDC->IntersectClipRect(left, pRect->top, right, pRect->bottom);
             if (c.bLeftAlign)
                 pDC->TextOut(left + c.nIndent, y, text);
             else
                 pDC->TextOut(right - c.nIndent - pDC->GetTextExtent(text).cx - 1, y, text);
+            pDC->RestoreDC(saved);
         } else if (i < pItem->m_CellColors.size()) {
             const CCVElementInfo& colours = pItem->m_CellColors.m_vec[i];
             // Opaque and clipped: the cell's own background fills it and the text starts at its

@@ -67,6 +67,18 @@ void CChkComboList::OnKeyDown(UINT key, UINT repeat, UINT flags)
     }
 }
 
+// A drop-down list closes when the keyboard goes elsewhere, as the system's lists do: a dialog that a
+// choice opens (an indicator's settings) or a click on another window leaves no list open over the window.
+// Closed by a posted message: the focus can go while one of the list's own handlers is still running.
+void CChkComboList::OnKillFocus(CWnd* newWnd)
+{
+    CWnd::OnKillFocus(newWnd);
+    if (newWnd == this)
+        return;
+    ShowWindow(SW_HIDE);
+    PostMessage(WM_CLOSE, 0, 0);
+}
+
 void CChkComboList::PostNcDestroy()
 {
     if (m_pCombo && m_pCombo->m_pList == this)

@@ -16,6 +16,7 @@ protected:
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnLButtonUp(UINT flags, POINT point) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnKillFocus(CWnd* newWnd) override;
     void PostNcDestroy() override;
 
 private:

@@ -87,8 +87,16 @@ void CLinkBtn::DrawItem(LPDRAWITEMSTRUCT item)
     if (m_nLinkIndex == 0) {
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(RGB(0, 0, 255));
+        // Small enough for the word to fit the narrow button whole.
+        LOGFONT lf{};
+        lf.lfHeight = -9;
+        lf.SetFaceName("Arial");
+        CFont small;
+        small.CreateFontIndirect(&lf);
+        CFont* oldFont = dc->SelectObject(&small);
         RECT text{r.left, r.top, r.right, r.top + r.Height() / 2};
         dc->DrawText("LINK", &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->SelectObject(oldFont);
     } else {
         const COLORREF bar = m_nLinkIndex == 11 ? RGB(64, 64, 64) : m_crLink;
         dc->FillSolidRect(r.left + 2, r.top + 2, r.Width() - 4, r.Height() / 3, bar);

@@ -110,7 +110,13 @@ void COwnerDrawnList::OnLButtonDblClk(UINT flags, POINT point)
     CWnd::OnLButtonDblClk(flags, point);
 }
 
-void COwnerDrawnList::OnContextMenu(CWnd*, POINT point)
+void COwnerDrawnList::OnContextMenu(CWnd* wnd, POINT point)
 {
+    // A list without a menu of its own leaves the click to its window (the personal ticker's menu is
+    // the window's: swallowed here, it never showed).
+    if (m_nMenuID == 0) {
+        CWnd::OnContextMenu(wnd, point);
+        return;
+    }
     TrackListContextMenu(this, m_nMenuID, point);
 }

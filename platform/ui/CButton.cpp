@@ -3,6 +3,7 @@
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/TextFitCheckQt.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ protected:
             QPushButton::paintEvent(ev);
             return;
         }
+        const CPaintingWidget painting(this);
         QPainter painter(this);
         CDC dc(&painter);
         DRAWITEMSTRUCT item;

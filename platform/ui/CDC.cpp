@@ -3,6 +3,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/TextFitCheckQt.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -24,6 +25,18 @@ Qt::PenStyle PenStyle(int style)
     case PS_NULL: return Qt::NoPen;
     default: return Qt::SolidLine;
     }
+}
+
+// What can be drawn on, in device pixels: the bitmap or window, narrowed by the clip the drawing code set
+// (a paint event's own update region is no clip of the painter, so it never counts as a box).
+QRect VisibleBox(const QPainter* painter)
+{
+    if (!painter || !painter->device())
+        return QRect();
+    QRect box(0, 0, painter->device()->width(), painter->device()->height());
+    if (painter->hasClipping())
+        box &= painter->combinedTransform().mapRect(painter->clipBoundingRect()).toAlignedRect();
+    return box;
 }
 
 }  // namespace
@@ -228,8 +241,8 @@ BOOL CDC::TextOut(int x, int y, const std::string& text)
     if (!m_painter)
         return FALSE;
     const QFontMetrics fm(m_painter->font());
-    const QString s = ToQString(text);
-    const int width = fm.horizontalAdvance(s);
+    QString s = ToQString(text);
+    int width = fm.horizontalAdvance(s);
     if ((m_textAlign & TA_CENTER) == TA_CENTER)
         x -= width / 2;
     else if (m_textAlign & TA_RIGHT)
@@ -239,6 +252,21 @@ BOOL CDC::TextOut(int x, int y, const std::string& text)
         top = y - fm.ascent();
     else if (m_textAlign & TA_BOTTOM)
         top = y - fm.height();
+    // A text that runs out of what can be drawn on (the bitmap or window, narrowed by a clip rectangle
+    // set here) is cut visibly: what shows of it ends in an ellipsis, so a number cut on the left never
+    // reads as a smaller number.
+    const QTransform& t = m_painter->combinedTransform();
+    const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
+    const QRect box = VisibleBox(m_painter);
+    const QRect band(x + dx, top + dy, width, fm.height());
+    if (!box.isEmpty() && band.intersects(box) && (band.left() < box.left() || band.right() > box.right()) &&
+        TextCut(width, std::min(band.right(), box.right()) - std::max(band.left(), box.left()) + 1)) {
+        const int visible = std::min(band.right(), box.right()) - std::max(band.left(), box.left()) + 1;
+        NoteTextFit(nullptr, s, width, visible);
+        s = fm.elidedText(s, Qt::ElideRight, visible);
+        x = std::max(band.left(), box.left()) - dx;
+        width = fm.horizontalAdvance(s);
+    }
     if (m_bkMode == OPAQUE)
         m_painter->fillRect(QRect(x, top, width, fm.height()), ToQColor(m_bkColor));
     m_painter->save();
@@ -297,10 +325,17 @@ int CDC::DrawText(const std::string& text, RECT* rect, UINT format)
     }
     if (format & DT_EXPANDTABS)
         flags |= Qt::TextExpandTabs;
+    const bool clipped = !(format & (DT_CALCRECT | DT_NOCLIP)) && m_painter;
+    if (clipped && single && !(format & DT_EXPANDTABS))
+        NoteTextFit(nullptr, s, fm.horizontalAdvance(s), r.width());
     if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
         s = fm.elidedText(s, (format & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight, std::max(0, r.width()));
+    else if (clipped && single && !(format & DT_EXPANDTABS) && TextCut(fm.horizontalAdvance(s), r.width()))
+        s = fm.elidedText(s, Qt::ElideRight, std::max(0, r.width()));  // cut visibly, never to another number
     const QRect bounds = fm.boundingRect(single ? QRect(r.left(), r.top(), 1 << 20, 1 << 20) : QRect(r.left(), r.top(), std::max(1, r.width()), 1 << 20),
                                          (flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom)) | Qt::AlignLeft | Qt::AlignTop, s);
+    if (clipped && !single)
+        NoteTextFit(nullptr, s, bounds.height(), r.height());
     if (format & DT_CALCRECT) {
         rect->right = rect->left + bounds.width();
         rect->bottom = rect->top + bounds.height();

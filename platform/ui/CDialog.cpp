@@ -7,6 +7,7 @@
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/TemplateScale.h"
 #include "platform/ui/UiThread.h"
 
 #include "platform/core/VirtualKeys.h"
@@ -64,7 +65,7 @@ BOOL CDialog::Build(const DialogTemplate& dialog, CWnd* parent, bool modal)
     m_units = DialogUnitsForFont(dialog.fontPoints);
     m_modal = modal;
     m_ended = false;
-    const RECT px = m_units.ToPixels(dialog.rect);
+    const RECT px = TemplateScaleForFont(dialog.fontPoints, dialog.fontFace).ToPixels(dialog.rect);
     DWORD style = dialog.style & ~WS_VISIBLE;
     const bool child = (style & WS_CHILD) != 0;
     if (!child && !(style & WS_POPUP))
@@ -109,9 +110,10 @@ void CDialog::CreateControls()
 {
     if (!m_template)
         return;
+    const TemplateScale scale = TemplateScaleForFont(m_template->fontPoints, m_template->fontFace);
     for (const ControlTemplate& c : m_template->controls) {
         std::unique_ptr<CWnd> control = MakeControl(c.kind);
-        const RECT px = m_units.ToPixels(c.rect);
+        const RECT px = scale.ToPixels(c.rect);
         if (!control->CreateEx(c.exStyle, c.text, c.style | WS_CHILD, px, this, c.id))
             continue;
         if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)

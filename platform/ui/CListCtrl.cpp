@@ -2,6 +2,7 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/TextFitCheckQt.h"
 #include "platform/ui/RowIndex.h"
 #include "platform/ui/SysColors.h"
 
@@ -90,6 +91,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* ev) override
     {
+        const CPaintingWidget painting(this);
         rows.clear();
         prepaintReply = CDRF_DODEFAULT;
         if (list) {
@@ -177,7 +179,9 @@ public:
         painter->fillRect(option.rect, ToQColor(back));
         painter->setPen(ToQColor(text));
         const QRect r = option.rect.adjusted(2, 0, -2, 0);
-        const QString s = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width());
+        const QString full = index.data(Qt::DisplayRole).toString();
+        NoteTextFit(m_view, full, option.fontMetrics.horizontalAdvance(full), r.width());
+        const QString s = option.fontMetrics.elidedText(full, Qt::ElideRight, r.width());
         painter->drawText(r, index.data(Qt::TextAlignmentRole).toInt(), s);
     }
 

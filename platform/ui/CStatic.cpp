@@ -3,9 +3,36 @@
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/QtText.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+
+namespace {
+
+// A label wraps its words as the system's static does, but only where it has room for a second line: in
+// a label one line high, a text a pixel too wide would wrap and lose its last word below the box.
+class WrapWhereRoom : public QObject {
+public:
+    WrapWhereRoom(QLabel* label, bool wraps) : QObject(label), m_label(label), m_wraps(wraps)
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (obj == m_label && (ev->type() == QEvent::Resize || ev->type() == QEvent::FontChange))
+            m_label->setWordWrap(m_wraps && m_label->height() >= 2 * m_label->fontMetrics().height());
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+    bool m_wraps;
+};
+
+}  // namespace
 
 QWidget* CStatic::CreateWidget(QWidget* parent)
 {
@@ -18,7 +45,8 @@ QWidget* CStatic::CreateWidget(QWidget* parent)
     default: align |= Qt::AlignLeft; break;
     }
     label->setAlignment(align);
-    label->setWordWrap(!(style & SS_CENTERIMAGE));
+    label->setWordWrap(false);
+    new WrapWhereRoom(label, !(style & SS_CENTERIMAGE));
     if (style & SS_SUNKEN)
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);

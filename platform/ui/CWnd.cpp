@@ -1,5 +1,7 @@
 #include "platform/ui/CWnd.h"
+#include "platform/ui/CClassicStyle.h"
 #include "platform/ui/PaintStats.h"
+#include "platform/ui/TextFitCheckQt.h"
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/DesktopServices.h"
@@ -201,14 +203,14 @@ std::uint64_t PaintEventCount()
     return g_paintEvents.load(std::memory_order_relaxed);
 }
 
-void CWndWidget::paintEvent(QPaintEvent* ev)
+void CWndWidget::paintEvent(QPaintEvent*)
 {
     CWnd* w = CWnd::FromWidget(this);
     if (!w || w->GetWidget() != this)
         return;
     g_paintEvents.fetch_add(1, std::memory_order_relaxed);
+    const CPaintingWidget painting(this);
     QPainter painter(this);
-    painter.setClipRegion(ev->region());
     CWndPrivate* d = w->d.get();
     painter.translate(0, d->clientTop);
     QPainter* previous = d->painter;
@@ -345,8 +347,10 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         return false;
     }
     case QEvent::Paint:
-        if (!w->d->generic)
+        if (!w->d->generic) {
             w->ApplyCtlColors();
+            CheckWidgetTextFit(widget);
+        }
         return false;
     case QEvent::ContextMenu: {
         auto* ce = static_cast<QContextMenuEvent*>(ev);
@@ -436,6 +440,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& caption, DWORD style, cons
     CP_ASSERT_UI_THREAD();
     if (m_hWnd)
         return FALSE;
+    CClassicStyle::Install();
     UiThread::EnsureKeyRouting();
     QWidget* parentWidget = parent && (style & WS_CHILD) ? parent->GetWidget() : nullptr;
     {
@@ -476,6 +481,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const std::string& caption, DWORD style, cons
 void CWnd::AttachWidget(QWidget* widget, CWnd* parent, UINT id)
 {
     CP_ASSERT_UI_THREAD();
+    CClassicStyle::Install();
     UiThread::EnsureKeyRouting();
     d->widget = widget;
     d->ownsWidget = true;

@@ -1,8 +1,15 @@
 #include "platform/ui/DialogTemplate.h"
 
+#include "platform/ui/CFont.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/TemplateScale.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -87,4 +94,37 @@ DialogUnits DialogUnitsForFont(int points)
     if (points <= 0)
         points = 8;
     return DialogUnits{std::max(1, MulDiv(6, points, 8)), std::max(1, MulDiv(13, points, 8))};
+}
+
+TemplateScale TemplateScaleForFont(int points, const std::string& face)
+{
+    if (points <= 0)
+        points = 8;
+    static std::mutex lock;
+    static std::map<std::pair<int, std::string>, TemplateScale> known;
+    std::lock_guard guard(lock);
+    const auto key = std::make_pair(points, face);
+    if (auto it = known.find(key); it != known.end())
+        return it->second;
+    const DialogUnits classic = DialogUnitsForFont(points);
+    TemplateScale scale{classic.baseX * 52, classic.baseY};
+    if (QGuiApplication::instance()) {
+        CFont font;
+        font.CreatePointFont(points * 10, face.empty() ? std::string("MS Sans Serif") : face);
+        const QFontMetricsF fm(font.ToQFont());
+        const double alphabet =
+            fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        // Never narrower or lower than the classic units: the layouts were drawn for at least that room.
+        scale.alphabetWidth = std::max(scale.alphabetWidth, static_cast<int>(std::ceil(alphabet)));
+        scale.baseY = std::max(scale.baseY, static_cast<int>(std::ceil(fm.ascent()) + std::ceil(fm.descent())));
+    }
+    known.emplace(key, scale);
+    return scale;
+}
+
+RECT TemplateScale::ToPixels(const RECT& r) const
+{
+    auto x = [&](int dlu) { return MulDiv(dlu, alphabetWidth, 4 * 52); };
+    auto y = [&](int dlu) { return MulDiv(dlu, baseY, 8); };
+    return RECT{x(r.left), y(r.top), x(r.right), y(r.bottom)};
 }

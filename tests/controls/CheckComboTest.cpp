@@ -75,3 +75,19 @@ TEST(CheckCombo, OpenListClicksNotifyAndSpaceToggles)
 }
 
 }  // namespace
+
+// The list closes when the keyboard goes elsewhere (a dialog that a choice opens, a click on another
+// window): it never stays open over the window.
+TEST(CheckCombo, OpenListClosesWhenTheKeyboardLeavesIt)
+{
+    Host host(901, RECT{10, 10, 150, 30}, RECT{0, 0, 300, 200}, CBN_SELCHANGE);
+    CChkComboBox combo;
+    ASSERT_TRUE(combo.Attach(901, &host.parent));
+    combo.AddString("Volume");
+    combo.ShowDropDown(TRUE);
+    CChkComboList* list = combo.GetDroppedList();
+    ASSERT_NE(list, nullptr);
+    list->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(host.parent.GetSafeHwnd()), 0);
+    EXPECT_FALSE(list->IsWindowVisible()) << "the list is still shown";
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return combo.GetDroppedList() == nullptr; }, 5000));
+}

@@ -215,4 +215,26 @@ TEST(QuickList, RowsFromTheNetworkLeaveOneScrollMessageWaitingHoweverManyArrive)
     EXPECT_TRUE(list.m_pScrollBar->IsWindowEnabled());
 }
 
+
+// A parent that counts the context menus reaching it.
+class MenuParent : public CWnd {
+public:
+    int menus = 0;
+    void OnContextMenu(CWnd*, POINT) override { ++menus; }
+};
+
+// A list with no menu of its own leaves the right click to its window (whose menu is the only way to
+// add a symbol to some windows); one with a menu shows its own.
+TEST(QuickList, AListWithoutAMenuLeavesTheContextMenuToItsWindow)
+{
+    MenuParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, "menus", WS_OVERLAPPED, RECT{0, 0, 200, 200}, nullptr, 0));
+    IntList list;
+    ASSERT_TRUE(list.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 120, 100}, &parent, 101));
+    list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.GetSafeHwnd()), MAKELPARAM(10, 10));
+    EXPECT_EQ(parent.menus, 1);
+    list.DestroyWindow();
+    parent.DestroyWindow();
+}
+
 }  // namespace

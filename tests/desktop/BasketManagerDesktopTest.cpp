@@ -34,9 +34,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // A point of a dialog in its template's units (8-point dialog font: 6 x 13 base units).
-    static int X(int dlu) { return dlu * 6 / 4; }
-    static int Y(int dlu) { return dlu * 13 / 8; }
+    // A point of a dialog in its template's units (8-point dialog font).
+    static int X(int dlu) { return DluX(dlu); }
+    static int Y(int dlu) { return DluY(dlu); }
     void TypeInto(const DesktopWindow& w, int dluX, int dluY, const std::string& text)
     {
         m_run.ClickIn(w, X(dluX), Y(dluY));

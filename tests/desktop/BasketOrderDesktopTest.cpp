@@ -39,9 +39,9 @@ protected:
         }
         m_basket.Install(m_run.Server());
     }
-    // A point of a dialog in its template's units (8-point dialog font: 6 x 13 base units).
-    static int X(int dlu) { return dlu * 6 / 4; }
-    static int Y(int dlu) { return dlu * 13 / 8; }
+    // A point of a dialog in its template's units (8-point dialog font).
+    static int X(int dlu) { return DluX(dlu); }
+    static int Y(int dlu) { return DluY(dlu); }
 
     CLoopbackOrderDesk m_desk;
     CLoopbackBasketDesk m_basket;

@@ -59,9 +59,9 @@ protected:
     }
     void AddSymbols(const DesktopWindow& basket, const std::vector<std::string>& symbols)
     {
-        // The symbol box (dialog units 30..74, 4..16 of an 8-point dialog: 6 x 13 base units).
+        // The symbol box (dialog units 30..74, 4..16 of an 8-point dialog).
         for (const std::string& symbol : symbols) {
-            m_run.ClickIn(basket, 78, 16);
+            m_run.ClickIn(basket, DluX(52), 16);
             m_run.Keys("ctrl+a BackSpace");
             m_run.Type(symbol);
             m_run.Keys("Return");
@@ -88,12 +88,12 @@ TEST_F(BasketOrderEntryDesktopTest, TypedSymbolsArePricedAndSubmitAllSendsEachOn
     ASSERT_NO_FATAL_FAILURE(OpenBasketWindow(basket));
     ASSERT_NO_FATAL_FAILURE(AddSymbols(basket, {"IBM", "GE", "T"}));
     // Digits are refused by the symbol box (it beeps): the caption keeps the last symbol.
-    m_run.ClickIn(basket, 78, 16);
+    m_run.ClickIn(basket, DluX(52), 16);
     m_run.Type("7");
     m_run.Keys("Return");
 
     // "Submit All" (dialog units 188..252, 40..56).
-    m_run.ClickIn(basket, 330, 78);
+    m_run.ClickIn(basket, DluX(220), 78);
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() >= 3; }, 30000))
         << Orders().size() << " orders reached the desk";
     const std::vector<CMsgOrder> orders = Orders();
@@ -132,7 +132,7 @@ TEST_F(BasketOrderEntryDesktopTest, SaveBasketAsKeepsTheRowsInASlotAndTheWindowC
     }
     ASSERT_TRUE(opened) << "the context menu opened no Save Basket As dialog";
     // The name box (dialog units 7..105, 15..27), upper case.
-    m_run.ClickIn(dialog, 40, 30);
+    m_run.ClickIn(dialog, DluX(27), 30);
     m_run.Type("alpha");
     m_run.Keys("Return");
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(basket).find("[ALPHA]") != std::string::npos; }))

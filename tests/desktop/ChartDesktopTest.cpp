@@ -55,7 +55,7 @@ protected:
         if (!m_run.Geometry(chart))
             return false;
         for (int attempt = 0; attempt < 3; ++attempt) {
-            m_run.ClickIn(chart, 60, 12);
+            m_run.ClickIn(chart, DluX(40), 12);
             m_run.Keys("ctrl+a");
             m_run.Type(symbol);
             m_run.Keys("Return");
@@ -69,7 +69,7 @@ protected:
     bool OpenIndicatorList(DesktopWindow& chart)
     {
         const std::set<unsigned long> before = Shown();
-        m_run.ClickIn(chart, 281 * 3 / 2, 11 * 13 / 8);
+        m_run.ClickIn(chart, DluX(281), DluY(11));
         DesktopWindow list;
         return WaitNewWindow(before, list) && m_run.WaitFocus(list);
     }
@@ -119,7 +119,7 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     // The symbol box (top left) takes the typed symbol; Enter loads it as one-minute bars.
     bool asked = false;
     for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-        m_run.ClickIn(chart, 60, 12);
+        m_run.ClickIn(chart, DluX(40), 12);
         m_run.Keys("ctrl+a");
         m_run.Type("msft");
         m_run.Keys("Return");
@@ -145,7 +145,7 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     // "Refresh" (right end of the settings bar) asks the chart server itself: a 509.
     bool forced = false;
     for (int attempt = 0; attempt < 3 && !forced; ++attempt) {
-        m_run.ClickIn(chart, 449 * 3 / 2, 12 * 13 / 8);
+        m_run.ClickIn(chart, DluX(449), DluY(12));
         forced = CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000);
     }
     EXPECT_TRUE(forced) << "Refresh sent no forced reload";
@@ -189,7 +189,7 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
         taken = CDesktopRun::WaitUntil([&] { return m_run.Windows("Relative Strength Index").empty(); }, 10000);
     }
     ASSERT_TRUE(taken) << "Enter left the parameter dialog open";
-    m_run.Keys("Escape");  // the list stays open until then
+    m_run.Keys("Escape");  // closes the list where it is still open
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Geometry(chart);
         return m_run.Pixels(chart.x + 10, chart.y + chart.height - 50, chart.width - 80, 40) != before;
@@ -197,7 +197,7 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
 
     // Refresh reloads the chart from the server; then the program ends and keeps the indicator in the
     // chart's settings.
-    m_run.ClickIn(chart, 449 * 3 / 2, 12 * 13 / 8);
+    m_run.ClickIn(chart, DluX(449), DluY(12));
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000));
     ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
     const std::string kept = "Indicators=1,RSI-54-";
@@ -256,7 +256,7 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
     }
     ASSERT_TRUE(opened) << "no OverLay Settings dialog";
     // The caret after the letter in box 2 (a click at the box's right end keeps it there).
-    m_run.ClickIn(dialog, 90 * 3 / 2, 25 * 13 / 8);
+    m_run.ClickIn(dialog, DluX(90), DluY(25));
     m_run.Type("bm");
     m_run.Keys("Return");
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("OverLay Settings").empty(); }, 10000));

@@ -74,13 +74,13 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
 
     // "Custom" (dialog units 84,82): the panels show. The first panel's Send sits at dialog units
     // 110 + 94, 214 + 25 (41 x 24): its middle is pixel 337, 408.
-    m_run.ClickIn(arb, 153, 143);
+    m_run.ClickIn(arb, DluX(102), 143);
     ASSERT_TRUE(m_run.WaitSettled());
     bool sent = false;
     for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
         if (attempt > 0)
             SendQuotes();
-        m_run.ClickIn(arb, 337, 408);
+        m_run.ClickIn(arb, DluX(225), 408);
         sent = CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().size() >= 2; }, 10000);
     }
     ASSERT_TRUE(sent) << "the panel sent nothing";
@@ -114,19 +114,19 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
             m_run.Keys("Return");
             CDesktopRun::WaitUntil([&] { return m_run.Windows("Send Dummy Trade").empty(); }, 10000);
         }
-        m_run.ClickIn(dummy, 45, 31);
+        m_run.ClickIn(dummy, DluX(30), 31);
         m_run.Keys("ctrl+a");
         m_run.Type("ibm");
-        m_run.ClickIn(dummy, 127, 31);
+        m_run.ClickIn(dummy, DluX(85), 31);
         m_run.Keys("Escape");
         m_run.Type("b");
-        m_run.ClickIn(dummy, 210, 31);
+        m_run.ClickIn(dummy, DluX(140), 31);
         m_run.Keys("ctrl+a");
         m_run.Type("300");
-        m_run.ClickIn(dummy, 296, 31);
+        m_run.ClickIn(dummy, DluX(197), 31);
         m_run.Keys("ctrl+a");
         m_run.Type("21.5");
-        m_run.ClickIn(dummy, 52, 138);
+        m_run.ClickIn(dummy, DluX(35), 138);
         recorded = CDesktopRun::WaitUntil([&] { return !Executions().empty(); }, 10000);
     }
     ASSERT_TRUE(recorded) << "no 205 reached the desk";

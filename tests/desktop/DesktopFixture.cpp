@@ -1,5 +1,8 @@
 #include "tests/desktop/DesktopFixture.h"
 
+#include "platform/ui/TemplateScale.h"
+#include "platform/ui/UiThread.h"
+
 #include "tests/session/AcceptedLogin.h"
 
 #include "protocol/DataRecords.h"
@@ -128,6 +131,17 @@ void DesktopFixture::OpenFromWindowsMenu(int index)
         CDesktopRun::WaitUntil([&] { return !Shown().count(menu); }, 5000);
     }
 }
+
+namespace {
+RECT TemplatePixels(const RECT& dlu)
+{
+    EnsureUiApplication();  // the faces are measured as the program measures them
+    return TemplateScaleForFont(8, "MS Sans Serif").ToPixels(dlu);
+}
+}  // namespace
+
+int DesktopFixture::DluX(int dlu) { return TemplatePixels(RECT{dlu, 0, dlu, 0}).left; }
+int DesktopFixture::DluY(int dlu) { return TemplatePixels(RECT{0, dlu, 0, dlu}).top; }
 
 bool DesktopFixture::HasColour(int x, int y, int width, int height, unsigned colour)
 {

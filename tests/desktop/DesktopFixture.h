@@ -39,6 +39,10 @@ protected:
     bool WaitNewWindow(const std::set<unsigned long>& before, DesktopWindow& out);
     // Opens the n-th item of the main window's Windows menu by keys.
     void OpenFromWindowsMenu(int index);
+    // Pixels of a point given in dialog units of an 8-point template, as the program lays templates out
+    // with this machine's faces (its letters set the width of a unit).
+    static int DluX(int dlu);
+    static int DluY(int dlu);
     // Whether a rectangle of the screen holds a pixel of the colour (0x00RRGGBB).
     bool HasColour(int x, int y, int width, int height, unsigned colour);
 

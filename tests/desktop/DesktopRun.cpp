@@ -248,6 +248,16 @@ void CDesktopRun::AddProfileLines(const std::vector<std::string>& lines)
     m_profileLines.insert(m_profileLines.end(), lines.begin(), lines.end());
 }
 
+void CDesktopRun::AddEnvironment(const std::string& entry) { m_extraEnvironment.push_back(entry); }
+
+std::string CDesktopRun::ProgramOutput() const
+{
+    std::ifstream in(m_folder + "/program.out");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 std::string CDesktopRun::ProfileText() const
 {
     std::ifstream in(m_folder + "/Profile/Profile.ini");
@@ -266,6 +276,7 @@ std::vector<std::string> CDesktopRun::Environment() const
     for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* v = std::getenv(keep))
             env.push_back(std::string(keep) + "=" + v);
+    env.insert(env.end(), m_extraEnvironment.begin(), m_extraEnvironment.end());
     return env;
 }
 

@@ -50,6 +50,10 @@ public:
 
     // Profile lines ("[Section]key=value") added to the demo profile before the program starts.
     void AddProfileLines(const std::vector<std::string>& lines);
+    // An environment entry ("NAME=value") for the program, before it starts.
+    void AddEnvironment(const std::string& entry);
+    // What the program wrote to its standard output and error so far.
+    std::string ProgramOutput() const;
     // The profile as the program left it (the stored layout included).
     std::string ProfileText() const;
     bool StartProgram();
@@ -152,6 +156,7 @@ private:
     std::string m_program;
     std::string m_display;
     std::vector<std::string> m_profileLines;
+    std::vector<std::string> m_extraEnvironment;
     std::string m_error;
     pid_t m_xvfb = -1;
     pid_t m_app = -1;

@@ -63,10 +63,10 @@ TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
     EXPECT_FALSE(ListShowsText(arb)) << "the Done view starts empty";
 
     // "Custom" (dialog units 84,82 of an 8-point dialog): the basket's legs.
-    m_run.ClickIn(arb, 153, 143);
+    m_run.ClickIn(arb, DluX(102), 143);
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return ListShowsText(arb); }, 10000)) << "the Custom view lists no legs";
     // "Done" again.
-    m_run.ClickIn(arb, 93, 143);
+    m_run.ClickIn(arb, DluX(62), 143);
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !ListShowsText(arb); }, 10000));
 
     // A Level 2 window from the Windows menu sends MSFT by key: rejected first, filled the next time.
@@ -125,7 +125,7 @@ TEST_F(IndexArbDesktop, TheNetExposureLegsShowTheirColoursAndTheMenuSelectsEvery
     ASSERT_TRUE(m_run.Geometry(arb));
 
     // "Custom": the basket's two legs, flat, their Ticker cells (the first 60 pixels) dark green.
-    m_run.ClickIn(arb, 153, 143);
+    m_run.ClickIn(arb, DluX(102), 143);
     const auto rows = [&] { return m_run.Pixels(arb.x + 4, arb.y + 168, 400, 28); };
     const auto tickers = [&] { return m_run.Pixels(arb.x + 4, arb.y + 168, 52, 28); };
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return CountColour(tickers(), 0x007F00) > 200; }, 10000))
@@ -136,7 +136,7 @@ TEST_F(IndexArbDesktop, TheNetExposureLegsShowTheirColoursAndTheMenuSelectsEvery
     bool selected = false;
     for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
         const size_t before = m_run.Windows("", true).size();
-        m_run.RightClick(arb.x + 200, arb.y + 172);
+        m_run.RightClick(arb.x + DluX(133), arb.y + 172);
         CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
         m_run.Keys("Up Up Up Return");
         selected = CDesktopRun::WaitUntil([&] { return CountColour(rows(), 0x0000FF) > 2000; }, 5000);

@@ -105,7 +105,7 @@ TEST_F(MarketFilterDesktopTest, StoredScanComesBackAgesItsHitsAndSubscribesAgain
     for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
         if (!m_run.WaitWindow("Filter Settings", settings, false, 5000))
             break;  // gone: the click was taken
-        m_run.Click(settings.x + 496, settings.y + 381);
+        m_run.Click(settings.x + DluX(331), settings.y + 381);
         sent = CDesktopRun::WaitUntil([&] { return m_desk.RequestCount() > before; }, 10000);
     }
     ASSERT_TRUE(sent || CDesktopRun::WaitUntil([&] { return m_desk.RequestCount() > before; }))

@@ -41,10 +41,10 @@ TEST_F(PriceAlertsDesktopTest, ATypedAlertBlinksAndPopsUpWhenPrintsCrossIt)
     // Symbol, then the Above level (dialog units 50,12 and 50,44 of an 8-point dialog), then Enter.
     bool added = false;
     for (int attempt = 0; attempt < 3 && !added; ++attempt) {
-        m_run.ClickIn(alerts, 95, 28);
+        m_run.ClickIn(alerts, DluX(63), 28);
         m_run.Keys("ctrl+a");
         m_run.Type("ibm");
-        m_run.ClickIn(alerts, 95, 78);
+        m_run.ClickIn(alerts, DluX(63), 78);
         m_run.Keys("ctrl+a");
         m_run.Type("20");
         m_run.Keys("Return");
@@ -86,10 +86,10 @@ TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
     m_run.Move(alerts, 40, 200);
     bool added = false;
     for (int attempt = 0; attempt < 3 && !added; ++attempt) {
-        m_run.ClickIn(alerts, 95, 28);
+        m_run.ClickIn(alerts, DluX(63), 28);
         m_run.Keys("ctrl+a");
         m_run.Type("ibm");
-        m_run.ClickIn(alerts, 95, 78);
+        m_run.ClickIn(alerts, DluX(63), 78);
         m_run.Keys("ctrl+a");
         m_run.Type("20");
         m_run.Keys("Return");

@@ -84,9 +84,9 @@ TEST_F(ReplaceDesktop, TheLayoutsReplaceWindowRefusesToReplaceAloneAndCancelsThe
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return FirstRowShowsText(replace); }, 15000)) << "no row";
 
     // The row (its Order cell), then Replace (panel button at 54,18 in dialog units): refused.
-    m_run.ClickIn(replace, 40, 101);
+    m_run.ClickIn(replace, DluX(27), 101);
     EXPECT_FALSE(CancelCellShowsText(replace));
-    m_run.ClickIn(replace, 3 + 81 + 39, 3 + 29 + 10);
+    m_run.ClickIn(replace, 3 + DluX(54) + DluX(26), 3 + 29 + 10);
     DesktopWindow box;
     ASSERT_TRUE(m_run.WaitWindow("Replace Controls Dialog", box, false, 15000)) << "no refusal";
     m_run.WaitFocus(box);
@@ -95,7 +95,7 @@ TEST_F(ReplaceDesktop, TheLayoutsReplaceWindowRefusesToReplaceAloneAndCancelsThe
     EXPECT_EQ(CancelsReceived(), 0u) << "nothing is cancelled without the Index Arbitrage window";
 
     // Cancel (panel button at 166,18): the order's cancel reaches the server.
-    m_run.ClickIn(replace, 3 + 249 + 39, 3 + 29 + 10);
+    m_run.ClickIn(replace, 3 + DluX(166) + DluX(26), 3 + 29 + 10);
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return CancelsReceived() == 1; }, 15000)) << "no cancel";
     EXPECT_TRUE(m_run.WaitLog("***** ReplaceControlsDlg -> OnButtonCancel() *****", 10000));
     // The row shows its cancel pending: light text in the Cancel column (a blank cell before).

@@ -98,7 +98,7 @@ TEST_F(RiskMonitorDesktopTest, LinksToATraderAndAppliesHisLimitsFromTheContextMe
     DesktopWindow info;
     ASSERT_TRUE(m_run.WaitWindow("Trader Information", info)) << "no Trader Information dialog";
     // Balance: dialog units (206, 52) to (264, 64).
-    m_run.ClickIn(info, 352, 94);
+    m_run.ClickIn(info, DluX(235), 94);
     m_run.Keys("ctrl+a");
     m_run.Type("2-0.0.0");   // the minus and the second and third points are swallowed
     m_run.Keys("Return");

@@ -84,9 +84,9 @@ protected:
         return m_run.WaitWindow(kCaption, question);
     }
 
-    // The dialog's buttons (dialog units 62..112 and 124..174 across, 56..70 down; 6 x 13 base units).
-    void ClickYes(const DesktopWindow& w) { m_run.Click(w.x + 130, w.y + 102); }
-    void ClickNo(const DesktopWindow& w) { m_run.Click(w.x + 223, w.y + 102); }
+    // The dialog's buttons (dialog units 62..112 and 124..174 across, 56..70 down).
+    void ClickYes(const DesktopWindow& w) { m_run.Click(w.x + DluX(87), w.y + 102); }
+    void ClickNo(const DesktopWindow& w) { m_run.Click(w.x + DluX(149), w.y + 102); }
     bool WaitQuestionGone()
     {
         return CDesktopRun::WaitUntil([&] { return m_run.Windows(kCaption).empty(); });

@@ -1,6 +1,8 @@
-// Text fits its boxes on a real display: the Level 2 window's prints sizes, read from the screen's
-// pixels.
+// Text fits its boxes on a real display: every kind of window opened at its default size draws no text
+// wider than its box (the program's clipped-text check, switched on by its environment), and the Level 2
+// window's prints sizes, read from the screen's pixels.
 
+#include "tests/desktop/BuiltKinds.h"
 #include "tests/desktop/DesktopFixture.h"
 
 #include "protocol/DataRecords.h"
@@ -13,8 +15,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,6 +133,51 @@ TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return sizeWidth(10000, hundred) && hundred != one; }, 15000))
         << "the size of a hundred lots looks like the size of one lot";
     EXPECT_GT(hundred, 2 * one) << "one lot " << one << " px, a hundred lots " << hundred << " px";
+}
+
+// Every kind this program builds, from a stored layout at its default size.
+TEST_F(TextFitDesktopTest, EveryKindOpensAtItsDefaultSizeWithNoTextCut)
+{
+    m_run.AddProfileLines(LayoutOfEveryKind());
+    m_run.AddEnvironment("CP_CLIPPED_TEXT=1");
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    // Every window has painted once the set of windows has stayed the same for a while.
+    m_run.WaitSettled(3000, 60000);
+
+    // What a Part fixes, by window and text: cut on purpose, or drawn by the Part in a box too small.
+    struct Allowed {
+        const char* window;
+        const char* text;
+        const char* reason;
+    } const allowed[] = {
+        {"1032 Trailing Stops", "| Destination |", "its template gives the label 30 dialog units, less than the word"},
+        {"1035 Risk Monitor", "| Exceeded Max Loss Only |", "its template gives the check box 84 dialog units"},
+        {"170 Index Arbitrage", "| % To Go |", "its template gives the label 24 dialog units"},
+        {"132 Positions", "| In Open |", "the summary boxes take fixed shares of the window's width"},
+        {"140 New Highs and Lows", "| Symbol |", "the lists' title font is fitted to the row height, the columns to shares of the width"},
+        // Grids whose columns keep the widths the window gives them (not fitted to the window): the
+        // columns the trader sizes and the window stores.
+        {"1035 Risk Monitor", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
+        {"474 Option Chain", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
+        {"1039 Commodity Sorter", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
+        {"138 Personal Stock Sorter", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
+    };
+    std::istringstream output(m_run.ProgramOutput());
+    std::string line;
+    std::vector<std::string> clipped;
+    while (std::getline(output, line)) {
+        if (line.rfind("clipped text: ", 0) != 0)
+            continue;
+        bool known = false;
+        for (const Allowed& a : allowed)
+            known = known || (*a.text && line.find(a.window) != std::string::npos && line.find(a.text) != std::string::npos);
+        if (!known)
+            clipped.push_back(line);
+    }
+    std::string all;
+    for (const std::string& c : clipped)
+        all += c + "\n";
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " texts cut:\n" << all;
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(TimeSalesDesktopTest, ASymbolTypedByHandShowsLivePrints)
     // The symbol box (dialog units 22,2 to 62,14 of an 8-point dialog), then Enter.
     bool subscribed = false;
     for (int attempt = 0; attempt < 3 && !subscribed; ++attempt) {
-        m_run.ClickIn(tos, 60, 10);
+        m_run.ClickIn(tos, DluX(40), 10);
         m_run.Type("ibm");
         m_run.Keys("Return");
         subscribed = CDesktopRun::WaitUntil([&] { return Level1Subscriptions("IBM") > 0; }, 10000);

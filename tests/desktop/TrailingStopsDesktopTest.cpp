@@ -46,10 +46,10 @@ protected:
     {
         bool added = false;
         for (int attempt = 0; attempt < 3 && !added; ++attempt) {
-            m_run.ClickIn(stops, 40, 40);
+            m_run.ClickIn(stops, DluX(27), 40);
             m_run.Keys("ctrl+a BackSpace");
             m_run.Type(typedSymbol);
-            m_run.ClickIn(stops, 120, 40);
+            m_run.ClickIn(stops, DluX(80), 40);
             m_run.Keys("ctrl+a BackSpace");
             m_run.Type(trail);
             m_run.Keys("Return");
@@ -79,13 +79,13 @@ protected:
             m_run.Raise(stops);
             m_run.ClickIn(stops, 30, rowY);
             const std::set<unsigned long> before = Shown();
-            m_run.ClickIn(stops, 100, 150);
+            m_run.ClickIn(stops, DluX(67), 150);
             DesktopWindow list;
             if (WaitNewWindow(before, list) && m_run.WaitPainted(list)) {
                 m_run.Keys("Home Down Return");
                 CDesktopRun::WaitUntil([&] { return !Shown().count(list.id); }, 10000);
             }
-            m_run.ClickIn(stops, 350, 152);
+            m_run.ClickIn(stops, DluX(233), 152);
             attached = m_run.WaitLog(line, 10000);
         }
         ASSERT_TRUE(attached) << "no sell order was attached to " << symbol;

@@ -131,6 +131,16 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     }
     m_bShowDetails = m_pSettings->showSmallTicket != 0;
     OnShowDetails();
+    {
+        // Showing or hiding the details nudges the window's height by a pixel; done here only to apply
+        // the stored choice, it would make the stored window a pixel taller at every start.
+        RECT r{};
+        GetWindowRect(&r);
+        SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top - (m_bShowDetails ? 1 : -1), SWP_NOMOVE | SWP_NOZORDER);
+        RECT client{};
+        GetClientRect(&client);
+        OnSize(SIZE_RESTORED, client.right, client.bottom);
+    }
 
     // The rows from the session's list; an unsent alert that came with an order gets its cover order.
     const PRICE_ALERT_LIST alerts = m_pClient ? m_pClient->CopyPriceAlertList() : PRICE_ALERT_LIST{};

@@ -125,6 +125,16 @@ BOOL CTrailingStopsDlg::OnInitDialog()
     m_separator.Expand();
     m_bShowDetails = m_pSettings->showSmallTicket != 0;
     OnShowDetails();
+    {
+        // Showing or hiding the details nudges the window's height by a pixel; done here only to apply
+        // the stored choice, it would make the stored window a pixel taller at every start.
+        RECT r{};
+        GetWindowRect(&r);
+        SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top - (m_bShowDetails ? 1 : -1), SWP_NOMOVE | SWP_NOZORDER);
+        RECT client{};
+        GetClientRect(&client);
+        OnSize(SIZE_RESTORED, client.right, client.bottom);
+    }
 
     // The rows kept in the settings; every symbol read is subscribed once the window is listed.
     std::vector<std::string> symbols;

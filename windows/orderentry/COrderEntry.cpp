@@ -188,12 +188,13 @@ BOOL COrderEntry::OnInitDialog()
     m_link.SubclassDlgItem(kLink, this);
     CheckDlgButton(kBidAsk, BST_CHECKED);
 
-    // Position: the stored corner, else the mouse pointer (template size, one pixel taller).
+    // Position: the stored corner, else the mouse pointer; the template size, one pixel taller, either way
+    // (a ticket that came back at the template height was a pixel shorter than the one the trader left).
     RECT r{};
     CWnd::GetWindowRect(&r);
     if (m_pSettings->windowRect.left != 0) {
-        SetWindowPos(nullptr, m_pSettings->windowRect.left, m_pSettings->windowRect.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(nullptr, m_pSettings->windowRect.left, m_pSettings->windowRect.top, r.right - r.left,
+                     r.bottom - r.top + 1, SWP_NOZORDER);
     } else {
         POINT p{};
         GetCursorPos(&p);

@@ -130,6 +130,7 @@ BOOL CMarketSorterDlg::OnInitDialog()
     if (s.windowRect.left != 0)
         MoveWindow(s.windowRect, TRUE);
     Layout();
+    ShowWhyEmpty();
 
     // The session lists the window only once its creation returns: a request sent from here could be
     // answered before the window receives anything, so it goes from the message queue.
@@ -272,8 +273,32 @@ void CMarketSorterDlg::OnTimer(UINT_PTR id)
         m_pList->Redraw();
         if (m_clock.Tick(LocalHourMinute(SessionNow())))
             ExpireRows();
+        ShowWhyEmpty();
     }
     CBaseDlg::OnTimer(id);
+}
+
+void CMarketSorterDlg::ShowWhyEmpty()
+{
+    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const bool off = profile && !profile->connection.showAllMarketMoves;
+    if (!off && !m_pWhyEmpty)
+        return;
+    if (!m_pWhyEmpty) {
+        RECT list{};
+        m_pList->GetWindowRect(&list);
+        ScreenToClient(&list);
+        m_pWhyEmpty = std::make_unique<CStatic>();
+        if (!m_pWhyEmpty->CreateEx(0, "Market moves are off: Settings, Connections, \"Show All Market Moves\".",
+                                   WS_CHILD | SS_LEFT, RECT{list.left + 2, list.top + 2, list.right - 2, list.top + 58}, this,
+                                   static_cast<UINT>(-1))) {
+            m_pWhyEmpty.reset();
+            return;
+        }
+    }
+    const bool show = off && m_pList->GetItemCount() == 0;
+    if ((m_pWhyEmpty->IsWindowVisible() != FALSE) != show)
+        m_pWhyEmpty->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 void CMarketSorterDlg::ExpireRows()
@@ -393,7 +418,10 @@ void CMarketSorterDlg::OnSize(UINT type, int cx, int cy)
         return;
     if (!m_bFullHeight)
         GetWindowRect(&m_pSettings->windowRect);
-    m_pList->MoveWindow(SorterListRect(m_kind, cx, cy, IsCaptionShown()), TRUE);
+    const RECT listRect = SorterListRect(m_kind, cx, cy, IsCaptionShown());
+    m_pList->MoveWindow(listRect, TRUE);
+    if (m_pWhyEmpty)
+        m_pWhyEmpty->MoveWindow(RECT{listRect.left + 2, listRect.top + 2, listRect.right - 2, listRect.top + 58}, TRUE);
     m_pList->RecalcColumnWidths(0);
     if (!m_pList->IsFixedFont()) {
         RECT list{};

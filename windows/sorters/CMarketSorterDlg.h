@@ -21,6 +21,7 @@
 #include "controls/CQuickList.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/ui/CFont.h"
+#include "platform/ui/CStatic.h"
 #include "session/CBaseDlg.h"
 #include "windows/common/CMaximizeRestoreKey.h"
 #include "windows/common/model/ShowExchanges.h"
@@ -102,6 +103,8 @@ private:
     void ExpireRows();
     void AgeMoves();
     void Layout();
+    // While the market-moves stream is off the window would stay empty: a line over its list says why.
+    void ShowWhyEmpty();
     CQuickList::CQuickItem* NewRow(void* record, COLORREF back) const;
 
     void OnShowExchange(UINT id);
@@ -113,6 +116,7 @@ private:
 
     int m_kind = 0;
     std::unique_ptr<CSorterListBase> m_pList;
+    std::unique_ptr<CStatic> m_pWhyEmpty;
     bool m_bTopMovers = false;
     CFont m_font;
     mutable CCriticalSection m_lock;   // rows, Show flags, criteria, selection

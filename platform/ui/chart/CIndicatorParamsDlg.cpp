@@ -22,12 +22,13 @@ DialogTemplate BuildTemplate(UINT id, int kind)
         label.id = static_cast<UINT>(-1);
         label.text = CChartIndicator::ParamLabel(kind, n);
         label.rect = RECT{7, y + 2, 7 + 70, y + 2 + 8};
+        label.style = WS_VISIBLE;  // a template built here says what the text files' reader assumes
         t.controls.push_back(label);
         ControlTemplate box;
         box.kind = ControlKind::Edit;
         box.id = CIndicatorParamsDlg::kFirstBox + static_cast<UINT>(n - 1);
         box.rect = RECT{80, y, 80 + 80, y + 12};
-        box.style = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+        box.style = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
         t.controls.push_back(box);
     }
     const int y = 7 + count * 16 + 4;
@@ -37,7 +38,7 @@ DialogTemplate BuildTemplate(UINT id, int kind)
         b.id = static_cast<UINT>(bid);
         b.text = text;
         b.rect = RECT{x, y, x + 50, y + 14};
-        b.style = WS_TABSTOP | (bid == IDOK ? BS_DEFPUSHBUTTON : 0);
+        b.style = WS_VISIBLE | WS_TABSTOP | (bid == IDOK ? BS_DEFPUSHBUTTON : 0);
         t.controls.push_back(b);
     }
     t.rect = RECT{0, 0, 168, y + 21};

@@ -4,6 +4,7 @@
 #include "platform/ui/CFont.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/TextFitCheckQt.h"
 #include "platform/ui/UiThread.h"
 #include "platform/core/VirtualKeys.h"
 
@@ -53,6 +54,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* ev) override
     {
+        const CPaintingWidget painting(this);
         QPainter painter(this);
         const QRect r = ev->rect();
         m_grid->PaintCells(&painter, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
@@ -1160,10 +1162,17 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
             int align = (format & GRID_DT_RIGHT) ? Qt::AlignRight : (format & GRID_DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
             align |= (format & GRID_DT_VCENTER) ? Qt::AlignVCenter : (format & GRID_DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
             QString s = ToQString(cp.label);
-            if (format & GRID_DT_WORDBREAK)
+            const QFontMetrics fm(font);
+            if (format & GRID_DT_WORDBREAK) {
                 align |= Qt::TextWordWrap;
-            else if (format & GRID_DT_END_ELLIPSIS)
-                s = QFontMetrics(font).elidedText(s, Qt::ElideRight, textRect.width());
+            } else {
+                // A cell too narrow for its text cuts it visibly (an ellipsis at the end): a right-aligned
+                // number cut on its left would read as another number.
+                const int needed = fm.horizontalAdvance(s);
+                NoteTextFit(nullptr, s, needed, textRect.width());
+                if ((format & GRID_DT_END_ELLIPSIS) || TextCut(needed, textRect.width()))
+                    s = fm.elidedText(s, Qt::ElideRight, textRect.width());
+            }
             if ((format & GRID_DT_SINGLELINE) && !(format & GRID_DT_WORDBREAK))
                 align |= Qt::TextSingleLine;
             p.drawText(textRect, align, s);

@@ -832,19 +832,73 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
                 total += m_colWidths[static_cast<std::size_t>(c)];
                 last = c;
             }
-        if (last < 0 || total == avail || avail <= 0)
+        if (last < 0 || avail <= 0)
             return;
+        // Columns share the room in proportion to their widths, but none becomes narrower than its
+        // title needs: a header cut to a few letters (or a number cut to another number) says nothing.
+        // When the titles alone need more than the room, the grid scrolls sideways instead.
+        std::vector<int> titleWidth(static_cast<std::size_t>(count), 0);
+        for (int c = first; c < count; ++c) {
+            if (m_colWidths[static_cast<std::size_t>(c)] <= 0)
+                continue;
+            int need = kMinFitWidth;
+            for (int r = 0; r < std::min<int>(m_fixedRows, static_cast<int>(m_rows.size())); ++r) {
+                const CGridCellBase& cell = *m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)];
+                if (cell.GetText().empty())
+                    continue;
+                const int margin = cell.m_margin >= 0 ? cell.m_margin : DefaultFor(r, c)->m_margin;
+                need = std::max<int>(need, MeasureText(cell, true, c < m_fixedCols).cx + 2 * margin + 1);
+            }
+            titleWidth[static_cast<std::size_t>(c)] = need;
+        }
+        std::vector<bool> atFloor(static_cast<std::size_t>(count), false);
+        for (bool changed = true; changed;) {
+            changed = false;
+            long long rest = avail, weight = 0;
+            for (int c = first; c < count; ++c) {
+                const int w = m_colWidths[static_cast<std::size_t>(c)];
+                if (w <= 0)
+                    continue;
+                if (atFloor[static_cast<std::size_t>(c)])
+                    rest -= titleWidth[static_cast<std::size_t>(c)];
+                else
+                    weight += w;
+            }
+            for (int c = first; c < count && weight > 0; ++c) {
+                const int w = m_colWidths[static_cast<std::size_t>(c)];
+                if (w > 0 && !atFloor[static_cast<std::size_t>(c)] && w * std::max<long long>(rest, 0) / weight < titleWidth[static_cast<std::size_t>(c)])
+                    atFloor[static_cast<std::size_t>(c)] = changed = true;
+            }
+        }
+        long long rest = avail, weight = 0;
+        int lastFree = -1;
+        for (int c = first; c < count; ++c) {
+            const int w = m_colWidths[static_cast<std::size_t>(c)];
+            if (w <= 0)
+                continue;
+            if (atFloor[static_cast<std::size_t>(c)]) {
+                rest -= titleWidth[static_cast<std::size_t>(c)];
+            } else {
+                weight += w;
+                lastFree = c;
+            }
+        }
         long long used = 0;
         for (int c = first; c < count; ++c) {
             int& w = m_colWidths[static_cast<std::size_t>(c)];
             if (w <= 0)
                 continue;
-            w = static_cast<int>(std::max<long long>(kMinFitWidth, w * avail / total));
+            if (atFloor[static_cast<std::size_t>(c)])
+                w = titleWidth[static_cast<std::size_t>(c)];
+            else
+                w = static_cast<int>(std::max<long long>(titleWidth[static_cast<std::size_t>(c)], w * rest / weight));
             used += w;
         }
-        // Rounding leftovers go to the last shown column, which never drops below the minimum.
-        int& lw = m_colWidths[static_cast<std::size_t>(last)];
-        lw = static_cast<int>(std::max<long long>(kMinFitWidth, lw + (avail - used)));
+        // Rounding leftovers go to the last column that shares the room, which never drops below its title.
+        if (lastFree >= 0) {
+            int& lw = m_colWidths[static_cast<std::size_t>(lastFree)];
+            lw = static_cast<int>(std::max<long long>(titleWidth[static_cast<std::size_t>(lastFree)], lw + (avail - used)));
+        }
         MarkRowsChanged();
     }
     RepaintRequested(-1, -1);

@@ -4,6 +4,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
@@ -16,6 +17,8 @@
 #include "platform/core/VirtualKeys.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -105,13 +108,18 @@ TEST_F(DialogTest, TemplateBuildsControlsOfTheirKindFoundById)
     EXPECT_NE(dynamic_cast<CComboBox*>(dlg.GetDlgItem(1004)), nullptr);
     EXPECT_NE(dynamic_cast<CButton*>(dlg.GetDlgItem(IDOK)), nullptr);
     EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
-    // Dialog units become pixels with the 8-point base units (6 x 13): x 40 -> 60, y 20 -> 32.5, rounded to 33.
+    // Dialog units become pixels with the base units of the face that stands in for the template's font:
+    // across, a quarter of its real average letter width (never less than the classic 6 x 13: x 40 -> 60);
+    // down, y 20 -> 32.5, rounded to 33.
+    CDC measure;  // its font is the classic 8-point dialog face
+    const double letter =
+        std::max(6.0, measure.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").cx / 52.0);
     RECT r;
     dlg.GetDlgItem(1002)->GetWindowRect(&r);
     dlg.ScreenToClient(&r);
-    EXPECT_EQ(r.left, 60);
+    EXPECT_NEAR(r.left, 40 * letter / 4, 1.0);
     EXPECT_EQ(r.top, 33);
-    EXPECT_EQ(r.Width(), 90);
+    EXPECT_NEAR(r.Width(), 60 * letter / 4, 1.0);
     // OnInitDialog's data exchange filled the controls.
     EXPECT_EQ(dlg.GetDlgItemText(1001), "100");
     EXPECT_EQ(dlg.GetDlgItemText(1003), "1.5");

@@ -206,7 +206,8 @@ TEST(GridModel, HiddenRowsAndColumnsTakeNoSpace)
     EXPECT_EQ(g.GetColumnWidth(1), 0);
     EXPECT_EQ(g.GetColumnWidth(0) + g.GetColumnWidth(2), 1000);
     EXPECT_EQ(g.GetColumnWidth(0), 500);
-    // A narrower client shares its width in the same proportion, but no column goes below 10.
+    // A narrower client shares its width in the same proportion, but no column goes below its title
+    // ("a" and "c": 15 pixels as the model estimates them).
     struct Fit {
         int client;
         int w0, w2;  // widths before
@@ -215,8 +216,8 @@ TEST(GridModel, HiddenRowsAndColumnsTakeNoSpace)
     const Fit fits[] = {
         {300, 100, 200, 100, 200},  // already fitting: unchanged
         {150, 100, 200, 50, 100},   // narrower: shrunk in proportion
-        {100, 10, 190, 10, 90},     // the small column stays at the minimum
-        {15, 50, 50, 10, 10},       // too narrow for both: both at the minimum, overflowing
+        {100, 10, 190, 15, 85},     // the small column keeps its title
+        {15, 50, 50, 15, 15},       // too narrow for both: both at their titles, overflowing
     };
     for (const Fit& f : fits) {
         g.SetColumnWidth(0, f.w0);
@@ -764,5 +765,44 @@ TEST(GridModel, FreshCellWriteLeavesWhatTheComparingWriteLeaves)
             EXPECT_EQ(got.FindRowByKey(wantCell->GetKey(), 1), want.FindRowByKey(wantCell->GetKey(), 1)) << name;
             EXPECT_EQ(got.FindRowByText("old", 1), want.FindRowByText("old", 1)) << name;
         }
+    }
+}
+
+// Fitting a grid into a narrow window never cuts a column below its title: the others share what is
+// left in proportion, and when the titles alone need more than the window the grid scrolls sideways.
+TEST(GridModel, FittingNeverMakesAColumnNarrowerThanItsTitle)
+{
+    class SixPixelLetters : public CGridModel {
+    protected:
+        SIZE MeasureText(const CGridCellBase& cell, bool, bool) const override
+        {
+            return SIZE{static_cast<LONG>(cell.GetText().size() * 6), 14};
+        }
+    };
+    SixPixelLetters g;
+    g.SetColumnCount(3);
+    g.SetFixedRowCount(1);
+    g.SetRowCount(3);
+    g.SetItemText(0, 0, "A");
+    g.SetItemText(0, 1, "Quantity Shares");  // 90 pixels
+    g.SetItemText(0, 2, "B");
+    struct Case {
+        int client;
+        bool scrolls;
+    } cases[] = {{150, false}, {60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("client " + std::to_string(c.client));
+        for (int col = 0; col < 3; ++col)
+            g.SetColumnWidth(col, 100);
+        g.SetClientSize(c.client, 400);
+        g.ExpandColumnsToFit();
+        EXPECT_GT(g.GetColumnWidth(1), 90) << "the long title is cut";
+        EXPECT_GT(g.GetColumnWidth(0), 6);
+        EXPECT_NEAR(g.GetColumnWidth(0), g.GetColumnWidth(2), 1) << "the others share alike";
+        const int total = g.GetColumnWidth(0) + g.GetColumnWidth(1) + g.GetColumnWidth(2);
+        if (c.scrolls)
+            EXPECT_GT(total, c.client);
+        else
+            EXPECT_EQ(total, c.client);
     }
 }

@@ -411,3 +411,32 @@ TEST_F(MarketSorterWindow, AgeBarsStartAtTheMiddleInTheStrongestColour)
 
 }  // namespace
 }  // namespace sorterstest
+
+namespace sorterstest {
+namespace {
+
+// The line a sorter shows over its list while it can get nothing (none when it is not shown).
+std::string WhyEmpty(CMarketSorterDlg* window)
+{
+    for (CWnd* child : window->Children())
+        if (dynamic_cast<CStatic*>(child) && child->IsWindowVisible() &&
+            child->GetWindowText().rfind("Market moves are off", 0) == 0)
+            return child->GetWindowText();
+    return std::string();
+}
+
+// While "Show All Market Moves" is off nothing reaches a sorter: its empty list says why and where to
+// switch it on; the line goes once rows are in.
+TEST_F(MarketSorterWindow, AnEmptySorterSaysWhyWhileMarketMovesAreOff)
+{
+    CMarketSorterDlg* window = Open(kTopGainers);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(WhyEmpty(window).find("\"Show All Market Moves\""), std::string::npos);
+    Feed(Mover("UPA", 0.25f));
+    ASSERT_EQ(Rows(window).size(), 1u);
+    window->Tick();
+    EXPECT_EQ(WhyEmpty(window), "");
+}
+
+}  // namespace
+}  // namespace sorterstest

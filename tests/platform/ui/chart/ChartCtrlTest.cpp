@@ -314,6 +314,9 @@ TEST_F(ChartCtrl, IndicatorsComeFromTheParameterDialogAndGoWithTheirCompanions)
     CDialog::SetModalHook([](CDialog& d) {
         EXPECT_EQ(d.GetTemplateId(), CChartCtrl::kParamsDialogId);
         EXPECT_EQ(d.GetDlgItemText(CIndicatorParamsDlg::kFirstBox), "S.close");
+        // The dialog shows its boxes and buttons (it came up blank once: none of them was visible).
+        for (int id : {static_cast<int>(CIndicatorParamsDlg::kFirstBox), static_cast<int>(CIndicatorParamsDlg::kFirstBox) + 1, IDOK, IDCANCEL})
+            EXPECT_TRUE(d.GetDlgItem(id) && d.GetDlgItem(id)->IsWindowVisible()) << "control " << id;
         d.SetDlgItemText(CIndicatorParamsDlg::kFirstBox + 1, "5");
     });
     const int panel = ctrl.AddPanel();

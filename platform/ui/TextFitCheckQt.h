@@ -1,0 +1,31 @@
+#pragma once
+// The drawing side of the clipped-text check (platform sources only).
+
+#include "platform/ui/TextFitCheck.h"
+
+#include <QString>
+
+class QWidget;
+
+// The widget whose paint event is running on this thread (memory contexts draw for it).
+class CPaintingWidget {
+public:
+    explicit CPaintingWidget(QWidget* widget);
+    ~CPaintingWidget();
+    CPaintingWidget(const CPaintingWidget&) = delete;
+    CPaintingWidget& operator=(const CPaintingWidget&) = delete;
+    static QWidget* Current();
+
+private:
+    QWidget* m_previous;
+};
+
+// Whether a text of `needed` pixels (its advance) is cut in a box of `available`: the advance ends with
+// the last letter's spacing, so a text one pixel wider still shows all of its ink.
+inline bool TextCut(int needed, int available) { return needed > available + 1; }
+
+// Notes a text that needs `needed` pixels in a box of `available` (nothing when it fits or the check is
+// off). The widget names the window and control; null means the one painting now.
+void NoteTextFit(const QWidget* widget, const QString& text, int needed, int available);
+// Checks the captions of a standard control (label, button, check box, group box, list header, tab).
+void CheckWidgetTextFit(const QWidget* widget);
