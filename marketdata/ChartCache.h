@@ -124,6 +124,9 @@ private:
     void FinishBar(std::string_view symbol, const DBAR& finished, const DBAR& next);
     void FillGaps();
     void OnChartReply(const CMsgChartReply& head, const char* frame, int32_t frameSize);
+    // What a reply holds that the cache cannot use goes to the log once per kind, not once per reply.
+    enum DroppedReplyPart : uint32_t { kRaggedBars = 1, kNonFinitePrice = 2 };
+    void LogDroppedOnce(DroppedReplyPart kind, const std::string& text);
     CBarData* FindBarData(const CMsgChartReply& head);
     BarMap* MapOfKind(int32_t kind);
     CBarData* FindHolder(int32_t kind, std::string_view symbol);
@@ -153,4 +156,5 @@ private:
     std::vector<char> inflateBuffer;   // grows with the replies, up to kInflateBufferSize
     z_stream inflateState{};
     bool inflateReady = false;
+    uint32_t droppedPartsLogged = 0;   // DroppedReplyPart bits already logged
 };
