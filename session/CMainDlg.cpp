@@ -155,6 +155,14 @@ BOOL CMainDlg::OnInitDialog()
 
 void CMainDlg::OnClose()
 {
+    // A chooser, box, menu or dialog still running its loop inside a tool window's handler would have
+    // its owner destroyed under it: those loops end first, and the close comes back once they have
+    // returned.
+    if (CModalService::OpenLoops(this) > 0) {
+        CModalService::EndOpenLoops(this);
+        PostMessage(WM_CLOSE, 0, 0);
+        return;
+    }
     SetWindowText(m_strCaption + " - Exiting...");
     if (m_pClient) {
         RECT r{};

@@ -12,6 +12,7 @@
 #include "platform/core/VirtualKeys.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -200,6 +201,15 @@ INT_PTR CDialog::DoModal()
             w->show();
             QEventLoop loop;
             m_loop = &loop;
+            QPointer<QEventLoop> running = &loop;
+            CModalService::LoopScope scope(
+                [this, guard, running] {
+                    if (guard->wnd.load() == this)
+                        EndDialog(IDCANCEL);
+                    else if (running)
+                        running->exit(IDCANCEL);
+                },
+                this);
             loop.exec(QEventLoop::DialogExec);
             m_loop = nullptr;
         }
