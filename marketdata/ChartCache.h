@@ -138,6 +138,8 @@ private:
     void FoldCurrentBar(std::string_view symbol, std::vector<DBAR>& out);
 
     void OnTimeSalesUpdate(CMessage* message);
+    // Drops the oldest lines of a stored list past kTimeSalesLineLimit; logged once per cache.
+    void KeepTimeSalesLimit(CLabelList& lines, std::string_view symbol);
     // Inflates a reply's records into inflateBuffer; the bytes produced.
     size_t Uncompress(const char* source, size_t length);
     bool GetTimeSalesKey(const CMsgChartRequest& record, std::string& key);
@@ -157,4 +159,5 @@ private:
     z_stream inflateState{};
     bool inflateReady = false;
     uint32_t droppedPartsLogged = 0;   // DroppedReplyPart bits already logged
+    bool timeSalesTrimLogged = false;
 };

@@ -66,7 +66,7 @@ std::vector<std::string> Exchanges(const CLabelList& lines)
 {
     std::vector<std::string> out;
     for (const CLabelItem& l : lines)
-        out.push_back(l.exchange);
+        out.emplace_back(l.Exchange());
     return out;
 }
 
@@ -193,7 +193,7 @@ TEST_F(ChartTimeSalesTest, LiveLinesClassifyAgainstThePreviousLine)
     Send(both);
     const CLabelItem quote = Fill("MSFT", true).back();
     EXPECT_EQ(quote.kind, 4);
-    EXPECT_EQ(quote.exchange, "NYS");
+    EXPECT_EQ(quote.Exchange(), "NYS");
     EXPECT_EQ(quote.size, 5);
     EXPECT_EQ(quote.askSize, 10);
     EXPECT_EQ(static_cast<uint8_t>(quote.mark), 0x60) << "an equal bid repeats the mark in force; no ask was";
