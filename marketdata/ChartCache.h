@@ -105,6 +105,8 @@ public:
     const CMsgChartRequest& LastRequestForTest() const { return lastRequest; }
 
     static double RoundPrice(double price);
+    // The most lines a stored time-and-sales list keeps (kTimeSalesLineLimit; tests lower it).
+    void SetTimeSalesLineLimit(size_t limit) { timeSalesLineLimit = limit; }
 
 private:
     struct KeyHash {
@@ -160,4 +162,5 @@ private:
     bool inflateReady = false;
     uint32_t droppedPartsLogged = 0;   // DroppedReplyPart bits already logged
     bool timeSalesTrimLogged = false;
+    size_t timeSalesLineLimit = kTimeSalesLineLimit;
 };

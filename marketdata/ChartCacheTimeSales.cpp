@@ -196,14 +196,14 @@ bool ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool
 void ChartCache::KeepTimeSalesLimit(CLabelList& lines, std::string_view symbol)
 {
     CSingleLock guard(lock);
-    if (lines.size() <= kTimeSalesLineLimit)
+    if (lines.size() <= timeSalesLineLimit)
         return;
-    const size_t dropped = lines.size() - kTimeSalesLineLimit;
+    const size_t dropped = lines.size() - timeSalesLineLimit;
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(dropped));
     if (timeSalesTrimLogged)
         return;
     timeSalesTrimLogged = true;
-    host.WriteLog("Time and sales " + std::string(symbol) + ": more than " + std::to_string(kTimeSalesLineLimit) +
+    host.WriteLog("Time and sales " + std::string(symbol) + ": more than " + std::to_string(timeSalesLineLimit) +
                   " lines held, the oldest go");
 }
 

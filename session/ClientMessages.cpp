@@ -418,23 +418,23 @@ void Client::HandleLocked(CMessage* message, int kind)
         if (const auto* m = As<CMsgIndication>(message)) {
             CMsgIndicationRec rec;
             rec.FromIndication(*m);
-            indications.push_back(rec);
+            KeepScannerRecord(indications, rec, "indications");
         }
         break;
     case M_INDICATION_REC:
         if (const auto* m = As<CMsgIndicationRec>(message))
-            indications.push_back(*m);
+            KeepScannerRecord(indications, *m, "indications");
         break;
     case M_SECURITY_STATUS:
         if (const auto* m = As<CMsgSecurityStatus>(message)) {
             CMsgSecurityStatusRec rec;
             rec.FromSecurityStatus(*m);
-            securityStatus.push_back(rec);
+            KeepScannerRecord(securityStatus, rec, "security status");
         }
         break;
     case M_SECURITY_STATUS_REC:
         if (const auto* m = As<CMsgSecurityStatusRec>(message))
-            securityStatus.push_back(*m);
+            KeepScannerRecord(securityStatus, *m, "security status");
         break;
     case M_LOGIN:
         if (const auto* m = As<CMsgLogin>(message))
@@ -635,13 +635,28 @@ std::vector<LIST_ENTRY_RECORD> Client::GetAdminTraders()
 std::vector<CMsgIndicationRec> Client::GetIndications()
 {
     CSingleLock lock(objectLock);
-    return indications;
+    return std::vector<CMsgIndicationRec>(indications.begin(), indications.end());
 }
 
 std::vector<CMsgSecurityStatusRec> Client::GetSecurityStatuses()
 {
     CSingleLock lock(objectLock);
-    return securityStatus;
+    return std::vector<CMsgSecurityStatusRec>(securityStatus.begin(), securityStatus.end());
+}
+
+template <class Record>
+void Client::KeepScannerRecord(std::deque<Record>& list, const Record& record, const char* name)
+{
+    CSingleLock lock(objectLock);
+    list.push_back(record);
+    if (list.size() <= kKeptScannerRecords)
+        return;
+    list.pop_front();
+    if (scannerRecordsTrimLogged)
+        return;
+    scannerRecordsTrimLogged = true;
+    WriteLog(std::string("Session: more than ") + std::to_string(kKeptScannerRecords) + " " + name +
+             " records kept, the oldest go");
 }
 
 void Client::ClearIndications()

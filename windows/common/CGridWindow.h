@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ struct GRID_COLUMN {
 };
 
 // What differs between the grid windows.
+// The row limit of the windows that add a row for every symbol the server names: more than every
+// listed symbol, so only a server naming symbols nobody trades reaches it.
+constexpr int kScannerRowLimit = 20000;
+
 struct GRID_WINDOW_TRAITS {
     const GRID_COLUMN* columns = nullptr;
     int columnCount = 0;
@@ -74,6 +79,9 @@ struct GRID_WINDOW_TRAITS {
     bool colorFallbacks = false;
     bool defaultSettings = false;
     bool sortWithoutColumn = false;
+    // Windows that add a row for every symbol the server names hold at most this many data rows (0: no
+    // limit); past it the oldest rows go, an eighth of the limit at a time, and the log says so once.
+    int rowLimit = 0;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
@@ -169,6 +177,8 @@ protected:
     int AddRowLocked(const std::string& key);
     // Under WindowLock: removes a row in use; the rows below move up and the key index follows.
     void DeleteRowLocked(int row);
+    // Under WindowLock: the oldest rows go (see GRID_WINDOW_TRAITS::rowLimit).
+    void DropOldestRowsLocked();
     // Under WindowLock: writes a cell by column id with its stamps; unchanged texts and colours are not
     // rewritten. rightAlign sets the right-aligned format on the first write. True when anything changed.
     bool SetCellLocked(int row, const std::string& key, int columnId, const std::string& text, COLORREF textColor,
@@ -237,6 +247,8 @@ private:
 
     mutable std::recursive_mutex m_lock;
     CRowKeyIndex m_index;
+    std::deque<std::string> m_addedKeys;   // with a row limit: the keys in the order their rows came
+    bool m_rowLimitLogged = false;
     std::vector<int> m_positions;  // by table row: the grid position of that column id
     CColumnsPicker* m_pPicker = nullptr;
     // A column layout applied before the window was shown: the grid has its real width only then,
