@@ -495,8 +495,9 @@ CWebSocket::CutResult CWebSocket::CutFrames()
             // Checked again on every read while the frame is incomplete: a counted record's limit tightens
             // as its head arrives.
             const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
+            // Above the stream's own limit the growth below reports it, in its own words.
             const uint32_t largest = FrameSizeLimit(frame, m_receiveHeld - offset);
-            if (size > largest) {
+            if (size > largest && size <= kMaxFrameSize) {
                 Log(LinkFormat("Socket %s: a frame of type %d claims %u bytes, its record has %u", m_name, type, size,
                                largest));
                 Fail("Bad message size received", 0);

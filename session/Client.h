@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -721,14 +720,8 @@ private:
     std::map<int32_t, std::unique_ptr<CMsgCancel>> cancelsById;
     std::map<std::string, CMsgImbalanceRec, std::less<>> imbalances;
     std::map<std::string, CMsgImbalanceDetailRec, std::less<>> imbalancesEx;
-    // Every indication and security status of the session, in arrival order, up to kKeptScannerRecords
-    // each; past it the oldest go (a server naming endless symbols must not grow them for the day).
-    static constexpr size_t kKeptScannerRecords = 200000;
-    std::deque<CMsgIndicationRec> indications;
-    std::deque<CMsgSecurityStatusRec> securityStatus;
-    bool scannerRecordsTrimLogged = false;
-    template <class Record>
-    void KeepScannerRecord(std::deque<Record>& list, const Record& record, const char* name);
+    std::vector<CMsgIndicationRec> indications;
+    std::vector<CMsgSecurityStatusRec> securityStatus;
     std::vector<LIST_ENTRY_RECORD> adminTraders;
     std::vector<CMsgRisk> riskRecords;
     std::map<int32_t, std::unique_ptr<CMsgOrder>> openOrders;                       // ordersLock

@@ -5,6 +5,7 @@
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
@@ -202,7 +203,7 @@ INT_PTR CDialog::DoModal()
             QEventLoop loop;
             m_loop = &loop;
             QPointer<QEventLoop> running = &loop;
-            CModalService::LoopScope scope(
+            CModalLoops::Scope scope(
                 [this, guard, running] {
                     if (guard->wnd.load() == this)
                         EndDialog(IDCANCEL);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Resources.h"
@@ -423,7 +424,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*)
         else if (flags & TPM_VCENTERALIGN)
             at.ry() -= size.height() / 2;
         {
-            CModalService::LoopScope scope([held] {
+            CModalLoops::Scope scope([held] {
                 if (held)
                     held->close();
             });

@@ -1,6 +1,7 @@
 #include "platform/ui/ModalService.h"
 
 #include "platform/ui/CFont.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/Messages.h"
@@ -21,19 +22,6 @@
 namespace {
 
 std::atomic<IModalAnswerer*> g_answerer{nullptr};
-
-struct OpenLoop {
-    int id;
-    const CWnd* dialog;
-    std::function<void()> end;
-};
-
-// Interface thread only, like the loops themselves.
-std::vector<OpenLoop>& OpenLoopList()
-{
-    static std::vector<OpenLoop> loops;
-    return loops;
-}
 
 std::string& TitleStorage()
 {
@@ -92,7 +80,7 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
     SetOwnedModality(&box, OwnerWidget(owner));
     int clicked = -1;
     {
-        CModalService::LoopScope scope([held] {
+        CModalLoops::Scope scope([held] {
             if (held)
                 held->reject();
         });
@@ -134,7 +122,7 @@ auto RunChooser(Dialog* made, QWidget* owner, Read read)
     SetOwnedModality(dialog, owner);
     int result = QDialog::Rejected;
     {
-        CModalService::LoopScope scope([dialog] {
+        CModalLoops::Scope scope([dialog] {
             if (dialog)
                 dialog->reject();
         });
@@ -249,44 +237,6 @@ ModalAnswer CModalService::Ask(const ModalQuestion& question, CWnd* owner)
 IModalAnswerer* CModalService::SetAnswerer(IModalAnswerer* answerer) { return g_answerer.exchange(answerer); }
 
 IModalAnswerer* CModalService::Answerer() { return g_answerer.load(); }
-
-CModalService::LoopScope::LoopScope(std::function<void()> end, const CWnd* dialog)
-{
-    static int next = 0;
-    m_id = ++next;
-    OpenLoopList().push_back({m_id, dialog, std::move(end)});
-}
-
-CModalService::LoopScope::~LoopScope()
-{
-    std::vector<OpenLoop>& loops = OpenLoopList();
-    for (auto it = loops.begin(); it != loops.end(); ++it) {
-        if (it->id == m_id) {
-            loops.erase(it);
-            break;
-        }
-    }
-}
-
-int CModalService::OpenLoops(const CWnd* except)
-{
-    CP_ASSERT_UI_THREAD();
-    int n = 0;
-    for (const OpenLoop& loop : OpenLoopList())
-        n += loop.dialog == nullptr || loop.dialog != except ? 1 : 0;
-    return n;
-}
-
-void CModalService::EndOpenLoops(const CWnd* except)
-{
-    CP_ASSERT_UI_THREAD();
-    // Innermost first; a loop only returns once the handler that ends it has returned, so the list is
-    // copied rather than walked while it may change.
-    std::vector<OpenLoop> loops = OpenLoopList();
-    for (auto it = loops.rbegin(); it != loops.rend(); ++it)
-        if (it->dialog == nullptr || it->dialog != except)
-            it->end();
-}
 
 int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type)
 {

@@ -7,7 +7,6 @@
 #include "platform/core/WinTypes.h"
 #include "platform/ui/Messages.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,25 +47,6 @@ public:
     // Installs an answerer (not owned; null restores the real dialogs). Returns the previous one.
     static IModalAnswerer* SetAnswerer(IModalAnswerer* answerer);
     static IModalAnswerer* Answerer();
-
-    // The modal loops running now: choosers, message boxes, popup menus and modal dialogs, each in a
-    // handler of its owner. A window must not be destroyed under such a loop, so the program's teardown
-    // ends them first (EndOpenLoops) and comes back once they have returned. `except` is a dialog whose
-    // own loop is the caller's (the main window runs as one). Interface thread only.
-    static int OpenLoops(const CWnd* except = nullptr);
-    static void EndOpenLoops(const CWnd* except = nullptr);
-
-    // Registers one running loop for its lifetime; `end` makes the loop return (as Cancel).
-    class LoopScope {
-    public:
-        LoopScope(std::function<void()> end, const CWnd* dialog = nullptr);
-        ~LoopScope();
-        LoopScope(const LoopScope&) = delete;
-        LoopScope& operator=(const LoopScope&) = delete;
-
-    private:
-        int m_id;
-    };
 };
 
 // Message boxes. The caption defaults to the program's name ("Corvantis Pro").

@@ -20,6 +20,9 @@
 #include "windows/sorters/model/CommoditySorterColumns.h"
 #include "windows/sorters/model/StockSorterText.h"
 
+// What the texts came to, kept where the optimiser must leave it.
+volatile size_t g_textBytes = 0;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
@@ -64,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         data += length;
         size -= length;
     }
-    static volatile size_t sink;
-    sink = texts;
+    g_textBytes = texts;
     return 0;
 }

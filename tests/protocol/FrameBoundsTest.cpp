@@ -90,7 +90,8 @@ TEST(FrameBounds, CountedRecordsAreBoundedByTheirHeadsOnceHeld)
             for (int32_t n : sections[s]) {
                 PutWord(f, f.size(), 8);
                 PutWord(f, f.size(), n);
-                f.resize(f.size() + static_cast<size_t>(n) * (s < 3 ? 60 : 72), 0);
+                if (n > 0)
+                    f.resize(f.size() + static_cast<size_t>(n) * (s < 3 ? 60 : 72), 0);
             }
         }
         return f;

@@ -3,6 +3,7 @@
 // key path), because that is where blocking happens.
 
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/UiThread.h"
@@ -157,19 +158,19 @@ TEST_F(ModalityTest, ChoosersAndMenusOfAToolWindowEndBeforeTheirOwnerGoes)
             int answer = -99;
             int loopsWhileUp = -1;
             WhenRunning([&] {
-                EXPECT_EQ(CModalService::OpenLoops(&main), 0) << "the main window's own loop is not counted";
+                EXPECT_EQ(CModalLoops::Count(&main), 0) << "the main window's own loop is not counted";
                 tool = std::make_unique<CDialog>();
                 ASSERT_TRUE(tool->Create(kWindowId));
                 tool->ShowWindow(SW_SHOW);
                 WhenRunning([&] {
-                    loopsWhileUp = CModalService::OpenLoops(&main);
+                    loopsWhileUp = CModalLoops::Count(&main);
                     if (destroyOwner)
                         tool->DestroyWindow();
                     else
-                        CModalService::EndOpenLoops(&main);
+                        CModalLoops::EndAll(&main);
                 });
                 answer = c.ask(*tool);
-                EXPECT_EQ(CModalService::OpenLoops(&main), 0);
+                EXPECT_EQ(CModalLoops::Count(&main), 0);
                 tool.reset();
                 main.EndDialog(IDOK);
             });

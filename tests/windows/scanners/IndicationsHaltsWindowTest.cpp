@@ -18,6 +18,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
+#include "session/KeptScannerRecords.h"
 #include "windows/common/model/SettingsSections.h"
 #include "windows/orderentry/COrderEntry.h"
 #include "windows/scanners/CIndicationsDlg.h"
@@ -176,12 +177,13 @@ TEST_F(IndicationsHaltsTest, SymbolsNobodyAskedForAreBoundedInTheWindowsAndTheSe
 {
     // A server that names ever new symbols: the session keeps its newest records up to its limit, each
     // window its newest rows, and each says so once in the log.
-    const size_t kept = Client::kKeptScannerRecords;
+    const size_t kept = kKeptScannerRecords;
     for (size_t i = 0; i <= kept; ++i)
         Receive(Indication("K" + std::to_string(i), 1.f, 2.f, 1.5f));
     const std::vector<CMsgIndicationRec> list = m_client->GetIndications();
-    ASSERT_EQ(list.size(), kept);
-    EXPECT_EQ(list.front().Symbol(), "K1");
+    EXPECT_LE(list.size(), kept);
+    EXPECT_GT(list.size(), kept * 7 / 8);
+    EXPECT_EQ(list.front().Symbol(), "K" + std::to_string(kept / 8)) << "the oldest eighth went";
     EXPECT_EQ(list.back().Symbol(), "K" + std::to_string(kept));
     m_client->ClearIndications();
     auto* indications = OpenWindow<CIndicationsDlg>();
