@@ -105,6 +105,8 @@ public:
     const CMsgChartRequest& LastRequestForTest() const { return lastRequest; }
 
     static double RoundPrice(double price);
+    // The most lines a stored time-and-sales list keeps (kTimeSalesLineLimit; tests lower it).
+    void SetTimeSalesLineLimit(size_t limit) { timeSalesLineLimit = limit; }
 
 private:
     struct KeyHash {
@@ -124,6 +126,9 @@ private:
     void FinishBar(std::string_view symbol, const DBAR& finished, const DBAR& next);
     void FillGaps();
     void OnChartReply(const CMsgChartReply& head, const char* frame, int32_t frameSize);
+    // What a reply holds that the cache cannot use goes to the log once per kind, not once per reply.
+    enum DroppedReplyPart : uint32_t { kRaggedBars = 1, kNonFinitePrice = 2 };
+    void LogDroppedOnce(DroppedReplyPart kind, const std::string& text);
     CBarData* FindBarData(const CMsgChartReply& head);
     BarMap* MapOfKind(int32_t kind);
     CBarData* FindHolder(int32_t kind, std::string_view symbol);
@@ -135,6 +140,8 @@ private:
     void FoldCurrentBar(std::string_view symbol, std::vector<DBAR>& out);
 
     void OnTimeSalesUpdate(CMessage* message);
+    // Drops the oldest lines of a stored list past kTimeSalesLineLimit; logged once per cache.
+    void KeepTimeSalesLimit(CLabelList& lines, std::string_view symbol);
     // Inflates a reply's records into inflateBuffer; the bytes produced.
     size_t Uncompress(const char* source, size_t length);
     bool GetTimeSalesKey(const CMsgChartRequest& record, std::string& key);
@@ -153,4 +160,7 @@ private:
     std::vector<char> inflateBuffer;   // grows with the replies, up to kInflateBufferSize
     z_stream inflateState{};
     bool inflateReady = false;
+    uint32_t droppedPartsLogged = 0;   // DroppedReplyPart bits already logged
+    bool timeSalesTrimLogged = false;
+    size_t timeSalesLineLimit = kTimeSalesLineLimit;
 };

@@ -1,8 +1,10 @@
 // ChartCache: the intraday request it sends itself, and the chart replies merged into the bar maps.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "marketdata/ChartCache.h"
 #include "platform/core/CClock.h"
@@ -70,6 +72,9 @@ void ChartCache::OnChartReply(const CMsgChartReply& head, const char* frame, int
     int32_t usable = 0;
     if (head.count > 0 && frameSize >= kChartReplyHeadSize)
         usable = std::min<int32_t>(head.count, (frameSize - kChartReplyHeadSize) / int32_t(sizeof(CHART_BAR_RECORD)));
+    if (frameSize > kChartReplyHeadSize && (frameSize - kChartReplyHeadSize) % int32_t(sizeof(CHART_BAR_RECORD)) != 0)
+        LogDroppedOnce(kRaggedBars, "Chart reply for " + symbol + ": " + std::to_string(frameSize - kChartReplyHeadSize) +
+                                        " bytes of bars are not a whole number of bars; the part bar is dropped");
     if (head.StatusText().empty() && usable > 0) {
         if (head.kind == CHART_INTRADAY && static_cast<uint32_t>(head.word204) > 1) {
             // Intraday history is kept as one-minute bars only.
@@ -84,6 +89,12 @@ void ChartCache::OnChartReply(const CMsgChartReply& head, const char* frame, int
         for (int32_t i = 0; i < usable; ++i) {
             CHART_BAR_RECORD r;
             std::memcpy(&r, frame + kChartReplyHeadSize + size_t(i) * sizeof(r), sizeof(r));
+            if (!std::isfinite(r.open) || !std::isfinite(r.high) || !std::isfinite(r.low) || !std::isfinite(r.close)) {
+                // A bar without a price would stretch the chart's scale to nothing.
+                LogDroppedOnce(kNonFinitePrice, "Chart reply for " + symbol +
+                                                    ": a bar whose price is not a number is dropped");
+                continue;
+            }
             bars.emplace_back(r.time, RoundPrice(r.open), RoundPrice(r.high), RoundPrice(r.low), RoundPrice(r.close),
                               r.volume);
         }
@@ -96,6 +107,15 @@ void ChartCache::OnChartReply(const CMsgChartReply& head, const char* frame, int
     if (!host.IsPreMarket() && currentBars.find(symbol) == currentBars.end())
         currentBars.emplace(symbol, DBAR::NoData());
     FindBarData(head);
+}
+
+void ChartCache::LogDroppedOnce(DroppedReplyPart kind, const std::string& text)
+{
+    CSingleLock guard(lock);
+    if (droppedPartsLogged & kind)
+        return;
+    droppedPartsLogged |= kind;
+    host.WriteLog(text);
 }
 
 CBarData* ChartCache::FindBarData(const CMsgChartReply& head)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "marketdata/ChartCache.h"
 #include "platform/core/CClock.h"
@@ -18,7 +19,6 @@ bool IsNasdaqForm(std::string_view symbol)
            symbol.find('$') == std::string_view::npos;
 }
 
-std::string ExchangeText(const char (&code)[4]) { return std::string(FieldText(code)); }
 
 }  // namespace
 
@@ -107,8 +107,9 @@ CLabelList* ChartCache::FindTimeSales(const CMsgChartRequest& record)
 bool ChartCache::PassesFilter(const CLabelItem& line, bool useExclusions, bool nasdaqForm)
 {
     if (useExclusions)
-        return !host.IsTosExcluded(line.exchange);
-    return line.exchange == "NYS" || line.exchange == "AMX" || (nasdaqForm && line.exchange == "NAS");
+        return !host.IsTosExcluded(line.Exchange());
+    const std::string_view exchange = line.Exchange();
+    return exchange == "NYS" || exchange == "AMX" || (nasdaqForm && exchange == "NAS");
 }
 
 bool ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool useExclusions, bool addTrades,
@@ -149,7 +150,7 @@ bool ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool
             TOS_TRADE_RECORD r;
             std::memcpy(&r, data + at, sizeof(r));
             at += sizeof(r);
-            line.exchange = ExchangeText(r.exchange);
+            line.SetExchange(FieldText(r.exchange));
             line.time = r.time;
             line.kind = 1;
             line.price = r.price;
@@ -158,15 +159,16 @@ bool ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool
             line.bid = bid;
             line.ask = ask;
             line.quoteMark = quoteMark;
-            passes = useExclusions ? !host.IsTosExcluded(line.exchange)
-                                   : line.exchange == "NYS" || line.exchange == "AMX" || line.exchange == "NAS";
+            const std::string_view exchange = line.Exchange();
+            passes = useExclusions ? !host.IsTosExcluded(exchange)
+                                   : exchange == "NYS" || exchange == "AMX" || exchange == "NAS";
             if (passes && addTrades)
                 out.push_back(line);
         } else if (type == 'Q' && at + sizeof(TOS_QUOTE_RECORD) <= produced) {
             TOS_QUOTE_RECORD r;
             std::memcpy(&r, data + at, sizeof(r));
             at += sizeof(r);
-            line.exchange = ExchangeText(r.exchange);
+            line.SetExchange(FieldText(r.exchange));
             line.time = r.time;
             line.kind = 4;
             line.askPrice = r.askPrice;
@@ -187,7 +189,22 @@ bool ChartCache::LoadTimeSalesReply(const CMessage* reply, CLabelList& out, bool
         }
         stored.push_back(line);
     }
+    KeepTimeSalesLimit(stored, head.Symbol());
     return i >= head.count;
+}
+
+void ChartCache::KeepTimeSalesLimit(CLabelList& lines, std::string_view symbol)
+{
+    CSingleLock guard(lock);
+    if (lines.size() <= timeSalesLineLimit)
+        return;
+    const size_t dropped = lines.size() - timeSalesLineLimit;
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(dropped));
+    if (timeSalesTrimLogged)
+        return;
+    timeSalesTrimLogged = true;
+    host.WriteLog("Time and sales " + std::string(symbol) + ": more than " + std::to_string(timeSalesLineLimit) +
+                  " lines held, the oldest go");
 }
 
 bool ChartCache::FillTimeSales(const CMsgChartRequest& request, CLabelList& out, bool useExclusions, bool addTrades,
@@ -225,7 +242,7 @@ void ChartCache::OnTimeSalesUpdate(CMessage* message)
     line.time = static_cast<int32_t>(host.Now());
     if (message->type == M_TRADE) {
         auto& trade = *static_cast<CMsgTrade*>(message);
-        line.exchange.assign(FieldText(trade.marketCenter));
+        line.SetExchange(FieldText(trade.marketCenter));
         trade.price = static_cast<float>(RoundPrice(trade.price));
         line.price = trade.price;
         line.size = trade.shares;
@@ -245,7 +262,7 @@ void ChartCache::OnTimeSalesUpdate(CMessage* message)
         line.quoteMark = previous.quoteMark;
     } else {
         auto& quote = *static_cast<CMsgLevel1*>(message);
-        line.exchange = quote.market == 2 ? "NYS" : quote.market == 1 ? "NAS" : "";
+        line.SetExchange(quote.market == 2 ? "NYS" : quote.market == 1 ? "NAS" : "");
         uint8_t mark = 0;
         if (quote.bidSize != 0) {
             quote.bidPrice = static_cast<float>(RoundPrice(quote.bidPrice));
@@ -276,4 +293,5 @@ void ChartCache::OnTimeSalesUpdate(CMessage* message)
         line.mark = static_cast<char>(mark);
     }
     list->push_back(line);
+    KeepTimeSalesLimit(*list, symbol);
 }

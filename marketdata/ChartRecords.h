@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The chart code's "now": the session's server time once a Time message came, else the local clock.
@@ -73,18 +74,33 @@ constexpr uint8_t kTosAskHigher = 0x70;
 
 // One line of a time-and-sales list. kind: 1 trade, 2 ask-only quote, 3 bid-only quote, 4 two-sided
 // quote, 0 a live Level 1 update with neither side. Quote sizes are round lots.
+//
+// A busy symbol's day is millions of lines, so a line holds the record's values only, in 32 bytes: the
+// exchange code is a number in a table of the codes met (texts are made when a line is painted).
 struct CLabelItem {
-    std::string exchange;
-    char mark = 0;
     int32_t time = 0;
     float price = 0;         // trade price, or the bid of a quote
     int32_t size = 0;        // trade shares, or the bid size of a quote
     float askPrice = 0;
     int32_t askSize = 0;
-    int32_t kind = 0;
     float bid = 0;           // the bid in force for the line
     float ask = 0;           // the ask in force for the line
+    uint8_t exchangeId = 0;  // see Exchange(); 0 is no code
+    int8_t kind = 0;
+    char mark = 0;
     char quoteMark = 0;      // the quote classification in force for the line
+
+    // The exchange code ("NYS", "ADF", a history record's four characters).
+    std::string_view Exchange() const;
+    // Codes beyond the table's kExchangeCodeLimit (far more than the markets have) are kept as no code.
+    void SetExchange(std::string_view code);
+    static constexpr size_t kExchangeCodeLimit = 255;
+    static constexpr size_t kExchangeCodeLength = 11;   // longer codes are cut
 };
+static_assert(sizeof(CLabelItem) == 32);
+
+// A time-and-sales list holds at most this many lines (6 M lines, 183 MiB: more than the busiest symbol's
+// day of prints); past it the oldest lines go, and the holder says so once in the log.
+constexpr size_t kTimeSalesLineLimit = 6000000;
 
 using CLabelList = std::deque<CLabelItem>;

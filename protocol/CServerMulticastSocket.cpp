@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "protocol/CServerThread.h"
+#include "protocol/FrameBounds.h"
 #include "protocol/LinkHelpers.h"
 #include "protocol/NameTables.h"
 

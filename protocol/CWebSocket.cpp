@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/socket.h>
 
+#include "protocol/FrameBounds.h"
 #include "protocol/LinkHelpers.h"
 #include "protocol/NameTables.h"
 
@@ -472,19 +473,31 @@ CWebSocket::CutResult CWebSocket::CutFrames()
     while (m_receiveHeld - offset >= 8) {
         const uint8_t* frame = m_receive.get() + offset;
         uint32_t size = ReadWord(frame + kSizeOffset);
-        if (size < static_cast<uint32_t>(kMessageHeaderSize) ||
-            (m_receiveHeld - offset >= 12 &&
-             size < static_cast<uint32_t>(MinimumFrameSize(static_cast<int32_t>(ReadWord(frame + kTypeOffset)))))) {
+        if (size < static_cast<uint32_t>(kMessageHeaderSize)) {
             // Shorter than its own header: the stream is out of step and nothing after it can be trusted.
             Fail("Bad message size received", 0);
             return CutResult::Stopped;
         }
+        if (m_receiveHeld - offset >= 12) {
+            const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
+            const uint32_t smallest = static_cast<uint32_t>(MinimumFrameSize(type));
+            if (size < smallest) {
+                // Shorter than its record: its reader would take the next record's bytes for its own.
+                Log(LinkFormat("Socket %s: a frame of type %d claims %u bytes, its record needs %u", m_name, type,
+                               size, smallest));
+                Fail("Bad message size received", 0);
+                return CutResult::Stopped;
+            }
+        }
         if (size > m_receiveSize && m_receiveHeld - offset < 12)
             break;   // the type decides how large the frame may be: wait for it before growing
         if (m_receiveHeld - offset >= 12) {
+            // Checked again on every read while the frame is incomplete: a counted record's limit tightens
+            // as its head arrives.
             const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
-            const uint32_t largest = MaximumFrameSize(type);
-            if (largest != 0 && size > largest) {
+            // Above the stream's own limit the growth below reports it, in its own words.
+            const uint32_t largest = FrameSizeLimit(frame, m_receiveHeld - offset);
+            if (size > largest && size <= kMaxFrameSize) {
                 Log(LinkFormat("Socket %s: a frame of type %d claims %u bytes, its record has %u", m_name, type, size,
                                largest));
                 Fail("Bad message size received", 0);

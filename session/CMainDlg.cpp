@@ -2,6 +2,7 @@
 
 #include "platform/ui/CTrayIcon.h"
 #include "platform/ui/DesktopServices.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/ModalService.h"
 #include "session/CAboutDlg.h"
 #include "session/CLoginDlg.h"
@@ -164,6 +165,14 @@ BOOL CMainDlg::OnInitDialog()
 
 void CMainDlg::OnClose()
 {
+    // A chooser, box, menu or dialog still running its loop inside a tool window's handler would have
+    // its owner destroyed under it: those loops end first, and the close comes back once they have
+    // returned.
+    if (CModalLoops::Count(this) > 0) {
+        CModalLoops::EndAll(this);
+        PostMessage(WM_CLOSE, 0, 0);
+        return;
+    }
     SetWindowText(m_strCaption + " - Exiting...");
     if (m_pClient) {
         RECT r{};

@@ -3,6 +3,7 @@
 #include "session/Client.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -20,11 +21,22 @@
 #include "session/CSessionServerThread.h"
 #include "session/IRiskMonitor.h"
 #include "session/SessionMessages.h"
+#include "session/KeptScannerRecords.h"
 #include "session/SessionTime.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
+
+// Keeps a received indication or security status; the first time older ones go, the log says so.
+template <class Record>
+void KeepSessionRecord(Client& client, std::vector<Record>& list, const Record& record, const char* name)
+{
+    static std::atomic<bool> logged{false};
+    if (KeepScannerRecord(list, record) && !logged.exchange(true))
+        client.WriteLog(std::string("Session: more than ") + std::to_string(kKeptScannerRecords) + " " + name +
+                        " records kept, the oldest go");
+}
 
 // Level 2 feeds that need an entitlement, with the flag index.
 int Level2FeedEntitlement(int32_t feed)
@@ -420,23 +432,23 @@ void Client::HandleLocked(CMessage* message, int kind)
         if (const auto* m = As<CMsgIndication>(message)) {
             CMsgIndicationRec rec;
             rec.FromIndication(*m);
-            indications.push_back(rec);
+            KeepSessionRecord(*this, indications, rec, "indications");
         }
         break;
     case M_INDICATION_REC:
         if (const auto* m = As<CMsgIndicationRec>(message))
-            indications.push_back(*m);
+            KeepSessionRecord(*this, indications, *m, "indications");
         break;
     case M_SECURITY_STATUS:
         if (const auto* m = As<CMsgSecurityStatus>(message)) {
             CMsgSecurityStatusRec rec;
             rec.FromSecurityStatus(*m);
-            securityStatus.push_back(rec);
+            KeepSessionRecord(*this, securityStatus, rec, "security status");
         }
         break;
     case M_SECURITY_STATUS_REC:
         if (const auto* m = As<CMsgSecurityStatusRec>(message))
-            securityStatus.push_back(*m);
+            KeepSessionRecord(*this, securityStatus, *m, "security status");
         break;
     case M_LOGIN:
         if (const auto* m = As<CMsgLogin>(message))

@@ -5,6 +5,7 @@
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TemplateScale.h"
@@ -13,6 +14,7 @@
 #include "platform/core/VirtualKeys.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -202,6 +204,15 @@ INT_PTR CDialog::DoModal()
             w->show();
             QEventLoop loop;
             m_loop = &loop;
+            QPointer<QEventLoop> running = &loop;
+            CModalLoops::Scope scope(
+                [this, guard, running] {
+                    if (guard->wnd.load() == this)
+                        EndDialog(IDCANCEL);
+                    else if (running)
+                        running->exit(IDCANCEL);
+                },
+                this);
             loop.exec(QEventLoop::DialogExec);
             m_loop = nullptr;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Resources.h"
@@ -12,6 +13,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QPixmap>
 
 #include <fstream>
@@ -407,7 +409,9 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*)
         q.path = std::to_string(x) + "," + std::to_string(y);
         chosen = static_cast<UINT>(CModalService::Ask(q, owner).result);
     } else {
-        QMenu menu(owner ? owner->GetWidget() : nullptr);
+        // On the heap: the owner may go while the menu is up, and its widget's children go with it.
+        QPointer<QMenu> held = new QMenu(owner ? owner->GetWidget() : nullptr);
+        QMenu& menu = *held;
         Fill(&menu, d.get());
         QPoint at(x, y);
         const QSize size = menu.sizeHint();
@@ -419,8 +423,15 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*)
             at.ry() -= size.height();
         else if (flags & TPM_VCENTERALIGN)
             at.ry() -= size.height() / 2;
-        if (QAction* a = menu.exec(at); a && a->data().isValid())
-            chosen = a->data().toUInt();
+        {
+            CModalLoops::Scope scope([held] {
+                if (held)
+                    held->close();
+            });
+            if (QAction* a = held->exec(at); a && held && a->data().isValid())
+                chosen = a->data().toUInt();
+        }
+        delete held.data();
     }
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);

@@ -1,6 +1,7 @@
 #include "platform/ui/ModalService.h"
 
 #include "platform/ui/CFont.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/Messages.h"
@@ -13,7 +14,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <QPointer>
+
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -34,7 +38,10 @@ QWidget* OwnerWidget(CWnd* owner)
 
 int RealMessageBox(const ModalQuestion& q, CWnd* owner)
 {
-    QMessageBox box(OwnerWidget(owner));
+    // On the heap: the owner may go while the box is up (its widget's children go with it), so the box is
+    // only deleted here when it still exists.
+    QPointer<QMessageBox> held = new QMessageBox(OwnerWidget(owner));
+    QMessageBox& box = *held;
     box.setWindowTitle(ToQString(q.caption));
     box.setText(ToQString(q.text));
     switch (q.style & MB_ICONMASK) {
@@ -71,7 +78,15 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
     if (q.style & (MB_TOPMOST | MB_SYSTEMMODAL))
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     SetOwnedModality(&box, OwnerWidget(owner));
-    const int clicked = box.exec();
+    int clicked = -1;
+    {
+        CModalLoops::Scope scope([held] {
+            if (held)
+                held->reject();
+        });
+        clicked = held->exec();
+    }
+    delete held.data();
     for (const Button& b : buttons)
         if (b.qt == clicked)
             return b.id;
@@ -99,12 +114,32 @@ QString QtFilter(const std::string& filter)
     return out.join(";;");
 }
 
-QString RunFileDialog(QFileDialog& dialog, QWidget* owner)
+// Runs a chooser made on the heap as a registered loop and deletes it, unless its owner took it along.
+template <class Dialog, class Read>
+auto RunChooser(Dialog* made, QWidget* owner, Read read)
 {
-    SetOwnedModality(&dialog, owner);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    QPointer<Dialog> dialog = made;
+    SetOwnedModality(dialog, owner);
+    int result = QDialog::Rejected;
+    {
+        CModalLoops::Scope scope([dialog] {
+            if (dialog)
+                dialog->reject();
+        });
+        result = dialog->exec();
+    }
+    auto value = read(dialog ? dialog.data() : nullptr, result == QDialog::Accepted);
+    delete dialog.data();
+    return value;
+}
+
+QString RunFileDialog(QFileDialog* made, QWidget* owner)
+{
+    return RunChooser(made, owner, [](QFileDialog* dialog, bool accepted) {
+        if (!dialog || !accepted || dialog->selectedFiles().isEmpty())
+            return QString();
+        return dialog->selectedFiles().front();
+    });
 }
 
 LOGFONT LogFontFromQFont(const QFont& f)
@@ -127,10 +162,12 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
     switch (q.kind) {
     case ModalKind::MessageBox: a.result = RealMessageBox(q, owner); break;
     case ModalKind::Color: {
-        QColorDialog dialog(QColor(GetRValue(q.color), GetGValue(q.color), GetBValue(q.color)), OwnerWidget(owner));
-        dialog.setWindowTitle(ToQString(q.caption));
-        SetOwnedModality(&dialog, OwnerWidget(owner));
-        const QColor c = dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
+        auto* dialog =
+            new QColorDialog(QColor(GetRValue(q.color), GetGValue(q.color), GetBValue(q.color)), OwnerWidget(owner));
+        dialog->setWindowTitle(ToQString(q.caption));
+        const QColor c = RunChooser(dialog, OwnerWidget(owner), [](QColorDialog* d, bool accepted) {
+            return d && accepted ? d->selectedColor() : QColor();
+        });
         a.result = c.isValid() ? IDOK : IDCANCEL;
         a.color = c.isValid() ? RGB(c.red(), c.green(), c.blue()) : q.color;
         break;
@@ -138,11 +175,16 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
     case ModalKind::Font: {
         CFont initial;
         initial.CreateFontIndirect(&q.font);
-        QFontDialog dialog(initial.ToQFont(), OwnerWidget(owner));
-        dialog.setWindowTitle(ToQString(q.caption));
-        SetOwnedModality(&dialog, OwnerWidget(owner));
-        const bool ok = dialog.exec() == QDialog::Accepted;
-        const QFont f = ok ? dialog.selectedFont() : initial.ToQFont();
+        auto* dialog = new QFontDialog(initial.ToQFont(), OwnerWidget(owner));
+        dialog->setWindowTitle(ToQString(q.caption));
+        const std::optional<QFont> chosen =
+            RunChooser(dialog, OwnerWidget(owner), [](QFontDialog* d, bool accepted) -> std::optional<QFont> {
+                if (d && accepted)
+                    return d->selectedFont();
+                return std::nullopt;
+            });
+        const bool ok = chosen.has_value();
+        const QFont f = ok ? *chosen : initial.ToQFont();
         a.result = ok ? IDOK : IDCANCEL;
         a.font = ok ? LogFontFromQFont(f) : q.font;
         if (ok && !q.font.FaceName().empty() && CFont::ResolveFace(q.font.FaceName()) == FromQString(f.family()))
@@ -151,12 +193,12 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
     }
     case ModalKind::FileOpen:
     case ModalKind::FileSave: {
-        QFileDialog dialog(OwnerWidget(owner), ToQString(q.caption), ToQString(q.path), QtFilter(q.filter));
+        auto* dialog = new QFileDialog(OwnerWidget(owner), ToQString(q.caption), ToQString(q.path), QtFilter(q.filter));
         if (q.kind == ModalKind::FileOpen) {
-            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog->setFileMode(QFileDialog::ExistingFile);
         } else {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setFileMode(QFileDialog::AnyFile);
         }
         const QString path = RunFileDialog(dialog, OwnerWidget(owner));
         a.result = path.isEmpty() ? IDCANCEL : IDOK;
@@ -167,9 +209,10 @@ ModalAnswer RealAsk(const ModalQuestion& q, CWnd* owner)
         break;
     }
     case ModalKind::Folder: {
-        QFileDialog dialog(OwnerWidget(owner), ToQString(q.text.empty() ? q.caption : q.text), ToQString(q.path));
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        auto* dialog = new QFileDialog(OwnerWidget(owner), ToQString(q.text.empty() ? q.caption : q.text),
+                                       ToQString(q.path));
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
         const QString path = RunFileDialog(dialog, OwnerWidget(owner));
         a.result = path.isEmpty() ? IDCANCEL : IDOK;
         a.path = FromQString(path);

@@ -309,6 +309,7 @@ bool CDesktopRun::ProgramRunning()
         return false;
     int status = 0;
     if (::waitpid(m_app, &status, WNOHANG) == m_app) {
+        m_endStatus = status;
         m_app = -1;
         m_appGroup = 0;
         return false;

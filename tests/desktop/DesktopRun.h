@@ -62,6 +62,8 @@ public:
     // Sends a window the desktop's close request (the title bar's close box).
     void CloseWindow(const DesktopWindow& w);
     bool ProgramRunning();
+    // How the program ended (a waitpid status), once ProgramRunning has seen it end; -1 before.
+    int EndStatus() const { return m_endStatus; }
     // Starts the program and logs in as a trader does: "Connect..." on the main window, the login box
     // typed into, Enter. Returns when the session says it is connected and the windows it opened have
     // settled (a window shown at login takes the focus when the desktop maps it, which can come late on a
@@ -160,6 +162,7 @@ private:
     std::string m_error;
     pid_t m_xvfb = -1;
     pid_t m_app = -1;
+    int m_endStatus = -1;
     // The process groups of both, readable from another thread (0 when not running).
     std::atomic<pid_t> m_xvfbGroup{0};
     std::atomic<pid_t> m_appGroup{0};

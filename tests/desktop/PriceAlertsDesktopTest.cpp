@@ -15,6 +15,8 @@
 #include <fstream>
 #include <set>
 
+#include <sys/wait.h>
+
 namespace {
 
 class PriceAlertsDesktopTest : public DesktopFixture {
@@ -124,6 +126,27 @@ TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
     m_run.Keys("Return");
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Load List File").empty(); }));
     EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+TEST_F(PriceAlertsDesktopTest, ClosingTheProgramWhileTheLoadChooserIsOpenEndsItCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    OpenFromWindowsMenu(14);
+    DesktopWindow alerts;
+    ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
+    m_run.Move(alerts, 40, 200);
+    ASSERT_TRUE(m_run.Geometry(alerts));
+    // "&Load Alerts List..." from the grid's context menu; the chooser stays open.
+    ASSERT_TRUE(desktopsteps::ContextMenu(m_run, alerts, alerts.width / 2, alerts.height - 20, "l")) << "no context menu";
+    DesktopWindow chooser;
+    ASSERT_TRUE(m_run.WaitWindow("Open", chooser)) << "no chooser";
+    m_run.WaitPainted(chooser);
+    // The main window's close request while the chooser is up: the chooser goes first, then the program.
+    ASSERT_TRUE(m_run.CloseProgram()) << "the program did not end";
+    const int status = m_run.EndStatus();
+    EXPECT_FALSE(WIFSIGNALED(status)) << "the program ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(m_run.WaitLog("Client::Terminate() wait for server to exit", 5000)) << "the session did not end";
 }
 
 }  // namespace

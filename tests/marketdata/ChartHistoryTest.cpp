@@ -2,7 +2,9 @@
 
 #include "ChartFixture.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "protocol/CMsgSymbolData.h"
 
@@ -162,6 +164,35 @@ TEST_F(ChartCacheTest, DamagedRepliesReadOnlyTheBarsTheFrameHolds)
         cache->GetHistory(CHART_DAILY, "A", h);
         EXPECT_EQ(h.bars.size(), row.stored);
         EXPECT_EQ(host.notices.size(), 1u);
+    }
+}
+
+TEST_F(ChartCacheTest, WhatARepliesCannotUseIsLoggedOncePerKind)
+{
+    auto ragged = [](const char* symbol) {
+        std::vector<char> frame = Reply(symbol, CHART_DAILY, 0, Today(16, 0), Minutes(Today(9, 30), 3));
+        frame.resize(frame.size() - 20);
+        const int32_t size = static_cast<int32_t>(frame.size());
+        std::memcpy(frame.data() + 4, &size, 4);
+        return frame;
+    };
+    auto unpriced = [](const char* symbol, double price) {
+        std::vector<DBAR> bars = Minutes(Today(9, 30), 3);
+        bars[1].high = price;
+        return Reply(symbol, CHART_DAILY, 0, Today(16, 0), bars);
+    };
+    Send(ragged("A"));
+    Send(ragged("B"));
+    ASSERT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(host.log[0], "Chart reply for A: 100 bytes of bars are not a whole number of bars; the part bar is dropped");
+    Send(unpriced("C", std::nan("")));
+    Send(unpriced("D", std::numeric_limits<double>::infinity()));
+    ASSERT_EQ(host.log.size(), 2u);
+    EXPECT_EQ(host.log[1], "Chart reply for C: a bar whose price is not a number is dropped");
+    for (const char* symbol : {"C", "D"}) {
+        const CBarData h = History(CHART_DAILY, symbol);
+        ASSERT_EQ(h.bars.size(), 2u) << symbol << ": the bar without a price goes, the others stay";
+        EXPECT_EQ(h.bars[1].time, Minutes(Today(9, 30), 3)[2].time);
     }
 }
 

@@ -66,7 +66,7 @@ std::vector<std::string> Exchanges(const CLabelList& lines)
 {
     std::vector<std::string> out;
     for (const CLabelItem& l : lines)
-        out.push_back(l.exchange);
+        out.emplace_back(l.Exchange());
     return out;
 }
 
@@ -193,10 +193,43 @@ TEST_F(ChartTimeSalesTest, LiveLinesClassifyAgainstThePreviousLine)
     Send(both);
     const CLabelItem quote = Fill("MSFT", true).back();
     EXPECT_EQ(quote.kind, 4);
-    EXPECT_EQ(quote.exchange, "NYS");
+    EXPECT_EQ(quote.Exchange(), "NYS");
     EXPECT_EQ(quote.size, 5);
     EXPECT_EQ(quote.askSize, 10);
     EXPECT_EQ(static_cast<uint8_t>(quote.mark), 0x60) << "an equal bid repeats the mark in force; no ask was";
+}
+
+TEST_F(ChartTimeSalesTest, ALineIsCompactAndAListDropsItsOldestPastTheLimit)
+{
+    // 32 bytes a line: a day of 5 M prints stays within 200 MB.
+    static_assert(sizeof(CLabelItem) <= 32);
+    CLabelItem line;
+    EXPECT_EQ(line.Exchange(), "");
+    for (const char* code : {"NYS", "ADF", "NASDAQ-X", "NYS"}) {
+        line.SetExchange(code);
+        EXPECT_EQ(line.Exchange(), code);
+    }
+    line.SetExchange("AVERYLONGCODE");
+    EXPECT_EQ(line.Exchange(), "AVERYLONGCO") << "cut to the table's length";
+    line.SetExchange("");
+    EXPECT_EQ(line.Exchange(), "");
+
+    // A stored day keeps its newest lines; the log says so once.
+    cache->SetTimeSalesLineLimit(5);
+    TosHistory h;
+    for (int i = 1; i <= 4; ++i)
+        h.T(i, 10.0f + i, 100, "NYS");
+    Load("MSFT", h);
+    for (int i = 5; i <= 9; ++i) {
+        CMsgTrade t = Trade("MSFT", 10.0f + i, 100, Today(10, 0), 1, "NAS");
+        Send(t);
+    }
+    const CLabelList stored = Fill("MSFT", false);
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_FLOAT_EQ(stored.front().price, 15.0f) << "the oldest went first";
+    EXPECT_FLOAT_EQ(stored.back().price, 19.0f);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "Time and sales MSFT: more than 5 lines held, the oldest go"),
+              1);
 }
 
 TEST_F(ChartTimeSalesTest, SeventhDayEvictsTheFirstStored)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,11 @@ struct Reader
 };
 
 // Frames of 60 to 72 bytes, a few larger ones and one of 270 bytes (which puts the next off a 4-byte
-// boundary), each different; of types whose length varies, so any size is theirs to have.
+// boundary), each different; of types the server may lengthen (or that the program does not read), so any
+// of these sizes is theirs to have.
 std::vector<Bytes> SampleFrames(int count, uint8_t seed)
 {
-    const int32_t types[] = {M_LEVEL1_SUMMARY, M_COMMODITY_DATA, M_MARKET_FILTER_ENTRY, M_SORTER_ENTRY};
+    const int32_t types[] = {M_TIME, M_BRANCH_INIT, M_CHART_NOTICE, M_CHART_DATA_FIRST};
     std::vector<Bytes> frames;
     for (int i = 0; i < count; ++i) {
         if (i % 5 == 3)
@@ -128,7 +130,10 @@ TEST(LinkFraming, CompressionMessagesNeverReachTheReceiver)
 TEST(LinkFraming, ALargeFrameGrowsTheBufferOnceAndArrivesWhole)
 {
     Reader r;
+    // A story whose text runs to its last byte.
     Bytes big = MakeFrame(M_NEWS_STORY, 20000, 3);
+    std::memset(big.data() + 72, 'a', big.size() - 73);
+    big.back() = 0;
     Bytes wire = big;
     Append(wire, MakeFrame(M_LEVEL1, 72, 4));
     r.socket.Feed(wire.data(), 5000);
@@ -159,7 +164,7 @@ TEST(LinkFraming, BrokenFramingIsReportedOnceAndStopsTheStream)
         {"size word 7", sizeSeven, {"Bad message size received"}},
         {"size below the header", headerTooShort, {"Bad message size received"}},
         {"Level 1 shorter than its record", MakeFrame(M_LEVEL1, 40), {"Bad message size received"}},
-        {"frame above 1 MiB", MakeFrame(M_NEWS_STORY, 0x100001),
+        {"frame above 1 MiB", MakeFrame(M_CHART_DATA_FIRST, 0x100001),
          {"CWebSocket::OnReceive: message is too big - 1048577 bytes",
           "CWebSocket::OnReceive: can't resize buffer to 1048577"}},
         // Within the stream's limit but more than the type's record holds: the reader would swallow

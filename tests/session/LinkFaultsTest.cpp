@@ -1,6 +1,6 @@
-// Faults of the server link against the loopback server: a frame larger than its type can hold, all
-// three connections dropped at once, a server that restarts, and orders on their way when the order
-// connection drops. Each ends in one failover step, a log
+// Faults of the server link against the loopback server: a frame larger or shorter than its type can
+// hold, all three connections dropped at once, a server that restarts, and orders on their way when the
+// order connection drops. Each ends in one failover step, a log
 // line, a new login and data flowing again; none leaves the session showing "Connected" on a dead feed.
 
 #include "LoopbackSession.h"
@@ -68,10 +68,12 @@ TEST_F(LinkFaultsTest, AFrameLargerThanItsTypeHoldsFailsOverAtOnceInsteadOfSwall
         uint32_t claimed;
         const char* socket;
     };
-    // A Level 1 header claiming the stream's whole frame limit, and an execution a few bytes too long.
+    // A Level 1 header claiming the stream's whole frame limit, an execution a few bytes too long, and a
+    // market sorter entry shorter than its record.
     const Case cases[] = {
         {CONNECTION_DATA, M_LEVEL1, 0x100000, "Data"},
         {CONNECTION_ORDER, M_EXECUTION, sizeof(CMsgExecution) + 4, "Order"},
+        {CONNECTION_DATA, M_MARKET_SORTER, 60, "Data"},
     };
     CTestWindow* window = LogInWithAWindow();
     ASSERT_NE(window, nullptr);
@@ -80,9 +82,10 @@ TEST_F(LinkFaultsTest, AFrameLargerThanItsTypeHoldsFailsOverAtOnceInsteadOfSwall
     for (const Case& c : cases) {
         SCOPED_TRACE(c.socket);
         const size_t failovers = LogLinesStartingWith("Failover to Ostrelle").size();
-        m_server.SendMisframed(c.kind, c.type, c.claimed);
         const std::string error = std::string(c.socket) + " socket error: Bad message size received";
-        ASSERT_TRUE(WaitFor([&] { return LogCount(error) == 1; })) << error;
+        const size_t errors = LogCount(error);
+        m_server.SendMisframed(c.kind, c.type, c.claimed);
+        ASSERT_TRUE(WaitFor([&] { return LogCount(error) == errors + 1; })) << error;
         EXPECT_EQ(LogCount("Socket " + std::string(c.socket) + ": a frame of type " + std::to_string(c.type) + " claims " +
                            std::to_string(c.claimed) + " bytes"),
                   1u);

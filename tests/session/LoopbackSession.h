@@ -133,6 +133,13 @@ protected:
         }
         return ok;
     }
+    bool LogHas(const std::string& part) const
+    {
+        for (const std::string& l : m_folder.LogLines())
+            if (l.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
     std::vector<std::string> LogLinesStartingWith(const std::string& prefix) const
     {
         std::vector<std::string> out;

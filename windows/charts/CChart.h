@@ -394,6 +394,7 @@ private:
     std::atomic<bool> overlayOn{false};
     bool forceReload = false;
     bool awaitingReply = false;
+    bool loggedOtherSymbol = false;   // a reply for another symbol is logged once, not once per reply
     bool showVolume = true;
     bool volumeUpDownColors = false;
     bool showXGrid = false;

@@ -154,6 +154,11 @@ LRESULT CChart::OnSeriesData(WPARAM show, LPARAM replyPointer)
             if (pendingSymbols.count(replySymbol) == 0)
                 return 1;
         } else {
+            if (replySymbol != request.Symbol() && awaitingReply && !loggedOtherSymbol && client) {
+                loggedOtherSymbol = true;
+                client->WriteLog("Chart " + std::string(request.Symbol()) + ": a reply for " + replySymbol +
+                                 " is not for this chart and is dropped");
+            }
             if (replySymbol != request.Symbol() || !awaitingReply)
                 return 1;
             awaitingReply = false;

@@ -1,6 +1,7 @@
 #include "windows/common/CGridWindow.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <ctime>
 
@@ -336,6 +337,10 @@ int CGridWindow::GetColumnPosition(int columnId) const
 
 int CGridWindow::AddRowLocked(const std::string& key)
 {
+    if (m_traits.rowLimit > 0 && m_nUsedRows.load() - 1 >= m_traits.rowLimit)
+        DropOldestRowsLocked();
+    if (m_traits.rowLimit > 0)
+        m_addedKeys.push_back(key);
     const int used = m_nUsedRows.load();
     if (m_traits.oneEmptyRow)
         m_Grid.SetRowCount(used + 2);
@@ -360,6 +365,36 @@ void CGridWindow::DeleteRowLocked(int row)
     m_nUsedRows.store(used - 1);
     RebuildIndexLocked();
     MarkDirty();
+}
+
+void CGridWindow::DropOldestRowsLocked()
+{
+    const size_t dropping = static_cast<size_t>(std::max(1, m_traits.rowLimit / 8));
+    std::vector<int> rows;
+    while (rows.size() < dropping && !m_addedKeys.empty()) {
+        const int row = m_index.Find(m_addedKeys.front());
+        m_addedKeys.pop_front();
+        if (row >= 1)
+            rows.push_back(row);
+    }
+    if (rows.empty())
+        return;
+    // From the bottom up, so the rows still to go keep their numbers; the index is rebuilt once.
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    {
+        CSingleLock grid(m_Grid.GetLock());
+        for (int row : rows)
+            m_Grid.DeleteRow(row);
+    }
+    m_nUsedRows.store(m_nUsedRows.load() - static_cast<int>(rows.size()));
+    RebuildIndexLocked();
+    MarkDirty();
+    if (m_rowLimitLogged || !m_pClient)
+        return;
+    m_rowLimitLogged = true;
+    m_pClient->WriteLog(std::string(m_traits.messageCaption) + ": more than " + std::to_string(m_traits.rowLimit) +
+                        " rows, the oldest go");
 }
 
 bool CGridWindow::SetCellLocked(int row, const std::string& key, int columnId, const std::string& text,
@@ -525,6 +560,7 @@ void CGridWindow::ClearAll()
         m_Grid.ResetSelectedRange();
         m_Grid.SetRowCount(m_traits.oneEmptyRow ? 2 : 1);
         m_index.Clear();
+        m_addedKeys.clear();
         m_nUsedRows.store(1);
     }
     m_bBusy.store(false);

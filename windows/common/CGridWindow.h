@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ struct GRID_COLUMN {
 };
 
 // What differs between the grid windows.
+// The row limit of the windows that add a row for every symbol the server names: more than every
+// listed symbol, so only a server naming symbols nobody trades reaches it.
+constexpr int kScannerRowLimit = 20000;
+
 struct GRID_WINDOW_TRAITS {
     const GRID_COLUMN* columns = nullptr;
     int columnCount = 0;
@@ -87,6 +92,9 @@ struct GRID_WINDOW_TRAITS {
     // A cell write whose text equals the shown text still takes the given colours (windows that
     // colour a cell by a state its text does not show); else an equal text keeps the cell as it is.
     bool recolourEqualText = false;
+    // Windows that add a row for every symbol the server names hold at most this many data rows (0: no
+    // limit); past it the oldest rows go, an eighth of the limit at a time, and the log says so once.
+    int rowLimit = 0;
 };
 
 class CGridWindow : public CBaseDlg, public IColumnsPickerOwner {
@@ -183,6 +191,8 @@ protected:
     int AddRowLocked(const std::string& key);
     // Under WindowLock: removes a row in use; the rows below move up and the key index follows.
     void DeleteRowLocked(int row);
+    // Under WindowLock: the oldest rows go (see GRID_WINDOW_TRAITS::rowLimit).
+    void DropOldestRowsLocked();
     // Under WindowLock: writes a cell by column id with its stamps. On a cell already written, a text
     // equal to the shown one ends the write with the colours left as they are (unless the window's
     // trait recolours such cells). rightAlign sets the right-aligned format on the first write. True
@@ -282,6 +292,8 @@ private:
 
     mutable std::recursive_mutex m_lock;
     CRowKeyIndex m_index;
+    std::deque<std::string> m_addedKeys;   // with a row limit: the keys in the order their rows came
+    bool m_rowLimitLogged = false;
     std::vector<int> m_positions;  // by table row: the grid position of that column id
     CColumnsPicker* m_pPicker = nullptr;
     CGridCtrl* m_pMirror = nullptr;

@@ -337,8 +337,22 @@ void CTimeSalesDlg::MergePending()
     for (CLabelItem& row : m_pending)
         m_shown.push_front(std::move(row));
     m_pending.clear();
+    KeepLineLimit();
     m_list.SetItemCountEx(static_cast<int>(m_shown.size()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     m_list.Update(m_list.GetTopIndex());
+}
+
+void CTimeSalesDlg::KeepLineLimit()
+{
+    if (m_shown.size() <= kTimeSalesLineLimit)
+        return;
+    // Newest on top: the oldest rows are at the end.
+    m_shown.resize(kTimeSalesLineLimit);
+    if (m_lineLimitLogged || !m_pClient)
+        return;
+    m_lineLimitLogged = true;
+    m_pClient->WriteLog("Time and sales " + GetWindowSymbol() + ": more than " +
+                        std::to_string(kTimeSalesLineLimit) + " rows shown, the oldest go");
 }
 
 void CTimeSalesDlg::OnTimer(UINT_PTR id)
@@ -378,6 +392,7 @@ LRESULT CTimeSalesDlg::OnHistoryReply(WPARAM, LPARAM payload)
         bool whole = true;
         if (std::shared_ptr<ChartCache> cache = m_pClient ? m_pClient->GetChartCache() : nullptr)
             whole = cache->LoadTimeSalesReply(reply, m_shown, m_regional, m_showTrades, m_showQuotes);
+        KeepLineLimit();
         if (!reply->StatusText().empty() || m_replyStatus == 3 || !whole)
             SetStatus("ERR", false);
         else
@@ -496,6 +511,7 @@ int CTimeSalesDlg::SendHistoryRequest()
     r.word208 = m_continuation;
     std::shared_ptr<ChartCache> cache = m_pClient ? m_pClient->GetChartCache() : nullptr;
     if (cache && cache->FillTimeSales(r, m_shown, m_regional, m_showTrades, m_showQuotes)) {
+        KeepLineLimit();
         m_pending.clear();
         m_list.SetItemCount(0);
         m_list.SetItemCountEx(static_cast<int>(m_shown.size()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);

@@ -133,6 +133,8 @@ private:
     int SendHistoryRequest();
     void SendPendingRequest();
     void MergePending();
+    // Drops the oldest shown rows past kTimeSalesLineLimit; logged once per window.
+    void KeepLineLimit();
     void SetStatus(const std::string& text, bool good);
     void ClearRows();
     bool PickedDayIsToday() const;
@@ -166,6 +168,7 @@ private:
     std::deque<LiveRecord> m_inbox;
     std::atomic<uint64_t> m_liveDropped{0};
     uint64_t m_liveDroppedLogged = 0;   // interface thread
+    bool m_lineLimitLogged = false;     // interface thread
     std::string m_requestSymbol;
     int32_t m_start = 0, m_end = 0;
     std::unique_ptr<CMsgChartRequest> m_request;

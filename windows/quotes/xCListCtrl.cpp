@@ -38,7 +38,7 @@ void xCListCtrl::PrepareRow(const CLabelItem& row)
     m_bid.clear();
     m_ask.clear();
     m_sizes.clear();
-    m_exchange = row.exchange;
+    m_exchange = row.Exchange();
     char text[64];
     if (row.kind == 1) {
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(row.price));

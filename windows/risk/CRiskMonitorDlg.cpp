@@ -33,20 +33,6 @@ constexpr UINT kKeepFilterId = 1474;
 constexpr UINT kExceededOnlyId = 1475;
 constexpr UINT kBranchLabelId = 1898;
 constexpr UINT kFilterLabelId = 2182;
-// Bytes a risk-limits record must hold: through its opening equity.
-constexpr uint32_t kRiskLimitsNeeded = 212;
-
-// The record of a received frame when it holds every field read: the bytes beyond the frame (the
-// padding of a 270-byte 233) read as 0.
-template <class T>
-bool ReadRecord(const uint8_t* data, uint32_t length, uint32_t needed, T& out)
-{
-    if (length < needed)
-        return false;
-    std::memset(static_cast<void*>(&out), 0, sizeof(T));
-    std::memcpy(static_cast<void*>(&out), data, std::min<size_t>(length, sizeof(T)));
-    return true;
-}
 
 }  // namespace
 
@@ -297,46 +283,7 @@ void CRiskMonitorDlg::QueueMessage(const CMessage* message) { m_Queue.Push(messa
 
 void CRiskMonitorDlg::HandleMessage(const uint8_t* data, uint32_t length)
 {
-    if (!data || length < static_cast<uint32_t>(kMessageHeaderSize))
-        return;
-    int32_t type = 0;
-    std::memcpy(&type, data + 8, sizeof(type));  // the header's type word
-    bool handled = false;
-    switch (type) {
-    case M_ACCOUNT: {
-        CMsgAccount m;
-        if ((handled = ReadRecord(data, length, sizeof(CMsgAccount), m)))
-            m_Book.OnAccount(m);
-        break;
-    }
-    case M_RISK: {
-        CMsgRisk m;
-        if ((handled = ReadRecord(data, length, kRiskLimitsNeeded, m)))
-            m_Book.OnRisk(m);
-        break;
-    }
-    case M_PNL_EXPOSURE: {
-        CMsgPnlExposure m;
-        if ((handled = ReadRecord(data, length, kMinPnlExposureSize, m)))
-            m_Book.OnPnlExposure(m);
-        break;
-    }
-    case M_RISK_PNL_EXPOSURE: {
-        CMsgRiskPnlExposure m;
-        if ((handled = ReadRecord(data, length, kMinRiskPnlExposureSize, m)))
-            m_Book.OnRiskPnlExposure(m);
-        break;
-    }
-    case M_RISK_PNL: {
-        CMsgRiskPnl m;
-        if ((handled = ReadRecord(data, length, sizeof(CMsgRiskPnl), m)))
-            m_Book.OnRiskPnl(m);
-        break;
-    }
-    default:
-        break;
-    }
-    if (handled)
+    if (m_Book.OnFrame(data, length))
         ++m_nHandled;
 }
 

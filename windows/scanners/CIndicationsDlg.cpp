@@ -31,6 +31,8 @@ constexpr UINT kMsgRequestAtStart = WM_APP + 1023;
 GRID_WINDOW_TRAITS Traits()
 {
     GRID_WINDOW_TRAITS t;
+    // A row for every symbol the server names: far more rows than the markets list stay bounded.
+    t.rowLimit = kScannerRowLimit;
     t.columns = CIndicationsDlg::kColumns;
     t.columnCount = CIndicationsDlg::kColumnCount;
     t.menuId = kMenuId;

@@ -26,6 +26,8 @@ constexpr UINT kMsgRequestAtStart = WM_APP + 1029;
 GRID_WINDOW_TRAITS Traits()
 {
     GRID_WINDOW_TRAITS t;
+    // A row for every symbol the server names: far more rows than the markets list stay bounded.
+    t.rowLimit = kScannerRowLimit;
     t.columns = CSecurityStatusDlg::kColumns;
     t.columnCount = CSecurityStatusDlg::kColumnCount;
     t.menuId = kMenuId;

@@ -3,6 +3,7 @@
 // key path), because that is where blocking happens.
 
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/UiThread.h"
@@ -117,6 +118,66 @@ TEST_F(ModalityTest, ModalDialogBlocksOnlyItsOwner)
         EXPECT_EQ(main.DoModal(), IDOK);
         EXPECT_TRUE(ran);
         tool.reset();
+    }
+}
+
+TEST_F(ModalityTest, ChoosersAndMenusOfAToolWindowEndBeforeTheirOwnerGoes)
+{
+    // What the program's teardown meets: a tool window's chooser, box, menu or dialog running its loop
+    // while the main window is asked to close. The loops are counted (the main window's own aside),
+    // ended first, and each question returns as cancelled; the owner is destroyed only afterwards.
+    // Then the same with the owner destroyed under a running chooser: the chooser goes with it.
+    struct Case {
+        const char* name;
+        std::function<int(CDialog& owner)> ask;
+    } cases[] = {
+        {"file chooser",
+         [](CDialog& owner) {
+             ModalQuestion q;
+             q.kind = ModalKind::FileOpen;
+             q.caption = "Load Alerts List";
+             q.filter = "Alerts (*.ale)|*.ale||";
+             return CModalService::Ask(q, &owner).result;
+         }},
+        {"message box", [](CDialog& owner) { return MessageBox(&owner, "Sure?", "Window", MB_YESNOCANCEL); }},
+        {"colour chooser",
+         [](CDialog& owner) {
+             ModalQuestion q;
+             q.kind = ModalKind::Color;
+             return CModalService::Ask(q, &owner).result;
+         }},
+        {"modal dialog", [](CDialog& owner) { return static_cast<int>(CDialog(kWindowId, &owner).DoModal()); }},
+    };
+    for (const Case& c : cases) {
+        for (bool destroyOwner : {false, true}) {
+            if (destroyOwner && std::string(c.name) == "modal dialog")
+                continue;   // a dialog of ours is ended by its owner's teardown, not taken along by Qt
+            SCOPED_TRACE(std::string(c.name) + (destroyOwner ? ", owner destroyed under it" : ", ended first"));
+            CDialog main(kWindowId);
+            std::unique_ptr<CDialog> tool;
+            int answer = -99;
+            int loopsWhileUp = -1;
+            WhenRunning([&] {
+                EXPECT_EQ(CModalLoops::Count(&main), 0) << "the main window's own loop is not counted";
+                tool = std::make_unique<CDialog>();
+                ASSERT_TRUE(tool->Create(kWindowId));
+                tool->ShowWindow(SW_SHOW);
+                WhenRunning([&] {
+                    loopsWhileUp = CModalLoops::Count(&main);
+                    if (destroyOwner)
+                        tool->DestroyWindow();
+                    else
+                        CModalLoops::EndAll(&main);
+                });
+                answer = c.ask(*tool);
+                EXPECT_EQ(CModalLoops::Count(&main), 0);
+                tool.reset();
+                main.EndDialog(IDOK);
+            });
+            EXPECT_EQ(main.DoModal(), IDOK);
+            EXPECT_EQ(loopsWhileUp, 1);
+            EXPECT_EQ(answer, IDCANCEL);
+        }
     }
 }
 

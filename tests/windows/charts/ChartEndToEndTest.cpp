@@ -13,6 +13,7 @@
 #include "windows/charts/model/IndicatorText.h"
 #include "tools/CLoopbackChartDesk.h"
 #include "protocol/CMsgSymbolData.h"
+#include "session/SessionMessages.h"
 
 #include <thread>
 
@@ -190,6 +191,31 @@ TEST_F(ChartEndToEnd, AHeldReplyKeepsTheWindowWaitingAndATickChartFillsFromTheSn
     EXPECT_DOUBLE_EQ(c.GetValue("AAPL", 3), 32.0);
     EXPECT_EQ(w->Request().kind, CHART_TICKS);
     EXPECT_EQ(CChart::OffThreadTouches(), 0);
+}
+
+TEST_F(ChartEndToEnd, AReplyForAnotherSymbolIsDroppedWithOneLogLine)
+{
+    m_desk.SetBars("MSFT", CHART_DAILY, Days(30, 20.0));
+    m_desk.Hold("MSFT");
+    ASSERT_TRUE(Start());
+    CChart* w = Open("MSFT");
+    ASSERT_NE(w, nullptr);
+    ChooseDaily(w);
+    ASSERT_TRUE(WaitFor([&] { return m_desk.HeldCount("MSFT") > 0; }));
+    // Every chart window hears every reply: one for another symbol, while this one waits, is logged once.
+    CMsgChartReply other;
+    other.SetSymbol("IBM");
+    other.kind = w->Request().kind;
+    other.fromTime = w->Request().fromTime;
+    for (int i = 0; i < 3; ++i)
+        w->SendMessage(WM_CHART_REPLY, 1, reinterpret_cast<LPARAM>(&other));
+    EXPECT_TRUE(w->IsAwaitingReply()) << "still waiting for its own";
+    size_t lines = 0;
+    for (const std::string& l : m_folder.LogLines())
+        lines += l.find("Chart MSFT: a reply for IBM is not for this chart and is dropped") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    m_desk.Release("MSFT");
+    ASSERT_TRUE(WaitFor([&] { return w->Chart().GetSeriesRecordCount("MSFT.close") >= 30; }));
 }
 
 TEST_F(ChartEndToEnd, IndicatorsComeBackAfterARefreshAndTheirTextReadsBackEqual)

@@ -126,12 +126,12 @@ TEST_F(TimeSalesSession, HistoryThenLiveRowsOnTop)
     EXPECT_EQ(static_cast<uint8_t>(top.mark), 0x10);
     const CLabelItem& quote = w->ShownRows()[2];
     EXPECT_EQ(quote.kind, 4);
-    EXPECT_EQ(quote.exchange, "NAS");
+    EXPECT_EQ(quote.Exchange(), "NAS");
     EXPECT_EQ(quote.size, 4);
     EXPECT_EQ(quote.askSize, 9);
     // History below, in the order the server sent it.
     EXPECT_EQ(w->ShownRows()[3].kind, 4);
-    EXPECT_EQ(w->ShownRows()[5].exchange, "PSE");
+    EXPECT_EQ(w->ShownRows()[5].Exchange(), "PSE");
 
     // A link for the symbol already in the box asks nothing again.
     w->LinkSymbol("msft");
@@ -205,7 +205,7 @@ TEST_F(TimeSalesSession, HideExchangesOkRefillsWithoutTheHiddenCentres)
     // live prints are dropped.
     auto hasPse = [&] {
         for (const CLabelItem& row : w->ShownRows())
-            if (row.exchange == "PSE")
+            if (row.Exchange() == "PSE")
                 return true;
         return false;
     };
@@ -436,7 +436,7 @@ TEST(TimeSalesList, CellTexts)
     trade.kind = 1;
     trade.price = 10.5f;
     trade.size = 300;
-    trade.exchange = "NYS";
+    trade.SetExchange("NYS");
     list.PrepareRow(trade);
     EXPECT_EQ(list.CellText("Price"), "10.50");
     EXPECT_EQ(list.CellText("Size"), "300");

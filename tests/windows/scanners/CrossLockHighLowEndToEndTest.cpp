@@ -57,8 +57,10 @@ TEST_F(ScanFeedsEndToEnd, RecordsReachEveryOpenWindowOnce)
         EXPECT_EQ(Lows(w), std::vector<std::string>{"IBM"});
     }
 
+    // Frames shorter than their records are a stream out of step: the data connection fails over with a
+    // line naming the first, and nothing changes.
     m_desk.SendShortScannerFrames();
-    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(WaitFor([&] { return LogHas("a frame of type 302 claims 32 bytes, its record needs 40"); }));
     EXPECT_EQ(Rows(crossedA), std::vector<std::string>{"IBM"});
     EXPECT_EQ(Highs(highLowA).size(), 2u);
     EXPECT_EQ(Highs(highLowB).size(), 2u);

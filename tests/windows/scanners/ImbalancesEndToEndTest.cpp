@@ -156,21 +156,6 @@ TEST_F(ImbalancesEndToEnd, FillsRefreshesFiltersAndSendsToBasket)
     ASSERT_TRUE(WaitFor([&] { return Cell(w, "IBM", CImbalancesDlg::kRegCurr) == "26,000" &&
                                      Cell(w, "XOM", CImbalancesDlg::kRegInit) == "-2,147,483,648"; }));
 
-    // A frame shorter than its record changes nothing.
-    CMsgImbalanceRec cut;
-    cut.SetSymbol("CUT");
-    cut.market = 2;
-    cut.imbalance = 50000;
-    cut.time = kMorning;
-    cut.size = static_cast<int32_t>(sizeof(CMsgImbalanceRec)) - 8;
-    CLoopbackServer::Bytes frame = CLoopbackServer::Frame(&cut, static_cast<size_t>(cut.size));
-    m_server.SendToKind(CONNECTION_DATA, frame);
-    more.symbol = "AFTER";
-    more.imbalance = 30000;
-    m_desk.Send(more);
-    ASSERT_TRUE(WaitFor([&] { return w->FindKeyRow("AFTER") > 0; }));
-    EXPECT_EQ(w->FindKeyRow("CUT"), -1);
-
     // Buy to Basket: the selected symbols reach the basket window in order.
     CGridCtrl& grid = w->Grid();
     const int ibmRow = w->FindKeyRow("IBM");
@@ -207,6 +192,19 @@ TEST_F(ImbalancesEndToEnd, FillsRefreshesFiltersAndSendsToBasket)
     ASSERT_TRUE(WaitFor([&] { return Requests().size() == before + 4 && w->FindKeyRow("NEW") > 0; }))
         << Requests().size() << " requests, " << before << " before; rows " << w->GetUsedRows();
     EXPECT_EQ(w->FindKeyRow("IBM"), -1);
+
+    // A frame shorter than its record is a stream out of step: the data connection fails over with a
+    // line naming the frame, and the record shows nowhere.
+    CMsgImbalanceRec cut;
+    cut.SetSymbol("CUT");
+    cut.market = 2;
+    cut.imbalance = 50000;
+    cut.time = kMorning;
+    cut.size = static_cast<int32_t>(sizeof(CMsgImbalanceRec)) - 8;
+    CLoopbackServer::Bytes frame = CLoopbackServer::Frame(&cut, static_cast<size_t>(cut.size));
+    m_server.SendToKind(CONNECTION_DATA, frame);
+    EXPECT_TRUE(WaitFor([&] { return LogHas("a frame of type 306 claims 36 bytes, its record needs 44"); }));
+    EXPECT_EQ(w->FindKeyRow("CUT"), -1);
 }
 
 TEST_F(ImbalancesEndToEnd, BasketWithOnlyEmptySymbolsClosesItsWindow)

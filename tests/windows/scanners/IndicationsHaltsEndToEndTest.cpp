@@ -110,7 +110,7 @@ TEST_F(IndicationsHaltsEndToEnd, IndicationsFillRefreshAndAskOnlyWhenTheListIsEm
     EXPECT_EQ(second->FindKeyRow("IBM"), 1);
     EXPECT_EQ(At(second, "MSFT", CIndicationsDlg::kBid), "24.00");
 
-    // Unasked records update and add rows in every window; a short frame changes nothing.
+    // Unasked records update and add rows in every window.
     CLoopbackIndicationDesk::INDICATION more;
     more.symbol = "IBM";
     more.market = 2;
@@ -118,18 +118,12 @@ TEST_F(IndicationsHaltsEndToEnd, IndicationsFillRefreshAndAskOnlyWhenTheListIsEm
     more.ask = 99.5f;
     more.close = 100.f;
     m_desk.Send(more);
-    CMsgIndicationRec cut;
-    cut.SetSymbol("CUT");
-    cut.market = 3;
-    cut.size = static_cast<int32_t>(sizeof(cut)) - 4;
-    m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(&cut, static_cast<size_t>(cut.size)));
     more.symbol = "AFTER";
     more.market = 3;
     more.compact = true;
     m_desk.Send(more);
     ASSERT_TRUE(WaitFor([&] { return w->FindKeyRow("AFTER") > 0 && second->FindKeyRow("AFTER") > 0; }));
     EXPECT_EQ(At(w, "IBM", CIndicationsDlg::kBidChange), "-1.00");
-    EXPECT_EQ(w->FindKeyRow("CUT"), -1);
     EXPECT_EQ(m_client->GetIndications().size(), 4u);
 
     // Refresh: this window's rows go, the session's list empties, the other window keeps its rows.
@@ -144,9 +138,15 @@ TEST_F(IndicationsHaltsEndToEnd, IndicationsFillRefreshAndAskOnlyWhenTheListIsEm
     ASSERT_NE(third, nullptr);
     ASSERT_TRUE(WaitFor([&] { return m_desk.IndicationRequests() == 3; }));
 
-    // A reconnection asks nothing anew, and the rows stay.
+    // A frame shorter than its record is a stream out of step: the data connection goes (with a line
+    // naming the frame) and comes back; the reconnection asks nothing anew, and the rows stay.
     const size_t logins = Sent<CMsgLogin>(CONNECTION_DATA, M_LOGIN).size();
-    m_server.Drop(CONNECTION_DATA);
+    CMsgIndicationRec cut;
+    cut.SetSymbol("CUT");
+    cut.market = 3;
+    cut.size = static_cast<int32_t>(sizeof(cut)) - 4;
+    m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(&cut, static_cast<size_t>(cut.size)));
+    EXPECT_TRUE(WaitFor([&] { return LogHas("a frame of type 312 claims 40 bytes, its record needs 44"); }));
     ASSERT_TRUE(WaitFor([&] { return Sent<CMsgLogin>(CONNECTION_DATA, M_LOGIN).size() > logins; }, 30000));
     more.symbol = "LATE";
     m_desk.Send(more);
@@ -154,6 +154,7 @@ TEST_F(IndicationsHaltsEndToEnd, IndicationsFillRefreshAndAskOnlyWhenTheListIsEm
     EXPECT_EQ(m_desk.IndicationRequests(), 3);
     // Each window takes the record on its own turn: the second may come after the first.
     EXPECT_TRUE(WaitFor([&] { return second->GetUsedRows() == 5; })) << second->GetUsedRows();
+    EXPECT_EQ(w->FindKeyRow("CUT"), -1);
 }
 
 TEST_F(IndicationsHaltsEndToEnd, SecurityStatusesFillRefreshAndAskOnlyWhenTheListIsEmpty)
@@ -185,17 +186,11 @@ TEST_F(IndicationsHaltsEndToEnd, SecurityStatusesFillRefreshAndAskOnlyWhenTheLis
     more.reason = 3;
     more.time = kMorning;
     m_desk.Send(more);
-    CMsgSecurityStatusRec cut;
-    cut.SetSymbol("CUT");
-    cut.market = 3;
-    cut.size = static_cast<int32_t>(sizeof(cut)) - 4;
-    m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(&cut, static_cast<size_t>(cut.size)));
     more.symbol = "AFTER";
     more.compact = true;
     m_desk.Send(more);
     ASSERT_TRUE(WaitFor([&] { return w->FindKeyRow("AFTER") > 0 && second->FindKeyRow("AFTER") > 0; }));
     EXPECT_EQ(At(w, "XOM", CSecurityStatusDlg::kCurrStatus), "Opening Delay");
-    EXPECT_EQ(w->FindKeyRow("CUT"), -1);
 
     m_desk.ClearScript();
     w->SendMessage(WM_COMMAND, 33108, 0);
@@ -206,6 +201,16 @@ TEST_F(IndicationsHaltsEndToEnd, SecurityStatusesFillRefreshAndAskOnlyWhenTheLis
     auto* third = Open<CSecurityStatusDlg>();
     ASSERT_NE(third, nullptr);
     ASSERT_TRUE(WaitFor([&] { return m_desk.StatusRequests() == 3; }));
+
+    // A frame shorter than its record is a stream out of step: the data connection fails over with a
+    // line naming the frame, and the record shows nowhere.
+    CMsgSecurityStatusRec cut;
+    cut.SetSymbol("CUT");
+    cut.market = 3;
+    cut.size = static_cast<int32_t>(sizeof(cut)) - 4;
+    m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(&cut, static_cast<size_t>(cut.size)));
+    EXPECT_TRUE(WaitFor([&] { return LogHas("a frame of type 313 claims 40 bytes, its record needs 44"); }));
+    EXPECT_EQ(second->FindKeyRow("CUT"), -1);
 }
 
 class IndicationsHaltsMenu : public sessiontest::MainWindowSession {};

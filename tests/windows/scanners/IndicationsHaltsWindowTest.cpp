@@ -18,6 +18,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
+#include "session/KeptScannerRecords.h"
 #include "windows/common/model/SettingsSections.h"
 #include "windows/orderentry/COrderEntry.h"
 #include "windows/scanners/CIndicationsDlg.h"
@@ -170,6 +171,50 @@ TEST_F(IndicationsHaltsTest, IndicationsReplayTheKeptListAndTakeTheOtherFeeds)
     const CMsgIndicationRec unnamed = Indication("", 1.f, 2.f, 3.f);
     w->OnMessage(&unnamed);
     EXPECT_EQ(w->GetUsedRows(), 3);
+}
+
+TEST_F(IndicationsHaltsTest, SymbolsNobodyAskedForAreBoundedInTheWindowsAndTheSessionsLists)
+{
+    // A server that names ever new symbols: the session keeps its newest records up to its limit, each
+    // window its newest rows, and each says so once in the log.
+    const size_t kept = kKeptScannerRecords;
+    for (size_t i = 0; i <= kept; ++i)
+        Receive(Indication("K" + std::to_string(i), 1.f, 2.f, 1.5f));
+    const std::vector<CMsgIndicationRec> list = m_client->GetIndications();
+    EXPECT_LE(list.size(), kept);
+    EXPECT_GT(list.size(), kept * 7 / 8);
+    EXPECT_EQ(list.front().Symbol(), "K" + std::to_string(kept / 8)) << "the oldest eighth went";
+    EXPECT_EQ(list.back().Symbol(), "K" + std::to_string(kept));
+    m_client->ClearIndications();
+    auto* indications = OpenWindow<CIndicationsDlg>();
+    auto* halts = OpenWindow<CSecurityStatusDlg>();
+    ASSERT_NE(indications, nullptr);
+    ASSERT_NE(halts, nullptr);
+    const int named = kScannerRowLimit + 100;
+    for (int i = 0; i < named; ++i) {
+        const std::string symbol = "Z" + std::to_string(i);
+        const CMsgIndicationRec indication = Indication(symbol, 1.f, 2.f, 1.5f);
+        indications->OnMessage(&indication);
+        const CMsgSecurityStatusRec status = Status(symbol, 2, 1);
+        halts->OnMessage(&status);
+    }
+    for (CGridWindow* w : {static_cast<CGridWindow*>(indications), static_cast<CGridWindow*>(halts)}) {
+        EXPECT_LE(w->GetUsedRows() - 1, kScannerRowLimit);
+        EXPECT_GT(w->GetUsedRows() - 1, kScannerRowLimit * 7 / 8);
+        EXPECT_LT(w->FindKeyRow("Z0"), 1) << "the oldest row went";
+        EXPECT_GE(w->FindKeyRow("Z" + std::to_string(named - 1)), 1) << "the newest row stays";
+        // The key index follows the rows that stayed.
+        const int row = w->FindKeyRow("Z" + std::to_string(named - 2));
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(w->GetCellText(row, 0), "Z" + std::to_string(named - 2));
+    }
+    size_t windowLines = 0, sessionLines = 0;
+    for (const std::string& l : m_folder.LogLines()) {
+        windowLines += l.find("rows, the oldest go") != std::string::npos ? 1 : 0;
+        sessionLines += l.find("indications records kept, the oldest go") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(windowLines, 2u) << "one line for each window";
+    EXPECT_EQ(sessionLines, 1u);
 }
 
 TEST_F(IndicationsHaltsTest, IndicationsFeedsWithoutRowsHiddenColumnsAndTheMarketFilter)

@@ -110,21 +110,12 @@ TEST_F(MarketFilterEndToEnd, SubscribesShowsItsHitsAndEndsTheScanOnClose)
     EXPECT_EQ(w->GetCellText(1, CMarketFilterDlg::kSymbol), "IBM");
     EXPECT_EQ(w->GetCellText(1, CMarketFilterDlg::kLast), "20.50");
 
-    // A 303 shorter than its record changes nothing; fifty hits leave forty-nine rows.
-    CMsgMarketFilterHit cut;
-    cut.SetSymbol("CUT");
-    cut.market = CMsgMarketFilterHit::kHit;
-    cut.hit = 1;
-    cut.filterId = 1;
-    cut.size = 88;
-    m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(&cut, 88));
+    // Fifty hits leave forty-nine rows.
     for (int i = 0; i < 49; ++i)
         m_desk.SendHit(Hit("S" + std::to_string(i), 1));
     ASSERT_TRUE(WaitFor([&] { return w->GetCellText(1, CMarketFilterDlg::kSymbol) == "S48"; }));
     EXPECT_EQ(w->GetHitCount(), 49);
     EXPECT_EQ(w->GetCellText(49, CMarketFilterDlg::kSymbol), "S0") << "IBM, the oldest, went";
-    for (int r = 1; r <= 49; ++r)
-        EXPECT_NE(w->GetCellText(r, CMarketFilterDlg::kSymbol), "CUT");
 
     // Closing ends the scan and keeps the filter; the layout opens it again and subscribes it.
     const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
@@ -145,6 +136,18 @@ TEST_F(MarketFilterEndToEnd, SubscribesShowsItsHitsAndEndsTheScanOnClose)
     ASSERT_TRUE(WaitFor([&] { return again->GetWindowText() == "Market Filter"; }));
     ASSERT_TRUE(m_desk.SendHit(Hit("BACK", 1)));
     ASSERT_TRUE(WaitFor([&] { return again->GetHitCount() == 1; }));
+
+    // A 303 shorter than its record is a stream out of step: the data connection fails over with a line
+    // naming the frame, and the hit shows nowhere.
+    CMsgMarketFilterHit cut;
+    cut.SetSymbol("CUT");
+    cut.market = CMsgMarketFilterHit::kHit;
+    cut.hit = 1;
+    cut.filterId = 1;
+    cut.size = 88;
+    m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(&cut, 88));
+    EXPECT_TRUE(WaitFor([&] { return LogHas("a frame of type 303 claims 88 bytes, its record needs 92"); }));
+    EXPECT_EQ(again->GetHitCount(), 1);
 }
 
 TEST_F(MarketFilterEndToEnd, TwoNewWindowsScanUnderTwoIds)

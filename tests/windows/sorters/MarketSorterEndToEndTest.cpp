@@ -104,8 +104,10 @@ TEST_F(MarketSorterEndToEnd, ShortFramesChangeNothing)
     ASSERT_NE(moves, nullptr);
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(WaitFor([&] { return m_desk.SubscriberCount() == 1 && SentRequests().size() == 1; }));
+    // A frame shorter than its record is a stream out of step: the data connection fails over with a
+    // line naming it.
     m_desk.SendShortFrames();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitFor([&] { return LogHas("a frame of type 301 claims 40 bytes, its record needs 108"); }));
     EXPECT_TRUE(Rows(moves).empty());
     EXPECT_TRUE(Rows(top).empty());
 }

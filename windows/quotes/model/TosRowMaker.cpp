@@ -7,7 +7,7 @@ CLabelItem TosRowMaker::MakeTradeRow(const CMsgTrade& trade, int32_t time) const
 {
     CLabelItem row;
     row.time = time;
-    row.exchange.assign(FieldText(trade.marketCenter));
+    row.SetExchange(FieldText(trade.marketCenter));
     row.price = RoundTosPrice(trade.price);
     row.size = trade.shares;
     row.kind = 1;
@@ -35,6 +35,6 @@ CLabelItem TosRowMaker::MakeQuoteRow(const CMsgLevel1& quote, int32_t time)
         row.mark = static_cast<char>(lastQuoteClass);
         lastAsk = row.askPrice;
     }
-    row.exchange = ExchangeFromCode(quote.askCode, quote.market);
+    row.SetExchange(ExchangeFromCode(quote.askCode, quote.market));
     return row;
 }

@@ -1,10 +1,78 @@
 #include "windows/risk/model/CRiskBook.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "protocol/OrderRecords.h"
 #include "windows/risk/model/RiskWire.h"
 #include "windows/risk/model/RiskTexts.h"
+
+namespace {
+
+// Bytes a risk-limits record must hold: through its opening equity.
+constexpr uint32_t kRiskLimitsNeeded = 212;
+
+// The record of a received frame when it holds every field read: the bytes beyond the frame (the
+// padding of a 270-byte 233) read as 0.
+template <class T>
+bool ReadRecord(const uint8_t* data, uint32_t length, uint32_t needed, T& out)
+{
+    if (length < needed)
+        return false;
+    std::memset(static_cast<void*>(&out), 0, sizeof(T));
+    std::memcpy(static_cast<void*>(&out), data, std::min<size_t>(length, sizeof(T)));
+    return true;
+}
+
+}  // namespace
+
+bool CRiskBook::OnFrame(const uint8_t* data, uint32_t length)
+{
+    if (!data || length < static_cast<uint32_t>(kMessageHeaderSize))
+        return false;
+    int32_t type = 0;
+    std::memcpy(&type, data + 8, sizeof(type));  // the header's type word
+    switch (type) {
+    case M_ACCOUNT: {
+        CMsgAccount m;
+        if (!ReadRecord(data, length, sizeof(CMsgAccount), m))
+            return false;
+        OnAccount(m);
+        return true;
+    }
+    case M_RISK: {
+        CMsgRisk m;
+        if (!ReadRecord(data, length, kRiskLimitsNeeded, m))
+            return false;
+        OnRisk(m);
+        return true;
+    }
+    case M_PNL_EXPOSURE: {
+        CMsgPnlExposure m;
+        if (!ReadRecord(data, length, kMinPnlExposureSize, m))
+            return false;
+        OnPnlExposure(m);
+        return true;
+    }
+    case M_RISK_PNL_EXPOSURE: {
+        CMsgRiskPnlExposure m;
+        if (!ReadRecord(data, length, kMinRiskPnlExposureSize, m))
+            return false;
+        OnRiskPnlExposure(m);
+        return true;
+    }
+    case M_RISK_PNL: {
+        CMsgRiskPnl m;
+        if (!ReadRecord(data, length, sizeof(CMsgRiskPnl), m))
+            return false;
+        OnRiskPnl(m);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 RISK_RECORD* CRiskBook::FindTrader(uint32_t id)
 {

@@ -55,6 +55,10 @@ public:
     void OnRiskPnlExposure(const CMsgRiskPnlExposure& message);
     void OnRiskPnl(const CMsgRiskPnl& message);
     void UpdateTraderListItem(const LIST_ENTRY_RECORD& entry);
+    // A received frame of `length` bytes (any address): 208, 209, 232, 233 or 234 goes to its handler
+    // when the frame holds every field read (bytes past a shorter record read as 0). False for other
+    // types and frames too short.
+    bool OnFrame(const uint8_t* data, uint32_t length);
 
     // ---- branch step ----
     void UpdateBranchItem(const RISK_RECORD& old, RISK_RECORD& trader, int group, bool redraw);

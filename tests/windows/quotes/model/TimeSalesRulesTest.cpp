@@ -70,7 +70,7 @@ TEST(TimeSalesRules, QuoteRows)
     EXPECT_FLOAT_EQ(both.askPrice, 10.05f);
     EXPECT_EQ(both.size, 5);
     EXPECT_EQ(both.askSize, 12);
-    EXPECT_EQ(both.exchange, "NYS");
+    EXPECT_EQ(both.Exchange(), "NYS");
     EXPECT_EQ(both.time, 100);
     EXPECT_EQ(static_cast<uint8_t>(both.mark), 0x00);   // nothing known before
 
@@ -97,7 +97,7 @@ TEST(TimeSalesRules, QuoteRows)
     CLabelItem trade = maker.MakeTradeRow(t, 105);
     EXPECT_EQ(trade.kind, 1);
     EXPECT_EQ(trade.size, 300);
-    EXPECT_EQ(trade.exchange, "NAS");
+    EXPECT_EQ(trade.Exchange(), "NAS");
     EXPECT_EQ(static_cast<uint8_t>(trade.mark), 0x10);
     EXPECT_FLOAT_EQ(maker.LastBid(), 10.02f);
 }

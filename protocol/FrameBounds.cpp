@@ -1,0 +1,284 @@
+#include "protocol/FrameBounds.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "protocol/CMsgCommodityQuote.h"
+#include "protocol/CMsgCommodityResponse.h"
+#include "protocol/CMsgCustomOrder.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/ChartRecords.h"
+#include "protocol/DataRecords.h"
+#include "protocol/NewsRecords.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/ScannerRecords.h"
+#include "protocol/ServiceRecords.h"
+
+// The counts are found by their records' own offsets (checked against the wire layout in each header).
+CP_WIRE_OFFSET_CHECKS_BEGIN
+
+namespace {
+
+// Frames may sit at any address in the receive buffer: words are copied out, never read in place.
+int32_t WordAt(const uint8_t* frame, size_t offset)
+{
+    int32_t word;
+    std::memcpy(&word, frame + offset, 4);
+    return word;
+}
+
+// head + count x item, as a frame limit: a negative count counts nothing, and no product passes the
+// stream's own limit.
+uint32_t Counted(uint32_t head, int64_t count, int64_t item)
+{
+    const int64_t size = static_cast<int64_t>(head) + std::max<int64_t>(count, 0) * std::max<int64_t>(item, 0);
+    return static_cast<uint32_t>(std::min<int64_t>(size, kFrameSizeLimit));
+}
+
+// Symbol data (102): the fixed part, then four sections of feed blocks, each block a feed, a count and that
+// many entries. The whole message is known once its last section is held: the frame is exactly that long.
+// A record that runs past its size word, or a negative count, refutes the size word: 0.
+uint32_t SymbolDataLimit(const uint8_t* frame, uint32_t held, uint32_t claimed)
+{
+    int64_t at = CMsgSymbolData::kFixedPackedSize;
+    for (int section = 0; section < 4; ++section) {
+        const int64_t entry = section < 3 ? sizeof(CMsgLevel2) : sizeof(CMsgTrade);
+        if (at + 4 > claimed)
+            return 0;
+        if (at + 4 > held)
+            return kFrameSizeLimit;
+        const int32_t feeds = WordAt(frame, static_cast<size_t>(at));
+        at += 4;
+        if (feeds < 0)
+            return 0;
+        for (int32_t f = 0; f < feeds; ++f) {
+            if (at + 8 > claimed)
+                return 0;
+            if (at + 8 > held)
+                return kFrameSizeLimit;
+            const int32_t n = WordAt(frame, static_cast<size_t>(at + 4));
+            at += 8;
+            if (n < 0)
+                return 0;
+            at += n * entry;
+            if (at > claimed)
+                return 0;
+        }
+    }
+    return static_cast<uint32_t>(at);
+}
+
+// Commodity list (129): the head, then one item per slot (the sender's size word counts its slots).
+uint32_t CommodityListLimit(const uint8_t* frame, uint32_t held, uint32_t)
+{
+    if (held < CMsgCommodityResponse::kHeadSize)
+        return kFrameSizeLimit;
+    return Counted(CMsgCommodityResponse::kHeadSize,
+                   std::max(WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemSlots)),
+                            WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemsFilled))),
+                   WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemSize)));
+}
+
+// Option chain (133): the head, then the items the frame carries.
+uint32_t OptionListLimit(const uint8_t* frame, uint32_t held, uint32_t)
+{
+    if (held < sizeof(CMsgOptionResponseHead))
+        return kFrameSizeLimit;
+    return Counted(sizeof(CMsgOptionResponseHead),
+                   std::max(WordAt(frame, offsetof(CMsgOptionResponseHead, itemsCarried)),
+                            WordAt(frame, offsetof(CMsgOptionResponseHead, itemsToRead))),
+                   WordAt(frame, offsetof(CMsgOptionResponseHead, itemSize)));
+}
+
+// Custom order (225): the fixed packed part alone, or it and a count of dispersion entries.
+uint32_t CustomOrderLimit(const uint8_t* frame, uint32_t held, uint32_t claimed)
+{
+    if (claimed <= static_cast<uint32_t>(CMsgCustomOrder::kFixedPackedSize))
+        return CMsgCustomOrder::kFixedPackedSize;
+    if (held < static_cast<uint32_t>(CMsgCustomOrder::kFixedPackedSize) + 4)
+        return kFrameSizeLimit;
+    return Counted(CMsgCustomOrder::kFixedPackedSize + 4, WordAt(frame, CMsgCustomOrder::kFixedPackedSize),
+                   CMsgCustomOrder::kEntryPackedSize);
+}
+
+// Trader record list (231): the head, then its count of entries.
+uint32_t RecordListLimit(const uint8_t* frame, uint32_t held, uint32_t)
+{
+    if (held < static_cast<uint32_t>(kRecordListHeadSize))
+        return kFrameSizeLimit;
+    return Counted(kRecordListHeadSize, WordAt(frame, offsetof(CMsgRecordList, count)),
+                   sizeof(LIST_ENTRY_RECORD));
+}
+
+// News story (316): the text runs from its offset to its zero; the frame ends there, or at the next word.
+uint32_t NewsStoryLimit(const uint8_t* frame, uint32_t held, uint32_t)
+{
+    if (held <= static_cast<uint32_t>(kNewsStoryTextOffset))
+        return kFrameSizeLimit;
+    const void* zero = std::memchr(frame + kNewsStoryTextOffset, 0, held - kNewsStoryTextOffset);
+    if (!zero)
+        return kFrameSizeLimit;
+    const uint32_t end = static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - frame) + 1;
+    return (end + 3) & ~3u;
+}
+
+// Chart reply (501): a bare request-shaped head, or the full head and its count of bars.
+uint32_t ChartReplyLimit(const uint8_t* frame, uint32_t held, uint32_t claimed)
+{
+    if (claimed < static_cast<uint32_t>(kChartReplyHeadSize))
+        return kChartReplyHeadSize;
+    if (held < static_cast<uint32_t>(kChartReplyHeadSize))
+        return kFrameSizeLimit;
+    return Counted(kChartReplyHeadSize, WordAt(frame, offsetof(CMsgChartReply, count)),
+                   sizeof(CHART_BAR_RECORD));
+}
+
+// Time-and-sales history (506): the head, then one zlib stream of its count of records, each at most a
+// quote long and all of them no more than the inflate buffer takes. Deflate never grows its input by more
+// than zlib's own bound.
+uint32_t TimeSalesHistoryLimit(const uint8_t* frame, uint32_t held, uint32_t claimed)
+{
+    constexpr int64_t kInflatedLimit = 4194304;   // the chart cache's inflate buffer
+    if (claimed < static_cast<uint32_t>(kChartReplyHeadSize))
+        return kChartReplyHeadSize;
+    if (held < static_cast<uint32_t>(kChartReplyHeadSize))
+        return kFrameSizeLimit;
+    const int64_t count = std::max<int32_t>(WordAt(frame, offsetof(CMsgChartReply, count)), 0);
+    const int64_t inflated = std::min<int64_t>(count * static_cast<int64_t>(sizeof(TOS_QUOTE_RECORD)), kInflatedLimit);
+    return Counted(kChartReplyHeadSize, 1, static_cast<int64_t>(compressBound(static_cast<uLong>(inflated))));
+}
+
+}  // namespace
+
+CP_WIRE_OFFSET_CHECKS_END
+
+namespace {
+
+constexpr FRAME_BOUND Fixed(int32_t type, size_t size)
+{
+    return {type, static_cast<uint32_t>(size), static_cast<uint32_t>(size), nullptr};
+}
+
+constexpr FRAME_BOUND AtLeast(int32_t type, size_t size)
+{
+    return {type, static_cast<uint32_t>(size), kLengthenedRecordLimit, nullptr};
+}
+
+constexpr FRAME_BOUND Counting(int32_t type, size_t head, FrameHeadLimit limit)
+{
+    return {type, static_cast<uint32_t>(head), kFrameSizeLimit, limit};
+}
+
+}  // namespace
+
+// Sent-only types are listed too: a server that echoes one sends it back in its own shape. The chart
+// replies other than 501 and 506 (502 to 505, 507 to 510) carry layouts the program does not read; only the
+// header and the stream's limit bound them.
+const FRAME_BOUND kFrameBounds[] = {
+    Fixed(M_SUBSCRIBE, sizeof(CMsgSubscribe)),
+    Counting(M_SYMBOL_DATA, CMsgSymbolData::kEmptyPackedSize, SymbolDataLimit),
+    Fixed(M_INFO, sizeof(CMsgInfo)),
+    Fixed(M_LEVEL1, sizeof(CMsgLevel1)),
+    Fixed(M_LEVEL2, sizeof(CMsgLevel2)),
+    Fixed(M_LEVEL1_SUMMARY, sizeof(CMsgLevel1Summary)),
+    Fixed(M_TRADE, sizeof(CMsgTrade)),
+    Fixed(M_IMBALANCE, sizeof(CMsgImbalance)),
+    Fixed(M_INDICATION, sizeof(CMsgIndication)),
+    Fixed(M_SECURITY_STATUS, sizeof(CMsgSecurityStatus)),
+    Fixed(M_MARKET_FILTER, sizeof(CMsgMarketFilter)),
+    Fixed(M_RECOVERY_REQUEST, sizeof(CMsgRecoveryRequest)),
+    Fixed(M_SORTER_REQUEST, sizeof(CMsgSorterRequest)),
+    AtLeast(M_COMPRESSION, kMinCompressionSize),
+    // Recovered records are rewritten in place into their live types: they must hold those records.
+    AtLeast(M_RECOVERED_LEVEL1, sizeof(CMsgLevel1)),
+    AtLeast(M_RECOVERED_LEVEL2, sizeof(CMsgLevel2)),
+    AtLeast(M_RECOVERED_INFO, sizeof(CMsgInfo)),
+    AtLeast(M_SETTINGS, kMinSettingsSize),
+    AtLeast(M_BRANCH_SUBSCRIBE_REPLY, kMinBranchSubscribeReplySize),
+    Fixed(M_GROUP_INFO_REQUEST, sizeof(CMsgGroupInfoRequest)),
+    AtLeast(M_BRANCH_INIT, kMinBranchInitSize),
+    Fixed(M_NEWS_REQUEST, sizeof(CMsgNewsRequest)),
+    Fixed(M_NEWS_STORY_REQUEST, sizeof(CMsgNewsStoryRequest)),
+    Fixed(M_COMMODITY_REQUEST, sizeof(CMsgCommodityRequest)),
+    Counting(M_COMMODITY_RESPONSE, CMsgCommodityResponse::kHeadSize, CommodityListLimit),
+    Fixed(M_COMMODITY_DATA, sizeof(CMsgCommodityQuote)),
+    Fixed(M_OPTION_REQUEST, sizeof(CMsgOptionRequest)),
+    Counting(M_OPTION_RESPONSE, sizeof(CMsgOptionResponseHead), OptionListLimit),
+    Fixed(M_IMBALANCE_DETAIL, sizeof(CMsgImbalanceDetail)),
+    Fixed(M_LOGIN, sizeof(CMsgLogin)),
+    Fixed(M_ORDER, sizeof(CMsgOrder)),
+    Fixed(M_CANCEL, sizeof(CMsgCancel)),
+    Fixed(M_REJECT, sizeof(CMsgReject)),
+    Fixed(M_EXECUTION, sizeof(CMsgExecution)),
+    Fixed(M_POSITION, sizeof(CMsgPosition)),
+    Fixed(M_REQUEST, sizeof(CMsgRequest)),
+    Fixed(M_ACCOUNT, sizeof(CMsgAccount)),
+    Fixed(M_RISK, sizeof(CMsgRisk)),
+    Fixed(M_TEXT, sizeof(CMsgText)),
+    Fixed(M_ORDER_STATUS, sizeof(CMsgOrderStatus)),
+    Fixed(M_CANCEL_REPLACE, sizeof(CMsgCancelReplace)),
+    Counting(M_CUSTOM_ORDER, CMsgCustomOrder::kFixedPackedSize, CustomOrderLimit),
+    Fixed(M_CONVERSION_ORDER, sizeof(CMsgConversionOrder)),
+    Fixed(M_LINK_TRADER, sizeof(CMsgLinkTrader)),
+    Counting(M_RECORD_LIST, kRecordListHeadSize, RecordListLimit),
+    AtLeast(M_PNL_EXPOSURE, kMinPnlExposureSize),
+    AtLeast(M_RISK_PNL_EXPOSURE, kMinRiskPnlExposureSize),
+    Fixed(M_RISK_PNL, sizeof(CMsgRiskPnl)),
+    Fixed(M_MARKET_SORTER, sizeof(CMsgMarketSorter)),
+    Fixed(M_NEW_HIGH_LOW, sizeof(CMsgNewHighLow)),
+    Fixed(M_MARKET_FILTER_ENTRY, sizeof(CMsgMarketFilterHit)),
+    Fixed(M_CROSSED, sizeof(CMsgCrossed)),
+    Fixed(M_IMBALANCE_REC, sizeof(CMsgImbalanceRec)),
+    Fixed(M_INDICATION_REC, sizeof(CMsgIndicationRec)),
+    Fixed(M_SECURITY_STATUS_REC, sizeof(CMsgSecurityStatusRec)),
+    Fixed(M_SORTER_ENTRY, sizeof(CMsgTopMover)),
+    Fixed(M_NEWS_HEADLINE, sizeof(CMsgNewsHeadline)),
+    Counting(M_NEWS_STORY, kNewsStoryTextOffset, NewsStoryLimit),
+    Fixed(M_IMBALANCE_DETAIL_REC, sizeof(CMsgImbalanceDetailRec)),
+    Fixed(M_PING, sizeof(CMsgPing)),
+    AtLeast(M_TIME, kMinTimeSize),
+    // The chart connection's notice comes in the shape of a login record.
+    AtLeast(M_CHART_NOTICE, sizeof(CMessage)),
+    Counting(M_CHART_REQUEST, sizeof(CMsgChartRequest), ChartReplyLimit),
+    Counting(M_TIME_SALES_HISTORY, sizeof(CMsgChartRequest), TimeSalesHistoryLimit),
+};
+
+const size_t kFrameBoundCount = sizeof(kFrameBounds) / sizeof(kFrameBounds[0]);
+
+const FRAME_BOUND* FindFrameBound(int32_t type)
+{
+    for (size_t i = 0; i < kFrameBoundCount; ++i)
+        if (kFrameBounds[i].type == type)
+            return &kFrameBounds[i];
+    return nullptr;
+}
+
+int32_t MinimumFrameSize(int32_t type)
+{
+    const FRAME_BOUND* bound = FindFrameBound(type);
+    return bound ? static_cast<int32_t>(bound->minimum) : static_cast<int32_t>(sizeof(CMessage));
+}
+
+uint32_t MaximumFrameSize(int32_t type)
+{
+    const FRAME_BOUND* bound = FindFrameBound(type);
+    return bound ? bound->maximum : kFrameSizeLimit;
+}
+
+uint32_t FrameSizeLimit(const uint8_t* frame, uint32_t held)
+{
+    if (held < 12)
+        return kFrameSizeLimit;
+    uint32_t claimed;
+    int32_t type;
+    std::memcpy(&claimed, frame + 4, 4);
+    std::memcpy(&type, frame + 8, 4);
+    const FRAME_BOUND* bound = FindFrameBound(type);
+    if (!bound)
+        return kFrameSizeLimit;
+    if (!bound->headLimit)
+        return bound->maximum;
+    return std::min(bound->maximum, bound->headLimit(frame, std::min(held, claimed), claimed));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// How long a received frame of each message type may be.
+//
+// The size word is the only thing that frames the stream: a frame that claims more than its record can hold
+// swallows the records behind it (at a real feed rate, minutes of quotes while the connection still shows
+// "Connected"), and one shorter than its record is read past its end by whoever handles it. Each type has
+// one row of kFrameBounds: its smallest frame, its largest frame before any of its own bytes are looked at,
+// and, for the records that count what follows their head (lists, books, bars, a story's text), a reader
+// that tightens the largest frame from the head once those bytes are held. A frame outside its bounds is a
+// stream out of step.
+
+#include <cstddef>
+#include <cstdint>
+
+// The stream's own frame limit: no frame of any type is longer.
+constexpr uint32_t kFrameSizeLimit = 0x100000;
+
+// The records marked "at least" (the server may lengthen them, the program reads only their start) and the
+// recovered records carry a few words more at most; this is far beyond any of them and far below the
+// megabyte a garbled size word tends to claim.
+constexpr uint32_t kLengthenedRecordLimit = 1024;
+
+// The largest size word a frame whose first `held` bytes (no more than it claims) are at `frame` may carry,
+// read from the counts in its head; kFrameSizeLimit while the bytes that count it are not yet held, 0 when
+// what is held already contradicts the size word.
+using FrameHeadLimit = uint32_t (*)(const uint8_t* frame, uint32_t held, uint32_t claimed);
+
+struct FRAME_BOUND {
+    int32_t type;
+    uint32_t minimum;            // the fixed record, or the head a variable one starts with
+    uint32_t maximum;            // the fixed record, kLengthenedRecordLimit, or kFrameSizeLimit
+    FrameHeadLimit headLimit;    // null for records of one size
+};
+
+extern const FRAME_BOUND kFrameBounds[];
+extern const size_t kFrameBoundCount;
+
+// The row of a type; null for a type the program does not know, which only the header and the stream's
+// frame limit bound.
+const FRAME_BOUND* FindFrameBound(int32_t type);
+
+// The smallest size word a received frame of this type may carry.
+int32_t MinimumFrameSize(int32_t type);
+
+// The largest size word a frame of this type may carry before any byte of its body is known.
+uint32_t MaximumFrameSize(int32_t type);
+
+// The largest size word the frame at `frame` may carry, of which `held` bytes (at least 12: size and type)
+// have arrived. Grows tighter as more of a counted record's head is held, never looser.
+uint32_t FrameSizeLimit(const uint8_t* frame, uint32_t held);

@@ -1,0 +1,236 @@
+// How long a frame of each type may be: the sizes the wire's type table gives, the limits the counted
+// records read from their heads, and the reader refusing a frame outside them before it swallows the
+// records behind it.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/CWebSocket.h"
+#include "protocol/ChartRecords.h"
+#include "protocol/FrameBounds.h"
+#include "tests/protocol/LinkTestFrames.h"
+
+using namespace linktest;
+
+namespace {
+
+void PutWord(Bytes& frame, size_t at, int32_t word)
+{
+    if (frame.size() < at + 4)
+        frame.resize(at + 4, 0);
+    std::memcpy(frame.data() + at, &word, 4);
+}
+
+Bytes Head(int32_t type, uint32_t claimed, size_t held)
+{
+    Bytes frame = MakeFrame(type, static_cast<uint32_t>(held), 0);
+    std::memset(frame.data() + kMessageHeaderSize, 0, held - kMessageHeaderSize);
+    PutWord(frame, 4, static_cast<int32_t>(claimed));
+    return frame;
+}
+
+TEST(FrameBounds, EveryTypeOfTheWireTableHasTheSizeItsRecordCanHold)
+{
+    struct Row { int32_t type; uint32_t minimum; uint32_t maximum; };
+    // Fixed records: exactly their size. Records the server may lengthen: their start, up to the allowance.
+    // Counted records: their head, up to the stream's limit until the head is read.
+    const Row rows[] = {
+        {M_SUBSCRIBE, 72, 72},        {M_INFO, 248, 248},           {M_LEVEL1, 72, 72},
+        {M_LEVEL2, 60, 60},           {M_LEVEL1_SUMMARY, 44, 44},   {M_TRADE, 72, 72},
+        {M_IMBALANCE, 200, 200},      {M_INDICATION, 200, 200},     {M_SECURITY_STATUS, 200, 200},
+        {M_MARKET_FILTER, 536, 536},  {M_RECOVERY_REQUEST, 48, 48}, {M_SORTER_REQUEST, 88, 88},
+        {M_GROUP_INFO_REQUEST, 36, 36}, {M_NEWS_REQUEST, 40, 40},   {M_NEWS_STORY_REQUEST, 72, 72},
+        {M_COMMODITY_REQUEST, 64, 64}, {M_COMMODITY_DATA, 100, 100}, {M_OPTION_REQUEST, 56, 56},
+        {M_IMBALANCE_DETAIL, 216, 216}, {M_LOGIN, 588, 588},        {M_ORDER, 300, 300},
+        {M_CANCEL, 292, 292},         {M_REJECT, 348, 348},         {M_EXECUTION, 304, 304},
+        {M_POSITION, 220, 220},       {M_REQUEST, 192, 192},        {M_ACCOUNT, 228, 228},
+        {M_RISK, 428, 428},           {M_TEXT, 700, 700},           {M_ORDER_STATUS, 812, 812},
+        {M_CANCEL_REPLACE, 596, 596}, {M_CONVERSION_ORDER, 196, 196}, {M_LINK_TRADER, 200, 200},
+        {M_RISK_PNL, 152, 152},       {M_MARKET_SORTER, 108, 108},  {M_NEW_HIGH_LOW, 40, 40},
+        {M_MARKET_FILTER_ENTRY, 92, 92}, {M_CROSSED, 44, 44},       {M_IMBALANCE_REC, 44, 44},
+        {M_INDICATION_REC, 44, 44},   {M_SECURITY_STATUS_REC, 44, 44}, {M_SORTER_ENTRY, 68, 68},
+        {M_NEWS_HEADLINE, 628, 628},  {M_IMBALANCE_DETAIL_REC, 72, 72}, {M_PING, 44, 44},
+        {M_COMPRESSION, 36, kLengthenedRecordLimit},   {M_SETTINGS, 36, kLengthenedRecordLimit},
+        {M_RECOVERED_LEVEL1, 72, kLengthenedRecordLimit}, {M_RECOVERED_LEVEL2, 60, kLengthenedRecordLimit},
+        {M_RECOVERED_INFO, 248, kLengthenedRecordLimit}, {M_BRANCH_SUBSCRIBE_REPLY, 56, kLengthenedRecordLimit},
+        {M_BRANCH_INIT, 40, kLengthenedRecordLimit},   {M_PNL_EXPOSURE, 236, kLengthenedRecordLimit},
+        {M_RISK_PNL_EXPOSURE, 270, kLengthenedRecordLimit}, {M_TIME, 36, kLengthenedRecordLimit},
+        {M_CHART_NOTICE, 32, kLengthenedRecordLimit},
+        {M_SYMBOL_DATA, 488, kFrameSizeLimit},         {M_COMMODITY_RESPONSE, 76, kFrameSizeLimit},
+        {M_OPTION_RESPONSE, 68, kFrameSizeLimit},      {M_CUSTOM_ORDER, 372, kFrameSizeLimit},
+        {M_RECORD_LIST, 192, kFrameSizeLimit},         {M_NEWS_STORY, 72, kFrameSizeLimit},
+        {M_CHART_REQUEST, 212, kFrameSizeLimit},       {M_TIME_SALES_HISTORY, 212, kFrameSizeLimit},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.type);
+        ASSERT_NE(FindFrameBound(r.type), nullptr);
+        EXPECT_EQ(MinimumFrameSize(r.type), static_cast<int32_t>(r.minimum));
+        EXPECT_EQ(MaximumFrameSize(r.type), r.maximum);
+        // Only the counted records read anything past the header to bound themselves.
+        EXPECT_EQ(FindFrameBound(r.type)->headLimit != nullptr, r.maximum == kFrameSizeLimit);
+    }
+    EXPECT_EQ(kFrameBoundCount, std::size(rows)) << "a type without a row here";
+    // A type the program does not know: only the header and the stream bound it.
+    EXPECT_EQ(FindFrameBound(M_CHART_DATA_FIRST), nullptr);
+    EXPECT_EQ(MinimumFrameSize(M_CHART_DATA_FIRST), 32);
+    EXPECT_EQ(MaximumFrameSize(M_CHART_DATA_FIRST), kFrameSizeLimit);
+}
+
+TEST(FrameBounds, CountedRecordsAreBoundedByTheirHeadsOnceHeld)
+{
+    struct Case { const char* name; Bytes frame; uint32_t limit; };
+    auto symbolData = [](std::vector<std::vector<int32_t>> sections, uint32_t claimed) {
+        Bytes f = Head(M_SYMBOL_DATA, claimed, CMsgSymbolData::kFixedPackedSize);
+        for (size_t s = 0; s < sections.size(); ++s) {
+            PutWord(f, f.size(), static_cast<int32_t>(sections[s].size()));
+            for (int32_t n : sections[s]) {
+                PutWord(f, f.size(), 8);
+                PutWord(f, f.size(), n);
+                if (n > 0)
+                    f.resize(f.size() + static_cast<size_t>(n) * (s < 3 ? 60 : 72), 0);
+            }
+        }
+        return f;
+    };
+    auto withWords = [](int32_t type, uint32_t claimed, size_t held, std::vector<std::pair<size_t, int32_t>> words) {
+        Bytes f = Head(type, claimed, held);
+        for (auto [at, word] : words)
+            PutWord(f, at, word);
+        return f;
+    };
+    Bytes story = Head(M_NEWS_STORY, 0x100000, 200);
+    std::memset(story.data() + 72, 'a', 80);   // text of 80 characters, its zero at 152
+    Bytes storyNoZeroYet = Head(M_NEWS_STORY, 0x100000, 200);
+    std::memset(storyNoZeroYet.data() + 72, 'a', 128);
+    const Case cases[] = {
+        // A book of 3 quotes and a list of 2 trades: 488 + 188 + 152, and exactly that.
+        {"symbol data, whole", symbolData({{3}, {}, {}, {2}}, 0x100000), 828},
+        {"symbol data, empty", symbolData({{}, {}, {}, {}}, 0x100000), 488},
+        {"symbol data, books not yet held", symbolData({{3}}, 0x100000), kFrameSizeLimit},
+        {"symbol data running past its size word", symbolData({{3}, {}, {}, {2}}, 600), 0},
+        {"symbol data with a negative count", symbolData({{-1}}, 0x100000), 0},
+        {"commodity list of 5 slots", withWords(M_COMMODITY_RESPONSE, 0x100000, 76, {{60, 5}, {64, 5}, {68, 16}}), 156},
+        {"commodity list, head not held", Head(M_COMMODITY_RESPONSE, 0x100000, 70), kFrameSizeLimit},
+        {"commodity list of -4 slots", withWords(M_COMMODITY_RESPONSE, 0x100000, 76, {{60, -4}, {68, 16}}), 76},
+        {"option chain of 7 items", withWords(M_OPTION_RESPONSE, 0x100000, 68, {{52, 7}, {56, 7}, {60, 16}}), 180},
+        {"custom order without entries", Head(M_CUSTOM_ORDER, 372, 372), 372},
+        {"custom order of 2 entries", withWords(M_CUSTOM_ORDER, 0x100000, 376, {{372, 2}}), 408},
+        {"record list of 3", withWords(M_RECORD_LIST, 0x100000, 192, {{188, 3}}), 456},
+        {"news story ending at its zero", story, 156},
+        {"news story, zero not yet held", storyNoZeroYet, kFrameSizeLimit},
+        {"chart reply of 10 bars", withWords(M_CHART_REQUEST, 0x100000, 320, {{316, 10}}), 720},
+        {"chart reply, request-shaped", Head(M_CHART_REQUEST, 212, 212), 320},
+        {"chart reply with a negative count", withWords(M_CHART_REQUEST, 0x100000, 320, {{316, -9}}), 320},
+        {"history of 100 records", withWords(M_TIME_SALES_HISTORY, 0x100000, 320, {{316, 100}}),
+         320 + static_cast<uint32_t>(compressBound(2600))},
+        {"history of no records", withWords(M_TIME_SALES_HISTORY, 0x100000, 320, {{316, 0}}),
+         320 + static_cast<uint32_t>(compressBound(0))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameSizeLimit(c.frame.data(), static_cast<uint32_t>(c.frame.size())), c.limit) << c.name;
+}
+
+// A reader fed in memory, as the connections' sockets are.
+class Reader : public CWebSocket
+{
+public:
+    explicit Reader(asio::io_context& io) : CWebSocket(io, 0x500000, 0) {}
+    std::vector<int32_t> types;
+    std::vector<std::string> errors;
+    std::vector<std::string> logs;
+
+protected:
+    void OnSend(int) override {}
+    void ProcessMessage(CMessage* message) override { types.push_back(message->type); }
+    void OnError(const char* text, int) override { errors.emplace_back(text); }
+    void OnLog(const char* text) override { logs.emplace_back(text); }
+};
+
+TEST(FrameBounds, AFrameClaimingMoreOrLessThanItsRecordStopsTheStreamAtOnce)
+{
+    struct Case { const char* name; Bytes bad; };
+    Bytes storyLie = MakeFrame(M_NEWS_STORY, 0x100000);
+    storyLie.resize(200);
+    std::memset(storyLie.data() + 72, 'a', 40);
+    storyLie[112] = 0;
+    Bytes symbolLie = MakeFrame(M_SYMBOL_DATA, 0x100000);
+    symbolLie.resize(CMsgSymbolData::kEmptyPackedSize);
+    std::memset(symbolLie.data() + kMessageHeaderSize, 0, symbolLie.size() - kMessageHeaderSize);
+    Bytes listLie = MakeFrame(M_COMMODITY_RESPONSE, 0x100000);
+    listLie.resize(76 + 32);
+    PutWord(listLie, 60, 2);
+    PutWord(listLie, 64, 2);
+    PutWord(listLie, 68, 16);
+    Bytes chartLie = MakeFrame(M_CHART_REQUEST, 0x100000);
+    chartLie.resize(320 + 40);
+    PutWord(chartLie, 316, 1);
+    const Case cases[] = {
+        {"news story of 41 characters claiming 1 MiB", storyLie},
+        {"empty symbol data claiming 1 MiB", symbolLie},
+        {"commodity list of 2 claiming 1 MiB", listLie},
+        {"chart reply of 1 bar claiming 1 MiB", chartLie},
+        {"summary claiming 1 MiB", MakeFrame(M_LEVEL1_SUMMARY, 0x100000)},
+        {"sorter entry claiming 1 MiB", MakeFrame(M_SORTER_ENTRY, 0x100000)},
+        {"time claiming 1 MiB", MakeFrame(M_TIME, 0x100000)},
+        {"market sorter entry of 60 bytes", MakeFrame(M_MARKET_SORTER, 60)},
+        {"symbol data shorter than its fixed part", MakeFrame(M_SYMBOL_DATA, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asio::io_context io;
+        Reader r(io);
+        Bytes wire = MakeFrame(M_LEVEL1, 72, 1);
+        Append(wire, c.bad.size() > 4096 ? Bytes(c.bad.begin(), c.bad.begin() + 4096) : c.bad);
+        // The records behind the lie: a second of a real feed.
+        for (int i = 0; i < 40; ++i)
+            Append(wire, MakeFrame(M_LEVEL1, 72, static_cast<uint8_t>(i)));
+        r.Feed(wire.data(), wire.size());
+        EXPECT_EQ(r.types, std::vector<int32_t>{M_LEVEL1});
+        EXPECT_EQ(r.errors, std::vector<std::string>{"Bad message size received"});
+        ASSERT_EQ(r.logs.size(), 1u);
+        EXPECT_EQ(r.logs[0].rfind("Socket : a frame of type " + std::to_string(c.bad[8] | c.bad[9] << 8) + " claims ", 0),
+                  0u)
+            << r.logs[0];
+        EXPECT_EQ(r.ReceiveBufferSize(), CWebSocket::kInitialReceiveSize) << "nothing grew for the lie";
+    }
+}
+
+TEST(FrameBounds, TruthfulCountedFramesArriveWhole)
+{
+    CMsgSymbolData record;
+    record.SetSymbol("IBM");
+    CMsgLevel2 quote;
+    quote.SetSymbol("IBM");
+    quote.market = FEED_NASDAQ;
+    quote.SetMMID("GSCO");
+    quote.bidPrice = 10.0f;
+    quote.bidSize = 100;
+    quote.size = sizeof(quote);
+    quote.type = M_LEVEL2;
+    ASSERT_TRUE(record.Update(&quote));
+    std::vector<char> packed(static_cast<size_t>(record.GetDataSize()));
+    int32_t written = 0;
+    ASSERT_TRUE(record.Pack(packed.data(), static_cast<int32_t>(packed.size()), &written));
+    ASSERT_GT(written, CMsgSymbolData::kEmptyPackedSize);
+    Bytes symbol(packed.begin(), packed.end());
+    Bytes story = MakeFrame(M_NEWS_STORY, 72 + 6);
+    std::memcpy(story.data() + 72, "<p>A</p>", 5);
+    story[77] = 0;
+    Bytes list = MakeFrame(M_RECORD_LIST, 192 + 2 * 88);
+    PutWord(list, 188, 2);
+    asio::io_context io;
+    Reader r(io);
+    Bytes wire;
+    for (const Bytes* f : {&symbol, &story, &list})
+        Append(wire, *f);
+    Append(wire, MakeFrame(M_LEVEL1, 72, 1));
+    r.Feed(wire.data(), wire.size());
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_EQ(r.types, (std::vector<int32_t>{M_SYMBOL_DATA, M_NEWS_STORY, M_RECORD_LIST, M_LEVEL1}));
+}
+
+}  // namespace
