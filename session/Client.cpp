@@ -319,6 +319,8 @@ void Client::Terminate()
     terminated = true;
     ShutDownTrading();
     clientDeletedEvent.Set();
+    // The bulk-subscription worker holds window pointers: it ends before the windows go.
+    bulkSubscriptions.Stop();
     StopServerThread(true);
     CloseAllDialogs();
     CSlipsResend::CloseAll(this);
