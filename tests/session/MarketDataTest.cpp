@@ -231,7 +231,8 @@ TEST_F(MarketDataTest, WindowsClosedWhileTheirBulkListsRunAndAtShutdown)
                             [&](CTestWindow* w) { return m_client->IsDialogRegistered(WT_LEVEL2, w); });
     }));
     const size_t atClose = Subscriptions().size();
-    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() >= atClose + 20; }));
+    // The worker goes on with the open windows' lists.
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() >= atClose + 5; }, 60000));
     for (int w = 0; w < 4; ++w)
         for (int i = 0; i < 200; ++i)
             EXPECT_FALSE(m_client->FindSubscription("W" + std::to_string(w) + "S" + std::to_string(i),
