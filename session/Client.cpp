@@ -58,13 +58,11 @@ Client::Client(CMainDlg* mainWindowIn)
       symbolSubscribeEvent("SymbolSubscribeEvent"),
       clientDeletedEvent("ClientDeletedEvent"),
       linkTraderEvent("LinkTraderEvent"),
-      individualSymbolSubEvent("IndividualSymbolSub"),
       aliveToken(std::make_shared<int>(0))
 {
     symbolSubscribeEvent.Reset();
     clientDeletedEvent.Reset();
     linkTraderEvent.Reset();
-    individualSymbolSubEvent.Reset();
     ResetEntitlements();
     // The basket code's "now" is the program's start.
     GetBasketStartTime();

@@ -223,7 +223,6 @@ public:
     CLog* GetMessageLog() { return messageLog.get(); }
     uint32_t GetSymbolDataCount() const { return symbolDataCount.load(); }
     bool IsServerThreadRunning() const;
-    void SetAwaitedSymbol(const std::string& symbol);
     // Layout flags of the message handler.
     bool IsTickerOpen() const { return tickerOpen.load(); }
     bool IsPersonalTickerOpen() const { return personalTickerOpen.load(); }
@@ -684,7 +683,6 @@ private:
     std::string statusText;
     std::vector<std::string> statusHistory;
     std::string linkedTraderName;
-    std::string awaitedSymbol;
 
     int32_t profileMode = 0;
     // Trading-hours state, kept by the one-second timer: the session starts before the open.
@@ -815,7 +813,6 @@ private:
     CNamedEvent symbolSubscribeEvent;
     CNamedEvent clientDeletedEvent;
     CNamedEvent linkTraderEvent;
-    CNamedEvent individualSymbolSubEvent;
     // Bulk subscriptions: one worker for every list (stopped before windows are destroyed).
     CSubscribeQueue bulkSubscriptions{[this](const CSubscribeQueue::Request& request) { SubscribeWorker(request); }};
     // One-shot workers (trader links); joined at shutdown, and the finished ones whenever another
