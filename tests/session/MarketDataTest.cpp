@@ -207,37 +207,52 @@ TEST_F(MarketDataTest, TenThousandBulkListsShareOneWorkerThread)
     ASSERT_TRUE(WaitFor([&] { return m_client->GetWaitingBulkSubscriptions() == 0; }));
 }
 
-// The worker walks windows' lists (the server answers at once, so it is always between two symbols)
-// while windows close and then while the session ends and deletes the rest. The window pointers it
+// The worker walks windows' lists (the server answers at once, but for one symbol at the head of each
+// later list) while windows close, and then while the session ends and deletes the rest. The window pointers it
 // holds are only touched while the windows exist; ThreadSanitizer watches the rest.
 TEST_F(MarketDataTest, WindowsClosedWhileTheirBulkListsRunAndAtShutdown)
 {
     const std::set<std::string> before = ThreadIds();
+    // "W<window>S<n>", built by appending (GCC 12 misreads a chain of + on temporaries at -O2).
+    auto symbolOf = [](int w, int i) {
+        std::string s = "W";
+        s += std::to_string(w);
+        s += 'S';
+        s += std::to_string(i);
+        return s;
+    };
     std::vector<CTestWindow*> windows;
     for (int w = 0; w < 8; ++w) {
         windows.push_back(Open(WT_LEVEL2));
         ASSERT_NE(windows.back(), nullptr);
         std::vector<std::string> symbols;
         for (int i = 0; i < 200; ++i)
-            symbols.push_back("W" + std::to_string(w) + "S" + std::to_string(i));
+            symbols.push_back(symbolOf(w, i));
+        // The open windows' lists start with a symbol nobody answers, so the session ends while the
+        // worker waits in one of them.
+        if (w >= 4) {
+            symbols.emplace_back("SLOWW");
+            symbols.back() += std::to_string(w);
+        }
         m_client->SubscribeSymbols(symbols, windows.back());
     }
     ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() >= 20; }));
-    // The first four close while the lists run: none of them is subscribed afterwards.
+    // The first four close, their lists running or done: none of them is subscribed afterwards.
     for (int w = 0; w < 4; ++w)
         m_client->PostDeleteDialog(windows[static_cast<size_t>(w)]);
     ASSERT_TRUE(WaitFor([&] {
         return std::none_of(windows.begin(), windows.begin() + 4,
                             [&](CTestWindow* w) { return m_client->IsDialogRegistered(WT_LEVEL2, w); });
     }));
-    const size_t atClose = Subscriptions().size();
     // The worker goes on with the open windows' lists.
-    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() >= atClose + 5; }, 60000));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::string> sent = Subscriptions();
+        return std::find(sent.begin(), sent.end(), "SLOWW4:1:1") != sent.end();
+    }));
     for (int w = 0; w < 4; ++w)
         for (int i = 0; i < 200; ++i)
-            EXPECT_FALSE(m_client->FindSubscription("W" + std::to_string(w) + "S" + std::to_string(i),
-                                                    windows[static_cast<size_t>(w)], true));
-    // The rest go with the session, their lists (most likely) still running.
+            EXPECT_FALSE(m_client->FindSubscription(symbolOf(w, i), windows[static_cast<size_t>(w)], true));
+    // The rest go with the session, their lists still running.
     m_client.reset();
     for (const std::string& id : ThreadIds())
         EXPECT_TRUE(before.count(id)) << "thread " << id << " still runs";
