@@ -59,13 +59,11 @@ Client::Client(CMainDlg* mainWindowIn)
       symbolSubscribeEvent("SymbolSubscribeEvent"),
       clientDeletedEvent("ClientDeletedEvent"),
       linkTraderEvent("LinkTraderEvent"),
-      individualSymbolSubEvent("IndividualSymbolSub"),
       aliveToken(std::make_shared<int>(0))
 {
     symbolSubscribeEvent.Reset();
     clientDeletedEvent.Reset();
     linkTraderEvent.Reset();
-    individualSymbolSubEvent.Reset();
     ResetEntitlements();
     // The basket code's "now" is the program's start.
     GetBasketStartTime();
@@ -327,6 +325,8 @@ void Client::Terminate()
     terminated = true;
     ShutDownTrading();
     clientDeletedEvent.Set();
+    // The bulk-subscription worker holds window pointers: it ends before the windows go.
+    bulkSubscriptions.Stop();
     // The windows close while the connections are still up, so what they send as they go (the end of
     // a scan or of a feed) reaches the server before the server thread writes its last message.
     CloseAllDialogs();

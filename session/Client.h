@@ -46,6 +46,7 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
 #include "session/CStripedCounter.h"
+#include "session/CSubscribeQueue.h"
 #include "session/CSymbolWatch.h"
 #include "session/CWindowsByType.h"
 #include "session/CSymbolWindows.h"
@@ -138,8 +139,11 @@ public:
     BOOL Subscribe(const std::string& symbol, CBaseDlg* window, int reserved, int flags,
                    const std::function<void()>& copySnapshot);
     void SendSubscribe(const std::string& symbol, int subscribe, int reserved, int flags);
-    // Subscribes a list for a window (Level 1) on a worker thread, pacing by the symbol data replies.
+    // Subscribes a list for a window (Level 1) on the session's one bulk-subscription worker, pacing by
+    // the symbol data replies; returns at once. A list for a window whose earlier one still waits joins it.
     void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window);
+    // Lists waiting for the bulk-subscription worker behind the one in progress.
+    size_t GetWaitingBulkSubscriptions() const { return bulkSubscriptions.WaitingCount(); }
     void SweepLevel2Subscriptions(int64_t seconds);
     // After a relogin: subscribes again every symbol the open windows are registered for, except those
     // of windows that subscribe their own symbols again (isOwn says which). Returns how many were sent.
@@ -222,7 +226,6 @@ public:
     CLog* GetMessageLog() { return messageLog.get(); }
     uint32_t GetSymbolDataCount() const { return symbolDataCount.load(); }
     bool IsServerThreadRunning() const;
-    void SetAwaitedSymbol(const std::string& symbol);
     // Layout flags of the message handler.
     bool IsTickerOpen() const { return tickerOpen.load(); }
     bool IsPersonalTickerOpen() const { return personalTickerOpen.load(); }
@@ -632,7 +635,9 @@ private:
     void ListByMessageType(CBaseDlg* window);
     void ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn);
     void DeliverStatusText(const std::string& text, int show);
-    void SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list);
+    // One list of the bulk-subscription worker (on that worker).
+    void SubscribeWorker(const CSubscribeQueue::Request& request);
+    void PostBulkSubscription(CBaseDlg* window, const std::vector<std::string>& symbols);
 
     // ---- locks ----
     // On a line of its own: feeders read it on every message, and the holder writes it.
@@ -685,7 +690,6 @@ private:
     std::string statusText;
     std::vector<std::string> statusHistory;
     std::string linkedTraderName;
-    std::string awaitedSymbol;
 
     int32_t profileMode = 0;
     // Trading-hours state, kept by the one-second timer: the session starts before the open.
@@ -840,9 +844,10 @@ private:
     CNamedEvent symbolSubscribeEvent;
     CNamedEvent clientDeletedEvent;
     CNamedEvent linkTraderEvent;
-    CNamedEvent individualSymbolSubEvent;
-    // One-shot workers (bulk subscriptions, trader links); joined at shutdown, and the finished ones
-    // whenever another starts, so a burst of requests does not pile up ended threads.
+    // Bulk subscriptions: one worker for every list (stopped before windows are destroyed).
+    CSubscribeQueue bulkSubscriptions{[this](const CSubscribeQueue::Request& request) { SubscribeWorker(request); }};
+    // One-shot workers (trader links); joined at shutdown, and the finished ones whenever another
+    // starts, so a burst of requests does not pile up ended threads.
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;

@@ -77,18 +77,13 @@ void Client::SubscribeMissingSymbols(const std::string& basketName)
                 symbols.push_back(symbol);
     }
     std::shared_ptr<CStockCache> cache = GetStockCacheRef();
-    std::vector<std::pair<std::string, CBaseDlg*>> list;
+    std::vector<std::string> missing;
     for (const std::string& symbol : symbols) {
         CMsgLevel1 quote;
         if (!cache || !cache->GetLevel1(symbol.c_str(), &quote))
-            list.emplace_back(symbol, nullptr);
+            missing.push_back(symbol);
     }
-    if (list.empty())
-        return;
-    std::lock_guard<std::mutex> lock(workersLock);
-    if (clientDeletedEvent.IsSet())
-        return;
-    StartWorkerLocked([this, list = std::move(list)]() mutable { SubscribeWorker(std::move(list)); });
+    PostBulkSubscription(nullptr, missing);
 }
 
 namespace {

@@ -139,6 +139,7 @@ void Client::RecreateStores()
 bool Client::Connect(const std::string& passwordIn)
 {
     clientDeletedEvent.Reset();
+    bulkSubscriptions.Open();
     ClearSubscriptionCounts();
     password = passwordIn;
     // The previous server thread ends before the stores it wrote into are replaced.

@@ -392,18 +392,7 @@ void Client::HandleLocked(CMessage* message, int kind)
         char line[128];
         std::snprintf(line, sizeof(line), "Received symbol data for %s (%u).", symbol.c_str(), count);
         AddStatusText(line, FALSE);
-        bool awaited = false;
-        {
-            std::lock_guard<std::mutex> textGuard(textLock);
-            if (!awaitedSymbol.empty() && strcasecmp(awaitedSymbol.c_str(), symbol.c_str()) == 0) {
-                awaitedSymbol.clear();
-                awaited = true;
-            }
-        }
-        if (awaited)
-            individualSymbolSubEvent.Set();
-        else
-            symbolSubscribeEvent.Set();
+        symbolSubscribeEvent.Set();
         break;
     }
     case M_IMBALANCE:
@@ -632,12 +621,6 @@ void Client::OnOrderStatus(const CMsgOrderStatus& status)
     // Shown in the message center, which the interface thread makes when there is none; this thread
     // does not wait for it.
     AddStatusText(text, TRUE);
-}
-
-void Client::SetAwaitedSymbol(const std::string& symbol)
-{
-    std::lock_guard<std::mutex> lock(textLock);
-    awaitedSymbol = symbol;
 }
 
 std::vector<LIST_ENTRY_RECORD> Client::GetAdminTraders()

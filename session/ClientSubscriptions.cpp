@@ -82,21 +82,22 @@ void Client::SendSubscribe(const std::string& symbol, int subscribe, int, int fl
 
 void Client::SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window)
 {
-    // Map order, one entry per symbol, as the worker subscribes them.
-    std::map<std::string, CBaseDlg*> unique;
-    for (const std::string& s : symbols)
-        unique.emplace(s, window);
-    std::vector<std::pair<std::string, CBaseDlg*>> list(unique.begin(), unique.end());
-    std::lock_guard<std::mutex> lock(workersLock);
-    if (clientDeletedEvent.IsSet())
+    PostBulkSubscription(window, symbols);
+}
+
+void Client::PostBulkSubscription(CBaseDlg* window, const std::vector<std::string>& symbols)
+{
+    // An empty list would only hold the worker in its tail wait.
+    if (symbols.empty() || clientDeletedEvent.IsSet())
         return;
-    StartWorkerLocked([this, list = std::move(list)]() mutable { SubscribeWorker(std::move(list)); });
+    if (!bulkSubscriptions.Post(window, symbols) && !clientDeletedEvent.IsSet())
+        WriteLog("Could not start the bulk subscription worker.");
 }
 
 void Client::StartWorkerLocked(std::function<void()> work)
 {
-    // One pass: a burst of requests can leave thousands of workers here, and erasing them one by one
-    // would make every start cost the square of that.
+    // One pass: a burst of requests can leave many workers here, and erasing them one by one would
+    // make every start cost the square of that.
     auto keep = std::remove_if(workers.begin(), workers.end(), [](Worker& w) {
         if (!w.finished->load())
             return false;
@@ -123,6 +124,8 @@ void Client::StartWorkerLocked(std::function<void()> work)
 
 void Client::JoinWorkers()
 {
+    // The bulk-subscription worker ends first: it wakes out of its wait at once.
+    bulkSubscriptions.Stop();
     std::lock_guard<std::mutex> lock(workersLock);
     for (Worker& w : workers)
         if (w.thread.joinable())
@@ -130,44 +133,46 @@ void Client::JoinWorkers()
     workers.clear();
 }
 
-void Client::SubscribeWorker(std::vector<std::pair<std::string, CBaseDlg*>> list)
+void Client::SubscribeWorker(const CSubscribeQueue::Request& request)
 {
-    CNamedEvent subscribed("SymbolSubscribeEvent");
-    CNamedEvent deleted("ClientDeletedEvent");
+    const std::vector<std::string>& symbols = request.symbols;
+    CBaseDlg* window = request.window;
     symbolDataCount.store(0);
     char line[200];
-    if (!list.empty()) {
-        std::snprintf(line, sizeof(line), "Subscribing to %d symbols...", static_cast<int>(list.size()));
+    if (!symbols.empty()) {
+        std::snprintf(line, sizeof(line), "Subscribing to %d symbols...", static_cast<int>(symbols.size()));
         AddStatusText(line, FALSE);
     }
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < symbols.size(); ++i) {
         Client* client = g_client.load();
-        if (!client || deleted.IsSet())
+        if (!client || clientDeletedEvent.IsSet())
             return;
-        CBaseDlg* window = list[i].second;
-        // A window closed since the list was made is not subscribed again.
-        bool gone = false;
-        if (window) {
+        {
+            // The window's checks and its registration under one hold of the object lock, which its
+            // unregistration also takes (and which drops its lists): a window closed since the list
+            // was made, or one that went and left its address to another, is never registered here.
             CSingleLock guard(objectLock);
-            gone = !MayRegister(window);
+            if (!bulkSubscriptions.IsCurrent() || (window && !MayRegister(window)))
+                return;
+            // Reset before the request goes: a reply that comes back at once must not be lost.
+            symbolSubscribeEvent.Reset();
+            client->Subscribe(symbols[i], window, 0, kSubscribeLevel1);
         }
-        // Reset before the request goes: a reply that comes back at once must not be lost.
-        subscribed.Reset();
-        if (!gone)
-            client->Subscribe(list[i].first, window, 0, kSubscribeLevel1);
-        if (i + 1 == list.size())
+        if (i + 1 == symbols.size())
             break;
-        const int result = CNamedEvent::WaitAny({&subscribed, &deleted}, 1000);
-        if (result == 1)
+        const int result = bulkSubscriptions.WaitAny({&symbolSubscribeEvent, &clientDeletedEvent}, 1000, 1000);
+        if (result == 1 || result == CSubscribeQueue::kStopped)
             return;
         if (result == CNamedEvent::kTimeout) {
-            std::snprintf(line, sizeof(line), "Subscribe timed out for symbol %s.", list[i].first.c_str());
+            std::snprintf(line, sizeof(line), "Subscribe timed out for symbol %s.", symbols[i].c_str());
             AddStatusText(line, FALSE);
         }
     }
-    if (CNamedEvent::WaitAny({&subscribed, &deleted}, 5000) == 1)
+    // The last symbol's data: up to five seconds, or the pace between symbols when another list waits.
+    const int result = bulkSubscriptions.WaitAny({&symbolSubscribeEvent, &clientDeletedEvent}, 5000, 1000);
+    if (result == 1 || result == CSubscribeQueue::kStopped)
         return;
-    if (!list.empty()) {
+    if (!symbols.empty()) {
         std::snprintf(line, sizeof(line), "Done receiving symbol data (%u received).", symbolDataCount.load());
         AddStatusText(line, FALSE);
     }

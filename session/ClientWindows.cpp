@@ -255,8 +255,12 @@ void Client::CloseAllDialogs()
         openWindows.clear();
         windowsByType.Clear();
         closing.swap(closingWindows);
-        for (CBaseDlg* w : windows)
+        for (CBaseDlg* w : windows) {
             w->MarkClosing();
+            bulkSubscriptions.Drop(w);
+        }
+        for (CBaseDlg* w : closing)
+            bulkSubscriptions.Drop(w);
         messageCenter = nullptr;
         messageCenterOpen.store(false);
         tickerOpen.store(false);
@@ -298,6 +302,8 @@ void Client::PostDeleteDialog(CBaseDlg* window)
 
 void Client::UnregisterLocked(CBaseDlg* window)
 {
+    // Its bulk-subscription lists go with it, also when it was never in the open list.
+    bulkSubscriptions.Drop(window);
     auto it = std::find(openWindows.begin(), openWindows.end(), window);
     if (it == openWindows.end())
         return;

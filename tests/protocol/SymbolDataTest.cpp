@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "ProtocolTestHelpers.h"
@@ -317,7 +318,11 @@ TEST(SymbolDataRecord, FeedAndMarketMakerRemoval) {
 TEST(SymbolDataRecord, ConcurrentUpdatesAndCopiesStayConsistent) {
     CMsgSymbolData live("MSFT");
     std::atomic<bool> stop{false};
+    // The writer starts after the reader's first copy: on a quiet machine it could otherwise finish
+    // before the reader ran at all.
+    std::atomic<bool> copied{false};
     std::thread writer([&] {
+        copied.wait(false);
         for (int i = 0; i < 20000; ++i) {
             Apply(live, MakeOrder(FEED_INET, static_cast<uint32_t>(i % 50), 10.0f + (i % 7) * 0.01f, 100, 0, 0));
             Apply(live, MakeTrade(FEED_NASDAQ, 10.0f, 100));
@@ -325,7 +330,7 @@ TEST(SymbolDataRecord, ConcurrentUpdatesAndCopiesStayConsistent) {
         stop = true;
     });
     int copies = 0;
-    while (!stop) {
+    do {
         CMsgSymbolData copy;
         {
             std::lock_guard<CCriticalSection> guard(live.GetLock());
@@ -334,8 +339,11 @@ TEST(SymbolDataRecord, ConcurrentUpdatesAndCopiesStayConsistent) {
         std::vector<const CMsgLevel2*> book;
         copy.GetFeedBook(book, FEED_INET);
         EXPECT_LE(book.size(), 50u);
-        ++copies;
-    }
+        if (++copies == 1) {
+            copied = true;
+            copied.notify_one();
+        }
+    } while (!stop);
     writer.join();
     EXPECT_GT(copies, 0);
     EXPECT_EQ(live.summary.volume, 2000000u);

@@ -242,24 +242,17 @@ TEST_F(DispatchTest, RecordListCountIsBoundedByTheFrame)
     EXPECT_EQ(m_client->GetAdminTraders().size(), 4u);
 }
 
-TEST_F(DispatchTest, SymbolDataWakesTheSubscriptionWaits)
+TEST_F(DispatchTest, SymbolDataOfAnySymbolWakesTheBulkSubscriptionWait)
 {
     CNamedEvent bulk("SymbolSubscribeEvent");
-    CNamedEvent single("IndividualSymbolSub");
     auto receive = [&](const char* symbol) {
         m_client->OnServerMessage(SymbolData(symbol).get(), CONNECTION_DATA);
     };
-    bulk.Reset();
-    single.Reset();
-    m_client->SetAwaitedSymbol("ibm");
-    receive("IBM");
-    EXPECT_TRUE(single.IsSet());
-    EXPECT_FALSE(bulk.IsSet());
-    // The awaited symbol was taken: the next data of any symbol advances the bulk worker.
-    single.Reset();
-    receive("IBM");
-    EXPECT_TRUE(bulk.IsSet());
-    EXPECT_FALSE(single.IsSet());
+    for (const char* symbol : {"IBM", "MSFT"}) {
+        bulk.Reset();
+        receive(symbol);
+        EXPECT_TRUE(bulk.IsSet()) << symbol;
+    }
     EXPECT_EQ(m_client->GetSymbolDataCount(), 2u);
 }
 

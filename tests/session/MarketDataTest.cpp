@@ -7,6 +7,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <string>
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -161,6 +162,100 @@ TEST_F(MarketDataTest, BulkSubscriptionPacesByTheRepliesAndSkipsAWindowClosedMea
     UiThread::Pump(1500);   // past the worker's one-second wait
     for (const std::string& s : Subscriptions())
         EXPECT_EQ(s.find("ZZZ"), std::string::npos) << s;
+}
+
+TEST_F(MarketDataTest, ABulkListTellsTheMessageCenterWhatTimedOutAndWhenItIsDone)
+{
+    CTestWindow* center = Open(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    CTestWindow* window = Open(WT_TICKER);
+    // In list order: IBM answers, SLOWA does not, ZION (the last) answers and ends the tail wait.
+    m_client->SubscribeSymbols({"ZION", "SLOWA", "IBM"}, window);
+    ASSERT_TRUE(WaitFor([&] { return center->HasText("Done receiving symbol data (2 received)."); }));
+    std::vector<std::string> lines;
+    for (const std::string& text : center->Texts())
+        if (text.rfind("Subscrib", 0) == 0 || text.rfind("Done receiving", 0) == 0)
+            lines.push_back(text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Subscribing to 3 symbols...", "Subscribe timed out for symbol SLOWA.",
+                                               "Done receiving symbol data (2 received)."}));
+    EXPECT_EQ(Subscriptions(), (std::vector<std::string>{"IBM:1:1", "SLOWA:1:1", "ZION:1:1"}));
+}
+
+TEST_F(MarketDataTest, TenThousandBulkListsShareOneWorkerThread)
+{
+    CTestWindow* a = Open(WT_TICKER);
+    CTestWindow* b = Open(WT_LEVEL2);
+    // Nothing answers these: the worker waits a second on each symbol of the list it runs.
+    m_client->SubscribeSymbols({"SLOW0", "SLOW1"}, a);
+    ASSERT_TRUE(WaitFor([&] { return !Subscriptions().empty(); }));
+    const size_t before = ThreadIds().size();
+    size_t most = before;
+    for (int i = 0; i < 10000; ++i) {
+        m_client->SubscribeSymbols({"SLOW" + std::to_string(i % 300), "SLOWX"}, i % 2 ? a : b);
+        if (i % 100 == 0)
+            most = std::max(most, ThreadIds().size());
+    }
+    most = std::max(most, ThreadIds().size());
+    // A thread or two of the platform's own may come and go meanwhile; one per list would be thousands.
+    EXPECT_LE(most, before + 2);
+    EXPECT_LE(m_client->GetWaitingBulkSubscriptions(), 2u) << "each window's lists merge into one";
+    // A window that closes takes its waiting list along.
+    m_client->PostDeleteDialog(a);
+    ASSERT_TRUE(WaitFor([&] { return !m_client->IsDialogRegistered(WT_TICKER, a); }));
+    EXPECT_LE(m_client->GetWaitingBulkSubscriptions(), 1u);
+    m_client->PostDeleteDialog(b);
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetWaitingBulkSubscriptions() == 0; }));
+}
+
+// The worker walks windows' lists (the server answers at once, but for one symbol at the head of each
+// later list) while windows close, and then while the session ends and deletes the rest. The window pointers it
+// holds are only touched while the windows exist; ThreadSanitizer watches the rest.
+TEST_F(MarketDataTest, WindowsClosedWhileTheirBulkListsRunAndAtShutdown)
+{
+    const std::set<std::string> before = ThreadIds();
+    // "W<window>S<n>", built by appending (GCC 12 misreads a chain of + on temporaries at -O2).
+    auto symbolOf = [](int w, int i) {
+        std::string s = "W";
+        s += std::to_string(w);
+        s += 'S';
+        s += std::to_string(i);
+        return s;
+    };
+    std::vector<CTestWindow*> windows;
+    for (int w = 0; w < 8; ++w) {
+        windows.push_back(Open(WT_LEVEL2));
+        ASSERT_NE(windows.back(), nullptr);
+        std::vector<std::string> symbols;
+        for (int i = 0; i < 200; ++i)
+            symbols.push_back(symbolOf(w, i));
+        // The open windows' lists start with a symbol nobody answers, so the session ends while the
+        // worker waits in one of them.
+        if (w >= 4) {
+            symbols.emplace_back("SLOWW");
+            symbols.back() += std::to_string(w);
+        }
+        m_client->SubscribeSymbols(symbols, windows.back());
+    }
+    ASSERT_TRUE(WaitFor([&] { return Subscriptions().size() >= 20; }));
+    // The first four close, their lists running or done: none of them is subscribed afterwards.
+    for (int w = 0; w < 4; ++w)
+        m_client->PostDeleteDialog(windows[static_cast<size_t>(w)]);
+    ASSERT_TRUE(WaitFor([&] {
+        return std::none_of(windows.begin(), windows.begin() + 4,
+                            [&](CTestWindow* w) { return m_client->IsDialogRegistered(WT_LEVEL2, w); });
+    }));
+    // The worker goes on with the open windows' lists.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::string> sent = Subscriptions();
+        return std::find(sent.begin(), sent.end(), "SLOWW4:1:1") != sent.end();
+    }));
+    for (int w = 0; w < 4; ++w)
+        for (int i = 0; i < 200; ++i)
+            EXPECT_FALSE(m_client->FindSubscription(symbolOf(w, i), windows[static_cast<size_t>(w)], true));
+    // The rest go with the session, their lists still running.
+    m_client.reset();
+    for (const std::string& id : ThreadIds())
+        EXPECT_TRUE(before.count(id)) << "thread " << id << " still runs";
 }
 
 TEST_F(MarketDataTest, ShutdownClosesWindowsAndLeavesNoThreadRunning)

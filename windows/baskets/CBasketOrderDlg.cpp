@@ -13,11 +13,12 @@
 #include "marketdata/ComboFillers.h"
 #include "marketdata/FormHelpers.h"
 #include "marketdata/OrderCodes.h"
-#include "platform/core/CNamedEvent.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScrollBar.h"
+#include "protocol/CMessage.h"
 #include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
 #include "protocol/NameTables.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/SymbolText.h"
@@ -31,8 +32,6 @@
 using namespace basket;
 
 namespace {
-
-constexpr uint32_t kQuoteWaitMs = 1000;
 
 std::string Trimmed(std::string text)
 {
@@ -70,6 +69,10 @@ const CMessageMap* CBasketOrderDlg::GetMessageMap() const
 
 LRESULT CBasketOrderDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_BASKET_QUOTES) {
+        OnQuotesArrived();
+        return 0;
+    }
     if (message == WM_BASKET_DELETED) {
         if (const auto* name = reinterpret_cast<const std::string*>(lParam))
             OnBasketDeleted(*name);
@@ -359,6 +362,11 @@ void CBasketOrderDlg::OnClose() { OnCloseButton(); }
 
 void CBasketOrderDlg::OnDestroy()
 {
+    if (m_pending) {
+        Log("Basket send of " + (m_pending->basket ? m_strBasket : m_strTicker) +
+            " not made: the window closed while it waited for quotes.");
+        m_pending.reset();
+    }
     if (m_pSettings)
         GetWindowRect(&m_pSettings->windowRect);
     if (m_pClient) {
@@ -376,6 +384,10 @@ void CBasketOrderDlg::OnDestroy()
 
 BOOL CBasketOrderDlg::SendOrder()
 {
+    if (m_pending) {
+        Status("The previous send still waits for quotes; nothing was sent.", TRUE);
+        return FALSE;
+    }
     ORDER_FORM form;
     if (m_pClient)
         m_pClient->GetDefaultAccount(form.defaultAccount);
@@ -440,8 +452,6 @@ BOOL CBasketOrderDlg::SendOrder()
 
 BOOL CBasketOrderDlg::SendBasketOrder()
 {
-    BOOL result = TRUE;
-    m_dWaveValue = 0;
     CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
     if (SelectedText(kBasket).empty()) {
         ShowStop("Please select a basket");
@@ -476,7 +486,6 @@ BOOL CBasketOrderDlg::SendBasketOrder()
                 return FALSE;
             }
 
-    const std::string sideText = GetPositionSideName(m_nSide, true);
     if (m_strWaveId.empty()) {
         m_strWaveId = m_pClient ? m_pClient->MakeOrderTag(m_nSide) : std::string();
         {
@@ -494,10 +503,32 @@ BOOL CBasketOrderDlg::SendBasketOrder()
         MessageBox("Select Account");
         return FALSE;
     }
+    const bool directPlus = Checked(kDirectPlus) && GetDlgItem(kDirectPlus) && GetDlgItem(kDirectPlus)->IsWindowEnabled();
+    auto send = std::make_unique<PendingSend>();
+    send->basket = true;
+    send->symbols = symbols;
+    send->account = account;
+    send->directPlus = directPlus;
+    std::vector<std::string> names;
+    for (const SymbolShares& s : symbols)
+        names.push_back(s.symbol);
+    if (AwaitColdQuotes(names, std::move(send)))
+        return TRUE;
+    return SendWave(symbols, account, directPlus);
+}
 
+BOOL CBasketOrderDlg::SendWave(const std::vector<SymbolShares>& symbols, const std::string& account, bool directPlus)
+{
+    BOOL result = TRUE;
+    m_dWaveValue = 0;
+    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    if (!store)
+        return FALSE;
+    // Found again: the wave view may have closed while quotes were awaited.
+    IIndexArbitrage* indexArb = m_pClient ? dynamic_cast<IIndexArbitrage*>(m_pClient->FindDialog(kIndexArbType)) : nullptr;
+    const std::string sideText = GetPositionSideName(m_nSide, true);
     COrderSlippagePriceHistory* history = m_pClient ? m_pClient->GetSlippageHistory() : nullptr;
     const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
-    const bool directPlus = Checked(kDirectPlus) && GetDlgItem(kDirectPlus) && GetDlgItem(kDirectPlus)->IsWindowEnabled();
     bool first = true;
     // The wave view gets the wave's basket count with its first entry made (not with a first symbol that
     // failed, which would lose the count from the row and the quantity history).
@@ -569,6 +600,7 @@ BOOL CBasketOrderDlg::SendBasketOrder()
     if (history)
         history->SaveAsync(std::move(m_pSlippageBatch));
     m_pSlippageBatch.reset();
+    m_lastSendResult = result;
     return result;
 }
 
@@ -579,16 +611,28 @@ BOOL CBasketOrderDlg::SendTickerOrder()
         MessageBox("Select Account");
         return FALSE;
     }
-    auto order = std::make_unique<CMsgOrder>();
-    const std::string sideText = GetPositionSideName(m_nSide, true);
     if (m_strWaveId.empty() && m_pClient)
         m_strWaveId = m_pClient->MakeOrderTag(m_nSide);
+    const bool directPlus = Checked(kDirectPlus) && GetDlgItem(kDirectPlus) && GetDlgItem(kDirectPlus)->IsWindowEnabled();
+    auto send = std::make_unique<PendingSend>();
+    send->basket = false;
+    send->account = account;
+    send->directPlus = directPlus;
+    if (AwaitColdQuotes({m_strTicker}, std::move(send)))
+        return TRUE;
+    return SendTicker(account, directPlus);
+}
+
+BOOL CBasketOrderDlg::SendTicker(const std::string& account, bool directPlus)
+{
+    auto order = std::make_unique<CMsgOrder>();
+    const std::string sideText = GetPositionSideName(m_nSide, true);
     SetFieldTrimmed(order->account, account.substr(0, 15));
     char status[160];
     if (BuildOrder(order.get(), m_strTicker, nullptr, true)) {
         std::snprintf(status, sizeof status, "Sent Order: %s %d of %s", sideText.c_str(), m_nQuantity,
                       m_strTicker.c_str());
-        if (Checked(kDirectPlus) && GetDlgItem(kDirectPlus) && GetDlgItem(kDirectPlus)->IsWindowEnabled())
+        if (directPlus)
             order->market = DEST_DIRECT_PLUS;
         Log(BasketOrderLogLine(false, GetPositionSideName(order->side, true), order->quantity,
                                std::string(order->Symbol()), order->price, GetFeedName(order->market)));
@@ -600,6 +644,7 @@ BOOL CBasketOrderDlg::SendTickerOrder()
                       m_strTicker.c_str());
     }
     Status(status, FALSE);
+    m_lastSendResult = TRUE;
     return TRUE;
 }
 
@@ -657,34 +702,12 @@ BOOL CBasketOrderDlg::PriceOrder(CMsgOrder* order, const std::string& symbol, do
         return cache && cache->GetLevel1(symbol.c_str(), &quote, nullptr, &last);
     };
     if (!fromCache()) {
-        CNamedEvent arrived("IndividualSymbolSub");
-        CNamedEvent deleted("ClientDeletedEvent");
-        m_pClient->SetAwaitedSymbol(symbol);
-        arrived.Reset();
-        m_pClient->Subscribe(symbol, this, 0, 0);
-        const int which = CNamedEvent::WaitAny({&arrived, &deleted}, kQuoteWaitMs);
-        m_pClient->SetAwaitedSymbol("");
+        // The send waited for this symbol's data (AwaitColdQuotes) and it did not come in time.
         char line[160];
-        if (which == 0) {
-            if (!fromCache()) {
-                std::snprintf(line, sizeof line, "Failed to get Level 1 quote information for symbol %s.", symbol.c_str());
-                Log(line);
-                Status(line, TRUE);
-                return FALSE;
-            }
-        } else if (which == 1) {
-            return FALSE;
-        } else if (which == CNamedEvent::kTimeout) {
-            std::snprintf(line, sizeof line, "Subscribe timed out for symbol %s.", symbol.c_str());
-            Log(line);
-            Status(line, FALSE);
-            return FALSE;
-        } else {
-            std::snprintf(line, sizeof line, "Subscribe failed for symbol %s (code = %d).", symbol.c_str(), which);
-            Log(line);
-            Status(line, FALSE);
-            return FALSE;
-        }
+        std::snprintf(line, sizeof line, "Subscribe timed out for symbol %s.", symbol.c_str());
+        Log(line);
+        Status(line, FALSE);
+        return FALSE;
     }
     order->price = 0;
     if (recordSlippage)
@@ -702,4 +725,126 @@ BOOL CBasketOrderDlg::PriceOrder(CMsgOrder* order, const std::string& symbol, do
     if (order->price != 0)
         order->price += static_cast<float>(std::atof(Text(kPriceAdjust).c_str()));
     return TRUE;
+}
+
+// ---- cold symbols ----
+
+namespace {
+
+// A symbol as the records carry it (the header's rule), so that it matches the symbol data's.
+std::string RecordSymbol(const std::string& symbol)
+{
+    CMessage key;
+    key.SetSymbol(symbol);
+    return std::string(key.Symbol());
+}
+
+}  // namespace
+
+bool CBasketOrderDlg::AwaitColdQuotes(const std::vector<std::string>& symbols, std::unique_ptr<PendingSend> send)
+{
+    if (!m_pClient)
+        return false;
+    std::shared_ptr<CStockCache> cache = m_pClient->GetStockCacheRef();
+    std::vector<std::string> cold;
+    for (const std::string& symbol : symbols)
+        if (!cache || !cache->GetLevel1(symbol.c_str(), nullptr))
+            cold.push_back(symbol);
+    if (cold.empty())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_awaitLock);
+        for (const std::string& symbol : cold)
+            m_awaited.insert(RecordSymbol(symbol));
+        m_quotesPosted = false;
+    }
+    m_pending = std::move(send);
+    // All at once; a symbol whose data reached the cache in the meantime is struck off under the
+    // session's lock, where no symbol data can slip between the look and the registration.
+    for (const std::string& symbol : cold)
+        m_pClient->Subscribe(symbol, this, 0, 0, [this, symbol, cache] {
+            if (cache && cache->GetLevel1(symbol.c_str(), nullptr)) {
+                std::lock_guard<std::mutex> lock(m_awaitLock);
+                m_awaited.erase(RecordSymbol(symbol));
+            }
+        });
+    SetTimer(kQuoteTimer, kQuoteSetWaitMs);
+    OnQuotesArrived();
+    return true;
+}
+
+bool CBasketOrderDlg::AcceptsMessage(int32_t type)
+{
+    return type == M_SYMBOL_DATA;
+}
+
+void CBasketOrderDlg::OnMessage(const CMessage* message)
+{
+    if (!message || message->type != M_SYMBOL_DATA)
+        return;
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_awaitLock);
+        if (m_awaited.erase(std::string(message->Symbol())) && !m_quotesPosted)
+            post = m_quotesPosted = true;
+    }
+    if (post)
+        PostMessage(WM_BASKET_QUOTES, 0, 0);
+}
+
+void CBasketOrderDlg::OnQuotesArrived()
+{
+    bool all = false;
+    {
+        std::lock_guard<std::mutex> lock(m_awaitLock);
+        m_quotesPosted = false;
+        all = m_awaited.empty();
+    }
+    if (m_pending && all)
+        FinishPendingSend();
+}
+
+void CBasketOrderDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kQuoteTimer) {
+        if (m_pending)
+            FinishPendingSend();
+        else
+            KillTimer(kQuoteTimer);
+        return;
+    }
+    CBaseDlg::OnTimer(id);
+}
+
+void CBasketOrderDlg::FinishPendingSend()
+{
+    KillTimer(kQuoteTimer);
+    std::unique_ptr<PendingSend> send = std::move(m_pending);
+    if (!send)
+        return;
+    std::vector<std::string> unpriced;
+    {
+        std::lock_guard<std::mutex> lock(m_awaitLock);
+        unpriced.assign(m_awaited.begin(), m_awaited.end());
+        m_awaited.clear();
+        m_quotesPosted = false;
+    }
+    if (!unpriced.empty()) {
+        // One line for the set; each symbol also fails on its own below.
+        std::string names;
+        for (size_t i = 0; i < unpriced.size() && i < 20; ++i)
+            names += (i ? ", " : "") + unpriced[i];
+        if (unpriced.size() > 20)
+            names += " and " + std::to_string(unpriced.size() - 20) + " more";
+        char head[200];
+        std::snprintf(head, sizeof head, "No quote within %u ms for %zu of %zu symbols of %s; their orders are not sent: ",
+                      kQuoteSetWaitMs, unpriced.size(), send->basket ? send->symbols.size() : size_t{1},
+                      (send->basket ? m_strBasket : m_strTicker).c_str());
+        Log(head + names);
+        Status(head + names, TRUE);
+    }
+    if (send->basket)
+        SendWave(send->symbols, send->account, send->directPlus);
+    else
+        SendTicker(send->account, send->directPlus);
 }

@@ -9,11 +9,19 @@
 // data, so a basket deleted meanwhile is simply not found. The lock is not held across the quote waits
 // or while orders are handed to the session.
 //
-// Threads: interface thread only; the window takes no wire messages. Pricing a symbol the cache does not
-// hold blocks the window up to a second while its first quote arrives.
+// Cold symbols: the symbols of a send that the cache does not hold are subscribed at once, and the send
+// waits (the window stays live) until each one's symbol data has come, or for one bounded time for the
+// whole set; then it goes out as one pass, and the symbols still without a quote fail with one line
+// that names them.
+//
+// Threads: the interface thread does everything but OnMessage, which runs on the network thread with the
+// symbol data of every symbol: it only notes an awaited one under m_awaitLock and posts to the window.
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "marketdata/COrderSlippagePriceHistory.h"
 #include "platform/ui/CFont.h"
@@ -38,8 +46,15 @@ public:
     CBasketOrderDlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CBasketOrderDlg() override;
 
-    void OnMessage(const CMessage*) override {}
-    bool AcceptsMessage(int32_t) override { return false; }
+    static constexpr UINT WM_BASKET_QUOTES = WM_USER + 164;
+    static constexpr UINT_PTR kQuoteTimer = 1;
+    // How long a send waits for the first quotes of the symbols the cache lacked, all together.
+    static constexpr UINT kQuoteSetWaitMs = 5000;
+
+    // Symbol data (network thread): an awaited symbol's first quote is in the cache.
+    void OnMessage(const CMessage* message) override;
+    bool AcceptsMessage(int32_t type) override;
+    void OnTimer(UINT_PTR id) override;
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -69,6 +84,9 @@ public:
     BOOL SendTickerOrder();
 
     // ---- state (tests) ----
+    // A send waits for quotes; and the result of the last send that went out.
+    bool IsAwaitingQuotes() const { return m_pending != nullptr; }
+    BOOL GetLastSendResult() const { return m_lastSendResult; }
     const std::string& GetWaveId() const { return m_strWaveId; }
     int GetSide() const { return m_nSide; }
     double GetWaveValue() const { return m_dWaveValue; }
@@ -87,6 +105,20 @@ private:
         bool drm = false;
     };
 
+    // A send parked while its cold symbols' quotes come.
+    struct PendingSend {
+        bool basket = true;
+        std::vector<SymbolShares> symbols;   // of the basket send
+        std::string account;
+        bool directPlus = false;
+    };
+    // Subscribes the symbols the cache lacks and parks the send; false (nothing parked) when the cache
+    // holds them all.
+    bool AwaitColdQuotes(const std::vector<std::string>& symbols, std::unique_ptr<PendingSend> send);
+    void OnQuotesArrived();
+    void FinishPendingSend();
+    BOOL SendWave(const std::vector<SymbolShares>& symbols, const std::string& account, bool directPlus);
+    BOOL SendTicker(const std::string& account, bool directPlus);
     void LoadBasketList();
     void LoadDefaults();
     void EnablePriceAdjust(BOOL enable);
@@ -116,4 +148,9 @@ private:
     double m_dWaveValue = 0;
     int m_nPriceSource = 13;
     std::string m_strMethodText;
+    std::unique_ptr<PendingSend> m_pending;
+    BOOL m_lastSendResult = TRUE;
+    std::mutex m_awaitLock;
+    std::set<std::string> m_awaited;   // m_awaitLock: cold symbols whose symbol data has not come
+    bool m_quotesPosted = false;       // m_awaitLock: a WM_BASKET_QUOTES is on its way
 };

@@ -26,7 +26,6 @@
 #include <chrono>
 #include <cstring>
 #include <strings.h>
-#include <thread>
 
 namespace {
 
@@ -529,8 +528,9 @@ void CLevel2Dlg::SubscribeSymbol(const std::string& symbol)
 {
     if (symbol.empty() || !m_pClient)
         return;
+    // Level 2 first, then Level 1: both go to the server thread's queue in this order, so the
+    // interface thread need not pause between them.
     m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
     const PROFILE_SETTINGS* s = m_pClient->GetSettings();
     CSingleLock lock(m_csData);

@@ -5,6 +5,10 @@
 
 #include "tests/windows/baskets/BasketsFixture.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -372,7 +376,9 @@ TEST_F(BasketOrderDlgTest, AnOrderTheSessionRefusesIsReportedFailed)
     FillForm(w, "BUY", "HUGE", "Midpoint", 1);
     // Direct+ is checked but disabled for Midpoint: the route stays ARCA.
     w->CheckDlgButton(CBasketOrderDlg::kDirectPlus, BST_CHECKED);
-    EXPECT_FALSE(w->SendOrder());
+    EXPECT_TRUE(w->SendOrder()) << "the send waits for the two symbols' first quotes";
+    ASSERT_TRUE(WaitFor([&] { return !w->IsAwaitingQuotes(); }));
+    EXPECT_FALSE(w->GetLastSendResult());
     ASSERT_TRUE(WaitFor([&] { return SentOrders().size() == 1; }));
     EXPECT_EQ(SentOrders()[0].Symbol(), "GE");
     EXPECT_EQ(SentOrders()[0].market, DEST_ARCA);
@@ -448,8 +454,11 @@ TEST_F(BasketOrderDlgTest, AHundredsStrongBasketWithRejectsAndAHeldBackSymbol)
     CBasketOrderDlg* w = OpenOrder();
     ASSERT_NE(w, nullptr);
     FillForm(w, "SELL", "BIG", "Bid", 1);
-    // One symbol never comes: that order fails, so the send reports FALSE, the rest go out.
-    EXPECT_FALSE(w->SendOrder());
+    // One symbol never comes: the send waits its bound for it, then that order fails, so the send
+    // reports FALSE, and the rest go out.
+    EXPECT_TRUE(w->SendOrder());
+    ASSERT_TRUE(WaitFor([&] { return !w->IsAwaitingQuotes(); }, 30000));
+    EXPECT_FALSE(w->GetLastSendResult());
     ASSERT_TRUE(WaitFor([&] { return SentOrders().size() >= 299; }, 30000));
     const std::vector<CMsgOrder> sent = SentOrders();
     EXPECT_EQ(sent.size(), 299u);
@@ -463,8 +472,46 @@ TEST_F(BasketOrderDlgTest, AHundredsStrongBasketWithRejectsAndAHeldBackSymbol)
     EXPECT_EQ(symbols.count(held), 0u);
     EXPECT_EQ(LogLinesStartingWith("Subscribe timed out for symbol " + held + ".").size(), 1u);
     EXPECT_TRUE(StatusShown(center, "Failed Order: SELL " + held + " (Basket BIG)"));
+    EXPECT_TRUE(StatusShown(center, "No quote within 5000 ms for 1 of 300 symbols of BIG; their orders are not sent: " + held));
     // The rejects reach the session; the other orders stay open at the desk.
     ASSERT_TRUE(WaitFor([&] { return m_orders.OpenOrders().size() == 296; }));
+}
+
+// A wave of 500 symbols none of which the cache holds: the window subscribes them at once and sends
+// the wave when their first quotes are in, while the interface thread goes on. Its longest stall (the
+// send call, or any gap between two turns of its loop) is printed, not asserted.
+TEST_F(BasketOrderDlgTest, AColdWaveOfFiveHundredLeavesTheInterfaceThreadRunning)
+{
+    const std::vector<std::string> universe = m_symbols.AddUniverse(500);
+    std::vector<std::pair<std::string, double>> shares;
+    for (const std::string& s : universe)
+        shares.emplace_back(s, 100);
+    AddBasket("COLD", shares);
+    CBasketOrderDlg* w = OpenOrder();
+    ASSERT_NE(w, nullptr);
+    FillForm(w, "BUY", "COLD", "Bid", 1);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    EXPECT_TRUE(w->SendOrder());
+    Clock::duration longest = Clock::now() - last;
+    const Clock::duration sendCall = longest;
+    last = Clock::now();
+    ASSERT_TRUE(WaitFor([&] {
+        const auto now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+        return SentOrders().size() >= 500;
+    }, 60000));
+    EXPECT_FALSE(w->IsAwaitingQuotes());
+    EXPECT_TRUE(w->GetLastSendResult());
+    using ms = std::chrono::duration<double, std::milli>;
+    std::printf("[ figure ] 500 cold symbols: send call %.1f ms, longest interface-thread stall %.1f ms\n",
+                ms(sendCall).count(), ms(longest).count());
+    RecordProperty("longest_stall_ms", static_cast<int>(ms(longest).count()));
+    // A second send while none waits goes at once: every symbol is in the cache now.
+    EXPECT_TRUE(w->SendOrder());
+    EXPECT_FALSE(w->IsAwaitingQuotes());
+    ASSERT_TRUE(WaitFor([&] { return SentOrders().size() >= 1000; }, 60000));
 }
 
 // Two addresses: the order connection of the first goes away in the middle of a wave.
@@ -487,13 +534,17 @@ TEST_F(BasketOrderFailoverTest, AnOrderConnectionLostMidWaveSendsNoOrderTwice)
     ASSERT_NE(w, nullptr);
     FillForm(w, "BUY", "BIG", "Ask", 1);
     // Once a hundred orders were read, the first address stops listening and its connections drop.
+    std::atomic<bool> cutDone{false};
     std::thread cut([&] {
         m_server.WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_ORDER) >= 100; }, 30000);
         for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
             m_server.StopListening(Address(1), m_ports[kind]);
         m_server.Drop(0);
+        cutDone.store(true);
     });
+    // The wave goes out from the interface thread once the symbols' first quotes are in.
     w->SendOrder();
+    WaitFor([&] { return cutDone.load(); }, 60000);
     cut.join();
     ASSERT_TRUE(WaitFor([&] { return m_server.AcceptCount(Address(2)) > 0 && m_client->IsLoggedIn(); }, 30000));
     // Every symbol's order is read, or the trader is told it failed, or (an order written into the
