@@ -215,7 +215,6 @@ TEST(QuickList, RowsFromTheNetworkLeaveOneScrollMessageWaitingHoweverManyArrive)
     EXPECT_TRUE(list.m_pScrollBar->IsWindowEnabled());
 }
 
-
 // A parent that counts the context menus reaching it.
 class MenuParent : public CWnd {
 public:
@@ -227,6 +226,7 @@ public:
 // add a symbol to some windows); one with a menu shows its own.
 TEST(QuickList, AListWithoutAMenuLeavesTheContextMenuToItsWindow)
 {
+    EnsureUiApplication();
     MenuParent parent;
     ASSERT_TRUE(parent.CreateEx(0, "menus", WS_OVERLAPPED, RECT{0, 0, 200, 200}, nullptr, 0));
     IntList list;

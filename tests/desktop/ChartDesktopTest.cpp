@@ -22,6 +22,9 @@
 
 namespace {
 
+// Windows menu: "Chart" is the thirteenth item from the end (six more follow the separator below it).
+constexpr const char* kChartFromTheMenu = "alt+w Up Up Up Up Up Up Up Up Up Up Up Up Up Return";
+
 class ChartDesktopTest : public DesktopFixture {
 protected:
     // Scripts its own desks and data.
@@ -45,7 +48,7 @@ protected:
         bool opened = false;
         for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
             m_run.ClickIn(main, 8, main.height - 30);
-            m_run.Keys("alt+w Up Up Up Up Up Up Up Return");
+            m_run.Keys(kChartFromTheMenu);
             opened = m_run.WaitWindow("Chart -", chart, true, 10000);
         }
         if (!opened)
@@ -103,12 +106,11 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
 
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
 
-    // Windows menu: "Chart" is the seventh item from the end.
     DesktopWindow chart;
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         m_run.ClickIn(m_main, 8, m_main.height - 30);
-        m_run.Keys("alt+w Up Up Up Up Up Up Up Return");
+        m_run.Keys(kChartFromTheMenu);
         opened = m_run.WaitWindow("Chart -", chart, true, 10000);
     }
     ASSERT_TRUE(opened) << "the menu opened no chart window";

@@ -30,8 +30,8 @@ struct MENU_ITEM {
 // The Windows menu in its order, every item enabled by the demo's entitlements. The trader view (its
 // account figures aside), the personal ticker, basket order manager, price alerts, trailing stops,
 // market filter and instant messenger stay empty until the trader has an order, a position, a saved
-// basket, an alert, a stop, a filter or a message; Indices lays its cells out only once it is resized,
-// so opened from the menu it stays blank.
+// basket, an alert, a stop, a filter or a message (so do the items after the separator); Indices lays its
+// cells out only once it is resized, so opened from the menu it stays blank.
 constexpr MENU_ITEM kMenu[] = {
     {"Market Maker", MOVING, "msft", 40, 12}, {"Ticker", TEXT}, {"Personal Ticker", NOTHING_YET},
     {"Personal Stock Sorter", MOVING}, {"Trader View", NOTHING_YET}, {"P&L Bar", TEXT}, {"Order Entry", TEXT},
@@ -45,6 +45,10 @@ constexpr MENU_ITEM kMenu[] = {
     {"Option Chain", TEXT, "msft", 60, 18}, {"Chart", TEXT, "nvda", 60, 12}, {"Time & Sales", MOVING, "ibm", 60, 10},
     {"Market Filter", NOTHING_YET}, {"Risk Monitor", TEXT}, {"News Trade", TEXT}, {"Message Center", TEXT},
     {"Instant Messenger", NOTHING_YET},
+    // After a separator: the blotters, the commodity sorter and the basket manager, empty until the trader
+    // trades, adds a contract or keeps a basket in the basket folder.
+    {"Executions", NOTHING_YET}, {"Orders/Positions", NOTHING_YET}, {"Positions", NOTHING_YET},
+    {"Order History", NOTHING_YET}, {"Commodity Sorter", NOTHING_YET}, {"Basket Manager", NOTHING_YET},
 };
 constexpr int kItems = static_cast<int>(std::size(kMenu));
 // Items per scenario: each logs in anew and stays well inside the tier's time for one scenario.
