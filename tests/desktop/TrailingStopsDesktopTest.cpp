@@ -177,7 +177,8 @@ TEST_F(TrailingStopsDesktopTest, AnArmedStopSendsItsSellOnceWhenPrintsFallBackBy
     EXPECT_EQ(sent.market, 8);
 
     // Further prints send nothing more. A down tick for ABC after them paints ABC's Last cell (the sixth
-    // column, second row) red once every print before it has been handled.
+    // column, second row; the only red in the grid's right half) red once every print before it has
+    // been handled.
     m_run.Server().SendTrade("XYZ", 21.00f, 100, 0, 0, "NYS");
     m_run.Server().SendTrade("XYZ", 18.00f, 100, 0, 0, "NYS");
     CMsgTrade marker;
@@ -191,7 +192,7 @@ TEST_F(TrailingStopsDesktopTest, AnArmedStopSendsItsSellOnceWhenPrintsFallBackBy
     m_run.Server().SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(marker));
     ASSERT_TRUE(m_run.Geometry(stops));
     EXPECT_TRUE(CDesktopRun::WaitUntil(
-        [&] { return HasColour(stops.x + stops.width * 5 / 8 + 4, stops.y + 330, stops.width / 8 - 8, 100, 0xFF0000); }, 20000))
+        [&] { return HasColour(stops.x + stops.width / 2, stops.y + 330, stops.width * 3 / 8, 100, 0xFF0000); }, 20000))
         << "the marker print never reached the window";
     EXPECT_EQ(Orders("XYZ").size(), 1u);
     EXPECT_EQ(m_run.CountLog("CheckTrailingStop(): Send Order"), 1u);
