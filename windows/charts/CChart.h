@@ -125,6 +125,7 @@ public:
     void OnZoom();
     void OnResetZoom();
     void OnRefresh();
+    void OnRefreshButton();
     void OnDisplayInfo();
     void OnPinChart();
     void OnStatusButton();
@@ -297,6 +298,7 @@ private:
     LRESULT OnSymbolDataPosted(WPARAM, LPARAM data);
     LRESULT OnInfoPosted(WPARAM, LPARAM info);
     LRESULT OnSetLinkGroup(WPARAM group, LPARAM);
+    LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return static_cast<LRESULT>(icon); }
     void OnSymbolDataMessage(const CMsgSymbolData& data);
     void OnInfoMessage(const CMsgInfo& info);
     void OnSpinScroll(UINT code, UINT pos);
@@ -402,6 +404,7 @@ private:
     std::vector<std::string> colorSlots;
     Client* client = nullptr;
     int waitDepth = 0;  // balanced wait cursor
+    int icon = 0;       // the window's icon resource (LoadIcon), also its drag icon
     // The one "Chart Settings" dialog; it frees itself and clears this when its window goes.
     friend class CChartOverLaySettings;
     CChartOverLaySettings* overlayDialog = nullptr;
