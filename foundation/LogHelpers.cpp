@@ -49,6 +49,12 @@ bool NormalizePath(std::string& folder, int* errorCode)
     // A folder already under the program's folder is resolved: resolving it again changes nothing.
     const std::string program = ToStoredPath(GetProgramFolder());
     bool resolved = StoredPathHasDrive(text) || text.rfind(program, 0) == 0;
+    // A folder picked outside the data root is kept as its real path: when the text names a folder
+    // that exists from the file system's root, it is that folder, not one under the program's folder.
+    if (!resolved && text.size() > 1 && text[0] == '\\' && text[1] != '\\') {
+        struct stat st;
+        resolved = stat(MapStoredPath(text).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
     if (!resolved && !text.empty() && text[0] == '\\')
         text.erase(0, 1);
     if (text.empty() || text.back() != '\\')

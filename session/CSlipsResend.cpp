@@ -94,7 +94,8 @@ void CSlipsResend::OnOK()
         DestroyWindow();
         return;
     }
-    if (order->price == 0) {
+    // Nor is an offer not above zero (or not a number): a locate is bought at a positive price.
+    if (!(order->price > 0)) {
         MessageBox("Please enter a LIMIT PRICE", std::string(), MB_OK);
         DestroyWindow();
         return;

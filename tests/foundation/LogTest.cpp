@@ -229,6 +229,17 @@ TEST_F(LogTest, NormalizePathResolvesAndCreatesFolders)
     std::string again = program + "logs\\today\\";
     EXPECT_TRUE(NormalizePath(again));
     EXPECT_EQ(again, program + "logs\\today\\");
+
+    // A folder picked outside the program's folder (and the data root) is that folder, in real or
+    // stored form; no folder of its name is made under the program's folder.
+    fs::create_directories(m_root + "/elsewhere/baskets");
+    for (const std::string& picked : {m_root + "/elsewhere/baskets", ToStoredPath(m_root + "/elsewhere/baskets")}) {
+        std::string outside = picked;
+        EXPECT_TRUE(NormalizePath(outside)) << picked;
+        EXPECT_EQ(outside, ToStoredPath(m_root + "/elsewhere/baskets/")) << picked;
+        EXPECT_EQ(MapStoredPath(outside), m_root + "/elsewhere/baskets/") << picked;
+    }
+    EXPECT_FALSE(fs::exists(m_root + "/prog" + m_root)) << "a stray copy of the path under the program's folder";
 }
 
 TEST(LogTime, FormatWithAndWithoutMilliseconds)

@@ -113,6 +113,7 @@ TEST_F(SlipsResendTest, ASizeOrPriceThatCannotBeSentIsRefused)
         {0, 3.5f, "Please enter a SIZE"},
         {-5, 3.5f, "Please enter a SIZE"},   // would go out as an order of negative size
         {200, 0.0f, "Please enter a LIMIT PRICE"},
+        {200, -3.5f, "Please enter a LIMIT PRICE"},   // would go out as a limit below zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message + std::string(" for ") + std::to_string(c.shares));

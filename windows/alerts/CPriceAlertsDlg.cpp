@@ -116,6 +116,12 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     m_Grid.EnableHiddenColUnhide(false);
     m_textColorButton.SubclassDlgItem(kTextColor, this);
     m_backColorButton.SubclassDlgItem(kBackColor, this);
+    m_testSoundButton.SubclassDlgItem(kTestSound, this);
+    m_browseSoundButton.SubclassDlgItem(kBrowseSound, this);
+    if (m_testSoundBitmap.LoadBitmap(427))
+        m_testSoundButton.SetBitmap(&m_testSoundBitmap);
+    if (m_browseSoundBitmap.LoadBitmap(426))
+        m_browseSoundButton.SetBitmap(&m_browseSoundBitmap);
     m_separator.Attach(kSeparator, this);
     m_separator.SetEndControlID(static_cast<int>(kGridId));
     m_separator.SetAnimationTime(0);

@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "controls/CColorButton.h"
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/CButton.h"
 #include "controls/CSectionSeparator.h"
 #include "session/IPriceAlertsWindow.h"
 #include "settings/PriceAlert.h"
@@ -239,5 +241,10 @@ private:
     CAlertOrderControls m_order{*this, ALERT_PANEL::PriceAlerts};
     Corvantis::CColorButton m_textColorButton;
     Corvantis::CColorButton m_backColorButton;
+    // The sound file's play and browse buttons show pictures.
+    CButton m_testSoundButton;
+    CButton m_browseSoundButton;
+    CBitmap m_testSoundBitmap;
+    CBitmap m_browseSoundBitmap;
     CAlertColorsDlg* m_pColorsDlg = nullptr;
 };

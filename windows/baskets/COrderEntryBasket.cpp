@@ -273,6 +273,8 @@ BOOL COrderEntryBasket::OnInitDialog()
     UpdateSubmitAllButton();
     UpdateButtonStates();
     UpdateTitle();
+    // A window opened at the pointer, or placed where a larger desktop was, comes back onto this one.
+    SendMessage(DM_REPOSITION, 0, 0);
     return TRUE;
 }
 
@@ -309,6 +311,17 @@ LRESULT COrderEntryBasket::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_BASKET_SYNC) {
         OnBasketSync();
         return 0;
+    }
+    if (message == WM_SELECT_ENTRY_TEXT) {
+        if (CEdit* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(wParam))))
+            edit->SetSel(0, -1);
+        return 0;
+    }
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_SETFOCUS) {
+        // The size, reserve, limit and stop boxes: posted, as the box sets its own caret after the focus.
+        const UINT id = LOWORD(wParam);
+        if (id == 1056 || id == 1411 || id == 1055 || id == 1059)
+            PostMessage(WM_SELECT_ENTRY_TEXT, id, 0);
     }
     if (message == 1282) {
         // The columns moved: the frame's cache follows; nothing of ours is kept by position.

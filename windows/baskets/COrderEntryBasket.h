@@ -67,6 +67,8 @@ public:
     static constexpr UINT kMenuId = 281;
     // Posted by the network side: the panel's price boxes or the totals are waiting.
     static constexpr UINT WM_BASKET_SYNC = WM_USER + 280;
+    // Posted when an entry box takes the focus: its whole text is selected, so typing replaces it.
+    static constexpr UINT WM_SELECT_ENTRY_TEXT = WM_USER + 281;
     static const GRID_COLUMN kColumns[basket::kColumnCount];
 
     COrderEntryBasket(Client* client, const WINDOW_SETTINGS& settings, bool newLayout = false);

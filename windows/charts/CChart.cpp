@@ -14,6 +14,7 @@
 #include "marketdata/ChartCache.h"
 #include "platform/core/CClock.h"
 #include "platform/core/CSingleLock.h"
+#include "platform/ui/DesktopServices.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -97,12 +98,13 @@ const CMessageMap* CChart::GetMessageMap() const
             .On(kInfoCopy, &CChart::OnInfoPosted)
             .On(kLiveInbox, &CChart::OnLiveInbox)
             .On(kSetLinkGroup, &CChart::OnSetLinkGroup)
+            .On(WM_QUERYDRAGICON, &CChart::OnQueryDragIcon)
             .OnCommand(kZoomOut, &CChart::OnZoomOut)
             .OnCommand(kZoomIn, &CChart::OnZoomIn)
             .OnCommand(kShowLatest, &CChart::OnShowLatest)
             .OnCommand(kZoom, &CChart::OnZoom)
             .OnCommand(kReset, &CChart::OnResetZoom)
-            .OnCommand(kRefresh, &CChart::OnRefresh)
+            .OnCommand(kRefresh, &CChart::OnRefreshButton)
             .OnCommand(kStatus, &CChart::OnStatusButton)
             .OnCommand(kCmdZoom, &CChart::OnZoom)
             .OnCommand(kCmdResetZoom, &CChart::OnResetZoom)
@@ -159,6 +161,9 @@ BOOL CChart::OnInitDialog()
     chart.ShowWindow(SW_SHOW);
 
     InitControls();
+    icon = LoadIcon(128);
+    SendMessage(WM_SETICON, 1, icon);
+    SendMessage(WM_SETICON, 0, icon);
     int count = 0;
     const char* const* index = charts::IndexSymbols(count);
     for (int i = 0; i < count; ++i)

@@ -128,6 +128,7 @@ public:
     void OnZoom();
     void OnResetZoom();
     void OnRefresh();
+    void OnRefreshButton();
     void OnDisplayInfo();
     void OnPinChart();
     void OnStatusButton();
@@ -316,6 +317,7 @@ private:
     void ApplyTrade(CMsgTrade& trade);
     void ApplySnapshot(CMsgSymbolData& snapshot);
     LRESULT OnSetLinkGroup(WPARAM group, LPARAM);
+    LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return static_cast<LRESULT>(icon); }
     void OnSymbolDataMessage(const CMsgSymbolData& data);
     void OnInfoMessage(const CMsgInfo& info);
     void OnSpinScroll(UINT code, UINT pos);
@@ -427,6 +429,7 @@ private:
     std::vector<std::string> colorSlots;
     Client* client = nullptr;
     int waitDepth = 0;  // balanced wait cursor
+    int icon = 0;       // the window's icon resource (LoadIcon), also its drag icon
     // The one "Chart Settings" dialog; it frees itself and clears this when its window goes.
     friend class CChartOverLaySettings;
     CChartOverLaySettings* overlayDialog = nullptr;

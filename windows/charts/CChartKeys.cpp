@@ -389,10 +389,19 @@ void CChart::OnSpinScroll(UINT code, UINT pos)
     }
 }
 
+void CChart::OnRefreshButton()
+{
+    // The button is one of the navigation controls, which a pinned chart ignores.
+    if (pinned)
+        return;
+    OnRefresh();
+}
+
 void CChart::OnRefresh()
 {
-    // Older history is on its way: a reload now would cut it off.
-    if (pinned || kind == 5 || extendingHistory)
+    // Older history is on its way: a reload now would cut it off. A tick chart has no request to
+    // repeat: the one built from its interval entry would ask for five-minute bars in its place.
+    if (kind == 5 || extendingHistory)
         return;
     forceReload = true;
     if (overlayOn.load())

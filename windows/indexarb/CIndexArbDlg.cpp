@@ -123,6 +123,7 @@ void CIndexArbDlg::ReadSettings()
     s.slippageSell = layout.slippageSell;
     s.carrySell = layout.costOfCarrySell;
     s.carryBuy = layout.costOfCarryBuy;
+    s.priceDecimals = layout.market.pricePrecision;
     m_book.SetSettings(s);
     for (CBaseIndexArbList* list : {static_cast<CBaseIndexArbList*>(m_pOpenList.get()),
                                     static_cast<CBaseIndexArbList*>(m_pPendingList.get()),

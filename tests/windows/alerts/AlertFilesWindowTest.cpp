@@ -158,8 +158,9 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
         << asked.back().text;
 
     ASSERT_EQ(w->GetUsedRows(), 5) << "four rows, in file order; the three-field line is skipped";
-    const std::vector<std::string> expected = {"msft|25.5|27|0|earnings week", "KEEP|1234.5|0|1|buy",
-                                               "IBM|0|130.25|2|", "msft|25.5|27|0|earnings week"};
+    // A symbol kept in lower case in the file is read as the feed names it.
+    const std::vector<std::string> expected = {"MSFT|25.5|27|0|earnings week", "KEEP|1234.5|0|1|buy",
+                                               "IBM|0|130.25|2|", "MSFT|25.5|27|0|earnings week"};
     for (int row = 1; row <= 4; ++row) {
         PRICE_ALERT_ITEM item;
         ASSERT_TRUE(w->GetRowItem(row, item));
@@ -185,6 +186,10 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
     w->OnMessage(&q);
     EXPECT_EQ(w->GetFiredCount(true), 1);
     EXPECT_EQ(LogCount("CheckAlert(): Send"), 0u);
+    // So does a last price through the rows the file wrote in lower case.
+    const CMsgTrade t = Trade("MSFT", 25.0f);
+    w->OnMessage(&t);
+    EXPECT_EQ(w->GetFiredCount(true), 3);
 }
 
 TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIsTold)
@@ -322,7 +327,8 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
     ASSERT_GT(stop.fMaxPrice, 0.0f);
 
     const std::string path = scratch.File("load.trl");
-    WriteBytes(path, "SYMB,0.30,1,0\nIBM,0.25,1,0,1\nIBM,9,2,2,0\nDELL,1,7,7,3\r\n");
+    // The first IBM line in lower case: it names the feed's IBM all the same.
+    WriteBytes(path, "SYMB,0.30,1,0\nibm,0.25,1,0,1\nIBM,9,2,2,0\nDELL,1,7,7,3\r\n");
     scratch.Answer(IDOK, path);
     w->SendMessage(WM_COMMAND, 33221, 0);
     const std::vector<ModalQuestion> loadAsked = scratch.answers.Asked();

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/CButton.h"
 #include "platform/ui/CScriptedAnswerer.h"
 
 namespace alertstest {
@@ -27,6 +29,13 @@ TEST_F(PriceAlertsWindowTest, EmptySettingsGiveTheDefaultPartsAndAnEmptyPanel)
     EXPECT_TRUE(w->IsDetailsShown());
     EXPECT_EQ(w->GetOrderCaption(), "Order Details");
     EXPECT_EQ(w->GetListTop(), CPriceAlertsDlg::kListTopWithDetails);
+    // The sound file's play and browse buttons show their pictures.
+    for (int id : {CPriceAlertsDlg::kTestSound, CPriceAlertsDlg::kBrowseSound}) {
+        const auto* button = dynamic_cast<const CButton*>(w->GetDlgItem(id));
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_NE(button->GetBitmap(), nullptr) << id;
+        EXPECT_TRUE(button->GetBitmap()->IsCreated()) << id;
+    }
     // Esc leaves the window open.
     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(m_client->FindDialog(CPriceAlertsDlg::kWindowType), w);

@@ -6,6 +6,7 @@
 
 #include "session/CLoginDlg.h"
 #include "session/CMainDlg.h"
+#include "tests/settings/TestFiles.h"
 
 namespace basketstest {
 namespace {
@@ -144,6 +145,22 @@ TEST_F(BasketManager, AnotherFolderAnsweredNoChangesOnlyTheSetting)
     Press(*m_manager, CBasketManagerDlg::kBrowse);
     EXPECT_EQ(Names(), (std::vector<std::string>{"ABC", "AAA", "ZZZ"}));
     EXPECT_EQ(Rows(m_manager->List()).size(), 2u) << "the list is not refilled";
+}
+
+TEST_F(BasketManager, AFolderOutsideTheDataRootLoadsItsBaskets)
+{
+    ScratchFolder outside;
+    std::ofstream(outside.Path() / "ZZZ.bsk", std::ios::binary) << ReadFile(BasketFolder() / "ABC.bsk").replace(8, 3, "ZZZ");
+    ModalAnswer chosen;
+    chosen.result = IDOK;
+    chosen.path = outside.Path().string();
+    m_answers.choosers = {chosen};
+    m_answers.boxes = {IDYES};
+    Press(*m_manager, CBasketManagerDlg::kBrowse);
+    EXPECT_EQ(m_client->GetSettings()->basketDirectory, outside.Path().string());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ABC", "AAA", "ZZZ"}));
+    EXPECT_FALSE(fs::exists(m_folder.Program() / outside.Path().relative_path()))
+        << "no folder of its name under the program's folder";
 }
 
 TEST_F(BasketManager, ANewBasketFromTheMainWindowsCommandSubscribesTheSymbolsTheCacheLacks)

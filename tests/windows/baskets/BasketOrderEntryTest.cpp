@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include "platform/ui/CEdit.h"
+#include "platform/ui/SysColors.h"
 #include "protocol/OrderRecords.h"
 #include "windows/baskets/COrderEntryBasket.h"
 #include "windows/common/SendToBasket.h"
@@ -121,6 +123,42 @@ TEST_F(BasketOrderEntryTest, ANewWindowHasItsColumnsAnEntryRowAndAFreshBasketId)
     w->OnCancel();
     w->OnOK();
     EXPECT_EQ(m_client->FindDialog(COrderEntryBasket::kWindowType), w);
+}
+
+TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOnTheDesktop)
+{
+    // Placed where a larger desktop was: the window comes back within this one.
+    const RECT work = GetWorkArea();
+    WINDOW_SETTINGS record;
+    record.windowId = COrderEntryBasket::kWindowType;
+    record.windowRect = RECT{work.right + 300, work.bottom + 200, work.right + 900, work.bottom + 600};
+    m_client->CreateDialog(record, TRUE);
+    auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+    ASSERT_NE(w, nullptr);
+    RECT r{};
+    w->GetWindowRect(&r);
+    EXPECT_GE(r.left, work.left);
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LT(r.left, work.right - 300) << "most of the window is on the desktop";
+    EXPECT_LT(r.top, work.bottom - 200);
+
+    // Size, reserve, limit and stop: typing replaces the value. The symbol box is left as it is.
+    for (int id : {1056, 1411, 1055, 1059, 1000}) {
+        SCOPED_TRACE(id);
+        CEdit* edit = dynamic_cast<CEdit*>(w->GetDlgItem(id));
+        ASSERT_NE(edit, nullptr);
+        edit->SetWindowText("1234");
+        edit->SetSel(4, 4);
+        w->SendMessage(WM_COMMAND, (static_cast<WPARAM>(EN_SETFOCUS) << 16) | static_cast<WPARAM>(id), 0);
+        const bool selects = id != 1000;
+        int start = -1, end = -1;
+        EXPECT_EQ(WaitFor([&] {
+                      edit->GetSel(start, end);
+                      return start == 0 && end == 4;
+                  }, selects ? 5000 : 300),
+                  selects)
+            << start << ".." << end;
+    }
 }
 
 TEST_F(BasketOrderEntryTest, RowsFollowQuotesTradesAndPositions)

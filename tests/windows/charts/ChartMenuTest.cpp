@@ -234,6 +234,17 @@ TEST_F(ChartMenu, EveryCommandGroupReachesItsAction)
     Choose(w, 33116);
     EXPECT_NE(w->Request().word188, id);
     w->LoadBars(DailyBars(40, At(2008, 3, 7, 12), 20.0), "MSFT");
+    // A pinned chart is refreshed from the menu; its Refresh button, a navigation control, does nothing.
+    w->OnPinChart();
+    ASSERT_TRUE(w->IsPinned());
+    const int32_t pinnedId = w->Request().word188;
+    w->SendMessage(WM_COMMAND, 1682, 0);
+    EXPECT_EQ(w->Request().word188, pinnedId);
+    Choose(w, 33116);
+    EXPECT_NE(w->Request().word188, pinnedId);
+    w->OnPinChart();
+    ASSERT_FALSE(w->IsPinned());
+    w->LoadBars(DailyBars(40, At(2008, 3, 7, 12), 20.0), "MSFT");
 
     // Volume off removes the series; on asks for the chart again, which brings it back.
     ASSERT_GT(c.GetSeriesPanel("MSFT.volume"), 0);
@@ -331,6 +342,10 @@ TEST_F(ChartMenu, IndexItemsAddAndRemoveAndTickChartsIgnoreThem)
     const auto symbols = t->OverlaySymbols();
     t->OnOverlayIndex("$SPX");
     EXPECT_EQ(t->OverlaySymbols(), symbols);
+    // Nor with "Re&fresh": it has no bar request to repeat.
+    const int32_t tickId = t->Request().word188;
+    Choose(t, 33116);
+    EXPECT_EQ(t->Request().word188, tickId);
 }
 
 TEST_F(ChartMenu, ObjectMenusDeleteAndSkipTheChartMenuOnce)

@@ -9,6 +9,9 @@
 #include "protocol/CMsgSymbolData.h"
 #include "tests/windows/charts/ChartFixture.h"
 
+// After the program's headers: Qt's keyword macros would clash with their names.
+#include <QWidget>
+
 using namespace chartstest;
 using sessiontest::WaitFor;
 
@@ -45,6 +48,9 @@ TEST_F(ChartWindowTest, StartsWithItsListsAndShowsNotConnected)
     EXPECT_EQ(w->SymbolBox().GetWindowText(), "MSFT");
     EXPECT_EQ(w->GetWindowText(), "Chart - MSFT");
     EXPECT_EQ(w->Chart().GetRecordCount(), 0);
+    // The window has its icon, which is also its drag icon.
+    EXPECT_FALSE(w->GetWidget()->window()->windowIcon().isNull());
+    EXPECT_EQ(w->SendMessage(WM_QUERYDRAGICON, 0, 0), 128);
     // Escape never closes the chart.
     w->OnCancel();
     EXPECT_TRUE(w->IsAlive());

@@ -41,6 +41,15 @@ std::string FieldText(std::string_view text)
     return out;
 }
 
+std::string SymbolField(std::string_view text)
+{
+    std::string out = FieldText(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
 std::string PriceField(float price, int decimals)
 {
     if (price == 0)

@@ -32,6 +32,10 @@ bool NextValue(std::string_view& rest, bool& more, std::string_view& field, size
 // into two.
 std::string FieldText(std::string_view text);
 
+// A symbol field as read: FieldText in upper case, the form in which the session subscribes a symbol
+// and the feed names it; a row kept in lower case would never see a price.
+std::string SymbolField(std::string_view text);
+
 // A price field: "0" for 0 (and for a price too small to show), else the price with `decimals` (1 to 4)
 // and no thousands separator.
 std::string PriceField(float price, int decimals);

@@ -25,8 +25,8 @@ ALERT_FILE ParsePriceAlertFile(std::string_view text)
         if (symbol.empty() || symbol.size() > kMaxSymbolBytes)
             continue;
         // Read as it would be written (a stray zero or carriage return as a blank), so two lines never
-        // name one symbol differently in the list and in the file.
-        const std::string name = FieldText(symbol);
+        // name one symbol differently in the list and in the file; in upper case, as the feed names it.
+        const std::string name = SymbolField(symbol);
         if (!SymbolListFile::IsSymbol(name))
             continue;
         if (seen.insert(name).second)

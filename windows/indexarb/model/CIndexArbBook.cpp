@@ -879,10 +879,10 @@ void CIndexArbBook::UpdatePositionsFromPrices()
         if (any)
             m_pending.m_bChanged = true;
     }
-    m_host.SetBoxText(kBoxLongPos, BoxPrice(longTotal));
-    m_host.SetBoxText(kBoxShortPos, BoxPrice(shortTotal));
-    m_host.SetBoxText(kBoxTotalPos, BoxPrice(longTotal + shortTotal));
-    m_host.SetBoxText(kBoxNetPos, BoxPrice(longTotal - shortTotal));
+    m_host.SetBoxText(kBoxLongPos, BoxPrice(longTotal, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxShortPos, BoxPrice(shortTotal, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxTotalPos, BoxPrice(longTotal + shortTotal, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxNetPos, BoxPrice(longTotal - shortTotal, m_settings.priceDecimals));
 }
 
 void CIndexArbBook::UpdatePricingModel(const std::string& basketText)
@@ -927,12 +927,12 @@ void CIndexArbBook::UpdatePricingModel(const std::string& basketText)
         askValue /= basket.ratio;
         lastValue /= basket.ratio;
     }
-    m_host.SetBoxText(kBoxSelShares, BoxPrice(bidDepth));
-    m_host.SetBoxText(kBoxSelExecuted, BoxPrice(bidValue));
-    m_host.SetBoxText(kBoxSelSlippage, BoxPrice(askValue));
-    m_host.SetBoxText(kBoxSelPLFromLast, BoxPrice(askDepth));
-    m_host.SetBoxText(kBoxSelCash, BoxPrice(lastValue));
-    m_host.SetBoxText(kBoxFutureBid, BoxPrice(futureBid));
-    m_host.SetBoxText(kBoxFutureAsk, BoxPrice(futureAsk));
-    m_host.SetBoxText(kBoxFutureLast, BoxPrice(futureLast));
+    m_host.SetBoxText(kBoxSelShares, BoxPrice(bidDepth, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxSelExecuted, BoxPrice(bidValue, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxSelSlippage, BoxPrice(askValue, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxSelPLFromLast, BoxPrice(askDepth, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxSelCash, BoxPrice(lastValue, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxFutureBid, BoxPrice(futureBid, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxFutureAsk, BoxPrice(futureAsk, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxFutureLast, BoxPrice(futureLast, m_settings.priceDecimals));
 }

@@ -12,9 +12,6 @@
 #include "windows/indexarb/model/CNetExposureListItem.h"
 
 namespace {
-// The window shows prices with two decimals.
-constexpr int kPriceDecimals = 2;
-
 std::string Format(double value, bool useDecimals, int decimals)
 {
     std::string text;
@@ -113,4 +110,4 @@ std::string BoxMoney(double value) { return Format(value, false, 4); }
 std::string BoxMoneyB(double value) { return Format(value, true, 2); }
 std::string BoxOneDecimal(double value) { return Format(value, true, 0); }
 std::string BoxFourDecimals(double value) { return Format(value, true, 4); }
-std::string BoxPrice(double value) { return Format(value, true, kPriceDecimals); }
+std::string BoxPrice(double value, int decimals) { return Format(value, true, decimals); }

@@ -16,6 +16,7 @@ struct INDEX_ARB_SETTINGS {
     std::string slippageSell = "BID";
     std::string carrySell = "0";
     std::string carryBuy = "0";
+    int priceDecimals = 2;   // the profile's "Price Precision"
 };
 
 // "BID" 0, "ASK" 1 (any case), anything else 2 (last).
@@ -49,4 +50,4 @@ std::string BoxMoney(double value);       // set A
 std::string BoxMoneyB(double value);      // set B
 std::string BoxOneDecimal(double value);  // set C
 std::string BoxFourDecimals(double value);// set D
-std::string BoxPrice(double value);       // the user's price decimals
+std::string BoxPrice(double value, int decimals);   // the user's price decimals

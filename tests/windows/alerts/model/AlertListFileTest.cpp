@@ -50,7 +50,7 @@ TEST(PriceAlertFile, LinesAreReadByTheirFields)
         {"SYMB,25.50,0,1,x", true, {"SYMB", 25.5f, 0, 1, "x"}},
         {"SYMB,1234.50,0,0,", true, {"SYMB", 1234.5f, 0, 0, ""}},
         {"AAPL,150,160,0,buy, then sell", true, {"AAPL", 150, 160, 0, "buy"}},
-        {"aapl,150,160,2", true, {"aapl", 150, 160, 2, ""}},
+        {"aapl,150,160,2", true, {"AAPL", 150, 160, 2, ""}},   // as the feed names it
         {"IBM,abc,12x,1y,c", true, {"IBM", 0, 12, 1, "c"}},
         // A stray carriage return is read as the blank it would be written as.
         {"A\rB,1,2,0,x\ry", true, {"A B", 1, 2, 0, "x y"}},
@@ -82,8 +82,8 @@ TEST(PriceAlertFile, SkippedLinesStillNameTheirSymbolsOnceAndRepeatsMakeRows)
     std::vector<std::string> symbols;
     for (const ALERT_FILE_ROW& r : file.rows)
         symbols.push_back(r.symbol + ":" + r.comment);
-    EXPECT_EQ(symbols, (std::vector<std::string>{"IBM:a", "IBM:a", "AAPL:", "last:end"}));
-    EXPECT_EQ(file.symbols, (std::vector<std::string>{"AAPL", "IBM", "last"}));
+    EXPECT_EQ(symbols, (std::vector<std::string>{"IBM:a", "IBM:a", "AAPL:", "LAST:end"}));
+    EXPECT_EQ(file.symbols, (std::vector<std::string>{"AAPL", "IBM", "LAST"}));
     EXPECT_FALSE(file.cut);
 }
 
@@ -144,7 +144,7 @@ TEST(TrailingStopFile, LinesNeedAllFiveFieldsAndASymbolKeepsItsFirstLine)
         "MSFT,9,2,2,0\n"         // the same symbol again: the first line holds
         "IBM,0.5,0,0,\n"         // an empty auto reset
         "DELL,1,7,0,5\n"         // a source outside 0-2 loads; any auto reset but 0 is on
-        "ibm,1,0,0,0,extra\n");
+        "ibm,1,0,0,0,extra\n");   // in upper case, as the feed names it
     ASSERT_EQ(file.rows.size(), 3u);
     EXPECT_EQ(file.rows[0].symbol, "MSFT");
     EXPECT_FLOAT_EQ(file.rows[0].trail, 0.25f);
@@ -153,8 +153,8 @@ TEST(TrailingStopFile, LinesNeedAllFiveFieldsAndASymbolKeepsItsFirstLine)
     EXPECT_EQ(file.rows[1].symbol, "DELL");
     EXPECT_EQ(file.rows[1].trigger, 7);
     EXPECT_TRUE(file.rows[1].autoReset);
-    EXPECT_EQ(file.rows[2].symbol, "ibm");
-    EXPECT_EQ(file.symbols, (std::vector<std::string>{"SYMB", "MSFT", "IBM", "DELL", "ibm"}));
+    EXPECT_EQ(file.rows[2].symbol, "IBM");
+    EXPECT_EQ(file.symbols, (std::vector<std::string>{"SYMB", "MSFT", "IBM", "DELL"}));
 }
 
 TEST(AlertListFile, ReadingIsBoundedByLinesAndBytes)

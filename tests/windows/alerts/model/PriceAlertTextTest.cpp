@@ -4,6 +4,7 @@
 
 #include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/PriceAlertText.h"
+#include "windows/alerts/model/TrailingStopText.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ TEST(PriceAlertText, PricesSortAndCoverOrders)
 {
     EXPECT_EQ(AlertPriceText(0, 2), "0");
     EXPECT_EQ(AlertPriceText(1250.5f, 2), "1,250.50");
+    // Held as 512.4699... and 4567.8901...: the cells show the cent that was typed.
+    EXPECT_EQ(AlertPriceText(512.47f, 2), "512.47");
+    EXPECT_EQ(TrailingPriceText(512.47f, 2), "512.47");
+    EXPECT_EQ(TrailingPriceText(4567.89f, 2), "4,567.89");
     EXPECT_FLOAT_EQ(ReadAlertPrice("1,250.50"), 1250.5f);
     EXPECT_EQ(ReadAlertPrice(""), 0.0f);
     EXPECT_LT(ComparePriceAlertTexts(1, "980.00", "1,250.00"), 0);

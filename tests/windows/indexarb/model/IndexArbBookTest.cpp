@@ -214,6 +214,27 @@ TEST_F(IndexArbBookTest, FairValueOfABasketExpiringTodayIsItsSumOverTheRatio)
     EXPECT_NEAR(m_book->ComputeIndexFairValue("LATER", 0), 100 * 1.01, 1e-9);
 }
 
+TEST_F(IndexArbBookTest, ThePricingModelShowsTheTradersPriceDecimals)
+{
+    AddBasket("ABC", 2.0, "SPX", {{"IBM", 10}, {"MSFT", 20}});
+    m_host.quotes["IBM"] = {10, 11, 10.5f, 0, 0};
+    m_host.quotes["MSFT"] = {20, 21, 20.5f, 0, 0};
+    struct Case {
+        int decimals;
+        const char *bid, *ask, *last;
+    } cases[] = {{2, "250.00", "265.00", "257.50"}, {4, "250.0000", "265.0000", "257.5000"}, {1, "250.0", "265.0", "257.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        INDEX_ARB_SETTINGS settings;
+        settings.priceDecimals = c.decimals;
+        m_book->SetSettings(settings);
+        m_book->UpdatePricingModel("ABC");
+        EXPECT_EQ(m_host.Box(kBoxSelExecuted), c.bid);
+        EXPECT_EQ(m_host.Box(kBoxSelSlippage), c.ask);
+        EXPECT_EQ(m_host.Box(kBoxSelCash), c.last);
+    }
+}
+
 TEST_F(IndexArbBookTest, TheIndexPositionImpliesComponentPositions)
 {
     AddBasket("ABC", 2.0, "SPX", {{"IBM", 10}, {"MSFT", 20}});
