@@ -108,13 +108,14 @@ TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
         << "the list was not saved";
     EXPECT_EQ(desktopsteps::ReadFileBytes(saved).rfind("IBM,0,20.0", 0), 0u) << desktopsteps::ReadFileBytes(saved);
 
-    // "&Load Alerts List...": the file's rows replace IBM's; every symbol named is subscribed.
+    // "&Load Alerts List...": the file's rows replace IBM's (a symbol kept in lower case reads as the
+    // feed names it); every symbol named is subscribed.
     const std::string other = m_run.Folder() + "/other.ale";
     std::ofstream(other, std::ios::binary) << "msft,25.50,27,1,note\r\nAAPL,150,0\r\n";
     const size_t ibm = Subscriptions("IBM");
     ASSERT_TRUE(desktopsteps::ContextMenu(m_run, alerts, alerts.width / 2, alerts.height - 20, "l")) << "no context menu";
     ASSERT_TRUE(desktopsteps::ChooseFile(m_run, "Open", other)) << "the open chooser did not take the path";
-    EXPECT_TRUE(m_run.WaitLog("Price Alert: Add Symbol - Symbol msft", 10000)) << "the file's row was not added";
+    EXPECT_TRUE(m_run.WaitLog("Price Alert: Add Symbol - Symbol MSFT", 10000)) << "the file's row was not added";
     EXPECT_TRUE(CDesktopRun::WaitUntil(
         [&] { return Subscriptions("MSFT") > 0 && Subscriptions("AAPL") > 0 && Subscriptions("IBM") > ibm; }))
         << "the new, the skipped line's and the old row's symbols were not subscribed";
