@@ -59,9 +59,26 @@ CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent
       m_nWindowId(settings.windowId),
       m_nStyle(style),
       m_bShowCaption(settings.showCaption ? TRUE : FALSE),
-      m_crFrame(GetSysColor(COLOR_INACTIVEBORDER))
+      m_crFrame(GetSysColor(COLOR_INACTIVEBORDER)),
+      m_facets(FacetsOf(client))
 {
     Track();
+}
+
+CBaseDlg::Facets CBaseDlg::FacetsOf(Client* client)
+{
+    Facets facets;
+    if (client) {
+        facets.log = client;
+        facets.settings = client;
+        facets.orders = client;
+        facets.records = client;
+        facets.marketData = client;
+        facets.windows = client;
+        facets.alerts = client;
+        facets.connection = client;
+    }
+    return facets;
 }
 
 CBaseDlg::CBaseDlg() : m_crFrame(GetSysColor(COLOR_INACTIVEBORDER))

@@ -26,6 +26,14 @@
 #include "settings/WindowSettings.h"
 
 class Client;
+class ISessionAlerts;
+class ISessionConnection;
+class ISessionLog;
+class ISessionMarketData;
+class ISessionOrders;
+class ISessionRecords;
+class ISessionSettings;
+class ISessionWindows;
 
 // Modifier mask bits of a key press.
 constexpr UINT kModShift = 1;       // only when no side bit is set
@@ -72,7 +80,17 @@ public:
     // the settings record whole (a window loading its default settings).
     uint32_t GetWindowId() const { return m_nWindowId; }
     WINDOW_SETTINGS* GetSettings() const { return m_pSettings.get(); }
+    // The session handle, for passing on (to a window this one makes); the window itself uses the facets
+    // below, each null without a session.
     Client* GetClient() const { return m_pClient; }
+    ISessionLog* SessionLog() const { return m_facets.log; }
+    ISessionSettings* SessionSettings() const { return m_facets.settings; }
+    ISessionOrders* SessionOrders() const { return m_facets.orders; }
+    ISessionRecords* SessionRecords() const { return m_facets.records; }
+    ISessionMarketData* SessionMarketData() const { return m_facets.marketData; }
+    ISessionWindows* SessionWindows() const { return m_facets.windows; }
+    ISessionAlerts* SessionAlerts() const { return m_facets.alerts; }
+    ISessionConnection* SessionConnection() const { return m_facets.connection; }
     // True from creation until the window's destruction starts; readable on any thread (the
     // session's dispatch asks it in place of the window handle).
     bool IsAlive() const { return m_alive.load(std::memory_order_acquire); }
@@ -138,6 +156,19 @@ protected:
 
 private:
     void Track();
+    // Taken from the session once, at construction.
+    struct Facets {
+        ISessionLog* log = nullptr;
+        ISessionSettings* settings = nullptr;
+        ISessionOrders* orders = nullptr;
+        ISessionRecords* records = nullptr;
+        ISessionMarketData* marketData = nullptr;
+        ISessionWindows* windows = nullptr;
+        ISessionAlerts* alerts = nullptr;
+        ISessionConnection* connection = nullptr;
+    };
+    static Facets FacetsOf(Client* client);
+    Facets m_facets;
     std::atomic<bool> m_alive{false};
     std::atomic<bool> m_closing{false};
 };

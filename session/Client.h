@@ -51,6 +51,14 @@
 #include "session/CWindowsByType.h"
 #include "session/CSymbolWindows.h"
 #include "session/GoFlatChoices.h"
+#include "session/ISessionAlerts.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/CColorMap.h"
 #include "settings/PriceAlert.h"
 #include "settings/WindowSettings.h"
@@ -76,7 +84,16 @@ struct ORDER_BUILDER_SETTINGS;
 struct CMsgLevel1;
 
 class ITickerDialog;
-class Client : public IServerClient {
+// The tool windows see it through its facets (session/ISession*.h), never whole.
+class Client final : public IServerClient,
+                     public ISessionLog,
+                     public ISessionSettings,
+                     public ISessionOrders,
+                     public ISessionRecords,
+                     public ISessionMarketData,
+                     public ISessionWindows,
+                     public ISessionAlerts,
+                     public ISessionConnection {
 public:
     static constexpr const char* kVersion = "4.2.0";
     // How long shutdown and reconnects wait for the previous server thread to end.
@@ -104,7 +121,7 @@ public:
     // The logged-in sequence: reopens the layout (first login) or resubscribes the open windows.
     void OnLoggedIn();
     // Asks the server for the supervisor's data (request kind 7); the trader and risk lists start over.
-    void GetAdminData();
+    void GetAdminData() override;
     // 1 when the settings came from the trader's network profile after login.
     int32_t GetProfileMode() const { return profileMode; }
     // Ends the session: closes every tool window and waits (bounded) for the server thread.
@@ -122,69 +139,69 @@ public:
     void SetLocalAddress(const std::string& text) override;
     // A new order tag (time of day, side letter, this session's address text): the wave id a basket send gives
     // all of its orders.
-    std::string MakeOrderTag(int side) const;
+    std::string MakeOrderTag(int side) const override;
     SERVER_ADDRESSES GetServerAddresses() const override;
 
     // ---- outgoing ----
     // Takes ownership; fills in the trader id of order-side messages, logs the line and hands the
     // message to the server thread (freed at once without one). kind 0: the server thread routes by type.
-    int SendMsg(MessagePtr message, int kind = 0);
+    int SendMsg(MessagePtr message, int kind = 0) override;
 
     // ---- dispatch and subscriptions ----
     void Dispatch(const CMessage* message);
-    BOOL Subscribe(const std::string& symbol, CBaseDlg* window, int reserved, int flags);
+    BOOL Subscribe(const std::string& symbol, CBaseDlg* window, int reserved, int flags) override;
     // The same, and copySnapshot() runs right after the window is registered, under the object lock:
     // what it copies from the cache plus the messages the window gets afterwards are every update of
     // the symbol, each once. copySnapshot takes only the window's own lock and the cache's.
     BOOL Subscribe(const std::string& symbol, CBaseDlg* window, int reserved, int flags,
-                   const std::function<void()>& copySnapshot);
+                   const std::function<void()>& copySnapshot) override;
     void SendSubscribe(const std::string& symbol, int subscribe, int reserved, int flags);
     // Subscribes a list for a window (Level 1) on the session's one bulk-subscription worker, pacing by
     // the symbol data replies; returns at once. A list for a window whose earlier one still waits joins it.
-    void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window);
+    void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window) override;
     // Lists waiting for the bulk-subscription worker behind the one in progress.
     size_t GetWaitingBulkSubscriptions() const { return bulkSubscriptions.WaitingCount(); }
     void SweepLevel2Subscriptions(int64_t seconds);
     // After a relogin: subscribes again every symbol the open windows are registered for, except those
     // of windows that subscribe their own symbols again (isOwn says which). Returns how many were sent.
     int ResubscribeWindowSymbols(const std::function<bool(const CBaseDlg*)>& isOwn);
-    bool FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1);
-    void CopyL1SubscriptionMap(std::map<std::string, int32_t>& out);
-    void CopyL2SubscriptionMap(std::map<std::string, int32_t>& out);
+    bool FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1) override;
+    void CopyL1SubscriptionMap(std::map<std::string, int32_t>& out) override;
+    void CopyL2SubscriptionMap(std::map<std::string, int32_t>& out) override;
     void ClearSubscriptionCounts();
 
     // ---- window factory and registry ----
-    BOOL CreateDialog(const WINDOW_SETTINGS& settings, BOOL show);
+    BOOL CreateDialog(const WINDOW_SETTINGS& settings, BOOL show) override;
     BOOL OpenDialogs();
-    void AddDialog(CBaseDlg* window);
+    void AddDialog(CBaseDlg* window) override;
     void CloseAllDialogs();
     // A listed window whose answers to AcceptsMessage changed says so here: the dispatch asks it again.
     void MessageTypesChanged(CBaseDlg* window);
     // A tool window's close handler: the window is unregistered on the server thread (or at once
     // when no server thread runs) and then destroyed.
-    void PostDeleteDialog(CBaseDlg* window);
-    CBaseDlg* FindDialog(uint32_t type, int ignored = 0);
-    CBaseDlg* FindLastDialog(uint32_t type);
+    void PostDeleteDialog(CBaseDlg* window) override;
+    CBaseDlg* FindDialog(uint32_t type, int ignored = 0) override;
+    CBaseDlg* FindLastDialog(uint32_t type) override;
     // ---- Level 2 windows (ClientLevel2Windows.cpp) ----
     // The last Level 2 window that was deactivated; cleared by that window when it saves its settings.
-    void SetLastDeactivatedLevel2(CBaseDlg* window);
-    void ClearLastDeactivatedLevel2(CBaseDlg* window);
+    void SetLastDeactivatedLevel2(CBaseDlg* window) override;
+    void ClearLastDeactivatedLevel2(CBaseDlg* window) override;
     // Hands a record to the server thread as if it had arrived on connection 'kind' (thread message
     // 3035); false, and the record is dropped, without a server thread.
-    bool PostRecordAsReceived(MessagePtr record, int kind);
+    bool PostRecordAsReceived(MessagePtr record, int kind) override;
     bool IsDialogRegistered(uint32_t type, CBaseDlg* window);
     void LogOpenWindowCount();
     // Re-captions the open windows after the risk monitor links this session to a trader (or unlinks
     // it): " linked as <trader>" after the caption's own text.
-    void UpdateLinkedCaptions();
-    void SetLinkedTraderName(const std::string& name);
+    void UpdateLinkedCaptions() override;
+    void SetLinkedTraderName(const std::string& name) override;
     // The main window's minimise and restore: every open tool window hidden, or shown normally.
     void ShowAllWindows(bool show);
     // The main window's Center Windows command: every open tool window centred.
     void CenterAllWindows();
     size_t GetOpenWindowCount();
     // A window's destruction (interface thread): forgets a window the session still knows.
-    void ForgetWindow(CBaseDlg* window);
+    void ForgetWindow(CBaseDlg* window) override;
 
     // ---- settings ----
     // The main window's Settings command: runs the settings sheet over the settings block; OK saves
@@ -194,8 +211,8 @@ public:
     std::string GetProfilePath() const;
     // Off after a login whose entitlements forbid editing the server addresses.
     bool CanEditAddresses() const;
-    CColorMap& GetSessionColors() { return colors; }
-    CColorMap& GetEcnColors() { return ecnColors; }
+    CColorMap& GetSessionColors() override { return colors; }
+    CColorMap& GetEcnColors() override { return ecnColors; }
     // Level 2, ECN book and NYSE open book windows reload their colours.
     void RefreshQuoteWindows();
 
@@ -203,27 +220,27 @@ public:
     int OnKey(UINT key, UINT keyData, UINT modifiers, CBaseDlg* window);
 
     // ---- accessors ----
-    PROFILE_SETTINGS* GetSettings() const { return settings.get(); }
+    PROFILE_SETTINGS* GetSettings() const override { return settings.get(); }
     // A market sorter subscribed the sorter feed (the meter switches it off and on again in conservation
     // mode); cleared when the login unsubscribes the feed.
-    void SetMarketMovesWanted(bool wanted) { marketMovesWanted = wanted; }
+    void SetMarketMovesWanted(bool wanted) override { marketMovesWanted = wanted; }
     bool IsMarketMovesWanted() const { return marketMovesWanted.load(); }
     // Null while not connected. The cache is replaced at connect and at failover; an interface-thread
     // reader may use the pointer until it returns to the event loop (the old cache is released there).
-    CStockCache* GetStockCache() const;
-    std::shared_ptr<CStockCache> GetStockCacheRef() const;
-    CCommodityCache* GetCommodityCache() const;
-    CMainDlg* GetMainWindow() const { return mainWindow; }
+    CStockCache* GetStockCache() const override;
+    std::shared_ptr<CStockCache> GetStockCacheRef() const override;
+    CCommodityCache* GetCommodityCache() const override;
+    CMainDlg* GetMainWindow() const override { return mainWindow; }
     // The Status box's text as last set (any thread).
     std::string GetStatusText() const;
     // The last texts of the Status box, oldest first (the three connections report in any order, so
     // the box alone does not tell what happened).
     std::vector<std::string> GetStatusHistory() const;
-    std::string GetUserName() const;
+    std::string GetUserName() const override;
     bool IsLoggedIn() const { return loggedIn.load(); }
-    bool GetEntitlement(int index) const;
+    bool GetEntitlement(int index) const override;
     const std::string& GetProfileFolder() const { return profileFolder; }
-    CLog* GetMessageLog() { return messageLog.get(); }
+    CLog* GetMessageLog() override { return messageLog.get(); }
     uint32_t GetSymbolDataCount() const { return symbolDataCount.load(); }
     bool IsServerThreadRunning() const;
     // Layout flags of the message handler.
@@ -237,13 +254,13 @@ public:
     static constexpr int kFailoverSpacingMs = 1000;
     void SetFailoverSpacing(int milliseconds) { failoverSpacingMs.store(milliseconds); }
     // Copies of what the handler keeps for the scanner and supervisor windows.
-    std::vector<LIST_ENTRY_RECORD> GetAdminTraders();
-    std::vector<CMsgIndicationRec> GetIndications();
-    std::vector<CMsgSecurityStatusRec> GetSecurityStatuses();
+    std::vector<LIST_ENTRY_RECORD> GetAdminTraders() override;
+    std::vector<CMsgIndicationRec> GetIndications() override;
+    std::vector<CMsgSecurityStatusRec> GetSecurityStatuses() override;
     // Empty the kept lists (a window's Refresh asks the server again).
-    void ClearIndications();
-    void ClearSecurityStatuses();
-    bool FindImbalance(const std::string& symbol, CMsgImbalanceRec& out);
+    void ClearIndications() override;
+    void ClearSecurityStatuses() override;
+    bool FindImbalance(const std::string& symbol, CMsgImbalanceRec& out) override;
 
     // ---- orders (interface thread and, for smart follow-ups, network threads) ----
     // Each takes ownership of the order: a refused order is freed here. splitAtPosition sends the part
@@ -251,42 +268,42 @@ public:
     // rememberTag keeps the order tag for GetLastOrderTag (and empties it on any refusal); skipRouteFlags
     // leaves out never-route codes. True when the order was handed on to the server thread.
     bool SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition = true, int lifetimeSeconds = 0,
-                   bool rememberTag = false, bool skipRouteFlags = false);
-    void SendSmartOrder(std::unique_ptr<CMsgOrder> order);
+                   bool rememberTag = false, bool skipRouteFlags = false) override;
+    void SendSmartOrder(std::unique_ptr<CMsgOrder> order) override;
     // Used by the Level 2 window's send path and its order builder.
-    void AddTickerLine(const std::string& text, COLORREF color);
-    ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const;
+    void AddTickerLine(const std::string& text, COLORREF color) override;
+    ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const override;
     // The open Level 2 windows, outside the object lock (interface thread).
     void ForEachLevel2Window(const std::function<void(CBaseDlg*)>& fn);
     // Prices the order at the best price (cross: a buy at the ask, a sell at the bid); false, logged, when
     // no price is known.
-    bool GetBestPrice(CMsgOrder& order, bool cross);
+    bool GetBestPrice(CMsgOrder& order, bool cross) override;
     // Puts the current account into an order or replace and sends it; false without an account.
-    bool SendMsgWithAccount(MessagePtr message);
-    std::string GetLastOrderTag();
+    bool SendMsgWithAccount(MessagePtr message) override;
+    std::string GetLastOrderTag() override;
 
     // ---- click trading under the Level 2 window (session/ClientClickTrading.cpp) ----
     // The next client order id SendOrder gives; an order just sent was given this less 1.
-    int32_t GetClientOrderCounter();
+    int32_t GetClientOrderCounter() override;
     // Shows the dispersion settings window (kind 231), making it when none is open.
-    void ShowDispersionSettings();
+    void ShowDispersionSettings() override;
     // A price alert that carries an order to send when it fires.
     void AddPriceAlert(const std::string& symbol, float below, float above, int triggerKind, const std::string& comment,
-                       const CMsgOrder& order);
+                       const CMsgOrder& order) override;
 
     // ---- trader accounts (the login reply's account list) ----
     // The accounts in key order; the value stored under an account; the settings block's current
     // account (interface thread).
-    void GetAccountList(std::vector<std::string>& out) const;
+    void GetAccountList(std::vector<std::string>& out) const override;
     bool LookupAccount(const std::string& key, std::string& out) const;
-    void GetDefaultAccount(std::string& out) const;
+    void GetDefaultAccount(std::string& out) const override;
 
     // ---- cancels ----
-    void CancelOrderById(int32_t clientOrderId);
+    void CancelOrderById(int32_t clientOrderId) override;
     bool CancelOrderUsingSmartIDKey(int32_t serverId);
-    void CancelAllOpenOrders();
+    void CancelAllOpenOrders() override;
     // kind 1 buy side, 2 sell side, 3 short only, else all; an empty symbol means every symbol.
-    void CancelBuySellOrders(int kind, const std::string& symbol);
+    void CancelBuySellOrders(int kind, const std::string& symbol) override;
     int32_t GetOldestOrderId(const std::string& symbol);
     int32_t GetNewestOrderId(const std::string& symbol);
     bool IsOrderOpen(int32_t serverId);
@@ -308,39 +325,39 @@ public:
     void OnSmartOrderStatus(const CMsgOrder& order);
     // Copies for readers on any thread; false when there is none (no account record before the first).
     bool GetOpenOrder(int32_t serverId, CMsgOrder& out);
-    std::vector<CMsgOrder> GetOpenOrders();
-    bool GetPosition(const std::string& symbol, CMsgPosition& out);
-    bool GetAccountRecord(CMsgAccount& out);
-    size_t GetExecutionCount();
+    std::vector<CMsgOrder> GetOpenOrders() override;
+    bool GetPosition(const std::string& symbol, CMsgPosition& out) override;
+    bool GetAccountRecord(CMsgAccount& out) override;
+    size_t GetExecutionCount() override;
     size_t GetCancelCount();
 
     // ---- blotters: copies of what the handler keeps (taken under each map's lock) ----
-    std::vector<CMsgPosition> GetPositions();
-    std::vector<CMsgExecution> GetExecutions();
+    std::vector<CMsgPosition> GetPositions() override;
+    std::vector<CMsgExecution> GetExecutions() override;
     // The numbers of open positions and open orders, each taken under its map's lock.
-    void GetPositionAndOrderCounts(size_t& positionCount, size_t& orderCount);
+    void GetPositionAndOrderCounts(size_t& positionCount, size_t& orderCount) override;
 
     // ---- trader view: copies, P&L baselines and flags (session/ClientTraderView.cpp) ----
-    std::vector<CMsgCancel> GetCancels();
+    std::vector<CMsgCancel> GetCancels() override;
     // One order's history by its SmID: its open order, its executions (by execution id) and its
     // cancel, found by key under each map's lock (the same records a walk of the copies finds).
     void GetOrderHistory(int32_t smartId, std::vector<CMsgOrder>& orders, std::vector<CMsgExecution>& executions,
-                         std::vector<CMsgCancel>& cancels);
+                         std::vector<CMsgCancel>& cancels) override;
     // The kept locate records (one per symbol), copied under the object lock.
-    std::vector<CMsgExecution> GetLocates();
-    bool IsOrderMapEmpty();
-    void GetPnLBaselines(double& open, double& closed);
-    void SetPnLResetFlags(bool open, bool closed);
-    void GetPnLResetFlags(bool& open, bool& closed);
-    bool IsReconnecting() const { return reloginPending.load() != 0; }
+    std::vector<CMsgExecution> GetLocates() override;
+    bool IsOrderMapEmpty() override;
+    void GetPnLBaselines(double& open, double& closed) override;
+    void SetPnLResetFlags(bool open, bool closed) override;
+    void GetPnLResetFlags(bool& open, bool& closed) override;
+    bool IsReconnecting() const override { return reloginPending.load() != 0; }
     // Every open trader view (interface thread).
     void ForEachTraderView(const std::function<void(ITraderView*)>& fn);
 
     // ---- trader view Positions page (session/ClientTraderPositions.cpp) ----
     // A copy of the flat (closed) positions, taken under their lock.
-    std::vector<CMsgPosition> GetFlatPositions();
+    std::vector<CMsgPosition> GetFlatPositions() override;
     // The open-P&L reset baseline (under the object lock).
-    void SetOpenPnlBase(double value);
+    void SetOpenPnlBase(double value) override;
 
     // ---- timers, clock, shutdown ----
     void OnTimerWork();
@@ -349,11 +366,11 @@ public:
     // The ClntIDs of orders sent and not answered for by the server (in doubt or not), in order.
     std::vector<int32_t> GetPendingOrderIds();
     // The session clock: the server time when known, else the local clock (injectable for tests).
-    int64_t Now() const;
+    int64_t Now() const override;
     void SetLocalClock(std::function<int64_t()> clock);
-    bool IsRegularHours() const;
+    bool IsRegularHours() const override;
     bool IsForcedClose() const { return forcedClose.load() != 0; }
-    void EraseAllTradingData();
+    void EraseAllTradingData() override;
     bool CancelAllOrdersOnExit();
     // Saves the profile where it lives; false with the file and the reason.
     bool SaveSessionProfile(std::string* path = nullptr, std::string* reason = nullptr);
@@ -364,7 +381,7 @@ public:
     bool CheckUpgrade();
 
     // ---- price alerts and accessors ----
-    void LoadPriceAlerts(bool subscribe, const std::string& symbol);
+    void LoadPriceAlerts(bool subscribe, const std::string& symbol) override;
     void AddPriceAlert(const std::string& symbol, float below, float above, int triggerKind, const std::string& comment);
     std::vector<PRICE_ALERT> GetPriceAlerts(const std::string& symbol);
     // Network thread, objectLock held: fires the symbol's alerts that a quote or trade reaches.
@@ -378,80 +395,71 @@ public:
     // The Price Alerts window keeps the settings block's alert list equal to its rows: the alerts of
     // `symbol` (all for an empty one) are replaced by `alerts`, under the object lock; with reload the
     // session's own alerts of that symbol are rebuilt (without subscribing).
-    void StorePriceAlerts(const std::string& symbol, const PRICE_ALERT_LIST& alerts, bool reload);
-    void AppendPriceAlert(const PRICE_ALERT& alert);
-    PRICE_ALERT_LIST CopyPriceAlertList();
-    // The alert mode switches and sound file the session's check reads on network threads.
-    struct PRICE_ALERT_MODE {
-        bool popup = false;
-        bool sound = false;
-        bool phantom = false;
-        std::string soundFile;
-    };
-    PRICE_ALERT_MODE GetPriceAlertMode() const;
-    void SetPriceAlertMode(const PRICE_ALERT_MODE& mode);
+    void StorePriceAlerts(const std::string& symbol, const PRICE_ALERT_LIST& alerts, bool reload) override;
+    void AppendPriceAlert(const PRICE_ALERT& alert) override;
+    PRICE_ALERT_LIST CopyPriceAlertList() override;
+    PRICE_ALERT_MODE GetPriceAlertMode() const override;
+    void SetPriceAlertMode(const PRICE_ALERT_MODE& mode) override;
     // Armed orders of the Price Alerts window (raised and lowered by it; emptied at the market close).
-    void ChangeArmedAlertOrders(int delta) { armedAlertOrders.fetch_add(delta); }
+    void ChangeArmedAlertOrders(int delta) override { armedAlertOrders.fetch_add(delta); }
     int GetArmedAlertOrders() const { return armedAlertOrders.load(); }
     // From 16:00, with "Cancel Price Alerts Orders on Market Close" on and armed orders: the Price
     // Alerts window removes them all (the one-second timer).
     void CancelPriceAlertOrdersOnClose(int hhmm);
     float GetPositionPrice(const std::string& symbol);
-    int32_t GetOrderValue(int32_t orderId);
+    int32_t GetOrderValue(int32_t orderId) override;
     bool HasOpenOrders(const std::string& tag);
-    bool GetServerThreadValue() const;
-    void UpdateTraderViews();
+    bool GetServerThreadValue() const override;
+    void UpdateTraderViews() override;
     // The imbalances start over: the kept records are emptied and the server asked again.
-    void RequestImbalances();
-    void RequestImbalancesEx();
+    void RequestImbalances() override;
+    void RequestImbalancesEx() override;
 
     // ---- phantom positions ----
-    static constexpr int kPhantomIncrease = 635;
-    static constexpr int kPhantomDecrease = 636;
-    void ChangePhantomPosition(const std::string& symbol, int command);
-    void ChangePhantomCount(const std::string& symbol, int command);
+    void ChangePhantomPosition(const std::string& symbol, int command) override;
+    void ChangePhantomCount(const std::string& symbol, int command) override;
     int32_t GetPhantomShares(const std::string& symbol);
     int32_t GetPhantomCount(const std::string& symbol);
     void LoadSavePhantomPositions(bool load);
 
     // ---- current symbol and ticker modes ----
-    void SetCurrentSymbol(const std::string& symbol, int unused = 0);
-    std::string GetCurrentSymbol() const;
+    void SetCurrentSymbol(const std::string& symbol, int unused = 0) override;
+    std::string GetCurrentSymbol() const override;
     int GetTickerMode(const std::string& symbol);
 
     // ---- cover orders and order defaults ----
-    int GetDefaultFeed(bool nasdaq) const;
-    int GetDefaultOrderType(bool nasdaq, int destination) const;
-    int GetDefaultDuration() const;
+    int GetDefaultFeed(bool nasdaq) const override;
+    int GetDefaultOrderType(bool nasdaq, int destination) const override;
+    int GetDefaultDuration() const override;
     int GetCoverFeed(bool nasdaq) const;
     int GetCoverOrderType(bool nasdaq) const;
     int GetCoverDuration(bool nasdaq) const;
     int GetCoverPriceType(bool nasdaq) const;
-    float GetCoverPayThruAmount(bool nasdaq) const;
+    float GetCoverPayThruAmount(bool nasdaq) const override;
     int GetCoverRoutable(bool nasdaq) const;
     float GetCoverPrice(const std::string& symbol, int destination, bool buy, float payThru, int type);
     static int32_t ApplyNeverRouteCode(int32_t flags, int destination, int routable);
     // Fills the caller's cover order; true when the caller may send it (through SendOrder).
     bool SendCoverOrder(CMsgOrder& order, const std::string& symbol, int32_t positionShares, int sizeRule, bool close,
-                        const std::string& caption, bool preview);
-    void BuildCoverOrder(CMsgOrder& order, const std::string& symbol, int side, bool usePayThru);
+                        const std::string& caption, bool preview) override;
+    void BuildCoverOrder(CMsgOrder& order, const std::string& symbol, int side, bool usePayThru) override;
 
     // ---- trader table, risk records and trader linking (risk monitor) ----
-    std::vector<std::string> GetTraderGroups();
-    std::vector<int32_t> GetTraderMap();
-    void GetTraderInfo(int32_t traderId, std::string& first, std::string& group, std::string& second);
-    void GetRiskTraderRecord(CMsgRisk& out, int32_t traderId);
-    void SetTraderLimit(int32_t traderId, float limit);
+    std::vector<std::string> GetTraderGroups() override;
+    std::vector<int32_t> GetTraderMap() override;
+    void GetTraderInfo(int32_t traderId, std::string& first, std::string& group, std::string& second) override;
+    void GetRiskTraderRecord(CMsgRisk& out, int32_t traderId) override;
+    void SetTraderLimit(int32_t traderId, float limit) override;
     // Links (or unlinks) the traders one by one on a worker joined at disconnect and shutdown.
-    void StartTraderThread(std::vector<int32_t> traders, bool link);
+    void StartTraderThread(std::vector<int32_t> traders, bool link) override;
     void SendLinkTrader(int32_t traderId, int link);
     // The viewed trader, whose orders, executions and positions the session shows: the login's own
     // trader unless the risk monitor's Link Account switched it to another.
-    void SetTraderId(int32_t id) { traderId.store(id); }
+    void SetTraderId(int32_t id) override { traderId.store(id); }
     // The login reply's account list ("~"-separated), as the own trader's accounts.
-    std::string GetAccountListText() const;
+    std::string GetAccountListText() const override;
     // The first account of a "~"-separated list becomes the trading default (interface thread).
-    void SetTraderAccounts(const std::string& text);
+    void SetTraderAccounts(const std::string& text) override;
 
     // ---- meters and administrative messages (timers) ----
     // The one-second timer on the main window (started with the session, stopped at its end).
@@ -491,55 +499,58 @@ public:
     // Adds, removes (shown false) or clears the ticker's phantom symbols.
     void UpdateTickerPhantom(const std::string& symbol, bool shown, bool clearAll);
     // A copy of the day's administrative messages, oldest first.
-    std::vector<CMsgText> GetAdminMessages();
+    std::vector<CMsgText> GetAdminMessages() override;
     // An order went out since the connection was made (executions and cancels show from then on).
-    bool HasSentOrder() const { return ordersSent.load() != 0; }
+    bool HasSentOrder() const override { return ordersSent.load() != 0; }
     // The ticker opened or took the focus: the unread-admin flag and its blink phase clear.
-    void ClearAdminUnread();
+    void ClearAdminUnread() override;
     // While the ticker has the focus the main window's admin blink stops.
-    void SetTickerFocus(bool on) { tickerFocus.store(on); }
+    void SetTickerFocus(bool on) override { tickerFocus.store(on); }
     bool HasTickerFocus() const { return tickerFocus.load(); }
     std::atomic<bool> tickerFocus{false};
     // The chart connection is logged in (the indices window subscribes only then).
-    bool IsChartLoggedIn() const { return chartLoggedIn.load() != 0; }
+    bool IsChartLoggedIn() const override { return chartLoggedIn.load() != 0; }
     // Interface thread: fn for every open window of a type (the indices window links charts).
-    void ForEachWindowOfType(uint32_t type, const std::function<void(CBaseDlg*)>& fn) { ForEachOpenWindow(type, fn); }
+    void ForEachWindowOfType(uint32_t type, const std::function<void(CBaseDlg*)>& fn) override
+    {
+        ForEachOpenWindow(type, fn);
+    }
     // Runs fn on the first open ticker under the object lock (nothing without one).
     void WithTicker(const std::function<void(ITickerDialog&)>& fn);
 
     // ---- symbol linking and window hopping ----
     // Spreads a symbol from a window to the windows of its link group (1..10, 11 all).
-    void LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus);
+    void LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus) override;
     // A symbol from outside (group -1 means all).
     void LinkSymbolToGroup(const std::string& symbol, int group);
     CBaseDlg* FindNextLevel2Window(CBaseDlg* window);
     CBaseDlg* FindPrevLevel2Window(CBaseDlg* window);
 
     // ---- news, message center and instant messages ----
-    int32_t GetLoginTraderId() const { return loginTraderId.load(); }
-    std::string GetLinkedTraderName() const;
-    size_t GetL1SubscriptionCount() const;
-    size_t GetL2SubscriptionCount() const;
+    int32_t GetLoginTraderId() const override { return loginTraderId.load(); }
+    std::string GetLinkedTraderName() const override;
+    size_t GetL1SubscriptionCount() const override;
+    size_t GetL2SubscriptionCount() const override;
     // Set when a message center went away in this session (its destructor).
-    bool WasMessageCenterClosed() const { return messageCenterClosed.load(); }
-    void SetMessageCenterClosed() { messageCenterClosed.store(true); }
+    bool WasMessageCenterClosed() const override { return messageCenterClosed.load(); }
+    void SetMessageCenterClosed() override { messageCenterClosed.store(true); }
     // The Level 2 window the session last made current, while it is open; null otherwise.
-    CBaseDlg* GetCurrentLevel2Window();
+    CBaseDlg* GetCurrentLevel2Window() override;
     // The main window shows the session connected (the login went through when there is no main window).
-    bool IsMainConnected() const;
+    bool IsMainConnected() const override;
     // The Go Flat dialog's last choices, for the next flattening (interface thread).
-    const GO_FLAT_CHOICES& GetGoFlatChoices() const { return goFlatChoices; }
-    void SetGoFlatChoices(const GO_FLAT_CHOICES& choices) { goFlatChoices = choices; }
+    const GO_FLAT_CHOICES& GetGoFlatChoices() const override { return goFlatChoices; }
+    void SetGoFlatChoices(const GO_FLAT_CHOICES& choices) override { goFlatChoices = choices; }
 
     // ---- Level 2 windows (ClientLevel2Windows.cpp) ----
-    bool FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out);
+    bool FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out) override;
     // The Level 2 windows of the symbol whose position line is on re-pair it (network thread, objectLock).
-    void RefreshLevel2Symbol(const std::string& symbol);
+    void RefreshLevel2Symbol(const std::string& symbol) override;
     // The trading phases of the session's clock: before the open, after the close.
-    bool IsPreMarket() const { return preMarket.load(); }
-    bool IsAfterClose() const { return afterHours.load(); }
+    bool IsPreMarket() const override { return preMarket.load(); }
+    bool IsAfterClose() const override { return afterHours.load(); }
     // The NASDAQ book entitlement of the login reply (the feed-1 flag).
-    bool HasNasdaqBook() const { return GetEntitlement(2); }
+    bool HasNasdaqBook() const override { return GetEntitlement(2); }
     // Once when the before-open phase is first seen and once when the after-close phase starts, every
     // open Level 2 window loads its symbol again (the one-second timer).
     void ReloadLevel2WindowsOnPhase();
@@ -866,7 +877,7 @@ private:
 public:
     // Null while not connected. Fed on the network thread while a chart or time and sales window is
     // open; the windows query it on the interface thread. Keep the reference only for one piece of work.
-    std::shared_ptr<ChartCache> GetChartCache() const;
+    std::shared_ptr<ChartCache> GetChartCache() const override;
 
 private:
     class ChartHost;
@@ -889,7 +900,7 @@ private:
     // ---- order slippage price history (made with the session, deleted last) ----
 public:
     // The reference prices of the basket waves sent today (never null while the session lives).
-    COrderSlippagePriceHistory* GetSlippageHistory() const { return slippageHistory.get(); }
+    COrderSlippagePriceHistory* GetSlippageHistory() const override { return slippageHistory.get(); }
 
 private:
     std::unique_ptr<COrderSlippagePriceHistory> slippageHistory;
@@ -898,7 +909,7 @@ private:
 public:
     // The INET executions windows count themselves while open; meanwhile every trade of feed 31 takes
     // the locked way and reaches them, whichever symbol it is for.
-    void CountTradeTape(int delta) { tradeTapes.fetch_add(delta); }
+    void CountTradeTape(int delta) override { tradeTapes.fetch_add(delta); }
     bool HasTradeTapes() const { return tradeTapes.load() > 0; }
 
 private:
@@ -909,19 +920,19 @@ private:
 public:
     // The basket store: made by Init, loaded quietly there, deleted at shutdown after the windows. Null
     // before Init and after Terminate. Baskets are used under its lock (CBasketMan::Lock).
-    CBasketMan* GetBasketStore() const { return basketStore.get(); }
+    CBasketMan* GetBasketStore() const override { return basketStore.get(); }
     // The basket-quantity history, made with the session and kept until it ends.
-    CBasketQtyHistory* GetBasketQtyHistory() const { return basketQtyHistory.get(); }
+    CBasketQtyHistory* GetBasketQtyHistory() const override { return basketQtyHistory.get(); }
     // Every loaded basket's executed index shares back to 0 (the index arbitrage window rebuilds them).
     void ResetBasketFlags();
     // Subscribes (Level 1, no window) the basket's symbols that the market-data cache lacks, on a worker.
-    void SubscribeMissingSymbols(const std::string& basketName);
+    void SubscribeMissingSymbols(const std::string& basketName) override;
     // Interface thread. A basket slot was saved over: every basket order entry window showing that
     // basket unchanged loads it again.
-    void ReloadBasketEntries(const std::string& basketName);
+    void ReloadBasketEntries(const std::string& basketName) override;
     // Interface thread. A basket slot was changed elsewhere: every basket order entry window showing
     // that basket unchanged becomes unsaved ("*" in its title).
-    void RestartBasketEntry(const std::string& basketName);
+    void RestartBasketEntry(const std::string& basketName) override;
 
 private:
     class BasketHost;
