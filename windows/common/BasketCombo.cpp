@@ -2,12 +2,12 @@
 
 #include "marketdata/CBasketMan.h"
 #include "platform/ui/CComboBox.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
 #include "settings/pages/CComboBoxAdapter.h"
 
 void FillBasketNames(Client* client, CComboBox& combo)
 {
-    CBasketMan* store = client ? client->GetBasketStore() : nullptr;
+    CBasketMan* store = client ? SessionMarketDataOf(client)->GetBasketStore() : nullptr;
     if (!store) {
         combo.ResetContent();
         return;

@@ -15,7 +15,9 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysColors.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/CColorMap.h"
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
@@ -78,7 +80,7 @@ BOOL CGridWindow::OnInitDialog()
 
     COLORREF gridBack = RGB(255, 255, 255);
     if (m_pClient)
-        m_pClient->GetSessionColors().Lookup(kDefaultBackgroundItem, gridBack);
+        SessionSettings()->GetSessionColors().Lookup(kDefaultBackgroundItem, gridBack);
     m_Grid.SetGridBkColor(gridBack);
 
     const RECT& saved = m_pSettings->windowRect;
@@ -393,7 +395,7 @@ void CGridWindow::DropOldestRowsLocked()
     if (m_rowLimitLogged || !m_pClient)
         return;
     m_rowLimitLogged = true;
-    m_pClient->WriteLog(std::string(m_traits.messageCaption) + ": more than " + std::to_string(m_traits.rowLimit) +
+    SessionLog()->WriteLog(std::string(m_traits.messageCaption) + ": more than " + std::to_string(m_traits.rowLimit) +
                         " rows, the oldest go");
 }
 
@@ -731,13 +733,13 @@ void CGridWindow::OnAlwaysOnTop()
 
 bool CGridWindow::HasDefaultSettings() const
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     return m_traits.defaultSettings && profile && FindDefaultWindowSettings(profile->layout, m_pSettings->windowId);
 }
 
 void CGridWindow::OnSaveDefaultSettings()
 {
-    PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!m_traits.defaultSettings || !profile)
         return;
     SaveColumnSettings();
@@ -753,7 +755,7 @@ void CGridWindow::OnSaveDefaultSettings()
 
 bool CGridWindow::LoadDefaultSettings()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const WINDOW_SETTINGS* stored =
         m_traits.defaultSettings && profile ? FindDefaultWindowSettings(profile->layout, m_pSettings->windowId) : nullptr;
     if (!stored)
@@ -863,7 +865,7 @@ void CGridWindow::LinkRowSymbol(int row)
         return;
     const std::string symbol = RowSymbol(row);
     if (!symbol.empty())
-        m_pClient->LinkSymbol(symbol, this, false);
+        SessionWindows()->LinkSymbol(symbol, this, false);
 }
 
 void CGridWindow::OnGridClick(NMHDR* header, LRESULT* result)

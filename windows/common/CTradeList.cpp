@@ -3,7 +3,7 @@
 #include "controls/ListCommon.h"
 #include "foundation/PriceText.h"
 #include "protocol/DataRecords.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 
 #include <ctime>
@@ -80,7 +80,8 @@ void CTradeList::RecalcColumnWidths(int)
 
 void CTradeList::RowTexts(const CMsgTrade& trade, std::string& price, std::string& size, std::string& third) const
 {
-    const int precision = m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+    const int precision = m_pClient && SessionSettingsOf(m_pClient)->GetSettings()
+        ? SessionSettingsOf(m_pClient)->GetSettings()->layout.market.pricePrecision : 2;
     FormatNumber(trade.price, price, true, true, false, precision, true);
     size = TradeSizeText(trade.shares);
     third.clear();
@@ -143,7 +144,8 @@ void CTradeList::OnLButtonDown(UINT flags, POINT point)
 void CTradeList::OnContextMenu(CWnd*, POINT point)
 {
     // The right button trades in the fast-orders mode.
-    if (m_pClient && m_pClient->GetSettings() && m_pClient->GetSettings()->layout.market.rightMouseFastOrders)
+    if (m_pClient && SessionSettingsOf(m_pClient)->GetSettings() &&
+        SessionSettingsOf(m_pClient)->GetSettings()->layout.market.rightMouseFastOrders)
         return;
     TrackListContextMenu(this, kMenuPrints, point);
 }

@@ -2,16 +2,16 @@
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/SysColors.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 
 #include <cstdint>
 
 int WindowKeyCommand(Client* client, UINT keyData, UINT modifiers, unsigned long context)
 {
-    if (!client || !client->GetSettings())
+    if (!client || !SessionSettingsOf(client)->GetSettings())
         return 0;
-    return static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(
+    return static_cast<int>(SessionSettingsOf(client)->GetSettings()->layout.keyMap.GetCommand(
         static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), context));
 }
 

@@ -1,7 +1,7 @@
 #include "windows/common/ListReadReport.h"
 
 #include "platform/ui/CWnd.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
 
 bool ReportListRead(CWnd& window, Client* client, const std::string& path, const SymbolListFile::LIST_READ& read,
                     std::string_view entries)
@@ -9,7 +9,7 @@ bool ReportListRead(CWnd& window, Client* client, const std::string& path, const
     const std::string text = SymbolListFile::ListReadText(path, read, entries);
     if (!text.empty()) {
         if (client)
-            client->WriteLog(text);
+            SessionLogOf(client)->WriteLog(text);
         window.MessageBox(text, kListReadCaption, MB_OK | MB_ICONWARNING);
     }
     return read.IsList();

@@ -3,7 +3,8 @@
 #include <strings.h>
 
 #include "session/CBaseDlg.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/IBasketOrderEntry.h"
 
@@ -29,13 +30,13 @@ int SendSymbolsToBasket(Client& client, const std::vector<BASKET_PICK>& picks, c
 {
     WINDOW_SETTINGS settings;
     settings.windowId = kBasketWindowType;
-    if (!client.CreateDialog(settings, TRUE))
+    if (!SessionWindowsOf(&client)->CreateDialog(settings, TRUE))
         return 0;
-    CBaseDlg* window = client.FindLastDialog(kBasketWindowType);
+    CBaseDlg* window = SessionWindowsOf(&client)->FindLastDialog(kBasketWindowType);
     auto* basket = dynamic_cast<IBasketOrderEntry*>(window);
     if (!basket) {
         if (window)
-            client.PostDeleteDialog(window);
+            SessionWindowsOf(&client)->PostDeleteDialog(window);
         return 0;
     }
     basket->SetSyncEntryPanel(false);
@@ -52,10 +53,10 @@ int SendSymbolsToBasket(Client& client, const std::vector<BASKET_PICK>& picks, c
     basket->SetSyncEntryPanel(true);
     if (added == 0) {
         // Closed through the session like any tool window, so it leaves the registry first.
-        client.PostDeleteDialog(window);
+        SessionWindowsOf(&client)->PostDeleteDialog(window);
         return 0;
     }
-    const PROFILE_SETTINGS* profile = client.GetSettings();
+    const PROFILE_SETTINGS* profile = SessionSettingsOf(&client)->GetSettings();
     if (profile && profile->basket.realTimePriceDiff != 0)
         basket->RecalcPrices(0.0f, true, false, true);
     basket->RefreshImbalances();
