@@ -15,7 +15,11 @@
 #include "protocol/NameTables.h"
 #include "protocol/RecordAs.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionAlerts.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/alerts/AlertGridColors.h"
 #include "windows/alerts/model/PriceAlertText.h"
@@ -67,7 +71,7 @@ CPriceAlertsDlg::~CPriceAlertsDlg()
 {
     // Armed orders of rows that never reached the shutdown leave the session's count.
     if (m_nAttachedOrders > 0 && m_pClient)
-        m_pClient->ChangeArmedAlertOrders(-m_nAttachedOrders);
+        SessionAlerts()->ChangeArmedAlertOrders(-m_nAttachedOrders);
 }
 
 const CMessageMap* CPriceAlertsDlg::GetMessageMap() const
@@ -149,16 +153,17 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     }
 
     // The rows from the session's list; an unsent alert that came with an order gets its cover order.
-    const PRICE_ALERT_LIST alerts = m_pClient ? m_pClient->CopyPriceAlertList() : PRICE_ALERT_LIST{};
+    const PRICE_ALERT_LIST alerts = m_pClient ? SessionAlerts()->CopyPriceAlertList() : PRICE_ALERT_LIST{};
     for (const PRICE_ALERT& a : alerts) {
         if (a.coverOrder && !a.orderSent && m_pClient) {
             CMsgOrder order;
             const int side = CoverOrderSide(a.below, a.above);
-            m_pClient->BuildCoverOrder(order, a.symbol, side, false);
+            SessionOrders()->BuildCoverOrder(order, a.symbol, side, false);
             order.side = side;
             order.quantity = a.coverShares;
             order.displaySize = a.coverShares;
-            PriceCoverOrder(order, a.below, a.above, m_pClient->GetCoverPayThruAmount(IsNasdaqSymbol(a.symbol.c_str())));
+            PriceCoverOrder(order, a.below, a.above,
+                            SessionOrders()->GetCoverPayThruAmount(IsNasdaqSymbol(a.symbol.c_str())));
             AddAlert(a.symbol, a.below, a.above, a.triggerKind, a.comment, false, &order, false);
         } else {
             AddAlert(a.symbol, a.below, a.above, a.triggerKind, a.comment, false, nullptr, false);
@@ -169,11 +174,12 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     // The order panel.
     m_order.FillSides();
     const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
+    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
     FillDestinations(destination);
-    FillOrderTypes(GetSelectedData(kDestination), m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
-    FillDurations(GetSelectedData(kDestination), GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    ISessionOrders* orders = SessionOrders();
+    FillOrderTypes(GetSelectedData(kDestination), orders ? orders->GetDefaultOrderType(nasdaq, destination) : 0);
+    FillDurations(GetSelectedData(kDestination), GetSelectedOrderType(), orders ? orders->GetDefaultDuration() : -1);
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     UpdateReserve(true);
     SelectOrderSide(false);
@@ -187,7 +193,7 @@ BOOL CPriceAlertsDlg::OnInitDialog()
 
     // The alert mode.
     if (m_pClient && s) {
-        const Client::PRICE_ALERT_MODE mode = m_pClient->GetPriceAlertMode();
+        const ISessionAlerts::PRICE_ALERT_MODE mode = SessionAlerts()->GetPriceAlertMode();
         CheckDlgButton(kPopUp, mode.popup ? 1 : 0);
         CheckDlgButton(kPlaySound, mode.sound ? 1 : 0);
         CheckDlgButton(kPhantom, mode.phantom ? 1 : 0);
@@ -221,7 +227,7 @@ LRESULT CPriceAlertsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                     symbols.push_back(item->strSymbol);
         }
         if (m_pClient && !symbols.empty())
-            m_pClient->SubscribeSymbols(symbols, this);
+            SessionMarketData()->SubscribeSymbols(symbols, this);
         return 0;
     }
     if (message == kMsgAfterSend) {
@@ -234,7 +240,7 @@ LRESULT CPriceAlertsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 int CPriceAlertsDlg::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -366,7 +372,7 @@ void CPriceAlertsDlg::ChangeAttached(int delta)
 {
     m_nAttachedOrders += delta;
     if (m_pClient)
-        m_pClient->ChangeArmedAlertOrders(delta);
+        SessionAlerts()->ChangeArmedAlertOrders(delta);
 }
 
 PRICE_ALERT CPriceAlertsDlg::ToSessionAlert(const PRICE_ALERT_ITEM& item) const
@@ -393,9 +399,9 @@ void CPriceAlertsDlg::AddAlert(const std::string& symbol, float below, float abo
         AddAlertLocked(symbol, below, above, triggerPrice, comment, order);
     }
     if (subscribe && m_pClient)
-        m_pClient->Subscribe(symbol, this, 0, 1);
+        SessionMarketData()->Subscribe(symbol, this, 0, 1);
     if (m_pClient)
-        m_pClient->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
+        SessionLog()->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
     if (showLastRow && GetUsedRows() > 1 && IsWindow())
         ShowRow(GetUsedRows() - 1);
 }
@@ -450,7 +456,7 @@ std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol,
         }
     }
     if (m_pClient)
-        m_pClient->StorePriceAlerts(symbol, alerts, reload);
+        SessionAlerts()->StorePriceAlerts(symbol, alerts, reload);
     return symbols;
 }
 
@@ -510,9 +516,10 @@ void CPriceAlertsDlg::OnTradeMsg(const CMsgTrade& trade)
     const std::string symbol(trade.Symbol());
     if (symbol.empty())
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const bool primaryOnly = s ? s->layout.market.lastPrintPrimaryOnly != 0 : true;
-    const bool outside = m_pClient ? (m_pClient->IsPreMarket() || m_pClient->IsAfterClose()) : false;
+    const bool outside = m_pClient ? (SessionMarketData()->IsPreMarket() || SessionMarketData()->IsAfterClose())
+        : false;
     if (!AlertPrintCounts(symbol, FieldText(trade.marketCenter), trade.market, primaryOnly, outside))
         return;
     std::vector<SEND> sends;
@@ -585,9 +592,9 @@ void CPriceAlertsDlg::FinishSends(std::vector<SEND>& sends)
     if (sends.empty() || !m_pClient)
         return;
     for (SEND& send : sends) {
-        m_pClient->WriteLog(send.line);
-        m_pClient->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
-        m_pClient->ChangeArmedAlertOrders(-1);
+        SessionLog()->WriteLog(send.line);
+        SessionOrders()->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
+        SessionAlerts()->ChangeArmedAlertOrders(-1);
     }
     // The sent flags reach the session's list, so a sent cover alert is not rebuilt at the next opening.
     for (const SEND& send : sends)
@@ -625,7 +632,7 @@ void CPriceAlertsDlg::UpdateSymbol(PRICE_ALERT_ITEM* target, int which, float va
         else
             item.nTriggerPrice = triggerPrice;
         // The cache's price now (its own lock only).
-        std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+        std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
         if (cache) {
             if (item.nTriggerPrice == kAlertBid || item.nTriggerPrice == kAlertAsk) {
                 float price = 0;
@@ -658,7 +665,7 @@ void CPriceAlertsDlg::ResubscribeSymbols()
         m_listAboveTriggered.clear();
     }
     if (m_pClient && !symbols.empty())
-        m_pClient->SubscribeSymbols(symbols, this);
+        SessionMarketData()->SubscribeSymbols(symbols, this);
 }
 
 // ---- blinking ----
@@ -695,8 +702,8 @@ void CPriceAlertsDlg::AddPriceAlert(const std::string& symbol, float below, floa
         alert.comment = comment;
         alert.coverOrder = 1;
         alert.coverShares = order.quantity;
-        m_pClient->AppendPriceAlert(alert);
-        m_pClient->LoadPriceAlerts(false, symbol);
+        SessionAlerts()->AppendPriceAlert(alert);
+        SessionAlerts()->LoadPriceAlerts(false, symbol);
     }
     AddAlert(symbol, below, above, triggerPrice, comment, true, &order, false);
 }
@@ -727,7 +734,7 @@ void CPriceAlertsDlg::RemoveAllAttachedOrders()
     }
     if (m_pClient)
         for (const std::string& line : lines)
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
     if (!lines.empty()) {
         ShowOrderDetails(CMsgOrder(), true, false);
         EnablePriceInputs(true, true);

@@ -10,7 +10,9 @@
 
 #include "foundation/SymbolListFile.h"
 #include "platform/ui/CFileDialog.h"
-#include "session/Client.h"
+#include "session/ISessionAlerts.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
 #include "windows/alerts/CPriceAlertsColors.h"
 #include "windows/alerts/model/AlertListFile.h"
 #include "windows/alerts/model/PriceAlertFile.h"
@@ -46,9 +48,9 @@ void CPriceAlertsDlg::SaveAlertsList(const std::string& path)
     const AlertListFile::WRITE_RESULT written =
         AlertListFile::Write(path, FormatPriceAlertFile(rows, Precision()), &cause, &reason);
     if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotCreated)
-        m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
+        SessionLog()->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
     else if (m_pClient && written == AlertListFile::WRITE_RESULT::kNotWritten)
-        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
+        SessionLog()->WriteLog(SymbolListFile::FailedLine(reason));
     if (written != AlertListFile::WRITE_RESULT::kWritten)
         ReportListNotSaved(*this, path, reason);
     if (written != AlertListFile::WRITE_RESULT::kNotCreated)
@@ -71,7 +73,7 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
     if (read == AlertListFile::READ_RESULT::kNotOpened) {
         if (m_pClient)
-            m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
+            SessionLog()->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
         return;
     }
     // Only a file that reads whole as a list replaces the alerts: a damaged or foreign one (or a read
@@ -79,9 +81,9 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     ALERT_FILE file = ParsePriceAlertFile(text);
     file.read.failed = read == AlertListFile::READ_RESULT::kNotRead;
     if (read == AlertListFile::READ_RESULT::kNotRead && m_pClient)
-        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
+        SessionLog()->WriteLog(SymbolListFile::FailedLine(reason));
     else if (file.cut && m_pClient)
-        m_pClient->WriteLog(SymbolListFile::CutLine(path));
+        SessionLog()->WriteLog(SymbolListFile::CutLine(path));
     if (!file.read.IsList()) {
         ReportListRead(*this, m_pClient, path, file.read, "price alerts");
         return;
@@ -113,14 +115,14 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     }
     if (m_pClient) {
         if (droppedOrders > 0)
-            m_pClient->ChangeArmedAlertOrders(-droppedOrders);
+            SessionAlerts()->ChangeArmedAlertOrders(-droppedOrders);
         for (const ALERT_FILE_ROW& row : file.rows)
-            m_pClient->WriteLog("Price Alert: Add Symbol - Symbol " + row.symbol);
+            SessionLog()->WriteLog("Price Alert: Add Symbol - Symbol " + row.symbol);
     }
     for (const std::string& symbol : file.symbols)
         list(symbol);
     if (m_pClient && !symbols.empty())
-        m_pClient->SubscribeSymbols(symbols, this);
+        SessionMarketData()->SubscribeSymbols(symbols, this);
     if (GetUsedRows() > 1)
         ShowRow(GetUsedRows() - 1);
     // The session's own alerts follow the new rows.

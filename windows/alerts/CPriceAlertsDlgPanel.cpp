@@ -18,7 +18,10 @@
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/DesktopServices.h"
 #include "protocol/NameTables.h"
-#include "session/Client.h"
+#include "session/ISessionAlerts.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
 #include "windows/alerts/model/PriceAlertText.h"
@@ -71,7 +74,7 @@ void CPriceAlertsDlg::UpdateReserve(bool recompute)
     const bool enabled = m_order.EnableReserve();
     if (!recompute)
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
     SetDlgItemText(kReserve, AlertReserveText(ALERT_PANEL::PriceAlerts, enabled, Text(kSize), reserve));
 }
@@ -103,8 +106,8 @@ void CPriceAlertsDlg::OnDestinationChanged()
 {
     const int destination = GetSelectedData(kDestination);
     const bool nasdaq = IsNasdaqWindowSymbol();
-    FillOrderTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
-    FillDurations(destination, GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
+    FillDurations(destination, GetSelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
     UpdateReserve(true);
     OnOrderTypeChanged(true);
 }
@@ -114,7 +117,7 @@ void CPriceAlertsDlg::OnOrderTypeChanged(bool recompute)
     const int type = GetSelectedOrderType();
     m_order.SwitchPricesForType(type);
     UpdateReserve(recompute);
-    FillDurations(GetSelectedData(kDestination), type, m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    FillDurations(GetSelectedData(kDestination), type, m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
 }
 
 // ---- attach and remove ----
@@ -151,7 +154,7 @@ void CPriceAlertsDlg::OnAttachOrder()
     }
     if (m_pClient)
         for (const std::string& line : lines)
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
     SetOrderCaption("Order Details: Price Alert");
     ClearSelection();
 }
@@ -181,7 +184,7 @@ void CPriceAlertsDlg::OnRemoveOrder()
         return;
     if (m_pClient)
         for (const std::string& line : lines)
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
     ShowOrderDetails(CMsgOrder(), true, false);
     EnablePriceInputs(true, true);
     SetOrderCaption("Order Details: Price Alert");
@@ -322,12 +325,12 @@ void CPriceAlertsDlg::ShowOrderDetails(const CMsgOrder& order, bool fromRow, boo
         dest->SetCurSel(dest->FindStringExact(-1, GetFeedName(order.market)));
     }
     const bool nasdaq = IsNasdaqWindowSymbol();
-    FillOrderTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
+    FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
     if (CComboBox* type = Combo(kType))
         for (int i = 0; i < type->GetCount(); ++i)
             if (static_cast<int>(type->GetItemData(i)) == order.orderType)
                 type->SetCurSel(i);
-    FillDurations(destination, GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    FillDurations(destination, GetSelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
     if (CComboBox* duration = Combo(kDuration)) {
         if (cover && destination == DEST_HUNT) {
             duration->SetCurSel(0);
@@ -355,13 +358,13 @@ void CPriceAlertsDlg::ShowDefaultOrder(const std::string& symbol, bool sent, boo
     Enable(kAttach, SelectionHasSymbol());
     Enable(kRemove, AnySelectedArmed(*this, SelectedRows()));
     const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
+    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
     FillDestinations(destination);
     const int selected = GetSelectedData(kDestination);
-    FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
-    FillDurations(selected, GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    FillOrderTypes(selected, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
+    FillDurations(selected, GetSelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
     SelectOrderSide(false);
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     SetDlgItemText(kLimit, "0");
     SetDlgItemText(kStop, "0");
@@ -420,8 +423,8 @@ void CPriceAlertsDlg::OnAdd()
         alert.above = above;
         alert.triggerKind = trigger;
         alert.comment = comment;
-        m_pClient->AppendPriceAlert(alert);
-        m_pClient->LoadPriceAlerts(false, symbol);
+        SessionAlerts()->AppendPriceAlert(alert);
+        SessionAlerts()->LoadPriceAlerts(false, symbol);
     }
     AddAlert(symbol, below, above, trigger, comment, true, nullptr, true);
     SetInputFields(std::string(), 0, 0, 0, std::string());
@@ -604,17 +607,17 @@ void CPriceAlertsDlg::OnPopUpWindow()
 {
     if (!m_pClient)
         return;
-    Client::PRICE_ALERT_MODE mode = m_pClient->GetPriceAlertMode();
+    ISessionAlerts::PRICE_ALERT_MODE mode = SessionAlerts()->GetPriceAlertMode();
     mode.popup = IsDlgButtonChecked(kPopUp) != 0;
     mode.sound = IsDlgButtonChecked(kPlaySound) != 0;
     mode.phantom = IsDlgButtonChecked(kPhantom) != 0;
-    m_pClient->SetPriceAlertMode(mode);
+    SessionAlerts()->SetPriceAlertMode(mode);
 }
 
 void CPriceAlertsDlg::OnTestSound()
 {
     if (m_pClient)
-        PlaySound(m_pClient->GetPriceAlertMode().soundFile, SND_ASYNC | SND_FILENAME);
+        PlaySound(SessionAlerts()->GetPriceAlertMode().soundFile, SND_ASYNC | SND_FILENAME);
 }
 
 void CPriceAlertsDlg::OnBrowseSoundFile()
@@ -623,15 +626,15 @@ void CPriceAlertsDlg::OnBrowseSoundFile()
                        "(*.wav)|*.wav|All Files (*.*)|*.*||", this);
     if (dialog.DoModal() != IDOK || !m_pClient)
         return;
-    Client::PRICE_ALERT_MODE mode = m_pClient->GetPriceAlertMode();
+    ISessionAlerts::PRICE_ALERT_MODE mode = SessionAlerts()->GetPriceAlertMode();
     mode.soundFile = dialog.GetPathName();
-    m_pClient->SetPriceAlertMode(mode);
+    SessionAlerts()->SetPriceAlertMode(mode);
     SetDlgItemText(kSoundFile, mode.soundFile);
 }
 
 void CPriceAlertsDlg::OnTextColor()
 {
-    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     CColorDialog dialog(s->layout.priceAlertTextColor, CC_FULLOPEN, this);
@@ -644,7 +647,7 @@ void CPriceAlertsDlg::OnTextColor()
 
 void CPriceAlertsDlg::OnBackColor()
 {
-    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     CColorDialog dialog(s->layout.priceAlertBackColor, CC_FULLOPEN, this);
@@ -678,7 +681,7 @@ void CPriceAlertsDlg::CancelAllPriceAlerts()
     StoreAlerts(std::string(), false, false);
     // The session's own copies go too, so a cancelled alert no longer pops up, sounds or adds phantoms.
     if (m_pClient)
-        m_pClient->LoadPriceAlerts(false, std::string());
+        SessionAlerts()->LoadPriceAlerts(false, std::string());
     SetInputFields(std::string(), 0, 0, 0, std::string());
     ClearOrderPanel(true);
     UpdateButtonStates();
@@ -718,7 +721,7 @@ void CPriceAlertsDlg::CancelAllPriceAlertsForStock()
     for (const std::string& symbol : symbols) {
         StoreAlerts(symbol, false, false);
         if (m_pClient)
-            m_pClient->LoadPriceAlerts(false, symbol);
+            SessionAlerts()->LoadPriceAlerts(false, symbol);
     }
     SetInputFields(std::string(), 0, 0, 0, std::string());
     ClearOrderPanel(true);
@@ -798,7 +801,7 @@ void CPriceAlertsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         CGridWindow::OnVScroll(code, pos, bar);
         return;
     }
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const ORDER_DEFAULTS defaults = s ? s->orderDefaults : ORDER_DEFAULTS{};
     auto edit = [&](UINT id) { return GetDlgItem(static_cast<int>(id)); };
     bool levelMoved = false;

@@ -17,7 +17,11 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/RecordAs.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/alerts/AlertGridColors.h"
 #include "windows/alerts/model/PriceAlertTrigger.h"
@@ -148,13 +152,14 @@ BOOL CTrailingStopsDlg::OnInitDialog()
     // The order panel with the session's defaults for the window symbol's market.
     m_order.FillSides();
     const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
+    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
     m_order.FillDestinations(nasdaq, destination);
     const int selected = m_order.SelectedData(kDestination);
-    m_order.FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
-    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    m_order.FillOrderTypes(selected, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
+    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration()
+                          : -1);
     UpdateReserve();
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     SelectOrderSide(false);
     m_Grid.ExpandColumnsToFit();
@@ -189,7 +194,7 @@ LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     if (message == kMsgSubscribeAtStart) {
         if (const auto* symbols = reinterpret_cast<const std::vector<std::string>*>(lParam); symbols && m_pClient)
-            m_pClient->SubscribeSymbols(*symbols, this);
+            SessionMarketData()->SubscribeSymbols(*symbols, this);
         return 0;
     }
     if (message == kMsgSyncedPrice) {
@@ -206,7 +211,7 @@ LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 int CTrailingStopsDlg::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -221,7 +226,7 @@ int CTrailingStopsDlg::SendRequest(int)
             symbols.push_back(symbol);
     }
     if (m_pClient && !symbols.empty())
-        m_pClient->SubscribeSymbols(symbols, this);
+        SessionMarketData()->SubscribeSymbols(symbols, this);
     return 1;
 }
 
@@ -379,7 +384,7 @@ void CTrailingStopsDlg::CheckLocked(TRAILING_STOP& stop, const std::string& symb
 
 bool CTrailingStopsDlg::CachedPrices(const std::string& symbol, PRICES& prices, int& quoteTick, int& tradeTick)
 {
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     if (!cache)
         return false;
     CMsgLevel1 quote;
@@ -398,7 +403,7 @@ TRAILING_POSITION CTrailingStopsDlg::LookupPosition(const std::string& symbol)
 {
     TRAILING_POSITION p;
     CMsgPosition position;
-    if (m_pClient && m_pClient->GetPosition(symbol, position)) {
+    if (m_pClient && SessionRecords()->GetPosition(symbol, position)) {
         p.held = position.shares != 0;
         p.price = position.price;
         p.shares = position.shares;
@@ -440,10 +445,10 @@ void CTrailingStopsDlg::Finish(AFTER& after)
 {
     if (m_pClient) {
         for (const std::string& line : after.lines)
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
         for (SEND& send : after.sends) {
-            m_pClient->WriteLog(send.line);
-            m_pClient->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
+            SessionLog()->WriteLog(send.line);
+            SessionOrders()->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
         }
     }
     if (!after.syncedSymbol.empty()) {
@@ -549,9 +554,10 @@ void CTrailingStopsDlg::OnTradeMsg(const CMsgTrade& trade)
         if (!FindStopLocked(symbol))
             return;
     }
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const bool primaryOnly = s ? s->layout.market.lastPrintPrimaryOnly != 0 : true;
-    const bool outside = m_pClient ? (m_pClient->IsPreMarket() || m_pClient->IsAfterClose()) : false;
+    const bool outside = m_pClient ? (SessionMarketData()->IsPreMarket() || SessionMarketData()->IsAfterClose())
+        : false;
     if (!AlertPrintCounts(symbol, FieldText(trade.marketCenter), trade.market, primaryOnly, outside,
                           ALERT_PANEL::TrailingStops))
         return;
@@ -597,7 +603,7 @@ void CTrailingStopsDlg::AddSymbol(const std::string& symbol, float trail, bool a
             return;
     }
     if (subscribe && m_pClient)
-        m_pClient->Subscribe(symbol, this, 0, 1);
+        SessionMarketData()->Subscribe(symbol, this, 0, 1);
     ShowCachedSymbolData(symbol, "ShowSymbolData()");
 }
 

@@ -10,7 +10,8 @@
 
 #include "foundation/SymbolListFile.h"
 #include "platform/ui/CFileDialog.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
 #include "windows/alerts/CTrailingStopsColors.h"
 #include "windows/alerts/model/AlertListFile.h"
 #include "windows/alerts/model/TrailingStopFile.h"
@@ -47,8 +48,9 @@ void CTrailingStopsDlg::SaveTrailingsList(const std::string& path)
     if (written == AlertListFile::WRITE_RESULT::kWritten)
         return;
     if (m_pClient)
-        m_pClient->WriteLog(written == AlertListFile::WRITE_RESULT::kNotCreated ? SymbolListFile::CannotOpenLine(path, cause)
-                                                                               : SymbolListFile::FailedLine(reason));
+        SessionLog()->WriteLog(written == AlertListFile::WRITE_RESULT::kNotCreated
+                               ? SymbolListFile::CannotOpenLine(path, cause)
+                               : SymbolListFile::FailedLine(reason));
     ReportListNotSaved(*this, path, reason);
 }
 
@@ -68,7 +70,7 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
     const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
     if (read == AlertListFile::READ_RESULT::kNotOpened) {
         if (m_pClient)
-            m_pClient->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
+            SessionLog()->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
         return;
     }
     // Only a file that reads whole as a list replaces the rows: a damaged or foreign one (or a read
@@ -76,9 +78,9 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
     TRAILING_FILE file = ParseTrailingStopFile(text);
     file.read.failed = read == AlertListFile::READ_RESULT::kNotRead;
     if (read == AlertListFile::READ_RESULT::kNotRead && m_pClient)
-        m_pClient->WriteLog(SymbolListFile::FailedLine(reason));
+        SessionLog()->WriteLog(SymbolListFile::FailedLine(reason));
     else if (file.cut && m_pClient)
-        m_pClient->WriteLog(SymbolListFile::CutLine(path));
+        SessionLog()->WriteLog(SymbolListFile::CutLine(path));
     if (!file.read.IsList()) {
         ReportListRead(*this, m_pClient, path, file.read, "trailing stops");
         return;
@@ -110,7 +112,7 @@ void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
     for (const std::string& symbol : file.symbols)
         list(symbol);
     if (m_pClient && !symbols.empty())
-        m_pClient->SubscribeSymbols(symbols, this);
+        SessionMarketData()->SubscribeSymbols(symbols, this);
     // Told once the list is in place: the lines that were left out, if any.
     ReportListRead(*this, m_pClient, path, file.read, "trailing stops");
 }

@@ -13,7 +13,9 @@
 #include "platform/ui/DesktopServices.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/alerts/model/TrailingStopText.h"
 #include "windows/common/FullHeightKey.h"
@@ -118,14 +120,15 @@ void CTrailingStopsDlg::ShowAttachedOrder(const CMsgOrder& order)
 void CTrailingStopsDlg::ShowDefaultOrder(const std::string& symbol)
 {
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
-    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
+    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
     m_order.FillDestinations(nasdaq, destination);
     const int selected = m_order.SelectedData(kDestination);
-    m_order.FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
-    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    m_order.FillOrderTypes(selected, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
+    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration()
+                          : -1);
     UpdateReserve();
     SelectOrderSide(false);
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     ApplyToSelectedRows(kDestinationCol, m_order.SelectedText(kDestination));
     ApplyToSelectedRows(kTypeCol, m_order.SelectedText(kType));
@@ -162,7 +165,7 @@ void CTrailingStopsDlg::OnAdd()
     AddSymbol(symbol, trail, autoReset, FollowSource(), TriggerSource(), true);
     ClearDetails(autoReset);
     if (m_pClient)
-        m_pClient->WriteLog("Trailing Stop: Add Symbol - Symbol " + symbol);
+        SessionLog()->WriteLog("Trailing Stop: Add Symbol - Symbol " + symbol);
 }
 
 void CTrailingStopsDlg::OnPriceOptionChanged()
@@ -222,7 +225,7 @@ void CTrailingStopsDlg::OnDeleteSymbol()
     }
     if (m_pClient)
         for (const std::string& symbol : deleted)
-            m_pClient->WriteLog("Trailing Stop: Delete Symbol - Symbol " + symbol);
+            SessionLog()->WriteLog("Trailing Stop: Delete Symbol - Symbol " + symbol);
     m_Grid.ResetSelectedRange();
     ClearDetails(false);
 }
@@ -286,7 +289,7 @@ void CTrailingStopsDlg::OnClickList(NMHDR* header, LRESULT* result)
 void CTrailingStopsDlg::UpdateReserve()
 {
     const bool enabled = m_order.EnableReserve();
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
     SetDlgItemText(kReserve, AlertReserveText(ALERT_PANEL::TrailingStops, enabled, Text(kSize), reserve));
 }
@@ -316,8 +319,9 @@ void CTrailingStopsDlg::OnDestinationChanged()
     ApplyToSelectedRows(kDestinationCol, m_order.SelectedText(kDestination));
     const int destination = m_order.SelectedData(kDestination);
     const bool nasdaq = IsNasdaqWindowSymbol();
-    m_order.FillOrderTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
-    m_order.FillDurations(destination, m_order.SelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    m_order.FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
+    m_order.FillDurations(destination, m_order.SelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration()
+                          : -1);
     UpdateReserve();
 }
 
@@ -327,7 +331,8 @@ void CTrailingStopsDlg::OnOrderTypeChanged()
     m_order.SwitchPricesForType(type);
     ApplyToSelectedRows(kTypeCol, m_order.SelectedText(kType));
     UpdateReserve();
-    m_order.FillDurations(m_order.SelectedData(kDestination), type, m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    m_order.FillDurations(m_order.SelectedData(kDestination), type, m_pClient ? SessionOrders()->GetDefaultDuration()
+                          : -1);
 }
 
 void CTrailingStopsDlg::OnDurationChanged() { ApplyToSelectedRows(kDurationCol, m_order.SelectedText(kDuration)); }
@@ -410,7 +415,7 @@ void CTrailingStopsDlg::OnAttachOrder()
         std::snprintf(text, sizeof text, "Trailing Stop: Attach Order - Symbol=%s, Side=%s, Size=%d, Price=%.2f, Feed=%s",
                       std::string(order.Symbol()).c_str(), GetPositionSideName(order.side, true), order.quantity,
                       order.price, GetFeedName(order.market));
-        m_pClient->WriteLog(text);
+        SessionLog()->WriteLog(text);
     }
     OnReset();
 }
@@ -439,7 +444,7 @@ void CTrailingStopsDlg::OnRemoveOrder()
         WriteSymbolCellLocked(symbol, *stop, false);
     }
     if (m_pClient)
-        m_pClient->WriteLog(line);
+        SessionLog()->WriteLog(line);
     ShowAttachedOrder(CMsgOrder());
 }
 
@@ -513,7 +518,7 @@ void CTrailingStopsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         CGridWindow::OnVScroll(code, pos, bar);
         return;
     }
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const ORDER_DEFAULTS defaults = s ? s->orderDefaults : ORDER_DEFAULTS{};
     const UINT barId = static_cast<UINT>(bar->GetDlgCtrlID());
     switch (barId) {
