@@ -14,7 +14,9 @@
 #include "platform/ui/CDateTimeCtrl.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -224,7 +226,8 @@ void CBasketInfoDlg::OnAdd()
         exists = m_pBasket->m_mapSymbols.count(ticker) != 0;
     }
     const double shares = std::atof(m_strSharesText.c_str());
-    const uint32_t maxShares = m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.maxShares : 0;
+    const uint32_t maxShares = m_pClient && SessionSettings()->GetSettings()
+        ? SessionSettings()->GetSettings()->layout.maxShares : 0;
     if (held >= static_cast<size_t>(CBasketMan::kMaxSymbols))
         return ShowError("Basket exceeds maximum allowed number of stocks.", kInfoCaption);
     if (ticker.empty())
@@ -334,7 +337,7 @@ BOOL CBasketInfoDlg::PreTranslateMessage(MSG* msg)
 std::string CBasketInfoDlg::GetBasketFilePath()
 {
     ReadControls();
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     return store ? store->GetBasketFilePath(m_strNameText) : m_strNameText + ".bsk";
 }
 
@@ -355,7 +358,7 @@ void CBasketInfoDlg::ApplyHeader(CBasket& basket)
 
 BOOL CBasketInfoDlg::SaveBasket()
 {
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return FALSE;
     ApplyHeader(*m_pBasket);
@@ -373,7 +376,7 @@ BOOL CBasketInfoDlg::SaveBasket()
         return FALSE;
     }
     const std::string name = m_pBasket->m_strName;
-    CBaseDlg* arbitrage = m_pClient->FindDialog(WT_INDEX_ARB);
+    CBaseDlg* arbitrage = SessionWindows()->FindDialog(WT_INDEX_ARB);
     if (m_nMode == kModeNew && m_newBasket) {
         CBasket* added = store->AddBasket(std::move(m_newBasket));
         store->UpdateBasketRates(added);
@@ -396,7 +399,7 @@ BOOL CBasketInfoDlg::SaveBasket()
 void CBasketInfoDlg::OnOK()
 {
     ReadControls();
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return;
     bool duplicate = false;
@@ -418,7 +421,7 @@ void CBasketInfoDlg::OnOK()
         return;
     if (!SaveBasket())
         return;
-    m_pClient->SubscribeMissingSymbols(m_strNameText);
+    SessionMarketData()->SubscribeMissingSymbols(m_strNameText);
     EndDialog(IDOK);
 }
 

@@ -12,7 +12,9 @@
 #include "platform/ui/CListBox.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/CBasketInfoDlg.h"
@@ -61,8 +63,8 @@ BOOL CBasketManagerDlg::OnInitDialog()
     m_font.CreatePointFont(90, "Arial Bold");
     if (CListBox* list = List())
         list->SetFont(&m_font);
-    if (m_pClient && m_pClient->GetSettings())
-        SetDlgItemText(kFolder, m_pClient->GetSettings()->basketDirectory);
+    if (m_pClient && SessionSettings()->GetSettings())
+        SetDlgItemText(kFolder, SessionSettings()->GetSettings()->basketDirectory);
     FillBasketList();
     if (m_pSettings && m_pSettings->windowRect.left != 0) {
         const RECT& r = m_pSettings->windowRect;
@@ -77,7 +79,7 @@ void CBasketManagerDlg::FillBasketList()
     if (!list)
         return;
     list->ResetContent();
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (store)
         for (const std::string& name : store->GetBasketNames())
             list->AddString(name);
@@ -118,7 +120,7 @@ void CBasketManagerDlg::OnModify()
 {
     CListBox* list = List();
     const int sel = list ? list->GetCurSel() : -1;
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     CBasket* basket = nullptr;
     if (sel >= 0 && store) {
         std::lock_guard hold(store->Lock());
@@ -133,14 +135,14 @@ void CBasketManagerDlg::OnModify()
 
 void CBasketManagerDlg::OnImport()
 {
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return;
     const std::string filter = std::string("All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Basket Files (*") + ".bsk" +
                                ")|*" + ".bsk" + "||";
     CFileDialog dialog(TRUE, "bsk", std::string(), OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, filter, this);
-    if (m_pClient->GetSettings())
-        dialog.SetInitialFolder(MapStoredPath(m_pClient->GetSettings()->basketDirectory));
+    if (SessionSettings()->GetSettings())
+        dialog.SetInitialFolder(MapStoredPath(SessionSettings()->GetSettings()->basketDirectory));
     if (dialog.DoModal() != IDOK || dialog.GetPathName().empty())
         return;
     auto basket = std::make_unique<CBasket>();
@@ -155,7 +157,7 @@ void CBasketManagerDlg::OnImport()
 void CBasketManagerDlg::NotifyBasketDeleted(const std::string& name)
 {
     for (uint32_t type : kDeleteListeners)
-        m_pClient->ForEachWindowOfType(type, [&name](CBaseDlg* window) {
+        SessionWindows()->ForEachWindowOfType(type, [&name](CBaseDlg* window) {
             window->PostMessage(WM_BASKET_DELETED, 0, std::make_unique<std::string>(name));
         });
 }
@@ -174,7 +176,7 @@ void CBasketManagerDlg::OnDeleteBasket()
     std::snprintf(question, sizeof question, "Are you sure you want to delete basket %s?", name.c_str());
     if (::MessageBox(this, question, kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return;
     std::string path;
@@ -201,10 +203,10 @@ void CBasketManagerDlg::OnDeleteBasket()
 void CBasketManagerDlg::OnBrowseDirectory()
 {
     std::string real;
-    if (!BrowseForDirectory(this, real) || real.empty() || !m_pClient || !m_pClient->GetSettings())
+    if (!BrowseForDirectory(this, real) || real.empty() || !m_pClient || !SessionSettings()->GetSettings())
         return;
     const std::string chosen = StoredFolder(real);
-    std::string& folder = m_pClient->GetSettings()->basketDirectory;
+    std::string& folder = SessionSettings()->GetSettings()->basketDirectory;
     if (strcasecmp(chosen.c_str(), folder.c_str()) == 0)
         return;
     folder = chosen;
@@ -212,7 +214,7 @@ void CBasketManagerDlg::OnBrowseDirectory()
     if (::MessageBox(this, "Do you wish to load the baskets in this directory?", kCaption,
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    if (CBasketMan* store = m_pClient->GetBasketStore())
+    if (CBasketMan* store = SessionMarketData()->GetBasketStore())
         store->LoadBasketDirectory(TRUE);
 }
 

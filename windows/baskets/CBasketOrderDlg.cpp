@@ -13,6 +13,7 @@
 #include "marketdata/ComboFillers.h"
 #include "marketdata/FormHelpers.h"
 #include "marketdata/OrderCodes.h"
+#include "platform/core/CCriticalSection.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScrollBar.h"
@@ -22,7 +23,11 @@
 #include "protocol/NameTables.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "settings/pages/CComboBoxAdapter.h"
 #include "settings/ProfileSettings.h"
@@ -112,13 +117,13 @@ std::string CBasketOrderDlg::SelectedText(int id) const
 void CBasketOrderDlg::Log(const std::string& text)
 {
     if (m_pClient)
-        m_pClient->WriteLog(text);
+        SessionLog()->WriteLog(text);
 }
 
 void CBasketOrderDlg::Status(const std::string& text, int show)
 {
     if (m_pClient)
-        m_pClient->AddStatusText(text, show);
+        SessionLog()->AddStatusText(text, show);
 }
 
 void CBasketOrderDlg::ShowStop(const std::string& text) { MessageBox(text, kCaption, MB_OK | MB_ICONSTOP); }
@@ -153,10 +158,10 @@ BOOL CBasketOrderDlg::OnInitDialog()
     }
     if (CComboBox* accounts = Combo(kAccount); accounts && m_pClient) {
         std::vector<std::string> list;
-        m_pClient->GetAccountList(list);
+        SessionOrders()->GetAccountList(list);
         CComboBoxAdapter adapter(*accounts);
         FillComboFromStrings(adapter, list);
-        if (const PROFILE_SETTINGS* s = m_pClient->GetSettings())
+        if (const PROFILE_SETTINGS* s = SessionSettings()->GetSettings())
             accounts->SelectString(-1, s->layout.trading.lastAccount);
     }
     if (CComboBox* sides = Combo(kSide)) {
@@ -174,7 +179,7 @@ BOOL CBasketOrderDlg::OnInitDialog()
 void CBasketOrderDlg::LoadBasketList()
 {
     CComboBox* combo = Combo(kBasket);
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!combo)
         return;
     if (!store) {
@@ -187,7 +192,7 @@ void CBasketOrderDlg::LoadBasketList()
 
 void CBasketOrderDlg::LoadDefaults()
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     const PROFILE_LAYOUT& l = s->layout;
@@ -331,7 +336,7 @@ void CBasketOrderDlg::OnBasketDeleted(const std::string& name)
 
 void CBasketOrderDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const int id = bar ? bar->GetDlgCtrlID() : 0;
     if (id == kPriceSpin)
         SpinPriceEdit(code, GetDlgItem(kPriceAdjust), s ? s->orderDefaults.priceScroll : 0.01f, FALSE, 4);
@@ -355,7 +360,7 @@ BOOL CBasketOrderDlg::PreTranslateMessage(MSG* msg)
 void CBasketOrderDlg::OnCloseButton()
 {
     if (m_pClient)
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
 }
 
 void CBasketOrderDlg::OnClose() { OnCloseButton(); }
@@ -370,11 +375,11 @@ void CBasketOrderDlg::OnDestroy()
     if (m_pSettings)
         GetWindowRect(&m_pSettings->windowRect);
     if (m_pClient) {
-        if (PROFILE_SETTINGS* s = m_pClient->GetSettings())
+        if (PROFILE_SETTINGS* s = SessionSettings()->GetSettings())
             s->layout.trading.lastAccount = Text(kAccount);
         // Entries of ticker sends not yet followed by a basket send would be lost with the window.
         if (m_pSlippageBatch)
-            if (COrderSlippagePriceHistory* history = m_pClient->GetSlippageHistory())
+            if (COrderSlippagePriceHistory* history = SessionMarketData()->GetSlippageHistory())
                 history->SaveAsync(std::move(m_pSlippageBatch));
     }
     CBaseDlg::OnDestroy();
@@ -390,7 +395,7 @@ BOOL CBasketOrderDlg::SendOrder()
     }
     ORDER_FORM form;
     if (m_pClient)
-        m_pClient->GetDefaultAccount(form.defaultAccount);
+        SessionOrders()->GetDefaultAccount(form.defaultAccount);
     form.basketChecked = Checked(kBasketCheck);
     form.tickerChecked = Checked(kTickerCheck);
     form.asWaveChecked = Checked(kAsWave);
@@ -413,11 +418,11 @@ BOOL CBasketOrderDlg::SendOrder()
         form.methodText = methods->GetLBText(methods->GetCurSel());
     }
     form.quantityText = Text(kQuantity);
-    if (const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr) {
+    if (const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
         form.maxBaskets = s->layout.maxBaskets;
         form.orderConfirms = s->layout.orderConfirms;
     }
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     const FORM_CHECK check = CheckOrderForm(form, [store](const std::string& basket, const std::string& ticker) {
         if (!store)
             return false;
@@ -452,7 +457,7 @@ BOOL CBasketOrderDlg::SendOrder()
 
 BOOL CBasketOrderDlg::SendBasketOrder()
 {
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (SelectedText(kBasket).empty()) {
         ShowStop("Please select a basket");
         return FALSE;
@@ -475,7 +480,8 @@ BOOL CBasketOrderDlg::SendBasketOrder()
                    MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    IIndexArbitrage* indexArb = m_pClient ? dynamic_cast<IIndexArbitrage*>(m_pClient->FindDialog(kIndexArbType)) : nullptr;
+    IIndexArbitrage* indexArb = m_pClient
+        ? dynamic_cast<IIndexArbitrage*>(SessionWindows()->FindDialog(kIndexArbType)) : nullptr;
 
     const int method = SelectedData(kMethod);
     if (MethodRefusesNasdaq(method))
@@ -487,7 +493,7 @@ BOOL CBasketOrderDlg::SendBasketOrder()
             }
 
     if (m_strWaveId.empty()) {
-        m_strWaveId = m_pClient ? m_pClient->MakeOrderTag(m_nSide) : std::string();
+        m_strWaveId = m_pClient ? SessionOrders()->MakeOrderTag(m_nSide) : std::string();
         {
             std::lock_guard<CCriticalSection> lock(store->Lock());
             if (CBasket* basket = store->FindBasket(m_strBasket))
@@ -521,14 +527,15 @@ BOOL CBasketOrderDlg::SendWave(const std::vector<SymbolShares>& symbols, const s
 {
     BOOL result = TRUE;
     m_dWaveValue = 0;
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return FALSE;
     // Found again: the wave view may have closed while quotes were awaited.
-    IIndexArbitrage* indexArb = m_pClient ? dynamic_cast<IIndexArbitrage*>(m_pClient->FindDialog(kIndexArbType)) : nullptr;
+    IIndexArbitrage* indexArb = m_pClient
+        ? dynamic_cast<IIndexArbitrage*>(SessionWindows()->FindDialog(kIndexArbType)) : nullptr;
     const std::string sideText = GetPositionSideName(m_nSide, true);
-    COrderSlippagePriceHistory* history = m_pClient ? m_pClient->GetSlippageHistory() : nullptr;
-    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    COrderSlippagePriceHistory* history = m_pClient ? SessionMarketData()->GetSlippageHistory() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     bool first = true;
     // The wave view gets the wave's basket count with its first entry made (not with a first symbol that
     // failed, which would lose the count from the row and the quantity history).
@@ -561,7 +568,7 @@ BOOL CBasketOrderDlg::SendWave(const std::vector<SymbolShares>& symbols, const s
             Log(BasketOrderLogLine(true, GetPositionSideName(order->side, true), shares, symbol, order->price,
                                    GetFeedName(order->market)));
             // Reported after the session's answer: a refused order is a failed one.
-            if (m_pClient && m_pClient->SendOrder(std::move(order), true, 0, false, false)) {
+            if (m_pClient && SessionOrders()->SendOrder(std::move(order), true, 0, false, false)) {
                 status = SentBasketOrderText(sideText, shares, symbol, m_strBasket);
             } else {
                 status = FailedBasketOrderText(sideText, symbol, m_strBasket);
@@ -612,7 +619,7 @@ BOOL CBasketOrderDlg::SendTickerOrder()
         return FALSE;
     }
     if (m_strWaveId.empty() && m_pClient)
-        m_strWaveId = m_pClient->MakeOrderTag(m_nSide);
+        m_strWaveId = SessionOrders()->MakeOrderTag(m_nSide);
     const bool directPlus = Checked(kDirectPlus) && GetDlgItem(kDirectPlus) && GetDlgItem(kDirectPlus)->IsWindowEnabled();
     auto send = std::make_unique<PendingSend>();
     send->basket = false;
@@ -636,7 +643,7 @@ BOOL CBasketOrderDlg::SendTicker(const std::string& account, bool directPlus)
             order->market = DEST_DIRECT_PLUS;
         Log(BasketOrderLogLine(false, GetPositionSideName(order->side, true), order->quantity,
                                std::string(order->Symbol()), order->price, GetFeedName(order->market)));
-        if (!m_pClient || !m_pClient->SendOrder(std::move(order), true, 0, false, false))
+        if (!m_pClient || !SessionOrders()->SendOrder(std::move(order), true, 0, false, false))
             std::snprintf(status, sizeof status, "Failed Order: %s %d of %s", sideText.c_str(), m_nQuantity,
                           m_strTicker.c_str());
     } else {
@@ -664,8 +671,8 @@ BOOL CBasketOrderDlg::BuildOrder(CMsgOrder* order, const std::string& symbol, co
     if (m_bBasketOrder && shares) {
         if (!ApplyBasketQuantity(order, symbol, *shares))
             return FALSE;
-        if (recordSlippage && m_pClient && m_pClient->GetSlippageHistory())
-            m_pClient->GetSlippageHistory()->SetLastEntryShares(order->quantity);
+        if (recordSlippage && m_pClient && SessionMarketData()->GetSlippageHistory())
+            SessionMarketData()->GetSlippageHistory()->SetLastEntryShares(order->quantity);
         if (reference >= 0.01)
             m_dWaveValue += order->quantity * reference;
     }
@@ -698,7 +705,7 @@ BOOL CBasketOrderDlg::PriceOrder(CMsgOrder* order, const std::string& symbol, do
     CMsgLevel1 quote{};
     CMsgTrade last{};
     auto fromCache = [&] {
-        std::shared_ptr<CStockCache> cache = m_pClient->GetStockCacheRef();
+        std::shared_ptr<CStockCache> cache = SessionMarketData()->GetStockCacheRef();
         return cache && cache->GetLevel1(symbol.c_str(), &quote, nullptr, &last);
     };
     if (!fromCache()) {
@@ -711,7 +718,7 @@ BOOL CBasketOrderDlg::PriceOrder(CMsgOrder* order, const std::string& symbol, do
     }
     order->price = 0;
     if (recordSlippage)
-        if (COrderSlippagePriceHistory* history = m_pClient->GetSlippageHistory())
+        if (COrderSlippagePriceHistory* history = SessionMarketData()->GetSlippageHistory())
             history->AddEntry(symbol, m_strWaveId, quote.askPrice, quote.bidPrice, last.price, order->quantity,
                               m_pSlippageBatch);
     *referencePrice = ReferencePrice(m_nPriceSource, quote.bidPrice, quote.askPrice, last.price);
@@ -745,7 +752,7 @@ bool CBasketOrderDlg::AwaitColdQuotes(const std::vector<std::string>& symbols, s
 {
     if (!m_pClient)
         return false;
-    std::shared_ptr<CStockCache> cache = m_pClient->GetStockCacheRef();
+    std::shared_ptr<CStockCache> cache = SessionMarketData()->GetStockCacheRef();
     std::vector<std::string> cold;
     for (const std::string& symbol : symbols)
         if (!cache || !cache->GetLevel1(symbol.c_str(), nullptr))
@@ -762,7 +769,7 @@ bool CBasketOrderDlg::AwaitColdQuotes(const std::vector<std::string>& symbols, s
     // All at once; a symbol whose data reached the cache in the meantime is struck off under the
     // session's lock, where no symbol data can slip between the look and the registration.
     for (const std::string& symbol : cold)
-        m_pClient->Subscribe(symbol, this, 0, 0, [this, symbol, cache] {
+        SessionMarketData()->Subscribe(symbol, this, 0, 0, [this, symbol, cache] {
             if (cache && cache->GetLevel1(symbol.c_str(), nullptr)) {
                 std::lock_guard<std::mutex> lock(m_awaitLock);
                 m_awaited.erase(RecordSymbol(symbol));

@@ -11,7 +11,9 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/grid/GridDefs.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
 #include "windows/common/model/SettingsSections.h"
@@ -161,7 +163,7 @@ BOOL CBasketOrderManager::OnInitDialog()
 void CBasketOrderManager::OnClose()
 {
     if (m_pClient)
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
 }
 
 void CBasketOrderManager::OnDestroy()
@@ -177,7 +179,7 @@ void CBasketOrderManager::OnDestroy()
 
 int CBasketOrderManager::FindBasketSlot(const std::string& name) const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return -1;
     for (size_t i = 0; i < s->layout.baskets.size(); ++i)
@@ -188,7 +190,7 @@ int CBasketOrderManager::FindBasketSlot(const std::string& name) const
 
 void CBasketOrderManager::LoadBaskets()
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s || s->layout.baskets.empty())
         return;
     std::vector<std::string> names;
@@ -205,7 +207,7 @@ bool CBasketOrderManager::AddBasket(const std::string& name)
     const int index = FindBasketSlot(name);
     if (index < 0)
         return false;
-    const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* s = SessionSettings()->GetSettings();
     const BASKET_ORDER_MANAGER slot = s->layout.baskets[static_cast<size_t>(index)];
     const uint32_t maxLot = s->orderDefaults.maxLotSize;
     auto basket = std::make_unique<CBOEBasket>(name);
@@ -233,7 +235,7 @@ bool CBasketOrderManager::AddBasket(const std::string& name)
         }
         basket->AddRow(symbol, size, side);
         if (m_pClient)
-            m_pClient->Subscribe(symbol, this, 0, 1);
+            SessionMarketData()->Subscribe(symbol, this, 0, 1);
     }
     // A refresh replaces the earlier state of the name: lookups would otherwise keep reading the stale one.
     auto same = std::find_if(m_vecBaskets.begin(), m_vecBaskets.end(),
@@ -276,7 +278,7 @@ void CBasketOrderManager::RefreshBasket(const std::string& name)
     AddBasket(name);
     const int index = FindBasketSlot(name);
     if (index >= 0)
-        SetBuyingPower(m_pClient->GetSettings()->layout.baskets[static_cast<size_t>(index)]);
+        SetBuyingPower(SessionSettings()->GetSettings()->layout.baskets[static_cast<size_t>(index)]);
     UpdateTotals();
 }
 
@@ -328,7 +330,7 @@ void CBasketOrderManager::SetBuyingPower(const BASKET_ORDER_MANAGER& slot)
 
 int CBasketOrderManager::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -532,16 +534,16 @@ void CBasketOrderManager::OnNewBasket()
     WINDOW_SETTINGS record;
     record.windowId = kBasketEntryType;
     if (m_pClient)
-        m_pClient->CreateDialog(record, TRUE);
+        SessionWindows()->CreateDialog(record, TRUE);
 }
 
 void CBasketOrderManager::OpenBasket(const std::string& name)
 {
     WINDOW_SETTINGS record;
     record.windowId = kBasketEntryType;
-    if (!m_pClient || !m_pClient->CreateDialog(record, TRUE))
+    if (!m_pClient || !SessionWindows()->CreateDialog(record, TRUE))
         return;
-    if (auto* entry = dynamic_cast<COrderEntryBasket*>(m_pClient->FindLastDialog(kBasketEntryType)))
+    if (auto* entry = dynamic_cast<COrderEntryBasket*>(SessionWindows()->FindLastDialog(kBasketEntryType)))
         entry->LoadBasket(name);
 }
 
@@ -577,11 +579,11 @@ void CBasketOrderManager::OnDeleteBasket()
         const int index = FindBasketSlot(name);
         if (index >= 0) {
             m_Grid.ResetSelectedRange();
-            auto& slots = m_pClient->GetSettings()->layout.baskets;
+            auto& slots = SessionSettings()->GetSettings()->layout.baskets;
             slots.erase(slots.begin() + index);
             RemoveBasketRow(name);
             UpdateTotals();
-            m_pClient->RestartBasketEntry(name);
+            SessionWindows()->RestartBasketEntry(name);
         }
     }
     EnableBasketButtons();

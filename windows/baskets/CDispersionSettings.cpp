@@ -14,7 +14,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/ModalService.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/model/DispersionInput.h"
@@ -61,7 +61,7 @@ COLORREF CDispersionSettings::SchemeColor(int type, COLORREF fallback) const
 {
     COLORREF color = fallback;
     if (m_pClient)
-        m_pClient->GetSessionColors().Lookup(type, color);
+        SessionSettings()->GetSessionColors().Lookup(type, color);
     return color;
 }
 

@@ -4,7 +4,7 @@
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
 
@@ -42,7 +42,7 @@ BOOL CListOfBasketsDlg::OnInitDialog()
     const int x = (owner.left + owner.right) / 2 - (own.right - own.left) / 2;
     SetWindowPos(nullptr, x, owner.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
-    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
     std::vector<std::string> slotNames;
     if (settings)
         for (const BASKET_ORDER_MANAGER& slot : settings->layout.baskets)

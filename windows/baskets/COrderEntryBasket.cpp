@@ -10,6 +10,7 @@
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
 #include "marketdata/OrderStrings.h"
+#include "platform/core/CCriticalSection.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CMenu.h"
@@ -22,7 +23,9 @@
 #include "protocol/RecordAs.h"
 #include "protocol/ScannerRecords.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/model/BasketAdjustment.h"
 #include "windows/baskets/model/BasketCellText.h"
@@ -94,7 +97,7 @@ COrderEntryBasket::COrderEntryBasket(Client* client, const WINDOW_SETTINGS& sett
     m_colors.upBack = RGB(255, 255, 254);
     m_colors.downText = RGB(255, 0, 0);
     m_colors.downBack = RGB(255, 255, 253);
-    if (const PROFILE_SETTINGS* s = client ? client->GetSettings() : nullptr) {
+    if (const PROFILE_SETTINGS* s = client ? SessionSettingsOf(client)->GetSettings() : nullptr) {
         const SETTINGS_FLAGS& b = s->basket;
         m_options.realTime = b.useRealTimePrices != 0;
         m_options.bidAsk = b.useBidAsk != 0;
@@ -188,14 +191,14 @@ BOOL COrderEntryBasket::OnInitDialog()
     }
 
     // Entry lists: the default route for listed symbols, its types (item 1) and durations (item 0).
-    const int route = m_pClient ? m_pClient->GetDefaultFeed(false) : DEST_SUMO;
+    const int route = m_pClient ? SessionOrders()->GetDefaultFeed(false) : DEST_SUMO;
     FillDestinations("", route);
     const int destination = ComboData(1458);
-    FillTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(false, destination) : ORDER_TYPE_LIMIT);
+    FillTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(false, destination) : ORDER_TYPE_LIMIT);
     if (CComboBox* types = Combo(1333); types && types->GetCount() > 1)
         types->SetCurSel(1);
     ApplyOrderType(false);
-    FillDurations(destination, m_pClient ? m_pClient->GetDefaultDuration() : TIF_DAY);
+    FillDurations(destination, m_pClient ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
     if (CComboBox* durations = Combo(1459); durations && durations->GetCount() > 0)
         durations->SetCurSel(0);
     UpdateReserveBox(true);
@@ -297,7 +300,7 @@ void COrderEntryBasket::OnDestroy()
 void COrderEntryBasket::ReadKnobs()
 {
     Knobs knobs;
-    if (const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr) {
+    if (const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
         knobs.precision = s->layout.market.pricePrecision;
         knobs.passiveStyle = s->basket.passiveStyle != 0;
         knobs.primaryOnly = s->layout.market.lastPrintPrimaryOnly != 0;
@@ -821,7 +824,7 @@ void COrderEntryBasket::AddSymbol(const std::string& given, int row, int resort)
     // The cached snapshot fills the row under the session's registration, so no update is lost
     // between the copy and the first message.
     auto fill = [this, symbol] {
-        std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+        std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
         if (!cache)
             return;
         auto data = std::make_unique<CMsgSymbolData>(symbol.c_str());
@@ -837,7 +840,7 @@ void COrderEntryBasket::AddSymbol(const std::string& given, int row, int resort)
             m_bTotalsPending = true;
     };
     if (m_pClient)
-        m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1, fill);
+        SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1, fill);
     // What the snapshot gave the panel is shown now (this is the interface thread).
     OnBasketSync();
     if (resort && m_nSortColumn.load() != -1)
@@ -852,15 +855,15 @@ void COrderEntryBasket::ApplyOrderDefaults(const std::string& given, const std::
     std::string symbol = given;
     for (char& c : symbol)
         c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
     if (m_bSyncEntryPanel)
         SelectByText(1130, side);
-    int destination = m_pClient ? m_pClient->GetDefaultFeed(nasdaq) : DEST_SUMO;
+    int destination = m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : DEST_SUMO;
     if (destination <= 0)
         destination = DEST_SUMO;
     std::string destinationText = GetDestinationName(destination);
-    const int defaultType = m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT;
+    const int defaultType = m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT;
     std::string typeText = GetOrderTypeComboText(defaultType);
     if (m_bSyncEntryPanel) {
         FillDestinations(symbol, destination);
@@ -898,7 +901,7 @@ void COrderEntryBasket::ApplyOrderDefaults(const std::string& given, const std::
 
 std::string COrderEntryBasket::DefaultSizeText() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return "0";
     return DefaultRowSize(s->basket.useDefaultSize != 0, s->basket.defaultSize, s->orderDefaults.defaultLotSize);
@@ -906,7 +909,7 @@ std::string COrderEntryBasket::DefaultSizeText() const
 
 std::string COrderEntryBasket::DefaultReserveText() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return "0";
     return DefaultRowReserve(s->orderDefaults.defaultLotSize, s->orderDefaults.reserveSize);
@@ -1013,9 +1016,9 @@ void COrderEntryBasket::RefreshImbalances()
         return;
     for (const std::string& symbol : symbols) {
         CMsgImbalanceRec record;
-        const bool found = m_pClient->FindImbalance(symbol, record);
+        const bool found = SessionMarketData()->FindImbalance(symbol, record);
         CMsgImbalanceDetailRec detail;
-        const bool foundDetail = m_pClient->FindImbalanceEx(symbol, detail);
+        const bool foundDetail = SessionMarketData()->FindImbalanceEx(symbol, detail);
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (found)
             OnImbalanceLocked(record);
@@ -1046,7 +1049,7 @@ void COrderEntryBasket::PrepareMenu(CMenu& popup)
     const bool slot = !m_strBasketName.empty() && FindBasketSlot(m_strBasketName) >= 0;
     popup.EnableMenuItem(33395, MF_BYCOMMAND | (slot ? MF_ENABLED : MF_GRAYED));
     popup.EnableMenuItem(33376, MF_BYCOMMAND | (m_strBasketName.empty() ? MF_GRAYED : MF_ENABLED));
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     popup.EnableMenuItem(33377, MF_BYCOMMAND | (profile && !profile->layout.baskets.empty() ? MF_ENABLED : MF_GRAYED));
     if (!m_strBasketName.empty())
         popup.ModifyMenu(33376, MF_BYCOMMAND | MF_STRING, 33376, "Save Basket [" + m_strBasketName + "]");

@@ -16,7 +16,11 @@
 #include "platform/ui/SysColors.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
 #include "windows/baskets/COrderEntryBasket.h"
@@ -116,9 +120,10 @@ void COrderEntryBasket::LoadRowIntoEntry(int row)
         FillDestinations(symbol, DEST_SDOT);
     SelectByText(1458, destination);
     const int destinationCode = DestinationFromName(destination);
-    FillTypes(destinationCode, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destinationCode) : ORDER_TYPE_LIMIT);
+    FillTypes(destinationCode, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destinationCode)
+              : ORDER_TYPE_LIMIT);
     SelectByText(1333, type);
-    FillDurations(destinationCode, m_pClient ? m_pClient->GetDefaultDuration() : TIF_DAY);
+    FillDurations(destinationCode, m_pClient ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
     SelectByText(1459, duration);
     SetText(1056, plain(size));
     SetText(1411, plain(reserve));
@@ -310,7 +315,7 @@ void COrderEntryBasket::ApplyOrderType(bool refreshDurations)
                 durations->SetCurSel(index);
             }
         } else {
-            FillDurations(ComboData(1458), m_pClient ? m_pClient->GetDefaultDuration() : TIF_DAY);
+            FillDurations(ComboData(1458), m_pClient ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
         }
         ApplyEntryValue(kColDuration, Text(1459));
     }
@@ -357,18 +362,18 @@ void COrderEntryBasket::OnDestinationChanged()
 {
     const int destination = ComboData(1458);
     ApplyEntryValue(kColDestination, Text(1458));
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const bool keepType = s && s->basket.keepOrderType;
     const bool keepDuration = s && s->basket.keepOrderDuration;
     if (!keepType) {
         const bool nasdaq = IsNasdaqSymbol(m_strSymbol.c_str());
         int type = DefaultOrderTypeForDestination(destination);
-        if (m_pClient && m_pClient->GetDefaultFeed(nasdaq) == destination)
-            type = m_pClient->GetDefaultOrderType(nasdaq, destination);
+        if (m_pClient && SessionOrders()->GetDefaultFeed(nasdaq) == destination)
+            type = SessionOrders()->GetDefaultOrderType(nasdaq, destination);
         FillTypes(destination, type);
     }
     if (!keepDuration)
-        FillDurations(destination, m_pClient ? m_pClient->GetDefaultDuration() : TIF_DAY);
+        FillDurations(destination, m_pClient ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
     if (!keepType)
         ApplyOrderType(!keepDuration);
     UpdateReserveBox(true);
@@ -376,7 +381,7 @@ void COrderEntryBasket::OnDestinationChanged()
 
 void COrderEntryBasket::OnTypeChanged()
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     ApplyOrderType(!(s && s->basket.keepOrderType));
 }
 
@@ -454,7 +459,7 @@ void COrderEntryBasket::OnGetPosSize()
     // Copies of the positions: no session lock is held while the rows are written.
     for (const std::string& symbol : symbols) {
         CMsgPosition position;
-        if (m_pClient->GetPosition(symbol, position))
+        if (SessionRecords()->GetPosition(symbol, position))
             SetSymbolSize(symbol, std::abs(position.shares));
     }
     UpdateTotals(true);
@@ -494,7 +499,7 @@ void COrderEntryBasket::OnGridEndEdit(NMHDR* header, LRESULT* result)
     if (!symbol.empty() && FindRow(symbol) < 1) {
         AddSymbol(symbol, row, 1);
         ApplyOrderDefaults(symbol, "BUY", 0);
-        const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
         ApplyAdjustmentToSymbol(s ? s->basket.realTimePriceDiff : 0, symbol, true);
         m_strLastAdded = symbol;
         m_bBasketSaved = 0;
@@ -555,7 +560,8 @@ void COrderEntryBasket::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         return;
     }
     const ORDER_DEFAULTS defaults =
-        m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->orderDefaults : ORDER_DEFAULTS{};
+        m_pClient && SessionSettings()->GetSettings() ? SessionSettings()->GetSettings()->orderDefaults
+            : ORDER_DEFAULTS{};
     const int sign = code == SB_LINEUP ? 1 : code == SB_LINEDOWN ? -1 : 0;
     if (sign == 0)
         return;
@@ -607,8 +613,8 @@ void COrderEntryBasket::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 
 int COrderEntryBasket::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    if (m_pClient && m_pClient->GetSettings()) {
-        PROFILE_SETTINGS& s = *m_pClient->GetSettings();
+    if (m_pClient && SessionSettings()->GetSettings()) {
+        PROFILE_SETTINGS& s = *SessionSettings()->GetSettings();
         const int command = static_cast<int>(
             s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), 129));
         if (command >= 605 && command <= 614) {
@@ -654,7 +660,7 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
         cells.limit = CellTextLocked(row, kColLimitPrice);
         cells.stop = CellTextLocked(row, kColStopPrice);
     }
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const bool warnings = s && s->basket.showWarningMessages;
     SUBMIT_CONTEXT context;
     context.panelReserve = Text(1411);
@@ -668,7 +674,7 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
         context.spreadLimit = s->basket.spreadLimit;
     }
     if (context.checkSpread && context.spreadLimit != 0) {
-        std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+        std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
         CMsgLevel1 quote;
         if (cache && !cells.symbol.empty() && cache->GetLevel1(cells.symbol.c_str(), &quote)) {
             context.haveQuote = true;
@@ -678,8 +684,8 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
     }
     const SUBMIT_RESULT result = CheckBasketRow(cells, context, all, [&](const std::string& line) {
         if (m_pClient) {
-            m_pClient->WriteLog(line);
-            m_pClient->AddTickerLine(line, RGB(255, 50, 0));
+            SessionLog()->WriteLog(line);
+            SessionOrders()->AddTickerLine(line, RGB(255, 50, 0));
         }
         if (!warnings)
             return false;
@@ -699,10 +705,10 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
     }
     if (!m_pClient)
         return false;
-    m_pClient->WriteLog(result.logLine);
+    SessionLog()->WriteLog(result.logLine);
     // A refusal inside the session (no account, size) keeps the window open as well.
-    const bool handedOn = m_pClient->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, true, false);
-    const std::string tag = m_pClient->GetLastOrderTag();
+    const bool handedOn = SessionOrders()->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, true, false);
+    const std::string tag = SessionOrders()->GetLastOrderTag();
     if (handedOn && !tag.empty()) {
         m_vecSentOrderTags.push_back(tag);
         m_bBasketSaved = 0;
@@ -713,7 +719,7 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
 
 void COrderEntryBasket::FinishSubmit(bool allSent)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (allSent && s && s->basket.clearBox) {
         m_bCloseAfterSubmit = true;
         PostMessage(WM_CLOSE);
@@ -855,7 +861,7 @@ void COrderEntryBasket::StepAdjustment(float step, bool up)
     if (!box)
         return;
     box->SetFocus();
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const bool nickel = s && s->layout.trading.trueNickelIncrement;
     m_bSpinning = true;
     const float value = StepAdjustmentValue(static_cast<float>(ReadPrice(Text(1591))), step, up, nickel);
@@ -866,7 +872,7 @@ void COrderEntryBasket::StepAdjustment(float step, bool up)
 void COrderEntryBasket::OnReset()
 {
     if (m_pClient)
-        m_pClient->WriteLog("***** Basket Order Entry -> <Reset> button pressed");
+        SessionLog()->WriteLog("***** Basket Order Entry -> <Reset> button pressed");
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         for (auto& entry : m_mapRows)
@@ -880,7 +886,7 @@ void COrderEntryBasket::OnRealTimePricesClicked()
 {
     const bool before = GetPriceOptions().realTime;
     if (m_pClient)
-        m_pClient->WriteLog(std::string("***** Basket Order Entry -> Click on 'Real Time Price' checkbox: ") +
+        SessionLog()->WriteLog(std::string("***** Basket Order Entry -> Click on 'Real Time Price' checkbox: ") +
                             (before ? "Check => Uncheck" : "Uncheck => Check") + " *****");
     ApplyRealTimePricesOption();
 }
@@ -911,7 +917,7 @@ void COrderEntryBasket::OnPercentClicked()
 {
     const bool before = GetPriceOptions().percent;
     if (m_pClient)
-        m_pClient->WriteLog(std::string("***** Basket Order Entry -> Click on 'Percent' checkbox: ") +
+        SessionLog()->WriteLog(std::string("***** Basket Order Entry -> Click on 'Percent' checkbox: ") +
                             (before ? "Check => Uncheck" : "Uncheck => Check") + " *****");
     ApplyAdjustmentBox(true);
 }

@@ -7,7 +7,7 @@
 
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
 #include "windows/baskets/COrderEntryBasket.h"
 #include "windows/baskets/model/BasketCellText.h"
 
@@ -123,7 +123,7 @@ void COrderEntryBasket::OnBasketSync()
 
 void COrderEntryBasket::FetchInsidePrice(bool buy, const std::string& symbol)
 {
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     float price = 0;
     const bool found = cache && cache->GetInsidePrice(symbol.c_str(), buy ? TRUE : FALSE, &price) && price > 0;
     PanelPrices panel;

@@ -9,7 +9,10 @@
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/Messages.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
 #include "windows/baskets/CBasketOrderManager.h"
@@ -109,15 +112,15 @@ void COrderEntryBasket::RestoreRowSettings(bool loadPriceOptions)
     std::vector<ROW_VALUES> rows = CollectRowValues();
     if (!rows.empty()) {
         RESTORE_DEFAULTS defaults;
-        const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
         defaults.maxLotSize = s ? s->orderDefaults.maxLotSize : 1000;
         if (m_pClient) {
             Client* client = m_pClient;
-            defaults.route = [client](bool nasdaq) { return client->GetDefaultFeed(nasdaq); };
+            defaults.route = [client](bool nasdaq) { return SessionOrdersOf(client)->GetDefaultFeed(nasdaq); };
             defaults.orderType = [client](bool nasdaq, int destination) {
-                return client->GetDefaultOrderType(nasdaq, destination);
+                return SessionOrdersOf(client)->GetDefaultOrderType(nasdaq, destination);
             };
-            defaults.duration = client->GetDefaultDuration();
+            defaults.duration = SessionOrdersOf(client)->GetDefaultDuration();
         }
         RestoreRowValues(m_pSettings->columnSettings, rows, defaults, m_mapAdjustments);
         for (const ROW_VALUES& row : rows) {
@@ -208,7 +211,7 @@ void COrderEntryBasket::DestroyChildDialogs()
 
 int COrderEntryBasket::FindBasketSlot(const std::string& name) const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return -1;
     for (size_t i = 0; i < s->layout.baskets.size(); ++i)
@@ -229,7 +232,7 @@ void COrderEntryBasket::ShowWarning(const std::string& text, const std::string& 
 
 void COrderEntryBasket::WriteBasketSlot(const std::string& name, const std::string& description)
 {
-    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     const STRING_LIST ownSymbols = m_pSettings->symbolList;
@@ -256,11 +259,11 @@ void COrderEntryBasket::WriteBasketSlot(const std::string& name, const std::stri
         // This window is not "saved" yet, so it does not reload itself.
         const int saved = m_bBasketSaved;
         m_bBasketSaved = 0;
-        m_pClient->ReloadBasketEntries(slot.name);
+        SessionWindows()->ReloadBasketEntries(slot.name);
         m_bBasketSaved = saved;
     }
     // The newest basket order manager shows the slot as saved.
-    if (auto* manager = dynamic_cast<CBasketOrderManager*>(m_pClient->FindLastDialog(CBasketOrderManager::IDD)))
+    if (auto* manager = dynamic_cast<CBasketOrderManager*>(SessionWindows()->FindLastDialog(CBasketOrderManager::IDD)))
         manager->RefreshBasket(slot.name);
 }
 
@@ -339,7 +342,7 @@ void COrderEntryBasket::OnLoadBasket()
 {
     if (!DropChangesAsked("Load another Basket"))
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s || s->layout.baskets.empty()) {
         ShowWarning("No Baskets saved to the Profile!", "Basket Order Entry -> Load Basket");
         return;
@@ -366,7 +369,7 @@ void COrderEntryBasket::OnReloadBasket()
 bool COrderEntryBasket::LoadBasket(const std::string& name)
 {
     const int index = FindBasketSlot(name);
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (index < 0 || !s)
         return false;
     const BASKET_ORDER_MANAGER slot = s->layout.baskets[static_cast<size_t>(index)];
@@ -459,8 +462,9 @@ void COrderEntryBasket::SaveStockList(const std::string& path)
     if (written == SymbolListFile::WRITE_RESULT::kWritten)
         return;
     if (m_pClient)
-        m_pClient->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated ? SymbolListFile::CannotOpenLine(path, cause)
-                                                                                 : SymbolListFile::FailedLine(reason));
+        SessionLog()->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated
+                               ? SymbolListFile::CannotOpenLine(path, cause)
+                               : SymbolListFile::FailedLine(reason));
     ReportListNotSaved(*this, path, reason);
 }
 
@@ -478,7 +482,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
 {
     auto log = [&](const std::string& line) {
         if (m_pClient)
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
     };
     SymbolListFile::CONTENT content;
     std::string reason;
@@ -517,7 +521,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     m_bSyncEntryPanel = false;
     for (int line : list.badLines)
         log(stocksorter::BadStockListLine(line));
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const float diff = s ? s->basket.realTimePriceDiff : 0;
     for (const std::string& symbol : list.symbols) {
         AddSymbol(symbol, 0, 0);
