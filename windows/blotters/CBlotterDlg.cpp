@@ -1,7 +1,7 @@
 #include "windows/blotters/CBlotterDlg.h"
 
 #include "controls/CTextBox.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ColorScheme.h"
 #include "windows/common/FullHeightKey.h"
 
@@ -19,7 +19,7 @@ COLORREF CBlotterDlg::SchemeColor(int32_t item) const
 {
     COLORREF color = 0;
     if (m_pClient)
-        m_pClient->GetSessionColors().Lookup(item, color);
+        SessionSettings()->GetSessionColors().Lookup(item, color);
     return color;
 }
 

@@ -5,7 +5,8 @@
 #include "hotkeys/CKeyMap.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/SysColors.h"
-#include "session/Client.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
 #include "session/WindowKinds.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
@@ -69,7 +70,7 @@ void CExecutionsDlg::LoadExecutions()
 {
     if (!m_pClient)
         return;
-    for (const CMsgExecution& execution : m_pClient->GetExecutions())
+    for (const CMsgExecution& execution : SessionRecords()->GetExecutions())
         AddExecutionRow(execution, false);
 }
 
@@ -110,9 +111,9 @@ void CExecutionsDlg::Refresh()
 
 int CExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (!m_pClient || !m_pClient->GetSettings())
+    if (!m_pClient || !SessionSettings()->GetSettings())
         return 0;
-    const int command = m_pClient->GetSettings()->layout.keyMap.GetCommand(
+    const int command = SessionSettings()->GetSettings()->layout.keyMap.GetCommand(
         static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), WT_EXECUTIONS);
     if (command == kCommandFullHeight) {
         ToggleFullHeight();

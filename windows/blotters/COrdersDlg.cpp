@@ -7,7 +7,8 @@
 #include "platform/ui/TrackSize.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
 
 COrdersDlg::COrdersDlg(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList)
 {
@@ -155,8 +156,8 @@ void COrdersDlg::OnCancelButton()
     std::unique_ptr<CMsgCancel> cancel = MakeCurrentSymbolCancel(m_strSymbol);
     if (!cancel || !m_pClient)
         return;
-    m_pClient->WriteLog(OrdersCancelLine("Cancel", *cancel));
-    m_pClient->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    SessionLog()->WriteLog(OrdersCancelLine("Cancel", *cancel));
+    SessionOrders()->SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 void COrdersDlg::OnCancelAllButton()
@@ -165,8 +166,8 @@ void COrdersDlg::OnCancelAllButton()
         return;
     for (const ORDER_ROW& order : m_rows.PendingOrders()) {
         std::unique_ptr<CMsgCancel> cancel = MakePendingOrderCancel(order, m_strSymbol);
-        m_pClient->WriteLog(OrdersCancelLine("Cancel All", *cancel));
-        m_pClient->SendMsg(MakeMessagePtr(cancel.release()), 0);
+        SessionLog()->WriteLog(OrdersCancelLine("Cancel All", *cancel));
+        SessionOrders()->SendMsg(MakeMessagePtr(cancel.release()), 0);
     }
 }
 

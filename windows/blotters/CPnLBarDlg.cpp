@@ -9,7 +9,9 @@
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/model/ProfitText.h"
 
@@ -34,9 +36,10 @@ CPnLBarDlg::~CPnLBarDlg() = default;
 
 float CPnLBarDlg::ReadCommission() const
 {
-    if (!m_pClient || !m_pClient->GetSettings())
+    if (!m_pClient || !SessionSettings()->GetSettings())
         return 0;
-    return static_cast<float>(std::strtod(m_pClient->GetSettings()->layout.trading.commission.c_str(), nullptr));
+    return static_cast<float>(std::strtod(SessionSettings()->GetSettings()->layout.trading.commission.c_str(),
+                                          nullptr));
 }
 
 bool CPnLBarDlg::WithCommission() const
@@ -81,7 +84,7 @@ BOOL CPnLBarDlg::OnInitDialog()
         m_pnl.commission = ReadCommission();
     }
     CMsgAccount account;
-    if (m_pClient && m_pClient->GetAccountRecord(account))
+    if (m_pClient && SessionRecords()->GetAccountRecord(account))
         UpdateBoxes(account);
     if (s.alwaysOnTop)
         SetAlwaysOnTop(true);
@@ -97,10 +100,10 @@ void CPnLBarDlg::OnMessage(const CMessage* message)
 void CPnLBarDlg::UpdateBoxes(const CMsgAccount& account)
 {
     // The session's figures first: its locks are never taken under the window's.
-    const int64_t now = m_pClient ? m_pClient->Now() : static_cast<int64_t>(std::time(nullptr));
+    const int64_t now = m_pClient ? SessionMarketData()->Now() : static_cast<int64_t>(std::time(nullptr));
     size_t positions = 0, orders = 0;
     if (m_pClient)
-        m_pClient->GetPositionAndOrderCounts(positions, orders);
+        SessionRecords()->GetPositionAndOrderCounts(positions, orders);
     const time_t t = static_cast<time_t>(now);
     struct tm local{};
     localtime_r(&t, &local);
@@ -168,7 +171,7 @@ COLORREF CPnLBarDlg::GetBoxBack(int column) const
 void CPnLBarDlg::OnTimer(UINT_PTR id)
 {
     CMsgAccount account;
-    if (m_pClient && m_pClient->GetAccountRecord(account))
+    if (m_pClient && SessionRecords()->GetAccountRecord(account))
         UpdateBoxes(account);
     CBaseDlg::OnTimer(id);
 }
@@ -237,7 +240,7 @@ void CPnLBarDlg::ApplyBackgroundColor(COLORREF color)
 {
     m_pSettings->backgroundColor = color;
     CMsgAccount account;
-    const bool known = m_pClient && m_pClient->GetAccountRecord(account);
+    const bool known = m_pClient && SessionRecords()->GetAccountRecord(account);
     std::lock_guard hold(m_lock);
     for (int c : {PNL_TIME, PNL_SHARES, PNL_TICKET, PNL_EQUITY, PNL_POSITIONS, PNL_ORDERS})
         m_boxes[static_cast<size_t>(c)]->m_crBack = color;

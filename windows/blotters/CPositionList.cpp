@@ -6,10 +6,15 @@
 
 #include "controls/DrawHelpers.h"
 #include "marketdata/CBasketMan.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/core/Paths.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "windows/blotters/CPositionsDlg.h"
@@ -85,7 +90,7 @@ void CPositionList::FlushChanges()
     }
     if (m_pClient)
         for (const std::string& line : lines)
-            m_pClient->WriteLog(line);
+            SessionLogOf(m_pClient)->WriteLog(line);
     if (countChanged)
         MarkScrollStale();
     // Rows move when others come or go: the whole list repaints on the next tick.
@@ -190,16 +195,16 @@ void CPositionList::OnOrderStatus()
 {
     if (!HasRow(M_ORDER) || !m_pClient)
         return;
-    m_pClient->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(m_pClient->GetTraderId(), m_clicked.serverId).release()), 0);
+    SessionOrdersOf(m_pClient)->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(SessionOrdersOf(m_pClient)->GetTraderId(), m_clicked.serverId).release()), 0);
     // The message center shows the line, opened for it when needed.
-    m_pClient->AddStatusText(OrderStatusPendingText(m_clicked), 1);
+    SessionLogOf(m_pClient)->AddStatusText(OrderStatusPendingText(m_clicked), 1);
 }
 
 void CPositionList::OnOrderUpdate()
 {
     if (!HasRow(M_ORDER) || !m_pClient)
         return;
-    m_pClient->SetCurrentSymbol(m_clicked.symbol);
+    SessionWindowsOf(m_pClient)->SetCurrentSymbol(m_clicked.symbol);
     // The ticket takes the order as the row shows it, routed as the session routed it.
     CMsgOrder order;
     order.SetSymbol(m_clicked.symbol);
@@ -209,7 +214,7 @@ void CPositionList::OnOrderUpdate()
     order.quantity = m_clicked.size;
     order.executed = 0;
     SetField(order.destination, m_clicked.marketMaker);
-    order.market = m_pClient->GetOrderValue(m_clicked.orderId);
+    order.market = SessionRecordsOf(m_pClient)->GetOrderValue(m_clicked.orderId);
     order.orderType = m_clicked.orderType;
     order.serverId = m_clicked.serverId;
     OpenOrderForUpdate(*m_pClient, order);
@@ -219,13 +224,13 @@ void CPositionList::SendCancel(std::unique_ptr<CMsgCancel> cancel, const std::st
 {
     if (!m_pClient)
         return;
-    m_pClient->WriteLog(PositionsCancelLine(action, *cancel));
+    SessionLogOf(m_pClient)->WriteLog(PositionsCancelLine(action, *cancel));
     // The rows turn cancel-pending before the record leaves, so no answer of the server can come first.
-    if (CBaseDlg* positions = m_pClient->FindDialog(WT_POSITIONS)) {
+    if (CBaseDlg* positions = SessionWindowsOf(m_pClient)->FindDialog(WT_POSITIONS)) {
         const CMsgCancel copy(*cancel);
         positions->OnMessage(&copy);
     }
-    m_pClient->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    SessionOrdersOf(m_pClient)->SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 void CPositionList::OnCancelOrder()
@@ -252,13 +257,13 @@ void CPositionList::OnNukeOrders()
 
 void CPositionList::OnFlatten()
 {
-    if (!HasRow(M_POSITION) || !m_pClient || !m_pClient->FindDialog(WT_POSITIONS))
+    if (!HasRow(M_POSITION) || !m_pClient || !SessionWindowsOf(m_pClient)->FindDialog(WT_POSITIONS))
         return;
     auto order = std::make_unique<CMsgOrder>();
-    if (!m_pClient->SendCoverOrder(*order, m_clicked.symbol, m_clicked.size, -1, true,
+    if (!SessionOrdersOf(m_pClient)->SendCoverOrder(*order, m_clicked.symbol, m_clicked.size, -1, true,
                                    "Positions -> Flatten" + m_logSuffix, false))
         return;
-    m_pClient->SendOrder(std::move(order), true, 0, false, false);
+    SessionOrdersOf(m_pClient)->SendOrder(std::move(order), true, 0, false, false);
     m_clicked.kind = 0;
 }
 
@@ -283,7 +288,7 @@ void CPositionList::OnFlattenAll()
 
 void CPositionList::OnCreateBasket()
 {
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketDataOf(m_pClient)->GetBasketStore() : nullptr;
     if (!store)
         return;
     const std::string name = CBasketMan::kOpenPositions;
@@ -320,7 +325,8 @@ void CPositionList::OnCreateBasket()
     }
     if (replaced && !oldPath.empty() && MapStoredPath(oldPath) != MapStoredPath(path) &&
         std::remove(MapStoredPath(oldPath).c_str()) != 0)
-        m_pClient->WriteLog("Create Basket: the previous basket file \"" + oldPath + "\" could not be deleted");
+        SessionLogOf(m_pClient)->WriteLog("Create Basket: the previous basket file \"" + oldPath
+                                          + "\" could not be deleted");
     {
         std::lock_guard hold(store->Lock());
         if (CBasket* added = store->FindBasket(name))
@@ -329,11 +335,11 @@ void CPositionList::OnCreateBasket()
     if (replaced) {
         // The windows that list baskets: basket order (164), 175, go flat (176), 177, 208 and index arbitrage.
         for (uint32_t type : {208u, 175u, 164u, 176u, 177u, static_cast<uint32_t>(WT_INDEX_ARB)})
-            m_pClient->ForEachWindowOfType(type, [&name](CBaseDlg* window) {
+            SessionWindowsOf(m_pClient)->ForEachWindowOfType(type, [&name](CBaseDlg* window) {
                 window->PostMessage(WM_BASKET_DELETED, 0, std::make_unique<std::string>(name));
             });
     }
-    if (CBaseDlg* arbitrage = m_pClient->FindDialog(WT_INDEX_ARB)) {
+    if (CBaseDlg* arbitrage = SessionWindowsOf(m_pClient)->FindDialog(WT_INDEX_ARB)) {
         if (auto* target = dynamic_cast<IIndexArbitrage*>(arbitrage))
             target->AddBasketName(name);
         arbitrage->PostMessage(WM_BASKET_ADDED, 0, std::make_unique<std::string>(name));
@@ -361,11 +367,11 @@ void CPositionList::OnLButtonDblClk(UINT flags, POINT point)
         }
     }
     if (position && m_pClient) {
-        CBaseDlg* window = m_pClient->FindDialog(WT_LEVEL2);
+        CBaseDlg* window = SessionWindowsOf(m_pClient)->FindDialog(WT_LEVEL2);
         if (auto* montage = dynamic_cast<ILevel2Montage*>(window)) {
             montage->ShowClickSheet(1);
             window->SetFocus();
-            m_pClient->SetCurrentSymbol(symbol);
+            SessionWindowsOf(m_pClient)->SetCurrentSymbol(symbol);
             montage->LoadSymbol(symbol, true, false);
             montage->SetOrderSize(std::abs(shares));
         }

@@ -1,9 +1,13 @@
 #include "windows/blotters/CPositionsDlg.h"
 
 #include "hotkeys/CKeyMap.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessagePtr.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
 #include "session/WindowKinds.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
@@ -50,8 +54,8 @@ void CPositionsDlg::ReadColors()
     if (!m_pList || !m_pClient)
         return;
     COLORREF back = RGB(255, 255, 255), text = RGB(0, 0, 0);
-    m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
-    m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
+    SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
+    SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
     CSingleLock hold(m_lock);
     m_pList->Rows().SetSchemeColors(back, text);
 }
@@ -87,12 +91,12 @@ void CPositionsDlg::LoadSessionData()
     if (!m_pClient)
         return;
     // Copies taken under the session's map locks, applied under the window's lock alone.
-    for (const CMsgPosition& position : m_pClient->GetPositions())
+    for (const CMsgPosition& position : SessionRecords()->GetPositions())
         OnMessage(&position);
-    for (const CMsgOrder& order : m_pClient->GetOpenOrders())
+    for (const CMsgOrder& order : SessionRecords()->GetOpenOrders())
         OnMessage(&order);
     CMsgAccount account;
-    if (m_pClient->GetAccountRecord(account))
+    if (SessionRecords()->GetAccountRecord(account))
         OnMessage(&account);
 }
 
@@ -211,18 +215,18 @@ void CPositionsDlg::CancelSelectedOrder()
             return;
     }
     auto cancel = MakeOrderCancel(order.orderId, order.serverId, FieldText(order.reference), FieldText(order.waveId));
-    m_pClient->WriteLog(PositionsCancelLine("<Cancel Selected Order> Key Pressed", *cancel));
+    SessionLog()->WriteLog(PositionsCancelLine("<Cancel Selected Order> Key Pressed", *cancel));
     // The row turns cancel-pending before the record leaves, so no answer of the server can come first.
     const CMsgCancel copy(*cancel);
     OnMessage(&copy);
-    m_pClient->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    SessionOrders()->SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 int CPositionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (!m_pClient || !m_pClient->GetSettings())
+    if (!m_pClient || !SessionSettings()->GetSettings())
         return 0;
-    const int command = m_pClient->GetSettings()->layout.keyMap.GetCommand(
+    const int command = SessionSettings()->GetSettings()->layout.keyMap.GetCommand(
         static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), WT_POSITIONS);
     switch (command) {
     case kCommandFullHeight: ToggleFullHeight(); return 1;
@@ -300,7 +304,7 @@ void CPositionsDlg::OnDestroy()
         }
         if (m_pClient)
             for (const std::string& line : lines)
-                m_pClient->WriteLog(line);
+                SessionLog()->WriteLog(line);
     }
     if (m_timer)
         KillTimer(kRefreshTimer);

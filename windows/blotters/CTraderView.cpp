@@ -7,7 +7,10 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessagePtr.h"
-#include "session/Client.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/AccountBoxes.h"
 #include "windows/blotters/CTraderViewSheet.h"
@@ -48,9 +51,9 @@ CTraderView::~CTraderView()
 
 float CTraderView::SettingCommission() const
 {
-    if (!m_pClient || !m_pClient->GetSettings())
+    if (!m_pClient || !SessionSettings()->GetSettings())
         return 0;
-    return static_cast<float>(std::atof(m_pClient->GetSettings()->layout.trading.commission.c_str()));
+    return static_cast<float>(std::atof(SessionSettings()->GetSettings()->layout.trading.commission.c_str()));
 }
 
 BOOL CTraderView::OnInitDialog()
@@ -69,7 +72,7 @@ BOOL CTraderView::OnInitDialog()
     m_figures.m_fCommission = SettingCommission();
     if (!m_bLinked && m_pClient) {
         CMsgAccount account;
-        if (m_pClient->GetAccountRecord(account))
+        if (SessionRecords()->GetAccountRecord(account))
             OnAccount(&account);
     }
     RequestTraderData();
@@ -88,7 +91,7 @@ void CTraderView::OnMessage(const CMessage* message)
     if (!message || !m_pSheet)
         return;
     const auto* user = static_cast<const CUserMessage*>(message);
-    const int32_t wanted = m_bLinked ? m_nLinkedTrader : (m_pClient ? m_pClient->GetTraderId() : 0);
+    const int32_t wanted = m_bLinked ? m_nLinkedTrader : (m_pClient ? SessionOrders()->GetTraderId() : 0);
     if (message->type < M_ORDER || user->userId != wanted)
         return;
     switch (message->type) {
@@ -136,7 +139,7 @@ void CTraderView::UpdatePnL(int settingsChanged, const CMsgAccount* account)
     // Session data first, without the window's lock.
     double openBase = 0, closedBase = 0;
     if (m_pClient)
-        m_pClient->GetPnLBaselines(openBase, closedBase);
+        SessionRecords()->GetPnLBaselines(openBase, closedBase);
     const float commission = settingsChanged ? SettingCommission() : 0;
     CSingleLock hold(m_lock);
     TRADER_PNL_BOXES boxes{m_values[kTotal]->GetText(), m_values[kOpenPnL]->GetText(),
@@ -153,10 +156,10 @@ void CTraderView::ResetPnL()
     if (!m_pClient)
         return;
     CMsgAccount account;
-    if (!m_pClient->GetAccountRecord(account))
+    if (!SessionRecords()->GetAccountRecord(account))
         return;
     bool open = false, closed = false;
-    m_pClient->GetPnLResetFlags(open, closed);
+    SessionRecords()->GetPnLResetFlags(open, closed);
     CSingleLock hold(m_lock);
     if (open) {
         m_values[kOpenPnL]->m_crBack = kAccountBoxBack;
@@ -200,11 +203,11 @@ void CTraderView::RequestTraderData()
     if (!m_pClient)
         return;
     auto request = std::make_unique<CMsgLinkTrader>();
-    request->userId = m_pClient->GetTraderId();
+    request->userId = SessionOrders()->GetTraderId();
     request->traderId = m_nLinkedTrader;
     request->kind = 1;
     request->start = 1;
-    m_pClient->SendMsg(MakeMessagePtr(request.release()), 0);
+    SessionOrders()->SendMsg(MakeMessagePtr(request.release()), 0);
 }
 
 void CTraderView::SetLinkedTrader(const std::string& name)
@@ -249,7 +252,7 @@ std::string CTraderView::SetResetFlagsAt(POINT screen)
         text = "&Reset Closed P&&L";
     }
     if (m_pClient)
-        m_pClient->SetPnLResetFlags(open, closed);
+        SessionRecords()->SetPnLResetFlags(open, closed);
     return text;
 }
 
@@ -300,7 +303,7 @@ void CTraderView::OnShowPnLWithCommission()
 void CTraderView::OnResetPnL()
 {
     if (m_pClient)
-        m_pClient->UpdateTraderViews();
+        SessionWindows()->UpdateTraderViews();
 }
 
 void CTraderView::OnSize(UINT type, int cx, int cy)

@@ -6,9 +6,11 @@
 #include <map>
 #include <optional>
 
+#include "platform/core/CCriticalSection.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
-#include "session/Client.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "windows/blotters/CTraderView.h"
 
 namespace {
@@ -80,9 +82,9 @@ void CTraderViewAll::LoadExisting()
         return;
     // Each map is copied under its own lock and applied after it is released: the rows never hold two
     // of the session's locks, nor the session's with the page's.
-    const std::vector<CMsgOrder> orders = client->GetOpenOrders();
-    std::vector<CMsgExecution> executions = client->GetExecutions();
-    const std::vector<CMsgCancel> cancels = client->GetCancels();
+    const std::vector<CMsgOrder> orders = SessionRecordsOf(client)->GetOpenOrders();
+    std::vector<CMsgExecution> executions = SessionRecordsOf(client)->GetExecutions();
+    const std::vector<CMsgCancel> cancels = SessionRecordsOf(client)->GetCancels();
     std::stable_sort(executions.begin(), executions.end(),
                      [](const CMsgExecution& a, const CMsgExecution& b) { return a.time < b.time; });
 
@@ -356,7 +358,7 @@ void CTraderViewAll::MoveRows(bool down, bool interactive)
     }
     Client* client = GetClient();
     if (interactive && client && m_pTraderView && r > 0 && r < rows)
-        client->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+        SessionWindowsOf(client)->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
     m_Grid.ResetSelectedRange();
     if (r > 0 && r < rows)
         m_Grid.SetSelectedRange(CCellRange(r, 0, r, m_Grid.GetColumnCount() - 1));

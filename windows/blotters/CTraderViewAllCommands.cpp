@@ -8,7 +8,8 @@
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "protocol/MessagePtr.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/model/PositionCommands.h"
@@ -72,8 +73,8 @@ void CTraderViewAll::SendReplace(std::unique_ptr<CMsgCancelReplace> replace, con
     Client* client = GetClient();
     if (!client || !replace)
         return;
-    client->WriteLog(AllReplaceLine(label, *replace));
-    client->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+    SessionLogOf(client)->WriteLog(AllReplaceLine(label, *replace));
+    SessionOrdersOf(client)->SendMsgWithAccount(MakeMessagePtr(replace.release()));
 }
 
 void CTraderViewAll::OnOrderUpdateToMarket()
@@ -103,8 +104,8 @@ void CTraderViewAll::OnCancelSelectedOrder()
     for (const CMsgOrder& order : orders) {
         std::unique_ptr<CMsgCancel> cancel = MakeAllOrderCancel(order);
         OnCancel(cancel.get(), 1);
-        client->WriteLog(AllCancelLine("Cancel Selected Order", *cancel));
-        client->SendMsg(MakeMessagePtr(cancel.release()), 0);
+        SessionLogOf(client)->WriteLog(AllCancelLine("Cancel Selected Order", *cancel));
+        SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()), 0);
     }
 }
 
@@ -116,8 +117,8 @@ void CTraderViewAll::OnCancelAllOrdersForStock()
         return;
     for (const CMsgOrder& order : orders) {
         std::unique_ptr<CMsgCancel> cancel = MakeSymbolCancel(order.Symbol());
-        client->WriteLog(AllCancelLine("Cancel All Orders For Stock", *cancel));
-        client->SendMsg(MakeMessagePtr(cancel.release()), 0);
+        SessionLogOf(client)->WriteLog(AllCancelLine("Cancel All Orders For Stock", *cancel));
+        SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()), 0);
     }
 }
 
@@ -127,8 +128,8 @@ void CTraderViewAll::OnCancelAllOrders()
     if (!client)
         return;
     std::unique_ptr<CMsgCancel> cancel = MakeNukeCancel();
-    client->WriteLog(AllCancelLine("Cancel All Orders", *cancel));
-    client->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    SessionLogOf(client)->WriteLog(AllCancelLine("Cancel All Orders", *cancel));
+    SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 void CTraderViewAll::CancelSideOrders(int group, bool forStock)
@@ -153,7 +154,7 @@ void CTraderViewAll::CancelSideOrders(int group, bool forStock)
     // The session takes its order lock itself: no page lock meanwhile.
     if (Client* client = GetClient())
         for (const std::string& symbol : DistinctSymbols(symbols))
-            client->CancelBuySellOrders(group, symbol);
+            SessionOrdersOf(client)->CancelBuySellOrders(group, symbol);
     CSingleLock hold(m_Lock);
     if (range.IsValid())
         m_Grid.SetSelectedRange(range);
@@ -189,7 +190,7 @@ int CTraderViewAll::OnKey(BYTE, UINT keyData, WORD modifiers)
         return 1;
     switch (command) {
     case kKeyCancelSelected:
-        client->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewAll -> OnKey()) *****");
+        SessionLogOf(client)->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewAll -> OnKey()) *****");
         OnCancelSelectedOrder();
         return 1;
     case kKeyUpdateSelected: OnOrderUpdate(); return 1;

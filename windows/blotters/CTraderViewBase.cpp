@@ -18,7 +18,12 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessagePtr.h"
-#include "session/Client.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
@@ -631,7 +636,7 @@ std::vector<ORDER_SUMMARY_EVENT> CTraderViewBase::CollectOrderEvents(int smartId
     std::vector<CMsgOrder> orders;
     std::vector<CMsgExecution> executions;
     std::vector<CMsgCancel> cancels;
-    client->GetOrderHistory(smartId, orders, executions, cancels);
+    SessionRecordsOf(client)->GetOrderHistory(smartId, orders, executions, cancels);
     return BuildOrderEvents(smartId, orders, executions, cancels);
 }
 
@@ -731,7 +736,7 @@ void CTraderViewBase::OnGridClick(int row)
     if (client && m_pTraderView && Settings().linkId != 0 && m_Grid.GetSelectedCount() > 0) {
         const std::string text = m_Grid.GetItemText(row, m_nSymbolColumn);
         if (!text.empty() && text.find('_') == std::string::npos)
-            client->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+            SessionWindowsOf(client)->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
     }
 }
 
@@ -740,7 +745,7 @@ void CTraderViewBase::OnGridClick(int row)
 void CTraderViewBase::TimerTick(int64_t now)
 {
     Client* client = GetClient();
-    const bool reconnecting = client && client->IsReconnecting();
+    const bool reconnecting = client && SessionConnectionOf(client)->IsReconnecting();
     bool repaint = false;
     {
         // The timer's flags are shared with the pages' row work on the network thread.
@@ -789,7 +794,7 @@ BOOL CTraderViewBase::OnInitDialog()
     CPropertyPage::OnInitDialog();
     COLORREF back = RGB(255, 255, 255);
     if (Client* client = GetClient())
-        client->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
+        SessionSettingsOf(client)->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
     if (Settings().font.lfHeight != 0)
         ApplyRowHeight(Settings().font.lfHeight);
     m_Grid.SetFixedRowSelection(true);
@@ -996,7 +1001,8 @@ bool CTraderViewBase::BuildPageMenu(CMenu& menu)
         delete open;  // the items are shared with the menu
         menu.AppendMenu(MF_SEPARATOR);
 
-        const int custom = client && client->GetSettings() ? static_cast<int>(client->GetSettings()->orderDefaults.defaultCustomCoverSize) : 0;
+        const int custom = client && SessionSettingsOf(client)->GetSettings()
+            ? static_cast<int>(SessionSettingsOf(client)->GetSettings()->orderDefaults.defaultCustomCoverSize) : 0;
         if (custom != 0) {
             menu.ModifyMenu(33242, MF_BYCOMMAND | MF_STRING, 33242, "Cover &CUSTOM - " + std::to_string(custom));
             menu.ModifyMenu(33261, MF_BYCOMMAND | MF_STRING, 33261, "Add CUSTOM - " + std::to_string(custom));
@@ -1017,7 +1023,7 @@ bool CTraderViewBase::BuildPageMenu(CMenu& menu)
             Enable(menu, {32908, 33320, 32909, 33255}, false);
         if (!CheckSelection(true, 1))
             Enable(menu, {33247, 33248, 33249, 33250, 33287}, false);
-        if (client && client->IsOrderMapEmpty())
+        if (client && SessionRecordsOf(client)->IsOrderMapEmpty())
             Enable(menu, {33251, 33252, 33253, 33254}, false);
     } else if (m_nPageType == kTraderPageOrders || m_nPageType == kTraderPageAll) {
         Append(menu, kOrderItems);
@@ -1244,10 +1250,10 @@ Client* CTraderViewBase::KeyCommand(UINT keyData, WORD modifiers, int& command) 
 {
     command = 0;
     Client* client = GetClient();
-    if (!client || !client->GetSettings())
+    const PROFILE_SETTINGS* settings = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
+    if (!settings)
         return nullptr;
-    command =
-        static_cast<int>(client->GetSettings()->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
+    command = static_cast<int>(settings->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
     return client;
 }
 
@@ -1305,7 +1311,7 @@ std::vector<CMsgOrder> CTraderViewBase::SelectedOpenOrders(int symbolColumn, boo
     if (!client || ids.empty())
         return {};
     // A copy of the session's orders, taken under its order lock.
-    const std::vector<CMsgOrder> open = client->GetOpenOrders();
+    const std::vector<CMsgOrder> open = SessionRecordsOf(client)->GetOpenOrders();
     std::vector<CMsgOrder> out;
     std::set<std::string, std::less<>> symbols;
     for (int id : ids) {
@@ -1350,9 +1356,10 @@ void CTraderViewBase::RequestOrderStatus(const std::vector<CMsgOrder>& orders, c
     if (!client)
         return;
     for (const CMsgOrder& order : orders) {
-        client->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(client->GetTraderId(), order.serverId).release()), 0);
+        ISessionOrders* sending = SessionOrdersOf(client);
+        sending->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(sending->GetTraderId(), order.serverId).release()), 0);
         // The message center (opened for it when needed) shows the line.
-        client->AddStatusText(pendingText(order), 1);
+        SessionLogOf(client)->AddStatusText(pendingText(order), 1);
     }
 }
 
@@ -1363,7 +1370,7 @@ bool CTraderViewBase::OnSideCancelCommand(UINT id, const std::string& page,
         if (side.id != id)
             continue;
         if (Client* client = GetClient())
-            client->WriteLog("***** " + page + " -> " + side.text + " *****");
+            SessionLogOf(client)->WriteLog("***** " + page + " -> " + side.text + " *****");
         cancel(side.kind, side.forStock);
         return true;
     }

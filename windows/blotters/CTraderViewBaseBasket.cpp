@@ -5,7 +5,8 @@
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "session/CBaseDlg.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
@@ -47,11 +48,11 @@ void CTraderViewBase::OnBuySellToBasket()
     Client* client = GetClient();
     WINDOW_SETTINGS settings;
     settings.windowId = kBasketWindowType;
-    if (!client || !client->CreateDialog(settings, TRUE)) {
+    if (!client || !SessionWindowsOf(client)->CreateDialog(settings, TRUE)) {
         FocusTraderView();
         return;
     }
-    CBaseDlg* window = client->FindLastDialog(kBasketWindowType);
+    CBaseDlg* window = SessionWindowsOf(client)->FindLastDialog(kBasketWindowType);
     auto* basket = dynamic_cast<IBasketOrderEntry*>(window);
     if (!basket) {
         FocusTraderView();
@@ -69,7 +70,7 @@ void CTraderViewBase::OnBuySellToBasket()
     }
     basket->SetSyncEntryPanel(true);
     if (!rows.empty()) {
-        const PROFILE_SETTINGS* profile = client->GetSettings();
+        const PROFILE_SETTINGS* profile = SessionSettingsOf(client)->GetSettings();
         if (profile && profile->basket.realTimePriceDiff != 0) {
             basket->SetAdjustmentForAllRows(profile->basket.realTimePriceDiff);
             basket->ReapplyPriceAdjustments();
@@ -82,7 +83,7 @@ void CTraderViewBase::OnBuySellToBasket()
         basket->UpdateButtonStates();
     } else {
         // Closed through the session like any tool window, so it leaves the registry first.
-        client->PostDeleteDialog(window);
+        SessionWindowsOf(client)->PostDeleteDialog(window);
         const char* text = !anySymbol ? "Please Select the Symbols to Buy/Sell to Basket!"
                            : positions ? "No Short/Long Positions Selected!"
                                        : "Orders Combined Sizes = 0!";

@@ -6,7 +6,8 @@
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "protocol/NameTables.h"
-#include "session/Client.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
@@ -49,7 +50,7 @@ void CTraderViewCancels::LoadExisting()
     if (!client)
         return;
     // Copied under the session's cancel lock, applied after it is released.
-    for (const CMsgCancel& cancel : client->GetCancels())
+    for (const CMsgCancel& cancel : SessionRecordsOf(client)->GetCancels())
         OnCancel(cancel, 0);
 }
 
@@ -126,7 +127,7 @@ void CTraderViewCancels::MoveSelection(bool down)
     }
     Client* client = GetClient();
     if (client && m_pTraderView && r > 0)
-        client->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+        SessionWindowsOf(client)->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
     m_Grid.ResetSelectedRange();
     if (r > 0 && r < rows)
         m_Grid.SetSelectedRange(CCellRange(r, 0, r, m_Grid.GetColumnCount() - 1));

@@ -5,9 +5,11 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/core/CCriticalSection.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
-#include "session/Client.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/model/TraderOrderCells.h"
@@ -55,7 +57,7 @@ void CTraderViewExecutions::LoadExecutions()
     Client* client = GetClient();
     if (!client)
         return;
-    std::vector<CMsgExecution> fills = client->GetExecutions();
+    std::vector<CMsgExecution> fills = SessionRecordsOf(client)->GetExecutions();
     std::stable_sort(fills.begin(), fills.end(),
                      [](const CMsgExecution& a, const CMsgExecution& b) { return a.time < b.time; });
     for (const CMsgExecution& fill : fills)
@@ -166,7 +168,7 @@ void CTraderViewExecutions::MoveSelection(bool down)
     }
     Client* client = GetClient();
     if (client && m_pTraderView && !symbol.empty())
-        client->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+        SessionWindowsOf(client)->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
 }
 
 int CTraderViewExecutions::OnKey(BYTE, UINT keyData, WORD modifiers)

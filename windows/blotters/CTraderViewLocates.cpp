@@ -4,7 +4,8 @@
 
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
-#include "session/Client.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/model/TraderOrderCells.h"
@@ -48,7 +49,7 @@ void CTraderViewLocates::LoadLocates()
     Client* client = GetClient();
     if (!client)
         return;
-    for (const CMsgExecution& locate : client->GetLocates())
+    for (const CMsgExecution& locate : SessionRecordsOf(client)->GetLocates())
         AddLocate(locate);
 }
 
@@ -153,7 +154,7 @@ void CTraderViewLocates::MoveSelection(bool down)
         ShowSummaryPane(true);
     Client* client = GetClient();
     if (client && m_pTraderView && !symbol.empty())
-        client->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+        SessionWindowsOf(client)->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
 }
 
 int CTraderViewLocates::OnKey(BYTE, UINT keyData, WORD modifiers)

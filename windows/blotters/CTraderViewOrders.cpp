@@ -7,11 +7,15 @@
 
 #include "foundation/TextHelpers.h"
 #include "marketdata/OrderStrings.h"
+#include "platform/core/CCriticalSection.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalService.h"
 #include "platform/ui/UiThread.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
@@ -68,7 +72,7 @@ void CTraderViewOrders::LoadOrders()
     if (!client)
         return;
     // Copied under the session's order lock, applied after it is released.
-    for (const CMsgOrder& order : client->GetOpenOrders())
+    for (const CMsgOrder& order : SessionRecordsOf(client)->GetOpenOrders())
         UpdateOrder(order, false);
 }
 
@@ -223,7 +227,7 @@ void CTraderViewOrders::MoveSelection(bool down, bool automatic)
     // The session is called with no page lock held.
     if (!automatic && !symbol.empty()) {
         if (Client* client = GetClient(); client && m_pTraderView)
-            client->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+            SessionWindowsOf(client)->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
     }
     if (UiThread::IsCurrent())
         ApplyDeferred();
@@ -348,8 +352,8 @@ void CTraderViewOrders::OnOrderUpdateToMarket()
         if (SkipsUpdateToMarket(order.orderType))
             continue;
         auto replace = MakeTraderReplace(order, 1, order.quantity, now);
-        client->WriteLog(TraderMarketReplaceLine(*replace));
-        client->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+        SessionLogOf(client)->WriteLog(TraderMarketReplaceLine(*replace));
+        SessionOrdersOf(client)->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }
     FocusTraderView();
 }
@@ -371,8 +375,8 @@ void CTraderViewOrders::ChangeSizeToNext100(bool up)
             continue;
         }
         auto replace = MakeTraderReplace(order, order.orderType, shares, now);
-        client->WriteLog(TraderSizeReplaceLine(up, *replace));
-        client->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+        SessionLogOf(client)->WriteLog(TraderSizeReplaceLine(up, *replace));
+        SessionOrdersOf(client)->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }
     FocusTraderView();
 }
@@ -389,8 +393,8 @@ void CTraderViewOrders::SendCancel(std::unique_ptr<CMsgCancel> cancel, const std
     MarkCancelPending(*cancel);
     if (!client)
         return;
-    client->WriteLog(line);
-    client->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    SessionLogOf(client)->WriteLog(line);
+    SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 void CTraderViewOrders::OnCancelSelectedOrder()
@@ -455,7 +459,7 @@ void CTraderViewOrders::CancelSideForSymbols(int kind, bool selectedOnly)
     }
     if (Client* client = GetClient())
         for (const std::string& symbol : symbols)
-            client->CancelBuySellOrders(kind, symbol);
+            SessionOrdersOf(client)->CancelBuySellOrders(kind, symbol);
 }
 
 // ---- keys, mouse, menu ----
@@ -470,7 +474,7 @@ int CTraderViewOrders::OnKey(BYTE, UINT keyData, WORD modifiers)
         return 1;
     switch (command) {
     case kCancelKey:
-        client->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewOrders -> OnKey()) *****");
+        SessionLogOf(client)->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewOrders -> OnKey()) *****");
         OnCancelSelectedOrder();
         return 1;
     case kUpdateKey: OnOrderUpdate(); return 1;

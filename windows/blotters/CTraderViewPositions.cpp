@@ -10,7 +10,8 @@
 #include "platform/ui/Messages.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewSheet.h"
 
@@ -253,7 +254,7 @@ CTraderViewPositions::MOC_READ CTraderViewPositions::ReadMocOrders()
     }
     if (read.wanted)
         if (Client* client = GetClient())
-            read.orders = client->GetOpenOrders();
+            read.orders = SessionRecordsOf(client)->GetOpenOrders();
     return read;
 }
 
@@ -263,12 +264,12 @@ void CTraderViewPositions::Finish(const AFTER_ROWS& after)
     if (!client)
         return;
     for (const std::string& symbol : after.refresh)
-        client->RefreshLevel2Symbol(symbol);
+        SessionWindowsOf(client)->RefreshLevel2Symbol(symbol);
     if (after.checkPnlBase) {
         size_t positions = 0, orders = 0;
-        client->GetPositionAndOrderCounts(positions, orders);
+        SessionRecordsOf(client)->GetPositionAndOrderCounts(positions, orders);
         if (positions == 0)
-            client->SetOpenPnlBase(0);
+            SessionRecordsOf(client)->SetOpenPnlBase(0);
     }
 }
 
@@ -626,12 +627,12 @@ void CTraderViewPositions::LoadAll(bool withClosed, bool withExecutions, bool wi
         return;
     // Each table is copied under its own session lock and applied after it is released.
     if (withClosed)
-        for (const CMsgPosition& position : client->GetFlatPositions())
+        for (const CMsgPosition& position : SessionRecordsOf(client)->GetFlatPositions())
             UpdatePosition(&position, false, false, true);
-    for (const CMsgPosition& position : client->GetPositions())
+    for (const CMsgPosition& position : SessionRecordsOf(client)->GetPositions())
         UpdatePosition(&position, false, false, true);
     if (withExecutions)
-        for (const CMsgExecution& execution : client->GetExecutions())
+        for (const CMsgExecution& execution : SessionRecordsOf(client)->GetExecutions())
             if (execution.market != 44)
                 OnExecution(execution, false);
     bool openOrders;
@@ -648,7 +649,7 @@ void CTraderViewPositions::LoadOpenOrders()
     Client* client = GetClient();
     if (!client)
         return;
-    for (const CMsgOrder& order : client->GetOpenOrders())
+    for (const CMsgOrder& order : SessionRecordsOf(client)->GetOpenOrders())
         OnOrder(order, false);
 }
 
@@ -670,7 +671,7 @@ void CTraderViewPositions::RebuildMocMap()
     Client* client = GetClient();
     std::vector<CMsgOrder> orders;
     if (client)
-        orders = client->GetOpenOrders();
+        orders = SessionRecordsOf(client)->GetOpenOrders();
     CSingleLock hold(m_Lock);
     m_moc = PositionMocMap(orders);
 }
@@ -678,7 +679,7 @@ void CTraderViewPositions::RebuildMocMap()
 int32_t CTraderViewPositions::GetMocShares(const std::string& symbol)
 {
     Client* client = GetClient();
-    return client ? PositionMocShares(client->GetOpenOrders(), symbol) : 0;
+    return client ? PositionMocShares(SessionRecordsOf(client)->GetOpenOrders(), symbol) : 0;
 }
 
 void CTraderViewPositions::SetupTree()

@@ -13,7 +13,10 @@
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "windows/blotters/CTraderView.h"
@@ -165,7 +168,7 @@ bool CTraderViewPositions::FindOrderOfRow(const std::string& key, CMsgOrder& out
     if (!client || number == 0)
         return false;
     // The row carries the OrdID; the session keys its orders by SmID.
-    for (const CMsgOrder& order : client->GetOpenOrders()) {
+    for (const CMsgOrder& order : SessionRecordsOf(client)->GetOpenOrders()) {
         if (order.orderId == number) {
             out = order;
             return true;
@@ -195,8 +198,9 @@ void FlattenPosition(Client& client, const CMsgPosition& position, bool all)
 {
     auto order = std::make_unique<CMsgOrder>();
     const std::string text = std::string("Trader View Positions -> Flatten") + (all ? " All" : "");
-    if (client.SendCoverOrder(*order, std::string(position.Symbol()), position.shares, -1, true, text, false))
-        client.SendOrder(std::move(order), true, 0, false, false);
+    if (SessionOrdersOf(&client)->SendCoverOrder(*order, std::string(position.Symbol()), position.shares, -1, true,
+                                                 text, false))
+        SessionOrdersOf(&client)->SendOrder(std::move(order), true, 0, false, false);
 }
 
 const CMsgPosition* FindPosition(const std::vector<CMsgPosition>& positions, const std::string& symbol)
@@ -214,7 +218,7 @@ void CTraderViewPositions::OnFlatten()
     Client* client = ClientForSelection("Please select a Position.");
     if (!client)
         return;
-    const std::vector<CMsgPosition> positions = client->GetPositions();
+    const std::vector<CMsgPosition> positions = SessionRecordsOf(client)->GetPositions();
     for (const std::string& key : SelectedKeys()) {
         if (key.find('_') != std::string::npos)
             continue;
@@ -228,7 +232,7 @@ void CTraderViewPositions::OnFlattenAll()
     Client* client = GetClient();
     if (!client)
         return;
-    for (const CMsgPosition& position : client->GetPositions())
+    for (const CMsgPosition& position : SessionRecordsOf(client)->GetPositions())
         FlattenPosition(*client, position, true);
 }
 
@@ -241,7 +245,8 @@ void CTraderViewPositions::CoverOrAdd(int amount, bool cover)
     const bool linked = view && view->IsLinked();
     const std::string text = std::string("Trader View Positions -> ") + (cover ? "Cover " : "Add ") +
                              kAmountNames[amount >= 0 && amount <= 4 ? amount : 0];
-    const std::vector<CMsgPosition> positions = linked ? std::vector<CMsgPosition>() : client->GetPositions();
+    const std::vector<CMsgPosition> positions = linked ? std::vector<CMsgPosition>()
+        : SessionRecordsOf(client)->GetPositions();
     for (const std::string& key : SelectedKeys()) {
         if (key.find('_') != std::string::npos)
             continue;
@@ -255,13 +260,13 @@ void CTraderViewPositions::CoverOrAdd(int amount, bool cover)
         if (shares == 0)
             continue;
         auto order = std::make_unique<CMsgOrder>();
-        if (!client->SendCoverOrder(*order, key, shares, amount, cover, text, false))
+        if (!SessionOrdersOf(client)->SendCoverOrder(*order, key, shares, amount, cover, text, false))
             continue;
         if (linked) {
             SetFieldTrimmed(order->account, std::string_view(Trimmed(view->GetLinkedAccount(), 15)));
             order->userId = view->GetLinkedTraderId();
         }
-        client->SendOrder(std::move(order), true, 0, false, false);
+        SessionOrdersOf(client)->SendOrder(std::move(order), true, 0, false, false);
     }
 }
 
@@ -277,7 +282,7 @@ void CTraderViewPositions::OnStopOrderFromPositions()
     Client* client = ClientForSelection("Please select a Position.");
     if (!client)
         return;
-    const std::vector<CMsgPosition> positions = client->GetPositions();
+    const std::vector<CMsgPosition> positions = SessionRecordsOf(client)->GetPositions();
     int sent = 0;
     for (const std::string& key : SelectedKeys()) {
         const CMsgPosition* position = FindPosition(positions, key);
@@ -294,7 +299,7 @@ void CTraderViewPositions::OnStopOrderFromPositions()
         order->price = 0;
         order->stopPrice = position->price;
         order->timeInForce = 99999;
-        client->SendOrder(std::move(order), true, 0, false, false);
+        SessionOrdersOf(client)->SendOrder(std::move(order), true, 0, false, false);
         ++sent;
     }
     if (sent == 0)
@@ -314,9 +319,9 @@ COrderEntry* CTraderViewPositions::OpenOrderEntry()
     record.windowType = view ? view->GetLinkedTraderId() : 0;
     if (view)
         SetField(record.account, std::string_view(view->GetLinkedAccount()));
-    if (!client->CreateDialog(record, TRUE))
+    if (!SessionWindowsOf(client)->CreateDialog(record, TRUE))
         return nullptr;
-    return dynamic_cast<COrderEntry*>(client->FindLastDialog(COrderEntry::kWindowType));
+    return dynamic_cast<COrderEntry*>(SessionWindowsOf(client)->FindLastDialog(COrderEntry::kWindowType));
 }
 
 void CTraderViewPositions::OnGridDblClick(int row)
@@ -432,8 +437,8 @@ void CTraderViewPositions::OnOrderUpdateToMarket()
         std::snprintf(line, sizeof line, "***** %s - Send Cancel Replace Order: %s %d of %s at %.4f on %s *****",
                       title.c_str(), GetPositionSideName(order.side, true), static_cast<int>(order.quantity),
                       std::string(order.Symbol()).c_str(), static_cast<double>(order.price), GetFeedName(order.market));
-        client->WriteLog(line);
-        client->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+        SessionLogOf(client)->WriteLog(line);
+        SessionOrdersOf(client)->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }
     FocusTraderView();
 }
@@ -456,8 +461,8 @@ void CTraderViewPositions::OnCancelSelectedOrder()
         cancel->serverId = order.serverId;
         SetFieldTrimmed(cancel->reference, std::string_view(Trimmed(std::string(FieldText(order.reference)), 15)));
         SetFieldTrimmed(cancel->account, std::string_view(Trimmed(std::string(FieldText(order.account)), 18)));
-        client->WriteLog(CancelLine("Cancel Selected Order", *cancel));
-        client->SendMsg(MakeMessagePtr(cancel.release()));
+        SessionLogOf(client)->WriteLog(CancelLine("Cancel Selected Order", *cancel));
+        SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()));
     }
 }
 
@@ -502,7 +507,7 @@ void CTraderViewPositions::OnCancelAllForStock()
     Client* client = ClientForSelection("Please select a Position or an Order.");
     if (!client)
         return;
-    const std::vector<CMsgOrder> orders = client->GetOpenOrders();
+    const std::vector<CMsgOrder> orders = SessionRecordsOf(client)->GetOpenOrders();
     std::vector<std::string> allKeys;
     {
         CSingleLock hold(m_Lock);
@@ -514,8 +519,8 @@ void CTraderViewPositions::OnCancelAllForStock()
             auto cancel = std::make_unique<CMsgCancel>();
             cancel->status = 0;
             cancel->SetSymbol(symbol);
-            client->WriteLog(CancelLine("Cancel All Orders For Stock", *cancel));
-            client->SendMsg(MakeMessagePtr(cancel.release()));
+            SessionLogOf(client)->WriteLog(CancelLine("Cancel All Orders For Stock", *cancel));
+            SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()));
         }
     }
 }
@@ -527,8 +532,8 @@ void CTraderViewPositions::OnCancelAllOrders()
         return;
     auto cancel = std::make_unique<CMsgCancel>();
     cancel->status = 0;
-    client->WriteLog(CancelLine("Cancel All Orders", *cancel));
-    client->SendMsg(MakeMessagePtr(cancel.release()));
+    SessionLogOf(client)->WriteLog(CancelLine("Cancel All Orders", *cancel));
+    SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()));
 }
 
 void CTraderViewPositions::CancelSideForSymbols(int kind, bool selectedRows)
@@ -554,13 +559,13 @@ void CTraderViewPositions::CancelSideForSymbols(int kind, bool selectedRows)
             if (!key.empty())
                 keys.push_back(key);
     }
-    const std::vector<CMsgOrder> orders = client->GetOpenOrders();
+    const std::vector<CMsgOrder> orders = SessionRecordsOf(client)->GetOpenOrders();
     std::vector<std::string> done;
     for (const std::string& key : keys) {
         if (!selectedRows && tree && IsPositionOrderKey(key))
             continue;
         for (const std::string& symbol : RowStocks(key, allKeys, orders)) {
-            client->CancelBuySellOrders(kind, symbol);
+            SessionOrdersOf(client)->CancelBuySellOrders(kind, symbol);
         }
     }
 }
@@ -601,7 +606,7 @@ void CTraderViewPositions::MoveSelection(bool down)
         m_Grid.SendMessage(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP, 0);
     Client* client = GetClient();
     if (client && GetTraderView())
-        client->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(GetTraderView()), false);
+        SessionWindowsOf(client)->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(GetTraderView()), false);
     CSingleLock hold(m_Lock);
     m_Grid.ResetSelectedRange();
     if (row > 0 && row < m_Grid.GetRowCount())
@@ -632,7 +637,7 @@ void CTraderViewPositions::OnArrowKey(bool down)
     }
     Client* client = GetClient();
     if (client && GetTraderView() && Settings().linkId != 0 && !key.empty() && key.find('_') == std::string::npos)
-        client->LinkSymbol(key, reinterpret_cast<CBaseDlg*>(GetTraderView()), false);
+        SessionWindowsOf(client)->LinkSymbol(key, reinterpret_cast<CBaseDlg*>(GetTraderView()), false);
 }
 
 // ---- view options ----
@@ -715,7 +720,7 @@ void CTraderViewPositions::OnShowClosedPositions()
 void CTraderViewPositions::ApplyMocShares()
 {
     Client* client = GetClient();
-    const std::vector<CMsgOrder> orders = client ? client->GetOpenOrders() : std::vector<CMsgOrder>();
+    const std::vector<CMsgOrder> orders = client ? SessionRecordsOf(client)->GetOpenOrders() : std::vector<CMsgOrder>();
     std::map<std::string, int32_t, std::less<>> moc;
     {
         CSingleLock hold(m_Lock);
