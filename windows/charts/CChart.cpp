@@ -18,7 +18,9 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "windows/charts/model/ChartLiveRules.h"
@@ -175,7 +177,7 @@ BOOL CChart::OnInitDialog()
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }
-    const bool loggedIn = client && client->IsChartLoggedIn();
+    const bool loggedIn = client && SessionMarketDataOf(client)->IsChartLoggedIn();
     if (!m_strSymbol.empty() && !loggedIn) {
         SetCaptionText("Chart - " + m_strSymbol);
         symbolEdit.SetWindowText(m_strSymbol);
@@ -302,7 +304,7 @@ void CChart::OnMessage(const CMessage* message)
 
 LRESULT CChart::OnChartLogin(WPARAM, LPARAM)
 {
-    SetStatus(client && client->IsChartLoggedIn());
+    SetStatus(client && SessionMarketDataOf(client)->IsChartLoggedIn());
     if (overlayOn.load()) {
         RequestData(false, std::string());
         return 0;
@@ -404,7 +406,7 @@ LRESULT CChart::OnLiveInbox(WPARAM, LPARAM)
         std::snprintf(line, sizeof(line), "Chart %s: %llu live records dropped while the window was busy (%llu in all).",
                       m_strSymbol.c_str(), static_cast<unsigned long long>(dropped - m_liveDroppedLogged),
                       static_cast<unsigned long long>(dropped));
-        client->WriteLog(line);
+        SessionLogOf(client)->WriteLog(line);
         m_liveDroppedLogged = dropped;
     }
     return 0;
@@ -514,13 +516,13 @@ void CChart::OnSymbolEditFocus()
 {
     m_bActive = TRUE;
     const std::string text = symbolEdit.GetWindowText();
-    if (client && text != client->GetCurrentSymbol())
-        client->SetCurrentSymbol(text);
+    if (client && text != SessionWindowsOf(client)->GetCurrentSymbol())
+        SessionWindowsOf(client)->SetCurrentSymbol(text);
 }
 
 void CChart::OnStatusButton()
 {
-    if (client && client->IsChartLoggedIn()) {
+    if (client && SessionMarketDataOf(client)->IsChartLoggedIn()) {
         MessageBox(statusText.empty() ? std::string("Connected.") : statusText, m_strCaption);
         return;
     }
@@ -563,7 +565,7 @@ void CChart::OnSize(UINT type, int cx, int cy)
 void CChart::OnClose()
 {
     if (client)
-        client->PostDeleteDialog(this);
+        SessionWindowsOf(client)->PostDeleteDialog(this);
 }
 
 void CChart::OnDestroy()

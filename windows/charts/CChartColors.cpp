@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/OverlayTexts.h"
@@ -34,7 +34,7 @@ void CChart::ResetColorSettings()
     backColor = s.backColor;
     foreColor = s.foreColor;
     colorText = charts::BuildColorListText(colorSlots);
-    if (PROFILE_SETTINGS* profile = client ? client->GetSettings() : nullptr)
+    if (PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr)
         profile->layout.chartDefaultSettings = charts::BuildColorSettingsText(s);
 }
 

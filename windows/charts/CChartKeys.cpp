@@ -7,7 +7,6 @@
 #include "platform/core/KeyNames.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/core/CSingleLock.h"
-#include "session/Client.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartRules.h"
 #include "windows/charts/model/IndicatorTable.h"

@@ -7,7 +7,7 @@
 #include "platform/core/CClock.h"
 #include "platform/core/CSingleLock.h"
 #include "protocol/DataRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartLiveRules.h"
 
@@ -36,7 +36,8 @@ void CChart::OnLiveTrade(const std::string& s, int32_t time, float price, int32_
         LiveTick(s, time, price, size);
         return;
     }
-    if ((overlayOn.load() && client && client->IsAfterClose()) || loadingOverlays || extendingHistory)
+    if ((overlayOn.load() && client && SessionMarketDataOf(client)->IsAfterClose()) || loadingOverlays ||
+        extendingHistory)
         return;
     if (!charts::InSession(time, sessionStart, sessionEnd))
         return;

@@ -13,7 +13,9 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartRules.h"
 
@@ -118,8 +120,8 @@ bool CChart::SendChartRequest()
     }
     r.word188 = NextChartRequestId();
     r.type = forceReload ? M_CHART_RELOAD : M_CHART_REQUEST;
-    r.userId = client ? client->GetTraderId() : 0;
-    std::shared_ptr<ChartCache> cache = client ? client->GetChartCache() : nullptr;
+    r.userId = client ? SessionOrdersOf(client)->GetTraderId() : 0;
+    std::shared_ptr<ChartCache> cache = client ? SessionMarketDataOf(client)->GetChartCache() : nullptr;
     if (!forceReload && cache) {
         request = r;
         PublishFilter();
@@ -134,7 +136,7 @@ bool CChart::SendChartRequest()
     auto sent = std::make_unique<CMsgChartRequest>(r);
     sent->word204 = charts::SentInterval(sent->kind, sent->word204);
     if (client)
-        client->SendMsg(MakeMessagePtr(sent.release()), CONNECTION_CHART);
+        SessionOrdersOf(client)->SendMsg(MakeMessagePtr(sent.release()), CONNECTION_CHART);
     return true;
 }
 
@@ -156,7 +158,8 @@ LRESULT CChart::OnSeriesData(WPARAM show, LPARAM replyPointer)
         } else {
             if (replySymbol != request.Symbol() && awaitingReply && !loggedOtherSymbol && client) {
                 loggedOtherSymbol = true;
-                client->WriteLog("Chart " + std::string(request.Symbol()) + ": a reply for " + replySymbol +
+                SessionLogOf(client)->WriteLog("Chart " + std::string(request.Symbol()) + ": a reply for "
+                                               + replySymbol +
                                  " is not for this chart and is dropped");
             }
             if (replySymbol != request.Symbol() || !awaitingReply)
@@ -192,7 +195,7 @@ LRESULT CChart::OnSeriesData(WPARAM show, LPARAM replyPointer)
 bool CChart::ShowCachedBars()
 {
     const std::string s(request.Symbol());
-    std::shared_ptr<ChartCache> cache = client ? client->GetChartCache() : nullptr;
+    std::shared_ptr<ChartCache> cache = client ? SessionMarketDataOf(client)->GetChartCache() : nullptr;
     const int64_t now = ChartNow();
     const int64_t midnight = CClock::LocalMidnight(now);
     if (overlayOn.load()) {
@@ -262,7 +265,7 @@ void CChart::LoadOverlaySeries()
 {
     loadingOverlays = true;
     try {
-        std::shared_ptr<ChartCache> cache = client ? client->GetChartCache() : nullptr;
+        std::shared_ptr<ChartCache> cache = client ? SessionMarketDataOf(client)->GetChartCache() : nullptr;
         if (overlayOn.load() && !overlaySymbols.empty()) {
             const int64_t midnight = CClock::LocalMidnight(ChartNow());
             bool first = true;
@@ -295,12 +298,12 @@ void CChart::LoadOverlaySeries()
 bool CChart::SubscribeSymbol(const std::string& s)
 {
     if (client) {
-        if (std::shared_ptr<CStockCache> stocks = client->GetStockCacheRef()) {
+        if (std::shared_ptr<CStockCache> stocks = SessionMarketDataOf(client)->GetStockCacheRef()) {
             auto snapshot = std::make_unique<CMsgSymbolData>();
             if (stocks->GetSymbolData(s.c_str(), *snapshot))
                 OnSymbolDataMessage(*snapshot);
         }
-        client->Subscribe(s, this, 0, 1);
+        SessionMarketDataOf(client)->Subscribe(s, this, 0, 1);
     }
     liveReady.store(1);
     return true;

@@ -4,7 +4,7 @@
 #include "platform/core/NumberRead.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/CMessageMap.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/charts/CChart.h"
 
@@ -69,7 +69,7 @@ BOOL CChartOverLaySettings::OnInitDialog()
 std::string CChartOverLaySettings::DefaultColorText() const
 {
     Client* client = chart ? chart->GetClient() : nullptr;
-    PROFILE_SETTINGS* profile = client ? client->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
     if (profile)
         return profile->layout.chartDefaultSettings;
     return chart ? chart->GetColorSettingsText() : std::string();

@@ -6,7 +6,6 @@
 
 #include "platform/core/CClock.h"
 #include "platform/core/CSingleLock.h"
-#include "session/Client.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/CChartOverLaySettings.h"
 #include "windows/charts/CChartSettingDlg.h"

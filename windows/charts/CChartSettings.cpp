@@ -6,7 +6,9 @@
 #include <exception>
 #include <vector>
 
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartRules.h"
@@ -63,7 +65,7 @@ void CChart::WriteChartSettings(WINDOW_CHART_SETTINGS& record)
 
 void CChart::OnSaveAsDefault()
 {
-    PROFILE_SETTINGS* profile = client ? client->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
     if (!profile)
         return;
     WINDOW_CHART_SETTINGS& defaults = profile->layout.chartDefaults;
@@ -73,13 +75,13 @@ void CChart::OnSaveAsDefault()
 
 void CChart::OnLoadFromDefault()
 {
-    PROFILE_SETTINGS* profile = client ? client->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
     if (!profile || profile->layout.chartDefaults.setAsDefault != 1)
         return;
     const std::string s = ApplyDefaultSettings();
     if (s.empty())
         return;
-    if (client->IsChartLoggedIn()) {
+    if (SessionMarketDataOf(client)->IsChartLoggedIn()) {
         if (overlayOn.load())
             RequestData(false, std::string());
         else
@@ -100,19 +102,19 @@ void CChart::ApplyWindowSettings()
         ApplyChartSettings(m_pSettings->chart, false);
     } catch (const std::exception& e) {
         if (client)
-            client->WriteLog(e.what());
+            SessionLogOf(client)->WriteLog(e.what());
     }
 }
 
 std::string CChart::ApplyDefaultSettings()
 {
-    PROFILE_SETTINGS* profile = client ? client->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
     if (!profile)
         return {};
     try {
         ApplyChartSettings(profile->layout.chartDefaults, true);
     } catch (const std::exception& e) {
-        client->WriteLog(e.what());
+        SessionLogOf(client)->WriteLog(e.what());
         return {};
     }
     return profile->layout.chartDefaults.symbol;
@@ -187,7 +189,8 @@ void CChart::ApplyChartSettings(const WINDOW_CHART_SETTINGS& record, bool defaul
     // 5. Colours.
     if (!record.property.empty())
         ApplyColorSettingsText(record.property);
-    else if (client && client->GetSettings() && !client->GetSettings()->layout.chartDefaultSettings.empty())
+    else if (client && SessionSettingsOf(client)->GetSettings() &&
+             !SessionSettingsOf(client)->GetSettings()->layout.chartDefaultSettings.empty())
         ResetColorSettings();
 
     // 6. Display flags: a window without stored settings starts from the new-window defaults.
