@@ -14,7 +14,10 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalService.h"
-#include "session/Client.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/indexarb/CDollarsPerBskDlg.h"
 #include "windows/indexarb/CIndexArbOpenList.h"
@@ -121,7 +124,7 @@ void CIndexArbDlg::OnContextMenu(CWnd*, POINT point)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
-    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const bool separate = settings && settings->layout.separateReplaceWindow;
     const bool goFlat = settings && settings->layout.goFlat;
     popup->EnableMenuItem(kCmdReplace, MF_BYCOMMAND | (separate ? MF_ENABLED : MF_GRAYED));
@@ -133,14 +136,14 @@ void CIndexArbDlg::OpenOrActivate(uint32_t type)
 {
     if (!m_pClient)
         return;
-    if (CBaseDlg* open = m_pClient->FindDialog(type)) {
+    if (CBaseDlg* open = SessionWindows()->FindDialog(type)) {
         open->ShowWindow(SW_SHOW);
         open->SetForegroundWindow();
         return;
     }
     WINDOW_SETTINGS settings;
     settings.windowId = type;
-    m_pClient->CreateDialog(settings, TRUE);
+    SessionWindows()->CreateDialog(settings, TRUE);
 }
 
 void CIndexArbDlg::OnDummyTrades() { OpenOrActivate(kDummyTradesType); }
@@ -150,7 +153,7 @@ void CIndexArbDlg::OnBasketManager() { OpenOrActivate(kBasketManagerType); }
 void CIndexArbDlg::OnReplaceWindow()
 {
     // The menu greys the entry without the setting; a command that arrives anyway is refused the same.
-    if (m_pClient && m_pClient->GetSettings() && m_pClient->GetSettings()->layout.separateReplaceWindow)
+    if (m_pClient && SessionSettings()->GetSettings() && SessionSettings()->GetSettings()->layout.separateReplaceWindow)
         OpenOrActivate(kReplaceType);
 }
 
@@ -167,7 +170,7 @@ void CIndexArbDlg::ReverseWave(const std::string& basket, const std::string& wav
     if (!m_pClient)
         return;
     // A copy of the session's executions: the walk holds no lock of the session.
-    for (const INDEX_ARB_ORDER& order : ReverseWaveOrders(m_pClient->GetExecutions(), basket, wave))
+    for (const INDEX_ARB_ORDER& order : ReverseWaveOrders(SessionRecords()->GetExecutions(), basket, wave))
         SendOrder(order.symbol, basket, order.shares, order.side, order.wave, "Reverse Wave");
 }
 
@@ -180,11 +183,11 @@ void CIndexArbDlg::OnReverseWave()
     WINDOW_SETTINGS record;
     record.windowId = CReverseDlg::kWindowType;
     auto dialog = std::make_unique<CReverseDlg>(m_pClient, record);
-    m_pClient->AddDialog(dialog.get());
+    SessionWindows()->AddDialog(dialog.get());
     const INT_PTR result = dialog->DoModal();
     const std::string basket = dialog->GetBasket();
     const std::string wave = dialog->GetWaveId();
-    m_pClient->ForgetWindow(dialog.get());
+    SessionWindows()->ForgetWindow(dialog.get());
     if (result == IDOK)
         ReverseWave(basket, wave);
 }
@@ -196,11 +199,11 @@ void CIndexArbDlg::OnFlattenBasket()
     WINDOW_SETTINGS record;
     record.windowId = CGoFlatDlg::kWindowType;
     auto dialog = std::make_unique<CGoFlatDlg>(m_pClient, record);
-    dialog->Choices() = m_pClient->GetGoFlatChoices();
-    m_pClient->AddDialog(dialog.get());
+    dialog->Choices() = SessionSettings()->GetGoFlatChoices();
+    SessionWindows()->AddDialog(dialog.get());
     const INT_PTR result = dialog->DoModal();
     const GO_FLAT_CHOICES choices = dialog->Choices();
-    m_pClient->ForgetWindow(dialog.get());
+    SessionWindows()->ForgetWindow(dialog.get());
     if (result == IDOK)
         FlattenBasket(choices);
     else
@@ -232,7 +235,7 @@ bool CIndexArbDlg::FlattenBasket(const GO_FLAT_CHOICES& choices)
     }
     GoFlat(choices.basket, choices.type, choices.netExposure ? TRUE : FALSE, choices.roundLots);
     if (m_pClient)
-        m_pClient->SetGoFlatChoices(choices);
+        SessionSettings()->SetGoFlatChoices(choices);
     return true;
 }
 
@@ -253,7 +256,7 @@ void CIndexArbDlg::GoFlat(const std::string& basket, int type, BOOL vsNet, int r
                                        item->m_nStockPosition, item->m_nNetExposure});
         }
     }
-    const auto makeWave = [this](int side) { return m_pClient ? m_pClient->MakeOrderTag(side) : std::string(); };
+    const auto makeWave = [this](int side) { return m_pClient ? SessionOrders()->MakeOrderTag(side) : std::string(); };
     for (const GO_FLAT_STEP& step : GoFlatSteps(legs, basket, type, vsNet != FALSE, roundLot, makeWave)) {
         WriteLog(step.log);
         if (step.send)
@@ -269,7 +272,7 @@ int CIndexArbDlg::SendOrder(const std::string& symbol, const std::string& basket
     std::unique_ptr<CMsgOrder> order = MakeIndexArbOrder(INDEX_ARB_ORDER{symbol, shares, side, wave}, basket);
     WriteLog(IndexArbSendOrderLog(action, *order));
     if (m_pClient)
-        m_pClient->SendOrder(std::move(order), true, 0, false, false);
+        SessionOrders()->SendOrder(std::move(order), true, 0, false, false);
     return 1;
 }
 

@@ -3,7 +3,6 @@
 #include "windows/indexarb/CIndexArbDlg.h"
 
 #include "platform/ui/ModalService.h"
-#include "session/Client.h"
 #include "windows/orderentry/CCustOrderDlg.h"
 
 namespace {

@@ -10,7 +10,12 @@
 #include "platform/ui/TrackSize.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -113,9 +118,9 @@ const CMessageMap* CIndexArbDlg::GetMessageMap() const
 
 void CIndexArbDlg::ReadSettings()
 {
-    if (!m_pClient || !m_pClient->GetSettings())
+    if (!m_pClient || !SessionSettings()->GetSettings())
         return;
-    const auto& layout = m_pClient->GetSettings()->layout;
+    const auto& layout = SessionSettings()->GetSettings()->layout;
     INDEX_ARB_SETTINGS s;
     s.plCalcBuy = layout.plCalcBuy;
     s.plCalcSell = layout.plCalcSell;
@@ -179,7 +184,8 @@ BOOL CIndexArbDlg::OnInitDialog()
     for (CQuickButton* b : {&m_btnBuy, &m_btnSell, &m_btnShort, &m_btnCover})
         b->SetCheckAsync(0);
     CreateCustOrderPanels();
-    const bool separate = m_pClient && m_pClient->GetSettings() && m_pClient->GetSettings()->layout.separateReplaceWindow;
+    const bool separate = m_pClient && SessionSettings()->GetSettings() &&
+        SessionSettings()->GetSettings()->layout.separateReplaceWindow;
     Enable(kBtnOpen, separate ? FALSE : TRUE);
     ToggleWidePanel(TRUE);
 
@@ -191,7 +197,7 @@ BOOL CIndexArbDlg::OnInitDialog()
     m_btnPricingModel.SetCheckAsync(m_bPricingModel ? 1 : 0);
     m_btnIndividualUpdate.SetCheckAsync(m_bIndividualUpdate ? 1 : 0);
     OnViewButton(kBtnDone);
-    if (m_pClient && m_pClient->GetExecutionCount() != 0) {
+    if (m_pClient && SessionRecords()->GetExecutionCount() != 0) {
         m_book.SetDoneWave("");
         OnExecutions(true);
     }
@@ -578,7 +584,8 @@ void CIndexArbDlg::OnSettingsChanged(WPARAM separateReplaceWindow)
     if (separateReplaceWindow && m_btnOpen.GetCheckState() == 1)
         OnViewButton(kBtnDone);
     Enable(kBtnOpen, separateReplaceWindow ? FALSE : TRUE);
-    const BOOL wave = m_pClient && m_pClient->GetSettings() && m_pClient->GetSettings()->layout.showWaveView;
+    const BOOL wave = m_pClient && SessionSettings()->GetSettings() &&
+        SessionSettings()->GetSettings()->layout.showWaveView;
     ReadSettings();
     if (wave != m_bShowWaveView) {
         m_bShowWaveView = wave;
@@ -652,7 +659,7 @@ void CIndexArbDlg::OnNewOrder()
         return;
     WINDOW_SETTINGS settings;
     settings.windowId = kBasketOrderWindowType;
-    m_pClient->CreateDialog(settings, TRUE);
+    SessionWindows()->CreateDialog(settings, TRUE);
 }
 
 bool CIndexArbDlg::AddWaveEntry(const std::string& basket, const std::string& wave, int side, int quantity)
@@ -718,8 +725,8 @@ void CIndexArbDlg::LayoutLists()
 void CIndexArbDlg::OnClose()
 {
     if (m_pClient)
-        if (CBaseDlg* replace = m_pClient->FindDialog(kReplaceWindowType))
-            m_pClient->PostDeleteDialog(replace);
+        if (CBaseDlg* replace = SessionWindows()->FindDialog(kReplaceWindowType))
+            SessionWindows()->PostDeleteDialog(replace);
     CBaseDlg::OnClose();
 }
 
@@ -777,7 +784,7 @@ bool CIndexArbDlg::GetQuote(const std::string& symbol, INDEX_ARB_QUOTE& out)
 {
     if (!m_pClient)
         return false;
-    std::shared_ptr<CStockCache> cache = m_pClient->GetStockCacheRef();
+    std::shared_ptr<CStockCache> cache = SessionMarketData()->GetStockCacheRef();
     if (!cache)
         return false;
     CMsgLevel1 quote;
@@ -795,22 +802,22 @@ bool CIndexArbDlg::GetQuote(const std::string& symbol, INDEX_ARB_QUOTE& out)
 
 CBasketMan* CIndexArbDlg::GetBasketStore()
 {
-    return m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    return m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
 }
 
 CBasketQtyHistory* CIndexArbDlg::GetQtyHistory()
 {
-    return m_pClient ? m_pClient->GetBasketQtyHistory() : nullptr;
+    return m_pClient ? SessionMarketData()->GetBasketQtyHistory() : nullptr;
 }
 
 COrderSlippagePriceHistory* CIndexArbDlg::GetSlippageHistory()
 {
-    return m_pClient ? m_pClient->GetSlippageHistory() : nullptr;
+    return m_pClient ? SessionMarketData()->GetSlippageHistory() : nullptr;
 }
 
 std::vector<CMsgExecution> CIndexArbDlg::CopyExecutions()
 {
-    return m_pClient ? m_pClient->GetExecutions() : std::vector<CMsgExecution>{};
+    return m_pClient ? SessionRecords()->GetExecutions() : std::vector<CMsgExecution>{};
 }
 
 void CIndexArbDlg::SendOrder(std::unique_ptr<CMsgOrder> order)
@@ -823,19 +830,19 @@ void CIndexArbDlg::SendOrder(std::unique_ptr<CMsgOrder> order)
         PostMessage(kMsgSendReplacement, 0, std::move(order));
         return;
     }
-    m_pClient->SendOrder(std::move(order), true, 0, false, false);
+    SessionOrders()->SendOrder(std::move(order), true, 0, false, false);
 }
 
 void CIndexArbDlg::WriteLog(const std::string& text)
 {
     if (m_pClient)
-        m_pClient->WriteLog(text);
+        SessionLog()->WriteLog(text);
 }
 
 void CIndexArbDlg::AddStatusText(const std::string& text)
 {
     if (m_pClient)
-        m_pClient->AddStatusText(text, 0);
+        SessionLog()->AddStatusText(text, 0);
 }
 
 void CIndexArbDlg::SetBoxText(unsigned id, const std::string& text)

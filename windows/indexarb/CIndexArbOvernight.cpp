@@ -13,7 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/MessagePtr.h"
-#include "session/Client.h"
+#include "session/ISessionOrders.h"
 #include "windows/indexarb/model/OvernightPositions.h"
 
 namespace {
@@ -74,7 +74,8 @@ BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
             continue;
         }
         if (m_pClient)
-            m_pClient->SendMsg(MakeMessagePtr(new CMsgExecution(MakeOvernightExecution(parsed, WireTimeNow()))), 0);
+            SessionOrders()->SendMsg(
+                MakeMessagePtr(new CMsgExecution(MakeOvernightExecution(parsed, WireTimeNow()))), 0);
     }
     AddStatusText(result ? kOvernightLoaded : kOvernightFailed);
     return result;

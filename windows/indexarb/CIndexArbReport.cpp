@@ -12,7 +12,7 @@
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalService.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/indexarb/CNetExposureList.h"
 #include "windows/indexarb/model/IndexArbIds.h"
@@ -37,7 +37,8 @@ void CIndexArbDlg::OnReports()
     report.wave = selected(kWaveCombo);
     for (const auto& [id, box] : m_boxes)
         report.boxes[id] = box->GetText();
-    const int decimals = m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+    const int decimals = m_pClient && SessionSettings()->GetSettings()
+        ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
     {
         // The rows as they stand, under the list's lock; nothing else is done while it is held.
         std::lock_guard hold(m_pNetExposureList->m_Items.Lock());

@@ -10,7 +10,11 @@
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/OrderRecords.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/indexarb/CIndexArbDlg.h"
 #include "windows/indexarb/CIndexArbPendingList.h"
@@ -72,7 +76,7 @@ BOOL CReplaceControlsDlg::OnInitDialog()
             const int index = methods->AddString(names[i]);
             methods->SetItemData(index, static_cast<uintptr_t>(i));
         }
-        const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* settings = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
         const int preset = settings ? FindReplaceMethod(settings->layout.basketMethod) : -1;
         methods->SetCurSel(preset);
     }
@@ -134,12 +138,13 @@ CIndexArbDlg* CReplaceControlsDlg::IndexArbWindow() const
 {
     if (m_pIndexArbHost)
         return m_pIndexArbHost;
-    return m_pClient ? dynamic_cast<CIndexArbDlg*>(m_pClient->FindDialog(CIndexArbDlg::kWindowType)) : nullptr;
+    return m_pClient
+        ? dynamic_cast<CIndexArbDlg*>(SessionWindowsOf(m_pClient)->FindDialog(CIndexArbDlg::kWindowType)) : nullptr;
 }
 
 bool CReplaceControlsDlg::Confirm(const char* question, const char* title) const
 {
-    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
     if (settings && !settings->layout.orderConfirms)
         return true;
     return ::MessageBox(const_cast<CReplaceControlsDlg*>(this), question, title,
@@ -220,7 +225,7 @@ void CReplaceControlsDlg::Replace(Scope scope)
     }
     const REPLACE_INPUT input{method, GetDlgItemText(static_cast<int>(kPriceAdj)),
                               GetDlgItemText(static_cast<int>(kPrice))};
-    std::shared_ptr<CStockCache> cache = m_pClient->GetStockCacheRef();
+    std::shared_ptr<CStockCache> cache = SessionMarketDataOf(m_pClient)->GetStockCacheRef();
 
     // Every new order is parked before its old order's cancel can be confirmed.
     std::vector<int32_t> cancels;
@@ -253,11 +258,11 @@ void CReplaceControlsDlg::Replace(Scope scope)
     const char* line = all ? "***** ReplaceControlsDlg -> OnButtonReplaceAll() *****"
                            : "***** ReplaceControlsDlg -> OnButtonReplace() *****";
     for (int32_t client : cancels) {
-        m_pClient->WriteLog(line);
-        m_pClient->CancelOrderById(client);
+        SessionLogOf(m_pClient)->WriteLog(line);
+        SessionOrdersOf(m_pClient)->CancelOrderById(client);
     }
     for (const std::string& text : texts)
-        m_pClient->AddStatusText(text, 1);
+        SessionLogOf(m_pClient)->AddStatusText(text, 1);
 }
 
 void CReplaceControlsDlg::OnButtonCancel()
@@ -285,8 +290,8 @@ void CReplaceControlsDlg::CancelRows(Scope scope)
     const char* line = all ? "***** ReplaceControlsDlg -> OnButtonCancelAll() *****"
                            : "***** ReplaceControlsDlg -> OnButtonCancel() *****";
     for (const CIndexArbListItem& row : rows) {
-        m_pClient->WriteLog(line);
-        m_pClient->CancelOrderById(row.m_nClientOrderId);
+        SessionLogOf(m_pClient)->WriteLog(line);
+        SessionOrdersOf(m_pClient)->CancelOrderById(row.m_nClientOrderId);
     }
 }
 
@@ -350,7 +355,7 @@ void CReplaceControlsDlg::UpdateSelectionTotals()
 
 void CReplaceControlsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
     if (bar && settings) {
         if (bar->GetDlgCtrlID() == static_cast<int>(kPriceSpin))
             SpinPriceEdit(code, GetDlgItem(static_cast<int>(kPrice)),

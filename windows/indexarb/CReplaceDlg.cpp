@@ -7,7 +7,10 @@
 #include "platform/ui/TrackSize.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "windows/indexarb/CIndexArbPendingList.h"
 #include "windows/indexarb/CReplaceControlsDlg.h"
 #include "windows/indexarb/model/CIndexArbBook.h"
@@ -88,14 +91,14 @@ void CReplaceDlg::FillFromSession()
     if (!m_pClient)
         return;
     std::set<int32_t> copied;
-    for (const CMsgOrder& order : m_pClient->GetOpenOrders()) {
+    for (const CMsgOrder& order : SessionRecords()->GetOpenOrders()) {
         copied.insert(order.clientOrderId);
         OnOrderMsg(order);
     }
     // An order that ended between the copy and this window's listing left no message for it: the second
     // copy, taken while the window is listed, tells which of the copied rows are still working.
     std::set<int32_t> working;
-    for (const CMsgOrder& order : m_pClient->GetOpenOrders())
+    for (const CMsgOrder& order : SessionRecords()->GetOpenOrders())
         working.insert(order.clientOrderId);
     std::lock_guard hold(m_pList->m_Items.Lock());
     for (int32_t client : copied)
@@ -127,7 +130,7 @@ void CReplaceDlg::OnMessage(const CMessage* message)
         break;
     case M_REJECT:
         if (fits(sizeof(CMsgReject)) && m_pClient)
-            m_pClient->AddStatusText(CIndexArbBook::RejectText(*static_cast<const CMsgReject*>(message)), 0);
+            SessionLog()->AddStatusText(CIndexArbBook::RejectText(*static_cast<const CMsgReject*>(message)), 0);
         break;
     default:
         break;
@@ -137,7 +140,7 @@ void CReplaceDlg::OnMessage(const CMessage* message)
 void CReplaceDlg::OnOrderMsg(const CMsgOrder& order)
 {
     if (order.quantity == 0 && m_pClient)
-        m_pClient->AddStatusText(ZeroSharesAlertText(order.orderId), 1);
+        SessionLog()->AddStatusText(ZeroSharesAlertText(order.orderId), 1);
     ApplyReplaceWindowOrder(*m_pStore, order);
 }
 
@@ -167,7 +170,7 @@ void CReplaceDlg::OnTimer(UINT_PTR id)
 
 void CReplaceDlg::RefreshQuotes()
 {
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     std::lock_guard hold(m_pList->m_Items.Lock());
     bool any = false;
     m_pStore->ForEachShown([&](const std::string&, CIndexArbListItem& item) {
@@ -226,7 +229,7 @@ void CReplaceDlg::OnLButtonUp(UINT flags, POINT point)
 void CReplaceDlg::RequestClose()
 {
     if (m_pClient)
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
 }
 
 void CReplaceDlg::OnClose()

@@ -5,7 +5,6 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/CUserMessage.h"
-#include "session/Client.h"
 #include "session/SessionMessages.h"
 #include "settings/pages/CComboBoxAdapter.h"
 #include "windows/common/BasketCombo.h"
