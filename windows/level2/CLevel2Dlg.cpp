@@ -6,13 +6,16 @@
 #include "windows/orderentry/CStopLimitDlg.h"
 
 #include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "marketdata/COrderMap.h"
@@ -92,14 +95,15 @@ CLevel2Dlg::~CLevel2Dlg()
 
 int CLevel2Dlg::Precision() const
 {
-    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+    return m_pClient && SessionSettings()->GetSettings()
+        ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
 }
 
 COLORREF CLevel2Dlg::Colour(int item, COLORREF fallback) const
 {
     COLORREF c = fallback;
-    if (m_pClient && m_pClient->GetSettings())
-        m_pClient->GetSettings()->layout.colors.Lookup(item, c);
+    if (m_pClient && SessionSettings()->GetSettings())
+        SessionSettings()->GetSettings()->layout.colors.Lookup(item, c);
     return c;
 }
 
@@ -218,8 +222,8 @@ BOOL CLevel2Dlg::OnInitDialog()
         }
         box->SetBoxFontObject(m_pBoxFont.get());
         if (b.id == 1099)
-            SetOrderSize(m_pClient && m_pClient->GetSettings()
-                             ? static_cast<int>(m_pClient->GetSettings()->orderDefaults.defaultLotSize)
+            SetOrderSize(m_pClient && SessionSettings()->GetSettings()
+                             ? static_cast<int>(SessionSettings()->GetSettings()->orderDefaults.defaultLotSize)
                              : 100);
     }
     CreateClickSheet();
@@ -333,10 +337,10 @@ void CLevel2Dlg::OnMessage(const CMessage* message)
     std::shared_ptr<CStockCache> cache;
     if (refill) {
         in = GatherPaneInputs(GetLevel2Symbol());
-        cache = m_pClient->GetStockCacheRef();
+        cache = SessionMarketData()->GetStockCacheRef();
     } else {
-        in.preMarket = m_pClient->IsPreMarket();
-        in.afterHours = m_pClient->IsAfterClose();
+        in.preMarket = SessionMarketData()->IsPreMarket();
+        in.afterHours = SessionMarketData()->IsAfterClose();
     }
 
     CSingleLock lock(m_csData);
@@ -374,7 +378,7 @@ void CLevel2Dlg::OnMessage(const CMessage* message)
         if (message->size < static_cast<int32_t>(sizeof(CMsgLevel1)))
             return;
         CMsgLevel1 quote = *static_cast<const CMsgLevel1*>(message);
-        const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+        const PROFILE_SETTINGS* s = SessionSettings()->GetSettings();
         if (s && s->layout.market.displayL1AsMMBest && !m_bNasdaqSymbol) {
             quote.bidPrice = m_Level1.bidPrice;
             quote.bidSize = m_Level1.bidSize;
@@ -392,7 +396,7 @@ void CLevel2Dlg::OnMessage(const CMessage* message)
         if (removal)
             return;
         CMsgLevel2 entry = *level2;
-        const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+        const PROFILE_SETTINGS* s = SessionSettings()->GetSettings();
         const float group = s ? VenueGroupSize(s->layout.market, entry.market) : 0.0f;
         bool listed = true;
         if (!IsEcnBookFeed(entry.market) || group <= 0) {
@@ -456,18 +460,18 @@ CLevel2Dlg::PANE_INPUTS CLevel2Dlg::GatherPaneInputs(const std::string& symbol) 
     if (!m_pClient)
         return in;
     if (!symbol.empty()) {
-        in.haveImbalance = m_pClient->FindImbalance(symbol, in.imbalance);
-        in.haveDetail = m_pClient->FindImbalanceEx(symbol, in.detail);
+        in.haveImbalance = SessionMarketData()->FindImbalance(symbol, in.imbalance);
+        in.haveDetail = SessionMarketData()->FindImbalanceEx(symbol, in.detail);
     }
-    in.preMarket = m_pClient->IsPreMarket();
-    in.afterHours = m_pClient->IsAfterClose();
-    in.nasdaqBook = m_pClient->HasNasdaqBook();
+    in.preMarket = SessionMarketData()->IsPreMarket();
+    in.afterHours = SessionMarketData()->IsAfterClose();
+    in.nasdaqBook = SessionSettings()->HasNasdaqBook();
     return in;
 }
 
 LEVEL2_FILTER_CONTEXT CLevel2Dlg::FilterContext(const PANE_INPUTS& in) const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     static const MARKET_SETTINGS kDefaults;
     return MakeFilterContext(s ? s->layout.market : kDefaults, in.preMarket, in.afterHours, m_bPrimaryOnly != FALSE,
                              m_bNasdaqSymbol, m_bOptionMode.load());
@@ -480,8 +484,8 @@ void CLevel2Dlg::LoadSymbol(const std::string& symbolIn, bool sendToLinked, bool
     std::string symbol = symbolIn;
     // Everything the session gives is asked before the window's lock.
     const PANE_INPUTS in = GatherPaneInputs(symbol);
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
-    const std::vector<CMsgOrder> orders = m_pClient ? m_pClient->GetOpenOrders() : std::vector<CMsgOrder>();
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    const std::vector<CMsgOrder> orders = m_pClient ? SessionRecords()->GetOpenOrders() : std::vector<CMsgOrder>();
     {
         CSingleLock lock(m_csData);
         const bool same = !symbol.empty() && SameSymbol(symbol, m_strSymbolShown);
@@ -514,7 +518,7 @@ void CLevel2Dlg::LoadSymbol(const std::string& symbolIn, bool sendToLinked, bool
     if (sendToLinked)
         SendSymbolToLinkedWindows();
     if (userLoad) {
-        const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
         CSingleLock lock(m_csData);
         m_bClickSheetFollows = s && s->layout.market.showClickEntryOnStart ? TRUE : FALSE;
         if (!m_bClickSheetFollows) {
@@ -530,9 +534,9 @@ void CLevel2Dlg::SubscribeSymbol(const std::string& symbol)
         return;
     // Level 2 first, then Level 1: both go to the server thread's queue in this order, so the
     // interface thread need not pause between them.
-    m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel2);
-    m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
-    const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+    SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel2);
+    SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
+    const PROFILE_SETTINGS* s = SessionSettings()->GetSettings();
     CSingleLock lock(m_csData);
     auto known = std::find(m_SymbolHistory.begin(), m_SymbolHistory.end(), symbol);
     if (known != m_SymbolHistory.end()) {
@@ -549,7 +553,7 @@ void CLevel2Dlg::SubscribeSymbol(const std::string& symbol)
 
 void CLevel2Dlg::AddSymbolToHistory(const std::string& symbol, int shares)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const size_t most = s && s->level2MaxSymbols > 0 ? s->level2MaxSymbols : 5;
     if (m_SymbolHistory.size() >= most)
         m_SymbolHistory.pop_front();
@@ -564,7 +568,7 @@ void CLevel2Dlg::AddRecentSymbol(const std::string& symbol)
 {
     if (symbol.empty())
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const size_t most = s && s->level2MaxSymbols > 0 ? s->level2MaxSymbols : 5;
     auto it = std::find(m_RecentSymbols.begin(), m_RecentSymbols.end(), symbol);
     if (it != m_RecentSymbols.end())
@@ -617,7 +621,7 @@ void CLevel2Dlg::Refresh()
     RebuildTraderKeys();
     const std::string symbol = GetLevel2Symbol();
     const PANE_INPUTS in = GatherPaneInputs(symbol);
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     CSingleLock lock(m_csData);
     if (cache && !symbol.empty())
         cache->GetSymbolData(symbol.c_str(), m_SymbolData);
@@ -652,7 +656,7 @@ void CLevel2Dlg::RefreshPositionData()
 {
     const std::string symbol = GetLevel2Symbol();
     CMsgPosition position;
-    const bool found = m_pClient && !symbol.empty() && m_pClient->GetPosition(symbol, position);
+    const bool found = m_pClient && !symbol.empty() && SessionRecords()->GetPosition(symbol, position);
     std::lock_guard<std::mutex> guard(m_positionLock);
     m_strPositionSymbol = symbol;
     m_fPositionPrice = found ? position.price : 0.0f;

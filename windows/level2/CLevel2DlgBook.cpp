@@ -4,9 +4,10 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "platform/core/CSingleLock.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/NameTables.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/level2/CLevel2List.h"
@@ -73,7 +74,7 @@ void CLevel2Dlg::AddBookRow(CLevel2List* list, const CMsgLevel2& entry, bool imp
     const bool bid = list->IsBidSide();
     const float price = SidePrice(entry, bid);
     const int32_t size = SideSize(entry, bid);
-    const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* s = SessionSettings()->GetSettings();
     const bool inetInside = entry.market == FEED_INET && s && s->layout.market.inetDisplayType == kDisplayInside;
     CLevel2PriceAggList* agg = bid ? m_pBidAggList.get() : m_pAskAggList.get();
     std::lock_guard hold(list->m_Items.Lock());
@@ -136,7 +137,7 @@ void CLevel2Dlg::UpdateOptionBook(CLevel2List* list, const CMsgLevel2& msg)
     const int32_t size = SideSize(msg, bid);
     if (size < 1 || price <= 0)
         return;
-    const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* s = SessionSettings()->GetSettings();
     std::lock_guard hold(list->m_Items.Lock());
     bool emptied = false;
     const int index = list->FindRowByKey(msg.reference);
@@ -274,7 +275,7 @@ void CLevel2Dlg::RebuildBook(const PANE_INPUTS& in)
             best.push_back({feed, {m_SymbolData.GetBestPrice(feed, true), m_SymbolData.GetBestPrice(feed, false)}});
     }
     const LEVEL2_FILTER_CONTEXT ctx = FilterContext(in);
-    const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* s = SessionSettings()->GetSettings();
     const float spacing = s && s->layout.level2Spacing > 0 ? s->layout.level2Spacing : 1.0f;
     auto bestOf = [&](int32_t feed, bool bid) {
         for (const auto& b : best)

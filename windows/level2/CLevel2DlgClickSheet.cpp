@@ -9,7 +9,7 @@
 #include "marketdata/QuickLot.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/SysColors.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/level2/CLevel2List.h"
@@ -358,7 +358,7 @@ void CLevel2Dlg::OpenStopLimitBox(int command)
     CloseStopLimitBox();
     const bool buy = command == 145 || command == 833;
     float price = 0;
-    if (CStockCache* cache = m_pClient->GetStockCache())
+    if (CStockCache* cache = SessionMarketData()->GetStockCache())
         if (!cache->GetInsidePrice(symbol.c_str(), buy ? FALSE : TRUE, &price))
             price = 0;
     auto* box = new CStopLimitDlg(this, buy ? 1 : 2, command == 145 || command == 147 ? 1 : 3, price);

@@ -8,6 +8,12 @@
 #include "hotkeys/KeyText.h"
 #include "hotkeys/TraderKeyShortcuts.h"
 #include "marketdata/COrderMap.h"
+#include "platform/core/CSingleLock.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "windows/level2/CLevel2OrderSession.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/IOrderSession.h"
@@ -20,7 +26,6 @@
 #include "platform/ui/SysColors.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
 #include "settings/ProfileSettings.h"
 #include "windows/level2/CLevel2Box.h"
 #include "windows/level2/CLevel2List.h"
@@ -49,7 +54,7 @@ std::string Trimmed(std::string text, size_t most = 15)
 
 }  // namespace
 
-const PROFILE_SETTINGS* CLevel2Dlg::Settings() const { return m_pClient ? m_pClient->GetSettings() : nullptr; }
+const PROFILE_SETTINGS* CLevel2Dlg::Settings() const { return m_pClient ? SessionSettings()->GetSettings() : nullptr; }
 
 void CLevel2Dlg::RebuildTraderKeys()
 {
@@ -420,8 +425,8 @@ void CLevel2Dlg::SendLocate()
                   "***** Market Maker -> <Locate Stock> Key Pressed - Send Order: %s %d of %s at %.4f on %s *****",
                   GetPositionSideName(order->side, true), order->quantity, symbol.c_str(), order->price,
                   GetFeedName(order->market));
-    m_pClient->WriteLog(line);
-    m_pClient->SendOrder(std::move(order), true, 0, false, false);
+    SessionLog()->WriteLog(line);
+    SessionOrders()->SendOrder(std::move(order), true, 0, false, false);
 }
 
 void CLevel2Dlg::SendPositionOrder(int selector, BOOL cover, const std::string& symbol)
@@ -429,14 +434,14 @@ void CLevel2Dlg::SendPositionOrder(int selector, BOOL cover, const std::string& 
     if (symbol.empty() || !m_pClient)
         return;
     CMsgPosition position;
-    if (!m_pClient->GetPosition(symbol, position))
+    if (!SessionRecords()->GetPosition(symbol, position))
         return;
     static const char* const kSelectors[] = {"CUSTOM", "25%", "50%", "75%", "100%"};
     const std::string label = std::string(cover ? "Cover " : "Add ") + kSelectors[selector];
     auto order = std::make_unique<CMsgOrder>();
-    if (m_pClient->SendCoverOrder(*order, symbol, position.shares, selector, cover != 0,
+    if (SessionOrders()->SendCoverOrder(*order, symbol, position.shares, selector, cover != 0,
                                   "Market Maker -> <" + label + "> Key Pressed", false))
-        m_pClient->SendOrder(std::move(order), true, 0, false, false);
+        SessionOrders()->SendOrder(std::move(order), true, 0, false, false);
 }
 
 // ---- keys without an order of their own ----
@@ -448,7 +453,7 @@ BOOL CLevel2Dlg::ModeKey(int command)
     switch (command) {
     case 668: {
         CMsgPosition position;
-        if (m_pClient && m_pClient->GetPosition(GetLevel2Symbol(), position))
+        if (m_pClient && SessionRecords()->GetPosition(GetLevel2Symbol(), position))
             SetOrderSize(std::abs(position.shares));
         return TRUE;
     }
@@ -640,15 +645,15 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         auto cancel = std::make_unique<CMsgCancel>();
         cancel->SetSymbol(symbol);
         for (uint32_t type : {282u, 132u})
-            if (CBaseDlg* w = m_pClient->FindDialog(type))
+            if (CBaseDlg* w = SessionWindows()->FindDialog(type))
                 w->OnMessage(cancel.get());
         char line[320];
         std::snprintf(line, sizeof(line),
                       "***** Market Maker -> <%s> Key Pressed - Cancel Order: %s %d of %s at %.4f on %s *****",
                       GetCommandName(static_cast<COMMAND_TYPE>(command)), GetPositionSideName(cancel->side, true),
                       cancel->quantity, symbol.c_str(), cancel->price, GetFeedName(cancel->market));
-        m_pClient->WriteLog(line);
-        m_pClient->SendMsg(MakeMessagePtr(cancel.release()), 0);
+        SessionLog()->WriteLog(line);
+        SessionOrders()->SendMsg(MakeMessagePtr(cancel.release()), 0);
         if (s && s->layout.market.clearBoxOnCancel) {
             m_bRouteTimerOn = FALSE;
             m_bHiddenOrder = FALSE;
@@ -663,10 +668,10 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
     case 644:
     case 645:
         if (m_pClient) {
-            m_pClient->WriteLog(command == 644
+            SessionLog()->WriteLog(command == 644
                                     ? "***** <Cancel Symbol Buy Orders> Key Pressed (Level2Dld -> OnKey()) *****"
                                     : "***** <Cancel Symbol Sell Orders> Key Pressed (Level2Dld -> OnKey()) *****");
-            m_pClient->CancelBuySellOrders(command == 644 ? 1 : 2, m_pClient->GetCurrentSymbol());
+            SessionOrders()->CancelBuySellOrders(command == 644 ? 1 : 2, SessionWindows()->GetCurrentSymbol());
         }
         return FALSE;
     case 622:
@@ -705,7 +710,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
                           command == 622 ? "***** <Next MM Symbol> Key Pressed - current symbol %s, next symbol %s *****"
                                          : "***** <Prev MM Symbol> Key Pressed - current symbol %s, prev symbol %s *****",
                           symbol.c_str(), target.c_str());
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
         }
         m_bSymbolShown = FALSE;
         m_SymbolEdit.SetWindowText(target);
@@ -728,7 +733,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
     case 624:
         // The order entry window registers its maker with its own library; the session opens it.
         if (m_pClient) {
-            if (CBaseDlg* w = m_pClient->FindDialog(271)) {
+            if (CBaseDlg* w = SessionWindows()->FindDialog(271)) {
                 w->ShowWindow(SW_SHOWNORMAL);
                 w->SetSymbol(symbol);
             }
@@ -758,12 +763,12 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         m_SymbolEdit.SetWindowText(symbol);
         ResetOrderState();
         if (s && s->layout.trading.cancelAllOnResetKey && m_pClient)
-            m_pClient->CancelAllOpenOrders();
+            SessionOrders()->CancelAllOpenOrders();
         return TRUE;
     case 635:
     case 636:
         if (m_pClient)
-            m_pClient->ChangePhantomPosition(symbol, command);
+            SessionRecords()->ChangePhantomPosition(symbol, command);
         return TRUE;
     case 652:
     case 653:

@@ -5,7 +5,7 @@
 #include "windows/level2/CLevel2Dlg.h"
 
 #include "platform/ui/CScrollBar.h"
-#include "session/Client.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/level2/CLevel2List.h"
@@ -33,7 +33,7 @@ void CLevel2Dlg::SendSymbolToLinkedWindows()
     if (IOutsideWindowSource* src = g_outsideSource.load())
         SendToLinkedWindows(*src, m_LinkedChartWnds, m_LinkedEditWnds, symbol);
     if (m_pClient && !symbol.empty())
-        m_pClient->LinkSymbol(symbol, this, false);
+        SessionWindows()->LinkSymbol(symbol, this, false);
 }
 
 void CLevel2Dlg::OnSysCommand(UINT id, LPARAM lParam)
@@ -99,7 +99,7 @@ void CLevel2Dlg::OnActivate(UINT state, CWnd* other, BOOL minimized)
         m_bInactive = FALSE;
     } else {
         if (m_pClient)
-            m_pClient->SetLastDeactivatedLevel2(this);
+            SessionWindows()->SetLastDeactivatedLevel2(this);
         PaintHeaderBand(FALSE);
         m_bInactive = TRUE;
     }
@@ -154,9 +154,9 @@ void CLevel2Dlg::OpenOrderEntryForRow(const LEVEL2_ROW* row, bool bidList, bool 
         return;
     WINDOW_SETTINGS record;
     record.windowId = kOrderEntryWindow;
-    if (!m_pClient->CreateDialog(record, TRUE))
+    if (!SessionWindows()->CreateDialog(record, TRUE))
         return;
-    auto* entry = dynamic_cast<COrderEntry*>(m_pClient->FindLastDialog(kOrderEntryWindow));
+    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(kOrderEntryWindow));
     if (!entry)
         return;
     entry->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -3,12 +3,14 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/SysColors.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/common/IPriceAlertTarget.h"
@@ -505,9 +507,10 @@ void CLevel2Dlg::OnLevel1PickerGone(CLevel1PickerDlg* picker)
 
 void CLevel2Dlg::OpenMarketMakerDialog(int kind)
 {
-    if (kind < 0 || kind > 3 || !m_pClient || !m_pClient->GetSettings())
+    if (kind < 0 || kind > 3 || !m_pClient || !SessionSettings()->GetSettings())
         return;
-    CMMSelectDlg::Open(static_cast<CMMSelectDlg::Kind>(kind), *m_pClient->GetSettings(), this, m_pMMDialogs[kind]);
+    CMMSelectDlg::Open(static_cast<CMMSelectDlg::Kind>(kind), *SessionSettings()->GetSettings(), this,
+                       m_pMMDialogs[kind]);
 }
 
 void CLevel2Dlg::OnMarketMakerListChanged(CMMSelectDlg*)
@@ -623,15 +626,15 @@ void CLevel2Dlg::OnSetPriceAlert()
 {
     if (!m_pClient)
         return;
-    CBaseDlg* alerts = m_pClient->FindDialog(kPriceAlertsWindow);
+    CBaseDlg* alerts = SessionWindows()->FindDialog(kPriceAlertsWindow);
     if (alerts) {
         alerts->ShowWindow(SW_SHOWNORMAL);
         alerts->SetFocus();
     } else {
         WINDOW_SETTINGS record;
         record.windowId = kPriceAlertsWindow;
-        if (m_pClient->CreateDialog(record, TRUE))
-            alerts = m_pClient->FindDialog(kPriceAlertsWindow);
+        if (SessionWindows()->CreateDialog(record, TRUE))
+            alerts = SessionWindows()->FindDialog(kPriceAlertsWindow);
     }
     if (!alerts)
         return;

@@ -3,17 +3,23 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "foundation/CLog.h"
 #include "foundation/CLogDefer.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/COrderMap.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/level2/CLevel2Box.h"
 #include "windows/level2/CLevel2List.h"
@@ -77,7 +83,7 @@ void CLevel2Dlg::ApplyCloseoutSize(CMsgOrder* order)
     if (!order || !m_pClient)
         return;
     CMsgPosition position;
-    if (!m_pClient->GetPosition(std::string(order->Symbol()), position))
+    if (!SessionRecords()->GetPosition(std::string(order->Symbol()), position))
         return;
     const bool half = IsHalfCloseoutCommand(m_nOrderCommand) || Has(m_strTraderKeyOrder, "HALF");
     order->quantity = Level2CloseoutSize(order->side, position.shares, order->quantity, m_nOrderShares.load(), half,
@@ -115,7 +121,7 @@ void CLevel2Dlg::WriteBookLines(const CMsgOrder& order)
         std::snprintf(line, sizeof(line), "Symbol=%s, MM=%s, %s Price=%.2f, %s Size=%d", symbol.c_str(),
                       std::string(e.MMID()).c_str(), word, buy ? e.askPrice : e.bidPrice, word,
                       buy ? e.askSize : e.bidSize);
-        m_pClient->WriteLog(line);
+        SessionLog()->WriteLog(line);
     }
 }
 
@@ -161,16 +167,16 @@ BOOL CLevel2Dlg::SendOrder()
 
     // The lines ahead of the order go to the file after it is on its way: eight synchronous writes were
     // most of a key's time to the wire.
-    CLogDefer deferLog(m_pClient->GetMessageLog());
+    CLogDefer deferLog(SessionLog()->GetMessageLog());
     const std::string windowSymbol = GetLevel2Symbol();
-    CStockCache* cache = m_pClient->GetStockCache();
+    CStockCache* cache = SessionMarketData()->GetStockCache();
     CMsgLevel1 level1;
     char line[512];
     if (cache && cache->GetLevel1(windowSymbol.c_str(), &level1)) {
         std::snprintf(line, sizeof(line),
                       "(Level2Dlg->SendOrder) %s Level1 Info: Bid Price = %.2f, Ask Price = %.2f, Bid Size = %d, Ask Size = %d",
                       windowSymbol.c_str(), level1.bidPrice, level1.askPrice, level1.bidSize, level1.askSize);
-        m_pClient->WriteLog(line);
+        SessionLog()->WriteLog(line);
     }
     WriteBookLines(*order);
 
@@ -183,8 +189,8 @@ BOOL CLevel2Dlg::SendOrder()
             std::snprintf(line, sizeof(line),
                           "Order for Symbol %s Exceeds Spread Limit - bid %.2f, ask %.2f, spread %.2f, spread limit %.2f",
                           symbol.c_str(), level1.bidPrice, level1.askPrice, spread, limit);
-            m_pClient->WriteLog(line);
-            m_pClient->AddTickerLine(line, 0x32FF);
+            SessionLog()->WriteLog(line);
+            SessionOrders()->AddTickerLine(line, 0x32FF);
             if (!s->layout.trading.basketSpreadShowWarning)
                 return FALSE;
             deferLog.Flush();
@@ -211,15 +217,15 @@ BOOL CLevel2Dlg::SendOrder()
                       keyA.c_str(), keyB.c_str(), GetPositionSideName(order->side, true), order->quantity,
                       symbol.c_str(), order->price, GetFeedName(order->market));
     }
-    m_pClient->WriteLog(line);
+    SessionLog()->WriteLog(line);
 
     if (IsPreferenceBoxCommand(m_nOrderCommand))
-        m_pClient->SendOrder(std::move(order), true, s ? static_cast<int>(s->layout.trading.preferenceOrderTimeout) : 0,
-                             false, false);
+        SessionOrders()->SendOrder(std::move(order), true,
+                                   s ? static_cast<int>(s->layout.trading.preferenceOrderTimeout) : 0, false, false);
     else if (IsSmartOrderCommand(m_nLastCommand))
-        m_pClient->SendSmartOrder(std::move(order));
+        SessionOrders()->SendSmartOrder(std::move(order));
     else
-        m_pClient->SendOrder(std::move(order), true, 0, false, !m_strLastKeyText.empty());
+        SessionOrders()->SendOrder(std::move(order), true, 0, false, !m_strLastKeyText.empty());
     m_Order.stopPrice = 0;
     return TRUE;
 }
@@ -251,7 +257,7 @@ BOOL CLevel2Dlg::SendBoxOrderAsShown()
                 char line[200];
                 std::snprintf(line, sizeof(line), "Order box for %s shows %d shares now (was %s): not sent, Enter sends it",
                               std::string(m_Order.Symbol()).c_str(), shares, shown.c_str());
-                m_pClient->WriteLog(line);
+                SessionLog()->WriteLog(line);
             }
             return FALSE;
         }
@@ -495,7 +501,7 @@ BOOL CLevel2Dlg::EnterSymbol()
         ActivateClickSheet(TRUE);
     LoadSymbol(text, true, false);
     if (m_pClient)
-        m_pClient->SetCurrentSymbol(text);
+        SessionWindows()->SetCurrentSymbol(text);
     SetOrderSize(remembered != 0 ? remembered : (s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100));
     ResetOrderState();
     return TRUE;
@@ -680,13 +686,14 @@ void CLevel2Dlg::ApplyBookFollow()
         bool buy = m_Order.side == SIDE_BUY || m_Order.side == SIDE_COVER;
         if (m_Order.reserveFlag)
             buy = !buy;
-        CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr;
+        CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
         float bidPrice = 0, askPrice = 0;
         const std::string symbol(m_Order.Symbol());
         if (!cache || !cache->GetBestLevel2(symbol.c_str(), &bidPrice, &askPrice,
-                                            m_pClient->IsPreMarket() || m_pClient->IsAfterClose(), m.arcaDisplayType != 0,
-                                            m.batsDisplayType != 0, m.inetDisplayType != 0, m.edgaDisplayType != 0,
-                                            m.edgxDisplayType != 0)) {
+                                            SessionMarketData()->IsPreMarket() ||
+                                                SessionMarketData()->IsAfterClose(),
+                                            m.arcaDisplayType != 0, m.batsDisplayType != 0, m.inetDisplayType != 0,
+                                            m.edgaDisplayType != 0, m.edgxDisplayType != 0)) {
             char text[128];
             std::snprintf(text, sizeof(text), "Can't get best level2 price for %s", symbol.c_str());
             m_strOrderError = text;

@@ -5,11 +5,12 @@
 
 #include "controls/DrawHelpers.h"
 #include "foundation/PriceText.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/core/NumberRead.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/level2/CLevel2List.h"
@@ -67,7 +68,7 @@ std::string CLevel2Dlg::GetListingPrefix()
 
 void CLevel2Dlg::RoundEntryPrice(CMsgLevel2& entry, int32_t feed)
 {
-    const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* s = SessionSettings()->GetSettings();
     if (!s)
         return;
     const float step = VenueGroupSize(s->layout.market, feed);
@@ -80,7 +81,7 @@ void CLevel2Dlg::RoundEntryPrice(CMsgLevel2& entry, int32_t feed)
 
 void CLevel2Dlg::RefreshPanes(BOOL withLevel1, const PANE_INPUTS& in)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     // 1. The information edit.
     const std::string description(FieldText(m_SymbolData.info.name));
     if (m_InfoEdit.IsWindow())
@@ -162,7 +163,7 @@ void CLevel2Dlg::ShowOpeningGap(float open, float close)
         FormatNumber(gap, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
     Box(1904, text);
     if (CTextBox* box = GetBox(1904)) {
-        box->m_crText = GetChangeColor(m_pClient->GetSettings()->layout.colors, gap);
+        box->m_crText = GetChangeColor(SessionSettings()->GetSettings()->layout.colors, gap);
         box->Redraw();
     }
 }
@@ -175,7 +176,7 @@ void CLevel2Dlg::OnTrade(const CMsgTrade* trade, const PANE_INPUTS& in)
 
 void CLevel2Dlg::AddPrint(const CMsgTrade& print, BOOL live, BOOL current, const PANE_INPUTS& in)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s || !m_pTradeList)
         return;
     PRINT_RULES rules;
@@ -229,7 +230,7 @@ void CLevel2Dlg::ShowNetChange(float last, float close)
         FormatNumber(value, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
     Box(1002, text);
     if (CTextBox* box = GetBox(1002)) {
-        box->m_crText = GetChangeColor(m_pClient->GetSettings()->layout.colors, value);
+        box->m_crText = GetChangeColor(SessionSettings()->GetSettings()->layout.colors, value);
         box->Redraw();
     }
 }
@@ -242,7 +243,7 @@ void CLevel2Dlg::ShowPercentChange(float last, float close)
         FormatNumber(value, text, true, true, true, m_bOptionMode ? 0 : Precision(), true);
     Box(1903, text + " %");
     if (CTextBox* box = GetBox(1903)) {
-        box->m_crText = GetChangeColor(m_pClient->GetSettings()->layout.colors, value);
+        box->m_crText = GetChangeColor(SessionSettings()->GetSettings()->layout.colors, value);
         box->Redraw();
     }
 }

@@ -17,8 +17,10 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CScrollBar.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
@@ -36,7 +38,7 @@ void CLevel2Dlg::SaveWindowSettings(WINDOW_SETTINGS& r, BOOL withRecent)
 {
     // The session is told before the window's lock is taken.
     if (m_pClient)
-        m_pClient->ClearLastDeactivatedLevel2(this);
+        SessionWindows()->ClearLastDeactivatedLevel2(this);
     RECT rect{};
     const bool minimised = IsWindow() && IsIconic();
     if (IsWindow() && !minimised)
@@ -162,7 +164,7 @@ BOOL CLevel2Dlg::HasDefaultSettings() const
 
 void CLevel2Dlg::OnSaveDefaultSettings()
 {
-    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     SaveWindowSettings(*m_pSettings, FALSE);

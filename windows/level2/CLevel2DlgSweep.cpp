@@ -4,13 +4,17 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "foundation/CLog.h"
 #include "foundation/CLogDefer.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/OrderVocabulary.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/NameTables.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
 #include "settings/ProfileSettings.h"
 #include "windows/level2/CLevel2List.h"
 #include "windows/level2/model/Level2OrderMath.h"
@@ -56,7 +60,7 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
 
     const std::string symbol = GetLevel2Symbol();
     SWEEP_QUOTES quotes;
-    if (CStockCache* cache = m_pClient->GetStockCache()) {
+    if (CStockCache* cache = SessionMarketData()->GetStockCache()) {
         quotes.listed = cache->GetListedBestQuote(symbol.c_str(), buy);
         quotes.hasListed = true;
         CMsgLevel1 level1;
@@ -70,15 +74,15 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
     float limit = 0;
     CollectSweepCandidates(CopySweepRows(buy), buy != 0, amount, settings, quotes, symbol, candidates, limit, log);
     // The sweep's lines go to the file once its orders are on their way.
-    CLogDefer deferLog(m_pClient->GetMessageLog());
+    CLogDefer deferLog(SessionLog()->GetMessageLog());
     for (const std::string& line : log)
-        m_pClient->WriteLog(line);
+        SessionLog()->WriteLog(line);
     SortSweepCandidates(buy != 0, settings, candidates);
 
     int size = m_nOrderShares.load();
     if (closeout) {
         CMsgPosition position;
-        if (m_pClient->GetPosition(symbol, position))
+        if (SessionRecords()->GetPosition(symbol, position))
             size = Level2CloseoutSweepSize(buy != 0, position.shares, size);
     }
     const int timeout = static_cast<int>(w.sweepTimeout);
@@ -114,8 +118,8 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
                       commandName ? commandName : "", symbol.c_str(), GetFeedName(order->market), order->price,
                       order->quantity, GetSweepTimeoutName(order->timeInForce).c_str(),
                       routableText(order->market, routable));
-        m_pClient->WriteLog(line);
-        m_pClient->SendOrder(std::move(order), true, timeout, false, false);
+        SessionLog()->WriteLog(line);
+        SessionOrders()->SendOrder(std::move(order), true, timeout, false, false);
     }
 
     if (size > sent && w.sweepUsePostBalance) {
@@ -126,7 +130,7 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
             std::snprintf(line, sizeof(line),
                           "SmartSweep: Post Balance for Symbol=%s, Feed=%5s, Price=%.2f, Size=%5d - Post Balance Venue is Empty - Skip",
                           symbol.c_str(), "", 0.0, 0);
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
             return;
         }
         order->SetSymbol(symbol);
@@ -149,7 +153,7 @@ void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
                       order->quantity, GetSweepPriceTypeName(type).c_str(),
                       GetSweepTimeoutName(order->timeInForce).c_str(),
                       routableText(order->market, settings.postRoutable));
-        m_pClient->WriteLog(line);
-        m_pClient->SendOrder(std::move(order), true, timeout, false, false);
+        SessionLog()->WriteLog(line);
+        SessionOrders()->SendOrder(std::move(order), true, timeout, false, false);
     }
 }

@@ -10,7 +10,11 @@
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/orderentry/COrderEntry.h"
 
@@ -105,7 +109,7 @@ void CLevel2List::OnContextMenu(CWnd*, POINT point)
         if (!menu.LoadMenu(kMenuBook))
             return;
     } else {
-        const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
         if (s && s->layout.market.rightMouseFastOrders)
             return;
         if (!menu.LoadMenu(m_bBidSide ? kMenuBid : kMenuAsk))
@@ -144,11 +148,11 @@ void CLevel2List::OnCancelOrder()
                   "***** Market Maker -> Level 2 List -> Cancel Order - Cancel Order: %s %d of %s at %.4f on %s *****",
                   GetPositionSideName(m_SelOrder.side), m_SelOrder.quantity, std::string(m_SelOrder.Symbol()).c_str(),
                   m_SelOrder.price, GetFeedName(m_SelOrder.market));
-    m_pClient->WriteLog(line);
+    SessionLogOf(m_pClient)->WriteLog(line);
     // The positions window's copy is taken before the record is handed over: the server thread frees it.
     CMsgCancel copy = *cancel;
-    m_pClient->SendMsg(MakeMessagePtr(cancel.release()), 0);
-    if (CBaseDlg* positions = m_pClient->FindDialog(kPositionsWindow))
+    SessionOrdersOf(m_pClient)->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    if (CBaseDlg* positions = SessionWindowsOf(m_pClient)->FindDialog(kPositionsWindow))
         positions->OnMessage(&copy);
     RemoveOwnOrderRow(m_SelOrder.serverId);
     m_pOwner->OnLevel2OwnOrderCancelled();
@@ -165,8 +169,8 @@ void CLevel2List::OnUpdateOrder()
     }
     WINDOW_SETTINGS settings;
     settings.windowId = kOrderEntryWindow;
-    if (m_pClient->CreateDialog(settings, TRUE))
-        if (auto* entry = dynamic_cast<COrderEntry*>(m_pClient->FindLastDialog(kOrderEntryWindow))) {
+    if (SessionWindowsOf(m_pClient)->CreateDialog(settings, TRUE))
+        if (auto* entry = dynamic_cast<COrderEntry*>(SessionWindowsOf(m_pClient)->FindLastDialog(kOrderEntryWindow))) {
             entry->SetSymbol(m_SelOrder.Symbol());
             entry->SetSide(m_bBidSide ? FALSE : TRUE);
             entry->SetPrices(m_SelOrder.price, m_SelOrder.stopPrice);
@@ -199,7 +203,7 @@ void CLevel2List::OnRemoveQuote()
         return;
     }
     // Carried out as if the data connection had brought it: the cache and the windows of the symbol.
-    m_pClient->PostRecordAsReceived(MakeMessagePtr(record.release()), 2);
+    SessionMarketDataOf(m_pClient)->PostRecordAsReceived(MakeMessagePtr(record.release()), 2);
 }
 
 void CLevel2List::OnRefreshSymbol()
@@ -208,7 +212,7 @@ void CLevel2List::OnRefreshSymbol()
         return;
     const std::string symbol = m_pOwner->Level2ListSymbol();
     if (!symbol.empty())
-        m_pClient->Subscribe(symbol, m_pOwner->Level2ListWindow(), 0, kRefreshFlags);
+        SessionMarketDataOf(m_pClient)->Subscribe(symbol, m_pOwner->Level2ListWindow(), 0, kRefreshFlags);
 }
 
 void CLevel2List::OnChangeColumns()

@@ -3,7 +3,7 @@
 #include "controls/ListCommon.h"
 #include "foundation/PriceText.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/level2/CLevel2List.h"
 #include "windows/level2/model/Level2Aggregate.h"
@@ -27,8 +27,8 @@ BOOL CLevel2PriceAggList::Attach(UINT id, CWnd* parent, int rowLimit)
     RecalcColumnWidths();
     m_bAscending = m_bBidSide ? FALSE : TRUE;
     COLORREF back = RGB(0, 0, 0);
-    if (m_pClient && m_pClient->GetSettings())
-        m_pClient->GetSettings()->layout.colors.Lookup(27, back);
+    if (m_pClient && SessionSettingsOf(m_pClient)->GetSettings())
+        SessionSettingsOf(m_pClient)->GetSettings()->layout.colors.Lookup(27, back);
     SetBkColor(back);
     m_nSelectMode = 1;
     m_pOwner = dynamic_cast<ILevel2ListOwner*>(parent);
@@ -196,9 +196,9 @@ int CLevel2PriceAggList::ChangeQuoteSize(int bucket, int change, float price)
 
 void CLevel2PriceAggList::RecolourLevels()
 {
-    if (!m_bEnabled || !m_pClient || !m_pClient->GetSettings())
+    if (!m_bEnabled || !m_pClient || !SessionSettingsOf(m_pClient)->GetSettings())
         return;
-    const CColorMap& colours = m_pClient->GetSettings()->layout.colors;
+    const CColorMap& colours = SessionSettingsOf(m_pClient)->GetSettings()->layout.colors;
     COLORREF back[7] = {}, text[7] = {};
     for (int i = 0; i < 7; ++i) {
         colours.Lookup(i, back[i]);

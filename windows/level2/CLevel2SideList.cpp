@@ -1,6 +1,6 @@
 #include "windows/level2/CLevel2SideList.h"
 
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 
 #include <mutex>
@@ -18,7 +18,8 @@ CLevel2SideList::CLevel2SideList(Client* client, int bidSide) : m_pClient(client
 
 int CLevel2SideList::Precision() const
 {
-    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+    return m_pClient && SessionSettingsOf(m_pClient)->GetSettings()
+        ? SessionSettingsOf(m_pClient)->GetSettings()->layout.market.pricePrecision : 2;
 }
 
 void CLevel2SideList::ClearRowMarks()
