@@ -6,7 +6,10 @@
 #include "platform/ui/CRichEditCtrl.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TrackSize.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/news/model/InstantMessageText.h"
 
@@ -76,7 +79,7 @@ BOOL CInstantMessageDlg::OnInitDialog()
         MoveWindow(saved);
     if (CWnd* edit = GetDlgItem(kEdit))
         edit->SetFocus();
-    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetAddress(std::string(), "ADMIN", settings ? std::string(FieldText(settings->userName)) : std::string());
     ApplyMinimumSize();
     return TRUE;
@@ -101,10 +104,12 @@ std::string CInstantMessageDlg::GetHistoryText() const
 void CInstantMessageDlg::OnSend()
 {
     m_strMessage = GetDlgItemText(kEdit);
-    const std::string time = TimeText(m_pClient ? m_pClient->Now() : static_cast<int64_t>(std::time(nullptr)));
+    const std::string time = TimeText(m_pClient ? SessionMarketData()->Now()
+                                      : static_cast<int64_t>(std::time(nullptr)));
     if (m_pClient)
-        m_pClient->SendMsg(MakeMessagePtr(
-            MakeInstantMessage(m_pClient->GetTraderId(), m_strRecipient, m_strRecipientKind, m_strMessage).release()));
+        SessionOrders()->SendMsg(MakeMessagePtr(
+            MakeInstantMessage(SessionOrders()->GetTraderId(), m_strRecipient, m_strRecipientKind,
+                               m_strMessage).release()));
     AppendHistoryLine(FormatAddressList(m_strSender), time, m_strMessage, RGB(0, 0, 255), false);
     m_strMessage.clear();
     SetDlgItemText(kEdit, std::string());
@@ -134,7 +139,7 @@ void CInstantMessageDlg::AppendRichText(const std::string& text, COLORREF color,
 void CInstantMessageDlg::OnCloseButton()
 {
     if (m_pClient)
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
     else
         DestroyWindow();
 }
@@ -147,7 +152,7 @@ void CInstantMessageDlg::OnCancel()
 BOOL CInstantMessageDlg::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && m_pClient) {
-        if (CBaseDlg* level2 = m_pClient->GetCurrentLevel2Window()) {
+        if (CBaseDlg* level2 = SessionWindows()->GetCurrentLevel2Window()) {
             level2->ShowWindow(SW_SHOWNORMAL);
             level2->SetFocus();
         }

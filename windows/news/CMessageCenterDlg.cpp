@@ -6,7 +6,10 @@
 #include "platform/ui/CListBox.h"
 #include "protocol/OrderRecords.h"
 #include "session/CMainDlg.h"
-#include "session/Client.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "settings/ProfileSettings.h"
 
@@ -26,7 +29,7 @@ CMessageCenterDlg::CMessageCenterDlg(Client* client, const WINDOW_SETTINGS& sett
 CMessageCenterDlg::~CMessageCenterDlg()
 {
     if (m_pClient)
-        m_pClient->SetMessageCenterClosed();
+        SessionWindows()->SetMessageCenterClosed();
 }
 
 CListBox* CMessageCenterDlg::SymbolList() const { return dynamic_cast<CListBox*>(GetDlgItem(2156)); }
@@ -58,14 +61,14 @@ BOOL CMessageCenterDlg::OnInitDialog()
 
     std::string countLine;
     std::string statusLine;
-    if (m_pClient && m_pClient->IsMainConnected()) {
-        const CONNECTION_SETTINGS& c = m_pClient->GetSettings()->connection;
+    if (m_pClient && SessionConnection()->IsMainConnected()) {
+        const CONNECTION_SETTINGS& c = SessionSettings()->GetSettings()->connection;
         m_serverAddress = SettingsAddress(c.serverAddress[0], static_cast<long>(c.dataPort[0]), static_cast<long>(c.orderPort[0]));
         for (int n = 0; n < kProgressLineCount; ++n) {
             SetIcon(n, true);
             SetDlgItemText(static_cast<int>(kProgressLines[n]), ProgressConnectedText(n, m_serverAddress));
         }
-        statusLine = StatusLineText(m_pClient->GetServerThreadValue());
+        statusLine = StatusLineText(SessionConnection()->GetServerThreadValue());
         countLine = "Subscribed Symbols:";
     }
 
@@ -75,7 +78,7 @@ BOOL CMessageCenterDlg::OnInitDialog()
     const RECT& saved = m_pSettings->windowRect;
     if (saved.left != 0) {
         MoveWindow(saved);
-    } else if (CMainDlg* main = m_pClient ? m_pClient->GetMainWindow() : nullptr) {
+    } else if (CMainDlg* main = m_pClient ? SessionWindows()->GetMainWindow() : nullptr) {
         if (!main->IsIconic()) {
             RECT mainRect{};
             main->GetWindowRect(&mainRect);
@@ -180,8 +183,8 @@ void CMessageCenterDlg::ListSubscriptions()
 {
     UpdateSubscribedCount();
     std::map<std::string, int32_t> level1, level2;
-    m_pClient->CopyL1SubscriptionMap(level1);
-    m_pClient->CopyL2SubscriptionMap(level2);
+    SessionMarketData()->CopyL1SubscriptionMap(level1);
+    SessionMarketData()->CopyL2SubscriptionMap(level2);
     char line[128];
     for (const auto& [symbol, count] : level1) {
         std::snprintf(line, sizeof(line), "L1 Subscribed Symbol \"%s\" (%d).", symbol.c_str(), static_cast<int>(count));
@@ -210,7 +213,7 @@ void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
     switch (ClassifyCenterStatus(text)) {
     case CENTER_STATUS::OpenWindows:
         SetDlgItemText(2151, text);
-        if (m_pClient && m_pClient->WasMessageCenterClosed() && !m_subscriptionsListed)
+        if (m_pClient && SessionWindows()->WasMessageCenterClosed() && !m_subscriptionsListed)
             ListSubscriptions();
         break;
     case CENTER_STATUS::Connecting: {
@@ -227,14 +230,14 @@ void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
         ShowDisconnected();
         break;
     case CENTER_STATUS::Connected:
-        m_sections[0].SetCaption(StatusLineText(m_pClient && m_pClient->GetServerThreadValue()));
+        m_sections[0].SetCaption(StatusLineText(m_pClient && SessionConnection()->GetServerThreadValue()));
         // After a failover the windows keep their subscriptions (no new subscription line comes):
         // the count line shows them again instead of the "---" of the disconnection.
         UpdateSubscribedCount();
         break;
     case CENTER_STATUS::Subscription: {
         std::string line = text;
-        const std::string linked = m_pClient ? m_pClient->GetLinkedTraderName() : std::string();
+        const std::string linked = m_pClient ? SessionWindows()->GetLinkedTraderName() : std::string();
         if (!linked.empty()) {
             line = "(Linked: " + linked + ") " + text;
             if (!m_linkedReset) {
@@ -256,8 +259,9 @@ void CMessageCenterDlg::UpdateSubscribedCount()
 {
     if (!m_pClient)
         return;
-    m_sections[1].SetCaption(SubscribedCountText(m_pClient->GetLinkedTraderName(), m_pClient->GetL1SubscriptionCount(),
-                                                 m_pClient->GetL2SubscriptionCount()));
+    m_sections[1].SetCaption(SubscribedCountText(SessionWindows()->GetLinkedTraderName(),
+                                                 SessionMarketData()->GetL1SubscriptionCount(),
+                                                 SessionMarketData()->GetL2SubscriptionCount()));
 }
 
 void CMessageCenterDlg::OnLButtonDown(UINT flags, POINT point)

@@ -4,7 +4,9 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CMenu.h"
 #include "platform/core/VirtualKeys.h"
-#include "session/Client.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionWindows.h"
 #include "session/WindowKinds.h"
 #include "windows/news/model/NewsHeadlines.h"
 
@@ -98,7 +100,7 @@ BOOL CNewsTradeHeadLinesDlg::OnInitDialog()
 
 LRESULT CNewsTradeHeadLinesDlg::OnSubscribeAtOpen(WPARAM, LPARAM)
 {
-    SendNewsRequest(true, m_pClient ? m_pClient->GetTraderId() : 0, GetSymbol());
+    SendNewsRequest(true, m_pClient ? SessionOrders()->GetTraderId() : 0, GetSymbol());
     return 0;
 }
 
@@ -112,7 +114,7 @@ void CNewsTradeHeadLinesDlg::SetSymbolCaption()
 void CNewsTradeHeadLinesDlg::SendNewsRequest(bool subscribe, int32_t traderId, const std::string& symbol)
 {
     if (m_pClient)
-        m_pClient->SendMsg(MakeMessagePtr(MakeNewsRequest(subscribe, traderId, symbol).release()));
+        SessionOrders()->SendMsg(MakeMessagePtr(MakeNewsRequest(subscribe, traderId, symbol).release()));
 }
 
 void CNewsTradeHeadLinesDlg::OnMessage(const CMessage* message)
@@ -174,14 +176,14 @@ void CNewsTradeHeadLinesDlg::OnItemChangedHeadlines(NMHDR* header, LRESULT* resu
     m_synopsis.SetText(HeadlineSynopsis(*headline));
     const std::string ticker(headline->Symbol());
     if (m_bLinkTo && !ticker.empty() && m_pClient)
-        m_pClient->LinkSymbol(ticker, this, false);
+        SessionWindows()->LinkSymbol(ticker, this, false);
 }
 
 void CNewsTradeHeadLinesDlg::RequestStory(int row)
 {
     const auto* headline = reinterpret_cast<const CMsgNewsHeadline*>(m_list.GetItemData(row));
     if (headline && m_pClient)
-        m_pClient->SendMsg(MakeMessagePtr(MakeStoryRequest(*headline).release()));
+        SessionOrders()->SendMsg(MakeMessagePtr(MakeStoryRequest(*headline).release()));
 }
 
 void CNewsTradeHeadLinesDlg::OnNMDblclkHeadlines(NMHDR* header, LRESULT* result)
@@ -190,13 +192,13 @@ void CNewsTradeHeadLinesDlg::OnNMDblclkHeadlines(NMHDR* header, LRESULT* result)
     const int row = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
     if (row == -1 || !m_pClient)
         return;
-    if (CBaseDlg* story = m_pClient->FindDialog(WT_NEWS_STORY)) {
+    if (CBaseDlg* story = SessionWindows()->FindDialog(WT_NEWS_STORY)) {
         story->ShowWindow(SW_SHOWNORMAL);
         story->BringWindowToTop();
     } else {
         WINDOW_SETTINGS record;
         record.windowId = WT_NEWS_STORY;
-        m_pClient->CreateDialog(record, TRUE);
+        SessionWindows()->CreateDialog(record, TRUE);
     }
     RequestStory(row);
 }
@@ -224,7 +226,7 @@ BOOL CNewsTradeHeadLinesDlg::PreTranslateMessage(MSG* msg)
 void CNewsTradeHeadLinesDlg::OnRefresh()
 {
     ClearHeadlines();
-    SendNewsRequest(true, m_pClient ? m_pClient->GetLoginTraderId() : 0, GetSymbol());
+    SendNewsRequest(true, m_pClient ? SessionConnection()->GetLoginTraderId() : 0, GetSymbol());
 }
 
 void CNewsTradeHeadLinesDlg::LinkSymbol(const std::string& symbol)
@@ -238,7 +240,7 @@ void CNewsTradeHeadLinesDlg::LinkSymbol(const std::string& symbol)
     }
     SetSymbolCaption();
     Invalidate();
-    SendNewsRequest(true, m_pClient ? m_pClient->GetLoginTraderId() : 0, symbol);
+    SendNewsRequest(true, m_pClient ? SessionConnection()->GetLoginTraderId() : 0, symbol);
 }
 
 void CNewsTradeHeadLinesDlg::OnLinkGroup(UINT id)
@@ -324,7 +326,7 @@ void CNewsTradeHeadLinesDlg::OnSize(UINT type, int cx, int cy)
 void CNewsTradeHeadLinesDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
         return;
     }
     CBaseDlg::OnSysCommand(id, lParam);

@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionWindows.h"
 #include "windows/news/model/NewsStoryFormatter.h"
 
 namespace {
@@ -77,7 +78,7 @@ void CNewsTradeStoryDlg::WriteAndShowPage(const std::string& page)
     if (!WriteStoryPage(m_strStartFolder, page, error)) {
         // The view keeps the page it shows.
         if (m_pClient)
-            m_pClient->WriteLog("News story page not written: " + error);
+            SessionLog()->WriteLog("News story page not written: " + error);
         return;
     }
     if (m_pHtmlCtrl && m_pHtmlCtrl->GetSafeHwnd())
@@ -103,7 +104,7 @@ void CNewsTradeStoryDlg::OnSize(UINT type, int cx, int cy)
 void CNewsTradeStoryDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
         return;
     }
     CBaseDlg::OnSysCommand(id, lParam);
