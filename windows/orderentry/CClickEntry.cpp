@@ -15,7 +15,9 @@
 #include "platform/ui/SysColors.h"
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionWindows.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
@@ -113,12 +115,12 @@ BOOL CClickEntry::OnInitDialog()
         const bool nasdaq = IsNasdaqSymbol(Symbol().c_str());
         Client* c = GetClient();
         FillOrderTypeCombo({ORDER_TYPE_LIMIT, ORDER_TYPE_MARKET}, adapter,
-                           c ? c->GetDefaultOrderType(nasdaq, DestinationCode()) : ORDER_TYPE_LIMIT);
+                           c ? SessionOrdersOf(c)->GetDefaultOrderType(nasdaq, DestinationCode()) : ORDER_TYPE_LIMIT);
     }
     if (CComboBox* tif = Combo(kDuration)) {
         CComboBoxAdapter adapter(*tif);
         Client* c = GetClient();
-        FillTimeInForceCombo(GetAllowedTimeInForces(0), adapter, c ? c->GetDefaultDuration() : 99999);
+        FillTimeInForceCombo(GetAllowedTimeInForces(0), adapter, c ? SessionOrdersOf(c)->GetDefaultDuration() : 99999);
     }
     UpdateReserve();
     ReloadAccounts();
@@ -147,7 +149,7 @@ void CClickEntry::FillDestinations(bool withDefault)
     else if (IsWhenIssuedSymbol(symbol.c_str()))
         FillVseTseCombo(adapter, -1);
     else
-        FillDestinationCombo(adapter, nasdaq, withDefault && c ? c->GetDefaultFeed(nasdaq) : -1, true);
+        FillDestinationCombo(adapter, nasdaq, withDefault && c ? SessionOrdersOf(c)->GetDefaultFeed(nasdaq) : -1, true);
 }
 
 void CClickEntry::SelectRoute(const std::string& route)
@@ -158,7 +160,7 @@ void CClickEntry::SelectRoute(const std::string& route)
     const std::string symbol = Symbol();
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
     Client* c = GetClient();
-    const int defaultFeed = c ? c->GetDefaultFeed(nasdaq) : -1;
+    const int defaultFeed = c ? SessionOrdersOf(c)->GetDefaultFeed(nasdaq) : -1;
     if (defaultFeed == -1) {
         int index = route.empty() ? CB_ERR : combo->FindString(-1, route);
         if (index == CB_ERR)
@@ -183,7 +185,7 @@ void CClickEntry::OnDestinationChanged()
     if (CComboBox* type = Combo(kType)) {
         CComboBoxAdapter adapter(*type);
         FillOrderTypeCombo(ClickTypes(GetAllowedOrderTypes(destination, false, false)), adapter,
-                           c ? c->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT);
+                           c ? SessionOrdersOf(c)->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT);
     }
     OnTypeChanged();
     FillDurations();
@@ -195,7 +197,8 @@ void CClickEntry::FillDurations()
     if (CComboBox* tif = Combo(kDuration)) {
         CComboBoxAdapter adapter(*tif);
         Client* c = GetClient();
-        FillTimeInForceCombo(GetAllowedTimeInForces(DestinationCode()), adapter, c ? c->GetDefaultDuration() : 99999);
+        FillTimeInForceCombo(GetAllowedTimeInForces(DestinationCode()), adapter,
+                             c ? SessionOrdersOf(c)->GetDefaultDuration() : 99999);
     }
 }
 
@@ -316,12 +319,12 @@ void CClickEntry::ReloadAccounts()
     if (!combo || !c)
         return;
     std::vector<std::string> accounts;
-    c->GetAccountList(accounts);
+    SessionOrdersOf(c)->GetAccountList(accounts);
     combo->ResetContent();
     for (const std::string& a : accounts)
         combo->AddString(a);
     std::string def;
-    c->GetDefaultAccount(def);
+    SessionOrdersOf(c)->GetDefaultAccount(def);
     const int index = def.empty() ? CB_ERR : combo->FindStringExact(-1, def);
     combo->SetCurSel(index == CB_ERR ? -1 : index);
 }
@@ -445,7 +448,7 @@ BOOL CClickEntry::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kDispersion:
         if (Client* c = GetClient())
-            c->ShowDispersionSettings();
+            SessionWindowsOf(c)->ShowDispersionSettings();
         return TRUE;
     default:
         return CClickSheetPage::OnCommand(wParam, lParam);
@@ -468,7 +471,7 @@ void CClickEntry::SendEntryOrder(int kind)
     const int typeSel = typeBox ? typeBox->GetCurSel() : -1;
     form.orderType = typeSel >= 0 ? static_cast<int>(typeBox->GetItemData(typeSel)) : 0;
     form.sellShort = m_bSellShort != 0;
-    c->GetDefaultAccount(form.account);
+    SessionOrdersOf(c)->GetDefaultAccount(form.account);
     form.destination = DestinationCode(&form.hasDestination);
     form.price = Text(kPrice);
     form.stopPrice = Text(kStop);
@@ -501,8 +504,8 @@ void CClickEntry::SendEntryOrder(int kind)
         }
         return;
     }
-    c->WriteLog(result.logLine);
-    c->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
+    SessionLogOf(c)->WriteLog(result.logLine);
+    SessionOrdersOf(c)->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
 }
 
 void CClickEntry::SendBuilt(const BUILT_ORDER& built)
@@ -511,8 +514,8 @@ void CClickEntry::SendBuilt(const BUILT_ORDER& built)
     if (!c)
         return;
     if (!built.logLine.empty())
-        c->WriteLog(built.logLine);
-    c->SendOrder(std::make_unique<CMsgOrder>(built.order), true, 0, false, false);
+        SessionLogOf(c)->WriteLog(built.logLine);
+    SessionOrdersOf(c)->SendOrder(std::make_unique<CMsgOrder>(built.order), true, 0, false, false);
 }
 
 void CClickEntry::OnQuickOrder(int button)
@@ -549,15 +552,15 @@ void CClickEntry::OnCancelAllOpenOrders()
     auto built = BuildSymbolCancel(Symbol());
     if (!c || !built)
         return;
-    c->WriteLog(built->logLine);
+    SessionLogOf(c)->WriteLog(built->logLine);
     // The positions window shows the cancel as pending before the server answers.
-    if (CBaseDlg* positions = c->FindDialog(WT_POSITIONS)) {
+    if (CBaseDlg* positions = SessionWindowsOf(c)->FindDialog(WT_POSITIONS)) {
         CMsgCancel copy;
         copy.CopyFrom(built->cancel);
         positions->OnMessage(&copy);
     }
     MessagePtr record = MakeMessagePtr(new CMsgCancel(built->cancel));
-    c->SendMsg(std::move(record), 0);
+    SessionOrdersOf(c)->SendMsg(std::move(record), 0);
 }
 
 void CClickEntry::OnHideSheet()

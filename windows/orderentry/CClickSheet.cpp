@@ -2,7 +2,8 @@
 
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/SysColors.h"
-#include "session/Client.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/orderentry/CClickEntry.h"
 #include "windows/orderentry/CTwoSidedEntry.h"
@@ -13,7 +14,7 @@
 CClickSheet::CClickSheet(IClickSheetOwner* owner, Client* client, int compact)
     : CPropertySheet("Click", nullptr, 0), m_bCompact(compact), m_pOwner(owner), m_pClient(client)
 {
-    const PROFILE_SETTINGS* s = client ? client->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
     const int switchButtons = s && s->layout.trading.switchBuySellButtons ? 1 : 0;
     m_pClickEntry = std::make_unique<CClickEntry>(owner, switchButtons, this, compact);
     AddPage(m_pClickEntry.get());
@@ -193,7 +194,7 @@ void CClickSheet::OnPriceAggListClick(bool bidList, int rowSize, int kind, float
 {
     if (!m_pOwner || !m_pClickEntry || !m_pClickEntry->IsCreated())
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
     if (kind == 1) {
         if (m_pOwner->ActivateClickSheet(FALSE) && s && s->layout.market.rightMouseFastOrders) {
             if (bidList)
@@ -216,7 +217,7 @@ void CClickSheet::OnLevel2ListClick(const CLICK_BOOK_ROW& row, int kind, bool bi
 {
     if (!m_pOwner || !m_pClickEntry || !m_pClickEntry->IsCreated())
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
     const std::string route = RouteOf(row);
     if (kind == 1) {
         if (m_pOwner->ActivateClickSheet(FALSE) && s && s->layout.market.rightMouseFastOrders)
@@ -243,11 +244,11 @@ void CClickSheet::SendFastOrder(bool askList, const CLICK_BOOK_ROW& row)
 {
     if (!m_pClient || !m_pOwner)
         return;
-    const PROFILE_SETTINGS* s = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* s = SessionSettingsOf(m_pClient)->GetSettings();
     const int precision = s ? static_cast<int>(s->layout.market.pricePrecision) : 2;
     auto order = BuildLevel2FastOrder(askList, askList ? row.askPrice : row.bidPrice, precision,
                                       row.symbol.empty() ? m_pOwner->OwnerSymbol() : row.symbol,
                                       m_pOwner->OwnerOrderShares(), RouteOf(row));
     if (order)
-        m_pClient->SendOrder(std::make_unique<CMsgOrder>(*order), true, 0, false, false);
+        SessionOrdersOf(m_pClient)->SendOrder(std::make_unique<CMsgOrder>(*order), true, 0, false, false);
 }

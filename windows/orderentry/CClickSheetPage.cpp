@@ -1,6 +1,6 @@
 #include "windows/orderentry/CClickSheetPage.h"
 
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "windows/orderentry/IClickSheetOwner.h"
 #include "windows/orderentry/ProportionalPlacement.h"
 
@@ -14,7 +14,7 @@ Client* CClickSheetPage::GetClient() const { return m_pOwner ? m_pOwner->OwnerCl
 PROFILE_SETTINGS* CClickSheetPage::Settings() const
 {
     Client* c = GetClient();
-    return c ? c->GetSettings() : nullptr;
+    return c ? SessionSettingsOf(c)->GetSettings() : nullptr;
 }
 
 std::string CClickSheetPage::Text(UINT id) const

@@ -19,7 +19,10 @@
 #include "protocol/NameTables.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
 #include "windows/common/BasketCombo.h"
@@ -67,7 +70,7 @@ BOOL CCustOrderDlg::OnInitDialog()
     }
     if (CComboBox* accounts = Combo(kAccount); accounts && m_pClient) {
         std::vector<std::string> list;
-        m_pClient->GetAccountList(list);
+        SessionOrdersOf(m_pClient)->GetAccountList(list);
         CComboBoxAdapter adapter(*accounts);
         FillComboFromStrings(adapter, list);
     }
@@ -97,7 +100,7 @@ void CCustOrderDlg::OnBasketDeleted(const std::string& name)
 
 void CCustOrderDlg::RestoreSlot()
 {
-    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
     if (!s || m_nSlot < 1 || m_nSlot > 3)
         return;
     const QUICK_BASKET& slot = s->layout.quickBaskets[m_nSlot - 1];
@@ -124,7 +127,7 @@ void CCustOrderDlg::RestoreSlot()
 
 void CCustOrderDlg::StoreSlot()
 {
-    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
     if (!s || m_nSlot < 1 || m_nSlot > 3)
         return;
     QUICK_BASKET& slot = s->layout.quickBaskets[m_nSlot - 1];
@@ -212,14 +215,14 @@ CBrush* CCustOrderDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 
 void CCustOrderDlg::LogAndTell(const std::string& text, int show)
 {
-    m_pClient->WriteLog(text);
-    m_pClient->AddStatusText(text, show);
+    SessionLogOf(m_pClient)->WriteLog(text);
+    SessionLogOf(m_pClient)->AddStatusText(text, show);
 }
 
 bool CCustOrderDlg::PriceOrder(CMsgOrder& order, const std::string& symbol, bool slippageEntry,
                                CUST_ORDER_QUOTE& quote)
 {
-    std::shared_ptr<CStockCache> cache = m_pClient->GetStockCacheRef();
+    std::shared_ptr<CStockCache> cache = SessionMarketDataOf(m_pClient)->GetStockCacheRef();
     CMsgLevel1 level1;
     CMsgTrade trade;
     trade.price = 0;
@@ -230,7 +233,7 @@ bool CCustOrderDlg::PriceOrder(CMsgOrder& order, const std::string& symbol, bool
     order.price = 0;
     quote = CUST_ORDER_QUOTE{level1.bidPrice, level1.askPrice, trade.price};
     if (slippageEntry)
-        if (COrderSlippagePriceHistory* history = m_pClient->GetSlippageHistory())
+        if (COrderSlippagePriceHistory* history = SessionMarketDataOf(m_pClient)->GetSlippageHistory())
             history->AddEntry(symbol, m_strWaveId, quote.ask, quote.bid, quote.last, order.quantity, m_pSlippageBatch);
     return ApplyCustOrderMethod(m_nMethod, quote, IsNasdaqSymbol(symbol.c_str()), order);
 }
@@ -239,8 +242,8 @@ void CCustOrderDlg::OnSend()
 {
     if (!m_pClient)
         return;
-    PROFILE_SETTINGS* settings = m_pClient->GetSettings();
-    CBasketMan* store = m_pClient->GetBasketStore();
+    PROFILE_SETTINGS* settings = SessionSettingsOf(m_pClient)->GetSettings();
+    CBasketMan* store = SessionMarketDataOf(m_pClient)->GetBasketStore();
     CComboBox* baskets = Combo(kBasket);
     CComboBox* methods = Combo(kMethod);
     const int basketSel = baskets ? baskets->GetCurSel() : -1;
@@ -250,13 +253,13 @@ void CCustOrderDlg::OnSend()
     // 1. The checks.
     if (const auto fault = CheckCustOrderInput(basketSel >= 0, methodSel >= 0, count,
                                                settings ? settings->layout.maxBaskets : 0)) {
-        m_pClient->WriteLog(fault->logText);
+        SessionLogOf(m_pClient)->WriteLog(fault->logText);
         MessageBox(fault->boxText, kTitle, MB_OK | MB_ICONERROR);
         return;
     }
     // 2. The account: the trader's default, whatever the account combo shows.
     std::string account;
-    m_pClient->GetDefaultAccount(account);
+    SessionOrdersOf(m_pClient)->GetDefaultAccount(account);
     if (account.empty()) {
         MessageBox("Select Account", std::string(), MB_OK);
         return;
@@ -278,7 +281,7 @@ void CCustOrderDlg::OnSend()
         }
     }
     if (!found) {
-        m_pClient->WriteLog("Internal error, SendBasketOrder(): user-selected basket did not resolve to valid object "
+        SessionLogOf(m_pClient)->WriteLog("Internal error, SendBasketOrder(): user-selected basket did not resolve to valid object "
                             "pointer.");
         MessageBox("Internal error: contact Corvantis technical support immediately.", kTitle, MB_OK | MB_ICONWARNING);
         return;
@@ -299,7 +302,7 @@ void CCustOrderDlg::OnSend()
     m_nMethod = method;
     m_nBaskets = count;
     m_nSide = GetSide();
-    m_strWaveId = m_pClient->MakeOrderTag(m_nSide);
+    m_strWaveId = SessionOrdersOf(m_pClient)->MakeOrderTag(m_nSide);
     SetField(model.waveId, m_strWaveId);
     SetField(model.basketId, name);
     model.orderType = CustOrderType(method);
@@ -309,7 +312,7 @@ void CCustOrderDlg::OnSend()
     if (settings && settings->layout.orderConfirms &&
         MessageBox(CustOrderConfirmText(m_nSide, count, name, methodText), "Basket Order",
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
-        m_pClient->WriteLog(CustOrderDeclinedText(m_nSide, count, name, methodText));
+        SessionLogOf(m_pClient)->WriteLog(CustOrderDeclinedText(m_nSide, count, name, methodText));
         return;
     }
 
@@ -326,7 +329,7 @@ void CCustOrderDlg::OnSend()
     m_dBenchmarkTotal = 0;
     const std::string sideText = GetPositionSideName(m_nSide, true);
     const int roundLot = settings ? settings->layout.basketRoundLot : 0;
-    COrderSlippagePriceHistory* history = m_pClient->GetSlippageHistory();
+    COrderSlippagePriceHistory* history = SessionMarketDataOf(m_pClient)->GetSlippageHistory();
 
     // 9. One order per symbol.
     bool first = true;
@@ -348,8 +351,8 @@ void CCustOrderDlg::OnSend()
             const double benchmark = CustOrderBenchmarkPrice(m_nBenchmarkSource, quote);
             const CUST_ORDER_SHARES scaled = ScaleShares(count, perBasket, roundLot, symbol);
             if (!scaled.info.empty()) {
-                m_pClient->WriteLog(scaled.info);
-                m_pClient->AddStatusText(scaled.info, 0);
+                SessionLogOf(m_pClient)->WriteLog(scaled.info);
+                SessionLogOf(m_pClient)->AddStatusText(scaled.info, 0);
             }
             if (history)
                 history->SetLastEntryShares(scaled.shares);
@@ -376,13 +379,13 @@ void CCustOrderDlg::OnSend()
                           "Send Order: %s %d of %s at %.4f on %s *****",
                           GetPositionSideName(order->side, true), order->quantity, symbol.c_str(),
                           static_cast<double>(order->price), GetFeedName(order->market));
-            m_pClient->WriteLog(line);
-            m_pClient->SendOrder(std::move(order), true, 0, false, false);
+            SessionLogOf(m_pClient)->WriteLog(line);
+            SessionOrdersOf(m_pClient)->SendOrder(std::move(order), true, 0, false, false);
         } else {
             std::snprintf(status, sizeof status, "Failed Order: %s %s (Basket %s)", sideText.c_str(), symbol.c_str(),
                           name.c_str());
         }
-        m_pClient->AddStatusText(status, 0);
+        SessionLogOf(m_pClient)->AddStatusText(status, 0);
         first = false;
     }
 

@@ -10,7 +10,11 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/OrderRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
@@ -103,14 +107,14 @@ void CDummyTradesDlg::FillWaveCombo()
     waves->AddString(kNoWaveId);
     const std::string name = baskets->GetLBText(sel);
     bool loaded = false;
-    if (CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr) {
+    if (CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr) {
         std::lock_guard hold(store->Lock());
         loaded = store->FindBasket(name) != nullptr;
     }
     if (!loaded || !m_pClient)
         return;
     std::set<std::string> seen;
-    for (const CMsgExecution& e : m_pClient->GetExecutions()) {
+    for (const CMsgExecution& e : SessionRecords()->GetExecutions()) {
         if (FieldText(e.basketId) != name)
             continue;
         const std::string wave(FieldText(e.waveId));
@@ -134,7 +138,7 @@ BOOL CDummyTradesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case kSend:
         if (code == BN_CLICKED) {
             if (Send() && m_pClient)
-                m_pClient->PostDeleteDialog(this);
+                SessionWindows()->PostDeleteDialog(this);
             return TRUE;
         }
         break;
@@ -147,7 +151,7 @@ BOOL CDummyTradesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case kCancel:
         if (code == BN_CLICKED) {
             if (m_pClient)
-                m_pClient->PostDeleteDialog(this);
+                SessionWindows()->PostDeleteDialog(this);
             return TRUE;
         }
         break;
@@ -199,7 +203,7 @@ bool CDummyTradesDlg::Send()
     in.basketSelected = basketSel >= 0;
     if (in.basketSelected)
         in.basket = baskets->GetLBText(basketSel);
-    CBasketMan* store = m_pClient ? m_pClient->GetBasketStore() : nullptr;
+    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     if (in.assigned && in.basketSelected && store) {
         std::lock_guard hold(store->Lock());
         if (CBasket* basket = store->FindBasket(in.basket))
@@ -226,20 +230,20 @@ bool CDummyTradesDlg::Send()
 
     Client* client = m_pClient;
     DUMMY_TRADE_RESULT r = BuildDummyTrade(in, [client](int side) {
-        return client ? client->MakeOrderTag(side) : std::string();
+        return client ? SessionOrdersOf(client)->MakeOrderTag(side) : std::string();
     });
     if (!r.ok) {
         MessageBox(r.message, kTitle, MB_OK | MB_ICONSTOP);
         return false;
     }
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (s && s->layout.orderConfirms &&
         MessageBox(r.confirmText, std::string(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
     if (!m_pClient)
         return false;
     m_bSent = true;
-    m_pClient->SendMsg(MakeMessagePtr(new CMsgExecution(r.record)), 0);
+    SessionOrders()->SendMsg(MakeMessagePtr(new CMsgExecution(r.record)), 0);
     return true;
 }
 

@@ -4,7 +4,8 @@
 #include "marketdata/ComboFillers.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ModalService.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
@@ -68,7 +69,8 @@ BOOL CGoFlatDlg::OnInitDialog()
     }
     CheckDlgButton(static_cast<int>(kNet), m_choices.netExposure ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(static_cast<int>(kAbsolute), m_choices.netExposure ? BST_UNCHECKED : BST_CHECKED);
-    const BOOL radios = m_pClient && m_pClient->GetSettings() && m_pClient->GetSettings()->layout.goFlatNetExposure;
+    const BOOL radios = m_pClient && SessionSettings()->GetSettings() &&
+        SessionSettings()->GetSettings()->layout.goFlatNetExposure;
     for (UINT id : {kNet, kAbsolute})
         if (CWnd* radio = GetDlgItem(static_cast<int>(id)))
             radio->EnableWindow(radios);
@@ -146,5 +148,5 @@ void CGoFlatDlg::End(int result)
     if (m_bModalRun || !m_pClient)
         EndDialog(result);
     else
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
 }

@@ -23,7 +23,11 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
@@ -207,7 +211,7 @@ BOOL COrderEntry::OnInitDialog()
 
     m_arrow.Init(kArrow, this);
     COLORREF back = RGB(255, 255, 255), text = 0;
-    if (PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr) {
+    if (PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
         s->layout.colors.Lookup(COLOR_DEFAULT_BACKGROUND, back);
         s->layout.colors.Lookup(COLOR_DEFAULT_TEXT, text);
     }
@@ -231,7 +235,7 @@ BOOL COrderEntry::OnInitDialog()
     {
         const QuoteState state = CopyQuoteState();
         if (!state.symbol.empty())
-            LoadQuote(state, m_pClient ? m_pClient->GetStockCache() : nullptr);
+            LoadQuote(state, m_pClient ? SessionMarketData()->GetStockCache() : nullptr);
     }
 
     if (m_bAlwaysOnTop)
@@ -265,7 +269,7 @@ BOOL COrderEntry::OnInitDialog()
 
 void COrderEntry::ReadSettingsIntoQuoteState()
 {
-    PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     auto colors = std::make_shared<const CColorMap>(s->layout.colors);
@@ -303,17 +307,18 @@ void COrderEntry::SetSymbol(std::string_view symbolView)
     m_symbolEdit.SetWindowText(symbol);
     {
         const QuoteState state = CopyQuoteState();
-        const bool loaded = LoadQuote(state, m_pClient ? m_pClient->GetStockCache() : nullptr);
+        const bool loaded = LoadQuote(state, m_pClient ? SessionMarketData()->GetStockCache() : nullptr);
         std::lock_guard<std::mutex> lock(m_quoteLock);
         m_quote.quoteLoaded = loaded;
     }
     if (m_pClient)
-        m_pClient->Subscribe(symbol, this, 0, 1);
+        SessionMarketData()->Subscribe(symbol, this, 0, 1);
 
-    FillDestinations(m_pClient ? m_pClient->GetDefaultFeed(nasdaq) : -1, true, false);
+    FillDestinations(m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : -1, true, false);
 
     const bool option = IsOptionSymbol(symbol.c_str());
-    uint32_t lot = m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->orderDefaults.defaultLotSize : 100;
+    uint32_t lot = m_pClient && SessionSettings()->GetSettings()
+        ? SessionSettings()->GetSettings()->orderDefaults.defaultLotSize : 100;
     if (option)
         lot /= 100;
     SetDlgItemText(static_cast<int>(kSize), std::to_string(lot));
@@ -366,7 +371,7 @@ void COrderEntry::SetDestination(const std::string& name, int code, int includeS
     int destination = name.empty() ? code : DestinationFromName(name);
     const bool nasdaq = IsNasdaqSymbol(m_strSymbol.c_str());
     if (destination == 0)
-        destination = m_pClient ? m_pClient->GetDefaultFeed(nasdaq) : -1;
+        destination = m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : -1;
     FillDestinations(destination, true, includeSdot != 0);
     if (destination == -1) {
         if (CComboBox* combo = Combo(kDestination)) {
@@ -394,8 +399,9 @@ void COrderEntry::SetOrderType(int type)
         FillOrderTypeCombo(allowed, adapter, type);
         m_nUpdateOrderType = type;
     } else {
-        const int fallback = m_pClient ? m_pClient->GetDefaultOrderType(IsNasdaqSymbol(m_strSymbol.c_str()), destination)
-                                       : ORDER_TYPE_LIMIT;
+        const int fallback = m_pClient
+                                 ? SessionOrders()->GetDefaultOrderType(IsNasdaqSymbol(m_strSymbol.c_str()), destination)
+                                 : ORDER_TYPE_LIMIT;
         FillOrderTypeCombo(allowed, adapter, fallback);
     }
     RunTypeLogic();
@@ -414,8 +420,9 @@ void COrderEntry::SetOrderTypeSet(int update)
             CComboBoxAdapter destinations(*Combo(kDestination));
             const int destination = GetComboSelData(destinations);
             CComboBoxAdapter adapter(*types);
-            const int fallback = m_pClient ? m_pClient->GetDefaultOrderType(IsNasdaqSymbol(m_strSymbol.c_str()), destination)
-                                           : ORDER_TYPE_LIMIT;
+            const int fallback =
+                m_pClient ? SessionOrders()->GetDefaultOrderType(IsNasdaqSymbol(m_strSymbol.c_str()), destination)
+                          : ORDER_TYPE_LIMIT;
             FillOrderTypeCombo(GetAllowedOrderTypes(destination, true, false), adapter, fallback);
             types->EnableWindow(types->GetCount() > 1 ? TRUE : FALSE);
         }
@@ -494,7 +501,7 @@ void COrderEntry::RunSideLogic()
     RealTimeStep(CopyQuoteState());
     if (m_bFillPricesOnSideChange) {
         const bool sell = CopyQuoteState().sellSide;
-        FillInsidePrice(sell ? 1 : 0, m_pClient ? m_pClient->GetStockCache() : nullptr, Text(kSymbol));
+        FillInsidePrice(sell ? 1 : 0, m_pClient ? SessionMarketData()->GetStockCache() : nullptr, Text(kSymbol));
     }
 }
 
@@ -514,12 +521,12 @@ void COrderEntry::RunDestinationLogic(int destination)
         destination = GetComboSelData(adapter);
     }
     const bool nasdaq = IsNasdaqSymbol(m_strSymbol.c_str());
-    const int defaultFeed = m_pClient ? m_pClient->GetDefaultFeed(nasdaq) : -1;
-    const int sessionType = m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT;
+    const int defaultFeed = m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : -1;
+    const int sessionType = m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT;
     const int type = DefaultTypeForDestination(destination, defaultFeed, sessionType);
     CComboBoxAdapter adapter(*types);
     FillOrderTypeCombo(GetAllowedOrderTypes(destination, m_bUpdateMode, false), adapter, type);
-    FillDurations(destination, m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    FillDurations(destination, m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
     RunTypeLogic();
 }
 
@@ -569,7 +576,7 @@ void COrderEntry::RunTypeLogic()
         }
     } else {
         CComboBoxAdapter destinations(*Combo(kDestination));
-        FillDurations(GetComboSelData(destinations), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+        FillDurations(GetComboSelData(destinations), m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
     }
 }
 
@@ -581,8 +588,8 @@ void COrderEntry::ApplyReserveRule()
         CComboBoxAdapter adapter(*types);
         type = GetComboSelData(adapter);
     }
-    const int reserveSize = m_pClient && m_pClient->GetSettings()
-                                ? static_cast<int>(m_pClient->GetSettings()->orderDefaults.reserveSize)
+    const int reserveSize = m_pClient && SessionSettings()->GetSettings()
+                                ? static_cast<int>(SessionSettings()->GetSettings()->orderDefaults.reserveSize)
                                 : 0;
     const RESERVE_STATE state = ReserveRule(m_bUpdateMode, Text(kSide), type, reserveSize);
     EnableWithSpins(kReserve, state.enabled);
@@ -655,10 +662,10 @@ void COrderEntry::SubmitNew()
     if (!m_pClient)
         return;
     for (size_t i = 0; i < batch.orders.size(); ++i) {
-        m_pClient->WriteLog(batch.logLines[i]);
-        m_pClient->SendOrder(std::make_unique<CMsgOrder>(batch.orders[i]), true, 0, false, false);
+        SessionLog()->WriteLog(batch.logLines[i]);
+        SessionOrders()->SendOrder(std::make_unique<CMsgOrder>(batch.orders[i]), true, 0, false, false);
     }
-    if (m_pClient->GetSettings() && m_pClient->GetSettings()->orderDefaults.orderEntryClearBox)
+    if (SessionSettings()->GetSettings() && SessionSettings()->GetSettings()->orderDefaults.orderEntryClearBox)
         Close();
 }
 
@@ -671,7 +678,7 @@ void COrderEntry::SubmitUpdate()
         form.orderType = GetComboSelData(adapter);
     }
     form.updateOrderType = m_nUpdateOrderType;
-    form.traderId = m_pClient ? m_pClient->GetTraderId() : 0;
+    form.traderId = m_pClient ? SessionOrders()->GetTraderId() : 0;
     form.limitPrice = Text(kLimitPrice);
     form.stopPrice = Text(kStopPrice);
     form.size = Text(kSize);
@@ -682,15 +689,15 @@ void COrderEntry::SubmitUpdate()
     }
     if (!m_pClient)
         return;
-    m_pClient->WriteLog(result.logLine);
-    m_pClient->SendMsgWithAccount(MakeMessagePtr(new CMsgCancelReplace(result.record)));
+    SessionLog()->WriteLog(result.logLine);
+    SessionOrders()->SendMsgWithAccount(MakeMessagePtr(new CMsgCancelReplace(result.record)));
     Close();
 }
 
 void COrderEntry::Close()
 {
     if (m_pClient)
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
 }
 
 void COrderEntry::OnOK()
@@ -745,7 +752,7 @@ void COrderEntry::OnMessage(const CMessage* message)
     QuoteState state = CopyQuoteState();
     if (state.symbol.empty() || !SameSymbol(message->Symbol(), state.symbol))
         return;
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     if (message->type == M_SYMBOL_DATA) {
         {
             std::lock_guard<std::mutex> lock(m_quoteLock);
@@ -967,9 +974,9 @@ bool COrderEntry::OnEditChar(CCharFilterEdit& edit, UINT ch)
 
 int COrderEntry::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (!m_pClient || !m_pClient->GetSettings())
+    if (!m_pClient || !SessionSettings()->GetSettings())
         return 0;
-    PROFILE_SETTINGS& s = *m_pClient->GetSettings();
+    PROFILE_SETTINGS& s = *SessionSettings()->GetSettings();
     const int command = static_cast<int>(s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16),
                                                                     static_cast<std::uint16_t>(modifiers), 129));
     if (command == 0)
@@ -1006,8 +1013,9 @@ void COrderEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         CBaseDlg::OnVScroll(code, pos, bar);
         return;
     }
-    const ORDER_DEFAULTS defaults = m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->orderDefaults
-                                                                          : ORDER_DEFAULTS{};
+    const ORDER_DEFAULTS defaults = m_pClient && SessionSettings()->GetSettings()
+                                        ? SessionSettings()->GetSettings()->orderDefaults
+                                        : ORDER_DEFAULTS{};
     int sizeStep = static_cast<int>(defaults.sizeScroll);
     int sizeStepBig = static_cast<int>(defaults.sizeScrollBig);
     if (IsOptionSymbol(m_strSymbol.c_str()))

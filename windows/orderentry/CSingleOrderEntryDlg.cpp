@@ -7,7 +7,8 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
-#include "session/Client.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 #include "windows/orderentry/model/SingleOrderRules.h"
@@ -38,11 +39,11 @@ BOOL CSingleOrderEntryDlg::OnInitDialog()
                      SWP_NOSIZE | SWP_NOZORDER);
     if (auto* accounts = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(kAccount))); accounts && m_pClient) {
         std::vector<std::string> list;
-        m_pClient->GetAccountList(list);
+        SessionOrders()->GetAccountList(list);
         accounts->ResetContent();
         for (const std::string& a : list)
             accounts->AddString(a);
-        if (PROFILE_SETTINGS* s = m_pClient->GetSettings(); s && !s->layout.trading.lastAccount.empty())
+        if (PROFILE_SETTINGS* s = SessionSettings()->GetSettings(); s && !s->layout.trading.lastAccount.empty())
             accounts->SelectString(-1, s->layout.trading.lastAccount);
     }
     SetTimer(kStatusTimer, 500);
@@ -85,7 +86,7 @@ void CSingleOrderEntryDlg::Send()
 {
     std::string account;
     if (m_pClient)
-        m_pClient->GetDefaultAccount(account);
+        SessionOrders()->GetDefaultAccount(account);
     SINGLE_ORDER_RESULT r = BuildSingleOrder(account, m_side.GetWindowText(), m_shares.GetWindowText(),
                                              m_ticker.GetWindowText(), m_price.GetWindowText());
     if (!r.ok) {
@@ -101,7 +102,7 @@ void CSingleOrderEntryDlg::Send()
         return;
     }
     if (m_pClient)
-        m_pClient->SendOrder(std::make_unique<CMsgOrder>(r.order), true, 0, false, false);
+        SessionOrders()->SendOrder(std::make_unique<CMsgOrder>(r.order), true, 0, false, false);
     if (IsDlgButtonChecked(static_cast<int>(kClearOnSend)) == BST_CHECKED) {
         for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, &m_price})
             e->SetWindowText("");
@@ -156,8 +157,8 @@ void CSingleOrderEntryDlg::OnDestroy()
     KillTimer(kStatusTimer);
     if (m_pSettings)
         CWnd::GetWindowRect(&m_pSettings->windowRect);
-    if (m_pClient && m_pClient->GetSettings())
+    if (m_pClient && SessionSettings()->GetSettings())
         if (CWnd* accounts = GetDlgItem(static_cast<int>(kAccount)))
-            m_pClient->GetSettings()->layout.trading.lastAccount = accounts->GetWindowText();
+            SessionSettings()->GetSettings()->layout.trading.lastAccount = accounts->GetWindowText();
     CBaseDlg::OnDestroy();
 }

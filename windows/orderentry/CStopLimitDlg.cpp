@@ -14,7 +14,10 @@
 #include "platform/ui/ModalService.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionAlerts.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/orderentry/CCharFilterEdit.h"
 #include "windows/orderentry/CClickSheet.h"
@@ -49,8 +52,9 @@ Client* CStopLimitDlg::GetClient() const { return m_pOwner ? m_pOwner->OwnerClie
 
 bool CStopLimitDlg::SwitchedLayout() const
 {
-    const Client* c = GetClient();
-    return c && c->GetSettings() && c->GetSettings()->layout.trading.switchStopPriceSize;
+    Client* c = GetClient();
+    return c && SessionSettingsOf(c)->GetSettings() &&
+        SessionSettingsOf(c)->GetSettings()->layout.trading.switchStopPriceSize;
 }
 
 BOOL CStopLimitDlg::Open()
@@ -98,7 +102,7 @@ void CStopLimitDlg::PlaceOverOwner()
 BOOL CStopLimitDlg::OnInitDialog()
 {
     Client* c = GetClient();
-    m_EditColors.Create(c ? c->GetSettings() : nullptr);
+    m_EditColors.Create(c ? SessionSettingsOf(c)->GetSettings() : nullptr);
     CDialog::OnInitDialog();
     const UINT priceIds[2] = {kStop, kLimit};
     for (int i = 0; i < 2; ++i) {
@@ -118,8 +122,8 @@ BOOL CStopLimitDlg::OnInitDialog()
     const std::string symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
     if (m_nMode == kPriceAlertMode && c) {
         m_pAttached = std::make_unique<CMsgOrder>();
-        c->BuildCoverOrder(*m_pAttached, symbol, m_nSide, false);
-        m_Alert.payThru = c->GetCoverPayThruAmount(IsNasdaqSymbol(symbol.c_str()));
+        SessionOrdersOf(c)->BuildCoverOrder(*m_pAttached, symbol, m_nSide, false);
+        m_Alert.payThru = SessionOrdersOf(c)->GetCoverPayThruAmount(IsNasdaqSymbol(symbol.c_str()));
         m_Alert.destination = m_pAttached->market;
         m_Alert.orderType = m_pAttached->orderType;
         m_nShares = m_pOwner->OwnerOrderShares();
@@ -221,8 +225,9 @@ void CStopLimitDlg::StepPrice(float step, bool up)
         CWnd* edit = GetDlgItem(static_cast<int>(id));
         if (!edit || focus != edit)
             continue;
-        const Client* c = GetClient();
-        const bool trueNickel = c && c->GetSettings() && c->GetSettings()->layout.trading.trueNickelIncrement;
+        Client* c = GetClient();
+        const bool trueNickel = c && SessionSettingsOf(c)->GetSettings() &&
+            SessionSettingsOf(c)->GetSettings()->layout.trading.trueNickelIncrement;
         if (auto text = StepGridPriceText(edit->GetWindowText(), step, up, trueNickel, true))
             edit->SetWindowText(*text);
     }
@@ -244,8 +249,8 @@ void CStopLimitDlg::SetQuickLot(int command)
 
 void CStopLimitDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    const Client* c = GetClient();
-    const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
+    Client* c = GetClient();
+    const PROFILE_SETTINGS* s = c ? SessionSettingsOf(c)->GetSettings() : nullptr;
     if (bar && s) {
         const UINT id = static_cast<UINT>(bar->GetDlgCtrlID());
         if (id == kStopBar || id == kLimitBar) {
@@ -262,8 +267,8 @@ void CStopLimitDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 
 CBrush* CStopLimitDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
-    const Client* c = GetClient();
-    const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
+    Client* c = GetClient();
+    const PROFILE_SETTINGS* s = c ? SessionSettingsOf(c)->GetSettings() : nullptr;
     if (ctlColor == CTLCOLOR_EDIT)
         if (CBrush* brush = m_EditColors.Paint(dc, s))
             return brush;
@@ -282,8 +287,8 @@ BOOL CStopLimitDlg::PreTranslateMessage(MSG* msg)
         const UINT key = static_cast<UINT>(msg->wParam);
         const bool topDigit = key >= '0' && key <= '9';
         const bool padDigit = key >= 96 && key <= 105;
-        const Client* c = GetClient();
-        const PROFILE_SETTINGS* s = c ? c->GetSettings() : nullptr;
+        Client* c = GetClient();
+        const PROFILE_SETTINGS* s = c ? SessionSettingsOf(c)->GetSettings() : nullptr;
         if (!topDigit && key != static_cast<UINT>(VK_ESCAPE) && key != static_cast<UINT>(VK_TAB) && key != static_cast<UINT>(VK_RETURN) && key != 110 && key != static_cast<UINT>(VK_DELETE)) {
             const COMMAND_TYPE command = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(msg->lParam >> 16), 0, 129)
                                            : COMMAND_TYPE(0);
@@ -366,12 +371,12 @@ void CStopLimitDlg::OnOK()
     if (m_nMode == kPriceAlertMode) {
         if (m_pAttached)
             m_pAttached->CopyFrom(result.order);
-        c->AddPriceAlert(result.symbol, result.below, result.above, 0, std::string(), result.order);
+        SessionAlertsOf(c)->AddPriceAlert(result.symbol, result.below, result.above, 0, std::string(), result.order);
     } else {
-        c->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
+        SessionOrdersOf(c)->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
     }
-    c->WriteLog(result.logLine);
-    if (c->GetSettings() && c->GetSettings()->layout.market.clearBoxOnCancel)
+    SessionLogOf(c)->WriteLog(result.logLine);
+    if (SessionSettingsOf(c)->GetSettings() && SessionSettingsOf(c)->GetSettings()->layout.market.clearBoxOnCancel)
         DestroyWindow();
 }
 

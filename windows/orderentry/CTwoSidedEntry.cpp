@@ -12,7 +12,9 @@
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionWindows.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
@@ -70,7 +72,7 @@ void CTwoSidedEntry::FillRoutes()
         else if (IsWhenIssuedSymbol(symbol.c_str()))
             FillVseTseCombo(adapter, -1);
         else
-            FillDestinationCombo(adapter, nasdaq, c ? c->GetDefaultFeed(nasdaq) : -1, true);
+            FillDestinationCombo(adapter, nasdaq, c ? SessionOrdersOf(c)->GetDefaultFeed(nasdaq) : -1, true);
     }
 }
 
@@ -156,7 +158,7 @@ TWO_SIDED_BOXES CTwoSidedEntry::ReadBoxes() const
     b.offerDestination = ComboData(static_cast<CComboBox*>(GetDlgItem(kOfferDestination)), b.hasOfferDestination);
     b.symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
     if (Client* c = GetClient())
-        b.traderId = c->GetTraderId();
+        b.traderId = SessionOrdersOf(c)->GetTraderId();
     return b;
 }
 
@@ -191,25 +193,25 @@ void CTwoSidedEntry::RunPlan(TWO_SIDED_PLAN& plan)
     if (!c)
         return;
     for (TWO_SIDED_SEND& send : plan.sends) {
-        c->WriteLog(send.logLine);
+        SessionLogOf(c)->WriteLog(send.logLine);
         switch (send.kind) {
         case TWO_SIDED_SEND::NewOrder: {
-            c->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
-            const int id = c->GetClientOrderCounter() - 1;
+            SessionOrdersOf(c)->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
+            const int id = SessionOrdersOf(c)->GetClientOrderCounter() - 1;
             CSingleLock lock(m_pOwner->OwnerLock());
             m_State.SetClientId(send.offer, id);
             break;
         }
         case TWO_SIDED_SEND::Replace:
-            c->SendMsgWithAccount(MakeMessagePtr(new CMsgCancelReplace(send.replace)));
+            SessionOrdersOf(c)->SendMsgWithAccount(MakeMessagePtr(new CMsgCancelReplace(send.replace)));
             break;
         case TWO_SIDED_SEND::Cancel:
-            if (CBaseDlg* positions = c->FindDialog(WT_POSITIONS)) {
+            if (CBaseDlg* positions = SessionWindowsOf(c)->FindDialog(WT_POSITIONS)) {
                 CMsgCancel copy;
                 copy.CopyFrom(send.cancel);
                 positions->OnMessage(&copy);
             }
-            c->SendMsg(MakeMessagePtr(new CMsgCancel(send.cancel)), 0);
+            SessionOrdersOf(c)->SendMsg(MakeMessagePtr(new CMsgCancel(send.cancel)), 0);
             break;
         }
     }

@@ -1,19 +1,19 @@
 #include "windows/orderentry/OpenTicket.h"
 
-#include "session/Client.h"
+#include "session/ISessionWindows.h"
 #include "windows/orderentry/COrderEntry.h"
 
 COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow)
 {
-    CBaseDlg* window = reuseOpenWindow ? client.FindDialog(COrderEntry::kWindowType) : nullptr;
+    CBaseDlg* window = reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(COrderEntry::kWindowType) : nullptr;
     if (window) {
         window->ShowWindow(SW_SHOWNORMAL);
     } else {
         WINDOW_SETTINGS fresh;
         fresh.windowId = COrderEntry::kWindowType;
-        if (!client.CreateDialog(fresh, TRUE))
+        if (!SessionWindowsOf(&client)->CreateDialog(fresh, TRUE))
             return nullptr;
-        window = client.FindLastDialog(COrderEntry::kWindowType);
+        window = SessionWindowsOf(&client)->FindLastDialog(COrderEntry::kWindowType);
     }
     auto* ticket = dynamic_cast<COrderEntry*>(window);
     if (ticket)

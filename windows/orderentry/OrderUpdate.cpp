@@ -1,19 +1,20 @@
 #include "windows/orderentry/OrderUpdate.h"
 
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionWindows.h"
 #include "windows/orderentry/COrderEntry.h"
 
 COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
 {
-    CBaseDlg* window = options.reuseOpenWindow ? client.FindDialog(COrderEntry::kWindowType) : nullptr;
+    CBaseDlg* window = options.reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(COrderEntry::kWindowType)
+        : nullptr;
     if (window) {
         window->ShowWindow(SW_SHOWNORMAL);
     } else {
         WINDOW_SETTINGS fresh;
         fresh.windowId = COrderEntry::kWindowType;
-        client.CreateDialog(fresh, TRUE);
-        window = client.FindLastDialog(COrderEntry::kWindowType);
+        SessionWindowsOf(&client)->CreateDialog(fresh, TRUE);
+        window = SessionWindowsOf(&client)->FindLastDialog(COrderEntry::kWindowType);
     }
     auto* ticket = dynamic_cast<COrderEntry*>(window);
     if (!ticket)
