@@ -1,11 +1,12 @@
 #include "windows/quotes/CEcnBookDlg.h"
 
 #include "controls/DrawHelpers.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/common/ContextMenuPoint.h"
@@ -41,8 +42,8 @@ BOOL CEcnBookDlg::OnInitDialog()
     StartBook(s.showInsideBidAsk != 0, true, 100);
     {
         COLORREF back = 0;
-        if (m_pClient && m_pClient->GetSettings())
-            m_pClient->GetSettings()->layout.colors.Lookup(27, back);
+        if (m_pClient && SessionSettings()->GetSettings())
+            SessionSettings()->GetSettings()->layout.colors.Lookup(27, back);
         CSingleLock lock(m_csBook);
         m_pTradeList = std::make_unique<CTradeList>(m_pClient);
         m_pTradeList->Init(kPrintsList, this, FALSE, FALSE, 100);
@@ -146,8 +147,8 @@ void CEcnBookDlg::AddPrintRow(const CMsgTrade& trade, BOOL redraw)
     CMsgTrade copy = trade;
     copy.shares = EcnPrintSize(trade.shares, x100);
     COLORREF text = 0, back = 0;
-    if (m_pClient && m_pClient->GetSettings())
-        GetTradeFlagColors(&trade, m_pClient->GetSettings()->layout.colors, &text, &back, CLR_NONE);
+    if (m_pClient && SessionSettings()->GetSettings())
+        GetTradeFlagColors(&trade, SessionSettings()->GetSettings()->layout.colors, &text, &back, CLR_NONE);
     m_pTradeList->AddTrade(copy, text, back, m_pTradeList->m_nItemHeight, redraw);
 }
 

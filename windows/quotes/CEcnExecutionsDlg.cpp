@@ -1,11 +1,15 @@
 #include "windows/quotes/CEcnExecutionsDlg.h"
 
 #include "controls/DrawHelpers.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ChooseBackgroundColor.h"
 #include "windows/common/ChooseWindowFont.h"
@@ -42,7 +46,7 @@ int CEcnExecutionsDlg::SendRequest(int on)
     request->kind = kTapeKind;
     request->flags = 0;
     if (m_pClient)
-        m_pClient->SendMsg(MakeMessagePtr(request), 0);
+        SessionOrders()->SendMsg(MakeMessagePtr(request), 0);
     else
         delete request;
     return 1;
@@ -52,7 +56,8 @@ BOOL CEcnExecutionsDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     WINDOW_SETTINGS& s = *m_pSettings;
-    ApplyPrintsWindowDefaults(s, m_pClient && m_pClient->GetSettings() ? &m_pClient->GetSettings()->layout.colors : nullptr);
+    ApplyPrintsWindowDefaults(s, m_pClient && SessionSettings()->GetSettings()
+                              ? &SessionSettings()->GetSettings()->layout.colors : nullptr);
     {
         CSingleLock lock(m_csList);
         m_pList = std::make_unique<CEcnExecutionsList>(m_pClient);
@@ -87,7 +92,7 @@ BOOL CEcnExecutionsDlg::OnInitDialog()
                      s.windowRect.bottom - s.windowRect.top, SWP_NOZORDER);
     Relayout();
     if (m_pClient && !m_bCounted) {
-        m_pClient->CountTradeTape(1);
+        SessionMarketData()->CountTradeTape(1);
         m_bCounted = true;
     }
     // The stream is asked for once the session lists the window, so that its first trades find it.
@@ -136,7 +141,7 @@ void CEcnExecutionsDlg::OnMessage(const CMessage* message)
         message->market != m_nFeed)
         return;
     const auto& trade = *static_cast<const CMsgTrade*>(message);
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     CSingleLock lock(m_csList);
     if (!m_pList)
         return;
@@ -171,7 +176,7 @@ int CEcnExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 void CEcnExecutionsDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
         return;
     }
     CBaseDlg::OnSysCommand(id, lParam);
@@ -182,7 +187,7 @@ void CEcnExecutionsDlg::OnDestroy()
     GetWindowRect(&m_pSettings->windowRect);
     SendRequest(0);
     if (m_pClient && m_bCounted) {
-        m_pClient->CountTradeTape(-1);
+        SessionMarketData()->CountTradeTape(-1);
         m_bCounted = false;
     }
     CBaseDlg::OnDestroy();

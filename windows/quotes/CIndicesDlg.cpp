@@ -10,7 +10,8 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionWindows.h"
 #include "session/WindowKinds.h"
 #include "controls/model/LinkGroups.h"
 #include "windows/common/ChooseWindowFont.h"
@@ -106,7 +107,7 @@ BOOL CIndicesDlg::OnInitDialog()
     m_strCurrentSample = m_nShowFourDecimals ? kSampleFour : kSampleTwo;
     if (symbols.empty())
         symbols = {"$INDU", "$COMPQ", "$NDX", "$SPX"};
-    SetSymbols(symbols, m_pClient && m_pClient->IsChartLoggedIn());
+    SetSymbols(symbols, m_pClient && SessionMarketData()->IsChartLoggedIn());
     const RECT& saved = m_pSettings->windowRect;
     if (saved.left != 0)
         SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
@@ -189,12 +190,12 @@ void CIndicesDlg::SubscribeSymbol(const std::string& symbol)
 {
     if (!m_pClient)
         return;
-    if (CStockCache* cache = m_pClient->GetStockCache()) {
+    if (CStockCache* cache = SessionMarketData()->GetStockCache()) {
         auto copy = std::make_unique<CMsgSymbolData>(symbol.c_str());
         if (cache->GetSymbolData(symbol.c_str(), *copy))
             OnSymbolData(*copy);
     }
-    m_pClient->Subscribe(symbol, this, 0, 1);
+    SessionMarketData()->Subscribe(symbol, this, 0, 1);
 }
 
 CTextBox* CIndicesDlg::FindCell(const std::string& symbol)
@@ -365,7 +366,7 @@ void CIndicesDlg::OnLButtonDown(UINT flags, POINT point)
     if (group == 0)
         return;
     if (m_pClient)
-        m_pClient->ForEachWindowOfType(WT_CHART, [&](CBaseDlg* w) {
+        SessionWindows()->ForEachWindowOfType(WT_CHART, [&](CBaseDlg* w) {
             const int other = w->GetSettings() ? w->GetSettings()->linkId : 0;
             if (other == group || other == 11)
                 w->LinkSymbol(symbol);
@@ -395,7 +396,7 @@ void CIndicesDlg::OnLinkCommand(UINT id)
 
 void CIndicesDlg::OnRefresh()
 {
-    if (m_pClient && m_pClient->IsChartLoggedIn())
+    if (m_pClient && SessionMarketData()->IsChartLoggedIn())
         SetSymbols(GetStoredSymbols(), true);
 }
 

@@ -1,8 +1,9 @@
 #include "windows/quotes/CNYSEOpenBook.h"
 
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
 
 CNYSEOpenBook::CNYSEOpenBook(Client* client, const WINDOW_SETTINGS& settings) : CVenueBookBase(client, settings)
 {
@@ -18,7 +19,7 @@ bool CNYSEOpenBook::AcceptsMessage(int32_t type)
 
 bool CNYSEOpenBook::PreOpen() const
 {
-    return m_pClient && m_pClient->IsPreMarket();
+    return m_pClient && SessionMarketData()->IsPreMarket();
 }
 
 int CNYSEOpenBook::RowLimit() const

@@ -5,6 +5,7 @@
 
 #include "controls/CColumnsPicker.h"
 #include "hotkeys/CKeyMap.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysColors.h"
@@ -12,7 +13,10 @@
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/FullHeightKey.h"
 #include "windows/orderentry/COrderEntry.h"
@@ -442,7 +446,7 @@ void COptionChain::LinkOption(const std::string& option)
     EnsureSubscribed(option);
     if (m_pSettings->linkId != 0 && m_pClient) {
         m_bLinking = true;
-        m_pClient->LinkSymbol(option, this, false);
+        SessionWindows()->LinkSymbol(option, this, false);
         m_bLinking = false;
     }
 }
@@ -477,7 +481,7 @@ void COptionChain::OnGridDblClick(NMHDR* header, LRESULT* result)
     const int askId = call ? 1 : 6;
     const bool sell = columnId == 0 || columnId == 5;
     // The profile's double-click price choice: set, a click on a bid prices at the bid, elsewhere at the ask.
-    const PROFILE_SETTINGS* profile = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* profile = SessionSettings()->GetSettings();
     const bool atMarket = profile && profile->orderDefaults.doubleClickAtMarket != 0;
     float orderPrice;
     if (sell)
@@ -487,16 +491,16 @@ void COptionChain::OnGridDblClick(NMHDR* header, LRESULT* result)
 
     WINDOW_SETTINGS settings;
     settings.windowId = COrderEntry::kWindowType;
-    if (!m_pClient->CreateDialog(settings, TRUE))
+    if (!SessionWindows()->CreateDialog(settings, TRUE))
         return;
-    auto* entry = dynamic_cast<COrderEntry*>(m_pClient->FindLastDialog(COrderEntry::kWindowType));
+    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(COrderEntry::kWindowType));
     if (!entry)
         return;
     entry->SetSide(sell ? TRUE : FALSE);
     entry->SetSymbol(option);
     entry->SetPrices(orderPrice, orderPrice);
     CMsgPosition position;
-    if (m_pClient->GetPosition(option, position) && position.shares != 0)
+    if (SessionRecords()->GetPosition(option, position) && position.shares != 0)
         entry->SetShares(std::abs(position.shares));
     entry->SetOrderType(0);
 }
@@ -632,12 +636,13 @@ int64_t COptionChain::NowSeconds() const
 {
     if (m_clock)
         return m_clock();
-    return m_pClient ? m_pClient->Now() : 0;
+    return m_pClient ? SessionMarketData()->Now() : 0;
 }
 
 int COptionChain::Decimals() const
 {
-    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+    return m_pClient && SessionSettings()->GetSettings()
+        ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
 }
 
-const CColorMap* COptionChain::Colors() const { return m_pClient ? &m_pClient->GetSessionColors() : nullptr; }
+const CColorMap* COptionChain::Colors() const { return m_pClient ? &SessionSettings()->GetSessionColors() : nullptr; }

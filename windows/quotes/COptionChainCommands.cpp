@@ -15,7 +15,8 @@
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionSettings.h"
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/LinkMenuImages.h"
@@ -186,7 +187,7 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
     const std::string path = dialog.GetPathName();
     auto log = [&](const std::string& line) {
         if (m_pClient)
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
     };
     std::vector<std::string> symbols;
     {
@@ -221,7 +222,7 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
 
 bool COptionChain::HasDefaultSettings() const
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return false;
     return FindDefaultWindowSettings(profile->layout, kWindowType) != nullptr;
@@ -229,7 +230,7 @@ bool COptionChain::HasDefaultSettings() const
 
 void COptionChain::OnSaveDefaultSettings()
 {
-    PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     const std::string symbol(FieldText(m_pSettings->symbol));
@@ -243,7 +244,7 @@ void COptionChain::OnSaveDefaultSettings()
 
 void COptionChain::OnLoadDefaultSettings()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(profile->layout, kWindowType);

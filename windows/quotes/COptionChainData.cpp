@@ -6,12 +6,15 @@
 #include <algorithm>
 
 #include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/ServiceRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionWindows.h"
 #include "windows/quotes/model/OptionChainBuild.h"
 
 namespace {
@@ -70,8 +73,8 @@ void COptionChain::EnsureSubscribed(const std::string& symbol)
 {
     if (!m_pClient || symbol.empty())
         return;
-    if (!m_pClient->FindSubscription(symbol, this, true))
-        m_pClient->Subscribe(symbol, this, 0, 1);
+    if (!SessionMarketData()->FindSubscription(symbol, this, true))
+        SessionMarketData()->Subscribe(symbol, this, 0, 1);
 }
 
 void COptionChain::SendChainRequest(const std::string& underlying, float reference)
@@ -84,7 +87,7 @@ void COptionChain::SendChainRequest(const std::string& underlying, float referen
     request->word36 = m_nUp;
     request->word40 = m_nDown;
     request->word52 = 1;
-    m_pClient->SendMsg(MakeMessagePtr(request), 0);
+    SessionOrders()->SendMsg(MakeMessagePtr(request), 0);
 }
 
 void COptionChain::RequestChain(const std::string& underlying)
@@ -92,7 +95,7 @@ void COptionChain::RequestChain(const std::string& underlying)
     if (underlying.empty() || !m_pClient)
         return;
     EnsureSubscribed(underlying);
-    CStockCache* cache = m_pClient->GetStockCache();
+    CStockCache* cache = SessionMarketData()->GetStockCache();
     CMsgLevel1 level1;
     CMsgTrade last;
     if (cache && cache->GetLevel1(underlying.c_str(), &level1, nullptr, &last)) {
@@ -120,7 +123,7 @@ void COptionChain::OnTimer(UINT_PTR)
     const std::string underlying = GetUnderlying();
     if (underlying.empty() || !m_deferral.IsDeferred())
         return;
-    CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr;
+    CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
     auto data = std::make_unique<CMsgSymbolData>(underlying.c_str());
     const bool hasData = cache && cache->GetSymbolData(underlying.c_str(), *data);
     switch (m_deferral.Tick(NowSeconds(), underlying, hasData)) {
@@ -213,7 +216,7 @@ void COptionChain::AfterChainBuilt()
         options.swap(m_pendingSubscribe);
     }
     if (m_pClient && !options.empty())
-        m_pClient->SubscribeSymbols(options, this);
+        SessionMarketData()->SubscribeSymbols(options, this);
     for (const std::string& option : options)
         FillRowFromCache(option);
     ClearStaleMark();
@@ -224,7 +227,7 @@ void COptionChain::AfterChainBuilt()
 
 void COptionChain::FillRowFromCache(const std::string& option)
 {
-    CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr;
+    CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
     if (!cache)
         return;
     auto data = std::make_unique<CMsgSymbolData>(option.c_str());
@@ -249,7 +252,7 @@ void COptionChain::LoadUnderlying()
     EnsureSubscribed(underlying);
     if (m_pSettings->linkId != 0 && m_pClient) {
         m_bLinking = true;
-        m_pClient->LinkSymbol(underlying, this, false);
+        SessionWindows()->LinkSymbol(underlying, this, false);
         m_bLinking = false;
     }
 }
@@ -337,7 +340,7 @@ void COptionChain::OnRefresh()
         return;
     if (m_pClient)
         for (const std::string& option : GetOptionSymbols())
-            m_pClient->Subscribe(option, this, 0, 0x1000001);
+            SessionMarketData()->Subscribe(option, this, 0, 0x1000001);
     ClearChain();
     RequestChain(underlying);
     ClearStaleMark();

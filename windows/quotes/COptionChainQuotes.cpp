@@ -4,9 +4,10 @@
 
 #include "controls/DrawHelpers.h"
 #include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void COptionChain::OnTrade(const CMsgTrade& trade)
         // The close comes from the cache before the window's lock is taken.
         float close = 0.0f;
         bool closeKnown = false;
-        if (CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr) {
+        if (CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr) {
             CMsgInfo info;
             closeKnown = cache->GetSymbolInfo(symbol.c_str(), &info) != FALSE;
             close = info.price2;
@@ -221,7 +222,7 @@ void COptionChain::ShowUnderlyingQuote(const std::string& symbol)
 {
     if (symbol.empty() || !m_pClient)
         return;
-    CStockCache* cache = m_pClient->GetStockCache();
+    CStockCache* cache = SessionMarketData()->GetStockCache();
     auto data = std::make_unique<CMsgSymbolData>(symbol.c_str());
     if (cache && cache->GetSymbolData(symbol.c_str(), *data))
         FillUnderlyingBoxes(*data);

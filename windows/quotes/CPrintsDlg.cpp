@@ -3,11 +3,14 @@
 #include "controls/DrawHelpers.h"
 #include "controls/model/LinkGroups.h"
 #include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/common/ChooseBackgroundColor.h"
@@ -74,7 +77,8 @@ BOOL CPrintsDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     WINDOW_SETTINGS& s = *m_pSettings;
-    ApplyPrintsWindowDefaults(s, m_pClient && m_pClient->GetSettings() ? &m_pClient->GetSettings()->layout.colors : nullptr);
+    ApplyPrintsWindowDefaults(s, m_pClient && SessionSettings()->GetSettings()
+                              ? &SessionSettings()->GetSettings()->layout.colors : nullptr);
     m_bShowExchange = s.showInsideBidAsk ? 1 : 0;
     m_bShowTime = m_bShowExchange ? 0 : (s.showTimeInPrints ? 1 : 0);
 
@@ -172,7 +176,7 @@ void CPrintsDlg::LinkSymbol(const std::string& symbol)
     SetTitle(symbol);
     if (m_SymbolEdit.IsWindow())
         m_SymbolEdit.SetWindowText(symbol);
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     {
         CSingleLock lock(m_csData);
         m_strSymbol = symbol;
@@ -189,7 +193,7 @@ void CPrintsDlg::LinkSymbol(const std::string& symbol)
         }
     }
     if (!symbol.empty() && m_pClient)
-        m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
+        SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
 }
 
 void CPrintsDlg::Refresh()
@@ -239,7 +243,7 @@ void CPrintsDlg::AddTrade(const CMsgTrade& trade, BOOL redraw)
 {
     if (!m_pTradeList || !PrintsFeedShown(trade.market))
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const float spacing = s && s->layout.level2Spacing > 0 ? s->layout.level2Spacing : 1.0f;
     auto* copy = new CMsgTrade(trade);
     copy->shares = ScaleSize(trade.shares, 100);
@@ -268,7 +272,7 @@ void CPrintsDlg::OnMessage(const CMessage* message)
     if (!message)
         return;
     const int32_t type = message->type;
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     CSingleLock lock(m_csData);
     if (!SameSymbol(message->Symbol(), m_strShown))
         return;
@@ -317,7 +321,7 @@ void CPrintsDlg::OnOK()
 void CPrintsDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
         return;
     }
     CBaseDlg::OnSysCommand(id, lParam);

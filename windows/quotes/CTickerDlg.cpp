@@ -11,7 +11,13 @@
 #include "platform/ui/UiThread.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
-#include "session/Client.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/FullHeightKey.h"
@@ -75,17 +81,17 @@ void CTickerDlg::OnMessage(const CMessage* message)
     auto whole = [message](size_t size) { return message->size >= static_cast<int32_t>(size); };
     switch (message->type) {
     case M_EXECUTION:
-        if (m_pClient->HasSentOrder() && whole(sizeof(CMsgExecution)))
-            m_pList->AddRecord(*message, m_pClient->Now(), 0xFFFFFF);
+        if (SessionOrders()->HasSentOrder() && whole(sizeof(CMsgExecution)))
+            m_pList->AddRecord(*message, SessionMarketData()->Now(), 0xFFFFFF);
         break;
     case M_REJECT:
         if (whole(sizeof(CMsgReject)))
-            m_pList->AddRecord(*message, m_pClient->Now(), 0xFFFFFF);
+            m_pList->AddRecord(*message, SessionMarketData()->Now(), 0xFFFFFF);
         break;
     case M_CANCEL:
-        if (m_pClient->HasSentOrder() && whole(sizeof(CMsgCancel)) &&
+        if (SessionOrders()->HasSentOrder() && whole(sizeof(CMsgCancel)) &&
             static_cast<const CMsgCancel*>(message)->status == 3)
-            m_pList->AddRecord(*message, m_pClient->Now(), 0xFFFFFF);
+            m_pList->AddRecord(*message, SessionMarketData()->Now(), 0xFFFFFF);
         break;
     case M_TEXT: {
         if (!whole(sizeof(CMsgText)))
@@ -93,7 +99,7 @@ void CTickerDlg::OnMessage(const CMessage* message)
         const auto* record = static_cast<const CMsgText*>(message);
         const std::string text(FieldText(record->text).substr(0, 511));
         if (text.size() >= 6 && text.rfind("FYI: ", 0) == 0) {
-            m_pClient->WriteLog(text);
+            SessionLog()->WriteLog(text);
             if (text.find(',') == std::string::npos) {
                 const COLORREF yellow = kTickerYellow;
                 AddMessage(text, &yellow, false, record->serverId);
@@ -118,7 +124,7 @@ BOOL CTickerDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     if (m_pClient)
-        m_pClient->ClearAdminUnread();
+        SessionWindows()->ClearAdminUnread();
     m_blackBrush.CreateSolidBrush(0x000000);
 
     m_pList = std::make_unique<CTickerList>();
@@ -194,7 +200,7 @@ void CTickerDlg::AddMessage(const std::string& text, const COLORREF* color, bool
     const COLORREF colour = color ? *color : kTickerWhite;
     if (!admin) {
         if (m_pList)
-            m_pList->AddText(text, m_pClient ? m_pClient->Now() : 0, colour);
+            m_pList->AddText(text, m_pClient ? SessionMarketData()->Now() : 0, colour);
         return;
     }
     // The admin list, its blink state and the caption live on the interface thread: the message goes
@@ -213,7 +219,7 @@ void CTickerDlg::AddAdmin(const AdminPost& post)
         m_crAdminText = m_crAlarm;
         admin->Invalidate();
     }
-    m_lastAdminTime = m_pClient ? m_pClient->Now() : 0;
+    m_lastAdminTime = m_pClient ? SessionMarketData()->Now() : 0;
     m_bBlinking = true;
     const std::string line = TickerClockText(post.time ? post.time : m_lastAdminTime) + " " + post.text;
     m_strLastAdminLine = line;
@@ -248,7 +254,7 @@ void CTickerDlg::LoadAdminMessages()
 {
     if (!m_pClient)
         return;
-    const std::vector<CMsgText> messages = m_pClient->GetAdminMessages();
+    const std::vector<CMsgText> messages = SessionConnection()->GetAdminMessages();
     if (messages.empty())
         return;
     for (const CMsgText& m : messages)
@@ -284,7 +290,7 @@ void CTickerDlg::OnTimer(UINT_PTR id)
     CListBox* admin = AdminList();
     if (admin)
         admin->Invalidate();
-    if (m_pClient && m_pClient->Now() - m_lastAdminTime >= m_nBlinkSeconds) {
+    if (m_pClient && SessionMarketData()->Now() - m_lastAdminTime >= m_nBlinkSeconds) {
         if (!m_strLastAdminLine.empty()) {
             m_crAdminText = m_crAlarm;
             if (admin)
@@ -353,9 +359,9 @@ void CTickerDlg::LoadPhantomPositions(bool subscribe)
     // The session is called without the window's lock: it calls back UpdatePhantomPosition.
     if (m_pClient) {
         for (const std::string& symbol : symbols) {
-            m_pClient->ChangePhantomPosition(symbol, Client::kPhantomIncrease);
+            SessionRecords()->ChangePhantomPosition(symbol, ISessionRecords::kPhantomIncrease);
             if (subscribe)
-                m_pClient->Subscribe(symbol, this, 0, 16);
+                SessionMarketData()->Subscribe(symbol, this, 0, 16);
         }
     }
     if (UiThread::IsCurrent())
@@ -366,8 +372,8 @@ void CTickerDlg::LoadPhantomPositions(bool subscribe)
 
 void CTickerDlg::SavePhantomPositions()
 {
-    const bool keep = m_pClient && m_pClient->GetSettings() &&
-                      m_pClient->GetSettings()->layout.trading.savePhantomPositions != 0;
+    const bool keep = m_pClient && SessionSettings()->GetSettings() &&
+                      SessionSettings()->GetSettings()->layout.trading.savePhantomPositions != 0;
     std::lock_guard<std::mutex> lock(m_lock);
     m_pSettings->symbolList.clear();
     if (keep)
@@ -517,8 +523,8 @@ void CTickerDlg::OnSetFocus(CWnd* oldWnd)
     CBaseDlg::OnSetFocus(oldWnd);
     m_bHasFocus = true;
     if (m_pClient) {
-        m_pClient->ClearAdminUnread();
-        m_pClient->SetTickerFocus(true);
+        SessionWindows()->ClearAdminUnread();
+        SessionWindows()->SetTickerFocus(true);
     }
 }
 
@@ -527,7 +533,7 @@ void CTickerDlg::OnKillFocus(CWnd* newWnd)
     CBaseDlg::OnKillFocus(newWnd);
     m_bHasFocus = false;
     if (m_pClient)
-        m_pClient->SetTickerFocus(false);
+        SessionWindows()->SetTickerFocus(false);
 }
 
 void CTickerDlg::OnContextMenu(CWnd*, POINT point)

@@ -5,7 +5,8 @@
 
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionRecords.h"
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/quotes/CTickersSelectDlg.h"
@@ -76,7 +77,7 @@ void CTickerPersonalDlg::SetTickers(const std::vector<std::string>& symbols)
 {
     if (m_pClient) {
         for (const std::string& symbol : GetStoredTickers()) {
-            m_pClient->ChangePhantomCount(symbol, Client::kPhantomDecrease);
+            SessionRecords()->ChangePhantomCount(symbol, ISessionRecords::kPhantomDecrease);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
@@ -86,10 +87,10 @@ void CTickerPersonalDlg::SetTickers(const std::vector<std::string>& symbols)
         m_chosen.clear();
     }
     if (m_pClient)
-        m_pClient->SubscribeSymbols(symbols, this);
+        SessionMarketData()->SubscribeSymbols(symbols, this);
     for (const std::string& symbol : symbols) {
         if (m_pClient)
-            m_pClient->ChangePhantomCount(symbol, Client::kPhantomIncrease);
+            SessionRecords()->ChangePhantomCount(symbol, ISessionRecords::kPhantomIncrease);
         std::lock_guard<std::mutex> lock(m_lock);
         m_pSettings->symbolList.push_back(symbol);
         m_chosen.insert(symbol);
@@ -107,7 +108,7 @@ void CTickerPersonalDlg::AddMessage(const std::string& symbol, const std::string
             return;
     }
     if (m_pList)
-        m_pList->AddText(text, m_pClient ? m_pClient->Now() : 0, color ? *color : kTickerWhite);
+        m_pList->AddText(text, m_pClient ? SessionMarketData()->Now() : 0, color ? *color : kTickerWhite);
 }
 
 void CTickerPersonalDlg::ClearAll()

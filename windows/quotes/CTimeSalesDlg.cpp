@@ -16,7 +16,11 @@
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/NameTables.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionTime.h"
 #include "settings/ColorScheme.h"
 #include "settings/MarketMakerListsLock.h"
@@ -113,7 +117,7 @@ BOOL CTimeSalesDlg::OnInitDialog()
     m_date.SetTime(&day);
 
     // Font: the shared one, else the window's own, else Arial 8.
-    PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     auto usable = [](const LOGFONT& f) { return f.lfWeight >= 0 && f.lfHeight < 0; };
     if (profile && usable(profile->layout.timeSalesFont)) {
         m_fontDesc = profile->layout.timeSalesFont;
@@ -153,7 +157,7 @@ BOOL CTimeSalesDlg::OnInitDialog()
     m_list.SetTextBkColor(0x00FFFFFF);
     m_list.SetTextColor(0x00000000);
 
-    const bool chart = m_pClient && m_pClient->IsChartLoggedIn();
+    const bool chart = m_pClient && SessionMarketData()->IsChartLoggedIn();
     SetStatus(chart ? "OK" : "NC", chart);
     m_link.SetLinkIndex(m_pSettings->linkId);
 
@@ -206,7 +210,7 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
     if (!mine) {
         if (message->type == M_TIME_SALES_HISTORY && m_pClient) {
             // Kept by the cache for a later request; nothing is shown.
-            if (std::shared_ptr<ChartCache> cache = m_pClient->GetChartCache()) {
+            if (std::shared_ptr<ChartCache> cache = SessionMarketData()->GetChartCache()) {
                 CLabelList discard;
                 cache->LoadTimeSalesReply(message, discard, m_regional, m_showTrades, m_showQuotes);
             }
@@ -233,7 +237,7 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
         std::memcpy(static_cast<void*>(&trade), message,
                     std::min(sizeof(trade), static_cast<size_t>(std::max<int32_t>(message->size, 0))));
         bool passes = true;
-        PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+        PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
         if (m_regional && profile) {
             std::shared_lock guard(MarketMakerListsLock());
             passes = PassesTosExchange(FieldText(trade.marketCenter), true, profile->layout.hiddenTosMMs, symbol);
@@ -255,7 +259,7 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
 
 LRESULT CTimeSalesDlg::OnChartLogin(WPARAM, LPARAM)
 {
-    const bool chart = m_pClient && m_pClient->IsChartLoggedIn();
+    const bool chart = m_pClient && SessionMarketData()->IsChartLoggedIn();
     SetStatus(chart ? "OK" : "NC", chart);
     LinkSymbol(GetWindowSymbol());
     return 0;
@@ -323,7 +327,7 @@ LRESULT CTimeSalesDlg::OnLiveRow(WPARAM, LPARAM)
         char line[160];
         std::snprintf(line, sizeof(line), "Time and sales %s: %llu live records dropped, the window fell behind",
                       GetWindowSymbol().c_str(), static_cast<unsigned long long>(dropped - m_liveDroppedLogged));
-        m_pClient->WriteLog(line);
+        SessionLog()->WriteLog(line);
         m_liveDroppedLogged = dropped;
     }
     return 0;
@@ -351,7 +355,7 @@ void CTimeSalesDlg::KeepLineLimit()
     if (m_lineLimitLogged || !m_pClient)
         return;
     m_lineLimitLogged = true;
-    m_pClient->WriteLog("Time and sales " + GetWindowSymbol() + ": more than " +
+    SessionLog()->WriteLog("Time and sales " + GetWindowSymbol() + ": more than " +
                         std::to_string(kTimeSalesLineLimit) + " rows shown, the oldest go");
 }
 
@@ -372,7 +376,7 @@ void CTimeSalesDlg::SendPendingRequest()
     m_shown.clear();
     m_pending.clear();
     if (m_pClient)
-        m_pClient->SendMsg(MakeMessagePtr(m_request.release()), CONNECTION_CHART);
+        SessionOrders()->SendMsg(MakeMessagePtr(m_request.release()), CONNECTION_CHART);
     m_request.reset();
 }
 
@@ -384,13 +388,13 @@ LRESULT CTimeSalesDlg::OnHistoryReply(WPARAM, LPARAM payload)
     const auto* reply = reinterpret_cast<const CMsgChartReply*>(bytes->data());
     try {
         if (!m_live && m_follow && m_pClient) {
-            m_pClient->Subscribe(std::string(reply->Symbol()), this, 0, 1);
+            SessionMarketData()->Subscribe(std::string(reply->Symbol()), this, 0, 1);
             m_live = true;
         }
         m_continuation = reply->word208;
         m_replyStatus = reply->word212;
         bool whole = true;
-        if (std::shared_ptr<ChartCache> cache = m_pClient ? m_pClient->GetChartCache() : nullptr)
+        if (std::shared_ptr<ChartCache> cache = m_pClient ? SessionMarketData()->GetChartCache() : nullptr)
             whole = cache->LoadTimeSalesReply(reply, m_shown, m_regional, m_showTrades, m_showQuotes);
         KeepLineLimit();
         if (!reply->StatusText().empty() || m_replyStatus == 3 || !whole)
@@ -487,7 +491,7 @@ int CTimeSalesDlg::RequestTimeSales()
     }
     const bool rangeOk = ComputeTimeRange();
     if (m_pClient)
-        m_pClient->Subscribe(m_requestSymbol, this, 0, 1);
+        SessionMarketData()->Subscribe(m_requestSymbol, this, 0, 1);
     m_live = true;
     if (!rangeOk)
         return 1;
@@ -507,9 +511,9 @@ int CTimeSalesDlg::SendHistoryRequest()
     r.toTime = m_end;
     r.word188 = NextChartRequestId();
     r.type = M_TIME_SALES_HISTORY;
-    r.userId = m_pClient ? m_pClient->GetTraderId() : 0;
+    r.userId = m_pClient ? SessionOrders()->GetTraderId() : 0;
     r.word208 = m_continuation;
-    std::shared_ptr<ChartCache> cache = m_pClient ? m_pClient->GetChartCache() : nullptr;
+    std::shared_ptr<ChartCache> cache = m_pClient ? SessionMarketData()->GetChartCache() : nullptr;
     if (cache && cache->FillTimeSales(r, m_shown, m_regional, m_showTrades, m_showQuotes)) {
         KeepLineLimit();
         m_pending.clear();
@@ -575,7 +579,7 @@ void CTimeSalesDlg::ResetColors()
 {
     TosColorTable& t = m_list.Colors();
     const CColorMap* scheme = nullptr;
-    if (PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr)
+    if (PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr)
         scheme = &profile->layout.colors;
     auto item = [&](int32_t id, COLORREF& slot) {
         if (scheme)
@@ -669,7 +673,7 @@ void CTimeSalesDlg::OnChangeFont()
     dialog.GetCurrentFont(&m_fontDesc);
     m_list.SetListFont(&m_fontDesc);
     m_pSettings->font = m_fontDesc;
-    if (PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr)
+    if (PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr)
         profile->layout.timeSalesFont = m_fontDesc;
     m_list.Invalidate();
 }
@@ -738,14 +742,14 @@ void CTimeSalesDlg::OnSize(UINT type, int cx, int cy)
 void CTimeSalesDlg::OnClose()
 {
     if (m_pClient)
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
     else
         CBaseDlg::OnClose();
 }
 
 void CTimeSalesDlg::OnHideExchanges()
 {
-    if (PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr)
+    if (PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr)
         CMMSelectDlg::Open(CMMSelectDlg::kHide, *profile, this, m_pHideDlg);
 }
 
@@ -764,7 +768,7 @@ void CTimeSalesDlg::OnMarketMakerDialogGone(CMMSelectDlg* dialog)
 
 void CTimeSalesDlg::OnDestroy()
 {
-    if (PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr) {
+    if (PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
         profile->layout.timeSalesColor = GetColorString() + "-" + BuildColumnString() + "-";
         profile->layout.timeSalesFont = m_fontDesc;
     }

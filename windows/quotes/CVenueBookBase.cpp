@@ -5,12 +5,15 @@
 
 #include "controls/model/LinkGroups.h"
 #include "marketdata/CStockCache.h"
+#include "platform/core/CSingleLock.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/model/DefaultWindowFont.h"
 #include "windows/common/ChooseWindowFont.h"
@@ -79,7 +82,7 @@ std::array<bool, kVenueCount> CVenueBookBase::Entitlements() const
 {
     std::array<bool, kVenueCount> e{};
     for (int v = 0; v < kVenueCount; ++v)
-        e[v] = m_pClient && m_pClient->GetEntitlement(kEcnVenues[v].entitlement);
+        e[v] = m_pClient && SessionSettings()->GetEntitlement(kEcnVenues[v].entitlement);
     return e;
 }
 
@@ -111,8 +114,8 @@ void CVenueBookBase::InitFonts()
 void CVenueBookBase::CreateBookLists(int rowLimit)
 {
     COLORREF back = 0;
-    if (m_pClient && m_pClient->GetSettings())
-        m_pClient->GetSettings()->layout.colors.Lookup(27, back);
+    if (m_pClient && SessionSettings()->GetSettings())
+        SessionSettings()->GetSettings()->layout.colors.Lookup(27, back);
     CSingleLock lock(m_csBook);
     m_pBidList = std::make_unique<CVenueBookList>(m_pClient, 1);
     m_pAskList = std::make_unique<CVenueBookList>(m_pClient, 0);
@@ -188,7 +191,7 @@ void CVenueBookBase::ShowLinkedSymbol(const std::string& symbol)
 
 bool CVenueBookBase::RefreshBook()
 {
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     const std::array<bool, kVenueCount> entitled = Entitlements();
     CSingleLock lock(m_csBook);
     m_Entitled = entitled;
@@ -344,7 +347,7 @@ void CVenueBookBase::Refresh()
 void CVenueBookBase::SubscribeSymbol(const std::string& symbol)
 {
     if (!symbol.empty() && m_pClient)
-        m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel2);
+        SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel2);
 }
 
 void CVenueBookBase::CollectLevel2Symbols(std::vector<std::string>& out)
@@ -750,7 +753,7 @@ void CVenueBookBase::OnOK()
 void CVenueBookBase::OnSysCommand(UINT id, LPARAM lParam)
 {
     if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
-        m_pClient->PostDeleteDialog(this);
+        SessionWindows()->PostDeleteDialog(this);
         return;
     }
     CBaseDlg::OnSysCommand(id, lParam);
