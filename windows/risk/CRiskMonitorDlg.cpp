@@ -19,7 +19,8 @@
 #include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
-#include "session/Client.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionSettings.h"
 #include "windows/risk/CRiskTraderInfo.h"
 #include "windows/risk/model/RiskCommands.h"
 #include "windows/risk/model/RiskTexts.h"
@@ -157,7 +158,7 @@ BOOL CRiskMonitorDlg::OnInitDialog()
 
     COLORREF background = RGB(255, 255, 255);
     if (m_pClient)
-        m_pClient->GetSessionColors().Lookup(27, background);
+        SessionSettings()->GetSessionColors().Lookup(27, background);
 
     const RECT& saved = m_pSettings->windowRect;
     if (saved.left != 0)
@@ -299,7 +300,7 @@ void CRiskMonitorDlg::DrainQueue()
 void CRiskMonitorDlg::TraderLimitChanged(uint32_t id, float openingEquity)
 {
     if (m_pClient)
-        m_pClient->SetTraderLimit(static_cast<int32_t>(id), openingEquity);
+        SessionConnection()->SetTraderLimit(static_cast<int32_t>(id), openingEquity);
 }
 
 // ---- timers ----
@@ -360,7 +361,7 @@ void CRiskMonitorDlg::OnRefresh()
     DeleteAllRows();
     ClearTotalsRow(true);
     if (m_pClient)
-        m_pClient->GetAdminData();
+        SessionConnection()->GetAdminData();
     m_bLinkPending = true;
 }
 
@@ -369,7 +370,8 @@ void CRiskMonitorDlg::ReloadTraderList()
     m_bDataChanged = false;
     m_BranchCombo.ResetContent();
     m_nBranchCount = 0;
-    const std::vector<std::string> groups = m_pClient ? m_pClient->GetTraderGroups() : std::vector<std::string>{};
+    const std::vector<std::string> groups = m_pClient ? SessionConnection()->GetTraderGroups()
+        : std::vector<std::string>{};
     for (const std::string& g : groups)
         m_BranchCombo.AddString(g);
     m_nBranchCount = static_cast<int>(groups.size());
@@ -386,7 +388,7 @@ void CRiskMonitorDlg::ReloadTraderList()
     view.allBranches = true;
     m_Book.serverSentTotals = false;
     if (m_pClient)
-        for (const LIST_ENTRY_RECORD& entry : m_pClient->GetAdminTraders())
+        for (const LIST_ENTRY_RECORD& entry : SessionConnection()->GetAdminTraders())
             m_Book.UpdateTraderListItem(entry);
     if (m_Book.serverTotals && !m_Book.serverSentTotals) {
         m_Book.serverTotals = false;
@@ -401,13 +403,13 @@ void CRiskMonitorDlg::ReloadTraderList()
 void CRiskMonitorDlg::RequestLinkedTraders()
 {
     ReloadTraderList();
-    std::vector<int32_t> ids = m_pClient ? m_pClient->GetTraderMap() : std::vector<int32_t>{};
+    std::vector<int32_t> ids = m_pClient ? SessionConnection()->GetTraderMap() : std::vector<int32_t>{};
     // An empty list links nobody and nothing retries: "Refresh" starts over.
     if (!ids.empty()) {
         if (m_Book.serverTotals)
             m_Book.SeedBranchRecords();
         RebuildRows(true, true);
-        m_pClient->StartTraderThread(std::move(ids), true);
+        SessionConnection()->StartTraderThread(std::move(ids), true);
     }
     NudgeWindow();
 }

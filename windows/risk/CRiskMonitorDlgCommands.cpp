@@ -13,7 +13,11 @@
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
-#include "session/Client.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/news/CInstantMessageDlg.h"
@@ -78,7 +82,7 @@ bool CRiskMonitorDlg::HasSelectedKey() const
 
 bool CRiskMonitorDlg::HasDefaultSettings() const
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return false;
     return FindDefaultWindowSettings(profile->layout, kWindowType) != nullptr;
@@ -90,8 +94,8 @@ bool CRiskMonitorDlg::IsCommandEnabled(UINT id) const
     state.grouped = m_Book.view.grouped;
     state.keySelected = HasSelectedKey();
     state.selectedLogin = GetSelectedLogin();
-    state.ownLogin = m_pClient ? m_pClient->GetUserName() : std::string();
-    state.linkedName = m_pClient ? m_pClient->GetLinkedTraderName() : std::string();
+    state.ownLogin = m_pClient ? SessionSettings()->GetUserName() : std::string();
+    state.linkedName = m_pClient ? SessionWindows()->GetLinkedTraderName() : std::string();
     state.hasDefault = HasDefaultSettings();
     return IsRiskCommandEnabled(id, state);
 }
@@ -115,7 +119,7 @@ void CRiskMonitorDlg::SendLinkTrader(int32_t traderId, int link)
     message->traderId = traderId;
     message->kind = 1;
     message->start = link;
-    m_pClient->SendMsg(MakeMessagePtr(message.release()));
+    SessionOrders()->SendMsg(MakeMessagePtr(message.release()));
 }
 
 void CRiskMonitorDlg::OnLinkAccount()
@@ -127,35 +131,36 @@ void CRiskMonitorDlg::OnLinkAccount()
     if (idText.empty() || account.empty())
         return;
     const int32_t id = ReadId(idText);
-    const int32_t viewed = m_pClient->GetTraderId();
+    const int32_t viewed = SessionOrders()->GetTraderId();
     if (id == viewed)
         return;
     SendLinkTrader(viewed, 0);
     const std::string login = GetSelectedCell(RC_LOGIN);
     if (!login.empty())
-        m_pClient->SetLinkedTraderName(EqualsNoCase(login, m_pClient->GetUserName()) ? std::string() : login);
+        SessionWindows()->SetLinkedTraderName(EqualsNoCase(login, SessionSettings()->GetUserName()) ? std::string()
+                                              : login);
     SendLinkTrader(id, 1);
-    m_pClient->SetTraderId(id);
-    m_pClient->EraseAllTradingData();
-    m_pClient->SetTraderAccounts(account + "~");
-    m_pClient->UpdateLinkedCaptions();
+    SessionConnection()->SetTraderId(id);
+    SessionRecords()->EraseAllTradingData();
+    SessionConnection()->SetTraderAccounts(account + "~");
+    SessionWindows()->UpdateLinkedCaptions();
 }
 
 void CRiskMonitorDlg::OnUnlinkAccount()
 {
     if (!m_pClient)
         return;
-    const int32_t own = m_pClient->GetLoginTraderId();
-    const int32_t viewed = m_pClient->GetTraderId();
+    const int32_t own = SessionConnection()->GetLoginTraderId();
+    const int32_t viewed = SessionOrders()->GetTraderId();
     if (viewed == own)
         return;
     SendLinkTrader(viewed, 0);
-    m_pClient->SetLinkedTraderName(std::string());
+    SessionWindows()->SetLinkedTraderName(std::string());
     SendLinkTrader(own, 1);
-    m_pClient->SetTraderId(own);
-    m_pClient->EraseAllTradingData();
-    m_pClient->SetTraderAccounts(m_pClient->GetAccountListText());
-    m_pClient->UpdateLinkedCaptions();
+    SessionConnection()->SetTraderId(own);
+    SessionRecords()->EraseAllTradingData();
+    SessionConnection()->SetTraderAccounts(SessionConnection()->GetAccountListText());
+    SessionWindows()->UpdateLinkedCaptions();
     OnRequestTraderExecutions();
 }
 
@@ -183,7 +188,7 @@ void CRiskMonitorDlg::OnRequestTraderExecutions()
         return;
     auto request = std::make_unique<CMsgRequest>();
     request->kind = 6;
-    m_pClient->SendMsg(MakeMessagePtr(request.release()));
+    SessionOrders()->SendMsg(MakeMessagePtr(request.release()));
 }
 
 // ---- positions, report, login ----
@@ -203,7 +208,7 @@ void CRiskMonitorDlg::OnShowPositions()
     view.windowType = ReadId(idText);   // a trader view of another trader links itself to him
     SetField(view.symbol, GetSelectedCell(RC_LOGIN).substr(0, 31));
     SetField(view.account, account.substr(0, 31));
-    m_pClient->CreateDialog(view, TRUE);
+    SessionWindows()->CreateDialog(view, TRUE);
 }
 
 void CRiskMonitorDlg::OnShowReport()
@@ -216,13 +221,13 @@ void CRiskMonitorDlg::OnShowReport()
     const std::time_t now = static_cast<std::time_t>(CClock::Now());
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string own = m_pClient->GetUserName();
+    const std::string own = SessionSettings()->GetUserName();
     if (own.empty())
         return;
     const int month = local.tm_mon + 1, day = local.tm_mday;
     const std::string first = EncodeReportParameter(RiskReportPlainText(own, month, day));
     const std::string second = EncodeReportParameter(RiskReportPlainText(login, month, day));
-    const PROFILE_SETTINGS* profile = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* profile = SessionSettings()->GetSettings();
     const std::string url = FormatRiskReportUrl(profile ? profile->riskReportUrl : std::string(), first, second);
     ShellExecute(this, "open", "explorer.exe", url, std::string(), 1);
 }
@@ -245,7 +250,7 @@ void CRiskMonitorDlg::OnRefreshLogin()
     message->userId = id;
     SetField(message->userName, login.substr(0, 19));
     SetField(message->version, "4.2.0");
-    m_pClient->SendMsg(MakeMessagePtr(message.release()), CONNECTION_ORDER);
+    SessionOrders()->SendMsg(MakeMessagePtr(message.release()), CONNECTION_ORDER);
 }
 
 // ---- messages ----
@@ -254,12 +259,12 @@ void CRiskMonitorDlg::OpenInstantMessage(const std::string& kind, const std::str
 {
     if (!m_pClient)
         return;
-    CBaseDlg* window = m_pClient->FindDialog(kInstantMessageType);
+    CBaseDlg* window = SessionWindows()->FindDialog(kInstantMessageType);
     if (!window) {
         WINDOW_SETTINGS record;
         record.windowId = kInstantMessageType;
-        m_pClient->CreateDialog(record, TRUE);
-        window = m_pClient->FindDialog(kInstantMessageType);
+        SessionWindows()->CreateDialog(record, TRUE);
+        window = SessionWindows()->FindDialog(kInstantMessageType);
     }
     auto* messenger = dynamic_cast<CInstantMessageDlg*>(window);
     if (!messenger)
@@ -271,7 +276,7 @@ void CRiskMonitorDlg::OpenInstantMessage(const std::string& kind, const std::str
     const int left = monitor.left + (monitor.right - monitor.left) / 2 - width / 2;
     messenger->SetWindowPos(nullptr, left, monitor.top, width, height, SWP_NOZORDER);
     messenger->ShowWindow(SW_SHOW);
-    const PROFILE_SETTINGS* profile = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* profile = SessionSettings()->GetSettings();
     const std::string sender = profile ? std::string(FieldText(profile->userName)) : std::string();
     messenger->SetAddress(kind, recipient, sender);
 }
@@ -292,7 +297,7 @@ void CRiskMonitorDlg::OnSendBroadcastMessage() { OpenInstantMessage("ALL", "ALL"
 
 void CRiskMonitorDlg::OnSaveDefaultSettings()
 {
-    PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     SaveSettings();
@@ -305,7 +310,7 @@ void CRiskMonitorDlg::OnSaveDefaultSettings()
 
 void CRiskMonitorDlg::OnLoadDefaultSettings()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     const WINDOW_SETTINGS* found = FindDefaultWindowSettings(profile->layout, kWindowType);

@@ -8,7 +8,8 @@
 #include "platform/ui/CListBox.h"
 #include "platform/ui/Messages.h"
 #include "protocol/MessagePtr.h"
-#include "session/Client.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionOrders.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 
 CRiskTraderInfo::CRiskTraderInfo(CRiskMonitorDlg* parent) : CDialog(kTemplateId, nullptr), m_pParent(parent) {}
@@ -85,8 +86,8 @@ void CRiskTraderInfo::LoadTrader(const std::string& traderIdText)
     std::string login, branch, account;
     CMsgRisk record;
     if (Client* client = m_pParent ? m_pParent->GetClient() : nullptr) {
-        client->GetTraderInfo(m_nTraderId, login, branch, account);
-        client->GetRiskTraderRecord(record, m_nTraderId);
+        SessionConnectionOf(client)->GetTraderInfo(m_nTraderId, login, branch, account);
+        SessionConnectionOf(client)->GetRiskTraderRecord(record, m_nTraderId);
     }
     const TRADER_LIMITS_FORM form = TraderLimitsForm(record);
 
@@ -220,11 +221,11 @@ bool CRiskTraderInfo::BuildChanges()
     Client* client = m_pParent ? m_pParent->GetClient() : nullptr;
     CMsgRisk old;
     if (client)
-        client->GetRiskTraderRecord(old, m_nTraderId);
+        SessionConnectionOf(client)->GetRiskTraderRecord(old, m_nTraderId);
     m_pMsg = std::make_unique<CMsgRisk>();
     m_bSent = false;
-    return BuildTraderLimitsChanges(old, ReadForm(), m_nTraderId, client ? client->GetTraderId() : 0, *m_pMsg,
-                                    m_strChanges);
+    return BuildTraderLimitsChanges(old, ReadForm(), m_nTraderId, client ? SessionOrdersOf(client)->GetTraderId() : 0,
+                                    *m_pMsg, m_strChanges);
 }
 
 void CRiskTraderInfo::OnOK()
@@ -237,7 +238,7 @@ void CRiskTraderInfo::OnOK()
             Client* client = m_pParent ? m_pParent->GetClient() : nullptr;
             if (client) {
                 m_bSent = true;
-                client->SendMsg(MakeMessagePtr(m_pMsg.release()));
+                SessionOrdersOf(client)->SendMsg(MakeMessagePtr(m_pMsg.release()));
             }
         }
     }
