@@ -8,7 +8,8 @@
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/ScannerRecords.h"
-#include "session/Client.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ColorScheme.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/ExchangeToggle.h"
@@ -51,8 +52,8 @@ void CCrossLockDlg::ReadColors()
 {
     COLORREF text = 0, back = 0xFFFFFF;
     if (m_pClient) {
-        m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
-        m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
+        SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
+        SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
     }
     std::lock_guard hold(m_lock);
     m_crText = text;
@@ -119,7 +120,7 @@ int CCrossLockDlg::SendRequest(int subscribe)
     request->kind = kFeedKind;
     request->subscribe = subscribe;
     request->flags = 0;
-    m_pClient->SendMsg(MakeMessagePtr(request.release()), 0);
+    SessionOrders()->SendMsg(MakeMessagePtr(request.release()), 0);
     m_subscribed = subscribe != 0;
     return 1;
 }

@@ -11,7 +11,9 @@
 #include "protocol/MessagePtr.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/ScannerRecords.h"
-#include "session/Client.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ChooseBackgroundColor.h"
@@ -79,7 +81,7 @@ const CMessageMap* CHighLowDlg::GetMessageMap() const
 
 float CHighLowDlg::Spacing() const
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     return profile ? profile->layout.level2Spacing : 1.0f;
 }
 
@@ -105,7 +107,7 @@ BOOL CHighLowDlg::OnInitDialog()
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&s.font);
     if (s.backgroundColor == CLR_NONE && m_pClient)
-        m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, s.backgroundColor);
+        SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, s.backgroundColor);
     if (s.backgroundColor == CLR_NONE)
         s.backgroundColor = 0xFFFFFF;
 
@@ -184,7 +186,7 @@ int CHighLowDlg::SendRequest(int subscribe)
     request->kind = kFeedKind;
     request->subscribe = subscribe;
     request->flags = 0;
-    m_pClient->SendMsg(MakeMessagePtr(request.release()), 0);
+    SessionOrders()->SendMsg(MakeMessagePtr(request.release()), 0);
     return 1;
 }
 
@@ -425,7 +427,7 @@ void CHighLowDlg::OnLButtonDown(UINT flags, POINT point)
         }
         list.Redraw();
         if (!link.empty() && m_pClient)
-            m_pClient->LinkSymbol(link, this, false);
+            SessionWindows()->LinkSymbol(link, this, false);
         return;
     }
 }
@@ -528,8 +530,8 @@ void CHighLowDlg::OnDestroy()
         GetWindowRect(&m_pSettings->windowRect);
     // The feed is shared by every highs and lows window: only the last one to close unsubscribes.
     if (m_pClient) {
-        CBaseDlg* first = m_pClient->FindDialog(kWindowType);
-        const bool another = first && (first != this || m_pClient->FindLastDialog(kWindowType) != this);
+        CBaseDlg* first = SessionWindows()->FindDialog(kWindowType);
+        const bool another = first && (first != this || SessionWindows()->FindLastDialog(kWindowType) != this);
         if (!another)
             SendRequest(0);
     }

@@ -13,7 +13,9 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/RecordAs.h"
 #include "protocol/ScannerRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/model/GridCellOrder.h"
 #include "windows/orderentry/OpenTicket.h"
@@ -103,11 +105,11 @@ void CImbalancesDlg::SendRequests()
     if (!m_pClient)
         return;
     auto basic = std::make_unique<CMsgImbalance>();
-    basic->userId = m_pClient->GetTraderId();
-    m_pClient->SendMsg(MakeMessagePtr(basic.release()), 0);
+    basic->userId = SessionOrders()->GetTraderId();
+    SessionOrders()->SendMsg(MakeMessagePtr(basic.release()), 0);
     auto detail = std::make_unique<CMsgImbalanceDetail>();
-    detail->userId = m_pClient->GetTraderId();
-    m_pClient->SendMsg(MakeMessagePtr(detail.release()), 0);
+    detail->userId = SessionOrders()->GetTraderId();
+    SessionOrders()->SendMsg(MakeMessagePtr(detail.release()), 0);
 }
 
 void CImbalancesDlg::LoadOptions()
@@ -157,7 +159,7 @@ IMBALANCE_LIMITS CImbalancesDlg::GetLimits()
 
 int CImbalancesDlg::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -229,7 +231,7 @@ void CImbalancesDlg::OnMessage(const CMessage* message)
 CImbalancesDlg::CACHED CImbalancesDlg::LookUp(const std::string& symbol) const
 {
     CACHED out;
-    std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
     if (!cache || symbol.empty())
         return out;
     CMsgInfo info;
@@ -442,8 +444,8 @@ void CImbalancesDlg::OnRefresh()
     m_Grid.SetFocusCell(-1, -1);
     StoreOptions();
     if (m_pClient) {
-        m_pClient->RequestImbalances();
-        m_pClient->RequestImbalancesEx();
+        SessionMarketData()->RequestImbalances();
+        SessionMarketData()->RequestImbalancesEx();
     }
 }
 

@@ -12,7 +12,9 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/RecordAs.h"
 #include "protocol/ScannerRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/model/GridCellOrder.h"
 #include "windows/orderentry/OpenTicket.h"
@@ -84,7 +86,8 @@ BOOL CIndicationsDlg::OnInitDialog()
     m_bShowNasdaq = m_pSettings->showCloseAndOpen != 0;
     m_bShowNyse = m_pSettings->showInsideBidAsk != 0;
 
-    const std::vector<CMsgIndicationRec> kept = m_pClient ? m_pClient->GetIndications() : std::vector<CMsgIndicationRec>();
+    const std::vector<CMsgIndicationRec> kept = m_pClient ? SessionMarketData()->GetIndications()
+        : std::vector<CMsgIndicationRec>();
     if (kept.empty())
         PostMessage(kMsgRequestAtStart);
     for (const CMsgIndicationRec& record : kept)
@@ -106,13 +109,13 @@ void CIndicationsDlg::RequestIndications()
     if (!m_pClient)
         return;
     auto request = std::make_unique<CMsgIndication>();
-    request->userId = m_pClient->GetTraderId();
-    m_pClient->SendMsg(MakeMessagePtr(request.release()), 0);
+    request->userId = SessionOrders()->GetTraderId();
+    SessionOrders()->SendMsg(MakeMessagePtr(request.release()), 0);
 }
 
 int CIndicationsDlg::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -192,7 +195,7 @@ void CIndicationsDlg::OnIndication(const CMsgIndicationRec& record)
     CMsgInfo info;
     int volume = 0;
     bool cached = false;
-    if (std::shared_ptr<CStockCache> cache = m_pClient ? m_pClient->GetStockCacheRef() : nullptr)
+    if (std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr)
         cached = cache->GetSymbolInfo(symbol.c_str(), &info) && cache->GetLevel1(symbol.c_str(), nullptr, &volume);
     const int decimals = Precision();
     const INDICATION_TEXTS t = MakeIndicationTexts(record.bidPrice, record.askPrice, record.price3, decimals);
@@ -295,7 +298,7 @@ void CIndicationsDlg::OnRefresh()
     ClearAll();
     if (!m_pClient)
         return;
-    m_pClient->ClearIndications();
+    SessionMarketData()->ClearIndications();
     RequestIndications();
 }
 

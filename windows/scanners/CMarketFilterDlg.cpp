@@ -11,7 +11,9 @@
 #include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/RecordAs.h"
-#include "session/Client.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionTime.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/model/GridCellOrder.h"
@@ -81,12 +83,12 @@ BOOL CMarketFilterDlg::OnInitDialog()
         m_nUsedRows.store(1);
     }
     ApplyColorSettings(FormatColorSettings());
-    if (const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr)
+    if (const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr)
         m_nPrecision = s->layout.market.pricePrecision;
 
     if (m_pSettings->symbol[0] != 0)
         m_filterId = static_cast<int32_t>(std::atol(m_pSettings->symbol));
-    if (PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr) {
+    if (PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
         const int32_t id = m_filterId.load();
         for (const CMsgMarketFilter& stored : s->layout.marketFilters)
             if (stored.filterId == id) {
@@ -132,11 +134,11 @@ int CMarketFilterDlg::SendRequest(int subscribe)
         SetCaptionText(caption);
         Invalidate();
     }
-    PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (m_filterId.load() == 0) {
         std::vector<int32_t> open;
         if (m_pClient)
-            m_pClient->ForEachWindowOfType(kWindowType, [&](CBaseDlg* window) {
+            SessionWindows()->ForEachWindowOfType(kWindowType, [&](CBaseDlg* window) {
                 if (auto* other = dynamic_cast<CMarketFilterDlg*>(window))
                     open.push_back(other->GetFilterId());
             });
@@ -151,14 +153,14 @@ int CMarketFilterDlg::SendRequest(int subscribe)
     auto record = std::make_unique<CMsgMarketFilter>();
     *record = m_filter;
     record->count = record->CriteriaInForce();
-    record->traderId = m_pClient->GetTraderId();
-    m_pClient->SendMsg(MakeMessagePtr(record.release()), 0);
+    record->traderId = SessionOrders()->GetTraderId();
+    SessionOrders()->SendMsg(MakeMessagePtr(record.release()), 0);
     return 1;
 }
 
 void CMarketFilterDlg::StoreFilter()
 {
-    PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!settings)
         return;
     m_filter.filterId = m_filterId.load();

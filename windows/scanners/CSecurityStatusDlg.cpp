@@ -9,7 +9,9 @@
 #include "protocol/MessageTypes.h"
 #include "protocol/RecordAs.h"
 #include "protocol/ScannerRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionWindows.h"
 #include "windows/common/FullHeightKey.h"
 #include "windows/orderentry/OpenTicket.h"
 #include "windows/scanners/ScannerColumnLayout.h"
@@ -72,7 +74,7 @@ BOOL CSecurityStatusDlg::OnInitDialog()
     m_bShowNyse = m_pSettings->showInsideBidAsk != 0;
 
     const std::vector<CMsgSecurityStatusRec> kept =
-        m_pClient ? m_pClient->GetSecurityStatuses() : std::vector<CMsgSecurityStatusRec>();
+        m_pClient ? SessionMarketData()->GetSecurityStatuses() : std::vector<CMsgSecurityStatusRec>();
     if (kept.empty())
         PostMessage(kMsgRequestAtStart);
     for (const CMsgSecurityStatusRec& record : kept)
@@ -95,8 +97,8 @@ void CSecurityStatusDlg::RequestStatuses()
         return;
     auto request = std::make_unique<CMsgSecurityStatus>();
     request->time = WireTimeNow();
-    request->userId = m_pClient->GetTraderId();
-    m_pClient->SendMsg(MakeMessagePtr(request.release()), 0);
+    request->userId = SessionOrders()->GetTraderId();
+    SessionOrders()->SendMsg(MakeMessagePtr(request.release()), 0);
 }
 
 void CSecurityStatusDlg::ApplyColumnSettings(const std::string& given)
@@ -226,7 +228,7 @@ void CSecurityStatusDlg::LinkRow(int row)
         return;
     const std::string symbol = m_Grid.GetItemText(row, column);
     if (!symbol.empty())
-        m_pClient->LinkSymbol(symbol, this, false);
+        SessionWindows()->LinkSymbol(symbol, this, false);
 }
 
 void CSecurityStatusDlg::OnGridClick(NMHDR* header, LRESULT* result)
@@ -258,7 +260,7 @@ void CSecurityStatusDlg::OnRefresh()
     ClearAll();
     if (!m_pClient)
         return;
-    m_pClient->ClearSecurityStatuses();
+    SessionMarketData()->ClearSecurityStatuses();
     RequestStatuses();
 }
 
