@@ -14,7 +14,9 @@
 #include "platform/ui/TrackSize.h"
 #include "protocol/CommodityList.h"
 #include "protocol/MessageTypes.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ContextMenuPoint.h"
@@ -98,7 +100,8 @@ int64_t CCommoditySorterDlg::Now() const { return m_clock ? m_clock() : static_c
 
 int CCommoditySorterDlg::Decimals() const
 {
-    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+    return m_pClient && SessionSettings()->GetSettings()
+        ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
 }
 
 // ---- set-up ----
@@ -562,7 +565,7 @@ void CCommoditySorterDlg::LinkRow(int row)
     const int column = GetColumnPosition(kSymbol);
     const std::string symbol = column < 0 ? std::string() : m_Grid.GetItemText(row, column);
     if (!symbol.empty() && !IsLabel(symbol) && m_pClient)
-        m_pClient->LinkSymbol(symbol, this, m_options.bringMMToFront);
+        SessionWindows()->LinkSymbol(symbol, this, m_options.bringMMToFront);
 }
 
 void CCommoditySorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
@@ -613,7 +616,7 @@ void CCommoditySorterDlg::OnGridEndEdit(NMHDR* header, LRESULT* result)
     }
     // Only subscribed: no record is made, so a typed symbol gets no quotes here.
     if (m_pClient)
-        m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+        SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
 }
 
 // ---- keys ----

@@ -9,7 +9,8 @@
 #include "protocol/ServiceRecords.h"
 #include "platform/ui/CDC.h"
 #include "session/CBaseDlg.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void CCommodityTree::SendRequest(CBaseDlg& owner, int kind, const std::string& r
         request->SetSymbol(contract);
     if (!option.empty())
         SetField(request->text40, option);
-    client->SendMsg(MakeMessagePtr(request), 0);
+    SessionOrdersOf(client)->SendMsg(MakeMessagePtr(request), 0);
 }
 
 void CCommodityTree::TakeStoreAnswer(const CMsgCommodityResponse& answer)
@@ -49,7 +50,7 @@ void CCommodityTree::TakeStoreAnswer(const CMsgCommodityResponse& answer)
 void CCommodityTree::RequestRoots()
 {
     Client* client = m_owner.GetClient();
-    CCommodityCache* store = client ? client->GetCommodityCache() : nullptr;
+    CCommodityCache* store = client ? SessionMarketDataOf(client)->GetCommodityCache() : nullptr;
     CMsgCommodityResponse answer;
     if (store && store->BuildCommodityListRequest(&answer)) {
         answer.subKind = 0;
@@ -134,7 +135,7 @@ void CCommodityTree::OnSelect(HTREEITEM item)
     if (fetch.kind == CCommodityTreeBook::FETCH::None)
         return;
     Client* client = m_owner.GetClient();
-    CCommodityCache* store = client ? client->GetCommodityCache() : nullptr;
+    CCommodityCache* store = client ? SessionMarketDataOf(client)->GetCommodityCache() : nullptr;
     CMsgCommodityResponse answer;
     if (fetch.kind == CCommodityTreeBook::FETCH::Contracts) {
         if (store && store->BuildContractListRequest(fetch.root, &answer))

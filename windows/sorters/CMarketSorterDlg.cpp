@@ -8,7 +8,10 @@
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/ScannerRecords.h"
-#include "session/Client.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "session/SessionTime.h"
 #include "session/WindowKinds.h"
 #include "settings/ColorScheme.h"
@@ -113,9 +116,9 @@ BOOL CMarketSorterDlg::OnInitDialog()
 
     COLORREF text = 0;
     if (m_pClient) {
-        m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
+        SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
         if (s.backgroundColor == CLR_NONE)
-            m_pClient->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, s.backgroundColor);
+            SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, s.backgroundColor);
     }
     if (s.backgroundColor == CLR_NONE)
         s.backgroundColor = 0xFFFFFF;
@@ -176,17 +179,17 @@ CQuickList::CQuickItem* CMarketSorterDlg::NewRow(void* record, COLORREF back) co
 
 void CMarketSorterDlg::SendFirstRequest()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile || !profile->connection.showAllMarketMoves)
         return;
     if (m_bTopMovers) {
-        m_pClient->SendMsg(MakeMessagePtr(new CMsgSorterRequest(BuildSorterRequest(Criteria()))));
+        SessionOrders()->SendMsg(MakeMessagePtr(new CMsgSorterRequest(BuildSorterRequest(Criteria()))));
     } else {
         auto subscribe = std::make_unique<CMsgSubscribe>();
         subscribe->kind = 1;
         subscribe->subscribe = 1;
-        m_pClient->SendMsg(MakeMessagePtr(subscribe.release()));
-        m_pClient->SetMarketMovesWanted(true);
+        SessionOrders()->SendMsg(MakeMessagePtr(subscribe.release()));
+        SessionMarketData()->SetMarketMovesWanted(true);
     }
 }
 
@@ -267,7 +270,7 @@ void CMarketSorterDlg::OnTimer(UINT_PTR id)
 {
     if (id == kTimerId && m_pList) {
         if (m_pClient)
-            m_pList->SetCurrentSymbol(m_pClient->GetCurrentSymbol());
+            m_pList->SetCurrentSymbol(SessionWindows()->GetCurrentSymbol());
         if (!m_bTopMovers)
             AgeMoves();
         m_pList->Redraw();
@@ -280,7 +283,7 @@ void CMarketSorterDlg::OnTimer(UINT_PTR id)
 
 void CMarketSorterDlg::ShowWhyEmpty()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const bool off = profile && !profile->connection.showAllMarketMoves;
     if (!off && !m_pWhyEmpty)
         return;
@@ -334,7 +337,7 @@ void CMarketSorterDlg::SendSorterRequest()
         m_pList->EmptyRows();
     }
     if (m_pClient)
-        m_pClient->SendMsg(MakeMessagePtr(new CMsgSorterRequest(BuildSorterRequest(criteria))));
+        SessionOrders()->SendMsg(MakeMessagePtr(new CMsgSorterRequest(BuildSorterRequest(criteria))));
     SetSorterTitle(m_kind, criteria.timeSpan);
 }
 
@@ -496,7 +499,7 @@ void CMarketSorterDlg::OnListClick(POINT point)
     }
     m_pList->Redraw();
     if (!link.empty() && m_pClient)
-        m_pClient->LinkSymbol(link, this, false);
+        SessionWindows()->LinkSymbol(link, this, false);
 }
 
 // ---- menu and commands ----

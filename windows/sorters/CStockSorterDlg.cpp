@@ -20,7 +20,11 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
 #include "protocol/SymbolText.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CStockSorterColors.h"
@@ -79,7 +83,7 @@ CStockSorterDlg::CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings
     : CGridWindow(client, settings, Traits())
 {
     m_bUsesProfileList = m_pSettings->symbolList.empty() && m_pSettings->windowType != 1;
-    m_bCommodityEnabled = client && client->GetEntitlement(kCommodityEntitlement);
+    m_bCommodityEnabled = client && SessionSettingsOf(client)->GetEntitlement(kCommodityEntitlement);
     m_defaultColors = DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
     m_colors = m_defaultColors;
     SetColumnMirror(&m_Totals);
@@ -131,7 +135,8 @@ int64_t CStockSorterDlg::Now() const { return m_clock ? m_clock() : static_cast<
 
 int CStockSorterDlg::Decimals() const
 {
-    return m_pClient && m_pClient->GetSettings() ? m_pClient->GetSettings()->layout.market.pricePrecision : 2;
+    return m_pClient && SessionSettings()->GetSettings()
+        ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
 }
 
 // ---- set-up ----
@@ -377,21 +382,21 @@ void CStockSorterDlg::SubscribeSymbols(bool addRows)
 {
     std::vector<std::string> list;
     if (m_bUsesProfileList) {
-        if (m_pClient && m_pClient->GetSettings())
-            list.assign(m_pClient->GetSettings()->layout.trading.stockSorterList.begin(),
-                        m_pClient->GetSettings()->layout.trading.stockSorterList.end());
+        if (m_pClient && SessionSettings()->GetSettings())
+            list.assign(SessionSettings()->GetSettings()->layout.trading.stockSorterList.begin(),
+                        SessionSettings()->GetSettings()->layout.trading.stockSorterList.end());
     } else {
         list.assign(m_pSettings->symbolList.begin(), m_pSettings->symbolList.end());
     }
     if (addRows)
         for (const std::string& symbol : list) {
             CMsgSymbolData data;
-            const bool found = !IsLabel(symbol) && m_pClient && m_pClient->GetStockCache() &&
-                               m_pClient->GetStockCache()->GetSymbolData(symbol.c_str(), data);
+            const bool found = !IsLabel(symbol) && m_pClient && SessionMarketData()->GetStockCache() &&
+                               SessionMarketData()->GetStockCache()->GetSymbolData(symbol.c_str(), data);
             AddRow(symbol, found ? &data : nullptr, 0, false, false);
         }
     if (m_pClient && !list.empty())
-        m_pClient->SubscribeSymbols(list, this);
+        SessionMarketData()->SubscribeSymbols(list, this);
     m_bRepaintPending = true;
 }
 
@@ -491,11 +496,11 @@ void CStockSorterDlg::OnAddSymbol()
     if (m_Grid.GetSelectedCount() > 0)
         at = std::max(m_Grid.GetSelectedCellRange().GetMinRow(), 0);
     CMsgSymbolData data;
-    const bool found = !IsLabel(text) && m_pClient && m_pClient->GetStockCache() &&
-                       m_pClient->GetStockCache()->GetSymbolData(text.c_str(), data);
+    const bool found = !IsLabel(text) && m_pClient && SessionMarketData()->GetStockCache() &&
+                       SessionMarketData()->GetStockCache()->GetSymbolData(text.c_str(), data);
     AddRow(text, found ? &data : nullptr, at, false, true);
     if (!IsLabel(text) && m_pClient)
-        m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+        SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
 }
 
 void CStockSorterDlg::SetSymbol(const std::string& symbol)
@@ -504,12 +509,12 @@ void CStockSorterDlg::SetSymbol(const std::string& symbol)
     if (!m_options.autoAdd || symbol.empty() || FindRecord(symbol))
         return;
     CMsgSymbolData data;
-    const bool found = !IsLabel(symbol) && m_pClient && m_pClient->GetStockCache() &&
-                       m_pClient->GetStockCache()->GetSymbolData(symbol.c_str(), data);
+    const bool found = !IsLabel(symbol) && m_pClient && SessionMarketData()->GetStockCache() &&
+                       SessionMarketData()->GetStockCache()->GetSymbolData(symbol.c_str(), data);
     AddRow(symbol, found ? &data : nullptr, 0, false, true);
     // Subscribed like the other add paths, so the row fills.
     if (!IsLabel(symbol) && m_pClient)
-        m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
+        SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
 }
 
 void CStockSorterDlg::StartSymbolEntry()
@@ -704,7 +709,7 @@ COLORREF CStockSorterDlg::QuoteBack(int32_t condition, bool bidSide, int32_t siz
     COLORREF back = m_colors.Back(kRegular);
     const int item = QuoteConditionItem(condition, bidSide, size);
     if (item >= 0 && m_pClient)
-        m_pClient->GetSessionColors().Lookup(item, back);
+        SessionSettings()->GetSessionColors().Lookup(item, back);
     return back;
 }
 
@@ -714,7 +719,7 @@ void CStockSorterDlg::FillRow(CStockSorterListItem& r, const CMsgSymbolData& sou
     const std::string& symbol = r.symbol;
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
     CMsgTrade print = data.lastTrade;
-    if (m_pClient && !m_pClient->IsRegularHours() && !nasdaq) {
+    if (m_pClient && !SessionMarketData()->IsRegularHours() && !nasdaq) {
         std::vector<const CMsgTrade*> feed2;
         if (data.GetFeedList(feed2, 2) && !feed2.empty() && feed2.front())
             print = *feed2.front();
@@ -747,10 +752,10 @@ void CStockSorterDlg::FillRow(CStockSorterListItem& r, const CMsgSymbolData& sou
     WriteInfoLetters(symbol, data, row);
     if (m_pClient) {
         CMsgImbalanceRec imbalance;
-        if (m_pClient->FindImbalance(symbol, imbalance))
+        if (SessionMarketData()->FindImbalance(symbol, imbalance))
             UpdateImbalanceCells(symbol, kImbalance, kPercentImbalance, imbalance.imbalance, imbalance.volume, row);
         CMsgImbalanceDetailRec detail;
-        if (m_pClient->FindImbalanceEx(symbol, detail))
+        if (SessionMarketData()->FindImbalanceEx(symbol, detail))
             UpdateImbalanceCells(symbol, kNyseImbalance, kPercentNyseImb, detail.imbalance, detail.volume, row);
     }
 }
@@ -833,9 +838,10 @@ void CStockSorterDlg::OnTrade(const CMsgTrade& trade)
 {
     const std::string symbol(trade.Symbol());
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
-    const bool extended = m_pClient && !m_pClient->IsRegularHours();
+    const bool extended = m_pClient && !SessionMarketData()->IsRegularHours();
     const bool primaryOnly =
-        m_pClient && m_pClient->GetSettings() && m_pClient->GetSettings()->layout.market.lastPrintPrimaryOnly != 0;
+        m_pClient && SessionSettings()->GetSettings() &&
+            SessionSettings()->GetSettings()->layout.market.lastPrintPrimaryOnly != 0;
     const PrintUse use =
         ClassifyPrint(nasdaq, trade.market, extended, primaryOnly, FieldText(trade.marketCenter));
     if (use == PrintUse::Drop)
@@ -1200,7 +1206,7 @@ void CStockSorterDlg::RefreshRows()
     // The session is asked without the row lock held.
     std::vector<std::pair<bool, CMsgPosition>> positions(symbols.size());
     for (size_t i = 0; i < symbols.size(); ++i)
-        positions[i].first = m_pClient && m_pClient->GetPosition(symbols[i], positions[i].second);
+        positions[i].first = m_pClient && SessionRecords()->GetPosition(symbols[i], positions[i].second);
     std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     for (size_t i = 0; i < symbols.size(); ++i)
         if (CStockSorterListItem* r = FindRecord(symbols[i]))
@@ -1380,11 +1386,11 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* symbol = reinterpret_cast<const std::string*>(lParam);
         if (symbol && m_options.autoAddExecutions && !FindRecord(*symbol)) {
             CMsgSymbolData data;
-            const bool found = m_pClient && m_pClient->GetStockCache() &&
-                               m_pClient->GetStockCache()->GetSymbolData(symbol->c_str(), data);
+            const bool found = m_pClient && SessionMarketData()->GetStockCache() &&
+                               SessionMarketData()->GetStockCache()->GetSymbolData(symbol->c_str(), data);
             AddRow(*symbol, found ? &data : nullptr, 0, false, true);
             if (!IsLabel(*symbol) && m_pClient)
-                m_pClient->Subscribe(*symbol, this, 0, kSubscribeLevel1);
+                SessionMarketData()->Subscribe(*symbol, this, 0, kSubscribeLevel1);
         }
         return 0;
     }
@@ -1418,7 +1424,7 @@ void CStockSorterDlg::LinkRow(int row)
     const int column = GetColumnPosition(kSymbol);
     const std::string symbol = column < 0 ? std::string() : m_Grid.GetItemText(row, column);
     if (!symbol.empty() && !IsLabel(symbol) && m_pClient)
-        m_pClient->LinkSymbol(symbol, this, m_options.bringMMToFront);
+        SessionWindows()->LinkSymbol(symbol, this, m_options.bringMMToFront);
 }
 
 void CStockSorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
@@ -1505,8 +1511,8 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
         return;
     }
     CMsgSymbolData data;
-    const bool found = !IsLabel(text) && m_pClient && m_pClient->GetStockCache() &&
-                       m_pClient->GetStockCache()->GetSymbolData(text.c_str(), data);
+    const bool found = !IsLabel(text) && m_pClient && SessionMarketData()->GetStockCache() &&
+                       SessionMarketData()->GetStockCache()->GetSymbolData(text.c_str(), data);
     {
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
         // The entry row takes the symbol; a new entry row goes below it.
@@ -1525,7 +1531,7 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
             m_Grid.SetRowCount(m_Grid.GetRowCount() + 1);
     }
     if (!IsLabel(text) && m_pClient)
-        m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+        SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
 }
 
 void CStockSorterDlg::OnEditNoChange(NMHDR* header, LRESULT* result)
@@ -1550,7 +1556,7 @@ int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
     }
     auto log = [&](const char* name) {
         if (m_pClient)
-            m_pClient->WriteLog(std::string("***** Personal Stock Sorter -> <") + name + "> Key Pressed");
+            SessionLog()->WriteLog(std::string("***** Personal Stock Sorter -> <") + name + "> Key Pressed");
     };
     switch (command) {
     case 603:
@@ -1780,11 +1786,11 @@ void CStockSorterDlg::OnAddCommodity()
     }
     const int at = m_Grid.GetSelectedCount() > 0 ? std::max(0, m_Grid.GetSelectedCellRange().GetMinRow()) : 0;
     CMsgSymbolData data;
-    const bool found = !IsLabel(symbol) && m_pClient && m_pClient->GetStockCache() &&
-                       m_pClient->GetStockCache()->GetSymbolData(symbol.c_str(), data);
+    const bool found = !IsLabel(symbol) && m_pClient && SessionMarketData()->GetStockCache() &&
+                       SessionMarketData()->GetStockCache()->GetSymbolData(symbol.c_str(), data);
     AddRow(symbol, found ? &data : nullptr, at, false, true);
     if (!IsLabel(symbol) && m_pClient)
-        m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
+        SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
 }
 
 // ---- layout ----
@@ -1933,8 +1939,8 @@ void CStockSorterDlg::OnContextMenu(CWnd* wnd, POINT point)
 
 void CStockSorterDlg::PrepareMenu(CMenu& popup)
 {
-    const int custom = m_pClient && m_pClient->GetSettings()
-                           ? m_pClient->GetSettings()->orderDefaults.defaultCustomCoverSize
+    const int custom = m_pClient && SessionSettings()->GetSettings()
+                           ? SessionSettings()->GetSettings()->orderDefaults.defaultCustomCoverSize
                            : 0;
     if (custom != 0) {
         popup.ModifyMenu(33242, MF_BYCOMMAND | MF_STRING, 33242, "Cover &CUSTOM - " + std::to_string(custom));
@@ -1984,8 +1990,8 @@ void CStockSorterDlg::OnDestroy()
         m_openLow.clear();
     }
     if (m_bUsesProfileList) {
-        if (m_pClient && m_pClient->GetSettings())
-            m_pClient->GetSettings()->layout.trading.stockSorterList.assign(list.begin(), list.end());
+        if (m_pClient && SessionSettings()->GetSettings())
+            SessionSettings()->GetSettings()->layout.trading.stockSorterList.assign(list.begin(), list.end());
     } else {
         m_pSettings->symbolList.assign(list.begin(), list.end());
     }

@@ -15,7 +15,8 @@
 #include "platform/ui/CFont.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ListReadReport.h"
@@ -60,8 +61,9 @@ void CStockSorterDlg::SaveStockList(const std::string& path)
     if (written == SymbolListFile::WRITE_RESULT::kWritten)
         return;
     if (m_pClient)
-        m_pClient->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated ? SymbolListFile::CannotOpenLine(path, cause)
-                                                                                 : SymbolListFile::FailedLine(reason));
+        SessionLog()->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated
+                               ? SymbolListFile::CannotOpenLine(path, cause)
+                               : SymbolListFile::FailedLine(reason));
     ReportListNotSaved(*this, path, reason);
 }
 
@@ -77,7 +79,7 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
 {
     auto log = [&](const std::string& line) {
         if (m_pClient)
-            m_pClient->WriteLog(line);
+            SessionLog()->WriteLog(line);
     };
     const int sortColumn = m_Grid.GetSortColumn();
     // The file is read whole, once: no other program can change it under the load.
@@ -126,14 +128,14 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
 
     for (int line : list.badLines)
         log(BadStockListLine(line));
-    CStockCache* cache = m_pClient ? m_pClient->GetStockCache() : nullptr;
+    CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
     for (const std::string& text : list.rows) {
         const bool label = text.find('*') != std::string::npos;
         CMsgSymbolData data;
         const bool found = !label && cache && cache->GetSymbolData(text.c_str(), data);
         AddRow(text, found ? &data : nullptr, 0, false, false);
         if (!label && m_pClient)
-            m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+            SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
     }
 
     m_options.realTimeSort = realTimeSort;

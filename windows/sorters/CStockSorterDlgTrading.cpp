@@ -14,7 +14,11 @@
 #include "platform/ui/ModalService.h"
 #include "platform/ui/grid/GridDefs.h"
 #include "protocol/OrderRecords.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/SendToBasket.h"
 #include "windows/orderentry/COrderEntry.h"
@@ -96,7 +100,7 @@ void CStockSorterDlg::OnTradeCommand(UINT id)
     } else if (id >= 33247 && id <= 33254) {
         const int index = static_cast<int>(id) - 33247;
         if (m_pClient)
-            m_pClient->WriteLog(std::string("***** Personal Stock Sorter -> ") + kCancelNames[index] + " *****");
+            SessionLog()->WriteLog(std::string("***** Personal Stock Sorter -> ") + kCancelNames[index] + " *****");
         CancelAllOrders(index % 4, index < 4);
     } else if (id == 33003) {
         SendToBasket("BUY");
@@ -116,11 +120,11 @@ void CStockSorterDlg::CoverOrAdd(int code, bool cover)
         std::string("Personal Stock Sorter -> ") + (cover ? "Cover " : "Add ") + kSizes[code];
     for (const std::string& symbol : SelectedSymbols()) {
         CMsgPosition position;
-        if (!m_pClient->GetPosition(symbol, position))
+        if (!SessionRecords()->GetPosition(symbol, position))
             continue;
         auto order = std::make_unique<CMsgOrder>();
-        if (m_pClient->SendCoverOrder(*order, symbol, position.shares, code, cover, caption, false))
-            m_pClient->SendOrder(std::move(order), true, 0, false, false);
+        if (SessionOrders()->SendCoverOrder(*order, symbol, position.shares, code, cover, caption, false))
+            SessionOrders()->SendOrder(std::move(order), true, 0, false, false);
     }
     std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     ReselectBoundingRange();
@@ -136,7 +140,7 @@ void CStockSorterDlg::CancelAllOrders(int kind, bool selectedOnly)
         return;
     // Every symbol is named: an empty one would cancel the whole account's orders.
     for (const std::string& symbol : selectedOnly ? SelectedSymbols() : ListedSymbols())
-        m_pClient->CancelBuySellOrders(kind, symbol);
+        SessionOrders()->CancelBuySellOrders(kind, symbol);
     std::lock_guard<std::recursive_mutex> lock(m_rowLock);
     ReselectBoundingRange();
 }
@@ -205,12 +209,12 @@ void CStockSorterDlg::OnGridDblClick(NMHDR* header, LRESULT* result)
         return;
     WINDOW_SETTINGS settings;
     settings.windowId = COrderEntry::kWindowType;
-    if (!m_pClient->CreateDialog(settings, TRUE))
+    if (!SessionWindows()->CreateDialog(settings, TRUE))
         return;
-    auto* entry = dynamic_cast<COrderEntry*>(m_pClient->FindLastDialog(COrderEntry::kWindowType));
+    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(COrderEntry::kWindowType));
     if (!entry)
         return;
-    const PROFILE_SETTINGS* profile = m_pClient->GetSettings();
+    const PROFILE_SETTINGS* profile = SessionSettings()->GetSettings();
     const bool atMarket = profile && profile->orderDefaults.doubleClickAtMarket != 0;
     // The Bid column sells; the price is that side's with the setting, the other side's without.
     const float price = bidColumn ? (atMarket ? bid : ask) : (atMarket ? ask : bid);
@@ -218,7 +222,7 @@ void CStockSorterDlg::OnGridDblClick(NMHDR* header, LRESULT* result)
     entry->SetSymbol(symbol);
     entry->SetPrices(price, price);
     CMsgPosition position;
-    if (m_pClient->GetPosition(symbol, position))
+    if (SessionRecords()->GetPosition(symbol, position))
         entry->SetShares(std::abs(position.shares));
     entry->SetOrderType(0);
 }
