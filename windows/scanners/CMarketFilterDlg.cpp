@@ -133,6 +133,7 @@ void CMarketFilterDlg::ApplyColumnSettings(const std::string& given)
             return;
     }
     ReplaceSettingsSection(text, 0);
+    RecacheColumnPositions();  // the hit writers find their columns by id
 }
 
 // ---- the subscription (interface thread) ----

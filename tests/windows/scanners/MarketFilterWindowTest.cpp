@@ -242,6 +242,9 @@ TEST_F(MarketFilterWindowTest, UpDownLinkTheRowSelectedBeforeTheKeyAndLayoutName
     EXPECT_EQ(w->GetColumnPosition(CMarketFilterDlg::kLast), 1) << "\"last\" names the Last column";
     EXPECT_GT(grid.GetColumnWidth(1), 0);
     EXPECT_EQ(w->GetSettingsSection(0), "SYMBOL,60,last,50");
+    const CMsgMarketFilterHit later = Hit("DDD", w->GetFilterId(), 7.5f);
+    w->OnMessage(&later);
+    EXPECT_EQ(grid.GetItemText(1, 1), "7.50") << "a hit writes Last where it now stands";
 }
 
 // A new hit goes in on top; the row the trader selected stays selected where it moved to.
