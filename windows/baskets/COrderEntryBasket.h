@@ -5,7 +5,9 @@
 // through IBasketOrderEntry ("Buy/Sell to Basket").
 //
 // Grid: row 0 the header, rows 1..n-2 the symbol rows, the last row the empty entry row (the frame's
-// one-empty-row mode). Cells carry their column id (basket::ColumnId) and the row's symbol.
+// one-empty-row mode). "Add Symbol" moves the entry row to the selected row while a symbol is typed
+// into it; the symbol stays there, or the entry row goes back to the bottom. Cells carry their column
+// id (basket::ColumnId) and the row's symbol.
 //
 // Settings record fields used here:
 // | field            | meaning                                                                |
@@ -122,6 +124,8 @@ public:
     void OnAdjustmentButton(UINT id);
     void OnReset();
     void OnGridEndEdit(NMHDR* header, LRESULT* result);
+    // An in-place edit ended with its text unchanged (or cancelled).
+    void OnGridEditNoChange(NMHDR* header, LRESULT* result);
     void OnGridSelChanged(NMHDR* header, LRESULT* result);
     void StepSize(int amount, bool up);
     void StepAdjustment(float step, bool up);
@@ -130,7 +134,7 @@ public:
     std::string GetRowCellText(int columnId, const std::string& symbol);
     int FindRow(const std::string& symbol);
     bool HasSymbols() const { return m_nUsedRows.load() > 1; }
-    int SymbolRowCount() const { return m_nUsedRows.load() - 1; }
+    int SymbolRowCount() const { return m_nUsedRows.load() - 1 - (EntryRowMoved() ? 1 : 0); }
     std::string GetCurrentSymbol() const;
     const std::vector<std::string>& GetSentOrderTags() const { return m_vecSentOrderTags; }
     bool IsBasketSaved() const override { return m_bBasketSaved != 0; }

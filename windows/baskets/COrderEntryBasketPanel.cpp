@@ -464,11 +464,17 @@ void COrderEntryBasket::OnAddSymbol()
 {
     if (!HasSymbols() && m_Grid.GetRowCount() < 2)
         return;
-    // The entry row is the last one: its Symbol cell is edited in place.
-    const int row = m_nUsedRows.load();
     const int column = GetColumnPosition(kColSymbol);
     if (column < 0)
         return;
+    // The entry row moves to the selected row (it stays at the bottom without one) and its Symbol cell
+    // is edited in place there.
+    int row = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        const int selected = m_Grid.GetSelectedCount() > 0 ? m_Grid.GetSelectedCellRange().GetMinRow() : -1;
+        row = MoveEntryRowLocked(selected);
+    }
     m_Grid.SetEditable(true);
     m_Grid.SetFocusCell(row, column);
     m_Grid.EditCell(row, column);
@@ -491,7 +497,11 @@ void COrderEntryBasket::OnGridEndEdit(NMHDR* header, LRESULT* result)
         CSingleLock grid(m_Grid.GetLock());
         m_Grid.SetItemText(row, column, "");
     }
-    if (!symbol.empty() && FindRow(symbol) < 1) {
+    if (symbol.empty() || FindRow(symbol) >= 1) {
+        // Nothing to add: a moved entry row goes back to the bottom.
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        RestoreEntryRowLocked();
+    } else {
         AddSymbol(symbol, row, 1);
         ApplyOrderDefaults(symbol, "BUY", 0);
         const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
@@ -501,6 +511,15 @@ void COrderEntryBasket::OnGridEndEdit(NMHDR* header, LRESULT* result)
         UpdateTitle();
     }
     UpdateSubmitButtons();
+}
+
+void COrderEntryBasket::OnGridEditNoChange(NMHDR*, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    m_Grid.SetEditable(false);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    RestoreEntryRowLocked();
 }
 
 void COrderEntryBasket::OnGridSelChanged(NMHDR*, LRESULT* result)

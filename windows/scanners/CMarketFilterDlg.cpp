@@ -17,6 +17,7 @@
 #include "windows/common/model/GridCellOrder.h"
 #include "windows/scanners/CMarketFilterColors.h"
 #include "windows/scanners/CMarketFilterSettings.h"
+#include "windows/scanners/ScannerColumnLayout.h"
 #include "windows/scanners/model/MarketFilterIds.h"
 
 namespace {
@@ -43,6 +44,7 @@ GRID_WINDOW_TRAITS Traits()
     t.timerId = kTimerId;
     t.timerMs = 200;
     t.keyContext = 138;
+    t.keyLinksSelectedRow = true;
     return t;
 }
 
@@ -118,6 +120,20 @@ LRESULT CMarketFilterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return CGridWindow::WindowProc(message, wParam, lParam);
+}
+
+void CMarketFilterDlg::ApplyColumnSettings(const std::string& given)
+{
+    std::string text = given;
+    while (!text.empty() && text.back() == ';')
+        text.pop_back();
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        if (!ApplyScannerColumnLayout(m_Grid, text, kColumnCount, ScannerLayoutRule::kStrict))
+            return;
+    }
+    ReplaceSettingsSection(text, 0);
+    RecacheColumnPositions();  // the hit writers find their columns by id
 }
 
 // ---- the subscription (interface thread) ----

@@ -53,6 +53,8 @@ public:
     // Subscribes (1) or ends (0) the scan: the rows go, the caption shows the wait, a filter id is
     // given when the window has none, and a fresh copy of the filter goes to the data server.
     int SendRequest(int subscribe) override;
+    // The column layout: names found ignoring case, as the security status window finds them.
+    void ApplyColumnSettings(const std::string& text) override;
     // The colour section: up to fourteen values; the grid's default and selection colours follow.
     void ApplyColorSettings(const std::string& text) override;
     std::string FormatColorSettings() const override;
