@@ -50,8 +50,6 @@ std::string OrderLine(const char* verb, const CMsgOrder& o)
 
 CComboBox* CPriceAlertsDlg::Combo(UINT id) const { return m_order.Combo(id); }
 
-void CPriceAlertsDlg::Enable(UINT id, bool on) { m_order.Enable(id, on); }
-
 int CPriceAlertsDlg::GetSelectedData(UINT id) const { return m_order.SelectedData(id); }
 
 int CPriceAlertsDlg::GetSelectedOrderType() const { return m_order.SelectedOrderType(); }

@@ -147,7 +147,7 @@ void CTrailingStopsDlg::ApplyToSelectedRows(int columnId, const std::string& tex
             // A trail that reads 0 while it is typed would fire an armed row at once: it keeps its trail.
             if (columnId == kPriceDiff && (!stop || !TrailTextApplies(*stop, text)))
                 continue;
-            SetStopCellLocked(columnId, symbol, text, m_stopColors.text, m_stopColors.back);
+            SetStopCellLocked(columnId, symbol, text, m_alertColors.text, m_alertColors.back);
         }
         if (columnId == kPriceDiff)
             UpdateSymbol(symbol, kPriceDiff, ReadTrailText(text), false, 0, 0);
@@ -383,7 +383,7 @@ void CTrailingStopsDlg::ShowSyncedPrice(const std::string& symbol, const std::st
     if (selected.empty())
         return;
     std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    SetStopCellLocked(kLimitCol, selected.front(), text, m_stopColors.text, m_stopColors.back);
+    SetStopCellLocked(kLimitCol, selected.front(), text, m_alertColors.text, m_alertColors.back);
 }
 
 void CTrailingStopsDlg::OnAttachOrder()
