@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/SymbolText.h"
@@ -91,6 +92,47 @@ int CAlertGridWindow::Precision() const
 }
 
 bool CAlertGridWindow::IsNasdaqWindowSymbol() const { return IsNasdaqSymbol(m_pSettings->symbol); }
+
+// ---- the "Order Details" panel ----
+
+void CAlertGridWindow::FillDefaultOrderLists(bool nasdaq)
+{
+    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
+    m_order.FillDestinations(nasdaq, destination);
+    // The types offered are those of the destination the list shows, and so is their default.
+    const int selected = m_order.SelectedData(kPanelDestination);
+    m_order.FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
+    FillDurationsForType(m_order.SelectedOrderType());
+}
+
+void CAlertGridWindow::FillTypesAndDurations(int destination)
+{
+    const bool nasdaq = IsNasdaqWindowSymbol();
+    m_order.FillOrderTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
+    m_order.FillDurations(destination, m_order.SelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+}
+
+void CAlertGridWindow::FillDurationsForType(int orderType)
+{
+    m_order.FillDurations(m_order.SelectedData(kPanelDestination), orderType,
+                          m_pClient ? m_pClient->GetDefaultDuration() : -1);
+}
+
+void CAlertGridWindow::UpdateReserve(bool recompute)
+{
+    const bool enabled = m_order.EnableReserve();
+    if (!recompute)
+        return;
+    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
+    SetDlgItemText(kPanelReserve, AlertReserveText(m_alertTraits.panel, enabled, Text(kPanelSize), reserve));
+}
+
+void CAlertGridWindow::SelectSideEntry(bool sell)
+{
+    if (CComboBox* side = m_order.Combo(kPanelSide))
+        side->SetCurSel(sell ? 1 : 0);
+}
 
 // ---- menu and ticket ----
 

@@ -92,6 +92,21 @@ protected:
     int Precision() const;
     bool IsNasdaqWindowSymbol() const;
     std::string Text(UINT id) const { return GetDlgItemText(static_cast<int>(id)); }
+
+    // ---- the "Order Details" panel ----
+    // The destinations of a market (NASDAQ or listed) with the session's default destination selected,
+    // then the type and duration lists for the destination selected.
+    void FillDefaultOrderLists(bool nasdaq);
+    // The type and duration lists for `destination` with the session's default type (for the window
+    // symbol's market) and duration.
+    void FillTypesAndDurations(int destination);
+    // The duration list for the selected destination and `orderType` with the session's default.
+    void FillDurationsForType(int orderType);
+    // Enables the reserve by side and type; with `recompute` its text follows the size and the
+    // profile's reserve size.
+    void UpdateReserve(bool recompute);
+    // BUY or SELL in the side list.
+    void SelectSideEntry(bool sell);
     void Enable(UINT id, bool on) { m_order.Enable(id, on); }
 
     // ---- list files ----

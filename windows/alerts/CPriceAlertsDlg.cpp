@@ -162,15 +162,11 @@ BOOL CPriceAlertsDlg::OnInitDialog()
 
     // The order panel.
     m_order.FillSides();
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
-    FillDestinations(destination);
-    FillOrderTypes(GetSelectedData(kDestination), m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
-    FillDurations(GetSelectedData(kDestination), GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    FillDefaultOrderLists(IsNasdaqWindowSymbol());
     const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     UpdateReserve(true);
-    SelectOrderSide(false);
+    SelectSideEntry(false);
     OnOrderTypeChanged(true);
     SetDlgItemText(kLimit, "0");
     SetDlgItemText(kStop, "0");

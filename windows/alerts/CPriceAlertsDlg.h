@@ -192,9 +192,7 @@ private:
     CComboBox* Combo(UINT id) const;
     void EnablePriceInputs(bool below, bool above);
     void EnableOrderPrices(bool limit, bool stop);
-    void UpdateReserve(bool recompute);
     void SetOrderSize(int shares);
-    void SelectOrderSide(bool sell);
     int GetSelectedOrderType() const;
     int GetSelectedData(UINT id) const;
     void FillDestinations(int select);

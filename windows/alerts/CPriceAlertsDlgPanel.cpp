@@ -64,23 +64,7 @@ void CPriceAlertsDlg::EnablePriceInputs(bool below, bool above)
 
 void CPriceAlertsDlg::EnableOrderPrices(bool limit, bool stop) { m_order.EnableOrderPrices(limit, stop); }
 
-void CPriceAlertsDlg::UpdateReserve(bool recompute)
-{
-    const bool enabled = m_order.EnableReserve();
-    if (!recompute)
-        return;
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
-    const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
-    SetDlgItemText(kReserve, AlertReserveText(ALERT_PANEL::PriceAlerts, enabled, Text(kSize), reserve));
-}
-
 void CPriceAlertsDlg::SetOrderSize(int shares) { SetDlgItemText(kSize, std::to_string(shares)); }
-
-void CPriceAlertsDlg::SelectOrderSide(bool sell)
-{
-    if (CComboBox* side = Combo(kSide))
-        side->SetCurSel(sell ? 1 : 0);
-}
 
 void CPriceAlertsDlg::FillDestinations(int select) { m_order.FillDestinations(IsNasdaqWindowSymbol(), select); }
 
@@ -99,10 +83,7 @@ std::string CPriceAlertsDlg::GetOrderCaption() const { return m_separator.GetCap
 
 void CPriceAlertsDlg::OnDestinationChanged()
 {
-    const int destination = GetSelectedData(kDestination);
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    FillOrderTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
-    FillDurations(destination, GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    FillTypesAndDurations(GetSelectedData(kDestination));
     UpdateReserve(true);
     OnOrderTypeChanged(true);
 }
@@ -112,7 +93,7 @@ void CPriceAlertsDlg::OnOrderTypeChanged(bool recompute)
     const int type = GetSelectedOrderType();
     m_order.SwitchPricesForType(type);
     UpdateReserve(recompute);
-    FillDurations(GetSelectedData(kDestination), type, m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    FillDurationsForType(type);
 }
 
 // ---- attach and remove ----
@@ -352,13 +333,8 @@ void CPriceAlertsDlg::ShowDefaultOrder(const std::string& symbol, bool sent, boo
         Enable(id, true);
     Enable(kAttach, SelectionHasSymbol());
     Enable(kRemove, AnySelectedArmed(*this, SelectedRows()));
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
-    FillDestinations(destination);
-    const int selected = GetSelectedData(kDestination);
-    FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
-    FillDurations(selected, GetSelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
-    SelectOrderSide(false);
+    FillDefaultOrderLists(IsNasdaqWindowSymbol());
+    SelectSideEntry(false);
     const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     SetDlgItemText(kLimit, "0");

@@ -141,13 +141,8 @@ BOOL CTrailingStopsDlg::OnInitDialog()
 
     // The order panel with the session's defaults for the window symbol's market.
     m_order.FillSides();
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
-    m_order.FillDestinations(nasdaq, destination);
-    const int selected = m_order.SelectedData(kDestination);
-    m_order.FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
-    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
-    UpdateReserve();
+    FillDefaultOrderLists(IsNasdaqWindowSymbol());
+    UpdateReserve(true);
     const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     SelectOrderSide(false);

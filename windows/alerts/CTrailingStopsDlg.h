@@ -115,7 +115,6 @@ public:
     void OnUseTriggerPrice();
     void OnAttachOrder();
     void OnRemoveOrder();
-    void UpdateReserve();
     void SetOrderSize(int shares);
     void SelectOrderSide(bool sell);
     void SetTriggerOffset(const std::string& text);

@@ -117,13 +117,8 @@ void CTrailingStopsDlg::ShowAttachedOrder(const CMsgOrder& order)
 
 void CTrailingStopsDlg::ShowDefaultOrder(const std::string& symbol)
 {
-    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
-    const int destination = m_pClient ? AlertDefaultDestination(m_pClient->GetDefaultFeed(nasdaq)) : -1;
-    m_order.FillDestinations(nasdaq, destination);
-    const int selected = m_order.SelectedData(kDestination);
-    m_order.FillOrderTypes(selected, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, selected) : 0);
-    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
-    UpdateReserve();
+    FillDefaultOrderLists(IsNasdaqSymbol(symbol.c_str()));
+    UpdateReserve(true);
     SelectOrderSide(false);
     const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
@@ -283,14 +278,6 @@ void CTrailingStopsDlg::OnClickList(NMHDR* header, LRESULT* result)
 
 // ---- the order panel ----
 
-void CTrailingStopsDlg::UpdateReserve()
-{
-    const bool enabled = m_order.EnableReserve();
-    const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
-    const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
-    SetDlgItemText(kReserve, AlertReserveText(ALERT_PANEL::TrailingStops, enabled, Text(kSize), reserve));
-}
-
 void CTrailingStopsDlg::SetOrderSize(int shares)
 {
     const std::string text = std::to_string(shares);
@@ -300,25 +287,21 @@ void CTrailingStopsDlg::SetOrderSize(int shares)
 
 void CTrailingStopsDlg::SelectOrderSide(bool sell)
 {
-    if (CComboBox* side = m_order.Combo(kSide))
-        side->SetCurSel(sell ? 1 : 0);
+    SelectSideEntry(sell);
     OnOrderSideChanged();
 }
 
 void CTrailingStopsDlg::OnOrderSideChanged()
 {
     ApplyToSelectedRows(kSideCol, m_order.SelectedText(kSide));
-    UpdateReserve();
+    UpdateReserve(true);
 }
 
 void CTrailingStopsDlg::OnDestinationChanged()
 {
     ApplyToSelectedRows(kDestinationCol, m_order.SelectedText(kDestination));
-    const int destination = m_order.SelectedData(kDestination);
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    m_order.FillOrderTypes(destination, m_pClient ? m_pClient->GetDefaultOrderType(nasdaq, destination) : 0);
-    m_order.FillDurations(destination, m_order.SelectedOrderType(), m_pClient ? m_pClient->GetDefaultDuration() : -1);
-    UpdateReserve();
+    FillTypesAndDurations(m_order.SelectedData(kDestination));
+    UpdateReserve(true);
 }
 
 void CTrailingStopsDlg::OnOrderTypeChanged()
@@ -326,8 +309,8 @@ void CTrailingStopsDlg::OnOrderTypeChanged()
     const int type = m_order.SelectedOrderType();
     m_order.SwitchPricesForType(type);
     ApplyToSelectedRows(kTypeCol, m_order.SelectedText(kType));
-    UpdateReserve();
-    m_order.FillDurations(m_order.SelectedData(kDestination), type, m_pClient ? m_pClient->GetDefaultDuration() : -1);
+    UpdateReserve(true);
+    FillDurationsForType(type);
 }
 
 void CTrailingStopsDlg::OnDurationChanged() { ApplyToSelectedRows(kDurationCol, m_order.SelectedText(kDuration)); }
