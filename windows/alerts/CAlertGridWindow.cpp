@@ -48,6 +48,36 @@ void CAlertGridWindow::ApplyStoredDetails()
     OnSize(SIZE_RESTORED, client.right, client.bottom);
 }
 
+void CAlertGridWindow::FlipDetails(std::span<const UINT> controls)
+{
+    m_bShowDetails = !m_bShowDetails;
+    for (UINT id : controls)
+        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+            w->ShowWindow(m_bShowDetails ? SW_SHOW : SW_HIDE);
+    if (!m_bShowDetails && !m_separator.IsCollapsed()) {
+        m_separator.Collapse();
+        m_bSectionCollapsedByHide = true;
+    }
+}
+
+void CAlertGridWindow::ExpandSectionCollapsedByHide()
+{
+    if (m_bShowDetails && m_bSectionCollapsedByHide) {
+        m_separator.Expand();
+        m_bSectionCollapsedByHide = false;
+    }
+}
+
+void CAlertGridWindow::RelayoutDetails()
+{
+    RECT r{};
+    GetWindowRect(&r);
+    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + (m_bShowDetails ? 1 : -1), SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.right, client.bottom);
+}
+
 void CAlertGridWindow::OnSize(UINT type, int cx, int cy)
 {
     CBaseDlg::OnSize(type, cx, cy);

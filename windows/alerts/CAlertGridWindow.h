@@ -12,6 +12,7 @@
 // and replaced under the window's lock, and the disk, the log and the session are used outside it.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,13 @@ protected:
     // Under the window's lock, a row added and written: the tick sorts it into place while the list
     // sorts on header clicks.
     void RowAddedLocked();
+    // The details panel's steps (each window's OnShowDetails orders them as its panel needs): the flag
+    // flips and the panel's controls follow it, hiding collapsing the "Order Details" section when it
+    // is expanded (remembered); the section expanded again when hiding had collapsed it; the window's
+    // height nudged by a pixel (one more when shown) so that the list is laid out again.
+    void FlipDetails(std::span<const UINT> controls);
+    void ExpandSectionCollapsedByHide();
+    void RelayoutDetails();
     // The rows' symbols, once each, in the window's order.
     std::vector<std::string> RowSymbols() const;
     void SubscribeRowSymbols();

@@ -533,28 +533,14 @@ void CPriceAlertsDlg::OnNewSymbol()
 
 void CPriceAlertsDlg::OnShowDetails()
 {
-    m_bShowDetails = !m_bShowDetails;
-    for (UINT id : kDetailControls)
-        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
-            w->ShowWindow(m_bShowDetails ? SW_SHOW : SW_HIDE);
-    if (!m_bShowDetails && !m_separator.IsCollapsed()) {
-        m_separator.Collapse();
-        m_bSectionCollapsedByHide = true;
-    } else if (m_bShowDetails && m_bSectionCollapsedByHide) {
-        m_separator.Expand();
-        m_bSectionCollapsedByHide = false;
-    }
+    // The section comes back before the layout: the list keeps its place under it.
+    FlipDetails(kDetailControls);
+    ExpandSectionCollapsedByHide();
     if (!m_bShowDetails && m_separator.IsCollapsed())
         for (UINT id : kOrderControls)
             if (CWnd* w = GetDlgItem(static_cast<int>(id)))
                 w->ShowWindow(SW_HIDE);
-    RECT r{};
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + (m_bShowDetails ? 1 : -1),
-                 SWP_NOMOVE | SWP_NOZORDER);
-    RECT client{};
-    GetClientRect(&client);
-    OnSize(SIZE_RESTORED, client.right, client.bottom);
+    RelayoutDetails();
 }
 
 void CPriceAlertsDlg::OnTriggerChanged()

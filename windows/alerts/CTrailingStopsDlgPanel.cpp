@@ -233,25 +233,10 @@ void CTrailingStopsDlg::OnNewSymbol()
 
 void CTrailingStopsDlg::OnShowDetails()
 {
-    m_bShowDetails = !m_bShowDetails;
-    for (UINT id : kDetailControls)
-        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
-            w->ShowWindow(m_bShowDetails ? SW_SHOW : SW_HIDE);
-    if (!m_bShowDetails && !m_separator.IsCollapsed()) {
-        m_separator.Collapse();
-        m_bSectionCollapsedByHide = true;
-    }
-    RECT r{};
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + (m_bShowDetails ? 1 : -1),
-                 SWP_NOMOVE | SWP_NOZORDER);
-    RECT client{};
-    GetClientRect(&client);
-    OnSize(SIZE_RESTORED, client.right, client.bottom);
-    if (m_bShowDetails && m_bSectionCollapsedByHide) {
-        m_separator.Expand();
-        m_bSectionCollapsedByHide = false;
-    }
+    // The layout first (the list's top follows the collapsed section), then the section comes back.
+    FlipDetails(kDetailControls);
+    RelayoutDetails();
+    ExpandSectionCollapsedByHide();
 }
 
 void CTrailingStopsDlg::OnClickList(NMHDR* header, LRESULT* result)
