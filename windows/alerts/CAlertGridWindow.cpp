@@ -40,9 +40,14 @@ void CAlertGridWindow::ApplyStoredDetails()
     OnShowDetails();
     // Showing or hiding the details nudges the window's height by a pixel; done here only to apply the
     // stored choice, it would make the stored window a pixel taller at every start.
+    ResizeHeightBy(m_bShowDetails ? -1 : 1);
+}
+
+void CAlertGridWindow::ResizeHeightBy(int pixels)
+{
     RECT r{};
     GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top - (m_bShowDetails ? 1 : -1), SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + pixels, SWP_NOMOVE | SWP_NOZORDER);
     RECT client{};
     GetClientRect(&client);
     OnSize(SIZE_RESTORED, client.right, client.bottom);
@@ -68,15 +73,7 @@ void CAlertGridWindow::ExpandSectionCollapsedByHide()
     }
 }
 
-void CAlertGridWindow::RelayoutDetails()
-{
-    RECT r{};
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + (m_bShowDetails ? 1 : -1), SWP_NOMOVE | SWP_NOZORDER);
-    RECT client{};
-    GetClientRect(&client);
-    OnSize(SIZE_RESTORED, client.right, client.bottom);
-}
+void CAlertGridWindow::RelayoutDetails() { ResizeHeightBy(m_bShowDetails ? 1 : -1); }
 
 void CAlertGridWindow::OnSize(UINT type, int cx, int cy)
 {

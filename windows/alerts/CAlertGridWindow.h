@@ -154,4 +154,8 @@ protected:
     CSectionSeparator m_separator;
     CAlertOrderControls m_order;
     CAlertColorsDlg* m_pColorsDlg = nullptr;
+
+private:
+    // The window's height changed with its position and z-order kept; the list laid out again.
+    void ResizeHeightBy(int pixels);
 };
