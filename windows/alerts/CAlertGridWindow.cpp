@@ -94,6 +94,19 @@ void CAlertGridWindow::OnSize(UINT type, int cx, int cy)
     Invalidate();
 }
 
+BOOL CAlertGridWindow::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->message == WM_CHAR) {
+        // The edit the character is for; the focus when the message names no window.
+        CWnd* target = msg->hwnd ? CWnd::FromHandle(msg->hwnd) : nullptr;
+        if (!target)
+            target = CWnd::GetFocus();
+        const UINT id = target ? static_cast<UINT>(target->GetDlgCtrlID()) : 0;
+        return FilterTypedChar(id, static_cast<UINT>(msg->wParam)) ? TRUE : FALSE;
+    }
+    return CGridWindow::PreTranslateMessage(msg);
+}
+
 int CAlertGridWindow::GetListTop()
 {
     RECT grid{};

@@ -45,6 +45,8 @@ public:
                      const ALERT_WINDOW_TRAITS& alertTraits);
 
     void OnSize(UINT type, int cx, int cy) override;
+    // A typed character goes through the window's filter (FilterTypedChar) for the edit it is for.
+    BOOL PreTranslateMessage(MSG* msg) override;
     // "S&how ... Details" (33216): flips the details panel.
     virtual void OnShowDetails() = 0;
 
@@ -75,6 +77,8 @@ protected:
     virtual void StoreRows() = 0;
     // Under the window's lock: the rows' symbols, in the window's order (repeats allowed).
     virtual void RowSymbolsLocked(std::vector<std::string>& out) const = 0;
+    // A character typed into control `id`: true when it is refused (it never reaches the edit).
+    virtual bool FilterTypedChar(UINT id, UINT ch) = 0;
     // After a double click asked for the ticket (`opened` when it opened).
     virtual void TicketOpened(bool /*opened*/) {}
 

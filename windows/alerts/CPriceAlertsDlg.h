@@ -71,7 +71,6 @@ public:
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
     void OnTimer(UINT_PTR id) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
@@ -156,6 +155,7 @@ protected:
     void StoreRows() override { StoreAlerts(std::string(), true, false); }
     void RowSymbolsLocked(std::vector<std::string>& out) const override;
     void TicketOpened(bool opened) override;
+    bool FilterTypedChar(UINT id, UINT ch) override { return FilterChar(id, ch); }
 
 private:
     // What an automatic or hand check leaves for after the lock.

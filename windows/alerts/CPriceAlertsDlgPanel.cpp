@@ -711,18 +711,6 @@ int CPriceAlertsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
     return 0;
 }
 
-BOOL CPriceAlertsDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg && msg->message == WM_CHAR) {
-        CWnd* focus = CWnd::GetFocus();
-        const UINT id = focus ? static_cast<UINT>(focus->GetDlgCtrlID()) : 0;
-        if (FilterChar(id, static_cast<UINT>(msg->wParam)))
-            return TRUE;
-        return FALSE;
-    }
-    return CGridWindow::PreTranslateMessage(msg);
-}
-
 bool CPriceAlertsDlg::FilterChar(UINT id, UINT ch)
 {
     const bool backspace = ch == 8;

@@ -70,7 +70,6 @@ public:
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override { OnAdd(); }
     // After a relogin (the session's call): the rows' symbols are subscribed again.
     int SendRequest(int reason) override;
@@ -141,6 +140,7 @@ protected:
     // At close the rows go to the settings' string list, in list order, and their records go.
     void StoreRows() override;
     void RowSymbolsLocked(std::vector<std::string>& out) const override;
+    bool FilterTypedChar(UINT id, UINT ch) override { return FilterEditChar(id, ch); }
 
 private:
     struct SEND {

@@ -426,19 +426,6 @@ int CTrailingStopsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
     return 0;
 }
 
-BOOL CTrailingStopsDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg && msg->message == WM_CHAR) {
-        // The edit the character is for; the focus when the message names no window.
-        CWnd* target = msg->hwnd ? CWnd::FromHandle(msg->hwnd) : nullptr;
-        if (!target)
-            target = CWnd::GetFocus();
-        const UINT id = target ? static_cast<UINT>(target->GetDlgCtrlID()) : 0;
-        return FilterEditChar(id, static_cast<UINT>(msg->wParam)) ? TRUE : FALSE;
-    }
-    return CGridWindow::PreTranslateMessage(msg);
-}
-
 bool CTrailingStopsDlg::FilterEditChar(UINT id, UINT ch)
 {
     const bool backspace = ch == 8;
