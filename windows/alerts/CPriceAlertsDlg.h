@@ -7,7 +7,8 @@
 // Update, Delete, New), the alert mode of the session's own alerts (pop-up, sound, phantom position,
 // pop-up colours) and the "Order Details" panel that attaches an order to the selected rows. The rows
 // are kept in the settings block's alert list (StoreAlerts) and come back from it at the next opening;
-// an unsent alert that came with an order (the stop-limit box) gets its cover order rebuilt.
+// an unsent alert that came with an order (the stop-limit box) gets its cover order rebuilt. What the
+// window does as the Trailing Stops window does is in CAlertGridWindow.
 //
 // Settings record fields used here (besides the grid frame's eight ";" sections, colours with sixteen
 // values):

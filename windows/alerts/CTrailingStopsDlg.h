@@ -6,7 +6,8 @@
 // the trail (the rule is model/TrailingStopRule). Above the grid: the details panel (symbol, Price
 // Difference, Auto Reset, the followed and trigger prices, Add, Delete, Reset) and the "Order Details"
 // panel shared with the Price Alerts window (CAlertOrderControls), whose fields reach the selected
-// rows as they are typed. The panels are in CTrailingStopsDlgPanel.cpp.
+// rows as they are typed. The panels are in CTrailingStopsDlgPanel.cpp; what the window does as the
+// Price Alerts window does is in CAlertGridWindow.
 //
 // Settings record fields used here (besides the grid frame's seven ";" sections, colours with twelve
 // values, no drag and drop):
