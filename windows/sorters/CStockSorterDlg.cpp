@@ -76,7 +76,7 @@ GRID_WINDOW_TRAITS Traits()
 }  // namespace
 
 CStockSorterDlg::CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits())
+    : CSorterGridWindow(client, settings, Traits())
 {
     m_bUsesProfileList = m_pSettings->symbolList.empty() && m_pSettings->windowType != 1;
     m_bCommodityEnabled = client && client->GetEntitlement(kCommodityEntitlement);
@@ -226,36 +226,15 @@ void CStockSorterDlg::InitOwnControls()
 void CStockSorterDlg::ReadOptionSections()
 {
     std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    ReadSorterSections(m_pSettings->columnSettings, m_options);
-    m_nSortColumn = m_options.sortColumn;
-    m_bHeaderHidden = m_options.headerHidden;
-    m_bHorzLines = m_options.horzLines;
-    m_bVertLines = m_options.vertLines;
-    m_bSortAscending = m_options.sortAscending;
-    m_bDragDrop = m_options.dragDrop;
+    CSorterGridWindow::ReadOptionSections();
     m_bRealTimeSort = m_options.realTimeSort;
     m_pendingTierSizes = GetSettingsSection(16);
-}
-
-void CStockSorterDlg::WriteOptionSections(int sortColumn, bool ascending)
-{
-    SORTER_SECTIONS sections = GetOptions();
-    sections.sortColumn = sortColumn;
-    sections.sortAscending = ascending;
-    m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, sections);
 }
 
 CStockSorterDlg::OPTIONS CStockSorterDlg::GetOptions() const
 {
     OPTIONS out = m_options;
-    out.sortColumn = m_nSortColumn;
-    out.headerHidden = m_bHeaderHidden;
-    out.horzLines = m_bHorzLines;
-    out.vertLines = m_bVertLines;
-    out.sortAscending = m_bSortAscending;
-    out.dragDrop = m_bDragDrop;
-    out.alwaysOnTop = m_bAlwaysOnTop;
-    out.headerSort = m_bHeaderSort;
+    CopyFrameOptions(out);
     return out;
 }
 

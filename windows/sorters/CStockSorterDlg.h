@@ -55,7 +55,7 @@
 #include "platform/ui/CBitmap.h"
 #include "protocol/LockFreeQueue.h"
 #include "session/IStockSorter.h"
-#include "windows/common/CGridWindow.h"
+#include "windows/sorters/CSorterGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/model/COrderTierTyping.h"
@@ -73,7 +73,7 @@ struct CMsgPosition;
 struct CMsgImbalanceRec;
 struct CMsgImbalanceDetailRec;
 
-class CStockSorterDlg : public CGridWindow, public IStockSorter, public IColorSchemeOwner {
+class CStockSorterDlg : public CSorterGridWindow, public IStockSorter, public IColorSchemeOwner {
 public:
     static constexpr uint32_t kWindowType = 138;
     static constexpr UINT kTotalsId = 1917;
@@ -83,16 +83,13 @@ public:
     static constexpr UINT_PTR kFastTimer = 2;
     static constexpr int kSectionCount = 17;
 
-    // Sections 2 to 15 of the settings text, and the options the settings record keeps (the frame
-    // holds those it shares: sort column and direction, header, lines, drag and drop, Always on Top,
-    // header sorting; GetOptions reads them back).
-    struct OPTIONS : SORTER_SECTIONS {
-        bool alwaysOnTop = false;
+    // Sections 2 to 15 of the settings text (CSorterGridWindow), and the options the settings record
+    // keeps.
+    struct OPTIONS : SORTER_OPTIONS {
         bool autoAdd = false;
         bool autoAddExecutions = false;
         bool showTotals = false;
         bool showCommodityList = false;
-        bool headerSort = false;  // the grid's own header-sorting switch
     };
 
     CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings);
@@ -205,7 +202,7 @@ protected:
     // ---- the frame's hooks ----
     void InitOwnControls() override;
     void ReadOptionSections() override;
-    void WriteOptionSections(int sortColumn, bool ascending) override;
+    SORTER_OPTIONS& SorterOptions() override { return m_options; }
     void ColumnsApplied() override;
     void ColumnMovedByUser() override;
     void ApplyFonts() override;
