@@ -328,6 +328,12 @@ CBrush* CTickerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
         dc->SetBkColor(0x000000);
         return &m_blackBrush;
     }
+    if (wnd && wnd == m_pWhyEmpty.get()) {
+        // Grey on the pane's black.
+        dc->SetTextColor(0xC0C0C0);
+        dc->SetBkColor(0x000000);
+        return &m_blackBrush;
+    }
     return CBaseDlg::OnCtlColor(dc, wnd, ctlColor);
 }
 
