@@ -1,6 +1,6 @@
 // The personal stock sorter on a real X display: opened from the Windows menu with the profile's list,
-// a symbol typed into its entry row is subscribed and fills from the server, and the list comes back
-// in the profile when the program closes.
+// a symbol typed into its entry row is subscribed and fills from the server, typing goes on in the new
+// entry row, and the list comes back in the profile when the program closes.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -38,6 +38,11 @@ TEST_F(StockSorterDesktopTest, OpensFromTheMenuTakesATypedSymbolAndKeepsTheList)
         subscribed = CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; }, 10000);
     }
     ASSERT_TRUE(subscribed) << "ibm typed into the entry row";
+    // Typing goes on in the new entry row: the next symbol needs no click.
+    m_run.Type("csco");
+    m_run.Keys("Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("CSCO") > 0; }, 10000))
+        << "csco typed after ibm without a click";
 
     ASSERT_TRUE(m_run.CloseProgram());
     const std::string profile = m_run.ProfileText();
@@ -46,6 +51,7 @@ TEST_F(StockSorterDesktopTest, OpensFromTheMenuTakesATypedSymbolAndKeepsTheList)
     const std::string list = profile.substr(line, profile.find('\n', line) - line);
     EXPECT_NE(list.find("MSFT"), std::string::npos) << list;
     EXPECT_NE(list.find("IBM"), std::string::npos) << list;
+    EXPECT_NE(list.find("CSCO"), std::string::npos) << list;
 }
 
 }  // namespace

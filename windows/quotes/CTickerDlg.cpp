@@ -5,6 +5,7 @@
 
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CStatic.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TrackSize.h"
@@ -164,6 +165,7 @@ BOOL CTickerDlg::OnInitDialog()
     SetTimer(kBlinkTimer, static_cast<UINT>(m_nTimerPeriod));
     LoadAdminMessages();
     UpdateCaption();
+    ShowWhyEmpty();
     return TRUE;
 }
 
@@ -277,6 +279,7 @@ void CTickerDlg::OnTimer(UINT_PTR id)
         CBaseDlg::OnTimer(id);
         return;
     }
+    ShowWhyEmpty();
     if (!m_bBlinking)
         return;
     m_crAdminText = m_bBlinkPhase ? m_crAlarm : m_crBlink;
@@ -325,8 +328,43 @@ CBrush* CTickerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
         dc->SetBkColor(0x000000);
         return &m_blackBrush;
     }
+    if (wnd && wnd == m_pWhyEmpty.get()) {
+        // Grey on the pane's black.
+        dc->SetTextColor(0xC0C0C0);
+        dc->SetBkColor(0x000000);
+        return &m_blackBrush;
+    }
     return CBaseDlg::OnCtlColor(dc, wnd, ctlColor);
 }
+
+// Lines reach the upper pane only from the trader's own orders, the servers' notices and the quote moves
+// of symbols held or kept as phantom positions: while it has none, a line says so, so that an empty pane
+// is not taken for a dead one.
+void CTickerDlg::ShowWhyEmpty()
+{
+    if (!m_pList)
+        return;
+    const RECT note{m_rcList.left + 2, m_rcList.top + 2, m_rcList.right - 2, m_rcList.top + 20};
+    if (!m_pWhyEmpty) {
+        m_pWhyEmpty = std::make_unique<CStatic>();
+        if (!m_pWhyEmpty->CreateEx(0, "Your fills, rejects and notices, and the quote moves of symbols you hold, show here.",
+                                   WS_CHILD | SS_LEFT, note, this, static_cast<UINT>(-1))) {
+            m_pWhyEmpty.reset();
+            return;
+        }
+    } else {
+        RECT now{};
+        m_pWhyEmpty->GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (now.left != note.left || now.top != note.top || now.right != note.right || now.bottom != note.bottom)
+            m_pWhyEmpty->MoveWindow(note, TRUE);
+    }
+    const bool show = m_pList->GetItemCount() == 0;
+    if ((m_pWhyEmpty->IsWindowVisible() != FALSE) != show)
+        m_pWhyEmpty->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+bool CTickerDlg::ShowsWhyEmpty() const { return m_pWhyEmpty && m_pWhyEmpty->IsWindowVisible(); }
 
 std::vector<std::string> CTickerDlg::RowTexts()
 {
@@ -435,6 +473,7 @@ void CTickerDlg::OnSize(UINT type, int cx, int cy)
     m_nAdminBottom = admin.bottom;
     m_cxLast = cx;
     m_cyLast = cy;
+    ShowWhyEmpty();
 
     if (!m_bFullHeight)
         GetWindowRect(&m_pSettings->windowRect);

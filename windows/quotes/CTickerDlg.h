@@ -23,6 +23,7 @@
 #include "windows/quotes/CTickerList.h"
 
 class CListBox;
+class CStatic;
 
 class CTickerDlg : public CBaseDlg, public ITickerDialog {
 public:
@@ -66,6 +67,8 @@ public:
     RECT GetListRect() const { return m_rcList; }
     RECT GetSplitterRect() const { return m_rcSplitter; }
     bool HasFocus() const { return m_bHasFocus; }
+    // The line that says what the empty upper pane will show, while it is shown.
+    bool ShowsWhyEmpty() const;
     // Rows as drawn, newest first.
     std::vector<std::string> RowTexts();
 
@@ -86,8 +89,10 @@ private:
     void MoveSplitter(int y);
     void ApplyFont();
     void UpdateMinTrackSize();
+    void ShowWhyEmpty();
 
     std::unique_ptr<CTickerList> m_pList;
+    std::unique_ptr<CStatic> m_pWhyEmpty;   // over the top of an empty ticker list
     std::mutex m_lock;                       // the phantom symbols
     std::vector<std::string> m_phantoms;
     CBrush m_blackBrush;

@@ -1494,17 +1494,22 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
         RenumberLocked();
     }
     AddRow(text, found ? &data : nullptr, row, false, true);
+    const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
+    int entry = -1;
     {
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
-        bool hasEntry = false;
-        for (int r = 1; r < m_Grid.GetRowCount() && !hasEntry; ++r)
-            hasEntry = m_Grid.GetItemText(r, symbolColumn).empty();
-        if (!hasEntry)
-            m_Grid.SetRowCount(m_Grid.GetRowCount() + 1);
+        for (int r = 1; r < m_Grid.GetRowCount() && entry < 0; ++r)
+            if (m_Grid.GetItemText(r, symbolColumn).empty())
+                entry = r;
+        if (entry < 0) {
+            entry = m_Grid.GetRowCount();
+            m_Grid.SetRowCount(entry + 1);
+        }
     }
     if (!IsLabel(text) && m_pClient)
         m_pClient->Subscribe(text, this, 0, kSubscribeLevel1);
+    // Typing goes on in the new entry row, so symbols are typed one after another.
+    BeginEdit(entry, symbolColumn);
 }
 
 void CStockSorterDlg::OnEditNoChange(NMHDR* header, LRESULT* result)

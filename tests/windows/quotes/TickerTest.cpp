@@ -48,6 +48,7 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
     for (int32_t type : {203, 204, 205, 210})
         EXPECT_TRUE(ticker->AcceptsMessage(type)) << type;
     EXPECT_FALSE(ticker->AcceptsMessage(102));
+    EXPECT_TRUE(ticker->ShowsWhyEmpty()) << "an empty pane says what it will show";
 
     CMsgExecution fill;
     fill.SetSymbol("IBM");
@@ -63,6 +64,7 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
     reject.kind = 1;
     Receive(ticker, reject);
     EXPECT_EQ(ticker->List()->GetItemCount(), 1) << "rejects always show";
+    EXPECT_TRUE(sessiontest::WaitFor([&] { return !ticker->ShowsWhyEmpty(); })) << "the line stays over a row";
 
     auto text = [&](const std::string& t) {
         CMsgText m;
@@ -94,6 +96,7 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
 
     m_client->EraseAllTradingData();
     EXPECT_EQ(ticker->List()->GetItemCount(), 0);
+    EXPECT_TRUE(sessiontest::WaitFor([&] { return ticker->ShowsWhyEmpty(); })) << "emptied, the pane says so again";
 }
 
 TEST_F(TickerTest, AdminMessagesAreNumberedReMarkedAndBlink)

@@ -97,6 +97,19 @@ TEST_F(StockSorterTest, TypedSymbolsAddRowsAndDuplicatesEmptyTheCell)
     const int row = type("ibm");
     EXPECT_EQ(grid.GetItemText(row, column), "") << "an already listed symbol empties the cell";
     EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"IBM", "MSFT", ""}));
+
+    // Typed into the grid's own editor: after each symbol, typing goes on in the new entry row.
+    grid.SendGridNotify(NM_CLICK, grid.GetRowCount() - 1, column);
+    ASSERT_TRUE(grid.IsEditing());
+    for (const char* symbol : {"dell", "csco"}) {
+        grid.SetEditText(symbol);
+        grid.EndEditing(true);
+        ASSERT_TRUE(grid.IsEditing()) << "the entry row lost the editing after " << symbol;
+        EXPECT_EQ(grid.GetFocusCell().row, grid.GetRowCount() - 1);
+        EXPECT_EQ(grid.GetFocusCell().col, column);
+    }
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"IBM", "MSFT", "DELL", "CSCO", ""}));
+    EXPECT_EQ(w->ContainsSymbol("CSCO"), 1);
 }
 
 TEST_F(StockSorterTest, OrderTierSizesAreTypedDownTheList)
