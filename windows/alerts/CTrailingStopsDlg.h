@@ -34,6 +34,7 @@
 #include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/TrailingStopRule.h"
 #include "windows/common/CGridWindow.h"
+#include "windows/common/model/CBoundedInbox.h"
 
 class CAlertColorsDlg;
 class CComboBox;
@@ -137,6 +138,9 @@ public:
     void ShowDefaultOrder(const std::string& symbol);
 
     // ---- state (tests) ----
+    static constexpr size_t kPanelInboxLimit = 8192;
+    size_t PendingPanelUpdates() const { return m_panelInbox.Size(); }
+    uint64_t DroppedPanelUpdates() const { return m_panelInbox.Dropped(); }
     const ALERT_COLORS& GetStopColors() const { return m_stopColors; }
     bool IsDetailsShown() const { return m_bShowDetails; }
     bool IsOrderSectionCollapsed() const { return m_separator.IsCollapsed() != 0; }
@@ -203,6 +207,13 @@ private:
     // The trigger cell's price plus the offset into the row's order; the text for the panel.
     bool SyncLocked(TRAILING_STOP& stop, const std::string& symbol, std::string& text);
     void ShowSyncedPrice(const std::string& symbol, const std::string& text);
+    // What the network thread's checks leave for the order panel, in order: a synced price or a blank order.
+    struct PANEL_UPDATE {
+        std::string symbol, text;
+        bool blank = false;
+    };
+    void PushPanelUpdate(PANEL_UPDATE update);
+    void TakePanelUpdates();
 
     // Panel helpers.
     std::string Text(UINT id) const { return GetDlgItemText(static_cast<int>(id)); }
@@ -223,4 +234,5 @@ private:
     CSectionSeparator m_separator;
     CAlertOrderControls m_order{*this, ALERT_PANEL::TrailingStops};
     CAlertColorsDlg* m_pColorsDlg = nullptr;
+    CBoundedInbox<PANEL_UPDATE> m_panelInbox{kPanelInboxLimit};
 };
