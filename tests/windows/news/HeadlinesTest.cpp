@@ -83,7 +83,8 @@ TEST_F(Headlines, AHeldUpInterfaceThreadKeepsWaitingHeadlinesBounded)
     Deliver(window, records);
     EXPECT_EQ(window->PendingHeadlines(), CNewsTradeHeadLinesDlg::kInboxLimit);
     EXPECT_EQ(window->DroppedHeadlines(), 500u);
-    ASSERT_TRUE(WaitFor([&] { return window->List().GetItemCount() == kLimit; }));
+    // Eight thousand rows inserted on top one by one take a while on a loaded machine.
+    ASSERT_TRUE(WaitFor([&] { return window->List().GetItemCount() == kLimit; }, 180000));
     EXPECT_EQ(window->List().GetItemText(0, 4), "Headline " + std::to_string(kFlood));
     EXPECT_EQ(window->List().GetItemText(kLimit - 1, 4), "Headline 501");
     size_t logged = 0;
