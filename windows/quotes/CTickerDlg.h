@@ -71,7 +71,9 @@ public:
     bool HasFocus() const { return m_bHasFocus; }
     // Rows as drawn, newest first.
     std::vector<std::string> RowTexts();
-    static constexpr size_t kAdminInboxLimit = 8192;
+    // A day brings a handful of administrative messages, each a wrapped, re-marked list entry: more
+    // than this waiting is a flood.
+    static constexpr size_t kAdminInboxLimit = 512;
     size_t PendingAdminMessages() const { return m_adminInbox.Size(); }
     uint64_t DroppedAdminMessages() const { return m_adminInbox.Dropped(); }
 

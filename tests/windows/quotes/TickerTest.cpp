@@ -170,7 +170,7 @@ TEST_F(TickerTest, AHeldUpInterfaceThreadKeepsWaitingAdminMessagesBounded)
     EXPECT_EQ(ticker->PendingAdminMessages(), CTickerDlg::kAdminInboxLimit);
     EXPECT_EQ(ticker->DroppedAdminMessages(), 50u);
     ASSERT_TRUE(sessiontest::WaitFor(
-        [&] { return ticker->PendingAdminMessages() == 0 && ticker->GetAdminCount() == kLimit; }, 180000));
+        [&] { return ticker->PendingAdminMessages() == 0 && ticker->GetAdminCount() == kLimit; }, 60000));
     std::vector<std::string> lines = ListBoxTexts(ticker->AdminList());
     ASSERT_EQ(lines.size(), static_cast<size_t>(kLimit));
     EXPECT_EQ(lines.front(), "  1) " + TickerClockText(1700000000) + " ADMIN 51");
