@@ -3,6 +3,7 @@
 
 #include "session/Client.h"
 
+#include "marketdata/PrintRule.h"
 #include "platform/ui/DesktopServices.h"
 #include "protocol/DataRecords.h"
 #include "protocol/ScannerRecords.h"
@@ -16,19 +17,6 @@
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
-
-namespace {
-
-std::string TrimmedField(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::string();
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-}  // namespace
 
 void Client::LoadPriceAlerts(bool subscribe, const std::string& symbol)
 {
@@ -161,19 +149,11 @@ void Client::CheckPriceAlerts(const CMessage* message)
         ask = quote->askPrice;
     } else if (message->type == M_TRADE && message->size >= static_cast<int32_t>(sizeof(CMsgTrade))) {
         const auto* trade = static_cast<const CMsgTrade*>(message);
-        const std::string exchange = TrimmedField(FieldText(trade->marketCenter));
-        if (layout.market.lastPrintPrimaryOnly) {
-            const std::string symbol(message->Symbol());
-            bool counts;
-            if (IsNasdaqSymbol(symbol.c_str()))
-                counts = exchange == "NAS" || exchange == "NYS" || exchange == "AMX";
-            else
-                counts = exchange == "NYS" || exchange == "AMX" || message->market == 45 || !IsRegularHours();
-            if (!counts)
-                return;
-        } else if (exchange == "ADF") {
+        // The price alerts window's rule: both checks fire on the same prints.
+        const PRINT_FACTS print{IsNasdaqSymbol(std::string(message->Symbol()).c_str()), FieldText(trade->marketCenter),
+                                message->market, layout.market.lastPrintPrimaryOnly != 0, !IsRegularHours()};
+        if (!PrintCounts(print, kPriceAlertPrints))
             return;
-        }
         last = trade->price;
     } else {
         return;

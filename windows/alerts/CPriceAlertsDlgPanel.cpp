@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "controls/DrawHelpers.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/ComboFillers.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
@@ -690,10 +691,10 @@ void CPriceAlertsDlg::CancelAllPriceAlertsForStock()
 int CPriceAlertsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
     switch (WindowKeyCommand(m_pClient, keyData, modifiers, 138)) {
-    case 628: OnNewSymbol(); return 1;
-    case 629: OnDelete(); return 1;
-    case 835: CancelAllPriceAlerts(); return 1;
-    case 836: CancelAllPriceAlertsForStock(); return 1;
+    case CMD_ADD_STOCK_SORTER_SYMBOL: OnNewSymbol(); return 1;
+    case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDelete(); return 1;
+    case CMD_CANCEL_ALL_PRICE_ALERTS: CancelAllPriceAlerts(); return 1;
+    case CMD_CANCEL_ALL_PRICE_ALERTS_FOR_STOCK: CancelAllPriceAlertsForStock(); return 1;
     case 0: break;
     default: return 0;
     }

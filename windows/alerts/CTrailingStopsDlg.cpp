@@ -29,13 +29,7 @@ constexpr UINT_PTR kTimer = 1;
 // their first symbol data finds it.
 constexpr UINT kMsgSubscribeAtStart = WM_APP + 1032;
 // Posted from the network thread: the order panel follows a row's trigger price, or shows a blank order.
-constexpr UINT kMsgSyncedPrice = WM_APP + 1033;
-constexpr UINT kMsgBlankPanel = WM_APP + 1034;
-
-struct SYNCED {
-    std::string symbol;
-    std::string text;
-};
+constexpr UINT kMsgPanelUpdates = WM_APP + 1033;
 
 GRID_WINDOW_TRAITS Traits()
 {
@@ -176,13 +170,8 @@ LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
             m_pClient->SubscribeSymbols(*symbols, this);
         return 0;
     }
-    if (message == kMsgSyncedPrice) {
-        if (const auto* synced = reinterpret_cast<const SYNCED*>(lParam))
-            ShowSyncedPrice(synced->symbol, synced->text);
-        return 0;
-    }
-    if (message == kMsgBlankPanel) {
-        ShowAttachedOrder(CMsgOrder());
+    if (message == kMsgPanelUpdates) {
+        TakePanelUpdates();
         return 0;
     }
     return CGridWindow::WindowProc(message, wParam, lParam);
@@ -408,14 +397,35 @@ void CTrailingStopsDlg::Finish(AFTER& after)
             m_pClient->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
         }
     }
-    if (!after.syncedSymbol.empty()) {
-        auto synced = std::make_unique<SYNCED>();
-        synced->symbol = after.syncedSymbol;
-        synced->text = after.syncedText;
-        PostMessage(kMsgSyncedPrice, 0, std::move(synced));
-    }
+    if (!after.syncedSymbol.empty())
+        PushPanelUpdate({after.syncedSymbol, after.syncedText, false});
     if (after.blankPanel)
-        PostMessage(kMsgBlankPanel);
+        PushPanelUpdate({std::string(), std::string(), true});
+}
+
+void CTrailingStopsDlg::PushPanelUpdate(PANEL_UPDATE update)
+{
+    // One wake-up for all that wait: a held interface thread can't let its queue grow per quote.
+    if (m_panelInbox.Push(std::move(update)) && !PostMessage(kMsgPanelUpdates))
+        m_panelInbox.WakeLost();
+}
+
+void CTrailingStopsDlg::TakePanelUpdates()
+{
+    for (const PANEL_UPDATE& update : m_panelInbox.TakeAll()) {
+        if (update.blank)
+            ShowAttachedOrder(CMsgOrder());
+        else
+            ShowSyncedPrice(update.symbol, update.text);
+    }
+    if (const uint64_t dropped = m_panelInbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
+        char line[160];
+        std::snprintf(line, sizeof(line),
+                      "Trailing Stops: %llu order panel updates dropped while the window was busy (%llu in all).",
+                      static_cast<unsigned long long>(dropped),
+                      static_cast<unsigned long long>(m_panelInbox.Dropped()));
+        m_pClient->WriteLog(line);
+    }
 }
 
 void CTrailingStopsDlg::ShowCachedSymbolData(const std::string& symbol, const char* caller)

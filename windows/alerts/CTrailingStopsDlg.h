@@ -32,6 +32,7 @@
 #include "windows/alerts/CAlertGridWindow.h"
 #include "windows/alerts/model/TrailingStop.h"
 #include "windows/alerts/model/TrailingStopRule.h"
+#include "windows/common/model/CBoundedInbox.h"
 
 class CComboBox;
 struct CMsgLevel1;
@@ -127,6 +128,9 @@ public:
     void ShowDefaultOrder(const std::string& symbol);
 
     // ---- state (tests) ----
+    static constexpr size_t kPanelInboxLimit = 8192;
+    size_t PendingPanelUpdates() const { return m_panelInbox.Size(); }
+    uint64_t DroppedPanelUpdates() const { return m_panelInbox.Dropped(); }
     const ALERT_COLORS& GetStopColors() const { return m_alertColors; }
     bool IsOrderSectionCollapsed() const { return m_separator.IsCollapsed() != 0; }
     void CollapseOrderSection() { m_separator.Collapse(); }
@@ -191,6 +195,13 @@ private:
     // The trigger cell's price plus the offset into the row's order; the text for the panel.
     bool SyncLocked(TRAILING_STOP& stop, const std::string& symbol, std::string& text);
     void ShowSyncedPrice(const std::string& symbol, const std::string& text);
+    // What the network thread's checks leave for the order panel, in order: a synced price or a blank order.
+    struct PANEL_UPDATE {
+        std::string symbol, text;
+        bool blank = false;
+    };
+    void PushPanelUpdate(PANEL_UPDATE update);
+    void TakePanelUpdates();
 
     // Panel helpers.
     int FollowSource() const;
@@ -201,4 +212,5 @@ private:
 
     std::unordered_map<std::string, std::unique_ptr<TRAILING_STOP>> m_mapStops;  // m_cs
     bool m_bDefaultColumns = false;
+    CBoundedInbox<PANEL_UPDATE> m_panelInbox{kPanelInboxLimit};
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "controls/DrawHelpers.h"
+#include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScrollBar.h"
@@ -416,8 +417,8 @@ void CTrailingStopsDlg::OnRemoveOrder()
 int CTrailingStopsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
     switch (WindowKeyCommand(m_pClient, keyData, modifiers, 138)) {
-    case 628: OnNewSymbol(); return 1;
-    case 629: OnDeleteSymbol(); return 1;
+    case CMD_ADD_STOCK_SORTER_SYMBOL: OnNewSymbol(); return 1;
+    case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDeleteSymbol(); return 1;
     case 0: break;
     default: return 0;
     }

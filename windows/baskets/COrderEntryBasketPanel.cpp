@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "controls/DrawHelpers.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/ComboFillers.h"
 #include "marketdata/OrderVocabulary.h"
@@ -630,22 +631,23 @@ int COrderEntryBasket::OnKey(UINT key, UINT keyData, UINT modifiers)
         PROFILE_SETTINGS& s = *m_pClient->GetSettings();
         const int command = static_cast<int>(
             s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), 129));
-        if (command >= 605 && command <= 614) {
+        if (command >= CMD_INCREASE_PRICE_P1 && command <= CMD_DECREASE_PRICE_P001) {
             static const float steps[5] = {0.1f, 0.01f, 0.05f, 0.005f, 0.001f};
-            StepAdjustment(steps[(command - 605) % 5], command <= 609);
+            StepAdjustment(steps[(command - CMD_INCREASE_PRICE_P1) % 5], command <= CMD_INCREASE_PRICE_P001);
             return 1;
         }
         switch (command) {
-        case 615: StepSize(100, true); return 1;
-        case 616: StepSize(1000, true); return 1;
-        case 617: StepSize(100, false); return 1;
-        case 618: StepSize(1000, false); return 1;
-        case 628: OnAddSymbol(); return 1;
-        case 629: OnDeleteSymbol(); return 1;
-        case 671:
-        case 672:
+        case CMD_INCREASE_SIZE_TO_NEXT_100: StepSize(100, true); return 1;
+        case CMD_INCREASE_SIZE_TO_NEXT_1000: StepSize(1000, true); return 1;
+        case CMD_REDUCE_SIZE_TO_NEXT_100: StepSize(100, false); return 1;
+        case CMD_REDUCE_SIZE_TO_NEXT_1000: StepSize(1000, false); return 1;
+        case CMD_ADD_STOCK_SORTER_SYMBOL: OnAddSymbol(); return 1;
+        case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDeleteSymbol(); return 1;
+        case CMD_INCREASE_SIZE_TO_NEXT_CUSTOM:
+        case CMD_REDUCE_SIZE_TO_NEXT_CUSTOM:
             if (s.orderDefaults.customSizeStep > 0)
-                StepSize(static_cast<int>(s.orderDefaults.customSizeStep), command == 671);
+                StepSize(static_cast<int>(s.orderDefaults.customSizeStep),
+                         command == CMD_INCREASE_SIZE_TO_NEXT_CUSTOM);
             return 1;
         default:
             break;

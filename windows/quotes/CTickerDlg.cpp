@@ -1,6 +1,7 @@
 #include "windows/quotes/CTickerDlg.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/ui/CListBox.h"
@@ -27,7 +28,6 @@ constexpr UINT kBlinkTimer = 1;
 constexpr UINT kCmdChangeFont = 33222;
 constexpr UINT kAdminArrived = WM_APP + 131;
 constexpr UINT kCaptionChanged = WM_APP + 132;
-constexpr UINT kAdminCleared = WM_APP + 133;
 
 RECT ControlRect(const CWnd& parent, UINT id)
 {
@@ -201,7 +201,36 @@ void CTickerDlg::AddMessage(const std::string& text, const COLORREF* color, bool
     }
     // The admin list, its blink state and the caption live on the interface thread: the message goes
     // there, behind the ones before it.
-    PostMessage(kAdminArrived, 0, std::make_unique<AdminPost>(AdminPost{text, colour, time}));
+    if (m_adminInbox.Push(AdminPost{text, colour, time}) && !PostMessage(kAdminArrived))
+        m_adminInbox.WakeLost();
+}
+
+void CTickerDlg::TakeAdminInbox()
+{
+    for (const AdminPost& post : m_adminInbox.TakeAll()) {
+        if (post.clear)
+            ClearAdmin();
+        else
+            AddAdmin(post);
+    }
+    if (const uint64_t dropped = m_adminInbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
+        char line[160];
+        std::snprintf(line, sizeof(line),
+                      "Ticker: %llu administrative messages dropped while the window was busy (%llu in all).",
+                      static_cast<unsigned long long>(dropped),
+                      static_cast<unsigned long long>(m_adminInbox.Dropped()));
+        m_pClient->WriteLog(line);
+    }
+}
+
+void CTickerDlg::ClearAdmin()
+{
+    if (CListBox* admin = AdminList())
+        admin->ResetContent();
+    m_nAdminCount = 0;
+    m_strLastAdminLine.clear();
+    m_strLastFirstPiece.clear();
+    m_nLastMessageLines = 0;
 }
 
 void CTickerDlg::AddAdmin(const AdminPost& post)
@@ -267,10 +296,12 @@ void CTickerDlg::ClearAll()
         m_pList->DeleteAllItems();
         m_pList->Redraw();
     }
+    // Behind the admin messages that still wait, so none of them outlives the clear.
+    const bool wake = m_adminInbox.Push(AdminPost{std::string(), 0, 0, true});
     if (UiThread::IsCurrent())
-        WindowProc(kAdminCleared, 0, 0);
-    else
-        PostMessage(kAdminCleared);
+        TakeAdminInbox();
+    else if (wake && !PostMessage(kAdminArrived))
+        m_adminInbox.WakeLost();
 }
 
 void CTickerDlg::OnTimer(UINT_PTR id)
@@ -301,21 +332,12 @@ void CTickerDlg::OnTimer(UINT_PTR id)
 LRESULT CTickerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kAdminArrived) {
-        if (const auto* post = reinterpret_cast<const AdminPost*>(lParam))
-            AddAdmin(*post);
+        TakeAdminInbox();
         return 0;
     }
     if (message == kCaptionChanged) {
+        m_captionPosted.store(false);
         UpdateCaption();
-        return 0;
-    }
-    if (message == kAdminCleared) {
-        if (CListBox* admin = AdminList())
-            admin->ResetContent();
-        m_nAdminCount = 0;
-        m_strLastAdminLine.clear();
-        m_strLastFirstPiece.clear();
-        m_nLastMessageLines = 0;
         return 0;
     }
     return CBaseDlg::WindowProc(message, wParam, lParam);
@@ -398,8 +420,8 @@ void CTickerDlg::LoadPhantomPositions(bool subscribe)
     }
     if (UiThread::IsCurrent())
         UpdateCaption();
-    else
-        PostMessage(kCaptionChanged);
+    else if (!m_captionPosted.exchange(true) && !PostMessage(kCaptionChanged))
+        m_captionPosted.store(false);
 }
 
 void CTickerDlg::SavePhantomPositions()
@@ -430,8 +452,8 @@ void CTickerDlg::UpdatePhantomPosition(const std::string& symbol, bool add, bool
     }
     if (UiThread::IsCurrent())
         UpdateCaption();
-    else
-        PostMessage(kCaptionChanged);
+    else if (!m_captionPosted.exchange(true) && !PostMessage(kCaptionChanged))
+        m_captionPosted.store(false);
 }
 
 std::vector<std::string> CTickerDlg::GetPhantomSymbols()

@@ -111,6 +111,7 @@ LRESULT CMarketFilterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == kMsgAcknowledged) {
+        m_bAckPosted.store(false);
         // A send after the acknowledgement waits for its own.
         if (m_bReady.load()) {
             SetCaption(kCaption);
@@ -201,7 +202,8 @@ void CMarketFilterDlg::OnMessage(const CMessage* message)
         return;
     if (hit->market == CMsgMarketFilterHit::kAcknowledgement) {
         m_bReady.store(true);
-        PostMessage(kMsgAcknowledged);
+        if (!m_bAckPosted.exchange(true) && !PostMessage(kMsgAcknowledged))
+            m_bAckPosted.store(false);
         return;
     }
     if (hit->market != CMsgMarketFilterHit::kHit || !m_bReady.load())

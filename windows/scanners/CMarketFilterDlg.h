@@ -100,6 +100,7 @@ private:
     CMsgMarketFilter m_filter;               // interface thread
     std::atomic<int32_t> m_filterId{0};
     std::atomic<bool> m_bReady{false};
+    std::atomic<bool> m_bAckPosted{false};   // one acknowledgement waits for the interface thread at most
     std::atomic<int> m_nHitsSinceTick{0};
     MARKET_FILTER_COLORS m_filterColors;     // interface thread; copied into the grid's default cell
     // The colours new hit rows are written in (read by the network thread under the window's lock).

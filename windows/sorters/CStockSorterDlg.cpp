@@ -1,12 +1,14 @@
 #include "windows/sorters/CStockSorterDlg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "controls/CPromptDlg.h"
 #include "foundation/TextHelpers.h"
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/core/VirtualKeys.h"
@@ -1004,8 +1006,9 @@ void CStockSorterDlg::OnExecution(const std::string& symbol)
             return;
     }
     // The row is added on the interface thread, which also subscribes it.
-    if (IsWindow())
-        PostMessage(kMsgAutoAdd, 0, std::make_unique<std::string>(symbol));
+    if (IsWindow() && m_autoAdds.PushReplacing(symbol, [&](const std::string& waiting) { return waiting == symbol; }) &&
+        !PostMessage(kMsgAutoAdd))
+        m_autoAdds.WakeLost();
 }
 
 // ---- cells (under the row lock) ----
@@ -1356,14 +1359,23 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case kMsgAutoAdd: {
-        const auto* symbol = reinterpret_cast<const std::string*>(lParam);
-        if (symbol && m_options.autoAddExecutions && !FindRecord(*symbol)) {
+        for (const std::string& symbol : m_autoAdds.TakeAll()) {
+            if (!m_options.autoAddExecutions || FindRecord(symbol))
+                continue;
             CMsgSymbolData data;
             const bool found = m_pClient && m_pClient->GetStockCache() &&
-                               m_pClient->GetStockCache()->GetSymbolData(symbol->c_str(), data);
-            AddRow(*symbol, found ? &data : nullptr, 0, false, true);
-            if (!IsLabel(*symbol) && m_pClient)
-                m_pClient->Subscribe(*symbol, this, 0, kSubscribeLevel1);
+                               m_pClient->GetStockCache()->GetSymbolData(symbol.c_str(), data);
+            AddRow(symbol, found ? &data : nullptr, 0, false, true);
+            if (!IsLabel(symbol) && m_pClient)
+                m_pClient->Subscribe(symbol, this, 0, kSubscribeLevel1);
+        }
+        if (const uint64_t dropped = m_autoAdds.TakeNewlyDropped(); dropped != 0 && m_pClient) {
+            char line[160];
+            std::snprintf(line, sizeof(line),
+                          "Stock Sorter: %llu executed symbols not added, the window was busy (%llu in all).",
+                          static_cast<unsigned long long>(dropped),
+                          static_cast<unsigned long long>(m_autoAdds.Dropped()));
+            m_pClient->WriteLog(line);
         }
         return 0;
     }
@@ -1537,37 +1549,37 @@ int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
             m_pClient->WriteLog(std::string("***** Personal Stock Sorter -> <") + name + "> Key Pressed");
     };
     switch (command) {
-    case 603:
+    case CMD_CANCEL_SYMBOL_ORDERS:
         log("Cancel Symbol Orders");
         CancelAllOrders(0, true);
         return 1;
-    case 644:
+    case CMD_CANCEL_SYMBOL_BUY_ORDERS:
         log("Cancel Symbol Buy Orders");
         CancelAllOrders(1, true);
         return 1;
-    case 645:
+    case CMD_CANCEL_SYMBOL_SELL_ORDERS:
         log("Cancel Symbol Sell Orders");
         CancelAllOrders(2, true);
         return 1;
-    case 628:
+    case CMD_ADD_STOCK_SORTER_SYMBOL:
         StartSymbolEntry();
         return 1;
-    case 629:
+    case CMD_DELETE_STOCK_SORTER_SYMBOL:
         OnDeleteSymbol();
         return 1;
-    case 658: case 659: case 660: case 661:
-        CoverOrAdd(command - 657, true);
+    case CMD_COVER_25_PCT: case CMD_COVER_50_PCT: case CMD_COVER_75_PCT: case CMD_COVER_100_PCT:
+        CoverOrAdd(command - CMD_COVER_25_PCT + 1, true);
         return 1;
-    case 662:
+    case CMD_COVER_CUSTOM:
         CoverOrAdd(0, true);
         return 1;
-    case 663: case 664: case 665: case 666:
-        CoverOrAdd(command - 662, false);
+    case CMD_ADD_25_PCT: case CMD_ADD_50_PCT: case CMD_ADD_75_PCT: case CMD_ADD_100_PCT:
+        CoverOrAdd(command - CMD_ADD_25_PCT + 1, false);
         return 1;
-    case 667:
+    case CMD_ADD_CUSTOM:
         CoverOrAdd(0, false);
         return 1;
-    case 673:
+    case CMD_SELECT_ALL_SYMBOLS_IN_STOCK_SORTER:
         OnSelectAllSymbols();
         return 1;
     case 0:

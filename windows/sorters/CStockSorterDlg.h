@@ -36,7 +36,8 @@
 // (add, delete, sort, move) renumbers under the same lock, so a lookup costs the same with 20 rows or
 // 20,000. Repeated prints queue the symbol (pushed under the row lock, so one producer at a time); the
 // 300 ms tick looks the Last cell up again and drops a symbol whose row is gone. Totals are kept from
-// the records' position figures, under the lock.
+// the records' position figures, under the lock. Executed symbols to add wait in a bounded inbox (one
+// posted wake-up, a symbol once however often it executes, the oldest dropped and logged past the bound).
 //
 // The trading commands (ticket, Cover/Add, cancels, basket) live in CStockSorterDlgTrading.cpp and the
 // ".stk" lists and default settings in CStockSorterDlgFiles.cpp; they read the rows under the row lock
@@ -57,6 +58,7 @@
 #include "session/IStockSorter.h"
 #include "windows/sorters/CSorterGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
+#include "windows/common/model/CBoundedInbox.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/model/COrderTierTyping.h"
 #include "windows/sorters/model/CStockSorterListItem.h"
@@ -195,6 +197,9 @@ public:
     size_t RecordCount();
     double GetOpenPnlTotal();
     void SetClock(int64_t (*clock)()) { m_clock = clock; }
+    static constexpr size_t kAutoAddLimit = 8192;
+    size_t PendingAutoAdds() const { return m_autoAdds.Size(); }
+    uint64_t DroppedAutoAdds() const { return m_autoAdds.Dropped(); }
 
 protected:
     const CMessageMap* GetMessageMap() const override;
@@ -321,6 +326,7 @@ private:
     int64_t m_quantityTotal = 0;
     COrderTierTyping m_tierTyping;
     std::atomic<bool> m_bRepaintPending{true};
+    CBoundedInbox<std::string> m_autoAdds{kAutoAddLimit};
     bool m_bRefreshingAll = true;
     std::string m_pendingTierSizes;
     bool m_lastVolBeforeDefault = false;  // Show Last Vol X 100 before a default was loaded
