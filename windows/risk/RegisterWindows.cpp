@@ -1,11 +1,21 @@
 // The maker of the risk monitor (1035).
 
 #include "session/WindowKinds.h"
+#include "session/SessionEvents.h"
+#include "session/CWindowEvents.h"
+#include "session/Client.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 
 void RegisterWindows_risk()
 {
     RegisterWindowMaker(CRiskMonitorDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CRiskMonitorDlg(client, settings);
+    });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, WindowRelogin&) {
+        w.GetClient()->GetAdminData();
+    });
+    CWindowEvents::SubscribeWindow<OtherTraderMessage>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, OtherTraderMessage& e) {
+        if (auto* monitor = dynamic_cast<CRiskMonitorDlg*>(&w))
+            monitor->QueueMessage(e.message);
     });
 }
