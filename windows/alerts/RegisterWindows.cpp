@@ -1,9 +1,9 @@
 // The makers of the alert windows.
 
 #include "session/Client.h"
-#include "session/WindowKinds.h"
-#include "session/SessionEvents.h"
 #include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
+#include "session/WindowKinds.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
 

@@ -1,9 +1,9 @@
 // The makers of the prints and venue-book windows, registered with the session's window factory.
 
-#include "session/WindowKinds.h"
-#include "session/SessionEvents.h"
-#include "session/CWindowEvents.h"
 #include "session/Client.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
+#include "session/WindowKinds.h"
 #include "windows/quotes/CEcnBookDlg.h"
 #include "windows/quotes/CEcnExecutionsDlg.h"
 #include "windows/quotes/CNYSEOpenBook.h"

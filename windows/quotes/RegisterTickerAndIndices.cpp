@@ -1,8 +1,8 @@
 // The makers of the ticker (134), the personal ticker (1026) and the indices window (1024).
 
-#include "session/WindowKinds.h"
-#include "session/SessionEvents.h"
 #include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
+#include "session/WindowKinds.h"
 #include "windows/quotes/CIndicesDlg.h"
 #include "windows/quotes/CTickerDlg.h"
 #include "windows/quotes/CTickerPersonalDlg.h"

@@ -1,9 +1,9 @@
 // The maker of the risk monitor (1035).
 
-#include "session/WindowKinds.h"
-#include "session/SessionEvents.h"
-#include "session/CWindowEvents.h"
 #include "session/Client.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
+#include "session/WindowKinds.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 
 void RegisterWindows_risk()

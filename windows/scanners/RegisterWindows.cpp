@@ -1,10 +1,10 @@
 // The makers of the scanner windows.
 
-#include "session/Client.h"
-#include "session/WindowKinds.h"
 #include "platform/core/WinTypes.h"
-#include "session/SessionEvents.h"
+#include "session/Client.h"
 #include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
+#include "session/WindowKinds.h"
 #include "windows/scanners/CCrossLockDlg.h"
 #include "windows/scanners/CHighLowDlg.h"
 #include "windows/scanners/CImbalancesDlg.h"

@@ -1,9 +1,9 @@
 // The sorters' makers: the market sorter (135, one window class for the ten kinds, chosen by the
 // record's sub-type), the personal stock sorter (138) and the commodity sorter (1039).
 
-#include "session/WindowKinds.h"
-#include "session/SessionEvents.h"
 #include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
+#include "session/WindowKinds.h"
 #include "windows/sorters/CCommoditySorterDlg.h"
 #include "windows/sorters/CMarketSorterDlg.h"
 #include "windows/sorters/CStockSorterDlg.h"
