@@ -11,9 +11,8 @@
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
 #include "session/CSessionServerThread.h"
-#include "session/IImbalancesWindow.h"
-#include "session/IPriceAlertsWindow.h"
-#include "session/ITraderView.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -119,8 +118,8 @@ void Client::CancelPriceAlertOrdersOnClose(int hhmm)
 {
     if (hhmm < 1600 || !settings->layout.trading.cancelAlertOrdersOnClose || armedAlertOrders.load() <= 0)
         return;
-    if (auto* alerts = dynamic_cast<IPriceAlertsWindow*>(FindDialog(WT_PRICE_ALERTS)))
-        alerts->RemoveAllAttachedOrders();
+    AlertOrdersClosing closing;
+    CWindowEvents::Publish(*this, closing);
     WriteLog("***** Client -> Cancel Price Alerts Orders on Market Close *****");
     armedAlertOrders.store(0);
 }
@@ -251,22 +250,10 @@ void Client::UpdateTraderViews()
                 closedPnlBase = static_cast<float>(accountRecord->closedProfit);
         }
     }
-    ForEachTraderView([](ITraderView* view) { view->ResetPnL(); });
+    PnLBaselinesReset reset;
+    CWindowEvents::Publish(*this, reset);
 }
 
-namespace {
-// Every open imbalances window empties, from a copy of the open windows taken under the object lock
-// and cleared outside it (interface thread). Only the first request of the pair (basic, then detail)
-// clears: answers to it may arrive before the second is sent.
-void ClearImbalancesWindows(Client& client)
-{
-    constexpr uint32_t kImbalancesWindowType = 312;
-    client.ForEachWindowOfType(kImbalancesWindowType, [](CBaseDlg* window) {
-        if (auto* imbalances = dynamic_cast<IImbalancesWindow*>(window))
-            imbalances->ClearAll();
-    });
-}
-}  // namespace
 
 void Client::RequestImbalances()
 {
@@ -274,7 +261,10 @@ void Client::RequestImbalances()
         CSingleLock lock(objectLock);
         imbalances.clear();
     }
-    ClearImbalancesWindows(*this);
+    // Only the first request of the pair (basic, then detail) clears: answers to it may arrive before
+    // the second is sent.
+    ImbalancesRequested requested;
+    CWindowEvents::Publish(*this, requested);
     auto request = std::make_unique<CMsgImbalance>();
     request->userId = traderId.load();
     SendMsg(MakeMessagePtr(request.release()), 0);

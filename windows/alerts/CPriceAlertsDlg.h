@@ -33,7 +33,6 @@
 #include "controls/CColorButton.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CButton.h"
-#include "session/IPriceAlertsWindow.h"
 #include "settings/PriceAlert.h"
 #include "windows/alerts/CAlertGridWindow.h"
 #include "windows/alerts/model/PriceAlertItem.h"
@@ -44,7 +43,7 @@ class CEdit;
 struct CMsgLevel1;
 struct CMsgTrade;
 
-class CPriceAlertsDlg : public CAlertGridWindow, public IPriceAlertTarget, public IPriceAlertsWindow {
+class CPriceAlertsDlg : public CAlertGridWindow, public IPriceAlertTarget {
 public:
     static constexpr uint32_t kWindowType = 1030;
     static constexpr int kColumnCount = 3;
@@ -77,12 +76,12 @@ public:
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // ---- IPriceAlertTarget / IPriceAlertsWindow ----
+    // ---- IPriceAlertTarget, and what the session's events reach ----
     void SetSymbolAndPrice(const std::string& symbol, float price) override;
     void AddPriceAlert(const std::string& symbol, float below, float above, int triggerPrice,
-                       const std::string& comment, const CMsgOrder& order) override;
-    void RemoveAllAttachedOrders() override;
-    void ResubscribeSymbols() override;
+                       const std::string& comment, const CMsgOrder& order);
+    void RemoveAllAttachedOrders();
+    void ResubscribeSymbols();
 
     // ---- rows ----
     // Adds a row (nothing for an empty symbol); with an order the row is an armed cover-order row.

@@ -48,7 +48,6 @@
 #include "windows/baskets/model/CAdjustmentBoxState.h"
 #include "windows/baskets/model/COrderBasketListItem.h"
 #include "windows/common/CGridWindow.h"
-#include "session/IBasketEntryWindow.h"
 #include "windows/common/IBasketOrderEntry.h"
 #include "windows/orderentry/CCharFilterEdit.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
@@ -63,7 +62,7 @@ struct CMsgPosition;
 struct CMsgTrade;
 class CMsgSymbolData;
 
-class COrderEntryBasket : public CGridWindow, public IBasketOrderEntry, public IBasketEntryWindow {
+class COrderEntryBasket : public CGridWindow, public IBasketOrderEntry {
 public:
     static constexpr uint32_t kWindowType = 280;
     static constexpr UINT kMenuId = 281;
@@ -137,7 +136,7 @@ public:
     int SymbolRowCount() const { return m_nUsedRows.load() - 1 - (EntryRowMoved() ? 1 : 0); }
     std::string GetCurrentSymbol() const;
     const std::vector<std::string>& GetSentOrderTags() const { return m_vecSentOrderTags; }
-    bool IsBasketSaved() const override { return m_bBasketSaved != 0; }
+    bool IsBasketSaved() const { return m_bBasketSaved != 0; }
     bool IsBasketChanged() const { return m_bBasketChanged; }
     const std::string& GetBasketName() const { return m_strBasketName; }
     const std::string& GetBasketId() const { return m_strBasketId; }
@@ -145,11 +144,11 @@ public:
     const basket::PRICE_OPTIONS& GetSavedPriceOptions() const { return m_savedPriceOptions; }
     bool IsAdjustPanelCollapsed() const { return m_bAdjustPanelCollapsed; }
 
-    // ---- IBasketEntryWindow (interface thread) ----
-    std::string GetLoadedBasketName() const override { return m_strBasketName; }
+    // ---- the session's events reach these (interface thread) ----
+    std::string GetLoadedBasketName() const { return m_strBasketName; }
     // Replaces the rows, options and grid options by the slot's; false (nothing changed) without it.
-    bool LoadBasket(const std::string& name) override;
-    void MarkBasketUnsaved() override;
+    bool LoadBasket(const std::string& name);
+    void MarkBasketUnsaved();
 
     // ---- layout text (interface thread) ----
     std::string GetLayoutPart(int n) const;

@@ -21,14 +21,13 @@
 #include "platform/ui/CBrush.h"
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
-#include "session/ITickerDialog.h"
 #include "windows/common/model/CBoundedInbox.h"
 #include "windows/quotes/CTickerList.h"
 
 class CListBox;
 class CStatic;
 
-class CTickerDlg : public CBaseDlg, public ITickerDialog {
+class CTickerDlg : public CBaseDlg {
 public:
     CTickerDlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CTickerDlg() override;
@@ -37,12 +36,12 @@ public:
     void OnMessage(const CMessage* message) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
 
-    // ITickerDialog
-    void AddMessage(const std::string& text, const COLORREF* color, bool admin, int64_t time) override;
-    void ClearAll() override;
-    void LoadPhantomPositions(bool subscribe) override;
-    void SavePhantomPositions() override;
-    void UpdatePhantomPosition(const std::string& symbol, bool add, bool clear) override;
+    // The session's events reach these (any thread unless said otherwise).
+    void AddMessage(const std::string& text, const COLORREF* color, bool admin, int64_t time);
+    void ClearAll();
+    void LoadPhantomPositions(bool subscribe);
+    void SavePhantomPositions();
+    void UpdatePhantomPosition(const std::string& symbol, bool add, bool clear);
 
     BOOL OnInitDialog() override;
     void OnDestroy() override;

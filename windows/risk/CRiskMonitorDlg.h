@@ -37,7 +37,6 @@
 #include "platform/ui/grid/CGridCtrl.h"
 #include "protocol/LockFreeMSGQueue.h"
 #include "session/CBaseDlg.h"
-#include "session/IRiskMonitor.h"
 #include "windows/common/model/CBoundedInbox.h"
 #include "windows/risk/model/CRiskBook.h"
 #include "windows/risk/model/RiskColumns.h"
@@ -45,7 +44,7 @@
 class CColumnsPicker;
 class CRiskTraderInfo;
 
-class CRiskMonitorDlg : public CBaseDlg, public IRiskMonitor, public IColumnsPickerOwner, public IRiskRowSink {
+class CRiskMonitorDlg : public CBaseDlg, public IColumnsPickerOwner, public IRiskRowSink {
 public:
     static constexpr uint32_t kWindowType = 1035;
     static constexpr UINT kTraderGridId = 1542;
@@ -73,8 +72,8 @@ public:
     int OnKey(UINT, UINT, UINT) override { return 0; }
     bool AcceptsMessage(int32_t type) override;
 
-    // ---- IRiskMonitor (any thread) ----
-    void QueueMessage(const CMessage* message) override;
+    // ---- the session's events reach this (any thread) ----
+    void QueueMessage(const CMessage* message);
 
     // ---- window handlers ----
     void OnDestroy() override;

@@ -55,7 +55,6 @@
 
 #include "platform/ui/CBitmap.h"
 #include "protocol/LockFreeQueue.h"
-#include "session/IStockSorter.h"
 #include "windows/sorters/CSorterGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
 #include "windows/common/model/CBoundedInbox.h"
@@ -75,7 +74,7 @@ struct CMsgPosition;
 struct CMsgImbalanceRec;
 struct CMsgImbalanceDetailRec;
 
-class CStockSorterDlg : public CSorterGridWindow, public IStockSorter, public IColorSchemeOwner {
+class CStockSorterDlg : public CSorterGridWindow, public IColorSchemeOwner {
 public:
     static constexpr uint32_t kWindowType = 138;
     static constexpr UINT kTotalsId = 1917;
@@ -114,9 +113,9 @@ public:
     void OnLButtonUp(UINT flags, POINT point) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // ---- IStockSorter ----
-    void SubscribeSymbols(bool addRows) override;
-    void RefreshRows() override;
+    // ---- the session's events reach these ----
+    void SubscribeSymbols(bool addRows);
+    void RefreshRows();
 
     // ---- rows (interface thread, or the network thread for the automatic adds) ----
     // Adds a row (row 0: append at the entry row); a symbol gets a record, filled from `data` when given.
