@@ -54,6 +54,9 @@ public:
     void AddEnvironment(const std::string& entry);
     // What the program wrote to its standard output and error so far.
     std::string ProgramOutput() const;
+    // The sanitizer reports of every start of the program in this run (empty in a plain build, and when
+    // the program was clean): its output is rewritten at each start, so each start's reports are kept.
+    const std::string& SanitizerReports() const { return m_sanitizerReports; }
     // The profile as the program left it (the stored layout included).
     std::string ProfileText() const;
     bool StartProgram();
@@ -148,6 +151,7 @@ private:
     void Press(const KEY_STROKE& stroke);
     void Stop(pid_t& pid);
     std::vector<std::string> Environment() const;
+    void KeepSanitizerReports();
 
     CLoopbackServer m_server;
     // After the server: destroyed first, once End has stopped the server whose handlers use it.
@@ -160,6 +164,8 @@ private:
     std::vector<std::string> m_profileLines;
     std::vector<std::string> m_extraEnvironment;
     std::string m_error;
+    std::string m_sanitizerReports;
+    bool m_outputUnread = false;  // the program's output holds a start not yet looked through
     pid_t m_xvfb = -1;
     pid_t m_app = -1;
     int m_endStatus = -1;
