@@ -48,7 +48,7 @@
 #include "windows/common/CGridWindow.h"
 #include "session/IBasketEntryWindow.h"
 #include "windows/common/IBasketOrderEntry.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 
 class CComboBox;

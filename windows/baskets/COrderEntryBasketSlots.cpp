@@ -17,7 +17,7 @@
 #include "windows/baskets/model/BasketCellOrder.h"
 #include "windows/baskets/model/BasketStockList.h"
 #include "windows/common/ListReadReport.h"
-#include "windows/sorters/model/StockListFile.h"
+#include "windows/common/model/StockListFile.h"
 
 using namespace basket;
 
@@ -516,7 +516,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     }
     m_bSyncEntryPanel = false;
     for (int line : list.badLines)
-        log(stocksorter::BadStockListLine(line));
+        log(stocklist::BadStockListLine(line));
     const PROFILE_SETTINGS* s = m_pClient ? m_pClient->GetSettings() : nullptr;
     const float diff = s ? s->basket.realTimePriceDiff : 0;
     for (const std::string& symbol : list.symbols) {

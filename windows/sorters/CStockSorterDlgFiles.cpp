@@ -19,9 +19,10 @@
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ListReadReport.h"
-#include "windows/sorters/model/StockListFile.h"
+#include "windows/common/model/StockListFile.h"
 
 using namespace stocksorter;
+using namespace stocklist;
 
 namespace {
 

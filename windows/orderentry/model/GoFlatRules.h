@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "session/GoFlatChoices.h"
+#include "marketdata/GoFlatChoices.h"
 
 namespace GoFlatIds {
 constexpr unsigned kBasket = 1127;
