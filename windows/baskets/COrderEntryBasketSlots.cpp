@@ -452,16 +452,7 @@ void COrderEntryBasket::SaveStockList(const std::string& path)
     std::vector<std::string> symbols;
     for (const ROW_VALUES& row : CollectRowValues())
         symbols.push_back(row.symbol);
-    // Written beside the old list and renamed over it: a failure leaves the old list whole.
-    std::string reason;
-    int cause = 0;
-    const SymbolListFile::WRITE_RESULT written = SymbolListFile::Write(path, symbols, &reason, &cause);
-    if (written == SymbolListFile::WRITE_RESULT::kWritten)
-        return;
-    if (m_pClient)
-        m_pClient->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated ? SymbolListFile::CannotOpenLine(path, cause)
-                                                                                 : SymbolListFile::FailedLine(reason));
-    ReportListNotSaved(*this, path, reason);
+    SaveSymbolList(*this, m_pClient, path, symbols);
 }
 
 void COrderEntryBasket::OnLoadStockList()
