@@ -50,7 +50,7 @@
 #include "session/CSymbolWatch.h"
 #include "session/CWindowsByType.h"
 #include "session/CSymbolWindows.h"
-#include "marketdata/GoFlatChoices.h"
+#include "session/GoFlatChoices.h"
 #include "settings/CColorMap.h"
 #include "settings/PriceAlert.h"
 #include "settings/WindowSettings.h"

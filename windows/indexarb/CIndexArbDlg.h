@@ -28,7 +28,7 @@
 #include "platform/ui/CBodyDrag.h"
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
-#include "marketdata/GoFlatChoices.h"
+#include "session/GoFlatChoices.h"
 #include "session/IIndexArbWindow.h"
 #include "windows/common/IIndexArbitrage.h"
 #include "windows/indexarb/IIndexArbListHost.h"
