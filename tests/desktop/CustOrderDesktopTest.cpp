@@ -76,14 +76,12 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
     // 110 + 94, 214 + 25 (41 x 24): its middle is pixel 337, 408.
     m_run.ClickIn(arb, DluX(102), 143);
     ASSERT_TRUE(m_run.WaitSettled());
-    bool sent = false;
-    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
-        if (attempt > 0)
+    int tries = 0;
+    ASSERT_TRUE(m_run.Retry("sending the panel", [&] {
+        if (tries++ > 0)
             SendQuotes();
         m_run.ClickIn(arb, DluX(225), 408);
-        sent = CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().size() >= 2; }, 10000);
-    }
-    ASSERT_TRUE(sent) << "the panel sent nothing";
+    }, [&] { return m_desk.OpenOrders().size() >= 2; })) << "the panel sent nothing";
     std::map<std::string, CMsgOrder> legs;
     for (const CMsgOrder& o : m_desk.OpenOrders())
         legs[std::string(o.Symbol())] = o;

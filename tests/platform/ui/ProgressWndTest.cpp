@@ -8,24 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
-
 namespace {
 
 class ProgressWndTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureUiApplication(); }
 };
-
-// The progress window that is open now, found among the top-level windows.
-CProgressWnd* OpenProgressWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wnd = dynamic_cast<CProgressWnd*>(CWnd::FromWidget(w)); wnd && wnd->IsWindow())
-            return wnd;
-    return nullptr;
-}
 
 TEST_F(ProgressWndTest, CaptionAndPercentage)
 {
