@@ -62,8 +62,7 @@ protected:
     void AttachSell(DesktopWindow& stops, int rowY, const std::string& symbol)
     {
         const std::string line = "Trailing Stop: Attach Order - Symbol=" + symbol + ", Side=SELL";
-        bool attached = false;
-        for (int attempt = 0; attempt < 3 && !attached; ++attempt) {
+        ASSERT_TRUE(m_run.Retry("attaching a sell order", [&] {
             auto boxes = [&] {
                 std::vector<DesktopWindow> out;
                 for (const DesktopWindow& w : m_run.Windows("Trailing Stops"))
@@ -84,9 +83,7 @@ protected:
                 CDesktopRun::WaitUntil([&] { return !Shown().count(list.id); }, 10000);
             }
             m_run.ClickIn(stops, DluX(233), 152);
-            attached = m_run.WaitLog(line, 10000);
-        }
-        ASSERT_TRUE(attached) << "no sell order was attached to " << symbol;
+        }, [&] { return m_run.CountLog(line) > 0; })) << "no sell order was attached to " << symbol;
     }
     // The grid's context menu (right click under the rows), then an entry by its mnemonic keys.
     bool ContextMenu(DesktopWindow& stops, const std::string& keys)
