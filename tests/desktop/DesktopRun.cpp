@@ -741,6 +741,28 @@ void CDesktopRun::Type(const std::string& text)
         Press(stroke);
 }
 
+bool CDesktopRun::Retry(const std::string& what, const std::function<void()>& input,
+                        const std::function<bool()>& done, int ms, int attempts)
+{
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        input();
+        SetStep(what + " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")");
+        if (WaitUntil(done, ms))
+            return true;
+    }
+    return false;
+}
+
+bool CDesktopRun::EnterText(const DesktopWindow& w, int x, int y, const std::string& text,
+                            const std::function<bool()>& done, int ms)
+{
+    return Retry("entering \"" + text + "\"", [&] {
+        ClickIn(w, x, y);
+        Type(text);
+        Keys("Return");
+    }, done, ms);
+}
+
 void CDesktopRun::Keys(const std::string& keys)
 {
     // xdotool's names of the modifiers.

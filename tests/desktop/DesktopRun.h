@@ -102,6 +102,15 @@ public:
     void Type(const std::string& text);
     // Keys by xdotool's names, separated by spaces: "alt+w", "Return", "shift+F1", "ctrl+a BackSpace".
     void Keys(const std::string& keys);
+    // Input a starved program can lose (the first keys into a window just opened, a click on a dialog it
+    // has only just shown) is given again, as a trader would: `input`, then up to ms for `done`, at most
+    // `attempts` times in all. `what` names the step for the watchdog. True once `done` holds.
+    bool Retry(const std::string& what, const std::function<void()>& input, const std::function<bool()>& done,
+               int ms = 10000, int attempts = 3);
+    // The most frequent such input: a click at (x, y) in a window (a symbol box, an entry row), the text
+    // typed, then Return; again until `done`.
+    bool EnterText(const DesktopWindow& w, int x, int y, const std::string& text, const std::function<bool()>& done,
+                   int ms = 10000);
     // Puts a window above the others, as a click on its title bar would (a window opened late can cover
     // the spot a test clicks).
     void Raise(const DesktopWindow& w);

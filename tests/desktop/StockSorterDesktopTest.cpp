@@ -30,14 +30,8 @@ TEST_F(StockSorterDesktopTest, OpensFromTheMenuTakesATypedSymbolAndKeepsTheList)
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; })) << "the profile's list";
 
     // The entry row is the second data row: a click there starts typing into it.
-    bool subscribed = false;
-    for (int attempt = 0; attempt < 3 && !subscribed; ++attempt) {
-        m_run.ClickIn(sorter, 30, 44);
-        m_run.Type("ibm");
-        m_run.Keys("Return");
-        subscribed = CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; }, 10000);
-    }
-    ASSERT_TRUE(subscribed) << "ibm typed into the entry row";
+    ASSERT_TRUE(m_run.EnterText(sorter, 30, 44, "ibm", [&] { return Subscriptions("IBM") > 0; }))
+        << "ibm typed into the entry row";
     // Typing goes on in the new entry row: the next symbol needs no click.
     m_run.Type("csco");
     m_run.Keys("Return");

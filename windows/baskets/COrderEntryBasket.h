@@ -49,7 +49,7 @@
 #include "windows/baskets/model/COrderBasketListItem.h"
 #include "windows/common/CGridWindow.h"
 #include "windows/common/IBasketOrderEntry.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 
 class CComboBox;

@@ -16,7 +16,7 @@
 #include "protocol/SymbolText.h"
 #include "session/Client.h"
 #include "settings/ProfileSettings.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/IClickSheetOwner.h"
 #include "windows/orderentry/ProportionalPlacement.h"

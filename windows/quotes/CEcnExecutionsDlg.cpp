@@ -1,6 +1,5 @@
 #include "windows/quotes/CEcnExecutionsDlg.h"
 
-#include "controls/DrawHelpers.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessagePtr.h"
@@ -11,6 +10,7 @@
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
+#include "windows/common/model/TradeFlagColors.h"
 #include "windows/quotes/CEcnExecutionsList.h"
 #include "windows/quotes/model/PrintsRules.h"
 

@@ -7,6 +7,7 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "session/Client.h"
+#include "windows/common/model/TradeFlagColors.h"
 
 namespace {
 
