@@ -41,6 +41,15 @@ function(cp_library name)
   endif()
 endfunction()
 
+# cp_label_target(label target): tests_<label> builds every test program of a CTest label, so that a
+# run of some labels (scripts/test <preset> <label>...) builds only what it runs.
+function(cp_label_target label target)
+  if(NOT TARGET tests_${label})
+    add_custom_target(tests_${label})
+  endif()
+  add_dependencies(tests_${label} ${target})
+endfunction()
+
 # cp_tests(name LABEL label DIRS dir... DEPS target...): one GoogleTest program per test folder.
 function(cp_tests name)
   cmake_parse_arguments(A "QT" "LABEL" "DIRS;DEPS" ${ARGN})
@@ -54,6 +63,7 @@ function(cp_tests name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   target_compile_definitions(${name} PRIVATE CP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  cp_label_target(${A_LABEL} ${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -98,5 +108,6 @@ function(cp_fuzz_replay dir)
     target_link_libraries(replay_${stem} PRIVATE ${A_DEPS})
     add_test(NAME FuzzCorpus.${stem} COMMAND replay_${stem} ${corpus_dir})
     set_tests_properties(FuzzCorpus.${stem} PROPERTIES LABELS fuzz TIMEOUT 300)
+    cp_label_target(fuzz replay_${stem})
   endforeach()
 endfunction()

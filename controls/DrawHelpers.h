@@ -1,6 +1,6 @@
 #pragma once
 // Drawing, colour and spin helpers shared by the tool windows and controls: the tick arrow, the
-// age and level strips, the colours of prints and of signed values from the colour scheme, and the
+// age and level strips, the colours of signed values from the colour scheme, and the
 // step of a quantity or price edit when its spin button is pressed.
 
 #include "platform/core/WinTypes.h"
@@ -10,7 +10,6 @@
 class CDC;
 class CWnd;
 class CColorMap;
-struct CMsgTrade;
 
 // The rectangle filled with one colour and outlined with another (a one-pixel pen), leaving the device
 // context's brush and pen as they were.
@@ -27,10 +26,6 @@ BOOL DrawLevelStrip(CDC* pDC, const RECT* rc, const BYTE* cells, int count, BOOL
 // Palette 2 (green), 3 (red) or 4 (grey); null otherwise.
 const COLORREF* GetLevelPalette(int type);
 
-// Text and background of a print from the trade's position against the quote. crBack -1 means the
-// scheme's "Default Background". Items missing from the scheme leave the output untouched.
-void GetTradeFlagColors(const CMsgTrade* pTrade, const CColorMap& colors, COLORREF* pText, COLORREF* pBack,
-                        COLORREF crBack);
 // "Buy" for a positive value, "Sell" for a negative one, "Default Background" for zero; 0 when the
 // item is missing.
 COLORREF GetChangeColor(const CColorMap& colors, float value);

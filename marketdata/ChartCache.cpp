@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "marketdata/CStockCache.h"
+#include "marketdata/PrintRule.h"
 #include "platform/core/CClock.h"
 #include "platform/core/CSingleLock.h"
 #include "protocol/CMsgSymbolData.h"
@@ -57,10 +58,8 @@ void ChartCache::OnMessage(CMessage* message)
             return;
         OnTimeSalesUpdate(message);
         auto& trade = *static_cast<CMsgTrade*>(message);
-        const int32_t market = trade.market;
-        const bool charted = market == 45 || ((market == 1 || market == 2 || market == 15) &&
-                                              FieldText(trade.marketCenter) != "ADF");
-        if (charted)
+        // The cache charts for every window: the primary-only setting and the hour are not its business.
+        if (PrintCounts({false, FieldText(trade.marketCenter), trade.market, false, false}, kChartCachePrints))
             OnTrade(trade);
         return;
     }

@@ -281,7 +281,7 @@ void CServerThread::Route(MessagePtr message, int kind)
         OnSubscribe(std::move(message));
         return;
     }
-    if (type >= M_SUBSCRIBE && type <= 198) {
+    if (type >= kFirstDataSideType && type <= kLastDataSideType) {
         SendOn(CONNECTION_DATA, message.get());
     } else if (type == M_LOGIN) {
         if (kind == CONNECTION_ORDER || kind == CONNECTION_DATA || kind == CONNECTION_CHART)
@@ -295,7 +295,8 @@ void CServerThread::Route(MessagePtr message, int kind)
             return;
         }
         SendBytesOn(CONNECTION_ORDER, packed.get(), size, type);
-    } else if ((type >= 202 && type <= 298) || type == 501 || (type >= 506 && type <= 509)) {
+    } else if ((type >= M_ORDER && type <= kLastOrderSideType) || type == M_CHART_REQUEST ||
+               (type >= M_TIME_SALES_HISTORY && type <= M_CHART_RELOAD)) {
         SendOn(kind == CONNECTION_CHART ? CONNECTION_CHART : CONNECTION_ORDER, message.get());
     } else if (type == M_PING) {
         // Keep-alive goes to whichever of the two is up.

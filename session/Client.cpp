@@ -524,10 +524,11 @@ int Client::SendMsg(MessagePtr message, int kind)
     if (!thread || thread->HasEnded())
         return 0;
     const int32_t type = m->type;
-    const int route = kind != 0                          ? kind
-                      : type >= M_SUBSCRIBE && type <= 198 ? CONNECTION_DATA
-                      : type >= 202 && type <= 298         ? CONNECTION_ORDER
-                                                           : 0;
+    const bool dataSide = type >= CServerThread::kFirstDataSideType && type <= CServerThread::kLastDataSideType;
+    const int route = kind != 0                                         ? kind
+                      : dataSide                                        ? CONNECTION_DATA
+                      : type >= M_ORDER && type <= kLastOrderSideType   ? CONNECTION_ORDER
+                                                                        : 0;
     if (route != 0 && type != M_LOGIN && !thread->HasConnection(route))
         return 0;
     // Kept before the hand-over: the answer can come back before PostSend returns.

@@ -66,7 +66,6 @@
 class CAutoUpgrade;
 class CCpuUsage;
 class IUpgradeUi;
-class ITraderView;
 class CBaseDlg;
 class CMainDlg;
 class CServerThread;
@@ -83,7 +82,6 @@ struct PROFILE_SETTINGS;
 struct ORDER_BUILDER_SETTINGS;
 struct CMsgLevel1;
 
-class ITickerDialog;
 // The tool windows see it through its facets (session/ISession*.h), never whole.
 class Client final : public IServerClient,
                      public ISessionLog,
@@ -350,8 +348,6 @@ public:
     void SetPnLResetFlags(bool open, bool closed) override;
     void GetPnLResetFlags(bool& open, bool& closed) override;
     bool IsReconnecting() const override { return reloginPending.load() != 0; }
-    // Every open trader view (interface thread).
-    void ForEachTraderView(const std::function<void(ITraderView*)>& fn);
 
     // ---- trader view Positions page (session/ClientTraderPositions.cpp) ----
     // A copy of the flat (closed) positions, taken under their lock.
@@ -515,8 +511,6 @@ public:
     {
         ForEachOpenWindow(type, fn);
     }
-    // Runs fn on the first open ticker under the object lock (nothing without one).
-    void WithTicker(const std::function<void(ITickerDialog&)>& fn);
 
     // ---- symbol linking and window hopping ----
     // Spreads a symbol from a window to the windows of its link group (1..10, 11 all).

@@ -3,6 +3,7 @@
 
 #include "session/Client.h"
 
+#include "marketdata/PrintRule.h"
 #include "platform/ui/DesktopServices.h"
 #include "protocol/DataRecords.h"
 #include "protocol/ScannerRecords.h"
@@ -10,25 +11,11 @@
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
 #include "session/CSessionServerThread.h"
-#include "session/IImbalancesWindow.h"
-#include "session/IPriceAlertsWindow.h"
-#include "session/ITraderView.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
-
-namespace {
-
-std::string TrimmedField(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::string();
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-}  // namespace
 
 void Client::LoadPriceAlerts(bool subscribe, const std::string& symbol)
 {
@@ -131,8 +118,8 @@ void Client::CancelPriceAlertOrdersOnClose(int hhmm)
 {
     if (hhmm < 1600 || !settings->layout.trading.cancelAlertOrdersOnClose || armedAlertOrders.load() <= 0)
         return;
-    if (auto* alerts = dynamic_cast<IPriceAlertsWindow*>(FindDialog(WT_PRICE_ALERTS)))
-        alerts->RemoveAllAttachedOrders();
+    AlertOrdersClosing closing;
+    CWindowEvents::Publish(*this, closing);
     WriteLog("***** Client -> Cancel Price Alerts Orders on Market Close *****");
     armedAlertOrders.store(0);
 }
@@ -161,19 +148,11 @@ void Client::CheckPriceAlerts(const CMessage* message)
         ask = quote->askPrice;
     } else if (message->type == M_TRADE && message->size >= static_cast<int32_t>(sizeof(CMsgTrade))) {
         const auto* trade = static_cast<const CMsgTrade*>(message);
-        const std::string exchange = TrimmedField(FieldText(trade->marketCenter));
-        if (layout.market.lastPrintPrimaryOnly) {
-            const std::string symbol(message->Symbol());
-            bool counts;
-            if (IsNasdaqSymbol(symbol.c_str()))
-                counts = exchange == "NAS" || exchange == "NYS" || exchange == "AMX";
-            else
-                counts = exchange == "NYS" || exchange == "AMX" || message->market == 45 || !IsRegularHours();
-            if (!counts)
-                return;
-        } else if (exchange == "ADF") {
+        // The price alerts window's rule: both checks fire on the same prints.
+        const PRINT_FACTS print{IsNasdaqSymbol(std::string(message->Symbol()).c_str()), FieldText(trade->marketCenter),
+                                message->market, layout.market.lastPrintPrimaryOnly != 0, !IsRegularHours()};
+        if (!PrintCounts(print, kPriceAlertPrints))
             return;
-        }
         last = trade->price;
     } else {
         return;
@@ -271,22 +250,10 @@ void Client::UpdateTraderViews()
                 closedPnlBase = static_cast<float>(accountRecord->closedProfit);
         }
     }
-    ForEachTraderView([](ITraderView* view) { view->ResetPnL(); });
+    PnLBaselinesReset reset;
+    CWindowEvents::Publish(*this, reset);
 }
 
-namespace {
-// Every open imbalances window empties, from a copy of the open windows taken under the object lock
-// and cleared outside it (interface thread). Only the first request of the pair (basic, then detail)
-// clears: answers to it may arrive before the second is sent.
-void ClearImbalancesWindows(Client& client)
-{
-    constexpr uint32_t kImbalancesWindowType = 312;
-    client.ForEachWindowOfType(kImbalancesWindowType, [](CBaseDlg* window) {
-        if (auto* imbalances = dynamic_cast<IImbalancesWindow*>(window))
-            imbalances->ClearAll();
-    });
-}
-}  // namespace
 
 void Client::RequestImbalances()
 {
@@ -294,7 +261,10 @@ void Client::RequestImbalances()
         CSingleLock lock(objectLock);
         imbalances.clear();
     }
-    ClearImbalancesWindows(*this);
+    // Only the first request of the pair (basic, then detail) clears: answers to it may arrive before
+    // the second is sent.
+    ImbalancesRequested requested;
+    CWindowEvents::Publish(*this, requested);
     auto request = std::make_unique<CMsgImbalance>();
     request->userId = traderId.load();
     SendMsg(MakeMessagePtr(request.release()), 0);

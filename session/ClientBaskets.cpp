@@ -13,7 +13,8 @@
 #include "marketdata/IBasketStoreHost.h"
 #include "platform/ui/ModalService.h"
 #include "session/CBaseDlg.h"
-#include "session/IBasketEntryWindow.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "settings/ProfileSettings.h"
 
 class Client::BasketHost : public IBasketStoreHost {
@@ -88,31 +89,16 @@ void Client::SubscribeMissingSymbols(const std::string& basketName)
 
 namespace {
 
-constexpr uint32_t kBasketEntryWindow = 280;
-
-// The open basket order entry windows showing the basket unchanged (collected first: loading a
-// basket may open or close nothing, but it must not run inside the walk of the window list).
-std::vector<IBasketEntryWindow*> SavedBasketEntries(Client& client, const std::string& name)
-{
-    std::vector<IBasketEntryWindow*> windows;
-    client.ForEachWindowOfType(kBasketEntryWindow, [&](CBaseDlg* w) {
-        if (auto* entry = dynamic_cast<IBasketEntryWindow*>(w))
-            if (entry->GetLoadedBasketName() == name && entry->IsBasketSaved())
-                windows.push_back(entry);
-    });
-    return windows;
-}
-
 }  // namespace
 
 void Client::ReloadBasketEntries(const std::string& basketName)
 {
-    for (IBasketEntryWindow* entry : SavedBasketEntries(*this, basketName))
-        entry->LoadBasket(basketName);
+    BasketSlotChanged changed{basketName, true};
+    CWindowEvents::Publish(*this, changed);
 }
 
 void Client::RestartBasketEntry(const std::string& basketName)
 {
-    for (IBasketEntryWindow* entry : SavedBasketEntries(*this, basketName))
-        entry->MarkBasketUnsaved();
+    BasketSlotChanged changed{basketName, false};
+    CWindowEvents::Publish(*this, changed);
 }

@@ -2,7 +2,8 @@
 // kept by the message handler (objectLock held) before a message is dispatched to the windows.
 
 #include "session/Client.h"
-#include "session/IIndexArbWindow.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
 #include "marketdata/CStockCache.h"
 #include "platform/ui/DesktopServices.h"
@@ -10,7 +11,6 @@
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
 #include "session/SessionMessages.h"
-#include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
@@ -91,12 +91,8 @@ void Client::OnExecution(const CMsgExecution& execution, bool& duplicate)
     executionsBySmId.emplace(execution.serverId, execution.executionId);
     if (ordersSent.load())
         PlayExecutionSound(execution.side);
-    if (CBaseDlg* arbitrage = FindDialog(WT_INDEX_ARB)) {
-        // The window queues its own copy: a disconnect empties this map while the copy waits.
-        if (auto* window = dynamic_cast<IIndexArbWindow*>(arbitrage))
-            window->QueueExecution(*it->second);
-        arbitrage->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);
-    }
+    ExecutionBooked booked{*it->second};
+    CWindowEvents::Publish(*this, booked);
 }
 
 void Client::PlayExecutionSound(int32_t side)

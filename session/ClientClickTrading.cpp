@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "session/CBaseDlg.h"
-#include "session/IPriceAlertsWindow.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "settings/WindowSettings.h"
 
@@ -32,8 +33,9 @@ void Client::AddPriceAlert(const std::string& symbol, float below, float above, 
 {
     // An open Price Alerts window keeps the order armed; without one the alert is kept with its cover flag
     // and the order's size, and the window rebuilds the order when it opens.
-    if (auto* window = dynamic_cast<IPriceAlertsWindow*>(FindDialog(WT_PRICE_ALERTS))) {
-        window->AddPriceAlert(symbol, below, above, triggerKind, comment, order);
+    PriceAlertAdded added{symbol, below, above, triggerKind, comment, order};
+    CWindowEvents::Publish(*this, added);
+    if (added.taken) {
         char line[400];
         std::snprintf(line, sizeof line,
                       "***** Client -> Add Price Alert to Price Alerts Dialog: Symbol=%s, Below=%.4f, Above=%.4f, "

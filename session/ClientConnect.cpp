@@ -3,15 +3,14 @@
 
 #include "session/Client.h"
 #include "session/ESignalEventListener.h"
-#include "session/ILevel2Dialog.h"
-#include "session/IStockSorter.h"
-#include "session/IPriceAlertsWindow.h"
-#include "session/IVenueBook.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "foundation/CAutoUpgrade.h"
 #include "marketdata/CCommodityCache.h"
@@ -34,9 +33,6 @@
 #include "settings/ProfileSettings.h"
 
 namespace {
-
-// The market filter window's "&Refresh" command.
-constexpr WPARAM kMarketFilterRefresh = 33108;
 
 struct ENTITLEMENT {
     uint8_t defaultValue;
@@ -194,10 +190,8 @@ bool Client::Disconnect()
     }
     WriteLog("Corvantis Pro is Disconnected.");
     AddStatusText("Disconnected.", FALSE);
-    ForEachOpenWindow(WT_ECN_BOOK, [](CBaseDlg* w) {
-        if (auto* book = dynamic_cast<IVenueBook*>(w))
-            book->RefreshBook();
-    });
+    ConnectionChanged disconnected{false};
+    CWindowEvents::Publish(*this, disconnected);
     return true;
 }
 
@@ -473,12 +467,10 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
     }
     if (CSessionServerThread* thread = liveServerThread.load())
         thread->StoreLocalAddress();
-    // The books rebuild from the new session's data (interface thread: they redraw).
+    // The windows that hold the old session's data rebuild (interface thread: they redraw).
     PostToUi([this] {
-        ForEachOpenWindow(WT_ECN_BOOK, [](CBaseDlg* w) {
-            if (auto* book = dynamic_cast<IVenueBook*>(w))
-                book->RefreshBook();
-        });
+        ConnectionChanged connected{true};
+        CWindowEvents::Publish(*this, connected);
     });
 }
 
@@ -512,75 +504,17 @@ void Client::OnLoggedIn()
             CSingleLock lock(objectLock);
             windows.assign(openWindows.begin(), openWindows.end());
         }
+        std::set<const CBaseDlg*> ownSymbols;
         for (CBaseDlg* w : windows) {
             if (!w->IsAlive())
                 continue;
-            switch (w->GetWindowId()) {
-            case WT_LEVEL2:
-                // The window's symbol is subscribed again; its snapshot comes with the reply.
-                if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
-                    level2->SubscribeSymbol(level2->GetLevel2Symbol());
-                break;
-            case WT_ECN_BOOK:
-                // The book's symbol is subscribed again; its snapshot comes with the reply.
-                if (auto* book = dynamic_cast<IVenueBook*>(w))
-                    book->SubscribeSymbol(book->GetBookSymbol());
-                break;
-            case WT_PRICE_ALERTS:
-                // Every trigger re-arms and the rows' symbols are subscribed again; armed orders stay.
-                if (auto* alerts = dynamic_cast<IPriceAlertsWindow*>(w))
-                    alerts->ResubscribeSymbols();
-                break;
-            case WT_TRAILING_STOPS:
-                // The rows' symbols are subscribed again, so the stops keep following; armed orders stay.
-                w->SendRequest(1);
-                break;
-            case WT_STOCK_SORTER:
-                // Every listed symbol is subscribed again; the rows stay as they are.
-                if (auto* sorter = dynamic_cast<IStockSorter*>(w))
-                    sorter->SubscribeSymbols(false);
-                break;
-            case WT_INDICES:
-                w->Refresh();
-                break;
-            case WT_MARKET_SORTER:
-            case WT_HIGH_LOW:
-            // The feeds of these are gone with the connection as well: without a new request the
-            // window would stay on its last rows with no sign of it.
-            case WT_CROSSED_LOCKED:
-            case WT_ECN_EXECUTIONS:
-                w->SendRequest(1);
-                break;
-            case WT_MARKET_FILTER:
-                // As its "&Refresh": the filter goes again (when it has an id) and the old hits go.
-                w->SendMessage(WM_COMMAND, kMarketFilterRefresh, 0);
-                break;
-            case WT_RISK_MONITOR:
-                GetAdminData();
-                break;
-            default:
-                break;
-            }
+            // Each kind asks its own feeds again; one that subscribes its symbols itself says so.
+            WindowRelogin relogin;
+            if (CWindowEvents::Deliver(*w, relogin) && relogin.ownSymbols)
+                ownSymbols.insert(w);
         }
         // Every other window's symbols: the session holds them, so none stays on its last quotes.
-        // Those asked above subscribe their own symbols again (and reload what they show with them).
-        ResubscribeWindowSymbols([](const CBaseDlg* w) {
-            switch (w->GetWindowId()) {
-            case WT_LEVEL2:
-                return dynamic_cast<const ILevel2Dialog*>(w) != nullptr;
-            case WT_ECN_BOOK:
-                return dynamic_cast<const IVenueBook*>(w) != nullptr;
-            case WT_PRICE_ALERTS:
-                return dynamic_cast<const IPriceAlertsWindow*>(w) != nullptr;
-            case WT_STOCK_SORTER:
-                return dynamic_cast<const IStockSorter*>(w) != nullptr;
-            case WT_TRAILING_STOPS:
-            case WT_INDICES:
-                return true;
-            default:
-                return false;
-            }
-        });
+        ResubscribeWindowSymbols([&ownSymbols](const CBaseDlg* w) { return ownSymbols.count(w) != 0; });
         // Before the executions request: the server's reports from here on settle the orders in doubt.
         StartOrderReconcile();
     } else {

@@ -1,12 +1,11 @@
 // Client: what the session keeps for the Level 2 windows and how it reaches them.
 
 #include "session/Client.h"
-#include "session/ILevel2Dialog.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
 #include "session/CBaseDlg.h"
 #include "session/WindowKinds.h"
-
-#include <strings.h>
 
 bool Client::FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out)
 {
@@ -20,13 +19,14 @@ bool Client::FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& 
 
 void Client::RefreshLevel2Symbol(const std::string& symbol)
 {
+    if (!CWindowEvents::Answered<WindowPositionChanged>())
+        return;
     CSingleLock lock(objectLock);
     for (CBaseDlg* w : openWindows) {
-        if (w->GetWindowId() != WT_LEVEL2 || !w->IsAlive() || w->IsClosing())
+        if (!w->IsAlive() || w->IsClosing())
             continue;
-        auto* level2 = dynamic_cast<ILevel2Dialog*>(w);
-        if (level2 && level2->ShowsPositionLine() && strcasecmp(level2->GetLevel2Symbol().c_str(), symbol.c_str()) == 0)
-            level2->UpdatePositionLine();
+        WindowPositionChanged changed{symbol};
+        CWindowEvents::Deliver(*w, changed);
     }
 }
 
@@ -38,10 +38,8 @@ void Client::ReloadLevel2WindowsOnPhase()
         afterHoursReloaded.store(true);
     else
         return;
-    ForEachOpenWindow(WT_LEVEL2, [](CBaseDlg* w) {
-        if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
-            level2->LoadSymbol(level2->GetLevel2Symbol(), true, false);
-    });
+    TradingPhaseReached reached;
+    CWindowEvents::Publish(*this, reached);
 }
 
 void Client::ForEachLevel2Window(const std::function<void(CBaseDlg*)>& fn)

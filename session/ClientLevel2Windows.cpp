@@ -5,22 +5,21 @@
 
 #include "session/CBaseDlg.h"
 #include "session/CSessionServerThread.h"
-#include "session/ILevel2Dialog.h"
-#include "session/WindowKinds.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
 #include <algorithm>
 
 namespace {
 
-// Runs fn for every open Level 2 window on the interface thread, each only while it still exists.
-template <class Fn>
-void ForEachLevel2(const std::vector<CBaseDlg*>& windows, Fn fn)
+// Hands the event to every open window on the interface thread, each only while it still exists.
+template <class Event>
+void DeliverToLive(const std::vector<CBaseDlg*>& windows, Event& event)
 {
     for (CBaseDlg* w : windows)
         CBaseDlg::WithLiveObject(w, [&] {
-            if (w->IsAlive() && w->GetWindowId() == WT_LEVEL2)
-                if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
-                    fn(*level2);
+            if (w->IsAlive())
+                CWindowEvents::Deliver(*w, event);
         });
 }
 
@@ -56,7 +55,8 @@ void Client::SetLevel2WindowsRefresh(int period)
             CSingleLock lock(objectLock);
             windows.assign(openWindows.begin(), openWindows.end());
         }
-        ForEachLevel2(windows, [period](ILevel2Dialog& w) { w.SetRefreshRate(period); });
+        WindowRefreshRateChanged changed{period};
+        DeliverToLive(windows, changed);
     });
 }
 
@@ -68,6 +68,7 @@ void Client::ReloadLevel2Accounts()
             CSingleLock lock(objectLock);
             windows.assign(openWindows.begin(), openWindows.end());
         }
-        ForEachLevel2(windows, [](ILevel2Dialog& w) { w.ReloadAccounts(); });
+        WindowAccountsChanged changed;
+        DeliverToLive(windows, changed);
     });
 }

@@ -19,7 +19,8 @@
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
 #include "session/CSessionServerThread.h"
-#include "session/IRiskMonitor.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/KeptScannerRecords.h"
 #include "session/SessionTime.h"
@@ -347,11 +348,12 @@ void Client::HandleLocked(CMessage* message, int kind)
             for (CBaseDlg* w : openWindows) {
                 if (!w->IsAlive() || w->IsClosing())
                     continue;
-                if (userPart && w->GetWindowId() == WT_TRADER_VIEW)
+                if (userPart && w->GetWindowId() == WT_TRADER_VIEW) {
                     w->OnMessage(message);
-                else if (w->GetWindowId() == WT_RISK_MONITOR)
-                    if (auto* monitor = dynamic_cast<IRiskMonitor*>(w))
-                        monitor->QueueMessage(message);
+                } else {
+                    OtherTraderMessage other{message};
+                    CWindowEvents::Deliver(*w, other);
+                }
             }
             if (type == M_RISK)
                 if (const CMsgRisk* risk = As<CMsgRisk>(message))

@@ -3,8 +3,8 @@
 // blink.
 
 #include "session/Client.h"
-#include "session/ITickerDialog.h"
-#include "session/IVenueBook.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
 #include <ctime>
 #include <fstream>
@@ -153,12 +153,9 @@ void Client::SetQuoteWindowsRefresh(int period)
     // The quote windows read the period when they set their list timers (0: their own default).
     quoteRefreshPeriod.store(period);
     SetLevel2WindowsRefresh(period);
-    // The venue books' lists take it now (interface thread: the one-second timer).
-    for (uint32_t type : {uint32_t(WT_ECN_BOOK), uint32_t(WT_NYSE_OPEN_BOOK)})
-        ForEachOpenWindow(type, [period](CBaseDlg* w) {
-            if (auto* book = dynamic_cast<IVenueBook*>(w))
-                book->SetRefreshRate(period);
-        });
+    // The other quote windows take it now (interface thread: the one-second timer).
+    QuoteRefreshChanged changed{period};
+    CWindowEvents::Publish(*this, changed);
 }
 
 void Client::WritePerformanceLine()
@@ -243,7 +240,9 @@ void Client::AddAdminMessage(const CMsgText& message, COLORREF color)
         blinkOn = false;
     }
     const std::string text(FieldText(message.text));
-    WithTicker([&](ITickerDialog& t) { t.AddMessage(text, &color, true, message.serverId); });
+    TickerLine line{text, color, true, message.serverId};
+    CSingleLock lock(objectLock);
+    CWindowEvents::DeliverToFirst(openWindows, line);
 }
 
 void Client::BlinkStep()

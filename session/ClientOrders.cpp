@@ -3,7 +3,8 @@
 // an order that closes a position as an order of its own.
 
 #include "session/Client.h"
-#include "session/ITickerDialog.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
 #include <cstring>
 
@@ -113,7 +114,9 @@ void Client::AddTickerLine(const std::string& text, COLORREF color)
 {
     // The log keeps every line, also while no ticker is open.
     WriteLog(text);
-    WithTicker([&](ITickerDialog& t) { t.AddMessage(text, &color, false, 0); });
+    TickerLine line{text, color, false, 0};
+    CSingleLock lock(objectLock);
+    CWindowEvents::DeliverToFirst(openWindows, line);
 }
 
 bool Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, int lifetimeSeconds, bool rememberTag,

@@ -2,7 +2,9 @@
 // personal ticker's counts.
 
 #include "session/Client.h"
-#include "session/ITickerDialog.h"
+#include "session/CBaseDlg.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
 
 void Client::ChangePhantomPosition(const std::string& symbol, int command)
@@ -72,11 +74,10 @@ void Client::LoadSavePhantomPositions(bool load)
     WriteLog(load ? "***** Load Phantom Positions - Start *****" : "***** Save Phantom Positions - Start *****");
     // The ticker keeps the phantom symbols in its own settings record: it takes them again without
     // subscribing (load) or copies its list into the record (save).
-    WithTicker([load](ITickerDialog& t) {
-        if (load)
-            t.LoadPhantomPositions(false);
-        else
-            t.SavePhantomPositions();
-    });
+    {
+        PhantomPositionsStored stored{load};
+        CSingleLock lock(objectLock);
+        CWindowEvents::DeliverToFirst(openWindows, stored);
+    }
     WriteLog(load ? "***** Load Phantom Positions - Stop *****" : "***** Save Phantom Positions - Stop *****");
 }

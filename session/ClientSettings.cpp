@@ -2,12 +2,10 @@
 
 #include "session/CMainDlg.h"
 #include "session/Client.h"
-#include "session/ILevel2Dialog.h"
-#include "session/IPnLBar.h"
-#include "session/ITraderView.h"
-#include "session/IVenueBook.h"
+#include "session/CBaseDlg.h"
 #include "session/CSessionSettingsHost.h"
-#include "session/WindowKinds.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/SettingsCommand.h"
 
@@ -29,15 +27,8 @@ bool Client::CanEditAddresses() const { return GetEntitlement(kAddressEditEntitl
 
 void Client::RefreshQuoteWindows()
 {
-    ForEachOpenWindow(WT_LEVEL2, [](CBaseDlg* w) {
-        if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
-            level2->ApplyListColors();
-    });
-    for (uint32_t type : {uint32_t(WT_ECN_BOOK), uint32_t(WT_NYSE_OPEN_BOOK)})
-        ForEachOpenWindow(type, [](CBaseDlg* w) {
-            if (auto* book = dynamic_cast<IVenueBook*>(w))
-                book->ReloadColors();
-        });
+    ColorsChanged changed;
+    CWindowEvents::Publish(*this, changed);
 }
 
 int Client::ShowSettings()
@@ -59,11 +50,14 @@ int Client::ShowSettings()
     }
     for (CBaseDlg* w : windows)
         w->Refresh();
-    // The P&L bars take a new "Commission" from the settings.
-    for (CBaseDlg* w : windows)
-        if (auto* bar = dynamic_cast<IPnLBar*>(w))
-            bar->UpdatePnL(1, nullptr);
-    if (result.commissionChanged)
-        ForEachTraderView([](ITraderView* view) { view->UpdatePnL(1, nullptr); });
+    // The windows that show P&L take a new "Commission" from the settings.
+    for (CBaseDlg* w : windows) {
+        WindowSettingsAccepted accepted;
+        CWindowEvents::Deliver(*w, accepted);
+    }
+    if (result.commissionChanged) {
+        CommissionChanged changed;
+        CWindowEvents::Publish(*this, changed);
+    }
     return 1;
 }

@@ -9,10 +9,9 @@
 #include "platform/ui/ModalService.h"
 #include "session/CSessionServerThread.h"
 #include "session/CBaseDlg.h"
-#include "session/IStockSorter.h"
-#include "session/ITickerDialog.h"
 #include "session/CMainDlg.h"
-#include "session/ITraderView.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
@@ -56,34 +55,32 @@ void Client::EraseAllTradingData()
         phantomCounts.clear();
     }
     {
+        WindowTradingDataErased erased;
         CSingleLock lock(objectLock);
-        for (CBaseDlg* w : openWindows) {
-            if (!w->IsAlive() || w->IsClosing())
-                continue;
-            if (auto* ticker = dynamic_cast<ITickerDialog*>(w))
-                ticker->ClearAll();
-            else if (auto* personal = dynamic_cast<IPersonalTickerDialog*>(w))
-                personal->ClearAll();
+        CWindowEvents::DeliverToEach(openWindows, erased);
+    }
+    // The windows that show positions write them again from the (now empty) positions. Called outside
+    // the object lock: such a window asks the session for each symbol's position.
+    if (CWindowEvents::Answered<WindowPositionsErased>()) {
+        std::vector<CBaseDlg*> showing;
+        {
+            CSingleLock lock(objectLock);
+            for (CBaseDlg* w : openWindows)
+                if (w->IsAlive() && !w->IsClosing() && CWindowEvents::Answers<WindowPositionsErased>(*w))
+                    showing.push_back(w);
+        }
+        for (CBaseDlg* w : showing) {
+            WindowPositionsErased erased;
+            CWindowEvents::Deliver(*w, erased);
         }
     }
-    // The stock sorters write their position columns again from the (now empty) positions. Called
-    // outside the object lock: a sorter asks the session for each symbol's position.
-    std::vector<IStockSorter*> sorters;
-    {
-        CSingleLock lock(objectLock);
-        for (CBaseDlg* w : openWindows)
-            if (w->IsAlive() && !w->IsClosing())
-                if (auto* sorter = dynamic_cast<IStockSorter*>(w))
-                    sorters.push_back(sorter);
-    }
-    for (IStockSorter* sorter : sorters)
-        sorter->RefreshRows();
     UpdateTickerPhantom("", false, true);
     {
         CSingleLock lock(objectLock);
         accountRecord.reset();
     }
-    ForEachTraderView([](ITraderView* view) { view->ClearPages(); });
+    TradingDataErased erased;
+    CWindowEvents::Publish(*this, erased);
     settings->layout.trading.defaultAccount.clear();
     StoreAccounts(std::string());
     WriteLog("Set Trader Accounts Delete All Data : account ");

@@ -1,40 +1,27 @@
-// Client: the calls that reach the ticker windows. The ticker is the first open window of type 134;
-// every open personal ticker (1026) is offered the lines of its symbols.
+// Client: the calls that reach the ticker windows, as events their kind answers: the ticker takes the
+// ticker lines and the phantom symbols, the personal tickers the lines of their symbols.
 
 #include "session/Client.h"
 
 #include "session/CBaseDlg.h"
-#include "session/ITickerDialog.h"
-#include "session/WindowKinds.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
-void Client::WithTicker(const std::function<void(ITickerDialog&)>& fn)
-{
-    // Windows leave the open list under this lock before they are destroyed, so the ticker found here
-    // lives while fn runs. The lock is recursive: the ticker may call the session back.
-    CSingleLock lock(objectLock);
-    for (CBaseDlg* w : openWindows) {
-        if (w->GetWindowId() != WT_TICKER || !w->IsAlive() || w->IsClosing())
-            continue;
-        if (auto* ticker = dynamic_cast<ITickerDialog*>(w))
-            fn(*ticker);
-        return;
-    }
-}
+// Windows leave the open list under the object lock before they are destroyed, so a window reached here
+// lives while its handler runs. The lock is recursive: the window may call the session back.
 
 void Client::AddPersonalTickerLine(const std::string& symbol, const std::string& text, COLORREF color)
 {
+    PersonalTickerLine line{symbol, text, color};
     CSingleLock lock(objectLock);
-    for (CBaseDlg* w : openWindows) {
-        if (w->GetWindowId() != WT_PERSONAL_TICKER || !w->IsAlive() || w->IsClosing())
-            continue;
-        if (auto* personal = dynamic_cast<IPersonalTickerDialog*>(w))
-            personal->AddMessage(symbol, text, &color);
-    }
+    CWindowEvents::DeliverToEach(openWindows, line);
 }
 
 void Client::UpdateTickerPhantom(const std::string& symbol, bool shown, bool clearAll)
 {
-    WithTicker([&](ITickerDialog& t) { t.UpdatePhantomPosition(symbol, shown, clearAll); });
+    PhantomPositionChanged changed{symbol, shown, clearAll};
+    CSingleLock lock(objectLock);
+    CWindowEvents::DeliverToFirst(openWindows, changed);
 }
 
 std::vector<CMsgText> Client::GetAdminMessages()

@@ -9,7 +9,6 @@
 #include "foundation/CCpuUsage.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/Paths.h"
-#include "platform/ui/CProgressWnd.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/ServiceRecords.h"
@@ -17,6 +16,7 @@
 #include "session/CMainDlg.h"
 #include "session/SessionMessages.h"
 #include "session/SessionTime.h"
+#include "session/UpgradeWindows.h"
 #include "settings/Profile.h"
 
 int64_t Client::Now() const

@@ -3,9 +3,6 @@
 
 #include "platform/core/CSingleLock.h"
 #include "session/Client.h"
-#include "session/CBaseDlg.h"
-#include "session/ITraderView.h"
-#include "session/WindowKinds.h"
 
 std::vector<CMsgCancel> Client::GetCancels()
 {
@@ -65,12 +62,4 @@ void Client::GetPnLResetFlags(bool& open, bool& closed)
     CSingleLock lock(objectLock);
     open = resetOpenPnl;
     closed = resetClosedPnl;
-}
-
-void Client::ForEachTraderView(const std::function<void(ITraderView*)>& fn)
-{
-    ForEachOpenWindow(WT_TRADER_VIEW, [&fn](CBaseDlg* w) {
-        if (auto* view = dynamic_cast<ITraderView*>(w))
-            fn(view);
-    });
 }

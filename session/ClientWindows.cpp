@@ -2,7 +2,8 @@
 // to the message center.
 
 #include "session/Client.h"
-#include "session/ILevel2Dialog.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/ITraderView.h"
 
 #include <algorithm>
@@ -126,9 +127,8 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
             personalTickerOpen.store(true);
     }
     LogOpenWindowCount();
-    if (type == WT_TRADER_VIEW)
-        if (auto* view = dynamic_cast<ITraderView*>(window))
-            view->RequestTraderData();
+    WindowOpened opened;
+    CWindowEvents::Deliver(*window, opened);
     WINDOW_SETTINGS* copy = window->GetSettings();
     if (copy && copy->windowRect.left == 0 && copy->windowRect.right == 0)
         window->GetWindowRect(&copy->windowRect);
@@ -497,12 +497,13 @@ void Client::ShowAllWindows(bool show)
     for (CBaseDlg* w : windows)
         if (w->IsAlive()) {
             w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
-            // A Level 2 window's click sheet is a pop-up of its own: hidden with it, back if it was up.
-            if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
-                level2->ShowClickSheet(show ? 1 : 0);
+            // A window's own pop-ups follow it (a Level 2 window's click sheet: back if it was up).
+            WindowShownWithAll shown{show};
+            CWindowEvents::Deliver(*w, shown);
         }
-    // The trader view's sheet is a pop-up of its own: it follows only when told.
-    ForEachTraderView([show](ITraderView* view) { view->ShowSheet(show ? 1 : 0); });
+    // The pop-ups that follow only when told (the trader view's sheet).
+    AllWindowsShown shown{show};
+    CWindowEvents::Publish(*this, shown);
 }
 
 void Client::CenterAllWindows()

@@ -1,5 +1,7 @@
 #include "session/WindowKinds.h"
 
+#include "session/CWindowEvents.h"
+
 #include <map>
 #include <mutex>
 
@@ -86,6 +88,8 @@ UINT WindowMenuId(uint32_t type, int32_t subType)
 
 void RegisterWindowMaker(uint32_t type, WindowMaker maker)
 {
+    // The kind's event handlers belong to the maker they came with: a new maker subscribes its own.
+    CWindowEvents::UnsubscribeKind(type);
     std::lock_guard<std::mutex> lock(g_makersLock);
     if (maker)
         Makers()[type] = std::move(maker);

@@ -1,8 +1,6 @@
 #include "platform/ui/CProgressWnd.h"
 
-#include "foundation/CAutoUpgrade.h"
 #include "platform/ui/CProgressCtrl.h"
-#include "platform/ui/ModalService.h"
 
 namespace {
 
@@ -20,51 +18,6 @@ DialogTemplate ProgressTemplate(const std::string& title, BOOL smooth)
     };
     return t;
 }
-
-// Each download opens its own window; the window lives from OpenProgress to CloseProgress.
-class UpgradeWindows : public IUpgradeUi {
-public:
-    ~UpgradeWindows() override { CloseProgress(); }
-
-    void ShowError(const std::string& text) override
-    {
-        MessageBox(nullptr, text, CAutoUpgrade::kMessageCaption, MB_OK | MB_ICONERROR);
-    }
-    void OpenProgress(const std::string& title) override
-    {
-        CloseProgress();
-        m_window = std::make_unique<CProgressWnd>(nullptr, title);
-    }
-    void SetProgressRange(int lower, int upper) override
-    {
-        if (m_window)
-            m_window->SetRange(lower, upper, m_step);
-    }
-    void SetProgressStep(int step) override
-    {
-        m_step = step;
-        if (m_window)
-            m_window->SetStep(step);
-    }
-    void StepProgress() override
-    {
-        if (m_window)
-            m_window->StepIt();
-    }
-    bool PumpProgress() override { return m_window && !m_window->PeekAndPump(); }
-    void CloseProgress() override
-    {
-        if (m_window) {
-            m_window->DestroyWindow();
-            m_window.reset();
-        }
-        m_step = 1;
-    }
-
-private:
-    std::unique_ptr<CProgressWnd> m_window;
-    int m_step = 1;
-};
 
 }  // namespace
 
@@ -202,9 +155,4 @@ BOOL CProgressWnd::PeekAndPump()
 void CProgressWnd::OnCancel()
 {
     m_cancelled = TRUE;
-}
-
-std::unique_ptr<IUpgradeUi> CreateUpgradeUi()
-{
-    return std::make_unique<UpgradeWindows>();
 }

@@ -7,10 +7,7 @@
 
 #include "platform/ui/CDialog.h"
 
-#include <memory>
-
 class CProgressCtrl;
-class IUpgradeUi;
 
 class CProgressWnd : public CDialog {
 public:
@@ -56,7 +53,3 @@ private:
 
     BOOL m_cancelled = FALSE;
 };
-
-// The upgrade's interface on screen: error messages as modal boxes titled "Upgrading Software"
-// (through the modal service, so tests can answer them) and downloads in a CProgressWnd.
-std::unique_ptr<IUpgradeUi> CreateUpgradeUi();

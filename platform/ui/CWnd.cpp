@@ -22,18 +22,13 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -67,50 +62,6 @@ CWnd* g_capture = nullptr;
 // default QSize is -1 x -1, which grew every window placed before it was shown by a pixel each way).
 QSize g_frameExtra{0, 0};
 
-void LearnFrame(const QWidget* w)
-{
-    if (!w->isWindow() || (w->windowFlags() & Qt::FramelessWindowHint))
-        return;
-    const QSize extra = w->frameGeometry().size() - w->geometry().size();
-    if (extra.width() > 0 || extra.height() > 0)
-        g_frameExtra = extra;
-}
-
-// A top-level window about to show whose title strip lies on no screen (a stored place from another
-// desktop, a damaged profile) is brought onto the primary screen, where the trader can reach it.
-void BringOntoScreen(QWidget* w)
-{
-    if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
-        return;
-    std::vector<RECT> screens;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary) {
-        const QRect a = primary->availableGeometry();
-        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
-    }
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen == primary)
-            continue;
-        const QRect a = screen->availableGeometry();
-        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
-    }
-    const QRect f = w->frameGeometry();
-    const RECT frame{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
-    const RECT placed = PlaceOnScreens(frame, screens);
-    if (placed.left == frame.left && placed.top == frame.top && placed.Width() == frame.Width() &&
-        placed.Height() == frame.Height())
-        return;
-    const QSize extra = f.size() - w->geometry().size();
-    w->resize(std::max(0, placed.Width() - extra.width()), std::max(0, placed.Height() - extra.height()));
-    w->move(placed.left, placed.top);
-}
-
-long long NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 QSize InsideSize(const QWidget* w, int width, int height)
 {
     // A frameless window has none (a default QSize is -1 x -1 and grew it by a pixel each way per move).
@@ -120,27 +71,6 @@ QSize InsideSize(const QWidget* w, int width, int height)
                     ? w->frameGeometry().size() - w->geometry().size()
                     : g_frameExtra;
     return QSize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
-}
-
-UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
-{
-    UINT f = 0;
-    if (buttons & Qt::LeftButton)
-        f |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        f |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        f |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier)
-        f |= MK_SHIFT;
-    if (mods & Qt::ControlModifier)
-        f |= MK_CONTROL;
-    return f;
-}
-
-LPARAM PointParam(int x, int y)
-{
-    return MAKELPARAM(static_cast<WORD>(static_cast<std::int16_t>(x)), static_cast<WORD>(static_cast<std::int16_t>(y)));
 }
 
 Qt::CursorShape CursorShape(HCURSOR c)
@@ -162,206 +92,24 @@ Qt::CursorShape CursorShape(HCURSOR c)
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Event bridge: turns a widget's Qt events into the window's messages. It lives as a child of the
-// widget and reaches the window through the handle, so a window deleted inside one of its own
-// handlers leaves the bridge harmless until the widget goes.
-
-CWndBridge::CWndBridge(QWidget* widget, std::shared_ptr<WndHandle> handle)
-    : QObject(widget), m_widget(widget), m_handle(std::move(handle))
+void CWndPrivate::LearnFrame(const QWidget* w)
 {
-    widget->installEventFilter(this);
-}
-
-CWnd* CWndBridge::Window() const { return m_handle ? m_handle->wnd.load() : nullptr; }
-
-bool CWndBridge::eventFilter(QObject* obj, QEvent* ev)
-{
-    if (obj != m_widget)
-        return false;
-    CWnd* w = Window();
-    if (!w)
-        return false;
-    return CWndPrivate::HandleEvent(w, m_widget, ev);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Generic window widget: paints through WM_ERASEBKGND / WM_PAINT.
-
-CWndWidget::CWndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-namespace {
-std::atomic<std::uint64_t> g_paintEvents{0};
-}
-
-std::uint64_t PaintEventCount()
-{
-    return g_paintEvents.load(std::memory_order_relaxed);
-}
-
-void CWndWidget::paintEvent(QPaintEvent*)
-{
-    CWnd* w = CWnd::FromWidget(this);
-    if (!w || w->GetWidget() != this)
+    if (!w->isWindow() || (w->windowFlags() & Qt::FramelessWindowHint))
         return;
-    g_paintEvents.fetch_add(1, std::memory_order_relaxed);
-    const CPaintingWidget painting(this);
-    QPainter painter(this);
-    CWndPrivate* d = w->d.get();
-    painter.translate(0, d->clientTop);
-    QPainter* previous = d->painter;
-    d->painter = &painter;
-    std::shared_ptr<WndHandle> guard = d->handle;
-    {
-        CDC dc(&painter);
-        w->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
-    }
-    if (guard->wnd.load() == w) {
-        w->SendMessage(WM_PAINT, 0, 0);
-        if (guard->wnd.load() == w)
-            d->painter = previous;
-    }
+    const QSize extra = w->frameGeometry().size() - w->geometry().size();
+    if (extra.width() > 0 || extra.height() > 0)
+        g_frameExtra = extra;
 }
 
-// ---------------------------------------------------------------------------------------------
-
-// The desktop gives no "move or size finished" event: a user's move or resize of a top-level window
-// is taken as finished when no further one follows for a quarter second.
-void CWndPrivate::NoteUserSizeMove(CWnd* w, QWidget* widget, QEvent* ev)
+long long CWndPrivate::NowMs()
 {
-    if (!widget->isWindow() || !ev->spontaneous() || NowMs() - w->d->programmaticMoveMs < 500)
-        return;
-    CWndPrivate* d = w->d.get();
-    if (!d->sizeMoveEnd) {
-        d->sizeMoveEnd = new QTimer(widget);
-        d->sizeMoveEnd->setSingleShot(true);
-        d->sizeMoveEnd->setInterval(250);
-        std::shared_ptr<WndHandle> keep = d->handle;
-        QObject::connect(d->sizeMoveEnd, &QTimer::timeout, d->sizeMoveEnd, [keep] {
-            if (CWnd* target = keep->wnd.load())
-                target->SendMessage(WM_EXITSIZEMOVE, 0, 0);
-        });
-    }
-    d->sizeMoveEnd->start();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
+LPARAM CWndPrivate::PointParam(int x, int y)
 {
-    if (ev->type() == QEvent::Move || ev->type() == QEvent::Resize)
-        NoteUserSizeMove(w, widget, ev);
-    switch (ev->type()) {
-    case QEvent::Resize: {
-        const QSize s = static_cast<QResizeEvent*>(ev)->size() - QSize(0, w->d->clientTop);
-        if (w->d->menuBar)
-            w->d->menuBar->setGeometry(0, 0, widget->width(), w->d->clientTop);
-        UINT type = SIZE_RESTORED;
-        if (widget->isWindow()) {
-            if (widget->windowState() & Qt::WindowMinimized)
-                type = SIZE_MINIMIZED;
-            else if (widget->windowState() & Qt::WindowMaximized)
-                type = SIZE_MAXIMIZED;
-        }
-        w->SendMessage(WM_SIZE, type, PointParam(s.width(), s.height()));
-        return false;
-    }
-    case QEvent::Move: {
-        LearnFrame(widget);
-        const QPoint p = widget->isWindow() ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
-        w->SendMessage(WM_MOVE, 0, PointParam(p.x(), p.y()));
-        return false;
-    }
-    case QEvent::Close: {
-        if (!widget->isWindow())
-            return false;
-        ev->ignore();
-        // The window decides: the default handler destroys it.
-        w->SendMessage(WM_CLOSE, 0, 0);
-        return true;
-    }
-    case QEvent::Show:
-        if (!ev->spontaneous())
-            BringOntoScreen(widget);
-        LearnFrame(widget);
-        w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
-        return false;
-    case QEvent::Hide:
-        w->SendMessage(WM_SHOWWINDOW, FALSE, 0);
-        return false;
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate: {
-        if (!widget->isWindow())
-            return false;
-        const bool active = ev->type() == QEvent::WindowActivate;
-        std::shared_ptr<WndHandle> guard = w->d->handle;
-        w->SendMessage(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
-        if (guard->wnd.load() == w)
-            w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
-        return false;
-    }
-    case QEvent::FocusIn: {
-        CWnd* old = nullptr;
-        w->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->GetSafeHwnd() : nullptr), 0);
-        return false;
-    }
-    case QEvent::FocusOut:
-        w->SendMessage(WM_KILLFOCUS, 0, 0);
-        return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        auto* me = static_cast<QMouseEvent*>(ev);
-        const QPoint p = me->position().toPoint() - QPoint(0, w->d->clientTop);
-        const bool press = ev->type() == QEvent::MouseButtonPress;
-        const bool dbl = ev->type() == QEvent::MouseButtonDblClick;
-        UINT msg = 0;
-        if (me->button() == Qt::LeftButton)
-            msg = dbl ? WM_LBUTTONDBLCLK : press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-        else if (me->button() == Qt::RightButton)
-            msg = dbl ? WM_RBUTTONDBLCLK : press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-        else if (me->button() == Qt::MiddleButton)
-            msg = press || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-        if (msg == 0)
-            return false;
-        w->d->defaultWanted = false;
-        w->SendMessage(msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
-        // Standard controls keep their own mouse behaviour unless the window's handler took over.
-        return !w->d->defaultWanted && w->d->generic == false ? true : false;
-    }
-    case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(ev);
-        const QPoint p = me->position().toPoint() - QPoint(0, w->d->clientTop);
-        w->SendMessage(WM_MOUSEMOVE, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
-        return false;
-    }
-    case QEvent::Wheel: {
-        auto* we = static_cast<QWheelEvent*>(ev);
-        const QPoint g = we->globalPosition().toPoint();
-        const short delta = static_cast<short>(we->angleDelta().y());
-        w->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseFlags(we->buttons(), we->modifiers())),
-                                                 static_cast<WORD>(delta)),
-                       PointParam(g.x(), g.y()));
-        return false;
-    }
-    case QEvent::Paint:
-        if (!w->d->generic) {
-            w->ApplyCtlColors();
-            CheckWidgetTextFit(widget);
-        }
-        return false;
-    case QEvent::ContextMenu: {
-        auto* ce = static_cast<QContextMenuEvent*>(ev);
-        const QPoint g = ce->globalPos();
-        const LPARAM lp = ce->reason() == QContextMenuEvent::Keyboard ? PointParam(-1, -1) : PointParam(g.x(), g.y());
-        w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), lp);
-        return true;
-    }
-    default:
-        return false;
-    }
+    return MAKELPARAM(static_cast<WORD>(static_cast<std::int16_t>(x)), static_cast<WORD>(static_cast<std::int16_t>(y)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -591,255 +339,6 @@ BOOL CWnd::DestroyWindow()
     // from GetDlgItem during WM_DESTROY stay valid.
     WindowProc(WM_NCDESTROY, 0, 0);  // may delete this
     return TRUE;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Messages
-
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
-
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (UiThread::IsCurrent())
-        return m_hWnd ? WindowProc(message, wParam, lParam) : 0;
-    WndHandle* handle = d->handle.get();
-    std::shared_ptr<WndHandle> keep = d->handle;
-    const unsigned generation = handle->generation.load();
-    return UiThread::Call([keep, generation, message, wParam, lParam]() -> LRESULT {
-        CWnd* w = keep->wnd.load();
-        return w && keep->generation.load() == generation ? w->WindowProc(message, wParam, lParam) : 0;
-    });
-}
-
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return PostImpl(message, wParam, lParam, nullptr);
-}
-
-BOOL CWnd::PostOwned(UINT message, WPARAM wParam, std::shared_ptr<void> payload)
-{
-    const LPARAM lp = reinterpret_cast<LPARAM>(payload.get());
-    return PostImpl(message, wParam, lp, std::move(payload));
-}
-
-BOOL CWnd::PostImpl(UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<void> payload)
-{
-    std::shared_ptr<WndHandle> keep = d->handle;
-    if (!keep->wnd.load())
-        return FALSE;  // the payload is freed here
-    const unsigned generation = keep->generation.load();
-    return UiThread::Post([keep, generation, message, wParam, lParam, payload = std::move(payload)]() mutable {
-        CWnd* w = keep->wnd.load();
-        if (w && keep->generation.load() == generation) {
-            if (message == WM_DESTROY)
-                w->DestroyWindow();
-            else
-                w->WindowProc(message, wParam, lParam);
-        }
-        payload.reset();
-    }) ? TRUE : FALSE;
-}
-
-void CWnd::SendNotifyToParent(UINT code)
-{
-    if (m_parent)
-        m_parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_id), static_cast<WORD>(code)),
-                              reinterpret_cast<LPARAM>(m_hWnd));
-}
-
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CP_ASSERT_UI_THREAD();
-    if (message == WM_COMMAND)
-        return OnCommand(wParam, lParam) ? 0 : DefWindowProc(message, wParam, lParam);
-    if (message == WM_NOTIFY) {
-        LRESULT result = 0;
-        if (OnNotify(wParam, lParam, &result))
-            return result;
-        return DefWindowProc(message, wParam, lParam);
-    }
-    if (message == WM_DESTROY && !d->destroying && m_hWnd) {
-        // A WM_DESTROY sent as a message destroys the window properly, exactly once.
-        DestroyWindow();
-        return 0;
-    }
-    if (const CMessageMap* map = GetMessageMap())
-        if (const CMessageMap::Entry* e = map->Find(message, wParam, lParam))
-            return e->call(*this, wParam, lParam);
-
-    const auto point = [lParam] { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; };
-    switch (message) {
-    case WM_TIMER: OnTimer(wParam); return 0;
-    case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-                         HIWORD(static_cast<std::uintptr_t>(lParam))); return 0;
-    case WM_MOVE: OnMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-    case WM_CLOSE: OnClose(); return 0;
-    case WM_DESTROY: OnDestroy(); return 0;
-    case WM_NCDESTROY: PostNcDestroy(); return 0;
-    case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); return 0;
-    case WM_ACTIVATE:
-        OnActivate(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
-        return 0;
-    case WM_NCACTIVATE: return OnNcActivate(static_cast<BOOL>(wParam));
-    case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
-    case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
-    case WM_PAINT: OnPaint(); return 0;
-    case WM_ERASEBKGND: return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
-    case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), point()); return 0;
-    case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), point()); return 0;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<UINT>(wParam), point()); return 0;
-    case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), point()); return 0;
-    case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), point()); return 0;
-    case WM_RBUTTONDBLCLK: OnRButtonDblClk(static_cast<UINT>(wParam), point()); return 0;
-    case WM_MBUTTONDOWN: OnMButtonDown(static_cast<UINT>(wParam), point()); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), point()); return 0;
-    case WM_MOUSEWHEEL:
-        return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), point());
-    case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return 0;
-    case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), point()); return 0;
-    case WM_KEYDOWN:
-        OnKeyDown(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-                  HIWORD(static_cast<std::uintptr_t>(lParam)));
-        return 0;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        OnKeyUp(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-                HIWORD(static_cast<std::uintptr_t>(lParam)));
-        return 0;
-    case WM_SYSKEYDOWN:
-        OnSysKeyDown(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-                     HIWORD(static_cast<std::uintptr_t>(lParam)));
-        return 0;
-    case WM_CHAR:
-        OnChar(static_cast<UINT>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-               HIWORD(static_cast<std::uintptr_t>(lParam)));
-        return 0;
-    case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); return 0;
-    case WM_HSCROLL:
-        OnHScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
-        return 0;
-    case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
-        return 0;
-    case WM_EXITSIZEMOVE: OnExitSizeMove(); return 0;
-    case WM_SETTEXT: SetWindowText(lParam ? reinterpret_cast<const char*>(lParam) : ""); return TRUE;
-    case WM_SETFONT: SetFont(reinterpret_cast<CFont*>(wParam), static_cast<BOOL>(lParam)); return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(GetFont());
-    case WM_SETICON: {
-        // lParam is an icon resource id (LoadIcon); the previous icon is not tracked.
-        SetWindowIcon(this, static_cast<HICON>(lParam));
-        return 0;
-    }
-    default: return DefWindowProc(message, wParam, lParam);
-    }
-}
-
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
-{
-    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR || message == WM_KEYUP)
-        d->defaultWanted = true;
-    return 0;
-}
-
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (const CMessageMap* map = GetMessageMap())
-        if (const CMessageMap::Entry* e = map->Find(WM_COMMAND, wParam, lParam)) {
-            e->call(*this, wParam, lParam);
-            return TRUE;
-        }
-    return FALSE;
-}
-
-BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
-{
-    if (const CMessageMap* map = GetMessageMap())
-        if (const CMessageMap::Entry* e = map->Find(WM_NOTIFY, wParam, lParam)) {
-            *result = e->call(*this, wParam, lParam);
-            return TRUE;
-        }
-    return FALSE;
-}
-
-void CWnd::OnClose() { DestroyWindow(); }
-void CWnd::OnTimer(UINT_PTR) {}
-void CWnd::OnSize(UINT, int, int) {}
-void CWnd::OnMove(int, int) {}
-void CWnd::OnShowWindow(BOOL, UINT) {}
-void CWnd::OnActivate(UINT, CWnd*, BOOL) {}
-BOOL CWnd::OnNcActivate(BOOL) { return TRUE; }
-void CWnd::OnSetFocus(CWnd*) {}
-void CWnd::OnKillFocus(CWnd*) {}
-void CWnd::OnPaint() {}
-void CWnd::OnLButtonDown(UINT, POINT) { d->defaultWanted = true; }
-void CWnd::OnLButtonUp(UINT, POINT) { d->defaultWanted = true; }
-void CWnd::OnLButtonDblClk(UINT, POINT) { d->defaultWanted = true; }
-void CWnd::OnRButtonDown(UINT, POINT) { d->defaultWanted = true; }
-void CWnd::OnRButtonUp(UINT, POINT) { d->defaultWanted = true; }
-void CWnd::OnRButtonDblClk(UINT, POINT) { d->defaultWanted = true; }
-void CWnd::OnMButtonDown(UINT, POINT) { d->defaultWanted = true; }
-void CWnd::OnMouseMove(UINT, POINT) {}
-BOOL CWnd::OnMouseWheel(UINT, short, POINT) { return FALSE; }
-void CWnd::OnCaptureChanged(CWnd*) {}
-void CWnd::OnContextMenu(CWnd* wnd, POINT point)
-{
-    // Unhandled context menus go up to the parent, as the platform's default handling does.
-    if (m_parent)
-        m_parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd ? wnd->GetSafeHwnd() : m_hWnd),
-                              PointParam(point.x, point.y));
-}
-void CWnd::OnKeyDown(UINT, UINT, UINT) { d->defaultWanted = true; }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { d->defaultWanted = true; }
-void CWnd::OnSysKeyDown(UINT, UINT, UINT) { d->defaultWanted = true; }
-void CWnd::OnChar(UINT, UINT, UINT) { d->defaultWanted = true; }
-void CWnd::OnSysCommand(UINT id, LPARAM)
-{
-    QWidget* w = d->widget.data();
-    if (!w)
-        return;
-    switch (id & 0xFFF0) {
-    case SC_CLOSE: SendMessage(WM_CLOSE); break;
-    case SC_MINIMIZE: w->showMinimized(); break;
-    case SC_MAXIMIZE: w->showMaximized(); break;
-    case SC_RESTORE: w->showNormal(); break;
-    default: break;
-    }
-}
-void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {}
-void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {}
-CBrush* CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
-
-BOOL CWnd::OnEraseBkgnd(CDC* dc)
-{
-    if (!dc)
-        return FALSE;
-    RECT r;
-    GetClientRect(&r);
-    CtlColors colors = QueryCtlColors(CTLCOLOR_DLG);
-    dc->FillSolidRect(&r, colors.hasBack ? colors.back : GetSysColor(COLOR_BTNFACE));
-    return TRUE;
-}
-
-CWnd::CtlColors CWnd::QueryCtlColors(UINT ctlColor)
-{
-    CtlColors out;
-    CWnd* owner = ctlColor == CTLCOLOR_DLG ? this : m_parent;
-    if (!owner)
-        return out;
-    CDC dc(static_cast<QPainter*>(nullptr));
-    CBrush* brush = owner->OnCtlColor(&dc, this, ctlColor);
-    if (dc.HasTextColor()) {
-        out.hasText = true;
-        out.text = dc.GetTextColor();
-    }
-    if (brush && brush->IsSolid()) {
-        out.hasBack = true;
-        out.back = brush->GetColor();
-    } else if (dc.HasBkColor()) {
-        out.hasBack = true;
-        out.back = dc.GetBkColor();
-    }
-    return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1077,7 +576,7 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
     if (!w)
         return;
     if (w->isWindow()) {
-        d->programmaticMoveMs = NowMs();
+        d->programmaticMoveMs = CWndPrivate::NowMs();
         w->move(x, y);
         w->resize(InsideSize(w, width, height));
     } else
@@ -1117,7 +616,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         }
     }
     if (w->isWindow() && (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
-        d->programmaticMoveMs = NowMs();
+        d->programmaticMoveMs = CWndPrivate::NowMs();
     if (!(flags & SWP_NOMOVE))
         w->move(x, y + (!w->isWindow() && m_parent ? m_parent->d->clientTop : 0));
     if (!(flags & SWP_NOSIZE))

@@ -48,6 +48,10 @@ class CWndPrivate {
 public:
     static bool HandleEvent(CWnd* w, QWidget* widget, QEvent* ev);
     static void NoteUserSizeMove(CWnd* w, QWidget* widget, QEvent* ev);
+    // Shared by the CWnd sources (CWnd.cpp, CWndEventBridge.cpp, CWndMessages.cpp).
+    static void LearnFrame(const QWidget* w);  // the desktop's frame size, from a framed window
+    static long long NowMs();                   // a steady clock
+    static LPARAM PointParam(int x, int y);     // two signed 16-bit halves, as mouse messages carry
 
     CWnd* q = nullptr;
     std::shared_ptr<WndHandle> handle = std::make_shared<WndHandle>();

@@ -1,4 +1,4 @@
-// Drawing helpers: arrows, strips, print and change colours, spin steps, and the colour button's
+// Drawing helpers: arrows, strips, change colours, spin steps, and the colour button's
 // frame.
 
 #include "controls/CColorButton.h"
@@ -6,7 +6,6 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
-#include "protocol/DataRecords.h"
 #include "settings/ColorScheme.h"
 
 #include <gtest/gtest.h>
@@ -71,35 +70,14 @@ TEST(DrawHelpers, Strips)
     EXPECT_EQ(canvas.At(5, 1), 0x654321u);
 }
 
-TEST(DrawHelpers, PrintAndChangeColours)
+TEST(DrawHelpers, ChangeColours)
 {
     CColorMap colors;
     BuildColorScheme(COLOR_SCHEME_PRO, colors);
-    COLORREF onBid = 0, below = 0, defText = 0, defBack = 0, buy = 0, sell = 0;
-    colors.Lookup(COLOR_ON_BID_PRINT_TEXT, onBid);
-    colors.Lookup(COLOR_BELOW_BID_PRINT_BACKGROUND, below);
-    colors.Lookup(COLOR_DEFAULT_TEXT, defText);
+    COLORREF defBack = 0, buy = 0, sell = 0;
     colors.Lookup(COLOR_DEFAULT_BACKGROUND, defBack);
     colors.Lookup(COLOR_BUY, buy);
     colors.Lookup(COLOR_SELL, sell);
-    struct Case {
-        uint8_t flags;
-        COLORREF crBack;
-        COLORREF text, back;
-    } cases[] = {
-        {0x05, 0x111111, onBid, 0x111111},
-        {0x25, 0x111111, 0xffffff, below},
-        {0x90, 0x111111, defText, 0x111111},  // 9 reads as negative: the default text
-        {0x00, CLR_NONE, onBid, defBack},
-    };
-    for (const Case& c : cases) {
-        CMsgTrade trade;
-        trade.flags = c.flags;
-        COLORREF text = 1, back = 1;
-        GetTradeFlagColors(&trade, colors, &text, &back, c.crBack);
-        EXPECT_EQ(text, c.text) << int(c.flags);
-        EXPECT_EQ(back, c.back) << int(c.flags);
-    }
     EXPECT_EQ(GetChangeColor(colors, 0.5f), buy);
     EXPECT_EQ(GetChangeColor(colors, -0.5f), sell);
     EXPECT_EQ(GetChangeColor(colors, 0.0f), defBack);

@@ -118,19 +118,19 @@ TEST_F(BasketOrderEntryDesktopTest, SaveBasketAsKeepsTheRowsInASlotAndTheWindowC
 
     // The grid's context menu, from its last entries upwards (grey ones are passed over): Always On
     // Top, Settings, Save Default Settings, then "Save Basket As...".
-    DesktopWindow dialog;
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        ASSERT_TRUE(m_run.Geometry(basket));
+    int tries = 0;
+    ASSERT_TRUE(m_run.Retry("choosing Save Basket As", [&] {
+        if (tries++ > 0)
+            m_run.Keys("Escape");  // a menu left open by the try before
+        m_run.Geometry(basket);
         const size_t before = m_run.Windows("", true).size();
         m_run.RightClick(basket.x + basket.width / 2, basket.y + basket.height - 20);
         CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
         m_run.Keys("Up Up Up Up Return");
-        opened = m_run.WaitWindow("Save Basket As", dialog, false, 5000);
-        if (!opened)
-            m_run.Keys("Escape");
-    }
-    ASSERT_TRUE(opened) << "the context menu opened no Save Basket As dialog";
+    }, [&] { return !m_run.Windows("Save Basket As").empty(); }, 5000))
+        << "the context menu opened no Save Basket As dialog";
+    DesktopWindow dialog;
+    ASSERT_TRUE(m_run.WaitWindow("Save Basket As", dialog, false, 5000));
     // The name box (dialog units 7..105, 15..27), upper case.
     m_run.ClickIn(dialog, DluX(27), 30);
     m_run.Type("alpha");

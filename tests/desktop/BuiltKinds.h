@@ -3,6 +3,7 @@
 // of each at its default size (no stored rectangle). The dialogs that need an order, a story or a running
 // basket to show (replace, go flat, the news story, the dummy trades, the single order ticket) are left out.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,11 +16,14 @@ inline const std::vector<int>& BuiltKinds()
     return kinds;
 }
 
-inline std::vector<std::string> LayoutOfEveryKind()
+// The stored layout of the kinds from `first` up to `end` in BuiltKinds() (all of them by default).
+inline std::vector<std::string> LayoutOfEveryKind(size_t first = 0, size_t end = static_cast<size_t>(-1))
 {
     std::vector<std::string> lines;
     int n = 0;
-    for (int kind : BuiltKinds()) {
+    end = end < BuiltKinds().size() ? end : BuiltKinds().size();
+    for (size_t i = first; i < end; ++i) {
+        const int kind = BuiltKinds()[i];
         char section[64];
         std::snprintf(section, sizeof section, "[Window settings\\Window %02d]", ++n);
         lines.push_back(section + std::string("Window ID=") + std::to_string(kind));

@@ -89,6 +89,29 @@ protected:
         m_desk.SetBars("MSFT", 1, bars);
     }
 
+    // The volume bars the chart shows (blue columns below the settings bar, one run per record).
+    int VolumeBars(DesktopWindow& chart)
+    {
+        if (!m_run.Geometry(chart))
+            return 0;
+        const int width = chart.width - 80, height = chart.height - 80;
+        const std::vector<unsigned> pixels = m_run.Pixels(chart.x + 4, chart.y + 60, width, height);
+        if (pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+            return 0;
+        int runs = 0;
+        bool inRun = false;
+        for (int x = 0; x < width; ++x) {
+            bool blue = false;
+            for (int y = 0; y < height && !blue; ++y) {
+                const unsigned p = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+                blue = (p & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && ((p >> 16) & 0xFF) < 60;
+            }
+            runs += blue && !inRun;
+            inRun = blue;
+        }
+        return runs;
+    }
+
     CLoopbackChartDesk m_desk;
 };
 
@@ -311,6 +334,39 @@ TEST_F(ChartDesktopTest, TheContextMenuRunsTheChosenItemAndTheWindowKeepsIt)
     ASSERT_TRUE(grid) << "Show XGrid changed nothing";
     ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
     EXPECT_NE(m_run.ProfileText().find("Show XGrid=1"), std::string::npos) << m_run.ProfileText();
+}
+
+// Once a typed symbol has loaded, the arrow keys reach the chart: Up shows ten more records. A letter
+// typed on the chart starts a new symbol in the symbol box, which then has the keys; a click on the plot
+// gives them back to the chart, and Down shows ten fewer.
+TEST_F(ChartDesktopTest, AfterALoadAndAfterAClickOnThePlotTheArrowKeysZoomTheChart)
+{
+    SetBars();
+    DesktopWindow chart;
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(OpenChart(m_main, chart, "msft")) << "no chart of msft";
+    int loaded = 0;
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return (loaded = VolumeBars(chart)) >= 15; })) << loaded << " bars drawn";
+    m_run.WaitSettled(500, 5000);
+    loaded = VolumeBars(chart);
+
+    int wider = 0;
+    m_run.Keys("Up");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return (wider = VolumeBars(chart)) >= loaded + 5; }, 10000))
+        << "Up after the load: " << loaded << " bars before, " << wider << " after";
+
+    // "a" goes to the symbol box, and Down there changes nothing on the chart.
+    m_run.Keys("a");
+    m_run.Keys("Down");
+    m_run.WaitSettled(500, 5000);
+    const int typed = VolumeBars(chart);
+    EXPECT_EQ(typed, wider) << "Down in the symbol box zoomed the chart";
+
+    int narrower = 0;
+    m_run.ClickIn(chart, chart.width / 2, chart.height / 2);
+    m_run.Keys("Down");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return (narrower = VolumeBars(chart)) <= typed - 5; }, 10000))
+        << "Down after a click on the plot: " << typed << " bars before, " << narrower << " after";
 }
 
 }  // namespace

@@ -51,12 +51,9 @@ TEST_F(CommoditySorterDesktop, PicksAContractFromTheTreeAndShowsItsQuotes)
 
     // A click on the root opens CME (ES below it); Down picks ES and opens its options; Down again picks
     // DEC 08.
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        m_run.ClickIn(sorter, 30, 8);
-        opened = CDesktopRun::WaitUntil([&] { return m_desk.Requests(1) >= 1; }, 8000);
-    }
-    ASSERT_TRUE(opened) << "the click on the root asked for no contracts";
+    ASSERT_TRUE(m_run.Retry("opening the root", [&] { m_run.ClickIn(sorter, 30, 8); },
+                            [&] { return m_desk.Requests(1) >= 1; }, 8000))
+        << "the click on the root asked for no contracts";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Keys("Down");
         return CDesktopRun::WaitUntil([&] { return m_desk.Requests(2) >= 1; }, 10000);

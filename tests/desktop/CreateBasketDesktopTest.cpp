@@ -69,14 +69,7 @@ TEST_F(CreateBasketDesktop, ThePositionRowsMenuWritesTheOpenPositionsBasket)
     const auto subscribed = [&] { return Subscriptions("MSFT", [](const CMsgSubscribe&) { return true; }) > 0; };
     // The first keys typed into a Level 2 window just opened are sometimes lost on a loaded machine (not
     // mended yet); a trader would type the symbol again, and so does the test, at most three times.
-    bool taken = false;
-    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
-        m_run.ClickIn(level2, 40, 12);
-        m_run.Type("msft");
-        m_run.Keys("Return");
-        taken = CDesktopRun::WaitUntil(subscribed, 10000);
-    }
-    ASSERT_TRUE(taken) << "the Level 2 window did not take MSFT";
+    ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", subscribed)) << "the Level 2 window did not take MSFT";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         if (m_desk.PositionShares("MSFT") > 0)
             return true;

@@ -76,14 +76,12 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
     // 110 + 94, 214 + 25 (41 x 24): its middle is pixel 337, 408.
     m_run.ClickIn(arb, DluX(102), 143);
     ASSERT_TRUE(m_run.WaitSettled());
-    bool sent = false;
-    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
-        if (attempt > 0)
+    int tries = 0;
+    ASSERT_TRUE(m_run.Retry("sending the panel", [&] {
+        if (tries++ > 0)
             SendQuotes();
         m_run.ClickIn(arb, DluX(225), 408);
-        sent = CDesktopRun::WaitUntil([&] { return m_desk.OpenOrders().size() >= 2; }, 10000);
-    }
-    ASSERT_TRUE(sent) << "the panel sent nothing";
+    }, [&] { return m_desk.OpenOrders().size() >= 2; })) << "the panel sent nothing";
     std::map<std::string, CMsgOrder> legs;
     for (const CMsgOrder& o : m_desk.OpenOrders())
         legs[std::string(o.Symbol())] = o;
@@ -104,12 +102,12 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
     DesktopWindow dummy;
     ASSERT_TRUE(m_run.WaitWindow("Dummy Trades", dummy));
     // Dialog units: Ticker 5,13 (50 x 12), Side 60,13, Quantity 115,13, Price 170,13, Send 5,78 (60 x 14).
-    bool recorded = false;
-    for (int attempt = 0; attempt < 3 && !recorded; ++attempt) {
+    tries = 0;
+    ASSERT_TRUE(m_run.Retry("recording a dummy trade", [&] {
         // A field a starved program lost makes Send refuse with a message box over the window: it is
         // answered before the fields are typed again.
         DesktopWindow refused;
-        if (attempt > 0 && m_run.WaitWindow("Send Dummy Trade", refused, false, 2000)) {
+        if (tries++ > 0 && m_run.WaitWindow("Send Dummy Trade", refused, false, 2000)) {
             m_run.WaitFocus(refused);
             m_run.Keys("Return");
             CDesktopRun::WaitUntil([&] { return m_run.Windows("Send Dummy Trade").empty(); }, 10000);
@@ -127,9 +125,7 @@ TEST_F(CustOrderDesktop, APanelSendsItsBasketAndADummyTradeIsRecorded)
         m_run.Keys("ctrl+a");
         m_run.Type("21.5");
         m_run.ClickIn(dummy, DluX(35), 138);
-        recorded = CDesktopRun::WaitUntil([&] { return !Executions().empty(); }, 10000);
-    }
-    ASSERT_TRUE(recorded) << "no 205 reached the desk";
+    }, [&] { return !Executions().empty(); })) << "no 205 reached the desk";
     const CMsgExecution e = Executions().front();
     EXPECT_EQ(e.market, FEED_CLNT);
     EXPECT_EQ(e.status, 3);

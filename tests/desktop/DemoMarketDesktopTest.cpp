@@ -30,8 +30,7 @@ struct MENU_ITEM {
 // The Windows menu in its order, every item enabled by the demo's entitlements. The trader view (its
 // account figures aside), the personal ticker, basket order manager, price alerts, trailing stops,
 // market filter and instant messenger stay empty until the trader has an order, a position, a saved
-// basket, an alert, a stop, a filter or a message (so do the items after the separator); Indices lays its
-// cells out only once it is resized, so opened from the menu it stays blank.
+// basket, an alert, a stop, a filter or a message (so do the items after the separator).
 constexpr MENU_ITEM kMenu[] = {
     {"Market Maker", MOVING, "msft", 40, 12}, {"Ticker", TEXT}, {"Personal Ticker", NOTHING_YET},
     {"Personal Stock Sorter", MOVING}, {"Trader View", NOTHING_YET}, {"P&L Bar", TEXT}, {"Order Entry", TEXT},
@@ -41,7 +40,7 @@ constexpr MENU_ITEM kMenu[] = {
     {"Trailing Stops", NOTHING_YET}, {"Total Moves", MOVING}, {"Up Moves", MOVING}, {"Down Moves", MOVING},
     {"Print Moves", MOVING}, {"Top Volumes", TEXT}, {"Top Gainers", TEXT}, {"Top Losers", TEXT},
     {"Top Percent Gainers", TEXT}, {"Top Percent Losers", TEXT}, {"Top Ranges", TEXT},
-    {"New Highs and Lows", TEXT}, {"Crossed / Locked", MOVING}, {"Indices", NOTHING_YET},
+    {"New Highs and Lows", TEXT}, {"Crossed / Locked", MOVING}, {"Indices", MOVING},
     {"Option Chain", TEXT, "msft", 60, 18}, {"Chart", TEXT, "nvda", 60, 12}, {"Time & Sales", MOVING, "ibm", 60, 10},
     {"Market Filter", NOTHING_YET}, {"Risk Monitor", TEXT}, {"News Trade", TEXT}, {"Message Center", TEXT},
     {"Instant Messenger", NOTHING_YET},

@@ -47,6 +47,9 @@ void DesktopFixture::TearDown()
     // Here, while the watchdog still watches and before a scenario's own members (the scripts whose
     // handlers the server thread runs) are destroyed: a frame arriving after them ran freed memory.
     m_run.End();
+    // A sanitizer build's reports in the program fail the scenario: nothing else reads the program's output.
+    if (!m_run.SanitizerReports().empty())
+        ADD_FAILURE() << "the program's sanitizer reports:\n" << m_run.SanitizerReports().substr(0, 60000);
 }
 
 void DesktopFixture::AcceptLogins(const char* accounts)

@@ -156,6 +156,7 @@ void CDesktopRun::End()
 {
     SetStep("ending the run");
     Stop(m_app);
+    KeepSanitizerReports();
     if (m_x)
         XCloseDisplay(static_cast<Display*>(m_x));
     m_x = nullptr;
@@ -258,6 +259,29 @@ std::string CDesktopRun::ProgramOutput() const
     return s.str();
 }
 
+// A report starts at the sanitizer's banner line and runs to its summary line; UndefinedBehaviorSanitizer
+// writes one "runtime error" line (and halts: the preset does not let it recover).
+void CDesktopRun::KeepSanitizerReports()
+{
+    if (!m_outputUnread)
+        return;
+    m_outputUnread = false;
+    std::ifstream in(m_folder + "/program.out");
+    std::string line;
+    bool inReport = false;
+    while (std::getline(in, line)) {
+        const bool banner = line.find("WARNING: ThreadSanitizer:") != std::string::npos ||
+                            line.find("ERROR: AddressSanitizer:") != std::string::npos ||
+                            line.find("ERROR: LeakSanitizer:") != std::string::npos ||
+                            line.find(": runtime error: ") != std::string::npos;
+        inReport = inReport || banner;
+        if (inReport)
+            m_sanitizerReports += line + "\n";
+        if (line.rfind("SUMMARY: ", 0) == 0 || (banner && line.find(": runtime error: ") != std::string::npos))
+            inReport = false;
+    }
+}
+
 std::string CDesktopRun::ProfileText() const
 {
     std::ifstream in(m_folder + "/Profile/Profile.ini");
@@ -273,7 +297,7 @@ std::vector<std::string> CDesktopRun::Environment() const
                                     "LANG=C.UTF-8", "TZ=UTC"};
     if (const char* path = std::getenv("PATH"))
         env.push_back(std::string("PATH=") + path);
-    for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
         if (const char* v = std::getenv(keep))
             env.push_back(std::string(keep) + "=" + v);
     env.insert(env.end(), m_extraEnvironment.begin(), m_extraEnvironment.end());
@@ -296,9 +320,11 @@ bool CDesktopRun::StartProgram()
             out << line << "\n";
     }
     SetStep("starting the program");
+    KeepSanitizerReports();  // of the start before, whose output the new one replaces
     m_app = Spawn({m_program}, Environment(), m_folder, m_folder + "/program.out");
     if (m_app <= 0)
         return m_error = "can't start the program", false;
+    m_outputUnread = true;
     m_appGroup = m_app;
     return true;
 }
@@ -713,6 +739,28 @@ void CDesktopRun::Type(const std::string& text)
     }
     for (const KEY_STROKE& stroke : strokes)
         Press(stroke);
+}
+
+bool CDesktopRun::Retry(const std::string& what, const std::function<void()>& input,
+                        const std::function<bool()>& done, int ms, int attempts)
+{
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        input();
+        SetStep(what + " (attempt " + std::to_string(attempt) + " of " + std::to_string(attempts) + ")");
+        if (WaitUntil(done, ms))
+            return true;
+    }
+    return false;
+}
+
+bool CDesktopRun::EnterText(const DesktopWindow& w, int x, int y, const std::string& text,
+                            const std::function<bool()>& done, int ms)
+{
+    return Retry("entering \"" + text + "\"", [&] {
+        ClickIn(w, x, y);
+        Type(text);
+        Keys("Return");
+    }, done, ms);
 }
 
 void CDesktopRun::Keys(const std::string& keys)

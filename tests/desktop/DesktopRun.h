@@ -54,6 +54,9 @@ public:
     void AddEnvironment(const std::string& entry);
     // What the program wrote to its standard output and error so far.
     std::string ProgramOutput() const;
+    // The sanitizer reports of every start of the program in this run (empty in a plain build, and when
+    // the program was clean): its output is rewritten at each start, so each start's reports are kept.
+    const std::string& SanitizerReports() const { return m_sanitizerReports; }
     // The profile as the program left it (the stored layout included).
     std::string ProfileText() const;
     bool StartProgram();
@@ -99,6 +102,15 @@ public:
     void Type(const std::string& text);
     // Keys by xdotool's names, separated by spaces: "alt+w", "Return", "shift+F1", "ctrl+a BackSpace".
     void Keys(const std::string& keys);
+    // Input a starved program can lose (the first keys into a window just opened, a click on a dialog it
+    // has only just shown) is given again, as a trader would: `input`, then up to ms for `done`, at most
+    // `attempts` times in all. `what` names the step for the watchdog. True once `done` holds.
+    bool Retry(const std::string& what, const std::function<void()>& input, const std::function<bool()>& done,
+               int ms = 10000, int attempts = 3);
+    // The most frequent such input: a click at (x, y) in a window (a symbol box, an entry row), the text
+    // typed, then Return; again until `done`.
+    bool EnterText(const DesktopWindow& w, int x, int y, const std::string& text, const std::function<bool()>& done,
+                   int ms = 10000);
     // Puts a window above the others, as a click on its title bar would (a window opened late can cover
     // the spot a test clicks).
     void Raise(const DesktopWindow& w);
@@ -148,6 +160,7 @@ private:
     void Press(const KEY_STROKE& stroke);
     void Stop(pid_t& pid);
     std::vector<std::string> Environment() const;
+    void KeepSanitizerReports();
 
     CLoopbackServer m_server;
     // After the server: destroyed first, once End has stopped the server whose handlers use it.
@@ -160,6 +173,8 @@ private:
     std::vector<std::string> m_profileLines;
     std::vector<std::string> m_extraEnvironment;
     std::string m_error;
+    std::string m_sanitizerReports;
+    bool m_outputUnread = false;  // the program's output holds a start not yet looked through
     pid_t m_xvfb = -1;
     pid_t m_app = -1;
     int m_endStatus = -1;

@@ -182,63 +182,80 @@ TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
 
 // One window of every kind from a stored layout, each moved by the desktop to a place of its own (a
 // window that came with another follows it and is not moved itself); after a restart every one is back at
-// its exact rectangle.
-TEST_F(DesktopTest, EveryKindComesBackAtItsExactRectangleAfterARestart)
-{
-    m_run.AddProfileLines(LayoutOfEveryKind());
-    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    m_run.WaitSettled(3000, 60000);
-    std::vector<DesktopWindow> shown;
-    for (const DesktopWindow& w : m_run.Windows("", true))
-        if (w.id != m_main.id)
-            shown.push_back(w);
-    ASSERT_GE(shown.size(), BuiltKinds().size() / 2) << "the stored layout opened few windows: " << DescribeShown();
-    struct Placed {
-        DesktopWindow window;
-        std::string name;
-    };
-    std::vector<Placed> placed;
-    std::set<unsigned long> companions;
-    int slot = 0;
-    for (DesktopWindow& w : shown) {
-        if (companions.count(w.id))
-            continue;
-        std::vector<DesktopWindow> before;
-        for (const DesktopWindow& other : shown)
-            if (other.id != w.id && !companions.count(other.id)) {
-                DesktopWindow now = other;
-                if (m_run.Geometry(now))
-                    before.push_back(now);
-            }
-        // A cascade of distinct places, none at the screen's left edge (a stored left edge of 0 means
-        // "no place stored").
-        ++slot;
-        const int x = 30 + (slot % 12) * 37, y = 20 + (slot % 9) * 29 + (slot / 12) * 7;
-        m_run.Move(w, x, y);
-        m_run.WaitSettled(500, 5000);
-        for (const DesktopWindow& b : before) {
-            DesktopWindow now = b;
-            if (m_run.Geometry(now) && (now.x != b.x || now.y != b.y))
-                companions.insert(b.id);  // it followed: it belongs to the window moved
-        }
-        DesktopWindow now = w;
-        ASSERT_TRUE(m_run.Geometry(now));
-        placed.push_back({now, m_run.WindowName(now)});
-    }
-    // The program takes a move as finished a moment after the last one.
-    m_run.WaitSettled(1000, 10000);
-    ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
-    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    m_run.WaitSettled(3000, 60000);
-    auto cameBack = [&](const DesktopWindow& want) {
+// its exact rectangle. The kinds are split in two halves under two suite names, so the tier's two runs at a
+// time share them.
+class RestartedLayoutDesktop : public DesktopTest {
+protected:
+    // The kinds from `first` up to `end` in BuiltKinds().
+    void ComeBackAfterARestart(size_t first, size_t end)
+    {
+        m_run.AddProfileLines(LayoutOfEveryKind(first, end));
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+        m_run.WaitSettled(3000, 60000);
+        std::vector<DesktopWindow> shown;
         for (const DesktopWindow& w : m_run.Windows("", true))
-            if (w.x == want.x && w.y == want.y && w.width == want.width && w.height == want.height)
-                return true;
-        return false;
-    };
-    for (const Placed& p : placed)
-        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return cameBack(p.window); }, 15000))
-            << "\"" << p.name << "\" did not come back at " << Describe(p.window) << "; showing: " << DescribeShown();
+            if (w.id != m_main.id)
+                shown.push_back(w);
+        ASSERT_GE(shown.size(), (end - first) / 2) << "the stored layout opened few windows: " << DescribeShown();
+        struct Placed {
+            DesktopWindow window;
+            std::string name;
+        };
+        std::vector<Placed> placed;
+        std::set<unsigned long> companions;
+        int slot = 0;
+        for (DesktopWindow& w : shown) {
+            if (companions.count(w.id))
+                continue;
+            std::vector<DesktopWindow> before;
+            for (const DesktopWindow& other : shown)
+                if (other.id != w.id && !companions.count(other.id)) {
+                    DesktopWindow now = other;
+                    if (m_run.Geometry(now))
+                        before.push_back(now);
+                }
+            // A cascade of distinct places, none at the screen's left edge (a stored left edge of 0 means
+            // "no place stored").
+            ++slot;
+            const int x = 30 + (slot % 12) * 37, y = 20 + (slot % 9) * 29 + (slot / 12) * 7;
+            m_run.Move(w, x, y);
+            m_run.WaitSettled(500, 5000);
+            for (const DesktopWindow& b : before) {
+                DesktopWindow now = b;
+                if (m_run.Geometry(now) && (now.x != b.x || now.y != b.y))
+                    companions.insert(b.id);  // it followed: it belongs to the window moved
+            }
+            DesktopWindow now = w;
+            ASSERT_TRUE(m_run.Geometry(now));
+            placed.push_back({now, m_run.WindowName(now)});
+        }
+        // The program takes a move as finished a moment after the last one.
+        m_run.WaitSettled(1000, 10000);
+        ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+        m_run.WaitSettled(3000, 60000);
+        auto cameBack = [&](const DesktopWindow& want) {
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (w.x == want.x && w.y == want.y && w.width == want.width && w.height == want.height)
+                    return true;
+            return false;
+        };
+        for (const Placed& p : placed)
+            EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return cameBack(p.window); }, 15000))
+                << "\"" << p.name << "\" did not come back at " << Describe(p.window) << "; showing: " << DescribeShown();
+    }
+};
+
+class DesktopRestartedLayout : public RestartedLayoutDesktop {};
+
+TEST_F(DesktopRestartedLayout, EveryKindOfTheFirstHalfComesBackAtItsExactRectangleAfterARestart)
+{
+    ComeBackAfterARestart(0, BuiltKinds().size() / 2);
+}
+
+TEST_F(RestartedLayoutDesktop, EveryKindOfTheSecondHalfComesBackAtItsExactRectangleAfterARestart)
+{
+    ComeBackAfterARestart(BuiltKinds().size() / 2, BuiltKinds().size());
 }
 
 TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)

@@ -83,14 +83,7 @@ TEST_F(IndexArbDesktop, TheLayoutsWindowListsLegsReportsARejectAndShowsTheFill)
     })) << "the Windows menu opened no Level 2 window";
     m_run.Move(level2, 920, 40);
     const auto subscribed = [&] { return Subscriptions("MSFT", [](const CMsgSubscribe&) { return true; }) > 0; };
-    bool taken = false;
-    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
-        m_run.ClickIn(level2, 40, 12);
-        m_run.Type("msft");
-        m_run.Keys("Return");
-        taken = CDesktopRun::WaitUntil(subscribed, 10000);
-    }
-    ASSERT_TRUE(taken) << "the Level 2 window did not take MSFT";
+    ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", subscribed)) << "the Level 2 window did not take MSFT";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
         if (m_desk.PositionShares("MSFT") > 0)
             return true;
@@ -133,15 +126,12 @@ TEST_F(IndexArbDesktop, TheNetExposureLegsShowTheirColoursAndTheMenuSelectsEvery
     EXPECT_EQ(CountColour(rows(), 0x0000FF), 0u) << "nothing selected yet";
 
     // The list's menu (194): Select All, the third item from the bottom.
-    bool selected = false;
-    for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+    EXPECT_TRUE(m_run.Retry("choosing Select All", [&] {
         const size_t before = m_run.Windows("", true).size();
         m_run.RightClick(arb.x + DluX(133), arb.y + 172);
         CDesktopRun::WaitUntil([&] { return m_run.Windows("", true).size() > before; }, 5000);
         m_run.Keys("Up Up Up Return");
-        selected = CDesktopRun::WaitUntil([&] { return CountColour(rows(), 0x0000FF) > 2000; }, 5000);
-    }
-    EXPECT_TRUE(selected) << "Select All drew no row blue";
+    }, [&] { return CountColour(rows(), 0x0000FF) > 2000; }, 5000)) << "Select All drew no row blue";
     EXPECT_GT(CountColour(tickers(), 0x007F00), 200u) << "the selected rows keep their Ticker colour";
     ASSERT_TRUE(m_run.CloseProgram());
 }

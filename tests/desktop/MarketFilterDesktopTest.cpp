@@ -101,15 +101,10 @@ TEST_F(MarketFilterDesktopTest, StoredScanComesBackAgesItsHitsAndSubscribesAgain
     // A starved program can lose a click on a dialog it has only just shown (the dialog is even mapped a
     // second time): the button is clicked where the dialog shows now, and again while it stays without
     // having sent anything.
-    bool sent = false;
-    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
-        if (!m_run.WaitWindow("Filter Settings", settings, false, 5000))
-            break;  // gone: the click was taken
-        m_run.Click(settings.x + DluX(331), settings.y + 381);
-        sent = CDesktopRun::WaitUntil([&] { return m_desk.RequestCount() > before; }, 10000);
-    }
-    ASSERT_TRUE(sent || CDesktopRun::WaitUntil([&] { return m_desk.RequestCount() > before; }))
-        << "Subscribe sent nothing";
+    ASSERT_TRUE(m_run.Retry("pressing Subscribe", [&] {
+        if (m_run.WaitWindow("Filter Settings", settings, false, 5000))  // gone: the click was taken
+            m_run.Click(settings.x + DluX(331), settings.y + 381);
+    }, [&] { return m_desk.RequestCount() > before; })) << "Subscribe sent nothing";
     const auto again = m_desk.LastFilter(1);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->subscribe, 1);

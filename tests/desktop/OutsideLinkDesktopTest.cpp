@@ -29,14 +29,8 @@ protected:
     // just opened can be lost on a loaded machine).
     bool TypeSymbol(const DesktopWindow& level2, const std::string& typed, const std::string& caption)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            m_run.ClickIn(level2, 40, 12);
-            m_run.Type(typed);
-            m_run.Keys("Return");
-            if (CDesktopRun::WaitUntil([&] { return m_run.WindowName(level2).rfind(caption + " - ", 0) == 0; }, 10000))
-                return true;
-        }
-        return false;
+        return m_run.EnterText(level2, 40, 12, typed,
+                               [&] { return m_run.WindowName(level2).rfind(caption + " - ", 0) == 0; });
     }
 };
 

@@ -41,8 +41,7 @@ TEST_F(PriceAlertsDesktopTest, ATypedAlertBlinksAndPopsUpWhenPrintsCrossIt)
     m_run.Move(alerts, 40, 200);
 
     // Symbol, then the Above level (dialog units 50,12 and 50,44 of an 8-point dialog), then Enter.
-    bool added = false;
-    for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+    ASSERT_TRUE(m_run.Retry("adding an alert", [&] {
         m_run.ClickIn(alerts, DluX(63), 28);
         m_run.Keys("ctrl+a");
         m_run.Type("ibm");
@@ -50,9 +49,7 @@ TEST_F(PriceAlertsDesktopTest, ATypedAlertBlinksAndPopsUpWhenPrintsCrossIt)
         m_run.Keys("ctrl+a");
         m_run.Type("20");
         m_run.Keys("Return");
-        added = m_run.WaitLog("Price Alert: Add Symbol - Symbol IBM", 10000);
-    }
-    ASSERT_TRUE(added) << "Enter added no alert";
+    }, [&] { return m_run.CountLog("Price Alert: Add Symbol - Symbol IBM") > 0; })) << "Enter added no alert";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; })) << "the alert's symbol was not subscribed";
 
     // A regional print does not count; a print from the NYSE at the level fires it.
@@ -86,8 +83,7 @@ TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
     DesktopWindow alerts;
     ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
     m_run.Move(alerts, 40, 200);
-    bool added = false;
-    for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+    ASSERT_TRUE(m_run.Retry("adding an alert", [&] {
         m_run.ClickIn(alerts, DluX(63), 28);
         m_run.Keys("ctrl+a");
         m_run.Type("ibm");
@@ -95,9 +91,7 @@ TEST_F(PriceAlertsDesktopTest, TheAlertsAreSavedToAFileAndReplacedFromOne)
         m_run.Keys("ctrl+a");
         m_run.Type("20");
         m_run.Keys("Return");
-        added = m_run.WaitLog("Price Alert: Add Symbol - Symbol IBM", 10000);
-    }
-    ASSERT_TRUE(added) << "Enter added no alert";
+    }, [&] { return m_run.CountLog("Price Alert: Add Symbol - Symbol IBM") > 0; })) << "Enter added no alert";
 
     // "Sa&ve Alerts List..." from the grid's context menu, through the platform's chooser.
     ASSERT_TRUE(m_run.Geometry(alerts));

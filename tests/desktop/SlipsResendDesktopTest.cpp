@@ -59,14 +59,9 @@ protected:
         })) << "the Windows menu opened no Level 2 window";
         m_run.Move(m_level2, 320, 40);
         // A first symbol typed into a new window is sometimes lost under load; a trader types it again.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            m_run.ClickIn(m_level2, 40, 12);
-            m_run.Type("msft");
-            m_run.Keys("Return");
-            if (CDesktopRun::WaitUntil([&] { return m_run.WindowName(m_level2).rfind("MSFT - ", 0) == 0; }, 10000))
-                return;
-        }
-        FAIL() << "the Level 2 window never showed MSFT";
+        ASSERT_TRUE(m_run.EnterText(m_level2, 40, 12, "msft",
+                                    [&] { return m_run.WindowName(m_level2).rfind("MSFT - ", 0) == 0; }))
+            << "the Level 2 window never showed MSFT";
     }
 
     std::vector<CMsgOrder> Locates()

@@ -1,6 +1,6 @@
 // The personal stock sorter on a real X display: opened from the Windows menu with the profile's list,
-// a symbol typed into its entry row is subscribed and fills from the server, and the list comes back
-// in the profile when the program closes.
+// a symbol typed into its entry row is subscribed and fills from the server, typing goes on in the new
+// entry row, and the list comes back in the profile when the program closes.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -30,14 +30,13 @@ TEST_F(StockSorterDesktopTest, OpensFromTheMenuTakesATypedSymbolAndKeepsTheList)
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; })) << "the profile's list";
 
     // The entry row is the second data row: a click there starts typing into it.
-    bool subscribed = false;
-    for (int attempt = 0; attempt < 3 && !subscribed; ++attempt) {
-        m_run.ClickIn(sorter, 30, 44);
-        m_run.Type("ibm");
-        m_run.Keys("Return");
-        subscribed = CDesktopRun::WaitUntil([&] { return Subscriptions("IBM") > 0; }, 10000);
-    }
-    ASSERT_TRUE(subscribed) << "ibm typed into the entry row";
+    ASSERT_TRUE(m_run.EnterText(sorter, 30, 44, "ibm", [&] { return Subscriptions("IBM") > 0; }))
+        << "ibm typed into the entry row";
+    // Typing goes on in the new entry row: the next symbol needs no click.
+    m_run.Type("csco");
+    m_run.Keys("Return");
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("CSCO") > 0; }, 10000))
+        << "csco typed after ibm without a click";
 
     ASSERT_TRUE(m_run.CloseProgram());
     const std::string profile = m_run.ProfileText();
@@ -46,6 +45,7 @@ TEST_F(StockSorterDesktopTest, OpensFromTheMenuTakesATypedSymbolAndKeepsTheList)
     const std::string list = profile.substr(line, profile.find('\n', line) - line);
     EXPECT_NE(list.find("MSFT"), std::string::npos) << list;
     EXPECT_NE(list.find("IBM"), std::string::npos) << list;
+    EXPECT_NE(list.find("CSCO"), std::string::npos) << list;
 }
 
 }  // namespace

@@ -52,18 +52,14 @@ TEST_F(StockSorterTradingDesktopTest, CoverFromTheContextMenuSellsAQuarterOfTheP
 
     // IBM is the first data row, under the header: a click selects it, the menu covers it. A menu
     // lost on a loaded machine is opened again.
-    bool sent = false;
-    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+    ASSERT_TRUE(m_run.Retry("covering from the menu", [&] {
         m_run.ClickIn(sorter, 30, 26);
         const std::set<unsigned long> before = Shown();
         m_run.RightClick(sorter.x + 30, sorter.y + 26);
         DesktopWindow menu;
-        if (!desktopsteps::WaitNewWindow(m_run, before, menu))
-            continue;
-        m_run.Keys("Down Down Down Down Return");  // Add Symbol, Delete Symbol, Select All, Cover 25%
-        sent = CDesktopRun::WaitUntil([&] { return !Orders().empty(); }, 10000);
-    }
-    ASSERT_TRUE(sent) << "no cover order reached the server";
+        if (desktopsteps::WaitNewWindow(m_run, before, menu))
+            m_run.Keys("Down Down Down Down Return");  // Add Symbol, Delete Symbol, Select All, Cover 25%
+    }, [&] { return !Orders().empty(); })) << "no cover order reached the server";
     const std::vector<CMsgOrder> orders = Orders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(std::string(orders[0].Symbol()), "IBM");

@@ -106,14 +106,7 @@ TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
     OpenFromWindowsMenu(0);
     ASSERT_TRUE(WaitNewWindow(before, level2)) << "no Level 2 window";
     m_run.Move(level2, 320, 40);
-    bool subscribed = false;
-    for (int attempt = 0; attempt < 3 && !subscribed; ++attempt) {
-        m_run.ClickIn(level2, 40, 12);
-        m_run.Type("msft");
-        m_run.Keys("Return");
-        subscribed = CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; }, 10000);
-    }
-    ASSERT_TRUE(subscribed);
+    ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", [&] { return Subscriptions("MSFT") > 0; }));
     ASSERT_TRUE(m_run.Geometry(level2));
 
     // A print of one lot, then one of a hundred lots at the same price and exchange: the size cell of the

@@ -109,14 +109,8 @@ TEST_F(TimeSalesDesktopTest, ASymbolTypedByHandShowsLivePrints)
     m_run.Move(tos, 40, 200);
 
     // The symbol box (dialog units 22,2 to 62,14 of an 8-point dialog), then Enter.
-    bool subscribed = false;
-    for (int attempt = 0; attempt < 3 && !subscribed; ++attempt) {
-        m_run.ClickIn(tos, DluX(40), 10);
-        m_run.Type("ibm");
-        m_run.Keys("Return");
-        subscribed = CDesktopRun::WaitUntil([&] { return Level1Subscriptions("IBM") > 0; }, 10000);
-    }
-    ASSERT_TRUE(subscribed) << "the typed symbol was not subscribed";
+    ASSERT_TRUE(m_run.EnterText(tos, DluX(40), 10, "ibm", [&] { return Level1Subscriptions("IBM") > 0; }))
+        << "the typed symbol was not subscribed";
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return HistoryRequests("IBM") > 0; })) << "no history request";
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.WindowName(tos) == "TOS - IBM"; }))
         << "the caption reads " << m_run.WindowName(tos);

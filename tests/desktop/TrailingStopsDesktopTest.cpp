@@ -44,8 +44,8 @@ protected:
     // Symbol (dialog units 7,18), then the trail (62,18) and Enter.
     void AddStop(DesktopWindow& stops, const std::string& typedSymbol, const std::string& symbol, const std::string& trail)
     {
-        bool added = false;
-        for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+        const std::string line = "Trailing Stop: Add Symbol - Symbol " + symbol;
+        ASSERT_TRUE(m_run.Retry("adding a stop", [&] {
             m_run.ClickIn(stops, DluX(27), 40);
             m_run.Keys("ctrl+a BackSpace");
             m_run.Type(typedSymbol);
@@ -53,9 +53,7 @@ protected:
             m_run.Keys("ctrl+a BackSpace");
             m_run.Type(trail);
             m_run.Keys("Return");
-            added = m_run.WaitLog("Trailing Stop: Add Symbol - Symbol " + symbol, 10000);
-        }
-        ASSERT_TRUE(added) << "Enter added no stop (or a refused character reached the symbol)";
+        }, [&] { return m_run.CountLog(line) > 0; })) << "Enter added no stop (or a refused character reached the symbol)";
     }
     // A click on the row fills the panels; SELL, the second entry of the side list (dialog units 40,87),
     // its drop-down shown before the keys and gone before the next click; "Attach Order" (210,86). The attach line
@@ -64,8 +62,7 @@ protected:
     void AttachSell(DesktopWindow& stops, int rowY, const std::string& symbol)
     {
         const std::string line = "Trailing Stop: Attach Order - Symbol=" + symbol + ", Side=SELL";
-        bool attached = false;
-        for (int attempt = 0; attempt < 3 && !attached; ++attempt) {
+        ASSERT_TRUE(m_run.Retry("attaching a sell order", [&] {
             auto boxes = [&] {
                 std::vector<DesktopWindow> out;
                 for (const DesktopWindow& w : m_run.Windows("Trailing Stops"))
@@ -86,9 +83,7 @@ protected:
                 CDesktopRun::WaitUntil([&] { return !Shown().count(list.id); }, 10000);
             }
             m_run.ClickIn(stops, DluX(233), 152);
-            attached = m_run.WaitLog(line, 10000);
-        }
-        ASSERT_TRUE(attached) << "no sell order was attached to " << symbol;
+        }, [&] { return m_run.CountLog(line) > 0; })) << "no sell order was attached to " << symbol;
     }
     // The grid's context menu (right click under the rows), then an entry by its mnemonic keys.
     bool ContextMenu(DesktopWindow& stops, const std::string& keys)

@@ -33,14 +33,9 @@ protected:
         DesktopWindow level2;
         EXPECT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
         m_run.Move(level2, 320, 40);
-        bool loaded = false;
-        for (int attempt = 0; attempt < 3 && !loaded; ++attempt) {
-            m_run.ClickIn(level2, 40, 12);
-            m_run.Type("msft");
-            m_run.Keys("Return");
-            loaded = CDesktopRun::WaitUntil([&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }, 10000);
-        }
-        EXPECT_TRUE(loaded) << "the Level 2 window took no symbol";
+        EXPECT_TRUE(m_run.EnterText(level2, 40, 12, "msft",
+                                    [&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))
+            << "the Level 2 window took no symbol";
         return level2;
     }
     // Opens the n-th item of the Windows menu and waits for its window, placed away from the others.

@@ -19,6 +19,7 @@
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/RecordAs.h"
+#include "tests/fuzz/FuzzRecordSteps.h"
 #include "windows/indexarb/model/CIndexArbBook.h"
 
 namespace {
@@ -78,24 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCriticalSection done, pending, net, wave;
     CIndexArbBook book(host, INDEX_ARB_LOCKS{&done, &pending, &net, &wave});
     std::vector<uint32_t> storage;
-    while (size >= 3) {
-        const unsigned op = data[0];
-        std::size_t length = data[1] | (static_cast<std::size_t>(data[2]) << 8);
-        data += 3;
-        size -= 3;
-        length = std::min(length, size);
+    ForEachRecordStep(data, size, [&](unsigned op, const uint8_t* bytesIn, std::size_t length) {
         const unsigned what = op & 15;
         const unsigned pick = (op >> 4) & 3;
         if (what < kTypeCount) {
-            // A frame of exactly its bytes (at least the user part), size word and type as the cutter and
-            // the server set them; basket, wave and symbol from the tables.
-            const std::size_t bytes = std::max<std::size_t>(length, kUserMessageSize);
-            storage.assign((bytes + 3) / 4, 0);
-            auto* frame = reinterpret_cast<uint8_t*>(storage.data());
-            std::memcpy(frame, data, length);
-            auto* header = reinterpret_cast<CUserMessage*>(frame);
-            header->size = static_cast<int32_t>(bytes);
-            header->type = kTypes[what];
+            // A frame of the step's bytes (at least the user part); basket, wave and symbol from the tables.
+            std::size_t bytes = 0;
+            auto* header = reinterpret_cast<CUserMessage*>(
+                BuildRecordFrame(storage, bytesIn, length, kUserMessageSize, kTypes[what], bytes));
             header->SetSymbol(kSymbols[(op >> 6) & 3]);
             SetField(header->basketId, kBaskets[pick]);
             SetField(header->waveId, kWaves[pick]);
@@ -150,9 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             }
         }
-        data += length;
-        size -= length;
-    }
+    });
     book.OnExecutions(false);
     book.ShowTotalsSummary();
     return 0;

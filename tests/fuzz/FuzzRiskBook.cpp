@@ -15,6 +15,7 @@
 
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
+#include "tests/fuzz/FuzzRecordSteps.h"
 #include "windows/risk/model/CRiskBook.h"
 
 namespace {
@@ -79,24 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CRiskBook book(&sink);
     // Frames are read from word-aligned storage, as the socket hands them over.
     std::vector<uint32_t> storage;
-    while (size >= 3) {
-        const unsigned op = data[0];
-        std::size_t length = data[1] | (static_cast<std::size_t>(data[2]) << 8);
-        data += 3;
-        size -= 3;
-        length = std::min(length, size);
+    ForEachRecordStep(data, size, [&](unsigned op, const uint8_t* bytesIn, std::size_t length) {
         const unsigned what = op & 7;
         const bool flag = (op >> 5) & 1;
         if (what < kTypeCount) {
-            // A frame of exactly its bytes (at least the header), size word and type as the cutter and
-            // the server set them, the record id from the table.
-            const std::size_t bytes = std::max<std::size_t>(length, kUserMessageSize);
-            storage.assign((bytes + 3) / 4, 0);
-            auto* frame = reinterpret_cast<uint8_t*>(storage.data());
-            std::memcpy(frame, data, length);
-            const int32_t sizeWord = static_cast<int32_t>(bytes);
-            std::memcpy(frame + 4, &sizeWord, 4);
-            std::memcpy(frame + 8, &kTypes[what], 4);
+            // A frame of the step's bytes (at least the header), the record id from the table.
+            std::size_t bytes = 0;
+            uint8_t* frame = BuildRecordFrame(storage, bytesIn, length, kUserMessageSize, kTypes[what], bytes);
             std::memcpy(frame + 32, &kIds[(op >> 3) & 3], 4);
             if (kTypes[what] == M_RECORD_LIST) {
                 if (bytes >= static_cast<std::size_t>(kRecordListHeadSize)) {
@@ -110,9 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             ViewStep(book, what - static_cast<unsigned>(kTypeCount), flag);
         }
-        data += length;
-        size -= length;
-    }
+    });
     book.CalculateTotals(true);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "marketdata/CStockCache.h"
 #include "protocol/CMessageBuffer.h"
 #include "protocol/MessageTypes.h"
+#include "tests/fuzz/FuzzRecordSteps.h"
 
 namespace {
 
@@ -60,38 +61,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CStockCache cache;
     cache.RemoveAll();
     CMessageBuffer codec;
-    while (size >= 3) {
-        const unsigned op = data[0];
-        std::size_t length = data[1] | (static_cast<std::size_t>(data[2]) << 8);
-        data += 3;
-        size -= 3;
-        length = std::min(length, size);
+    std::vector<uint32_t> storage;
+    ForEachRecordStep(data, size, [&](unsigned op, const uint8_t* bytes, std::size_t length) {
         const char* symbol = kSymbols[(op >> 4) & 3];
         const BOOL hold = (op >> 6) & 1;
         const unsigned what = op & 15;
         if (what < kTypeCount) {
-            // A frame of exactly its bytes (at least the header), size word and type as the cutter
-            // and the server set them, symbol from the table.
-            std::vector<char> frame(std::max<std::size_t>(length, kMessageHeaderSize), 0);
-            std::memcpy(frame.data(), data, length);
-            const int32_t sizeWord = static_cast<int32_t>(frame.size());
-            std::memcpy(frame.data() + 4, &sizeWord, 4);
-            std::memcpy(frame.data() + 8, &kTypes[what], 4);
-            std::memset(frame.data() + 12, 0, 16);
-            std::memcpy(frame.data() + 12, symbol, std::strlen(symbol));
-            CMessage* message = codec.GetFromBuffer(frame.data(), sizeWord);
+            // A frame of the step's bytes (at least the header), symbol from the table.
+            std::size_t frameBytes = 0;
+            auto* frame = reinterpret_cast<char*>(
+                BuildRecordFrame(storage, bytes, length, kMessageHeaderSize, kTypes[what], frameBytes));
+            std::memset(frame + 12, 0, 16);
+            std::memcpy(frame + 12, symbol, std::strlen(symbol));
+            CMessage* message = codec.GetFromBuffer(frame, static_cast<int32_t>(frameBytes));
             if (message) {
                 cache.UpdateFromMessage(message, hold);
-                ReleaseDecodedMessage(message, frame.data());
+                ReleaseDecodedMessage(message, frame);
             }
         } else if (what == 15) {
             cache.RemoveAll();
         } else {
             Read(cache, symbol, what);
         }
-        data += length;
-        size -= length;
-    }
+    });
     cache.GetSymbolCount();
     cache.GetWaitingCount();
     cache.GetErrorText();

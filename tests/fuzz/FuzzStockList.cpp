@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "foundation/SymbolListFile.h"
-#include "windows/sorters/model/StockListFile.h"
+#include "windows/common/model/StockListFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const stocksorter::STOCK_LIST first = stocksorter::ReadStockList(SymbolListFile::Parse(text));
+    const stocklist::STOCK_LIST first = stocklist::ReadStockList(SymbolListFile::Parse(text));
     if (first.rows.size() + first.badLines.size() > SymbolListFile::kMaxLines)
         abort();
     for (const std::string& row : first.rows) {
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (std::islower(static_cast<unsigned char>(c)))
                 abort();
     }
-    const stocksorter::STOCK_LIST second =
-        stocksorter::ReadStockList(SymbolListFile::Parse(SymbolListFile::Format(first.rows)));
+    const stocklist::STOCK_LIST second =
+        stocklist::ReadStockList(SymbolListFile::Parse(SymbolListFile::Format(first.rows)));
     if (second.rows != first.rows || !second.badLines.empty())
         abort();
     return 0;

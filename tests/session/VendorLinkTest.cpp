@@ -6,7 +6,7 @@
 
 #include "platform/ui/UiThread.h"
 #include "session/ESignalEventListener.h"
-#include "tools/CLoopbackVendorHooks.h"
+#include "session/CLoopbackVendorHooks.h"
 
 #include <thread>
 

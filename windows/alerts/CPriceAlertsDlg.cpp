@@ -8,7 +8,6 @@
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CMenu.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
@@ -21,10 +20,8 @@
 #include "session/ISessionOrders.h"
 #include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
-#include "windows/alerts/AlertGridColors.h"
 #include "windows/alerts/model/PriceAlertText.h"
 #include "windows/alerts/model/PriceAlertTrigger.h"
-#include "windows/orderentry/OpenTicket.h"
 
 namespace {
 
@@ -56,6 +53,17 @@ GRID_WINDOW_TRAITS Traits()
     return t;
 }
 
+ALERT_WINDOW_TRAITS AlertTraits()
+{
+    ALERT_WINDOW_TRAITS t;
+    t.panel = ALERT_PANEL::PriceAlerts;
+    t.colorValues = kPriceAlertColorValues;
+    t.saveListCommand = 33217;
+    t.fileExtension = "ale";
+    t.listEntries = "price alerts";
+    return t;
+}
+
 std::string RowKey(const PRICE_ALERT_ITEM& item) { return "#" + std::to_string(item.nRowKey); }
 
 }  // namespace
@@ -63,7 +71,7 @@ std::string RowKey(const PRICE_ALERT_ITEM& item) { return "#" + std::to_string(i
 const GRID_COLUMN CPriceAlertsDlg::kColumns[kColumnCount] = {{"Symbol", kSymbol}, {"Below", kBelow}, {"Above", kAbove}};
 
 CPriceAlertsDlg::CPriceAlertsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits())
+    : CAlertGridWindow(client, settings, Traits(), AlertTraits())
 {
 }
 
@@ -126,10 +134,7 @@ BOOL CPriceAlertsDlg::OnInitDialog()
         m_testSoundButton.SetBitmap(&m_testSoundBitmap);
     if (m_browseSoundBitmap.LoadBitmap(426))
         m_browseSoundButton.SetBitmap(&m_browseSoundBitmap);
-    m_separator.Attach(kSeparator, this);
-    m_separator.SetEndControlID(static_cast<int>(kGridId));
-    m_separator.SetAnimationTime(0);
-    m_separator.Collapse();
+    AttachOrderSection(true);
     {
         // The grid starts right under the collapsed section, at the panel's foot.
         RECT grid{}, client{};
@@ -139,18 +144,7 @@ BOOL CPriceAlertsDlg::OnInitDialog()
         m_Grid.SetWindowPos(nullptr, 0, kListTopWithDetails, client.right, std::max<LONG>(0, client.bottom - kListTopWithDetails),
                             SWP_NOZORDER);
     }
-    m_bShowDetails = m_pSettings->showSmallTicket != 0;
-    OnShowDetails();
-    {
-        // Showing or hiding the details nudges the window's height by a pixel; done here only to apply
-        // the stored choice, it would make the stored window a pixel taller at every start.
-        RECT r{};
-        GetWindowRect(&r);
-        SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top - (m_bShowDetails ? 1 : -1), SWP_NOMOVE | SWP_NOZORDER);
-        RECT client{};
-        GetClientRect(&client);
-        OnSize(SIZE_RESTORED, client.right, client.bottom);
-    }
+    ApplyStoredDetails();
 
     // The rows from the session's list; an unsent alert that came with an order gets its cover order.
     const PRICE_ALERT_LIST alerts = m_pClient ? SessionAlerts()->CopyPriceAlertList() : PRICE_ALERT_LIST{};
@@ -173,16 +167,11 @@ BOOL CPriceAlertsDlg::OnInitDialog()
 
     // The order panel.
     m_order.FillSides();
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
-    FillDestinations(destination);
-    ISessionOrders* orders = SessionOrders();
-    FillOrderTypes(GetSelectedData(kDestination), orders ? orders->GetDefaultOrderType(nasdaq, destination) : 0);
-    FillDurations(GetSelectedData(kDestination), GetSelectedOrderType(), orders ? orders->GetDefaultDuration() : -1);
+    FillDefaultOrderLists(IsNasdaqWindowSymbol());
     const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     UpdateReserve(true);
-    SelectOrderSide(false);
+    SelectSideEntry(false);
     OnOrderTypeChanged(true);
     SetDlgItemText(kLimit, "0");
     SetDlgItemText(kStop, "0");
@@ -206,28 +195,10 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     return TRUE;
 }
 
-void CPriceAlertsDlg::SaveWindowOptions()
-{
-    // The frame has written the layout and the flags; the rows go to the session's list.
-    if (m_separator.IsCollapsed())
-        m_separator.Expand();
-    GetWindowRect(&m_pSettings->windowRect);
-    StoreAlerts(std::string(), true, false);
-    m_pSettings->showSmallTicket = m_bShowDetails ? 0 : 1;
-}
-
 LRESULT CPriceAlertsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kMsgSubscribeAtStart) {
-        std::vector<std::string> symbols;
-        {
-            std::lock_guard<std::recursive_mutex> lock(WindowLock());
-            for (const auto& item : m_listAlerts)
-                if (std::find(symbols.begin(), symbols.end(), item->strSymbol) == symbols.end())
-                    symbols.push_back(item->strSymbol);
-        }
-        if (m_pClient && !symbols.empty())
-            SessionMarketData()->SubscribeSymbols(symbols, this);
+        SubscribeRowSymbols();
         return 0;
     }
     if (message == kMsgAfterSend) {
@@ -238,27 +209,10 @@ LRESULT CPriceAlertsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CGridWindow::WindowProc(message, wParam, lParam);
 }
 
-int CPriceAlertsDlg::Precision() const
+void CPriceAlertsDlg::RowSymbolsLocked(std::vector<std::string>& out) const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
-    return s ? s->layout.market.pricePrecision : 2;
-}
-
-bool CPriceAlertsDlg::IsNasdaqWindowSymbol() const { return IsNasdaqSymbol(m_pSettings->symbol); }
-
-// ---- colours ----
-
-void CPriceAlertsDlg::ApplyColorSettings(const std::string& text)
-{
-    if (text.empty())
-        return;
-    ReplaceSettingsSection(ApplyAlertColorText(text, kPriceAlertColorValues, m_alertColors, m_colors, m_Grid), 1);
-    MarkDirty();
-}
-
-std::string CPriceAlertsDlg::FormatColorSettings() const
-{
-    return FormatAlertColors(m_alertColors, kPriceAlertColorValues);
+    for (const auto& item : m_listAlerts)
+        out.push_back(item->strSymbol);
 }
 
 int CPriceAlertsDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
@@ -428,9 +382,7 @@ void CPriceAlertsDlg::AddAlertLocked(const std::string& symbol, float below, flo
     m_listAlerts.push_back(std::move(item));
     m_alertsBySymbol[added.strSymbol].push_back(&added);
     WriteRowLocked(row, added);
-    if (m_nSortColumn >= 0 && m_bHeaderSort)
-        RequestResort();
-    MarkDirty();
+    RowAddedLocked();
 }
 
 std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol, bool deleteRows, bool reload)
@@ -652,20 +604,16 @@ void CPriceAlertsDlg::UpdateSymbol(PRICE_ALERT_ITEM* target, int which, float va
 
 void CPriceAlertsDlg::ResubscribeSymbols()
 {
-    std::vector<std::string> symbols;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         for (const auto& item : m_listAlerts) {
             item->bBelowTriggered = false;
             item->bAboveTriggered = false;
-            if (std::find(symbols.begin(), symbols.end(), item->strSymbol) == symbols.end())
-                symbols.push_back(item->strSymbol);
         }
         m_listBelowTriggered.clear();
         m_listAboveTriggered.clear();
     }
-    if (m_pClient && !symbols.empty())
-        SessionMarketData()->SubscribeSymbols(symbols, this);
+    SubscribeRowSymbols();
 }
 
 // ---- blinking ----
@@ -741,48 +689,11 @@ void CPriceAlertsDlg::RemoveAllAttachedOrders()
     }
 }
 
-// ---- layout, menu, ticket ----
+// ---- ticket ----
 
-void CPriceAlertsDlg::OnSize(UINT type, int cx, int cy)
+void CPriceAlertsDlg::TicketOpened(bool opened)
 {
-    CBaseDlg::OnSize(type, cx, cy);
-    if (type == SIZE_MINIMIZED || !m_Grid.IsWindow())
-        return;
-    RECT grid{};
-    m_Grid.GetWindowRect(&grid);
-    ScreenToClient(&grid);
-    int top = grid.top;
-    if (!m_bShowDetails)
-        top = 0;
-    else if (top == 0)
-        top = kListTopWithDetails;
-    m_Grid.SetWindowPos(nullptr, 0, top, std::max(0, cx - grid.left), std::max(0, cy - top), SWP_NOZORDER);
-    m_Grid.ExpandColumnsToFit();
-    Invalidate();
-}
-
-int CPriceAlertsDlg::GetListTop()
-{
-    RECT grid{};
-    m_Grid.GetWindowRect(&grid);
-    ScreenToClient(&grid);
-    return grid.top;
-}
-
-void CPriceAlertsDlg::PrepareMenu(CMenu& popup)
-{
-    popup.CheckMenuItem(33216, MF_BYCOMMAND | (m_bShowDetails ? MF_CHECKED : MF_UNCHECKED));
-    if (!SelectionHasSymbol())
-        popup.EnableMenuItem(32771, MF_BYCOMMAND | MF_GRAYED);
-    if (GetUsedRows() <= 1)
-        popup.EnableMenuItem(33217, MF_BYCOMMAND | MF_GRAYED);
-}
-
-void CPriceAlertsDlg::OpenTicket(const std::string& symbol)
-{
-    if (!m_pClient)
-        return;
-    if (OpenTicketOnSymbol(*m_pClient, symbol, true))
+    if (opened)
         m_bIgnoreNextClick = true;
     ClearSelection();
 }

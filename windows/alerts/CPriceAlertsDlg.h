@@ -7,7 +7,8 @@
 // Update, Delete, New), the alert mode of the session's own alerts (pop-up, sound, phantom position,
 // pop-up colours) and the "Order Details" panel that attaches an order to the selected rows. The rows
 // are kept in the settings block's alert list (StoreAlerts) and come back from it at the next opening;
-// an unsent alert that came with an order (the stop-limit box) gets its cover order rebuilt.
+// an unsent alert that came with an order (the stop-limit box) gets its cover order rebuilt. What the
+// window does as the Trailing Stops window does is in CAlertGridWindow.
 //
 // Settings record fields used here (besides the grid frame's eight ";" sections, colours with sixteen
 // values):
@@ -32,23 +33,17 @@
 #include "controls/CColorButton.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CButton.h"
-#include "controls/CSectionSeparator.h"
-#include "session/IPriceAlertsWindow.h"
 #include "settings/PriceAlert.h"
-#include "windows/alerts/CAlertOrderControls.h"
-#include "windows/alerts/model/AlertOrderPanel.h"
-#include "windows/alerts/model/AlertColors.h"
+#include "windows/alerts/CAlertGridWindow.h"
 #include "windows/alerts/model/PriceAlertItem.h"
-#include "windows/common/CGridWindow.h"
 #include "windows/common/IPriceAlertTarget.h"
 
-class CAlertColorsDlg;
 class CComboBox;
 class CEdit;
 struct CMsgLevel1;
 struct CMsgTrade;
 
-class CPriceAlertsDlg : public CGridWindow, public IPriceAlertTarget, public IPriceAlertsWindow {
+class CPriceAlertsDlg : public CAlertGridWindow, public IPriceAlertTarget {
 public:
     static constexpr uint32_t kWindowType = 1030;
     static constexpr int kColumnCount = 3;
@@ -76,19 +71,17 @@ public:
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
     void OnTimer(UINT_PTR id) override;
-    void OnSize(UINT type, int cx, int cy) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // ---- IPriceAlertTarget / IPriceAlertsWindow ----
+    // ---- IPriceAlertTarget, and what the session's events reach ----
     void SetSymbolAndPrice(const std::string& symbol, float price) override;
     void AddPriceAlert(const std::string& symbol, float below, float above, int triggerPrice,
-                       const std::string& comment, const CMsgOrder& order) override;
-    void RemoveAllAttachedOrders() override;
-    void ResubscribeSymbols() override;
+                       const std::string& comment, const CMsgOrder& order);
+    void RemoveAllAttachedOrders();
+    void ResubscribeSymbols();
 
     // ---- rows ----
     // Adds a row (nothing for an empty symbol); with an order the row is an armed cover-order row.
@@ -106,7 +99,7 @@ public:
     void OnUpdate();
     void OnDelete();
     void OnNewSymbol();
-    void OnShowDetails();
+    void OnShowDetails() override;
     void OnTriggerChanged();
     void OnAttachOrder();
     void OnRemoveOrder();
@@ -121,15 +114,11 @@ public:
     void OnBackColor();
     void CancelAllPriceAlerts();
     // "Sa&ve Alerts List..." (33217) and "&Load Alerts List..." (33218): the rows to and from "*.ale"
-    // files (CPriceAlertsDlgFiles.cpp). Failures go to the log only.
+    // files (CPriceAlertsDlgFiles.cpp, on the steps of CAlertGridWindow).
     void OnSaveAlertsList();
     void OnLoadAlertsList();
     void SaveAlertsList(const std::string& path);
     void LoadAlertsList(const std::string& path);
-    // "Change &Colors..." (32987): the colour dialog, one per window.
-    void OnChangeColors() override;
-    CAlertColorsDlg*& ColorsDialogSlot() { return m_pColorsDlg; }
-    CAlertColorsDlg* GetColorsDialog() const { return m_pColorsDlg; }
     void CancelAllPriceAlertsForStock();
     void OnClickList(NMHDR* header, LRESULT* result);
 
@@ -153,21 +142,20 @@ public:
     int GetFiredCount(bool below);
     const ALERT_COLORS& GetAlertColors() const { return m_alertColors; }
     std::string GetOrderCaption() const;
-    bool IsDetailsShown() const { return m_bShowDetails; }
-    int GetListTop();
     int GetLastClickedRow() const { return m_nLastClickedRow; }
     // Selects whole data rows (tests, and the narrowing of Update); last = the clicked row.
     void SelectRows(const std::vector<int>& rows, int clicked);
-    void ApplyColorSettings(const std::string& text) override;
-    std::string FormatColorSettings() const override;
 
 protected:
     const CMessageMap* GetMessageMap() const override;
     int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const override;
-    void PrepareMenu(CMenu& popup) override;
-    void SaveWindowOptions() override;
-    void OpenTicket(const std::string& symbol) override;
-    void DestroyChildDialogs() override;
+    int DetailsListTop() const override { return kListTopWithDetails; }
+    CAlertColorsDlg* NewColorsDialog() override;
+    // At close the rows go to the session's list and their records go.
+    void StoreRows() override { StoreAlerts(std::string(), true, false); }
+    void RowSymbolsLocked(std::vector<std::string>& out) const override;
+    void TicketOpened(bool opened) override;
+    bool FilterTypedChar(UINT id, UINT ch) override { return FilterChar(id, ch); }
 
 private:
     // What an automatic or hand check leaves for after the lock.
@@ -202,21 +190,15 @@ private:
 
     // Panel helpers.
     CComboBox* Combo(UINT id) const;
-    std::string Text(UINT id) const { return GetDlgItemText(static_cast<int>(id)); }
-    void Enable(UINT id, bool on);
     void EnablePriceInputs(bool below, bool above);
     void EnableOrderPrices(bool limit, bool stop);
-    void UpdateReserve(bool recompute);
     void SetOrderSize(int shares);
-    void SelectOrderSide(bool sell);
     int GetSelectedOrderType() const;
     int GetSelectedData(UINT id) const;
     void FillDestinations(int select);
     void FillOrderTypes(int destination, int select);
     void FillDurations(int destination, int orderType, int select);
     void SetOrderCaption(const std::string& caption);
-    bool IsNasdaqWindowSymbol() const;
-    int Precision() const;
     bool FilterChar(UINT id, UINT ch);
     void SetUpdateAddStates();
     void ApplyPricesToSelection(const std::string& below, const std::string& above);
@@ -231,14 +213,9 @@ private:
     std::vector<PRICE_ALERT_ITEM*> m_listAboveTriggered;           // m_cs
     int m_nAttachedOrders = 0;                                     // m_cs
     uint64_t m_nNextKey = 1;                                       // m_cs
-    ALERT_COLORS m_alertColors;
-    bool m_bShowDetails = true;
-    bool m_bSectionCollapsedByHide = false;
     bool m_bInputChanged = false;
     bool m_bIgnoreNextClick = false;
     int m_nLastClickedRow = -1;
-    CSectionSeparator m_separator;
-    CAlertOrderControls m_order{*this, ALERT_PANEL::PriceAlerts};
     Corvantis::CColorButton m_textColorButton;
     Corvantis::CColorButton m_backColorButton;
     // The sound file's play and browse buttons show pictures.
@@ -246,5 +223,4 @@ private:
     CButton m_browseSoundButton;
     CBitmap m_testSoundBitmap;
     CBitmap m_browseSoundBitmap;
-    CAlertColorsDlg* m_pColorsDlg = nullptr;
 };

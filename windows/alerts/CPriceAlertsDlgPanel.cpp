@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "controls/DrawHelpers.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/ComboFillers.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
@@ -53,8 +54,6 @@ std::string OrderLine(const char* verb, const CMsgOrder& o)
 
 CComboBox* CPriceAlertsDlg::Combo(UINT id) const { return m_order.Combo(id); }
 
-void CPriceAlertsDlg::Enable(UINT id, bool on) { m_order.Enable(id, on); }
-
 int CPriceAlertsDlg::GetSelectedData(UINT id) const { return m_order.SelectedData(id); }
 
 int CPriceAlertsDlg::GetSelectedOrderType() const { return m_order.SelectedOrderType(); }
@@ -69,23 +68,7 @@ void CPriceAlertsDlg::EnablePriceInputs(bool below, bool above)
 
 void CPriceAlertsDlg::EnableOrderPrices(bool limit, bool stop) { m_order.EnableOrderPrices(limit, stop); }
 
-void CPriceAlertsDlg::UpdateReserve(bool recompute)
-{
-    const bool enabled = m_order.EnableReserve();
-    if (!recompute)
-        return;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
-    const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
-    SetDlgItemText(kReserve, AlertReserveText(ALERT_PANEL::PriceAlerts, enabled, Text(kSize), reserve));
-}
-
 void CPriceAlertsDlg::SetOrderSize(int shares) { SetDlgItemText(kSize, std::to_string(shares)); }
-
-void CPriceAlertsDlg::SelectOrderSide(bool sell)
-{
-    if (CComboBox* side = Combo(kSide))
-        side->SetCurSel(sell ? 1 : 0);
-}
 
 void CPriceAlertsDlg::FillDestinations(int select) { m_order.FillDestinations(IsNasdaqWindowSymbol(), select); }
 
@@ -104,10 +87,7 @@ std::string CPriceAlertsDlg::GetOrderCaption() const { return m_separator.GetCap
 
 void CPriceAlertsDlg::OnDestinationChanged()
 {
-    const int destination = GetSelectedData(kDestination);
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
-    FillDurations(destination, GetSelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+    FillTypesAndDurations(GetSelectedData(kDestination));
     UpdateReserve(true);
     OnOrderTypeChanged(true);
 }
@@ -117,7 +97,7 @@ void CPriceAlertsDlg::OnOrderTypeChanged(bool recompute)
     const int type = GetSelectedOrderType();
     m_order.SwitchPricesForType(type);
     UpdateReserve(recompute);
-    FillDurations(GetSelectedData(kDestination), type, m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+    FillDurationsForType(type);
 }
 
 // ---- attach and remove ----
@@ -357,13 +337,8 @@ void CPriceAlertsDlg::ShowDefaultOrder(const std::string& symbol, bool sent, boo
         Enable(id, true);
     Enable(kAttach, SelectionHasSymbol());
     Enable(kRemove, AnySelectedArmed(*this, SelectedRows()));
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
-    FillDestinations(destination);
-    const int selected = GetSelectedData(kDestination);
-    FillOrderTypes(selected, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
-    FillDurations(selected, GetSelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
-    SelectOrderSide(false);
+    FillDefaultOrderLists(IsNasdaqWindowSymbol());
+    SelectSideEntry(false);
     const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     SetDlgItemText(kLimit, "0");
@@ -562,28 +537,14 @@ void CPriceAlertsDlg::OnNewSymbol()
 
 void CPriceAlertsDlg::OnShowDetails()
 {
-    m_bShowDetails = !m_bShowDetails;
-    for (UINT id : kDetailControls)
-        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
-            w->ShowWindow(m_bShowDetails ? SW_SHOW : SW_HIDE);
-    if (!m_bShowDetails && !m_separator.IsCollapsed()) {
-        m_separator.Collapse();
-        m_bSectionCollapsedByHide = true;
-    } else if (m_bShowDetails && m_bSectionCollapsedByHide) {
-        m_separator.Expand();
-        m_bSectionCollapsedByHide = false;
-    }
+    // The section comes back before the layout: the list keeps its place under it.
+    FlipDetails(kDetailControls);
+    ExpandSectionCollapsedByHide();
     if (!m_bShowDetails && m_separator.IsCollapsed())
         for (UINT id : kOrderControls)
             if (CWnd* w = GetDlgItem(static_cast<int>(id)))
                 w->ShowWindow(SW_HIDE);
-    RECT r{};
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + (m_bShowDetails ? 1 : -1),
-                 SWP_NOMOVE | SWP_NOZORDER);
-    RECT client{};
-    GetClientRect(&client);
-    OnSize(SIZE_RESTORED, client.right, client.bottom);
+    RelayoutDetails();
 }
 
 void CPriceAlertsDlg::OnTriggerChanged()
@@ -733,10 +694,10 @@ void CPriceAlertsDlg::CancelAllPriceAlertsForStock()
 int CPriceAlertsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
     switch (WindowKeyCommand(m_pClient, keyData, modifiers, 138)) {
-    case 628: OnNewSymbol(); return 1;
-    case 629: OnDelete(); return 1;
-    case 835: CancelAllPriceAlerts(); return 1;
-    case 836: CancelAllPriceAlertsForStock(); return 1;
+    case CMD_ADD_STOCK_SORTER_SYMBOL: OnNewSymbol(); return 1;
+    case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDelete(); return 1;
+    case CMD_CANCEL_ALL_PRICE_ALERTS: CancelAllPriceAlerts(); return 1;
+    case CMD_CANCEL_ALL_PRICE_ALERTS_FOR_STOCK: CancelAllPriceAlertsForStock(); return 1;
     case 0: break;
     default: return 0;
     }
@@ -752,18 +713,6 @@ int CPriceAlertsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
     SelectRows({row}, -1);
     m_Grid.SetFocus();
     return 0;
-}
-
-BOOL CPriceAlertsDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg && msg->message == WM_CHAR) {
-        CWnd* focus = CWnd::GetFocus();
-        const UINT id = focus ? static_cast<UINT>(focus->GetDlgCtrlID()) : 0;
-        if (FilterChar(id, static_cast<UINT>(msg->wParam)))
-            return TRUE;
-        return FALSE;
-    }
-    return CGridWindow::PreTranslateMessage(msg);
 }
 
 bool CPriceAlertsDlg::FilterChar(UINT id, UINT ch)

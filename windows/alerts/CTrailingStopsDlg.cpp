@@ -8,7 +8,6 @@
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
 #include "foundation/PriceText.h"
-#include "platform/ui/CMenu.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
@@ -23,10 +22,8 @@
 #include "session/ISessionRecords.h"
 #include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
-#include "windows/alerts/AlertGridColors.h"
 #include "windows/alerts/model/PriceAlertTrigger.h"
 #include "windows/alerts/model/TrailingStopText.h"
-#include "windows/orderentry/OpenTicket.h"
 
 namespace {
 
@@ -36,13 +33,7 @@ constexpr UINT_PTR kTimer = 1;
 // their first symbol data finds it.
 constexpr UINT kMsgSubscribeAtStart = WM_APP + 1032;
 // Posted from the network thread: the order panel follows a row's trigger price, or shows a blank order.
-constexpr UINT kMsgSyncedPrice = WM_APP + 1033;
-constexpr UINT kMsgBlankPanel = WM_APP + 1034;
-
-struct SYNCED {
-    std::string symbol;
-    std::string text;
-};
+constexpr UINT kMsgPanelUpdates = WM_APP + 1033;
 
 GRID_WINDOW_TRAITS Traits()
 {
@@ -60,6 +51,17 @@ GRID_WINDOW_TRAITS Traits()
     return t;
 }
 
+ALERT_WINDOW_TRAITS AlertTraits()
+{
+    ALERT_WINDOW_TRAITS t;
+    t.panel = ALERT_PANEL::TrailingStops;
+    t.colorValues = kTrailingStopColorValues;
+    t.saveListCommand = 33220;
+    t.fileExtension = "trl";
+    t.listEntries = "trailing stops";
+    return t;
+}
+
 }  // namespace
 
 const GRID_COLUMN CTrailingStopsDlg::kColumns[kColumnCount] = {
@@ -71,7 +73,7 @@ const GRID_COLUMN CTrailingStopsDlg::kColumns[kColumnCount] = {
     {"Stop Price", kStopCol}};
 
 CTrailingStopsDlg::CTrailingStopsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits())
+    : CAlertGridWindow(client, settings, Traits(), AlertTraits())
 {
 }
 
@@ -110,10 +112,10 @@ const CMessageMap* CTrailingStopsDlg::GetMessageMap() const
 
 BOOL CTrailingStopsDlg::OnInitDialog()
 {
-    m_stopColors.selText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-    m_stopColors.selBack = GetSysColor(COLOR_HIGHLIGHT);
-    m_colors.text = m_stopColors.text;
-    m_colors.back = m_stopColors.back;
+    m_alertColors.selText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    m_alertColors.selBack = GetSysColor(COLOR_HIGHLIGHT);
+    m_colors.text = m_alertColors.text;
+    m_colors.back = m_alertColors.back;
     m_bDefaultColumns = m_pSettings->columnSettings.empty();
     CGridWindow::OnInitDialog();
     if (m_bDefaultColumns) {
@@ -123,22 +125,8 @@ BOOL CTrailingStopsDlg::OnInitDialog()
         m_Grid.ExpandColumnsToFit();
         SaveColumnSettings();
     }
-    m_separator.Attach(kSeparator, this);
-    m_separator.SetEndControlID(static_cast<int>(kGridId));
-    m_separator.SetAnimationTime(0);
-    m_separator.Expand();
-    m_bShowDetails = m_pSettings->showSmallTicket != 0;
-    OnShowDetails();
-    {
-        // Showing or hiding the details nudges the window's height by a pixel; done here only to apply
-        // the stored choice, it would make the stored window a pixel taller at every start.
-        RECT r{};
-        GetWindowRect(&r);
-        SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top - (m_bShowDetails ? 1 : -1), SWP_NOMOVE | SWP_NOZORDER);
-        RECT client{};
-        GetClientRect(&client);
-        OnSize(SIZE_RESTORED, client.right, client.bottom);
-    }
+    AttachOrderSection(false);
+    ApplyStoredDetails();
 
     // The rows kept in the settings; every symbol read is subscribed once the window is listed.
     std::vector<std::string> symbols;
@@ -151,14 +139,8 @@ BOOL CTrailingStopsDlg::OnInitDialog()
 
     // The order panel with the session's defaults for the window symbol's market.
     m_order.FillSides();
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
-    m_order.FillDestinations(nasdaq, destination);
-    const int selected = m_order.SelectedData(kDestination);
-    m_order.FillOrderTypes(selected, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
-    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration()
-                          : -1);
-    UpdateReserve();
+    FillDefaultOrderLists(IsNasdaqWindowSymbol());
+    UpdateReserve(true);
     const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     SelectOrderSide(false);
@@ -166,12 +148,8 @@ BOOL CTrailingStopsDlg::OnInitDialog()
     return TRUE;
 }
 
-void CTrailingStopsDlg::SaveWindowOptions()
+void CTrailingStopsDlg::StoreRows()
 {
-    // The frame has written the layout and the flags; the rows go to the string list, in list order.
-    if (m_separator.IsCollapsed())
-        m_separator.Expand();
-    GetWindowRect(&m_pSettings->windowRect);
     m_pSettings->symbolList.clear();
     const int precision = Precision();
     {
@@ -187,7 +165,6 @@ void CTrailingStopsDlg::SaveWindowOptions()
         }
         m_mapStops.clear();
     }
-    m_pSettings->showSmallTicket = m_bShowDetails ? 0 : 1;
 }
 
 LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -197,53 +174,26 @@ LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
             SessionMarketData()->SubscribeSymbols(*symbols, this);
         return 0;
     }
-    if (message == kMsgSyncedPrice) {
-        if (const auto* synced = reinterpret_cast<const SYNCED*>(lParam))
-            ShowSyncedPrice(synced->symbol, synced->text);
-        return 0;
-    }
-    if (message == kMsgBlankPanel) {
-        ShowAttachedOrder(CMsgOrder());
+    if (message == kMsgPanelUpdates) {
+        TakePanelUpdates();
         return 0;
     }
     return CGridWindow::WindowProc(message, wParam, lParam);
 }
 
-int CTrailingStopsDlg::Precision() const
-{
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
-    return s ? s->layout.market.pricePrecision : 2;
-}
-
-bool CTrailingStopsDlg::IsNasdaqWindowSymbol() const { return IsNasdaqSymbol(m_pSettings->symbol); }
-
 int CTrailingStopsDlg::SendRequest(int)
 {
-    std::vector<std::string> symbols;
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        for (const auto& [symbol, stop] : m_mapStops)
-            symbols.push_back(symbol);
-    }
-    if (m_pClient && !symbols.empty())
-        SessionMarketData()->SubscribeSymbols(symbols, this);
+    SubscribeRowSymbols();
     return 1;
 }
 
-// ---- colours and sort ----
-
-void CTrailingStopsDlg::ApplyColorSettings(const std::string& text)
+void CTrailingStopsDlg::RowSymbolsLocked(std::vector<std::string>& out) const
 {
-    if (text.empty())
-        return;
-    ReplaceSettingsSection(ApplyAlertColorText(text, kTrailingStopColorValues, m_stopColors, m_colors, m_Grid), 1);
-    MarkDirty();
+    for (const auto& [symbol, stop] : m_mapStops)
+        out.push_back(symbol);
 }
 
-std::string CTrailingStopsDlg::FormatColorSettings() const
-{
-    return FormatAlertColors(m_stopColors, kTrailingStopColorValues);
-}
+// ---- sort ----
 
 int CTrailingStopsDlg::CompareRows(const CGridCellBase* first, const CGridCellBase* second) const
 {
@@ -293,19 +243,19 @@ void CTrailingStopsDlg::SetCellColorsLocked(int columnId, const std::string& sym
 void CTrailingStopsDlg::WriteSymbolCellLocked(const std::string& symbol, const TRAILING_STOP& stop, bool sent)
 {
     if (stop.bOrderAttached)
-        SetCellColorsLocked(kSymbol, symbol, m_stopColors.attachedText, m_stopColors.attachedBack);
+        SetCellColorsLocked(kSymbol, symbol, m_alertColors.attachedText, m_alertColors.attachedBack);
     else if (sent)
-        SetCellColorsLocked(kSymbol, symbol, m_stopColors.sentText, m_stopColors.sentBack);
+        SetCellColorsLocked(kSymbol, symbol, m_alertColors.sentText, m_alertColors.sentBack);
     else
-        SetCellColorsLocked(kSymbol, symbol, m_stopColors.text, m_stopColors.back);
+        SetCellColorsLocked(kSymbol, symbol, m_alertColors.text, m_alertColors.back);
 }
 
 void CTrailingStopsDlg::WritePriceCellLocked(int, const std::string& symbol, int columnId, float value, bool bySign)
 {
-    COLORREF text = m_stopColors.text, back = m_stopColors.back;
+    COLORREF text = m_alertColors.text, back = m_alertColors.back;
     if (bySign) {
-        text = value >= 0 ? m_stopColors.upText : m_stopColors.downText;
-        back = value >= 0 ? m_stopColors.upBack : m_stopColors.downBack;
+        text = value >= 0 ? m_alertColors.upText : m_alertColors.downText;
+        back = value >= 0 ? m_alertColors.upBack : m_alertColors.downBack;
     }
     SetStopCellLocked(columnId, symbol, TrailingPriceText(value, Precision()), text, back);
 }
@@ -320,13 +270,13 @@ void CTrailingStopsDlg::WriteLastCellLocked(int row, const std::string& symbol, 
 {
     if (price == 0)
         return;
-    COLORREF text = m_stopColors.text, back = m_stopColors.back;
+    COLORREF text = m_alertColors.text, back = m_alertColors.back;
     if (tick == 1) {
-        text = m_stopColors.upText;
-        back = m_stopColors.upBack;
+        text = m_alertColors.upText;
+        back = m_alertColors.upBack;
     } else if (tick == 2) {
-        text = m_stopColors.downText;
-        back = m_stopColors.downBack;
+        text = m_alertColors.downText;
+        back = m_alertColors.downBack;
     } else if (nasdaq) {
         // A NASDAQ symbol's Last keeps the colours its quotes gave it.
         const int column = GetColumnPosition(kLastCol);
@@ -451,14 +401,35 @@ void CTrailingStopsDlg::Finish(AFTER& after)
             SessionOrders()->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
         }
     }
-    if (!after.syncedSymbol.empty()) {
-        auto synced = std::make_unique<SYNCED>();
-        synced->symbol = after.syncedSymbol;
-        synced->text = after.syncedText;
-        PostMessage(kMsgSyncedPrice, 0, std::move(synced));
-    }
+    if (!after.syncedSymbol.empty())
+        PushPanelUpdate({after.syncedSymbol, after.syncedText, false});
     if (after.blankPanel)
-        PostMessage(kMsgBlankPanel);
+        PushPanelUpdate({std::string(), std::string(), true});
+}
+
+void CTrailingStopsDlg::PushPanelUpdate(PANEL_UPDATE update)
+{
+    // One wake-up for all that wait: a held interface thread can't let its queue grow per quote.
+    if (m_panelInbox.Push(std::move(update)) && !PostMessage(kMsgPanelUpdates))
+        m_panelInbox.WakeLost();
+}
+
+void CTrailingStopsDlg::TakePanelUpdates()
+{
+    for (const PANEL_UPDATE& update : m_panelInbox.TakeAll()) {
+        if (update.blank)
+            ShowAttachedOrder(CMsgOrder());
+        else
+            ShowSyncedPrice(update.symbol, update.text);
+    }
+    if (const uint64_t dropped = m_panelInbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
+        char line[160];
+        std::snprintf(line, sizeof(line),
+                      "Trailing Stops: %llu order panel updates dropped while the window was busy (%llu in all).",
+                      static_cast<unsigned long long>(dropped),
+                      static_cast<unsigned long long>(m_panelInbox.Dropped()));
+        SessionLog()->WriteLog(line);
+    }
 }
 
 void CTrailingStopsDlg::ShowCachedSymbolData(const std::string& symbol, const char* caller)
@@ -540,9 +511,9 @@ void CTrailingStopsDlg::OnLevel1Msg(const CMsgLevel1& quote)
     CheckSymbol(symbol, prices, "OnLevel1Msg()", [&](int row) {
         WriteQuoteCellsLocked(row, symbol, quote.bidPrice, quote.askPrice);
         if (nasdaq && quote.word64 == 1)
-            SetCellColorsLocked(kLastCol, symbol, m_stopColors.upText, m_stopColors.upBack);
+            SetCellColorsLocked(kLastCol, symbol, m_alertColors.upText, m_alertColors.upBack);
         else if (nasdaq && quote.word64 == 2)
-            SetCellColorsLocked(kLastCol, symbol, m_stopColors.downText, m_stopColors.downBack);
+            SetCellColorsLocked(kLastCol, symbol, m_alertColors.downText, m_alertColors.downBack);
     });
 }
 
@@ -621,9 +592,7 @@ bool CTrailingStopsDlg::AddSymbolLocked(const std::string& symbol, float trail, 
     for (int id : {kMaxPrice, kBasePrice, kCurrentDiff})
         WritePriceCellLocked(row, symbol, id, 0, false);
     WritePriceCellLocked(row, symbol, kPriceDiff, trail, true);
-    if (m_nSortColumn >= 0 && m_bHeaderSort)
-        RequestResort();
-    MarkDirty();
+    RowAddedLocked();
     return true;
 }
 
@@ -674,46 +643,9 @@ std::string CTrailingStopsDlg::RowSymbol(int row)
     return CellTextLocked(row, kSymbol);
 }
 
-// ---- layout, menu, ticket ----
+// ---- layout ----
 
-void CTrailingStopsDlg::OnSize(UINT type, int cx, int cy)
+int CTrailingStopsDlg::DetailsListTop() const
 {
-    CBaseDlg::OnSize(type, cx, cy);
-    if (type == SIZE_MINIMIZED || !m_Grid.IsWindow())
-        return;
-    RECT grid{};
-    m_Grid.GetWindowRect(&grid);
-    ScreenToClient(&grid);
-    int top = grid.top;
-    if (!m_bShowDetails)
-        top = 0;
-    else if (top == 0)
-        top = m_separator.IsCollapsed() ? kListTopCollapsed : kListTopExpanded;
-    m_Grid.SetWindowPos(nullptr, 0, top, std::max(0, cx - static_cast<int>(grid.left)), std::max(0, cy - top),
-                        SWP_NOZORDER);
-    m_Grid.ExpandColumnsToFit();
-    Invalidate();
-}
-
-int CTrailingStopsDlg::GetListTop()
-{
-    RECT grid{};
-    m_Grid.GetWindowRect(&grid);
-    ScreenToClient(&grid);
-    return grid.top;
-}
-
-void CTrailingStopsDlg::PrepareMenu(CMenu& popup)
-{
-    popup.CheckMenuItem(33216, MF_BYCOMMAND | (m_bShowDetails ? MF_CHECKED : MF_UNCHECKED));
-    if (!SelectionHasSymbol())
-        popup.EnableMenuItem(32771, MF_BYCOMMAND | MF_GRAYED);
-    if (GetUsedRows() <= 1)
-        popup.EnableMenuItem(33220, MF_BYCOMMAND | MF_GRAYED);
-}
-
-void CTrailingStopsDlg::OpenTicket(const std::string& symbol)
-{
-    if (m_pClient)
-        OpenTicketOnSymbol(*m_pClient, symbol, true);
+    return m_separator.IsCollapsed() ? kListTopCollapsed : kListTopExpanded;
 }

@@ -6,7 +6,8 @@
 // the trail (the rule is model/TrailingStopRule). Above the grid: the details panel (symbol, Price
 // Difference, Auto Reset, the followed and trigger prices, Add, Delete, Reset) and the "Order Details"
 // panel shared with the Price Alerts window (CAlertOrderControls), whose fields reach the selected
-// rows as they are typed. The panels are in CTrailingStopsDlgPanel.cpp.
+// rows as they are typed. The panels are in CTrailingStopsDlgPanel.cpp; what the window does as the
+// Price Alerts window does is in CAlertGridWindow.
 //
 // Settings record fields used here (besides the grid frame's seven ";" sections, colours with twelve
 // values, no drag and drop):
@@ -28,20 +29,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "controls/CSectionSeparator.h"
-#include "windows/alerts/CAlertOrderControls.h"
+#include "windows/alerts/CAlertGridWindow.h"
 #include "windows/alerts/model/TrailingStop.h"
-#include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/TrailingStopRule.h"
-#include "windows/common/CGridWindow.h"
+#include "windows/common/model/CBoundedInbox.h"
 
-class CAlertColorsDlg;
 class CComboBox;
 struct CMsgLevel1;
 struct CMsgTrade;
 struct CMsgPosition;
 
-class CTrailingStopsDlg : public CGridWindow {
+class CTrailingStopsDlg : public CAlertGridWindow {
 public:
     static constexpr uint32_t kWindowType = 1032;
     static constexpr int kColumnCount = 16;
@@ -74,11 +72,9 @@ public:
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override { OnAdd(); }
     // After a relogin (the session's call): the rows' symbols are subscribed again.
     int SendRequest(int reason) override;
-    void OnSize(UINT type, int cx, int cy) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -102,19 +98,15 @@ public:
     void OnDeleteSymbol();
     void OnReset();
     void OnNewSymbol();
-    void OnShowDetails();
+    void OnShowDetails() override;
     void OnPriceOptionChanged();
     void OnClickList(NMHDR* header, LRESULT* result);
     // "Sa&ve Trailings List..." (33220) and "&Load Trailings List..." (33221): the rows to and from
-    // "*.trl" files (CTrailingStopsDlgFiles.cpp). Failures go to the log only.
+    // "*.trl" files (CTrailingStopsDlgFiles.cpp, on the steps of CAlertGridWindow).
     void OnSaveTrailingsList();
     void OnLoadTrailingsList();
     void SaveTrailingsList(const std::string& path);
     void LoadTrailingsList(const std::string& path);
-    // "Change &Colors..." (32987): the colour dialog, one per window.
-    void OnChangeColors() override;
-    CAlertColorsDlg*& ColorsDialogSlot() { return m_pColorsDlg; }
-    CAlertColorsDlg* GetColorsDialog() const { return m_pColorsDlg; }
 
     // ---- order panel ----
     void OnOrderSideChanged();
@@ -124,7 +116,6 @@ public:
     void OnUseTriggerPrice();
     void OnAttachOrder();
     void OnRemoveOrder();
-    void UpdateReserve();
     void SetOrderSize(int shares);
     void SelectOrderSide(bool sell);
     void SetTriggerOffset(const std::string& text);
@@ -137,23 +128,24 @@ public:
     void ShowDefaultOrder(const std::string& symbol);
 
     // ---- state (tests) ----
-    const ALERT_COLORS& GetStopColors() const { return m_stopColors; }
-    bool IsDetailsShown() const { return m_bShowDetails; }
+    static constexpr size_t kPanelInboxLimit = 8192;
+    size_t PendingPanelUpdates() const { return m_panelInbox.Size(); }
+    uint64_t DroppedPanelUpdates() const { return m_panelInbox.Dropped(); }
+    const ALERT_COLORS& GetStopColors() const { return m_alertColors; }
     bool IsOrderSectionCollapsed() const { return m_separator.IsCollapsed() != 0; }
     void CollapseOrderSection() { m_separator.Collapse(); }
-    int GetListTop();
     // Selects whole data rows.
     void SelectRows(const std::vector<int>& rows);
-    void ApplyColorSettings(const std::string& text) override;
-    std::string FormatColorSettings() const override;
 
 protected:
     const CMessageMap* GetMessageMap() const override;
     int CompareRows(const CGridCellBase* first, const CGridCellBase* second) const override;
-    void PrepareMenu(CMenu& popup) override;
-    void SaveWindowOptions() override;
-    void OpenTicket(const std::string& symbol) override;
-    void DestroyChildDialogs() override;
+    int DetailsListTop() const override;
+    CAlertColorsDlg* NewColorsDialog() override;
+    // At close the rows go to the settings' string list, in list order, and their records go.
+    void StoreRows() override;
+    void RowSymbolsLocked(std::vector<std::string>& out) const override;
+    bool FilterTypedChar(UINT id, UINT ch) override { return FilterEditChar(id, ch); }
 
 private:
     struct SEND {
@@ -203,12 +195,15 @@ private:
     // The trigger cell's price plus the offset into the row's order; the text for the panel.
     bool SyncLocked(TRAILING_STOP& stop, const std::string& symbol, std::string& text);
     void ShowSyncedPrice(const std::string& symbol, const std::string& text);
+    // What the network thread's checks leave for the order panel, in order: a synced price or a blank order.
+    struct PANEL_UPDATE {
+        std::string symbol, text;
+        bool blank = false;
+    };
+    void PushPanelUpdate(PANEL_UPDATE update);
+    void TakePanelUpdates();
 
     // Panel helpers.
-    std::string Text(UINT id) const { return GetDlgItemText(static_cast<int>(id)); }
-    void Enable(UINT id, bool on) { m_order.Enable(id, on); }
-    int Precision() const;
-    bool IsNasdaqWindowSymbol() const;
     int FollowSource() const;
     int TriggerSource() const;
     bool FilterEditChar(UINT id, UINT ch);
@@ -216,11 +211,6 @@ private:
     void ClearDetails(bool autoReset);
 
     std::unordered_map<std::string, std::unique_ptr<TRAILING_STOP>> m_mapStops;  // m_cs
-    ALERT_COLORS m_stopColors;
-    bool m_bShowDetails = true;
-    bool m_bSectionCollapsedByHide = false;
     bool m_bDefaultColumns = false;
-    CSectionSeparator m_separator;
-    CAlertOrderControls m_order{*this, ALERT_PANEL::TrailingStops};
-    CAlertColorsDlg* m_pColorsDlg = nullptr;
+    CBoundedInbox<PANEL_UPDATE> m_panelInbox{kPanelInboxLimit};
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "controls/DrawHelpers.h"
+#include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScrollBar.h"
@@ -14,7 +15,6 @@
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
 #include "session/ISessionLog.h"
-#include "session/ISessionOrders.h"
 #include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/alerts/model/TrailingStopText.h"
@@ -119,14 +119,8 @@ void CTrailingStopsDlg::ShowAttachedOrder(const CMsgOrder& order)
 
 void CTrailingStopsDlg::ShowDefaultOrder(const std::string& symbol)
 {
-    const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
-    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
-    m_order.FillDestinations(nasdaq, destination);
-    const int selected = m_order.SelectedData(kDestination);
-    m_order.FillOrderTypes(selected, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
-    m_order.FillDurations(selected, m_order.SelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration()
-                          : -1);
-    UpdateReserve();
+    FillDefaultOrderLists(IsNasdaqSymbol(symbol.c_str()));
+    UpdateReserve(true);
     SelectOrderSide(false);
     const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
@@ -150,7 +144,7 @@ void CTrailingStopsDlg::ApplyToSelectedRows(int columnId, const std::string& tex
             // A trail that reads 0 while it is typed would fire an armed row at once: it keeps its trail.
             if (columnId == kPriceDiff && (!stop || !TrailTextApplies(*stop, text)))
                 continue;
-            SetStopCellLocked(columnId, symbol, text, m_stopColors.text, m_stopColors.back);
+            SetStopCellLocked(columnId, symbol, text, m_alertColors.text, m_alertColors.back);
         }
         if (columnId == kPriceDiff)
             UpdateSymbol(symbol, kPriceDiff, ReadTrailText(text), false, 0, 0);
@@ -241,25 +235,10 @@ void CTrailingStopsDlg::OnNewSymbol()
 
 void CTrailingStopsDlg::OnShowDetails()
 {
-    m_bShowDetails = !m_bShowDetails;
-    for (UINT id : kDetailControls)
-        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
-            w->ShowWindow(m_bShowDetails ? SW_SHOW : SW_HIDE);
-    if (!m_bShowDetails && !m_separator.IsCollapsed()) {
-        m_separator.Collapse();
-        m_bSectionCollapsedByHide = true;
-    }
-    RECT r{};
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + (m_bShowDetails ? 1 : -1),
-                 SWP_NOMOVE | SWP_NOZORDER);
-    RECT client{};
-    GetClientRect(&client);
-    OnSize(SIZE_RESTORED, client.right, client.bottom);
-    if (m_bShowDetails && m_bSectionCollapsedByHide) {
-        m_separator.Expand();
-        m_bSectionCollapsedByHide = false;
-    }
+    // The layout first (the list's top follows the collapsed section), then the section comes back.
+    FlipDetails(kDetailControls);
+    RelayoutDetails();
+    ExpandSectionCollapsedByHide();
 }
 
 void CTrailingStopsDlg::OnClickList(NMHDR* header, LRESULT* result)
@@ -286,14 +265,6 @@ void CTrailingStopsDlg::OnClickList(NMHDR* header, LRESULT* result)
 
 // ---- the order panel ----
 
-void CTrailingStopsDlg::UpdateReserve()
-{
-    const bool enabled = m_order.EnableReserve();
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
-    const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
-    SetDlgItemText(kReserve, AlertReserveText(ALERT_PANEL::TrailingStops, enabled, Text(kSize), reserve));
-}
-
 void CTrailingStopsDlg::SetOrderSize(int shares)
 {
     const std::string text = std::to_string(shares);
@@ -303,26 +274,21 @@ void CTrailingStopsDlg::SetOrderSize(int shares)
 
 void CTrailingStopsDlg::SelectOrderSide(bool sell)
 {
-    if (CComboBox* side = m_order.Combo(kSide))
-        side->SetCurSel(sell ? 1 : 0);
+    SelectSideEntry(sell);
     OnOrderSideChanged();
 }
 
 void CTrailingStopsDlg::OnOrderSideChanged()
 {
     ApplyToSelectedRows(kSideCol, m_order.SelectedText(kSide));
-    UpdateReserve();
+    UpdateReserve(true);
 }
 
 void CTrailingStopsDlg::OnDestinationChanged()
 {
     ApplyToSelectedRows(kDestinationCol, m_order.SelectedText(kDestination));
-    const int destination = m_order.SelectedData(kDestination);
-    const bool nasdaq = IsNasdaqWindowSymbol();
-    m_order.FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
-    m_order.FillDurations(destination, m_order.SelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration()
-                          : -1);
-    UpdateReserve();
+    FillTypesAndDurations(m_order.SelectedData(kDestination));
+    UpdateReserve(true);
 }
 
 void CTrailingStopsDlg::OnOrderTypeChanged()
@@ -330,9 +296,8 @@ void CTrailingStopsDlg::OnOrderTypeChanged()
     const int type = m_order.SelectedOrderType();
     m_order.SwitchPricesForType(type);
     ApplyToSelectedRows(kTypeCol, m_order.SelectedText(kType));
-    UpdateReserve();
-    m_order.FillDurations(m_order.SelectedData(kDestination), type, m_pClient ? SessionOrders()->GetDefaultDuration()
-                          : -1);
+    UpdateReserve(true);
+    FillDurationsForType(type);
 }
 
 void CTrailingStopsDlg::OnDurationChanged() { ApplyToSelectedRows(kDurationCol, m_order.SelectedText(kDuration)); }
@@ -388,7 +353,7 @@ void CTrailingStopsDlg::ShowSyncedPrice(const std::string& symbol, const std::st
     if (selected.empty())
         return;
     std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    SetStopCellLocked(kLimitCol, selected.front(), text, m_stopColors.text, m_stopColors.back);
+    SetStopCellLocked(kLimitCol, selected.front(), text, m_alertColors.text, m_alertColors.back);
 }
 
 void CTrailingStopsDlg::OnAttachOrder()
@@ -453,27 +418,14 @@ void CTrailingStopsDlg::OnRemoveOrder()
 int CTrailingStopsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
     switch (WindowKeyCommand(m_pClient, keyData, modifiers, 138)) {
-    case 628: OnNewSymbol(); return 1;
-    case 629: OnDeleteSymbol(); return 1;
+    case CMD_ADD_STOCK_SORTER_SYMBOL: OnNewSymbol(); return 1;
+    case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDeleteSymbol(); return 1;
     case 0: break;
     default: return 0;
     }
     if (key == static_cast<UINT>(VK_UP) || key == static_cast<UINT>(VK_DOWN))
         m_Grid.SetFocus();
     return 0;
-}
-
-BOOL CTrailingStopsDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg && msg->message == WM_CHAR) {
-        // The edit the character is for; the focus when the message names no window.
-        CWnd* target = msg->hwnd ? CWnd::FromHandle(msg->hwnd) : nullptr;
-        if (!target)
-            target = CWnd::GetFocus();
-        const UINT id = target ? static_cast<UINT>(target->GetDlgCtrlID()) : 0;
-        return FilterEditChar(id, static_cast<UINT>(msg->wParam)) ? TRUE : FALSE;
-    }
-    return CGridWindow::PreTranslateMessage(msg);
 }
 
 bool CTrailingStopsDlg::FilterEditChar(UINT id, UINT ch)

@@ -135,6 +135,7 @@ const CMessageMap* COrderEntryBasket::GetMessageMap() const
             .OnCommandRange(kFirstAdjustButton, kLastAdjustButton, &COrderEntryBasket::OnAdjustmentButton)
             .OnControl(EN_CHANGE, 1591, &COrderEntryBasket::OnAdjustmentBoxChange)
             .OnNotify(GVN_ENDLABELEDIT, kGridId, &COrderEntryBasket::OnGridEndEdit)
+            .OnNotify(GVN_EDITNOCHANGE, kGridId, &COrderEntryBasket::OnGridEditNoChange)
             .OnNotify(GVN_SELCHANGED, kGridId, &COrderEntryBasket::OnGridSelChanged)
             .OnCommand(33004, &COrderEntryBasket::OnAddSymbol)
             .OnCommand(33028, &COrderEntryBasket::OnSaveStockList)
@@ -807,12 +808,16 @@ void COrderEntryBasket::AddSymbol(const std::string& given, int row, int resort)
         UpdateTitle();
         SetText(1000, symbol);
     }
-    (void)row;  // the new row always takes the entry row's place at the bottom
     bool added = false;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (!symbol.empty() && !RecordLocked(symbol)) {
-            AddRowLocked(symbol);
+            // The entry row, wherever "Add Symbol" moved it, takes the symbol; any other row given
+            // holds a symbol already, so the new row comes at the bottom.
+            if (row > 0 && row == EntryRow())
+                FillEntryRowLocked(symbol);
+            else
+                AddRowLocked(symbol);
             auto item = std::make_unique<COrderBasketListItem>();
             item->symbol = symbol;
             m_mapRows.emplace(symbol, std::move(item));
@@ -972,7 +977,7 @@ void COrderEntryBasket::UpdateTotals(bool withCount)
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         precision = m_knobs.precision;
         const int used = m_nUsedRows.load();
-        count = used - 1;
+        count = SymbolRowCount();
         rows.reserve(static_cast<size_t>(std::max(0, count)));
         for (int row = 1; row < used; ++row)
             rows.push_back({CellTextLocked(row, kColSize), CellTextLocked(row, kColLimitPrice)});

@@ -5,7 +5,9 @@
 // through IBasketOrderEntry ("Buy/Sell to Basket").
 //
 // Grid: row 0 the header, rows 1..n-2 the symbol rows, the last row the empty entry row (the frame's
-// one-empty-row mode). Cells carry their column id (basket::ColumnId) and the row's symbol.
+// one-empty-row mode). "Add Symbol" moves the entry row to the selected row while a symbol is typed
+// into it; the symbol stays there, or the entry row goes back to the bottom. Cells carry their column
+// id (basket::ColumnId) and the row's symbol.
 //
 // Settings record fields used here:
 // | field            | meaning                                                                |
@@ -46,9 +48,8 @@
 #include "windows/baskets/model/CAdjustmentBoxState.h"
 #include "windows/baskets/model/COrderBasketListItem.h"
 #include "windows/common/CGridWindow.h"
-#include "session/IBasketEntryWindow.h"
 #include "windows/common/IBasketOrderEntry.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 
 class CComboBox;
@@ -61,7 +62,7 @@ struct CMsgPosition;
 struct CMsgTrade;
 class CMsgSymbolData;
 
-class COrderEntryBasket : public CGridWindow, public IBasketOrderEntry, public IBasketEntryWindow {
+class COrderEntryBasket : public CGridWindow, public IBasketOrderEntry {
 public:
     static constexpr uint32_t kWindowType = 280;
     static constexpr UINT kMenuId = 281;
@@ -122,6 +123,8 @@ public:
     void OnAdjustmentButton(UINT id);
     void OnReset();
     void OnGridEndEdit(NMHDR* header, LRESULT* result);
+    // An in-place edit ended with its text unchanged (or cancelled).
+    void OnGridEditNoChange(NMHDR* header, LRESULT* result);
     void OnGridSelChanged(NMHDR* header, LRESULT* result);
     void StepSize(int amount, bool up);
     void StepAdjustment(float step, bool up);
@@ -130,10 +133,10 @@ public:
     std::string GetRowCellText(int columnId, const std::string& symbol);
     int FindRow(const std::string& symbol);
     bool HasSymbols() const { return m_nUsedRows.load() > 1; }
-    int SymbolRowCount() const { return m_nUsedRows.load() - 1; }
+    int SymbolRowCount() const { return m_nUsedRows.load() - 1 - (EntryRowMoved() ? 1 : 0); }
     std::string GetCurrentSymbol() const;
     const std::vector<std::string>& GetSentOrderTags() const { return m_vecSentOrderTags; }
-    bool IsBasketSaved() const override { return m_bBasketSaved != 0; }
+    bool IsBasketSaved() const { return m_bBasketSaved != 0; }
     bool IsBasketChanged() const { return m_bBasketChanged; }
     const std::string& GetBasketName() const { return m_strBasketName; }
     const std::string& GetBasketId() const { return m_strBasketId; }
@@ -141,11 +144,11 @@ public:
     const basket::PRICE_OPTIONS& GetSavedPriceOptions() const { return m_savedPriceOptions; }
     bool IsAdjustPanelCollapsed() const { return m_bAdjustPanelCollapsed; }
 
-    // ---- IBasketEntryWindow (interface thread) ----
-    std::string GetLoadedBasketName() const override { return m_strBasketName; }
+    // ---- the session's events reach these (interface thread) ----
+    std::string GetLoadedBasketName() const { return m_strBasketName; }
     // Replaces the rows, options and grid options by the slot's; false (nothing changed) without it.
-    bool LoadBasket(const std::string& name) override;
-    void MarkBasketUnsaved() override;
+    bool LoadBasket(const std::string& name);
+    void MarkBasketUnsaved();
 
     // ---- layout text (interface thread) ----
     std::string GetLayoutPart(int n) const;

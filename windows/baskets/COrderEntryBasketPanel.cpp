@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "controls/DrawHelpers.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/ComboFillers.h"
 #include "marketdata/OrderVocabulary.h"
@@ -469,11 +470,17 @@ void COrderEntryBasket::OnAddSymbol()
 {
     if (!HasSymbols() && m_Grid.GetRowCount() < 2)
         return;
-    // The entry row is the last one: its Symbol cell is edited in place.
-    const int row = m_nUsedRows.load();
     const int column = GetColumnPosition(kColSymbol);
     if (column < 0)
         return;
+    // The entry row moves to the selected row (it stays at the bottom without one) and its Symbol cell
+    // is edited in place there.
+    int row = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        const int selected = m_Grid.GetSelectedCount() > 0 ? m_Grid.GetSelectedCellRange().GetMinRow() : -1;
+        row = MoveEntryRowLocked(selected);
+    }
     m_Grid.SetEditable(true);
     m_Grid.SetFocusCell(row, column);
     m_Grid.EditCell(row, column);
@@ -496,7 +503,11 @@ void COrderEntryBasket::OnGridEndEdit(NMHDR* header, LRESULT* result)
         CSingleLock grid(m_Grid.GetLock());
         m_Grid.SetItemText(row, column, "");
     }
-    if (!symbol.empty() && FindRow(symbol) < 1) {
+    if (symbol.empty() || FindRow(symbol) >= 1) {
+        // Nothing to add: a moved entry row goes back to the bottom.
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        RestoreEntryRowLocked();
+    } else {
         AddSymbol(symbol, row, 1);
         ApplyOrderDefaults(symbol, "BUY", 0);
         const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
@@ -506,6 +517,15 @@ void COrderEntryBasket::OnGridEndEdit(NMHDR* header, LRESULT* result)
         UpdateTitle();
     }
     UpdateSubmitButtons();
+}
+
+void COrderEntryBasket::OnGridEditNoChange(NMHDR*, LRESULT* result)
+{
+    if (result)
+        *result = 0;
+    m_Grid.SetEditable(false);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    RestoreEntryRowLocked();
 }
 
 void COrderEntryBasket::OnGridSelChanged(NMHDR*, LRESULT* result)
@@ -617,22 +637,23 @@ int COrderEntryBasket::OnKey(UINT key, UINT keyData, UINT modifiers)
         PROFILE_SETTINGS& s = *SessionSettings()->GetSettings();
         const int command = static_cast<int>(
             s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), 129));
-        if (command >= 605 && command <= 614) {
+        if (command >= CMD_INCREASE_PRICE_P1 && command <= CMD_DECREASE_PRICE_P001) {
             static const float steps[5] = {0.1f, 0.01f, 0.05f, 0.005f, 0.001f};
-            StepAdjustment(steps[(command - 605) % 5], command <= 609);
+            StepAdjustment(steps[(command - CMD_INCREASE_PRICE_P1) % 5], command <= CMD_INCREASE_PRICE_P001);
             return 1;
         }
         switch (command) {
-        case 615: StepSize(100, true); return 1;
-        case 616: StepSize(1000, true); return 1;
-        case 617: StepSize(100, false); return 1;
-        case 618: StepSize(1000, false); return 1;
-        case 628: OnAddSymbol(); return 1;
-        case 629: OnDeleteSymbol(); return 1;
-        case 671:
-        case 672:
+        case CMD_INCREASE_SIZE_TO_NEXT_100: StepSize(100, true); return 1;
+        case CMD_INCREASE_SIZE_TO_NEXT_1000: StepSize(1000, true); return 1;
+        case CMD_REDUCE_SIZE_TO_NEXT_100: StepSize(100, false); return 1;
+        case CMD_REDUCE_SIZE_TO_NEXT_1000: StepSize(1000, false); return 1;
+        case CMD_ADD_STOCK_SORTER_SYMBOL: OnAddSymbol(); return 1;
+        case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDeleteSymbol(); return 1;
+        case CMD_INCREASE_SIZE_TO_NEXT_CUSTOM:
+        case CMD_REDUCE_SIZE_TO_NEXT_CUSTOM:
             if (s.orderDefaults.customSizeStep > 0)
-                StepSize(static_cast<int>(s.orderDefaults.customSizeStep), command == 671);
+                StepSize(static_cast<int>(s.orderDefaults.customSizeStep),
+                         command == CMD_INCREASE_SIZE_TO_NEXT_CUSTOM);
             return 1;
         default:
             break;

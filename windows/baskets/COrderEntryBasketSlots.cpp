@@ -20,7 +20,7 @@
 #include "windows/baskets/model/BasketCellOrder.h"
 #include "windows/baskets/model/BasketStockList.h"
 #include "windows/common/ListReadReport.h"
-#include "windows/sorters/model/StockListFile.h"
+#include "windows/common/model/StockListFile.h"
 
 using namespace basket;
 
@@ -455,17 +455,7 @@ void COrderEntryBasket::SaveStockList(const std::string& path)
     std::vector<std::string> symbols;
     for (const ROW_VALUES& row : CollectRowValues())
         symbols.push_back(row.symbol);
-    // Written beside the old list and renamed over it: a failure leaves the old list whole.
-    std::string reason;
-    int cause = 0;
-    const SymbolListFile::WRITE_RESULT written = SymbolListFile::Write(path, symbols, &reason, &cause);
-    if (written == SymbolListFile::WRITE_RESULT::kWritten)
-        return;
-    if (m_pClient)
-        SessionLog()->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated
-                               ? SymbolListFile::CannotOpenLine(path, cause)
-                               : SymbolListFile::FailedLine(reason));
-    ReportListNotSaved(*this, path, reason);
+    SaveSymbolList(*this, m_pClient, path, symbols);
 }
 
 void COrderEntryBasket::OnLoadStockList()
@@ -520,7 +510,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     }
     m_bSyncEntryPanel = false;
     for (int line : list.badLines)
-        log(stocksorter::BadStockListLine(line));
+        log(stocklist::BadStockListLine(line));
     const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const float diff = s ? s->basket.realTimePriceDiff : 0;
     for (const std::string& symbol : list.symbols) {

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "session/CWindowEvents.h"
+#include "session/ISessionWindows.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "settings/pages/CSettingsSheet.h"
 #include "windows/baskets/CBasketManagerDlg.h"
@@ -30,5 +33,21 @@ void RegisterWindows_baskets()
     });
     CSettingsSheet::RegisterPage(SETTINGS_PAGE::Basket, [](CWnd* main, ISettingsHost& host) {
         return std::make_unique<CBasketPage>(main, host);
+    });
+    CWindowEvents::Subscribe<BasketSlotChanged>(COrderEntryBasket::kWindowType, [](Client& client, BasketSlotChanged& e) {
+        // The windows showing the basket unchanged, collected first: loading a basket must not run
+        // inside the walk of the window list.
+        std::vector<COrderEntryBasket*> windows;
+        SessionWindowsOf(&client)->ForEachWindowOfType(COrderEntryBasket::kWindowType, [&](CBaseDlg* w) {
+            if (auto* entry = dynamic_cast<COrderEntryBasket*>(w))
+                if (entry->GetLoadedBasketName() == e.name && entry->IsBasketSaved())
+                    windows.push_back(entry);
+        });
+        for (COrderEntryBasket* entry : windows) {
+            if (e.reload)
+                entry->LoadBasket(e.name);
+            else
+                entry->MarkBasketUnsaved();
+        }
     });
 }

@@ -4,7 +4,7 @@
 
 #include "controls/DrawHelpers.h"
 
-CExecutionList::CExecutionList() : CBlotterList(kExecutionColumns)
+CExecutionList::CExecutionList() : CFixedColumnList(kExecutionColumns)
 {
     m_nItemHeight = 14;
     m_LogFont = LOGFONT{};

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "windows/blotters/CBlotterList.h"
+#include "controls/CFixedColumnList.h"
 #include "protocol/OrderRecords.h"
 #include "windows/blotters/model/ExecutionRows.h"
 
-class CExecutionList : public CBlotterList {
+class CExecutionList : public CFixedColumnList {
 public:
     CExecutionList();
     ~CExecutionList() override;

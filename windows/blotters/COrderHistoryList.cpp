@@ -14,7 +14,7 @@ struct HISTORY_KEY {
 
 }  // namespace
 
-COrderHistoryList::COrderHistoryList() : CBlotterList(kOrderHistoryColumns)
+COrderHistoryList::COrderHistoryList() : CFixedColumnList(kOrderHistoryColumns)
 {
     m_nItemHeight = 14;
     m_Font.DeleteObject();

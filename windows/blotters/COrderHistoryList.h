@@ -5,14 +5,14 @@
 #include <array>
 #include <vector>
 
-#include "windows/blotters/CBlotterList.h"
+#include "controls/CFixedColumnList.h"
 #include "windows/blotters/model/OrderHistoryRows.h"
 
 struct ORDER_HISTORY_COLORS {
     COLORREF text = 0xffffff, buy = 0, sell = 0;
 };
 
-class COrderHistoryList : public CBlotterList {
+class COrderHistoryList : public CFixedColumnList {
 public:
     COrderHistoryList();
     ~COrderHistoryList() override;

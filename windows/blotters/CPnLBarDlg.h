@@ -13,11 +13,10 @@
 #include "controls/IColumnsPickerOwner.h"
 #include "platform/core/CCriticalSection.h"
 #include "session/CBaseDlg.h"
-#include "session/IPnLBar.h"
 #include "windows/blotters/model/PnLBarColumns.h"
 #include "windows/blotters/model/PnLFigures.h"
 
-class CPnLBarDlg : public CBaseDlg, public IPnLBar, public IColumnsPickerOwner {
+class CPnLBarDlg : public CBaseDlg, public IColumnsPickerOwner {
 public:
     static constexpr UINT kToggleCommission = 33371, kChangeFont = 33222, kChangeBackground = 33224,
                           kAlwaysOnTop = 33002, kSelectColumns = 32985;
@@ -31,7 +30,7 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
 
-    void UpdatePnL(int settingsChanged, const CMsgAccount* account) override;
+    void UpdatePnL(int settingsChanged, const CMsgAccount* account);
     void UpdateBoxes(const CMsgAccount& account);
     void SetColumnLayout(const std::string& segment, bool force);
     void OnToggleCommission();

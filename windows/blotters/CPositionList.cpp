@@ -43,7 +43,7 @@ void TextRight(CDC* dc, int right, int top, const std::string& text)
 }  // namespace
 
 CPositionList::CPositionList(CPositionsDlg* owner, Client* client)
-    : CBlotterList(kPositionColumns), m_pOwner(owner), m_pClient(client), m_rows(m_Items, *this)
+    : CFixedColumnList(kPositionColumns), m_pOwner(owner), m_pClient(client), m_rows(m_Items, *this)
 {
     m_nItemHeight = 18;
     m_LogFont = LOGFONT{};

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "windows/blotters/CBlotterList.h"
+#include "controls/CFixedColumnList.h"
 #include "windows/blotters/model/CPositionRows.h"
 
 class Client;
 class CPositionsDlg;
 
-class CPositionList : public CBlotterList, public IPositionRowsHost {
+class CPositionList : public CFixedColumnList, public IPositionRowsHost {
 public:
     static constexpr UINT kMenuId = 218;
     enum : UINT {

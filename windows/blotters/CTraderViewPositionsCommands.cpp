@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
 #include "protocol/MessagePtr.h"
@@ -99,18 +100,18 @@ int CTraderViewPositions::OnKey(BYTE key, UINT keyData, WORD modifiers)
     int command = 0;
     if (!KeyCommand(keyData, modifiers, command))
         return 0;
-    if (command >= 658 && command <= 662) {
-        CoverOrAdd(command == 662 ? 0 : command - 657, true);
+    if (command >= CMD_COVER_25_PCT && command <= CMD_COVER_CUSTOM) {
+        CoverOrAdd(command == CMD_COVER_CUSTOM ? 0 : command - CMD_COVER_25_PCT + 1, true);
         return 1;
     }
-    if (command >= 663 && command <= 667) {
-        CoverOrAdd(command == 667 ? 0 : command - 662, false);
+    if (command >= CMD_ADD_25_PCT && command <= CMD_ADD_CUSTOM) {
+        CoverOrAdd(command == CMD_ADD_CUSTOM ? 0 : command - CMD_ADD_25_PCT + 1, false);
         return 1;
     }
     if (RunMoveKey(command, [this](bool down) { MoveSelection(down); }))
         return 1;
     switch (command) {
-    case 676: OnStopOrderFromPositions(); return 1;
+    case CMD_STOP_ORDER_FROM_POSITIONS: OnStopOrderFromPositions(); return 1;
     case 0:
         if (key == 0x26 || key == 0x28) {
             OnArrowKey(key == 0x28);

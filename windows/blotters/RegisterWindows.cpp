@@ -1,5 +1,8 @@
 // The blotter windows' makers: positions (132) and executions (130).
 
+#include "session/CWindowEvents.h"
+#include "session/ISessionWindows.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/CExecutionsDlg.h"
@@ -36,5 +39,40 @@ void RegisterWindows_blotters()
     RegisterWindowMaker(WT_TRADER_VIEW, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         RegisterTraderViewTemplates();
         return new CTraderView(client, settings);
+    });
+    CWindowEvents::Subscribe<TradingDataErased>(WT_TRADER_VIEW, [](Client& client, TradingDataErased&) {
+        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
+            if (auto* view = dynamic_cast<CTraderView*>(w))
+                view->ClearPages();
+        });
+    });
+    // The P&L bar and the trader views take a new "Commission" from the settings.
+    CWindowEvents::SubscribeWindow<WindowSettingsAccepted>(WT_PNL_BAR, [](CBaseDlg& w, WindowSettingsAccepted&) {
+        if (auto* bar = dynamic_cast<CPnLBarDlg*>(&w))
+            bar->UpdatePnL(1, nullptr);
+    });
+    CWindowEvents::Subscribe<CommissionChanged>(WT_TRADER_VIEW, [](Client& client, CommissionChanged&) {
+        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
+            if (auto* view = dynamic_cast<CTraderView*>(w))
+                view->UpdatePnL(1, nullptr);
+        });
+    });
+    CWindowEvents::Subscribe<PnLBaselinesReset>(WT_TRADER_VIEW, [](Client& client, PnLBaselinesReset&) {
+        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
+            if (auto* view = dynamic_cast<CTraderView*>(w))
+                view->ResetPnL();
+        });
+    });
+    // A view linked to another trader asks for that trader's data once it is open.
+    CWindowEvents::SubscribeWindow<WindowOpened>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowOpened&) {
+        if (auto* view = dynamic_cast<CTraderView*>(&w))
+            view->RequestTraderData();
+    });
+    // The sheet is a pop-up of its own: it follows the windows only when told.
+    CWindowEvents::Subscribe<AllWindowsShown>(WT_TRADER_VIEW, [](Client& client, AllWindowsShown& e) {
+        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [&e](CBaseDlg* w) {
+            if (auto* view = dynamic_cast<CTraderView*>(w))
+                view->ShowSheet(e.show ? 1 : 0);
+        });
     });
 }

@@ -66,7 +66,7 @@ bool SameNoCase(std::string_view a, std::string_view b)
 CChart::CChart(Client* sessionClient, const WINDOW_SETTINGS& settings)
     : CBaseDlg(sessionClient, settings, nullptr, WT_CHART, kStyleList), client(sessionClient)
 {
-    request.kind = 2;
+    request.kind = CHART_DAILY;
     request.word204 = 0;
     filter = std::make_shared<const FilterState>();
     ResetColorSettings();
@@ -330,7 +330,7 @@ void CChart::ApplySnapshot(CMsgSymbolData& snapshot)
 {
     // A copy queued before the chart switched symbols can still be waiting: only the requested
     // symbol's snapshot fills the tick chart, or the real one would find the wait over.
-    if (request.kind == 5 && awaitingReply && SameNoCase(snapshot.Symbol(), request.Symbol())) {
+    if (request.kind == CHART_TICKS && awaitingReply && SameNoCase(snapshot.Symbol(), request.Symbol())) {
         awaitingReply = false;
         FillTicksFromSymbolData(snapshot);
     }
@@ -342,57 +342,33 @@ void CChart::ApplySnapshot(CMsgSymbolData& snapshot)
 void CChart::PushLive(LiveEntry entry)
 {
     bool wake = false;
-    {
-        std::lock_guard<std::mutex> guard(m_inboxLock);
-        if (entry.type != M_TRADE) {
-            // The newest copy of a symbol's snapshot or info says all the older one said.
-            if (m_inboxCopies != 0) {
-                const std::string_view symbol =
-                    entry.snapshot ? entry.snapshot->Symbol() : entry.info ? entry.info->Symbol() : std::string_view();
-                for (auto it = m_inbox.begin(); it != m_inbox.end(); ++it) {
-                    if (it->type != entry.type)
-                        continue;
-                    const std::string_view queued =
-                        it->snapshot ? it->snapshot->Symbol() : it->info ? it->info->Symbol() : std::string_view();
-                    if (queued == symbol) {
-                        m_inbox.erase(it);
-                        --m_inboxCopies;
-                        break;
-                    }
-                }
-            }
-            ++m_inboxCopies;
-        }
-        if (m_inbox.size() >= kLiveInboxLimit) {
-            if (m_inbox.front().type != M_TRADE)
-                --m_inboxCopies;
-            m_inbox.pop_front();
-            m_liveDropped.fetch_add(1);
-        }
-        wake = m_inbox.empty();
-        m_inbox.push_back(std::move(entry));
+    if (entry.type == M_TRADE) {
+        wake = m_inbox.Push(std::move(entry));
+    } else {
+        // The newest copy of a symbol's snapshot or info says all the older one said.
+        auto symbolOf = [](const LiveEntry& e) {
+            return e.snapshot ? e.snapshot->Symbol() : e.info ? e.info->Symbol() : std::string_view();
+        };
+        const int32_t type = entry.type;
+        const std::string symbol(symbolOf(entry));
+        wake = m_inbox.PushReplacing(std::move(entry), [&](const LiveEntry& waiting) {
+            return waiting.type == type && symbolOf(waiting) == symbol;
+        });
     }
     // One message wakes the window for everything that waits.
-    if (wake)
-        PostMessage(kLiveInbox);
+    if (wake && !PostMessage(kLiveInbox))
+        m_inbox.WakeLost();
 }
 
 size_t CChart::PendingLiveRecords() const
 {
-    std::lock_guard<std::mutex> guard(m_inboxLock);
-    return m_inbox.size();
+    return m_inbox.Size();
 }
 
 LRESULT CChart::OnLiveInbox(WPARAM, LPARAM)
 {
     CheckInterfaceThread();
-    std::deque<LiveEntry> entries;
-    {
-        std::lock_guard<std::mutex> guard(m_inboxLock);
-        entries.swap(m_inbox);
-        m_inboxCopies = 0;
-    }
-    for (LiveEntry& e : entries) {
+    for (LiveEntry& e : m_inbox.TakeAll()) {
         if (e.type == M_TRADE)
             ApplyTrade(e.trade);
         else if (e.snapshot)
@@ -400,14 +376,12 @@ LRESULT CChart::OnLiveInbox(WPARAM, LPARAM)
         else if (e.info)
             OnInfoMessage(*e.info);
     }
-    const uint64_t dropped = m_liveDropped.load();
-    if (dropped != m_liveDroppedLogged && client) {
+    if (const uint64_t fresh = m_inbox.TakeNewlyDropped(); fresh != 0 && client) {
         char line[160];
         std::snprintf(line, sizeof(line), "Chart %s: %llu live records dropped while the window was busy (%llu in all).",
-                      m_strSymbol.c_str(), static_cast<unsigned long long>(dropped - m_liveDroppedLogged),
-                      static_cast<unsigned long long>(dropped));
+                      m_strSymbol.c_str(), static_cast<unsigned long long>(fresh),
+                      static_cast<unsigned long long>(m_inbox.Dropped()));
         SessionLogOf(client)->WriteLog(line);
-        m_liveDroppedLogged = dropped;
     }
     return 0;
 }

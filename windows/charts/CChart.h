@@ -34,6 +34,7 @@
 #include "controls/CColorButton.h"
 #include "controls/CGroupControl.h"
 #include "controls/CLinkBtn.h"
+#include "marketdata/ChartCache.h"
 #include "marketdata/ChartRecords.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/chart/IChartCtrlEvents.h"
@@ -49,6 +50,7 @@
 #include "protocol/ServiceRecords.h"
 #include "session/CBaseDlg.h"
 #include "windows/charts/model/CIndMultiHandler.h"
+#include "windows/common/model/CBoundedInbox.h"
 
 class CMsgSymbolData;
 class CChartOverLaySettings;
@@ -247,7 +249,7 @@ public:
     // (and counted in the log) when the interface thread is held up, e.g. by a modal dialog.
     static constexpr size_t kLiveInboxLimit = 8192;
     size_t PendingLiveRecords() const;
-    uint64_t DroppedLiveRecords() const { return m_liveDropped.load(); }
+    uint64_t DroppedLiveRecords() const { return m_inbox.Dropped(); }
     bool IsAwaitingReply() const { return awaitingReply; }
     bool IsExtendingHistory() const { return extendingHistory; }
     bool IsPinned() const { return pinned; }
@@ -367,18 +369,14 @@ private:
     CCriticalSection lock;
     int maxVisibleRecords = 500;
     int minVisibleRecords = 10;
-    int kind = 2;
+    int kind = CHART_DAILY;
     int colorSlotCount = 23;
     int chartTop = 32;
     bool settingsBarShown = true;
     bool skipContextMenu = false, objectSelected = false;
     bool displayInfo = true;
     std::atomic<int> liveReady{0};
-    mutable std::mutex m_inboxLock;
-    std::deque<LiveEntry> m_inbox;        // m_inboxLock
-    size_t m_inboxCopies = 0;             // m_inboxLock: snapshot and info entries in m_inbox
-    std::atomic<uint64_t> m_liveDropped{0};
-    uint64_t m_liveDroppedLogged = 0;     // interface thread
+    CBoundedInbox<LiveEntry> m_inbox{kLiveInboxLimit};
     std::string symbol;
     std::string colorText, overlayKind;
     int visibleBars = 0;

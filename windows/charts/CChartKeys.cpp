@@ -90,7 +90,7 @@ void CChart::OnIntervalChange()
         barStyleCode = static_cast<int>(barStyleCombo.GetItemData(barStyleCombo.GetCurSel()));
         return;
     }
-    if (kind == 5) {
+    if (kind == CHART_TICKS) {
         savedStylePos = barStyleCombo.GetCurSel();
         LockIndicatorItems();
         if (static_cast<int>(barStyleCombo.GetItemData(barStyleCombo.GetCurSel())) != charts::kStyleLine)
@@ -400,7 +400,7 @@ void CChart::OnRefresh()
 {
     // Older history is on its way: a reload now would cut it off. A tick chart has no request to
     // repeat: the one built from its interval entry would ask for five-minute bars in its place.
-    if (kind == 5 || extendingHistory)
+    if (kind == CHART_TICKS || extendingHistory)
         return;
     forceReload = true;
     if (overlayOn.load())

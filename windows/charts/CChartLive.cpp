@@ -32,7 +32,7 @@ void CChart::OnLiveTrade(const std::string& s, int32_t time, float price, int32_
     CheckInterfaceThread();
     if (liveReady.load() == 0)
         return;  // a reset or reload came between the filter and here
-    if (request.kind == 5) {
+    if (request.kind == CHART_TICKS) {
         LiveTick(s, time, price, size);
         return;
     }
@@ -44,7 +44,7 @@ void CChart::OnLiveTrade(const std::string& s, int32_t time, float price, int32_
     const std::string close = s + ".close";
     const int n = chart.GetSeriesRecordCount(close);
     const double last = chart.GetTime(close, n);
-    if (request.kind == 1 && n < 1 && !loadingOverlays) {
+    if (request.kind == CHART_INTRADAY && n < 1 && !loadingOverlays) {
         if (overlayOn.load()) {
             LoadOverlaySeries();
         } else {
@@ -56,7 +56,7 @@ void CChart::OnLiveTrade(const std::string& s, int32_t time, float price, int32_
     if (!(last > 0))
         return;
     const int64_t lastBar = CTimeFromValue(last);
-    if (request.kind == 1) {
+    if (request.kind == CHART_INTRADAY) {
         const charts::LiveStep step = charts::MinuteStep(time, lastBar, request.word204 > 0 ? request.word204 : 1);
         if (step.append)
             AppendLiveBar(s, step.barTime, ValueOf(step.barTime), price, size);
@@ -122,7 +122,7 @@ void CChart::AppendLiveBar(const std::string& s, int64_t barTime, double, float 
     } else {
         const int interval = request.word204 > 0 ? request.word204 : 1;
         int64_t c = CTimeFromValue(last);
-        if (request.kind == 1) {
+        if (request.kind == CHART_INTRADAY) {
             if (CClock::LocalMidnight(c) < CClock::LocalMidnight(barTime))
                 c = CClock::LocalMidnight(barTime) + 9 * 3600 + 30 * 60;
             c += int64_t(interval) * 60;
@@ -130,7 +130,7 @@ void CChart::AppendLiveBar(const std::string& s, int64_t barTime, double, float 
             c += 86400;
         }
         const std::string base = chart.GetSymbol();
-        for (int64_t e = c; e <= barTime; e += request.kind == 1 ? int64_t(interval) * 60 : 86400) {
+        for (int64_t e = c; e <= barTime; e += request.kind == CHART_INTRADAY ? int64_t(interval) * 60 : 86400) {
             const double x = ValueOf(e - CClock::ToLocal(e * 1000).second);
             for (const std::string& u : overlaySymbols) {
                 const std::string uClose = u + ".close";

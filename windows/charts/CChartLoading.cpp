@@ -26,7 +26,7 @@ void CChart::RequestData(bool reset, const std::string& text)
     if (!overlayOn.load())
         return;
     std::string s = text;
-    if (kind == 5) {
+    if (kind == CHART_TICKS) {
         chart.RemoveAllSeries();
         chart.Update();
         LockIndicatorItems();
@@ -81,7 +81,7 @@ void CChart::Reload(const std::string& text)
     kind = GetSelectedKind();
     if (!extendingHistory)
         rangeFrom = rangeTo = -1;
-    if (kind == 5) {
+    if (kind == CHART_TICKS) {
         chart.RemoveAllSeries();
         RequestTicks();
         return;
@@ -236,7 +236,7 @@ bool CChart::ShowCachedBars()
         if (held.bars.empty())
             return false;
         if (pinned) {
-            if (request.kind == 1)
+            if (request.kind == CHART_INTRADAY)
                 ChartCache::FilterBars(held.bars, midnight + 6 * 3600, midnight + 20 * 3600);
             LoadBars(held.bars, s);
         } else {
@@ -279,7 +279,7 @@ void CChart::LoadOverlaySeries()
                     CMsgChartRequest copy = request;
                     copy.SetSymbol(t);
                     CBarData held = cache->GetBars(copy);
-                    if (pinned && request.kind == 1)
+                    if (pinned && request.kind == CHART_INTRADAY)
                         ChartCache::FilterBars(held.bars, midnight + 6 * 3600, midnight + 20 * 3600);
                     if (!held.bars.empty())
                         AddOverlaySymbol(held.bars, t);
@@ -346,7 +346,7 @@ void CChart::OnVisibleRangeChanged()
     const int n = chart.GetLastVisible() - chart.GetFirstVisible() + 1;
     if (n > 0 && n != visibleBars)
         visibleBars = n;
-    if (!extendingHistory && kind != 5)
+    if (!extendingHistory && kind != CHART_TICKS)
         LoadOlderHistory();
     positioning = false;
 }

@@ -234,7 +234,7 @@ void CChart::OnVolumeUpDownColors()
 
 void CChart::OnOverlayIndex(const std::string& symbol)
 {
-    if (kind == 5)
+    if (kind == CHART_TICKS)
         return;
     if (!overlayOn.load())
         TogglePlainOverlay();

@@ -64,7 +64,7 @@ void CChart::AddOverlaySymbol(const std::vector<DBAR>& bars, const std::string& 
 
 void CChart::LoadOverlayBars(const std::string& s, bool isBase, int basePanel)
 {
-    const bool daily = request.kind >= 2 && request.kind <= 4;
+    const bool daily = request.kind >= CHART_DAILY && request.kind <= CHART_MONTHLY;
     const bool withVolume = HasVolumeText(s) && showVolume && isBase;
     int n = static_cast<int>(overlayBars.size());
     if (n == 0)
@@ -253,7 +253,7 @@ std::string CChart::GetOverlayStockLabelsText()
 
 void CChart::ShowOverlaySymbolsDialog(const std::string& typed)
 {
-    if (kind == 5)
+    if (kind == CHART_TICKS)
         return;
     auto dialog = std::make_unique<CChartSettingDlg>(this, intervalCombo.GetCurSel(), typed);
     symbolsDialogOpen = true;

@@ -196,7 +196,7 @@ bool CChart::RequestTicks()
     CMsgChartRequest r;
     r.SetSymbol(SymbolBoxText());
     r.type = M_TIME_SALES_HISTORY;
-    r.kind = 5;
+    r.kind = CHART_TICKS;
     r.fromTime = r.toTime = static_cast<int32_t>(ChartNow());
     r.word188 = NextChartRequestId();
     std::shared_ptr<ChartCache> cache = client ? SessionMarketDataOf(client)->GetChartCache() : nullptr;

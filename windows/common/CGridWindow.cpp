@@ -345,7 +345,7 @@ int CGridWindow::AddRowLocked(const std::string& key)
         m_addedKeys.push_back(key);
     const int used = m_nUsedRows.load();
     if (m_traits.oneEmptyRow)
-        m_Grid.SetRowCount(used + 2);
+        m_Grid.SetRowCount(EntryRowMoved() ? used + 1 : used + 2);
     else if (used >= m_Grid.GetRowCount())
         m_Grid.SetRowCount(m_Grid.GetRowCount() + kGrowRows);
     const int row = used;
@@ -355,15 +355,76 @@ int CGridWindow::AddRowLocked(const std::string& key)
     return row;
 }
 
+int CGridWindow::EntryRow() const
+{
+    const int moved = m_nEntryRow.load();
+    return moved >= 0 ? moved : m_nUsedRows.load();
+}
+
+int CGridWindow::MoveEntryRowLocked(int row)
+{
+    RestoreEntryRowLocked();
+    const int used = m_nUsedRows.load();
+    if (!m_traits.oneEmptyRow || row < 1 || row >= used)
+        return used;
+    ++m_nOwnMoves;
+    const bool moved = m_Grid.GetRowCount() == used + 1 && m_Grid.MoveRow(used, row);
+    --m_nOwnMoves;
+    if (!moved)
+        return used;
+    m_nEntryRow.store(row);
+    m_nUsedRows.store(used + 1);
+    RebuildIndexLocked();
+    MarkDirty();
+    return row;
+}
+
+int CGridWindow::FillEntryRowLocked(const std::string& key)
+{
+    const int row = m_nEntryRow.load();
+    if (row < 0)
+        return AddRowLocked(key);
+    m_nEntryRow.store(-1);
+    const int used = m_nUsedRows.load();
+    m_Grid.SetRowCount(used + 1);
+    if (m_traits.rowLimit > 0)
+        m_addedKeys.push_back(key);
+    SetCellLocked(row, key, m_traits.symbolColumnId, key, m_colors.text, m_colors.back, false);
+    m_index.Set(key, row);
+    MarkDirty();
+    return row;
+}
+
+void CGridWindow::RestoreEntryRowLocked()
+{
+    const int row = m_nEntryRow.load();
+    if (row < 0)
+        return;
+    const int used = m_nUsedRows.load();
+    ++m_nOwnMoves;
+    m_Grid.MoveRow(row, m_Grid.GetRowCount());
+    --m_nOwnMoves;
+    m_nEntryRow.store(-1);
+    m_nUsedRows.store(used - 1);
+    RebuildIndexLocked();
+    MarkDirty();
+}
+
 void CGridWindow::DeleteRowLocked(int row)
 {
     const int used = m_nUsedRows.load();
     if (row < 1 || row >= used)
         return;
+    if (row == m_nEntryRow.load()) {
+        RestoreEntryRowLocked();
+        return;
+    }
     {
         CSingleLock grid(m_Grid.GetLock());
         m_Grid.DeleteRow(row);
     }
+    if (row < m_nEntryRow.load())
+        m_nEntryRow.store(m_nEntryRow.load() - 1);
     m_nUsedRows.store(used - 1);
     RebuildIndexLocked();
     MarkDirty();
@@ -502,7 +563,8 @@ void CGridWindow::SortRows()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     const int used = RowsInUse();
-    if (used <= 2 || m_nSortColumn < 0)
+    // A moved entry row keeps its place while a key is typed into it: the rows are sorted once it took one.
+    if (used <= 2 || m_nSortColumn < 0 || EntryRowMoved())
         return;
     const int symbolColumn = GetColumnPosition(m_traits.symbolColumnId);
     const CCellID focus = m_Grid.GetFocusCell();
@@ -564,6 +626,7 @@ void CGridWindow::ClearAll()
         m_index.Clear();
         m_addedKeys.clear();
         m_nUsedRows.store(1);
+        m_nEntryRow.store(-1);
     }
     m_bBusy.store(false);
     if (IsWindow()) {
@@ -605,7 +668,7 @@ LRESULT CGridWindow::OnRowMoving(WPARAM wParam)
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     const int used = RowsInUse();
     // Only rows in use move, and only among themselves: the spare rows stay below.
-    if (from < 1 || from >= used || to < 1 || to > used)
+    if (from < 1 || from >= used || to < 1 || to > used || EntryRowMoved())
         return -1;
     ++m_nOwnMoves;
     m_Grid.MoveRow(from, to);
@@ -898,6 +961,12 @@ int CGridWindow::OnKey(UINT key, UINT keyData, UINT modifiers)
         return 0;
     const CCellRange range = m_Grid.GetSelectedCellRange();
     const bool hasSelection = m_Grid.GetSelectedCount() > 0;
+    if (m_traits.keyLinksSelectedRow) {
+        const int column = GetColumnPosition(m_traits.symbolColumnId);
+        if (hasSelection && range.GetMinRow() >= 1 && column >= 0 && m_Grid.IsCellSelected(range.GetMinRow(), column))
+            LinkRowSymbol(range.GetMinRow());
+        return 0;
+    }
     const int current = hasSelection ? range.GetMinRow() : m_Grid.GetFocusCell().row;
     const int last = m_nUsedRows.load() - 1;
     if (current < 1)

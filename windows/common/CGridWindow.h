@@ -63,6 +63,10 @@ struct GRID_WINDOW_TRAITS {
     UINT_PTR timerId = 1;
     UINT timerMs = 2000;
     unsigned long keyContext = 138;   // keys bound here are not the window's Up/Down
+    // Up/Down only link the symbol of the row selected before the key (when its Symbol cell is
+    // selected); the grid's own handling of the key moves the selection. Else the frame moves the
+    // selection itself and links the row it moved to.
+    bool keyLinksSelectedRow = false;
     // The grid holds the rows in use and exactly one empty row below them (no spare rows).
     bool oneEmptyRow = false;
     // Column positions kept in a cache (rebuilt on every move); else each lookup scans the header.
@@ -191,6 +195,20 @@ protected:
     int AddRowLocked(const std::string& key);
     // Under WindowLock: removes a row in use; the rows below move up and the key index follows.
     void DeleteRowLocked(int row);
+    // The empty entry row of the windows with one empty row, moved among the rows while a key is typed
+    // into it. Moved, it counts as a row in use (without a key), so every row 1 to used-1 stays a
+    // row of the grid and the key index stays right; rows added meanwhile go to the bottom.
+    // Under WindowLock: moves the entry row before `row` (1 to the last row in use; any other value
+    // leaves it at the bottom) and returns where it stands.
+    int MoveEntryRowLocked(int row);
+    // Under WindowLock: the entry row takes the key and counts as a row in use; a new empty entry row
+    // comes at the bottom. Without a moved entry row, the same as AddRowLocked.
+    int FillEntryRowLocked(const std::string& key);
+    // Under WindowLock: a moved entry row that took no key goes back to the bottom.
+    void RestoreEntryRowLocked();
+    // The entry row's position: at the bottom (the used-row count) unless moved.
+    int EntryRow() const;
+    bool EntryRowMoved() const { return m_nEntryRow.load() >= 0; }
     // Under WindowLock: the oldest rows go (see GRID_WINDOW_TRAITS::rowLimit).
     void DropOldestRowsLocked();
     // Under WindowLock: writes a cell by column id with its stamps. On a cell already written, a text
@@ -281,6 +299,8 @@ protected:
     std::atomic<int> m_nUsedRows{1};
     // Moves the window makes itself (interface thread, under WindowLock): the grid's move notices pass.
     int m_nOwnMoves = 0;
+    // The moved entry row's position, -1 while it stands at the bottom (written under WindowLock).
+    std::atomic<int> m_nEntryRow{-1};
 
 private:
     void RebuildIndexLocked();

@@ -19,3 +19,18 @@ void ReportListNotSaved(CWnd& window, const std::string& path, const std::string
 {
     window.MessageBox("The list was not saved to '" + path + "':\n" + reason, kListSaveCaption, MB_OK | MB_ICONWARNING);
 }
+
+bool SaveSymbolList(CWnd& window, Client* client, const std::string& path, const std::vector<std::string>& entries)
+{
+    std::string reason;
+    int cause = 0;
+    const SymbolListFile::WRITE_RESULT written = SymbolListFile::Write(path, entries, &reason, &cause);
+    if (written == SymbolListFile::WRITE_RESULT::kWritten)
+        return true;
+    if (client)
+        SessionLogOf(client)->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated
+                                           ? SymbolListFile::CannotOpenLine(path, cause)
+                                           : SymbolListFile::FailedLine(reason));
+    ReportListNotSaved(window, path, reason);
+    return false;
+}

@@ -29,7 +29,6 @@
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
 #include "session/GoFlatChoices.h"
-#include "session/IIndexArbWindow.h"
 #include "windows/common/IIndexArbitrage.h"
 #include "windows/indexarb/IIndexArbListHost.h"
 #include "windows/indexarb/model/CIndexArbBook.h"
@@ -46,7 +45,6 @@ class CWaveViewList;
 
 class CIndexArbDlg : public CBaseDlg,
                      public IIndexArbitrage,
-                     public IIndexArbWindow,
                      public IIndexArbListHost,
                      private IIndexArbHost {
 public:
@@ -78,8 +76,8 @@ public:
     bool AddWaveEntry(const std::string& basket, const std::string& wave, int side, int quantity) override;
     void AddWaveValue(const std::string& basket, const std::string& wave, double amount) override;
     void FocusNextCustOrderPanel(CWnd* panel, int controlId) override;
-    // ---- IIndexArbWindow (network thread) ----
-    void QueueExecution(const CMsgExecution& execution) override;
+    // ---- the session's ExecutionBooked event reaches this (network thread) ----
+    void QueueExecution(const CMsgExecution& execution);
 
     // Any thread: a replacement order sent once the cancel of the working order smId is confirmed.
     void ParkReplacement(int32_t smId, std::unique_ptr<CMsgOrder> order);

@@ -1,5 +1,9 @@
 // The makers of the index arbitrage window and the Replace window.
 
+#include "session/CWindowEvents.h"
+#include "session/ISessionWindows.h"
+#include "session/SessionEvents.h"
+#include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "windows/indexarb/CIndexArbDlg.h"
 #include "windows/indexarb/CReplaceDlg.h"
@@ -11,5 +15,13 @@ void RegisterWindows_indexarb()
     });
     RegisterWindowMaker(CReplaceDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CReplaceDlg(client, settings);
+    });
+    CWindowEvents::Subscribe<ExecutionBooked>(CIndexArbDlg::kWindowType, [](Client& client, ExecutionBooked& e) {
+        if (CBaseDlg* window = SessionWindowsOf(&client)->FindDialog(CIndexArbDlg::kWindowType)) {
+            // The window queues its own copy: a disconnect empties the session's map while the copy waits.
+            if (auto* arbitrage = dynamic_cast<CIndexArbDlg*>(window))
+                arbitrage->QueueExecution(e.execution);
+            window->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);
+        }
     });
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "hotkeys/CommandType.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/QuickLot.h"
 #include "platform/core/CSingleLock.h"
@@ -302,15 +303,15 @@ void CLevel2Dlg::ClickSheetStepShares(int command)
     int step = 0;
     bool up = true;
     switch (command) {
-    case 615: step = 100; break;
-    case 616: step = 1000; break;
-    case 617: step = 100; up = false; break;
-    case 618: step = 1000; up = false; break;
-    case 671: step = custom; break;
-    case 672: step = custom; up = false; break;
+    case CMD_INCREASE_SIZE_TO_NEXT_100: step = 100; break;
+    case CMD_INCREASE_SIZE_TO_NEXT_1000: step = 1000; break;
+    case CMD_REDUCE_SIZE_TO_NEXT_100: step = 100; up = false; break;
+    case CMD_REDUCE_SIZE_TO_NEXT_1000: step = 1000; up = false; break;
+    case CMD_INCREASE_SIZE_TO_NEXT_CUSTOM: step = custom; break;
+    case CMD_REDUCE_SIZE_TO_NEXT_CUSTOM: step = custom; up = false; break;
     default: return;
     }
-    if ((command == 671 || command == 672) && custom < 1)
+    if ((command == CMD_INCREASE_SIZE_TO_NEXT_CUSTOM || command == CMD_REDUCE_SIZE_TO_NEXT_CUSTOM) && custom < 1)
         return;
     if (m_pStopLimitDlg && m_pStopLimitDlg->IsWindow()) {
         m_pStopLimitDlg->StepShares(step, up);
@@ -356,12 +357,13 @@ void CLevel2Dlg::OpenStopLimitBox(int command)
     if (symbol.empty() || !m_pClient)
         return;
     CloseStopLimitBox();
-    const bool buy = command == 145 || command == 833;
+    const bool buy = command == CMD_SDOT_STOP_MARKET_BUY || command == CMD_PRICE_ALERT_BUY;
     float price = 0;
     if (CStockCache* cache = SessionMarketData()->GetStockCache())
         if (!cache->GetInsidePrice(symbol.c_str(), buy ? FALSE : TRUE, &price))
             price = 0;
-    auto* box = new CStopLimitDlg(this, buy ? 1 : 2, command == 145 || command == 147 ? 1 : 3, price);
+    const bool stopMarket = command == CMD_SDOT_STOP_MARKET_BUY || command == CMD_SDOT_STOP_MARKET_SELL;
+    auto* box = new CStopLimitDlg(this, buy ? 1 : 2, stopMarket ? 1 : 3, price);
     m_pStopLimitDlg = box;
     if (!box->Open()) {
         m_pStopLimitDlg = nullptr;

@@ -108,7 +108,7 @@ int CLevel2Dlg::OnKey(UINT key, UINT keyData, UINT modifiers)
         m_nLastCommand = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16),
                                                          static_cast<std::uint16_t>(modifiers), 129)
                            : 0;
-        if (m_nLastCommand != 513)
+        if (m_nLastCommand != CMD_DO_NOT_ROUTE)
             m_strLastKeyText = previousKeyText;
     }
 
@@ -121,7 +121,7 @@ int CLevel2Dlg::OnKey(UINT key, UINT keyData, UINT modifiers)
             return TRUE;
         }
         if (s && s->layout.market.switchBoxToPreference && m_pOrderBox) {
-            m_nLastCommand = m_pOrderBox->m_bOverBid ? 209 : 210;
+            m_nLastCommand = m_pOrderBox->m_bOverBid ? CMD_PREFERENCE_BOX_BUY : CMD_PREFERENCE_BOX_SELL;
             arrowPreference = TRUE;
             previousCloseout = m_bCloseoutOrder;
         }
@@ -272,15 +272,17 @@ void CLevel2Dlg::OrderPath(int command, BOOL arrowPreference, BOOL previousClose
         m_strLastKeyText.clear();
     if (m_bDirectPlus && (m_Order.market == DEST_DIRECT_PLUS || m_Order.market == DEST_SDOT))
         m_Order.flags |= kOrderFlagDirectPlus;
-    if (command == 209 || command == 815 || command == 210 || command == 816) {
-        m_pOrderList = (command == 209 || command == 815) ? m_pAskList.get() : m_pBidList.get();
+    if (command == CMD_PREFERENCE_BOX_BUY || command == CMD_PREFERENCE_BOX_BUY_CLOSEOUT ||
+        command == CMD_PREFERENCE_BOX_SELL || command == CMD_PREFERENCE_BOX_SELL_CLOSEOUT) {
+        const bool buy = command == CMD_PREFERENCE_BOX_BUY || command == CMD_PREFERENCE_BOX_BUY_CLOSEOUT;
+        m_pOrderList = buy ? m_pAskList.get() : m_pBidList.get();
         MoveRowSelection(2, TRUE);
     }
     if (m_Order.reserveFlag)
         m_bHiddenOrder = TRUE;
 
     if (built || trader) {
-        if (command == 195 || command == 197) {
+        if (command == CMD_SWEEP_BUY || command == CMD_SWEEP_SELL) {
             SweepWave(command);
             return;
         }
@@ -292,7 +294,8 @@ void CLevel2Dlg::OrderPath(int command, BOOL arrowPreference, BOOL previousClose
         else
             SendOrder();
     }
-    if (command == 145 || command == 147 || command == 833 || command == 834)
+    if (command == CMD_SDOT_STOP_MARKET_BUY || command == CMD_SDOT_STOP_MARKET_SELL || command == CMD_PRICE_ALERT_BUY ||
+        command == CMD_PRICE_ALERT_SELL)
         OpenStopLimitBox(command);
     UpdateOrderTitle();
 }
@@ -385,7 +388,8 @@ void CLevel2Dlg::SweepWave(int command)
     m_bOrderSizeGiven = TRUE;
     const std::string symbol(m_Order.Symbol());
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
-    const bool buy = command == 195 || command == 196 || command == 282 || command == 825;
+    const bool buy = command == CMD_SWEEP_BUY || command == CMD_SWEEP_BOX_BUY || command == CMD_SWEEP_BOX_BUY_ASK ||
+                     command == CMD_SWEEP_BOX_BUY_ASK_CLOSEOUT;
     const float slippage = s ? (nasdaq ? s->layout.wave.otcSlippage : s->layout.wave.slippage) : 0.0f;
     if (buy) {
         m_Order.price += slippage;
@@ -451,13 +455,13 @@ BOOL CLevel2Dlg::ModeKey(int command)
     const PROFILE_SETTINGS* s = Settings();
     const bool hasBox = m_pOrderBox != nullptr;
     switch (command) {
-    case 668: {
+    case CMD_GET_POSITION_SIZE: {
         CMsgPosition position;
         if (m_pClient && SessionRecords()->GetPosition(GetLevel2Symbol(), position))
             SetOrderSize(std::abs(position.shares));
         return TRUE;
     }
-    case 509:
+    case CMD_DIRECT_PLUS:
         m_bDirectPlus = !m_bDirectPlus;
         if (m_bDirectPlus && m_Order.market != DEST_DIRECT_PLUS) {
             m_Order.flags |= kOrderFlagDirectPlus;
@@ -470,7 +474,7 @@ BOOL CLevel2Dlg::ModeKey(int command)
                 m_Order.market = DEST_SDOT;
         }
         break;
-    case 504:
+    case CMD_CLO:
         if (!m_bCloseOrder) {
             m_bCloseOrder = TRUE;
             m_Order.timeInForce = TIF_CLO;
@@ -480,7 +484,7 @@ BOOL CLevel2Dlg::ModeKey(int command)
             m_Order.timeInForce = TIF_DAY;
         }
         break;
-    case 512:
+    case CMD_OPG:
         if (!m_bOpgOrder) {
             m_bOpgOrder = TRUE;
             m_Order.timeInForce = TIF_OPG;
@@ -490,7 +494,7 @@ BOOL CLevel2Dlg::ModeKey(int command)
             m_Order.timeInForce = TIF_DAY;
         }
         break;
-    case 513:
+    case CMD_DO_NOT_ROUTE:
         if (m_strLastKeyText.empty() || !Has(m_strLastKeyText, "DNR")) {
             m_bDoNotRoute = !m_bDoNotRoute;
             if (m_bDoNotRoute)
@@ -500,19 +504,19 @@ BOOL CLevel2Dlg::ModeKey(int command)
         }
         m_strLastKeyText.clear();
         break;
-    case 511:
+    case CMD_CLOSEOUT_TO_TIER:
         m_bCloseoutToTier = !m_bCloseoutToTier;
         break;
-    case 657:
+    case CMD_DONT_USE_SHORT_MULTIPLIER:
         m_bNoShortMultiplier = !m_bNoShortMultiplier;
         return TRUE;
-    case 501:
+    case CMD_ORDER_NONE:
         m_Order.orderType = ORDER_TYPE_NONE;
         break;
-    case 502:
+    case CMD_HUNT_MARKET:
         m_Order.orderType = ORDER_TYPE_HUNT_MARKET;
         break;
-    case 505:
+    case CMD_DAY_ORDER:
         if (hasBox) {
             if (!m_bForceDay) {
                 m_bForceDay = TRUE;
@@ -524,13 +528,13 @@ BOOL CLevel2Dlg::ModeKey(int command)
             }
         }
         break;
-    case 506:
+    case CMD_HIDDEN:
         if (hasBox && IsEcnBookFeed(m_Order.market)) {
             m_bHiddenOrder = !m_bHiddenOrder;
             m_bNoClickSheetFlag = TRUE;
         }
         break;
-    case 507:
+    case CMD_STOP_MARKET:
         if (hasBox && !IsNasdaqSymbol(GetLevel2Symbol().c_str())) {
             if (m_bRouteTimerOn)
                 KillTimer(kRouteTimer);
@@ -541,23 +545,23 @@ BOOL CLevel2Dlg::ModeKey(int command)
             m_Order.orderType = ORDER_TYPE_STOP_MARKET;
         }
         break;
-    case 510:
+    case CMD_CLOSEOUT:
         if (hasBox)
             m_bCloseoutMode = !m_bCloseoutMode;
         break;
-    case 401:
-    case 402:
-    case 403:
-    case 404:
-    case 405: {
+    case CMD_VENUE_ARCA:
+    case CMD_VENUE_BATS:
+    case CMD_VENUE_INET:
+    case CMD_VENUE_SUMO:
+    case CMD_VENUE_SDOT: {
         if (m_bOptionMode) {
             m_nDefaultRoute = 15;
             return FALSE;
         }
         const bool listed = !IsNasdaqSymbol(GetLevel2Symbol().c_str());
         static const int kVenues[] = {DEST_ARCA, DEST_BATS, DEST_INET, DEST_SUMO};
-        if (command < 405)
-            m_nDefaultRoute = kVenues[command - 401];
+        if (command < CMD_VENUE_SDOT)
+            m_nDefaultRoute = kVenues[command - CMD_VENUE_ARCA];
         else if (listed)
             m_nDefaultRoute = DEST_SDOT;
         m_Order.market = m_nDefaultRoute;
@@ -601,36 +605,40 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
     const PROFILE_SETTINGS* s = Settings();
     const std::string symbol = GetLevel2Symbol();
     switch (command) {
-    case 605: case 606: case 607: case 608: case 609:
-    case 610: case 611: case 612: case 613: case 614: {
+    case CMD_INCREASE_PRICE_P1: case CMD_INCREASE_PRICE_P01: case CMD_INCREASE_PRICE_P05:
+    case CMD_INCREASE_PRICE_P005: case CMD_INCREASE_PRICE_P001:
+    case CMD_DECREASE_PRICE_P1: case CMD_DECREASE_PRICE_P01: case CMD_DECREASE_PRICE_P05:
+    case CMD_DECREASE_PRICE_P005: case CMD_DECREASE_PRICE_P001: {
         static const float kSteps[] = {0.1f, 0.01f, 0.05f, 0.005f, 0.001f};
-        const bool up = command <= 609;
-        float step = kSteps[(command - 605) % 5];
-        if (m_bBoxKey && (!m_bOptionMode || command == 607 || command == 612)) {
+        const bool up = command <= CMD_INCREASE_PRICE_P001;
+        float step = kSteps[(command - CMD_INCREASE_PRICE_P1) % 5];
+        if (m_bBoxKey && (!m_bOptionMode || command == CMD_INCREASE_PRICE_P05 || command == CMD_DECREASE_PRICE_P05)) {
             if (m_bOptionMode)
                 step = 25.0f;
             if (m_pOrderBox)
                 m_pOrderBox->m_bPriceLocked = TRUE;
             StepOrderPrice(up, step);
         }
-        ClickSheetStepPrice(up, kSteps[(command - 605) % 5]);
+        ClickSheetStepPrice(up, kSteps[(command - CMD_INCREASE_PRICE_P1) % 5]);
         return TRUE;
     }
-    case 615: case 616: case 617: case 618: case 671: case 672: {
+    case CMD_INCREASE_SIZE_TO_NEXT_100: case CMD_INCREASE_SIZE_TO_NEXT_1000:
+    case CMD_REDUCE_SIZE_TO_NEXT_100: case CMD_REDUCE_SIZE_TO_NEXT_1000:
+    case CMD_INCREASE_SIZE_TO_NEXT_CUSTOM: case CMD_REDUCE_SIZE_TO_NEXT_CUSTOM: {
         ClickSheetStepShares(command);
         if (!m_pOrderBox)
             return TRUE;
         const int custom = s ? static_cast<int>(s->orderDefaults.customSizeStep) : 0;
-        if ((command == 671 || command == 672) && custom < 1)
+        if ((command == CMD_INCREASE_SIZE_TO_NEXT_CUSTOM || command == CMD_REDUCE_SIZE_TO_NEXT_CUSTOM) && custom < 1)
             return TRUE;
         const int shares = m_Order.quantity;
         int result = 0;
         switch (command) {
-        case 615: result = (shares / 100 + 1) * 100; break;
-        case 616: result = (shares / 1000 + 1) * 1000; break;
-        case 617: result = (shares / 100 - 1) * 100; break;
-        case 618: result = (shares / 1000 - 1) * 1000; break;
-        case 671: result = custom * (shares / custom + 1); break;
+        case CMD_INCREASE_SIZE_TO_NEXT_100: result = (shares / 100 + 1) * 100; break;
+        case CMD_INCREASE_SIZE_TO_NEXT_1000: result = (shares / 1000 + 1) * 1000; break;
+        case CMD_REDUCE_SIZE_TO_NEXT_100: result = (shares / 100 - 1) * 100; break;
+        case CMD_REDUCE_SIZE_TO_NEXT_1000: result = (shares / 1000 - 1) * 1000; break;
+        case CMD_INCREASE_SIZE_TO_NEXT_CUSTOM: result = custom * (shares / custom + 1); break;
         default: result = custom * (shares / custom - 1); break;
         }
         result = std::min(std::max(result, 100), 9000);
@@ -639,7 +647,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         m_bOrderSizeGiven = TRUE;
         return TRUE;
     }
-    case 603: {
+    case CMD_CANCEL_SYMBOL_ORDERS: {
         if (!m_pClient)
             return TRUE;
         auto cancel = std::make_unique<CMsgCancel>();
@@ -661,35 +669,36 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         }
         return TRUE;
     }
-    case 646: case 647: case 648: case 650:
+    case CMD_LOWERCASE_MM: case CMD_SELECT_MM_COLOR: case CMD_UNDERLINE_MM: case CMD_HIDE_MM:
         // Lowercase, colour, underline and hide: the market-maker dialogs.
-        OpenMarketMakerDialog(command == 650 ? 3 : command - 646);
+        OpenMarketMakerDialog(command == CMD_HIDE_MM ? 3 : command - CMD_LOWERCASE_MM);
         return TRUE;
-    case 644:
-    case 645:
+    case CMD_CANCEL_SYMBOL_BUY_ORDERS:
+    case CMD_CANCEL_SYMBOL_SELL_ORDERS:
         if (m_pClient) {
-            SessionLog()->WriteLog(command == 644
+            SessionLog()->WriteLog(command == CMD_CANCEL_SYMBOL_BUY_ORDERS
                                     ? "***** <Cancel Symbol Buy Orders> Key Pressed (Level2Dld -> OnKey()) *****"
                                     : "***** <Cancel Symbol Sell Orders> Key Pressed (Level2Dld -> OnKey()) *****");
-            SessionOrders()->CancelBuySellOrders(command == 644 ? 1 : 2, SessionWindows()->GetCurrentSymbol());
+            SessionOrders()->CancelBuySellOrders(command == CMD_CANCEL_SYMBOL_BUY_ORDERS ? 1 : 2,
+                                                 SessionWindows()->GetCurrentSymbol());
         }
         return FALSE;
-    case 622:
-    case 623:
-    case 631: {
+    case CMD_NEXT_SYMBOL:
+    case CMD_PREVIOUS_SYMBOL:
+    case CMD_DELETE_SYMBOL: {
         std::string target;
         {
             CSingleLock lock(m_csData);
             const int count = static_cast<int>(m_SymbolHistory.size());
             auto at = [&](int index) { return *std::next(m_SymbolHistory.begin(), index); };
-            if (command == 622) {
+            if (command == CMD_NEXT_SYMBOL) {
                 if (m_nHistoryPos < count - 1) {
                     target = at(++m_nHistoryPos);
                 } else if (m_nHistoryPos < static_cast<int>(m_RecentSymbols.size()) - 1) {
                     ++m_nHistoryPos;
                     target = m_RecentSymbols[m_RecentSymbols.size() - m_nHistoryPos - 1];
                 }
-            } else if (command == 623) {
+            } else if (command == CMD_PREVIOUS_SYMBOL) {
                 if (m_nHistoryPos >= 1)
                     target = at(--m_nHistoryPos);
             } else if (count >= 2 && m_nHistoryPos >= 0 && m_nHistoryPos < count) {
@@ -704,12 +713,12 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         }
         if (target.empty())
             return TRUE;
-        if (command != 631 && m_pClient) {
+        if (command != CMD_DELETE_SYMBOL && m_pClient) {
             char line[256];
-            std::snprintf(line, sizeof(line),
-                          command == 622 ? "***** <Next MM Symbol> Key Pressed - current symbol %s, next symbol %s *****"
-                                         : "***** <Prev MM Symbol> Key Pressed - current symbol %s, prev symbol %s *****",
-                          symbol.c_str(), target.c_str());
+            const char* format = command == CMD_NEXT_SYMBOL
+                                     ? "***** <Next MM Symbol> Key Pressed - current symbol %s, next symbol %s *****"
+                                     : "***** <Prev MM Symbol> Key Pressed - current symbol %s, prev symbol %s *****";
+            std::snprintf(line, sizeof(line), format, symbol.c_str(), target.c_str());
             SessionLog()->WriteLog(line);
         }
         m_bSymbolShown = FALSE;
@@ -717,7 +726,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         EnterSymbol();
         if (!(s && s->orderDefaults.keepLotSizeOnNewSymbol)) {
             CSingleLock lock(m_csData);
-            if (command == 631) {
+            if (command == CMD_DELETE_SYMBOL) {
                 m_SharesBySymbol.erase(target);
             } else {
                 auto it = m_SharesBySymbol.find(target);
@@ -730,7 +739,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         }
         return TRUE;
     }
-    case 624:
+    case CMD_SWITCH_FOCUS_BETWEEN_MM_AND_OE:
         // The order entry window registers its maker with its own library; the session opens it.
         if (m_pClient) {
             if (CBaseDlg* w = SessionWindows()->FindDialog(271)) {
@@ -739,7 +748,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
             }
         }
         return FALSE;
-    case 625: {
+    case CMD_MAXIMIZE_RESTORE_WINDOW: {
         RECT r{};
         GetWindowRect(&r);
         if (!GetFullHeight()) {
@@ -754,7 +763,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         SetFocus();
         return TRUE;
     }
-    case 627:
+    case CMD_RESET:
         if (m_bOptionMode) {
             m_Order.market = 15;
             m_nDefaultRoute = 15;
@@ -765,17 +774,17 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         if (s && s->layout.trading.cancelAllOnResetKey && m_pClient)
             SessionOrders()->CancelAllOpenOrders();
         return TRUE;
-    case 635:
-    case 636:
+    case CMD_INCREASE_PHANTOM_POSITION:
+    case CMD_DECREASE_PHANTOM_POSITION:
         if (m_pClient)
             SessionRecords()->ChangePhantomPosition(symbol, command);
         return TRUE;
-    case 652:
-    case 653:
-    case 654: {
+    case CMD_NEWS_1:
+    case CMD_NEWS_2:
+    case CMD_NEWS_3: {
         if (symbol.empty())
             return FALSE;
-        const std::string& format = s ? s->newsUrl[command - 652] : std::string();
+        const std::string& format = s ? s->newsUrl[command - CMD_NEWS_1] : std::string();
         // The profile's text is no printf format: only its first "%s" takes the symbol.
         std::string url = format;
         const size_t at = url.find("%s");
@@ -784,8 +793,8 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         ShellExecute(this, "open", url);
         return TRUE;
     }
-    case 658: case 659: case 660: case 661: case 662:
-    case 663: case 664: case 665: case 666: case 667: {
+    case CMD_COVER_25_PCT: case CMD_COVER_50_PCT: case CMD_COVER_75_PCT: case CMD_COVER_100_PCT: case CMD_COVER_CUSTOM:
+    case CMD_ADD_25_PCT: case CMD_ADD_50_PCT: case CMD_ADD_75_PCT: case CMD_ADD_100_PCT: case CMD_ADD_CUSTOM: {
         int selector = 0;
         bool cover = false;
         GetPositionKey(command, selector, cover);

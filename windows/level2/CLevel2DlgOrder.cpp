@@ -274,7 +274,8 @@ void CLevel2Dlg::ResetOrderState()
     m_bPriceKept = m_bRouteTimerOrder = m_bHiddenOrder = m_bNoClickSheetFlag = m_bCloseoutMode = 0;
     m_Order.side = 0;
     SetField(m_Order.destination, "");
-    if (!(IsCloseoutCommand() && (m_nLastCommand == 209 || m_nLastCommand == 210)))
+    if (!(IsCloseoutCommand() &&
+          (m_nLastCommand == CMD_PREFERENCE_BOX_BUY || m_nLastCommand == CMD_PREFERENCE_BOX_SELL)))
         m_Order.quantity = m_nOrderShares.load();
     m_Order.timeInForce = 0;
     m_Order.reserveFlag = 0;
@@ -482,7 +483,7 @@ BOOL CLevel2Dlg::EnterSymbol()
             m_nSizeDivisor = 100;
             m_bOptionMode = false;
         }
-        if (m_nLastCommand != 622 && m_nLastCommand != 623) {
+        if (m_nLastCommand != CMD_NEXT_SYMBOL && m_nLastCommand != CMD_PREVIOUS_SYMBOL) {
             auto it = std::find(m_SymbolHistory.begin(), m_SymbolHistory.end(), text);
             if (it != m_SymbolHistory.end()) {
                 m_SymbolHistory.erase(it);
@@ -533,7 +534,7 @@ BOOL CLevel2Dlg::ExecuteBoxOrder(BOOL hidden)
     if (m_pOrderBox->IsWindow() && !m_bSymbolShown)
         return FALSE;
     const PROFILE_SETTINGS* s = Settings();
-    if (m_nLastCommand == 674 || m_nLastCommand == 675) {
+    if (m_nLastCommand == CMD_SHAVE_ORDER_EXECUTION_NO_1 || m_nLastCommand == CMD_SHAVE_ORDER_EXECUTION_NO_2) {
         // The shave execution sends a cent better: the box shows that price as it goes.
         m_Order.price += m_Order.side == SIDE_BUY ? 0.01f : -0.01f;
         UpdateOrderTitle();

@@ -13,6 +13,7 @@
 #include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
+#include "windows/common/model/TradeFlagColors.h"
 #include "windows/level2/CLevel2List.h"
 #include "windows/level2/CLevel2PriceAggList.h"
 #include "windows/level2/model/Level2Panes.h"

@@ -1,7 +1,12 @@
 // The Level 2 window's maker, registered with the session's window factory, and the maker of the
 // market-maker dialogs the settings page opens.
 
+#include <strings.h>
+
+#include "session/CWindowEvents.h"
+#include "session/ISessionWindows.h"
 #include "session/MarketMakerDialogMaker.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CMMSelectDlg.h"
@@ -23,5 +28,42 @@ void RegisterWindows_level2()
             return nullptr;
         }
         return dialog;
+    });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_LEVEL2, [](CBaseDlg& w, WindowRelogin& e) {
+        // The window's symbol is subscribed again; its snapshot comes with the reply.
+        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w)) {
+            level2->SubscribeSymbol(level2->GetLevel2Symbol());
+            e.ownSymbols = true;
+        }
+    });
+    CWindowEvents::SubscribeWindow<WindowPositionChanged>(WT_LEVEL2, [](CBaseDlg& w, WindowPositionChanged& e) {
+        auto* level2 = dynamic_cast<CLevel2Dlg*>(&w);
+        if (level2 && level2->ShowsPositionLine() && strcasecmp(level2->GetLevel2Symbol().c_str(), e.symbol.c_str()) == 0)
+            level2->UpdatePositionLine();
+    });
+    CWindowEvents::Subscribe<TradingPhaseReached>(WT_LEVEL2, [](Client& client, TradingPhaseReached&) {
+        SessionWindowsOf(&client)->ForEachWindowOfType(WT_LEVEL2, [](CBaseDlg* w) {
+            if (auto* level2 = dynamic_cast<CLevel2Dlg*>(w))
+                level2->LoadSymbol(level2->GetLevel2Symbol(), true, false);
+        });
+    });
+    CWindowEvents::SubscribeWindow<WindowRefreshRateChanged>(WT_LEVEL2, [](CBaseDlg& w, WindowRefreshRateChanged& e) {
+        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
+            level2->SetRefreshRate(e.period);
+    });
+    CWindowEvents::SubscribeWindow<WindowAccountsChanged>(WT_LEVEL2, [](CBaseDlg& w, WindowAccountsChanged&) {
+        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
+            level2->ReloadAccounts();
+    });
+    CWindowEvents::Subscribe<ColorsChanged>(WT_LEVEL2, [](Client& client, ColorsChanged&) {
+        SessionWindowsOf(&client)->ForEachWindowOfType(WT_LEVEL2, [](CBaseDlg* w) {
+            if (auto* level2 = dynamic_cast<CLevel2Dlg*>(w))
+                level2->ApplyListColors();
+        });
+    });
+    // The click sheet is a pop-up of its own: hidden with the window, back if it was up.
+    CWindowEvents::SubscribeWindow<WindowShownWithAll>(WT_LEVEL2, [](CBaseDlg& w, WindowShownWithAll& e) {
+        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
+            level2->ShowClickSheet(e.show ? 1 : 0);
     });
 }

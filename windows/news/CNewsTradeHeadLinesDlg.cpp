@@ -1,10 +1,13 @@
 #include "windows/news/CNewsTradeHeadLinesDlg.h"
 
+#include <cstdio>
+
 #include "controls/model/LinkGroups.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CMenu.h"
 #include "platform/core/VirtualKeys.h"
 #include "session/ISessionConnection.h"
+#include "session/ISessionLog.h"
 #include "session/ISessionOrders.h"
 #include "session/ISessionWindows.h"
 #include "session/WindowKinds.h"
@@ -119,23 +122,32 @@ void CNewsTradeHeadLinesDlg::SendNewsRequest(bool subscribe, int32_t traderId, c
 
 void CNewsTradeHeadLinesDlg::OnMessage(const CMessage* message)
 {
-    auto copy = std::make_unique<CMsgNewsHeadline>();
-    if (!CopyHeadline(message, *copy))
+    CMsgNewsHeadline copy;
+    if (!CopyHeadline(message, copy))
         return;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (!HeadlineWanted(*copy, m_strSymbol))
+        if (!HeadlineWanted(copy, m_strSymbol))
             return;
     }
-    PostMessage(kHeadlineArrived, 0, std::move(copy));
+    if (m_inbox.Push(copy) && !PostMessage(kHeadlineArrived))
+        m_inbox.WakeLost();
 }
 
-LRESULT CNewsTradeHeadLinesDlg::OnHeadlineArrived(WPARAM, LPARAM lParam)
+LRESULT CNewsTradeHeadLinesDlg::OnHeadlineArrived(WPARAM, LPARAM)
 {
-    const auto* headline = reinterpret_cast<const CMsgNewsHeadline*>(lParam);
-    // The symbol may have changed since the network thread looked.
-    if (headline && HeadlineWanted(*headline, GetSymbol()))
-        AddHeadline(*headline);
+    const std::string symbol = GetSymbol();
+    for (const CMsgNewsHeadline& headline : m_inbox.TakeAll()) {
+        // The symbol may have changed since the network thread looked.
+        if (HeadlineWanted(headline, symbol))
+            AddHeadline(headline);
+    }
+    if (const uint64_t dropped = m_inbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "News Trade: %llu headlines dropped while the window was busy (%llu in all).",
+                      static_cast<unsigned long long>(dropped), static_cast<unsigned long long>(m_inbox.Dropped()));
+        SessionLog()->WriteLog(line);
+    }
     return 0;
 }
 

@@ -5,8 +5,9 @@
 // with "&Link To" on, drives the group with the ticker of the selected headline.
 //
 // Settings record: symbol, linkId, alwaysOnTop and linkToFromMarketMaker (the link-to flag).
-// Threads: OnMessage runs on the network thread: it copies an accepted headline and posts it to the
-// window, which inserts it on the interface thread. Everything else runs on the interface thread.
+// Threads: OnMessage runs on the network thread: it copies an accepted headline into a bounded inbox
+// (one posted wake-up for all that wait; past the bound the oldest go, counted in the log), and the
+// window inserts them on the interface thread. Everything else runs on the interface thread.
 
 #include <array>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "platform/ui/CBitmap.h"
 #include "protocol/NewsRecords.h"
 #include "session/CBaseDlg.h"
+#include "windows/common/model/CBoundedInbox.h"
 
 class CNewsTradeHeadLinesDlg : public CBaseDlg {
 public:
@@ -48,6 +50,9 @@ public:
     void SetHeadlinesColumnTitle(int column, const std::string& text);
 
     // State shown (tests).
+    static constexpr size_t kInboxLimit = 8192;
+    size_t PendingHeadlines() const { return m_inbox.Size(); }
+    uint64_t DroppedHeadlines() const { return m_inbox.Dropped(); }
     CColorisableListCtrl& List() { return m_list; }
     std::string GetSymbol() const;
     bool IsLinkTo() const { return m_bLinkTo != 0; }
@@ -58,7 +63,7 @@ protected:
     const CMessageMap* GetMessageMap() const override;
 
 private:
-    LRESULT OnHeadlineArrived(WPARAM, LPARAM lParam);
+    LRESULT OnHeadlineArrived(WPARAM, LPARAM);
     LRESULT OnSubscribeAtOpen(WPARAM, LPARAM);
     void AddHeadline(const CMsgNewsHeadline& headline);
     void SendNewsRequest(bool subscribe, int32_t traderId, const std::string& symbol);
@@ -71,6 +76,7 @@ private:
     BYTE m_bAlwaysOnTop = 0;
     BYTE m_bLinkTo = 0;
     mutable std::mutex m_lock;   // m_strSymbol: read by the network thread's filter
+    CBoundedInbox<CMsgNewsHeadline> m_inbox{kInboxLimit};
     RECT m_clientRect{};
     std::array<CBitmap, 20> m_linkBitmaps;   // unchecked and checked picture of link groups 1 to 10
 };

@@ -53,13 +53,15 @@ void CNewsTradeStoryDlg::OnMessage(const CMessage* message)
 {
     if (message->type != M_NEWS_STORY)
         return;
-    PostMessage(kStoryArrived, 0, std::make_unique<std::string>(StoryTextOf(message)));
+    if (m_story.PushReplacing(StoryTextOf(message), [](const std::string&) { return true; }) &&
+        !PostMessage(kStoryArrived))
+        m_story.WakeLost();
 }
 
-LRESULT CNewsTradeStoryDlg::OnStoryArrived(WPARAM, LPARAM lParam)
+LRESULT CNewsTradeStoryDlg::OnStoryArrived(WPARAM, LPARAM)
 {
-    if (const auto* text = reinterpret_cast<const std::string*>(lParam))
-        ShowStory(*text);
+    for (std::string& text : m_story.TakeAll())
+        ShowStory(std::move(text));
     return 0;
 }
 

@@ -3,14 +3,16 @@
 // window shows every story: the text is formatted (markup to coloured text and links), linked to the
 // stylesheet, written as "newsstorytemp.html" in the folder that was current when the window was
 // built, and shown in the HTML view.
-// Threads: OnMessage (network thread) copies the story's text and posts it; formatting, the page file
-// and the view are handled on the interface thread.
+// Threads: OnMessage (network thread) copies the story's text into a one-story inbox (a newer story
+// replaces one still waiting, as it would replace it on screen) and posts one wake-up; formatting, the
+// page file and the view are handled on the interface thread.
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/CHtmlCtrl.h"
 #include "session/CBaseDlg.h"
+#include "windows/common/model/CBoundedInbox.h"
 
 class CNewsTradeStoryDlg : public CBaseDlg {
 public:
@@ -37,9 +39,10 @@ protected:
     const CMessageMap* GetMessageMap() const override;
 
 private:
-    LRESULT OnStoryArrived(WPARAM, LPARAM lParam);
+    LRESULT OnStoryArrived(WPARAM, LPARAM);
 
     std::unique_ptr<CHtmlCtrl> m_pHtmlCtrl;
+    CBoundedInbox<std::string> m_story{1};
     std::string m_strCaptionText = "News Trade Story";
     std::string m_strStartFolder;
     RECT m_clientRect{};

@@ -22,7 +22,7 @@
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/IClickSheetOwner.h"
 #include "windows/orderentry/model/ClickEntryOrders.h"

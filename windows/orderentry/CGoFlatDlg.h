@@ -7,6 +7,7 @@
 
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
+#include "session/GoFlatChoices.h"
 #include "windows/orderentry/model/GoFlatRules.h"
 
 class CComboBox;

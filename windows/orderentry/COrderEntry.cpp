@@ -31,6 +31,7 @@
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
+#include "windows/common/model/TradeFlagColors.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 #include "windows/orderentry/model/OrderEntryRules.h"
 #include "windows/orderentry/model/OrderTicket.h"

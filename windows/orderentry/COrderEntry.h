@@ -30,7 +30,7 @@
 #include "controls/CTextBox.h"
 #include "session/CBaseDlg.h"
 #include "settings/CColorMap.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 
 class CComboBox;

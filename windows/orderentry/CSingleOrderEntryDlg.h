@@ -9,7 +9,7 @@
 
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 
 class CSingleOrderEntryDlg : public CBaseDlg {
 public:

@@ -19,7 +19,7 @@
 #include "session/ISessionOrders.h"
 #include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/IClickSheetOwner.h"
 #include "windows/orderentry/ProportionalPlacement.h"

@@ -103,8 +103,8 @@ void CTwoSidedEntry::OnOrderUpdate(const CMsgOrder& order)
             continue;
         m_pOwner->ClearBookMarks(!offer);
         // A widget is enabled on the interface thread only.
-        if (m_hWnd)
-            PostMessage(WM_ENABLE_DESTINATION, offer ? 1 : 0, 0);
+        if (m_hWnd && !m_enablePosted[offer].exchange(true) && !PostMessage(WM_ENABLE_DESTINATION, offer ? 1 : 0, 0))
+            m_enablePosted[offer].store(false);
     }
 }
 
@@ -140,6 +140,7 @@ CTwoSidedState CTwoSidedEntry::GetState() const
 LRESULT CTwoSidedEntry::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_ENABLE_DESTINATION) {
+        m_enablePosted[wParam ? 1 : 0].store(false);
         if (CWnd* w = GetDlgItem(wParam ? kOfferDestination : kBidDestination))
             w->EnableWindow(TRUE);
         return 0;

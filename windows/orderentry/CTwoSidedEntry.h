@@ -4,6 +4,7 @@
 // cancel/replace. The per-side state is shared with the owner's message handling: every command
 // reads and changes it under the owner's lock and sends after releasing it.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,4 +68,5 @@ private:
     void MarkLocked(bool clearFirst);
 
     CTwoSidedState m_State;   // owner's lock
+    std::atomic<bool> m_enablePosted[2] = {false, false};   // bid, offer: one post each waits at most
 };

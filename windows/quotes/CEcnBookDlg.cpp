@@ -1,6 +1,5 @@
 #include "windows/quotes/CEcnBookDlg.h"
 
-#include "controls/DrawHelpers.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CMenu.h"
@@ -10,6 +9,7 @@
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/common/ContextMenuPoint.h"
+#include "windows/common/model/TradeFlagColors.h"
 
 namespace {
 constexpr UINT kPrintsList = 1097;

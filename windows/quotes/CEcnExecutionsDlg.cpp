@@ -1,6 +1,5 @@
 #include "windows/quotes/CEcnExecutionsDlg.h"
 
-#include "controls/DrawHelpers.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/DataRecords.h"
@@ -15,6 +14,7 @@
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
+#include "windows/common/model/TradeFlagColors.h"
 #include "windows/quotes/CEcnExecutionsList.h"
 #include "windows/quotes/model/PrintsRules.h"
 

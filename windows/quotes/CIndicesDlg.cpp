@@ -69,8 +69,8 @@ void CIndicesDlg::OnMessage(const CMessage* message)
         break;
     case kChartNotice:
         // The list shows and hides controls: that is the interface thread's work.
-        if (m_bInitialised)
-            PostMessage(kRerunList);
+        if (m_bInitialised && !m_bRerunPosted.exchange(true) && !PostMessage(kRerunList))
+            m_bRerunPosted.store(false);
         break;
     default:
         break;
@@ -80,6 +80,7 @@ void CIndicesDlg::OnMessage(const CMessage* message)
 LRESULT CIndicesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kRerunList) {
+        m_bRerunPosted.store(false);
         SetSymbols(GetStoredSymbols(), true);
         return 0;
     }

@@ -11,6 +11,7 @@
 // interface thread under the same lock (the chart connection's notice is posted there).
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,6 +97,7 @@ private:
     int m_nRowCount = 0;
     std::map<std::string, float> m_previousClose;
     bool m_bInitialised = false;
+    std::atomic<bool> m_bRerunPosted{false};   // one list rerun waits for the interface thread at most
     CFont m_cellFont;
     std::string m_strCurrentSample;
     int m_nShowFourDecimals = 0;

@@ -8,18 +8,17 @@
 #include <fstream>
 
 #include "controls/CColumnsPicker.h"
-#include "foundation/SymbolListFile.h"
 #include "controls/model/ColumnSettings.h"
 #include "controls/model/LinkGroups.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CFontDialog.h"
 #include "platform/ui/CMenu.h"
-#include "session/ISessionLog.h"
 #include "session/ISessionSettings.h"
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/LinkMenuImages.h"
+#include "windows/common/ListReadReport.h"
 #include "windows/quotes/model/OptionChainSettings.h"
 
 namespace {
@@ -185,10 +184,6 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
     if (dialog.DoModal() != IDOK)
         return;
     const std::string path = dialog.GetPathName();
-    auto log = [&](const std::string& line) {
-        if (m_pClient)
-            SessionLog()->WriteLog(line);
-    };
     std::vector<std::string> symbols;
     {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -202,20 +197,7 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
                 symbols.push_back(MakeOptionSymbol(series, false));
         }
     }
-    // Written beside the old list and renamed over it: a failure leaves the old list as it was.
-    std::string reason;
-    int cause = 0;
-    switch (SymbolListFile::Write(path, symbols, &reason, &cause)) {
-    case SymbolListFile::WRITE_RESULT::kWritten:
-        break;
-    case SymbolListFile::WRITE_RESULT::kNotCreated: {
-        log(SymbolListFile::CannotOpenLine(path, cause));
-        break;
-    }
-    case SymbolListFile::WRITE_RESULT::kNotWritten:
-        log(SymbolListFile::FailedLine(reason));
-        break;
-    }
+    SaveSymbolList(*this, m_pClient, path, symbols);
 }
 
 // ---- default settings ----

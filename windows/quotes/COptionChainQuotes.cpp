@@ -8,6 +8,7 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "session/ISessionMarketData.h"
+#include "windows/common/model/TradeFlagColors.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "windows/quotes/CPrintsDlg.h"
 
-#include "controls/DrawHelpers.h"
 #include "controls/model/LinkGroups.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
@@ -17,6 +16,7 @@
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
+#include "windows/common/model/TradeFlagColors.h"
 
 #include <strings.h>
 

@@ -1,10 +1,12 @@
 #include "windows/quotes/CTickerDlg.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CStatic.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TrackSize.h"
@@ -32,7 +34,6 @@ constexpr UINT kBlinkTimer = 1;
 constexpr UINT kCmdChangeFont = 33222;
 constexpr UINT kAdminArrived = WM_APP + 131;
 constexpr UINT kCaptionChanged = WM_APP + 132;
-constexpr UINT kAdminCleared = WM_APP + 133;
 
 RECT ControlRect(const CWnd& parent, UINT id)
 {
@@ -170,6 +171,7 @@ BOOL CTickerDlg::OnInitDialog()
     SetTimer(kBlinkTimer, static_cast<UINT>(m_nTimerPeriod));
     LoadAdminMessages();
     UpdateCaption();
+    ShowWhyEmpty();
     return TRUE;
 }
 
@@ -205,7 +207,36 @@ void CTickerDlg::AddMessage(const std::string& text, const COLORREF* color, bool
     }
     // The admin list, its blink state and the caption live on the interface thread: the message goes
     // there, behind the ones before it.
-    PostMessage(kAdminArrived, 0, std::make_unique<AdminPost>(AdminPost{text, colour, time}));
+    if (m_adminInbox.Push(AdminPost{text, colour, time}) && !PostMessage(kAdminArrived))
+        m_adminInbox.WakeLost();
+}
+
+void CTickerDlg::TakeAdminInbox()
+{
+    for (const AdminPost& post : m_adminInbox.TakeAll()) {
+        if (post.clear)
+            ClearAdmin();
+        else
+            AddAdmin(post);
+    }
+    if (const uint64_t dropped = m_adminInbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
+        char line[160];
+        std::snprintf(line, sizeof(line),
+                      "Ticker: %llu administrative messages dropped while the window was busy (%llu in all).",
+                      static_cast<unsigned long long>(dropped),
+                      static_cast<unsigned long long>(m_adminInbox.Dropped()));
+        SessionLog()->WriteLog(line);
+    }
+}
+
+void CTickerDlg::ClearAdmin()
+{
+    if (CListBox* admin = AdminList())
+        admin->ResetContent();
+    m_nAdminCount = 0;
+    m_strLastAdminLine.clear();
+    m_strLastFirstPiece.clear();
+    m_nLastMessageLines = 0;
 }
 
 void CTickerDlg::AddAdmin(const AdminPost& post)
@@ -271,10 +302,12 @@ void CTickerDlg::ClearAll()
         m_pList->DeleteAllItems();
         m_pList->Redraw();
     }
+    // Behind the admin messages that still wait, so none of them outlives the clear.
+    const bool wake = m_adminInbox.Push(AdminPost{std::string(), 0, 0, true});
     if (UiThread::IsCurrent())
-        WindowProc(kAdminCleared, 0, 0);
-    else
-        PostMessage(kAdminCleared);
+        TakeAdminInbox();
+    else if (wake && !PostMessage(kAdminArrived))
+        m_adminInbox.WakeLost();
 }
 
 void CTickerDlg::OnTimer(UINT_PTR id)
@@ -283,6 +316,7 @@ void CTickerDlg::OnTimer(UINT_PTR id)
         CBaseDlg::OnTimer(id);
         return;
     }
+    ShowWhyEmpty();
     if (!m_bBlinking)
         return;
     m_crAdminText = m_bBlinkPhase ? m_crAlarm : m_crBlink;
@@ -304,21 +338,12 @@ void CTickerDlg::OnTimer(UINT_PTR id)
 LRESULT CTickerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kAdminArrived) {
-        if (const auto* post = reinterpret_cast<const AdminPost*>(lParam))
-            AddAdmin(*post);
+        TakeAdminInbox();
         return 0;
     }
     if (message == kCaptionChanged) {
+        m_captionPosted.store(false);
         UpdateCaption();
-        return 0;
-    }
-    if (message == kAdminCleared) {
-        if (CListBox* admin = AdminList())
-            admin->ResetContent();
-        m_nAdminCount = 0;
-        m_strLastAdminLine.clear();
-        m_strLastFirstPiece.clear();
-        m_nLastMessageLines = 0;
         return 0;
     }
     return CBaseDlg::WindowProc(message, wParam, lParam);
@@ -331,8 +356,43 @@ CBrush* CTickerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
         dc->SetBkColor(0x000000);
         return &m_blackBrush;
     }
+    if (wnd && wnd == m_pWhyEmpty.get()) {
+        // Grey on the pane's black.
+        dc->SetTextColor(0xC0C0C0);
+        dc->SetBkColor(0x000000);
+        return &m_blackBrush;
+    }
     return CBaseDlg::OnCtlColor(dc, wnd, ctlColor);
 }
+
+// Lines reach the upper pane only from the trader's own orders, the servers' notices and the quote moves
+// of symbols held or kept as phantom positions: while it has none, a line says so, so that an empty pane
+// is not taken for a dead one.
+void CTickerDlg::ShowWhyEmpty()
+{
+    if (!m_pList)
+        return;
+    const RECT note{m_rcList.left + 2, m_rcList.top + 2, m_rcList.right - 2, m_rcList.top + 20};
+    if (!m_pWhyEmpty) {
+        m_pWhyEmpty = std::make_unique<CStatic>();
+        if (!m_pWhyEmpty->CreateEx(0, "Your fills, rejects and notices, and the quote moves of symbols you hold, show here.",
+                                   WS_CHILD | SS_LEFT, note, this, static_cast<UINT>(-1))) {
+            m_pWhyEmpty.reset();
+            return;
+        }
+    } else {
+        RECT now{};
+        m_pWhyEmpty->GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (now.left != note.left || now.top != note.top || now.right != note.right || now.bottom != note.bottom)
+            m_pWhyEmpty->MoveWindow(note, TRUE);
+    }
+    const bool show = m_pList->GetItemCount() == 0;
+    if ((m_pWhyEmpty->IsWindowVisible() != FALSE) != show)
+        m_pWhyEmpty->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+bool CTickerDlg::ShowsWhyEmpty() const { return m_pWhyEmpty && m_pWhyEmpty->IsWindowVisible(); }
 
 std::vector<std::string> CTickerDlg::RowTexts()
 {
@@ -366,8 +426,8 @@ void CTickerDlg::LoadPhantomPositions(bool subscribe)
     }
     if (UiThread::IsCurrent())
         UpdateCaption();
-    else
-        PostMessage(kCaptionChanged);
+    else if (!m_captionPosted.exchange(true) && !PostMessage(kCaptionChanged))
+        m_captionPosted.store(false);
 }
 
 void CTickerDlg::SavePhantomPositions()
@@ -398,8 +458,8 @@ void CTickerDlg::UpdatePhantomPosition(const std::string& symbol, bool add, bool
     }
     if (UiThread::IsCurrent())
         UpdateCaption();
-    else
-        PostMessage(kCaptionChanged);
+    else if (!m_captionPosted.exchange(true) && !PostMessage(kCaptionChanged))
+        m_captionPosted.store(false);
 }
 
 std::vector<std::string> CTickerDlg::GetPhantomSymbols()
@@ -441,6 +501,7 @@ void CTickerDlg::OnSize(UINT type, int cx, int cy)
     m_nAdminBottom = admin.bottom;
     m_cxLast = cx;
     m_cyLast = cy;
+    ShowWhyEmpty();
 
     if (!m_bFullHeight)
         GetWindowRect(&m_pSettings->windowRect);

@@ -7,10 +7,12 @@
 //
 // Settings record: windowRect, linkedOrderTicketRect (the ticker list's rectangle, the pane split),
 // symbolList (the phantom symbols, kept only with "Save Phantom Positions" on) and font.
-// Threads: rows enter the list from any thread under the list's lock. Administrative messages are
-// posted to the interface thread in arrival order, where the admin list, its blink state and the
-// caption live. The phantom symbols are guarded by the window's lock.
+// Threads: rows enter the list from any thread under the list's lock. Administrative messages (and a
+// clear) wait in a bounded inbox in arrival order for the interface thread, where the admin list, its
+// blink state and the caption live; one posted wake-up takes all that wait, and past the bound the
+// oldest go, counted in the log. The phantom symbols are guarded by the window's lock.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,12 +21,13 @@
 #include "platform/ui/CBrush.h"
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
-#include "session/ITickerDialog.h"
+#include "windows/common/model/CBoundedInbox.h"
 #include "windows/quotes/CTickerList.h"
 
 class CListBox;
+class CStatic;
 
-class CTickerDlg : public CBaseDlg, public ITickerDialog {
+class CTickerDlg : public CBaseDlg {
 public:
     CTickerDlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CTickerDlg() override;
@@ -33,12 +36,12 @@ public:
     void OnMessage(const CMessage* message) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
 
-    // ITickerDialog
-    void AddMessage(const std::string& text, const COLORREF* color, bool admin, int64_t time) override;
-    void ClearAll() override;
-    void LoadPhantomPositions(bool subscribe) override;
-    void SavePhantomPositions() override;
-    void UpdatePhantomPosition(const std::string& symbol, bool add, bool clear) override;
+    // The session's events reach these (any thread unless said otherwise).
+    void AddMessage(const std::string& text, const COLORREF* color, bool admin, int64_t time);
+    void ClearAll();
+    void LoadPhantomPositions(bool subscribe);
+    void SavePhantomPositions();
+    void UpdatePhantomPosition(const std::string& symbol, bool add, bool clear);
 
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -66,8 +69,15 @@ public:
     RECT GetListRect() const { return m_rcList; }
     RECT GetSplitterRect() const { return m_rcSplitter; }
     bool HasFocus() const { return m_bHasFocus; }
+    // The line that says what the empty upper pane will show, while it is shown.
+    bool ShowsWhyEmpty() const;
     // Rows as drawn, newest first.
     std::vector<std::string> RowTexts();
+    // A day brings a handful of administrative messages, each a wrapped, re-marked list entry: more
+    // than this waiting is a flood.
+    static constexpr size_t kAdminInboxLimit = 512;
+    size_t PendingAdminMessages() const { return m_adminInbox.Size(); }
+    uint64_t DroppedAdminMessages() const { return m_adminInbox.Dropped(); }
 
 protected:
     const CMessageMap* GetMessageMap() const override;
@@ -77,8 +87,11 @@ private:
         std::string text;
         COLORREF color;
         int64_t time;
+        bool clear = false;   // empties the admin list instead, in its place among the messages
     };
     void AddAdmin(const AdminPost& post);
+    void TakeAdminInbox();
+    void ClearAdmin();
     void AppendAdminLines(const std::string& line);
     void UnmarkPreviousAdminMessage();
     void LoadAdminMessages();
@@ -86,10 +99,14 @@ private:
     void MoveSplitter(int y);
     void ApplyFont();
     void UpdateMinTrackSize();
+    void ShowWhyEmpty();
 
     std::unique_ptr<CTickerList> m_pList;
+    std::unique_ptr<CStatic> m_pWhyEmpty;   // over the top of an empty ticker list
     std::mutex m_lock;                       // the phantom symbols
     std::vector<std::string> m_phantoms;
+    CBoundedInbox<AdminPost> m_adminInbox{kAdminInboxLimit};
+    std::atomic<bool> m_captionPosted{false};
     CBrush m_blackBrush;
     CFont m_font;
     int m_cxLast = 0, m_cyLast = 0;

@@ -15,12 +15,11 @@
 
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
-#include "session/ITickerDialog.h"
 #include "windows/quotes/CTickerList.h"
 
 class CTickersSelectDlg;
 
-class CTickerPersonalDlg : public CBaseDlg, public IPersonalTickerDialog {
+class CTickerPersonalDlg : public CBaseDlg {
 public:
     CTickerPersonalDlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CTickerPersonalDlg() override;
@@ -28,9 +27,9 @@ public:
     bool AcceptsMessage(int32_t) override { return false; }
     void OnMessage(const CMessage*) override {}
 
-    // IPersonalTickerDialog
-    void AddMessage(const std::string& symbol, const std::string& text, const COLORREF* color) override;
-    void ClearAll() override;
+    // The session's events reach these (any thread).
+    void AddMessage(const std::string& symbol, const std::string& text, const COLORREF* color);
+    void ClearAll();
 
     // Makes the list the chosen symbols: the old ones are released (50 ms apart), the new ones
     // subscribed and registered with the session.

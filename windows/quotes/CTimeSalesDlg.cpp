@@ -280,28 +280,14 @@ void CTimeSalesDlg::PushLive(int32_t type, const CMessage* message)
     record.stamp = static_cast<int32_t>(SessionNow());
     std::memset(record.bytes, 0, sizeof(record.bytes));
     std::memcpy(record.bytes, message, std::min(sizeof(record.bytes), static_cast<size_t>(std::max<int32_t>(message->size, 0))));
-    bool wake = false;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_inbox.size() >= kLiveInboxLimit) {
-            m_inbox.pop_front();
-            m_liveDropped.fetch_add(1);
-        }
-        wake = m_inbox.empty();
-        m_inbox.push_back(record);
-    }
     // One message wakes the window for every record that waits.
-    if (wake)
-        PostMessage(WM_TOS_LIVE_ROW);
+    if (m_inbox.Push(record) && !PostMessage(WM_TOS_LIVE_ROW))
+        m_inbox.WakeLost();
 }
 
 LRESULT CTimeSalesDlg::OnLiveRow(WPARAM, LPARAM)
 {
-    std::deque<LiveRecord> records;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        records.swap(m_inbox);
-    }
+    const std::deque<LiveRecord> records = m_inbox.TakeAll();
     for (const LiveRecord& r : records) {
         if (m_historyMode)
             break;
@@ -322,7 +308,7 @@ LRESULT CTimeSalesDlg::OnLiveRow(WPARAM, LPARAM)
             m_liveDropped.fetch_add(1);
         }
     }
-    const uint64_t dropped = m_liveDropped.load();
+    const uint64_t dropped = DroppedLiveCount();
     if (dropped != m_liveDroppedLogged && m_pClient) {
         char line[160];
         std::snprintf(line, sizeof(line), "Time and sales %s: %llu live records dropped, the window fell behind",

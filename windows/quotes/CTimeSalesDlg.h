@@ -31,6 +31,7 @@
 #include "platform/ui/CEdit.h"
 #include "protocol/ServiceRecords.h"
 #include "session/CBaseDlg.h"
+#include "windows/common/model/CBoundedInbox.h"
 #include "windows/level2/IMarketMakerDialogOwner.h"
 #include "windows/quotes/model/TosRowMaker.h"
 #include "windows/quotes/xCListCtrl.h"
@@ -98,7 +99,7 @@ public:
     const CLabelList& ShownRows() const { return m_shown; }
     size_t PendingCount() const { return m_pending.size(); }
     // Live records dropped because the window fell behind (inbox or pending rows full).
-    uint64_t DroppedLiveCount() const { return m_liveDropped.load(); }
+    uint64_t DroppedLiveCount() const { return m_inbox.Dropped() + m_liveDropped.load(); }
     // At most this many live records wait for the interface thread, and this many rows for the merge.
     static constexpr size_t kLiveInboxLimit = 8192;
     static constexpr size_t kPendingLimit = 100000;
@@ -163,10 +164,10 @@ private:
     };
     void PushLive(int32_t type, const CMessage* message);
 
-    mutable std::mutex m_lock;   // m_windowSymbol: read by the network thread's filter; the live inbox
+    mutable std::mutex m_lock;   // m_windowSymbol: read by the network thread's filter
     std::string m_windowSymbol;
-    std::deque<LiveRecord> m_inbox;
-    std::atomic<uint64_t> m_liveDropped{0};
+    CBoundedInbox<LiveRecord> m_inbox{kLiveInboxLimit};
+    std::atomic<uint64_t> m_liveDropped{0};   // pending rows dropped
     uint64_t m_liveDroppedLogged = 0;   // interface thread
     bool m_lineLimitLogged = false;     // interface thread
     std::string m_requestSymbol;

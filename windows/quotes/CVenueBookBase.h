@@ -15,7 +15,6 @@
 #include "platform/ui/CFont.h"
 #include "protocol/CMsgSymbolData.h"
 #include "session/CBaseDlg.h"
-#include "session/IVenueBook.h"
 #include "windows/level2/CLevel2List.h"
 #include "windows/level2/IColumnOrderOwner.h"
 #include "windows/level2/ILevel2ListOwner.h"
@@ -28,7 +27,7 @@
 class CLevel2ColOrderDlg;
 class CMenu;
 
-class CVenueBookBase : public CBaseDlg, public ILevel2ListOwner, public IVenueBook, public IColumnOrderOwner {
+class CVenueBookBase : public CBaseDlg, public ILevel2ListOwner, public IColumnOrderOwner {
 public:
     static constexpr UINT kCmdAlwaysOnTop = 33002, kCmdShowSymbol = 33009, kCmdSizeX100 = 32998,
                           kCmdShowVenue = 33037, kCmdColumns = 33095, kCmdFont = 33222, kCmdFixedFont = 33223;
@@ -51,12 +50,12 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void CollectLevel2Symbols(std::vector<std::string>& out) override;
 
-    // ---- IVenueBook ----
-    void SubscribeSymbol(const std::string& symbol) override;
-    std::string GetBookSymbol() const override;
-    bool RefreshBook() override;
-    void SetRefreshRate(int period) override;
-    void ReloadColors() override;
+    // ---- the session's events reach these ----
+    void SubscribeSymbol(const std::string& symbol);
+    std::string GetBookSymbol() const;
+    bool RefreshBook();
+    void SetRefreshRate(int period);
+    void ReloadColors();
 
     // ---- ILevel2ListOwner ----
     bool Level2SizesInShares() const override { return m_bSizeX100.load(); }

@@ -1,5 +1,8 @@
 // The makers of the prints and venue-book windows, registered with the session's window factory.
 
+#include "session/CWindowEvents.h"
+#include "session/ISessionWindows.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "windows/quotes/CEcnBookDlg.h"
 #include "windows/quotes/CEcnExecutionsDlg.h"
@@ -20,4 +23,36 @@ void RegisterPrintsAndBooks()
     RegisterWindowMaker(254, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNYSEOpenBook(client, settings);
     });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(137, [](CBaseDlg& w, WindowRelogin& e) {
+        // The book's symbol is subscribed again; its snapshot comes with the reply.
+        if (auto* book = dynamic_cast<CVenueBookBase*>(&w)) {
+            book->SubscribeSymbol(book->GetBookSymbol());
+            e.ownSymbols = true;
+        }
+    });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(142, [](CBaseDlg& w, WindowRelogin&) {
+        // Its feed is gone with the connection: without a new request it would stay on its last rows.
+        w.SendRequest(1);
+    });
+    // Disconnected, and connected again: the books rebuild from what the cache holds now.
+    CWindowEvents::Subscribe<ConnectionChanged>(137, [](Client& client, ConnectionChanged&) {
+        SessionWindowsOf(&client)->ForEachWindowOfType(137, [](CBaseDlg* w) {
+            if (auto* book = dynamic_cast<CVenueBookBase*>(w))
+                book->RefreshBook();
+        });
+    });
+    for (uint32_t type : {137u, 254u}) {
+        CWindowEvents::Subscribe<QuoteRefreshChanged>(type, [type](Client& client, QuoteRefreshChanged& e) {
+            SessionWindowsOf(&client)->ForEachWindowOfType(type, [&e](CBaseDlg* w) {
+                if (auto* book = dynamic_cast<CVenueBookBase*>(w))
+                    book->SetRefreshRate(e.period);
+            });
+        });
+        CWindowEvents::Subscribe<ColorsChanged>(type, [type](Client& client, ColorsChanged&) {
+            SessionWindowsOf(&client)->ForEachWindowOfType(type, [](CBaseDlg* w) {
+                if (auto* book = dynamic_cast<CVenueBookBase*>(w))
+                    book->ReloadColors();
+            });
+        });
+    }
 }

@@ -1,5 +1,7 @@
 // The makers of the ticker (134), the personal ticker (1026) and the indices window (1024).
 
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "windows/quotes/CIndicesDlg.h"
 #include "windows/quotes/CTickerDlg.h"
@@ -15,5 +17,40 @@ void RegisterTickerAndIndices()
     });
     RegisterWindowMaker(WT_INDICES, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CIndicesDlg(client, settings);
+    });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_INDICES, [](CBaseDlg& w, WindowRelogin& e) {
+        w.Refresh();
+        e.ownSymbols = true;
+    });
+    // The session hands these to the first open ticker, under its object lock.
+    CWindowEvents::SubscribeWindow<TickerLine>(WT_TICKER, [](CBaseDlg& w, TickerLine& e) {
+        if (auto* ticker = dynamic_cast<CTickerDlg*>(&w))
+            ticker->AddMessage(e.text, &e.color, e.admin, e.time);
+    });
+    CWindowEvents::SubscribeWindow<PhantomPositionChanged>(WT_TICKER, [](CBaseDlg& w, PhantomPositionChanged& e) {
+        if (auto* ticker = dynamic_cast<CTickerDlg*>(&w))
+            ticker->UpdatePhantomPosition(e.symbol, e.shown, e.clearAll);
+    });
+    // The ticker keeps the phantom symbols in its own settings record.
+    CWindowEvents::SubscribeWindow<PhantomPositionsStored>(WT_TICKER, [](CBaseDlg& w, PhantomPositionsStored& e) {
+        if (auto* ticker = dynamic_cast<CTickerDlg*>(&w)) {
+            if (e.load)
+                ticker->LoadPhantomPositions(false);
+            else
+                ticker->SavePhantomPositions();
+        }
+    });
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased>(WT_TICKER, [](CBaseDlg& w, WindowTradingDataErased&) {
+        if (auto* ticker = dynamic_cast<CTickerDlg*>(&w))
+            ticker->ClearAll();
+    });
+    // Every open personal ticker is offered the line; it keeps the lines of its chosen symbols.
+    CWindowEvents::SubscribeWindow<PersonalTickerLine>(WT_PERSONAL_TICKER, [](CBaseDlg& w, PersonalTickerLine& e) {
+        if (auto* personal = dynamic_cast<CTickerPersonalDlg*>(&w))
+            personal->AddMessage(e.symbol, e.text, &e.color);
+    });
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased>(WT_PERSONAL_TICKER, [](CBaseDlg& w, WindowTradingDataErased&) {
+        if (auto* personal = dynamic_cast<CTickerPersonalDlg*>(&w))
+            personal->ClearAll();
     });
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
 #include "session/ISessionConnection.h"
+#include "session/ISessionLog.h"
 #include "session/ISessionSettings.h"
 #include "windows/risk/CRiskTraderInfo.h"
 #include "windows/risk/model/RiskCommands.h"
@@ -94,11 +96,16 @@ LRESULT CRiskMonitorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case kPostedMessage: {
-        // An own-trader message the network thread copied; the platform frees the copy.
-        const auto* copy = reinterpret_cast<const std::vector<uint8_t>*>(lParam);
-        if (!copy)
-            return 0;
-        HandleMessage(copy->data(), static_cast<uint32_t>(copy->size()));
+        // Every own-trader message the network thread copied since the last wake-up, in order.
+        for (const std::vector<uint8_t>& copy : m_inbox.TakeAll())
+            HandleMessage(copy.data(), static_cast<uint32_t>(copy.size()));
+        if (const uint64_t dropped = m_inbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
+            char line[160];
+            std::snprintf(line, sizeof(line),
+                          "Risk Monitor: %llu own trader messages dropped while the window was busy (%llu in all).",
+                          static_cast<unsigned long long>(dropped), static_cast<unsigned long long>(m_inbox.Dropped()));
+            SessionLog()->WriteLog(line);
+        }
         return 1;
     }
     case GM_COLUMN_MOVING:
@@ -276,8 +283,9 @@ void CRiskMonitorDlg::OnMessage(const CMessage* message)
     if (!message || message->size < kMessageHeaderSize || !AcceptsMessage(message->type))
         return;
     const auto* bytes = reinterpret_cast<const uint8_t*>(message);
-    auto copy = std::make_unique<std::vector<uint8_t>>(bytes, bytes + message->size);
-    PostMessage(kPostedMessage, 0, std::move(copy));
+    // One wake-up for all that waits: a held interface thread can't let the queue grow without end.
+    if (m_inbox.Push(std::vector<uint8_t>(bytes, bytes + message->size)) && !PostMessage(kPostedMessage))
+        m_inbox.WakeLost();
 }
 
 void CRiskMonitorDlg::QueueMessage(const CMessage* message) { m_Queue.Push(message); }

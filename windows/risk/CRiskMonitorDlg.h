@@ -7,7 +7,8 @@
 // Threads: every record and grid change runs on the interface thread. Other traders' messages reach
 // the window through QueueMessage (network thread), which only copies them into the lock-free queue
 // that timer 2 drains every 100 ms; the own trader's messages arrive through OnMessage (network
-// thread), which posts itself a copy (message 3035). Records live in a Qt-free CRiskBook.
+// thread), which copies them into a bounded inbox that one posted 3035 hands to the interface thread.
+// Records live in a Qt-free CRiskBook.
 //
 // Settings record fields used here:
 // | field            | meaning                                                               |
@@ -28,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "controls/IColumnsPickerOwner.h"
 #include "platform/ui/CComboBox.h"
@@ -35,14 +37,14 @@
 #include "platform/ui/grid/CGridCtrl.h"
 #include "protocol/LockFreeMSGQueue.h"
 #include "session/CBaseDlg.h"
-#include "session/IRiskMonitor.h"
+#include "windows/common/model/CBoundedInbox.h"
 #include "windows/risk/model/CRiskBook.h"
 #include "windows/risk/model/RiskColumns.h"
 
 class CColumnsPicker;
 class CRiskTraderInfo;
 
-class CRiskMonitorDlg : public CBaseDlg, public IRiskMonitor, public IColumnsPickerOwner, public IRiskRowSink {
+class CRiskMonitorDlg : public CBaseDlg, public IColumnsPickerOwner, public IRiskRowSink {
 public:
     static constexpr uint32_t kWindowType = 1035;
     static constexpr UINT kTraderGridId = 1542;
@@ -50,6 +52,8 @@ public:
     static constexpr UINT kBranchComboId = 1899;
     static constexpr UINT kFilterComboId = 1901;
     static constexpr UINT kPostedMessage = 3035;
+    // Own-trader messages waiting for the interface thread; past this the oldest go, counted in the log.
+    static constexpr size_t kInboxLimit = 8192;
     static constexpr UINT_PTR kRefreshTimer = 1;
     static constexpr UINT_PTR kQueueTimer = 2;
     // The filter combo's items (the template's initial data), in order.
@@ -68,8 +72,8 @@ public:
     int OnKey(UINT, UINT, UINT) override { return 0; }
     bool AcceptsMessage(int32_t type) override;
 
-    // ---- IRiskMonitor (any thread) ----
-    void QueueMessage(const CMessage* message) override;
+    // ---- the session's events reach this (any thread) ----
+    void QueueMessage(const CMessage* message);
 
     // ---- window handlers ----
     void OnDestroy() override;
@@ -83,6 +87,9 @@ public:
     // the record it must hold, then handed to the records.
     void HandleMessage(const uint8_t* data, uint32_t length);
     void DrainQueue();
+    // The own-trader messages that wait for the interface thread, and those dropped so far.
+    size_t PendingOwnMessages() const { return m_inbox.Size(); }
+    uint64_t DroppedOwnMessages() const { return m_inbox.Dropped(); }
     void OnRefresh();
     void RequestLinkedTraders();
     void ReloadTraderList();
@@ -261,6 +268,7 @@ private:
     int64_t m_nHandled = 0;
     bool m_bInitialised = false;
     LockFreeMSGQueue m_Queue;
+    CBoundedInbox<std::vector<uint8_t>> m_inbox{kInboxLimit};
     CFont m_gridFont;
     CFont m_boldFont;
 };

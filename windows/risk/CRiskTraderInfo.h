@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/ui/CDialog.h"
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 #include "protocol/OrderRecords.h"
 #include "windows/risk/model/RiskTraderLimits.h"
 

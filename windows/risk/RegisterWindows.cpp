@@ -1,5 +1,8 @@
 // The maker of the risk monitor (1035).
 
+#include "session/CWindowEvents.h"
+#include "session/ISessionConnection.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 
@@ -7,5 +10,12 @@ void RegisterWindows_risk()
 {
     RegisterWindowMaker(CRiskMonitorDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CRiskMonitorDlg(client, settings);
+    });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, WindowRelogin&) {
+        w.SessionConnection()->GetAdminData();
+    });
+    CWindowEvents::SubscribeWindow<OtherTraderMessage>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, OtherTraderMessage& e) {
+        if (auto* monitor = dynamic_cast<CRiskMonitorDlg*>(&w))
+            monitor->QueueMessage(e.message);
     });
 }

@@ -12,7 +12,7 @@ constexpr int kColumns = 5;
 
 }  // namespace
 
-CCrossLockList::CCrossLockList(CWnd* owner) : CBlotterList(kColumns), m_pOwner(owner)
+CCrossLockList::CCrossLockList(CWnd* owner) : CFixedColumnList(kColumns), m_pOwner(owner)
 {
     // Arial Bold 9 points and rows of 14 until the window's first layout.
     m_Font.DeleteObject();

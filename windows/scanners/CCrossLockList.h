@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "windows/blotters/CBlotterList.h"
+#include "controls/CFixedColumnList.h"
 
-class CCrossLockList : public CBlotterList {
+class CCrossLockList : public CFixedColumnList {
 public:
     // The owner shows its menu for a right click on the list.
     explicit CCrossLockList(CWnd* owner);

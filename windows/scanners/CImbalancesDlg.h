@@ -27,7 +27,6 @@
 
 #include <string>
 
-#include "session/IImbalancesWindow.h"
 #include "windows/common/CGridWindow.h"
 #include "windows/scanners/model/ImbalanceFilter.h"
 
@@ -38,7 +37,7 @@ struct CMsgImbalanceDetailRec;
 struct CMsgInfo;
 struct CMsgPosition;
 
-class CImbalancesDlg : public CGridWindow, public IImbalancesWindow {
+class CImbalancesDlg : public CGridWindow {
 public:
     static constexpr uint32_t kWindowType = 312;
     static constexpr int kColumnCount = 17;
@@ -58,8 +57,8 @@ public:
     bool AcceptsMessage(int32_t type) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // ---- IImbalancesWindow ----
-    void ClearAll() override { CGridWindow::ClearAll(); }
+    // ---- the session's events reach these (interface thread) ----
+    void ClearAll() { CGridWindow::ClearAll(); }
 
     // ---- commands ----
     void OnRefresh();

@@ -19,6 +19,7 @@
 #include "windows/common/model/GridCellOrder.h"
 #include "windows/scanners/CMarketFilterColors.h"
 #include "windows/scanners/CMarketFilterSettings.h"
+#include "windows/scanners/ScannerColumnLayout.h"
 #include "windows/scanners/model/MarketFilterIds.h"
 
 namespace {
@@ -45,6 +46,7 @@ GRID_WINDOW_TRAITS Traits()
     t.timerId = kTimerId;
     t.timerMs = 200;
     t.keyContext = 138;
+    t.keyLinksSelectedRow = true;
     return t;
 }
 
@@ -111,6 +113,7 @@ LRESULT CMarketFilterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == kMsgAcknowledged) {
+        m_bAckPosted.store(false);
         // A send after the acknowledgement waits for its own.
         if (m_bReady.load()) {
             SetCaption(kCaption);
@@ -120,6 +123,20 @@ LRESULT CMarketFilterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return CGridWindow::WindowProc(message, wParam, lParam);
+}
+
+void CMarketFilterDlg::ApplyColumnSettings(const std::string& given)
+{
+    std::string text = given;
+    while (!text.empty() && text.back() == ';')
+        text.pop_back();
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        if (!ApplyScannerColumnLayout(m_Grid, text, kColumnCount, ScannerLayoutRule::kStrict))
+            return;
+    }
+    ReplaceSettingsSection(text, 0);
+    RecacheColumnPositions();  // the hit writers find their columns by id
 }
 
 // ---- the subscription (interface thread) ----
@@ -187,7 +204,8 @@ void CMarketFilterDlg::OnMessage(const CMessage* message)
         return;
     if (hit->market == CMsgMarketFilterHit::kAcknowledgement) {
         m_bReady.store(true);
-        PostMessage(kMsgAcknowledged);
+        if (!m_bAckPosted.exchange(true) && !PostMessage(kMsgAcknowledged))
+            m_bAckPosted.store(false);
         return;
     }
     if (hit->market != CMsgMarketFilterHit::kHit || !m_bReady.load())

@@ -53,6 +53,8 @@ public:
     // Subscribes (1) or ends (0) the scan: the rows go, the caption shows the wait, a filter id is
     // given when the window has none, and a fresh copy of the filter goes to the data server.
     int SendRequest(int subscribe) override;
+    // The column layout: names found ignoring case, as the security status window finds them.
+    void ApplyColumnSettings(const std::string& text) override;
     // The colour section: up to fourteen values; the grid's default and selection colours follow.
     void ApplyColorSettings(const std::string& text) override;
     std::string FormatColorSettings() const override;
@@ -98,6 +100,7 @@ private:
     CMsgMarketFilter m_filter;               // interface thread
     std::atomic<int32_t> m_filterId{0};
     std::atomic<bool> m_bReady{false};
+    std::atomic<bool> m_bAckPosted{false};   // one acknowledgement waits for the interface thread at most
     std::atomic<int> m_nHitsSinceTick{0};
     MARKET_FILTER_COLORS m_filterColors;     // interface thread; copied into the grid's default cell
     // The colours new hit rows are written in (read by the network thread under the window's lock).

@@ -4,7 +4,6 @@
 
 #include "foundation/ClockText.h"
 #include "platform/core/CSingleLock.h"
-#include "platform/core/VirtualKeys.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/RecordAs.h"
@@ -12,7 +11,6 @@
 #include "session/ISessionMarketData.h"
 #include "session/ISessionOrders.h"
 #include "session/ISessionWindows.h"
-#include "windows/common/FullHeightKey.h"
 #include "windows/orderentry/OpenTicket.h"
 #include "windows/scanners/ScannerColumnLayout.h"
 #include "windows/scanners/model/ListingFilter.h"
@@ -39,6 +37,7 @@ GRID_WINDOW_TRAITS Traits()
     t.oneEmptyRow = true;
     t.cacheColumns = false;
     t.recolourEqualText = true;  // every write gives the cell its colours
+    t.keyLinksSelectedRow = true;
     return t;
 }
 
@@ -203,22 +202,6 @@ void CSecurityStatusDlg::OnTimer(UINT_PTR id)
     }
     if (dirty)
         m_Grid.RedrawAll();
-}
-
-int CSecurityStatusDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
-{
-    if (WindowKeyCommand(m_pClient, keyData, modifiers, m_traits.keyContext) != 0)
-        return 0;
-    if (key != static_cast<UINT>(VK_UP) && key != static_cast<UINT>(VK_DOWN))
-        return 0;
-    // The row selected before the grid's own handling of the key moves the selection.
-    if (m_Grid.GetSelectedCount() == 0)
-        return 0;
-    const int row = m_Grid.GetSelectedCellRange().GetMinRow();
-    const int column = GetColumnPosition(kSymbol);
-    if (row >= 1 && column >= 0 && m_Grid.IsCellSelected(row, column))
-        LinkRow(row);
-    return 0;
 }
 
 void CSecurityStatusDlg::LinkRow(int row)

@@ -42,7 +42,6 @@ public:
     bool AcceptsMessage(int32_t type) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR id) override;
-    int OnKey(UINT key, UINT keyData, UINT modifiers) override;
     void ApplyColumnSettings(const std::string& text) override;
 
     // ---- commands ----

@@ -1,2 +1,1 @@
 target_link_libraries(windows_scanners PUBLIC windows_orderentry)
-target_link_libraries(windows_scanners PUBLIC windows_blotters)

@@ -1,10 +1,10 @@
 #pragma once
-// The column layout rules of the indications and security status windows, which find a layout pair's
-// column by its header name ignoring case (the frame compares exactly):
+// The column layout rules of the indications, security status and market filter windows, which find a
+// layout pair's column by its header name ignoring case (the frame compares exactly):
 //   - kIndexFallback (indications): a name that matches no column takes the column at the pair's
 //     index; negative widths hide, as in the frame;
-//   - kStrict (security status): a name that matches no column sets no width and moves nothing, but a
-//     non-zero width still advances the next visible position; a negative width keeps the column's
+//   - kStrict (security status, market filter): a name that matches no column sets no width and moves
+//     nothing, but a non-zero width still advances the next visible position; a negative width keeps the column's
 //     width, and the column still counts as shown and is moved.
 // Interface thread, under the window's lock.
 

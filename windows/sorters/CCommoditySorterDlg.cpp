@@ -75,7 +75,7 @@ GRID_WINDOW_TRAITS Traits()
 }  // namespace
 
 CCommoditySorterDlg::CCommoditySorterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits()), m_tree(*this, WindowLock())
+    : CSorterGridWindow(client, settings, Traits()), m_tree(*this, WindowLock())
 {
     m_colors = stocksorter::DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
 }
@@ -151,37 +151,10 @@ void CCommoditySorterDlg::InitOwnControls()
 
 // ---- settings text: sections 2 to 15 are the sorters' ----
 
-void CCommoditySorterDlg::ReadOptionSections()
-{
-    std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    ReadSorterSections(m_pSettings->columnSettings, m_options);
-    m_nSortColumn = m_options.sortColumn;
-    m_bHeaderHidden = m_options.headerHidden;
-    m_bHorzLines = m_options.horzLines;
-    m_bVertLines = m_options.vertLines;
-    m_bSortAscending = m_options.sortAscending;
-    m_bDragDrop = m_options.dragDrop;
-}
-
-void CCommoditySorterDlg::WriteOptionSections(int sortColumn, bool ascending)
-{
-    SORTER_SECTIONS sections = GetOptions();
-    sections.sortColumn = sortColumn;
-    sections.sortAscending = ascending;
-    m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, sections);
-}
-
 CCommoditySorterDlg::OPTIONS CCommoditySorterDlg::GetOptions() const
 {
     OPTIONS out = m_options;
-    out.sortColumn = m_nSortColumn;
-    out.headerHidden = m_bHeaderHidden;
-    out.horzLines = m_bHorzLines;
-    out.vertLines = m_bVertLines;
-    out.sortAscending = m_bSortAscending;
-    out.dragDrop = m_bDragDrop;
-    out.alwaysOnTop = m_bAlwaysOnTop;
-    out.headerSort = m_bHeaderSort;
+    CopyFrameOptions(out);
     return out;
 }
 

@@ -32,7 +32,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "protocol/LockFreeQueue.h"
-#include "windows/common/CGridWindow.h"
+#include "windows/sorters/CSorterGridWindow.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/SorterCells.h"
 #include "windows/sorters/model/CCommoditySorterListItem.h"
@@ -42,7 +42,7 @@
 
 struct CMsgCommodityQuote;
 
-class CCommoditySorterDlg : public CGridWindow {
+class CCommoditySorterDlg : public CSorterGridWindow {
 public:
     static constexpr uint32_t kWindowType = 1039;
     static constexpr UINT kTreeId = 2202;
@@ -51,11 +51,8 @@ public:
     static constexpr UINT_PTR kFastTimer = 2;
     static constexpr int kSectionCount = 16;
 
-    // Sections 2 to 15 and Always on Top (the frame keeps those it shares; GetOptions reads them back).
-    struct OPTIONS : SORTER_SECTIONS {
-        bool alwaysOnTop = false;
-        bool headerSort = false;
-    };
+    // Sections 2 to 15 and Always on Top (CSorterGridWindow).
+    using OPTIONS = SORTER_OPTIONS;
 
     CCommoditySorterDlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CCommoditySorterDlg() override;
@@ -111,8 +108,7 @@ protected:
 
     // ---- the frame's hooks ----
     void InitOwnControls() override;
-    void ReadOptionSections() override;
-    void WriteOptionSections(int sortColumn, bool ascending) override;
+    SORTER_OPTIONS& SorterOptions() override { return m_options; }
     void ColumnsApplied() override { m_bRepaintPending = false; }
     void ColumnMovedByUser() override;
     void ApplyFonts() override {}  // the header keeps the grid's font

@@ -1,12 +1,14 @@
 #include "windows/sorters/CStockSorterDlg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "controls/CPromptDlg.h"
 #include "foundation/TextHelpers.h"
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/core/VirtualKeys.h"
@@ -27,9 +29,9 @@
 #include "session/ISessionWindows.h"
 #include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
-#include "windows/common/CStockSorterColors.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
+#include "windows/sorters/CStockSorterColors.h"
 #include "windows/sorters/SorterCells.h"
 #include "windows/sorters/model/SorterSections.h"
 #include "windows/sorters/model/StockSorterLayout.h"
@@ -80,7 +82,7 @@ GRID_WINDOW_TRAITS Traits()
 }  // namespace
 
 CStockSorterDlg::CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits())
+    : CSorterGridWindow(client, settings, Traits())
 {
     m_bUsesProfileList = m_pSettings->symbolList.empty() && m_pSettings->windowType != 1;
     m_bCommodityEnabled = client && SessionSettingsOf(client)->GetEntitlement(kCommodityEntitlement);
@@ -231,36 +233,15 @@ void CStockSorterDlg::InitOwnControls()
 void CStockSorterDlg::ReadOptionSections()
 {
     std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    ReadSorterSections(m_pSettings->columnSettings, m_options);
-    m_nSortColumn = m_options.sortColumn;
-    m_bHeaderHidden = m_options.headerHidden;
-    m_bHorzLines = m_options.horzLines;
-    m_bVertLines = m_options.vertLines;
-    m_bSortAscending = m_options.sortAscending;
-    m_bDragDrop = m_options.dragDrop;
+    CSorterGridWindow::ReadOptionSections();
     m_bRealTimeSort = m_options.realTimeSort;
     m_pendingTierSizes = GetSettingsSection(16);
-}
-
-void CStockSorterDlg::WriteOptionSections(int sortColumn, bool ascending)
-{
-    SORTER_SECTIONS sections = GetOptions();
-    sections.sortColumn = sortColumn;
-    sections.sortAscending = ascending;
-    m_pSettings->columnSettings = WriteSorterSections(m_pSettings->columnSettings, sections);
 }
 
 CStockSorterDlg::OPTIONS CStockSorterDlg::GetOptions() const
 {
     OPTIONS out = m_options;
-    out.sortColumn = m_nSortColumn;
-    out.headerHidden = m_bHeaderHidden;
-    out.horzLines = m_bHorzLines;
-    out.vertLines = m_bVertLines;
-    out.sortAscending = m_bSortAscending;
-    out.dragDrop = m_bDragDrop;
-    out.alwaysOnTop = m_bAlwaysOnTop;
-    out.headerSort = m_bHeaderSort;
+    CopyFrameOptions(out);
     return out;
 }
 
@@ -1031,8 +1012,9 @@ void CStockSorterDlg::OnExecution(const std::string& symbol)
             return;
     }
     // The row is added on the interface thread, which also subscribes it.
-    if (IsWindow())
-        PostMessage(kMsgAutoAdd, 0, std::make_unique<std::string>(symbol));
+    if (IsWindow() && m_autoAdds.PushReplacing(symbol, [&](const std::string& waiting) { return waiting == symbol; }) &&
+        !PostMessage(kMsgAutoAdd))
+        m_autoAdds.WakeLost();
 }
 
 // ---- cells (under the row lock) ----
@@ -1383,14 +1365,23 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case kMsgAutoAdd: {
-        const auto* symbol = reinterpret_cast<const std::string*>(lParam);
-        if (symbol && m_options.autoAddExecutions && !FindRecord(*symbol)) {
+        for (const std::string& symbol : m_autoAdds.TakeAll()) {
+            if (!m_options.autoAddExecutions || FindRecord(symbol))
+                continue;
             CMsgSymbolData data;
             const bool found = m_pClient && SessionMarketData()->GetStockCache() &&
-                               SessionMarketData()->GetStockCache()->GetSymbolData(symbol->c_str(), data);
-            AddRow(*symbol, found ? &data : nullptr, 0, false, true);
-            if (!IsLabel(*symbol) && m_pClient)
-                SessionMarketData()->Subscribe(*symbol, this, 0, kSubscribeLevel1);
+                               SessionMarketData()->GetStockCache()->GetSymbolData(symbol.c_str(), data);
+            AddRow(symbol, found ? &data : nullptr, 0, false, true);
+            if (!IsLabel(symbol) && m_pClient)
+                SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
+        }
+        if (const uint64_t dropped = m_autoAdds.TakeNewlyDropped(); dropped != 0 && m_pClient) {
+            char line[160];
+            std::snprintf(line, sizeof(line),
+                          "Stock Sorter: %llu executed symbols not added, the window was busy (%llu in all).",
+                          static_cast<unsigned long long>(dropped),
+                          static_cast<unsigned long long>(m_autoAdds.Dropped()));
+            SessionLog()->WriteLog(line);
         }
         return 0;
     }
@@ -1521,17 +1512,22 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
         RenumberLocked();
     }
     AddRow(text, found ? &data : nullptr, row, false, true);
+    const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
+    int entry = -1;
     {
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
-        bool hasEntry = false;
-        for (int r = 1; r < m_Grid.GetRowCount() && !hasEntry; ++r)
-            hasEntry = m_Grid.GetItemText(r, symbolColumn).empty();
-        if (!hasEntry)
-            m_Grid.SetRowCount(m_Grid.GetRowCount() + 1);
+        for (int r = 1; r < m_Grid.GetRowCount() && entry < 0; ++r)
+            if (m_Grid.GetItemText(r, symbolColumn).empty())
+                entry = r;
+        if (entry < 0) {
+            entry = m_Grid.GetRowCount();
+            m_Grid.SetRowCount(entry + 1);
+        }
     }
     if (!IsLabel(text) && m_pClient)
         SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
+    // Typing goes on in the new entry row, so symbols are typed one after another.
+    BeginEdit(entry, symbolColumn);
 }
 
 void CStockSorterDlg::OnEditNoChange(NMHDR* header, LRESULT* result)
@@ -1559,37 +1555,37 @@ int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
             SessionLog()->WriteLog(std::string("***** Personal Stock Sorter -> <") + name + "> Key Pressed");
     };
     switch (command) {
-    case 603:
+    case CMD_CANCEL_SYMBOL_ORDERS:
         log("Cancel Symbol Orders");
         CancelAllOrders(0, true);
         return 1;
-    case 644:
+    case CMD_CANCEL_SYMBOL_BUY_ORDERS:
         log("Cancel Symbol Buy Orders");
         CancelAllOrders(1, true);
         return 1;
-    case 645:
+    case CMD_CANCEL_SYMBOL_SELL_ORDERS:
         log("Cancel Symbol Sell Orders");
         CancelAllOrders(2, true);
         return 1;
-    case 628:
+    case CMD_ADD_STOCK_SORTER_SYMBOL:
         StartSymbolEntry();
         return 1;
-    case 629:
+    case CMD_DELETE_STOCK_SORTER_SYMBOL:
         OnDeleteSymbol();
         return 1;
-    case 658: case 659: case 660: case 661:
-        CoverOrAdd(command - 657, true);
+    case CMD_COVER_25_PCT: case CMD_COVER_50_PCT: case CMD_COVER_75_PCT: case CMD_COVER_100_PCT:
+        CoverOrAdd(command - CMD_COVER_25_PCT + 1, true);
         return 1;
-    case 662:
+    case CMD_COVER_CUSTOM:
         CoverOrAdd(0, true);
         return 1;
-    case 663: case 664: case 665: case 666:
-        CoverOrAdd(command - 662, false);
+    case CMD_ADD_25_PCT: case CMD_ADD_50_PCT: case CMD_ADD_75_PCT: case CMD_ADD_100_PCT:
+        CoverOrAdd(command - CMD_ADD_25_PCT + 1, false);
         return 1;
-    case 667:
+    case CMD_ADD_CUSTOM:
         CoverOrAdd(0, false);
         return 1;
-    case 673:
+    case CMD_SELECT_ALL_SYMBOLS_IN_STOCK_SORTER:
         OnSelectAllSymbols();
         return 1;
     case 0:

@@ -36,7 +36,8 @@
 // (add, delete, sort, move) renumbers under the same lock, so a lookup costs the same with 20 rows or
 // 20,000. Repeated prints queue the symbol (pushed under the row lock, so one producer at a time); the
 // 300 ms tick looks the Last cell up again and drops a symbol whose row is gone. Totals are kept from
-// the records' position figures, under the lock.
+// the records' position figures, under the lock. Executed symbols to add wait in a bounded inbox (one
+// posted wake-up, a symbol once however often it executes, the oldest dropped and logged past the bound).
 //
 // The trading commands (ticket, Cover/Add, cancels, basket) live in CStockSorterDlgTrading.cpp and the
 // ".stk" lists and default settings in CStockSorterDlgFiles.cpp; they read the rows under the row lock
@@ -54,9 +55,9 @@
 
 #include "platform/ui/CBitmap.h"
 #include "protocol/LockFreeQueue.h"
-#include "session/IStockSorter.h"
-#include "windows/common/CGridWindow.h"
+#include "windows/sorters/CSorterGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
+#include "windows/common/model/CBoundedInbox.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/model/COrderTierTyping.h"
 #include "windows/sorters/model/CStockSorterListItem.h"
@@ -73,7 +74,7 @@ struct CMsgPosition;
 struct CMsgImbalanceRec;
 struct CMsgImbalanceDetailRec;
 
-class CStockSorterDlg : public CGridWindow, public IStockSorter, public IColorSchemeOwner {
+class CStockSorterDlg : public CSorterGridWindow, public IColorSchemeOwner {
 public:
     static constexpr uint32_t kWindowType = 138;
     static constexpr UINT kTotalsId = 1917;
@@ -83,16 +84,13 @@ public:
     static constexpr UINT_PTR kFastTimer = 2;
     static constexpr int kSectionCount = 17;
 
-    // Sections 2 to 15 of the settings text, and the options the settings record keeps (the frame
-    // holds those it shares: sort column and direction, header, lines, drag and drop, Always on Top,
-    // header sorting; GetOptions reads them back).
-    struct OPTIONS : SORTER_SECTIONS {
-        bool alwaysOnTop = false;
+    // Sections 2 to 15 of the settings text (CSorterGridWindow), and the options the settings record
+    // keeps.
+    struct OPTIONS : SORTER_OPTIONS {
         bool autoAdd = false;
         bool autoAddExecutions = false;
         bool showTotals = false;
         bool showCommodityList = false;
-        bool headerSort = false;  // the grid's own header-sorting switch
     };
 
     CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings);
@@ -115,9 +113,9 @@ public:
     void OnLButtonUp(UINT flags, POINT point) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // ---- IStockSorter ----
-    void SubscribeSymbols(bool addRows) override;
-    void RefreshRows() override;
+    // ---- the session's events reach these ----
+    void SubscribeSymbols(bool addRows);
+    void RefreshRows();
 
     // ---- rows (interface thread, or the network thread for the automatic adds) ----
     // Adds a row (row 0: append at the entry row); a symbol gets a record, filled from `data` when given.
@@ -198,6 +196,9 @@ public:
     size_t RecordCount();
     double GetOpenPnlTotal();
     void SetClock(int64_t (*clock)()) { m_clock = clock; }
+    static constexpr size_t kAutoAddLimit = 8192;
+    size_t PendingAutoAdds() const { return m_autoAdds.Size(); }
+    uint64_t DroppedAutoAdds() const { return m_autoAdds.Dropped(); }
 
 protected:
     const CMessageMap* GetMessageMap() const override;
@@ -205,7 +206,7 @@ protected:
     // ---- the frame's hooks ----
     void InitOwnControls() override;
     void ReadOptionSections() override;
-    void WriteOptionSections(int sortColumn, bool ascending) override;
+    SORTER_OPTIONS& SorterOptions() override { return m_options; }
     void ColumnsApplied() override;
     void ColumnMovedByUser() override;
     void ApplyFonts() override;
@@ -324,6 +325,7 @@ private:
     int64_t m_quantityTotal = 0;
     COrderTierTyping m_tierTyping;
     std::atomic<bool> m_bRepaintPending{true};
+    CBoundedInbox<std::string> m_autoAdds{kAutoAddLimit};
     bool m_bRefreshingAll = true;
     std::string m_pendingTierSizes;
     bool m_lastVolBeforeDefault = false;  // Show Last Vol X 100 before a default was loaded

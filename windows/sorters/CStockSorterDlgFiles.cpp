@@ -20,9 +20,10 @@
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ListReadReport.h"
-#include "windows/sorters/model/StockListFile.h"
+#include "windows/common/model/StockListFile.h"
 
 using namespace stocksorter;
+using namespace stocklist;
 
 namespace {
 
@@ -54,17 +55,7 @@ void CStockSorterDlg::SaveStockList(const std::string& path)
                 lines.push_back(text);
         }
     }
-    // Written beside the old list and renamed over it: a failure leaves the old list whole.
-    std::string reason;
-    int cause = 0;
-    const SymbolListFile::WRITE_RESULT written = SymbolListFile::Write(path, lines, &reason, &cause);
-    if (written == SymbolListFile::WRITE_RESULT::kWritten)
-        return;
-    if (m_pClient)
-        SessionLog()->WriteLog(written == SymbolListFile::WRITE_RESULT::kNotCreated
-                               ? SymbolListFile::CannotOpenLine(path, cause)
-                               : SymbolListFile::FailedLine(reason));
-    ReportListNotSaved(*this, path, reason);
+    SaveSymbolList(*this, m_pClient, path, lines);
 }
 
 void CStockSorterDlg::OnLoadStockList()

@@ -1,6 +1,8 @@
 // The sorters' makers: the market sorter (135, one window class for the ten kinds, chosen by the
 // record's sub-type), the personal stock sorter (138) and the commodity sorter (1039).
 
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "windows/sorters/CCommoditySorterDlg.h"
 #include "windows/sorters/CMarketSorterDlg.h"
@@ -16,5 +18,21 @@ void RegisterWindows_sorters()
     });
     RegisterWindowMaker(CCommoditySorterDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CCommoditySorterDlg(client, settings);
+    });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_STOCK_SORTER, [](CBaseDlg& w, WindowRelogin& e) {
+        // Every listed symbol is subscribed again; the rows stay as they are.
+        if (auto* sorter = dynamic_cast<CStockSorterDlg*>(&w)) {
+            sorter->SubscribeSymbols(false);
+            e.ownSymbols = true;
+        }
+    });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_SORTER, [](CBaseDlg& w, WindowRelogin&) {
+        // Its feed is gone with the connection: without a new request it would stay on its last rows.
+        w.SendRequest(1);
+    });
+    // The position columns are written again from the (now empty) positions.
+    CWindowEvents::SubscribeWindow<WindowPositionsErased>(WT_STOCK_SORTER, [](CBaseDlg& w, WindowPositionsErased&) {
+        if (auto* sorter = dynamic_cast<CStockSorterDlg*>(&w))
+            sorter->RefreshRows();
     });
 }

@@ -545,10 +545,33 @@ void CChartCtrl::SetLastVisible(int record)
     d->model.SetLastVisible(record);
 }
 int CChartCtrl::GetVisibleCount() const { return d->model.VisibleCount(); }
-void CChartCtrl::ScrollNewer() { d->model.ScrollNewer(); }
-void CChartCtrl::ScrollOlder() { d->model.ScrollOlder(); }
-void CChartCtrl::ZoomIn() { d->model.ZoomIn(); }
-void CChartCtrl::ZoomOut() { d->model.ZoomOut(); }
+// The control's own view changes show at once, as its scroll and zoom by the mouse do: the window asks
+// for no redraw after them.
+void CChartCtrl::ScrollNewer()
+{
+    d->model.ScrollNewer();
+    ShowViewChange();
+}
+void CChartCtrl::ScrollOlder()
+{
+    d->model.ScrollOlder();
+    ShowViewChange();
+}
+void CChartCtrl::ZoomIn()
+{
+    d->model.ZoomIn();
+    ShowViewChange();
+}
+void CChartCtrl::ZoomOut()
+{
+    d->model.ZoomOut();
+    ShowViewChange();
+}
+void CChartCtrl::ShowViewChange()
+{
+    if (IsWindow())
+        Update();
+}
 void CChartCtrl::StartZoom() { d->zoomArmed = true; }
 BOOL CChartCtrl::IsZoomArmed() const { return d->zoomArmed ? TRUE : FALSE; }
 

@@ -158,6 +158,8 @@ protected:
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
 
 private:
+    void ShowViewChange();
+
     class Impl;
     std::unique_ptr<Impl> d;
 };

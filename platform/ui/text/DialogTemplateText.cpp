@@ -1,6 +1,6 @@
 #include "platform/ui/text/DialogTemplateText.h"
 
-#include "platform/ui/Messages.h"
+#include "platform/ui/text/WindowStyles.h"
 
 #include <cctype>
 #include <cstdint>

@@ -484,6 +484,7 @@ TEST_F(TrailingStopsWindowTest, ColourDialogWritesDownTickBeforeUpTickAndStartsW
     CAlertColorsDlg* dialog = w->GetColorsDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetWindowText(), "Trailing Stops Colors");
+    EXPECT_EQ(dialog->GetParent(), nullptr) << "a window of its own, as the Price Alerts window's";
     scratch.Answer(IDOK, std::string(), 0x111111);
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1765, BN_CLICKED), 0);  // Down Tick text
     scratch.Answer(IDOK, std::string(), 0x222222);

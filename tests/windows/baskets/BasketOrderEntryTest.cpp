@@ -381,6 +381,90 @@ TEST_F(BasketOrderEntryTest, OtherWindowsFillANewBasketWindow)
     EXPECT_EQ(w->SubmitAllButton().m_crFace, RGB(255, 0, 0));
 }
 
+// "Add Symbol" moves the entry row to the selected row and the symbol typed there stays at that
+// position; the rows below keep their cells and are found by their symbols, also while the key is
+// typed. An edit that adds nothing puts the entry row back at the bottom.
+TEST_F(BasketOrderEntryTest, AddSymbolTypesTheNewRowAtTheSelectedRow)
+{
+    for (const char* symbol : {"IBM", "GE", "MSFT"})
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE", "MSFT"}, "BUY");
+    w->SetSymbolQuantity("GE", "200");
+    w->SetSymbolQuantity("MSFT", "300");
+    CGridCtrl& grid = w->Grid();
+    const int symbolColumn = w->GetColumnPosition(kColSymbol);
+    const int sizeColumn = w->GetColumnPosition(kColSize);
+    const int bidColumn = w->GetColumnPosition(kColBid);
+    auto symbolsInRows = [&] {
+        std::vector<std::string> rows;
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            rows.push_back(grid.GetItemText(r, symbolColumn));
+        return rows;
+    };
+
+    SelectRows(w, 2, 2);
+    w->SendMessage(WM_COMMAND, 33004, 0);
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetFocusCell().row, 2);
+    EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "", "GE", "MSFT"})) << "the entry row moved up";
+    EXPECT_EQ(w->FindRow("GE"), 3);
+    EXPECT_EQ(w->FindRow("MSFT"), 4);
+    EXPECT_EQ(w->SymbolRowCount(), 3);
+    // A quote during the edit lands on its symbol's row, not on the one that stood there before.
+    Quote("MSFT", 30.00f, 30.05f);
+    EXPECT_TRUE(CellIs(w, "MSFT", kColBid, "30.00"));
+    EXPECT_EQ(grid.GetItemText(4, bidColumn), "30.00");
+    EXPECT_EQ(grid.GetItemText(3, bidColumn), "10.00");
+
+    grid.SetEditText("intc");
+    grid.EndEditing(true);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "INTC", "GE", "MSFT", ""}));
+    EXPECT_EQ(w->FindRow("INTC"), 2);
+    EXPECT_EQ(w->FindRow("GE"), 3);
+    EXPECT_EQ(w->FindRow("MSFT"), 4);
+    EXPECT_EQ(grid.GetItemText(3, sizeColumn), "200");
+    EXPECT_EQ(grid.GetItemText(4, sizeColumn), "300");
+    EXPECT_EQ(Cell(w, "INTC", kColSide), "BUY");
+    EXPECT_EQ(w->SymbolRowCount(), 4);
+    EXPECT_EQ(Text(w, 1021), "4");
+    Quote("GE", 21.00f, 21.05f);
+    EXPECT_TRUE(CellIs(w, "GE", kColBid, "21.00"));
+    EXPECT_EQ(grid.GetItemText(3, bidColumn), "21.00");
+
+    // A symbol already in the basket, and a cancelled edit: nothing added, the entry row at the bottom.
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool keep;
+    };
+    for (const Case& c : {Case{"a symbol with a row", "ge", true}, Case{"cancelled", "AMD", false}}) {
+        SCOPED_TRACE(c.what);
+        SelectRows(w, 1, 1);
+        w->SendMessage(WM_COMMAND, 33004, 0);
+        ASSERT_TRUE(grid.IsEditing());
+        EXPECT_EQ(grid.GetFocusCell().row, 1);
+        EXPECT_EQ(w->FindRow("IBM"), 2);
+        grid.SetEditText(c.typed);
+        grid.EndEditing(c.keep);
+        EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "INTC", "GE", "MSFT", ""}));
+        EXPECT_EQ(w->FindRow("IBM"), 1);
+        EXPECT_EQ(w->FindRow("MSFT"), 4);
+        EXPECT_EQ(w->SymbolRowCount(), 4);
+    }
+
+    // Without a selection the entry row is edited where it stands.
+    grid.ResetSelectedRange();
+    w->SendMessage(WM_COMMAND, 33004, 0);
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetFocusCell().row, 5);
+    grid.SetEditText("AMD");
+    grid.EndEditing(true);
+    EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "INTC", "GE", "MSFT", "AMD", ""}));
+}
+
 TEST_F(BasketOrderEntryTest, AFeederThreadQuotesAndTradesWhileRowsComeAndGo)
 {
     const char* symbols[] = {"IBM", "GE", "MSFT", "AAPL", "T"};

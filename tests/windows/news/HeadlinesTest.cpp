@@ -67,6 +67,32 @@ TEST_F(Headlines, FiltersAndCountTitle)
     EXPECT_EQ(ibm->List().GetColumnHeading(4), "1 HeadLines");
 }
 
+// The interface thread held up (a modal dialog open) while headlines pour in: what waits for it stays
+// bounded, the oldest go and are counted in one log line, and the newest reach the list in order.
+TEST_F(Headlines, AHeldUpInterfaceThreadKeepsWaitingHeadlinesBounded)
+{
+    CNewsTradeHeadLinesDlg* window = Open<CNewsTradeHeadLinesDlg>(452);
+    ASSERT_NE(window, nullptr);
+    constexpr int kLimit = static_cast<int>(CNewsTradeHeadLinesDlg::kInboxLimit);
+    constexpr int kFlood = kLimit + 500;
+    std::vector<CMsgNewsHeadline> records;
+    records.reserve(kFlood);
+    for (int i = 1; i <= kFlood; ++i)
+        records.push_back(MakeHeadline("IBM", 0, std::to_string(i)));
+    // This thread runs no interface loop while the network thread delivers: nothing is taken.
+    Deliver(window, records);
+    EXPECT_EQ(window->PendingHeadlines(), CNewsTradeHeadLinesDlg::kInboxLimit);
+    EXPECT_EQ(window->DroppedHeadlines(), 500u);
+    // Eight thousand rows inserted on top one by one take a while on a loaded machine.
+    ASSERT_TRUE(WaitFor([&] { return window->List().GetItemCount() == kLimit; }, 180000));
+    EXPECT_EQ(window->List().GetItemText(0, 4), "Headline " + std::to_string(kFlood));
+    EXPECT_EQ(window->List().GetItemText(kLimit - 1, 4), "Headline 501");
+    size_t logged = 0;
+    for (const std::string& line : m_folder.LogLines())
+        logged += line.find("headlines dropped while the window was busy") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 1u);
+}
+
 TEST_F(Headlines, EnterAsksForTheStoryButOpensNoWindow)
 {
     ASSERT_TRUE(ConnectAndLogIn());

@@ -312,6 +312,8 @@ TEST_F(OptionChainTest, SavesTheListBesideTheOldOneAndDefaults)
     w->OnSavePuts();
     EXPECT_FALSE(std::filesystem::exists(missing.path));
     EXPECT_TRUE(m_folder.LogHas("Can't open the file " + missing.path + ", cause: 2"));
+    ASSERT_FALSE(answers.Asked().empty());
+    EXPECT_EQ(answers.Asked().back().caption, "Save List File") << "the trader is told the list was not saved";
 
     EXPECT_FALSE(w->HasDefaultSettings());
     w->OnNarrowRow();   // off

@@ -4,6 +4,8 @@
 
 #include "OfflineClientFixture.h"
 
+#include <thread>
+
 #include "platform/ui/CListBox.h"
 #include "platform/ui/SysColors.h"
 #include "windows/common/ListBoxTexts.h"
@@ -48,6 +50,7 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
     for (int32_t type : {203, 204, 205, 210})
         EXPECT_TRUE(ticker->AcceptsMessage(type)) << type;
     EXPECT_FALSE(ticker->AcceptsMessage(102));
+    EXPECT_TRUE(ticker->ShowsWhyEmpty()) << "an empty pane says what it will show";
 
     CMsgExecution fill;
     fill.SetSymbol("IBM");
@@ -63,6 +66,7 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
     reject.kind = 1;
     Receive(ticker, reject);
     EXPECT_EQ(ticker->List()->GetItemCount(), 1) << "rejects always show";
+    EXPECT_TRUE(sessiontest::WaitFor([&] { return !ticker->ShowsWhyEmpty(); })) << "the line stays over a row";
 
     auto text = [&](const std::string& t) {
         CMsgText m;
@@ -94,6 +98,7 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
 
     m_client->EraseAllTradingData();
     EXPECT_EQ(ticker->List()->GetItemCount(), 0);
+    EXPECT_TRUE(sessiontest::WaitFor([&] { return ticker->ShowsWhyEmpty(); })) << "emptied, the pane says so again";
 }
 
 TEST_F(TickerTest, AdminMessagesAreNumberedReMarkedAndBlink)
@@ -147,6 +152,47 @@ TEST_F(TickerTest, AdminMessagesAreNumberedReMarkedAndBlink)
     EXPECT_EQ(ticker->AdminList()->GetCount(), 0);
     ticker->AddMessage("again", &red, true, 1700000300);
     EXPECT_EQ(Admin(ticker), std::vector<std::string>{"> 1) " + TickerClockText(1700000300) + " again"});
+}
+
+// The interface thread held up (a modal dialog open) while administrative messages pour in: what waits
+// for it stays bounded, the oldest go and are counted in one log line, the rest arrive in order, and a
+// clear from the network thread keeps its place among them.
+TEST_F(TickerTest, AHeldUpInterfaceThreadKeepsWaitingAdminMessagesBounded)
+{
+    CTickerDlg* ticker = Open();
+    ASSERT_NE(ticker, nullptr);
+    ticker->KillTimer(1);
+    const COLORREF red = 0x0000FF;
+    constexpr int kLimit = static_cast<int>(CTickerDlg::kAdminInboxLimit);
+    // This thread runs no interface loop while the network thread delivers: nothing is taken.
+    std::thread network([&] {
+        for (int i = 1; i <= kLimit + 50; ++i)
+            ticker->AddMessage("ADMIN " + std::to_string(i), &red, true, 1700000000);
+    });
+    network.join();
+    EXPECT_EQ(ticker->PendingAdminMessages(), CTickerDlg::kAdminInboxLimit);
+    EXPECT_EQ(ticker->DroppedAdminMessages(), 50u);
+    ASSERT_TRUE(sessiontest::WaitFor(
+        [&] { return ticker->PendingAdminMessages() == 0 && ticker->GetAdminCount() == kLimit; }, 60000));
+    std::vector<std::string> lines = ListBoxTexts(ticker->AdminList());
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kLimit));
+    EXPECT_EQ(lines.front(), "  1) " + TickerClockText(1700000000) + " ADMIN 51");
+    EXPECT_EQ(lines.back(), ">" + std::to_string(kLimit) + ") " + TickerClockText(1700000000) + " ADMIN " +
+                                std::to_string(kLimit + 50));
+    size_t logged = 0;
+    for (const std::string& line : m_folder.LogLines())
+        logged += line.find("administrative messages dropped while the window was busy") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 1u);
+
+    std::thread later([&] {
+        ticker->AddMessage("before the clear", &red, true, 1700000100);
+        ticker->ClearAll();
+        ticker->AddMessage("after", &red, true, 1700000300);
+    });
+    later.join();
+    ASSERT_TRUE(sessiontest::WaitFor([&] { return ticker->PendingAdminMessages() == 0; }));
+    EXPECT_EQ(ListBoxTexts(ticker->AdminList()),
+              std::vector<std::string>{"> 1) " + TickerClockText(1700000300) + " after"});
 }
 
 TEST_F(TickerTest, AnOpeningTickerShowsTheDaysAdminMessagesAndClearsTheUnreadFlag)

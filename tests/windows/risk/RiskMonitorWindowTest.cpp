@@ -205,6 +205,33 @@ TEST_F(RiskMonitorWindow, OwnMessagesArePostedAndShortRecordsIgnored)
     EXPECT_EQ(w->Cell(Row(w, 102), 30), "Gamma");
 }
 
+// The interface thread held up (a modal dialog open) while own-trader messages pour in: what waits for
+// it stays bounded, the oldest go and are counted in one log line, and the newest reaches the grid.
+TEST_F(RiskMonitorWindow, AHeldUpInterfaceThreadKeepsOwnMessagesBounded)
+{
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
+    ASSERT_NE(w, nullptr);
+    constexpr int kMessages = static_cast<int>(CRiskMonitorDlg::kInboxLimit) + 3000;
+    // This thread does not run the interface loop until the feeder is done: nothing is drained.
+    std::thread network([&] {
+        CMsgAccount account;
+        account.userId = 101;
+        for (int i = 1; i <= kMessages; ++i) {
+            account.buyingPower = i;
+            w->OnMessage(&account);
+        }
+    });
+    network.join();
+    EXPECT_EQ(w->PendingOwnMessages(), CRiskMonitorDlg::kInboxLimit);
+    EXPECT_EQ(w->DroppedOwnMessages(), 3000u);
+    ASSERT_TRUE(WaitFor([&] { return w->PendingOwnMessages() == 0 && w->Cell(Row(w, 101), RC_BP) != "$0"; }));
+    EXPECT_EQ(w->Cell(Row(w, 101), RC_BP), "$11,192") << "the newest message is the one shown";
+    size_t logged = 0;
+    for (const std::string& line : m_folder.LogLines())
+        logged += line.find("own trader messages dropped while the window was busy") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 1u);
+}
+
 TEST_F(RiskMonitorWindow, MaxLossPaintsTheRowAtTheLimit)
 {
     CRiskMonitorDlg* w = OpenWithThreeTraders();

@@ -10,8 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/ui/CBitmap.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/core/VirtualKeys.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "protocol/MarketFilterCodes.h"
 #include "protocol/ScannerRecords.h"
@@ -52,6 +54,15 @@ CMsgMarketFilterHit Acknowledgement()
     return h;
 }
 
+// A window of link group 1 that records the symbols linked to it.
+class CLinkProbe : public sessiontest::CTestWindow {
+public:
+    static constexpr uint32_t kType = 1030;
+    using CTestWindow::CTestWindow;
+    void LinkSymbol(const std::string& symbol) override { linked.push_back(symbol); }
+    std::vector<std::string> linked;
+};
+
 class MarketFilterWindowTest : public sessiontest::OfflineClientTest {
 protected:
     void SetUp() override
@@ -81,6 +92,18 @@ protected:
         return dynamic_cast<CMarketFilterDlg*>(m_client->FindLastDialog(CMarketFilterDlg::kWindowType));
     }
     std::vector<CMsgMarketFilter>& Stored() { return m_client->GetSettings()->layout.marketFilters; }
+    CLinkProbe* OpenProbe()
+    {
+        RegisterWindowMaker(CLinkProbe::kType, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+            return new CLinkProbe(c, s, a);
+        });
+        WINDOW_SETTINGS record;
+        record.windowId = CLinkProbe::kType;
+        record.linkId = 1;
+        if (!m_client->CreateDialog(record, TRUE))
+            return nullptr;
+        return dynamic_cast<CLinkProbe*>(m_client->FindLastDialog(CLinkProbe::kType));
+    }
 
     // Subscribes and acknowledges, as the data server would.
     static void Subscribe(CMarketFilterDlg* w)
@@ -184,6 +207,44 @@ TEST_F(MarketFilterWindowTest, HitsWhileReadyForItsOwnIdNewestFirstAtMostFortyNi
     const CMsgMarketFilterHit late = Hit("LATE", 1);
     w->OnMessage(&late);
     EXPECT_EQ(w->GetHitCount(), 0);
+}
+
+// Up and Down link the symbol of the row selected before the key and leave the selection to the grid;
+// a column layout names its columns in any case.
+TEST_F(MarketFilterWindowTest, UpDownLinkTheRowSelectedBeforeTheKeyAndLayoutNamesIgnoreCase)
+{
+    CMarketFilterDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->GetSettings()->linkId = 1;
+    CLinkProbe* probe = OpenProbe();
+    ASSERT_NE(probe, nullptr);
+    Subscribe(w);
+    for (const char* symbol : {"AAA", "BBB", "CCC"}) {
+        const CMsgMarketFilterHit h = Hit(symbol, w->GetFilterId());
+        w->OnMessage(&h);
+    }
+    ASSERT_EQ(Symbol(w, 3), "AAA");
+    CGridCtrl& grid = w->Grid();
+
+    w->OnKey(VK_DOWN, 0, 0);
+    EXPECT_TRUE(probe->linked.empty()) << "nothing selected: nothing linked";
+    grid.SetSelectedRange(3, 0, 3, CMarketFilterDlg::kColumnCount - 1);
+    w->OnKey(VK_DOWN, 0, 0);
+    w->OnKey(VK_UP, 0, 0);
+    EXPECT_EQ(probe->linked, (std::vector<std::string>{"AAA", "AAA"})) << "the row selected before the key";
+    EXPECT_TRUE(grid.IsRowSelected(3)) << "the window itself moves nothing";
+    grid.SetSelectedRange(2, 1, 2, CMarketFilterDlg::kColumnCount - 1);
+    w->OnKey(VK_UP, 0, 0);
+    EXPECT_EQ(probe->linked.size(), 2u) << "the Symbol cell is not selected";
+
+    w->ApplyColumnSettings("SYMBOL,60,last,50");
+    EXPECT_EQ(w->GetColumnPosition(CMarketFilterDlg::kSymbol), 0);
+    EXPECT_EQ(w->GetColumnPosition(CMarketFilterDlg::kLast), 1) << "\"last\" names the Last column";
+    EXPECT_GT(grid.GetColumnWidth(1), 0);
+    EXPECT_EQ(w->GetSettingsSection(0), "SYMBOL,60,last,50");
+    const CMsgMarketFilterHit later = Hit("DDD", w->GetFilterId(), 7.5f);
+    w->OnMessage(&later);
+    EXPECT_EQ(grid.GetItemText(1, 1), "7.50") << "a hit writes Last where it now stands";
 }
 
 // A new hit goes in on top; the row the trader selected stays selected where it moved to.
@@ -511,6 +572,39 @@ TEST_F(MarketFilterSettingsTest, BoxesLimitsAndUnreadableNumbers)
     }
     EXPECT_EQ(Rows().size(), 10u);
     EXPECT_EQ(answers.Asked().size(), told);
+}
+
+// The criterion added shows as a row of the Preview list on the screen.
+TEST_F(MarketFilterSettingsTest, AnAddedCriterionShowsInThePreviewList)
+{
+    OpenSettings();
+    m_dialog->ShowWindow(SW_SHOW);
+    Choose(CMarketFilterSettings::kFirstIndicator, MI_LAST);
+    Choose(CMarketFilterSettings::kAction, MA_ABOVE);
+    Choose(CMarketFilterSettings::kSecondIndicator, MI_VALUE);
+    m_dialog->SetDlgItemText(CMarketFilterSettings::kValue, "10");
+    Command(CMarketFilterSettings::kAdd);
+    ASSERT_EQ(Rows().size(), 1u);
+
+    CWnd* list = m_dialog->GetList();
+    RECT area{};
+    list->GetClientRect(&area);
+    // Dark text pixels in the first row of the list.
+    auto darkPixels = [&] {
+        CBitmap shot;
+        if (!shot.CaptureWindow(list))
+            return 0;
+        int dark = 0;
+        // Inside the frame, over the first row's height.
+        for (int y = 2; y < 16 && y < area.bottom - 2; ++y)
+            for (int x = 2; x < area.right - 2; ++x) {
+                const COLORREF c = shot.GetPixel(x, y);
+                if (c != CLR_NONE && GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96)
+                    ++dark;
+            }
+        return dark;
+    };
+    EXPECT_TRUE(WaitFor([&] { return darkPixels() > 20; })) << darkPixels();
 }
 
 TEST_F(MarketFilterSettingsTest, RowClickChangeDeleteAndSubscribe)

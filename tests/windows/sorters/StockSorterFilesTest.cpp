@@ -16,8 +16,8 @@
 #include "platform/ui/grid/GridDefs.h"
 #include "platform/ui/SysColors.h"
 #include "settings/DefaultWindowSettings.h"
-#include "windows/common/CStockSorterColors.h"
 #include "windows/common/model/SettingsSections.h"
+#include "windows/sorters/CStockSorterColors.h"
 
 namespace stocksortertest {
 namespace {

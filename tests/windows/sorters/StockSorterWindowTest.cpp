@@ -97,6 +97,19 @@ TEST_F(StockSorterTest, TypedSymbolsAddRowsAndDuplicatesEmptyTheCell)
     const int row = type("ibm");
     EXPECT_EQ(grid.GetItemText(row, column), "") << "an already listed symbol empties the cell";
     EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"IBM", "MSFT", ""}));
+
+    // Typed into the grid's own editor: after each symbol, typing goes on in the new entry row.
+    grid.SendGridNotify(NM_CLICK, grid.GetRowCount() - 1, column);
+    ASSERT_TRUE(grid.IsEditing());
+    for (const char* symbol : {"dell", "csco"}) {
+        grid.SetEditText(symbol);
+        grid.EndEditing(true);
+        ASSERT_TRUE(grid.IsEditing()) << "the entry row lost the editing after " << symbol;
+        EXPECT_EQ(grid.GetFocusCell().row, grid.GetRowCount() - 1);
+        EXPECT_EQ(grid.GetFocusCell().col, column);
+    }
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"IBM", "MSFT", "DELL", "CSCO", ""}));
+    EXPECT_EQ(w->ContainsSymbol("CSCO"), 1);
 }
 
 TEST_F(StockSorterTest, OrderTierSizesAreTypedDownTheList)
@@ -209,6 +222,51 @@ TEST_F(StockSorterTest, MessagesFillTheCellsAndTheTotals)
     shortQuote.size = 40;
     feed(shortQuote);
     EXPECT_EQ(w->GetCellText("IBM", kBid), "9.99");
+}
+
+// The interface thread held up (a modal dialog open) while executions pour in: a symbol waits once
+// however often it executes, past the bound the oldest symbols go (counted in one log line), and the
+// rest become rows once the interface thread runs again.
+TEST_F(StockSorterTest, AHeldUpInterfaceThreadKeepsWaitingAutoAddsBounded)
+{
+    CStockSorterDlg* w = Open({"IBM"}, [](WINDOW_SETTINGS& s) { s.autoAddExecSymbols = 1; });
+    ASSERT_NE(w, nullptr);
+    constexpr size_t kLimit = CStockSorterDlg::kAutoAddLimit;
+    auto execution = [](const std::string& symbol) {
+        CMsgExecution fill;
+        fill.type = M_EXECUTION;
+        fill.SetSymbol(symbol);
+        fill.quantity = 100;
+        return fill;
+    };
+    // This thread runs no interface loop while the network thread delivers: nothing is taken.
+    std::thread repeats([&] {
+        for (int i = 0; i < 20000; ++i) {
+            const CMsgExecution fill = execution(i % 2 ? "DELL" : "IBM");
+            w->OnMessage(&fill);
+        }
+    });
+    repeats.join();
+    EXPECT_EQ(w->PendingAutoAdds(), 1u) << "DELL waits once; IBM has its row already";
+    ASSERT_TRUE(WaitFor([&] { return w->PendingAutoAdds() == 0 && w->ContainsSymbol("DELL") == 1; }));
+
+    std::thread flood([&] {
+        for (size_t i = 0; i < kLimit + 100; ++i) {
+            const CMsgExecution fill = execution("X" + std::to_string(i));
+            w->OnMessage(&fill);
+        }
+    });
+    flood.join();
+    EXPECT_EQ(w->PendingAutoAdds(), kLimit);
+    EXPECT_EQ(w->DroppedAutoAdds(), 100u);
+    const std::string newest = "X" + std::to_string(kLimit + 99);
+    ASSERT_TRUE(WaitFor([&] { return w->PendingAutoAdds() == 0 && w->ContainsSymbol(newest) == 1; }, 120000));
+    EXPECT_EQ(w->ContainsSymbol("X99"), 0) << "the oldest went";
+    EXPECT_EQ(w->ContainsSymbol("X100"), 1);
+    size_t logged = 0;
+    for (const std::string& line : m_folder.LogLines())
+        logged += line.find("executed symbols not added, the window was busy") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 1u);
 }
 
 TEST_F(StockSorterTest, RepeatedPrintsFlashAndHighsBlink)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "marketdata/PrintRule.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
 
@@ -18,15 +19,6 @@ void Send(PRICE_ALERT_ITEM& item, CMsgOrder* sent, unsigned& events)
         item.order = CMsgOrder();
     item.bOrderSent = true;
     events |= kAlertOrderSent;
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\0'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
-        text.remove_suffix(1);
-    return text;
 }
 
 }  // namespace
@@ -62,16 +54,9 @@ unsigned CheckAlertLevels(PRICE_ALERT_ITEM& item, float price, CMsgOrder* sent)
 bool AlertPrintCounts(std::string_view symbol, std::string_view exchange, int32_t feed, bool primaryOnly,
                       bool outsideRegularHours, ALERT_PANEL window)
 {
-    exchange = Trim(exchange);
-    if (!primaryOnly)
-        return exchange != "ADF";
-    if (IsNasdaqSymbol(std::string(symbol).c_str()))
-        return exchange == "NAS" || exchange == "NYS" || exchange == "AMX";
-    if (exchange == "NYS" || exchange == "AMX")
-        return true;
-    if (window == ALERT_PANEL::TrailingStops)
-        return !IsPrimaryFeed(feed) && outsideRegularHours;
-    return feed == 45 || outsideRegularHours;
+    const PRINT_FACTS print{IsNasdaqSymbol(std::string(symbol).c_str()), exchange, feed, primaryOnly,
+                            outsideRegularHours};
+    return PrintCounts(print, window == ALERT_PANEL::TrailingStops ? kTrailingStopPrints : kPriceAlertPrints);
 }
 
 std::string FormatAlertSendLine(const std::string& source, const PRICE_ALERT_ITEM& item, const CMsgOrder& order,

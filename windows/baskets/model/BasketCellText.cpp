@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/PriceText.h"
+#include "marketdata/PrintRule.h"
 
 namespace basket {
 
@@ -102,11 +103,8 @@ CellTone SideTone(const std::string& side)
 
 bool TakesTrade(bool primaryOnly, bool listedSymbol, const std::string& marketCentre)
 {
-    if (!primaryOnly)
-        return marketCentre != "ADF";
-    if (!listedSymbol)
-        return true;
-    return marketCentre == "NYS" || marketCentre == "AMX";
+    // The basket rule looks at neither the feed nor the hour.
+    return PrintCounts({!listedSymbol, marketCentre, 0, primaryOnly, false}, kBasketPrints);
 }
 
 }  // namespace basket

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "windows/sorters/model/StockListFile.h"
+#include "windows/common/model/StockListFile.h"
 
 namespace basket {
 
@@ -13,7 +13,7 @@ BASKET_STOCK_LIST ReadBasketStockList(const SymbolListFile::CONTENT& content)
     list.read.cut = content.cut;
     list.read.refused = content.longLines;
     for (const SymbolListFile::ENTRY& entry : content.entries) {
-        std::string symbol = stocksorter::StockListRowText(entry.text);
+        std::string symbol = stocklist::StockListRowText(entry.text);
         if (symbol.empty()) {
             bad.push_back(entry.line);
         } else if (!SymbolListFile::IsSymbol(symbol)) {

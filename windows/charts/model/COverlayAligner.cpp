@@ -1,5 +1,6 @@
 #include "windows/charts/model/COverlayAligner.h"
 
+#include "marketdata/ChartCache.h"
 #include "platform/core/CClock.h"
 
 namespace {
@@ -78,11 +79,14 @@ void COverlayAligner::Align(const std::vector<DBAR>& bars, const std::string& sy
     m_isBase = in.isBase;
     m_mainSymbol = in.mainSymbol;
     m_listEmpty = in.mainSymbol.empty();
-    const bool daily = in.kind >= 2 && in.kind <= 4;
+    const bool daily = in.kind >= CHART_DAILY && in.kind <= CHART_MONTHLY;
     // A bucket walk must advance: an interval of 0 minutes is taken as one.
     m_interval = daily ? in.interval : (in.interval > 0 ? in.interval : 1);
     const int64_t step = int64_t(m_interval) * 60;
-    m_chart.SetPeriodCode(in.kind == 2 ? 100 : in.kind == 3 ? 101 : in.kind == 4 ? 102 : 1);
+    m_chart.SetPeriodCode(in.kind == CHART_DAILY     ? 100
+                          : in.kind == CHART_WEEKLY  ? 101
+                          : in.kind == CHART_MONTHLY ? 102
+                                                     : 1);
 
     int dayStart = kOpen;
     int64_t cur = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "marketdata/ChartCache.h"
 #include "platform/core/CClock.h"
 
 namespace charts {
@@ -75,7 +76,7 @@ int PositionOfStyleCommand(int command)
 
 int DrawingTypeOfStyle(int code) { return code == kStyleHollow ? 501 : code; }
 
-int SentInterval(int kind, int interval) { return kind == 1 && interval > 1 ? 1 : interval; }
+int SentInterval(int kind, int interval) { return kind == CHART_INTRADAY && interval > 1 ? 1 : interval; }
 
 RangeResult ComputeRequestRange(const RangeInput& in)
 {
@@ -137,7 +138,7 @@ RangeResult ComputeRequestRange(const RangeInput& in)
         break;
     }
     }
-    if (in.kind >= 2 && in.kind <= 4) {
+    if (in.kind >= CHART_DAILY && in.kind <= CHART_MONTHLY) {
         r.kind = in.kind;
         r.interval = 0;
     } else {
@@ -198,7 +199,7 @@ bool CanLoadOlderHistory(int64_t rangeFrom, int64_t rangeTo, int kind, int64_t n
         return true;
     if (YearOf(rangeFrom) < 1996)
         return false;
-    if (kind != 1)
+    if (kind != CHART_INTRADAY)
         return true;
     return DaysBack(now, rangeFrom) < 25;
 }
@@ -209,7 +210,7 @@ OlderHistory DecideOlderHistory(bool awaitingReply, int64_t rangeFrom, int kind,
         return OlderHistory::Nothing;
     if (YearOf(rangeFrom) <= 1995)
         return OlderHistory::Stop;
-    if (kind == 1 && DaysBack(now, rangeFrom) >= 25)
+    if (kind == CHART_INTRADAY && DaysBack(now, rangeFrom) >= 25)
         return OlderHistory::Stop;
     return firstVisible <= 5 ? OlderHistory::Ask : OlderHistory::Stop;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/PriceText.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/NameTables.h"
 #include "windows/level2/model/Level2Keys.h"
@@ -155,7 +156,7 @@ LEVEL2_TITLE FormatLevel2Title(const CMsgOrder& order, const LEVEL2_TITLE_STATE&
         out.title = buffer;
     } else {
         const bool dnr = state.doNotRoute
-            || (state.lastCommand != 513 && state.boxOpen && Has(state.traderKeyText, "DNR"));
+            || (state.lastCommand != CMD_DO_NOT_ROUTE && state.boxOpen && Has(state.traderKeyText, "DNR"));
         const std::string dnrText = dnr ? " DnR" : "";
         std::string closeText;
         if (state.closeoutCommand || state.closeoutMode)

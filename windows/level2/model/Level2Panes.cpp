@@ -1,5 +1,6 @@
 #include "windows/level2/model/Level2Panes.h"
 
+#include "marketdata/PrintRule.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
 
@@ -100,12 +101,7 @@ bool IsPrintListed(const CMsgTrade& print, const PRINT_RULES& rules)
 
 bool PrintSetsLastPrice(const CMsgTrade& print, const PRINT_RULES& rules)
 {
-    const std::string exchange = Trimmed(FieldText(print.marketCenter));
-    if (rules.lastPrintPrimaryOnly) {
-        if (!rules.nasdaqSymbol && exchange != "NYS" && exchange != "AMX" && print.market != FEED_ESIGNAL &&
-            !rules.phase)
-            return false;
-        return true;
-    }
-    return exchange != "ADF";
+    const PRINT_FACTS facts{rules.nasdaqSymbol, FieldText(print.marketCenter), print.market, rules.lastPrintPrimaryOnly,
+                            rules.phase};
+    return PrintCounts(facts, kLevel2LastPrints);
 }

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "session/GoFlatChoices.h"
-
 namespace GoFlatIds {
 constexpr unsigned kBasket = 1127;
 constexpr unsigned kNet = 1248;
@@ -15,7 +13,7 @@ constexpr unsigned kType = 1250;
 constexpr unsigned kGo = 1251;
 }  // namespace GoFlatIds
 
-// The four choices: GO_FLAT_CHOICES, kept by the session as the last ones made.
+// The four choices: GO_FLAT_CHOICES (session/GoFlatChoices.h), kept by the session as the last ones made.
 
 // The first refusal of Go (empty when it passes): basket, type, then one of the radios.
 std::string CheckGoFlat(bool basketSelected, bool typeSelected, bool netChecked, bool absoluteChecked);

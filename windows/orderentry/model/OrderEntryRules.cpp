@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "foundation/PriceText.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/OrderCodes.h"
+#include "marketdata/PrintRule.h"
 #include "platform/core/NumberRead.h"
 #include "protocol/NameTables.h"
 
@@ -137,20 +139,16 @@ std::string RealTimePriceText(bool useLast, bool passiveStyle, bool sellSide, co
 
 bool AcceptsPrintForLast(int32_t feed, const std::string& exchange, bool nasdaqSymbol, bool primaryOnly)
 {
-    if (!IsPrimaryFeed(feed))
-        return false;
-    if (primaryOnly)
-        return nasdaqSymbol || exchange == "NYS" || exchange == "AMX";
-    return exchange != "ADF";
+    return PrintCounts({nasdaqSymbol, exchange, feed, primaryOnly, false}, kOrderTicketPrints);
 }
 
 double PriceStepForCommand(int command)
 {
     static constexpr double kSteps[] = {0.1, 0.01, 0.05, 0.005, 0.001};
-    if (command >= 605 && command <= 609)
-        return kSteps[command - 605];
-    if (command >= 610 && command <= 614)
-        return -kSteps[command - 610];
+    if (command >= CMD_INCREASE_PRICE_P1 && command <= CMD_INCREASE_PRICE_P001)
+        return kSteps[command - CMD_INCREASE_PRICE_P1];
+    if (command >= CMD_DECREASE_PRICE_P1 && command <= CMD_DECREASE_PRICE_P001)
+        return -kSteps[command - CMD_DECREASE_PRICE_P1];
     return 0;
 }
 
@@ -169,17 +167,17 @@ int SizeStepForCommand(int command, int customSize, bool& handled)
 {
     handled = true;
     switch (command) {
-    case 615:
+    case CMD_INCREASE_SIZE_TO_NEXT_100:
         return 100;
-    case 616:
+    case CMD_INCREASE_SIZE_TO_NEXT_1000:
         return 1000;
-    case 617:
+    case CMD_REDUCE_SIZE_TO_NEXT_100:
         return -100;
-    case 618:
+    case CMD_REDUCE_SIZE_TO_NEXT_1000:
         return -1000;
-    case 671:
+    case CMD_INCREASE_SIZE_TO_NEXT_CUSTOM:
         return customSize > 0 ? customSize : 0;
-    case 672:
+    case CMD_REDUCE_SIZE_TO_NEXT_CUSTOM:
         return customSize > 0 ? -customSize : 0;
     default:
         handled = false;

@@ -91,16 +91,7 @@ int QuoteConditionItem(int32_t condition, bool bidSide, int32_t size)
 
 PrintUse ClassifyPrint(bool nasdaqSymbol, int32_t market, bool extended, bool primaryOnly, std::string_view exchange)
 {
-    const bool primaryFeed = IsPrimaryFeed(market);
-    if (!primaryFeed && (nasdaqSymbol || !extended))
-        return PrintUse::Drop;
-    if (primaryOnly) {
-        if (!nasdaqSymbol && exchange != "NYS" && exchange != "AMX" && market != 45 && !extended)
-            return PrintUse::VolumeOnly;
-    } else if (exchange == "ADF") {
-        return PrintUse::VolumeOnly;
-    }
-    return PrintUse::Full;
+    return UseOfPrint({nasdaqSymbol, exchange, market, primaryOnly, extended}, kStockSorterPrints);
 }
 
 int InferTick(int printTick, double previousLast, double price, int rowTick)

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "marketdata/PrintRule.h"
+
 namespace stocksorter {
 
 // Price format: the "Price Precision" decimals, thousands grouped; "+" before positive values when
@@ -42,7 +44,7 @@ bool RepeatsPrint(bool flashOn, bool chosenIsTick, uint32_t chosenBack, uint32_t
 int QuoteConditionItem(int32_t condition, bool bidSide, int32_t size);
 
 // What a print does to a row.
-enum class PrintUse { Drop, VolumeOnly, Full };
+using ::PrintUse;
 // market: the header's market word (the reporting feed); extended: the session is outside regular
 // hours; primaryOnly: "Display Last Print only from Primary Exchanges".
 PrintUse ClassifyPrint(bool nasdaqSymbol, int32_t market, bool extended, bool primaryOnly, std::string_view exchange);

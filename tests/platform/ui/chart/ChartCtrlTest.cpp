@@ -130,6 +130,30 @@ TEST_F(ChartCtrl, CandlesShowUpDownAndHollowBodies)
     EXPECT_EQ(At(std::floor(l.XOf(1)) + 0.5 - l.BodyWidth() / 2.0, mid), C(RGB(0, 255, 0)));
 }
 
+// Zooming and scrolling by the window's keys, buttons and spin control draw the new view without a
+// separate redraw.
+TEST_F(ChartCtrl, ZoomAndScrollShowAtOnce)
+{
+    Symbol();
+    for (int i = 1; i <= 60; ++i)
+        ctrl.AppendBar("S", i, 10 + i % 7, 11 + i % 5, 14, 8, 100 + i);
+    ctrl.SetFirstVisible(30);
+    ctrl.SetLastVisible(60);
+    const struct {
+        const char* name;
+        void (CChartCtrl::*change)();
+    } changes[] = {{"zoom out", &CChartCtrl::ZoomOut}, {"zoom in", &CChartCtrl::ZoomIn},
+                   {"older", &CChartCtrl::ScrollOlder}, {"newer", &CChartCtrl::ScrollNewer}};
+    for (const auto& c : changes) {
+        ctrl.Update();
+        const QImage before = ctrl.BackBuffer()->copy();
+        const int first = ctrl.GetFirstVisible(), last = ctrl.GetLastVisible();
+        (ctrl.*c.change)();
+        ASSERT_TRUE(ctrl.GetFirstVisible() != first || ctrl.GetLastVisible() != last) << c.name << " changed no view";
+        EXPECT_NE(*ctrl.BackBuffer(), before) << c.name << " was not drawn";
+    }
+}
+
 TEST_F(ChartCtrl, LinesBreakAtEmptyValuesAndVolumeStandsOnZero)
 {
     Symbol();

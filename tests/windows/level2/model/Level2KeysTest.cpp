@@ -1,6 +1,7 @@
 // The Level 2 key handler's pure rules as tables: dispatch order, command sets, send-path checks,
 // titles, price steps, close-out sizes and the venue rotation.
 
+#include "hotkeys/CommandType.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/OrderRecords.h"
 #include "windows/level2/model/Level2Keys.h"
@@ -33,31 +34,33 @@ TEST(Level2Keys, DispatchOrder)
         bool trader, box, symbolKey;
         int step;
     } cases[] = {
-        {kVkUp, 209, false, false, false, L2STEP_ARROW_UP},
+        {kVkUp, CMD_PREFERENCE_BOX_BUY, false, false, false, L2STEP_ARROW_UP},
         {kVkDown, 0, false, true, false, L2STEP_ARROW_DOWN},
-        {0, 624, false, false, false, L2STEP_FOCUS_ORDER_ENTRY},
-        {0, 652, false, false, false, L2STEP_NEWS},
-        {0, 649, false, false, false, L2STEP_EXECUTE_BOX},
-        {0, 509, false, false, false, L2STEP_MODE_TOGGLE},  // before the 501..513 modes
-        {0, 505, false, false, false, L2STEP_ORDER_MODE},
-        {0, 829, false, false, false, L2STEP_NOW_MARK},
-        {0, 229, false, false, false, L2STEP_LOCATE},        // an order code, but its own step first
-        {0, 288, false, false, false, L2STEP_SMART_SWEEP},
-        {0, 103, false, false, true, L2STEP_ORDER},
-        {0, 0, true, false, true, L2STEP_ORDER},              // a trader key is an order, never typing
-        {0, 310, false, false, false, L2STEP_QUICK_LOT},
-        {0, 403, false, false, false, L2STEP_VENUE},
+        {0, CMD_SWITCH_FOCUS_BETWEEN_MM_AND_OE, false, false, false, L2STEP_FOCUS_ORDER_ENTRY},
+        {0, CMD_NEWS_1, false, false, false, L2STEP_NEWS},
+        {0, CMD_ORDER_EXECUTION_NO_1, false, false, false, L2STEP_EXECUTE_BOX},
+        {0, CMD_DIRECT_PLUS, false, false, false, L2STEP_MODE_TOGGLE},  // before the other order modes
+        {0, CMD_DAY_ORDER, false, false, false, L2STEP_ORDER_MODE},
+        {0, CMD_ARCA_NOW_BUY, false, false, false, L2STEP_NOW_MARK},
+        {0, CMD_LOCATE_STOCK, false, false, false, L2STEP_LOCATE},  // an order code, but its own step first
+        {0, CMD_SMART_SWEEP_BIG_BUY, false, false, false, L2STEP_SMART_SWEEP},
+        {0, CMD_ARCA_LIMIT_BUY, false, false, true, L2STEP_ORDER},
+        {0, 0, true, false, true, L2STEP_ORDER},  // a trader key is an order, never typing
+        {0, CMD_LOT_1000, false, false, false, L2STEP_QUICK_LOT},
+        {0, CMD_VENUE_INET, false, false, false, L2STEP_VENUE},
         {0, 0, false, false, true, L2STEP_SYMBOL_TYPING},
-        {0, 0, false, true, true, L2STEP_RESIDUAL},           // typing only without an order box
-        {0, 603, false, false, false, L2STEP_PREFERENCE},
+        {0, 0, false, true, true, L2STEP_RESIDUAL},  // typing only without an order box
+        {0, CMD_CANCEL_SYMBOL_ORDERS, false, false, false, L2STEP_PREFERENCE},
         {0, 0, false, false, false, L2STEP_RESIDUAL},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Level2KeyStep(c.vk, c.command, c.trader, c.box, c.symbolKey), c.step) << c.command;
-    // Steps that go on: 829 goes on to the order path, 639 and 649 to the preference keys.
-    EXPECT_EQ(Level2NextStep(L2STEP_NOW_MARK, 0, 829, false, false, false), L2STEP_ORDER);
-    EXPECT_EQ(Level2NextStep(L2STEP_TWO_SIDED_DOWN, 0, 639, false, false, false), L2STEP_PREFERENCE);
-    EXPECT_EQ(Level2NextStep(L2STEP_EXECUTE_BOX, 0, 649, false, false, false), L2STEP_PREFERENCE);
+    // Steps that go on: a NOW key goes on to the order path, two-sided down and order execution to the
+    // preference keys.
+    EXPECT_EQ(Level2NextStep(L2STEP_NOW_MARK, 0, CMD_ARCA_NOW_BUY, false, false, false), L2STEP_ORDER);
+    EXPECT_EQ(Level2NextStep(L2STEP_TWO_SIDED_DOWN, 0, CMD_TWO_SIDED_ORDER_DOWN, false, false, false),
+              L2STEP_PREFERENCE);
+    EXPECT_EQ(Level2NextStep(L2STEP_EXECUTE_BOX, 0, CMD_ORDER_EXECUTION_NO_1, false, false, false), L2STEP_PREFERENCE);
     EXPECT_TRUE(Level2StepRefreshesTitle(L2STEP_PREFERENCE));
     EXPECT_FALSE(Level2StepRefreshesTitle(L2STEP_RESIDUAL));
 }
@@ -68,25 +71,26 @@ TEST(Level2Keys, CommandSets)
     for (int c = 0; c < 1000; ++c)
         closeouts += IsCloseoutOrderCommand(c);
     EXPECT_EQ(closeouts, 74);
-    EXPECT_FALSE(IsCloseoutOrderCommand(811));  // smart sweep close-outs are sized by the sweep
-    EXPECT_TRUE(IsFixed100Command(236));
-    EXPECT_TRUE(IsFixed100Command(285));
-    EXPECT_FALSE(IsFixed100Command(248));
-    EXPECT_TRUE(InvertsBoxSide(167, false, "TRADER_KEY_BUY_ASK"));
-    EXPECT_TRUE(InvertsBoxSide(103, true, ""));
-    EXPECT_FALSE(InvertsBoxSide(174, false, ""));
+    // Smart sweep close-outs are sized by the sweep.
+    EXPECT_FALSE(IsCloseoutOrderCommand(CMD_SMART_SWEEP_SMALL_BUY_CLOSEOUT));
+    EXPECT_TRUE(IsFixed100Command(CMD_ARCA_LIMIT_BUY_100));
+    EXPECT_TRUE(IsFixed100Command(CMD_SDOT_DIRECT_PLUS_LIMIT_SELL_100));
+    EXPECT_FALSE(IsFixed100Command(CMD_INET_HIDDEN_BUY));
+    EXPECT_TRUE(InvertsBoxSide(CMD_VENUE_LIMIT_BUY, false, "TRADER_KEY_BUY_ASK"));
+    EXPECT_TRUE(InvertsBoxSide(CMD_ARCA_LIMIT_BUY, true, ""));
+    EXPECT_FALSE(InvertsBoxSide(CMD_VENUE_BOX_SELL, false, ""));
     int selector = -1;
     bool cover = false;
-    ASSERT_TRUE(GetPositionKey(659, selector, cover));
+    ASSERT_TRUE(GetPositionKey(CMD_COVER_50_PCT, selector, cover));
     EXPECT_EQ(selector, 2);
     EXPECT_TRUE(cover);
-    ASSERT_TRUE(GetPositionKey(667, selector, cover));
+    ASSERT_TRUE(GetPositionKey(CMD_ADD_CUSTOM, selector, cover));
     EXPECT_EQ(selector, 0);
     EXPECT_FALSE(cover);
     SMART_SWEEP_KEY key;
-    ASSERT_TRUE(GetSmartSweepKey(813, key));
+    ASSERT_TRUE(GetSmartSweepKey(CMD_SMART_SWEEP_BIG_BUY_CLOSEOUT, key));
     EXPECT_TRUE(key.buy && key.closeout && key.big);
-    EXPECT_FALSE(GetSmartSweepKey(290, key));
+    EXPECT_FALSE(GetSmartSweepKey(CMD_ARCA_BOX_BUY_ASK, key));
 }
 
 TEST(Level2OrderMath, PriceSteps)
@@ -135,7 +139,7 @@ TEST(Level2OrderMath, SendRules)
     EXPECT_EQ(ApplyLevel2SendRules(order, state), L2SEND_OK);
     EXPECT_EQ(order.quantity, 300);  // the window size unless the key gave one
 
-    state.lastCommand = 236;
+    state.lastCommand = CMD_ARCA_LIMIT_BUY_100;
     state.noShortMultiplier = true;
     order = Order(SIDE_SHORT, DEST_ARCA);
     ApplyLevel2SendRules(order, state);
@@ -201,13 +205,13 @@ TEST(Level2OrderMath, Titles)
     state = {};
     state.symbol = "IBM";
     state.boxOpen = true;
-    state.orderCommand = 196;
+    state.orderCommand = CMD_SWEEP_BOX_BUY;
     order = Order(SIDE_SELL, 0, "VENUE");
     const LEVEL2_TITLE sweep = FormatLevel2Title(order, state);
     EXPECT_EQ(sweep.title, "IBM - VENUE on SWEEP ");
     EXPECT_EQ(sweep.boxDescription, "SELL to VENUE ");
     EXPECT_EQ(sweep.priceText, "10.0000");
-    state.orderCommand = 103;
+    state.orderCommand = CMD_ARCA_LIMIT_BUY;
     order = Order(SIDE_BUY, DEST_ARCA);
     EXPECT_EQ(FormatLevel2Title(order, state).boxDescription, "BUY from ARCA ");
     state.optionMode = true;
@@ -219,7 +223,7 @@ TEST(Level2Venues, Rotation)
     std::vector<std::string> venues{"ARCA", "INET", "SDOT"};
     LEVEL2_VENUE_CONTEXT context;
     context.symbol = "MSFT";  // NASDAQ
-    context.orderCommand = 174;
+    context.orderCommand = CMD_VENUE_BOX_SELL;
     context.venues = &venues;
     unsigned index = 0;
     // Each Venue box press with the box kept open: the sweep test first (it wraps the index), then the
@@ -247,7 +251,7 @@ TEST(Level2Venues, Rotation)
     index = 0;
     EXPECT_FALSE(ResolveLevel2Destination(context, true, 0, index).applied);  // nothing left for NASDAQ
 
-    context.orderCommand = 103;  // not a Venue command
+    context.orderCommand = CMD_ARCA_LIMIT_BUY;  // not a Venue command
     venues = {"ARCA"};
     index = 0;
     EXPECT_EQ(ResolveLevel2Destination(context, true, 0, index).code, 0);
@@ -261,7 +265,7 @@ TEST(Level2Venues, OptionAndWhenIssued)
     std::vector<std::string> venues{"ARCA"};
     LEVEL2_VENUE_CONTEXT context;
     context.symbol = "IBM C150";
-    context.orderCommand = 103;  // options rotate whatever the command
+    context.orderCommand = CMD_ARCA_LIMIT_BUY;  // options rotate whatever the command
     context.venues = &venues;
     unsigned index = 0;
     std::vector<int> got;
@@ -281,25 +285,25 @@ TEST(Level2Venues, SweepConversion)
     std::vector<std::string> venues{"SWEEP", "ARCA"};
     LEVEL2_VENUE_CONTEXT context;
     context.symbol = "IBM";
-    context.orderCommand = 167;
+    context.orderCommand = CMD_VENUE_LIMIT_BUY;
     context.venues = &venues;
     unsigned index = 0;
-    int command = 167;
+    int command = CMD_VENUE_LIMIT_BUY;
     ASSERT_TRUE(ConvertLevel2VenueSweep(context, 0, "", index, command));
-    EXPECT_EQ(command, 196);
+    EXPECT_EQ(command, CMD_SWEEP_BOX_BUY);
     EXPECT_EQ(index, 1u);
-    context.orderCommand = 174;
-    command = 174;
+    context.orderCommand = CMD_VENUE_BOX_SELL;
+    command = CMD_VENUE_BOX_SELL;
     index = 0;
     ASSERT_TRUE(ConvertLevel2VenueSweep(context, 0, "", index, command));
-    EXPECT_EQ(command, 198);
+    EXPECT_EQ(command, CMD_SWEEP_BOX_SELL);
     index = 1;  // ARCA entry
-    command = 174;
+    command = CMD_VENUE_BOX_SELL;
     EXPECT_FALSE(ConvertLevel2VenueSweep(context, 0, "", index, command));
     // A trader VENUE BOX key whose rotation last gave SWEEP.
     context.traderKey = true;
     context.traderKeyText = "TRADER_KEY_BUY_VENUE_BOX";
     command = 0;
     EXPECT_TRUE(ConvertLevel2VenueSweep(context, 0, "VENUE", index, command));
-    EXPECT_EQ(command, 196);
+    EXPECT_EQ(command, CMD_SWEEP_BOX_BUY);
 }

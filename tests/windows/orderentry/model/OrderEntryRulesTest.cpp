@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "hotkeys/CommandType.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/QuickLot.h"
 #include "protocol/MessageTypes.h"
@@ -154,10 +155,10 @@ TEST(OrderEntryRules, HotkeySteps)
         EXPECT_EQ(IsQuickLotCommand(l.command), l.shares != 0) << l.command;
     }
 
-    EXPECT_DOUBLE_EQ(PriceStepForCommand(605), 0.1);
-    EXPECT_DOUBLE_EQ(PriceStepForCommand(609), 0.001);
-    EXPECT_DOUBLE_EQ(PriceStepForCommand(612), -0.05);
-    EXPECT_DOUBLE_EQ(PriceStepForCommand(615), 0);
+    EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_INCREASE_PRICE_P1), 0.1);
+    EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_INCREASE_PRICE_P001), 0.001);
+    EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_DECREASE_PRICE_P05), -0.05);
+    EXPECT_DOUBLE_EQ(PriceStepForCommand(CMD_INCREASE_SIZE_TO_NEXT_100), 0);
     EXPECT_EQ(StepPriceText("10.0000", 0.01), "10.0100");
     EXPECT_EQ(StepPriceText("0.03", -0.05), "0");
     EXPECT_EQ(StepPriceText("0", 0.1), std::nullopt);        // a price reading 0 is left alone

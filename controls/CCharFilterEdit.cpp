@@ -1,4 +1,4 @@
-#include "windows/orderentry/CCharFilterEdit.h"
+#include "controls/CCharFilterEdit.h"
 
 #include "platform/ui/DesktopServices.h"
 

@@ -1,10 +1,10 @@
-#include "windows/sorters/model/StockListFile.h"
+#include "windows/common/model/StockListFile.h"
 
 #include <cctype>
 #include <cstdint>
 #include <unordered_set>
 
-namespace stocksorter {
+namespace stocklist {
 
 std::string StockListRowText(const std::string& line)
 {
@@ -58,4 +58,4 @@ STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content)
 
 std::string BadStockListLine(int line) { return "Bad or missing symbol in line " + std::to_string(line) + " "; }
 
-}  // namespace stocksorter
+}  // namespace stocklist

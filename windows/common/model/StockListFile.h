@@ -1,6 +1,6 @@
 #pragma once
-// The personal stock sorter's rules over a symbol-list file (".stk", foundation/SymbolListFile): which
-// lines become rows and which are reported. A row is a symbol (SymbolListFile::IsSymbol) or a label
+// The rows of a symbol-list file (".stk", foundation/SymbolListFile) as the stock sorter and the basket
+// order entry read them: which lines become rows and which are reported. A row is a symbol (SymbolListFile::IsSymbol) or a label
 // (printable text holding "*"); any other line is refused. Labels are kept every time they are
 // listed; a symbol listed again is kept once, the first time.
 
@@ -9,7 +9,7 @@
 
 #include "foundation/SymbolListFile.h"
 
-namespace stocksorter {
+namespace stocklist {
 
 struct STOCK_LIST {
     std::vector<std::string> rows;  // upper-cased, in file order
@@ -25,4 +25,4 @@ STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content);
 // The message-log line of a bad line ("Bad or missing symbol in line 2 ", the blank included).
 std::string BadStockListLine(int line);
 
-}  // namespace stocksorter
+}  // namespace stocklist

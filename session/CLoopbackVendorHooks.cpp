@@ -1,4 +1,4 @@
-#include "tools/CLoopbackVendorHooks.h"
+#include "session/CLoopbackVendorHooks.h"
 
 CLoopbackVendorHooks::CLoopbackVendorHooks(std::shared_ptr<Shared> shared) : m_shared(std::move(shared))
 {

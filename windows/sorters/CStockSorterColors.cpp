@@ -1,4 +1,4 @@
-#include "windows/common/CStockSorterColors.h"
+#include "windows/sorters/CStockSorterColors.h"
 
 #include "windows/common/IColorSchemeOwner.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "windows/sorters/model/StockListFile.h"
+#include "windows/common/model/StockListFile.h"
 
-namespace stocksorter {
+namespace stocklist {
 namespace {
 
 TEST(StockListFile, FileContentsToRowsAndReportedLines)
@@ -77,4 +77,4 @@ TEST(StockListFile, WhatIsSavedReadsBackTheSame)
 }
 
 }  // namespace
-}  // namespace stocksorter
+}  // namespace stocklist

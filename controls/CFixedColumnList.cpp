@@ -1,4 +1,4 @@
-#include "windows/blotters/CBlotterList.h"
+#include "controls/CFixedColumnList.h"
 
 namespace {
 
@@ -6,13 +6,13 @@ constexpr COLORREF kGridColor = RGB(127, 127, 127);
 
 }  // namespace
 
-CBlotterList::CBlotterList(int columns)
+CFixedColumnList::CFixedColumnList(int columns)
 {
     m_nColumns = columns;
     m_pColWidths = new int[static_cast<std::size_t>(columns)]{};
 }
 
-void CBlotterList::SetListFont(int height)
+void CFixedColumnList::SetListFont(int height)
 {
     std::lock_guard hold(m_Items.Lock());
     LOGFONT lf{};
@@ -25,7 +25,7 @@ void CBlotterList::SetListFont(int height)
     m_Font.CreateFontIndirect(&lf);
 }
 
-void CBlotterList::SetRowHeight(int height)
+void CFixedColumnList::SetRowHeight(int height)
 {
     std::lock_guard hold(m_Items.Lock());
     m_nItemHeight = height;
@@ -33,14 +33,14 @@ void CBlotterList::SetRowHeight(int height)
         item->m_nHeight = height;
 }
 
-void CBlotterList::ColumnEdges(const RECT& row, int* left) const
+void CFixedColumnList::ColumnEdges(const RECT& row, int* left) const
 {
     left[0] = row.left;
     for (int i = 0; i < m_nColumns; ++i)
         left[i + 1] = left[i] + m_pColWidths[i];
 }
 
-void CBlotterList::DrawGridLines(CDC* pDC, const int* left, int first, int last, const RECT& row, bool bottomLine)
+void CFixedColumnList::DrawGridLines(CDC* pDC, const int* left, int first, int last, const RECT& row, bool bottomLine)
 {
     CPen grid(PS_SOLID, 1, kGridColor);
     CPen* oldPen = pDC->SelectObject(&grid);
@@ -55,7 +55,7 @@ void CBlotterList::DrawGridLines(CDC* pDC, const int* left, int first, int last,
     pDC->SelectObject(oldPen);
 }
 
-void CBlotterList::OnTimer(UINT_PTR id)
+void CFixedColumnList::OnTimer(UINT_PTR id)
 {
     if (m_scrollStale.exchange(false))
         UpdateScrollBarFixed();

@@ -1,6 +1,6 @@
 #pragma once
-// What the fixed-column blotter lists (executions, order history, positions) share on top of the quick
-// list: the column widths the model computes, the Arial list font and one row height set by the owning
+// A quick list of fixed columns laid out by a model (the blotters' executions, order history and positions
+// lists, the crossed/locked markets list): the column widths the model computes, the Arial list font and one row height set by the owning
 // window's layout, the cell edges and grey grid of a row, and a scroll bar brought up to date on the
 // repaint tick instead of by a post from the network thread per row.
 
@@ -11,7 +11,7 @@
 
 #include "controls/CQuickList.h"
 
-class CBlotterList : public CQuickList {
+class CFixedColumnList : public CQuickList {
 public:
     // Replaces the list font ("Arial", weight 400, proof quality) by one of this cell height.
     void SetListFont(int height);
@@ -19,7 +19,7 @@ public:
     void SetRowHeight(int height);
 
 protected:
-    explicit CBlotterList(int columns);
+    explicit CFixedColumnList(int columns);
 
     // Takes widths computed by the model, under the list's lock (the painter reads them under it).
     template <std::size_t N>

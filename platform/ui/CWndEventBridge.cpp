@@ -1,0 +1,274 @@
+// CWnd: the Qt event bridge. Each window's widget carries a bridge that turns its Qt events into the
+// window's messages (size, move, close, show, activation, focus, mouse, wheel, context menu), and our
+// own window widget paints through WM_ERASEBKGND and WM_PAINT.
+
+#include "platform/ui/CWnd.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CWndPrivate.h"
+#include "platform/ui/PaintStats.h"
+#include "platform/ui/TextFitCheckQt.h"
+
+#include "platform/core/ScreenPlacement.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// A top-level window about to show whose title strip lies on no screen (a stored place from another
+// desktop, a damaged profile) is brought onto the primary screen, where the trader can reach it.
+void BringOntoScreen(QWidget* w)
+{
+    if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return;
+    std::vector<RECT> screens;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) {
+        const QRect a = primary->availableGeometry();
+        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    }
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen == primary)
+            continue;
+        const QRect a = screen->availableGeometry();
+        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    }
+    const QRect f = w->frameGeometry();
+    const RECT frame{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+    const RECT placed = PlaceOnScreens(frame, screens);
+    if (placed.left == frame.left && placed.top == frame.top && placed.Width() == frame.Width() &&
+        placed.Height() == frame.Height())
+        return;
+    const QSize extra = f.size() - w->geometry().size();
+    w->resize(std::max(0, placed.Width() - extra.width()), std::max(0, placed.Height() - extra.height()));
+    w->move(placed.left, placed.top);
+}
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT f = 0;
+    if (buttons & Qt::LeftButton)
+        f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        f |= MK_CONTROL;
+    return f;
+}
+
+}  // namespace
+
+// Event bridge: turns a widget's Qt events into the window's messages. It lives as a child of the
+// widget and reaches the window through the handle, so a window deleted inside one of its own
+// handlers leaves the bridge harmless until the widget goes.
+
+CWndBridge::CWndBridge(QWidget* widget, std::shared_ptr<WndHandle> handle)
+    : QObject(widget), m_widget(widget), m_handle(std::move(handle))
+{
+    widget->installEventFilter(this);
+}
+
+CWnd* CWndBridge::Window() const { return m_handle ? m_handle->wnd.load() : nullptr; }
+
+bool CWndBridge::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj != m_widget)
+        return false;
+    CWnd* w = Window();
+    if (!w)
+        return false;
+    return CWndPrivate::HandleEvent(w, m_widget, ev);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generic window widget: paints through WM_ERASEBKGND / WM_PAINT.
+
+CWndWidget::CWndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+std::atomic<std::uint64_t> g_paintEvents{0};
+}
+
+std::uint64_t PaintEventCount()
+{
+    return g_paintEvents.load(std::memory_order_relaxed);
+}
+
+void CWndWidget::paintEvent(QPaintEvent*)
+{
+    CWnd* w = CWnd::FromWidget(this);
+    if (!w || w->GetWidget() != this)
+        return;
+    g_paintEvents.fetch_add(1, std::memory_order_relaxed);
+    const CPaintingWidget painting(this);
+    QPainter painter(this);
+    CWndPrivate* d = w->d.get();
+    painter.translate(0, d->clientTop);
+    QPainter* previous = d->painter;
+    d->painter = &painter;
+    std::shared_ptr<WndHandle> guard = d->handle;
+    {
+        CDC dc(&painter);
+        w->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
+    }
+    if (guard->wnd.load() == w) {
+        w->SendMessage(WM_PAINT, 0, 0);
+        if (guard->wnd.load() == w)
+            d->painter = previous;
+    }
+}
+
+// The desktop gives no "move or size finished" event: a user's move or resize of a top-level window
+// is taken as finished when no further one follows for a quarter second.
+void CWndPrivate::NoteUserSizeMove(CWnd* w, QWidget* widget, QEvent* ev)
+{
+    if (!widget->isWindow() || !ev->spontaneous() || NowMs() - w->d->programmaticMoveMs < 500)
+        return;
+    CWndPrivate* d = w->d.get();
+    if (!d->sizeMoveEnd) {
+        d->sizeMoveEnd = new QTimer(widget);
+        d->sizeMoveEnd->setSingleShot(true);
+        d->sizeMoveEnd->setInterval(250);
+        std::shared_ptr<WndHandle> keep = d->handle;
+        QObject::connect(d->sizeMoveEnd, &QTimer::timeout, d->sizeMoveEnd, [keep] {
+            if (CWnd* target = keep->wnd.load())
+                target->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+        });
+    }
+    d->sizeMoveEnd->start();
+}
+
+bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
+{
+    if (ev->type() == QEvent::Move || ev->type() == QEvent::Resize)
+        NoteUserSizeMove(w, widget, ev);
+    switch (ev->type()) {
+    case QEvent::Resize: {
+        const QSize s = static_cast<QResizeEvent*>(ev)->size() - QSize(0, w->d->clientTop);
+        if (w->d->menuBar)
+            w->d->menuBar->setGeometry(0, 0, widget->width(), w->d->clientTop);
+        UINT type = SIZE_RESTORED;
+        if (widget->isWindow()) {
+            if (widget->windowState() & Qt::WindowMinimized)
+                type = SIZE_MINIMIZED;
+            else if (widget->windowState() & Qt::WindowMaximized)
+                type = SIZE_MAXIMIZED;
+        }
+        w->SendMessage(WM_SIZE, type, PointParam(s.width(), s.height()));
+        return false;
+    }
+    case QEvent::Move: {
+        LearnFrame(widget);
+        const QPoint p = widget->isWindow() ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
+        w->SendMessage(WM_MOVE, 0, PointParam(p.x(), p.y()));
+        return false;
+    }
+    case QEvent::Close: {
+        if (!widget->isWindow())
+            return false;
+        ev->ignore();
+        // The window decides: the default handler destroys it.
+        w->SendMessage(WM_CLOSE, 0, 0);
+        return true;
+    }
+    case QEvent::Show:
+        if (!ev->spontaneous())
+            BringOntoScreen(widget);
+        LearnFrame(widget);
+        w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
+        return false;
+    case QEvent::Hide:
+        w->SendMessage(WM_SHOWWINDOW, FALSE, 0);
+        return false;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+        if (!widget->isWindow())
+            return false;
+        const bool active = ev->type() == QEvent::WindowActivate;
+        std::shared_ptr<WndHandle> guard = w->d->handle;
+        w->SendMessage(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+        if (guard->wnd.load() == w)
+            w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
+        return false;
+    }
+    case QEvent::FocusIn: {
+        CWnd* old = nullptr;
+        w->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->GetSafeHwnd() : nullptr), 0);
+        return false;
+    }
+    case QEvent::FocusOut:
+        w->SendMessage(WM_KILLFOCUS, 0, 0);
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        const QPoint p = me->position().toPoint() - QPoint(0, w->d->clientTop);
+        const bool press = ev->type() == QEvent::MouseButtonPress;
+        const bool dbl = ev->type() == QEvent::MouseButtonDblClick;
+        UINT msg = 0;
+        if (me->button() == Qt::LeftButton)
+            msg = dbl ? WM_LBUTTONDBLCLK : press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        else if (me->button() == Qt::RightButton)
+            msg = dbl ? WM_RBUTTONDBLCLK : press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        else if (me->button() == Qt::MiddleButton)
+            msg = press || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        if (msg == 0)
+            return false;
+        w->d->defaultWanted = false;
+        w->SendMessage(msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
+        // Standard controls keep their own mouse behaviour unless the window's handler took over.
+        return !w->d->defaultWanted && w->d->generic == false ? true : false;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(ev);
+        const QPoint p = me->position().toPoint() - QPoint(0, w->d->clientTop);
+        w->SendMessage(WM_MOUSEMOVE, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
+        return false;
+    }
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(ev);
+        const QPoint g = we->globalPosition().toPoint();
+        const short delta = static_cast<short>(we->angleDelta().y());
+        w->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseFlags(we->buttons(), we->modifiers())),
+                                                 static_cast<WORD>(delta)),
+                       PointParam(g.x(), g.y()));
+        return false;
+    }
+    case QEvent::Paint:
+        if (!w->d->generic) {
+            w->ApplyCtlColors();
+            CheckWidgetTextFit(widget);
+        }
+        return false;
+    case QEvent::ContextMenu: {
+        auto* ce = static_cast<QContextMenuEvent*>(ev);
+        const QPoint g = ce->globalPos();
+        const LPARAM lp = ce->reason() == QContextMenuEvent::Keyboard ? PointParam(-1, -1) : PointParam(g.x(), g.y());
+        w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), lp);
+        return true;
+    }
+    default:
+        return false;
+    }
+}

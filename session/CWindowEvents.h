@@ -1,0 +1,128 @@
+#pragma once
+// The session's typed events (session/SessionEvents.h) and the window kinds that answer them. A kind
+// subscribes its handlers right after it registers its maker (RegisterWindowMaker), so the session tells
+// what happened without naming a window kind or knowing a window class. Registering a kind's maker again
+// (or removing it) drops that kind's handlers: a stand-in maker never gets the real kind's handlers.
+//
+// Two shapes:
+// - Session-wide: Publish(client, event) runs every handler of the event, in subscription order, on the
+//   caller's thread with the caller's locks (a handler finds its windows through the client).
+// - To one window: Deliver(window, event) runs the handlers of the window's kind only; the session keeps
+//   walking its open windows in their order, so windows of several kinds are reached as before.
+// An event may carry fields a handler fills in (what the window did with it).
+//
+// Handlers run without this registry's lock: they may subscribe or unsubscribe, and a handler removed
+// while an event is on its way still sees that one event. Publishing with no handler costs one lookup.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+class CBaseDlg;
+class Client;
+
+class CWindowEvents {
+public:
+    using Token = uint64_t;
+
+    template <class Event>
+    static Token Subscribe(uint32_t windowType, std::function<void(Client&, Event&)> handler)
+    {
+        using Fn = std::function<void(Client&, Event&)>;
+        return Add(typeid(Fn), windowType, std::make_shared<const Fn>(std::move(handler)));
+    }
+    template <class Event>
+    static Token SubscribeWindow(uint32_t windowType, std::function<void(CBaseDlg&, Event&)> handler)
+    {
+        using Fn = std::function<void(CBaseDlg&, Event&)>;
+        return Add(typeid(Fn), windowType, std::make_shared<const Fn>(std::move(handler)));
+    }
+    static void Unsubscribe(Token token);
+    // Every handler the kind subscribed goes (RegisterWindowMaker calls this).
+    static void UnsubscribeKind(uint32_t windowType);
+
+    template <class Event>
+    static void Publish(Client& client, Event& event)
+    {
+        using Fn = std::function<void(Client&, Event&)>;
+        const auto handlers = Find(typeid(Fn));
+        if (!handlers)
+            return;
+        for (const Entry& e : *handlers)
+            (*static_cast<const Fn*>(e.handler.get()))(client, event);
+    }
+    // True when the window's kind has a handler for the event (it ran).
+    template <class Event>
+    static bool Deliver(CBaseDlg& window, Event& event)
+    {
+        using Fn = std::function<void(CBaseDlg&, Event&)>;
+        const auto handlers = Find(typeid(Fn));
+        if (!handlers)
+            return false;
+        const uint32_t type = WindowType(window);
+        bool delivered = false;
+        for (const Entry& e : *handlers) {
+            if (e.windowType != type)
+                continue;
+            (*static_cast<const Fn*>(e.handler.get()))(window, event);
+            delivered = true;
+        }
+        return delivered;
+    }
+    // Walks a list of open windows (its owner's lock held) and delivers to the live ones that are not
+    // closing: to the first that answers (true when one did), or to each.
+    template <class Event, class Windows>
+    static bool DeliverToFirst(const Windows& windows, Event& event)
+    {
+        if (!Answered<Event>())
+            return false;
+        for (auto* w : windows)
+            if (w->IsAlive() && !w->IsClosing() && Deliver(*w, event))
+                return true;
+        return false;
+    }
+    template <class Event, class Windows>
+    static void DeliverToEach(const Windows& windows, Event& event)
+    {
+        if (!Answered<Event>())
+            return;
+        for (auto* w : windows)
+            if (w->IsAlive() && !w->IsClosing())
+                Deliver(*w, event);
+    }
+    // Whether any kind answers the event sent to a window: the session skips its walk when none does.
+    template <class Event>
+    static bool Answered()
+    {
+        return Find(typeid(std::function<void(CBaseDlg&, Event&)>)) != nullptr;
+    }
+    template <class Event>
+    static bool Answers(const CBaseDlg& window)
+    {
+        const auto handlers = Find(typeid(std::function<void(CBaseDlg&, Event&)>));
+        if (!handlers)
+            return false;
+        const uint32_t type = WindowType(window);
+        for (const Entry& e : *handlers)
+            if (e.windowType == type)
+                return true;
+        return false;
+    }
+
+private:
+    struct Entry {
+        Token token;
+        uint32_t windowType;
+        std::shared_ptr<const void> handler;
+    };
+    using Handlers = std::shared_ptr<const std::vector<Entry>>;
+    struct State;
+    static State& GetState();
+
+    static Token Add(std::type_index key, uint32_t windowType, std::shared_ptr<const void> handler);
+    // The handlers of a key as they stand now (null when none).
+    static Handlers Find(std::type_index key);
+    static uint32_t WindowType(const CBaseDlg& window);
+};

@@ -1,0 +1,152 @@
+#pragma once
+// What the session tells the window kinds, as typed events (CWindowEvents). Each says on which thread and
+// under which of the session's locks it comes; a handler follows the thread rule of windows.md.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/WinTypes.h"
+
+struct CMessage;
+struct CMsgExecution;
+struct CMsgOrder;
+
+// A new execution was booked (not a duplicate). Session-wide; network thread, the executions lock held.
+struct ExecutionBooked {
+    const CMsgExecution& execution;
+};
+
+// The session's connection went (connected false: right after "Disconnected.", on the thread that
+// disconnects) or a new login completed (connected true: interface thread). Session-wide.
+struct ConnectionChanged {
+    bool connected;
+};
+
+// A login after a lost connection completed: delivered to each live open window in the list's order,
+// on the thread that handles the login reply. A window that subscribes its symbols again itself sets
+// ownSymbols; the session subscribes every other window's symbols.
+struct WindowRelogin {
+    bool ownSymbols = false;
+};
+
+// The ticker events go to the first live open window that answers them (the first ticker), under the
+// object lock, on any thread; the personal ticker line to every such window.
+//
+// A line for the ticker (admin false) or an administrative message (admin true) stamped with `time`
+// (seconds since 1970; 0: now).
+struct TickerLine {
+    const std::string& text;
+    COLORREF color;
+    bool admin;
+    int64_t time;
+};
+
+// A line about a symbol for the windows that show the lines of their chosen symbols.
+struct PersonalTickerLine {
+    const std::string& symbol;
+    const std::string& text;
+    COLORREF color;
+};
+
+// A phantom position was added, removed (shown false) or every one cleared.
+struct PhantomPositionChanged {
+    const std::string& symbol;
+    bool shown;
+    bool clearAll;
+};
+
+// The phantom symbols are taken again from the settings without subscribing (load) or copied into
+// them (interface thread).
+struct PhantomPositionsStored {
+    bool load;
+};
+
+// The session's trading data was erased (disconnect, shutdown). In this order: each live open window
+// gets WindowTradingDataErased under the object lock (rows it holds go), then WindowPositionsErased
+// without it (position columns are written again, asking the session), then TradingDataErased
+// session-wide once the account record went.
+struct WindowTradingDataErased {};
+struct WindowPositionsErased {};
+struct TradingDataErased {};
+
+// A position of the symbol changed: delivered to each live open window under the object lock, any
+// thread (a Level 2 window re-pairs its position line).
+struct WindowPositionChanged {
+    const std::string& symbol;
+};
+
+// The before-open phase was first seen, or the close: session-wide, interface thread (the one-second
+// timer); the Level 2 windows load their symbols again.
+struct TradingPhaseReached {};
+
+// The quote lists' repaint period in ms (0: the windows' own), the CPU conservation mode. Each live open
+// window gets WindowRefreshRateChanged on the interface thread, posted; QuoteRefreshChanged goes
+// session-wide right away on the caller's thread (the interface thread's one-second timer).
+struct WindowRefreshRateChanged {
+    int period;
+};
+struct QuoteRefreshChanged {
+    int period;
+};
+
+// The session's trader accounts changed: each live open window gets it on the interface thread, posted.
+struct WindowAccountsChanged {};
+
+// The quote colours changed (settings): session-wide, interface thread.
+struct ColorsChanged {};
+
+// The settings sheet was accepted: each live open window gets WindowSettingsAccepted after every open
+// window refreshed; CommissionChanged follows session-wide when "Commission" changed. Interface thread.
+struct WindowSettingsAccepted {};
+struct CommissionChanged {};
+
+// Another trader's order-side message or risk report: delivered to each live open window but the trader
+// views (they take another trader's order-side messages through OnMessage); network thread, the object
+// lock held; the message lives for the call only.
+struct OtherTraderMessage {
+    const CMessage* message;
+};
+
+// The P&L baselines were taken again from the account record (the reset flags the trader set).
+// Session-wide, interface thread.
+struct PnLBaselinesReset {};
+
+// A new imbalances request goes out: what the windows show of the old replies goes. Session-wide,
+// interface thread.
+struct ImbalancesRequested {};
+
+// The market closed with "cancel alert orders on close" on: armed alert orders go. Session-wide,
+// interface thread.
+struct AlertOrdersClosing {};
+
+// A price alert with its order from the stop-limit box. A window that keeps it armed sets taken; else the
+// session keeps it until the window opens. Session-wide, interface thread.
+struct PriceAlertAdded {
+    const std::string& symbol;
+    float below;
+    float above;
+    int triggerKind;
+    const std::string& comment;
+    const CMsgOrder& order;
+    bool taken = false;
+};
+
+// A basket slot of the profile changed: the windows that show the basket unchanged load it again
+// (reload) or mark it unsaved. Session-wide, interface thread.
+struct BasketSlotChanged {
+    const std::string& name;
+    bool reload;
+};
+
+// The session made a window and showed it: delivered to it, interface thread (a trader view linked to
+// another trader asks for that trader's data).
+struct WindowOpened {};
+
+// Every window was shown or hidden with the main window: each live open window gets WindowShownWithAll
+// right after its own ShowWindow, then AllWindowsShown goes session-wide. Interface thread.
+struct WindowShownWithAll {
+    bool show;
+};
+struct AllWindowsShown {
+    bool show;
+};

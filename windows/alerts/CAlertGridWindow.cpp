@@ -1,0 +1,356 @@
+#include "windows/alerts/CAlertGridWindow.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/CMenu.h"
+#include "protocol/SymbolText.h"
+#include "session/ISessionAlerts.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
+#include "session/ISessionSettings.h"
+#include "settings/ProfileSettings.h"
+#include "windows/alerts/AlertGridColors.h"
+#include "windows/alerts/CAlertColorsDlg.h"
+#include "windows/common/ListReadReport.h"
+#include "windows/orderentry/OpenTicket.h"
+
+CAlertGridWindow::CAlertGridWindow(Client* client, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits,
+                                   const ALERT_WINDOW_TRAITS& alertTraits)
+    : CGridWindow(client, settings, traits), m_alertTraits(alertTraits), m_order(*this, alertTraits.panel)
+{
+}
+
+// ---- set-up, layout, close ----
+
+void CAlertGridWindow::AttachOrderSection(bool collapsed)
+{
+    m_separator.Attach(1745, this);
+    m_separator.SetEndControlID(static_cast<int>(kGridId));
+    m_separator.SetAnimationTime(0);
+    if (collapsed)
+        m_separator.Collapse();
+    else
+        m_separator.Expand();
+}
+
+void CAlertGridWindow::ApplyStoredDetails()
+{
+    m_bShowDetails = m_pSettings->showSmallTicket != 0;
+    OnShowDetails();
+    // Showing or hiding the details nudges the window's height by a pixel; done here only to apply the
+    // stored choice, it would make the stored window a pixel taller at every start.
+    ResizeHeightBy(m_bShowDetails ? -1 : 1);
+}
+
+void CAlertGridWindow::ResizeHeightBy(int pixels)
+{
+    RECT r{};
+    GetWindowRect(&r);
+    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + pixels, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{};
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.right, client.bottom);
+}
+
+void CAlertGridWindow::FlipDetails(std::span<const UINT> controls)
+{
+    m_bShowDetails = !m_bShowDetails;
+    for (UINT id : controls)
+        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
+            w->ShowWindow(m_bShowDetails ? SW_SHOW : SW_HIDE);
+    if (!m_bShowDetails && !m_separator.IsCollapsed()) {
+        m_separator.Collapse();
+        m_bSectionCollapsedByHide = true;
+    }
+}
+
+void CAlertGridWindow::ExpandSectionCollapsedByHide()
+{
+    if (m_bShowDetails && m_bSectionCollapsedByHide) {
+        m_separator.Expand();
+        m_bSectionCollapsedByHide = false;
+    }
+}
+
+void CAlertGridWindow::RelayoutDetails() { ResizeHeightBy(m_bShowDetails ? 1 : -1); }
+
+void CAlertGridWindow::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || !m_Grid.IsWindow())
+        return;
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    int top = grid.top;
+    if (!m_bShowDetails)
+        top = 0;
+    else if (top == 0)
+        top = DetailsListTop();
+    m_Grid.SetWindowPos(nullptr, 0, top, std::max(0, cx - static_cast<int>(grid.left)), std::max(0, cy - top),
+                        SWP_NOZORDER);
+    m_Grid.ExpandColumnsToFit();
+    Invalidate();
+}
+
+BOOL CAlertGridWindow::PreTranslateMessage(MSG* msg)
+{
+    if (msg && msg->message == WM_CHAR) {
+        // The edit the character is for; the focus when the message names no window.
+        CWnd* target = msg->hwnd ? CWnd::FromHandle(msg->hwnd) : nullptr;
+        if (!target)
+            target = CWnd::GetFocus();
+        const UINT id = target ? static_cast<UINT>(target->GetDlgCtrlID()) : 0;
+        return FilterTypedChar(id, static_cast<UINT>(msg->wParam)) ? TRUE : FALSE;
+    }
+    return CGridWindow::PreTranslateMessage(msg);
+}
+
+int CAlertGridWindow::GetListTop()
+{
+    RECT grid{};
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    return grid.top;
+}
+
+void CAlertGridWindow::SaveWindowOptions()
+{
+    // The frame has written the layout and the flags; the rows go where the window keeps them.
+    if (m_separator.IsCollapsed())
+        m_separator.Expand();
+    GetWindowRect(&m_pSettings->windowRect);
+    StoreRows();
+    m_pSettings->showSmallTicket = m_bShowDetails ? 0 : 1;
+}
+
+int CAlertGridWindow::Precision() const
+{
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    return s ? s->layout.market.pricePrecision : 2;
+}
+
+bool CAlertGridWindow::IsNasdaqWindowSymbol() const { return IsNasdaqSymbol(m_pSettings->symbol); }
+
+// ---- the "Order Details" panel ----
+
+void CAlertGridWindow::FillDefaultOrderLists(bool nasdaq)
+{
+    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
+    m_order.FillDestinations(nasdaq, destination);
+    // The types offered are those of the destination the list shows, and so is their default.
+    const int selected = m_order.SelectedData(kPanelDestination);
+    m_order.FillOrderTypes(selected, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
+    FillDurationsForType(m_order.SelectedOrderType());
+}
+
+void CAlertGridWindow::FillTypesAndDurations(int destination)
+{
+    const bool nasdaq = IsNasdaqWindowSymbol();
+    m_order.FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
+    m_order.FillDurations(destination, m_order.SelectedOrderType(),
+                          m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+}
+
+void CAlertGridWindow::FillDurationsForType(int orderType)
+{
+    m_order.FillDurations(m_order.SelectedData(kPanelDestination), orderType,
+                          m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+}
+
+void CAlertGridWindow::UpdateReserve(bool recompute)
+{
+    const bool enabled = m_order.EnableReserve();
+    if (!recompute)
+        return;
+    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
+    SetDlgItemText(kPanelReserve, AlertReserveText(m_alertTraits.panel, enabled, Text(kPanelSize), reserve));
+}
+
+void CAlertGridWindow::SelectSideEntry(bool sell)
+{
+    if (CComboBox* side = m_order.Combo(kPanelSide))
+        side->SetCurSel(sell ? 1 : 0);
+}
+
+// ---- menu and ticket ----
+
+void CAlertGridWindow::PrepareMenu(CMenu& popup)
+{
+    popup.CheckMenuItem(kShowDetailsCommand, MF_BYCOMMAND | (m_bShowDetails ? MF_CHECKED : MF_UNCHECKED));
+    if (!SelectionHasSymbol())
+        popup.EnableMenuItem(kDeleteCommand, MF_BYCOMMAND | MF_GRAYED);
+    if (GetUsedRows() <= 1)
+        popup.EnableMenuItem(m_alertTraits.saveListCommand, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void CAlertGridWindow::OpenTicket(const std::string& symbol)
+{
+    if (!m_pClient)
+        return;
+    TicketOpened(OpenTicketOnSymbol(*m_pClient, symbol, true) != nullptr);
+}
+
+// ---- rows ----
+
+void CAlertGridWindow::RowAddedLocked()
+{
+    if (m_nSortColumn >= 0 && m_bHeaderSort)
+        RequestResort();
+    MarkDirty();
+}
+
+std::vector<std::string> CAlertGridWindow::RowSymbols() const
+{
+    std::vector<std::string> rows;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        RowSymbolsLocked(rows);
+    }
+    std::vector<std::string> symbols;
+    std::unordered_set<std::string> listed;
+    for (std::string& symbol : rows)
+        if (listed.insert(symbol).second)
+            symbols.push_back(std::move(symbol));
+    return symbols;
+}
+
+void CAlertGridWindow::SubscribeRowSymbols()
+{
+    const std::vector<std::string> symbols = RowSymbols();
+    if (m_pClient && !symbols.empty())
+        SessionMarketData()->SubscribeSymbols(symbols, this);
+}
+
+// ---- colours ----
+
+void CAlertGridWindow::ApplyColorSettings(const std::string& text)
+{
+    if (text.empty())
+        return;
+    ReplaceSettingsSection(ApplyAlertColorText(text, m_alertTraits.colorValues, m_alertColors, m_colors, m_Grid), 1);
+    MarkDirty();
+}
+
+std::string CAlertGridWindow::FormatColorSettings() const
+{
+    return FormatAlertColors(m_alertColors, m_alertTraits.colorValues);
+}
+
+void CAlertGridWindow::OnChangeColors()
+{
+    if (!m_pColorsDlg) {
+        // Without a parent window, on top of all windows.
+        m_pColorsDlg = NewColorsDialog();
+        if (!m_pColorsDlg->Create(m_pColorsDlg->GetTemplateId(), nullptr)) {
+            delete m_pColorsDlg;
+            m_pColorsDlg = nullptr;
+            return;
+        }
+    }
+    m_pColorsDlg->ShowWindow(SW_SHOW);
+    m_pColorsDlg->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CAlertGridWindow::DestroyChildDialogs()
+{
+    // The dialog frees itself when its window goes.
+    if (CAlertColorsDlg* colors = m_pColorsDlg) {
+        m_pColorsDlg = nullptr;
+        colors->DestroyWindow();
+    }
+}
+
+// ---- list files ----
+
+bool CAlertGridWindow::ChooseListFile(bool save, std::string& path)
+{
+    const std::string extension = m_alertTraits.fileExtension;
+    const std::string pattern = "*." + extension;
+    const std::string filter = "(" + pattern + ")|" + pattern + "|All Files (*.*)|*.*||";
+    // The save chooser asks before an existing file is replaced; the open one wants an existing file.
+    CFileDialog dialog(save ? FALSE : TRUE, extension.c_str(), pattern.c_str(),
+                       OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST), filter.c_str(), this);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
+}
+
+AlertListFile::WRITE_RESULT CAlertGridWindow::SaveListFile(const std::string& path, std::string_view text)
+{
+    // Written beside the old list and renamed over it: a failure leaves the old list whole.
+    int cause = 0;
+    std::string reason;
+    const AlertListFile::WRITE_RESULT written = AlertListFile::Write(path, text, &cause, &reason);
+    if (written == AlertListFile::WRITE_RESULT::kWritten)
+        return written;
+    if (m_pClient)
+        SessionLog()->WriteLog(written == AlertListFile::WRITE_RESULT::kNotCreated
+                                   ? SymbolListFile::CannotOpenLine(path, cause)
+                                   : SymbolListFile::FailedLine(reason));
+    ReportListNotSaved(*this, path, reason);
+    return written;
+}
+
+void CAlertGridWindow::LoadListFile(const std::string& path, const LIST_FILE_LOAD& load)
+{
+    std::string text;
+    int cause = 0;
+    std::string reason;
+    const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
+    if (read == AlertListFile::READ_RESULT::kNotOpened) {
+        if (m_pClient)
+            SessionLog()->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
+        return;
+    }
+    LIST_FILE_READ file = load.parse(text);
+    file.read.failed = read == AlertListFile::READ_RESULT::kNotRead;
+    if (read == AlertListFile::READ_RESULT::kNotRead && m_pClient)
+        SessionLog()->WriteLog(SymbolListFile::FailedLine(reason));
+    else if (file.cut && m_pClient)
+        SessionLog()->WriteLog(SymbolListFile::CutLine(path));
+    if (!file.read.IsList()) {
+        ReportListRead(*this, m_pClient, path, file.read, m_alertTraits.listEntries);
+        return;
+    }
+
+    // The old rows' symbols first, then those read: each subscribed once.
+    std::vector<std::string> symbols;
+    std::unordered_set<std::string> listed;
+    auto list = [&](const std::string& symbol) {
+        if (listed.insert(symbol).second)
+            symbols.push_back(symbol);
+    };
+    int droppedOrders = 0;
+    std::vector<std::string> added;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        ClearAll();
+        std::vector<std::string> old;
+        RowSymbolsLocked(old);
+        for (const std::string& symbol : old)
+            list(symbol);
+        droppedOrders = load.dropRowsLocked();
+        m_pSettings->symbolList.clear();
+        added = load.addRowsLocked();
+    }
+    if (m_pClient && droppedOrders > 0)
+        SessionAlerts()->ChangeArmedAlertOrders(-droppedOrders);
+    if (load.rowsAdded)
+        load.rowsAdded(added);
+    for (const std::string& symbol : file.symbols)
+        list(symbol);
+    if (m_pClient && !symbols.empty())
+        SessionMarketData()->SubscribeSymbols(symbols, this);
+    if (load.listInPlace)
+        load.listInPlace();
+    // Told once the list is in place: the lines that were left out, if any.
+    ReportListRead(*this, m_pClient, path, file.read, m_alertTraits.listEntries);
+}
