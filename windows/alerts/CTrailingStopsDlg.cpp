@@ -418,14 +418,10 @@ void CTrailingStopsDlg::TakePanelUpdates()
         else
             ShowSyncedPrice(update.symbol, update.text);
     }
-    if (const uint64_t dropped = m_panelInbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
-        char line[160];
-        std::snprintf(line, sizeof(line),
-                      "Trailing Stops: %llu order panel updates dropped while the window was busy (%llu in all).",
-                      static_cast<unsigned long long>(dropped),
-                      static_cast<unsigned long long>(m_panelInbox.Dropped()));
-        m_pClient->WriteLog(line);
-    }
+    const std::string dropped =
+        m_panelInbox.TakeDropLine("Trailing Stops", "order panel updates dropped while the window was busy");
+    if (!dropped.empty() && m_pClient)
+        m_pClient->WriteLog(dropped);
 }
 
 void CTrailingStopsDlg::ShowCachedSymbolData(const std::string& symbol, const char* caller)
