@@ -422,14 +422,10 @@ void CTrailingStopsDlg::TakePanelUpdates()
         else
             ShowSyncedPrice(update.symbol, update.text);
     }
-    if (const uint64_t dropped = m_panelInbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
-        char line[160];
-        std::snprintf(line, sizeof(line),
-                      "Trailing Stops: %llu order panel updates dropped while the window was busy (%llu in all).",
-                      static_cast<unsigned long long>(dropped),
-                      static_cast<unsigned long long>(m_panelInbox.Dropped()));
-        SessionLog()->WriteLog(line);
-    }
+    const std::string dropped =
+        m_panelInbox.TakeDropLine("Trailing Stops", "order panel updates dropped while the window was busy");
+    if (!dropped.empty() && m_pClient)
+        SessionLog()->WriteLog(dropped);
 }
 
 void CTrailingStopsDlg::ShowCachedSymbolData(const std::string& symbol, const char* caller)

@@ -376,13 +376,10 @@ LRESULT CChart::OnLiveInbox(WPARAM, LPARAM)
         else if (e.info)
             OnInfoMessage(*e.info);
     }
-    if (const uint64_t fresh = m_inbox.TakeNewlyDropped(); fresh != 0 && client) {
-        char line[160];
-        std::snprintf(line, sizeof(line), "Chart %s: %llu live records dropped while the window was busy (%llu in all).",
-                      m_strSymbol.c_str(), static_cast<unsigned long long>(fresh),
-                      static_cast<unsigned long long>(m_inbox.Dropped()));
-        SessionLogOf(client)->WriteLog(line);
-    }
+    const std::string dropped =
+        m_inbox.TakeDropLine("Chart " + m_strSymbol, "live records dropped while the window was busy");
+    if (!dropped.empty() && client)
+        SessionLogOf(client)->WriteLog(dropped);
     return 0;
 }
 

@@ -142,12 +142,10 @@ LRESULT CNewsTradeHeadLinesDlg::OnHeadlineArrived(WPARAM, LPARAM)
         if (HeadlineWanted(headline, symbol))
             AddHeadline(headline);
     }
-    if (const uint64_t dropped = m_inbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
-        char line[160];
-        std::snprintf(line, sizeof(line), "News Trade: %llu headlines dropped while the window was busy (%llu in all).",
-                      static_cast<unsigned long long>(dropped), static_cast<unsigned long long>(m_inbox.Dropped()));
-        SessionLog()->WriteLog(line);
-    }
+    const std::string dropped =
+        m_inbox.TakeDropLine("News Trade", "headlines dropped while the window was busy");
+    if (!dropped.empty() && m_pClient)
+        SessionLog()->WriteLog(dropped);
     return 0;
 }
 

@@ -219,14 +219,10 @@ void CTickerDlg::TakeAdminInbox()
         else
             AddAdmin(post);
     }
-    if (const uint64_t dropped = m_adminInbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
-        char line[160];
-        std::snprintf(line, sizeof(line),
-                      "Ticker: %llu administrative messages dropped while the window was busy (%llu in all).",
-                      static_cast<unsigned long long>(dropped),
-                      static_cast<unsigned long long>(m_adminInbox.Dropped()));
-        SessionLog()->WriteLog(line);
-    }
+    const std::string dropped =
+        m_adminInbox.TakeDropLine("Ticker", "administrative messages dropped while the window was busy");
+    if (!dropped.empty() && m_pClient)
+        SessionLog()->WriteLog(dropped);
 }
 
 void CTickerDlg::ClearAdmin()

@@ -99,13 +99,10 @@ LRESULT CRiskMonitorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // Every own-trader message the network thread copied since the last wake-up, in order.
         for (const std::vector<uint8_t>& copy : m_inbox.TakeAll())
             HandleMessage(copy.data(), static_cast<uint32_t>(copy.size()));
-        if (const uint64_t dropped = m_inbox.TakeNewlyDropped(); dropped != 0 && m_pClient) {
-            char line[160];
-            std::snprintf(line, sizeof(line),
-                          "Risk Monitor: %llu own trader messages dropped while the window was busy (%llu in all).",
-                          static_cast<unsigned long long>(dropped), static_cast<unsigned long long>(m_inbox.Dropped()));
-            SessionLog()->WriteLog(line);
-        }
+        const std::string dropped =
+            m_inbox.TakeDropLine("Risk Monitor", "own trader messages dropped while the window was busy");
+        if (!dropped.empty() && m_pClient)
+            SessionLog()->WriteLog(dropped);
         return 1;
     }
     case GM_COLUMN_MOVING:

@@ -1375,14 +1375,10 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (!IsLabel(symbol) && m_pClient)
                 SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
         }
-        if (const uint64_t dropped = m_autoAdds.TakeNewlyDropped(); dropped != 0 && m_pClient) {
-            char line[160];
-            std::snprintf(line, sizeof(line),
-                          "Stock Sorter: %llu executed symbols not added, the window was busy (%llu in all).",
-                          static_cast<unsigned long long>(dropped),
-                          static_cast<unsigned long long>(m_autoAdds.Dropped()));
-            SessionLog()->WriteLog(line);
-        }
+        const std::string dropped =
+            m_autoAdds.TakeDropLine("Stock Sorter", "executed symbols not added, the window was busy");
+        if (!dropped.empty() && m_pClient)
+            SessionLog()->WriteLog(dropped);
         return 0;
     }
     default:

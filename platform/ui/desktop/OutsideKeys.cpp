@@ -62,6 +62,25 @@ bool Alive(Display* d, Window w)
     return !trap.Failed() && ok != 0;
 }
 
+// Any of the keys the text is typed with (and Return) still held down here, as the Return that loaded
+// the symbol is while its key press is handled: a fake press of a held key is taken as its repeat and
+// can be lost.
+bool AnyKeyHeld(Display* d, const std::string& text)
+{
+    char held[32] = {};
+    XQueryKeymap(d, held);
+    auto down = [&](KeySym keysym) {
+        const KeyCode code = XKeysymToKeycode(d, keysym);
+        return code != 0 && (held[code / 8] & (1 << (code % 8))) != 0;
+    };
+    if (down(XK_Return))
+        return true;
+    for (char c : text)
+        if (const unsigned long keysym = KeyForCharacter(c).keysym; keysym && down(keysym))
+            return true;
+    return false;
+}
+
 // The focus is on the window or on one inside it.
 bool FocusInside(Display* d, Window target)
 {
@@ -207,6 +226,10 @@ bool SendKeysToWindow(std::uintptr_t window, const std::string& text)
     Window previous = None;
     int revert = 0;
     XGetInputFocus(d, &previous, &revert);
+    // Typed over a key still held, the text could lose a key there; a trader's key is up within moments.
+    const auto held = std::chrono::steady_clock::now();
+    while (AnyKeyHeld(d, text) && std::chrono::steady_clock::now() - held < std::chrono::milliseconds(300))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const auto start = std::chrono::steady_clock::now();
     Activate(d, w);
     // Typed before the focus arrives, the keys would go to whatever holds it: another program, a

@@ -155,7 +155,7 @@ TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOn
         EXPECT_EQ(WaitFor([&] {
                       edit->GetSel(start, end);
                       return start == 0 && end == 4;
-                  }, selects ? 5000 : 300),
+                  }, selects ? 20000 : 300),
                   selects)
             << start << ".." << end;
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <utility>
 
 template <class T>
@@ -72,6 +73,16 @@ public:
         const uint64_t fresh = dropped - m_reported;
         m_reported = dropped;
         return fresh;
+    }
+
+    // Interface thread: the window's one log line for records dropped since the last call, or "" when none
+    // was: "<window>: <n> <what> (<total> in all)."
+    std::string TakeDropLine(const std::string& window, const char* what)
+    {
+        const uint64_t fresh = TakeNewlyDropped();
+        if (fresh == 0)
+            return std::string();
+        return window + ": " + std::to_string(fresh) + " " + what + " (" + std::to_string(Dropped()) + " in all).";
     }
 
 private:
