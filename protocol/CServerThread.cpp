@@ -304,7 +304,7 @@ void CServerThread::Route(MessagePtr message, int kind)
             SendOn(CONNECTION_ORDER, message.get());
         if (m_data)
             SendOn(CONNECTION_DATA, message.get());
-    } else if (type >= 401 && type <= 498) {
+    } else if (type >= kFirstServiceType && type <= kLastServiceType) {
         // Nothing to send for these.
     } else {
         WriteLog(LinkFormat("Bad message type in CServerThread::PreTranslateMessage: %d", type));

@@ -29,10 +29,6 @@ struct CMsgSubscribe;
 class CServerThread
 {
 public:
-    // First and last type code of the data side: sent on the data connection whatever the caller names.
-    static constexpr int32_t kFirstDataSideType = M_SUBSCRIBE;
-    static constexpr int32_t kLastDataSideType = 198;
-
     explicit CServerThread(IServerClient* owner);
     // Ends the thread (as PostQuit) and waits for it.
     virtual ~CServerThread();

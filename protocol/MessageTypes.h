@@ -70,14 +70,23 @@ enum MESSAGE_TYPE : int32_t {
     M_CHART_NOTICE = 500,
     M_CHART_REQUEST = 501,
     M_TIME_SALES_HISTORY = 506,   // a day's trades and quotes (request and compressed reply)
+    M_CHART_CACHE_LAST = 508,     // chart data: the last of the replies the chart data cache takes (506 to 508)
     M_CHART_RELOAD = 509,         // a chart request whose answer may not come from a cache
     M_CHART_DATA_FIRST = 502,
     M_CHART_DATA_LAST = 510,
 };
 
+// First and last type code of the data side: sent on the data connection whatever the caller names.
+constexpr int32_t kFirstDataSideType = M_SUBSCRIBE;
+constexpr int32_t kLastDataSideType = 198;
+
 // First and last type code of the order side (routed to the order connection, stamped with the trader id).
 constexpr int32_t kFirstOrderSideType = 201;
 constexpr int32_t kLastOrderSideType = 298;
+
+// First and last type code of the service side (ping, server time): nothing is sent for them but the ping.
+constexpr int32_t kFirstServiceType = 401;
+constexpr int32_t kLastServiceType = 498;
 
 enum FEED_ID : int32_t {
     FEED_NONE = 0,

@@ -524,7 +524,7 @@ int Client::SendMsg(MessagePtr message, int kind)
     if (!thread || thread->HasEnded())
         return 0;
     const int32_t type = m->type;
-    const bool dataSide = type >= CServerThread::kFirstDataSideType && type <= CServerThread::kLastDataSideType;
+    const bool dataSide = type >= kFirstDataSideType && type <= kLastDataSideType;
     const int route = kind != 0                                         ? kind
                       : dataSide                                        ? CONNECTION_DATA
                       : type >= M_ORDER && type <= kLastOrderSideType   ? CONNECTION_ORDER
