@@ -349,7 +349,7 @@ public:
     void GetPnLResetFlags(bool& open, bool& closed) override;
     bool IsReconnecting() const override { return reloginPending.load() != 0; }
 
-    // ---- trader view Positions page (session/ClientTraderPositions.cpp) ----
+    // ---- trader view Positions page (session/ClientTraderView.cpp) ----
     // A copy of the flat (closed) positions, taken under their lock.
     std::vector<CMsgPosition> GetFlatPositions() override;
     // The open-P&L reset baseline (under the object lock).
@@ -899,7 +899,7 @@ public:
 private:
     std::unique_ptr<COrderSlippagePriceHistory> slippageHistory;
 
-    // ---- venue trade tapes (session/ClientTradeTapes.cpp) ----
+    // ---- venue trade tapes (session/ClientMarketData.cpp) ----
 public:
     // The INET executions windows count themselves while open; meanwhile every trade of feed 31 takes
     // the locked way and reaches them, whichever symbol it is for.

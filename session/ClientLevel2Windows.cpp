@@ -1,5 +1,6 @@
-// The session's side of the Level 2 windows: the last deactivated one, their repaint rate in the CPU
-// conservation mode, their accounts, and records handed to the server thread as received ones.
+// The session's side of the Level 2 windows: the last deactivated one, the current one, their repaint
+// rate in the CPU conservation mode, their accounts, and records handed to the server thread as
+// received ones.
 
 #include "session/Client.h"
 
@@ -71,4 +72,13 @@ void Client::ReloadLevel2Accounts()
         WindowAccountsChanged changed;
         DeliverToLive(windows, changed);
     });
+}
+
+CBaseDlg* Client::GetCurrentLevel2Window()
+{
+    CSingleLock lock(objectLock);
+    if (!lastLevel2Window)
+        return nullptr;
+    const bool open = std::find(openWindows.begin(), openWindows.end(), lastLevel2Window) != openWindows.end();
+    return open && lastLevel2Window->IsAlive() ? lastLevel2Window : nullptr;
 }

@@ -1,4 +1,5 @@
-// Client: the way around the object lock for market data nothing in the session watches.
+// Client: the way around the object lock for market data nothing in the session watches, and the
+// venue trade tapes, which get every trade of their feed, not only those of subscribed symbols.
 
 #include "session/Client.h"
 
@@ -6,7 +7,9 @@
 
 #include "marketdata/CStockCache.h"
 #include "protocol/DataRecords.h"
+#include "session/CBaseDlg.h"
 #include "session/CSessionServerThread.h"
+#include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
@@ -94,7 +97,7 @@ bool Client::ApplyUnwatchedMarketData(CMessage* message)
     uint32_t reasons = CSymbolWatch::Mask(CSymbolWatch::kWindow) | CSymbolWatch::Mask(CSymbolWatch::kAlert);
     if (marks || moves)
         reasons |= CSymbolWatch::Mask(CSymbolWatch::kPosition);
-    if (type == M_TRADE && message->market == 31 && HasTradeTapes())
+    if (type == M_TRADE && message->market == FEED_INET && HasTradeTapes())
         return false;
     // While a chart or time and sales window is open the chart data cache follows every quote and trade.
     if (chartData.load() && (type == M_LEVEL1 || type == M_TRADE))
@@ -120,4 +123,13 @@ bool Client::HasPhantomPosition(std::string_view symbol)
 {
     std::lock_guard<std::mutex> lock(phantomLock);
     return phantomPositions.find(symbol) != phantomPositions.end() || phantomCounts.find(symbol) != phantomCounts.end();
+}
+
+void Client::DispatchToTradeTapes(const CMessage* message)
+{
+    if (message->market != FEED_INET || !HasTradeTapes())
+        return;
+    for (CBaseDlg* w : openWindows)
+        if (w && w->IsAlive() && w->GetWindowId() == WT_ECN_EXECUTIONS && w->AcceptsMessage(message->type))
+            w->OnMessage(message);
 }

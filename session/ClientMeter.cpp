@@ -1,6 +1,6 @@
 // Client: the one-second meters (the program's own processor share, the CPU conservation mode, the
-// performance log line, the input rate) and the administrative messages that make the main window
-// blink.
+// performance log line, the input rate), the connection state and subscription counts the message
+// center shows, and the administrative messages that make the main window blink and the ticker reads.
 
 #include "session/Client.h"
 #include "session/CWindowEvents.h"
@@ -298,4 +298,34 @@ size_t Client::GetAdminMessageCount()
 {
     std::lock_guard<std::mutex> lock(blinkLock);
     return adminMessages.size();
+}
+
+std::vector<CMsgText> Client::GetAdminMessages()
+{
+    std::lock_guard<std::mutex> lock(blinkLock);
+    return adminMessages;
+}
+
+void Client::ClearAdminUnread()
+{
+    std::lock_guard<std::mutex> lock(blinkLock);
+    blinkActive = false;
+    blinkOn = false;
+}
+
+size_t Client::GetL1SubscriptionCount() const
+{
+    CSingleLock lock(subscriptionLock);
+    return level1Counts.size();
+}
+
+size_t Client::GetL2SubscriptionCount() const
+{
+    CSingleLock lock(subscriptionLock);
+    return level2Counts.size();
+}
+
+bool Client::IsMainConnected() const
+{
+    return mainWindow ? mainWindow->IsConnected() : loggedIn.load();
 }

@@ -1,11 +1,16 @@
 // Client: ticker lines when a Level 2 update moves the best price of a symbol the trader holds (or
-// marks as a phantom position), coloured by whether the move helps or hurts the position.
+// marks as a phantom position), coloured by whether the move helps or hurts the position; and the calls
+// that reach the ticker windows, as events their kind answers: the ticker takes the ticker lines and the
+// phantom symbols, the personal tickers the lines of their symbols.
 
 #include "session/Client.h"
 
 #include "foundation/PriceText.h"
 #include "marketdata/CStockCache.h"
 #include "protocol/DataRecords.h"
+#include "session/CBaseDlg.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
@@ -128,4 +133,21 @@ COLORREF Client::GetLastMoveColor()
 {
     std::lock_guard<std::mutex> lock(orderStateLock);
     return lastMoveColor;
+}
+
+// Windows leave the open list under the object lock before they are destroyed, so a window reached here
+// lives while its handler runs. The lock is recursive: the window may call the session back.
+
+void Client::AddPersonalTickerLine(const std::string& symbol, const std::string& text, COLORREF color)
+{
+    PersonalTickerLine line{symbol, text, color};
+    CSingleLock lock(objectLock);
+    CWindowEvents::DeliverToEach(openWindows, line);
+}
+
+void Client::UpdateTickerPhantom(const std::string& symbol, bool shown, bool clearAll)
+{
+    PhantomPositionChanged changed{symbol, shown, clearAll};
+    CSingleLock lock(objectLock);
+    CWindowEvents::DeliverToFirst(openWindows, changed);
 }

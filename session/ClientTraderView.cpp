@@ -1,5 +1,5 @@
-// What the trader view reads from the session: copies taken under each map's lock, the P&L baselines
-// and the reset flags its menu sets.
+// What the trader view reads from the session: copies taken under each map's lock (the flat positions
+// of its Positions page among them), the P&L baselines and the reset flags its menu sets.
 
 #include "platform/core/CSingleLock.h"
 #include "session/Client.h"
@@ -62,4 +62,20 @@ void Client::GetPnLResetFlags(bool& open, bool& closed)
     CSingleLock lock(objectLock);
     open = resetOpenPnl;
     closed = resetClosedPnl;
+}
+
+std::vector<CMsgPosition> Client::GetFlatPositions()
+{
+    CSingleLock lock(flatPositionsLock);
+    std::vector<CMsgPosition> out;
+    out.reserve(flatPositions.size());
+    for (const auto& [symbol, position] : flatPositions)
+        out.push_back(*position);
+    return out;
+}
+
+void Client::SetOpenPnlBase(double value)
+{
+    CSingleLock lock(objectLock);
+    openPnlBase = static_cast<float>(value);
 }
