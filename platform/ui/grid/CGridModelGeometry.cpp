@@ -6,6 +6,18 @@
 
 namespace {
 using Guard = std::lock_guard<CCriticalSection>;
+
+// One axis of EnsureVisible: the scroll position that shows the span [start, end) past the fixed
+// extent within the client extent. A span longer than the client shows its start.
+int ScrollToShow(int pos, int start, int end, int fixedExtent, int clientExtent, int limit)
+{
+    if (start - pos < fixedExtent)
+        pos = start - fixedExtent;
+    else if (end - pos > clientExtent)
+        pos = std::min(end - clientExtent, start - fixedExtent);
+    return std::clamp(pos, 0, limit);
+}
+
 }  // namespace
 
 void CGridModel::SetClientSize(int width, int height)
@@ -158,28 +170,16 @@ bool CGridModel::EnsureVisible(int row, int column)
         const int rows = static_cast<int>(m_rows.size());
         const int cols = static_cast<int>(m_colWidths.size());
         if (row >= m_fixedRows && row < rows) {
-            const int fixedH = RowTop(std::min(m_fixedRows, rows));
             const int top = RowTop(row);
-            const int bottom = top + RowShownHeight(row);
-            int y = m_scrollY;
-            if (top - y < fixedH)
-                y = top - fixedH;
-            else if (bottom - y > m_clientH)
-                y = std::min(bottom - m_clientH, top - fixedH);
-            y = std::clamp(y, 0, UserScrollLimit(SB_VERT));
+            const int y = ScrollToShow(m_scrollY, top, top + RowShownHeight(row), RowTop(std::min(m_fixedRows, rows)),
+                                       m_clientH, UserScrollLimit(SB_VERT));
             moved |= y != m_scrollY;
             m_scrollY = y;
         }
         if (column >= m_fixedCols && column < cols) {
-            const int fixedW = ColumnLeft(std::min(m_fixedCols, cols));
             const int left = ColumnLeft(column);
-            const int right = left + m_colWidths[static_cast<std::size_t>(column)];
-            int x = m_scrollX;
-            if (left - x < fixedW)
-                x = left - fixedW;
-            else if (right - x > m_clientW)
-                x = std::min(right - m_clientW, left - fixedW);
-            x = std::clamp(x, 0, UserScrollLimit(SB_HORZ));
+            const int x = ScrollToShow(m_scrollX, left, left + m_colWidths[static_cast<std::size_t>(column)],
+                                       ColumnLeft(std::min(m_fixedCols, cols)), m_clientW, UserScrollLimit(SB_HORZ));
             moved |= x != m_scrollX;
             m_scrollX = x;
         }
