@@ -121,14 +121,10 @@ int CIndicationsDlg::Precision() const
 
 void CIndicationsDlg::ApplyColumnSettings(const std::string& given)
 {
-    std::string text = given;
-    while (!text.empty() && text.back() == ';')
-        text.pop_back();
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        if (!ApplyScannerColumnLayout(m_Grid, text, kColumnCount, ScannerLayoutRule::kIndexFallback))
-            return;
-    }
+    const std::string text =
+        ApplyScannerColumnSettings(m_Grid, WindowLock(), given, kColumnCount, ScannerLayoutRule::kIndexFallback);
+    if (text.empty())
+        return;
     ReplaceSettingsSection(text, 0);
 }
 

@@ -102,14 +102,10 @@ void CSecurityStatusDlg::RequestStatuses()
 
 void CSecurityStatusDlg::ApplyColumnSettings(const std::string& given)
 {
-    std::string text = given;
-    while (!text.empty() && text.back() == ';')
-        text.pop_back();
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        if (!ApplyScannerColumnLayout(m_Grid, text, kColumnCount, ScannerLayoutRule::kStrict))
-            return;
-    }
+    const std::string text =
+        ApplyScannerColumnSettings(m_Grid, WindowLock(), given, kColumnCount, ScannerLayoutRule::kStrict);
+    if (text.empty())
+        return;
     ReplaceSettingsSection(text, 0);
 }
 

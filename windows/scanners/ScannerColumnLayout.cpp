@@ -54,3 +54,13 @@ bool ApplyScannerColumnLayout(CGridCtrl& grid, const std::string& text, int colu
     grid.ExpandColumnsToFit(true);
     return true;
 }
+
+std::string ApplyScannerColumnSettings(CGridCtrl& grid, std::recursive_mutex& windowLock, const std::string& section,
+                                       int columnCount, ScannerLayoutRule rule)
+{
+    std::string text = section;
+    while (!text.empty() && text.back() == ';')
+        text.pop_back();
+    std::lock_guard<std::recursive_mutex> lock(windowLock);
+    return ApplyScannerColumnLayout(grid, text, columnCount, rule) ? text : std::string();
+}

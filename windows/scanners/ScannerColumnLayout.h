@@ -6,8 +6,9 @@
 //   - kStrict (security status, market filter): a name that matches no column sets no width and moves
 //     nothing, but a non-zero width still advances the next visible position; a negative width keeps the column's
 //     width, and the column still counts as shown and is moved.
-// Interface thread, under the window's lock.
+// Interface thread, under the window's lock (ApplyScannerColumnSettings takes it).
 
+#include <mutex>
 #include <string>
 
 class CGridCtrl;
@@ -19,3 +20,7 @@ int ScannerColumnByName(const CGridCtrl& grid, const std::string& name);
 // Applies "name,width,..." (without its ";") to the grid's columnCount columns and widens them to
 // fill the client width. False for an empty text (nothing changes).
 bool ApplyScannerColumnLayout(CGridCtrl& grid, const std::string& text, int columnCount, ScannerLayoutRule rule);
+// A window's column settings section: drops its ";" ends and applies the rest under the window's lock.
+// Returns the text the window's settings keep as their column section; empty when nothing changed.
+std::string ApplyScannerColumnSettings(CGridCtrl& grid, std::recursive_mutex& windowLock, const std::string& section,
+                                       int columnCount, ScannerLayoutRule rule);
