@@ -8,14 +8,12 @@
 #include "platform/ui/ModalService.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartMenuRules.h"
+#include "windows/charts/model/ChartRules.h"
 #include "windows/charts/model/IndicatorTable.h"
 #include "windows/charts/model/IndicatorText.h"
 
 namespace {
 
-constexpr int kIndicatorObject = 497;  // the control's object kind of an indicator line
-constexpr int kLineStyle = 502;
-constexpr int kTicks = 5;
 constexpr int kMinRebuildRecords = 10;
 
 bool SameNoCase(const std::string& a, const std::string& b)
@@ -42,7 +40,7 @@ int CChart::FindCheckedEntry(const std::string& text) const
 void CChart::OnSelChangeIndicator()
 {
     const std::string symbol = chart.GetSymbol();
-    const std::string source = kind == kTicks ? symbol : symbol + ".close";
+    const std::string source = kind == CHART_TICKS ? symbol : symbol + ".close";
     const int position = indicatorCombo.GetCurSel();
     const std::string entry = position >= 0 ? indicatorCombo.GetLBText(position) : std::string();
     if (entry == "OverLay Stocks%" || entry == "OverLay Stocks") {
@@ -83,7 +81,7 @@ void CChart::RecordIndicator(int indicatorKind, const std::string& name)
     const int position = indicatorCombo.FindStringExact(IndicatorDisplayName(indicatorKind));
     if (position >= 0)
         indicatorCombo.SetCheck(position, 1);
-    const int colour = static_cast<int>(chart.GetObjectColor(kIndicatorObject, name));
+    const int colour = static_cast<int>(chart.GetObjectColor(charts::kIndicatorObject, name));
     const int symbolPanel = chart.GetSeriesPanel(chart.GetSymbol());
     const int panel = chart.GetSeriesPanel(name);
     IndParam p(name, panel, indicatorKind, colour);
@@ -110,7 +108,7 @@ void CChart::RecordIndicator(int indicatorKind, const std::string& name)
     }
     if (charts::CarriesColour2(indicatorKind))
         p.colour2 = static_cast<int>(
-            chart.GetObjectColor(kIndicatorObject, name + charts::Colour2SourceCompanion(indicatorKind)));
+            chart.GetObjectColor(charts::kIndicatorObject, name + charts::Colour2SourceCompanion(indicatorKind)));
     indicators.Add(name, std::move(p));
 }
 
@@ -221,13 +219,13 @@ void CChart::RebuildIndicators()
     const int n = indicators.GetCount();
     const int selected = barStyleCombo.GetCurSel();
     const int style = selected >= 0 ? static_cast<int>(barStyleCombo.GetItemData(selected)) : 0;
-    const std::string shown = kind == kTicks ? symbol : symbol + ".close";
+    const std::string shown = kind == CHART_TICKS ? symbol : symbol + ".close";
     if (!symbol.empty())
         pricePanel = chart.GetSeriesPanel(shown);
     const int records = chart.GetSeriesRecordCount(shown);
     if (records < kMinRebuildRecords)
         return;
-    const bool lineOrOverlay = overlayOn.load() || style == kLineStyle;
+    const bool lineOrOverlay = overlayOn.load() || style == charts::kStyleLine;
 
     indicators.MoveFirst();
     for (int i = 0; i < n; ++i) {
@@ -247,7 +245,7 @@ void CChart::RebuildIndicators()
         }
         if (!SameNoCase(base, symbol))
             base = symbol;
-        if (kind != kTicks)
+        if (kind != CHART_TICKS)
             base += suffix;
 
         const charts::RebuildRule rule = charts::IndicatorRebuildRule(p.kind);
@@ -282,7 +280,7 @@ void CChart::RebuildIndicators()
         if (!chart.AddIndicator(p.kind, p.name, panel, FALSE))
             continue;
         if (rule.colourBeforeSource)
-            chart.SetObjectColor(kIndicatorObject, p.name, static_cast<COLORREF>(p.colour));
+            chart.SetObjectColor(charts::kIndicatorObject, p.name, static_cast<COLORREF>(p.colour));
         chart.SetIndicatorText(p.name, 1, base);
         const auto& types = charts::IndicatorParamTypes(p.kind);
         for (size_t k = 0; k < types.size(); ++k) {
@@ -302,9 +300,9 @@ void CChart::RebuildIndicators()
             }
         }
         if (!rule.colourBeforeSource)
-            chart.SetObjectColor(kIndicatorObject, p.name, static_cast<COLORREF>(p.colour));
+            chart.SetObjectColor(charts::kIndicatorObject, p.name, static_cast<COLORREF>(p.colour));
         for (const std::string& companion : charts::Colour2Companions(p.kind))
-            chart.SetObjectColor(kIndicatorObject, p.name + companion, static_cast<COLORREF>(p.colour2));
+            chart.SetObjectColor(charts::kIndicatorObject, p.name + companion, static_cast<COLORREF>(p.colour2));
         chart.SetSeriesLineWidth(p.name, lineWidth);
         if (rule.retargetSecondSource) {
             const std::string second = p.GetString(2);

@@ -10,6 +10,7 @@
 #include "session/ISessionMarketData.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartLiveRules.h"
+#include "windows/charts/model/ChartRules.h"
 
 LRESULT CChart::OnTickData(WPARAM, LPARAM tradePointer)
 {
@@ -95,7 +96,7 @@ void CChart::UpdateLastBar(const std::string& s, double, float price, int32_t si
     if (v >= 0)
         chart.SetValue(volume, r, v + size);
     if (price != c) {
-        if (!overlayOn.load() && barStyleCode != 502) {
+        if (!overlayOn.load() && barStyleCode != charts::kStyleLine) {
             const float low = static_cast<float>(chart.GetValue(s + ".low", r));
             const float high = static_cast<float>(chart.GetValue(s + ".high", r));
             if (price < low)

@@ -14,9 +14,8 @@
 namespace {
 
 constexpr UINT kChartMenu = 317, kIndexMenu = 341, kSeriesMenu = 139, kObjectMenu = 140;
-constexpr int kIndicatorObject = 497;
 
-bool IsSeriesObject(int kind) { return kind == kIndicatorObject || (kind >= 500 && kind <= 503); }
+bool IsSeriesObject(int kind) { return kind == charts::kIndicatorObject || (kind >= 500 && kind <= 503); }
 bool IsDrawnObject(int kind) { return kind == 504 || kind == 505 || kind == 601 || kind == 604; }
 
 }  // namespace
@@ -271,7 +270,7 @@ void CChart::OnItemRightClick(int objectKind, const std::string& name, int x, in
 
 void CChart::OnDeleteSeries()
 {
-    if (clickedKind == kIndicatorObject)
+    if (clickedKind == charts::kIndicatorObject)
         RemoveIndicator(clickedName);
     else
         RemoveSymbolSeries(clickedName);

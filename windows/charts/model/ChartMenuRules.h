@@ -16,6 +16,8 @@ enum class ChartSubmenu { Interval = 0, BarStyle = 1, Indicator = 2, LineStudy =
                           Remove = 23 };
 
 constexpr int kCmdRemoveAll = 33181;
+// The chart control's object kind of an indicator line (its series menu and its colours).
+constexpr int kIndicatorObject = 497;
 // "RemoveAll" and ten further entries: 33192 on are other commands of the menu (33194 "Tick").
 constexpr int kRemoveEntryLimit = 11;
 
