@@ -117,7 +117,7 @@ TEST_F(LinkingTest, CyclingOpensTheFirstWindowOfAKindWhenThereIsNone)
 {
     CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
     keys.RemoveAll();
-    ASSERT_TRUE(keys.AddKey(640, MakeKeyValue(0x74, 0)));
+    ASSERT_TRUE(keys.AddKey(CMD_SET_PERSONAL_STOCK_SORTER_FOCUS, MakeKeyValue(0x74, 0)));
     const UINT f5 = 0x74u << 16;
     EXPECT_EQ(m_client->FindDialog(WT_STOCK_SORTER), nullptr);
     EXPECT_EQ(m_client->OnKey(0, f5, 0, nullptr), 1);

@@ -168,7 +168,9 @@ protected:
         m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
         CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
         keys.RemoveAll();
-        const std::pair<int, uint16_t> bindings[] = {{601, kF5}, {602, kF6}, {633, kF7}, {642, kF8}, {604, kF9}};
+        const std::pair<int, uint16_t> bindings[] = {{CMD_CANCEL_OLDEST_ORDER, kF5},   {CMD_CANCEL_LAST_ORDER, kF6},
+                                                     {CMD_INSIDE_MOVES, kF7},          {CMD_CANCEL_ALL_BUY_ORDERS, kF8},
+                                                     {CMD_CANCEL_ALL_ORDERS, kF9}};
         for (const auto& [command, key] : bindings)
             ASSERT_TRUE(keys.AddKey(command, MakeKeyValue(key, 0)));
     }

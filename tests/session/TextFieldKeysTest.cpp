@@ -169,8 +169,8 @@ TEST_F(TextFieldKeysTest, TypingKeysStayInTextFieldsOfEveryWindowButTheLevel2Mon
 TEST_F(TextFieldKeysTest, ASentenceTypedIntoACommentStaysThereWhileCtrlAndFunctionKeysStillWork)
 {
     CKeyMap& map = m_client->GetSettings()->layout.keyMap;
-    ASSERT_TRUE(map.AddKey(621, MakeKeyStroke(VK_SPACE).scanCode));  // "Prev MM", the session's key
-    ASSERT_TRUE(map.AddKey(620, MakeKeyStroke(VK_TAB).scanCode));    // "Next MM"
+    ASSERT_TRUE(map.AddKey(CMD_PREVIOUS_MM_DIALOG, MakeKeyStroke(VK_SPACE).scanCode));  // "Prev MM", the session's key
+    ASSERT_TRUE(map.AddKey(CMD_NEXT_MM_DIALOG, MakeKeyStroke(VK_TAB).scanCode));    // "Next MM"
     CWnd* comment = m_alerts->GetDlgItem(static_cast<int>(kEdit));
     comment->SetFocus();
     m_alerts->keys.clear();
@@ -198,7 +198,7 @@ TEST_F(TextFieldKeysTest, ASentenceTypedIntoACommentStaysThereWhileCtrlAndFuncti
 
     // A key with Ctrl still reaches the key map from inside the field: bound to "Prev MM", it hops.
     map.RemoveAll();
-    ASSERT_TRUE(map.AddKey(621, MakeKeyValue(static_cast<std::uint16_t>(MakeKeyStroke('P').scanCode), KEYFLAG_LCTRL)));
+    ASSERT_TRUE(map.AddKey(CMD_PREVIOUS_MM_DIALOG, MakeKeyValue(static_cast<std::uint16_t>(MakeKeyStroke('P').scanCode), KEYFLAG_LCTRL)));
     comment->DeliverKeyStroke(Stroke('P', false, true));
     ResetKeyState();
     EXPECT_TRUE(LogMentions("<Prev MM> Key Pressed"));

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/SysColors.h"
 #include "session/ISessionRecords.h"
@@ -10,13 +11,6 @@
 #include "session/WindowKinds.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
-
-namespace {
-
-constexpr int kCommandFullHeight = 625;
-constexpr int kCommandCopyExecutions = 630;
-
-}  // namespace
 
 CExecutionsDlg::CExecutionsDlg(Client* client, const WINDOW_SETTINGS& settings)
     : CBlotterDlg(client, settings, kStyleList)
@@ -115,11 +109,11 @@ int CExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
         return 0;
     const int command = SessionSettings()->GetSettings()->layout.keyMap.GetCommand(
         static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), WT_EXECUTIONS);
-    if (command == kCommandFullHeight) {
+    if (command == CMD_MAXIMIZE_RESTORE_WINDOW) {
         ToggleFullHeight();
         return 1;
     }
-    if (command == kCommandCopyExecutions) {
+    if (command == CMD_COPY_EXECUTIONS) {
         CopyExecutionsToClipboard();
         return 1;
     }

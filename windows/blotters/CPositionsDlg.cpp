@@ -1,6 +1,7 @@
 #include "windows/blotters/CPositionsDlg.h"
 
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessagePtr.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr COLORREF kListBack = RGB(0, 0, 82);
 const char* const kHeaderTexts[6] = {"Symbol", "Side", "Size", "Price", "Profit/MM", "Feed"};
-
-enum : int {
-    kCommandFullHeight = 625,
-    kCommandMoveUp1 = 702,
-    kCommandMoveUp2 = 703,
-    kCommandMoveDown1 = 704,
-    kCommandMoveDown2 = 705,
-    kCommandCancelSelected = 706,
-};
 
 }  // namespace
 
@@ -229,12 +221,12 @@ int CPositionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
     const int command = SessionSettings()->GetSettings()->layout.keyMap.GetCommand(
         static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), WT_POSITIONS);
     switch (command) {
-    case kCommandFullHeight: ToggleFullHeight(); return 1;
-    case kCommandMoveUp1:
-    case kCommandMoveUp2: MoveSelection(false); return 1;
-    case kCommandMoveDown1:
-    case kCommandMoveDown2: MoveSelection(true); return 1;
-    case kCommandCancelSelected: CancelSelectedOrder(); return 1;
+    case CMD_MAXIMIZE_RESTORE_WINDOW: ToggleFullHeight(); return 1;
+    case CMD_MOVE_UP_NO_1:
+    case CMD_MOVE_UP_NO_2: MoveSelection(false); return 1;
+    case CMD_MOVE_DOWN_NO_1:
+    case CMD_MOVE_DOWN_NO_2: MoveSelection(true); return 1;
+    case CMD_CANCEL_SELECTED_ORDER: CancelSelectedOrder(); return 1;
     default: return 0;
     }
 }

@@ -20,7 +20,7 @@ bool CMaximizeRestoreKey::Handle(Client* client, CWnd& window, UINT keyData, UIN
 {
     const UINT asReceived = m_repeat ? keyData | kPreviousKeyState : keyData;
     m_repeat = false;
-    if (WindowKeyCommand(client, asReceived, modifiers, context) != kCmdMaximizeRestore)
+    if (WindowKeyCommand(client, asReceived, modifiers, context) != CMD_MAXIMIZE_RESTORE_WINDOW)
         return false;
     FlipFullHeight(window, fullHeight, restore);
     return true;

@@ -3,12 +3,11 @@
 // first press keeps the window's left edge and width and gives it the work area's full height, the
 // next puts it back at the rectangle its settings record keeps.
 
+#include "hotkeys/CommandType.h"
 #include "platform/core/WinTypes.h"
 
 class Client;
 class CWnd;
-
-constexpr int kCmdMaximizeRestore = 625;
 
 // The command the profile's key map gives a key press in a window's key context; 0 without settings.
 int WindowKeyCommand(Client* client, UINT keyData, UINT modifiers, unsigned long context);

@@ -167,7 +167,7 @@ void CEcnExecutionsDlg::OnMessage(const CMessage* message)
 int CEcnExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
     const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
-    if (command != kCmdMaximizeRestore)
+    if (command != CMD_MAXIMIZE_RESTORE_WINDOW)
         return 0;
     FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
     return 1;

@@ -27,7 +27,6 @@ constexpr UINT kCmdRefresh = 33108;
 constexpr UINT kCmdChangeFont = 33222;
 constexpr UINT kCmdShowFourDecimals = 33372;
 constexpr UINT kRerunList = WM_APP + 134;
-constexpr int32_t kChartNotice = 500;
 const char* const kSampleFour = "$COMPQ: 9,900.99   -99.00";
 const char* const kSampleTwo = "$COMPQ: 9,900.90   -99.00";
 
@@ -53,7 +52,8 @@ const CMessageMap* CIndicesDlg::GetMessageMap() const
 
 bool CIndicesDlg::AcceptsMessage(int32_t type)
 {
-    return type == M_SYMBOL_DATA || type == M_TRADE || type == kChartNotice || type == 501 || type == 508;
+    return type == M_SYMBOL_DATA || type == M_TRADE || type == M_CHART_NOTICE || type == M_CHART_REQUEST ||
+           type == M_CHART_CACHE_LAST;
 }
 
 void CIndicesDlg::OnMessage(const CMessage* message)
@@ -67,7 +67,7 @@ void CIndicesDlg::OnMessage(const CMessage* message)
     case M_TRADE:
         OnTrade(*static_cast<const CMsgTrade*>(message));
         break;
-    case kChartNotice:
+    case M_CHART_NOTICE:
         // The list shows and hides controls: that is the interface thread's work.
         if (m_bInitialised && !m_bRerunPosted.exchange(true) && !PostMessage(kRerunList))
             m_bRerunPosted.store(false);

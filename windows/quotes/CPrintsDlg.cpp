@@ -299,7 +299,7 @@ void CPrintsDlg::OnMessage(const CMessage* message)
 int CPrintsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
     const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
-    if (command == kCmdMaximizeRestore) {
+    if (command == CMD_MAXIMIZE_RESTORE_WINDOW) {
         FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
         return 1;
     }

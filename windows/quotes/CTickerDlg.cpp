@@ -115,7 +115,7 @@ void CTickerDlg::OnMessage(const CMessage* message)
 
 int CTickerDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (WindowKeyCommand(m_pClient, keyData, modifiers, 134) != kCmdMaximizeRestore)
+    if (WindowKeyCommand(m_pClient, keyData, modifiers, 134) != CMD_MAXIMIZE_RESTORE_WINDOW)
         return 0;
     FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
     return 1;

@@ -728,7 +728,7 @@ void CVenueBookBase::StoreCommonSettings()
 int CVenueBookBase::OnKey(UINT, UINT keyData, UINT modifiers)
 {
     const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KeyContext());
-    if (command == kCmdMaximizeRestore) {
+    if (command == CMD_MAXIMIZE_RESTORE_WINDOW) {
         FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
         return 1;
     }

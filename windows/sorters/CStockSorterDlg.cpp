@@ -1543,7 +1543,8 @@ int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
     int command = WindowKeyCommand(m_pClient, keyData, modifiers, 138);
     if (command == 0) {
         const int level2 = WindowKeyCommand(m_pClient, keyData, modifiers, 129);
-        if (level2 == 603 || level2 == 644 || level2 == 645 || (level2 >= 658 && level2 <= 667))
+        if (level2 == CMD_CANCEL_SYMBOL_ORDERS || level2 == CMD_CANCEL_SYMBOL_BUY_ORDERS ||
+            level2 == CMD_CANCEL_SYMBOL_SELL_ORDERS || (level2 >= CMD_COVER_25_PCT && level2 <= CMD_ADD_CUSTOM))
             command = level2;
     }
     auto log = [&](const char* name) {

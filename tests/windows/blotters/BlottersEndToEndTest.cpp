@@ -35,8 +35,8 @@ protected:
     void CancelSelected()
     {
         if (m_list->Rows().SelectedIndex() < 0)
-            PressCommand(m_positions, 704);
-        PressCommand(m_positions, 706);
+            PressCommand(m_positions, CMD_MOVE_DOWN_NO_1);
+        PressCommand(m_positions, CMD_CANCEL_SELECTED_ORDER);
     }
 
     CPositionsDlg* m_positions = nullptr;

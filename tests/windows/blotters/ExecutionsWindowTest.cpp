@@ -122,14 +122,14 @@ TEST_F(ExecutionsWindowTest, CopyPutsTheRowsOnTheClipboard)
     CExecutionsDlg* window = OpenExecutions();
     ASSERT_NE(window, nullptr);
     const std::string header = "Time\tSymbol\tSide\tPrice\tSize\tMarket Maker\tFeed\tPosition\tOrderRef#\r\n";
-    EXPECT_EQ(PressCommand(window, 630), 1);
+    EXPECT_EQ(PressCommand(window, CMD_COPY_EXECUTIONS), 1);
     EXPECT_EQ(GetClipboardText(), header) << "header only when there are no rows";
     window->AddExecutionRow(LocalExecution(7, "/ESZ", 2, -100), true);
     window->AddExecutionRow(LocalExecution(8, "MSFT", 4, 0), true);
     ASSERT_TRUE(window->CopyExecutionsToClipboard());
     EXPECT_EQ(GetClipboardText(), header + "00:00:00\tMSFT\tCVR\t10.2500\t100\tNSDQ\tINET\t0\tR8\r\n"
                                            "00:00:00\t/ESZ\tSELL\t10.2500\t100\tNSDQ\tINET\t-100\tR7\r\n");
-    EXPECT_EQ(PressCommand(window, 701), 0) << "other commands are left to the caller";
+    EXPECT_EQ(PressCommand(window, CMD_SET_TRADER_VIEW_FOCUS), 0) << "other commands are left to the caller";
 }
 
 TEST_F(ExecutionsWindowTest, LayoutRescalesOnlyAboveFiveHundredPixels)

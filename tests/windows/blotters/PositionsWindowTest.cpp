@@ -57,20 +57,20 @@ TEST_F(PositionsWindowTest, SelectionKeysAndTheCancelKey)
 {
     Feed(LocalOrder("MSFT", 1, 11));
     Feed(LocalOrder("IBM", 2, 22));   // rows: P IBM, O 22, P MSFT, O 11
-    EXPECT_EQ(PressCommand(m_window, 706), 1) << "without a selection the key is used and nothing is sent";
-    EXPECT_EQ(PressCommand(m_window, 704), 1);
+    EXPECT_EQ(PressCommand(m_window, CMD_CANCEL_SELECTED_ORDER), 1) << "without a selection the key is used and nothing is sent";
+    EXPECT_EQ(PressCommand(m_window, CMD_MOVE_DOWN_NO_1), 1);
     EXPECT_EQ(m_list->Rows().SelectedIndex(), 1);
-    EXPECT_EQ(PressCommand(m_window, 705), 1);
+    EXPECT_EQ(PressCommand(m_window, CMD_MOVE_DOWN_NO_2), 1);
     EXPECT_EQ(m_list->Rows().SelectedIndex(), 3);
-    EXPECT_EQ(PressCommand(m_window, 703), 1);
+    EXPECT_EQ(PressCommand(m_window, CMD_MOVE_UP_NO_2), 1);
     EXPECT_EQ(m_list->Rows().SelectedIndex(), 1);
-    EXPECT_EQ(PressCommand(m_window, 702), 1);
+    EXPECT_EQ(PressCommand(m_window, CMD_MOVE_UP_NO_1), 1);
     EXPECT_EQ(m_list->Rows().SelectedIndex(), -1) << "no wrap-around";
-    EXPECT_EQ(PressCommand(m_window, 701), 0) << "another command is left to the caller";
+    EXPECT_EQ(PressCommand(m_window, CMD_SET_TRADER_VIEW_FOCUS), 0) << "another command is left to the caller";
 
-    PressCommand(m_window, 704);
+    PressCommand(m_window, CMD_MOVE_DOWN_NO_1);
     const size_t before = CancelsSent();
-    PressCommand(m_window, 706);
+    PressCommand(m_window, CMD_CANCEL_SELECTED_ORDER);
     // The row is cancel-pending at once, before anything came back.
     EXPECT_EQ(RowKinds(m_window)[1], "O 0000000022 *");
     ASSERT_TRUE(WaitFor([&] { return CancelsSent() == before + 1; }));
@@ -92,14 +92,14 @@ TEST_F(PositionsWindowTest, MaximiseAndRestore)
 {
     RECT before;
     m_window->GetWindowRect(&before);
-    EXPECT_EQ(PressCommand(m_window, 625), 1);
+    EXPECT_EQ(PressCommand(m_window, CMD_MAXIMIZE_RESTORE_WINDOW), 1);
     RECT full;
     m_window->GetWindowRect(&full);
     const RECT work = GetWorkArea();
     EXPECT_EQ(full.top, 0);
     EXPECT_EQ(full.bottom - full.top, work.bottom - work.top);
     EXPECT_EQ(full.left, before.left);
-    PressCommand(m_window, 625);
+    PressCommand(m_window, CMD_MAXIMIZE_RESTORE_WINDOW);
     RECT after;
     m_window->GetWindowRect(&after);
     EXPECT_EQ(after.top, before.top);

@@ -429,12 +429,12 @@ TEST_F(TraderViewAllTest, CancelsOrderStatusAndKeys)
     SelectRows(RowOf(e), RowOf(e));
     const size_t before = SentCancels().size();
     m_view->GetSheet()->SetActivePage(m_view->GetSheet()->GetCancelsPage());
-    PressCommand(m_view, 706);
+    PressCommand(m_view, CMD_CANCEL_SELECTED_ORDER);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(SentCancels().size(), before);
     m_view->GetSheet()->SetActivePage(m_page);
     SelectRows(RowOf(e), RowOf(e));
-    PressCommand(m_view, 706);
+    PressCommand(m_view, CMD_CANCEL_SELECTED_ORDER);
     ASSERT_TRUE(WaitFor([&] { return SentCancels().size() == before + 1; }));
     const CMsgCancel sent = SentCancels().back();
     EXPECT_EQ(sent.serverId, e);
@@ -465,7 +465,7 @@ TEST_F(TraderViewAllTest, DeskFillsStepsAndMarketReplacesEndToEnd)
     EXPECT_EQ(Cell(id, kAllPosSize).text, "200");
 
     SelectRows(RowOf(id), RowOf(id));
-    PressCommand(m_view, 708);
+    PressCommand(m_view, CMD_OPEN_ORDER_INCREASE_SIZE_TO_NEXT_100);
     ASSERT_TRUE(WaitFor([&] { return SentReplaces().size() == 1; }));
     EXPECT_EQ(SentReplaces()[0].quantity, 500);
     ASSERT_TRUE(WaitFor([&] { return Cell(id, kAllSize).text == "500"; })) << "the desk changed the order in place";

@@ -213,7 +213,7 @@ TEST_F(TraderViewPositionsEndToEnd, OrderCommandsAndStopsAtTheDesk)
     Select({"AAPL", "IBM"});
     CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
     keys.RemoveAll();
-    keys.AddKey(676, 0x53);
+    keys.AddKey(CMD_STOP_ORDER_FROM_POSITIONS, 0x53);
     m_page->OnKey(0x53, 0x53u << 16, 0);
     ASSERT_TRUE(WaitFor([&] { return SentOrders().size() == orders + 2; }));
     const std::vector<CMsgOrder> all = SentOrders();

@@ -29,20 +29,20 @@ protected:
         CKeyMap& map = s.layout.keyMap;
         map.RemoveAll();
         map.AddKey(CMD_ARCA_LIMIT_BUY, ScanOf(VK_F2));
-        map.AddKey(109, ScanOf(VK_F3));  // "ARCA Limit Sell": also the trader key's shortcut
+        map.AddKey(CMD_ARCA_LIMIT_SELL, ScanOf(VK_F3));  // "ARCA Limit Sell": also the trader key's shortcut
         map.AddKey(CMD_ARCA_BOX_BUY, ScanOf(VK_F4));
         map.AddKey(CMD_ARCA_BOX_SELL, MakeKeyValue(static_cast<std::uint16_t>(ScanOf(VK_F4)), KEYFLAG_LSHIFT));
         map.AddKey(CMD_PREFERENCE_BOX_BUY, ScanOf(VK_F5));
         map.AddKey(CMD_SMART_SWEEP_SMALL_BUY, ScanOf(VK_F6));
         map.AddKey(CMD_CANCEL_SYMBOL_ORDERS, ScanOf(VK_F7));
         map.AddKey(CMD_LOCATE_STOCK, ScanOf(VK_F8));
-        map.AddKey(829, ScanOf(VK_F9));  // "ARCA NOW Buy"
+        map.AddKey(CMD_ARCA_NOW_BUY, ScanOf(VK_F9));  // "ARCA NOW Buy"
         map.AddKey(CMD_ORDER_EXECUTION_NO_1, ScanOf(VK_RETURN));
-        map.AddKey(620, ScanOf(VK_F10));  // "Next MM Dialog" (the session's key)
-        map.AddKey(619, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
-        map.AddKey(652, ScanOf(VK_F12));  // "News 1"
+        map.AddKey(CMD_NEXT_MM_DIALOG, ScanOf(VK_F10));  // "Next MM Dialog" (the session's key)
+        map.AddKey(CMD_TOGGLE_WINDOW_CAPTION, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
+        map.AddKey(CMD_NEWS_1, ScanOf(VK_F12));  // "News 1"
         map.AddKey(CMD_LOT_1000, ScanOf(VK_F1));
-        map.AddKey(293, MakeKeyValue(static_cast<std::uint16_t>(ScanOf(VK_F2)), KEYFLAG_LSHIFT));  // "ARCA Box Half Sell Bid"
+        map.AddKey(CMD_ARCA_BOX_HALF_SELL_BID, MakeKeyValue(static_cast<std::uint16_t>(ScanOf(VK_F2)), KEYFLAG_LSHIFT));  // "ARCA Box Half Sell Bid"
         s.newsUrl[0] = "http://news.test/q=%s&n=%s%n";
         s.layout.traderKeys["Sell Day"] = "TRADER_KEY_ARCA_LIMIT_BUY_DAY,F3,,";
         s.orderDefaults.defaultLotSize = 300;

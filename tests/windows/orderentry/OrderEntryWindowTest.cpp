@@ -296,7 +296,8 @@ TEST_F(OrderEntryWindowTest, HotkeysSetSizesAndStepPrices)
     CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
     keys.RemoveAll();
     const UINT vks[] = {VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F11};
-    const int commands[] = {324, 605, 612, 617, 671, 301};
+    const int commands[] = {CMD_LOT_15000,       CMD_INCREASE_PRICE_P1,           CMD_DECREASE_PRICE_P05,
+                            CMD_REDUCE_SIZE_TO_NEXT_100, CMD_INCREASE_SIZE_TO_NEXT_CUSTOM, CMD_LOT_100};
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(keys.AddKey(commands[i], KeyCodeFromLParam(static_cast<uint32_t>(MakeKeyStroke(vks[i]).LParam()))));
     auto press = [&](UINT id, UINT vk) {

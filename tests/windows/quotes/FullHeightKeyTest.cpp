@@ -31,7 +31,7 @@ TEST_P(FullHeightKeyTest, StretchesToTheWorkAreaAndComesBack)
     ASSERT_NE(w, nullptr);
     const RECT before = Frame(w);
 
-    EXPECT_EQ(PressCommand(w, 625), 1);
+    EXPECT_EQ(PressCommand(w, CMD_MAXIMIZE_RESTORE_WINDOW), 1);
     const RECT full = Frame(w);
     const RECT work = GetWorkArea();
     EXPECT_EQ(full.left, before.left);
@@ -39,22 +39,22 @@ TEST_P(FullHeightKeyTest, StretchesToTheWorkAreaAndComesBack)
     EXPECT_EQ(full.top, 0);
     EXPECT_EQ(full.bottom - full.top, work.bottom - work.top);
 
-    EXPECT_EQ(PressCommand(w, 625), 1);
+    EXPECT_EQ(PressCommand(w, CMD_MAXIMIZE_RESTORE_WINDOW), 1);
     const RECT after = Frame(w);
     EXPECT_EQ(after.right - after.left, before.right - before.left);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
     EXPECT_NE(after.top, 0);
 
     // Another command is not the window's.
-    EXPECT_EQ(PressCommand(w, 624), 0);
+    EXPECT_EQ(PressCommand(w, CMD_SWITCH_FOCUS_BETWEEN_MM_AND_OE), 0);
 
     // Stretched again and dragged sideways by the trader: the end of that move must not become the
     // rectangle the key restores.
-    ASSERT_EQ(PressCommand(w, 625), 1);
+    ASSERT_EQ(PressCommand(w, CMD_MAXIMIZE_RESTORE_WINDOW), 1);
     const RECT moved = Frame(w);
     w->MoveWindow(moved.left + 50, moved.top, moved.right - moved.left, moved.bottom - moved.top);
     w->OnExitSizeMove();
-    ASSERT_EQ(PressCommand(w, 625), 1);
+    ASSERT_EQ(PressCommand(w, CMD_MAXIMIZE_RESTORE_WINDOW), 1);
     const RECT back = Frame(w);
     EXPECT_EQ(back.bottom - back.top, before.bottom - before.top);
 }

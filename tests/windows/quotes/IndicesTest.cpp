@@ -188,11 +188,11 @@ TEST_F(IndicesTest, TheChartConnectionsNoticeRunsTheListOnTheInterfaceThread)
 {
     CIndicesDlg* w = Open({"$INDU"});
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->AcceptsMessage(500));
-    EXPECT_FALSE(w->AcceptsMessage(104));
+    EXPECT_TRUE(w->AcceptsMessage(M_CHART_NOTICE));
+    EXPECT_FALSE(w->AcceptsMessage(M_LEVEL1));
     SymbolData(w, "$INDU", 100.0f, 0.0f);
     CMsgLogin notice;
-    notice.type = 500;
+    notice.type = M_CHART_NOTICE;
     w->OnMessage(&notice);
     EXPECT_EQ(w->GetCellText(0), "$INDU: 100.00") << "not yet: posted";
     UiThread::Pump(50);

@@ -47,7 +47,7 @@ TEST_F(PersonalTickerTest, KeepsLinesOfItsChosenSymbolsOnly)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Caption(window), "Personal Ticker - MSFT, IBM");
     EXPECT_EQ(m_client->GetPhantomCount("MSFT"), 1) << "released, then registered again";
-    EXPECT_FALSE(window->AcceptsMessage(108));
+    EXPECT_FALSE(window->AcceptsMessage(M_TRADE));
 
     m_client->AddPersonalTickerLine("ORCL", "not chosen", 0xFFFFFF);
     m_client->AddPersonalTickerLine("ibm", "not exact", 0xFFFFFF);

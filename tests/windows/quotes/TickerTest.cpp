@@ -47,9 +47,9 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
 {
     CTickerDlg* ticker = Open();
     ASSERT_NE(ticker, nullptr);
-    for (int32_t type : {203, 204, 205, 210})
+    for (int32_t type : {M_CANCEL, M_REJECT, M_EXECUTION, M_TEXT})
         EXPECT_TRUE(ticker->AcceptsMessage(type)) << type;
-    EXPECT_FALSE(ticker->AcceptsMessage(102));
+    EXPECT_FALSE(ticker->AcceptsMessage(M_SYMBOL_DATA));
     EXPECT_TRUE(ticker->ShowsWhyEmpty()) << "an empty pane says what it will show";
 
     CMsgExecution fill;

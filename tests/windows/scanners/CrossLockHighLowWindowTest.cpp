@@ -445,14 +445,14 @@ TEST_F(ScanFeedsKeys, MaximizeKeyStretchesToTheWorkAreaAndBack)
         ASSERT_NE(w, nullptr);
         RECT before{};
         w->GetWindowRect(&before);
-        EXPECT_EQ(PressCommand(w, 625), 1) << w->GetWindowId();
+        EXPECT_EQ(PressCommand(w, CMD_MAXIMIZE_RESTORE_WINDOW), 1) << w->GetWindowId();
         EXPECT_TRUE(w->GetFullHeight());
-        EXPECT_EQ(PressCommand(w, 625), 1);
+        EXPECT_EQ(PressCommand(w, CMD_MAXIMIZE_RESTORE_WINDOW), 1);
         EXPECT_FALSE(w->GetFullHeight());
         RECT after{};
         w->GetWindowRect(&after);
         EXPECT_EQ(after.bottom - after.top, before.bottom - before.top) << "back at the stored rectangle";
-        EXPECT_EQ(PressCommand(w, 626), 0) << "other commands are not the window's";
+        EXPECT_EQ(PressCommand(w, CMD_MAIN_DIALOG), 0) << "other commands are not the window's";
     }
 }
 

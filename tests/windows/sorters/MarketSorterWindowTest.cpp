@@ -193,7 +193,7 @@ TEST_F(MarketSorterWindow, TheMaximizeKeyStretchesAndRestoresAndRepeatsAreInert)
     ASSERT_NE(window, nullptr);
     RECT before{};
     window->GetWindowRect(&before);
-    PressCommand(window, 625);   // binds the key to 625 and presses it
+    PressCommand(window, CMD_MAXIMIZE_RESTORE_WINDOW);   // binds the key to the command and presses it
     RECT stretched{};
     window->GetWindowRect(&stretched);
     const RECT work = GetWorkArea();
@@ -202,7 +202,7 @@ TEST_F(MarketSorterWindow, TheMaximizeKeyStretchesAndRestoresAndRepeatsAreInert)
     EXPECT_EQ(stretched.right - stretched.left, before.right - before.left);
 
     // The same key held down: auto-repeats find no command.
-    const UINT code = 0x40 + 625 % 40;
+    const UINT code = 0x40 + CMD_MAXIMIZE_RESTORE_WINDOW % 40;
     MSG repeat;
     repeat.message = WM_KEYDOWN;
     repeat.wParam = 0;

@@ -181,7 +181,7 @@ TEST_F(StockSorterTradingEndToEnd, CoversAddsAndCancelsTheListedSymbols)
     // Add CUSTOM by hotkey: nothing without a custom size, the size (at most the position) with one.
     CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
     keys.RemoveAll();
-    keys.AddKey(667, 0x41);
+    keys.AddKey(CMD_ADD_CUSTOM, 0x41);
     Select(w, {"MSFT", "GE"});
     before = OrderCount();
     EXPECT_EQ(w->OnKey(0x41, 0x41u << 16, 0), 1);

@@ -145,9 +145,9 @@ TEST_F(StockSorterTest, KeysOfTheLevel2MapCountOnlyForTheTradingCommands)
         keys.AddKey(command, 0x41);
         return w->OnKey(0x41, 0x41u << 16, 0);
     };
-    EXPECT_EQ(press(603), 1) << "Cancel Symbol Orders bound in the Level 2 map";
+    EXPECT_EQ(press(CMD_CANCEL_SYMBOL_ORDERS), 1) << "Cancel Symbol Orders bound in the Level 2 map";
     EXPECT_EQ(press(CMD_LOT_600), 0) << "another Level 2 command is not taken";
-    EXPECT_EQ(press(629), 0 + 1) << "Delete Stock Sorter Symbol";
+    EXPECT_EQ(press(CMD_DELETE_STOCK_SORTER_SYMBOL), 0 + 1) << "Delete Stock Sorter Symbol";
     bool logged = false;
     for (const std::string& line : m_folder.LogLines())
         logged = logged || line.find("***** Personal Stock Sorter -> <Cancel Symbol Orders> Key Pressed") !=

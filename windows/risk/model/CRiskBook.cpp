@@ -131,7 +131,7 @@ void CRiskBook::OnAccount(const CMsgAccount& m)
     RISK_RECORD& r = FindOrAdd(static_cast<uint32_t>(m.userId));
     m_scratch = r;
     ApplyAccountMessage(r, m);
-    if (!ServerRecordStep(r, 208))
+    if (!ServerRecordStep(r, M_ACCOUNT))
         return;
     UpdateBranchItem(m_scratch, r, RISK_GROUP_ACCOUNT, true);
 }
@@ -148,7 +148,7 @@ void CRiskBook::OnRisk(const CMsgRisk& m)
             if (m_sink)
                 m_sink->TraderLimitChanged(r.id, r.openingEquity);
         }
-        if (!ServerRecordStep(r, 209))
+        if (!ServerRecordStep(r, M_RISK))
             return;
     }
     r.maxLoss = static_cast<float>(m.maxGrossLoss);
@@ -160,7 +160,7 @@ void CRiskBook::OnPnlExposure(const CMsgPnlExposure& m)
     RISK_RECORD& r = FindOrAdd(static_cast<uint32_t>(m.userId));
     m_scratch = r;
     ApplyPnlExposureMessage(r, m);
-    if (!ServerRecordStep(r, 232))
+    if (!ServerRecordStep(r, M_PNL_EXPOSURE))
         return;
     UpdateBranchItem(m_scratch, r, RISK_GROUP_EXPOSURE, true);
 }
@@ -170,7 +170,7 @@ void CRiskBook::OnRiskPnlExposure(const CMsgRiskPnlExposure& m)
     RISK_RECORD& r = FindOrAdd(static_cast<uint32_t>(m.userId));
     m_scratch = r;
     ApplyRiskPnlExposureMessage(r, m);
-    if (!ServerRecordStep(r, 233))
+    if (!ServerRecordStep(r, M_RISK_PNL_EXPOSURE))
         return;
     UpdateBranchItem(m_scratch, r, RISK_GROUP_RISK_PNL_EXPOSURE, true);
 }
@@ -180,7 +180,7 @@ void CRiskBook::OnRiskPnl(const CMsgRiskPnl& m)
     RISK_RECORD& r = FindOrAdd(static_cast<uint32_t>(RiskPnlRecordId(m)));
     m_scratch = r;
     ApplyRiskPnlMessage(r, m);
-    if (!ServerRecordStep(r, 234))
+    if (!ServerRecordStep(r, M_RISK_PNL))
         return;
     if (serverTotals && RiskKind(r.id) == RISK_KIND_BRANCH && r.branch == view.branch)
         SetBranchTotals(r);
@@ -197,7 +197,7 @@ void CRiskBook::UpdateTraderListItem(const LIST_ENTRY_RECORD& entry)
         if (m_sink)
             m_sink->EnableFilterControls(!(serverTotals && view.grouped));
     }
-    if (!ServerRecordStep(r, 231))
+    if (!ServerRecordStep(r, M_RECORD_LIST))
         return;
     if (r.branch.empty() || !PassesBranch(r))
         return;

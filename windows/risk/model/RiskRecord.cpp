@@ -298,23 +298,23 @@ void WriteServerTotals(RISK_TOTALS& t, const RISK_RECORD& r, int type)
         t.maxExposureRatio = r.maxExposureRatio;
     };
     switch (type) {
-    case 208:
+    case M_ACCOUNT:
         balances();
         break;
-    case 209:
-    case 231:
+    case M_RISK:
+    case M_RECORD_LIST:
         t.openingEquity = r.openingEquity;
         t.accountEquity = r.accountEquity;
         break;
-    case 232:
+    case M_PNL_EXPOSURE:
         exposures();
         break;
-    case 233:
+    case M_RISK_PNL_EXPOSURE:
         exposures();
         requirements();
         ratios();
         break;
-    case 234:
+    case M_RISK_PNL:
         t.openingEquity = r.openingEquity;
         balances();
         exposures();

@@ -165,14 +165,14 @@ TEST(OrderEntryRules, HotkeySteps)
     EXPECT_EQ(StepPriceText("10.0000", 0.00001), std::nullopt);  // no change, no write
 
     bool handled = false;
-    EXPECT_EQ(SizeStepForCommand(615, 0, handled), 100);
+    EXPECT_EQ(SizeStepForCommand(CMD_INCREASE_SIZE_TO_NEXT_100, 0, handled), 100);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(SizeStepForCommand(618, 0, handled), -1000);
-    EXPECT_EQ(SizeStepForCommand(671, 250, handled), 250);
-    EXPECT_EQ(SizeStepForCommand(672, 250, handled), -250);
-    EXPECT_EQ(SizeStepForCommand(671, 0, handled), 0);
+    EXPECT_EQ(SizeStepForCommand(CMD_REDUCE_SIZE_TO_NEXT_1000, 0, handled), -1000);
+    EXPECT_EQ(SizeStepForCommand(CMD_INCREASE_SIZE_TO_NEXT_CUSTOM, 250, handled), 250);
+    EXPECT_EQ(SizeStepForCommand(CMD_REDUCE_SIZE_TO_NEXT_CUSTOM, 250, handled), -250);
+    EXPECT_EQ(SizeStepForCommand(CMD_INCREASE_SIZE_TO_NEXT_CUSTOM, 0, handled), 0);
     EXPECT_TRUE(handled);   // consumed even with no custom size
-    EXPECT_EQ(SizeStepForCommand(620, 0, handled), 0);
+    EXPECT_EQ(SizeStepForCommand(CMD_NEXT_MM_DIALOG, 0, handled), 0);
     EXPECT_FALSE(handled);
     EXPECT_EQ(StepSizeText("50", -100), "0");
     EXPECT_EQ(StepSizeText("500", 1000), "1500");

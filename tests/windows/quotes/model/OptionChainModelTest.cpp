@@ -150,7 +150,7 @@ std::vector<uint8_t> Reply(int32_t carried, int32_t toRead, int32_t itemSize, co
     std::vector<uint8_t> frame(static_cast<size_t>(kOptionItemsOffset) + items.size() * slotSize, 0);
     CMsgOptionResponseHead head{};
     head.size = static_cast<int32_t>(frame.size());
-    head.type = 133;
+    head.type = M_OPTION_RESPONSE;
     head.itemsCarried = carried;
     head.itemsToRead = toRead;
     head.itemSize = itemSize;

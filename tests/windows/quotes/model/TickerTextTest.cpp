@@ -81,7 +81,7 @@ TEST(TickerRowText, EachRecordKindHasItsTextAndColour)
     EXPECT_EQ(row.color, 0x00FFFFu);
 
     CMessage other;
-    other.type = 102;
+    other.type = M_SYMBOL_DATA;
     std::string none;
     COLORREF c = 0;
     EXPECT_FALSE(TickerRowText(other, 0, 0, none, c));
