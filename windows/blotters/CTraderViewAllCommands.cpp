@@ -4,6 +4,7 @@
 
 #include "windows/blotters/CTraderViewAll.h"
 
+#include "hotkeys/CommandType.h"
 #include "marketdata/OrderStrings.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/Messages.h"
@@ -26,13 +27,6 @@ enum : UINT {
     kCancelAll = 33251,
     kCancelSelected = 33255,
     kUpdateToMarket = 33320,
-};
-
-enum : int {
-    kKeyCancelSelected = 706,
-    kKeyUpdateSelected = 707,
-    kKeySizeUp = 708,
-    kKeySizeDown = 709,
 };
 
 // The message center's line for an order whose status was asked.
@@ -189,13 +183,13 @@ int CTraderViewAll::OnKey(BYTE, UINT keyData, WORD modifiers)
     if (RunMoveKey(command, [this](bool down) { MoveSelection(down); }))
         return 1;
     switch (command) {
-    case kKeyCancelSelected:
+    case CMD_CANCEL_SELECTED_ORDER:
         SessionLogOf(client)->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewAll -> OnKey()) *****");
         OnCancelSelectedOrder();
         return 1;
-    case kKeyUpdateSelected: OnOrderUpdate(); return 1;
-    case kKeySizeUp: StepOrderSize(true); return 1;
-    case kKeySizeDown: StepOrderSize(false); return 1;
+    case CMD_UPDATE_SELECTED_ORDER: OnOrderUpdate(); return 1;
+    case CMD_OPEN_ORDER_INCREASE_SIZE_TO_NEXT_100: StepOrderSize(true); return 1;
+    case CMD_OPEN_ORDER_REDUCE_SIZE_TO_NEXT_100: StepOrderSize(false); return 1;
     default: return 0;
     }
 }

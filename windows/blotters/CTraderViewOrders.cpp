@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "foundation/TextHelpers.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/OrderStrings.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CSingleLock.h"
@@ -29,8 +30,6 @@ namespace {
 const char* const kHeaders[CTraderViewOrders::kColumns] = {
     "Time", "Symbol", "Side", "Size", "Executed", "Price", "Contra", "TIF", "OrderID", "OrderRef", "Stop Price",
     "Size Remaining"};
-
-enum : int { kCancelKey = 706, kUpdateKey = 707, kSizeUpKey = 708, kSizeDownKey = 709 };
 
 enum : UINT {
     kOrderUpdate = 32908, kUpdateToMarket = 33320, kOrderStatus = 32909, kCancelSelected = 33255,
@@ -473,13 +472,13 @@ int CTraderViewOrders::OnKey(BYTE, UINT keyData, WORD modifiers)
     if (RunMoveKey(command, [this](bool down) { MoveSelection(down, false); }))
         return 1;
     switch (command) {
-    case kCancelKey:
+    case CMD_CANCEL_SELECTED_ORDER:
         SessionLogOf(client)->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewOrders -> OnKey()) *****");
         OnCancelSelectedOrder();
         return 1;
-    case kUpdateKey: OnOrderUpdate(); return 1;
-    case kSizeUpKey: ChangeSizeToNext100(true); return 1;
-    case kSizeDownKey: ChangeSizeToNext100(false); return 1;
+    case CMD_UPDATE_SELECTED_ORDER: OnOrderUpdate(); return 1;
+    case CMD_OPEN_ORDER_INCREASE_SIZE_TO_NEXT_100: ChangeSizeToNext100(true); return 1;
+    case CMD_OPEN_ORDER_REDUCE_SIZE_TO_NEXT_100: ChangeSizeToNext100(false); return 1;
     default: return 0;
     }
 }

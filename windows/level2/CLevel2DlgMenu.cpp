@@ -3,6 +3,7 @@
 
 #include "windows/level2/CLevel2Dlg.h"
 
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CColorDialog.h"
 #include "platform/ui/CFontDialog.h"
@@ -657,6 +658,6 @@ void CLevel2Dlg::OnStockListItem(UINT id)
         return;
     m_SymbolEdit.SetWindowText(symbol);
     m_bSymbolShown = FALSE;
-    m_nLastCommand = 649;
+    m_nLastCommand = CMD_ORDER_EXECUTION_NO_1;
     OnOK();
 }
