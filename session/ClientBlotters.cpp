@@ -4,25 +4,16 @@
 
 #include "platform/core/CSingleLock.h"
 #include "session/Client.h"
+#include "session/RecordCopies.h"
 
 std::vector<CMsgPosition> Client::GetPositions()
 {
-    CSingleLock lock(positionsLock);
-    std::vector<CMsgPosition> out;
-    out.reserve(positions.size());
-    for (const auto& [symbol, position] : positions)
-        out.push_back(*position);
-    return out;
+    return CopyRecords(positionsLock, positions);
 }
 
 std::vector<CMsgExecution> Client::GetExecutions()
 {
-    CSingleLock lock(executionsLock);
-    std::vector<CMsgExecution> out;
-    out.reserve(executionsById.size());
-    for (const auto& [id, execution] : executionsById)
-        out.push_back(*execution);
-    return out;
+    return CopyRecords(executionsLock, executionsById);
 }
 
 void Client::GetPositionAndOrderCounts(size_t& positionCount, size_t& orderCount)

@@ -10,6 +10,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/SymbolText.h"
 #include "session/CBaseDlg.h"
+#include "session/RecordCopies.h"
 #include "session/SessionMessages.h"
 #include "settings/ProfileSettings.h"
 
@@ -270,12 +271,7 @@ bool Client::GetOpenOrder(int32_t serverId, CMsgOrder& out)
 
 std::vector<CMsgOrder> Client::GetOpenOrders()
 {
-    CSingleLock lock(ordersLock);
-    std::vector<CMsgOrder> out;
-    out.reserve(openOrders.size());
-    for (const auto& [id, order] : openOrders)
-        out.push_back(*order);
-    return out;
+    return CopyRecords(ordersLock, openOrders);
 }
 
 bool Client::GetPosition(const std::string& symbol, CMsgPosition& out)

@@ -3,15 +3,11 @@
 
 #include "platform/core/CSingleLock.h"
 #include "session/Client.h"
+#include "session/RecordCopies.h"
 
 std::vector<CMsgCancel> Client::GetCancels()
 {
-    CSingleLock lock(cancelsLock);
-    std::vector<CMsgCancel> out;
-    out.reserve(cancelsById.size());
-    for (const auto& [id, cancel] : cancelsById)
-        out.push_back(*cancel);
-    return out;
+    return CopyRecords(cancelsLock, cancelsById);
 }
 
 void Client::GetOrderHistory(int32_t smartId, std::vector<CMsgOrder>& orders, std::vector<CMsgExecution>& executions,
@@ -66,12 +62,7 @@ void Client::GetPnLResetFlags(bool& open, bool& closed)
 
 std::vector<CMsgPosition> Client::GetFlatPositions()
 {
-    CSingleLock lock(flatPositionsLock);
-    std::vector<CMsgPosition> out;
-    out.reserve(flatPositions.size());
-    for (const auto& [symbol, position] : flatPositions)
-        out.push_back(*position);
-    return out;
+    return CopyRecords(flatPositionsLock, flatPositions);
 }
 
 void Client::SetOpenPnlBase(double value)

@@ -261,6 +261,36 @@ TEST(GridModel, ScrollingClampsAndEnsureVisibleBringsARowIntoView)
     EXPECT_EQ(g.GetScrollLimit(SB_VERT), 1800);
 }
 
+TEST(GridModel, EnsureVisibleBringsAColumnIntoViewPastTheFixedColumn)
+{
+    CGridModel g;
+    g.SetRowCount(2);
+    g.SetColumnCount(11);
+    g.SetFixedColumnCount(1);
+    for (int c = 0; c < 11; ++c)
+        g.SetColumnWidth(c, 50);  // 550 pixels, the first 50 fixed
+    g.SetClientSize(200, 100);
+    struct Case {
+        int column;
+        bool moves;
+        int scroll;  // the horizontal position afterwards
+        int left;    // where the column then starts in the client area
+    };
+    const Case cases[] = {
+        {6, true, 150, 150},   // off to the right: its right edge meets the client's
+        {6, false, 150, 150},  // already shown
+        {2, true, 50, 50},     // scrolled under the fixed column: it comes back right after it
+        {0, false, 50, 0},     // a fixed column never scrolls
+        {10, true, 350, 150},  // the last one, at the scroll limit
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g.EnsureVisible(0, c.column), c.moves) << c.column;
+        EXPECT_EQ(g.GetScrollPos(SB_HORZ), c.scroll) << c.column;
+        EXPECT_EQ(g.GetCellRect(0, c.column).left, c.left) << c.column;
+        EXPECT_EQ(g.GetScrollPos(SB_VERT), 0) << "the rows fit: no vertical move";
+    }
+}
+
 TEST(GridModel, TreeBranchesDeleteWithTheirDeeperRowsAndCollapse)
 {
     CGridModel g;
