@@ -5,7 +5,6 @@
 #include "session/SessionEvents.h"
 
 #include "session/CBaseDlg.h"
-#include "session/WindowKinds.h"
 
 bool Client::FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out)
 {
@@ -42,7 +41,12 @@ void Client::ReloadLevel2WindowsOnPhase()
     CWindowEvents::Publish(*this, reached);
 }
 
-void Client::ForEachLevel2Window(const std::function<void(CBaseDlg*)>& fn)
+std::vector<CBaseDlg*> Client::GetLiveWindows()
 {
-    ForEachOpenWindow(WT_LEVEL2, fn);
+    std::vector<CBaseDlg*> windows;
+    CSingleLock lock(objectLock);
+    for (CBaseDlg* w : openWindows)
+        if (w->IsAlive() && !w->IsClosing())
+            windows.push_back(w);
+    return windows;
 }
