@@ -486,6 +486,16 @@ void Client::ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*
         fn(w);
 }
 
+std::vector<CBaseDlg*> Client::GetLiveWindows()
+{
+    std::vector<CBaseDlg*> windows;
+    CSingleLock lock(objectLock);
+    for (CBaseDlg* w : openWindows)
+        if (w->IsAlive() && !w->IsClosing())
+            windows.push_back(w);
+    return windows;
+}
+
 void Client::ShowAllWindows(bool show)
 {
     std::vector<CBaseDlg*> windows;
