@@ -136,7 +136,7 @@ int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg* window)
         char line[200];
         std::snprintf(line, sizeof(line),
                       next ? "***** <Next MM> Key Pressed - current MM symbol %s, next MM symbol %s *****"
-                                     : "***** <Prev MM> Key Pressed - current MM symbol %s, prev MM symbol %s *****",
+                           : "***** <Prev MM> Key Pressed - current MM symbol %s, prev MM symbol %s *****",
                       from.c_str(), to.c_str());
         WriteLog(line);
         return 1;
