@@ -1,5 +1,4 @@
 #include "session/CBaseDlg.h"
-#include "session/ILevel2Dialog.h"
 
 #include <unordered_set>
 
@@ -10,7 +9,9 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
 #include "session/CMainDlg.h"
+#include "session/CWindowEvents.h"
 #include "session/Client.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
@@ -132,7 +133,7 @@ bool CBaseDlg::KeyBelongsToTextField(const MSG* msg, UINT key, UINT mask) const
 {
     // The Level 2 montage trades by key in its own symbol and size boxes (its key handler decides
     // what the boxes keep); every other window's text fields keep the keys that type into them.
-    if (GetWindowId() == WT_LEVEL2 || !IsTextFieldKey(key, static_cast<std::uint16_t>(mask)))
+    if (TradesByKeyInTextFields() || !IsTextFieldKey(key, static_cast<std::uint16_t>(mask)))
         return false;
     const CWnd* target = CWnd::FromHandle(msg->hwnd);
     return target && target->TakesTypedText();
@@ -191,7 +192,7 @@ void CBaseDlg::ShowCaption(BOOL show)
     CWnd::GetWindowRect(&r);
     const int delta = show ? 1 : -1;
     MoveWindow(r.left, r.top, r.right - r.left + delta, r.bottom - r.top + delta, TRUE);
-    if (GetWindowId() == WT_MAIN) {
+    if (IsMainWindow()) {
         if (m_bCaptionToggled) {
             constexpr int kCaptionHeight = 23;
             CWnd::GetWindowRect(&r);
@@ -231,7 +232,7 @@ void CBaseDlg::OnDestroy()
     m_pBkBrush.reset();
     if (m_pSettings)
         m_pSettings->showCaption = m_bShowCaption ? 1 : 0;
-    if (GetWindowId() == WT_MAIN || !m_pClient)
+    if (IsMainWindow() || !m_pClient)
         return;
     // A window the session did not unregister (destroyed on its own) is forgotten now.
     if (!IsClosing())
@@ -245,7 +246,7 @@ void CBaseDlg::OnDestroy()
 void CBaseDlg::PostNcDestroy()
 {
     // Tool windows free themselves; the main window lives on the stack of its caller.
-    if (GetWindowId() != WT_MAIN && m_pSettings)
+    if (!IsMainWindow() && m_pSettings)
         delete this;
 }
 
@@ -255,15 +256,13 @@ BOOL CBaseDlg::OnNcActivate(BOOL active)
     CDialog::OnNcActivate(active);
     DrawCaption(active, FALSE, FALSE);
     if (active && m_pClient) {
-        // Every other Level 2 window drops its pending hotkey order.
-        std::vector<CBaseDlg*> others;
-        m_pClient->ForEachLevel2Window([&](CBaseDlg* w) {
-            if (w != this && w->IsWindow())
-                others.push_back(w);
-        });
-        for (CBaseDlg* w : others)
-            if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w))
-                level2->ResetPendingOrder();
+        // Every other window hears of it (a Level 2 window drops its pending hotkey order).
+        if (CWindowEvents::Answered<WindowOtherActivated>()) {
+            WindowOtherActivated activated;
+            for (CBaseDlg* w : m_pClient->GetLiveWindows())
+                if (w != this && w->IsWindow())
+                    CWindowEvents::Deliver(*w, activated);
+        }
         SetFocus();
     }
     return TRUE;
@@ -277,7 +276,7 @@ void CBaseDlg::OnExitSizeMove()
 
 void CBaseDlg::OnClose()
 {
-    if (GetWindowId() == WT_MAIN || !m_pClient) {
+    if (IsMainWindow() || !m_pClient) {
         CDialog::OnClose();
         return;
     }

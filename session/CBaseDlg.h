@@ -71,9 +71,17 @@ public:
     // True when the window wants wire messages of this type (network thread).
     virtual bool AcceptsMessage(int32_t type) = 0;
     // The symbols whose Level 2 this window still shows, for the session's release of Level 2
-    // subscriptions nobody needs: a Level 2 window its first ten recent symbols, a book its symbol,
-    // a ticker all its symbols. Asked only of those window types, under the session's object lock.
+    // subscriptions nobody needs: a Level 2 window its first ten recent symbols, a book its symbol.
+    // Asked of every live open window under the session's object lock; the default keeps none.
     virtual void CollectLevel2Symbols(std::vector<std::string>& out);
+    // True for a window that trades by key in its own text fields (the Level 2 montage): its fields
+    // never keep the typing keys from the key map.
+    virtual bool TradesByKeyInTextFields() const { return false; }
+    // True for a window that takes the trades of the symbols it watches at Level 2 (a venue book's
+    // prints). Network thread, under the session's object lock.
+    virtual bool TakesLevel2Trades() const { return false; }
+    // The session's own main window (not a tool window: never freed by its destruction).
+    virtual bool IsMainWindow() const { return false; }
 
     // ---- state ----
     // Fixed at creation: the network thread's dispatch reads it while the interface thread may replace

@@ -34,6 +34,7 @@ public:
     // The main window takes no wire messages.
     void OnMessage(const CMessage*) override {}
     bool AcceptsMessage(int32_t) override { return false; }
+    bool IsMainWindow() const override { return true; }
 
     BOOL OnInitDialog() override;
     void OnOK() override {}       // Enter does not close it

@@ -271,8 +271,9 @@ public:
     // Used by the Level 2 window's send path and its order builder.
     void AddTickerLine(const std::string& text, COLORREF color) override;
     ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const override;
-    // The open Level 2 windows, outside the object lock (interface thread).
-    void ForEachLevel2Window(const std::function<void(CBaseDlg*)>& fn);
+    // The live open windows not closing, in the list's order, copied under the object lock (interface
+    // thread: windows are deleted only there, so the copy stays good while the caller uses it).
+    std::vector<CBaseDlg*> GetLiveWindows();
     // Prices the order at the best price (cross: a buy at the ask, a sell at the bid); false, logged, when
     // no price is known.
     bool GetBestPrice(CMsgOrder& order, bool cross) override;
@@ -600,7 +601,12 @@ private:
     void ReloadLevel2Accounts();
     void BlinkStep();
     CBaseDlg* FindLevel2Window(CBaseDlg* window, bool next);
-    CBaseDlg* CycleWindows(uint32_t type, CBaseDlg* window);
+    // The live open windows that show the trader's cancels before they go, and the showing.
+    std::vector<CBaseDlg*> GetCancelWindows();
+    static void ShowCancel(const std::vector<CBaseDlg*>& windows, const CMsgCancel& cancel);
+    // The next open window of the kind the window key brings up (the first when the key came from
+    // another kind); when none is open, one is opened and null given.
+    CBaseDlg* CycleWindows(int command, CBaseDlg* window);
     bool ReadBestLevel2(CStockCache& cache, const std::string& symbol, float& bid, float& ask);
     struct COVER_CHOICE {
         bool nasdaq = false;

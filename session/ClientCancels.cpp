@@ -4,8 +4,9 @@
 
 #include "protocol/NameTables.h"
 #include "session/CBaseDlg.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
 
 namespace {
 
@@ -71,20 +72,37 @@ bool Client::CancelOrderUsingSmartIDKey(int32_t serverId)
     return SendMsg(MakeMessagePtr(cancel.release()), 0) != 0;
 }
 
+std::vector<CBaseDlg*> Client::GetCancelWindows()
+{
+    std::vector<CBaseDlg*> windows;
+    if (!CWindowEvents::Answered<WindowCancelSending>())
+        return windows;
+    for (CBaseDlg* w : GetLiveWindows())
+        if (CWindowEvents::Answers<WindowCancelSending>(*w))
+            windows.push_back(w);
+    return windows;
+}
+
+void Client::ShowCancel(const std::vector<CBaseDlg*>& windows, const CMsgCancel& cancel)
+{
+    WindowCancelSending sending{cancel};
+    for (CBaseDlg* w : windows)
+        CWindowEvents::Deliver(*w, sending);
+}
+
 void Client::CancelAllOpenOrders()
 {
     auto cancel = MakeCancel(traderId.load(), 0, {});
-    if (CBaseDlg* positionsWindow = FindDialog(WT_POSITIONS))
-        positionsWindow->OnMessage(cancel.get());
-    ForEachOpenWindow(WT_TRADER_VIEW, [&](CBaseDlg* w) { w->OnMessage(cancel.get()); });
+    AllOrdersCancelling cancelling{*cancel};
+    CWindowEvents::Publish(*this, cancelling);
+    ShowCancel(GetCancelWindows(), *cancel);
     WriteLog(CancelLine("CancelAllOpenOrders()", nullptr));
     SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 void Client::CancelBuySellOrders(int kind, const std::string& symbol)
 {
-    std::vector<CBaseDlg*> traderViews;
-    ForEachOpenWindow(WT_TRADER_VIEW, [&](CBaseDlg* w) { traderViews.push_back(w); });
+    const std::vector<CBaseDlg*> windows = GetCancelWindows();
     CSingleLock lock(ordersLock);
     for (const auto& [id, order] : openOrders) {
         if (!symbol.empty() && order->Symbol() != symbol)
@@ -93,8 +111,7 @@ void Client::CancelBuySellOrders(int kind, const std::string& symbol)
         if ((kind == 1 && !buySide) || (kind == 2 && buySide) || (kind == 3 && order->side != 3))
             continue;
         auto cancel = MakeCancel(traderId.load(), order->serverId, FieldText(order->reference));
-        for (CBaseDlg* w : traderViews)
-            w->OnMessage(cancel.get());
+        ShowCancel(windows, *cancel);
         WriteLog(CancelLine("CancelBuySellOrders()", order.get()));
         SendMsg(MakeMessagePtr(cancel.release()), 0);
     }

@@ -11,9 +11,9 @@
 #include "protocol/ChartRecords.h"
 #include "protocol/MessageTypes.h"
 #include "session/CBaseDlg.h"
-#include "session/SessionMessages.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
 #include "settings/MarketMakerListsLock.h"
 #include "settings/ProfileSettings.h"
 
@@ -40,9 +40,8 @@ public:
         // Posted, not sent: the network thread holds the object lock, and a chart window answers by
         // asking the session and the cache.
         CSingleLock lock(client.objectLock);
-        for (CBaseDlg* w : client.openWindows)
-            if (w && w->IsAlive() && !w->IsClosing() && w->GetWindowId() == WT_CHART)
-                w->PostMessage(WM_CHART_REPLY, 1, std::make_unique<CMsgChartReply>(head));
+        WindowChartReply reply{head};
+        CWindowEvents::DeliverToEach(client.openWindows, reply);
     }
 
 private:

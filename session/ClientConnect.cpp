@@ -26,7 +26,6 @@
 #include "session/CSessionServerThread.h"
 #include "session/SessionMessages.h"
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
 #include "foundation/LogHelpers.h"
 #include "settings/ColorScheme.h"
 #include "settings/Profile.h"
@@ -361,11 +360,10 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
             CMsgLogin notice;
             notice.size = sizeof(notice);
             notice.type = M_CHART_NOTICE;
-            for (CBaseDlg* w : openWindows) {
-                const uint32_t type = w->GetWindowId();
-                if ((type == WT_CHART || type == WT_INDICES || type == WT_TIME_SALES) && w->IsAlive())
-                    w->OnMessage(&notice);
-            }
+            WindowChartLoggedIn loggedIn{&notice};
+            for (CBaseDlg* w : openWindows)
+                if (w->IsAlive())
+                    CWindowEvents::Deliver(*w, loggedIn);
         }
         if (reply.result != 5)
             return;

@@ -3,13 +3,14 @@
 
 #include "session/Client.h"
 #include "session/ESignalEventListener.h"
-#include "session/ILevel2Dialog.h"
 
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "protocol/NameTables.h"
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
-#include "session/WindowKinds.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
@@ -63,7 +64,7 @@ void Client::CancelByAge(bool newest)
     cancel->status = 0;
     cancel->serverId = serverId;
     SetFieldTrimmed(cancel->reference, FieldText(order.reference).substr(0, 15));
-    ForEachOpenWindow(WT_TRADER_VIEW, [&](CBaseDlg* w) { w->OnMessage(cancel.get()); });
+    ShowCancel(GetCancelWindows(), *cancel);
     // The line names the cancelled order itself.
     const char* feed = GetFeedName(order.market);
     char line[400];
@@ -81,7 +82,7 @@ int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg* window)
     const int command = static_cast<int>(settings->layout.keyMap.GetCommand(keyCode, static_cast<uint16_t>(modifiers), 0));
     if (command == 0)
         return 0;
-    if ((keyData & kRepeatBit) && command != 620 && command != 621)
+    if ((keyData & kRepeatBit) && command != CMD_NEXT_MM_DIALOG && command != CMD_PREVIOUS_MM_DIALOG)
         return 0;
     auto setMode = [&](int mode, const char* format) {
         const std::string symbol = GetCurrentSymbol();
@@ -94,52 +95,53 @@ int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg* window)
         AddTickerLine(text, 0xFFFFFF);
     };
     switch (command) {
-    case 601:
+    case CMD_CANCEL_OLDEST_ORDER:
         CancelByAge(false);
         return 1;
-    case 602:
+    case CMD_CANCEL_LAST_ORDER:
         CancelByAge(true);
         return 1;
-    case 604:
+    case CMD_CANCEL_ALL_ORDERS:
         WriteLog("***** <Cancel All Orders> Key Pressed (Client -> OnKey() -> CancelAllOpenOrders()) *****");
         CancelAllOpenOrders();
         return 1;
-    case 632:
+    case CMD_INSIDE_CHANGES:
         setMode(1, "%s: Showing inside changes only");
         return 1;
-    case 633:
+    case CMD_INSIDE_MOVES:
         setMode(2, "%s: Showing inside moves");
         return 1;
-    case 634:
+    case CMD_ALL_TICKS:
         setMode(3, "%s: Showing all ticks");
         return 1;
-    case 642:
+    case CMD_CANCEL_ALL_BUY_ORDERS:
         WriteLog("<Cancel All Buy Orders> Key Pressed (Client -> OnKey())");
         CancelBuySellOrders(1, std::string());
         return 1;
-    case 643:
+    case CMD_CANCEL_ALL_SELL_ORDERS:
         WriteLog("<Cancel All Sell Orders> Key Pressed (Client -> OnKey())");
         CancelBuySellOrders(2, std::string());
         return 1;
-    case 620:
-    case 621: {
-        CBaseDlg* target = command == 620 ? FindNextLevel2Window(window) : FindPrevLevel2Window(window);
+    case CMD_NEXT_MM_DIALOG:
+    case CMD_PREVIOUS_MM_DIALOG: {
+        const bool next = command == CMD_NEXT_MM_DIALOG;
+        CBaseDlg* target = next ? FindNextLevel2Window(window) : FindPrevLevel2Window(window);
         if (!target)
             return 0;
-        if (auto* level2 = dynamic_cast<ILevel2Dialog*>(target))
-            level2->ShowClickSheet(1);
+        WindowHopReached reached;
+        CWindowEvents::Deliver(*target, reached);
         target->SetFocus();
         const std::string from = window && window->GetSettings() ? std::string(FieldText(window->GetSettings()->symbol)) : std::string();
         const std::string to = target->GetSettings() ? std::string(FieldText(target->GetSettings()->symbol)) : std::string();
         char line[200];
         std::snprintf(line, sizeof(line),
-                      command == 620 ? "***** <Next MM> Key Pressed - current MM symbol %s, next MM symbol %s *****"
-                                     : "***** <Prev MM> Key Pressed - current MM symbol %s, prev MM symbol %s *****",
+                      next ? "***** <Next MM> Key Pressed - current MM symbol %s, next MM symbol %s *****"
+                           : "***** <Prev MM> Key Pressed - current MM symbol %s, prev MM symbol %s *****",
                       from.c_str(), to.c_str());
         WriteLog(line);
         return 1;
     }
-    case 619: {
+    case CMD_TOGGLE_WINDOW_CAPTION: {
         // The active tool window's caption switches; the active window keeps the focus.
         CBaseDlg* active = window && window->IsActive() ? window : nullptr;
         if (!active) {
@@ -162,20 +164,20 @@ int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg* window)
         }
         return 1;
     }
-    case 626:
+    case CMD_MAIN_DIALOG:
         if (mainWindow)
             mainWindow->BringWindowToTop();
         return 1;
-    case 640:
-    case 641:
-        if (CBaseDlg* sorter = CycleWindows(WT_STOCK_SORTER, window)) {
+    case CMD_SET_PERSONAL_STOCK_SORTER_FOCUS:
+    case CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS:
+        if (CBaseDlg* sorter = CycleWindows(command, window)) {
             sorter->BringWindowToTop();
-            if (command == 641)
+            if (command == CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS)
                 sorter->SetWindowPos(&wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         }
         return 1;
-    case 701:
-        if (CBaseDlg* view = CycleWindows(WT_TRADER_VIEW, window)) {
+    case CMD_SET_TRADER_VIEW_FOCUS:
+        if (CBaseDlg* view = CycleWindows(command, window)) {
             view->ShowWindow(SW_SHOWNORMAL);
             view->SetFocus();
         }
@@ -206,28 +208,10 @@ void Client::LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus)
         // A window of the source's own kind takes the symbol only as a member of "all" from another group.
         if (w->GetWindowId() == source->GetWindowId() && !(wGroup == 11 && wGroup != group))
             continue;
-        switch (w->GetWindowId()) {
-        case WT_LEVEL2:
-            if (auto* level2 = dynamic_cast<ILevel2Dialog*>(w)) {
-                if (strcasecmp(level2->GetLevel2Symbol().c_str(), symbol.c_str()) != 0)
-                    level2->SetOrderBoxOption(0);
-                level2->LoadSymbol(symbol, true, false);
-            }
-            if (focus)
-                w->SetFocus();
-            break;
-        case WT_ECN_BOOK:
+        // A kind that loads a linked symbol its own way answers the event.
+        WindowSymbolLinked linked{symbol, focus};
+        if (!CWindowEvents::Deliver(*w, linked))
             w->LinkSymbol(symbol);
-            w->Refresh();
-            break;
-        case WT_OPTION_CHAIN:
-            if (symbol.find(' ') == std::string::npos)
-                w->LinkSymbol(symbol);
-            break;
-        default:
-            w->LinkSymbol(symbol);
-            break;
-        }
     }
     if (vendorLink && group >= 1 && group <= 11)
         vendorLink->LinkSymbol(symbol, group);
@@ -258,16 +242,17 @@ CBaseDlg* Client::FindLevel2Window(CBaseDlg* window, bool next)
     }
     if (!next)
         std::reverse(windows.begin(), windows.end());
-    const bool fromLevel2 = window && window->GetWindowId() == WT_LEVEL2;
+    // The windows hopped among are those whose kind answers the hop.
+    auto isLevel2 = [](CBaseDlg* w) { return w->IsAlive() && CWindowEvents::Answers<WindowHopReached>(*w); };
+    const bool fromLevel2 = window && CWindowEvents::Answers<WindowHopReached>(*window);
     if (!fromLevel2 && lastLevel2Window && std::find(windows.begin(), windows.end(), lastLevel2Window) != windows.end())
         return lastLevel2Window;
     auto at = std::find(windows.begin(), windows.end(), window);
     if (fromLevel2) {
-        if (auto* level2 = dynamic_cast<ILevel2Dialog*>(window))
-            level2->ResetAfterHop();
+        WindowHopLeft left;
+        CWindowEvents::Deliver(*window, left);
         lastLevel2Window = window;
     }
-    auto isLevel2 = [](CBaseDlg* w) { return w->IsAlive() && w->GetWindowId() == WT_LEVEL2; };
     if (at != windows.end()) {
         auto after = std::find_if(std::next(at), windows.end(), isLevel2);
         if (after != windows.end())
@@ -289,8 +274,14 @@ CBaseDlg* Client::FindPrevLevel2Window(CBaseDlg* window)
     return FindLevel2Window(window, false);
 }
 
-CBaseDlg* Client::CycleWindows(uint32_t type, CBaseDlg* window)
+CBaseDlg* Client::CycleWindows(int command, CBaseDlg* window)
 {
+    // The kind the key brings up says so; a key no kind answers does nothing.
+    WindowKindForKey kind{command};
+    CWindowEvents::Publish(*this, kind);
+    const uint32_t type = kind.windowType;
+    if (type == 0)
+        return nullptr;
     std::vector<CBaseDlg*> windows;
     {
         CSingleLock lock(objectLock);

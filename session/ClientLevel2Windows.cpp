@@ -1,6 +1,6 @@
-// The session's side of the Level 2 windows: the last deactivated one, the current one, their repaint
-// rate in the CPU conservation mode, their accounts, and records handed to the server thread as
-// received ones.
+// The session's side of the Level 2 windows: what it keeps for them (the imbalance details, the last
+// deactivated one, the current one), how it reaches them (position changes, the trading phase, their repaint
+// rate in the CPU conservation mode, their accounts), and records handed to the server thread as received ones.
 
 #include "session/Client.h"
 
@@ -25,6 +25,41 @@ void DeliverToLive(const std::vector<CBaseDlg*>& windows, Event& event)
 }
 
 }  // namespace
+
+bool Client::FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& out)
+{
+    CSingleLock lock(objectLock);
+    auto it = imbalancesEx.find(symbol);
+    if (it == imbalancesEx.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+void Client::RefreshLevel2Symbol(const std::string& symbol)
+{
+    if (!CWindowEvents::Answered<WindowPositionChanged>())
+        return;
+    CSingleLock lock(objectLock);
+    for (CBaseDlg* w : openWindows) {
+        if (!w->IsAlive() || w->IsClosing())
+            continue;
+        WindowPositionChanged changed{symbol};
+        CWindowEvents::Deliver(*w, changed);
+    }
+}
+
+void Client::ReloadLevel2WindowsOnPhase()
+{
+    if (preMarket.load() && !preMarketReloaded.load())
+        preMarketReloaded.store(true);
+    else if (afterHours.load() && !afterHoursReloaded.load())
+        afterHoursReloaded.store(true);
+    else
+        return;
+    TradingPhaseReached reached;
+    CWindowEvents::Publish(*this, reached);
+}
 
 void Client::SetLastDeactivatedLevel2(CBaseDlg* window)
 {

@@ -8,8 +8,9 @@
 #include "protocol/OrderRecords.h"
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
-#include "session/WindowKinds.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ void Client::OnLocateReply(const CMessage* message)
                       symbol.c_str());
         AddTickerLine(line, kLocatedColor);
         // The trader views keep the located shares on a page of their own.
-        for (CBaseDlg* w : openWindows)
-            if (w->IsAlive() && !w->IsClosing() && w->GetWindowId() == WT_TRADER_VIEW)
-                w->OnMessage(message);
+        WindowLocateExecution located{message};
+        CWindowEvents::DeliverToEach(openWindows, located);
         return;
     }
     case M_REJECT: {

@@ -24,7 +24,6 @@
 #include "session/SessionMessages.h"
 #include "session/KeptScannerRecords.h"
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
@@ -348,12 +347,8 @@ void Client::HandleLocked(CMessage* message, int kind)
             for (CBaseDlg* w : openWindows) {
                 if (!w->IsAlive() || w->IsClosing())
                     continue;
-                if (userPart && w->GetWindowId() == WT_TRADER_VIEW) {
-                    w->OnMessage(message);
-                } else {
-                    OtherTraderMessage other{message};
-                    CWindowEvents::Deliver(*w, other);
-                }
+                OtherTraderMessage other{message, userPart};
+                CWindowEvents::Deliver(*w, other);
             }
             if (type == M_RISK)
                 if (const CMsgRisk* risk = As<CMsgRisk>(message))
@@ -554,7 +549,7 @@ void Client::Dispatch(const CMessage* message)
                     w->OnMessage(message);
             if (type == M_TRADE)
                 for (CBaseDlg* w : windowsOf(level2Subscribers, symbol))
-                    if (w && w->IsAlive() && w->GetWindowId() == WT_ECN_BOOK)
+                    if (w && w->IsAlive() && w->TakesLevel2Trades())
                         w->OnMessage(message);
         }
         batchSubscribers = batch;

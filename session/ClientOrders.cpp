@@ -21,7 +21,6 @@
 #include "session/CBaseDlg.h"
 #include "session/CMainDlg.h"
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
@@ -170,10 +169,8 @@ bool Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
         order->orderType = order->orderType == 104 ? 109 : 110;
     }
     if (order->market != kLocate) {
-        if (CBaseDlg* positionsWindow = FindDialog(WT_POSITIONS)) {
-            CMsgOrder copy(*order);
-            positionsWindow->OnMessage(&copy);
-        }
+        OrderSending sending{*order};
+        CWindowEvents::Publish(*this, sending);
     }
     const std::string symbol = SymbolOf(*order);
     const bool regular = IsRegularHours();

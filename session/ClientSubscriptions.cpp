@@ -10,7 +10,6 @@
 #include "protocol/DataRecords.h"
 #include "session/CBaseDlg.h"
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
 
 namespace {
 
@@ -187,22 +186,13 @@ void Client::SweepLevel2Subscriptions(int64_t seconds)
     sessionStart = now;
     std::set<std::string, std::less<>> needed;
     std::vector<std::string> symbols;
+    // A window that still shows a symbol's Level 2 says so (the Level 2 windows and the books).
     for (CBaseDlg* w : openWindows) {
         if (!w->IsAlive())
             continue;
-        switch (w->GetWindowId()) {
-        case WT_LEVEL2:
-        case WT_ECN_BOOK:
-        case WT_NYSE_OPEN_BOOK:
-        case WT_PERSONAL_TICKER:
-        case WT_TICKER:
-            symbols.clear();
-            w->CollectLevel2Symbols(symbols);
-            needed.insert(symbols.begin(), symbols.end());
-            break;
-        default:
-            break;
-        }
+        symbols.clear();
+        w->CollectLevel2Symbols(symbols);
+        needed.insert(symbols.begin(), symbols.end());
     }
     std::vector<std::string> released;
     {

@@ -4,7 +4,6 @@
 #include "session/Client.h"
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
-#include "session/ITraderView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -487,6 +486,16 @@ void Client::ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*
         fn(w);
 }
 
+std::vector<CBaseDlg*> Client::GetLiveWindows()
+{
+    std::vector<CBaseDlg*> windows;
+    CSingleLock lock(objectLock);
+    for (CBaseDlg* w : openWindows)
+        if (w->IsAlive() && !w->IsClosing())
+            windows.push_back(w);
+    return windows;
+}
+
 void Client::ShowAllWindows(bool show)
 {
     std::vector<CBaseDlg*> windows;
@@ -537,12 +546,13 @@ void Client::UpdateLinkedCaptions()
         windows.assign(openWindows.begin(), openWindows.end());
     }
     for (CBaseDlg* w : windows) {
-        // The personal stock sorter keeps its caption; trader views and order entries linked to a
-        // trader or account of their own re-caption themselves.
-        const uint32_t type = w->GetWindowId();
-        auto* traderView = type == WT_TRADER_VIEW ? dynamic_cast<ITraderView*>(w) : nullptr;
-        if (!w->IsAlive() || type == WT_STOCK_SORTER || type == 271 ||
-            (type == WT_TRADER_VIEW && (!traderView || traderView->IsLinked())))
+        // A window with a caption of its own says so (the personal stock sorter; trader views and order
+        // entries linked to a trader or account of their own re-caption themselves).
+        if (!w->IsAlive())
+            continue;
+        WindowCaptionLinking linking;
+        CWindowEvents::Deliver(*w, linking);
+        if (linking.ownCaption)
             continue;
         std::string caption;
         w->GetCaption(caption);
@@ -554,7 +564,7 @@ void Client::UpdateLinkedCaptions()
         w->SetCaption(caption);
         w->SetWindowText(caption);
         w->Invalidate();
-        if (traderView)
-            traderView->RelayoutPages();
+        WindowCaptionLinked linked;
+        CWindowEvents::Deliver(*w, linked);
     }
 }

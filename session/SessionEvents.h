@@ -8,6 +8,8 @@
 #include "platform/core/WinTypes.h"
 
 struct CMessage;
+struct CMsgCancel;
+struct CMsgChartReply;
 struct CMsgExecution;
 struct CMsgOrder;
 
@@ -100,11 +102,11 @@ struct ColorsChanged {};
 struct WindowSettingsAccepted {};
 struct CommissionChanged {};
 
-// Another trader's order-side message or risk report: delivered to each live open window but the trader
-// views (they take another trader's order-side messages through OnMessage); network thread, the object
-// lock held; the message lives for the call only.
+// Another trader's order-side message (orderSide) or risk report: delivered to each live open window;
+// network thread, the object lock held; the message lives for the call only.
 struct OtherTraderMessage {
     const CMessage* message;
+    bool orderSide;
 };
 
 // The P&L baselines were taken again from the account record (the reset flags the trader set).
@@ -150,3 +152,70 @@ struct WindowShownWithAll {
 struct AllWindowsShown {
     bool show;
 };
+
+// A symbol spread to a window of the source's link group: delivered to each such live window in the list's
+// order, interface thread, no session lock. A kind without a handler takes it by CBaseDlg::LinkSymbol;
+// focus: the source asked the windows that load it to take the focus.
+struct WindowSymbolLinked {
+    const std::string& symbol;
+    bool focus;
+};
+
+// A window was activated: each other live open window gets it, interface thread (a Level 2 window drops
+// its pending hotkey order).
+struct WindowOtherActivated {};
+
+// The next/previous window keys hop among the open windows whose kind answers WindowHopReached, in the
+// list's order; the window left gets WindowHopLeft first, the one reached WindowHopReached. Interface thread.
+struct WindowHopLeft {};
+struct WindowHopReached {};
+
+// A session-wide window key (the key map's global context): the kind it brings up sets its window type.
+// The session cycles through the open windows of that type, or opens one when none is open. Session-wide,
+// interface thread.
+struct WindowKindForKey {
+    int command;
+    uint32_t windowType = 0;
+};
+
+// An order (not a locate) is about to go out: session-wide, on the sending thread, no session lock (the
+// positions window shows it at once).
+struct OrderSending {
+    const CMsgOrder& order;
+};
+
+// The trader's cancels are shown before they go: AllOrdersCancelling session-wide for a cancel of every
+// order, then each live open window that answers WindowCancelSending gets every cancel (the windows are
+// taken before the orders lock, which is held while the cancels of one side go). Sending thread.
+struct AllOrdersCancelling {
+    const CMsgCancel& cancel;
+};
+struct WindowCancelSending {
+    const CMsgCancel& cancel;
+};
+
+// An execution of the locate venue: delivered to each live open window, network thread, the object lock
+// held; the message lives for the call only.
+struct WindowLocateExecution {
+    const CMessage* message;
+};
+
+// The chart connection logged in: each live open window gets the notice (a login record of type 500)
+// under the object lock, network thread.
+struct WindowChartLoggedIn {
+    const CMessage* notice;
+};
+
+// A chart reply reached the chart data cache: each live open window gets its 320-byte head under the
+// object lock on the network thread; a window posts itself what it needs (it answers by asking the cache).
+struct WindowChartReply {
+    const CMsgChartReply& head;
+};
+
+// The session's linked trader name changed: each live open window gets WindowCaptionLinking (a window that
+// keeps a caption of its own sets ownCaption), then the session writes "linked as" into the others'
+// captions and they get WindowCaptionLinked. Interface thread.
+struct WindowCaptionLinking {
+    bool ownCaption = false;
+};
+struct WindowCaptionLinked {};

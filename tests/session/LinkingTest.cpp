@@ -3,36 +3,74 @@
 
 #include "SessionTestSupport.h"
 
+#include <strings.h>
+
 #include "hotkeys/CKeyMap.h"
-#include "session/ILevel2Dialog.h"
 
 namespace sessiontest {
 namespace {
 
 // A window that records the symbols it is given (as a Level 2 window: the loads and the order box
-// option the session gives one).
-class CLinkWindow : public CTestWindow, public ILevel2Dialog {
+// option the Level 2 kind's handlers give one).
+class CLinkWindow : public CTestWindow {
 public:
     using CTestWindow::CTestWindow;
     void SetSymbol(const std::string& symbol) override { received.push_back("set " + symbol); }
     void LinkSymbol(const std::string& symbol) override { received.push_back("link " + symbol); }
-    void LoadSymbol(const std::string& symbol, bool sendToLinked, bool userLoad) override
+    void LoadSymbol(const std::string& symbol, bool sendToLinked, bool userLoad)
     {
         received.push_back("load " + symbol + (sendToLinked ? " linked" : "") + (userLoad ? " user" : ""));
         shown = symbol;
     }
-    void SubscribeSymbol(const std::string&) override {}
-    void SetOrderBoxOption(int value) override { received.push_back("box " + std::to_string(value)); }
-    void ApplyListColors() override {}
-    std::vector<std::string> GetRecentSymbols(int) override { return {}; }
-    void UpdatePositionLine() override {}
-    bool ShowsPositionLine() const override { return false; }
-    std::string GetLevel2Symbol() const override { return shown; }
-    void ResetPendingOrder() override { received.push_back("reset"); }
-    void ResetAfterHop() override { received.push_back("hop"); }
+    void SetOrderBoxOption(int value) { received.push_back("box " + std::to_string(value)); }
     std::vector<std::string> received;
     std::string shown;
 };
+
+// The session's events the kinds answer, subscribed as the Level 2 window, the book, the personal
+// stock sorter and the trader view do in their registration.
+void SubscribeLinkKind(uint32_t type)
+{
+    switch (type) {
+    case WT_LEVEL2:
+        CWindowEvents::SubscribeWindow<WindowSymbolLinked>(type, [](CBaseDlg& w, WindowSymbolLinked& e) {
+            auto& level2 = static_cast<CLinkWindow&>(w);
+            if (strcasecmp(level2.shown.c_str(), e.symbol.c_str()) != 0)
+                level2.SetOrderBoxOption(0);
+            level2.LoadSymbol(e.symbol, true, false);
+            if (e.focus)
+                w.SetFocus();
+        });
+        CWindowEvents::SubscribeWindow<WindowOtherActivated>(type, [](CBaseDlg& w, WindowOtherActivated&) {
+            static_cast<CLinkWindow&>(w).received.push_back("reset");
+        });
+        CWindowEvents::SubscribeWindow<WindowHopLeft>(type, [](CBaseDlg& w, WindowHopLeft&) {
+            static_cast<CLinkWindow&>(w).received.push_back("hop");
+        });
+        CWindowEvents::SubscribeWindow<WindowHopReached>(type, [](CBaseDlg&, WindowHopReached&) {});
+        break;
+    case WT_ECN_BOOK:
+        CWindowEvents::SubscribeWindow<WindowSymbolLinked>(type, [](CBaseDlg& w, WindowSymbolLinked& e) {
+            w.LinkSymbol(e.symbol);
+            w.Refresh();
+        });
+        break;
+    case WT_STOCK_SORTER:
+        CWindowEvents::Subscribe<WindowKindForKey>(type, [](Client&, WindowKindForKey& e) {
+            if (e.command == CMD_SET_PERSONAL_STOCK_SORTER_FOCUS || e.command == CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS)
+                e.windowType = WT_STOCK_SORTER;
+        });
+        break;
+    case WT_TRADER_VIEW:
+        CWindowEvents::Subscribe<WindowKindForKey>(type, [](Client&, WindowKindForKey& e) {
+            if (e.command == CMD_SET_TRADER_VIEW_FOCUS)
+                e.windowType = WT_TRADER_VIEW;
+        });
+        break;
+    default:
+        break;
+    }
+}
 
 class LinkingTest : public OfflineClientTest {
 protected:
@@ -50,6 +88,7 @@ protected:
             RegisterWindowMaker(type, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
                 return new CLinkWindow(client, settings, arg);
             });
+            SubscribeLinkKind(type);
         }
         StartClient();
     }

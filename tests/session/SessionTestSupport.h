@@ -24,8 +24,12 @@
 #include "protocol/CMessage.h"
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
+#include "hotkeys/CommandType.h"
+#include "protocol/ChartRecords.h"
 #include "session/CBaseDlg.h"
+#include "session/CWindowEvents.h"
 #include "session/Client.h"
+#include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "settings/Profile.h"
@@ -133,6 +137,9 @@ public:
         m_symbols.clear();
     }
     void SetSymbol(const std::string& symbol) override { m_strSymbol = symbol; }
+    // As the kinds whose type it stands in for: the Level 2 montage, the venue book.
+    bool TradesByKeyInTextFields() const override { return GetWindowId() == WT_LEVEL2; }
+    bool TakesLevel2Trades() const override { return GetWindowId() == WT_ECN_BOOK; }
 
     struct Key {
         UINT key;
@@ -156,6 +163,61 @@ inline const std::vector<uint32_t>& TestWindowTypes()
     return types;
 }
 
+// What the session tells the kinds a test window stands in for, subscribed as those kinds do in their
+// registration; a test window takes it as it took it when the session named the kinds.
+inline void SubscribeTestKind(uint32_t type)
+{
+    switch (type) {
+    case WT_LEVEL2:
+        // A stand-in loads nothing: the linked symbol only brings it the focus.
+        CWindowEvents::SubscribeWindow<WindowSymbolLinked>(type, [](CBaseDlg& w, WindowSymbolLinked& e) {
+            if (e.focus)
+                w.SetFocus();
+        });
+        CWindowEvents::SubscribeWindow<WindowHopLeft>(type, [](CBaseDlg&, WindowHopLeft&) {});
+        CWindowEvents::SubscribeWindow<WindowHopReached>(type, [](CBaseDlg&, WindowHopReached&) {});
+        break;
+    case WT_ECN_BOOK:
+        CWindowEvents::SubscribeWindow<WindowSymbolLinked>(type, [](CBaseDlg& w, WindowSymbolLinked& e) {
+            w.LinkSymbol(e.symbol);
+            w.Refresh();
+        });
+        break;
+    case WT_TRADER_VIEW:
+        CWindowEvents::SubscribeWindow<OtherTraderMessage>(type, [](CBaseDlg& w, OtherTraderMessage& e) {
+            if (e.orderSide)
+                w.OnMessage(e.message);
+        });
+        CWindowEvents::SubscribeWindow<WindowCancelSending>(type, [](CBaseDlg& w, WindowCancelSending& e) {
+            w.OnMessage(&e.cancel);
+        });
+        CWindowEvents::SubscribeWindow<WindowLocateExecution>(type, [](CBaseDlg& w, WindowLocateExecution& e) {
+            w.OnMessage(e.message);
+        });
+        CWindowEvents::Subscribe<WindowKindForKey>(type, [](Client&, WindowKindForKey& e) {
+            if (e.command == CMD_SET_TRADER_VIEW_FOCUS)
+                e.windowType = WT_TRADER_VIEW;
+        });
+        // A stand-in is no trader view the caption could be laid out for: it keeps its caption.
+        CWindowEvents::SubscribeWindow<WindowCaptionLinking>(type, [](CBaseDlg&, WindowCaptionLinking& e) {
+            e.ownCaption = true;
+        });
+        break;
+    case WT_CHART:
+        CWindowEvents::SubscribeWindow<WindowChartReply>(type, [](CBaseDlg& w, WindowChartReply& e) {
+            w.PostMessage(WM_CHART_REPLY, 1, std::make_unique<CMsgChartReply>(e.head));
+        });
+        [[fallthrough]];
+    case WT_TIME_SALES:
+        CWindowEvents::SubscribeWindow<WindowChartLoggedIn>(type, [](CBaseDlg& w, WindowChartLoggedIn& e) {
+            w.OnMessage(e.notice);
+        });
+        break;
+    default:
+        break;
+    }
+}
+
 inline void RegisterTestWindows()
 {
     for (uint32_t type : TestWindowTypes()) {
@@ -168,6 +230,7 @@ inline void RegisterTestWindows()
         RegisterWindowMaker(type, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
             return new CTestWindow(client, settings, arg);
         });
+        SubscribeTestKind(type);
     }
 }
 

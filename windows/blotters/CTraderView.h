@@ -14,12 +14,11 @@
 #include "controls/CTextBox.h"
 #include "platform/core/CCriticalSection.h"
 #include "session/CBaseDlg.h"
-#include "session/ITraderView.h"
 #include "windows/blotters/model/TraderPnLFigures.h"
 
 class CTraderViewSheet;
 
-class CTraderView : public CBaseDlg, public ITraderView {
+class CTraderView : public CBaseDlg {
 public:
     static constexpr int kBoxes = 6;
     // Table order: Total, In Open, Open, Open P&L, Closed P&L, Power.
@@ -40,15 +39,21 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
 
-    // ---- ITraderView ----
-    void ClearPages() override;
-    void ResetPnL() override;
-    void UpdatePnL(int settingsChanged, const CMsgAccount* account) override;
-    void RelayoutPages() override;
-    int ShowSheet(int show) override;
-    void RequestTraderData() override;
-    void SetLinkedTrader(const std::string& name) override;
-    bool IsLinked() const override { return m_bLinked; }
+    // ---- what the session's events reach (RegisterWindows_blotters) ----
+    // Empties every page (a view linked to another trader keeps its rows).
+    void ClearPages();
+    // The P&L boxes the session's reset flags name go to zero.
+    void ResetPnL();
+    // Recomputes the P&L boxes; `settingsChanged` after the "Commission" setting changed.
+    void UpdatePnL(int settingsChanged, const CMsgAccount* account);
+    void RelayoutPages();
+    // 0 hides the sheet, 1 shows it; other values do nothing and give 0.
+    int ShowSheet(int show);
+    // A view linked to another trader asks the server for that trader's data.
+    void RequestTraderData();
+    // Caption and tab of a linked view.
+    void SetLinkedTrader(const std::string& name);
+    bool IsLinked() const { return m_bLinked; }
 
     void OnAccount(const CMsgAccount* account);
     int GetSheetTop() const;

@@ -1,5 +1,6 @@
 // The blotter windows' makers: positions (132) and executions (130).
 
+#include "hotkeys/CommandType.h"
 #include "session/CWindowEvents.h"
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
@@ -20,6 +21,17 @@ void RegisterWindows_blotters()
     RegisterWindowMaker(WT_POSITIONS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPositionsDlg(client, settings);
     });
+    // The positions window shows the trader's orders and a cancel of every order as they go.
+    CWindowEvents::Subscribe<OrderSending>(WT_POSITIONS, [](Client& client, OrderSending& e) {
+        if (CBaseDlg* positions = SessionWindowsOf(&client)->FindDialog(WT_POSITIONS)) {
+            CMsgOrder copy(e.order);
+            positions->OnMessage(&copy);
+        }
+    });
+    CWindowEvents::Subscribe<AllOrdersCancelling>(WT_POSITIONS, [](Client& client, AllOrdersCancelling& e) {
+        if (CBaseDlg* positions = SessionWindowsOf(&client)->FindDialog(WT_POSITIONS))
+            positions->OnMessage(&e.cancel);
+    });
     RegisterWindowMaker(WT_EXECUTIONS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CExecutionsDlg(client, settings);
     });
@@ -39,6 +51,32 @@ void RegisterWindows_blotters()
     RegisterWindowMaker(WT_TRADER_VIEW, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         RegisterTraderViewTemplates();
         return new CTraderView(client, settings);
+    });
+    // Another trader's order-side messages, the trader's cancels before they go and the located shares
+    // reach the views as wire messages.
+    CWindowEvents::SubscribeWindow<OtherTraderMessage>(WT_TRADER_VIEW, [](CBaseDlg& w, OtherTraderMessage& e) {
+        if (e.orderSide)
+            w.OnMessage(e.message);
+    });
+    CWindowEvents::SubscribeWindow<WindowCancelSending>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowCancelSending& e) {
+        w.OnMessage(&e.cancel);
+    });
+    CWindowEvents::SubscribeWindow<WindowLocateExecution>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowLocateExecution& e) {
+        w.OnMessage(e.message);
+    });
+    CWindowEvents::Subscribe<WindowKindForKey>(WT_TRADER_VIEW, [](Client&, WindowKindForKey& e) {
+        if (e.command == CMD_SET_TRADER_VIEW_FOCUS)
+            e.windowType = WT_TRADER_VIEW;
+    });
+    // A view linked to another trader keeps its own caption; the others take the session's and lay
+    // their pages out again.
+    CWindowEvents::SubscribeWindow<WindowCaptionLinking>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowCaptionLinking& e) {
+        auto* view = dynamic_cast<CTraderView*>(&w);
+        e.ownCaption = !view || view->IsLinked();
+    });
+    CWindowEvents::SubscribeWindow<WindowCaptionLinked>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowCaptionLinked&) {
+        if (auto* view = dynamic_cast<CTraderView*>(&w))
+            view->RelayoutPages();
     });
     CWindowEvents::Subscribe<TradingDataErased>(WT_TRADER_VIEW, [](Client& client, TradingDataErased&) {
         SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {

@@ -1,5 +1,11 @@
 // The maker of the chart window (297).
 
+#include <memory>
+
+#include "protocol/ChartRecords.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
+#include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "windows/charts/CChart.h"
 
@@ -7,5 +13,13 @@ void RegisterWindows_charts()
 {
     RegisterWindowMaker(WT_CHART, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CChart(client, settings);
+    });
+    CWindowEvents::SubscribeWindow<WindowChartLoggedIn>(WT_CHART, [](CBaseDlg& w, WindowChartLoggedIn& e) {
+        w.OnMessage(e.notice);
+    });
+    // Posted, not sent: the network thread holds the session's object lock, and the chart answers by
+    // asking the session and the cache.
+    CWindowEvents::SubscribeWindow<WindowChartReply>(WT_CHART, [](CBaseDlg& w, WindowChartReply& e) {
+        w.PostMessage(WM_CHART_REPLY, 1, std::make_unique<CMsgChartReply>(e.head));
     });
 }

@@ -24,7 +24,6 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
 #include "session/CBaseDlg.h"
-#include "session/ILevel2Dialog.h"
 #include "windows/common/ILevel2Montage.h"
 #include "windows/common/ITradeListOwner.h"
 #include "windows/level2/IColumnOrderOwner.h"
@@ -62,7 +61,6 @@ class CQuickList;
 
 struct LEVEL2_VENUE_CONTEXT;
 class CLevel2Dlg : public CBaseDlg,
-                   public ILevel2Dialog,
                    public ILevel2ListOwner,
                    public ITradeListOwner,
                    public ILevel2Window,
@@ -89,15 +87,24 @@ public:
     // From the link button: wParam is the chosen link group.
     static constexpr UINT kMsgLinkColorPicked = 6025;
 
-    // ---- ILevel2Dialog ----
+    // ---- what the session's events reach (RegisterWindows_level2) ----
+    // Makes the symbol the window's symbol: snapshot, panes, subscriptions, history.
     void LoadSymbol(const std::string& symbol, bool sendToLinked, bool userLoad) override;
-    void SubscribeSymbol(const std::string& symbol) override;
-    void SetOrderBoxOption(int value) override;
-    void ApplyListColors() override;
-    std::vector<std::string> GetRecentSymbols(int n) override;
-    void UpdatePositionLine() override;
+    // Level 2 then Level 1 subscription of the symbol (after a relogin).
+    void SubscribeSymbol(const std::string& symbol);
+    // The order box's price lock (nothing while the window has no order box).
+    void SetOrderBoxOption(int value);
+    // The book lists reload their colours.
+    void ApplyListColors();
+    // Up to n symbols of the window's history, newest first.
+    std::vector<std::string> GetRecentSymbols(int n);
+    // Re-pairs the position-line markers of the two book lists (any thread).
+    void UpdatePositionLine();
     bool ShowsPositionLine() const override { return m_bShowPositionLine.load(); }
-    std::string GetLevel2Symbol() const override;
+    // The symbol the window shows (any thread).
+    std::string GetLevel2Symbol() const;
+    // Trades by key in its own symbol and size boxes.
+    bool TradesByKeyInTextFields() const override { return true; }
 
     // ---- ILevel2ListOwner ----
     ILevel2ListOwner::Kind Level2ListOwnerKind() const override { return ILevel2ListOwner::kLevel2Window; }
@@ -140,7 +147,8 @@ public:
     CClickSheet* GetClickSheet() override { return m_pClickSheet.get(); }
     void OnStopLimitGone() override { m_pStopLimitDlg = nullptr; }
     BOOL ShowClickSheet(int show) override;
-    void ReloadAccounts() override;
+    // The session's trader accounts changed: the click sheet's account box is refilled.
+    void ReloadAccounts();
     void OnTwoSidedEntry();
     void OnMove(int x, int y) override;
     void OnLevel2RowClick(CLevel2List* list, const LEVEL2_ROW& row, int type) override;
@@ -189,10 +197,11 @@ public:
     int GetOrderCommand() const { return m_nOrderCommand; }
     const std::string& GetOrderError() const { return m_strOrderError; }
     std::string GetTitleText() const { return m_strTitle; }
-    // The session's wiring: another window was activated (the pending order goes), and the hop between
-    // Level 2 windows (venue and route back to INET, the symbol shows).
-    void ResetPendingOrder() override;
-    void ResetAfterHop() override;
+    // The session's wiring: another window was activated (the pending order goes: box closed, title
+    // restored), and the window is left by the next/previous Level 2 window key (venue and destination
+    // back to INET, route mode off, the symbol box shows the symbol, the pending order goes).
+    void ResetPendingOrder();
+    void ResetAfterHop();
     int m_nOrderBoxPos = 0;  // 0 bottom, 1 top, 2 above
     const LOGFONT& GetListFont() const { return m_FontRecord; }
     bool UsesFixedFont() const { return m_bFixedFont != 0; }
@@ -281,7 +290,8 @@ public:
     void OnLButtonUp(UINT flags, POINT point) override;
     void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    void SetRefreshRate(int ms) override;
+    // The lists' repaint period in ms (0: 40 while active, 200 while not): the CPU conservation mode.
+    void SetRefreshRate(int ms);
     // Outside windows under the pointer come from this source (none: nothing outside is linked).
     static void SetOutsideWindowSource(IOutsideWindowSource* source);
     const std::vector<OUTSIDE_WINDOW>& GetLinkedChartWindows() const { return m_LinkedChartWnds; }

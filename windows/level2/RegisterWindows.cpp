@@ -66,4 +66,27 @@ void RegisterWindows_level2()
         if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
             level2->ShowClickSheet(e.show ? 1 : 0);
     });
+    // A linked symbol is loaded (the order box unlocked first when the symbol changes).
+    CWindowEvents::SubscribeWindow<WindowSymbolLinked>(WT_LEVEL2, [](CBaseDlg& w, WindowSymbolLinked& e) {
+        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w)) {
+            if (strcasecmp(level2->GetLevel2Symbol().c_str(), e.symbol.c_str()) != 0)
+                level2->SetOrderBoxOption(0);
+            level2->LoadSymbol(e.symbol, true, false);
+        }
+        if (e.focus)
+            w.SetFocus();
+    });
+    CWindowEvents::SubscribeWindow<WindowOtherActivated>(WT_LEVEL2, [](CBaseDlg& w, WindowOtherActivated&) {
+        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
+            level2->ResetPendingOrder();
+    });
+    // The next/previous Level 2 window keys hop among the Level 2 windows.
+    CWindowEvents::SubscribeWindow<WindowHopLeft>(WT_LEVEL2, [](CBaseDlg& w, WindowHopLeft&) {
+        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
+            level2->ResetAfterHop();
+    });
+    CWindowEvents::SubscribeWindow<WindowHopReached>(WT_LEVEL2, [](CBaseDlg& w, WindowHopReached&) {
+        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
+            level2->ShowClickSheet(1);
+    });
 }

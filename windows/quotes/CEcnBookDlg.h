@@ -33,6 +33,8 @@ public:
     void OnContextMenu(CWnd* wnd, POINT point) override;
     bool AcceptsMessage(int32_t type) override;
     void LinkSymbol(const std::string& symbol) override;
+    // Its prints pane shows the trades of its book's symbol.
+    bool TakesLevel2Trades() const override { return true; }
 
     // ---- ILevel2ListOwner / ITradeListOwner ----
     ILevel2ListOwner::Kind Level2ListOwnerKind() const override { return ILevel2ListOwner::kEcnBook; }

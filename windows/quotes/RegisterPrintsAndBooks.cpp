@@ -34,6 +34,11 @@ void RegisterPrintsAndBooks()
         // Its feed is gone with the connection: without a new request it would stay on its last rows.
         w.SendRequest(1);
     });
+    // A linked symbol is shown at once.
+    CWindowEvents::SubscribeWindow<WindowSymbolLinked>(137, [](CBaseDlg& w, WindowSymbolLinked& e) {
+        w.LinkSymbol(e.symbol);
+        w.Refresh();
+    });
     // Disconnected, and connected again: the books rebuild from what the cache holds now.
     CWindowEvents::Subscribe<ConnectionChanged>(137, [](Client& client, ConnectionChanged&) {
         SessionWindowsOf(&client)->ForEachWindowOfType(137, [](CBaseDlg* w) {

@@ -22,6 +22,10 @@ void RegisterTickerAndIndices()
         w.Refresh();
         e.ownSymbols = true;
     });
+    // The indices subscribe only while the chart connection is logged in.
+    CWindowEvents::SubscribeWindow<WindowChartLoggedIn>(WT_INDICES, [](CBaseDlg& w, WindowChartLoggedIn& e) {
+        w.OnMessage(e.notice);
+    });
     // The session hands these to the first open ticker, under its object lock.
     CWindowEvents::SubscribeWindow<TickerLine>(WT_TICKER, [](CBaseDlg& w, TickerLine& e) {
         if (auto* ticker = dynamic_cast<CTickerDlg*>(&w))

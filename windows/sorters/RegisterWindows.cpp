@@ -1,6 +1,7 @@
 // The sorters' makers: the market sorter (135, one window class for the ten kinds, chosen by the
 // record's sub-type), the personal stock sorter (138) and the commodity sorter (1039).
 
+#include "hotkeys/CommandType.h"
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
@@ -29,6 +30,15 @@ void RegisterWindows_sorters()
     CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_SORTER, [](CBaseDlg& w, WindowRelogin&) {
         // Its feed is gone with the connection: without a new request it would stay on its last rows.
         w.SendRequest(1);
+    });
+    // Its window keys bring the personal stock sorters up in turn.
+    CWindowEvents::Subscribe<WindowKindForKey>(WT_STOCK_SORTER, [](Client&, WindowKindForKey& e) {
+        if (e.command == CMD_SET_PERSONAL_STOCK_SORTER_FOCUS || e.command == CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS)
+            e.windowType = WT_STOCK_SORTER;
+    });
+    // It keeps its own caption when the session is linked as another trader.
+    CWindowEvents::SubscribeWindow<WindowCaptionLinking>(WT_STOCK_SORTER, [](CBaseDlg&, WindowCaptionLinking& e) {
+        e.ownCaption = true;
     });
     // The position columns are written again from the (now empty) positions.
     CWindowEvents::SubscribeWindow<WindowPositionsErased>(WT_STOCK_SORTER, [](CBaseDlg& w, WindowPositionsErased&) {

@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 
 #include "windows/blotters/CTraderView.h"
@@ -153,6 +155,36 @@ TEST_F(TraderViewEndToEnd, ALinkedViewAsksForItsTraderAndShowsOnlyHim)
     ASSERT_TRUE(WaitFor([&] { return m_desk.PositionShares("IBM") == 100; }));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Box(view, CTraderView::kTotal), "777");
+}
+
+TEST_F(TraderViewEndToEnd, TheWindowKeyAndTheSessionsLinkedNameReachTheViews)
+{
+    // The view's window key opens a view when none is open, then brings the open ones up in turn.
+    CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+    keys.RemoveAll();
+    ASSERT_TRUE(keys.AddKey(CMD_SET_TRADER_VIEW_FOCUS, MakeKeyValue(0x74, 0)));
+    const UINT f5 = 0x74u << 16;
+    ASSERT_EQ(m_client->FindDialog(WT_TRADER_VIEW), nullptr);
+    EXPECT_EQ(m_client->OnKey(0, f5, 0, nullptr), 1);
+    auto* own = dynamic_cast<CTraderView*>(m_client->FindDialog(WT_TRADER_VIEW));
+    ASSERT_NE(own, nullptr);
+    CTraderView* linked = OpenView(1234, "ABC");
+    ASSERT_NE(linked, nullptr);
+    const size_t open = m_client->GetOpenWindowCount();
+    EXPECT_EQ(m_client->OnKey(0, f5, 0, own), 1);
+    EXPECT_EQ(m_client->GetOpenWindowCount(), open) << "an open view is brought up, none opened";
+
+    // The session linked as another trader: the own trader's view takes the name, the view linked to a
+    // trader of its own keeps its caption.
+    std::string before;
+    own->GetCaption(before);
+    m_client->SetLinkedTraderName("BOB");
+    m_client->UpdateLinkedCaptions();
+    std::string caption;
+    own->GetCaption(caption);
+    EXPECT_EQ(caption, before + " linked as BOB");
+    linked->GetCaption(caption);
+    EXPECT_EQ(caption, "Trader Position linked as ABC");
 }
 
 }  // namespace

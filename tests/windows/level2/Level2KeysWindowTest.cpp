@@ -473,7 +473,8 @@ TEST_F(Level2Keys, ActivationAndTheHopDropOtherWindowsPendingOrders)
     Press(w, VK_F10);
     EXPECT_EQ(w->GetOrderBox(), nullptr);
     EXPECT_EQ(w->GetDefaultRoute(), DEST_INET);
-    EXPECT_FALSE(LogLinesStartingWith("***** <Next MM> Key Pressed - current MM symbol IBM").empty());
+    EXPECT_FALSE(LogLinesStartingWith("***** <Next MM> Key Pressed - current MM symbol IBM, next MM symbol MSFT").empty())
+        << "the key hops to the other Level 2 window";
 
     // The caption key switches the active window's caption.
     w->SendMessage(WM_NCACTIVATE, TRUE, 0);

@@ -9,7 +9,7 @@
 
 #include "platform/core/CClock.h"
 #include "platform/ui/DesktopServices.h"
-#include "session/ITraderView.h"
+#include "windows/blotters/CTraderView.h"
 #include "tools/CLoopbackRiskDesk.h"
 #include "windows/news/CInstantMessageDlg.h"
 #include "windows/risk/CRiskMonitorDlg.h"
@@ -357,7 +357,7 @@ TEST_F(RiskMonitorCommands, PositionsMessagesAndTheReportLink)
     // Show Positions: a trader view of ann that links itself to her.
     const size_t linked = m_desk.Linked().size();
     w->OnShowPositions();
-    auto* view = dynamic_cast<ITraderView*>(m_client->FindDialog(282));
+    auto* view = dynamic_cast<CTraderView*>(m_client->FindDialog(282));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->IsLinked());
     ASSERT_TRUE(WaitFor([&] { return m_desk.Linked().size() > linked; }));
