@@ -80,6 +80,9 @@ public:
     // True for a window that takes the trades of the symbols it watches at Level 2 (a venue book's
     // prints). Network thread, under the session's object lock.
     virtual bool TakesLevel2Trades() const { return false; }
+    // True for a window that shows the trade tape: every INET print, whatever its symbol. Network
+    // thread, under the session's object lock.
+    virtual bool ShowsTradeTape() const { return false; }
     // The session's own main window (not a tool window: never freed by its destruction).
     virtual bool IsMainWindow() const { return false; }
 

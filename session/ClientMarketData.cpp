@@ -130,6 +130,6 @@ void Client::DispatchToTradeTapes(const CMessage* message)
     if (message->market != FEED_INET || !HasTradeTapes())
         return;
     for (CBaseDlg* w : openWindows)
-        if (w && w->IsAlive() && w->GetWindowId() == WT_ECN_EXECUTIONS && w->AcceptsMessage(message->type))
+        if (w && w->IsAlive() && w->ShowsTradeTape() && w->AcceptsMessage(message->type))
             w->OnMessage(message);
 }

@@ -33,6 +33,7 @@ public:
     void OnContextMenu(CWnd* wnd, POINT point) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnMessage(const CMessage* message) override;
+    bool ShowsTradeTape() const override { return true; }
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
     int SendRequest(int on) override;
