@@ -12,7 +12,6 @@
 #include "session/SessionMessages.h"
 #include "session/SessionTemplates.h"
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {

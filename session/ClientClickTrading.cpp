@@ -6,7 +6,6 @@
 #include "session/CBaseDlg.h"
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
-#include "session/WindowKinds.h"
 #include "settings/WindowSettings.h"
 
 int32_t Client::GetClientOrderCounter()

@@ -4,6 +4,7 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/CExecutionsDlg.h"
 #include "windows/blotters/CPositionsDlg.h"
@@ -14,29 +15,47 @@
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/TraderViewTemplates.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kPositionsDlgKind{
+    .type = WT_POSITIONS, .className = "CPositionsDlg", .menuId = 32775};
+constexpr WINDOW_KIND kExecutionsDlgKind{
+    .type = WT_EXECUTIONS, .className = "CExecutionsDlg", .menuId = 32777};
+constexpr WINDOW_KIND kOrdersDlgKind{
+    .type = WT_ORDERS, .className = "COrdersDlg", .arg = 0x10000, .menuId = 32799};
+constexpr WINDOW_KIND kOrderHistoryDlgKind{
+    .type = WT_ORDER_HISTORY, .className = "COrderHistoryDlg", .menuId = 32973};
+constexpr WINDOW_KIND kPnLBarDlgKind{
+    .type = WT_PNL_BAR, .className = "CPnLBarDlg", .menuId = 33089};
+constexpr WINDOW_KIND kTraderViewKind{
+    .type = WT_TRADER_VIEW, .className = "CTraderView", .menuId = 33007};
+
+}  // namespace
+
 void RegisterWindows_blotters()
 {
     RegisterBlotterTemplates();
-    RegisterWindowMaker(WT_POSITIONS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kPositionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPositionsDlg(client, settings);
     });
-    RegisterWindowMaker(WT_EXECUTIONS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kExecutionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CExecutionsDlg(client, settings);
     });
     // Orders/Positions (131), order history (237), P&L bar (323).
     RegisterOrdersTemplates();
-    RegisterWindowMaker(WT_ORDERS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kOrdersDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrdersDlg(client, settings);
     });
-    RegisterWindowMaker(WT_ORDER_HISTORY, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kOrderHistoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrderHistoryDlg(client, settings);
     });
-    RegisterWindowMaker(WT_PNL_BAR, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kPnLBarDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPnLBarDlg(client, settings);
     });
     // Trader view (282) with its pages' and colours dialog's templates.
     RegisterTraderViewTemplates();
-    RegisterWindowMaker(WT_TRADER_VIEW, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kTraderViewKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         RegisterTraderViewTemplates();
         return new CTraderView(client, settings);
     });

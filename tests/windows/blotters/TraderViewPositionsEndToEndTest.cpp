@@ -8,6 +8,7 @@
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewPositions.h"
 #include "windows/blotters/CTraderViewSheet.h"
