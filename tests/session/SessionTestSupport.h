@@ -201,6 +201,21 @@ inline void RegisterTestWindows()
     }
 }
 
+// A stand-in window for a kind: a kind no registration of this test program described is described as
+// the tests' kinds are (or as a plain kind when they do not list it), then the stand-in makes it.
+inline void RegisterStandInWindow(uint32_t type, WindowMaker maker)
+{
+    if (!FindWindowKind(type)) {
+        WINDOW_KIND plain{.type = type, .className = "CTestWindow"};
+        for (const WINDOW_KIND& kind : TestWindowKinds())
+            if (kind.type == type)
+                plain = kind;
+        RegisterWindowKind(plain, std::move(maker));
+        return;
+    }
+    RegisterWindowMaker(type, std::move(maker));
+}
+
 // The program folder of one test: profile, start-up file and logs.
 class ProgramFolder {
 public:
