@@ -81,6 +81,38 @@ UINT WindowMenuId(uint32_t type, int32_t subType)
     return kind->menuId;
 }
 
+bool FindWindowMenuCommand(UINT command, WINDOW_MENU_COMMAND& out)
+{
+    if (!command)
+        return false;
+    std::lock_guard<std::mutex> lock(g_kindsLock);
+    for (const auto& [type, entry] : Kinds()) {
+        const WINDOW_KIND* k = entry.kind.get();
+        if (!k)
+            continue;
+        for (int i = 0; k->subTypeMenuIds && i < k->subTypeMenuCount; ++i)
+            if (k->subTypeMenuIds[i] == command) {
+                out = {type, i + 1, false};
+                return true;
+            }
+        if (k->menuId == command || k->otherCommand == command) {
+            out = {type, k->menuSubType, k->menuShowsOpenOne};
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::pair<UINT, int>> EntitledWindowMenuItems()
+{
+    std::vector<std::pair<UINT, int>> items;
+    std::lock_guard<std::mutex> lock(g_kindsLock);
+    for (const auto& [type, entry] : Kinds())
+        if (entry.kind && entry.kind->menuId && entry.kind->entitlement >= 0)
+            items.emplace_back(entry.kind->menuId, entry.kind->entitlement);
+    return items;
+}
+
 uint32_t StatusTextWindowType()
 {
     std::lock_guard<std::mutex> lock(g_kindsLock);

@@ -37,6 +37,12 @@ struct WINDOW_KIND {
     UINT menuId = 0;                       // Windows-menu item checked while the window is open (0: none)
     const UINT* subTypeMenuIds = nullptr;  // instead, the item by the record's sub-type 1..count
     int subTypeMenuCount = 0;
+    int32_t menuSubType = 0;               // the sub-type its menu item opens it with; -1: 0 for the first,
+                                           // 1 while one is open
+    bool menuShowsOpenOne = false;         // its menu item shows an open one (of that sub-type) instead of
+                                           // making another
+    UINT otherCommand = 0;                 // a further command of the main window, not on the menu, that
+                                           // opens it as its menu item does
     bool singleInstance = false;           // a second one shows and activates the first instead
     int entitlement = -1;                  // index of the entitlement flag the kind needs, -1 none
     bool ownTaskbarButton = false;         // created without owner
@@ -68,5 +74,15 @@ std::shared_ptr<const WINDOW_KIND> FindWindowKind(uint32_t type);
 std::vector<uint32_t> DescribedWindowKinds();
 // The Windows-menu item of a window of the type (by the record's sub-type where the kind says so), 0 none.
 UINT WindowMenuId(uint32_t type, int32_t subType);
+// What a command of the main window opens: the kind, the sub-type, and whether an open one is shown
+// instead. False when no kind answers the command.
+struct WINDOW_MENU_COMMAND {
+    uint32_t type = 0;
+    int32_t subType = 0;
+    bool showsOpenOne = false;
+};
+bool FindWindowMenuCommand(UINT command, WINDOW_MENU_COMMAND& out);
+// The menu items of the kinds that need an entitlement, with its index.
+std::vector<std::pair<UINT, int>> EntitledWindowMenuItems();
 // The kind the session's status texts go to, 0 when none is described.
 uint32_t StatusTextWindowType();

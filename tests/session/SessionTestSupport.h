@@ -157,11 +157,12 @@ inline const std::vector<WINDOW_KIND>& TestWindowKinds()
 {
     static const std::vector<WINDOW_KIND> kinds = {
         {.type = 129, .className = "CLevel2Dlg", .menuId = 32772},
-        {.type = 130, .className = "CExecutionsDlg", .menuId = 32777},
-        {.type = 134, .className = "CTickerDlg", .menuId = 32773, .wants = WANTS_TICKER_LINES},
-        {.type = 137, .className = "CEcnBookDlg", .menuId = 32920},
-        {.type = 138, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = 32793},
-        {.type = 139, .className = "CMarketFilterDlg", .arg = 0x10000, .menuId = 33267},
+        {.type = 130, .className = "CExecutionsDlg", .menuId = 32777, .menuShowsOpenOne = true},
+        {.type = 134, .className = "CTickerDlg", .menuId = 32773, .menuShowsOpenOne = true, .wants = WANTS_TICKER_LINES},
+        {.type = 137, .className = "CEcnBookDlg", .menuId = 32920, .menuSubType = 31},
+        {.type = 138, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = 32793, .menuSubType = -1},
+        {.type = 139, .className = "CMarketFilterDlg", .arg = 0x10000, .menuId = 33267, .menuShowsOpenOne = true,
+         .otherCommand = 32796},
         {.type = 140, .className = "CHighLowDlg", .menuId = 32795},
         {.type = 165, .className = "CBasketManagerDlg", .menuId = 32807, .singleInstance = true},
         {.type = 170, .className = "CIndexArbDlg", .menuId = 32866, .singleInstance = true, .hiddenUnlessShown = true},
@@ -171,7 +172,7 @@ inline const std::vector<WINDOW_KIND>& TestWindowKinds()
         {.type = 297, .className = "CChart", .menuId = 32993, .entitlement = 1, .wants = WANTS_CHART_DATA},
         {.type = 319, .className = "CTimeSalesDlg", .menuId = 33082, .wants = WANTS_CHART_DATA},
         {.type = 1026, .className = "CTickerPersonalDlg", .menuId = 33105, .wants = WANTS_PERSONAL_TICKER_LINES},
-        {.type = 1030, .className = "CPriceAlertsDlg", .menuId = 33215, .restoredOnce = true},
+        {.type = 1030, .className = "CPriceAlertsDlg", .menuId = 33215, .menuShowsOpenOne = true, .restoredOnce = true},
     };
     return kinds;
 }

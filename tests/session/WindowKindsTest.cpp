@@ -72,6 +72,32 @@ constexpr EXPECTED_KIND kExpected[] = {
     {1039, "CCommoditySorterDlg", 0x10000, 33389, false, -1, false, ""},
 };
 
+// The main window's commands that open windows: command, kind, sub-type (-1: 0 for the first, 1 while
+// one is open), and whether an open one is shown instead.
+struct EXPECTED_COMMAND {
+    UINT command;
+    uint32_t type;
+    int32_t subType;
+    bool showsOpenOne;
+};
+
+constexpr EXPECTED_COMMAND kCommands[] = {
+    {32772, 129, 0, false},   {32773, 134, 0, true},    {33105, 1026, 0, false}, {32793, 138, -1, false},
+    {33007, 282, 0, false},   {33089, 323, 0, true},    {32999, 271, 0, false},  {33005, 280, 0, false},
+    {33378, 1038, 0, true},   {32920, 137, 31, false},  {32980, 254, 0, false},  {33022, 292, 31, false},
+    {33102, 1023, 0, true},   {33039, 312, 0, false},   {33202, 1029, 0, true},  {33215, 1030, 0, true},
+    {33219, 1032, 0, false},  {32779, 135, 1, false},   {32781, 135, 2, false},  {32783, 135, 3, false},
+    {32785, 135, 4, false},   {32784, 135, 5, false},   {32787, 135, 6, false},  {32789, 135, 7, false},
+    {33292, 135, 9, false},   {33293, 135, 8, false},   {33294, 135, 10, false}, {32795, 140, 0, false},
+    {32797, 141, 0, false},   {33103, 1024, 0, true},   {33406, 474, 0, true},   {32993, 297, 0, false},
+    {33082, 319, 0, false},   {33267, 139, 0, true},    {33278, 1035, 0, false}, {33409, 452, 0, false},
+    {32865, 179, 0, false},   {33015, 291, 0, true},
+    {32777, 130, 0, true},    {32799, 131, 0, true},    {32775, 132, 0, true},   {32973, 237, 0, true},
+    {33389, 1039, 0, true},   {32807, 165, 0, false},
+    {32888, 210, 0, true},    {32794, 142, 31, true},   {32796, 139, 0, true},   {32866, 170, 0, false},
+    {32805, 164, 0, false},   {32798, 147, 0, true},    {32976, 239, 0, true},
+};
+
 std::string Rules(const WINDOW_KIND& k)
 {
     std::string r;
@@ -140,6 +166,23 @@ TEST(WindowKindsTest, EveryKindDescribesItselfAsLayoutsAndMenusKnowIt)
     }
     EXPECT_EQ(DescribedWindowKinds(), expectedTypes) << "a kind more or less than the program had";
     EXPECT_EQ(StatusTextWindowType(), 179u);
+}
+
+TEST(WindowKindsTest, TheMainWindowsCommandsOpenTheKindsTheyAlwaysOpened)
+{
+    ProgramKinds program;
+    for (const EXPECTED_COMMAND& e : kCommands) {
+        SCOPED_TRACE(e.command);
+        WINDOW_MENU_COMMAND c;
+        ASSERT_TRUE(FindWindowMenuCommand(e.command, c));
+        EXPECT_EQ(c.type, e.type);
+        EXPECT_EQ(c.subType, e.subType);
+        EXPECT_EQ(c.showsOpenOne, e.showsOpenOne);
+    }
+    WINDOW_MENU_COMMAND none;
+    for (UINT command : {0u, 32950u, 1u, 40000u})
+        EXPECT_FALSE(FindWindowMenuCommand(command, none)) << command;
+    EXPECT_EQ(EntitledWindowMenuItems(), (std::vector<std::pair<UINT, int>>{{32980, 0}, {32993, 1}, {33406, 16}}));
 }
 
 TEST(WindowKindsTest, MenuItemsFollowTheSubTypeWhereTheKindSaysSo)

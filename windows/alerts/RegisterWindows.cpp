@@ -11,7 +11,8 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kPriceAlertsDlgKind{
-    .type = CPriceAlertsDlg::kWindowType, .className = "CPriceAlertsDlg", .menuId = 33215, .restoredOnce = true};
+    .type = CPriceAlertsDlg::kWindowType, .className = "CPriceAlertsDlg",
+    .menuId = 33215, .menuShowsOpenOne = true, .restoredOnce = true};
 constexpr WINDOW_KIND kTrailingStopsDlgKind{
     .type = CTrailingStopsDlg::kWindowType, .className = "CTrailingStopsDlg", .menuId = 33219};
 

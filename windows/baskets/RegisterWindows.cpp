@@ -26,7 +26,7 @@ constexpr WINDOW_KIND kOrderEntryBasketKind{
 constexpr WINDOW_KIND kBasketOrderDlgKind{
     .type = CBasketOrderDlg::IDD, .className = "CBasketOrderDlg", .menuId = 32805};
 constexpr WINDOW_KIND kBasketOrderManagerKind{
-    .type = CBasketOrderManager::IDD, .className = "CBasketOrderManager", .menuId = 33378};
+    .type = CBasketOrderManager::IDD, .className = "CBasketOrderManager", .menuId = 33378, .menuShowsOpenOne = true};
 
 }  // namespace
 

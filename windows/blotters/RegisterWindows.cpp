@@ -19,15 +19,15 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kPositionsDlgKind{
-    .type = WT_POSITIONS, .className = "CPositionsDlg", .menuId = 32775};
+    .type = WT_POSITIONS, .className = "CPositionsDlg", .menuId = 32775, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kExecutionsDlgKind{
-    .type = WT_EXECUTIONS, .className = "CExecutionsDlg", .menuId = 32777};
+    .type = WT_EXECUTIONS, .className = "CExecutionsDlg", .menuId = 32777, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kOrdersDlgKind{
-    .type = WT_ORDERS, .className = "COrdersDlg", .arg = 0x10000, .menuId = 32799};
+    .type = WT_ORDERS, .className = "COrdersDlg", .arg = 0x10000, .menuId = 32799, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kOrderHistoryDlgKind{
-    .type = WT_ORDER_HISTORY, .className = "COrderHistoryDlg", .menuId = 32973};
+    .type = WT_ORDER_HISTORY, .className = "COrderHistoryDlg", .menuId = 32973, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kPnLBarDlgKind{
-    .type = WT_PNL_BAR, .className = "CPnLBarDlg", .menuId = 33089};
+    .type = WT_PNL_BAR, .className = "CPnLBarDlg", .menuId = 33089, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kTraderViewKind{
     .type = WT_TRADER_VIEW, .className = "CTraderView", .menuId = 33007};
 

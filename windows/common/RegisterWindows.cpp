@@ -5,8 +5,8 @@
 namespace {
 
 constexpr WINDOW_KIND kUnmadeKinds[] = {
-    {.type = 147, .className = "", .menuId = 32798, .notMade = true},
-    {.type = 239, .className = "", .menuId = 32976, .notMade = true},
+    {.type = 147, .className = "", .menuId = 32798, .menuShowsOpenOne = true, .notMade = true},
+    {.type = 239, .className = "", .menuId = 32976, .menuShowsOpenOne = true, .notMade = true},
 };
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kIndexArbDlgKind{
-    .type = CIndexArbDlg::kWindowType, .className = "CIndexArbDlg", .menuId = 32866, .singleInstance = true, .hiddenUnlessShown = true};
+    .type = CIndexArbDlg::kWindowType, .className = "CIndexArbDlg",
+    .menuId = 32866, .singleInstance = true, .hiddenUnlessShown = true};
 constexpr WINDOW_KIND kReplaceDlgKind{
     .type = CReplaceDlg::kWindowType, .className = "CReplaceDlg", .arg = 0x10000, .singleInstance = true};
 

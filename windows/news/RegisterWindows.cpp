@@ -18,7 +18,7 @@ constexpr WINDOW_KIND kNewsTradeStoryDlgKind{
 constexpr WINDOW_KIND kMessageCenterDlgKind{
     .type = WT_MESSAGE_CENTER, .className = "CMessageCenterDlg", .menuId = 32865, .takesStatusText = true};
 constexpr WINDOW_KIND kInstantMessageDlgKind{
-    .type = 291, .className = "CInstantMessageDlg", .menuId = 33015};
+    .type = 291, .className = "CInstantMessageDlg", .menuId = 33015, .menuShowsOpenOne = true};
 
 }  // namespace
 

@@ -11,7 +11,8 @@ namespace {
 constexpr WINDOW_KIND kOrderEntryKind{
     .type = COrderEntry::kWindowType, .className = "COrderEntry", .menuId = 32999};
 constexpr WINDOW_KIND kSingleOrderEntryDlgKind{
-    .type = CSingleOrderEntryDlg::kWindowType, .className = "CSingleOrderEntryDlg", .menuId = 32888};
+    .type = CSingleOrderEntryDlg::kWindowType, .className = "CSingleOrderEntryDlg",
+    .menuId = 32888, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kDummyTradesDlgKind{
     .type = CDummyTradesDlg::kWindowType, .className = "CDummyTradesDlg"};
 constexpr WINDOW_KIND kGoFlatDlgKind{

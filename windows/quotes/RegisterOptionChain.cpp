@@ -8,7 +8,8 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kOptionChainKind{
-    .type = WT_OPTION_CHAIN, .className = "COptionChain", .arg = 0x10000, .menuId = 33406, .entitlement = 16};
+    .type = WT_OPTION_CHAIN, .className = "COptionChain",
+    .arg = 0x10000, .menuId = 33406, .menuShowsOpenOne = true, .entitlement = 16};
 
 }  // namespace
 

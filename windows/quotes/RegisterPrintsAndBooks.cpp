@@ -13,11 +13,11 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kPrintsDlgKind{
-    .type = 292, .className = "CPrintsDlg", .menuId = 33022};
+    .type = 292, .className = "CPrintsDlg", .menuId = 33022, .menuSubType = 31};
 constexpr WINDOW_KIND kEcnExecutionsDlgKind{
-    .type = 142, .className = "CEcnExecutionsDlg", .menuId = 32794};
+    .type = 142, .className = "CEcnExecutionsDlg", .menuId = 32794, .menuSubType = 31, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kEcnBookDlgKind{
-    .type = 137, .className = "CEcnBookDlg", .menuId = 32920};
+    .type = 137, .className = "CEcnBookDlg", .menuId = 32920, .menuSubType = 31};
 constexpr WINDOW_KIND kNYSEOpenBookKind{
     .type = 254, .className = "CNYSEOpenBook", .menuId = 32980, .entitlement = 0};
 

@@ -12,11 +12,13 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kTickerDlgKind{
-    .type = WT_TICKER, .className = "CTickerDlg", .menuId = 32773, .wants = WANTS_TICKER_LINES};
+    .type = WT_TICKER, .className = "CTickerDlg",
+    .menuId = 32773, .menuShowsOpenOne = true, .wants = WANTS_TICKER_LINES};
 constexpr WINDOW_KIND kTickerPersonalDlgKind{
-    .type = WT_PERSONAL_TICKER, .className = "CTickerPersonalDlg", .menuId = 33105, .wants = WANTS_PERSONAL_TICKER_LINES};
+    .type = WT_PERSONAL_TICKER, .className = "CTickerPersonalDlg",
+    .menuId = 33105, .wants = WANTS_PERSONAL_TICKER_LINES};
 constexpr WINDOW_KIND kIndicesDlgKind{
-    .type = WT_INDICES, .className = "CIndicesDlg", .menuId = 33103};
+    .type = WT_INDICES, .className = "CIndicesDlg", .menuId = 33103, .menuShowsOpenOne = true};
 
 }  // namespace
 

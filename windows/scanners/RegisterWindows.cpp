@@ -22,11 +22,14 @@ constexpr WINDOW_KIND kCrossLockDlgKind{
 constexpr WINDOW_KIND kHighLowDlgKind{
     .type = CHighLowDlg::kWindowType, .className = "CHighLowDlg", .menuId = 32795};
 constexpr WINDOW_KIND kIndicationsDlgKind{
-    .type = CIndicationsDlg::kWindowType, .className = "CIndicationsDlg", .arg = 0x10000, .menuId = 33102};
+    .type = CIndicationsDlg::kWindowType, .className = "CIndicationsDlg",
+    .arg = 0x10000, .menuId = 33102, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kSecurityStatusDlgKind{
-    .type = CSecurityStatusDlg::kWindowType, .className = "CSecurityStatusDlg", .menuId = 33202};
+    .type = CSecurityStatusDlg::kWindowType, .className = "CSecurityStatusDlg",
+    .menuId = 33202, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kMarketFilterDlgKind{
-    .type = CMarketFilterDlg::kWindowType, .className = "CMarketFilterDlg", .arg = 0x10000, .menuId = 33267};
+    .type = CMarketFilterDlg::kWindowType, .className = "CMarketFilterDlg",
+    .arg = 0x10000, .menuId = 33267, .menuShowsOpenOne = true, .otherCommand = 32796};
 
 }  // namespace
 

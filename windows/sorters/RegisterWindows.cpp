@@ -16,11 +16,13 @@ constexpr UINT kSorterMenuIds[] = {32779, 32781, 32783, 32785, 32784, 32787, 327
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kMarketSorterDlgKind{
-    .type = WT_MARKET_SORTER, .className = "CMarketSorterDlg", .subTypeMenuIds = kSorterMenuIds, .subTypeMenuCount = 10};
+    .type = WT_MARKET_SORTER, .className = "CMarketSorterDlg",
+    .subTypeMenuIds = kSorterMenuIds, .subTypeMenuCount = 10};
 constexpr WINDOW_KIND kStockSorterDlgKind{
-    .type = WT_STOCK_SORTER, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = 32793};
+    .type = WT_STOCK_SORTER, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = 32793, .menuSubType = -1};
 constexpr WINDOW_KIND kCommoditySorterDlgKind{
-    .type = CCommoditySorterDlg::kWindowType, .className = "CCommoditySorterDlg", .arg = 0x10000, .menuId = 33389};
+    .type = CCommoditySorterDlg::kWindowType, .className = "CCommoditySorterDlg",
+    .arg = 0x10000, .menuId = 33389, .menuShowsOpenOne = true};
 
 }  // namespace
 
