@@ -138,6 +138,18 @@ TEST_F(WindowRegistryTest, AKindTheLoginIsNotEntitledToStaysInTheLayoutAndIsRepo
     EXPECT_EQ(saved, (std::vector<std::string>{"IBM", "ORCL"}));
 }
 
+// The click sheet's dispersion command: the open window comes forward, or one is made.
+TEST_F(WindowRegistryTest, ShowOrOpenWindowMakesOneOnlyWhenNoneIsOpen)
+{
+    m_client->ShowOrOpenWindow(WT_DISPERSION);
+    CBaseDlg* first = m_client->FindDialog(WT_DISPERSION);
+    ASSERT_NE(first, nullptr);
+    first->ShowWindow(SW_HIDE);
+    m_client->ShowOrOpenWindow(WT_DISPERSION);
+    EXPECT_EQ(m_client->FindLastDialog(WT_DISPERSION), first);
+    EXPECT_TRUE(first->IsWindowVisible());
+}
+
 TEST_F(WindowRegistryTest, IndexArbitrageStaysHiddenUnlessAskedToShow)
 {
     ASSERT_TRUE(m_client->CreateDialog(Record(WT_INDEX_ARB), FALSE));

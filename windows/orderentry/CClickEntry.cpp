@@ -448,7 +448,7 @@ BOOL CClickEntry::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kDispersion:
         if (Client* c = GetClient())
-            SessionWindowsOf(c)->ShowDispersionSettings();
+            SessionWindowsOf(c)->ShowOrOpenWindow(WT_DISPERSION);
         return TRUE;
     default:
         return CClickSheetPage::OnCommand(wParam, lParam);
