@@ -23,6 +23,7 @@
 #include "platform/ui/UiThread.h"
 #include "protocol/CMessage.h"
 #include "protocol/MessageTypes.h"
+#include "session/CMainDlg.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
 #include "windows/common/WindowTypes.h"
