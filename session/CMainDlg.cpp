@@ -17,33 +17,6 @@
 
 namespace {
 
-struct WINDOW_COMMAND {
-    UINT command;
-    uint32_t type;
-    int32_t subType;   // -1: the personal stock sorter's rule (0 for the first, 1 when one is open)
-    bool single;
-};
-
-constexpr WINDOW_COMMAND kWindowCommands[] = {
-    {32772, 129, 0, false},   {32773, 134, 0, true},    {33105, 1026, 0, false}, {32793, 138, -1, false},
-    {33007, 282, 0, false},   {33089, 323, 0, true},    {32999, 271, 0, false},  {33005, 280, 0, false},
-    {33378, 1038, 0, true},   {32920, 137, 31, false},  {32980, 254, 0, false},  {33022, 292, 31, false},
-    {33102, 1023, 0, true},   {33039, 312, 0, false},   {33202, 1029, 0, true},  {33215, 1030, 0, true},
-    {33219, 1032, 0, false},  {32779, 135, 1, false},   {32781, 135, 2, false},  {32783, 135, 3, false},
-    {32785, 135, 4, false},   {32784, 135, 5, false},   {32787, 135, 6, false},  {32789, 135, 7, false},
-    {33292, 135, 9, false},   {33293, 135, 8, false},   {33294, 135, 10, false}, {32795, 140, 0, false},
-    {32797, 141, 0, false},   {33103, 1024, 0, true},   {33406, 474, 0, true},   {32993, 297, 0, false},
-    {33082, 319, 0, false},   {33267, 139, 0, true},    {33278, 1035, 0, false}, {33409, 452, 0, false},
-    {32865, 179, 0, false},   {33015, 291, 0, true},
-    // The blotters, the commodity sorter and the basket manager: the windows' own designs open them from
-    // this menu, so a trader can reach them without a stored layout.
-    {32777, 130, 0, true},    {32799, 131, 0, true},    {32775, 132, 0, true},   {32973, 237, 0, true},
-    {33389, 1039, 0, true},   {32807, 165, 0, false},
-    // Commands the menu does not carry; they arrive only as commands sent to the main window.
-    {32888, 210, 0, true},    {32794, 142, 31, true},   {32796, 139, 0, true},   {32866, 170, 0, false},
-    {32805, 164, 0, false},   {32798, 147, 0, true},    {32976, 239, 0, true},
-};
-
 // Menu 202: the Settings command and the Windows menu.
 const char* const kMenuBar = R"MENU(
 MENU 202
@@ -100,14 +73,6 @@ MENU 202
   END
 END
 )MENU";
-
-const WINDOW_COMMAND* FindCommand(UINT command)
-{
-    for (const WINDOW_COMMAND& c : kWindowCommands)
-        if (c.command == command)
-            return &c;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -337,7 +302,8 @@ BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
                 m_pClient->ShowSettings();
             return TRUE;
         }
-        if (FindCommand(id)) {
+        WINDOW_MENU_COMMAND opens;
+        if (FindWindowMenuCommand(id, opens)) {
             OnOpenWindowCommand(id);
             return TRUE;
         }
@@ -426,8 +392,7 @@ void CMainDlg::OnConnectionState(WPARAM state)
     m_pClient->OnLoggedIn();
     SetDlgItemText(kConnectButton, "Disconnect");
     m_connected = true;
-    const std::pair<UINT, int> gated[] = {{32980, 0}, {32993, 1}, {33406, 16}};
-    for (const auto& [item, entitlement] : gated) {
+    for (const auto& [item, entitlement] : EntitledWindowMenuItems()) {
         m_enabled[item] = m_pClient->GetEntitlement(entitlement);
         if (CMenu* windows = GetWindowsMenu())
             windows->EnableMenuItem(item, MF_BYCOMMAND | (m_enabled[item] ? MF_ENABLED : MF_GRAYED));
@@ -437,15 +402,15 @@ void CMainDlg::OnConnectionState(WPARAM state)
 
 void CMainDlg::OnOpenWindowCommand(UINT command)
 {
-    const WINDOW_COMMAND* c = FindCommand(command);
-    if (!c || !m_pClient)
+    WINDOW_MENU_COMMAND c;
+    if (!FindWindowMenuCommand(command, c) || !m_pClient)
         return;
     WINDOW_SETTINGS record;
-    record.windowId = c->type;
-    record.windowType = c->subType < 0 ? (m_pClient->FindDialog(c->type) ? 1 : 0) : c->subType;
-    if (c->single) {
-        if (CBaseDlg* open = m_pClient->FindDialog(c->type)) {
-            if (c->subType <= 0 || open->GetSettings()->windowType == c->subType) {
+    record.windowId = c.type;
+    record.windowType = c.subType < 0 ? (m_pClient->FindDialog(c.type) ? 1 : 0) : c.subType;
+    if (c.showsOpenOne) {
+        if (CBaseDlg* open = m_pClient->FindDialog(c.type)) {
+            if (c.subType <= 0 || open->GetSettings()->windowType == c.subType) {
                 open->ShowWindow(SW_SHOWNORMAL);
                 open->SetFocus();
                 return;

@@ -15,6 +15,8 @@ struct PRICE_ALERT;
 
 class CMainDlg : public CBaseDlg {
 public:
+    // Its window-type id and dialog template: the session's own window, no tool window kind.
+    static constexpr uint32_t kWindowType = 203;
     static constexpr UINT kConnectButton = 1023;
     static constexpr UINT kStatusEdit = 1021;
     static constexpr UINT kInputEdit = 1022;

@@ -284,8 +284,8 @@ public:
     // ---- click trading under the Level 2 window (session/ClientClickTrading.cpp) ----
     // The next client order id SendOrder gives; an order just sent was given this less 1.
     int32_t GetClientOrderCounter() override;
-    // Shows the dispersion settings window (kind 231), making it when none is open.
-    void ShowDispersionSettings() override;
+    // Shows the first open window of the type (normal, with focus), or opens one with a fresh record.
+    void ShowOrOpenWindow(uint32_t type) override;
     // A price alert that carries an order to send when it fires.
     void AddPriceAlert(const std::string& symbol, float below, float above, int triggerKind, const std::string& comment,
                        const CMsgOrder& order) override;

@@ -14,7 +14,6 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
-#include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 void Client::LoadPriceAlerts(bool subscribe, const std::string& symbol)

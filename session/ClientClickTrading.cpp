@@ -6,7 +6,6 @@
 #include "session/CBaseDlg.h"
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
-#include "session/WindowKinds.h"
 #include "settings/WindowSettings.h"
 
 int32_t Client::GetClientOrderCounter()
@@ -15,16 +14,15 @@ int32_t Client::GetClientOrderCounter()
     return nextClientOrderId;
 }
 
-void Client::ShowDispersionSettings()
+void Client::ShowOrOpenWindow(uint32_t type)
 {
-    constexpr uint32_t kDispersionSettings = 231;
-    if (CBaseDlg* existing = FindDialog(kDispersionSettings)) {
+    if (CBaseDlg* existing = FindDialog(type)) {
         existing->ShowWindow(SW_SHOWNORMAL);
         existing->SetFocus();
         return;
     }
     WINDOW_SETTINGS record;
-    record.windowId = kDispersionSettings;
+    record.windowId = type;
     CreateDialog(record, TRUE);
 }
 

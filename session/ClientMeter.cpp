@@ -18,7 +18,6 @@
 #include "session/CMainDlg.h"
 #include "session/CSessionServerThread.h"
 #include "session/SessionMessages.h"
-#include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "protocol/NameTables.h"
 #include "protocol/OrderRecords.h"
 #include "session/CBaseDlg.h"
-#include "session/WindowKinds.h"
 
 int Client::ResubscribeWindowSymbols(const std::function<bool(const CBaseDlg*)>& isOwn)
 {

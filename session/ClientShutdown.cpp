@@ -12,7 +12,6 @@
 #include "session/CMainDlg.h"
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
-#include "session/WindowKinds.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 

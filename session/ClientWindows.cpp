@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
@@ -34,18 +35,21 @@ std::string Hex(const void* p)
 BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
 {
     const uint32_t type = record.windowId;
-    switch (type) {
-    case WT_BASKET_MANAGER:
-    case WT_INDEX_ARB:
-    case WT_GO_FLAT:
-    case WT_REPLACE:
+    const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(type);
+    if (!kind || kind->notMade) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "Unknown window ID: %d", static_cast<int>(type));
+        lastError = text;
+        return FALSE;
+    }
+    if (kind->singleInstance) {
         if (CBaseDlg* existing = FindDialog(type)) {
             existing->ShowWindow(SW_SHOWNORMAL);
             existing->SetForegroundWindow();
             return FALSE;
         }
-        break;
-    case WT_MESSAGE_CENTER: {
+    }
+    if (kind->takesStatusText) {
         CBaseDlg* center = nullptr;
         {
             CSingleLock lock(objectLock);
@@ -56,17 +60,6 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
                 center->MoveWindow(record.windowRect, TRUE);
             return TRUE;
         }
-        break;
-    }
-    default:
-        break;
-    }
-    const WINDOW_KIND* kind = FindWindowKind(type);
-    if (!kind) {
-        char text[64];
-        std::snprintf(text, sizeof(text), "Unknown window ID: %d", static_cast<int>(type));
-        lastError = text;
-        return FALSE;
     }
     if (kind->entitlement >= 0 && !GetEntitlement(kind->entitlement))
         return FALSE;
@@ -95,7 +88,7 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         ListByMessageType(window);
         windowRegistry.emplace(type, window);
         // Fed before the start-up: a chart load begun there must find the cache fed with its reply.
-        if (type == WT_CHART || type == WT_TIME_SALES)
+        if (kind->wants & WANTS_CHART_DATA)
             chartData.store(true);
         created = window->Create(type);
         if (!created)
@@ -113,16 +106,16 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
     }
     if (mainWindow)
         mainWindow->CheckWindowMenuItem(WindowMenuId(type, record.windowType), true);
-    window->ShowWindow(type == WT_INDEX_ARB && !show ? SW_HIDE : SW_SHOWNORMAL);
+    window->ShowWindow(kind->hiddenUnlessShown && !show ? SW_HIDE : SW_SHOWNORMAL);
     {
         CSingleLock lock(objectLock);
-        if (type == WT_MESSAGE_CENTER) {
+        if (kind->takesStatusText) {
             messageCenter = window;
             messageCenterOpen.store(true);
         }
-        if (type == WT_TICKER)
+        if (kind->wants & WANTS_TICKER_LINES)
             tickerOpen.store(true);
-        else if (type == WT_PERSONAL_TICKER)
+        if (kind->wants & WANTS_PERSONAL_TICKER_LINES)
             personalTickerOpen.store(true);
     }
     LogOpenWindowCount();
@@ -144,7 +137,7 @@ BOOL Client::OpenDialogs()
         CSingleLock lock(objectLock);
         const WINDOW_SETTINGS_ARRAY layout = settings->layout.windows;
         unopenedLayout.clear();
-        bool priceAlertsOpened = false;
+        std::set<uint32_t> reopenedOnce;
         size_t position = 0;
         for (const WINDOW_SETTINGS& record : layout) {
             if (++position > static_cast<size_t>(kMaxLayoutWindows)) {
@@ -153,17 +146,14 @@ BOOL Client::OpenDialogs()
                 ++leftOut;
                 continue;
             }
-            if (record.windowId == WT_DISPERSION)
+            const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(record.windowId);
+            if (kind && kind->notRestored)
                 continue;
-            if (record.windowId == WT_PRICE_ALERTS) {
-                if (priceAlertsOpened)
-                    continue;
-                priceAlertsOpened = true;
-            }
+            if (kind && kind->restoredOnce && !reopenedOnce.insert(record.windowId).second)
+                continue;
             // A kind this program does not know, can't make, or this login is not entitled to keeps its
             // section (symbol and set-up) in the saved layout: one login to a server without the
             // entitlement must not lose the trader's windows. Only a second single window is dropped.
-            const WINDOW_KIND* kind = FindWindowKind(record.windowId);
             const bool entitled = kind && (kind->entitlement < 0 || GetEntitlement(kind->entitlement));
             const bool single = kind && kind->singleInstance && FindDialog(record.windowId) != nullptr;
             if (!CreateDialog(record, TRUE) && !(kind && entitled && single)) {
@@ -204,7 +194,7 @@ void Client::ReportRefusedWindows(const std::vector<uint32_t>& types)
         while (!name.empty() && (name.back() == ' ' || name.back() == '-'))  // "Chart -" waits for a symbol
             name.pop_back();
         if (name.empty())
-            if (const WINDOW_KIND* kind = FindWindowKind(type))
+            if (const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(type))
                 name = kind->className;
         char text[300];
         std::snprintf(text, sizeof(text),
@@ -330,18 +320,20 @@ void Client::UnregisterLocked(CBaseDlg* window)
         messageCenter = nullptr;
         messageCenterOpen.store(false);
     }
-    const uint32_t type = window->GetWindowId();
-    auto anyOf = [&](std::initializer_list<uint32_t> types) {
-        for (CBaseDlg* w : openWindows)
-            if (std::find(types.begin(), types.end(), w->GetWindowId()) != types.end())
-                return true;
-        return false;
-    };
-    if (type == WT_TICKER)
+    // What the closing window wanted stays on while another open window wants it too.
+    const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(window->GetWindowId());
+    const unsigned closing = kind ? kind->wants : WANTS_NOTHING;
+    if (closing == WANTS_NOTHING)
+        return;
+    unsigned wanted = WANTS_NOTHING;
+    for (CBaseDlg* w : openWindows)
+        if (const std::shared_ptr<const WINDOW_KIND> other = FindWindowKind(w->GetWindowId()))
+            wanted |= other->wants;
+    if ((closing & WANTS_TICKER_LINES) && !(wanted & WANTS_TICKER_LINES))
         tickerOpen.store(false);
-    else if (type == WT_PERSONAL_TICKER && !anyOf({WT_PERSONAL_TICKER}))
+    if ((closing & WANTS_PERSONAL_TICKER_LINES) && !(wanted & WANTS_PERSONAL_TICKER_LINES))
         personalTickerOpen.store(false);
-    else if ((type == WT_CHART || type == WT_TIME_SALES) && !anyOf({WT_CHART, WT_TIME_SALES}))
+    if ((closing & WANTS_CHART_DATA) && !(wanted & WANTS_CHART_DATA))
         chartData.store(false);
 }
 
@@ -454,8 +446,8 @@ void Client::DeliverStatusText(const std::string& text, int show)
         if (!show)
             return;
         WINDOW_SETTINGS record;
-        record.windowId = WT_MESSAGE_CENTER;
-        if (!CreateDialog(record, FALSE))
+        record.windowId = StatusTextWindowType();
+        if (!record.windowId || !CreateDialog(record, FALSE))
             return;
         CSingleLock lock(objectLock);
         center = messageCenter;

@@ -41,7 +41,7 @@ public:
     virtual void SetMessageCenterClosed() = 0;
     virtual void SetTickerFocus(bool on) = 0;
     virtual void ClearAdminUnread() = 0;
-    virtual void ShowDispersionSettings() = 0;
+    virtual void ShowOrOpenWindow(uint32_t type) = 0;
 
 protected:
     ~ISessionWindows() = default;

@@ -1,12 +1,15 @@
 #pragma once
-// The window factory's table: every kind of tool window by its window-type id (which is also its
-// dialog template id), with the Windows-menu item it checks and its special handling. The window
-// classes live in windows/<kind>/ and register a maker here at start-up; a kind without a maker is
-// reported as not available.
+// The window factory's registry. Every kind of tool window describes itself when it registers: its
+// window-type id (which is also its dialog template id), its class, the Windows-menu item it checks and
+// the rules the factory follows for it. The factory works from these descriptors alone, so a new kind
+// registers in windows/<kind>/ at start-up and never edits the session. A described kind without a
+// maker is reported as not available.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/WinTypes.h"
 
@@ -14,61 +17,69 @@ class CBaseDlg;
 class Client;
 struct WINDOW_SETTINGS;
 
-// Window-type ids used by the session itself.
-enum WINDOW_TYPE_ID : uint32_t {
-    WT_LEVEL2 = 129,
-    WT_EXECUTIONS = 130,
-    WT_ORDERS = 131,
-    WT_POSITIONS = 132,
-    WT_TICKER = 134,
-    WT_MARKET_SORTER = 135,
-    WT_ECN_BOOK = 137,
-    WT_STOCK_SORTER = 138,
-    WT_MARKET_FILTER = 139,
-    WT_HIGH_LOW = 140,
-    WT_CROSSED_LOCKED = 141,
-    WT_ECN_EXECUTIONS = 142,
-    WT_BASKET_MANAGER = 165,
-    WT_INDEX_ARB = 170,
-    WT_GO_FLAT = 176,
-    WT_REPLACE = 178,
-    WT_MESSAGE_CENTER = 179,
-    WT_MAIN = 203,
-    WT_DISPERSION = 231,
-    WT_ORDER_HISTORY = 237,
-    WT_NYSE_OPEN_BOOK = 254,
-    WT_TRADER_VIEW = 282,
-    WT_CHART = 297,
-    WT_TIME_SALES = 319,
-    WT_PNL_BAR = 323,
-    WT_NEWS_STORY = 453,
-    WT_OPTION_CHAIN = 474,
-    WT_INDICES = 1024,
-    WT_PERSONAL_TICKER = 1026,
-    WT_PRICE_ALERTS = 1030,
-    WT_TRAILING_STOPS = 1032,
-    WT_RISK_MONITOR = 1035,
+// Session data kept up to date while a window of a kind that wants it is open (Client::IsTickerOpen,
+// IsPersonalTickerOpen, IsChartDataWanted). Chart data is wanted from before the window starts: a load
+// begun in its start-up must find the cache fed with its reply.
+enum WINDOW_WANTS : unsigned {
+    WANTS_NOTHING = 0,
+    WANTS_TICKER_LINES = 1,
+    WANTS_PERSONAL_TICKER_LINES = 2,
+    WANTS_CHART_DATA = 4,
 };
 
 struct WINDOW_KIND {
-    uint32_t type;
-    const char* className;
-    int arg;              // the extra constructor argument (0 when the class takes none)
-    UINT menuId;          // Windows-menu item checked while the window is open (0: none)
-    bool singleInstance;  // a second one activates the first instead
-    int entitlement;      // index of the entitlement flag the kind needs, -1 none
-    bool ownTaskbarButton;  // created without owner
+    uint32_t type = 0;
+    const char* className = "";
+    int arg = 0;                           // the extra constructor argument (0 when the class takes none)
+    UINT menuId = 0;                       // Windows-menu item checked while the window is open (0: none)
+    const UINT* subTypeMenuIds = nullptr;  // instead, the item by the record's sub-type 1..count
+    int subTypeMenuCount = 0;
+    int32_t menuSubType = 0;               // the sub-type its menu item opens it with; -1: 0 for the first,
+                                           // 1 while one is open
+    bool menuShowsOpenOne = false;         // its menu item shows an open one (of that sub-type) instead of
+                                           // making another
+    UINT otherCommand = 0;                 // a further command of the main window, not on the menu, that
+                                           // opens it as its menu item does
+    bool singleInstance = false;           // a second one shows and activates the first instead
+    int entitlement = -1;                  // index of the entitlement flag the kind needs, -1 none
+    bool ownTaskbarButton = false;         // created without owner
+    bool hiddenUnlessShown = false;        // made with show FALSE it stays hidden
+    bool notRestored = false;              // a stored layout never reopens it
+    bool restoredOnce = false;             // a stored layout reopens only its first record of the kind
+    bool takesStatusText = false;          // the session's status texts go to it; made when one must be
+                                           // shown, and a second one only moves the first
+    unsigned wants = WANTS_NOTHING;        // WINDOW_WANTS bits wanted while one is open
+    bool notMade = false;                  // the factory does not make it; its menu item is unchecked
+                                           // when one is destroyed
 };
-
-// The table entry of a window type, or null for an id the factory does not know.
-const WINDOW_KIND* FindWindowKind(uint32_t type);
-// The Windows-menu item of a window: by the market sorter's sub-type for 135; 32798 and 32976 for
-// the types 147 and 239 that the factory does not make.
-UINT WindowMenuId(uint32_t type, int32_t subType);
 
 // Makes the window object (not yet created on screen) for a settings record.
 using WindowMaker = std::function<CBaseDlg*(Client* client, const WINDOW_SETTINGS& settings, int arg)>;
-// Registers the class of a window type (replacing an earlier one); null removes it. Interface thread,
-// at start-up (the program's main and the tests).
+
+// Describes a kind and gives its maker (replacing both, and dropping the handlers the kind subscribed
+// before: the kind subscribes its own right after). Interface thread, at start-up (the program's main
+// and the tests).
+void RegisterWindowKind(const WINDOW_KIND& kind, WindowMaker maker);
+// Replaces only the maker of a kind (a stand-in in tests); null removes it, and the kind is then not
+// available. The kind's handlers go with the maker they came with.
 void RegisterWindowMaker(uint32_t type, WindowMaker maker);
 WindowMaker FindWindowMaker(uint32_t type);
+
+// The descriptor of a window type, or null for an id no kind described.
+std::shared_ptr<const WINDOW_KIND> FindWindowKind(uint32_t type);
+// The types of every described kind, in increasing order.
+std::vector<uint32_t> DescribedWindowKinds();
+// The Windows-menu item of a window of the type (by the record's sub-type where the kind says so), 0 none.
+UINT WindowMenuId(uint32_t type, int32_t subType);
+// What a command of the main window opens: the kind, the sub-type, and whether an open one is shown
+// instead. False when no kind answers the command.
+struct WINDOW_MENU_COMMAND {
+    uint32_t type = 0;
+    int32_t subType = 0;
+    bool showsOpenOne = false;
+};
+bool FindWindowMenuCommand(UINT command, WINDOW_MENU_COMMAND& out);
+// The menu items of the kinds that need an entitlement, with its index.
+std::vector<std::pair<UINT, int>> EntitledWindowMenuItems();
+// The kind the session's status texts go to, 0 when none is described.
+uint32_t StatusTextWindowType();

@@ -358,15 +358,21 @@ std::vector<CHART_BAR_RECORD> CLoopbackDemoSymbol::Bars(int32_t kind, int32_t fr
         const bool current = t + span > now;
         CHART_BAR_RECORD bar{};
         bar.time = static_cast<int32_t>(t);
-        bar.open = Price(PriceAt(t));
-        bar.close = current ? Last() : Price(PriceAt(t + span - 1));
-        bar.high = std::max(bar.open, bar.close);
-        bar.low = std::min(bar.open, bar.close);
+        // Worked out in locals: the record is packed, and std::max would bind references to its
+        // misaligned members.
+        const double open = Price(PriceAt(t));
+        const double close = current ? Last() : Price(PriceAt(t + span - 1));
+        double high = std::max(open, close);
+        double low = std::min(open, close);
         for (int i = 1; i < 4; ++i) {
             const double p = Price(PriceAt(t + span * i / 4));
-            bar.high = std::max(bar.high, p);
-            bar.low = std::min(bar.low, p);
+            high = std::max(high, p);
+            low = std::min(low, p);
         }
+        bar.open = open;
+        bar.close = close;
+        bar.high = high;
+        bar.low = low;
         bar.volume = static_cast<int32_t>((5 + (Noise(m_seed, t) + 1.0) * 20) * static_cast<double>(span / 60) * 100);
         bars.push_back(bar);
     }

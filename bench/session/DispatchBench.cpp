@@ -31,6 +31,7 @@
 #include "session/CBaseDlg.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackServer.h"
@@ -72,7 +73,7 @@ public:
         t.caption = "Bench";
         t.rect = RECT{0, 0, 80, 40};
         RegisterDialogTemplate(t);
-        RegisterWindowMaker(WT_LEVEL2, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
+        RegisterWindowKind({.type = WT_LEVEL2, .className = "CCountingWindow"}, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
             auto* w = new CCountingWindow(c, s);
             if (g_made)
                 g_made->push_back(w);

@@ -28,6 +28,7 @@
 #include "session/CBaseDlg.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "tools/CLoopbackServer.h"
 
 namespace {
@@ -242,7 +243,7 @@ void BM_IngestFullPath(benchmark::State& state)
     t.caption = "Ingest";
     t.rect = RECT{0, 0, 80, 40};
     RegisterDialogTemplate(t);
-    RegisterWindowMaker(WT_LEVEL2, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
+    RegisterWindowKind({.type = WT_LEVEL2, .className = "CQuoteListWindow"}, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
         g_window = new CQuoteListWindow(c, s);
         return g_window;
     });

@@ -23,8 +23,10 @@
 #include "platform/ui/UiThread.h"
 #include "protocol/CMessage.h"
 #include "protocol/MessageTypes.h"
+#include "session/CMainDlg.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "windows/RegisterAllWindows.h"
@@ -73,7 +75,7 @@ int main(int argc, char** argv)
     // One window of every kind the program builds, each on a symbol the feed carries.
     int opened = 0;
     for (uint32_t type = 1; type < 2048; ++type) {
-        if (!FindWindowKind(type) || !FindWindowMaker(type) || type == WT_MAIN || closed.count(type))
+        if (!FindWindowKind(type) || !FindWindowMaker(type) || type == CMainDlg::kWindowType || closed.count(type))
             continue;
         CBaseDlg* w = session.Open(type, [](WINDOW_SETTINGS& s) {
             s.windowRect = RECT{20, 20, 620, 520};

@@ -28,7 +28,7 @@
 #include "platform/ui/UiThread.h"
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackServer.h"

@@ -25,7 +25,7 @@
 #include "platform/ui/UiThread.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/charts/CChart.h"
 #include "windows/charts/model/ChartLiveRules.h"
 #include "windows/charts/model/IndicatorTable.h"

@@ -22,7 +22,7 @@
 #include "platform/ui/UiThread.h"
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackBookScript.h"
 #include "windows/level2/CLevel2Dlg.h"

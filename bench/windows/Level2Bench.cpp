@@ -30,7 +30,7 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackBookScript.h"

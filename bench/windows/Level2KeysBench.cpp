@@ -40,7 +40,7 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/ServiceRecords.h"
 #include "session/Client.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackBookScript.h"

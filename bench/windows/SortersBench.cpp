@@ -15,7 +15,7 @@
 #include "bench/common/CBenchSession.h"
 #include "controls/model/CListRows.h"
 #include "protocol/ScannerRecords.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/sorters/CMarketSorterDlg.h"
 #include "windows/sorters/CSorterListBase.h"
 #include "windows/sorters/model/SorterKinds.h"

@@ -28,7 +28,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 #include "windows/quotes/CIndicesDlg.h"

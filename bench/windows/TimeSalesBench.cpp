@@ -30,6 +30,7 @@
 #include "protocol/MessageTypes.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackServer.h"

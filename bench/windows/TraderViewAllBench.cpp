@@ -21,7 +21,7 @@
 #include "platform/ui/grid/CGridModel.h"
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewAll.h"
 #include "windows/blotters/CTraderViewSheet.h"

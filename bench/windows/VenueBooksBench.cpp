@@ -34,6 +34,7 @@
 #include "session/CBaseDlg.h"
 #include "session/Client.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ProfileSettings.h"
 #include "tools/CLoopbackBookScript.h"
 #include "tools/CLoopbackServer.h"

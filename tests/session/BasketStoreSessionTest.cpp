@@ -7,7 +7,7 @@
 
 #include "marketdata/CBasketMan.h"
 #include "marketdata/CBasketQtyHistory.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 
 namespace sessiontest {
 namespace {

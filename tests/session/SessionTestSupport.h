@@ -32,6 +32,7 @@
 #include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/Profile.h"
 #include "settings/ProfileSettings.h"
 
@@ -156,6 +157,33 @@ private:
     std::vector<std::string> m_level2Symbols;
 };
 
+// The kinds these tests reach, described as the program's kinds describe themselves (the factory's
+// rules for them), for test programs that do not link those kinds. A kind its own registration already
+// described keeps that description.
+inline const std::vector<WINDOW_KIND>& TestWindowKinds()
+{
+    static const std::vector<WINDOW_KIND> kinds = {
+        {.type = 129, .className = "CLevel2Dlg", .menuId = 32772},
+        {.type = 130, .className = "CExecutionsDlg", .menuId = 32777, .menuShowsOpenOne = true},
+        {.type = 134, .className = "CTickerDlg", .menuId = 32773, .menuShowsOpenOne = true, .wants = WANTS_TICKER_LINES},
+        {.type = 137, .className = "CEcnBookDlg", .menuId = 32920, .menuSubType = 31},
+        {.type = 138, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = 32793, .menuSubType = -1},
+        {.type = 139, .className = "CMarketFilterDlg", .arg = 0x10000, .menuId = 33267, .menuShowsOpenOne = true,
+         .otherCommand = 32796},
+        {.type = 140, .className = "CHighLowDlg", .menuId = 32795},
+        {.type = 165, .className = "CBasketManagerDlg", .menuId = 32807, .singleInstance = true},
+        {.type = 170, .className = "CIndexArbDlg", .menuId = 32866, .singleInstance = true, .hiddenUnlessShown = true},
+        {.type = 179, .className = "CMessageCenterDlg", .menuId = 32865, .takesStatusText = true},
+        {.type = 231, .className = "CDispersionSettings", .arg = 0x10000, .notRestored = true},
+        {.type = 282, .className = "CTraderView", .menuId = 33007},
+        {.type = 297, .className = "CChart", .menuId = 32993, .entitlement = 1, .wants = WANTS_CHART_DATA},
+        {.type = 319, .className = "CTimeSalesDlg", .menuId = 33082, .wants = WANTS_CHART_DATA},
+        {.type = 1026, .className = "CTickerPersonalDlg", .menuId = 33105, .wants = WANTS_PERSONAL_TICKER_LINES},
+        {.type = 1030, .className = "CPriceAlertsDlg", .menuId = 33215, .menuShowsOpenOne = true, .restoredOnce = true},
+    };
+    return kinds;
+}
+
 // Window types the tests make, each with a small template and the test window as its class.
 inline const std::vector<uint32_t>& TestWindowTypes()
 {
@@ -220,6 +248,9 @@ inline void SubscribeTestKind(uint32_t type)
 
 inline void RegisterTestWindows()
 {
+    for (const WINDOW_KIND& kind : TestWindowKinds())
+        if (!FindWindowKind(kind.type))
+            RegisterWindowKind(kind, nullptr);
     for (uint32_t type : TestWindowTypes()) {
         DialogTemplate t;
         t.id = type;
@@ -232,6 +263,21 @@ inline void RegisterTestWindows()
         });
         SubscribeTestKind(type);
     }
+}
+
+// A stand-in window for a kind: a kind no registration of this test program described is described as
+// the tests' kinds are (or as a plain kind when they do not list it), then the stand-in makes it.
+inline void RegisterStandInWindow(uint32_t type, WindowMaker maker)
+{
+    if (!FindWindowKind(type)) {
+        WINDOW_KIND plain{.type = type, .className = "CTestWindow"};
+        for (const WINDOW_KIND& kind : TestWindowKinds())
+            if (kind.type == type)
+                plain = kind;
+        RegisterWindowKind(plain, std::move(maker));
+        return;
+    }
+    RegisterWindowMaker(type, std::move(maker));
 }
 
 // The program folder of one test: profile, start-up file and logs.

@@ -6,7 +6,7 @@
 #include "tests/windows/level2/TemplateFiles.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/UiThread.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/CTickerDlg.h"
 
 void RegisterWindows_quotes();

@@ -138,6 +138,18 @@ TEST_F(WindowRegistryTest, AKindTheLoginIsNotEntitledToStaysInTheLayoutAndIsRepo
     EXPECT_EQ(saved, (std::vector<std::string>{"IBM", "ORCL"}));
 }
 
+// The click sheet's dispersion command: the open window comes forward, or one is made.
+TEST_F(WindowRegistryTest, ShowOrOpenWindowMakesOneOnlyWhenNoneIsOpen)
+{
+    m_client->ShowOrOpenWindow(WT_DISPERSION);
+    CBaseDlg* first = m_client->FindDialog(WT_DISPERSION);
+    ASSERT_NE(first, nullptr);
+    first->ShowWindow(SW_HIDE);
+    m_client->ShowOrOpenWindow(WT_DISPERSION);
+    EXPECT_EQ(m_client->FindLastDialog(WT_DISPERSION), first);
+    EXPECT_TRUE(first->IsWindowVisible());
+}
+
 TEST_F(WindowRegistryTest, IndexArbitrageStaysHiddenUnlessAskedToShow)
 {
     ASSERT_TRUE(m_client->CreateDialog(Record(WT_INDEX_ARB), FALSE));
@@ -159,10 +171,58 @@ TEST_F(WindowRegistryTest, FlagsFollowTheWindowsThatSetThem)
     EXPECT_FALSE(m_client->IsPersonalTickerOpen());
     Close(m_client->FindDialog(WT_TIME_SALES));
     EXPECT_FALSE(m_client->IsChartDataWanted());
+    // Two tickers (a layout may hold both): the one left open keeps its lines.
+    ASSERT_TRUE(m_client->CreateDialog(Record(WT_TICKER), TRUE));
     ASSERT_TRUE(m_client->CreateDialog(Record(WT_TICKER), TRUE));
     EXPECT_TRUE(m_client->IsTickerOpen());
     Close(m_client->FindDialog(WT_TICKER));
+    EXPECT_TRUE(m_client->IsTickerOpen());
+    Close(m_client->FindDialog(WT_TICKER));
     EXPECT_FALSE(m_client->IsTickerOpen());
+}
+
+// A kind the session has never heard of brings its rules with it: the factory follows its description.
+TEST_F(WindowRegistryTest, ANewKindIsMadeByItsOwnDescription)
+{
+    constexpr uint32_t kSingle = 9201, kOnce = 9202, kNever = 9203;
+    const auto maker = [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+        return new CTestWindow(client, settings, arg);
+    };
+    for (uint32_t type : {kSingle, kOnce, kNever}) {
+        DialogTemplate t;
+        t.id = type;
+        t.caption = "New kind " + std::to_string(type);
+        t.rect = RECT{0, 0, 120, 60};
+        t.style = 0x00C00000 | 0x00080000;
+        RegisterDialogTemplate(t);
+    }
+    RegisterWindowKind({.type = kSingle, .className = "CSingle", .singleInstance = true, .hiddenUnlessShown = true,
+                        .wants = WANTS_CHART_DATA},
+                       maker);
+    RegisterWindowKind({.type = kOnce, .className = "COnce", .restoredOnce = true}, maker);
+    RegisterWindowKind({.type = kNever, .className = "CNever", .notRestored = true}, maker);
+
+    ASSERT_TRUE(m_client->CreateDialog(Record(kSingle), FALSE));
+    CBaseDlg* single = m_client->FindDialog(kSingle);
+    EXPECT_FALSE(single->IsWindowVisible());
+    EXPECT_TRUE(m_client->IsChartDataWanted());
+    EXPECT_FALSE(m_client->CreateDialog(Record(kSingle), TRUE));
+    EXPECT_TRUE(single->IsWindowVisible()) << "the second one shows the first";
+    EXPECT_EQ(m_client->FindLastDialog(kSingle), single);
+
+    m_client->GetSettings()->layout.windows = {Record(kOnce, "A"), Record(kNever), Record(kOnce, "B")};
+    m_client->OpenDialogs();
+    EXPECT_EQ(m_client->FindDialog(kOnce), m_client->FindLastDialog(kOnce));
+    EXPECT_EQ(std::string(m_client->FindDialog(kOnce)->GetSettings()->symbol), "A");
+    EXPECT_EQ(m_client->FindDialog(kNever), nullptr);
+
+    // Without its maker the kind is still known, and not available.
+    RegisterWindowMaker(kNever, nullptr);
+    EXPECT_FALSE(m_client->CreateDialog(Record(kNever), TRUE));
+    EXPECT_EQ(m_client->GetLastError(), "Window type 9203 (CNever) is not available.");
+    m_client->CloseAllDialogs();
+    for (uint32_t type : {kSingle, kOnce})
+        RegisterWindowMaker(type, nullptr);
 }
 
 TEST_F(WindowRegistryTest, AWindowClosesWithoutAServerThreadAndIsForgotten)

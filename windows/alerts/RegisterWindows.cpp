@@ -7,12 +7,23 @@
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kPriceAlertsDlgKind{
+    .type = CPriceAlertsDlg::kWindowType, .className = "CPriceAlertsDlg",
+    .menuId = 33215, .menuShowsOpenOne = true, .restoredOnce = true};
+constexpr WINDOW_KIND kTrailingStopsDlgKind{
+    .type = CTrailingStopsDlg::kWindowType, .className = "CTrailingStopsDlg", .menuId = 33219};
+
+}  // namespace
+
 void RegisterWindows_alerts()
 {
-    RegisterWindowMaker(CPriceAlertsDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kPriceAlertsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPriceAlertsDlg(client, settings);
     });
-    RegisterWindowMaker(CTrailingStopsDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kTrailingStopsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CTrailingStopsDlg(client, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(CPriceAlertsDlg::kWindowType, [](CBaseDlg& w, WindowRelogin& e) {

@@ -18,7 +18,7 @@
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/CBasketManagerDlg.h"
 #include "windows/common/IIndexArbitrage.h"

@@ -14,21 +14,37 @@
 #include "windows/baskets/CDispersionSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kBasketManagerDlgKind{
+    .type = CBasketManagerDlg::IDD, .className = "CBasketManagerDlg", .menuId = 32807, .singleInstance = true};
+constexpr WINDOW_KIND kDispersionSettingsKind{
+    .type = CDispersionSettings::IDD, .className = "CDispersionSettings", .arg = 0x10000, .notRestored = true};
+constexpr WINDOW_KIND kOrderEntryBasketKind{
+    .type = COrderEntryBasket::kWindowType, .className = "COrderEntryBasket", .menuId = 33005};
+constexpr WINDOW_KIND kBasketOrderDlgKind{
+    .type = CBasketOrderDlg::IDD, .className = "CBasketOrderDlg", .menuId = 32805};
+constexpr WINDOW_KIND kBasketOrderManagerKind{
+    .type = CBasketOrderManager::IDD, .className = "CBasketOrderManager", .menuId = 33378, .menuShowsOpenOne = true};
+
+}  // namespace
+
 void RegisterWindows_baskets()
 {
-    RegisterWindowMaker(CBasketManagerDlg::IDD, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kBasketManagerDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CBasketManagerDlg(client, settings);
     });
-    RegisterWindowMaker(CDispersionSettings::IDD, [](Client* client, const WINDOW_SETTINGS& settings, int style) -> CBaseDlg* {
+    RegisterWindowKind(kDispersionSettingsKind, [](Client* client, const WINDOW_SETTINGS& settings, int style) -> CBaseDlg* {
         return new CDispersionSettings(client, settings, style);
     });
-    RegisterWindowMaker(COrderEntryBasket::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kOrderEntryBasketKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrderEntryBasket(client, settings, false);
     });
-    RegisterWindowMaker(CBasketOrderDlg::IDD, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kBasketOrderDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CBasketOrderDlg(client, settings);
     });
-    RegisterWindowMaker(CBasketOrderManager::IDD, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kBasketOrderManagerKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CBasketOrderManager(client, settings, false);
     });
     CSettingsSheet::RegisterPage(SETTINGS_PAGE::Basket, [](CWnd* main, ISettingsHost& host) {

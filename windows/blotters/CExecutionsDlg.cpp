@@ -8,7 +8,7 @@
 #include "platform/ui/SysColors.h"
 #include "session/ISessionRecords.h"
 #include "session/ISessionSettings.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 

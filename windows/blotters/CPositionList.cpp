@@ -16,7 +16,7 @@
 #include "session/ISessionRecords.h"
 #include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/blotters/CPositionsDlg.h"
 #include "windows/blotters/model/PositionCommands.h"
 #include "windows/blotters/model/ProfitText.h"

@@ -9,7 +9,7 @@
 #include "session/ISessionOrders.h"
 #include "session/ISessionRecords.h"
 #include "session/ISessionSettings.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/AccountBoxes.h"

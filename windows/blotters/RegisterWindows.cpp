@@ -5,6 +5,7 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/CExecutionsDlg.h"
 #include "windows/blotters/CPositionsDlg.h"
@@ -15,10 +16,28 @@
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/TraderViewTemplates.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kPositionsDlgKind{
+    .type = WT_POSITIONS, .className = "CPositionsDlg", .menuId = 32775, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kExecutionsDlgKind{
+    .type = WT_EXECUTIONS, .className = "CExecutionsDlg", .menuId = 32777, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kOrdersDlgKind{
+    .type = WT_ORDERS, .className = "COrdersDlg", .arg = 0x10000, .menuId = 32799, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kOrderHistoryDlgKind{
+    .type = WT_ORDER_HISTORY, .className = "COrderHistoryDlg", .menuId = 32973, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kPnLBarDlgKind{
+    .type = WT_PNL_BAR, .className = "CPnLBarDlg", .menuId = 33089, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kTraderViewKind{
+    .type = WT_TRADER_VIEW, .className = "CTraderView", .menuId = 33007};
+
+}  // namespace
+
 void RegisterWindows_blotters()
 {
     RegisterBlotterTemplates();
-    RegisterWindowMaker(WT_POSITIONS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kPositionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPositionsDlg(client, settings);
     });
     // The positions window shows the trader's orders and a cancel of every order as they go.
@@ -32,23 +51,23 @@ void RegisterWindows_blotters()
         if (CBaseDlg* positions = SessionWindowsOf(&client)->FindDialog(WT_POSITIONS))
             positions->OnMessage(&e.cancel);
     });
-    RegisterWindowMaker(WT_EXECUTIONS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kExecutionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CExecutionsDlg(client, settings);
     });
     // Orders/Positions (131), order history (237), P&L bar (323).
     RegisterOrdersTemplates();
-    RegisterWindowMaker(WT_ORDERS, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kOrdersDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrdersDlg(client, settings);
     });
-    RegisterWindowMaker(WT_ORDER_HISTORY, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kOrderHistoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrderHistoryDlg(client, settings);
     });
-    RegisterWindowMaker(WT_PNL_BAR, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kPnLBarDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPnLBarDlg(client, settings);
     });
     // Trader view (282) with its pages' and colours dialog's templates.
     RegisterTraderViewTemplates();
-    RegisterWindowMaker(WT_TRADER_VIEW, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kTraderViewKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         RegisterTraderViewTemplates();
         return new CTraderView(client, settings);
     });

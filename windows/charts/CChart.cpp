@@ -22,7 +22,7 @@
 #include "session/ISessionMarketData.h"
 #include "session/ISessionWindows.h"
 #include "session/SessionMessages.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/charts/model/ChartLiveRules.h"
 #include "windows/charts/model/ChartRules.h"
 #include "windows/charts/model/IndicatorTable.h"

@@ -8,12 +8,23 @@
 #include "windows/indexarb/CIndexArbDlg.h"
 #include "windows/indexarb/CReplaceDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kIndexArbDlgKind{
+    .type = CIndexArbDlg::kWindowType, .className = "CIndexArbDlg",
+    .menuId = 32866, .singleInstance = true, .hiddenUnlessShown = true};
+constexpr WINDOW_KIND kReplaceDlgKind{
+    .type = CReplaceDlg::kWindowType, .className = "CReplaceDlg", .arg = 0x10000, .singleInstance = true};
+
+}  // namespace
+
 void RegisterWindows_indexarb()
 {
-    RegisterWindowMaker(CIndexArbDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kIndexArbDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CIndexArbDlg(client, settings);
     });
-    RegisterWindowMaker(CReplaceDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kReplaceDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CReplaceDlg(client, settings);
     });
     CWindowEvents::Subscribe<ExecutionBooked>(CIndexArbDlg::kWindowType, [](Client& client, ExecutionBooked& e) {

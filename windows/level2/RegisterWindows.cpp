@@ -8,12 +8,21 @@
 #include "session/MarketMakerDialogMaker.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CMMSelectDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kLevel2DlgKind{
+    .type = WT_LEVEL2, .className = "CLevel2Dlg", .menuId = 32772};
+
+}  // namespace
+
 void RegisterWindows_level2()
 {
-    RegisterWindowMaker(WT_LEVEL2, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kLevel2DlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CLevel2Dlg(client, settings);
     });
     // The page owns these: made without a window owner, they never free themselves.

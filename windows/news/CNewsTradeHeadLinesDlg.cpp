@@ -10,7 +10,7 @@
 #include "session/ISessionLog.h"
 #include "session/ISessionOrders.h"
 #include "session/ISessionWindows.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/news/model/NewsHeadlines.h"
 
 namespace {

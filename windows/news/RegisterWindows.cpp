@@ -2,23 +2,38 @@
 // instant messages (291).
 
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/news/CInstantMessageDlg.h"
 #include "windows/news/CMessageCenterDlg.h"
 #include "windows/news/CNewsTradeHeadLinesDlg.h"
 #include "windows/news/CNewsTradeStoryDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kNewsTradeHeadLinesDlgKind{
+    .type = 452, .className = "CNewsTradeHeadLinesDlg", .menuId = 33409};
+constexpr WINDOW_KIND kNewsTradeStoryDlgKind{
+    .type = WT_NEWS_STORY, .className = "CNewsTradeStoryDlg", .ownTaskbarButton = true};
+constexpr WINDOW_KIND kMessageCenterDlgKind{
+    .type = WT_MESSAGE_CENTER, .className = "CMessageCenterDlg", .menuId = 32865, .takesStatusText = true};
+constexpr WINDOW_KIND kInstantMessageDlgKind{
+    .type = 291, .className = "CInstantMessageDlg", .menuId = 33015, .menuShowsOpenOne = true};
+
+}  // namespace
+
 void RegisterWindows_news()
 {
-    RegisterWindowMaker(452, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kNewsTradeHeadLinesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNewsTradeHeadLinesDlg(client, settings);
     });
-    RegisterWindowMaker(WT_NEWS_STORY, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kNewsTradeStoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNewsTradeStoryDlg(client, settings);
     });
-    RegisterWindowMaker(WT_MESSAGE_CENTER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kMessageCenterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CMessageCenterDlg(client, settings);
     });
-    RegisterWindowMaker(291, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kInstantMessageDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CInstantMessageDlg(client, settings);
     });
 }

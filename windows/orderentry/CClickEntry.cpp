@@ -18,7 +18,7 @@
 #include "session/ISessionLog.h"
 #include "session/ISessionOrders.h"
 #include "session/ISessionWindows.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
@@ -448,7 +448,7 @@ BOOL CClickEntry::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kDispersion:
         if (Client* c = GetClient())
-            SessionWindowsOf(c)->ShowDispersionSettings();
+            SessionWindowsOf(c)->ShowOrOpenWindow(WT_DISPERSION);
         return TRUE;
     default:
         return CClickSheetPage::OnCommand(wParam, lParam);

@@ -15,7 +15,7 @@
 #include "session/ISessionLog.h"
 #include "session/ISessionOrders.h"
 #include "session/ISessionWindows.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
 #include "windows/orderentry/CClickSheet.h"

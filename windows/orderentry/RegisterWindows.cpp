@@ -7,24 +7,39 @@
 #include "windows/orderentry/COrderEntry.h"
 #include "windows/orderentry/CSingleOrderEntryDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kOrderEntryKind{
+    .type = COrderEntry::kWindowType, .className = "COrderEntry", .menuId = 32999};
+constexpr WINDOW_KIND kSingleOrderEntryDlgKind{
+    .type = CSingleOrderEntryDlg::kWindowType, .className = "CSingleOrderEntryDlg",
+    .menuId = 32888, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kDummyTradesDlgKind{
+    .type = CDummyTradesDlg::kWindowType, .className = "CDummyTradesDlg"};
+constexpr WINDOW_KIND kGoFlatDlgKind{
+    .type = CGoFlatDlg::kWindowType, .className = "CGoFlatDlg", .singleInstance = true};
+
+}  // namespace
+
 void RegisterWindows_orderentry()
 {
-    RegisterWindowMaker(COrderEntry::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kOrderEntryKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrderEntry(client, settings);
     });
     // The ticket's title says itself as which trader or account it is linked.
     CWindowEvents::SubscribeWindow<WindowCaptionLinking>(COrderEntry::kWindowType, [](CBaseDlg&, WindowCaptionLinking& e) {
         e.ownCaption = true;
     });
-    RegisterWindowMaker(CSingleOrderEntryDlg::kWindowType,
+    RegisterWindowKind(kSingleOrderEntryDlgKind,
                         [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
                             return new CSingleOrderEntryDlg(client, settings);
                         });
-    RegisterWindowMaker(CDummyTradesDlg::kWindowType,
+    RegisterWindowKind(kDummyTradesDlgKind,
                         [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
                             return new CDummyTradesDlg(client, settings);
                         });
-    RegisterWindowMaker(CGoFlatDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kGoFlatDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CGoFlatDlg(client, settings);
     });
 }

@@ -12,7 +12,7 @@
 #include "protocol/MessageTypes.h"
 #include "session/ISessionMarketData.h"
 #include "session/ISessionWindows.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "controls/model/LinkGroups.h"
 #include "windows/common/ChooseWindowFont.h"
 #include "windows/common/model/DefaultWindowFont.h"

@@ -3,11 +3,21 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/COptionChain.h"
+
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kOptionChainKind{
+    .type = WT_OPTION_CHAIN, .className = "COptionChain",
+    .arg = 0x10000, .menuId = 33406, .menuShowsOpenOne = true, .entitlement = 16};
+
+}  // namespace
 
 void RegisterOptionChain()
 {
-    RegisterWindowMaker(WT_OPTION_CHAIN, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kOptionChainKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COptionChain(client, settings);
     });
     // An option's symbol (with its space) is never a chain's underlying.

@@ -9,18 +9,32 @@
 #include "windows/quotes/CNYSEOpenBook.h"
 #include "windows/quotes/CPrintsDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kPrintsDlgKind{
+    .type = 292, .className = "CPrintsDlg", .menuId = 33022, .menuSubType = 31};
+constexpr WINDOW_KIND kEcnExecutionsDlgKind{
+    .type = 142, .className = "CEcnExecutionsDlg", .menuId = 32794, .menuSubType = 31, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kEcnBookDlgKind{
+    .type = 137, .className = "CEcnBookDlg", .menuId = 32920, .menuSubType = 31};
+constexpr WINDOW_KIND kNYSEOpenBookKind{
+    .type = 254, .className = "CNYSEOpenBook", .menuId = 32980, .entitlement = 0};
+
+}  // namespace
+
 void RegisterPrintsAndBooks()
 {
-    RegisterWindowMaker(292, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kPrintsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPrintsDlg(client, settings, nullptr);
     });
-    RegisterWindowMaker(142, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kEcnExecutionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CEcnExecutionsDlg(client, settings);
     });
-    RegisterWindowMaker(137, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kEcnBookDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CEcnBookDlg(client, settings);
     });
-    RegisterWindowMaker(254, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kNYSEOpenBookKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNYSEOpenBook(client, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(137, [](CBaseDlg& w, WindowRelogin& e) {

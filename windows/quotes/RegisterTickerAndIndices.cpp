@@ -3,19 +3,34 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/CIndicesDlg.h"
 #include "windows/quotes/CTickerDlg.h"
 #include "windows/quotes/CTickerPersonalDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kTickerDlgKind{
+    .type = WT_TICKER, .className = "CTickerDlg",
+    .menuId = 32773, .menuShowsOpenOne = true, .wants = WANTS_TICKER_LINES};
+constexpr WINDOW_KIND kTickerPersonalDlgKind{
+    .type = WT_PERSONAL_TICKER, .className = "CTickerPersonalDlg",
+    .menuId = 33105, .wants = WANTS_PERSONAL_TICKER_LINES};
+constexpr WINDOW_KIND kIndicesDlgKind{
+    .type = WT_INDICES, .className = "CIndicesDlg", .menuId = 33103, .menuShowsOpenOne = true};
+
+}  // namespace
+
 void RegisterTickerAndIndices()
 {
-    RegisterWindowMaker(WT_TICKER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kTickerDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CTickerDlg(client, settings);
     });
-    RegisterWindowMaker(WT_PERSONAL_TICKER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kTickerPersonalDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CTickerPersonalDlg(client, settings);
     });
-    RegisterWindowMaker(WT_INDICES, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kIndicesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CIndicesDlg(client, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(WT_INDICES, [](CBaseDlg& w, WindowRelogin& e) {

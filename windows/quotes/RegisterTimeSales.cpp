@@ -3,11 +3,20 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/CTimeSalesDlg.h"
+
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kTimeSalesDlgKind{
+    .type = WT_TIME_SALES, .className = "CTimeSalesDlg", .menuId = 33082, .wants = WANTS_CHART_DATA};
+
+}  // namespace
 
 void RegisterTimeSales()
 {
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kTimeSalesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CTimeSalesDlg(client, settings);
     });
     // The chart connection's login notice: the window asks for its history now.

@@ -6,9 +6,17 @@
 #include "session/WindowKinds.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kRiskMonitorDlgKind{
+    .type = CRiskMonitorDlg::kWindowType, .className = "CRiskMonitorDlg", .menuId = 33278, .ownTaskbarButton = true};
+
+}  // namespace
+
 void RegisterWindows_risk()
 {
-    RegisterWindowMaker(CRiskMonitorDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kRiskMonitorDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CRiskMonitorDlg(client, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, WindowRelogin&) {

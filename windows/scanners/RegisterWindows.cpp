@@ -12,24 +12,45 @@
 #include "windows/scanners/CSecurityStatusDlg.h"
 #include "windows/scanners/CMarketFilterDlg.h"
 
+namespace {
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kImbalancesDlgKind{
+    .type = CImbalancesDlg::kWindowType, .className = "CImbalancesDlg", .arg = 0x10000, .menuId = 33039};
+constexpr WINDOW_KIND kCrossLockDlgKind{
+    .type = CCrossLockDlg::kWindowType, .className = "CCrossLockDlg", .menuId = 32797};
+constexpr WINDOW_KIND kHighLowDlgKind{
+    .type = CHighLowDlg::kWindowType, .className = "CHighLowDlg", .menuId = 32795};
+constexpr WINDOW_KIND kIndicationsDlgKind{
+    .type = CIndicationsDlg::kWindowType, .className = "CIndicationsDlg",
+    .arg = 0x10000, .menuId = 33102, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kSecurityStatusDlgKind{
+    .type = CSecurityStatusDlg::kWindowType, .className = "CSecurityStatusDlg",
+    .menuId = 33202, .menuShowsOpenOne = true};
+constexpr WINDOW_KIND kMarketFilterDlgKind{
+    .type = CMarketFilterDlg::kWindowType, .className = "CMarketFilterDlg",
+    .arg = 0x10000, .menuId = 33267, .menuShowsOpenOne = true, .otherCommand = 32796};
+
+}  // namespace
+
 void RegisterWindows_scanners()
 {
-    RegisterWindowMaker(CImbalancesDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kImbalancesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CImbalancesDlg(client, settings);
     });
-    RegisterWindowMaker(CCrossLockDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kCrossLockDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CCrossLockDlg(client, settings);
     });
-    RegisterWindowMaker(CHighLowDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kHighLowDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CHighLowDlg(client, settings);
     });
-    RegisterWindowMaker(CIndicationsDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kIndicationsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CIndicationsDlg(client, settings);
     });
-    RegisterWindowMaker(CSecurityStatusDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kSecurityStatusDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CSecurityStatusDlg(client, settings);
     });
-    RegisterWindowMaker(CMarketFilterDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kMarketFilterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CMarketFilterDlg(client, settings);
     });
     // Their feeds are gone with the connection: without a new request they would stay on their last rows.

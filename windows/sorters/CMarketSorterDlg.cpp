@@ -13,7 +13,7 @@
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ChooseBackgroundColor.h"

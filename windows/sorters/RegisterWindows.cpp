@@ -5,19 +5,37 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/sorters/CCommoditySorterDlg.h"
 #include "windows/sorters/CMarketSorterDlg.h"
 #include "windows/sorters/CStockSorterDlg.h"
 
+namespace {
+
+// The market sorter's Windows-menu items by its sub-type 1 to 10.
+constexpr UINT kSorterMenuIds[] = {32779, 32781, 32783, 32785, 32784, 32787, 32789, 33293, 33292, 33294};
+
+// The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
+constexpr WINDOW_KIND kMarketSorterDlgKind{
+    .type = WT_MARKET_SORTER, .className = "CMarketSorterDlg",
+    .subTypeMenuIds = kSorterMenuIds, .subTypeMenuCount = 10};
+constexpr WINDOW_KIND kStockSorterDlgKind{
+    .type = WT_STOCK_SORTER, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = 32793, .menuSubType = -1};
+constexpr WINDOW_KIND kCommoditySorterDlgKind{
+    .type = CCommoditySorterDlg::kWindowType, .className = "CCommoditySorterDlg",
+    .arg = 0x10000, .menuId = 33389, .menuShowsOpenOne = true};
+
+}  // namespace
+
 void RegisterWindows_sorters()
 {
-    RegisterWindowMaker(WT_MARKET_SORTER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kMarketSorterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CMarketSorterDlg(client, settings);
     });
-    RegisterWindowMaker(WT_STOCK_SORTER, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kStockSorterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CStockSorterDlg(client, settings);
     });
-    RegisterWindowMaker(CCommoditySorterDlg::kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kCommoditySorterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CCommoditySorterDlg(client, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(WT_STOCK_SORTER, [](CBaseDlg& w, WindowRelogin& e) {

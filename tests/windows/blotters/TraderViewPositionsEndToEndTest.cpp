@@ -8,6 +8,7 @@
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/DialogTemplate.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewPositions.h"
 #include "windows/blotters/CTraderViewSheet.h"
@@ -370,7 +371,7 @@ TEST_F(TraderViewPositionsEndToEnd, BuySellToBasketReversesTheSelectedPositions)
     t.rect = RECT{0, 0, 120, 60};
     t.style = 0x00C00000 | 0x00080000;
     RegisterDialogTemplate(t);
-    RegisterWindowMaker(280, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+    sessiontest::RegisterStandInWindow(280, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
         return new CRecordingBasket(client, settings, arg);
     });
     CRecordingBasket::Calls().clear();

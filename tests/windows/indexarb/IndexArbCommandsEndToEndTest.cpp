@@ -11,7 +11,7 @@
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "tools/CLoopbackOrderDesk.h"
 #include "windows/indexarb/CReverseDlg.h"
 #include "windows/indexarb/model/IndexArbKeys.h"

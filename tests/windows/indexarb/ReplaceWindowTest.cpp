@@ -6,7 +6,7 @@
 
 #include "platform/ui/CScriptedAnswerer.h"
 #include "session/SessionMessages.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/indexarb/CReplaceControlsDlg.h"
 #include "windows/indexarb/CReplaceDlg.h"
 #include "windows/indexarb/CReverseDlg.h"

@@ -136,7 +136,7 @@ TEST_F(QuotesEndToEnd, IndicesShowTheirSymbolDataAndTradesAndLinkCharts)
     chart.caption = "Chart";
     chart.rect = RECT{0, 0, 100, 50};
     RegisterDialogTemplate(chart);
-    RegisterWindowMaker(WT_CHART, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    sessiontest::RegisterStandInWindow(WT_CHART, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CChartLinks(client, settings);
     });
     auto* same = Open<CChartLinks>(WT_CHART, [](WINDOW_SETTINGS& s) { s.linkId = 3; });

@@ -87,7 +87,7 @@ protected:
         t.rect = RECT{0, 0, 120, 60};
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
-        RegisterWindowMaker(kProbeType, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+        sessiontest::RegisterStandInWindow(kProbeType, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
             return new CLinkProbe(client, settings, arg);
         });
         WINDOW_SETTINGS record;

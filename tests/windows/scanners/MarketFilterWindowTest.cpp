@@ -94,7 +94,7 @@ protected:
     std::vector<CMsgMarketFilter>& Stored() { return m_client->GetSettings()->layout.marketFilters; }
     CLinkProbe* OpenProbe()
     {
-        RegisterWindowMaker(CLinkProbe::kType, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+        sessiontest::RegisterStandInWindow(CLinkProbe::kType, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
             return new CLinkProbe(c, s, a);
         });
         WINDOW_SETTINGS record;

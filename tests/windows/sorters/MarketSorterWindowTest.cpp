@@ -46,7 +46,7 @@ protected:
         t.id = kProbeType;
         t.rect = RECT{0, 0, 120, 60};
         RegisterDialogTemplate(t);
-        RegisterWindowMaker(kProbeType, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+        sessiontest::RegisterStandInWindow(kProbeType, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
             return new CLinkProbe(c, s, a);
         });
         WINDOW_SETTINGS record;

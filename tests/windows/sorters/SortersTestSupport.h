@@ -7,7 +7,7 @@
 #include "tests/windows/level2/TemplateFiles.h"
 
 #include "session/SessionTime.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "tools/CLoopbackSorterDesk.h"
 #include "windows/sorters/CMarketSorterDlg.h"
 #include "windows/sorters/CSorterListBase.h"

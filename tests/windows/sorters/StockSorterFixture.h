@@ -13,7 +13,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
-#include "session/WindowKinds.h"
+#include "windows/common/WindowTypes.h"
 #include "settings/ProfileSettings.h"
 #include "windows/sorters/CStockSorterDlg.h"
 #include "windows/sorters/model/StockSorterColumns.h"

@@ -76,7 +76,7 @@ protected:
         t.rect = RECT{0, 0, 120, 60};
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
-        RegisterWindowMaker(280, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+        sessiontest::RegisterStandInWindow(280, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
             return new CFakeBasket(client, settings, arg);
         });
         CFakeBasket::Calls().clear();
@@ -92,7 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        RegisterWindowMaker(280, nullptr);
+        sessiontest::RegisterStandInWindow(280, nullptr);
         RegisterWindowMaker(271, nullptr);
         LoopbackSession::TearDown();
         sessiontest::RegisterTestWindows();
