@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         written += key;
         written.append(reinterpret_cast<const char*>(&record), sizeof(record));
     }
-    if (written.size() != whole || std::memcmp(written.data(), data, whole) != 0)
+    if (written.size() != whole || (whole != 0 && std::memcmp(written.data(), data, whole) != 0))
         abort();
     size_t at = 0;
     const size_t again = COrderSlippagePriceHistory::ReadRecords(
