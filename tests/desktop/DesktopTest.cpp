@@ -335,6 +335,33 @@ TEST_F(DesktopTest, Level2WindowTakesSymbolsAndTradesByKey)
     EXPECT_GE(m_run.Server().ReceivedCount(CONNECTION_ORDER, M_CANCEL), 1u);
 }
 
+// Tab (the next Market Maker window) hops between two Level 2 windows, each keeping its symbol: an order key
+// pressed after the hop trades the symbol of the window reached.
+TEST_F(DesktopTest, TabHopsBetweenLevel2WindowsAndTheKeysTradeTheWindowReached)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow first = OpenLevel2();
+    m_run.Move(first, 10, 300);
+    DesktopWindow second = OpenLevel2();
+    m_run.Move(second, 420, 300);
+    const auto load = [&](const DesktopWindow& w, const std::string& lower, const std::string& upper) {
+        return m_run.EnterText(w, 40, 12, lower, [&] { return m_run.WindowName(w).rfind(upper + " - ", 0) == 0; });
+    };
+    ASSERT_TRUE(load(first, "msft", "MSFT")) << m_run.WindowName(first);
+    ASSERT_TRUE(load(second, "ibm", "IBM")) << m_run.WindowName(second);
+    // The second window is active: Tab hops to the first, Shift+B buys MSFT there; Tab hops back.
+    m_run.Keys("Tab");
+    m_run.Keys("shift+b");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "Shift+B after the hop sent no order";
+    m_run.Keys("Tab");
+    m_run.Keys("shift+b");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 2; })) << "Shift+B after the hop back sent no order";
+    const std::vector<CMsgOrder> orders = Orders();
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].Symbol(), "MSFT") << "the first hop did not reach the first window";
+    EXPECT_EQ(orders[1].Symbol(), "IBM") << "the hop back did not reach the second window";
+}
+
 TEST_F(DesktopTest, FillsShowInTheExecutionsPositionsAndTraderViewWindows)
 {
     // Executions and Positions have no menu item and no key of their own: they come from the layout
