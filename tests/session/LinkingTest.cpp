@@ -50,10 +50,7 @@ void SubscribeLinkKind(uint32_t type)
         CWindowEvents::SubscribeWindow<WindowHopReached>(type, [](CBaseDlg&, WindowHopReached&) {});
         break;
     case WT_ECN_BOOK:
-        CWindowEvents::SubscribeWindow<WindowSymbolLinked>(type, [](CBaseDlg& w, WindowSymbolLinked& e) {
-            w.LinkSymbol(e.symbol);
-            w.Refresh();
-        });
+        sessiontest::SubscribeTestKind(type);  // the book links as the shared stand-in does
         break;
     case WT_STOCK_SORTER:
         CWindowEvents::Subscribe<WindowKindForKey>(type, [](Client&, WindowKindForKey& e) {
