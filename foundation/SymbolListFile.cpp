@@ -149,7 +149,47 @@ bool IsSymbol(std::string_view text)
         if (!letter && c != ' ' && (c == '\0' || std::strchr(".-$/_+^#", c) == nullptr))
             return false;
     }
+    // The feed's only symbols with blanks are options: the root, then the series ("C" or "P" and its
+    // digits) and the strike, one blank apart. Two words of prose ("THANK YOU") are no symbol.
+    const size_t blank = text.find(' ');
+    if (blank == std::string_view::npos)
+        return true;
+    const std::string_view series = text.substr(blank + 1);
+    if (series.size() < 2 || (series[0] != 'C' && series[0] != 'P' && series[0] != 'c' && series[0] != 'p') ||
+        series[1] < '0' || series[1] > '9')
+        return false;
+    const size_t second = series.find(' ');
+    if (second == std::string_view::npos)
+        return true;
+    const std::string_view strike = series.substr(second + 1);
+    if (strike.find(' ') != std::string_view::npos)
+        return false;
+    for (const char c : strike)
+        if ((c < '0' || c > '9') && c != '.')
+            return false;
     return true;
+}
+
+bool IsNumberText(std::string_view text, bool sign)
+{
+    if (sign && !text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    size_t digits = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+bool IsWholeNumberText(std::string_view text, bool sign)
+{
+    return IsNumberText(text, sign) && text.find('.') == std::string_view::npos;
 }
 
 bool IsBlankLine(std::string_view line)
@@ -191,6 +231,11 @@ std::string ListReadText(const std::string& path, const LIST_READ& read, std::st
         why = "is not a list of " + std::string(entries) + ": " + std::to_string(read.refused) + " of " +
               lines(read.accepted + read.refused) + " could not be read as " + std::string(entries);
     return file + " was not loaded: it " + why + ". Nothing was changed.";
+}
+
+std::string NotOpenedText(const std::string& path, int cause)
+{
+    return "'" + path + "' was not loaded: it could not be opened (" + std::strerror(cause) + "). Nothing was changed.";
 }
 
 std::string CannotOpenLine(const std::string& path, int cause)

@@ -66,10 +66,17 @@ WRITE_RESULT Write(const std::string& path, const std::vector<std::string>& entr
 constexpr size_t kMaxSymbolBytes = 15;
 
 // Whether a text can be a symbol: 1 to kMaxSymbolBytes characters, letters (either case) and digits
-// and the marks symbols carry (". - $ / _ + ^ #" for classes, indexes, fractions and futures), and
-// blanks between them (option and compound symbols), never at either end. Everything a trader's list
-// holds as a symbol is checked by this one rule.
+// and the marks symbols carry (". - $ / _ + ^ #" for classes, indexes, fractions and futures). A blank
+// stands only in an option symbol: the root, a blank, "C" or "P" with the series digits, and
+// optionally a blank and the strike ("IBM C0124 125"). Everything a trader's list holds as a symbol
+// is checked by this one rule.
 bool IsSymbol(std::string_view text);
+// Whether a text is a number as a trader's list writes one: digits with at most one "." (".5" and "5."
+// too), led by a sign where `sign` allows one; nothing before or after it. A number read from a list
+// is checked by this, so a word never reads as the 0 the C library would make of it.
+bool IsNumberText(std::string_view text, bool sign = false);
+// The same for a whole number: digits only, led by a sign where `sign` allows one.
+bool IsWholeNumberText(std::string_view text, bool sign = false);
 // Whether a line holds nothing but blanks.
 bool IsBlankLine(std::string_view line);
 // Whether a text is printable single-byte text: no control byte (below 0x20, or 0x7F).
@@ -92,6 +99,10 @@ struct LIST_READ {
 // what the list holds, in the plural ("symbols", "price alerts"). For a file that is no list: which
 // file, why, and that nothing was changed; for a list loaded without some lines: how many.
 std::string ListReadText(const std::string& path, const LIST_READ& read, std::string_view entries);
+
+// What the trader is told of a list file that cannot be opened: which file, why, and that nothing was
+// changed.
+std::string NotOpenedText(const std::string& path, int cause);
 
 // The message-log line of a trader's list file that cannot be opened or created.
 std::string CannotOpenLine(const std::string& path, int cause);

@@ -85,13 +85,32 @@ TEST(SymbolListFile, WritesCrlfLinesThatReadBackTheSame)
 
 TEST(SymbolListFile, TellsASymbolFromAnythingElse)
 {
-    for (const char* symbol : {"IBM", "msft", "BRK.A", "$SPX", "/ES", "ES_H5C", "WI-V", "IBM P100", "ABCDEFGHIJKLMNO"})
+    for (const char* symbol : {"IBM", "msft", "BRK.A", "$SPX", "/ES", "ES_H5C", "WI-V", "IBM P100", "MSFT C0124 25.5",
+                               "ABCDEFGHIJKLMNO"})
         EXPECT_TRUE(SymbolListFile::IsSymbol(symbol)) << symbol;
     for (const std::string& text : {std::string(), std::string(" IBM"), std::string("IBM "), std::string("ABCDEFGHIJKLMNOP"),
                                    std::string("*TECH*"), std::string("IBM,10.00,0,0,x"), std::string("IBM\t100"),
                                    std::string("[Name]"), std::string("A\0B", 3), std::string("\xBB" "AB"),
-                                   std::string("\x01\x02")})
+                                   std::string("\x01\x02"),
+                                   // Words of prose have blanks, but no option series after them.
+                                   std::string("DEAR TRADER"), std::string("THANK YOU"), std::string("IBM  P100"),
+                                   std::string("IBM P100 25 X"), std::string("IBM P100 X")})
         EXPECT_FALSE(SymbolListFile::IsSymbol(text)) << text;
+    struct Number {
+        const char* text;
+        bool number, signedNumber, whole;
+    } const numbers[] = {
+        {"0", true, true, true},        {"25.50", true, true, false}, {".5", true, true, false},
+        {"5.", true, true, false},      {"-200", false, true, true},  {"+3", false, true, true},
+        {"", false, false, false},      {".", false, false, false},   {"1.2.3", false, false, false},
+        {"12abc", false, false, false}, {"nan", false, false, false}, {" 1", false, false, false},
+        {"-", false, false, false},
+    };
+    for (const Number& n : numbers) {
+        EXPECT_EQ(SymbolListFile::IsNumberText(n.text), n.number) << n.text;
+        EXPECT_EQ(SymbolListFile::IsNumberText(n.text, true), n.signedNumber) << n.text;
+        EXPECT_EQ(SymbolListFile::IsWholeNumberText(n.text, true), n.signedNumber && n.whole) << n.text;
+    }
     EXPECT_TRUE(SymbolListFile::IsPrintableText("** TECH \xBB **"));
     EXPECT_FALSE(SymbolListFile::IsPrintableText("*A\x7F*"));
     EXPECT_FALSE(SymbolListFile::IsPrintableText("*\tA*"));

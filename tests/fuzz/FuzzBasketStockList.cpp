@@ -10,15 +10,17 @@
 #include <string_view>
 
 #include "foundation/SymbolListFile.h"
-#include "windows/baskets/model/BasketStockList.h"
+#include "windows/common/model/StockListFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const basket::BASKET_STOCK_LIST first = basket::ReadBasketStockList(SymbolListFile::Parse(text));
-    if (first.symbols.size() + first.badLines.size() > SymbolListFile::kMaxLines)
+    // The basket order entry's rules: no labels, and a repeat is a row again.
+    const stocklist::STOCK_LIST_RULES rules{false, true};
+    const stocklist::STOCK_LIST first = stocklist::ReadStockList(SymbolListFile::Parse(text), rules);
+    if (first.rows.size() + first.badLines.size() > SymbolListFile::kMaxLines)
         abort();
-    for (const std::string& symbol : first.symbols) {
+    for (const std::string& symbol : first.rows) {
         if (symbol.empty() || symbol.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
             abort();
         if (std::isspace(static_cast<unsigned char>(symbol.front())) ||
@@ -31,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 1; i < first.badLines.size(); ++i)
         if (first.badLines[i - 1] >= first.badLines[i])
             abort();
-    const basket::BASKET_STOCK_LIST second =
-        basket::ReadBasketStockList(SymbolListFile::Parse(SymbolListFile::Format(first.symbols)));
-    if (second.symbols != first.symbols || !second.badLines.empty())
+    const stocklist::STOCK_LIST second =
+        stocklist::ReadStockList(SymbolListFile::Parse(SymbolListFile::Format(first.rows)), rules);
+    if (second.rows != first.rows || !second.badLines.empty())
         abort();
     return 0;
 }

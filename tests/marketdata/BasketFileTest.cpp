@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "tests/windows/common/ForeignListFiles.h"
 #include "marketdata/CBasketWaveSetMap.h"
 #include "tests/marketdata/FakeCombo.h"
 
@@ -101,6 +102,12 @@ TEST_F(BasketStoreTest, ReaderAndValidationFaultsInOrder)
         EXPECT_EQ(basket.m_strError, Fill(row.fault)) << row.what;
     }
     EXPECT_TRUE(m_host.boxes.empty()) << "file mode shows no box";
+    // Files of other kinds fail at their first line.
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("")) {
+        CBasket basket;
+        EXPECT_FALSE(m_store.ReadBasketText(c.bytes, kPath, &basket)) << c.what;
+        EXPECT_EQ(basket.m_strError, Fill("Missing \"[Name]\" keyword in basket file \"%s\"")) << c.what;
+    }
 }
 
 TEST_F(BasketStoreTest, FileModeReplacesBadOrPastDatesWithTheStartTime)

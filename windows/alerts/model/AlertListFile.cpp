@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "foundation/CFileReplace.h"
 #include "foundation/PriceText.h"
@@ -63,6 +64,57 @@ std::string PriceField(float price, int decimals)
     FormatNumber(ReadDouble(shortest), text, true, true, false, decimals, false);
     // A price below the last decimal would be written "0.00" and read back as no level: it is no level.
     return ReadDouble(text) == 0 ? "0" : text;
+}
+
+bool IsPriceField(std::string_view field)
+{
+    return SymbolListFile::IsNumberText(field);
+}
+
+bool IsSourceField(std::string_view field)
+{
+    return field.size() == 1 && field[0] >= '0' && field[0] <= '2';
+}
+
+bool IsCountField(std::string_view field)
+{
+    return SymbolListFile::IsWholeNumberText(field);
+}
+
+LIST_LINES ReadListLines(std::string_view text, ROW_READER row, void* reader)
+{
+    LIST_LINES out;
+    const SymbolListFile::LINES lines = SymbolListFile::CutLines(text);
+    out.cut = lines.cut;
+    out.read.cut = lines.cut;
+    std::unordered_set<std::string> seen;
+    for (std::string_view rest : lines.lines) {
+        if (SymbolListFile::IsBlankLine(rest))
+            continue;
+        bool more = true;
+        std::string_view symbol;
+        NextField(rest, more, symbol);
+        // Read as it would be written (a stray zero or carriage return as a blank), so two lines never
+        // name one symbol differently in the list and in the file; in upper case, as the feed names it.
+        const std::string name = symbol.size() <= kMaxSymbolBytes ? SymbolField(symbol) : std::string();
+        if (!SymbolListFile::IsSymbol(name)) {
+            ++out.read.refused;
+            continue;
+        }
+        if (seen.insert(name).second)
+            out.symbols.push_back(name);
+        if (row(reader, name, rest, more))
+            ++out.read.accepted;
+        else
+            ++out.read.refused;
+    }
+    return out;
+}
+
+void AppendSymbolField(std::string& out, std::string_view symbol)
+{
+    out += FieldText(symbol);
+    out += ',';
 }
 
 READ_RESULT Read(const std::string& path, std::string& text, int* cause, std::string* error)

@@ -40,6 +40,37 @@ std::string SymbolField(std::string_view text);
 // and no thousands separator.
 std::string PriceField(float price, int decimals);
 
+// Whether a field is a price as a list holds it: a decimal number ("0", "25.50", ".5"), nothing else.
+bool IsPriceField(std::string_view field);
+// Whether a field is one of the three price sources (0 Last, 1 Bid, 2 Ask).
+bool IsSourceField(std::string_view field);
+// Whether a field is a whole number of digits.
+bool IsCountField(std::string_view field);
+
+// What both files' readers share: the lines, the symbol column (the first field of every line) and the
+// verdict. Blank lines count neither way; every other line counts as refused unless `row` takes it.
+struct LIST_LINES {
+    std::vector<std::string> symbols;   // every symbol read, refused lines' too, once each
+    bool cut = false;                   // the file went past a bound
+    SymbolListFile::LIST_READ read;
+};
+// `row` gets the line's symbol (upper-cased, as the feed names it) and the rest of the line after the
+// symbol's ","; `more` is false when the line had no ",". It answers whether the line gives a row.
+using ROW_READER = bool (*)(void* reader, const std::string& symbol, std::string_view rest, bool more);
+LIST_LINES ReadListLines(std::string_view text, ROW_READER row, void* reader);
+template <class Row>
+LIST_LINES ReadListLines(std::string_view text, Row&& row)
+{
+    return ReadListLines(
+        text,
+        [](void* reader, const std::string& symbol, std::string_view rest, bool more) {
+            return (*static_cast<Row*>(reader))(symbol, rest, more);
+        },
+        &row);
+}
+// The symbol column of a written line: the symbol and its ",".
+void AppendSymbolField(std::string& out, std::string_view symbol);
+
 using READ_RESULT = SymbolListFile::READ_RESULT;
 // Reads a file (a real path) whole, as `SymbolListFile::ReadText`, but a file that gives no byte before
 // failing (a folder, say) counts as not opened.

@@ -1,7 +1,5 @@
 #include "windows/alerts/model/PriceAlertFile.h"
 
-#include <unordered_set>
-
 #include "platform/core/NumberRead.h"
 #include "windows/alerts/model/AlertListFile.h"
 
@@ -10,41 +8,37 @@ using namespace AlertListFile;
 ALERT_FILE ParsePriceAlertFile(std::string_view text)
 {
     ALERT_FILE file;
-    const SymbolListFile::LINES lines = SymbolListFile::CutLines(text);
-    file.cut = lines.cut;
-    file.read.cut = lines.cut;
-    std::unordered_set<std::string> seen;
-    for (std::string_view rest : lines.lines) {
-        bool more = true;
-        std::string_view symbol, below, above, trigger, comment;
-        if (SymbolListFile::IsBlankLine(rest))
-            continue;
-        // Counted as refused until the line has given its row.
-        ++file.read.refused;
-        NextField(rest, more, symbol);
-        if (symbol.empty() || symbol.size() > kMaxSymbolBytes)
-            continue;
-        // Read as it would be written (a stray zero or carriage return as a blank), so two lines never
-        // name one symbol differently in the list and in the file; in upper case, as the feed names it.
-        const std::string name = SymbolField(symbol);
-        if (!SymbolListFile::IsSymbol(name))
-            continue;
-        if (seen.insert(name).second)
-            file.symbols.push_back(name);
+    // Lines that read as trailing stops as well (the trail, two sources and an auto reset of 0 or 1):
+    // a list of nothing else is a trailing stop list, whose trails would become alert levels.
+    size_t trailingShaped = 0;
+    LIST_LINES lines = ReadListLines(text, [&](const std::string& symbol, std::string_view rest, bool more) {
+        std::string_view below, above, trigger, comment;
         if (!NextValue(rest, more, below) || !NextValue(rest, more, above) || !NextValue(rest, more, trigger))
-            continue;
-        if (NextField(rest, more, comment) && comment.size() > kMaxCommentBytes)
-            continue;
-        --file.read.refused;
-        ++file.read.accepted;
+            return false;
+        if (!IsPriceField(below) || !IsPriceField(above) || !IsSourceField(trigger))
+            return false;
+        const bool commented = NextField(rest, more, comment);
+        if (comment.size() > kMaxCommentBytes)
+            return false;
+        if (commented && !more && IsSourceField(above) && (comment == "0" || comment == "1"))
+            ++trailingShaped;
         ALERT_FILE_ROW row;
-        row.symbol = name;
+        row.symbol = symbol;
         row.below = ReadFloat(std::string(below));
         row.above = ReadFloat(std::string(above));
         row.trigger = ReadInt(std::string(trigger));
         row.comment = FieldText(comment);
         file.rows.push_back(std::move(row));
+        return true;
+    });
+    if (lines.read.accepted != 0 && trailingShaped == lines.read.accepted) {
+        lines.read.refused += lines.read.accepted;
+        lines.read.accepted = 0;
+        file.rows.clear();
     }
+    file.symbols = std::move(lines.symbols);
+    file.cut = lines.cut;
+    file.read = lines.read;
     return file;
 }
 
@@ -52,8 +46,7 @@ std::string FormatPriceAlertFile(const std::vector<ALERT_FILE_ROW>& rows, int de
 {
     std::string out;
     for (const ALERT_FILE_ROW& row : rows) {
-        out += FieldText(row.symbol);
-        out += ',';
+        AppendSymbolField(out, row.symbol);
         out += PriceField(row.below, decimals);
         out += ',';
         out += PriceField(row.above, decimals);

@@ -1,9 +1,10 @@
 #pragma once
 // Price alert list files ("*.ale"): one alert per line, five fields - symbol, below price, above price,
 // watched price (0 Last, 1 Bid, 2 Ask), comment. Only the alerts are kept: no order, no fired state.
-// A line loads when its symbol is a symbol (SymbolListFile::IsSymbol) and fields 2 to 4 are there
-// and not empty (any other non-blank line is refused); the comment is the text up to the next ","
-// (a "," inside a comment cuts it there). Symbols are kept as written.
+// A line loads when its symbol is a symbol (SymbolListFile::IsSymbol), fields 2 and 3 are prices and
+// field 4 is a price source (any other non-blank line is refused); the comment is the text up to the
+// next "," (a "," inside a comment cuts it there). Symbols are read in upper case, as the feed names
+// them. A file whose every row reads as a trailing stop as well is a trailing stop list: refused.
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,9 @@
 // Trailing stop list files ("*.trl"): one row per line, five fields - symbol, trail, trigger price
 // source, followed price source (0 Last, 1 Bid, 2 Ask), auto reset (any value but 0 is on). Only the
 // rows' settings are kept: no prices, no order. A line loads only with a symbol
-// (SymbolListFile::IsSymbol) and all five fields there and not empty (any other non-blank line is
-// refused); a symbol that has a row already keeps its first one.
+// (SymbolListFile::IsSymbol), a price as its trail, two price sources, a number as its auto reset and
+// no sixth field (any other non-blank line is refused); a symbol that has a row already keeps its
+// first one.
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "windows/baskets/model/DispersionFile.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -213,6 +214,26 @@ DISPERSION_READ ParseDispersionFile(std::string_view bytes)
     }
     result.complete = true;
     return result;
+}
+
+bool IsStrategyRead(const DISPERSION_READ& read)
+{
+    static constexpr std::string_view kVersionHead = "<<ASO Version>";
+    if (!read.hasVersion || read.file.version.compare(0, kVersionHead.size(), kVersionHead) != 0)
+        return false;
+    if (!read.hasFlag || (read.file.flag != 0 && read.file.flag != 1))
+        return false;
+    constexpr int32_t kDay = 24 * 60 * 60;
+    double total = 0;
+    for (const Dispersion& row : read.file.rows) {
+        if (row.start < 0 || row.start > kDay || row.end < 0 || row.end > kDay)
+            return false;
+        if (!std::isfinite(row.percentage) || row.percentage <= 0 || row.percentage > 100)
+            return false;
+        total += row.percentage;
+    }
+    // The window refuses an added row past 100 in all; a little more is the sum's rounding.
+    return total <= 100 + 1e-6;
 }
 
 bool IsStrategyNameSafe(const std::string& name)

@@ -36,6 +36,13 @@ struct DISPERSION_READ {
 std::string FormatDispersionFile(const DISPERSION_FILE& file);
 DISPERSION_READ ParseDispersionFile(std::string_view bytes);
 
+// Whether what was read is a strategy: the version text of a strategy file, its count and flag, and
+// rows that are time slices of a day (times within 24 hours, each share above 0 and all of them at
+// most 100). A file of any other kind read this way gives a version of its first bytes and rows of
+// whatever follows: it never replaces the trader's rows. A strategy cut short still is one (its end is
+// reported on its own).
+bool IsStrategyRead(const DISPERSION_READ& read);
+
 // The length prefix of a single-byte text of n bytes.
 std::string DispersionLengthPrefix(uint32_t n);
 

@@ -22,7 +22,7 @@ std::string StockListRowText(const std::string& line)
     return text.substr(from, text.find_last_not_of(blanks) - from + 1);
 }
 
-STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content)
+STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content, STOCK_LIST_RULES rules)
 {
     STOCK_LIST list;
     std::unordered_set<std::string> symbols;
@@ -41,14 +41,18 @@ STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content)
             list.badLines.push_back(entry.line);
             continue;
         }
-        const bool label = text.find('*') != std::string::npos;
+        const bool label = rules.labels && text.find('*') != std::string::npos;
         if (label ? !SymbolListFile::IsPrintableText(text) : !SymbolListFile::IsSymbol(text)) {
             list.badLines.push_back(entry.line);
             ++list.read.refused;
             continue;
         }
+        if (label) {
+            list.rows.push_back(std::move(text));
+            continue;
+        }
         ++list.read.accepted;
-        if (!label && !symbols.insert(text).second)
+        if (!symbols.insert(text).second && !rules.repeats)
             continue;
         list.rows.push_back(std::move(text));
     }

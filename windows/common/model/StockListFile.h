@@ -1,8 +1,9 @@
 #pragma once
-// The rows of a symbol-list file (".stk", foundation/SymbolListFile) as the stock sorter and the basket
-// order entry read them: which lines become rows and which are reported. A row is a symbol (SymbolListFile::IsSymbol) or a label
-// (printable text holding "*"); any other line is refused. Labels are kept every time they are
-// listed; a symbol listed again is kept once, the first time.
+// The rows of a symbol-list file (".stk", foundation/SymbolListFile) as every window that loads one
+// reads them: which lines become rows and which are reported. A row is a symbol
+// (SymbolListFile::IsSymbol) or, where the window has them, a label (printable text holding "*"); any
+// other line is refused. Labels count neither way in the verdict: a file of labels alone (a comment
+// block, "/*" and "* ...") holds no symbol and is no list. Labels are kept every time they are listed.
 
 #include <string>
 #include <vector>
@@ -20,8 +21,14 @@ struct STOCK_LIST {
 // A line's text as a row: up to a zero byte (the text ends there, as it always did), a line break
 // inside it as a blank, blanks around it dropped, upper-cased. Empty when nothing is left.
 std::string StockListRowText(const std::string& line);
+// What a window's rows take.
+struct STOCK_LIST_RULES {
+    bool labels = true;    // a line holding "*" is a label row (the stock sorter); else it is refused
+    bool repeats = false;  // a symbol listed again is a row again (the basket order entry applies its
+                           // defaults again); else only its first line is a row
+};
 // The rows of a file's content.
-STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content);
+STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content, STOCK_LIST_RULES rules = {});
 // The message-log line of a bad line ("Bad or missing symbol in line 2 ", the blank included).
 std::string BadStockListLine(int line);
 

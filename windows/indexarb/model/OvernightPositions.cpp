@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "foundation/SymbolListFile.h"
 #include "foundation/TextHelpers.h"
 #include "platform/core/NumberRead.h"
 
@@ -52,16 +53,18 @@ OVERNIGHT_LINE ParseOvernightLine(const std::string& line, int lineNumber)
     const std::string price = CutToken(rest, kDelimiters, true);
     std::string basket = CutToken(rest, kDelimiters, true);
 
+    // Every field reads as what it stands for: a word would become a symbol, or a quantity or price
+    // of 0, and a line of another kind of file (a price alert, a table's heading) a position.
     bool valid = true;
-    if (symbol.empty()) {
+    if (!SymbolListFile::IsSymbol(symbol)) {
         out.errors.push_back(Report("Bad symbol", lineNumber, symbol));
         valid = false;
     }
-    if (shares.empty()) {
+    if (!SymbolListFile::IsWholeNumberText(shares, true)) {
         out.errors.push_back(Report("Bad shares format", lineNumber, shares));
         valid = false;
     }
-    if (price.empty() || price.size() > kOvernightMaxPrice) {
+    if (!SymbolListFile::IsNumberText(price, true) || price.size() > kOvernightMaxPrice) {
         out.errors.push_back(Report("Bad price format", lineNumber, price));
         valid = false;
     }
@@ -90,6 +93,17 @@ OVERNIGHT_LINE ParseOvernightLine(const std::string& line, int lineNumber)
     }
     out.send = send;
     return out;
+}
+
+std::string OvernightRefusedText(const std::string& path, const SymbolListFile::LIST_READ& read)
+{
+    const std::string file = "'" + path + "' was not loaded: it ";
+    if (read.refused == 0)
+        return file + "holds no positions. Nothing was sent.";
+    const size_t lines = read.accepted + read.refused;
+    return file + "is not a list of overnight positions: " + std::to_string(read.refused) + " of " +
+           std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           " could not be read as positions (see the Message Center). Nothing was sent.";
 }
 
 CMsgExecution MakeOvernightExecution(const OVERNIGHT_LINE& line, int32_t time)

@@ -3,7 +3,8 @@
 // window: one position a line, fields cut at TAB, comma or line feed and trimmed - symbol, signed shares,
 // price and an optional basket (none: "_NAB_"); anything after the fourth field is ignored. Each valid
 // line becomes one done client execution (type 205) sent to the order server as if the position had been
-// filled. The checks report every fault of a line, several per line where there are several.
+// filled. The checks report every fault of a line, several per line where there are several: the
+// symbol must be a symbol, the shares a whole number and the price a number.
 //
 // The basket and the price fields land in fixed places (the record's 21-byte basket id, a 20-byte work
 // text), so a longer one refuses its line instead of being cut or overrunning.
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/SymbolListFile.h"
 #include "protocol/OrderRecords.h"
 
 inline constexpr const char* kOvernightLoading = "***** Loading Overnight Positions *****";
@@ -41,6 +43,10 @@ std::vector<std::string> SplitOvernightLines(std::string_view content);
 
 // One line, numbered from 1 for the texts.
 OVERNIGHT_LINE ParseOvernightLine(const std::string& line, int lineNumber);
+
+// What the trader is told of a file not loaded because some of its lines are no positions (their faults
+// are listed in the message center), or because it holds none: which file, and that nothing was sent.
+std::string OvernightRefusedText(const std::string& path, const SymbolListFile::LIST_READ& read);
 
 // The done client execution a valid line stands for, stamped with the given wire time: destination 13
 // ("Clnt"), status 3 ("Done"), the line's basket, the empty wave id, side 1 (long) or 2 (short) and the

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/alerts/model/AlertListFile.h"
 #include "windows/alerts/model/PriceAlertFile.h"
 #include "windows/alerts/model/TrailingStopFile.h"
@@ -51,9 +52,13 @@ TEST(PriceAlertFile, LinesAreReadByTheirFields)
         {"SYMB,1234.50,0,0,", true, {"SYMB", 1234.5f, 0, 0, ""}},
         {"AAPL,150,160,0,buy, then sell", true, {"AAPL", 150, 160, 0, "buy"}},
         {"aapl,150,160,2", true, {"AAPL", 150, 160, 2, ""}},   // as the feed names it
-        {"IBM,abc,12x,1y,c", true, {"IBM", 0, 12, 1, "c"}},
+        {"SYM,.5,1.,0,", true, {"SYM", 0.5f, 1, 0, ""}},
+        // Numbers where numbers stand: a word is no price and no source.
+        {"IBM,abc,12x,1y,c", false, {}},
+        {"AAPL,150,160,3,x", false, {}},
+        {"AAPL,-1,160,0,x", false, {}},
         // A stray carriage return is read as the blank it would be written as.
-        {"A\rB,1,2,0,x\ry", true, {"A B", 1, 2, 0, "x y"}},
+        {"IBM\rC0124,1,2,0,x\ry", true, {"IBM C0124", 1, 2, 0, "x y"}},
         {"AAPL,150,0", false, {}},
         {"AAPL,150,,0,x", false, {}},
         {"AAPL,,150,0,x", false, {}},
@@ -97,10 +102,13 @@ TEST(AlertListFile, LinesThatGiveNoRowAreRefusedAndAForeignFileIsNoList)
         bool alertList, stopList;
     } const cases[] = {
         // A comment "x" reads as an auto reset: the rules of the two files are that close.
-        {"a price alert list", "IBM,1,2,0,x\r\nGE,1,2,0,\r\n\r\n", 2, 0, 1, 1, true, true},
-        {"a trailing stop list", "IBM,0.3,1,0,1\r\nGE,1,0,0,0\r\n", 2, 0, 2, 0, true, true},
+        {"a price alert list", "IBM,1,2,0,x\r\nGE,1,2,0,\r\n\r\n", 2, 0, 0, 2, true, false},
+        // Each line reads as an alert too, but a file of nothing else is the other kind.
+        {"a trailing stop list", "IBM,0.3,1,0,1\r\nGE,1,0,0,0\r\n", 0, 2, 2, 0, false, true},
+        {"alerts that could be trailing stops, and one that cannot", "IBM,0.3,1,0,1\r\nGE,1,2.5,0,x\r\n", 2, 0, 1,
+         1, true, true},
         {"a symbol list", "IBM\r\nMSFT\r\n", 0, 2, 0, 2, false, false},
-        {"a stray line in a list", "IBM,1,2,0,x\n\x01\x02\x03\nGE,1,2,0,\n", 2, 1, 1, 2, true, false},
+        {"a stray line in a list", "IBM,1,2,0,x\n\x01\x02\x03\nGE,1,2,0,\n", 2, 1, 0, 3, true, false},
         {"a symbol that is none", "*TECH*,1,2,0,x\n\xFF\xFE,1,2,0,y\n", 0, 2, 0, 2, false, false},
         {"empty", "", 0, 0, 0, 0, false, false},
     };
@@ -143,18 +151,32 @@ TEST(TrailingStopFile, LinesNeedAllFiveFieldsAndASymbolKeepsItsFirstLine)
         "MSFT,0.25,0,1,1\n"
         "MSFT,9,2,2,0\n"         // the same symbol again: the first line holds
         "IBM,0.5,0,0,\n"         // an empty auto reset
-        "DELL,1,7,0,5\n"         // a source outside 0-2 loads; any auto reset but 0 is on
-        "ibm,1,0,0,0,extra\n");   // in upper case, as the feed names it
-    ASSERT_EQ(file.rows.size(), 3u);
+        "DELL,1,7,0,1\n"         // a source outside 0-2
+        "ibm,1,0,0,0,extra\n"    // a sixth field
+        "dell,1,2,0,5\n");       // in upper case, as the feed names it; any auto reset but 0 is on
+    ASSERT_EQ(file.rows.size(), 2u);
     EXPECT_EQ(file.rows[0].symbol, "MSFT");
     EXPECT_FLOAT_EQ(file.rows[0].trail, 0.25f);
     EXPECT_EQ(file.rows[0].follow, 1);
     EXPECT_TRUE(file.rows[0].autoReset);
     EXPECT_EQ(file.rows[1].symbol, "DELL");
-    EXPECT_EQ(file.rows[1].trigger, 7);
+    EXPECT_EQ(file.rows[1].trigger, 2);
     EXPECT_TRUE(file.rows[1].autoReset);
-    EXPECT_EQ(file.rows[2].symbol, "IBM");
+    EXPECT_EQ(file.read.accepted, 3u);
+    EXPECT_EQ(file.read.refused, 4u);
     EXPECT_EQ(file.symbols, (std::vector<std::string>{"SYMB", "MSFT", "IBM", "DELL"}));
+}
+
+TEST(AlertListFile, EachKindTakesItsOwnListAndRefusesForeignFiles)
+{
+    EXPECT_TRUE(ParsePriceAlertFile(foreignfiles::kPriceAlertList).read.IsList());
+    EXPECT_TRUE(ParseTrailingStopFile(foreignfiles::kTrailingStopList).read.IsList());
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("ale")) {
+        const ALERT_FILE file = ParsePriceAlertFile(c.bytes);
+        EXPECT_FALSE(file.read.IsList()) << c.what;
+    }
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("trl"))
+        EXPECT_FALSE(ParseTrailingStopFile(c.bytes).read.IsList()) << c.what;
 }
 
 TEST(AlertListFile, ReadingIsBoundedByLinesAndBytes)

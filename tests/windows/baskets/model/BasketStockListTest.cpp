@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/baskets/model/BasketStockList.h"
 #include "windows/common/model/GridColors.h"
+#include "windows/common/model/StockListFile.h"
 
-using namespace basket;
+using namespace stocklist;
+
+namespace {
+
+// The basket order entry's rules: no labels, and a repeat is a row again.
+STOCK_LIST ReadBasketRows(std::string_view text)
+{
+    return ReadStockList(SymbolListFile::Parse(text), {false, true});
+}
+
+}  // namespace
 
 TEST(BasketStockList, LinesBecomeUpperCaseSymbolsAndEmptyLinesAreReported)
 {
@@ -22,11 +32,11 @@ TEST(BasketStockList, LinesBecomeUpperCaseSymbolsAndEmptyLinesAreReported)
         {"IBM\n*TECH*\nGE\n\x01\xFF\n", {"IBM", "GE"}, {2, 4}},  // no label, no garbage in a basket
     };
     for (const Case& c : cases) {
-        const BASKET_STOCK_LIST list = ReadBasketStockList(SymbolListFile::Parse(c.text));
-        EXPECT_EQ(list.symbols, c.symbols) << c.text;
+        const STOCK_LIST list = ReadBasketRows(c.text);
+        EXPECT_EQ(list.rows, c.symbols) << c.text;
         EXPECT_EQ(list.badLines, c.bad) << c.text;
     }
-    const BASKET_STOCK_LIST foreign = ReadBasketStockList(SymbolListFile::Parse("IBM,10.00,0,0,x\nGE,1,2,0,\nA\n"));
+    const STOCK_LIST foreign = ReadBasketRows("IBM,10.00,0,0,x\nGE,1,2,0,\nA\n");
     EXPECT_EQ(foreign.read.refused, 2u);
     EXPECT_FALSE(foreign.read.IsList());
 }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/baskets/model/CDispersionRows.h"
 #include "windows/baskets/model/DispersionFile.h"
 #include "windows/baskets/model/DispersionInput.h"
@@ -118,6 +121,35 @@ TEST(DispersionFile, ACutFileKeepsWhatWasReadAndSaysSo)
     const DISPERSION_READ negative = ParseDispersionFile("\x01x" + U32(0xFFFFFFFF) + U32(1));
     EXPECT_TRUE(negative.complete);
     EXPECT_TRUE(negative.file.rows.empty());
+}
+
+TEST(DispersionFile, OnlyAStrategyIsTakenForOne)
+{
+    DISPERSION_FILE file;
+    file.rows = {Dispersion{0, 34200, 40.0}, Dispersion{34200, 57600, 60.0}};
+    const std::string bytes = FormatDispersionFile(file);
+    EXPECT_TRUE(IsStrategyRead(ParseDispersionFile(bytes)));
+    EXPECT_TRUE(IsStrategyRead(ParseDispersionFile(bytes.substr(0, bytes.size() - 5)))) << "cut: told on its own";
+    EXPECT_TRUE(IsStrategyRead(ParseDispersionFile(FormatDispersionFile(DISPERSION_FILE{}))));
+
+    auto with = [&](Dispersion row) {
+        DISPERSION_FILE one;
+        one.rows = {row};
+        return ParseDispersionFile(FormatDispersionFile(one));
+    };
+    for (const Dispersion& bad : {Dispersion{-1, 3600, 10}, Dispersion{0, 86401, 10}, Dispersion{0, 3600, 0},
+                                  Dispersion{0, 3600, 100.5}, Dispersion{0, 3600, std::nan("")}})
+        EXPECT_FALSE(IsStrategyRead(with(bad))) << bad.start << " " << bad.end << " " << bad.percentage;
+    DISPERSION_FILE over;
+    over.rows = {Dispersion{0, 3600, 60}, Dispersion{3600, 7200, 60}};
+    EXPECT_FALSE(IsStrategyRead(ParseDispersionFile(FormatDispersionFile(over)))) << "more than 100 in all";
+    DISPERSION_FILE otherVersion;
+    otherVersion.version = "<<Something else>>";
+    EXPECT_FALSE(IsStrategyRead(ParseDispersionFile(FormatDispersionFile(otherVersion))));
+
+    // Text files of every kind read as a version of their first bytes and rows of the rest: none is one.
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo(""))
+        EXPECT_FALSE(IsStrategyRead(ParseDispersionFile(c.bytes))) << c.what;
 }
 
 TEST(DispersionFile, StrategyNamesThatLeaveTheFolderAreRefused)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/common/model/StockListFile.h"
 
 namespace stocklist {
@@ -22,7 +23,7 @@ TEST(StockListFile, FileContentsToRowsAndReportedLines)
         {"IBM\r\nMSFT\r\n\r\nGE", {"IBM", "MSFT", "GE"}, {3}},               // CRLF, no final line end
         {"IBM\nMSFT", {"IBM", "MSFT"}, {}},                                  // LF
         {std::string("ms\0ft\n\0ibm\nGE\n", 14), {"MS", "GE"}, {2}},         // the text ends at a zero
-        {"a\rb\n", {"A B"}, {}},                                             // as it reads back once saved
+        {"ibm\rc0124\n", {"IBM C0124"}, {}},                                 // as it reads back once saved
         {"\t  \nIBM\n" + std::string(300, 'x') + "\nGE\n", {"IBM", "GE"}, {1, 3}},  // blank and over-long
         {"", {}, {}},
     };
@@ -64,6 +65,22 @@ TEST(StockListFile, LinesThatAreNeitherSymbolsNorLabelsAreRefusedAndJudged)
     }
     const STOCK_LIST noise = ReadStockList(SymbolListFile::Parse(random));
     EXPECT_FALSE(noise.read.IsList()) << noise.read.accepted << " taken, " << noise.read.refused << " refused";
+}
+
+TEST(StockListFile, ForeignFilesAreNoListByEitherWindowsRules)
+{
+    // The stock sorter's rules (labels, a symbol once) and the basket order entry's (no labels, repeats).
+    for (const STOCK_LIST_RULES rules : {STOCK_LIST_RULES{}, STOCK_LIST_RULES{false, true}}) {
+        SCOPED_TRACE(rules.labels ? "with labels" : "without labels");
+        EXPECT_TRUE(ReadStockList(SymbolListFile::Parse(foreignfiles::kSymbolList), rules).read.IsList());
+        for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("stk"))
+            EXPECT_FALSE(ReadStockList(SymbolListFile::Parse(c.bytes), rules).read.IsList()) << c.what;
+    }
+    // Labels count neither way: a list of labels alone holds no symbol, while labels among symbols stay.
+    const STOCK_LIST labels = ReadStockList(SymbolListFile::Parse("*TECH*\n*BANKS*\n"));
+    EXPECT_EQ(labels.read.accepted, 0u);
+    EXPECT_FALSE(labels.read.IsList());
+    EXPECT_TRUE(ReadStockList(SymbolListFile::Parse("*TECH*\n*BANKS*\n*OIL*\nXOM\n")).read.IsList());
 }
 
 TEST(StockListFile, WhatIsSavedReadsBackTheSame)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/indexarb/model/OvernightPositions.h"
 
 namespace {
@@ -38,14 +39,17 @@ TEST(OvernightPositions, EachLineIsCheckedAndReportedOnItsOwn)
         {"empty line", "", false,
          {"Bad symbol in line 7: ", "Bad shares format in line 7: ", "Bad price format in line 7: "}, "", 0, 0, ""},
         {"empty shares", "IBM,,10", false, {"Bad shares format in line 7: "}, "", 0, 0, ""},
-        {"shares not a number", "IBM,abc,10", false, {"Zero quantity in line 7: abc"}, "IBM", 0, 10, "_NAB_"},
+        {"shares not a number", "IBM,abc,10", false, {"Bad shares format in line 7: abc"}, "", 0, 0, ""},
+        {"shares zero", "IBM,0,10", false, {"Zero quantity in line 7: 0"}, "IBM", 0, 10, "_NAB_"},
         {"zero price", "IBM,100,0", false, {"Bad price format in line 7: 0"}, "IBM", 100, 0, "_NAB_"},
-        {"price not a number, shares zero", "IBM,0,x", false,
-         {"Zero quantity in line 7: 0", "Bad price format in line 7: x"}, "IBM", 0, 0, "_NAB_"},
-        {"price not finite", "IBM,100,nan", false, {"Bad price format in line 7: nan"}, "IBM", 100, 0, "_NAB_"},
+        {"price not a number", "IBM,100,x", false, {"Bad price format in line 7: x"}, "", 0, 0, ""},
+        {"price not finite", "IBM,100,nan", false, {"Bad price format in line 7: nan"}, "", 0, 0, ""},
+        {"a word as the symbol", "Dear trader,1,2", false, {"Bad symbol in line 7: Dear trader"}, "", 0, 0, ""},
+        {"a symbol longer than the record holds", "ABCDEFGHIJKLMNOPQ,1,1", false,
+         {"Bad symbol in line 7: ABCDEFGHIJKLMNOPQ"}, "", 0, 0, ""},
         {"price below the smallest", "IBM,100,0.000009", false, {"Bad price format in line 7: 0.000009"}, "IBM",
          100, 0, "_NAB_"},
-        {"shares read like atoi", "IBM,12abc,1", true, {}, "IBM", 12, 1, "_NAB_"},
+        {"shares with more after them", "IBM,12abc,1", false, {"Bad shares format in line 7: 12abc"}, "", 0, 0, ""},
         {"basket of 20 fits", "IBM,1,1,AAAAAAAAAAAAAAAAAAAA", true, {}, "IBM", 1, 1, "AAAAAAAAAAAAAAAAAAAA"},
     };
     for (const LineCase& c : cases) {
@@ -91,7 +95,26 @@ TEST(OvernightPositions, AValidLineBecomesADoneClientExecution)
 
     const CMsgExecution lowest = MakeOvernightExecution(ParseOvernightLine("X,-2147483648,1", 3), 0);
     EXPECT_EQ(lowest.quantity, 2147483647) << "the absolute value stays in range";
-    EXPECT_EQ(MakeOvernightExecution(ParseOvernightLine("ABCDEFGHIJKLMNOPQ,1,1", 4), 0).Symbol(), "ABCDEFGHIJKLMNO");
+}
+
+TEST(OvernightPositions, AForeignFileGivesNoPositionAndIsRefusedWhole)
+{
+    // The loader sends nothing unless every line is a position; here the lines are read as it reads them.
+    auto positions = [](const std::string& text) {
+        SymbolListFile::LIST_READ read;
+        int number = 0;
+        for (const std::string& line : SplitOvernightLines(text))
+            if (!SymbolListFile::IsBlankLine(line))
+                ++(ParseOvernightLine(line, ++number).send ? read.accepted : read.refused);
+        return read;
+    };
+    EXPECT_EQ(positions(foreignfiles::kOvernightList).refused, 0u);
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("ovn"))
+        EXPECT_NE(positions(c.bytes).refused, 0u) << c.what;
+    EXPECT_EQ(OvernightRefusedText("/p/a.ovn", {2, 1, false, false}),
+              "'/p/a.ovn' was not loaded: it is not a list of overnight positions: 1 of 3 lines could not be read "
+              "as positions (see the Message Center). Nothing was sent.");
+    EXPECT_EQ(OvernightRefusedText("/p/a.ovn", {}), "'/p/a.ovn' was not loaded: it holds no positions. Nothing was sent.");
 }
 
 }  // namespace
