@@ -5,7 +5,9 @@
 #include "platform/core/Paths.h"
 #include "settings/CIniStore.h"
 #include "settings/ProfileSettings.h"
+#include "settings/ProfileKeys.h"
 #include "settings/ProfileTable.h"
+#include "settings/WindowSettingsIo.h"
 
 PROFILE_SETTINGS::PROFILE_SETTINGS()
 {
@@ -96,6 +98,10 @@ bool IsWholeProfileStore(const CIniStore& store, std::string* reason)
             names += " and " + std::to_string(missing - 3) + " more";
         why += (why.empty() ? "it lacks " : "; it lacks ") + names + ": the file is cut short or holds only a part of a layout";
     }
+    std::string windows;
+    if (!HoldsWholeWindowSections(store, kSectionWindowSettings, &windows) ||
+        !HoldsWholeWindowSections(store, kSectionDefaultWindowSettings, &windows))
+        why += (why.empty() ? "" : "; ") + windows;
     if (why.empty())
         return true;
     if (reason)
@@ -122,9 +128,11 @@ void ApplyProfileStore(PROFILE_SETTINGS& settings, const CIniStore& store)
 }
 
 bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason, bool* notAProfile,
-                 size_t* damagedLines)
+                 size_t* damagedLines, std::string* cutWindows)
 {
     CIniStore store;
+    if (cutWindows)
+        cutWindows->clear();
     if (!ReadProfileStore(store, path, reason, notAProfile)) {
         ApplyProfileDefaults(settings, false);
         if (damagedLines)
@@ -134,6 +142,8 @@ bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string*
     ApplyProfileStore(settings, store);
     if (damagedLines)
         *damagedLines = store.damagedRecords;
+    if (cutWindows && HoldsWholeWindowSections(store, kSectionWindowSettings, cutWindows))
+        cutWindows->clear();
     return true;
 }
 

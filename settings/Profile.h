@@ -14,8 +14,10 @@ struct PROFILE_SETTINGS;
 // when the file cannot be read, or when it holds nothing of a profile (no section or key the profile
 // knows: a damaged or foreign file; *notAProfile is then set); the block then holds the defaults.
 // *damagedLines: how many records of the file could not be read (see CIniStore::damagedRecords).
+// *cutWindows: why the window sections do not read whole (HoldsWholeWindowSections: a file cut short),
+// empty when they do.
 bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason = nullptr,
-                 bool* notAProfile = nullptr, size_t* damagedLines = nullptr);
+                 bool* notAProfile = nullptr, size_t* damagedLines = nullptr, std::string* cutWindows = nullptr);
 
 // The two halves of LoadProfile, for a caller that must know a file reads as a profile before it
 // changes any setting. ReadProfileStore fills the store and fails as LoadProfile does, touching no
@@ -25,8 +27,9 @@ bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reas
 void ApplyProfileStore(PROFILE_SETTINGS& settings, const CIniStore& store);
 
 // Whether a store read from a layout or profile file holds a whole profile: no damaged record (see
-// CIniStore::damagedRecords) and every section a saved profile always writes. A file cut short, or
-// one holding only a section or two of a profile, is not whole. False with why, in words, in *reason.
+// CIniStore::damagedRecords), every section a saved profile always writes, and window sections that
+// read whole (HoldsWholeWindowSections). A file cut short, or one holding only a section or two of a
+// profile, is not whole. False with why, in words, in *reason.
 bool IsWholeProfileStore(const CIniStore& store, std::string* reason = nullptr);
 
 // Writes every setting. With makeBackup, a path ending in ".ini" first has its old file copied to

@@ -1,6 +1,8 @@
 #include "settings/WindowSettingsIo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/NumberRead.h"
 #include "settings/CIniStore.h"
@@ -122,6 +124,61 @@ bool ReadRecord(const CIniStore& store, const std::string& section, WINDOW_SETTI
 }
 
 }  // namespace
+
+bool HoldsWholeWindowSections(const CIniStore& store, std::string_view prefix, std::string* reason)
+{
+    const std::string head = std::string(prefix) + '\\';
+    std::string_view fault;
+    std::string faultSection;
+    long highest = 0;
+    size_t numbered = 0;
+    for (const std::string_view name : store.SectionNames()) {
+        if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0)
+            continue;
+        CIniStore::KEY_VIEWS keys;
+        store.GetSection(name, keys);
+        bool whole = true;
+        // The keys come in byte order.
+        auto has = [&](std::string_view key) {
+            const auto at = std::lower_bound(keys.begin(), keys.end(), key,
+                                             [](const auto& entry, std::string_view k) { return entry.first < k; });
+            whole = whole && at != keys.end() && at->first == key;
+        };
+        for (const auto& row : kWindowRows)
+            has(row.key);
+        for (const auto& row : kChartRows)
+            has(row.key);
+        for (const auto& row : kSorterRows)
+            has(row.key);
+        if (!whole && fault.empty()) {
+            fault = "lacks some of its keys";
+            faultSection = name;
+        }
+        const std::string_view part = name.substr(head.size());
+        if (part.size() > 7 && part.compare(0, 7, "Window ") == 0) {
+            const std::string digits(part.substr(7));
+            if (digits.find_first_not_of("0123456789") == std::string::npos) {
+                highest = std::max(highest, std::strtol(digits.c_str(), nullptr, 10));
+                ++numbered;
+            }
+        }
+    }
+    // Numbered sections read in order until the first missing number: one past a gap would be lost.
+    if (fault.empty() && highest > 0 && static_cast<size_t>(highest) != numbered) {
+        for (long number = 1; number <= highest; ++number)
+            if (!store.HasSection(SectionName(prefix, "Window %02ld", number))) {
+                fault = "is missing while later windows are there";
+                faultSection = SectionName(prefix, "Window %02ld", number);
+                break;
+            }
+    }
+    if (fault.empty())
+        return true;
+    if (reason)
+        *reason = "the section [" + faultSection + "] " + std::string(fault) +
+                  ": the file is cut short or damaged, and fewer windows would open than it was saved with";
+    return false;
+}
 
 std::span<const VALUE_ROW<WINDOW_CHART_SETTINGS>> ChartSettingsRows()
 {

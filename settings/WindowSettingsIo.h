@@ -27,5 +27,12 @@ bool SaveWindowSettings(CIniStore& store, std::string_view prefix, const WINDOW_
 bool LoadWindowSettings(const CIniStore& store, std::string_view prefix, WINDOW_SETTINGS_ARRAY& records,
                         const PROFILE_SETTINGS& settings, bool byId);
 
+// Whether the window sections under `prefix` read as a save wrote them: each holds every key a save
+// writes into every section, and (numbered sections) they run from Window 01 without a gap. A file cut
+// short at a line end ends inside a window section (the window sections sort last in a saved file) or,
+// past 99 windows, leaves a gap; what then reads is fewer windows than were saved. False with why, in
+// words. (A cut exactly at a section's end leaves a whole shorter layout: a file holds no count.)
+bool HoldsWholeWindowSections(const CIniStore& store, std::string_view prefix, std::string* reason = nullptr);
+
 // The keys of the chart part; the profile's chart defaults use them in "User settings".
 std::span<const VALUE_ROW<WINDOW_CHART_SETTINGS>> ChartSettingsRows();

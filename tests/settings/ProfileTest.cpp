@@ -375,3 +375,71 @@ TEST(ProfileSaver, AnUnwritableFolderKeepsTheOldProfile)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the text reads whole as a layout, and how many windows it opens.
+bool ReadsWhole(const std::string& text, size_t& windows, std::string& why)
+{
+    CIniStore store;
+    store.LoadText(text);
+    PROFILE_SETTINGS read;
+    ApplyProfileStore(read, store);
+    windows = read.layout.windows.size();
+    why.clear();
+    return IsWholeProfileStore(store, &why);
+}
+
+}  // namespace
+
+TEST(ProfileLayout, ACutInsideTheWindowSectionsIsToldFromAWholeLayout)
+{
+    ScratchFolder folder;
+    PROFILE_SETTINGS saved;
+    saved.layout.windows.resize(4);
+    for (size_t i = 0; i < saved.layout.windows.size(); ++i)
+        saved.layout.windows[i].windowId = 129 + static_cast<uint32_t>(i);
+    const std::string path = folder.File("Layout.ini");
+    ASSERT_TRUE(SaveProfile(saved, path, false));
+    const std::string whole = ReadBytes(path);
+    size_t windows = 0;
+    std::string why;
+    ASSERT_TRUE(ReadsWhole(whole, windows, why)) << why;
+    ASSERT_EQ(windows, 4u);
+
+    // The window sections sort last: cut the file at every line end from the first of them on. A cut
+    // that leaves fewer windows is refused, but for one at a section's end, before or after its empty
+    // line (the file holds no count of its windows, so that file is a whole layout of fewer windows).
+    const size_t first = whole.find("[Window settings\\");
+    ASSERT_NE(first, std::string::npos);
+    size_t cuts = 0, sectionEnds = 0;
+    for (size_t end = whole.find('\n', first); end + 1 < whole.size(); end = whole.find('\n', end + 1)) {
+        const std::string cut = whole.substr(0, end + 1);
+        const bool sectionEnd = whole.compare(end - 3, 4, "\r\n\r\n") == 0 || whole.compare(end - 1, 4, "\r\n\r\n") == 0;
+        const bool refused = !ReadsWhole(cut, windows, why);
+        ++cuts;
+        if (sectionEnd) {
+            ++sectionEnds;
+            EXPECT_FALSE(refused) << why;
+            continue;
+        }
+        EXPECT_TRUE(refused) << "a cut after byte " << end << " opens " << windows << " windows";
+        EXPECT_NE(why.find("lacks some of its keys"), std::string::npos) << why;
+    }
+    EXPECT_EQ(sectionEnds, 7u);
+    EXPECT_GT(cuts, 200u);
+
+    // Past 99 windows the sections sort "Window 10", "Window 100", "Window 101" ... "Window 11": a cut
+    // can leave a gap, and every window after it would be lost.
+    PROFILE_SETTINGS many;
+    many.layout.windows.resize(120);
+    ASSERT_TRUE(SaveProfile(many, path, false));
+    const std::string full = ReadBytes(path);
+    ASSERT_TRUE(ReadsWhole(full, windows, why)) << why;
+    EXPECT_EQ(windows, 120u);
+    const size_t eleven = full.find("[Window settings\\Window 11]");
+    ASSERT_NE(eleven, std::string::npos);
+    EXPECT_FALSE(ReadsWhole(full.substr(0, eleven), windows, why));
+    EXPECT_NE(why.find("[Window settings\\Window 11] is missing while later windows are there"), std::string::npos)
+        << why;
+}

@@ -306,8 +306,7 @@ void CAlertGridWindow::LoadListFile(const std::string& path, const LIST_FILE_LOA
     std::string reason;
     const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
     if (read == AlertListFile::READ_RESULT::kNotOpened) {
-        if (m_pClient)
-            SessionLog()->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
+        ReportListNotOpened(*this, m_pClient, path, cause);
         return;
     }
     LIST_FILE_READ file = load.parse(text);

@@ -18,7 +18,6 @@
 #include "windows/baskets/CBasketOrderManager.h"
 #include "windows/baskets/CListOfBasketsDlg.h"
 #include "windows/baskets/model/BasketCellOrder.h"
-#include "windows/baskets/model/BasketStockList.h"
 #include "windows/common/ListReadReport.h"
 #include "windows/common/model/StockListFile.h"
 
@@ -470,56 +469,34 @@ void COrderEntryBasket::OnLoadStockList()
 
 void COrderEntryBasket::LoadStockList(const std::string& path)
 {
-    auto log = [&](const std::string& line) {
-        if (m_pClient)
-            SessionLog()->WriteLog(line);
-    };
-    SymbolListFile::CONTENT content;
-    std::string reason;
-    int cause = 0;
-    bool opened = false;
-    const bool read = SymbolListFile::Read(path, content, &reason, &cause, &opened);
-    if (!read) {
-        if (!opened) {
-            log(SymbolListFile::CannotOpenLine(path, cause));
-            return;
-        }
-        log(SymbolListFile::FailedLine(reason));
-    }
-    if (content.cut)
-        log(SymbolListFile::CutLine(path));
-    // Only a file that reads as a list replaces the rows: a damaged or foreign one changes nothing.
-    BASKET_STOCK_LIST list = ReadBasketStockList(content);
-    list.read.failed = !read;
-    if (!list.read.IsList()) {
-        ReportListRead(*this, m_pClient, path, list.read, "symbols");
+    // No labels in a basket, and a symbol listed twice is applied twice.
+    const std::optional<stocklist::STOCK_LIST> read = ReadSymbolListForLoad(*this, m_pClient, path, {false, true});
+    if (!read)
         return;
-    }
+    const std::vector<std::string>& symbols = read->rows;
 
     RecacheColumnPositions();
     {
-        std::vector<std::string> symbols;
+        std::vector<std::string> old;
         {
             std::lock_guard<std::recursive_mutex> lock(WindowLock());
             for (const auto& entry : m_mapRows)
-                symbols.push_back(entry.first);
+                old.push_back(entry.first);
         }
         m_Grid.ResetSelectedRange();
-        for (const std::string& symbol : symbols)
+        for (const std::string& symbol : old)
             DeleteSymbolRow(symbol);
     }
     m_bSyncEntryPanel = false;
-    for (int line : list.badLines)
-        log(stocklist::BadStockListLine(line));
     const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     const float diff = s ? s->basket.realTimePriceDiff : 0;
-    for (const std::string& symbol : list.symbols) {
+    for (const std::string& symbol : symbols) {
         AddSymbol(symbol, 0, 0);
         ApplyOrderDefaults(symbol, "BUY", 0);
         ApplyAdjustmentToSymbol(diff, symbol, true);
     }
     m_bSyncEntryPanel = true;
-    if (!list.symbols.empty()) {
+    if (!symbols.empty()) {
         m_bBasketChanged = true;
         m_bBasketSaved = 0;
         UpdateTitle();
@@ -532,5 +509,5 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     UpdateButtonStates();
     CheckSymbolsAgainstSaved();
     // Told once the list is in place: the lines that were left out, if any.
-    ReportListRead(*this, m_pClient, path, list.read, "symbols");
+    ReportSymbolListLoaded(*this, m_pClient, path, *read);
 }

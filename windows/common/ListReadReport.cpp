@@ -15,6 +15,52 @@ bool ReportListRead(CWnd& window, Client* client, const std::string& path, const
     return read.IsList();
 }
 
+void ReportListNotOpened(CWnd& window, Client* client, const std::string& path, int cause)
+{
+    if (client)
+        SessionLogOf(client)->WriteLog(SymbolListFile::CannotOpenLine(path, cause));
+    window.MessageBox(SymbolListFile::NotOpenedText(path, cause), kListReadCaption, MB_OK | MB_ICONWARNING);
+}
+
+std::optional<stocklist::STOCK_LIST> ReadSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
+                                                           stocklist::STOCK_LIST_RULES rules)
+{
+    auto log = [&](const std::string& line) {
+        if (client)
+            SessionLogOf(client)->WriteLog(line);
+    };
+    // The file is read whole, once: no other program can change it under the load.
+    SymbolListFile::CONTENT content;
+    std::string reason;
+    int cause = 0;
+    bool opened = false;
+    const bool read = SymbolListFile::Read(path, content, &reason, &cause, &opened);
+    if (!read && !opened) {
+        ReportListNotOpened(window, client, path, cause);
+        return std::nullopt;
+    }
+    if (!read)
+        log(SymbolListFile::FailedLine(reason));
+    if (content.cut)
+        log(SymbolListFile::CutLine(path));
+    stocklist::STOCK_LIST list = stocklist::ReadStockList(content, rules);
+    list.read.failed = !read;
+    // Only a file that reads as a list replaces the rows: a damaged or foreign one changes nothing.
+    if (!list.read.IsList()) {
+        ReportListRead(window, client, path, list.read, "symbols");
+        return std::nullopt;
+    }
+    return list;
+}
+
+void ReportSymbolListLoaded(CWnd& window, Client* client, const std::string& path, const stocklist::STOCK_LIST& list)
+{
+    if (client)
+        for (int line : list.badLines)
+            SessionLogOf(client)->WriteLog(stocklist::BadStockListLine(line));
+    ReportListRead(window, client, path, list.read, "symbols");
+}
+
 void ReportListNotSaved(CWnd& window, const std::string& path, const std::string& reason)
 {
     window.MessageBox("The list was not saved to '" + path + "':\n" + reason, kListSaveCaption, MB_OK | MB_ICONWARNING);

@@ -4,11 +4,13 @@
 // list, into a message box as well; a save that failed is said in a message box. The one save of a
 // symbol list every window uses is here too. Interface thread.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/SymbolListFile.h"
+#include "windows/common/model/StockListFile.h"
 
 class CWnd;
 class Client;
@@ -21,6 +23,19 @@ constexpr const char* kListSaveCaption = "Save List File";
 // window's list. `entries` names what the list holds, in the plural ("symbols").
 bool ReportListRead(CWnd& window, Client* client, const std::string& path, const SymbolListFile::LIST_READ& read,
                     std::string_view entries);
+
+// A list file that cannot be opened: the "Can't open the file" line to the message log and, as the
+// trader chose it, the reason on screen.
+void ReportListNotOpened(CWnd& window, Client* client, const std::string& path, int cause);
+
+// A symbol list (".stk") for a window's Load command, read whole and checked before any row changes: a
+// file that cannot be opened is reported (ReportListNotOpened), a read that failed or was cut is
+// logged, and a file that does not read as a list is reported (ReportListRead). The rows when the file
+// may replace the window's list.
+std::optional<stocklist::STOCK_LIST> ReadSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
+                                                           stocklist::STOCK_LIST_RULES rules);
+// Once the rows are in place: each line left out to the message log, and how many on screen.
+void ReportSymbolListLoaded(CWnd& window, Client* client, const std::string& path, const stocklist::STOCK_LIST& list);
 
 // Writes a symbol list (".stk") beside the old one and renames it over it, so a failure leaves the old
 // list whole; a failure goes to the message log and, as the trader's list was not saved, on screen.

@@ -68,33 +68,11 @@ void CStockSorterDlg::OnLoadStockList()
 
 void CStockSorterDlg::LoadStockList(const std::string& path)
 {
-    auto log = [&](const std::string& line) {
-        if (m_pClient)
-            SessionLog()->WriteLog(line);
-    };
     const int sortColumn = m_Grid.GetSortColumn();
-    // The file is read whole, once: no other program can change it under the load.
-    SymbolListFile::CONTENT content;
-    std::string reason;
-    int cause = 0;
-    bool opened = false;
-    const bool read = SymbolListFile::Read(path, content, &reason, &cause, &opened);
-    if (!read) {
-        if (!opened) {
-            log(SymbolListFile::CannotOpenLine(path, cause));
-            return;
-        }
-        log(SymbolListFile::FailedLine(reason));
-    }
-    if (content.cut)
-        log(SymbolListFile::CutLine(path));
-    // Only a file that reads as a list replaces the rows: a damaged or foreign one changes nothing.
-    STOCK_LIST list = ReadStockList(content);
-    list.read.failed = !read;
-    if (!list.read.IsList()) {
-        ReportListRead(*this, m_pClient, path, list.read, "symbols");
+    std::optional<STOCK_LIST> read = ReadSymbolListForLoad(*this, m_pClient, path, {});
+    if (!read)
         return;
-    }
+    const STOCK_LIST& list = *read;
 
     const bool realTimeSort = m_options.realTimeSort;
     m_options.realTimeSort = false;
@@ -117,8 +95,6 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
         m_quantityTotal = 0;
     }
 
-    for (int line : list.badLines)
-        log(BadStockListLine(line));
     CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
     for (const std::string& text : list.rows) {
         const bool label = text.find('*') != std::string::npos;
@@ -146,7 +122,7 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
     m_bRepaintPending = true;
     // Told once the list is in place: the lines that were left out, if any.
-    ReportListRead(*this, m_pClient, path, list.read, "symbols");
+    ReportSymbolListLoaded(*this, m_pClient, path, list);
 }
 
 // ---- default settings (the frame's "Save/Load Default Settings", with the sorter's own fields) ----

@@ -15,6 +15,7 @@
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/grid/GridDefs.h"
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/alerts/CPriceAlertsColors.h"
 #include "windows/alerts/CTrailingStopsColors.h"
 
@@ -205,6 +206,9 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     w->LoadAlertsList(missing);
     EXPECT_EQ(w->GetUsedRows(), 2) << "the rows stay";
     EXPECT_EQ(LogCount("Can't open the file " + missing + ", cause: 2"), 1u);
+    ASSERT_FALSE(scratch.answers.Asked().empty()) << "a file that cannot be opened is said on screen";
+    EXPECT_EQ(scratch.answers.Asked().back().text,
+              "'" + missing + "' was not loaded: it could not be opened (No such file or directory). Nothing was changed.");
     // A folder chosen as the list reads no byte: nothing is replaced either.
     w->LoadAlertsList(scratch.dir.string());
     EXPECT_EQ(w->GetUsedRows(), 2);
@@ -214,14 +218,17 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     for (size_t i = 0; i < random.size(); ++i)
         random[i] = static_cast<char>((i * 7919u + 13u) % 251u);
     struct Case {
-        const char* what;
+        std::string what;
         std::string bytes;
         const char* said;
-    } const cases[] = {
+    };
+    std::vector<Case> cases = {
         {"empty", "", "holds no price alerts"},
         {"random bytes", random, "is not a list of price alerts"},
-        {"a symbol list", "ZZZA\r\nZZZB\r\n", "2 of 2 lines could not be read as price alerts"},
+        {"a symbol list of its own", "ZZZA\r\nZZZB\r\n", "2 of 2 lines could not be read as price alerts"},
     };
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("ale"))
+        cases.push_back({c.what, c.bytes, "is not a list of price alerts"});
     const size_t subscribed = m_client->GetL1SubscriptionCount();
     const size_t sessionAlerts = m_client->CopyPriceAlertList().size();
     for (const Case& c : cases) {
@@ -328,13 +335,13 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
 
     const std::string path = scratch.File("load.trl");
     // The first IBM line in lower case: it names the feed's IBM all the same.
-    WriteBytes(path, "SYMB,0.30,1,0\nibm,0.25,1,0,1\nIBM,9,2,2,0\nDELL,1,7,7,3\r\n");
+    WriteBytes(path, "SYMB,0.30,1,0\nibm,0.25,1,0,1\nIBM,9,2,2,0\nDELL,1,2,0,3\nBAD,1,7,7,3\r\n");
     scratch.Answer(IDOK, path);
     w->SendMessage(WM_COMMAND, 33221, 0);
     const std::vector<ModalQuestion> loadAsked = scratch.answers.Asked();
     ASSERT_GE(loadAsked.size(), 2u);
     EXPECT_EQ(loadAsked[loadAsked.size() - 2].kind, ModalKind::FileOpen);
-    EXPECT_NE(loadAsked.back().text.find("1 line could not be read as trailing stops and was left out"),
+    EXPECT_NE(loadAsked.back().text.find("2 lines could not be read as trailing stops and were left out"),
               std::string::npos)
         << loadAsked.back().text;
     EXPECT_EQ(w->GetStopCount(), 2u);
@@ -361,28 +368,25 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
     EXPECT_FLOAT_EQ(stop.fBasePrice, 20.0f) << "the base price comes from the session's position again";
     EXPECT_EQ(LogCount("CheckTrailingStop(): Send Order"), 0u);
 
-    // A price source outside 0-2 gives no price: the DELL row never follows anything.
-    SendPosition("DELL", 20.0f, 100);
-    const CMsgTrade dell = Trade("DELL", 25.0f);
-    w->OnMessage(&dell);
-    const CMsgLevel1 quote = Quote("DELL", 24.9f, 25.1f);
-    w->OnMessage(&quote);
     ASSERT_TRUE(w->GetStop("DELL", stop));
-    EXPECT_EQ(stop.nFollowPrice, 7);
-    EXPECT_EQ(stop.fMaxPrice, 0.0f);
+    EXPECT_EQ(stop.nTriggerPrice, kTrailAsk);
     EXPECT_TRUE(stop.bAutoReset) << "any auto reset but 0 is on";
+    EXPECT_FALSE(w->GetStop("BAD", stop)) << "a price source outside 0-2 is no trailing stop";
 
     for (const char* symbol : {"IBM", "OLD", "SYMB", "DELL"})
         EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription(symbol, w, true); })) << symbol;
 
-    // A file that does not open changes nothing.
+    // A file that does not open changes nothing, and the trader is told.
     w->LoadTrailingsList(scratch.File("missing.trl"));
     EXPECT_EQ(w->GetStopCount(), 2u);
     EXPECT_EQ(LogCount("Can't open the file " + scratch.File("missing.trl") + ", cause: 2"), 1u);
+    EXPECT_NE(scratch.answers.Asked().back().text.find("could not be opened"), std::string::npos);
 
     // Nor does a file that is no list of trailing stops, and the trader is told so.
-    for (const std::string& bytes : {std::string(), std::string("\x01\x02\x03\n\xFF\xFE\n"),
-                                     std::string("IBM\r\nMSFT\r\n")}) {
+    std::vector<std::string> foreign = {std::string(), std::string("\x01\x02\x03\n\xFF\xFE\n")};
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("trl"))
+        foreign.push_back(c.bytes);
+    for (const std::string& bytes : foreign) {
         const std::string other = scratch.File("other.trl");
         WriteBytes(other, bytes);
         const size_t asked = scratch.answers.Asked().size();

@@ -16,6 +16,7 @@
 #include "platform/ui/grid/GridDefs.h"
 #include "platform/ui/SysColors.h"
 #include "settings/DefaultWindowSettings.h"
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/common/model/SettingsSections.h"
 #include "windows/sorters/CStockSorterColors.h"
 
@@ -163,18 +164,23 @@ TEST_F(StockSorterFilesTest, AFileThatIsNoSymbolListChangesNothingAndTheTraderIs
         c = static_cast<char>(seed >> 16);
     }
     struct Case {
-        const char* what;
+        std::string what;
         std::string bytes;
         const char* said;
-    } const cases[] = {
+    };
+    std::vector<Case> cases = {
         {"random", random, "is not a list of symbols"},
         {"empty", "", "holds no symbols"},
         {"alerts", "AAA,1,2,0,x\r\nBBB,1,2,0,\r\n", "2 of 2 lines could not be read as symbols"},
+        {"a comment block, labels alone", foreignfiles::kCommentBlock, "holds no symbols"},
     };
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("stk"))
+        if (c.bytes != foreignfiles::kCommentBlock)
+            cases.push_back({c.what, c.bytes, "is not a list of symbols"});
     const size_t subscribed = m_client->GetL1SubscriptionCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = File(std::string(c.what) + ".stk");
+        const std::string path = File(c.what + ".stk");
         WriteFile(path, c.bytes);
         const size_t asked = m_answers.Asked().size();
         w->LoadStockList(path);
@@ -187,6 +193,15 @@ TEST_F(StockSorterFilesTest, AFileThatIsNoSymbolListChangesNothingAndTheTraderIs
         EXPECT_TRUE(Logged(text));
     }
     EXPECT_EQ(m_client->GetL1SubscriptionCount(), subscribed) << "nothing read from them is subscribed";
+
+    // A file that cannot be opened changes nothing, and the trader is told.
+    const size_t asked = m_answers.Asked().size();
+    w->LoadStockList(File("missing.stk"));
+    EXPECT_EQ(w->RowTexts(), before);
+    ASSERT_EQ(m_answers.Asked().size(), asked + 1);
+    EXPECT_EQ(m_answers.Asked().back().text, "'" + File("missing.stk") +
+                                                 "' was not loaded: it could not be opened (No such file or directory). "
+                                                 "Nothing was changed.");
 
     // One damaged line in a list: the list loads without it, and the trader hears how many were left out.
     const std::string damaged = File("damaged.stk");
