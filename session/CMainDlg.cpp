@@ -152,6 +152,15 @@ void CMainDlg::OnClose()
     AddTrayIcon(NIM_DELETE);
 }
 
+void CMainDlg::OnTerminationSignal(int signal)
+{
+    if (m_pClient)
+        m_pClient->CloseOnSignal(signal);
+    // Posted: a handler the signal came in under finishes first, and a chooser or box still open is
+    // ended by the close itself.
+    PostMessage(WM_CLOSE, 0, 0);
+}
+
 void CMainDlg::BuildMenus()
 {
     m_menuBar = std::make_unique<CMenu>();

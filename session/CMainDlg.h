@@ -69,6 +69,10 @@ public:
     // A mouse action on the tray icon: a press minimises the program, or restores it when minimised.
     void OnTrayNotify(WPARAM wParam, LPARAM lParam);
 
+    // The program was asked to end from outside (SIGTERM, as a desktop logout sends it): the session
+    // is closed as a close does, the layout saved without a question, and the program ends.
+    void OnTerminationSignal(int signal);
+
     // A session alert fired (3036 below, 3037 above): its pop-up at the stored position, topmost.
     void OnPriceAlertPopup(bool above, const PRICE_ALERT* alert);
 

@@ -1,6 +1,7 @@
 #include "session/CPrymexProApp.h"
 
 #include "foundation/CCrashHandler.h"
+#include "platform/ui/CTerminationWatch.h"
 #include "platform/ui/UiThread.h"
 #include "session/CMainDlg.h"
 #include "session/SessionTime.h"
@@ -13,6 +14,8 @@ int CPrymexProApp::InitInstance()
     WINDOW_SETTINGS settings;
     settings.windowId = kMainWindowId;
     CMainDlg main(settings);
+    // A desktop logout ends the program with SIGTERM: it closes as the trader's close does.
+    CTerminationWatch termination([&main](int signal) { main.OnTerminationSignal(signal); });
     main.DoModal();
     return 0;
 }

@@ -93,15 +93,14 @@ Client::~Client()
 
 namespace {
 
-void KeepDamagedProfile(const std::string& path, size_t damaged, std::vector<std::string>& notes,
+void KeepDamagedProfile(const std::string& path, const std::string& damage, std::vector<std::string>& notes,
                         std::vector<std::string>& notices)
 {
-    // The profile stays in use, and the save at the close rewrites it without the lines that did not
-    // read: the file as it was is copied aside first.
+    // The profile stays in use, and the save at the close rewrites it without what did not read (lines,
+    // or the windows of a file cut short): the file as it was is copied aside first.
     std::string error;
     const std::string kept = KeepDatedCopy(ResolveStoredFile(path), "damaged", &error);
-    std::string text = "'" + path + "' holds " + std::to_string(damaged) +
-                       (damaged == 1 ? " line" : " lines") + " that could not be read; they were skipped. ";
+    std::string text = "'" + path + "' " + damage + " ";
     if (!kept.empty())
         text += "The file as it was is kept as '" + kept + "'.";
     else
@@ -138,9 +137,15 @@ bool Client::Init()
         std::string reason;
         bool notAProfile = false;
         size_t damaged = 0;
-        if (LoadProfile(*settings, path, &reason, &notAProfile, &damaged)) {
+        std::string cut;
+        if (LoadProfile(*settings, path, &reason, &notAProfile, &damaged, &cut)) {
             if (damaged != 0)
-                KeepDamagedProfile(path, damaged, notes, startNotices);
+                KeepDamagedProfile(path,
+                                   "holds " + std::to_string(damaged) + (damaged == 1 ? " line" : " lines") +
+                                       " that could not be read; they were skipped.",
+                                   notes, startNotices);
+            else if (!cut.empty())
+                KeepDamagedProfile(path, "does not read whole: " + cut + ".", notes, startNotices);
             return true;
         }
         if (notAProfile)

@@ -367,6 +367,9 @@ public:
     void SetLocalClock(std::function<int64_t()> clock);
     bool IsRegularHours() const override;
     bool IsForcedClose() const { return forcedClose.load() != 0; }
+    // The program is being ended from outside (SIGTERM): the close that follows saves the layout
+    // without asking, and asks nothing of a trader who may be gone (open orders stay as they are).
+    void CloseOnSignal(int signal);
     void EraseAllTradingData() override;
     bool CancelAllOrdersOnExit();
     // Saves the profile where it lives; false with the file and the reason.
@@ -707,6 +710,7 @@ private:
     std::atomic<bool> preMarket{true};
     std::atomic<bool> afterHours{false};
     std::atomic<int32_t> forcedClose{0};
+    std::atomic<bool> signalClose{false};   // the forced close came from a signal: no question at all
     mutable std::mutex clockLock;
     std::function<int64_t()> localClock;   // under clockLock; empty: the system clock
     int64_t sessionStart = 0;

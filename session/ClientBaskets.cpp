@@ -58,8 +58,11 @@ void Client::ReportRejectedBaskets()
 {
     if (!basketStore)
         return;
-    for (const std::string& fault : basketStore->GetRejectedFaults())
+    // A basket the trader made that did not load is said where the trader looks and kept in the log.
+    for (const std::string& fault : basketStore->GetRejectedFaults()) {
+        WriteLog(fault);
         AddStatusText(fault, TRUE);
+    }
 }
 
 void Client::ResetBasketFlags()

@@ -3,6 +3,8 @@
 
 #include "session/Client.h"
 
+#include <csignal>
+#include <cstdio>
 #include <future>
 
 #include "platform/core/Paths.h"
@@ -130,12 +132,28 @@ void Client::ReportProfileSaveFailure(const std::string& path, const std::string
                std::string(), MB_OK | MB_ICONERROR);
 }
 
+void Client::CloseOnSignal(int signal)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "Corvantis Pro is closing... (Forced Close: %s)",
+                  signal == SIGTERM ? "SIGTERM" : ("signal " + std::to_string(signal)).c_str());
+    WriteLog(line);
+    signalClose.store(true);
+    forcedClose.store(1);
+}
+
 void Client::ShutDownTrading()
 {
     bool anyOpen = false;
     {
         CSingleLock lock(ordersLock);
         anyOpen = !openOrders.empty();
+    }
+    if (settings->layout.trading.cancelAllOnExit && anyOpen && signalClose.load()) {
+        // Nobody may be there to answer (the desktop is logging out), and orders are never cancelled
+        // without the trader's yes: they stay, and the log says so.
+        WriteLog("***** Client -> Cancel All Orders on Exit not asked (Forced Close): open orders stay *****");
+        return;
     }
     if (settings->layout.trading.cancelAllOnExit && anyOpen) {
         const int answer = MessageBox(mainWindow,

@@ -57,6 +57,13 @@ TEST_F(BasketStoreSession, RefusedBasketsAreReportedOnceAfterLoginAndTheGoodOnes
     const std::vector<std::string> texts = center->Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), fault), 1);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Basket GOOD successfully loaded")), 0);
+    // And kept in the log, once.
+    auto logged = [&] {
+        const std::vector<std::string> log = m_folder.LogLines();
+        return std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(fault) != std::string::npos; });
+    };
+    EXPECT_TRUE(WaitFor([&] { return logged() > 0; }));
+    EXPECT_EQ(logged(), 1);
 
     m_client->Terminate();
     EXPECT_EQ(m_client->GetBasketStore(), nullptr) << "the store goes at shutdown, after the windows";

@@ -194,6 +194,39 @@ TEST_F(ProfileSafetyTest, LayoutWindowsThatAreNotOpenedStayInTheLayout)
     EXPECT_EQ(back.layout.windows.size(), 1000u);
 }
 
+TEST_F(ProfileSafetyTest, WindowSectionsOfAKindThisProgramDoesNotKnowAreKeptAtTheNextSave)
+{
+    // Sections as another program (or a later version of this one) writes them: a window id this one has
+    // no kind for, and nothing but the keys that program chose to write.
+    ProgramFolder folder;
+    folder.WriteProfile(folder.Program());
+    {
+        std::ofstream profile(folder.Program() / "Profile.ini", std::ios::binary | std::ios::app);
+        for (int i = 1; i <= 4000; ++i) {
+            char section[48];
+            std::snprintf(section, sizeof section, "[Window settings\\Window %02d]", i);
+            profile << section << "Window ID=9999\r\n" << section << "Window's symbol=U" << i << "\r\n\r\n";
+        }
+    }
+    Client client(nullptr);
+    ASSERT_TRUE(client.Init()) << client.GetLastError();
+    ASSERT_EQ(client.GetSettings()->layout.windows.size(), 4000u);
+    {
+        CScriptedAnswerer answers;  // the note of the windows past the first 200
+        client.OpenDialogs();
+        client.CloseAllDialogs();
+    }
+    std::string path, reason;
+    ASSERT_TRUE(client.SaveSessionProfile(&path, &reason)) << reason;
+    PROFILE_SETTINGS back;
+    ASSERT_TRUE(LoadProfile(back, path));
+    ASSERT_EQ(back.layout.windows.size(), 4000u);
+    for (size_t i = 0; i < back.layout.windows.size(); ++i) {
+        ASSERT_EQ(back.layout.windows[i].windowId, 9999u) << i;
+        ASSERT_STREQ(back.layout.windows[i].symbol, ("U" + std::to_string(i + 1)).c_str()) << i;
+    }
+}
+
 TEST_F(ProfileSafetyTest, AFailedSaveAtTheCloseIsToldAndLogged)
 {
     ProgramFolder folder;

@@ -438,7 +438,9 @@ BOOL CBasketOrderDlg::SendOrder()
         return FALSE;
     }
     if (check.stop == FormStop::Refused) {
+        // Kept in the log and the Message Center, and asked of the trader at once.
         Log(check.logLine);
+        Status(check.logLine, TRUE);
         ShowStop(check.message);
         return FALSE;
     }

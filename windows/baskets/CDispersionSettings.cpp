@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/ModalService.h"
+#include "session/ISessionLog.h"
 #include "session/ISessionSettings.h"
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
@@ -199,13 +201,26 @@ void CDispersionSettings::LoadStrategy(const std::string& name)
     if (!IsStrategyNameSafe(name))
         return;
     const std::string path = FindFileNoCase(StrategyPath(name));
+    // A file that cannot be read, or that holds no strategy, leaves the rows as they are, with a word.
+    auto refuse = [&](const std::string& why) {
+        const std::string text = "'" + path + "' was not loaded: it " + why + ". Nothing was changed.";
+        if (m_pClient)
+            SessionLog()->WriteLog(text);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    };
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return;  // an unreadable file leaves the list as it was
+    if (!in) {
+        refuse(std::string("could not be opened (") + std::strerror(errno) + ")");
+        return;
+    }
     std::string bytes(static_cast<size_t>(kMaxFileBytes), '\0');
     in.read(bytes.data(), kMaxFileBytes);
     bytes.resize(static_cast<size_t>(in.gcount()));
     const DISPERSION_READ read = ParseDispersionFile(bytes);
+    if (!IsStrategyRead(read)) {
+        refuse("is not a dispersion strategy");
+        return;
+    }
     m_rows.Clear();
     if (read.hasVersion)
         m_strVersion = read.file.version;

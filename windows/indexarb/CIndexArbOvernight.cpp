@@ -7,12 +7,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/SymbolListFile.h"
 #include "foundation/TextHelpers.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/MessagePtr.h"
+#include "session/ISessionLog.h"
 #include "session/ISessionOrders.h"
 #include "windows/indexarb/model/OvernightPositions.h"
 
@@ -57,26 +59,44 @@ BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
         MessageBox("Could not open file.", kCaption, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    BOOL result = TRUE;
     std::string content, error;
     if (!ReadWhole(in, content, error)) {
         MessageBox("CFileException reading file '" + path + "'\nerror: " + error, kCaption, MB_OK | MB_ICONSTOP);
         AddStatusText(kOvernightFailed);
         return FALSE;
     }
+    // Every line is checked before any is sent: each becomes a fill at the order server, so a file of
+    // which a line does not read as a position (another kind of list, a table with its heading, a
+    // line mistyped) sends nothing, and the trader is told which lines and why.
+    std::vector<OVERNIGHT_LINE> positions;
+    SymbolListFile::LIST_READ read;
     int number = 0;
     for (const std::string& line : SplitOvernightLines(content)) {
-        const OVERNIGHT_LINE parsed = ParseOvernightLine(line, ++number);
+        ++number;
+        if (SymbolListFile::IsBlankLine(line))
+            continue;
+        OVERNIGHT_LINE parsed = ParseOvernightLine(line, number);
         for (const std::string& text : parsed.errors)
             AddStatusText(text);
         if (!parsed.send) {
-            result = FALSE;
+            ++read.refused;
             continue;
         }
+        ++read.accepted;
+        positions.push_back(std::move(parsed));
+    }
+    if (read.refused != 0 || read.accepted == 0) {
+        const std::string text = OvernightRefusedText(path, read);
+        if (m_pClient)
+            SessionLog()->WriteLog(text);
+        AddStatusText(kOvernightFailed);
+        MessageBox(text, kCaption, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    for (const OVERNIGHT_LINE& position : positions)
         if (m_pClient)
             SessionOrders()->SendMsg(
-                MakeMessagePtr(new CMsgExecution(MakeOvernightExecution(parsed, WireTimeNow()))), 0);
-    }
-    AddStatusText(result ? kOvernightLoaded : kOvernightFailed);
-    return result;
+                MakeMessagePtr(new CMsgExecution(MakeOvernightExecution(position, WireTimeNow()))), 0);
+    AddStatusText(kOvernightLoaded);
+    return TRUE;
 }

@@ -208,6 +208,9 @@ void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
         int row = 0;
         for (const std::string& line : WrapCenterMessage(text))
             messages->InsertString(row++, line);
+        // A message brought up for the trader is shown, not left under a folded "Messages".
+        if (m_sections[2].IsCollapsed())
+            m_sections[2].Expand();
         return;
     }
     switch (ClassifyCenterStatus(text)) {

@@ -13,6 +13,7 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
 #include "settings/DefaultWindowSettings.h"
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/baskets/CListOfBasketsDlg.h"
 #include "windows/baskets/COrderEntryBasket.h"
 
@@ -346,9 +347,14 @@ TEST_F(BasketSlotsTest, StockListsAreWrittenWithSymbolRowsAndReadTrimmed)
     w->LoadStockList(File("missing.stk"));
     EXPECT_TRUE(Logged("Can't open the file " + File("missing.stk") + ", cause: 2"));
     EXPECT_EQ(Symbols(w).size(), 3u);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().back().find("could not be opened"), std::string::npos) << "said on screen";
 
-    // A file that is no symbol list (an alert list, noise) leaves the rows and says so on screen.
-    for (const std::string& bytes : {std::string("AAA,1,2,0,x\r\nBBB,1,2,0,\r\n"), std::string("\x01\x02\n\xFF\n")}) {
+    // A file that is no symbol list (another list, a table, prose, noise) leaves the rows and says so.
+    std::vector<std::string> foreignFiles = {std::string("\x01\x02\n\xFF\n")};
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("stk"))
+        foreignFiles.push_back(c.bytes);
+    for (const std::string& bytes : foreignFiles) {
         const std::string foreign = File("foreign.stk");
         std::ofstream(foreign, std::ios::binary | std::ios::trunc) << bytes;
         w->LoadStockList(foreign);

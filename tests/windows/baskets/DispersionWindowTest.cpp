@@ -3,6 +3,7 @@
 
 #include "BasketsFixture.h"
 
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/baskets/model/DispersionInput.h"
 
 namespace basketstest {
@@ -169,6 +170,34 @@ TEST_F(DispersionWindow, FaultyFilesAndNamesAreHandledSafely)
               0u)
         << m_answers.Messages()[1];
     EXPECT_EQ(ComboNames(), (std::vector<std::string>{"Cut", "Many"}));
+}
+
+TEST_F(DispersionWindow, AFileThatIsNoStrategyOrCannotBeOpenedKeepsTheRowsAndIsTold)
+{
+    Add("9:30", "10:00", "40");
+    const std::vector<std::string> before = Shown();
+    std::vector<foreignfiles::FILE_CASE> files = foreignfiles::ForeignTo("");
+    files.push_back({"random bytes", std::string("\x05\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c", 13)});
+    for (size_t i = 0; i < files.size(); ++i)
+        std::ofstream(Folder() / ("F" + std::to_string(i) + ".aso"), std::ios::binary) << files[i].bytes;
+    std::ofstream(Folder() / "Gone.aso", std::ios::binary) << FormatDispersionFile(DISPERSION_FILE{});
+    m_window->FillStrategyCombo();
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].what);
+        const size_t told = m_answers.Messages().size();
+        Pick("F" + std::to_string(i));
+        EXPECT_EQ(Shown(), before);
+        ASSERT_EQ(m_answers.Messages().size(), told + 1);
+        EXPECT_EQ(m_answers.Messages().back(), "Corvantis Pro: '" + (Folder() / ("F" + std::to_string(i) + ".aso")).string() +
+                                                   "' was not loaded: it is not a dispersion strategy. Nothing was changed.");
+    }
+    // Listed, then gone before it was picked.
+    fs::remove(Folder() / "Gone.aso");
+    Pick("Gone");
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(m_answers.Messages().back(), "Corvantis Pro: '" + (Folder() / "Gone.aso").string() +
+                                               "' was not loaded: it could not be opened (No such file or directory). "
+                                               "Nothing was changed.");
 }
 
 }  // namespace

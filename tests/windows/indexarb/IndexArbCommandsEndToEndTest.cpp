@@ -11,6 +11,7 @@
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/common/WindowTypes.h"
 #include "tools/CLoopbackOrderDesk.h"
 #include "windows/indexarb/CReverseDlg.h"
@@ -97,19 +98,44 @@ protected:
     std::atomic<int32_t> m_firstFill{0};
 };
 
-TEST_F(IndexArbCommandsEndToEnd, OvernightFileSendsOneDoneClientExecutionPerValidLine)
+TEST_F(IndexArbCommandsEndToEnd, OvernightFileSendsOneDoneClientExecutionPerLineOnlyWhenEveryLineIsAPosition)
 {
     CIndexArbDlg* w = LogInAndOpen();
     ASSERT_NE(w, nullptr);
     sessiontest::CTestWindow* center = OpenMessageCenter();
     ASSERT_NE(center, nullptr);
+    CScriptedAnswerer answers;
+    const size_t before = ReceivedOf<CMsgExecution>(M_EXECUTION).size();
+
+    // One line that is no position: nothing is sent, each fault is listed and the trader is told.
     const fs::path file = m_folder.Root() / "positions.ovn";
     std::ofstream(file, std::ios::binary) << "IBM\t500\t82.15\r\n\r\nmsft, -200 ,27.5,ARB\nXYZ,abc,1\n";
-    const size_t before = ReceivedOf<CMsgExecution>(M_EXECUTION).size();
     EXPECT_FALSE(w->LoadOvernightPositions(file.string()));
+    ASSERT_TRUE(WaitFor([&] { return center->HasText("***** Error Loading Overnight Positions *****"); }));
+    const std::vector<std::string> texts = center->Texts();
+    const std::vector<std::string> expected = {"***** Loading Overnight Positions *****",
+                                               "Bad shares format in line 4: abc",
+                                               "***** Error Loading Overnight Positions *****"};
+    auto first = std::find(texts.begin(), texts.end(), expected.front());
+    ASSERT_NE(first, texts.end());
+    EXPECT_EQ(std::vector<std::string>(first, texts.end()), expected);
+    ASSERT_FALSE(answers.Asked().empty());
+    EXPECT_EQ(answers.Asked().back().text,
+              "'" + file.string() + "' was not loaded: it is not a list of overnight positions: 1 of 3 lines could "
+              "not be read as positions (see the Message Center). Nothing was sent.");
+
+    // Files of other kinds send nothing either.
+    for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("ovn")) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_FALSE(w->LoadOvernightPositions(file.string())) << c.what;
+    }
+
+    // The positions alone: one done client execution each.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "IBM\t500\t82.15\r\n\r\nmsft, -200 ,27.5,ARB\n";
+    EXPECT_TRUE(w->LoadOvernightPositions(file.string()));
     ASSERT_TRUE(WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_EXECUTION) == before + 2; }));
     const std::vector<CMsgExecution> sent = ReceivedOf<CMsgExecution>(M_EXECUTION);
-    ASSERT_EQ(sent.size(), before + 2);
+    ASSERT_EQ(sent.size(), before + 2) << "nothing of the refused files was sent";
     const CMsgExecution& ibm = sent[before];
     EXPECT_EQ(ibm.Symbol(), "IBM");
     EXPECT_EQ(ibm.market, 13);
@@ -126,18 +152,7 @@ TEST_F(IndexArbCommandsEndToEnd, OvernightFileSendsOneDoneClientExecutionPerVali
     EXPECT_EQ(msft.side, 2);
     EXPECT_EQ(msft.quantity, 200);
     EXPECT_EQ(FieldText(msft.basketId), "ARB");
-
-    ASSERT_TRUE(WaitFor([&] { return center->HasText("***** Error Loading Overnight Positions *****"); }));
-    const std::vector<std::string> texts = center->Texts();
-    const std::vector<std::string> expected = {"***** Loading Overnight Positions *****",
-                                               "Bad symbol in line 2: ",
-                                               "Bad shares format in line 2: ",
-                                               "Bad price format in line 2: ",
-                                               "Zero quantity in line 4: abc",
-                                               "***** Error Loading Overnight Positions *****"};
-    auto first = std::find(texts.begin(), texts.end(), expected.front());
-    ASSERT_NE(first, texts.end());
-    EXPECT_EQ(std::vector<std::string>(first, texts.end()), expected);
+    ASSERT_TRUE(WaitFor([&] { return center->HasText("***** Overnight Positions Loaded Successfully*****"); }));
 }
 
 TEST_F(IndexArbCommandsEndToEnd, ReverseWaveSendsTheOppositeOfTheWavesFills)

@@ -41,9 +41,13 @@ TEST_F(MessageCenter, StatusPhrasesDriveTheProgressLines)
     center->OnStatusText("Connected.", 0);
     EXPECT_EQ(center->GetCountLine(), "Subscribed Symbols: 0 (0 L1 / 0 L2).");
 
-    // Messages: wrapped, newest on top in reading order; "OPENING" texts never shown.
+    // Messages: wrapped, newest on top in reading order; "OPENING" texts never shown. A message brought
+    // up opens the folded "Messages" section, so the trader sees it.
+    ASSERT_TRUE(center->Section(2).IsCollapsed());
     center->OnStatusText("     OPENING: MSFT", 1);
+    EXPECT_TRUE(center->Section(2).IsCollapsed()) << "a text never shown opens nothing";
     center->OnStatusText(std::string(120, 'x'), 1);
+    EXPECT_FALSE(center->Section(2).IsCollapsed());
     const std::vector<std::string> rows = Rows(center->MessageList());
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], std::string(50, 'x') + "\xBB");
