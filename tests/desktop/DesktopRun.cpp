@@ -353,6 +353,15 @@ bool CDesktopRun::CloseProgram()
     return WaitUntil([&] { return !ProgramRunning(); }, 30000);
 }
 
+bool CDesktopRun::TerminateProgram()
+{
+    if (m_app <= 0)
+        return false;
+    SetStep("waiting for the program to end after SIGTERM");
+    ::kill(m_app, SIGTERM);
+    return WaitUntil([&] { return !ProgramRunning(); }, 30000);
+}
+
 void CDesktopRun::CloseWindow(const DesktopWindow& w)
 {
     SetStep("close request to window " + std::to_string(w.id));

@@ -62,6 +62,8 @@ public:
     bool StartProgram();
     // Sends the main window the desktop's close request and waits for the program to end.
     bool CloseProgram();
+    // Sends the program SIGTERM, as a desktop logout does, and waits for it to end.
+    bool TerminateProgram();
     // Sends a window the desktop's close request (the title bar's close box).
     void CloseWindow(const DesktopWindow& w);
     bool ProgramRunning();
