@@ -1364,6 +1364,13 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RefreshAllRows();
         return result;
     }
+    case WM_TIMER:
+        if (wParam != kListLoadTimer)
+            break;
+        // The next slice of a list going in.
+        if (LoadListSlice())
+            KillTimer(kListLoadTimer);
+        return 0;
     case kMsgAutoAdd: {
         for (const std::string& symbol : m_autoAdds.TakeAll()) {
             if (!m_options.autoAddExecutions || FindRecord(symbol))

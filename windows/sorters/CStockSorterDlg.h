@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "platform/ui/CBitmap.h"
+#include "foundation/SymbolListFile.h"
 #include "protocol/LockFreeQueue.h"
 #include "windows/sorters/CSorterGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
@@ -172,6 +173,8 @@ public:
     // The work behind the two file commands, on a chosen path.
     void SaveStockList(const std::string& path);
     void LoadStockList(const std::string& path);
+    // Whether a list file's rows are still going in (a large list loads a slice at a time).
+    bool IsLoadingList() const { return m_listLoad != nullptr; }
     void RecalcLayout();
     void MoveSplitter(int x);
 
@@ -330,4 +333,26 @@ private:
     std::string m_pendingTierSizes;
     bool m_lastVolBeforeDefault = false;  // Show Last Vol X 100 before a default was loaded
     int64_t (*m_clock)() = nullptr;
+
+    // A list file going in (LoadStockList): its rows are added a slice at a time, each slice within a
+    // few milliseconds, so the interface keeps answering a list of any length; the caption shows how far
+    // it got. Interface thread.
+    struct LIST_LOAD {
+        std::string path;
+        std::vector<std::string> rows;
+        std::vector<int> badLines;
+        SymbolListFile::LIST_READ read;
+        size_t next = 0;
+        int sortColumn = -1;
+        bool realTimeSort = false;
+        std::string caption;        // the caption before the load
+        std::string progress;       // the caption last shown with the progress
+    };
+    // A timer, not a posted message: the event loop takes the trader's input and paints between two
+    // ticks, where posted work would run back to back.
+    static constexpr UINT_PTR kListLoadTimer = 3;
+    std::unique_ptr<LIST_LOAD> m_listLoad;
+    // Adds the next slice of the list going in; the last one finishes the load. True when done.
+    bool LoadListSlice();
+    void FinishListLoad();
 };

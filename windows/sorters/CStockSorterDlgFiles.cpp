@@ -5,6 +5,7 @@
 #include "windows/sorters/CStockSorterDlg.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,19 +69,27 @@ void CStockSorterDlg::OnLoadStockList()
 
 void CStockSorterDlg::LoadStockList(const std::string& path)
 {
-    const int sortColumn = m_Grid.GetSortColumn();
     std::optional<STOCK_LIST> read = ReadSymbolListForLoad(*this, m_pClient, path, {});
     if (!read)
         return;
-    const STOCK_LIST& list = *read;
+    // A load still going in ends here: the new list replaces it.
+    if (m_listLoad)
+        FinishListLoad();
+    auto load = std::make_unique<LIST_LOAD>();
+    load->path = path;
+    load->rows = std::move(read->rows);
+    load->badLines = std::move(read->badLines);
+    load->read = read->read;
+    load->sortColumn = m_Grid.GetSortColumn();
+    load->realTimeSort = m_options.realTimeSort;
+    load->caption = GetWindowText();
 
-    const bool realTimeSort = m_options.realTimeSort;
     m_options.realTimeSort = false;
     m_bRealTimeSort = false;
     RecacheColumnPositions();
     {
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        // The symbols stay subscribed: the rows loaded ask for them again below.
+        // The symbols stay subscribed: the rows loaded ask for them again.
         m_Grid.ResetSelectedRange();
         m_Grid.SetFocusCell(-1, -1);
         m_Grid.SetRowCount(1);
@@ -94,22 +103,91 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
         m_closePnlTotal = 0;
         m_quantityTotal = 0;
     }
+    m_listLoad = std::move(load);
+    // A list of a usual length goes in at once; a longer one goes on between the interface's other work.
+    if (!LoadListSlice())
+        SetTimer(kListLoadTimer, 1);
+}
 
+bool CStockSorterDlg::LoadListSlice()
+{
+    if (!m_listLoad)
+        return true;
+    LIST_LOAD& load = *m_listLoad;
+    // Each slice keeps well inside the time a trader notices: batches of rows until 20 ms have gone.
+    constexpr size_t kBatchRows = 64;
+    constexpr auto kSliceTime = std::chrono::milliseconds(20);
+    const auto start = std::chrono::steady_clock::now();
     CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
-    for (const std::string& text : list.rows) {
-        const bool label = text.find('*') != std::string::npos;
-        CMsgSymbolData data;
-        const bool found = !label && cache && cache->GetSymbolData(text.c_str(), data);
-        AddRow(text, found ? &data : nullptr, 0, false, false);
-        if (!label && m_pClient)
-            SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
-    }
-
-    m_options.realTimeSort = realTimeSort;
-    m_bRealTimeSort = realTimeSort;
-    if (sortColumn >= 0) {
+    std::vector<std::string> symbols;
+    {
         std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        m_Grid.SetSortColumn(sortColumn);
+        const int symbolColumn = GetColumnPosition(kSymbol);
+        const bool saved = m_bRefreshingAll;
+        m_bRefreshingAll = true;  // a new row's cells are written whether on screen or not
+        std::vector<std::string*> batch;
+        do {
+            // A batch in one growth of the grid, above the entry row (or below all, when the trader moved
+            // the entry row up), where AddRow places one row. A symbol the trader added meanwhile keeps
+            // its row.
+            const size_t end = std::min(load.next + kBatchRows, load.rows.size());
+            batch.clear();
+            for (; load.next < end; ++load.next) {
+                std::string& text = load.rows[load.next];
+                if (text.find('*') != std::string::npos || !FindRecord(text))
+                    batch.push_back(&text);
+            }
+            const int n = m_Grid.GetRowCount();
+            const bool entryMoved = n > 2 && symbolColumn >= 0 && !m_Grid.GetItemText(n - 1, symbolColumn).empty();
+            m_Grid.SetRowCount(n + static_cast<int>(batch.size()));
+            int row = entryMoved ? n : n - 1;
+            for (std::string* text : batch) {
+                SetSymbolCell(row, *text);
+                if (text->find('*') == std::string::npos) {
+                    std::unique_ptr<CStockSorterListItem>& record = m_rows[*text];
+                    record = std::make_unique<CStockSorterListItem>(*text, row);
+                    CMsgSymbolData data;
+                    if (cache && cache->GetSymbolData(text->c_str(), data))
+                        FillRow(*record, data);
+                    symbols.push_back(std::move(*text));
+                }
+                ++row;
+            }
+        } while (load.next < load.rows.size() && std::chrono::steady_clock::now() - start < kSliceTime);
+        m_bRefreshingAll = saved;
+        ApplyTotalsLocked();
+        m_Grid.RedrawAll();
+    }
+    m_bRepaintPending = true;
+    // Subscribed in the session's background, a slice at a time: the first rows fill while the rest go in.
+    if (m_pClient && !symbols.empty())
+        SessionMarketData()->SubscribeSymbols(symbols, this);
+    if (load.next < load.rows.size()) {
+        char progress[160];
+        std::snprintf(progress, sizeof progress, "%s - Loading %zu of %zu symbols...", load.caption.c_str(), load.next,
+                      load.rows.size());
+        load.progress = progress;
+        SetWindowText(load.progress);
+        return false;
+    }
+    FinishListLoad();
+    return true;
+}
+
+void CStockSorterDlg::FinishListLoad()
+{
+    std::unique_ptr<LIST_LOAD> load = std::move(m_listLoad);
+    if (!load)
+        return;
+    KillTimer(kListLoadTimer);
+    // The caption is given back unless something else set one meanwhile.
+    if (!load->progress.empty() && GetWindowText() == load->progress)
+        SetWindowText(load->caption);
+    m_options.realTimeSort = load->realTimeSort;
+    m_bRealTimeSort = load->realTimeSort;
+    if (load->sortColumn >= 0) {
+        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        m_Grid.SetSortColumn(load->sortColumn);
         SortLocked();
     }
     SetRowHeights(m_pSettings->font);
@@ -122,7 +200,10 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
     m_bRepaintPending = true;
     // Told once the list is in place: the lines that were left out, if any.
-    ReportSymbolListLoaded(*this, m_pClient, path, list);
+    STOCK_LIST list;
+    list.badLines = std::move(load->badLines);
+    list.read = load->read;
+    ReportSymbolListLoaded(*this, m_pClient, load->path, list);
 }
 
 // ---- default settings (the frame's "Save/Load Default Settings", with the sorter's own fields) ----

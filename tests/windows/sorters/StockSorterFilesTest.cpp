@@ -6,6 +6,8 @@
 #include "StockSorterFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/grid/GridDefs.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/UiThread.h"
 #include "settings/DefaultWindowSettings.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/common/model/SettingsSections.h"
@@ -211,6 +214,53 @@ TEST_F(StockSorterFilesTest, AFileThatIsNoSymbolListChangesNothingAndTheTraderIs
     EXPECT_NE(m_answers.Asked().back().text.find("1 line could not be read as symbols and was left out"),
               std::string::npos);
     EXPECT_TRUE(Logged("Bad or missing symbol in line 2 "));
+}
+
+TEST_F(StockSorterFilesTest, AListOf90000SymbolsGoesInWhileTheInterfaceRunsAndTheLongestStallIsReported)
+{
+    CStockSorterDlg* w = Open({"OLD"});
+    ASSERT_NE(w, nullptr);
+    const std::string caption = w->GetWindowText();
+    constexpr int kSymbols = 90000;
+    std::string bytes;
+    for (int i = 0; i < kSymbols; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "S%05d\r\n", i);
+        bytes += line;
+    }
+    const std::string path = File("large.stk");
+    WriteFile(path, bytes);
+
+    // The event loop is pumped as the program's own would run it; each step's time is what the trader
+    // would wait for the window (or any other) to answer.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto step = Clock::now();
+    w->LoadStockList(path);
+    double longest = std::chrono::duration<double, std::milli>(Clock::now() - step).count();
+    size_t steps = 0;
+    bool progressShown = false;
+    while (w->IsLoadingList() && Clock::now() - start < std::chrono::minutes(5)) {
+        progressShown = progressShown || w->GetWindowText().find(" - Loading ") != std::string::npos;
+        step = Clock::now();
+        UiThread::Pump(0);
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - step).count());
+        ++steps;
+    }
+    const double total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    RecordProperty("longest_stall_ms", std::to_string(longest));
+    RecordProperty("load_ms", std::to_string(total));
+    std::printf("90,000-symbol list: loaded in %.0f ms over %zu steps, the longest %.1f ms%s\n", total, steps,
+                longest, progressShown ? ", progress in the caption" : "");
+
+    ASSERT_FALSE(w->IsLoadingList());
+    EXPECT_EQ(w->RecordCount(), static_cast<size_t>(kSymbols));
+    EXPECT_EQ(w->ContainsSymbol("OLD"), 0);
+    const std::vector<std::string> rows = w->RowTexts();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kSymbols) + 1) << "the rows and the entry row";
+    EXPECT_EQ(rows.front(), "S00000");
+    EXPECT_EQ(rows[kSymbols - 1], "S89999");
+    EXPECT_EQ(w->GetWindowText(), caption) << "the caption is given back";
 }
 
 TEST_F(StockSorterFilesTest, DefaultSettingsAreKeptOncePerTypeAndRestoreBothGrids)

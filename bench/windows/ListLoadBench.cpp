@@ -1,0 +1,133 @@
+// A trader's list of 90,000 symbols loaded from its file through the Load command: into the personal
+// stock sorter (a slice at a time) and, for comparison, as price alerts into the Price Alerts window. The
+// interface's event loop is pumped the whole time; the figures are the whole load's time, the longest
+// time the loop was held at once (what a trader feels as a freeze), and the resident memory the rows
+// added, per row. Reported, never judged: run it from a release build.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "bench/common/CBenchSession.h"
+#include "platform/ui/UiThread.h"
+#include "windows/alerts/CPriceAlertsDlg.h"
+#include "windows/sorters/CStockSorterDlg.h"
+
+void RegisterWindows_sorters();
+void RegisterWindows_alerts();
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kSymbols = 90000;
+
+double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::string WriteList(const std::string& name, bool alerts)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < kSymbols; ++i) {
+        char symbol[16];
+        std::snprintf(symbol, sizeof symbol, "S%05d", i);
+        out << symbol << (alerts ? ",10.00,20.00,0,\r\n" : "\r\n");
+    }
+    return path;
+}
+
+// Runs `load`, then pumps the event loop until `loading` is false; the longest single step, in ms.
+double Pumped(const std::function<void()>& load, const std::function<bool()>& loading, double& totalMs)
+{
+    const auto start = Clock::now();
+    auto step = Clock::now();
+    load();
+    double longest = std::chrono::duration<double, std::milli>(Clock::now() - step).count();
+    while (loading()) {
+        step = Clock::now();
+        UiThread::Pump(0);
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - step).count());
+    }
+    // The repaint after the last rows is part of what the trader waits for.
+    step = Clock::now();
+    UiThread::Pump(50);
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - step).count() - 50);
+    totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return longest;
+}
+
+void Report(benchmark::State& state, double totalMs, double longestMs, double before, double after)
+{
+    state.counters["load_ms"] = totalMs;
+    state.counters["longest_stall_ms"] = longestMs;
+    state.counters["rss_added_mb"] = after - before;
+    state.counters["bytes_per_row"] = (after - before) * 1024.0 * 1024.0 / kSymbols;
+}
+
+void BM_StockSorterLoadsALargeList(benchmark::State& state)
+{
+    RegisterWindows_sorters();
+    CBenchSession session("list_load_bench");
+    session.MakeOffline();
+    auto* w = session.Open<CStockSorterDlg>(CStockSorterDlg::kWindowType, [](WINDOW_SETTINGS& s) {
+        s.windowRect = RECT{0, 0, 1200, 600};
+    });
+    if (!w) {
+        state.SkipWithError("no stock sorter");
+        return;
+    }
+    const std::string path = WriteList("cp-bench-90000.stk", false);
+    UiThread::Pump(50);
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        double total = 0;
+        const double longest = Pumped([&] { w->LoadStockList(path); }, [&] { return w->IsLoadingList(); }, total);
+        Report(state, total, longest, before, ResidentMegabytes());
+        state.SetLabel(std::to_string(w->RecordCount()) + " rows");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_StockSorterLoadsALargeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PriceAlertsLoadALargeList(benchmark::State& state)
+{
+    RegisterWindows_alerts();
+    CBenchSession session("list_load_bench_alerts");
+    session.MakeOffline();
+    auto* w = session.Open<CPriceAlertsDlg>(CPriceAlertsDlg::kWindowType, [](WINDOW_SETTINGS& s) {
+        s.windowRect = RECT{0, 0, 1200, 600};
+    });
+    if (!w) {
+        state.SkipWithError("no price alerts window");
+        return;
+    }
+    const std::string path = WriteList("cp-bench-90000.ale", true);
+    UiThread::Pump(50);
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        double total = 0;
+        const double longest = Pumped([&] { w->LoadAlertsList(path); }, [] { return false; }, total);
+        Report(state, total, longest, before, ResidentMegabytes());
+        state.SetLabel(std::to_string(w->GetUsedRows() - 1) + " rows");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PriceAlertsLoadALargeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
