@@ -71,9 +71,11 @@ bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reas
     return true;
 }
 
-bool IsWholeProfileStore(const CIniStore& store, std::string* reason)
+namespace {
+
+// The sections of the table's plain values: a save writes every one of them, whatever it holds.
+const std::set<std::string, std::less<>>& AlwaysSavedSections()
 {
-    // The sections of the table's plain values: a save writes every one of them, whatever it holds.
     static const std::set<std::string, std::less<>> always = [] {
         std::set<std::string, std::less<>> sections;
         for (const PROFILE_VALUE& row : ProfileValues())
@@ -81,6 +83,14 @@ bool IsWholeProfileStore(const CIniStore& store, std::string* reason)
                 sections.emplace(row.section);
         return sections;
     }();
+    return always;
+}
+
+}  // namespace
+
+bool IsWholeProfileStore(const CIniStore& store, std::string* reason)
+{
+    const std::set<std::string, std::less<>>& always = AlwaysSavedSections();
     std::string why;
     if (store.damagedRecords != 0)
         why = std::to_string(store.damagedRecords) + (store.damagedRecords == 1 ? " line" : " lines") +
@@ -142,8 +152,15 @@ bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string*
     ApplyProfileStore(settings, store);
     if (damagedLines)
         *damagedLines = store.damagedRecords;
-    if (cutWindows && HoldsWholeWindowSections(store, kSectionWindowSettings, cutWindows))
-        cutWindows->clear();
+    // Only a file a save wrote (every section a save writes is there) is judged: a profile written by
+    // hand, or by a tool, may give its windows the keys it needs and no more.
+    if (cutWindows) {
+        bool saved = true;
+        for (const std::string& section : AlwaysSavedSections())
+            saved = saved && store.HasSection(section);
+        if (!saved || HoldsWholeWindowSections(store, kSectionWindowSettings, cutWindows))
+            cutWindows->clear();
+    }
     return true;
 }
 

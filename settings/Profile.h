@@ -14,8 +14,9 @@ struct PROFILE_SETTINGS;
 // when the file cannot be read, or when it holds nothing of a profile (no section or key the profile
 // knows: a damaged or foreign file; *notAProfile is then set); the block then holds the defaults.
 // *damagedLines: how many records of the file could not be read (see CIniStore::damagedRecords).
-// *cutWindows: why the window sections do not read whole (HoldsWholeWindowSections: a file cut short),
-// empty when they do.
+// *cutWindows: why the window sections of a file a save wrote (every section a save writes is there) do
+// not read whole (HoldsWholeWindowSections: a file cut short); empty when they do, or when the file was
+// written otherwise.
 bool LoadProfile(PROFILE_SETTINGS& settings, std::string_view path, std::string* reason = nullptr,
                  bool* notAProfile = nullptr, size_t* damagedLines = nullptr, std::string* cutWindows = nullptr);
 

@@ -73,7 +73,7 @@ BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
     int number = 0;
     for (const std::string& line : SplitOvernightLines(content)) {
         ++number;
-        if (SymbolListFile::IsBlankLine(line))
+        if (HoldsNoOvernightField(line))
             continue;
         OVERNIGHT_LINE parsed = ParseOvernightLine(line, number);
         for (const std::string& text : parsed.errors)

@@ -43,6 +43,11 @@ std::vector<std::string> SplitOvernightLines(std::string_view content)
     return lines;
 }
 
+bool HoldsNoOvernightField(std::string_view line)
+{
+    return line.find_first_not_of(" \t,\r\v\f") == std::string_view::npos;
+}
+
 OVERNIGHT_LINE ParseOvernightLine(const std::string& line, int lineNumber)
 {
     OVERNIGHT_LINE out;

@@ -41,6 +41,9 @@ struct OVERNIGHT_LINE {
 // goes; a last line without a line feed counts, an empty text after the last line feed does not.
 std::vector<std::string> SplitOvernightLines(std::string_view content);
 
+// Whether a line holds nothing but blanks and delimiters: no position to send or to refuse.
+bool HoldsNoOvernightField(std::string_view line);
+
 // One line, numbered from 1 for the texts.
 OVERNIGHT_LINE ParseOvernightLine(const std::string& line, int lineNumber);
 

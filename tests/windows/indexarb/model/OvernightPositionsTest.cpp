@@ -104,11 +104,12 @@ TEST(OvernightPositions, AForeignFileGivesNoPositionAndIsRefusedWhole)
         SymbolListFile::LIST_READ read;
         int number = 0;
         for (const std::string& line : SplitOvernightLines(text))
-            if (!SymbolListFile::IsBlankLine(line))
+            if (!HoldsNoOvernightField(line))
                 ++(ParseOvernightLine(line, ++number).send ? read.accepted : read.refused);
         return read;
     };
     EXPECT_EQ(positions(foreignfiles::kOvernightList).refused, 0u);
+    EXPECT_EQ(positions(foreignfiles::kOvernightList + "\r\n,,\r\n \t\r\n").refused, 0u) << "lines of no field";
     for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("ovn"))
         EXPECT_NE(positions(c.bytes).refused, 0u) << c.what;
     EXPECT_EQ(OvernightRefusedText("/p/a.ovn", {2, 1, false, false}),
