@@ -421,9 +421,10 @@ constexpr WINDOWS_MENU_ITEM kWindowsMenu[] = {
     {"Top Ranges", 135}, {"New Highs and Lows", 140}, {"Crossed / Locked", 141}, {"Indices", 1024},
     {"Option Chain", 474}, {"Time & Sales", 319}, {"Market Filter", 139}, {"Risk Monitor", 1035},
     {"News Trade", 452}, {"Message Center", 179}, {"Instant Messenger", 291},
-    // After a separator: the windows that used to open only from a stored layout.
+    // After a separator: the windows that used to open only from a stored layout or a command.
     {"Executions", 130}, {"Orders/Positions", 131}, {"Positions", 132}, {"Order History", 237},
-    {"Commodity Sorter", 1039}, {"Basket Manager", 165}};
+    {"Commodity Sorter", 1039}, {"Basket Manager", 165}, {"Index Arbitrage", 170}, {"Single Order Entry", 210},
+    {"INET Executions", 142}};
 constexpr int kWindowsMenuBlotters = 36;  // the first of the items after the separator
 constexpr int kWindowsMenuHalf = kWindowsMenuBlotters / 2;
 
@@ -498,9 +499,9 @@ TEST_F(WindowsMenuDesktop, EveryWindowOfTheSecondHalfOpensAndTakesClicksAndKeys)
     Walk(kWindowsMenuHalf, kWindowsMenuBlotters, 5);
 }
 
-TEST_F(WindowsMenuDesktop, TheBlottersCommoditySorterAndBasketManagerOpenFromTheMenu)
+TEST_F(WindowsMenuDesktop, EveryWindowAfterTheSeparatorOpensAndTakesClicksAndKeys)
 {
-    Walk(kWindowsMenuBlotters, static_cast<int>(std::size(kWindowsMenu)), 6);
+    Walk(kWindowsMenuBlotters, static_cast<int>(std::size(kWindowsMenu)), 9);
 }
 
 TEST_F(DesktopTest, TheOrdersWindowSurvivesTheDesktopChangingItsWidth)
