@@ -116,7 +116,7 @@ BOOL CMainDlg::OnInitDialog()
     m_pClient = new Client(this);
     if (m_pClient->Init()) {
         PROFILE_SETTINGS* settings = m_pClient->GetSettings();
-        if (settings->mainWindowRect.left != 0) {
+        if (HasStoredPlace(settings->mainWindowRect)) {
             RECT r{};
             CWnd::GetWindowRect(&r);
             MoveWindow(settings->mainWindowRect.left, settings->mainWindowRect.top, r.right - r.left, r.bottom - r.top);

@@ -122,7 +122,7 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
     WindowOpened opened;
     CWindowEvents::Deliver(*window, opened);
     WINDOW_SETTINGS* copy = window->GetSettings();
-    if (copy && copy->windowRect.left == 0 && copy->windowRect.right == 0)
+    if (copy && !HasStoredPlace(copy->windowRect))
         window->GetWindowRect(&copy->windowRect);
     return TRUE;
 }

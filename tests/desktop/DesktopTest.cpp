@@ -132,12 +132,14 @@ TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
 TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    // Market Maker (Level 2) and Trader View from the Windows menu, each moved to a place of its own.
+    // Market Maker (Level 2) and Trader View from the Windows menu, each moved to a place of its own: the
+    // first flush with the screen's left edge, the second with its top edge: a left or top of 0 is a place
+    // like any other.
     struct Opened {
         int menuIndex;
         int x, y;
         DesktopWindow window;
-    } opened[] = {{0, 420, 60, {}}, {4, 700, 420, {}}};
+    } opened[] = {{0, 0, 60, {}}, {4, 700, 0, {}}};
     for (Opened& o : opened) {
         const std::set<unsigned long> before = Shown();
         OpenFromWindowsMenu(o.menuIndex);
@@ -214,8 +216,7 @@ protected:
                     if (m_run.Geometry(now))
                         before.push_back(now);
                 }
-            // A cascade of distinct places, none at the screen's left edge (a stored left edge of 0 means
-            // "no place stored").
+            // A cascade of distinct places.
             ++slot;
             const int x = 30 + (slot % 12) * 37, y = 20 + (slot % 9) * 29 + (slot / 12) * 7;
             m_run.Move(w, x, y);
