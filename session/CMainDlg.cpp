@@ -17,7 +17,8 @@
 
 namespace {
 
-// Menu 202: the Settings command and the Windows menu.
+// Menu 202: the Settings command and the Windows menu. It lives here, as the main window's templates do,
+// not in resources/menus.
 const char* const kMenuBar = R"MENU(
 MENU 202
   ITEM 32950 "&Settings"
@@ -70,6 +71,9 @@ MENU 202
     ITEM 32973 "Order H&istory"
     ITEM 33389 "Commodit&y Sorter"
     ITEM 32807 "Basket &Manager"
+    ITEM 32866 "&Index Arbitrage"
+    ITEM 32888 "Ne&w Single Order"
+    ITEM 32794 "INET &Executions"
   END
 END
 )MENU";
@@ -112,7 +116,7 @@ BOOL CMainDlg::OnInitDialog()
     m_pClient = new Client(this);
     if (m_pClient->Init()) {
         PROFILE_SETTINGS* settings = m_pClient->GetSettings();
-        if (settings->mainWindowRect.left != 0) {
+        if (HasStoredPlace(settings->mainWindowRect)) {
             RECT r{};
             CWnd::GetWindowRect(&r);
             MoveWindow(settings->mainWindowRect.left, settings->mainWindowRect.top, r.right - r.left, r.bottom - r.top);

@@ -3,11 +3,21 @@
 #include "session/Client.h"
 #include "session/MarketMakerDialogMaker.h"
 
+#include "platform/core/Paths.h"
+
 PROFILE_SETTINGS& CSessionSettingsHost::Settings() { return *m_client.GetSettings(); }
 
 bool CSessionSettingsHost::CanEditAddresses() const { return m_client.CanEditAddresses(); }
 
 int32_t CSessionSettingsHost::GetTraderId() const { return m_client.GetTraderId(); }
+
+std::string CSessionSettingsHost::ProfileFolder() const
+{
+    std::string folder = MapStoredPath(m_client.GetProfileFolder());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
 
 CColorMap& CSessionSettingsHost::SessionColors() { return m_client.GetSessionColors(); }
 

@@ -13,6 +13,7 @@ public:
     PROFILE_SETTINGS& Settings() override;
     bool CanEditAddresses() const override;
     int32_t GetTraderId() const override;
+    std::string ProfileFolder() const override;
     CColorMap& SessionColors() override;
     CColorMap& EcnColors() override;
     void CloseAllDialogs() override;

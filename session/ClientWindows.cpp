@@ -77,6 +77,9 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
     CBaseDlg* window = maker(this, record, kind->arg);
     if (!window)
         return FALSE;
+    // The taskbar shows the program's main window, the kinds that own a button and, while "Show Windows
+    // Icons" is on, every tool window.
+    window->SetOwnTaskbarButton(kind->ownTaskbarButton || (settings && settings->showWindowsIcons != 0));
     BOOL created = FALSE;
     {
         // Listed before its start-up, with the object lock held until the start-up is over: a window
@@ -122,7 +125,7 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
     WindowOpened opened;
     CWindowEvents::Deliver(*window, opened);
     WINDOW_SETTINGS* copy = window->GetSettings();
-    if (copy && copy->windowRect.left == 0 && copy->windowRect.right == 0)
+    if (copy && !HasStoredPlace(copy->windowRect))
         window->GetWindowRect(&copy->windowRect);
     return TRUE;
 }

@@ -42,7 +42,8 @@ struct WINDOW_KIND {
                                            // opens it as its menu item does
     bool singleInstance = false;           // a second one shows and activates the first instead
     int entitlement = -1;                  // index of the entitlement flag the kind needs, -1 none
-    bool ownTaskbarButton = false;         // created without owner
+    bool ownTaskbarButton = false;         // a taskbar button of its own (the others have one only while
+                                           // "Show Windows Icons" is on)
     bool hiddenUnlessShown = false;        // made with show FALSE it stays hidden
     bool notRestored = false;              // a stored layout never reopens it
     bool restoredOnce = false;             // a stored layout reopens only its first record of the kind

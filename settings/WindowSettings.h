@@ -109,4 +109,9 @@ struct WINDOW_SETTINGS {
 
 using WINDOW_SETTINGS_ARRAY = std::vector<WINDOW_SETTINGS>;
 
+// Whether a stored window rectangle gives a place. Only a rectangle whose left and right are both 0
+// stands for "no place stored": a window parked at the screen's left edge has a left of 0 and keeps its
+// place.
+inline bool HasStoredPlace(const RECT& rect) { return rect.left != 0 || rect.right != 0; }
+
 static_assert(sizeof(LOGFONT) == 60 && sizeof(RECT) == 16 && sizeof(COLORREF) == 4);

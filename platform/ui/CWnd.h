@@ -169,6 +169,11 @@ public:
     BOOL SetForegroundWindow();
     void BringWindowToTop();
     BOOL IsTopMost() const;
+    // Whether this top-level window has a button of its own on the desktop's taskbar; every window has
+    // one unless told otherwise. May be set before the window is created; it holds whenever the window
+    // is shown again (on X11 it is the window's skip-taskbar state).
+    void SetOwnTaskbarButton(BOOL own);
+    BOOL HasOwnTaskbarButton() const;
 
     // A message box owned by this window (caption defaults to the program's name); scriptable.
     int MessageBox(const std::string& text, const std::string& caption = std::string(), UINT type = MB_OK);

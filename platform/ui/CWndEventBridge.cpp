@@ -192,6 +192,9 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         return true;
     }
     case QEvent::Show:
+        // Sent before the window is mapped: the desktop reads its taskbar state at the map.
+        if (!ev->spontaneous() && widget->isWindow() && !w->d->ownTaskbarButton)
+            ApplyTaskbarButton(*widget, false, false);
         if (!ev->spontaneous())
             BringOntoScreen(widget);
         LearnFrame(widget);

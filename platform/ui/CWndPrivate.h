@@ -52,6 +52,9 @@ public:
     static void LearnFrame(const QWidget* w);  // the desktop's frame size, from a framed window
     static long long NowMs();                   // a steady clock
     static LPARAM PointParam(int x, int y);     // two signed 16-bit halves, as mouse messages carry
+    // Puts a top-level window on the desktop's taskbar or leaves it off: before it is mapped (its show
+    // event) or, mapped, by asking the window manager. Nothing where the desktop has no taskbar state.
+    static void ApplyTaskbarButton(QWidget& window, bool own, bool mapped);
 
     CWnd* q = nullptr;
     std::shared_ptr<WndHandle> handle = std::make_shared<WndHandle>();
@@ -73,6 +76,7 @@ public:
     QPointer<QTimer> sizeMoveEnd;         // fires WM_EXITSIZEMOVE once the user stops moving or sizing
     long long programmaticMoveMs = 0;     // when code last placed the window (its echo is no user move)
     CWnd::CtlColors appliedColors;  // last CTLCOLOR answer put into the palette
+    bool ownTaskbarButton = true;
 
     // State shared with other threads.
     mutable std::recursive_mutex lock;

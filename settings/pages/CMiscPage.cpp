@@ -310,6 +310,7 @@ void CMiscPage::OnMarketMakerDialog(UINT id)
 void CMiscPage::OnSaveLayout()
 {
     CFileDialog dialog(FALSE, "ini", "*.ini", OFN_OVERWRITEPROMPT, kLayoutFilter, this);
+    dialog.SetInitialFolder(m_host.ProfileFolder());
     if (dialog.DoModal() != IDOK)
         return;
     m_host.CloseAllDialogs();
@@ -326,6 +327,7 @@ void CMiscPage::OnSaveLayout()
 void CMiscPage::OnLoadLayout()
 {
     CFileDialog dialog(TRUE, "ini", "*.ini", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kLayoutFilter, this);
+    dialog.SetInitialFolder(m_host.ProfileFolder());
     if (dialog.DoModal() != IDOK)
         return;
     // The file is read aside first: one that does not read whole as a layout (unreadable, foreign,

@@ -24,6 +24,8 @@ public:
     virtual bool CanEditAddresses() const = 0;
     // 0 while nobody is logged in.
     virtual int32_t GetTraderId() const = 0;
+    // The real folder of the profile in use: the layout files' choosers open in it.
+    virtual std::string ProfileFolder() const = 0;
     // The session's own colour maps: the Custom scheme's colours and the ECN books' colours.
     virtual CColorMap& SessionColors() = 0;
     virtual CColorMap& EcnColors() = 0;

@@ -22,8 +22,8 @@
 
 namespace {
 
-// Windows menu: "Chart" is the thirteenth item from the end (six more follow the separator below it).
-constexpr const char* kChartFromTheMenu = "alt+w Up Up Up Up Up Up Up Up Up Up Up Up Up Return";
+// Windows menu: "Chart" is the sixteenth item from the end (nine more follow the separator below it).
+constexpr const char* kChartFromTheMenu = "alt+w Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Return";
 
 class ChartDesktopTest : public DesktopFixture {
 protected:

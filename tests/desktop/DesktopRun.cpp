@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -489,6 +490,28 @@ bool CDesktopRun::Geometry(DesktopWindow& w)
 std::string CDesktopRun::WindowName(const DesktopWindow& w) const
 {
     return Caption(static_cast<Display*>(m_x), w.id);
+}
+
+std::vector<std::string> CDesktopRun::WindowStates(const DesktopWindow& w) const
+{
+    auto* display = static_cast<Display*>(m_x);
+    std::vector<std::string> states;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, w.id, XInternAtom(display, "_NET_WM_STATE", False), 0, 1024, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) != Success)
+        return states;
+    if (type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            if (char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i])) {
+                states.push_back(name);
+                XFree(name);
+            }
+    if (data)
+        XFree(data);
+    return states;
 }
 
 // As xdotool's getwindowfocus: the focused window, or the nearest of its parents that has a class.

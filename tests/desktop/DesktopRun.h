@@ -88,6 +88,9 @@ public:
     // typed before then go to the window that had it.
     bool WaitFocus(const DesktopWindow& w, int ms = 10000);
     std::string WindowName(const DesktopWindow& w) const;
+    // The window's states as the X server holds them (_NET_WM_STATE), by atom name
+    // ("_NET_WM_STATE_SKIP_TASKBAR" ...).
+    std::vector<std::string> WindowStates(const DesktopWindow& w) const;
     // Waits (bounded, without failing) until a window shows more than one colour: a menu the program
     // has painted has also taken the keyboard, and keys typed before then go to the window below.
     bool WaitPainted(const DesktopWindow& w, int ms = 5000);

@@ -132,12 +132,14 @@ TEST_F(DesktopTest, ToolWindowTakesKeysWhileTheMainWindowShowsAModalDialog)
 TEST_F(DesktopTest, WindowsComeBackAtTheirExactRectanglesAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    // Market Maker (Level 2) and Trader View from the Windows menu, each moved to a place of its own.
+    // Market Maker (Level 2) and Trader View from the Windows menu, each moved to a place of its own: the
+    // first flush with the screen's left edge, the second with its top edge: a left or top of 0 is a place
+    // like any other.
     struct Opened {
         int menuIndex;
         int x, y;
         DesktopWindow window;
-    } opened[] = {{0, 420, 60, {}}, {4, 700, 420, {}}};
+    } opened[] = {{0, 0, 60, {}}, {4, 700, 0, {}}};
     for (Opened& o : opened) {
         const std::set<unsigned long> before = Shown();
         OpenFromWindowsMenu(o.menuIndex);
@@ -214,8 +216,7 @@ protected:
                     if (m_run.Geometry(now))
                         before.push_back(now);
                 }
-            // A cascade of distinct places, none at the screen's left edge (a stored left edge of 0 means
-            // "no place stored").
+            // A cascade of distinct places.
             ++slot;
             const int x = 30 + (slot % 12) * 37, y = 20 + (slot % 9) * 29 + (slot / 12) * 7;
             m_run.Move(w, x, y);
@@ -421,9 +422,10 @@ constexpr WINDOWS_MENU_ITEM kWindowsMenu[] = {
     {"Top Ranges", 135}, {"New Highs and Lows", 140}, {"Crossed / Locked", 141}, {"Indices", 1024},
     {"Option Chain", 474}, {"Time & Sales", 319}, {"Market Filter", 139}, {"Risk Monitor", 1035},
     {"News Trade", 452}, {"Message Center", 179}, {"Instant Messenger", 291},
-    // After a separator: the windows that used to open only from a stored layout.
+    // After a separator: the windows that used to open only from a stored layout or a command.
     {"Executions", 130}, {"Orders/Positions", 131}, {"Positions", 132}, {"Order History", 237},
-    {"Commodity Sorter", 1039}, {"Basket Manager", 165}};
+    {"Commodity Sorter", 1039}, {"Basket Manager", 165}, {"Index Arbitrage", 170}, {"Single Order Entry", 210},
+    {"INET Executions", 142}};
 constexpr int kWindowsMenuBlotters = 36;  // the first of the items after the separator
 constexpr int kWindowsMenuHalf = kWindowsMenuBlotters / 2;
 
@@ -498,9 +500,9 @@ TEST_F(WindowsMenuDesktop, EveryWindowOfTheSecondHalfOpensAndTakesClicksAndKeys)
     Walk(kWindowsMenuHalf, kWindowsMenuBlotters, 5);
 }
 
-TEST_F(WindowsMenuDesktop, TheBlottersCommoditySorterAndBasketManagerOpenFromTheMenu)
+TEST_F(WindowsMenuDesktop, EveryWindowAfterTheSeparatorOpensAndTakesClicksAndKeys)
 {
-    Walk(kWindowsMenuBlotters, static_cast<int>(std::size(kWindowsMenu)), 6);
+    Walk(kWindowsMenuBlotters, static_cast<int>(std::size(kWindowsMenu)), 9);
 }
 
 TEST_F(DesktopTest, TheOrdersWindowSurvivesTheDesktopChangingItsWidth)

@@ -229,9 +229,14 @@ TEST_F(MainWindowTest, WindowsMenuTrayIconAndSystemMenu)
     CMenu* windows = main.GetWindowsMenu();
     ASSERT_NE(windows, nullptr);
     // The windows that no layout needs to hold to be reachable: executions, orders, positions, order
-    // history, the commodity sorter and the basket manager.
+    // history, the commodity sorter, the basket manager, index arbitrage, the single order line and the
+    // INET executions.
     for (UINT command : {32777u, 32799u, 32775u, 32973u, 33389u, 32807u})
         EXPECT_FALSE(windows->GetMenuString(command, MF_BYCOMMAND).empty()) << command;
+    const std::pair<UINT, const char*> named[] = {
+        {32866, "&Index Arbitrage"}, {32888, "Ne&w Single Order"}, {32794, "INET &Executions"}};
+    for (const auto& [command, text] : named)
+        EXPECT_EQ(windows->GetMenuString(command, MF_BYCOMMAND), text) << command;
     main.SendMessage(WM_COMMAND, 32773, 0);
     CBaseDlg* ticker = main.GetSession()->FindDialog(WT_TICKER);
     ASSERT_NE(ticker, nullptr);

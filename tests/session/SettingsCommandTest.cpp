@@ -7,6 +7,7 @@
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/ModalService.h"
 #include "session/CMainDlg.h"
+#include "session/CSessionSettingsHost.h"
 #include "session/SessionTime.h"
 #include "settings/pages/CSettingsSheet.h"
 
@@ -138,6 +139,12 @@ TEST_F(SettingsCommandTest, OkSavesTheProfileItCameFromAndRefreshesTheWindows)
     EXPECT_EQ(saved.logDirectory, "C:\\Elsewhere");
     EXPECT_FALSE(fs::exists(m_folder.Program() / "Profile.ini"));
     EXPECT_EQ(m_window->refreshes, 1);
+}
+
+TEST_F(SettingsCommandTest, TheLayoutChoosersStartInTheFolderOfTheProfileInUse)
+{
+    // Not the program's folder nor the working folder: where StartupProfile.ini put the profile.
+    EXPECT_EQ(fs::path(CSessionSettingsHost(*m_client).ProfileFolder()), m_profileFolder);
 }
 
 TEST(MainWindowSettingsCommand, TheMenuCommandOpensTheSheetOverTheMainWindow)

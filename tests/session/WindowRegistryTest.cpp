@@ -278,3 +278,40 @@ TEST_F(WindowRegistryTest, LinkedCaptionsFollowTheLinkedTrader)
     m_client->UpdateLinkedCaptions();
     EXPECT_EQ(level2->GetWindowText(), own);
 }
+
+TEST_F(WindowRegistryTest, OnlyTheKindsThatOwnATaskbarButtonHaveOneUnlessEveryWindowShowsItsIcon)
+{
+    // Stand-ins described as the risk monitor and the news story are; the Level 2 stand-in owns none.
+    const WINDOW_KIND owning[] = {{.type = 1035, .className = "CRiskMonitorDlg", .ownTaskbarButton = true},
+                                  {.type = 453, .className = "CNewsTradeStoryDlg", .ownTaskbarButton = true}};
+    for (const WINDOW_KIND& own : owning) {
+        DialogTemplate t;
+        t.id = own.type;
+        t.caption = own.className;
+        t.rect = RECT{0, 0, 120, 60};
+        t.style = 0x00C00000 | 0x00080000;
+        RegisterDialogTemplate(t);
+        RegisterWindowKind(own, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+            return new CTestWindow(client, settings, arg);
+        });
+    }
+    const struct {
+        uint32_t type;
+        int32_t showWindowsIcons;
+        bool own;
+    } cases[] = {
+        {WT_LEVEL2, 0, false}, {1035, 0, true}, {453, 0, true},
+        {WT_LEVEL2, 1, true},  {1035, 1, true}, {453, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.showWindowsIcons ? " with" : " without") + " Show Windows Icons");
+        m_client->GetSettings()->showWindowsIcons = c.showWindowsIcons;
+        ASSERT_TRUE(m_client->CreateDialog(Record(c.type), TRUE));
+        CBaseDlg* window = m_client->FindLastDialog(c.type);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->HasOwnTaskbarButton() != FALSE, c.own);
+        Close(window);
+    }
+    for (uint32_t type : {1035u, 453u})
+        RegisterWindowMaker(type, nullptr);
+}

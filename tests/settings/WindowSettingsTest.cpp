@@ -224,3 +224,31 @@ TEST(WindowSettingsSections, LongSymbolAndAccountAreCutToTheirFields)
 }
 
 }  // namespace
+
+TEST(WindowSettingsRecord, OnlyALeftAndRightOfZeroMeanNoPlaceStored)
+{
+    // Stored as the profile writes a window rectangle: bottom,left,right,top.
+    const struct {
+        const char* stored;
+        bool place;
+    } cases[] = {
+        {"1064,0,675,640", true},  // flush with the screen's left edge
+        {"640,300,975,0", true},   // flush with the top edge
+        {"0,-675,0,0", true},      // on a monitor left of the first, its right edge at 0
+        {"600,10,400,0", true},
+        {"0,0,0,0", false},        // a new window
+        {"640,0,0,40", false},     // left and right both 0: nothing to place by
+        {"", false},               // no rectangle at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CIniStore store;
+        store.LoadText(std::string("[W\\Window 01]Window ID=129\r\n[W\\Window 01]Window rectangle=") + c.stored +
+                       "\r\n");
+        PROFILE_SETTINGS settings;
+        WINDOW_SETTINGS_ARRAY layout;
+        LoadWindowSettings(store, "W", layout, settings, false);
+        ASSERT_EQ(layout.size(), 1u);
+        EXPECT_EQ(HasStoredPlace(layout[0].windowRect), c.place);
+    }
+}

@@ -66,7 +66,7 @@ BOOL CBasketManagerDlg::OnInitDialog()
     if (m_pClient && SessionSettings()->GetSettings())
         SetDlgItemText(kFolder, SessionSettings()->GetSettings()->basketDirectory);
     FillBasketList();
-    if (m_pSettings && m_pSettings->windowRect.left != 0) {
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect)) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }

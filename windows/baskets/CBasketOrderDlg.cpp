@@ -133,7 +133,7 @@ void CBasketOrderDlg::ShowStop(const std::string& text) { MessageBox(text, kCapt
 BOOL CBasketOrderDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    if (m_pSettings && m_pSettings->windowRect.left != 0) {
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect)) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }

@@ -140,7 +140,7 @@ BOOL CBasketOrderManager::OnInitDialog()
     m_boxTotalClosedPnL.Init(kTotalClosedPnL, this);
     m_boxTotalOpenPnL.SetText("0");
     m_boxTotalClosedPnL.SetText("0");
-    if (m_pSettings->windowRect.left == 0) {
+    if (!HasStoredPlace(m_pSettings->windowRect)) {
         RECT r{};
         CWnd::GetWindowRect(&r);
         POINT p{};

@@ -110,7 +110,7 @@ BOOL CDispersionSettings::OnInitDialog()
         if (CWnd* w = GetDlgItem(id))
             w->SetFont(&m_editFont);
 
-    if (m_pSettings && m_pSettings->windowRect.left != 0) {
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect)) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }

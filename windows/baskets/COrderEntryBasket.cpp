@@ -183,7 +183,7 @@ BOOL COrderEntryBasket::OnInitDialog()
     }
 
     // A new window opens at the mouse pointer with its template size (the frame placed a stored one).
-    if (m_pSettings->windowRect.left == 0) {
+    if (!HasStoredPlace(m_pSettings->windowRect)) {
         RECT r{};
         CWnd::GetWindowRect(&r);
         POINT p{};

@@ -48,7 +48,7 @@ void CBlotterDlg::PlaceHeaders(std::span<const std::unique_ptr<CTextBox>> header
 
 void CBlotterDlg::PlaceAtStoredRect()
 {
-    if (m_pSettings && m_pSettings->windowRect.left != 0)
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect))
         MoveWindow(m_pSettings->windowRect, TRUE);
     RECT client{};
     GetClientRect(&client);

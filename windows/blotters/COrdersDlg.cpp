@@ -35,7 +35,7 @@ BOOL COrdersDlg::OnInitDialog()
         m_lists[i]->Redraw();
     }
     CheckDlgButton(kPendingOrders, BST_CHECKED);
-    if (m_pSettings && m_pSettings->windowRect.left != 0)
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect))
         MoveWindow(m_pSettings->windowRect, TRUE);
     // Only the height follows the frame: the width stays what the window opened with.
     FixTrackWidth(*this);

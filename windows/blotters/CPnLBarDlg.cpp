@@ -74,7 +74,7 @@ BOOL CPnLBarDlg::OnInitDialog()
     else
         s.columnSettings = DefaultPnLBarLayout();
     m_columns.Apply(s.columnSettings, false);
-    if (s.windowRect.left != 0)
+    if (HasStoredPlace(s.windowRect))
         MoveWindow(s.windowRect, TRUE);
     Relayout();
     m_timer = SetTimer(1, 1000);

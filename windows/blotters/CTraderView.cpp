@@ -65,7 +65,7 @@ BOOL CTraderView::OnInitDialog()
     m_pSheet->ShowWindow(SW_SHOW);
     m_bShowPnLBar = m_pSettings->showSmallTicket == 0;
     m_figures.m_bCommission = m_pSettings->showAmex == 0;
-    if (m_pSettings->windowRect.left != 0) {
+    if (HasStoredPlace(m_pSettings->windowRect)) {
         const RECT& r = m_pSettings->windowRect;
         MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }

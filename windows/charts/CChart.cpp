@@ -173,7 +173,7 @@ BOOL CChart::OnInitDialog()
     linkButton.SetLinkIndex(m_pSettings->linkId);
     // The indicators kept with the window come back into the registry there; the first load re-creates them.
     ApplyWindowSettings();
-    if (m_pSettings->windowRect.left != 0) {
+    if (HasStoredPlace(m_pSettings->windowRect)) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }

@@ -84,7 +84,7 @@ BOOL CGridWindow::OnInitDialog()
     m_Grid.SetGridBkColor(gridBack);
 
     const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0)
+    if (HasStoredPlace(saved))
         SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
     if (m_pSettings->font.lfHeight != 0) {
         CFont font;
@@ -827,7 +827,7 @@ bool CGridWindow::LoadDefaultSettings()
     *m_pSettings = *stored;
     LoadDefaultExtras(own);
     const RECT& rect = m_pSettings->windowRect;
-    if (rect.left != 0) {
+    if (HasStoredPlace(rect)) {
         RECT now{};
         GetWindowRect(&now);
         SetWindowPos(nullptr, now.left, now.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER);

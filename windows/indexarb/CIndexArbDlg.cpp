@@ -142,7 +142,7 @@ BOOL CIndexArbDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     const WINDOW_SETTINGS& s = *m_pSettings;
-    if (s.windowRect.left != 0) {
+    if (HasStoredPlace(s.windowRect)) {
         MoveWindow(s.windowRect, TRUE);
     } else {
         RECT client;

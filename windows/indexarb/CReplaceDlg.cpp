@@ -53,7 +53,7 @@ IIndexArbReplacePanel* CReplaceDlg::GetReplacePanel()
 BOOL CReplaceDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    if (m_pSettings && m_pSettings->windowRect.left != 0)
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect))
         MoveWindow(m_pSettings->windowRect, TRUE);
     RECT client;
     GetClientRect(&client);

@@ -231,7 +231,7 @@ BOOL CLevel2Dlg::OnInitDialog()
     ResetOrderState();
 
     const RECT& r = m_pSettings->windowRect;
-    if (r.left != 0)
+    if (HasStoredPlace(r))
         MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
 
     const std::string symbol = FieldText(m_pSettings->symbol).data() ? std::string(FieldText(m_pSettings->symbol)) : "";

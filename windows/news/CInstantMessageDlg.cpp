@@ -75,7 +75,7 @@ BOOL CInstantMessageDlg::OnInitDialog()
     m_nLastHeight = client.bottom;
     m_bInitialized = true;   // sizes from here on move the controls along
     const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0)
+    if (HasStoredPlace(saved))
         MoveWindow(saved);
     if (CWnd* edit = GetDlgItem(kEdit))
         edit->SetFocus();

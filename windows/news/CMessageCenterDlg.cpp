@@ -76,7 +76,7 @@ BOOL CMessageCenterDlg::OnInitDialog()
     m_redBrush.CreateSolidBrush(RGB(255, 0, 0));
 
     const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0) {
+    if (HasStoredPlace(saved)) {
         MoveWindow(saved);
     } else if (CMainDlg* main = m_pClient ? SessionWindows()->GetMainWindow() : nullptr) {
         if (!main->IsIconic()) {

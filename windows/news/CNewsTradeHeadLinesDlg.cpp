@@ -89,7 +89,7 @@ BOOL CNewsTradeHeadLinesDlg::OnInitDialog()
     m_list.SetExtendedStyle(kListStyles);
     m_list.SetBkColor(RGB(0xd8, 0xd8, 0xd8));
 
-    if (m_pSettings->windowRect.left != 0) {
+    if (HasStoredPlace(m_pSettings->windowRect)) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }

@@ -44,7 +44,7 @@ BOOL CNewsTradeStoryDlg::OnInitDialog()
     SetCaption(m_strCaptionText);
     SetCaptionText(m_strCaptionText);
     const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0)
+    if (HasStoredPlace(saved))
         SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
     return TRUE;
 }

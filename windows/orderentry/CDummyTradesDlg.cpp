@@ -50,7 +50,7 @@ CComboBox* CDummyTradesDlg::Combo(UINT id) const
 BOOL CDummyTradesDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    if (m_pSettings && m_pSettings->windowRect.left != 0)
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect))
         MoveWindow(m_pSettings->windowRect, TRUE);
     m_font.CreatePointFont(90, "Arial Bold");
     for (UINT id : {kBasket, kWave, kAccount, kSide, kQuantity, kPrice, kTicker})

@@ -197,7 +197,7 @@ BOOL COrderEntry::OnInitDialog()
     // (a ticket that came back at the template height was a pixel shorter than the one the trader left).
     RECT r{};
     CWnd::GetWindowRect(&r);
-    if (m_pSettings->windowRect.left != 0) {
+    if (HasStoredPlace(m_pSettings->windowRect)) {
         SetWindowPos(nullptr, m_pSettings->windowRect.left, m_pSettings->windowRect.top, r.right - r.left,
                      r.bottom - r.top + 1, SWP_NOZORDER);
     } else {

@@ -34,7 +34,7 @@ BOOL CSingleOrderEntryDlg::OnInitDialog()
     m_statusFont.CreatePointFont(120, "Arial Bold");
     if (CWnd* status = GetDlgItem(static_cast<int>(kStatus)))
         status->SetFont(&m_statusFont);
-    if (m_pSettings && m_pSettings->windowRect.left != 0)
+    if (m_pSettings && HasStoredPlace(m_pSettings->windowRect))
         SetWindowPos(nullptr, m_pSettings->windowRect.left, m_pSettings->windowRect.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
     if (auto* accounts = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(kAccount))); accounts && m_pClient) {

@@ -87,7 +87,7 @@ BOOL CEcnExecutionsDlg::OnInitDialog()
         m_pList->Redraw();
         m_pList->m_nSelectMode = 1;
     }
-    if (s.windowRect.left != 0)
+    if (HasStoredPlace(s.windowRect))
         SetWindowPos(nullptr, s.windowRect.left, s.windowRect.top, s.windowRect.right - s.windowRect.left,
                      s.windowRect.bottom - s.windowRect.top, SWP_NOZORDER);
     Relayout();

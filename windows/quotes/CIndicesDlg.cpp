@@ -110,7 +110,7 @@ BOOL CIndicesDlg::OnInitDialog()
         symbols = {"$INDU", "$COMPQ", "$NDX", "$SPX"};
     SetSymbols(symbols, m_pClient && SessionMarketData()->IsChartLoggedIn());
     const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0)
+    if (HasStoredPlace(saved))
         SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
     Relayout();
     m_bInitialised = true;

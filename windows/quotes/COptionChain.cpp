@@ -152,7 +152,7 @@ BOOL COptionChain::OnInitDialog()
         m_strUnderlying = std::string(FieldText(m_pSettings->symbol));
     }
     const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0)
+    if (HasStoredPlace(saved))
         SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
     CFont gridFont;
     if (m_pSettings->font.lfHeight != 0) {

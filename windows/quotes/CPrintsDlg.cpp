@@ -98,7 +98,7 @@ BOOL CPrintsDlg::OnInitDialog()
     m_SymbolEdit.SubclassDlgItem(kSymbolBox, this);
     m_LinkBtn.SubclassDlgItem(kLinkButton, this);
 
-    if (s.windowRect.left != 0)
+    if (HasStoredPlace(s.windowRect))
         SetWindowPos(nullptr, s.windowRect.left, s.windowRect.top, s.windowRect.right - s.windowRect.left,
                      s.windowRect.bottom - s.windowRect.top, SWP_NOZORDER);
     Relayout();

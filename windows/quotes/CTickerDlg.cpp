@@ -138,7 +138,7 @@ BOOL CTickerDlg::OnInitDialog()
     RECT client{};
     GetClientRect(&client);
     const RECT& saved = m_pSettings->windowRect;
-    if (saved.left == 0) {
+    if (!HasStoredPlace(saved)) {
         m_rcList = ControlRect(*this, kListPane);
         m_nListTop = m_rcList.top;
         m_rcSplitter = ControlRect(*this, kSplitter);

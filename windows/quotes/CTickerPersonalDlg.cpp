@@ -47,7 +47,7 @@ BOOL CTickerPersonalDlg::OnInitDialog()
     m_pList->Redraw();
 
     SetTickers(GetStoredTickers());
-    if (m_pSettings->windowRect.left != 0)
+    if (HasStoredPlace(m_pSettings->windowRect))
         MoveWindow(m_pSettings->windowRect);
     return TRUE;
 }

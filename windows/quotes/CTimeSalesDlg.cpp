@@ -136,7 +136,7 @@ BOOL CTimeSalesDlg::OnInitDialog()
     }
     m_list.SetListFont(&m_fontDesc);
 
-    if (m_pSettings->windowRect.left != 0) {
+    if (HasStoredPlace(m_pSettings->windowRect)) {
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }

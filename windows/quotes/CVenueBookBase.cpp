@@ -154,7 +154,7 @@ void CVenueBookBase::ApplyAlwaysOnTop()
 void CVenueBookBase::RestoreWindowRect()
 {
     const RECT& r = m_pSettings->windowRect;
-    if (r.left != 0)
+    if (HasStoredPlace(r))
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
 }
 

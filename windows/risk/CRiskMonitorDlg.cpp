@@ -165,7 +165,7 @@ BOOL CRiskMonitorDlg::OnInitDialog()
         SessionSettings()->GetSessionColors().Lookup(27, background);
 
     const RECT& saved = m_pSettings->windowRect;
-    if (saved.left != 0)
+    if (HasStoredPlace(saved))
         SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);
     if (m_pSettings->font.lfHeight != 0) {
         m_gridFont.CreateFontIndirect(&m_pSettings->font);

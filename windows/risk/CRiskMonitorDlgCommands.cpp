@@ -319,7 +319,7 @@ void CRiskMonitorDlg::OnLoadDefaultSettings()
     *m_pSettings = *found;
     WINDOW_SETTINGS& s = *m_pSettings;
 
-    if (s.windowRect.left != 0)
+    if (HasStoredPlace(s.windowRect))
         SetWindowPos(nullptr, 0, 0, s.windowRect.right - s.windowRect.left, s.windowRect.bottom - s.windowRect.top,
                      SWP_NOMOVE | SWP_NOZORDER);
 

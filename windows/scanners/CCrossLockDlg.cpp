@@ -87,7 +87,7 @@ BOOL CCrossLockDlg::OnInitDialog()
     }
 
     const WINDOW_SETTINGS& s = *m_pSettings;
-    if (s.windowRect.left != 0)
+    if (HasStoredPlace(s.windowRect))
         MoveWindow(s.windowRect, TRUE);
     Layout();
     {

@@ -125,7 +125,7 @@ BOOL CHighLowDlg::OnInitDialog()
         box.SetText(kHeaderTexts[i]);
     }
 
-    if (s.windowRect.left != 0)
+    if (HasStoredPlace(s.windowRect))
         MoveWindow(s.windowRect, TRUE);
     Layout();
     ReloadFlags();

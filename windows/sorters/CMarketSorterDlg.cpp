@@ -130,7 +130,7 @@ BOOL CMarketSorterDlg::OnInitDialog()
     m_pList->SetBkColor(s.backgroundColor);
 
     SetSorterTitle(m_kind, s.sorterFilter.timeSpan);
-    if (s.windowRect.left != 0)
+    if (HasStoredPlace(s.windowRect))
         MoveWindow(s.windowRect, TRUE);
     Layout();
     ShowWhyEmpty();

@@ -243,7 +243,7 @@ TEST_F(LayoutPage, SavedLayoutLoadsBackWithItsWindows)
                                            [](auto& q) { return q.kind == ModalKind::FileSave; });
     ASSERT_NE(saveQuestion, answers.asked.end());
     EXPECT_EQ(saveQuestion->filter, "(*.ini)|*.ini|All Files (*.*)|*.*||");
-    EXPECT_EQ(saveQuestion->path, "*.ini");
+    EXPECT_EQ(saveQuestion->path, "/profiles/trader/*.ini") << "the chooser opens in the profile's folder";
 
     // A different session state, then the layout comes back.
     host.onCloseAll = [&] { l.windows.clear(); };
@@ -256,6 +256,10 @@ TEST_F(LayoutPage, SavedLayoutLoadsBackWithItsWindows)
         ClickItem(page, 33033);
         EXPECT_EQ(page.GetDlgItemText(1621), "1.5") << "the page shows what was loaded";
     });
+    const auto loadQuestion = std::find_if(answers.asked.begin(), answers.asked.end(),
+                                           [](auto& q) { return q.kind == ModalKind::FileOpen; });
+    ASSERT_NE(loadQuestion, answers.asked.end());
+    EXPECT_EQ(loadQuestion->path, "/profiles/trader/*.ini") << "the chooser opens in the profile's folder";
     ASSERT_EQ(l.windows.size(), 2u);
     EXPECT_EQ(l.windows[0].windowId, 134u);
     EXPECT_EQ(l.windows[0].windowRect.right, 310);

@@ -31,6 +31,7 @@ public:
     PROFILE_SETTINGS settings;
     bool canEditAddresses = true;
     int32_t traderId = 0;
+    std::string profileFolder = "/profiles/trader";
     CColorMap sessionColors, ecnColors;
     int closeAll = 0, openAll = 0, quoteRefreshes = 0;
     std::vector<MM_DIALOG> madeDialogs;
@@ -39,6 +40,7 @@ public:
     PROFILE_SETTINGS& Settings() override { return settings; }
     bool CanEditAddresses() const override { return canEditAddresses; }
     int32_t GetTraderId() const override { return traderId; }
+    std::string ProfileFolder() const override { return profileFolder; }
     CColorMap& SessionColors() override { return sessionColors; }
     CColorMap& EcnColors() override { return ecnColors; }
     void CloseAllDialogs() override
