@@ -1,6 +1,7 @@
 #include "protocol/CServerSocket.h"
 
 #include "protocol/CServerThread.h"
+#include "protocol/FrameBounds.h"
 #include "protocol/LinkHelpers.h"
 #include "protocol/NameTables.h"
 #include "protocol/ServiceRecords.h"
@@ -11,6 +12,7 @@ CServerSocket::CServerSocket(CServerThread* owner, int kind)
     // The socket's log lines ("Resize buffer for socket %s ...", "Socket %s blocked ...") name the
     // connection they are about.
     SetName(GetConnectionKindName(kind));
+    SetUnknownFrameLimit(UnknownFrameLimit(kind));
 }
 
 void CServerSocket::OnSend(int code)

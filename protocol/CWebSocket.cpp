@@ -7,6 +7,7 @@
 
 #include "protocol/FrameBounds.h"
 #include "protocol/LinkHelpers.h"
+#include "protocol/MessageTypes.h"
 #include "protocol/NameTables.h"
 
 namespace {
@@ -30,7 +31,9 @@ CWebSocket::CWebSocket(asio::io_context& io, uint32_t maxSendBuffer, int compres
       m_compressed(compressed),
       m_readCompressed(compressed != 0),
       m_receive(new uint8_t[kInitialReceiveSize]),
-      m_receiveSize(kInitialReceiveSize)
+      m_receiveSize(kInitialReceiveSize),
+      m_unknownFrameLimit(UnknownFrameLimit(CONNECTION_NONE)),
+      m_stallTimer(io)
 {
     if (compressed)
         EnsureCompressedBuffers();
@@ -129,6 +132,7 @@ void CWebSocket::Close()
         m_inFlightSent = 0;
     }
     m_reading = false;
+    m_stallTimer.cancel();
     if (dropped != 0)
         DropQueuedOutput("closed", dropped);
 }
@@ -339,8 +343,79 @@ void CWebSocket::StartRead()
             return;
         }
         self->OnRead(count);
+        self->WatchPartialFrame();
         self->StartRead();
     });
+}
+
+void CWebSocket::WatchPartialFrame()
+{
+    if (m_broken || m_closed || !m_socket.is_open())
+        return;
+    if (!HoldsPartialFrame()) {
+        m_partialSince = {};
+        return;
+    }
+    if (m_partialSince == std::chrono::steady_clock::time_point{} || m_partialAfter != m_framesCut) {
+        // A new frame began: its time runs from now.
+        m_partialSince = std::chrono::steady_clock::now();
+        m_partialAfter = m_framesCut;
+    }
+    if (!m_stallTimerSet)
+        ArmStallTimer(m_partialSince + std::chrono::milliseconds(kFrameStallMs));
+}
+
+void CWebSocket::ArmStallTimer(std::chrono::steady_clock::time_point at)
+{
+    m_stallTimerSet = true;
+    m_stallTimer.expires_at(at);
+    m_stallTimer.async_wait([self = shared_from_this()](const asio::error_code& error) {
+        self->m_stallTimerSet = false;
+        if (error || !self->m_socket.is_open())
+            return;
+        self->CheckPartialFrame();
+    });
+}
+
+void CWebSocket::CheckPartialFrame()
+{
+    if (m_broken || m_closed || !HoldsPartialFrame()) {
+        m_partialSince = {};
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_partialSince).count();
+    if (ms < kFrameStallMs) {
+        // The frame the watch began with is whole; this one began later.
+        ArmStallTimer(m_partialSince + std::chrono::milliseconds(kFrameStallMs));
+        return;
+    }
+    // A large frame that is still coming at a working link's pace is given the time it needs.
+    if (static_cast<int64_t>(m_receiveHeld) * 1000 >= ms * kSlowestFrameBytesPerSecond) {
+        ArmStallTimer(now + std::chrono::milliseconds(500));
+        return;
+    }
+    const uint8_t* frame = m_receive.get();
+    const long seconds = static_cast<long>(ms / 1000);
+    if (m_receiveHeld >= 12)
+        Log(LinkFormat("Socket %s: a frame of type %d claiming %u bytes is incomplete after %ld s (%u bytes held)",
+                       m_name, static_cast<int32_t>(ReadWord(frame + kTypeOffset)), ReadWord(frame + kSizeOffset),
+                       seconds, m_receiveHeld));
+    else
+        Log(LinkFormat("Socket %s: a frame is incomplete after %ld s (%u bytes held)", m_name, seconds,
+                       m_receiveHeld + m_compressedHeld));
+    Fail("Incomplete message received", 0);
+}
+
+void CWebSocket::SkipUnknownFrame(int32_t type, uint32_t size)
+{
+    // Named once per type: a server that sends a newer record often would fill the log.
+    if (std::find(m_skippedTypes.begin(), m_skippedTypes.end(), type) != m_skippedTypes.end())
+        return;
+    if (m_skippedTypes.size() < 64)
+        m_skippedTypes.push_back(type);
+    Log(LinkFormat("Socket %s: skipped a frame of type %d (%u bytes), a type this program does not read", m_name,
+                   type, size));
 }
 
 uint8_t* CWebSocket::ReadTarget(size_t& room)
@@ -434,6 +509,8 @@ void CWebSocket::ResetReader()
 {
     m_receiveHeld = 0;
     m_compressedHeld = 0;
+    m_blockOpen = false;
+    m_partialSince = {};
     if (m_inflaterReady)
         inflateReset(&m_inflater);
 }
@@ -496,10 +573,13 @@ CWebSocket::CutResult CWebSocket::CutFrames()
             // as its head arrives.
             const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
             // Above the stream's own limit the growth below reports it, in its own words.
-            const uint32_t largest = FrameSizeLimit(frame, m_receiveHeld - offset);
+            const bool known = FindFrameBound(type) != nullptr;
+            const uint32_t largest = known ? FrameSizeLimit(frame, m_receiveHeld - offset) : m_unknownFrameLimit;
             if (size > largest && size <= kMaxFrameSize) {
-                Log(LinkFormat("Socket %s: a frame of type %d claims %u bytes, its record has %u", m_name, type, size,
-                               largest));
+                Log(LinkFormat(known ? "Socket %s: a frame of type %d claims %u bytes, its record has %u"
+                                     : "Socket %s: a frame of type %d claims %u bytes, an unknown type and longer than "
+                                       "any record of the connection (%u)",
+                               m_name, type, size, largest));
                 Fail("Bad message size received", 0);
                 return CutResult::Stopped;
             }
@@ -516,6 +596,13 @@ CWebSocket::CutResult CWebSocket::CutFrames()
         }
         if (m_receiveHeld - offset < size)
             break;
+        ++m_framesCut;
+        const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
+        if (!FindFrameBound(type)) {
+            SkipUnknownFrame(type, size);
+            offset += size;
+            continue;
+        }
         if ((offset & 3) != 0) {
             // Records are read as 4-byte aligned structures; a frame behind one whose size is no multiple
             // of 4 (the 270-byte risk exposure) is handed over from an aligned copy.
@@ -577,14 +664,18 @@ bool CWebSocket::Inflate()
         uint32_t produced = (m_receiveSize - m_receiveHeld) - m_inflater.avail_out;
         consumed += used;
         m_receiveHeld += produced;
+        if (used != 0)
+            m_blockOpen = true;
         if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
             // A damaged block is reported at once: retrying it can only fail again.
             Fail(LinkFormat("Error Uncompress - inflate %d, msg %s", rc, m_inflater.msg ? m_inflater.msg : ""), 0);
             return false;
         }
         bool blockEnd = rc == Z_STREAM_END;
-        if (blockEnd)
+        if (blockEnd) {
             inflateReset(&m_inflater);
+            m_blockOpen = false;
+        }
         if (CutFrames() == CutResult::Stopped)
             return false;
         if (blockEnd && !m_compressed) {

@@ -17,6 +17,7 @@
 #include "protocol/LinkAsio.h"
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,15 @@ public:
     // compresses: the test server builds its compressed stream with it.
     static int Compress(const uint8_t* input, int length, uint8_t* output, int capacity);
 
+    // The largest frame of a type without a row in the frame bounds; such frames are skipped (the
+    // first of each type with a log line), a longer one stops the stream. The connections set their own.
+    void SetUnknownFrameLimit(uint32_t limit) { m_unknownFrameLimit = limit; }
+
+    // A frame begun on a connection and not whole this long after (and still arriving slower than any
+    // working link would bring it) has stalled: whatever its size word claims, the connection is broken.
+    static constexpr int kFrameStallMs = 3000;
+    static constexpr uint32_t kSlowestFrameBytesPerSecond = 16384;
+
     const std::string& LastText() const { return m_lastText; }
     int LastError() const { return m_lastError; }
     uint32_t ReceiveBufferSize() const { return m_receiveSize; }
@@ -111,6 +121,11 @@ private:
 
     void StartRead();
     void OnRead(size_t count);
+    bool HoldsPartialFrame() const { return m_receiveHeld != 0 || m_compressedHeld != 0 || m_blockOpen; }
+    void WatchPartialFrame();
+    void ArmStallTimer(std::chrono::steady_clock::time_point at);
+    void CheckPartialFrame();
+    void SkipUnknownFrame(int32_t type, uint32_t size);
     CutResult CutFrames();
     bool Inflate();
     void Fail(const std::string& text, int code);
@@ -139,6 +154,17 @@ private:
 
     z_stream m_inflater{};
     bool m_inflaterReady = false;
+    bool m_blockOpen = false;   // part of a compressed block was read, not yet its end
+
+    uint32_t m_unknownFrameLimit;
+    std::vector<int32_t> m_skippedTypes;   // unknown types already named in the log
+
+    // The stall watch: frames cut so far, and since when the reader has held part of the frame behind them.
+    asio::steady_timer m_stallTimer;
+    bool m_stallTimerSet = false;
+    uint64_t m_framesCut = 0;
+    uint64_t m_partialAfter = 0;
+    std::chrono::steady_clock::time_point m_partialSince{};
 
     int m_ready = 0;
     char m_name[32] = {};

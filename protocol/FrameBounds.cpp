@@ -11,6 +11,7 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/ChartRecords.h"
 #include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
 #include "protocol/NewsRecords.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/ScannerRecords.h"
@@ -70,7 +71,9 @@ uint32_t SymbolDataLimit(const uint8_t* frame, uint32_t held, uint32_t claimed)
     return static_cast<uint32_t>(at);
 }
 
-// Commodity list (129): the head, then one item per slot (the sender's size word counts its slots).
+// Commodity list (129): the head, then one item per slot (the sender's size word counts its slots). The
+// list is read in items of its own fixed size whatever the head's item-size word says, so that word
+// cannot make the frame longer.
 uint32_t CommodityListLimit(const uint8_t* frame, uint32_t held, uint32_t)
 {
     if (held < CMsgCommodityResponse::kHeadSize)
@@ -78,10 +81,12 @@ uint32_t CommodityListLimit(const uint8_t* frame, uint32_t held, uint32_t)
     return Counted(CMsgCommodityResponse::kHeadSize,
                    std::max(WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemSlots)),
                             WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemsFilled))),
-                   WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemSize)));
+                   std::min<int64_t>(WordAt(frame, offsetof(COMMODITY_RESPONSE_HEAD, itemSize)),
+                                     CMsgCommodityResponse::kItemSize));
 }
 
-// Option chain (133): the head, then the items the frame carries.
+// Option chain (133): the head, then the items the frame carries, each one option symbol in an item of
+// the size the head gives (16 as a rule, never more than kOptionItemLimit).
 uint32_t OptionListLimit(const uint8_t* frame, uint32_t held, uint32_t)
 {
     if (held < sizeof(CMsgOptionResponseHead))
@@ -89,7 +94,7 @@ uint32_t OptionListLimit(const uint8_t* frame, uint32_t held, uint32_t)
     return Counted(sizeof(CMsgOptionResponseHead),
                    std::max(WordAt(frame, offsetof(CMsgOptionResponseHead, itemsCarried)),
                             WordAt(frame, offsetof(CMsgOptionResponseHead, itemsToRead))),
-                   WordAt(frame, offsetof(CMsgOptionResponseHead, itemSize)));
+                   std::min<int64_t>(WordAt(frame, offsetof(CMsgOptionResponseHead, itemSize)), kOptionItemLimit));
 }
 
 // Custom order (225): the fixed packed part alone, or it and a count of dispersion entries.
@@ -173,9 +178,9 @@ constexpr FRAME_BOUND Counting(int32_t type, size_t head, FrameHeadLimit limit)
 
 }  // namespace
 
-// Sent-only types are listed too: a server that echoes one sends it back in its own shape. The chart
-// replies other than 501 and 506 (502 to 505, 507 to 510) carry layouts the program does not read; only the
-// header and the stream's limit bound them.
+// Sent-only types are listed too: a server that echoes one sends it back in its own shape. Of the chart
+// replies other than 501 and 506 the program reads only the end notice's header (510); the others carry
+// bars (502 to 505, 509: bounded as a 501) or ticks and time-and-sales lines (507, 508: bounded as a 506).
 const FRAME_BOUND kFrameBounds[] = {
     Fixed(M_SUBSCRIBE, sizeof(CMsgSubscribe)),
     Counting(M_SYMBOL_DATA, CMsgSymbolData::kEmptyPackedSize, SymbolDataLimit),
@@ -243,16 +248,65 @@ const FRAME_BOUND kFrameBounds[] = {
     AtLeast(M_CHART_NOTICE, sizeof(CMessage)),
     Counting(M_CHART_REQUEST, sizeof(CMsgChartRequest), ChartReplyLimit),
     Counting(M_TIME_SALES_HISTORY, sizeof(CMsgChartRequest), TimeSalesHistoryLimit),
+    Counting(M_CHART_DATA_FIRST, sizeof(CMsgChartRequest), ChartReplyLimit),
+    Counting(503, sizeof(CMsgChartRequest), ChartReplyLimit),
+    Counting(504, sizeof(CMsgChartRequest), ChartReplyLimit),
+    Counting(505, sizeof(CMsgChartRequest), ChartReplyLimit),
+    Counting(507, sizeof(CMsgChartRequest), TimeSalesHistoryLimit),
+    Counting(M_CHART_CACHE_LAST, sizeof(CMsgChartRequest), TimeSalesHistoryLimit),
+    Counting(M_CHART_RELOAD, sizeof(CMsgChartRequest), ChartReplyLimit),
+    AtLeast(M_CHART_DATA_LAST, sizeof(CMessage)),
 };
 
 const size_t kFrameBoundCount = sizeof(kFrameBounds) / sizeof(kFrameBounds[0]);
 
+namespace {
+
+// Every type code of the table is below this: a frame's row is found by its type at once.
+constexpr int32_t kTypeIndexSize = 512;
+
+struct TypeIndex {
+    const FRAME_BOUND* rows[kTypeIndexSize] = {};
+    TypeIndex()
+    {
+        for (size_t i = 0; i < kFrameBoundCount; ++i)
+            if (kFrameBounds[i].type >= 0 && kFrameBounds[i].type < kTypeIndexSize)
+                rows[kFrameBounds[i].type] = &kFrameBounds[i];
+    }
+};
+
+// The type codes a connection brings: its own side's, the service records' and, on the data and chart
+// connections, the login reply.
+bool ArrivesOn(int32_t type, int connectionKind)
+{
+    const bool service = type >= kFirstServiceType && type <= kLastServiceType;
+    switch (connectionKind) {
+    case CONNECTION_DATA:
+        return (type >= 100 && type < 200) || (type >= 300 && type < 400) || service || type == M_LOGIN;
+    case CONNECTION_ORDER:
+        return (type >= 200 && type < 300) || service;
+    case CONNECTION_CHART:
+        return (type >= 500 && type < 600) || service || type == M_LOGIN;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
 const FRAME_BOUND* FindFrameBound(int32_t type)
 {
+    static const TypeIndex index;
+    return type >= 0 && type < kTypeIndexSize ? index.rows[type] : nullptr;
+}
+
+uint32_t UnknownFrameLimit(int connectionKind)
+{
+    uint32_t largest = sizeof(CMessage);
     for (size_t i = 0; i < kFrameBoundCount; ++i)
-        if (kFrameBounds[i].type == type)
-            return &kFrameBounds[i];
-    return nullptr;
+        if (!kFrameBounds[i].headLimit && ArrivesOn(kFrameBounds[i].type, connectionKind))
+            largest = std::max(largest, kFrameBounds[i].maximum);
+    return largest;
 }
 
 int32_t MinimumFrameSize(int32_t type)

@@ -32,12 +32,19 @@ struct FRAME_BOUND {
     FrameHeadLimit headLimit;    // null for records of one size
 };
 
+// An option chain's item holds one option symbol: 16 bytes as a rule, and never more than this.
+constexpr int64_t kOptionItemLimit = 64;
+
 extern const FRAME_BOUND kFrameBounds[];
 extern const size_t kFrameBoundCount;
 
-// The row of a type; null for a type the program does not know, which only the header and the stream's
-// frame limit bound.
+// The row of a type; null for a type the program does not know.
 const FRAME_BOUND* FindFrameBound(int32_t type);
+
+// The largest frame of a type the program does not know on a connection (CONNECTION_ORDER, _DATA,
+// _CHART; any other kind: of all three): the largest record of a fixed or lengthened shape that
+// connection brings. Such a frame is skipped whole; a longer one means the stream is out of step.
+uint32_t UnknownFrameLimit(int connectionKind);
 
 // The smallest size word a received frame of this type may carry.
 int32_t MinimumFrameSize(int32_t type);
@@ -46,5 +53,6 @@ int32_t MinimumFrameSize(int32_t type);
 uint32_t MaximumFrameSize(int32_t type);
 
 // The largest size word the frame at `frame` may carry, of which `held` bytes (at least 12: size and type)
-// have arrived. Grows tighter as more of a counted record's head is held, never looser.
+// have arrived. Grows tighter as more of a counted record's head is held, never looser. kFrameSizeLimit
+// for a type without a row: the reader bounds those by their connection (UnknownFrameLimit).
 uint32_t FrameSizeLimit(const uint8_t* frame, uint32_t held);

@@ -251,6 +251,9 @@ public:
     // Failover attempts start at least this far apart (ms); tests of the whole cycle shorten it.
     static constexpr int kFailoverSpacingMs = 1000;
     void SetFailoverSpacing(int milliseconds) { failoverSpacingMs.store(milliseconds); }
+    // A login that held this long (local clock) starts the failover cycle afresh at the next drop: a day
+    // of short outages never spends the attempts that come before the retry question.
+    static constexpr int64_t kLoginHoldSeconds = 60;
     // Copies of what the handler keeps for the scanner and supervisor windows.
     std::vector<LIST_ENTRY_RECORD> GetAdminTraders() override;
     std::vector<CMsgIndicationRec> GetIndications() override;
@@ -365,6 +368,8 @@ public:
     // The session clock: the server time when known, else the local clock (injectable for tests).
     int64_t Now() const override;
     void SetLocalClock(std::function<int64_t()> clock);
+    // The local clock alone (the injected one when set): not moved by the server's time.
+    int64_t LocalNow() const;
     bool IsRegularHours() const override;
     bool IsForcedClose() const { return forcedClose.load() != 0; }
     // The program is being ended from outside (SIGTERM): the close that follows saves the layout
@@ -688,6 +693,7 @@ private:
     std::atomic<int32_t> failoverCount{0};
     std::atomic<int> failoverSpacingMs{kFailoverSpacingMs};
     std::atomic<int64_t> nextFailoverAttemptMs{0};   // steady clock: the earliest start of the next attempt
+    std::atomic<int64_t> loggedInSince{0};           // local clock: the last login, 0 while not logged in
     std::atomic<int32_t> traderId{0};
     std::atomic<int32_t> loginTraderId{0};
     std::atomic<int32_t> chartLoggedIn{0};

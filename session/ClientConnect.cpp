@@ -173,6 +173,7 @@ bool Client::Disconnect()
     traderId.store(0);
     loginTraderId.store(0);
     loggedIn.store(false);
+    loggedInSince.store(0);
     ResetEntitlements();
     g_serverTime.store(0);
     if (firstLoginDone.load())
@@ -274,7 +275,16 @@ void Client::OnConnectionEvent(int state, int kind)
         reloginPending.store(1);
     AddStatusText("Failover Connection and Authentication Process...", TRUE);
 
-    const int32_t count = failoverCount.load();
+    // After a login that held, the attempts are counted afresh: only failures that follow each other lead
+    // to the retry question. The place in the order of addresses is kept, so the next attempt still goes
+    // to the address after the one that held.
+    int32_t count = failoverCount.load();
+    const int64_t since = loggedInSince.exchange(0);
+    if (since != 0 && LocalNow() - since >= kLoginHoldSeconds && count >= 3) {
+        count %= 3;
+        failoverCount.store(count);
+        WriteLog("The last login held: the failover attempts are counted afresh.");
+    }
     const int index = count < 3 ? count : count % 3;
     if (index == 2 && count >= 8) {
         // The question is asked on the interface thread; this thread goes on without waiting.
@@ -455,6 +465,7 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
         upgradeDebugFiles = !url.empty() && reply.orderId == 1 ? 1 : 0;
     }
     loggedIn.store(true);
+    loggedInSince.store(LocalNow());
     if (mainWindow)
         mainWindow->PostMessage(WM_CONNECTION_STATE, 1, 0);
     else

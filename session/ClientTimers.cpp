@@ -23,6 +23,11 @@ int64_t Client::Now() const
 {
     if (const int64_t server = g_serverTime.load())
         return server;
+    return LocalNow();
+}
+
+int64_t Client::LocalNow() const
+{
     std::lock_guard<std::mutex> lock(clockLock);
     return localClock ? localClock() : static_cast<int64_t>(std::time(nullptr));
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "protocol/CWebSocket.h"
 #include "protocol/ChartRecords.h"
 #include "protocol/FrameBounds.h"
+#include "protocol/MessageTypes.h"
 #include "tests/protocol/LinkTestFrames.h"
 
 using namespace linktest;
@@ -64,6 +68,10 @@ TEST(FrameBounds, EveryTypeOfTheWireTableHasTheSizeItsRecordCanHold)
         {M_OPTION_RESPONSE, 68, kFrameSizeLimit},      {M_CUSTOM_ORDER, 372, kFrameSizeLimit},
         {M_RECORD_LIST, 192, kFrameSizeLimit},         {M_NEWS_STORY, 72, kFrameSizeLimit},
         {M_CHART_REQUEST, 212, kFrameSizeLimit},       {M_TIME_SALES_HISTORY, 212, kFrameSizeLimit},
+        {M_CHART_DATA_FIRST, 212, kFrameSizeLimit},    {503, 212, kFrameSizeLimit},
+        {504, 212, kFrameSizeLimit},                   {505, 212, kFrameSizeLimit},
+        {507, 212, kFrameSizeLimit},                   {M_CHART_CACHE_LAST, 212, kFrameSizeLimit},
+        {M_CHART_RELOAD, 212, kFrameSizeLimit},        {M_CHART_DATA_LAST, 32, kLengthenedRecordLimit},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type);
@@ -74,10 +82,36 @@ TEST(FrameBounds, EveryTypeOfTheWireTableHasTheSizeItsRecordCanHold)
         EXPECT_EQ(FindFrameBound(r.type)->headLimit != nullptr, r.maximum == kFrameSizeLimit);
     }
     EXPECT_EQ(kFrameBoundCount, std::size(rows)) << "a type without a row here";
-    // A type the program does not know: only the header and the stream bound it.
-    EXPECT_EQ(FindFrameBound(M_CHART_DATA_FIRST), nullptr);
-    EXPECT_EQ(MinimumFrameSize(M_CHART_DATA_FIRST), 32);
-    EXPECT_EQ(MaximumFrameSize(M_CHART_DATA_FIRST), kFrameSizeLimit);
+    // A type the program does not know has no row: its connection bounds it.
+    for (int32_t unknown : {0, 109, 999, -1, 0x7fffffff})
+        EXPECT_EQ(FindFrameBound(unknown), nullptr) << unknown;
+}
+
+// Every type the program names has a row: a named type without one could claim the stream's whole limit.
+TEST(FrameBounds, EveryNamedTypeHasARow)
+{
+    std::ifstream header(std::string(CP_SOURCE_DIR) + "/protocol/MessageTypes.h");
+    ASSERT_TRUE(header) << "protocol/MessageTypes.h";
+    std::stringstream text;
+    text << header.rdbuf();
+    const std::string all = text.str();
+    const std::string enumeration = all.substr(0, all.find("};"));
+    const std::regex named(R"((M_[A-Z0-9_]+) = (\d+))");
+    size_t found = 0;
+    for (auto it = std::sregex_iterator(enumeration.begin(), enumeration.end(), named); it != std::sregex_iterator();
+         ++it, ++found)
+        EXPECT_NE(FindFrameBound(std::stoi((*it)[2])), nullptr) << (*it)[1];
+    EXPECT_GT(found, 60u) << "the header was not read";
+}
+
+// A type the program does not know may be as long as the longest record of a fixed or lengthened shape
+// its connection brings, and no longer.
+TEST(FrameBounds, UnknownTypesAreBoundedByTheirConnection)
+{
+    for (int kind : {CONNECTION_ORDER, CONNECTION_DATA, CONNECTION_CHART, CONNECTION_NONE}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(UnknownFrameLimit(kind), kLengthenedRecordLimit);
+    }
 }
 
 TEST(FrameBounds, CountedRecordsAreBoundedByTheirHeadsOnceHeld)
@@ -116,7 +150,14 @@ TEST(FrameBounds, CountedRecordsAreBoundedByTheirHeadsOnceHeld)
         {"commodity list of 5 slots", withWords(M_COMMODITY_RESPONSE, 0x100000, 76, {{60, 5}, {64, 5}, {68, 16}}), 156},
         {"commodity list, head not held", Head(M_COMMODITY_RESPONSE, 0x100000, 70), kFrameSizeLimit},
         {"commodity list of -4 slots", withWords(M_COMMODITY_RESPONSE, 0x100000, 76, {{60, -4}, {68, 16}}), 76},
+        // Read in items of 16 bytes whatever the head says.
+        {"commodity list claiming items of 1,000 bytes",
+         withWords(M_COMMODITY_RESPONSE, 0x100000, 76, {{60, 1000}, {64, 1000}, {68, 1000}}), 16076},
         {"option chain of 7 items", withWords(M_OPTION_RESPONSE, 0x100000, 68, {{52, 7}, {56, 7}, {60, 16}}), 180},
+        {"option chain of 2 items of 40 bytes", withWords(M_OPTION_RESPONSE, 0x100000, 68, {{52, 2}, {56, 2}, {60, 40}}),
+         148},
+        {"option chain claiming items of 1,000 bytes",
+         withWords(M_OPTION_RESPONSE, 0x100000, 68, {{52, 1000}, {56, 1000}, {60, 1000}}), 68 + 1000 * 64},
         {"custom order without entries", Head(M_CUSTOM_ORDER, 372, 372), 372},
         {"custom order of 2 entries", withWords(M_CUSTOM_ORDER, 0x100000, 376, {{372, 2}}), 408},
         {"record list of 3", withWords(M_RECORD_LIST, 0x100000, 192, {{188, 3}}), 456},
@@ -197,6 +238,33 @@ TEST(FrameBounds, AFrameClaimingMoreOrLessThanItsRecordStopsTheStreamAtOnce)
             << r.logs[0];
         EXPECT_EQ(r.ReceiveBufferSize(), CWebSocket::kInitialReceiveSize) << "nothing grew for the lie";
     }
+}
+
+TEST(FrameBounds, AFrameOfAnUnknownTypeIsSteppedOverWithOneLineForItsType)
+{
+    asio::io_context io;
+    Reader r(io);
+    Bytes wire = MakeFrame(M_LEVEL1, 72, 1);
+    Append(wire, MakeFrame(999, 40));
+    Append(wire, MakeFrame(M_LEVEL1, 72, 2));
+    Append(wire, MakeFrame(999, kLengthenedRecordLimit));
+    Append(wire, MakeFrame(109, 36));
+    Append(wire, MakeFrame(M_TRADE, 72, 3));
+    r.Feed(wire.data(), wire.size());
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_EQ(r.types, (std::vector<int32_t>{M_LEVEL1, M_LEVEL1, M_TRADE}));
+    EXPECT_EQ(r.logs, (std::vector<std::string>{
+                          "Socket : skipped a frame of type 999 (40 bytes), a type this program does not read",
+                          "Socket : skipped a frame of type 109 (36 bytes), a type this program does not read"}));
+
+    // Longer than any record: the stream is out of step, as for a known type.
+    Reader lie(io);
+    Bytes bad = MakeFrame(999, kLengthenedRecordLimit + 4);
+    for (int i = 0; i < 20; ++i)
+        Append(bad, MakeFrame(M_LEVEL1, 72, static_cast<uint8_t>(i)));
+    lie.Feed(bad.data(), bad.size());
+    EXPECT_TRUE(lie.types.empty());
+    EXPECT_EQ(lie.errors, std::vector<std::string>{"Bad message size received"});
 }
 
 TEST(FrameBounds, TruthfulCountedFramesArriveWhole)

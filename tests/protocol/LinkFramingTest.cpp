@@ -47,7 +47,7 @@ struct Reader
 // of these sizes is theirs to have.
 std::vector<Bytes> SampleFrames(int count, uint8_t seed)
 {
-    const int32_t types[] = {M_TIME, M_BRANCH_INIT, M_CHART_NOTICE, M_CHART_DATA_FIRST};
+    const int32_t types[] = {M_TIME, M_BRANCH_INIT, M_CHART_NOTICE, M_CHART_DATA_LAST};
     std::vector<Bytes> frames;
     for (int i = 0; i < count; ++i) {
         if (i % 5 == 3)

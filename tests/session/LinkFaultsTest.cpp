@@ -1,13 +1,17 @@
 // Faults of the server link against the loopback server: a frame larger or shorter than its type can
-// hold, all three connections dropped at once, a server that restarts, and orders on their way when the
-// order connection drops. Each ends in one failover step, a log
-// line, a new login and data flowing again; none leaves the session showing "Connected" on a dead feed.
+// hold, frames of types the program does not know, frames that never complete, all three connections
+// dropped at once, a server that restarts, a day of short outages, and orders on their way when the
+// order connection drops. Each ends in one failover step, a log line, a new login and data flowing again
+// (or, for a frame the program can step over, a log line and nothing lost); none leaves the session
+// showing "Connected" on a dead feed.
 
 #include "LoopbackSession.h"
 
+#include <atomic>
 #include <ctime>
 
 #include "DayOrder.h"
+#include "protocol/NameTables.h"
 
 using namespace sessiontest;
 
@@ -46,9 +50,9 @@ protected:
         return WaitFor([&] { return window->Count(M_EXECUTION) > before; });
     }
     // The session logged in again after the fault: the executions request went out once more.
-    bool LoggedInAgain()
+    bool LoggedInAgain(size_t logins = 2)
     {
-        return WaitFor([&] { return Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST).size() == 2; }) &&
+        return WaitFor([&] { return Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST).size() == logins; }) &&
                WaitFor([&] { return m_client->IsLoggedIn(); }) && WaitStatus("Connected");
     }
     size_t LogCount(const std::string& part) const
@@ -97,6 +101,88 @@ TEST_F(LinkFaultsTest, AFrameLargerThanItsTypeHoldsFailsOverAtOnceInsteadOfSwall
     }
 }
 
+// Frames of every connection whose size word no record bounds today: a type the program does not know,
+// counts in a head past what the record holds, and frames that stop short of their size word. Each is
+// stepped over or fails over, with a log line; an order sent afterwards is acknowledged.
+TEST_F(LinkFaultsTest, NoFrameHoldsAConnectionSilently)
+{
+    enum Outcome { Skipped, FailsOver };
+    struct Case {
+        const char* name;
+        int kind;
+        int32_t type;
+        uint32_t claimed;
+        std::vector<std::pair<size_t, int32_t>> words;   // words of the head past the header
+        size_t sent;                                     // the bytes that go out
+        Outcome outcome;
+        const char* log;                                 // the line that tells of it (after "Socket <kind>: ")
+    };
+    constexpr uint32_t kMiB = 0x100000;
+    const Case cases[] = {
+        {"unknown type on the data connection", CONNECTION_DATA, 999, kMiB, {}, 40, FailsOver,
+         "a frame of type 999 claims 1048576 bytes"},
+        {"type without a row", CONNECTION_DATA, 109, kMiB, {}, 40, FailsOver, "a frame of type 109 claims 1048576 bytes"},
+        {"unknown type of a record's size", CONNECTION_DATA, 999, 40, {}, 40, Skipped,
+         "skipped a frame of type 999 (40 bytes)"},
+        {"symbol data header alone", CONNECTION_DATA, M_SYMBOL_DATA, kMiB, {}, 32, FailsOver,
+         "a frame of type 102 claiming 1048576 bytes is incomplete"},
+        {"commodity list of 1,000 items of 1,000 bytes", CONNECTION_DATA, M_COMMODITY_RESPONSE, 76 + 1000 * 1000,
+         {{60, 1000}, {64, 1000}, {68, 1000}}, 76, FailsOver, "a frame of type 129 claims 1000076 bytes"},
+        {"option chain of 1,000 items of 1,000 bytes", CONNECTION_DATA, M_OPTION_RESPONSE, 68 + 1000 * 1000,
+         {{52, 1000}, {56, 1000}, {60, 1000}}, 68, FailsOver, "a frame of type 133 claims 1000068 bytes"},
+        {"end notice claiming 1 MiB", CONNECTION_CHART, M_CHART_DATA_LAST, kMiB, {}, 212, FailsOver,
+         "a frame of type 510 claims 1048576 bytes"},
+        {"unknown type on the chart connection", CONNECTION_CHART, 999, kMiB, {}, 40, FailsOver,
+         "a frame of type 999 claims 1048576 bytes"},
+        {"chart notice cut short", CONNECTION_CHART, M_CHART_NOTICE, 1024, {}, 200, FailsOver,
+         "a frame of type 500 claiming 1024 bytes is incomplete"},
+        {"unknown type on the order connection", CONNECTION_ORDER, 999, kMiB, {}, 40, FailsOver,
+         "a frame of type 999 claims 1048576 bytes"},
+        {"unknown type of a record's size on the order connection", CONNECTION_ORDER, 998, 64, {}, 64, Skipped,
+         "skipped a frame of type 998 (64 bytes)"},
+    };
+    CScriptedAnswerer answers;
+    answers.PushResult(IDNO);
+    // Each connection holds a minute before its fault, as a trader's would: more faults than the
+    // failover cycle has attempts never lead to the retry question.
+    std::atomic<int64_t> now{static_cast<int64_t>(std::time(nullptr))};
+    m_client->SetLocalClock([&now] { return now.load(); });
+    CTestWindow* window = LogInWithAWindow();
+    ASSERT_NE(window, nullptr);
+    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    size_t logins = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WaitFor([&] { return m_client->IsChartLoggedIn(); }));
+        ASSERT_TRUE(answers.Asked().empty()) << answers.Asked().front().text;
+        now += Client::kLoginHoldSeconds;
+        const size_t failovers = LogLinesStartingWith("Failover to Ostrelle").size();
+        const std::string line = "Socket " + std::string(GetConnectionKindName(c.kind)) + ": " + c.log;
+        CLoopbackServer::Bytes frame(std::max<size_t>(c.sent, 32), 0);
+        const int32_t head[] = {0, static_cast<int32_t>(c.claimed), c.type};
+        std::memcpy(frame.data(), head, sizeof(head));
+        std::memcpy(frame.data() + 12, "IBM", 3);
+        for (auto [at, word] : c.words)
+            std::memcpy(frame.data() + at, &word, 4);
+        m_server.SendToKind(c.kind, frame);
+        // Generous: the stall of a frame cut short is found three seconds after it began.
+        ASSERT_TRUE(WaitFor([&] { return LogCount(line) == 1; }, 15000)) << line;
+        if (c.outcome == FailsOver) {
+            ++logins;
+            ASSERT_TRUE(WaitFor([&] { return Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST).size() == logins; }))
+                << "no relogin";
+            ASSERT_TRUE(WaitFor([&] { return m_client->IsLoggedIn(); }));
+            EXPECT_EQ(LogLinesStartingWith("Failover to Ostrelle").size(), failovers + 1);
+        }
+        // Whatever came before, the trader's order is acknowledged.
+        const size_t acks = window->Count(M_ORDER);
+        ASSERT_TRUE(m_client->SendOrder(DayOrder("IBM", 1, 100)));
+        EXPECT_TRUE(WaitFor([&] { return window->Count(M_ORDER) > acks; })) << "the order was not acknowledged";
+        EXPECT_EQ(LogLinesStartingWith("Failover to Ostrelle").size(), failovers + (c.outcome == FailsOver ? 1 : 0));
+    }
+    m_client->SetLocalClock(nullptr);
+}
+
 TEST_F(LinkFaultsTest, AllThreeConnectionsDroppedAtOnceAreOneFailoverStep)
 {
     CTestWindow* window = LogInWithAWindow();
@@ -107,6 +193,31 @@ TEST_F(LinkFaultsTest, AllThreeConnectionsDroppedAtOnceAreOneFailoverStep)
     EXPECT_EQ(m_client->GetFailoverCount(), 1);
     EXPECT_EQ(m_server.AcceptCount(Address(2)), 3u);
     EXPECT_TRUE(SendExecution(window, 42));
+}
+
+// A trader's day of short outages, each after a minute connected: every one is recovered at the next
+// address in turn, and none spends the attempts that lead to the retry question.
+TEST_F(LinkFaultsTest, ADayOfShortOutagesIsRecoveredWithoutAQuestion)
+{
+    CScriptedAnswerer answers;
+    answers.PushResult(IDNO);
+    std::atomic<int64_t> now{static_cast<int64_t>(std::time(nullptr))};
+    m_client->SetLocalClock([&now] { return now.load(); });
+    m_client->SetFailoverSpacing(50);
+    CTestWindow* window = LogInWithAWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> expected;
+    for (int outage = 1; outage <= 10; ++outage) {
+        SCOPED_TRACE(outage);
+        now += Client::kLoginHoldSeconds;
+        m_server.Drop(0);
+        expected.push_back(Failover(outage % 3 == 1 ? 2 : outage % 3 == 2 ? 3 : 1));
+        ASSERT_TRUE(LoggedInAgain(static_cast<size_t>(outage) + 1));
+        ASSERT_TRUE(answers.Asked().empty()) << answers.Asked().front().text;
+    }
+    EXPECT_EQ(LogLinesStartingWith("Failover to Ostrelle"), expected);
+    EXPECT_TRUE(SendExecution(window, 42));
+    m_client->SetLocalClock(nullptr);
 }
 
 class RestartTest : public LinkFaultsTest {

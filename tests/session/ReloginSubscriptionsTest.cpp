@@ -1,6 +1,7 @@
-// A relogin after a lost connection: every kind of window that holds subscriptions asks for them again,
-// so a failover leaves no window on its last quotes. The server here feeds a symbol only to the data
-// connections that asked for it since they opened, as the real one does.
+// A relogin after a lost connection: every kind of window that subscribes, links or requests a feed asks
+// for it again, so a failover leaves no window on its last figures. The server here feeds a symbol only to
+// the data connections that asked for it since they opened, as the real one does; it links traders and
+// sends headlines per connection too.
 
 #include "LoopbackSession.h"
 
@@ -8,7 +9,9 @@
 #include <set>
 
 #include "marketdata/CStockCache.h"
+#include "protocol/ServiceRecords.h"
 #include "tests/windows/level2/TemplateFiles.h"
+#include "tools/CLoopbackRiskDesk.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/charts/CChart.h"
 
@@ -18,10 +21,12 @@ namespace {
 struct Kind {
     const char* name;
     uint32_t type;
-    const char* symbol;    // the window's stored symbol (or a filter's id)
-    const char* dialogs;   // the kind's own template file
+    const char* symbol;    // the window's stored symbol (or a filter's id, or a linked trader's name)
+    const char* dialogs;   // the kind's own template file (none: the kind registers its own)
     // What makes the kind subscribe when the server's answer it waits for is not part of this test.
     void (*start)(CBaseDlg* window) = nullptr;
+    size_t asks = 1;            // the requests the kind sends once open (the risk monitor links later)
+    int32_t linkedTrader = 0;   // a trader view's trader
 };
 
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
@@ -46,6 +51,10 @@ const Kind kKinds[] = {
     {"new highs and lows", 140, "", "140-new-highs-lows.dlg"},
     {"market filter", 139, "3", "139-market-filter.dlg"},
     {"ECN executions", 142, "", "142-ecn-executions.dlg"},
+    // The trader list, then a link per trader.
+    {"risk monitor", 1035, "", "1035-risk-monitor.dlg", nullptr, 3},
+    {"news headlines", 452, "", "452-news-headlines.dlg"},
+    {"linked trader view", 282, "ann", nullptr, nullptr, 1, 101},
 };
 
 // The real window kinds for one test: the makers registered before it come back after it, so the
@@ -83,8 +92,17 @@ protected:
                 RegisterWindowMaker(type, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
                     return new CTestWindow(client, settings, arg);
                 });
-        ASSERT_TRUE(windowstest::LoadTemplateFile(GetParam().dialogs));
+        if (GetParam().dialogs) {
+            ASSERT_TRUE(windowstest::LoadTemplateFile(GetParam().dialogs));
+        }
         m_server.SetLoginEntitlements("1515776");   // every entitlement a window kind may need
+        m_risk.Install(m_server);
+        CLoopbackRiskDesk::TRADER ann, bob;
+        ann.id = 101;
+        ann.login = "ann";
+        bob.id = 102;
+        bob.login = "bob";
+        m_risk.SetTraders({ann, bob});
         m_server.AnswerSubscriptions([this](CLoopbackServer&, int connection, const CMsgSubscribe& s) {
             std::lock_guard<std::mutex> lock(m_lock);
             if (s.kind == 0 && s.subscribe == 1)
@@ -93,32 +111,67 @@ protected:
         });
     }
 
-    // What asks the server for a feed, by its type and what it asks for.
-    static std::set<std::string> Asks(const std::vector<CLoopbackServer::Bytes>& frames, size_t from)
+    // Where the session's frames stand now on the data and the order connection.
+    std::pair<size_t, size_t> Mark() const
+    {
+        return {m_server.Received(CONNECTION_DATA).size(), m_server.Received(CONNECTION_ORDER).size()};
+    }
+    // What asks the server for a feed since the mark, by its type and what it asks for.
+    std::set<std::string> Asks(std::pair<size_t, size_t> mark) const
     {
         std::set<std::string> out;
+        AddAsks(m_server.Received(CONNECTION_DATA), mark.first, out);
+        AddAsks(m_server.Received(CONNECTION_ORDER), mark.second, out);
+        return out;
+    }
+    template <class T>
+    static T As(const CLoopbackServer::Bytes& frame)
+    {
+        T record;
+        std::memcpy(static_cast<void*>(&record), frame.data(), sizeof(T));
+        return record;
+    }
+    static void AddAsks(const std::vector<CLoopbackServer::Bytes>& frames, size_t from, std::set<std::string>& out)
+    {
         for (size_t i = from; i < frames.size(); ++i) {
             const CLoopbackServer::Bytes& f = frames[i];
             if (f.size() < sizeof(CMessage))
                 continue;
-            CMessage head;
-            std::memcpy(static_cast<void*>(&head), f.data(), sizeof(head));
+            const CMessage head = As<CMessage>(f);
             std::string key = std::to_string(head.type) + "/" + std::string(head.Symbol());
             if (head.type == M_SUBSCRIBE && f.size() >= sizeof(CMsgSubscribe)) {
-                CMsgSubscribe s;
-                std::memcpy(static_cast<void*>(&s), f.data(), sizeof(s));
+                const CMsgSubscribe s = As<CMsgSubscribe>(f);
                 if (s.subscribe != 1)
                     continue;
                 // The market-moves switch of every login is the session's, not a window's.
                 if (s.kind == 1)
                     continue;
                 key += "/" + std::to_string(s.kind) + "/" + std::to_string(s.flags & (kSubscribeLevel1 | kSubscribeLevel2));
+            } else if (head.type == M_NEWS_REQUEST && f.size() >= sizeof(CMsgNewsRequest)) {
+                if (As<CMsgNewsRequest>(f).start != 1)
+                    continue;
+            } else if (head.type == M_LINK_TRADER && f.size() >= sizeof(CMsgLinkTrader)) {
+                const CMsgLinkTrader link = As<CMsgLinkTrader>(f);
+                if (link.start != 1)
+                    continue;
+                key += "/" + std::to_string(link.traderId);
+            } else if (head.type == M_REQUEST && f.size() >= sizeof(CMsgRequest)) {
+                // The executions request of every login is the session's; the trader list is the monitor's.
+                if (As<CMsgRequest>(f).kind != 7)
+                    continue;
             } else if (head.type != M_MARKET_FILTER && head.type != M_SORTER_REQUEST) {
                 continue;
             }
             out.insert(key);
         }
-        return out;
+    }
+    // The executions requests of the logins so far.
+    size_t Logins() const
+    {
+        size_t n = 0;
+        for (const CMsgRequest& r : Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST))
+            n += r.kind != 7 ? 1 : 0;
+        return n;
     }
 
     // A quote only to the data connections that asked for the symbol.
@@ -147,6 +200,7 @@ protected:
     }
 
     std::unique_ptr<RealWindowMakers> m_makers;
+    CLoopbackRiskDesk m_risk;
     std::mutex m_lock;
     std::set<std::pair<int, std::string>> m_fed;
 };
@@ -155,9 +209,10 @@ TEST_P(ReloginSubscriptions, ARelogInAsksForEveryFeedOfTheWindowAgain)
 {
     const Kind& kind = GetParam();
     ASSERT_TRUE(ConnectAndLogIn());
-    const size_t before = m_server.Received(CONNECTION_DATA).size();
+    const auto before = Mark();
     WINDOW_SETTINGS record;
     record.windowId = kind.type;
+    record.windowType = kind.linkedTrader;
     std::snprintf(record.symbol, sizeof(record.symbol), "%s", kind.symbol);
     ASSERT_TRUE(m_client->CreateDialog(record, TRUE)) << m_client->GetLastError();
     CBaseDlg* window = m_client->FindLastDialog(kind.type);
@@ -168,20 +223,19 @@ TEST_P(ReloginSubscriptions, ARelogInAsksForEveryFeedOfTheWindowAgain)
     // What the window asked for at open, once it has stopped asking.
     std::set<std::string> asked;
     ASSERT_TRUE(WaitFor([&] {
-        const std::set<std::string> now = Asks(m_server.Received(CONNECTION_DATA), before);
-        const bool settled = !now.empty() && now == asked;
+        const std::set<std::string> now = Asks(before);
+        const bool settled = now.size() >= kind.asks && now == asked;
         asked = now;
         UiThread::Pump(100);
         return settled;
-    })) << kind.name << ": asked for nothing at open";
+    }, 30000)) << kind.name << ": asked for " << asked.size() << " of " << kind.asks << " at open";
 
-    const size_t atDrop = m_server.Received(CONNECTION_DATA).size();
+    const auto atDrop = Mark();
     m_server.Drop(0);
-    ASSERT_TRUE(WaitFor([&] { return Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST).size() == 2; }, 30000))
-        << "no relogin";
+    ASSERT_TRUE(WaitFor([&] { return Logins() == 2; }, 30000)) << "no relogin";
     std::set<std::string> again;
     const bool all = WaitFor([&] {
-        again = Asks(m_server.Received(CONNECTION_DATA), atDrop);
+        again = Asks(atDrop);
         return std::includes(again.begin(), again.end(), asked.begin(), asked.end());
     }, 30000);
     std::string missing;
@@ -191,7 +245,7 @@ TEST_P(ReloginSubscriptions, ARelogInAsksForEveryFeedOfTheWindowAgain)
     EXPECT_TRUE(all) << kind.name << " not asked again:" << missing;
 
     // The updates come back: the new connection carries the symbol's quotes to the window again.
-    if (kind.symbol[0] != '\0' && std::string(kind.symbol) != "3") {
+    if (kind.symbol[0] != '\0' && std::string(kind.symbol) != "3" && kind.linkedTrader == 0) {
         ASSERT_GE(Feed(kind.symbol, 42.5f), 1u) << kind.name;
         ASSERT_TRUE(WaitFor([&] {
             CMsgLevel1 l1;

@@ -120,8 +120,13 @@ void RegisterWindows_blotters()
                 view->ResetPnL();
         });
     });
-    // A view linked to another trader asks for that trader's data once it is open.
+    // A view linked to another trader asks for that trader's data once it is open, and again after a
+    // relogin (the server links per connection).
     CWindowEvents::SubscribeWindow<WindowOpened>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowOpened&) {
+        if (auto* view = dynamic_cast<CTraderView*>(&w))
+            view->RequestTraderData();
+    });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowRelogin&) {
         if (auto* view = dynamic_cast<CTraderView*>(&w))
             view->RequestTraderData();
     });

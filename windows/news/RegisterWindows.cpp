@@ -1,6 +1,8 @@
 // The makers of the news and message windows: headlines (452), story (453), message center (179) and
 // instant messages (291).
 
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/news/CInstantMessageDlg.h"
@@ -26,6 +28,11 @@ void RegisterWindows_news()
 {
     RegisterWindowKind(kNewsTradeHeadLinesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNewsTradeHeadLinesDlg(client, settings);
+    });
+    // The headline subscription went with the connection: as its "Refresh", the list is asked for again.
+    CWindowEvents::SubscribeWindow<WindowRelogin>(kNewsTradeHeadLinesDlgKind.type, [](CBaseDlg& w, WindowRelogin&) {
+        if (auto* headlines = dynamic_cast<CNewsTradeHeadLinesDlg*>(&w))
+            headlines->OnRefresh();
     });
     RegisterWindowKind(kNewsTradeStoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNewsTradeStoryDlg(client, settings);

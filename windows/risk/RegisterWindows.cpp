@@ -20,7 +20,10 @@ void RegisterWindows_risk()
         return new CRiskMonitorDlg(client, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, WindowRelogin&) {
-        w.SessionConnection()->GetAdminData();
+        // As its "Refresh": the trader list and then every trader's link; the server links per connection,
+        // so without them the figures would stop.
+        if (auto* monitor = dynamic_cast<CRiskMonitorDlg*>(&w))
+            monitor->OnRefresh();
     });
     CWindowEvents::SubscribeWindow<OtherTraderMessage>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, OtherTraderMessage& e) {
         if (auto* monitor = dynamic_cast<CRiskMonitorDlg*>(&w))
