@@ -5,6 +5,7 @@
 // Input: steps of [op][length lo][length hi][length bytes]. op bit 0: headline or story; bits 1-2: the
 // window's symbol.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto* message = reinterpret_cast<const CMessage*>(
             BuildRecordFrame(storage, bytes, length, sizeof(CMessage), M_NEWS_STORY, received));
         std::string text = StoryTextOf(message);
-        if (text.size() + kNewsStoryTextOffset > received || text.find('\0') != std::string::npos)
+        if (text.size() + kNewsStoryTextOffset > std::max<std::size_t>(received, kNewsStoryTextOffset) ||
+            text.find('\0') != std::string::npos)
             abort();   // the text ends at its zero, within the frame
         FormatNewsStoryHtml(text);
         InsertStylesheetLink(text);
