@@ -8,8 +8,8 @@
 // History: a 100,000-row reply unpacked, filtered and first painted, against zlib inflating the same
 // block alone.
 // Memory per row: the heap (all arenas) and resident memory a row costs, for a list of lines alone (as
-// the window and the chart cache each keep one) and for the live window holding a million prints (its
-// list, the list control's row states and the view's rows besides).
+// the window and the chart cache each keep one) and for the live window holding 250,000 or a million
+// prints (its list, the list control's row states and the view's rows besides).
 
 #include <benchmark/benchmark.h>
 
@@ -337,6 +337,6 @@ void BM_TimeSalesMemoryPerRow(benchmark::State& state)
     state.counters["window_resident_bytes_per_row"] = windowResident;
     state.counters["rows_shown"] = static_cast<double>(shown);
 }
-BENCHMARK(BM_TimeSalesMemoryPerRow)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeSalesMemoryPerRow)->Arg(250000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
