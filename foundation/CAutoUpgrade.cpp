@@ -1,5 +1,6 @@
 #include "foundation/CAutoUpgrade.h"
 
+#include "platform/core/HttpProxy.h"
 #include "platform/core/Paths.h"
 
 #include <cerrno>
@@ -120,6 +121,9 @@ bool CAutoUpgrade::ConnectInternet(const std::string& agent)
     // name, and a missing network shows when the first download cannot connect.
     CHttpClient::Options options = m_options;
     options.userAgent = agent;
+    // The system's proxy, as every program of the desktop takes it.
+    options.proxy = HttpProxyFromEnvironment();
+    options.noProxy = NoProxyFromEnvironment();
     m_session = std::make_unique<CHttpClient>(options);
     return true;
 }

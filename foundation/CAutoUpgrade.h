@@ -1,6 +1,7 @@
 #pragma once
-// Automatic upgrade: fetches newer program files from the firm's upgrade server over HTTP and puts
-// them in place of the running ones, one file at a time. Each file has a small version file beside
+// Automatic upgrade: fetches newer program files from the firm's upgrade server over HTTP (through the
+// system's proxy, http_proxy and no_proxy, when one is set) and puts them in place of the running ones,
+// one file at a time. Each file has a small version file beside
 // it on the server:
 //     Version: "4.2.1"  Filename: "Corvantis Pro.exe"
 // A check (IsUpgradeAvailable) reads that version file and compares its version with the running

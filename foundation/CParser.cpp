@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-CParser::CParser(const char* text, int returnRest) : m_start(text), m_cursor(text), m_returnRest(returnRest)
+CParser::CParser(const char* text, int returnRest) : m_cursor(text), m_returnRest(returnRest)
 {
     m_token[0] = '\0';
 }

@@ -22,7 +22,6 @@ public:
     static constexpr int kTokenSize = 1024;
 
 private:
-    const char* m_start;
     const char* m_cursor;
     char m_token[kTokenSize];
     int m_returnRest;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "marketdata/CBasket.h"
 #include "protocol/OrderRecords.h"
 
 void CBasketEffectivePrice::Init(const std::string& key, int side, int quantity, double price)
@@ -42,7 +43,7 @@ double CBasketEffectivePrice::AddExecution(const CMsgExecution& execution, doubl
 {
     std::lock_guard hold(m_cs);
     const std::string symbol(execution.Symbol());
-    m_nExecShares += execution.quantity;
+    m_nExecShares = BasketShareCount(static_cast<double>(m_nExecShares) + execution.quantity);
     double reference = refPrice;
     if (auto it = m_mapLastFill.find(symbol); it != m_mapLastFill.end())
         reference = it->second;

@@ -187,7 +187,7 @@ void CLoopbackDemoMarket::SendHalts()
                 indication.compact = true;
                 indications.push_back(indication);
                 m_indicationRecords.erase(std::remove_if(m_indicationRecords.begin(), m_indicationRecords.end(),
-                                                         [&](const auto& r) { return r.symbol == symbol; }),
+                                                         [&name = symbol](const auto& r) { return r.symbol == name; }),
                                           m_indicationRecords.end());
                 m_indicationRecords.push_back(indication);
             } else if (second == 0 && s.Halted()) {

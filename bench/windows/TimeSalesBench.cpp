@@ -7,12 +7,17 @@
 // to a vector.
 // History: a 100,000-row reply unpacked, filtered and first painted, against zlib inflating the same
 // block alone.
+// Memory per row: the heap (all arenas) and resident memory a row costs, for a list of lines alone (as
+// the window and the chart cache each keep one) and for the live window holding 250,000 or a million
+// prints (its list, the list control's row states and the view's rows besides).
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <thread>
@@ -24,6 +29,7 @@
 #include "bench/common/CBenchSession.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/UiThread.h"
+#include "marketdata/ChartRecords.h"
 #include "protocol/ChartRecords.h"
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
@@ -256,5 +262,81 @@ void BM_TimeSalesHistory(benchmark::State& state)
     state.counters["rows_shown"] = static_cast<double>(w->ShownRows().size());
 }
 BENCHMARK(BM_TimeSalesHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Heap bytes in use (every arena) and resident bytes of the process.
+uint64_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+uint64_t Resident()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+void BM_TimeSalesMemoryPerRow(benchmark::State& state)
+{
+    const auto rows = static_cast<size_t>(state.range(0));
+    double listHeap = 0, windowHeap = 0, windowResident = 0;
+    size_t shown = 0;
+    for (auto _ : state) {
+        // The list alone, newest first as the window merges its rows.
+        {
+            malloc_trim(0);
+            const uint64_t heap0 = HeapInUse();
+            CLabelList lines;
+            CLabelItem line;
+            line.kind = 1;
+            for (size_t i = 0; i < rows; ++i) {
+                line.time = static_cast<int32_t>(i);
+                lines.push_front(line);
+            }
+            listHeap = static_cast<double>(HeapInUse() - heap0) / static_cast<double>(rows);
+        }
+        // The live window: prints fed from a network thread in bursts, each merged before the next.
+        TimeSalesSession session;
+        if (!session.window || !session.window->IsLive()) {
+            state.SkipWithError("no live window");
+            return;
+        }
+        CTimeSalesDlg* w = session.window;
+        UiThread::PumpUntil([&] { return false; }, 200);
+        malloc_trim(0);
+        const uint64_t heap0 = HeapInUse(), resident0 = Resident();
+        CMsgTrade t;
+        t.SetSymbol(kSymbol);
+        t.size = sizeof t;
+        t.type = M_TRADE;
+        t.market = FEED_NASDAQ;
+        t.shares = 100;
+        SetField(t.marketCenter, std::string_view("NAS"));
+        for (size_t sent = 0; sent < rows;) {
+            const size_t burst = std::min<size_t>(kBurst, rows - sent);
+            std::thread feeder([&] {
+                for (size_t i = 0; i < burst; ++i) {
+                    t.price = 10.0f + static_cast<float>((sent + i) % 50) * 0.01f;
+                    w->OnMessage(&t);
+                }
+            });
+            feeder.join();
+            sent += burst;
+            UiThread::PumpUntil([&] { return w->ShownRows().size() >= sent && w->PendingCount() == 0; }, 60000);
+        }
+        w->List().UpdateWindow();
+        shown = w->ShownRows().size();
+        windowHeap = static_cast<double>(HeapInUse() - heap0) / static_cast<double>(std::max<size_t>(shown, 1));
+        windowResident = static_cast<double>(Resident() - resident0) / static_cast<double>(std::max<size_t>(shown, 1));
+    }
+    state.counters["line_bytes"] = sizeof(CLabelItem);
+    state.counters["list_heap_bytes_per_row"] = listHeap;
+    state.counters["window_heap_bytes_per_row"] = windowHeap;
+    state.counters["window_resident_bytes_per_row"] = windowResident;
+    state.counters["rows_shown"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_TimeSalesMemoryPerRow)->Arg(250000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "controls/model/ColumnSettings.h"
 
+#include <algorithm>
+
 #include "foundation/CParser.h"
 #include "platform/core/NumberRead.h"
 
@@ -20,7 +22,7 @@ std::vector<ColumnSetting> ParseColumnSettings(const std::string& text, int coun
         ColumnSetting column;
         column.name = name ? name : "";
         const char* width = parser.NextToken(",");
-        column.width = width ? static_cast<int>(ReadLong(width)) : 0;
+        column.width = width ? static_cast<int>(std::clamp<long>(ReadLong(width), -kMaxColumnWidth, kMaxColumnWidth)) : 0;
         out.push_back(std::move(column));
     }
     return out;

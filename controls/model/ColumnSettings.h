@@ -13,9 +13,13 @@ struct ColumnSetting {
     friend bool operator==(const ColumnSetting&, const ColumnSetting&) = default;
 };
 
+// No screen shows a wider column (X11 coordinates are 16-bit): a stored width beyond it is held at
+// +-kMaxColumnWidth, so a width, its negation and its magnitude always fit an int.
+constexpr int kMaxColumnWidth = 32767;
+
 // Reads up to 'count' pairs (every pair when count < 0). A missing name reads as empty text and a
 // missing or non-numeric width as 0; a width is read up to its first non-digit, so a trailing ";"
-// does no harm. With count < 0 reading stops at the end of the text.
+// does no harm, and held within +-kMaxColumnWidth. With count < 0 reading stops at the end of the text.
 std::vector<ColumnSetting> ParseColumnSettings(const std::string& text, int count = -1);
 
 // Writes shown columns (width > 0) as "name,width," in order, then the others as "name,width" joined

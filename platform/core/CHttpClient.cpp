@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/CChunkedDecoder.h"
+#include "platform/core/HttpProxy.h"
 #include "platform/core/HttpResponseHead.h"
 
 using namespace httptext;
@@ -203,6 +204,14 @@ HttpResponse Transfer::Run(const std::string& url)
     std::string error;
     if (!ParseHttpUrl(url, parsed, &error))
         return Finish(HttpResult::BadUrl, error);
+    // Through a proxy the connection goes to the proxy, and the request names the whole address.
+    HttpProxy proxy;
+    const bool proxied = !m_options.proxy.empty() && !HttpProxyBypassed(m_options.noProxy, parsed.host, parsed.port);
+    if (proxied && !ParseHttpProxy(m_options.proxy, proxy, &error))
+        return Finish(HttpResult::BadUrl, "bad proxy setting \"" + m_options.proxy + "\": " + error);
+    const std::string& peer = proxied ? proxy.host : parsed.host;
+    const uint16_t peerPort = proxied ? proxy.port : parsed.port;
+    const std::string peerName = proxied ? "the proxy " + peer : peer;
     const auto connectStart = Clock::now();
     auto connectLeft = [&] {
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - connectStart);
@@ -213,7 +222,7 @@ HttpResponse Transfer::Run(const std::string& url)
     asio::error_code ec;
     asio::ip::tcp::resolver::results_type endpoints;
     bool done = false;
-    m_resolver.async_resolve(parsed.host, std::to_string(parsed.port),
+    m_resolver.async_resolve(peer, std::to_string(peerPort),
                              [&](const asio::error_code& e, asio::ip::tcp::resolver::results_type r) {
                                  ec = e;
                                  endpoints = std::move(r);
@@ -222,7 +231,7 @@ HttpResponse Transfer::Run(const std::string& url)
     if (Wait w = RunUntil(done, m_options.connectTimeoutMs); w != Wait::Done)
         return FinishWait(w, "resolving the host");
     if (ec)
-        return Finish(HttpResult::ResolveFailed, "cannot resolve " + parsed.host + ": " + ec.message());
+        return Finish(HttpResult::ResolveFailed, "cannot resolve " + peerName + ": " + ec.message());
     done = false;
     asio::async_connect(m_socket, endpoints, [&](const asio::error_code& e, const asio::ip::tcp::endpoint&) {
         ec = e;
@@ -231,13 +240,16 @@ HttpResponse Transfer::Run(const std::string& url)
     if (Wait w = RunUntil(done, connectLeft()); w != Wait::Done)
         return FinishWait(w, "connecting");
     if (ec)
-        return Finish(HttpResult::ConnectFailed, "cannot connect to " + parsed.host + ": " + ec.message());
+        return Finish(HttpResult::ConnectFailed, "cannot connect to " + peerName + ": " + ec.message());
 
     // Request.
     std::string host = parsed.host.find(':') != std::string::npos ? "[" + parsed.host + "]" : parsed.host;
     if (parsed.port != 80)
         host += ":" + std::to_string(parsed.port);
-    std::string request = "GET " + parsed.target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    std::string request = "GET " + (proxied ? "http://" + host + parsed.target : parsed.target) +
+                          " HTTP/1.1\r\nHost: " + host + "\r\n";
+    if (proxied && !proxy.authorization.empty())
+        request += "Proxy-Authorization: " + proxy.authorization + "\r\n";
     if (!m_options.userAgent.empty())
         request += "User-Agent: " + m_options.userAgent + "\r\n";
     request += "Accept: */*\r\nAccept-Encoding: identity\r\nCache-Control: no-cache\r\nPragma: no-cache\r\n"

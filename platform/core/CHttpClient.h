@@ -7,7 +7,8 @@
 // Framing is strict: a body counts as complete only when its Content-Length or its chunked framing
 // says so. A connection that ends early is a failure, never a short file that looks whole. A
 // response that has neither framing, or that carries a transfer or content coding, is refused.
-// Only status 200 delivers a body; any other final status is reported with its code.
+// Only status 200 delivers a body; any other final status is reported with its code. A request may go
+// through an HTTP proxy (HttpProxy.h), which then gets the whole address in the request line.
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,8 @@ public:
         int pollIntervalMs = 50;        // how often progress runs while nothing arrives
         uint64_t maxBodyBytes = 0;      // 0: no limit
         std::size_t maxHeaderBytes = 64 * 1024;
+        std::string proxy;     // the http_proxy form (HttpProxy.h); empty: connect directly
+        std::string noProxy;   // the no_proxy form: hosts reached directly all the same
     };
     // Receives the body in order; false stops the transfer (SinkFailed).
     using BodySink = std::function<bool(const char* data, std::size_t size)>;

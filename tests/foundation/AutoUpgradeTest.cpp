@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -85,6 +89,30 @@ bool SetImmutable(const std::string& path, bool on)
     return ok;
 }
 
+// The proxy settings of the environment, cleared for a test and put back after it.
+class ProxyEnvironment {
+public:
+    ProxyEnvironment()
+    {
+        for (const char* name : kNames) {
+            if (const char* value = std::getenv(name))
+                m_saved.emplace_back(name, value);
+            unsetenv(name);
+        }
+    }
+    ~ProxyEnvironment()
+    {
+        for (const char* name : kNames)
+            unsetenv(name);
+        for (const auto& [name, value] : m_saved)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    static constexpr const char* kNames[] = {"http_proxy", "HTTP_PROXY", "no_proxy", "NO_PROXY"};
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
 class AutoUpgradeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,6 +163,7 @@ protected:
                                         "Step 1 of 5 - Corvantis Pro.exe");
     }
 
+    ProxyEnvironment m_proxyEnvironment;
     std::string m_folder;
     CTestHttpServer m_server;
     FakeUpgradeUi m_ui;
@@ -354,6 +383,29 @@ TEST_F(AutoUpgradeTest, NameIsFoundWithoutRegardToCase)
     EXPECT_EQ(Read("ReadMe.txt"), "new read-me");
     EXPECT_EQ(Read("4.2.0_Readme.txt"), "old read-me");
     EXPECT_EQ(Files(), (std::set<std::string>{"ReadMe.txt", "4.2.0_Readme.txt"}));
+}
+
+TEST_F(AutoUpgradeTest, TheSystemsProxyCarriesTheUpgradeToHostsItDoesNotExempt)
+{
+    CTestHttpServer proxy;
+    Write("Corvantis Pro.exe", "old program", 0755);
+    proxy.Route("http://upgrade.invalid/upd/version.exe", HttpOk(VersionFile("4.2.1", "Corvantis Pro.exe")));
+    proxy.Route("http://upgrade.invalid/upd/Corvantis%20Pro.exe", HttpOk("new program"));
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port())).c_str(), 1);
+    ASSERT_TRUE(m_upgrade.IsUpgradeAvailable("Corvantis Pro.exe", "upgrade.invalid/upd", "version.exe", "4.2.0"))
+        << (m_ui.errors.empty() ? "" : m_ui.errors[0]);
+    ASSERT_TRUE(m_upgrade.InstallUpgrade("Corvantis Pro.exe", "upgrade.invalid/upd", "version.exe", "4.2.0", 1, "Step"))
+        << (m_ui.errors.empty() ? "" : m_ui.errors[0]);
+    EXPECT_EQ(Read("Corvantis Pro.exe"), "new program");
+    EXPECT_EQ(proxy.Requests().size(), 2u);
+    EXPECT_TRUE(m_server.Requests().empty());
+
+    // An exempt upgrade server is reached directly.
+    setenv("no_proxy", "localhost,127.0.0.1", 1);
+    m_server.Route("/upd/version.exe", HttpOk(VersionFile("4.2.2", "Corvantis Pro.exe")));
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(m_server.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests().size(), 2u);
 }
 
 }  // namespace

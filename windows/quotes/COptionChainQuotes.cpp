@@ -126,7 +126,8 @@ void COptionChain::OnTrade(const CMsgTrade& trade)
     if (!s)
         return;
     const bool call = symbol[symbol.find(' ') + 1] == 'C';
-    (call ? s->callVolume : s->putVolume) += trade.shares;
+    int32_t& seriesVolume = call ? s->callVolume : s->putVolume;
+    seriesVolume = AddOptionVolume(seriesVolume, trade.shares);
     ShowQuote(*s, call, false, false, true);
 }
 
@@ -147,7 +148,7 @@ void COptionChain::OnSymbolData(const CMsgSymbolData& data)
     (call ? s->callAsk : s->putAsk) = data.level1.askPrice;
     (call ? s->callBidSize : s->putBidSize) = data.level1.bidSize;
     (call ? s->callAskSize : s->putAskSize) = data.level1.askSize;
-    (call ? s->callVolume : s->putVolume) = static_cast<int32_t>(data.summary.volume);
+    (call ? s->callVolume : s->putVolume) = OptionVolumeOf(data.summary.volume);
     ShowQuote(*s, call, true, true, true);
 }
 

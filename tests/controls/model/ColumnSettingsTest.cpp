@@ -33,6 +33,10 @@ TEST(ColumnSettings, ReadingTable)
         {"Symbol,60", 3, {{"Symbol", 60}, {"", 0}, {"", 0}}},            // fewer pairs than columns
         {"A,x,B,-2", -1, {{"A", 0}, {"B", -2}}},
         {"A,1,B,2,C,3", 2, {{"A", 1}, {"B", 2}}},
+        // Widths past any screen are held at the bound rather than wrapped or left unnegatable.
+        {"A,-2147483648,B,2147483647,C,4294967297,D,-99999999999999999999", -1,
+         {{"A", -kMaxColumnWidth}, {"B", kMaxColumnWidth}, {"C", kMaxColumnWidth}, {"D", -kMaxColumnWidth}}},
+        {"A,32767,B,-32767", -1, {{"A", 32767}, {"B", -32767}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseColumnSettings(c.text, c.count), c.want) << c.text;

@@ -20,6 +20,12 @@ namespace {
 
 constexpr const char* kNoBasket = "_NAB_";
 
+// The part of a wave's target still to fill (-1 without a target), worked out apart from the int range.
+float RemainingFraction(int32_t target, int32_t executed)
+{
+    return target != 0 ? static_cast<float>(static_cast<double>(target) - executed) / static_cast<float>(target) : -1.0f;
+}
+
 struct BASKET_COPY {
     bool exists = false;
     std::string name;
@@ -141,7 +147,7 @@ void CIndexArbBook::UpdatePendingItem(CIndexArbListItem& row, const CMsgOrder& o
         return;
     }
     m_pending.SetOrderID(row, order.serverId);
-    row.m_nRemaining = order.quantity - order.executed;
+    row.m_nRemaining = HeldShares(static_cast<int64_t>(order.quantity) - order.executed);
     row.m_nExecuted = order.executed;
     row.m_nShares = order.quantity;
     row.m_fOrderPrice = order.price;
@@ -275,7 +281,8 @@ void CIndexArbBook::MoveIndexPosition(const CIndexArbListItem& row, const CMsgEx
     std::lock_guard hold(store->Lock());
     CBasket* basket = store->FindBasket(row.m_strBasketId);
     if (basket && row.m_strSymbol == basket->m_strIndex)
-        basket->m_nIndexShares += SideSign(execution.side) * execution.quantity;
+        basket->m_nIndexShares =
+            HeldShares(basket->m_nIndexShares + static_cast<int64_t>(SideSign(execution.side)) * execution.quantity);
 }
 
 void CIndexArbBook::ProcessExecution(const CMsgExecution& execution)
@@ -303,7 +310,7 @@ void CIndexArbBook::ProcessExecution(const CMsgExecution& execution)
             item->m_strWaveId = wave;
             int target = 0;
             item->m_fSlippage = GetFillSlippage(symbol, wave, execution.price, execution.quantity, execution.side, &target);
-            item->m_fPctRemaining = target != 0 ? static_cast<float>(target - item->m_nExecuted) / target : -1.0f;
+            item->m_fPctRemaining = RemainingFraction(target, item->m_nExecuted);
             AddWaveSlippage(item->m_fSlippage, execution);
             MoveIndexPosition(*item, execution);
             const CIndexArbListItem copy = *item;
@@ -327,12 +334,14 @@ void CIndexArbBook::MergeExecution(CIndexArbListItem& row, const CMsgExecution& 
                                            execution.side, &target);
     AddWaveSlippage(slippage, execution);
     row.m_fSlippage += slippage;
-    row.m_nExecuted += execution.quantity;
-    row.m_fPctRemaining = target != 0 ? static_cast<float>(target - row.m_nExecuted) / target : -1.0f;
+    // The average over the shares as filled, also when the row's count is held at the int range.
+    const int64_t executed = static_cast<int64_t>(row.m_nExecuted) + execution.quantity;
+    row.m_nExecuted = HeldShares(executed);
+    row.m_fPctRemaining = RemainingFraction(target, row.m_nExecuted);
     row.m_nOrderId = execution.serverId;
-    row.m_fExecPrice = row.m_nExecuted == 0
-                           ? 0.0f
-                           : static_cast<float>(std::fabs((oldDollars + fillDollars) / std::abs(row.m_nExecuted)));
+    row.m_fExecPrice = executed == 0 ? 0.0f
+                                     : static_cast<float>(std::fabs((oldDollars + fillDollars) /
+                                                                    static_cast<double>(executed)));
     const std::string basket(FieldText(execution.basketId));
     if (!basket.empty() && !wave.empty())
         AddBasketWave(basket, wave);
@@ -369,15 +378,15 @@ void CIndexArbBook::RecalcTotals(bool open, bool done)
         ShowDoneTotals();
     }
     if (open) {
-        struct OPEN { std::string symbol; int side; int remaining; };
+        struct OPEN { std::string symbol; int side; int64_t remaining; };
         std::vector<OPEN> rows;
         m_pending.ForEachShown([&rows](const std::string&, CIndexArbListItem& item) {
-            rows.push_back({item.m_strSymbol, item.m_nSide, item.m_nShares - item.m_nExecuted});
+            rows.push_back({item.m_strSymbol, item.m_nSide, static_cast<int64_t>(item.m_nShares) - item.m_nExecuted});
         });
-        int shares = 0;
+        int64_t shares = 0;
         double dollars = 0;
         for (const OPEN& row : rows) {
-            shares += std::abs(row.remaining);
+            shares += std::llabs(row.remaining);
             INDEX_ARB_QUOTE quote;
             if (m_host.GetQuote(row.symbol, quote))
                 dollars += std::fabs((row.side == 1 ? quote.ask : quote.bid) * static_cast<double>(row.remaining));
@@ -415,7 +424,7 @@ void CIndexArbBook::ShowLastWave()
                 }
             }
             if (found && (!hasWave || strcasecmp(waveFilter.c_str(), key.c_str()) == 0)) {
-                m_host.SetBoxText(kBoxLastWaveShares, std::to_string(target - executed));
+                m_host.SetBoxText(kBoxLastWaveShares, std::to_string(static_cast<int64_t>(target) - executed));
                 m_host.SetBoxText(kBoxLastWavePct, Printf("%.2f", target != 0 ? Percent(executed, target) : 0.0));
                 // A wave without quantity or a basket without ratio has no effective price.
                 const double per = static_cast<double>(quantity) * ratio;
@@ -435,10 +444,10 @@ void CIndexArbBook::ShowLastWave()
 void CIndexArbBook::UpdateOpenTotals(const CIndexArbListItem& newRow, const CIndexArbListItem* oldRow)
 {
     if (m_pending.MatchesFilter(newRow)) {
-        const int newRemaining = newRow.m_nShares - newRow.m_nExecuted;
-        int shares = std::abs(newRemaining);
+        const int64_t newRemaining = static_cast<int64_t>(newRow.m_nShares) - newRow.m_nExecuted;
+        int64_t shares = std::llabs(newRemaining);
         if (oldRow)
-            shares -= std::abs(oldRow->m_nShares - oldRow->m_nExecuted);
+            shares -= std::llabs(static_cast<int64_t>(oldRow->m_nShares) - oldRow->m_nExecuted);
         double dollars = 0;
         INDEX_ARB_QUOTE quote;
         if (m_host.GetQuote(newRow.m_strSymbol, quote)) {
@@ -452,9 +461,10 @@ void CIndexArbBook::UpdateOpenTotals(const CIndexArbListItem& newRow, const CInd
                                        : history->GetBidPrice(oldRow->m_strSymbol, oldRow->m_strWaveId);
                     // Nothing recorded: nothing to take out.
                     if (recorded > 0)
-                        dollars -= std::fabs((oldRow->m_nShares - oldRow->m_nExecuted) * static_cast<double>(recorded));
+                        dollars -= std::fabs((static_cast<double>(oldRow->m_nShares) - oldRow->m_nExecuted) *
+                                             static_cast<double>(recorded));
                 }
-                dollars += std::fabs(newRemaining * static_cast<double>(buy ? quote.ask : quote.bid));
+                dollars += std::fabs(static_cast<double>(newRemaining) * (buy ? quote.ask : quote.bid));
             }
         }
         m_totals.AddOpen(shares, dollars);
@@ -644,7 +654,7 @@ int BasketPosition(const BASKET_COPY& basket, const std::string& symbol, const I
                 d = basket.indexShares * quantity;
     const int mode = MarkMode(d < 0 ? settings.plCalcBuy : settings.plCalcSell);
     const double factor = mode == 0 ? basket.carrySell : mode == 1 ? basket.carryBuy : basket.carryMean;
-    return static_cast<int>(RoundToPowerOf10(d * factor, 0));
+    return BasketShareCount(RoundToPowerOf10(d * factor, 0));
 }
 
 }  // namespace
@@ -690,7 +700,7 @@ void CIndexArbBook::UpdateNetPositions()
             item.m_nStockPosition = position(item);
         } else {
             item.m_nIndexPosition = position(item);
-            item.m_nNetExposure = item.m_nStockPosition + item.m_nIndexPosition;
+            item.m_nNetExposure = HeldShares(static_cast<int64_t>(item.m_nStockPosition) + item.m_nIndexPosition);
             item.m_dDollarExposure = item.m_nNetExposure * static_cast<double>(item.m_fMarkPrice);
         }
     });
@@ -730,7 +740,7 @@ bool CIndexArbBook::AddWaveEntry(bool lock, const std::string& basket, const std
     const std::string key = WaveKey(basket, wave);
     CWaveViewListItem* row = m_waves.FindItem(key);
     if (row) {
-        row->m_nBasketQty += quantity;
+        row->m_nBasketQty = HeldShares(static_cast<int64_t>(row->m_nBasketQty) + quantity);
         m_waves.m_bChanged = true;
     } else {
         auto item = std::make_unique<CWaveViewListItem>(basket, wave);
@@ -760,7 +770,7 @@ void CIndexArbBook::AddWaveValue(const std::string& basket, const std::string& w
 
 void CIndexArbBook::ApplyToWaveRow(CWaveViewListItem& row, const CMsgExecution& execution)
 {
-    row.m_nExecShares += execution.quantity;
+    row.m_nExecShares = HeldShares(static_cast<int64_t>(row.m_nExecShares) + execution.quantity);
     row.m_dExecDollars += execution.quantity * static_cast<double>(execution.price);
     if (row.m_nBasketQty != 0)
         row.m_dDollarsPerBasket = RoundToPowerOf10(row.m_dExecDollars / row.m_nBasketQty, -4);

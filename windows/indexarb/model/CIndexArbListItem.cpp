@@ -6,6 +6,7 @@
 #include "protocol/CMessage.h"
 #include "protocol/OrderRecords.h"
 #include "windows/indexarb/model/IndexArbColumns.h"
+#include "windows/indexarb/model/IndexArbRules.h"
 
 std::string OrderSideText(int side)
 {
@@ -25,7 +26,7 @@ CIndexArbListItem::CIndexArbListItem(const CMsgOrder& order)
       m_fOrderPrice(order.price),
       m_nOrderId(order.serverId),
       m_nTime(WireTimeNow()),
-      m_nRemaining(order.quantity - order.executed),
+      m_nRemaining(HeldShares(static_cast<int64_t>(order.quantity) - order.executed)),
       m_nShares(order.quantity),
       m_nExecuted(order.executed),
       m_strBasketId(FieldText(order.basketId)),

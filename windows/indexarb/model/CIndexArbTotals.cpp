@@ -19,7 +19,7 @@ void CIndexArbTotals::Clear()
 void CIndexArbTotals::ClearDone()
 {
     std::lock_guard hold(m_lock);
-    const int openShares = m_values.nOpenShares;
+    const int64_t openShares = m_values.nOpenShares;
     const double openDollars = m_values.dOpenDollars;
     m_values = INDEX_ARB_TOTALS{};
     m_values.nOpenShares = openShares;
@@ -39,7 +39,7 @@ void CIndexArbTotals::AddDoneRow(const CIndexArbListItem& row, const BASKET_FACT
     const bool indexRow = basket.exists && row.m_strSymbol == basket.index;
     const double d = std::fabs(row.m_fExecPrice * static_cast<float>(row.m_nExecuted));
     const double slip = row.m_fSlippage;
-    m_values.nDoneShares += sign * std::abs(row.m_nExecuted);
+    m_values.nDoneShares += sign * std::llabs(static_cast<int64_t>(row.m_nExecuted));
     m_values.dDoneDollars += sign * d;
     m_values.dSlippage += sign * slip;
     if (indexRow)
@@ -64,7 +64,7 @@ void CIndexArbTotals::AddPL(double value, const BASKET_FACTS& basket)
         m_values.dIndexPL += value / static_cast<float>(basket.ratio);
 }
 
-void CIndexArbTotals::AddOpen(int shares, double dollars)
+void CIndexArbTotals::AddOpen(int64_t shares, double dollars)
 {
     std::lock_guard hold(m_lock);
     m_values.nOpenShares += shares;

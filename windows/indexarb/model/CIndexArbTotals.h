@@ -2,6 +2,7 @@
 // The totals of the index arbitrage window, under one lock of their own: the network thread moves the
 // open part while the interface thread adds fills and recomputes.
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -17,7 +18,7 @@ struct BASKET_FACTS {
 };
 
 struct INDEX_ARB_TOTALS {
-    int nOpenShares = 0, nDoneShares = 0;
+    int64_t nOpenShares = 0, nDoneShares = 0;   // sums of 32-bit rows: 64 bits never wrap
     double dOpenDollars = 0, dDoneDollars = 0, dBenchmark = 0, dIndexDollars = 0, dFillCost = 0,
            dIndexFillCost = 0, dSlippage = 0, dIndexSlippage = 0, dTotalPL = 0, dIndexPL = 0;
 };
@@ -36,7 +37,7 @@ public:
     // A filled row's share of the done totals, added (sign 1) or taken out (-1).
     void AddDoneRow(const CIndexArbListItem& row, const BASKET_FACTS& basket, int sign);
     void AddPL(double value, const BASKET_FACTS& basket);
-    void AddOpen(int shares, double dollars);
+    void AddOpen(int64_t shares, double dollars);
 
 private:
     CCriticalSection m_lock;

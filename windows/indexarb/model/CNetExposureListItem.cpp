@@ -1,13 +1,14 @@
 #include "windows/indexarb/model/CNetExposureListItem.h"
 
 #include "windows/indexarb/model/IndexArbColumns.h"
+#include "windows/indexarb/model/IndexArbRules.h"
 
 namespace {
 
 double Mark(const NET_EXPOSURE_POSITION& record, double refPrice)
 {
     const double sign = record.nSide == 2 || record.nSide == 3 ? -1.0 : 1.0;
-    return sign * record.nShares * (refPrice - record.dAvgPrice);
+    return sign * static_cast<double>(record.nShares) * (refPrice - record.dAvgPrice);
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ double CNetExposureListItem::AddFill(const std::string& wave, int32_t shares, do
     if (it != m_mapWaves.end()) {
         record = it->second.get();
         const double total = record->nShares * record->dAvgPrice + shares * price;
-        record->nShares += shares;
+        record->nShares = HeldShares(static_cast<int64_t>(record->nShares) + shares);
         record->dAvgPrice = total / record->nShares;
         oldPL = record->dPL;
     } else {
@@ -61,8 +62,9 @@ double CNetExposureListItem::UpdateRecord(NET_EXPOSURE_POSITION& record, int32_t
 {
     const double oldPL = record.dPL;
     if (shares > 0 && price > 0.001) {
-        record.dAvgPrice = (record.nShares * record.dAvgPrice + shares * price) / (record.nShares + shares);
-        record.nShares += shares;
+        record.dAvgPrice = (record.nShares * record.dAvgPrice + shares * price) /
+                           (static_cast<double>(record.nShares) + shares);
+        record.nShares = HeldShares(static_cast<int64_t>(record.nShares) + shares);
     }
     if (refPrice > 0.001)
         record.dPL = Mark(record, refPrice);

@@ -20,6 +20,11 @@ std::string Format(double value, bool useDecimals, int decimals)
 }
 }  // namespace
 
+int32_t HeldShares(int64_t shares)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(shares, INT32_MIN, INT32_MAX));
+}
+
 int MarkMode(const std::string& text)
 {
     if (strcasecmp(text.c_str(), "BID") == 0)
@@ -41,10 +46,12 @@ bool ApplyFillToPosition(CNetExposureListItem& item, int side, int32_t q, float 
     case 3: sign = -1; closing = pos > 0; break;
     default: return false;
     }
-    const int32_t absPos = std::abs(pos);
+    // In 64 bits: the lowest position has no positive twin, and a fill may carry the position past the range.
+    const int64_t absPos = std::llabs(static_cast<int64_t>(pos));
     const bool flip = closing && absPos < q;
-    const int32_t newPos = pos + sign * q;
-    const int32_t closed = closing ? std::min(q, absPos) : 0;
+    const int64_t next = pos + static_cast<int64_t>(sign) * q;
+    const int32_t newPos = HeldShares(next);
+    const int64_t closed = closing ? std::min<int64_t>(q, absPos) : 0;
     if (!item.m_bIndexRow)
         item.m_dRealizedPL += static_cast<double>(closed) * sign * (static_cast<double>(item.m_fAvgCost) - p);
     if (newPos == 0)
@@ -53,7 +60,7 @@ bool ApplyFillToPosition(CNetExposureListItem& item, int side, int32_t q, float 
         item.m_fAvgCost = p;
     else if (!closing)
         item.m_fAvgCost = static_cast<float>((absPos * static_cast<double>(item.m_fAvgCost) + q * static_cast<double>(p)) /
-                                             std::abs(newPos));
+                                             static_cast<double>(std::llabs(next)));
     item.m_nStockPosition = newPos;
     return true;
 }

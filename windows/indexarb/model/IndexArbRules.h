@@ -19,6 +19,10 @@ struct INDEX_ARB_SETTINGS {
     int priceDecimals = 2;   // the profile's "Price Precision"
 };
 
+// A share count worked out in 64 bits, held within the 32-bit range the rows keep: the server's order
+// and execution records may carry any values, and a sum past the range must not wrap to the other sign.
+int32_t HeldShares(int64_t shares);
+
 // "BID" 0, "ASK" 1 (any case), anything else 2 (last).
 int MarkMode(const std::string& text);
 

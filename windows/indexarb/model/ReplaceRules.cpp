@@ -12,6 +12,7 @@
 #include "protocol/SymbolText.h"
 #include "windows/indexarb/model/CIndexArbListItem.h"
 #include "windows/indexarb/model/CPendingItemStore.h"
+#include "windows/indexarb/model/IndexArbRules.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ ReplaceBuild BuildReplacementOrder(CMsgOrder& order, const CIndexArbListItem& ro
             order.price = static_cast<float>(order.price + ReadDouble(WithoutCommas(input.priceAdj)));
     }
     order.side = row.m_nSide;
-    order.quantity = row.m_nShares - row.m_nExecuted;
+    order.quantity = HeldShares(static_cast<int64_t>(row.m_nShares) - row.m_nExecuted);
     // A limit never goes out below a cent: not from an empty or zero Price box with the Limit method, nor
     // from a typed price under a cent for a method that prices a limit from the quote.
     const bool typed = !input.price.empty();
@@ -153,7 +154,7 @@ void ApplyReplaceWindowOrder(CPendingItemStore& store, const CMsgOrder& order)
             return;
         }
         store.SetOrderID(*row, order.serverId);
-        row->m_nRemaining = order.quantity - order.executed;
+        row->m_nRemaining = HeldShares(static_cast<int64_t>(order.quantity) - order.executed);
         row->m_nExecuted = order.executed;
         row->m_nShares = order.quantity;
         row->m_nTime = WireTimeNow();

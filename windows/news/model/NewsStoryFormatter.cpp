@@ -80,8 +80,12 @@ void FormatNewsStoryHtml(std::string& text)
             const size_t end = close + style.closeTag.size();
             const std::string element = text.substr(open, end - open);
             const std::string content = text.substr(contentStart, close - contentStart);
-            text.replace(open, end - open, Replacement(entry, style, element, content));
-            position = open;
+            const std::string replacement = Replacement(entry, style, element, content);
+            text.replace(open, end - open, replacement);
+            // The search goes on at the replacement, for elements inside this one; but a replacement that
+            // holds the close tag again (an org element whose name runs to its end, "<org</org>") would be
+            // found and replaced for ever, growing each time: then it goes on after the replacement.
+            position = replacement.find(style.closeTag) == std::string::npos ? open : open + replacement.size();
         }
     }
 }

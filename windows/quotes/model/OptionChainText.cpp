@@ -1,5 +1,6 @@
 #include "windows/quotes/model/OptionChainText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -258,6 +259,17 @@ std::string HundredsText(int32_t shares)
 std::string OptionVolumeText(int32_t volume)
 {
     return volume == 0 ? std::string("0") : Number(volume, false, false, 0);
+}
+
+int32_t AddOptionVolume(int32_t volume, int32_t shares)
+{
+    const int64_t sum = static_cast<int64_t>(volume) + shares;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+int32_t OptionVolumeOf(uint32_t volume)
+{
+    return static_cast<int32_t>(std::min<uint32_t>(volume, INT32_MAX));
 }
 
 std::string UnderlyingSizeText(int32_t shares)

@@ -53,6 +53,10 @@ std::string OptionPriceText(float value, int decimals);
 std::string OptionChangeText(float value, int decimals);      // "+" before positive values
 std::string HundredsText(int32_t shares);                     // shares / 100, thousands separators
 std::string OptionVolumeText(int32_t volume);
+// A series' volume after a print of `shares` (any value a record carries), held within the int range.
+int32_t AddOptionVolume(int32_t volume, int32_t shares);
+// The day volume of a symbol snapshot (unsigned) as the cell's volume, held at the int range.
+int32_t OptionVolumeOf(uint32_t volume);
 std::string UnderlyingSizeText(int32_t shares);               // 7 -> "0.07", 45 -> "0.45", 1250 -> "12"
 std::string OptionSizesText(int32_t bidSize, int32_t askSize); // "2 x 10,000"
 

@@ -21,10 +21,10 @@ int CompareSorterSymbols(const char* a, const char* b)
     return ::strncasecmp(a, b, sizeof(CMessage::symbol));
 }
 
-int32_t MoveCount(const CMsgMarketSorter& record, int kind)
+int64_t MoveCount(const CMsgMarketSorter& record, int kind)
 {
     switch (kind) {
-    case kTotalMoves: return record.upCount + record.downCount;
+    case kTotalMoves: return static_cast<int64_t>(record.upCount) + record.downCount;
     case kUpMoves: return record.upCount;
     case kDownMoves: return record.downCount;
     case kPrintMoves: return record.printCount;

@@ -11,8 +11,9 @@
 
 // Case-insensitive symbol comparison, the lists' key lookup (0: the same symbol).
 int CompareSorterSymbols(const char* a, const char* b);
-// The counts of a moves row by kind; 0 for kind 5 and other kinds.
-int32_t MoveCount(const CMsgMarketSorter& record, int kind);
+// The counts of a moves row by kind; 0 for kind 5 and other kinds. In 64 bits: a record's counts come
+// from the server until the window counts its ages, and their sum may pass the int range.
+int64_t MoveCount(const CMsgMarketSorter& record, int kind);
 int CompareMoves(const CMsgMarketSorter& added, const CMsgMarketSorter& other, int kind);
 // Above 0 when the row belongs above its predecessor (strictly larger key; ties keep their places).
 int CompareMovesForResort(const CMsgMarketSorter& row, const CMsgMarketSorter& above, int kind);

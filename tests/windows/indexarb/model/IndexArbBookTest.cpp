@@ -75,6 +75,55 @@ TEST_F(IndexArbBookTest, OrdersMakeWorkingRowsAndMoveTheOpenTotals)
     EXPECT_EQ(m_book->Pending().Count(), 1u) << "an order already done makes no row";
 }
 
+TEST_F(IndexArbBookTest, OrderCountsPastTheIntRangeHoldInsteadOfWrapping)
+{
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    struct Case {
+        const char* name;
+        int32_t quantity, executed;
+        int32_t remaining;      // the working row's
+        const char* openShares; // the box, summed over both orders
+    } cases[] = {
+        {"most shares less a negative fill", kMax, -5, kMax, "4294967304"},
+        {"least shares less a fill", kMin, 1, kMin, "4294967298"},
+        {"most shares, none filled", kMax, 0, kMax, "4294967294"},
+    };
+    m_host.quotes["IBM"] = {9.9f, 10.1f, 10.0f, 100, 100};
+    int32_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_book->Pending().ClearAll();
+        m_book->RecalcTotals(true, false);
+        for (int i = 0; i < 2; ++i)
+            m_book->OnOrder(Order(id++, 0, "_NAB_", kWave, "IBM", 1, c.quantity, c.executed, 1));
+        std::lock_guard hold(m_pending);
+        ASSERT_EQ(m_book->Pending().Count(), 2u);
+        m_book->Pending().ForEach([&](const std::string&, CIndexArbListItem& row) { EXPECT_EQ(row.m_nRemaining, c.remaining); });
+        EXPECT_EQ(m_host.Box(kBoxOpenShares), c.openShares);
+    }
+}
+
+TEST_F(IndexArbBookTest, FillCountsPastTheIntRangeHoldInsteadOfWrapping)
+{
+    AddBasket("ABC", 2.0, "SPX", {{"IBM", 10}});
+    m_book->QueueExecution(Fill(1, "ABC", kWave, "IBM", 1, INT32_MAX, 10.0f));
+    m_book->QueueExecution(Fill(2, "ABC", kWave, "IBM", 1, INT32_MAX, 10.0f));
+    m_book->QueueExecution(Fill(3, "ABC", kWave, "IBM", 2, INT32_MAX, 10.0f));
+    m_book->OnExecutions(false);
+    std::lock_guard done(m_done), net(m_net), wave(m_wave);
+    const CIndexArbListItem* bought = m_book->Done().FindItem("ABC!IBM!BUY");
+    ASSERT_NE(bought, nullptr);
+    EXPECT_EQ(bought->m_nExecuted, INT32_MAX);
+    EXPECT_FLOAT_EQ(bought->m_fExecPrice, 10.0f) << "the average price stays a price";
+    EXPECT_EQ(m_host.Box(kBoxDoneShares), "4294967294") << "the held buy row and the sell row";
+    const CNetExposureListItem* leg = m_book->Net().FindItem("ABC!IBM");
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(leg->m_nStockPosition, 0) << "a held long less the sale, not a wrapped short";
+    const CWaveViewListItem* row = m_book->Waves().FindItem(WaveKey("ABC", kWave));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->m_nExecShares, INT32_MAX);
+}
+
 TEST_F(IndexArbBookTest, AParkedReplacementGoesOnceOnTheCancelsConfirmation)
 {
     m_book->OnOrder(Order(1, 5001, "_NAB_", "000000000-00000000", "IBM", 2, 100, 0, 1));

@@ -46,6 +46,36 @@ TEST(IndexArbRules, FillsMoveTheLegFromLong100At10)
     EXPECT_EQ(index.m_dRealizedPL, 0.0) << "the index leg never realises";
 }
 
+TEST(IndexArbRules, PositionsAtTheIntRangeHoldTheirSignAndPrice)
+{
+    struct Case {
+        const char* name;
+        int32_t position;   // at 10.0
+        int side;
+        int32_t shares;     // at 10.0
+        int32_t after;
+        double realised;
+    } cases[] = {
+        {"most long buys more", INT32_MAX, 1, INT32_MAX, INT32_MAX, 0.0},
+        {"most short sells more", INT32_MIN, 2, 1, INT32_MIN, 0.0},
+        {"most short covers one", INT32_MIN, 4, 1, INT32_MIN + 1, 0.0},
+        {"most short covers through flat", INT32_MIN, 1, INT32_MAX, -1, 0.0},
+        {"most long sells all", INT32_MAX, 3, INT32_MAX, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        CNetExposureListItem item("B", "IBM");
+        item.m_nStockPosition = c.position;
+        item.m_fAvgCost = 10.0f;
+        ASSERT_TRUE(ApplyFillToPosition(item, c.side, c.shares, 10.0f)) << c.name;
+        EXPECT_EQ(item.m_nStockPosition, c.after) << c.name;
+        EXPECT_FLOAT_EQ(item.m_fAvgCost, c.after == 0 ? 0.0f : 10.0f) << c.name;
+        EXPECT_DOUBLE_EQ(item.m_dRealizedPL, c.realised) << c.name;
+    }
+    EXPECT_EQ(HeldShares(int64_t{INT32_MAX} + 1), INT32_MAX);
+    EXPECT_EQ(HeldShares(int64_t{INT32_MIN} - 1), INT32_MIN);
+    EXPECT_EQ(HeldShares(-7), -7);
+}
+
 TEST(IndexArbRules, CarryDaysRoundAtHalfASecond)
 {
     EXPECT_EQ(CarryDays(29 + 23.0 / 24), 29);

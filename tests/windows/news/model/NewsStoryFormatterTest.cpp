@@ -50,6 +50,12 @@ TEST(NewsStoryFormatter, MarkupBecomesLinksAndColouredText)
         {"an open tag without any close tag after it", "<person>Al <money>1</money>",
          "<person>Al <font color=\"#009A00\"><b>1</b></font>"},
         {"no markup", "plain <b>text</b>", "plain <b>text</b>"},
+        // A name without a "<" after its ">" is the whole element: its link holds the close tag again.
+        {"org whose name runs to its end", "<org</org> x", Search("<org</org>", "<org</org>", "#710071") + " x"},
+        {"org with a colon in an unclosed value", "<org a=\"x:</org>",
+         Quote("</org", "<org a=\"x:</org>")},
+        {"nested money still formats the inner element", "<money><money>1</money></money>",
+         "<font color=\"#009A00\"><b><font color=\"#009A00\"><b>1</b></font></b></font>"},
     };
     for (const FormatCase& c : cases) {
         std::string text = c.in;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "controls/model/ColumnSettings.h"
 #include "windows/risk/model/RiskColumns.h"
 
 namespace {
@@ -60,6 +61,30 @@ TEST(RiskColumns, NegativeWidthsHideWhileGroupedAndAreRemembered)
         EXPECT_EQ(remembered.login, 60);
         EXPECT_EQ(layout.widths[RC_LOGIN], grouped ? 0 : 60);
         EXPECT_EQ(PositionOf(layout, RC_LOGIN), 2) << "identity columns keep their place even hidden";
+    }
+}
+
+TEST(RiskColumns, ExtremeStoredWidthsStayInRange)
+{
+    struct Case {
+        const char* width;
+        int remembered;   // Login's remembered width
+        int ungrouped;    // its width when not grouped
+    } cases[] = {
+        {"-2147483648", kMaxColumnWidth, kMaxColumnWidth},
+        {"2147483647", kMaxColumnWidth, kMaxColumnWidth},
+        {"-99999999999", kMaxColumnWidth, kMaxColumnWidth},
+        {"-32767", 32767, 32767},
+    };
+    for (const Case& c : cases) {
+        for (bool grouped : {false, true}) {
+            RISK_COLUMN_LAYOUT layout = DefaultLayout();
+            RISK_REMEMBERED_WIDTHS remembered;
+            ApplyRiskColumnSettings(std::string("Trader ID,50,Login,") + c.width, grouped, false, remembered, layout);
+            EXPECT_EQ(remembered.login, c.remembered) << c.width;
+            const bool negative = c.width[0] == '-';
+            EXPECT_EQ(layout.widths[RC_LOGIN], grouped && negative ? 0 : c.ungrouped) << c.width << " grouped " << grouped;
+        }
     }
 }
 

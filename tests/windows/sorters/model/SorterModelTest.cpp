@@ -204,6 +204,9 @@ TEST(SorterOrder, KindsRankTheirCountsWithAlphabeticalTies)
         {5, Moves("Z", 0, 0, 0, 100), Moves("A", 0, 0, 0, 3000000000u), 1},
         {5, Moves("Z", 0, 0, 0, 4000000000u), Moves("A", 0, 0, 0, 3000000000u), -1},
         {11, Moves("Z", 9, 9, 9), Moves("A", 0, 0, 0), 0},
+        // Counts from the server at the int range: their sum ranks above, not wrapped below.
+        {1, Moves("B", INT32_MAX, INT32_MAX, 0), Moves("A", 4, 0, 0), -1},
+        {1, Moves("B", INT32_MIN, INT32_MIN, 0), Moves("A", 4, 0, 0), 1},
     };
     for (const Case& c : cases) {
         const int r = CompareMoves(c.added, c.other, c.kind);
