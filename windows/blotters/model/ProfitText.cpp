@@ -14,9 +14,7 @@ COLORREF ProfitColor(double value)
 std::string MoneyText(double value)
 {
     std::string text;
-    FormatNumber(value, text, true, true, false, 2, true);
-    if (text == "0.00" || text == "-0.00")
-        text = "0";
+    FormatMoney(value, text, 2, false, true);
     return "$ " + text;
 }
 
