@@ -25,6 +25,13 @@ std::string ShareText(double shares)
     return text;
 }
 
+std::string ProfitPerShareText(double value, bool fraction)
+{
+    std::string text;
+    FormatMoney(value, text, fraction ? 1 : 4, false, true);
+    return text;
+}
+
 std::string PriceText(double price, bool fraction)
 {
     std::string text;

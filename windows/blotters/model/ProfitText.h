@@ -21,3 +21,5 @@ std::string MoneyText(double value);
 std::string ShareText(double shares);
 // A price with 4 decimals and thousands separators, or 1 decimal for a "/" symbol when fraction is set.
 std::string PriceText(double price, bool fraction);
+// Profit per share: as PriceText, but worked out, so rounded to its decimals rather than cut.
+std::string ProfitPerShareText(double value, bool fraction);
