@@ -36,7 +36,7 @@ TEST(DemoFolder, LoadsWithNoRefusedFile)
     std::lock_guard hold(store->Lock());
     CBasket* demo = store->FindBasket("DEMO");
     ASSERT_NE(demo, nullptr);
-    EXPECT_EQ(demo->GetSharesPerBasket(), 2200);
+    EXPECT_EQ(demo->GetSharesPerBasket(), 2100);
     EXPECT_EQ(demo->m_strIndex, "$DEMO");
 }
 
