@@ -164,6 +164,10 @@ TEST_F(DemoMarketTradingDesktopTest, ABuyAndASellShowTheirClosedPnLInThePnLBoxes
     ASSERT_TRUE(m_run.WaitWindow("P&L Bar", bar, true));
     ASSERT_TRUE(m_run.WaitWindow("Trader View", view, true));
     ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
+    // The trader view's sheet is a window of its own with the same caption: the view is the larger.
+    for (const DesktopWindow& w : m_run.Windows("Trader View", true))
+        if (w.width * w.height > view.width * view.height)
+            view = w;
     const std::set<unsigned long> before = Shown();
     OpenFromWindowsMenu(0);  // Market Maker
     DesktopWindow level2;
