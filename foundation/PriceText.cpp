@@ -97,6 +97,33 @@ void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDe
     text.assign(p, static_cast<size_t>(buffer + sizeof(buffer) - p));
 }
 
+double RoundMoney(double value, int decimals)
+{
+    const int d = decimals >= 1 && decimals <= 4 ? decimals : 2;
+    static const double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+    const double scaled = value * kPowers[d];
+    // Past 2^52 a double holds no fraction to round; NaN and infinities stay as they are.
+    if (!(std::fabs(scaled) < 4.5e15))
+        return value;
+    // A half that binary arithmetic left a few units short (32.995 held as 32.99499...) is still a half.
+    const double lifted = scaled + std::copysign(std::fabs(scaled) * 1e-12, scaled);
+    return std::round(lifted) / kPowers[d];
+}
+
+void FormatMoney(double value, std::string& text, int decimals, bool showPlus, bool thousands)
+{
+    const int d = decimals >= 1 && decimals <= 4 ? decimals : 2;
+    const double rounded = RoundMoney(value, d);
+    // The rounded value is the decimal within a few units in the last place, which FormatNumber's
+    // nudge covers, so its cut keeps every digit.
+    FormatNumber(rounded == 0 ? 0.0 : rounded, text, true, true, showPlus, d, thousands);
+}
+
+double PriceValue(float price)
+{
+    return std::round(static_cast<double>(price) * 10000.0) / 10000.0;
+}
+
 namespace {
 
 // Reads an integer with the C rules; false when no digit was read.

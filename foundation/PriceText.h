@@ -16,6 +16,19 @@
 void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDecimals, bool showPlus, int decimals,
                   bool thousands);
 
+// Money (P&L, account figures, sums of fills) to `decimals` (1..4, anything else gives 2), rounded to the
+// nearest, halves away from zero, where FormatNumber cuts: a loss worked out in binary as -32.99998 reads
+// "-33.00", not "-32.99". Zero, and a value that rounds to zero, give "0"; the flags are FormatNumber's.
+void FormatMoney(double value, std::string& text, int decimals, bool showPlus, bool thousands);
+
+// The money value rounded to `decimals` (1..4, else 2) the way FormatMoney shows it. Binary noise of the
+// sums it is fed (a few units in the last place) never decides a half.
+double RoundMoney(double value, int decimals = 2);
+
+// A record's float price as the decimal it stands for (four decimals, the finest a price has), so that
+// price differences times shares carry no float error (439.25f - 439.58f is -0.32999 as floats).
+double PriceValue(float price);
+
 // Reads "12.34", "3/4" or "12 1/4" (at most 63 characters). A decimal text is nudged 0.00001 away from
 // zero; fractions are not. False, with `price` untouched, when the text holds no number where the
 // price should be or the denominator is 0 or missing.

@@ -520,8 +520,8 @@ int Client::SendMsg(MessagePtr message, int kind)
             WriteLog(line);
     }
     if (m->type == M_CANCEL && m->size >= static_cast<int32_t>(sizeof(CMsgCancel)))
-        if (const int64_t server = g_serverTime.load())
-            static_cast<CMsgCancel*>(m)->time = static_cast<int32_t>(server);
+        if (g_serverTime.load() != 0)
+            static_cast<CMsgCancel*>(m)->time = static_cast<int32_t>(SessionEventTime());
     if (m->type == M_LINK_TRADER && m->size >= kUserMessageSize)
         static_cast<CUserMessage*>(m)->userId = loginTraderId.load();
     // A message that cannot go out is freed here and the caller told so.

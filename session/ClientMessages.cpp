@@ -91,7 +91,7 @@ void Client::OnServerMessage(const CMessage* constMessage, int kind)
         if (!time)
             return;
         CSingleLock lock(objectLock);
-        g_serverTime.store(static_cast<int64_t>(time->serverTime));
+        StoreServerTime(static_cast<int64_t>(time->serverTime));
         SweepLevel2Subscriptions(settings->unsubscribeExpiration);
         return;
     }

@@ -134,8 +134,8 @@ bool Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
         refuse("Please enter a stock symbol");
         return false;
     }
-    if (const int64_t server = g_serverTime.load())
-        order->time = static_cast<int32_t>(server);
+    if (g_serverTime.load() != 0)
+        order->time = static_cast<int32_t>(SessionEventTime());
     if (!FillAccount(*order)) {
         refuse("Please select an account.");
         return false;
@@ -326,8 +326,8 @@ void Client::SendSmartOrder(std::unique_ptr<CMsgOrder> order)
         ReportOrderError("Please enter a stock symbol");
         return;
     }
-    if (const int64_t server = g_serverTime.load())
-        order->time = static_cast<int32_t>(server);
+    if (g_serverTime.load() != 0)
+        order->time = static_cast<int32_t>(SessionEventTime());
     if (!FillAccount(*order)) {
         ReportOrderError("Please select an account.");
         return;

@@ -55,6 +55,11 @@ CLoopbackDemoMarket::CLoopbackDemoMarket(uint32_t seed) : m_seed(seed), m_random
 {
     m_orders.SetRule([this](const CMsgOrder& order) { return FillRule(order); });
     m_orders.SetAccount(kOpeningEquity, kBuyingPower);
+    // Open positions are marked at the last price, as the order server marks them while prices move.
+    m_orders.SetMark([this](const std::string& symbol) {
+        float bid = 0, ask = 0, last = 0;
+        return Quote(symbol, bid, ask, last) ? last : 0.0f;
+    });
     InstallSymbols();
     InstallInstruments();
     InstallPeople();
@@ -575,6 +580,9 @@ void CLoopbackDemoMarket::Step()
         m_sorter.SendCrossed(crossed);
     FillResting();
     if (step % 4 == 0) {
+        // Every second: the server's time, and the open positions marked to the market.
+        m_orders.SendTime(WireTimeNow());
+        m_orders.MarkPositions();
         SendMoves();
         SendHalts();
         SendFutures();

@@ -282,6 +282,16 @@ void CLoopbackDemoSymbol::Print(CLoopbackServer::Bytes& out, EVENTS& events)
     t.shares = m_lastSize;
     SetField(t.marketCenter, (m_nasdaq ? kNasdaqCentres : kListedCentres)[Pick(6)]);
     const CMsgTrade sent = t;   // as built: the record applied below fills in its own fields
+    const int64_t minute = t.time - t.time % 60;
+    auto [bar, fresh] = m_minutes.try_emplace(minute);
+    if (fresh)
+        bar->second = MINUTE{price, price, price, price, 0};
+    bar->second.high = std::max(bar->second.high, price);
+    bar->second.low = std::min(bar->second.low, price);
+    bar->second.close = price;
+    bar->second.volume += m_lastSize;
+    if (m_minutes.size() > kKeptMinutes)
+        m_minutes.erase(m_minutes.begin());
     Apply(t, out);
     // Half the prints were executions of a venue, which reports them on its own feed too.
     if (Pick(2) == 0) {
@@ -355,25 +365,48 @@ std::vector<CHART_BAR_RECORD> CLoopbackDemoSymbol::Bars(int32_t kind, int32_t fr
         // Weekends have no daily bars.
         if (kind == 2 && ((t / kDay + 4) % 7 == 0 || (t / kDay + 4) % 7 == 6))
             continue;
-        const bool current = t + span > now;
+        // The walk's past up to the start, then the minutes that traded since.
+        bool any = false;
+        double open = 0, high = 0, low = 0, close = 0;
+        double volume = 0;
+        if (t < m_epoch) {
+            const int64_t past = std::min(t + span, m_epoch);
+            open = Price(PriceAt(t));
+            close = Price(PriceAt(past - 1));
+            high = std::max(open, close);
+            low = std::min(open, close);
+            for (int i = 1; i < 4; ++i) {
+                const int64_t at = t + span * i / 4;
+                if (at >= past)
+                    break;
+                const double p = Price(PriceAt(at));
+                high = std::max(high, p);
+                low = std::min(low, p);
+            }
+            volume = (5 + (Noise(m_seed, t) + 1.0) * 20) * static_cast<double>((past - t) / 60) * 100;
+            any = true;
+        }
+        for (auto it = m_minutes.lower_bound(t); it != m_minutes.end() && it->first < t + span; ++it) {
+            const MINUTE& m = it->second;
+            if (!any)
+                open = Price(m.open), high = Price(m.high), low = Price(m.low);
+            high = std::max(high, static_cast<double>(Price(m.high)));
+            low = std::min(low, static_cast<double>(Price(m.low)));
+            close = Price(m.close);
+            volume += static_cast<double>(m.volume);
+            any = true;
+        }
+        if (!any)
+            continue;   // nothing traded in it (a halt)
         CHART_BAR_RECORD bar{};
         bar.time = static_cast<int32_t>(t);
         // Worked out in locals: the record is packed, and std::max would bind references to its
         // misaligned members.
-        const double open = Price(PriceAt(t));
-        const double close = current ? Last() : Price(PriceAt(t + span - 1));
-        double high = std::max(open, close);
-        double low = std::min(open, close);
-        for (int i = 1; i < 4; ++i) {
-            const double p = Price(PriceAt(t + span * i / 4));
-            high = std::max(high, p);
-            low = std::min(low, p);
-        }
         bar.open = open;
         bar.close = close;
         bar.high = high;
         bar.low = low;
-        bar.volume = static_cast<int32_t>((5 + (Noise(m_seed, t) + 1.0) * 20) * static_cast<double>(span / 60) * 100);
+        bar.volume = static_cast<int32_t>(volume);
         bars.push_back(bar);
     }
     return bars;

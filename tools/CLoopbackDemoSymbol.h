@@ -53,8 +53,9 @@ public:
 
     // Bars of a chart request (kind 1 intraday with `interval` minutes per bar, 2 daily, 3 weekly,
     // 4 monthly, 5 ticks as one-minute bars) between two times, oldest first, at most `limit` of them (the
-    // newest). The same times give the same bars in every run; the bar of the current minute ends at the
-    // last price.
+    // newest). Before the start the bars are the walk's past (the same times give the same bars in every
+    // run); from the start on they are the symbol's own prints, so the history ends where the live
+    // prices begin and a chart loaded later shows what traded.
     std::vector<CHART_BAR_RECORD> Bars(int32_t kind, int32_t from, int32_t to, int32_t interval, size_t limit,
                                        int64_t now) const;
     // The prints and quotes of the last half hour, oldest first, as a time-and-sales history holds them.
@@ -128,6 +129,13 @@ private:
     uint32_t m_volume = 0;
     int m_crossSteps = 0;    // steps left of a locked or crossed market
     bool m_halted = false;
+    // The prints since the start as one-minute bars (cents), by minute; the oldest go past kKeptMinutes.
+    struct MINUTE {
+        int open = 0, high = 0, low = 0, close = 0;
+        int64_t volume = 0;
+    };
+    static constexpr size_t kKeptMinutes = 3 * 24 * 60;
+    std::map<int64_t, MINUTE> m_minutes;
     std::vector<MAKER> m_makers;
     std::vector<ORDER> m_orders;
     uint32_t m_nextKey = 1;

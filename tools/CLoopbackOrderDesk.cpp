@@ -1,8 +1,11 @@
 #include "tools/CLoopbackOrderDesk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
+#include "foundation/PriceText.h"
 #include "protocol/ServiceRecords.h"
 
 namespace {
@@ -150,32 +153,112 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
 
     const std::string symbol(order.Symbol());
     Position& p = m_positions[symbol];
-    const int32_t signedShares = order.side == 1 || order.side == 4 ? shares : -shares;
-    p.shares += signedShares;
-    p.amount += signedShares * static_cast<double>(price);
+    p.userId = order.userId;
+    BookFill(p, order.side == 1 || order.side == 4 ? shares : -shares, PriceValue(price));
     m_traded += shares;
-    CMsgPosition position;
-    position.userId = order.userId;
-    position.SetSymbol(order.symbol);
-    position.shares = p.shares;
-    position.amount = p.amount;
-    position.price = price;
-    position.profit = p.shares * static_cast<double>(price) - p.amount;
-    DecoratePosition(p, position);
-    Append(out, CLoopbackServer::Frame(position));
-
-    CMsgAccount account;
-    account.userId = order.userId;
-    account.buyingPower = m_buyingPower - std::abs(p.amount);
-    account.openingEquity = m_openingEquity;
-    account.closedProfit = m_closedProfit;
-    account.openProfit = position.profit;
-    account.sharesTraded = m_traded;
-    account.openShares = std::abs(p.shares);
-    Append(out, CLoopbackServer::Frame(account));
+    Append(out, CLoopbackServer::Frame(PositionRecord(symbol, p)));
+    Append(out, CLoopbackServer::Frame(AccountRecord(order.userId)));
 
     order.status = order.executed >= order.quantity ? 3 : 2;
     Append(out, CLoopbackServer::Frame(order));
+}
+
+void CLoopbackOrderDesk::BookFill(Position& p, int32_t signedShares, double price)
+{
+    p.lastPrice = price;
+    const bool reduces = p.shares != 0 && (p.shares > 0) != (signedShares > 0);
+    if (!reduces) {
+        p.shares += signedShares;
+        p.amount += signedShares * price;
+        return;
+    }
+    // The shares that close part of the position realise against its average; any beyond open the
+    // other side at the fill price.
+    const int32_t closing = std::min(std::abs(signedShares), std::abs(p.shares));
+    const double average = p.amount / p.shares;
+    const int32_t direction = p.shares > 0 ? 1 : -1;
+    const double realised = (price - average) * closing * direction;
+    p.closed += realised;
+    m_closedProfit += realised;
+    p.shares -= closing * direction;
+    p.amount = p.shares == 0 ? 0 : p.shares * average;
+    const int32_t rest = std::abs(signedShares) - closing;
+    if (rest > 0) {
+        p.shares = -direction * rest;
+        p.amount = p.shares * price;
+    }
+}
+
+double CLoopbackOrderDesk::OpenProfit(const std::string& symbol, const Position& p) const
+{
+    if (p.shares == 0)
+        return 0;
+    const float mark = m_mark ? m_mark(symbol) : 0.0f;
+    const double price = mark > 0 ? PriceValue(mark) : p.lastPrice;
+    return p.shares * price - p.amount;
+}
+
+CMsgPosition CLoopbackOrderDesk::PositionRecord(const std::string& symbol, Position& p)
+{
+    p.profit = OpenProfit(symbol, p);
+    CMsgPosition position;
+    position.userId = p.userId;
+    position.SetSymbol(symbol);
+    position.shares = p.shares;
+    position.amount = p.amount;
+    position.price = p.shares != 0 ? static_cast<float>(p.amount / p.shares) : 0.0f;
+    position.profit = p.profit;
+    DecoratePosition(p, position);
+    return position;
+}
+
+CMsgAccount CLoopbackOrderDesk::AccountRecord(int32_t userId) const
+{
+    // The day's figures over every position: what is open, what is tied up, what was realised.
+    double open = 0, used = 0;
+    int32_t openShares = 0;
+    for (const auto& [symbol, p] : m_positions) {
+        open += p.profit;
+        used += std::fabs(p.amount);
+        openShares += std::abs(p.shares);
+    }
+    CMsgAccount account;
+    account.userId = userId;
+    account.buyingPower = m_buyingPower - used;
+    account.openingEquity = m_openingEquity;
+    account.closedProfit = m_closedProfit;
+    account.openProfit = open;
+    account.sharesTraded = m_traded;
+    account.openShares = openShares;
+    return account;
+}
+
+void CLoopbackOrderDesk::SetMark(Mark mark)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mark = std::move(mark);
+}
+
+bool CLoopbackOrderDesk::MarkPositions()
+{
+    CLoopbackServer::Bytes out;
+    int connection = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int32_t userId = 0;
+        for (auto& [symbol, p] : m_positions) {
+            if (p.shares == 0 || OpenProfit(symbol, p) == p.profit)
+                continue;
+            Append(out, CLoopbackServer::Frame(PositionRecord(symbol, p)));
+            userId = p.userId;
+        }
+        if (out.empty() || !m_server)
+            return false;
+        Append(out, CLoopbackServer::Frame(AccountRecord(userId)));
+        connection = m_orderConnection;
+    }
+    m_server->SendToOrNewest(connection, CONNECTION_ORDER, out.data(), out.size());
+    return true;
 }
 
 void CLoopbackOrderDesk::AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& out)

@@ -38,6 +38,12 @@ public:
     void SetRule(Rule rule);
     // The account the fills report: its opening equity and its buying power before any position.
     void SetAccount(double openingEquity, double buyingPower);
+    // The price open positions are marked at for their open profit (0: the symbol's last fill price).
+    using Mark = std::function<float(const std::string& symbol)>;
+    void SetMark(Mark mark);
+    // Marks every open position afresh, as the order server does while prices move: the positions whose
+    // open profit changed and then the account go out on the order connection. False when none changed.
+    bool MarkPositions();
 
     // Sends a Time message (type 404) on every order connection.
     void SendTime(int64_t seconds);
@@ -94,16 +100,27 @@ private:
     int32_t m_nextExecutionId = 9000;
     int m_orderConnection = 0;
     std::map<int32_t, CMsgOrder> m_open;
+    // Money is kept from the prices as decimals, so every figure the records carry is right to the cent.
     struct Position {
         int32_t shares = 0;
-        double amount = 0;
-        double closed = 0;            // realised when the position went flat
+        double amount = 0;            // cost of the open shares at their average price
+        double closed = 0;            // realised: each fill that reduces the position, against its average
+        double profit = 0;            // open: marked at the last mark or fill price
+        double lastPrice = 0;         // the symbol's last fill
+        int32_t userId = 0;
         uint32_t occRequirement = 0;
         std::string deltaText;
     };
-    // With m_mutex held: the position record's closed P&L (a flat position realises its amount), OCC
-    // requirement and price-delta text.
+    // With m_mutex held: books a fill of signed shares at a price into the position and the day's closed profit.
+    void BookFill(Position& p, int32_t signedShares, double price);
+    // With m_mutex held: the open profit of the position at the mark (or its last fill).
+    double OpenProfit(const std::string& symbol, const Position& p) const;
+    // With m_mutex held: the position's record and the account's, with the day's totals.
+    CMsgPosition PositionRecord(const std::string& symbol, Position& p);
+    CMsgAccount AccountRecord(int32_t userId) const;
+    // With m_mutex held: the position record's closed P&L, OCC requirement and price-delta text.
     void DecoratePosition(Position& p, CMsgPosition& position);
+    Mark m_mark;
     size_t m_linkRequests = 0;
     std::map<std::string, Position> m_positions;
     double m_closedProfit = 0;

@@ -15,9 +15,6 @@ void CLoopbackOrderDesk::SetPositionExtras(const std::string& symbol, uint32_t o
 void CLoopbackOrderDesk::DecoratePosition(Position& p, CMsgPosition& position)
 {
     if (p.shares == 0) {
-        // Flat: what is left of the amount is realised.
-        p.closed -= p.amount;
-        p.amount = 0;
         position.amount = 0;
         position.profit = 0;
         position.price = 0;

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <iostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "foundation/PriceText.h"
+#include "tools/CLoopbackDemoMarket.h"
 
 namespace {
 
@@ -124,5 +128,90 @@ TEST_P(DemoMarketDesktopTest, EveryWindowOfTheMenuShowsTheMarketWithinTenSeconds
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, DemoMarketDesktopTest, ::testing::Range(0, (kItems + kGroup - 1) / kGroup));
+
+// A newcomer's round trip: Shift+B and Shift+S in a Level 2 window buy and sell 100 MSFT; the P&L boxes
+// of the trader view, the positions window and the P&L bar take the colour of the day's closed P&L (the
+// figures themselves, to the cent, are the blotters' end-to-end test's), and the orders carry the time
+// they were sent.
+class DemoMarketTradingDesktopTest : public DesktopFixture {
+protected:
+    void SetUpServer() override
+    {
+        // What scripts/run writes, and the windows of the round trip in the layout (rectangles stored as
+        // bottom, left, right, top), clear of each other.
+        m_run.AddProfileLines({"[Connections]Show All Market Moves=1",
+                               "[Window settings\\Window 01]Window ID=323",
+                               "[Window settings\\Window 01]Window rectangle=70,900,1500,20",
+                               "[Window settings\\Window 02]Window ID=282",
+                               "[Window settings\\Window 02]Window rectangle=560,900,1500,100",
+                               "[Window settings\\Window 03]Window ID=132",
+                               "[Window settings\\Window 03]Window rectangle=960,900,1500,600"});
+        // The desk fills at the order's own price, so the test knows both prices.
+        m_run.Demo()->OrderDesk().SetRule([](const CMsgOrder& order) {
+            CLoopbackOrderDesk::Answer answer;
+            answer.fillShares = order.quantity;
+            answer.fillPrice = order.price;
+            return answer;
+        });
+    }
+};
+
+TEST_F(DemoMarketTradingDesktopTest, ABuyAndASellShowTheirClosedPnLInThePnLBoxesAndTheirOrderTimes)
+{
+    ASSERT_TRUE(m_run.Demo()) << "the desktop tier runs the demo market";
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow bar, view, positions;
+    ASSERT_TRUE(m_run.WaitWindow("P&L Bar", bar, true));
+    ASSERT_TRUE(m_run.WaitWindow("Trader View", view, true));
+    ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
+    // The trader view's sheet is a window of its own with the same caption: the view is the larger.
+    for (const DesktopWindow& w : m_run.Windows("Trader View", true))
+        if (w.width * w.height > view.width * view.height)
+            view = w;
+    const std::set<unsigned long> before = Shown();
+    OpenFromWindowsMenu(0);  // Market Maker
+    DesktopWindow level2;
+    ASSERT_TRUE(WaitNewWindow(before, level2));
+    m_run.Move(level2, 10, 100);
+    ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", [&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))
+        << m_run.WindowName(level2);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Subscriptions("MSFT") > 0; }));
+
+    const int64_t sentFrom = std::time(nullptr);
+    m_run.Keys("shift+b");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "Shift+B sent no order";
+    m_run.Keys("shift+s");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 2; })) << "Shift+S sent no order";
+    const int64_t sentTo = std::time(nullptr);
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Demo()->OrderDesk().PositionShares("MSFT") == 0 &&
+                                                     m_run.Demo()->OrderDesk().OpenOrders().empty(); }))
+        << "the round trip did not fill";
+    const std::vector<CMsgOrder> orders = Orders();
+    ASSERT_EQ(orders.size(), 2u);
+    ASSERT_EQ(orders[0].side, 1);
+    ASSERT_EQ(orders[1].side, 2);
+    for (const CMsgOrder& o : orders) {
+        EXPECT_GE(o.time, sentFrom - 1) << "an order carries a time before it was sent";
+        EXPECT_LE(o.time, sentTo + 1) << "an order carries a time after it was sent";
+    }
+
+    // The day's closed P&L, from the two fills' prices.
+    const double closed = (PriceValue(orders[1].price) - PriceValue(orders[0].price)) * 100;
+
+    // The boxes take the colour of the figure's sign: red for a loss, green for a gain, blue for none.
+    const unsigned colour = RoundMoney(closed) < 0 ? 0xD80000u : RoundMoney(closed) > 0 ? 0x007213u : 0x0505D3u;
+    const struct {
+        const char* name;
+        DesktopWindow* w;
+    } boxes[] = {{"the trader view's Closed P&L", &view}, {"the positions window's Cl. P/L", &positions},
+                 {"the P&L bar's total", &bar}};
+    for (const auto& b : boxes) {
+        m_run.Raise(*b.w);
+        m_run.Geometry(*b.w);
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return HasColour(b.w->x, b.w->y, b.w->width, b.w->height, colour); },
+                                           10000))
+            << b.name << " box does not show the closed P&L of " << closed;
+    }
+}
 
 }  // namespace

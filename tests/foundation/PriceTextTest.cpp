@@ -107,6 +107,46 @@ TEST(FormatNumber, EveryCentHeldAsAFloatReadsBackAsTyped)
     }
 }
 
+// Money is rounded to the cent, never cut: sums whose binary value lands just below the cent, halves held
+// a hair short of the half, and losses, each as a trader reads them.
+TEST(FormatMoney, RoundsToTheCentWhereTheBinaryValueLandsBelowIt)
+{
+    const double msft = (PriceValue(439.25f) - PriceValue(439.58f)) * 100;
+    const double intc = (PriceValue(10.07f) - PriceValue(10.10f)) * 100;
+    struct MoneyCase {
+        double value;
+        int decimals;
+        bool showPlus;
+        const char* text;
+    } const cases[] = {
+        {(439.25f - 439.58f) * 100.0, 2, false, "-33.00"},   // worked out in floats: -32.9986...
+        {msft, 2, false, "-33.00"},
+        {intc, 2, false, "-3.00"},
+        {msft * 100, 2, false, "-3,300.00"},                  // 10,000 shares: the float error would be 13 cents
+        {(10.10 - 10.07) * 100, 2, true, "+3.00"},           // 2.99999999999998
+        {0.29, 2, false, "0.29"},
+        {1.005, 2, false, "1.01"},                            // held as 1.00499999...: a half all the same
+        {-1.005, 2, false, "-1.01"},
+        {32.995, 2, false, "33.00"},
+        {0.004, 2, false, "0"},
+        {-0.004, 2, false, "0"},
+        {0.0, 2, false, "0"},
+        {1234567.891, 2, false, "1,234,567.89"},
+        {10.0833333, 4, false, "10.0833"},
+        {-2.675, 7, false, "-2.68"},                          // decimals out of range: 2
+    };
+    std::string text;
+    for (const MoneyCase& c : cases) {
+        FormatMoney(c.value, text, c.decimals, c.showPlus, true);
+        EXPECT_EQ(text, c.text) << "value " << c.value << " decimals " << c.decimals;
+    }
+    // Where FormatNumber cuts the same value a cent short.
+    FormatNumber((439.25f - 439.58f) * 100.0, text, true, true, false, 2, true);
+    EXPECT_EQ(text, "-32.99");
+    EXPECT_EQ(RoundMoney(msft), -33.0);
+    EXPECT_TRUE(std::isnan(RoundMoney(std::nan(""))));
+}
+
 TEST(ParseFractionPrice, TableOfCases)
 {
     const struct {

@@ -8,6 +8,7 @@
 
 #include <ctime>
 
+#include "platform/core/CClock.h"
 #include "protocol/ServiceRecords.h"
 #include "session/SessionTime.h"
 #include "tools/CLoopbackOrderDesk.h"
@@ -95,6 +96,25 @@ TEST_F(OrdersTest, AnOrderIsAcknowledgedExecutedAndReflectedInPositionAndAccount
     EXPECT_EQ(m_client->GetExecutionCount(), 2u);
     ASSERT_TRUE(m_client->GetAccountRecord(account));
     EXPECT_EQ(account.sharesTraded, 100);
+}
+
+// The session clock stands still between Time messages; an order or a cancel sent twenty seconds after
+// the last one carries the server's time twenty seconds on, not the time of that message.
+TEST_F(OrdersTest, OrdersAndCancelsCarryTheServersTimeRunOnByTheLocalClock)
+{
+    struct Unpin {
+        ~Unpin() { CClock::Unpin(); }
+    } unpin;
+    CClock::Pin(CClock::NowMs());
+    ASSERT_TRUE(Settle(1700000000));
+    CClock::Advance(20500);
+    EXPECT_EQ(SessionNow(), 1700000000) << "the clock itself moves only on a Time message";
+    m_client->SendOrder(MakeOrder("MSFT", 1, 100, 10.0f));
+    ASSERT_TRUE(WaitOpen(1));
+    m_client->CancelAllOpenOrders();
+    ASSERT_TRUE(WaitFor([&] { return SentOrders().size() == 1 && SentCancels().size() == 1; }));
+    EXPECT_EQ(SentOrders()[0].time, 1700000020);
+    EXPECT_EQ(SentCancels()[0].time, 1700000020);
 }
 
 TEST_F(OrdersTest, ARejectedOrderLeavesNoOpenOrder)

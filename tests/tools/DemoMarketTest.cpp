@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -338,6 +339,37 @@ TEST(DemoMarket, ASeedRepeatsItsPricesWhichStayWithinBounds)
         EXPECT_EQ(lastA, lastB) << symbol;
         EXPECT_EQ(bidA, bidB) << symbol;
     }
+}
+
+// A chart loaded while the market trades shows what traded: the bar of the current minute spans every
+// print of it and closes at the last one, however far the walk has gone from the history's prices.
+TEST(DemoMarket, TheCurrentBarIsMadeOfThePrintsItHolds)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        CLoopbackDemoSymbol symbol("XYZ", "XYZ CORP", true, 5000, CLoopbackDemoSymbol::WALKER, 21);
+        const int64_t minute = WireTimeNow() / 60;
+        float high = symbol.Last(), low = symbol.Last();
+        for (int i = 0; i < 2000; ++i) {
+            CLoopbackDemoSymbol::EVENTS events;
+            symbol.Step(events);
+            high = std::max(high, symbol.Last());
+            low = std::min(low, symbol.Last());
+        }
+        const int64_t now = WireTimeNow();
+        if (now / 60 != minute)
+            continue;   // the steps ran into the next minute: again
+        const std::vector<CHART_BAR_RECORD> bars =
+            symbol.Bars(1, static_cast<int32_t>(now - 3600), static_cast<int32_t>(now), 1, 100, now);
+        ASSERT_FALSE(bars.empty());
+        const CHART_BAR_RECORD bar = bars.back();
+        EXPECT_EQ(bar.time, minute * 60);
+        EXPECT_FLOAT_EQ(static_cast<float>(bar.close), symbol.Last());
+        EXPECT_GE(static_cast<float>(bar.high), high);
+        EXPECT_LE(static_cast<float>(bar.low), low);
+        EXPECT_GT(high - low, 0.05f) << "the walk stayed put: the test shows nothing";
+        return;
+    }
+    FAIL() << "every attempt ran into the next minute";
 }
 
 TEST(DemoMarket, OrdersMeetTheFillRules)

@@ -684,11 +684,11 @@ void COrderEntryBasket::OnPositionLocked(const CMsgPosition& position, PanelPric
     const double perShare = shares != 0 ? openPnL / shares : 0;
     const double average = shares != 0 ? std::fabs(position.amount / shares) : 0;
     item->averagePrice = static_cast<float>(average);
-    SetToneCellLocked(kColOpenPnL, symbol, PriceText(openPnL, precision), SignTone(openPnL));
-    SetToneCellLocked(kColClosePnL, symbol, PriceText(closePnL, precision), SignTone(closePnL));
+    SetToneCellLocked(kColOpenPnL, symbol, MoneyText(openPnL, precision), SignTone(openPnL));
+    SetToneCellLocked(kColClosePnL, symbol, MoneyText(closePnL, precision), SignTone(closePnL));
     SetToneCellLocked(kColOpenQuantity, symbol, CountText(position.shares), SignTone(shares));
-    SetToneCellLocked(kColPnLPerShare, symbol, PriceText(perShare, precision), SignTone(perShare));
-    SetToneCellLocked(kColAvgPrice, symbol, PriceText(average, precision), SignTone(average));
+    SetToneCellLocked(kColPnLPerShare, symbol, MoneyText(perShare, precision), SignTone(perShare));
+    SetToneCellLocked(kColAvgPrice, symbol, MoneyText(average, precision), SignTone(average));
     if (m_options.realTime && RowPriceSource(m_options) == PriceSource::Average) {
         double price = average;
         const std::string adjust = CellLocked(kColPriceAdjust, symbol);
@@ -1003,7 +1003,7 @@ void COrderEntryBasket::UpdatePnLTotals()
     }
     auto show = [precision](CTextBox& box, double value) {
         box.m_crText = value > 0 ? kPnLUp : value < 0 ? kPnLDown : kPnLFlat;
-        box.SetText(PriceText(value, precision));
+        box.SetText(MoneyText(value, precision));
     };
     show(m_boxOpenPnL, open);
     show(m_boxClosedPnL, closed);

@@ -17,10 +17,14 @@
 
 namespace {
 
+// Counts without decimals; with decimals the figure is money, rounded to the cent.
 std::string Count(double value, int decimals)
 {
     std::string text;
-    FormatNumber(value, text, decimals > 0, decimals > 0, false, decimals, true);
+    if (decimals > 0)
+        FormatMoney(value, text, decimals, false, true);
+    else
+        FormatNumber(value, text, false, false, false, decimals, true);
     return text;
 }
 

@@ -172,7 +172,7 @@ void CTraderViewAll::ApplyExecution(const CMsgExecution& execution, int redraw,
             UpdateCell(m_columns[key], id, id, symbol, execution.serverId, text, color, 0, row, false);
         };
         bool empty = true;
-        const double shown = static_cast<float>(AllCellValue(m_Grid.GetItemText(row, m_columns[kAllTradePnL]), &empty));
+        const double shown = AllCellValue(m_Grid.GetItemText(row, m_columns[kAllTradePnL]), &empty);
         const double trade = empty ? m_PnLBook.LastRealized() : shown + m_PnLBook.LastRealized();
         write(kAllTradePnL, AllMoneyText(trade), AllSignColor(trade));
         const double total = m_PnLBook.TotalRealized();

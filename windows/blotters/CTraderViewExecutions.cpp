@@ -7,6 +7,7 @@
 
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CSingleLock.h"
+#include "foundation/PriceText.h"
 #include "platform/ui/Messages.h"
 #include "session/ISessionRecords.h"
 #include "session/ISessionWindows.h"
@@ -23,7 +24,9 @@ const char* const kHeaders[CTraderViewExecutions::kColumns] = {
 
 std::string MoneyText(double value)
 {
-    return value == 0 ? std::string("0") : TraderPriceText(value, false);
+    std::string text;
+    FormatMoney(value, text, 2, false, true);
+    return text;
 }
 
 }  // namespace

@@ -595,7 +595,7 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
         Write(row, symbol, true, kTotalBuy, shown(text), TotalsColor(text, true), sortChanged);
         float& average = AveragesOf(row, symbol).buy;
         average = PositionAverage(before, average, e.quantity, e.price);
-        const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
+        const std::string avg = average != 0 ? PositionAverageText(average, four) : "0";
         Write(row, symbol, true, kAverageBuy, shown(avg), TotalsColor(avg, true), sortChanged);
     } else if (e.side == 2 || e.side == 3) {
         const int64_t before = std::llabs(PositionCellInt(Text(row, kTotalSell)));
@@ -603,7 +603,7 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
         Write(row, symbol, true, kTotalSell, shown("-" + text), TotalsColor(text, false), sortChanged);
         float& average = AveragesOf(row, symbol).sell;
         average = PositionAverage(before, average, e.quantity, e.price);
-        const std::string avg = average != 0 ? PositionPriceText(average, four) : "0";
+        const std::string avg = average != 0 ? PositionAverageText(average, four) : "0";
         Write(row, symbol, true, kAverageSell, shown(avg), TotalsColor(avg, false), sortChanged);
     }
     held.reset();

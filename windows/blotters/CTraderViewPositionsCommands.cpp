@@ -908,14 +908,14 @@ void CTraderViewPositions::ReformatAveragePrices()
         if (!totalBuy.empty() && totalBuy != "0") {
             const AVERAGES* averages = FindAverages(key);
             const float average = averages ? averages->buy : 0.0f;
-            const std::string text = average != 0 ? PositionPriceText(average, four) : "0";
+            const std::string text = average != 0 ? PositionAverageText(average, four) : "0";
             Write(r, kAverageBuy, text, TotalsColor(text, true), unused);
         }
         const std::string totalSell = Text(r, kTotalSell);
         if (!totalSell.empty() && totalSell != "0") {
             const AVERAGES* averages = FindAverages(key);
             const float average = averages ? averages->sell : 0.0f;
-            const std::string text = average != 0 ? PositionPriceText(average, four) : "0";
+            const std::string text = average != 0 ? PositionAverageText(average, four) : "0";
             Write(r, kAverageSell, text, TotalsColor(text, false), unused);
         }
     }

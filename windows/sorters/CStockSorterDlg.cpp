@@ -961,13 +961,13 @@ void CStockSorterDlg::UpdatePosition(const std::string& symbol, const CMsgPositi
     const int32_t quantity = position ? position->shares : 0;
     const double amount = position ? position->amount : 0.0;
     const int d = Decimals();
-    WritePair(kOpenPnl, symbol, PriceText(openPnl, d), SignedItem(openPnl), rowHint, false);
-    WritePair(kClosePnl, symbol, PriceText(closePnl, d), SignedItem(closePnl), rowHint, false);
+    WritePair(kOpenPnl, symbol, MoneyText(openPnl, d), SignedItem(openPnl), rowHint, false);
+    WritePair(kClosePnl, symbol, MoneyText(closePnl, d), SignedItem(closePnl), rowHint, false);
     WritePair(kOpenQuantity, symbol, WholeText(quantity), SignedItem(quantity), rowHint, false);
     const double perShare = PnlPerShare(openPnl, quantity);
-    WritePair(kPnlPerShare, symbol, PriceText(perShare, d), SignedItem(perShare), rowHint, false);
+    WritePair(kPnlPerShare, symbol, MoneyText(perShare, d), SignedItem(perShare), rowHint, false);
     const double average = AveragePrice(amount, quantity);
-    WritePair(kAvgPrice, symbol, PriceText(average, d), SignedItem(average), rowHint, false);
+    WritePair(kAvgPrice, symbol, MoneyText(average, d), SignedItem(average), rowHint, false);
     m_openPnlTotal += openPnl - r->openPnl;
     m_closePnlTotal += closePnl - r->closePnl;
     m_quantityTotal += quantity - r->openQuantity;

@@ -30,6 +30,13 @@ std::string PriceText(double value, int precision)
     return text;
 }
 
+std::string MoneyText(double value, int precision)
+{
+    std::string text;
+    FormatMoney(value, text, precision, false, true);
+    return text;
+}
+
 std::string CountText(int64_t value)
 {
     if (value == 0)

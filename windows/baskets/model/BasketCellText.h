@@ -11,6 +11,9 @@ namespace basket {
 enum class CellTone { Normal, Up, Down };
 
 std::string PriceText(double value, int precision);
+// Money (P&L, P&L per share, an average of fills) with `precision` decimals, rounded rather than cut; "0"
+// when it rounds to zero.
+std::string MoneyText(double value, int precision);
 // Integer with thousands separators, "0" for zero.
 std::string CountText(int64_t value);
 // Size and Reserve cells: a text without a comma whose value is above 999 is regrouped ("1500" ->

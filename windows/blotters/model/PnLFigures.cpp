@@ -9,9 +9,7 @@ PNL_FIGURE MakePnLFigure(double value)
 {
     PNL_FIGURE figure;
     figure.value = value;
-    FormatNumber(value, figure.text, true, true, false, 2, true);
-    if (figure.text == "0.00" || figure.text == "-0.00")
-        figure.text = "0";
+    FormatMoney(value, figure.text, 2, false, true);
     figure.color = ProfitColor(value);
     return figure;
 }

@@ -86,7 +86,7 @@ POSITION_CELLS PositionRowCells(const CMsgPosition& position)
     cells[3] = ShareText(position.shares);
     cells[4] = " " + PriceText(position.price, fraction);
     // A row with orders only has no shares to divide the profit by.
-    cells[5] = position.shares == 0 ? std::string("0") : PriceText(position.profit / position.shares, fraction);
+    cells[5] = position.shares == 0 ? std::string("0") : ProfitPerShareText(position.profit / position.shares, fraction);
     return cells;
 }
 

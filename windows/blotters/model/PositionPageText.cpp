@@ -69,10 +69,17 @@ std::string PositionPriceText(double value, bool fourDecimals)
     return text;
 }
 
+std::string PositionAverageText(double value, bool fourDecimals)
+{
+    std::string text;
+    FormatMoney(value, text, fourDecimals ? 4 : 2, false, true);
+    return text;
+}
+
 std::string PositionMoneyText(double value)
 {
     std::string text;
-    FormatNumber(value, text, true, true, false, 2, true);
+    FormatMoney(value, text, 2, false, true);
     return text;
 }
 
@@ -174,9 +181,10 @@ PRICE_DELTA PositionPriceDelta(std::string_view receivedText, double openPnl, in
         delta.value = openPnl;
         const double perShare = std::fabs(static_cast<double>(shares) * (option ? 100 : 1));
         // A row open only through market-on-close shares carries 0 shares of its own.
-        delta.text = openPnl != 0 && perShare != 0 ? PositionPriceText(openPnl / perShare, fourDecimals) : "0";
+        delta.text = openPnl != 0 && perShare != 0 ? PositionAverageText(openPnl / perShare, fourDecimals) : "0";
     }
-    if (delta.text == "-0.00" || delta.text == "-0.0000") {
+    // A loss of less than half the last digit per share shows as no delta at all.
+    if (delta.text == "-0.00" || delta.text == "-0.0000" || (receivedText.empty() && delta.text == "0" && openPnl < 0)) {
         delta.text = "0";
         delta.flat = true;
     }

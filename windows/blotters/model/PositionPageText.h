@@ -29,11 +29,13 @@ int32_t PositionKeyOrderId(std::string_view key);
 // cut to three characters and "~" (SELL_ARCA, BUY_Dir~). "ORDERS" and an empty name stay as they are.
 std::string PositionSideText(std::string_view side, std::string_view feedName);
 
-// Cell numbers: integers with thousands commas, prices with 2 or 4 decimals, dollars with 2; all
-// truncated, zero written "0".
+// Cell numbers: integers with thousands commas, prices with 2 or 4 decimals (cut), dollars with 2
+// (rounded to the cent), zero written "0".
 std::string PositionIntText(double value);
 std::string PositionPriceText(double value, bool fourDecimals);
 std::string PositionMoneyText(double value);
+// An average of fills: worked out, not quoted, so rounded to the shown decimals rather than cut.
+std::string PositionAverageText(double value, bool fourDecimals);
 // A cell's integer ("1,200" -> 1200, "-200" -> -200); text that holds no number reads 0.
 int64_t PositionCellInt(std::string_view text);
 // A cell's number with the commas dropped; 0 for no number.

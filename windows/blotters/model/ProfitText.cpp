@@ -14,9 +14,7 @@ COLORREF ProfitColor(double value)
 std::string MoneyText(double value)
 {
     std::string text;
-    FormatNumber(value, text, true, true, false, 2, true);
-    if (text == "0.00" || text == "-0.00")
-        text = "0";
+    FormatMoney(value, text, 2, false, true);
     return "$ " + text;
 }
 
@@ -24,6 +22,13 @@ std::string ShareText(double shares)
 {
     std::string text;
     FormatNumber(shares, text, false, false, false, 0, true);
+    return text;
+}
+
+std::string ProfitPerShareText(double value, bool fraction)
+{
+    std::string text;
+    FormatMoney(value, text, fraction ? 1 : 4, false, true);
     return text;
 }
 

@@ -14,10 +14,12 @@ constexpr COLORREF kProfitZeroColor = RGB(5, 5, 211);
 // Green above 0, red below 0; values within 0.00001 of 0 take the zero colour.
 COLORREF ProfitColor(double value);
 
-// "$ " and the amount with 2 decimals and thousands separators; an amount that shows as "0.00" or
-// "-0.00" reads "$ 0".
+// "$ " and the amount rounded to the cent with thousands separators; an amount that rounds to 0 reads
+// "$ 0".
 std::string MoneyText(double value);
 // Whole shares with thousands separators ("1,500"; 0 reads "0").
 std::string ShareText(double shares);
 // A price with 4 decimals and thousands separators, or 1 decimal for a "/" symbol when fraction is set.
 std::string PriceText(double price, bool fraction);
+// Profit per share: as PriceText, but worked out, so rounded to its decimals rather than cut.
+std::string ProfitPerShareText(double value, bool fraction);

@@ -50,9 +50,8 @@ std::string AllIntText(int value)
 
 std::string AllMoneyText(double value)
 {
-    std::string text = "0";
-    if (value != 0)
-        FormatNumber(value, text, true, true, false, 2, true);
+    std::string text;
+    FormatMoney(value, text, 2, false, true);
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "foundation/PriceText.h"
 #include "protocol/NameTables.h"
 
 const CMsgPosition& CTraderPnLBook::AddExecution(const CMsgExecution& execution)
@@ -20,30 +21,32 @@ const CMsgPosition& CTraderPnLBook::AddExecution(const CMsgExecution& execution)
         it = m_bySymbol.emplace(std::string(symbol), fresh).first;
     }
     CMsgPosition& entry = it->second;
+    double& average = m_averages[it->first];
     const int32_t position = entry.shares;
-    const float price = execution.price;
+    // Prices as the decimals they stand for, so every figure below is right to the cent.
+    const double price = PriceValue(execution.price);
     const int32_t quantity = execution.quantity;
     const bool buying = IsBuySide(execution.side);
     double realized = 0;
 
     if (position == 0) {
-        entry.price = price;
+        average = price;
     } else if ((buying && position > 0) || (!buying && position < 0)) {
-        entry.price = static_cast<float>((std::fabs(entry.amount) + static_cast<double>(quantity) * price) /
-                                         (std::abs(position) + quantity));
+        average = (std::abs(position) * average + static_cast<double>(quantity) * price) / (std::abs(position) + quantity);
     } else if (std::abs(position) < quantity) {
-        realized = static_cast<double>(price - entry.price) * position;
-        entry.price = price;
+        realized = (price - average) * position;
+        average = price;
     } else {
-        realized = static_cast<double>(price - entry.price) * quantity;
+        realized = (price - average) * quantity;
         if (position < 0)
             realized = -realized;
     }
+    entry.price = static_cast<float>(average);
     entry.profit += realized;
     entry.shares = buying ? position + quantity : position - quantity;
-    entry.amount = static_cast<double>(entry.shares) * entry.price;
-    m_fLastRealized = static_cast<float>(realized);
-    m_fTotalRealized += static_cast<float>(realized);
+    entry.amount = static_cast<double>(entry.shares) * average;
+    m_fLastRealized = realized;
+    m_fTotalRealized += realized;
     return entry;
 }
 

@@ -110,7 +110,7 @@ std::string LegExposure(const void* i, int)
 {
     return Leg(i).m_strBasketId == kNoBasket ? "n/a" : IndexArbNumberText(Leg(i).m_dDollarExposure, 2);
 }
-std::string LegPL(const void* i, int) { return IndexArbNumberText(Leg(i).m_dRealizedPL + Leg(i).m_dUnrealizedPL, 2); }
+std::string LegPL(const void* i, int) { return IndexArbMoneyText(Leg(i).m_dRealizedPL + Leg(i).m_dUnrealizedPL, 2); }
 std::string LegBasket(const void* i, int) { return Leg(i).m_strBasketId; }
 
 // ---- wave rows (money with one decimal) ----
@@ -123,7 +123,7 @@ std::string WaveShares(const void* i, int) { return Decimal(Wave(i).m_nExecShare
 std::string WaveDollars(const void* i, int) { return IndexArbNumberText(Wave(i).m_dExecDollars, 1); }
 std::string WavePerBasket(const void* i, int) { return IndexArbNumberText(Wave(i).m_dDollarsPerBasket, 1); }
 std::string WaveSlippage(const void* i, int) { return IndexArbNumberText(Wave(i).m_dSlippage, 1); }
-std::string WavePL(const void* i, int) { return IndexArbNumberText(Wave(i).m_dPLBase + Wave(i).m_dPL, 1); }
+std::string WavePL(const void* i, int) { return IndexArbMoneyText(Wave(i).m_dPLBase + Wave(i).m_dPL, 1); }
 
 constexpr uint32_t B = kIndexArbBuyColor, S = kIndexArbSellColor, N = kIndexArbNoColor;
 
@@ -219,6 +219,13 @@ std::string IndexArbNumberText(double value, int decimals)
 {
     std::string text;
     FormatNumber(value, text, true, true, false, decimals, true);
+    return text;
+}
+
+std::string IndexArbMoneyText(double value, int decimals)
+{
+    std::string text;
+    FormatMoney(value, text, decimals, false, true);
     return text;
 }
 

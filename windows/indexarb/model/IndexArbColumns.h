@@ -46,6 +46,8 @@ const INDEX_ARB_COLUMN* FindColumnIn(IndexArbTable table, const std::string& nam
 
 // A price through the shared formatter: decimals on, the given decimals, no plus, thousands separators.
 std::string IndexArbNumberText(double value, int decimals);
+// P&L with `decimals` decimals, rounded to them rather than cut.
+std::string IndexArbMoneyText(double value, int decimals);
 // "0.2449" -> 24: the fraction in whole percent, rounded half away from zero; "UNKN" below 0.
 std::string PercentRemainingText(float fraction);
 

@@ -23,7 +23,7 @@ int TotalsGridHeight(int32_t fontHeight, bool showTotals)
 std::string MoneyTotalText(double total, int decimals)
 {
     std::string text;
-    FormatNumber(total, text, true, true, false, decimals, true);
+    FormatMoney(total, text, decimals, false, true);
     return "$" + text;
 }
 

@@ -15,6 +15,13 @@ std::string PriceText(double value, int decimals, bool showPlus)
     return text;
 }
 
+std::string MoneyText(double value, int decimals)
+{
+    std::string text;
+    FormatMoney(value, text, decimals, false, true);
+    return text;
+}
+
 std::string WholeText(double value)
 {
     std::string text;

@@ -14,6 +14,8 @@ namespace stocksorter {
 // Price format: the "Price Precision" decimals, thousands grouped; "+" before positive values when
 // `showPlus`. Exactly 0 gives "0".
 std::string PriceText(double value, int decimals, bool showPlus = false);
+// Money (P&L, P&L per share, an average of fills) with `decimals` decimals, rounded rather than cut.
+std::string MoneyText(double value, int decimals);
 // A whole number with thousands grouped ("0" for 0).
 std::string WholeText(double value);
 // A fixed number of decimals (VWAP 4, imbalance percentages 2), thousands grouped, no plus sign.
