@@ -104,15 +104,14 @@ void CTextBox::DrawContent(CDC* pDC)
     pDC->SetTextColor(m_crText);
     pDC->SetBkMode(TRANSPARENT);
     CFont* old = m_pFont ? pDC->SelectObject(m_pFont) : nullptr;
-    const SIZE size = pDC->GetTextExtent(m_strText);
-    int x = client.left;
+    // Centred on its line (6), or the line at the box's top: with the face's own leading above the
+    // letters, so no face's letters start above the box. A text too wide is cut visibly by DrawText.
+    UINT format = DT_SINGLELINE | DT_NOPREFIX | (m_nVAlign == 6 ? DT_VCENTER : DT_TOP);
     if (m_nHAlign == 1)
-        x = client.right - size.cx;
+        format |= DT_RIGHT;
     else if (m_nHAlign == 2)
-        x = client.Width() / 2 - size.cx / 2;
-    const int y = m_nVAlign == 6 ? client.Height() / 2 - size.cy / 2 : client.top - 2;
-    pDC->SetTextAlign(TA_LEFT | TA_TOP);
-    pDC->TextOut(x, y, m_strText);
+        format |= DT_CENTER;
+    pDC->DrawText(m_strText, &client, format);
     if (m_pFont)
         pDC->SelectObject(old);
 }
