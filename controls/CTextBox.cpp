@@ -111,7 +111,14 @@ void CTextBox::DrawContent(CDC* pDC)
         format |= DT_RIGHT;
     else if (m_nHAlign == 2)
         format |= DT_CENTER;
-    pDC->DrawText(m_strText, &client, format);
+    // Two pixels off the edge it is aligned to where the box has room for them: a right-aligned title
+    // and a left-aligned one in the next box otherwise run together ("SizeMMID").
+    RECT room = client;
+    if (m_nHAlign != 2 && pDC->GetTextExtent(m_strText).cx + 4 <= client.Width()) {
+        room.left += m_nHAlign == 1 ? 0 : 2;
+        room.right -= m_nHAlign == 1 ? 2 : 0;
+    }
+    pDC->DrawText(m_strText, &room, format);
     if (m_pFont)
         pDC->SelectObject(old);
 }

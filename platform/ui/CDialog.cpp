@@ -94,9 +94,10 @@ BOOL CDialog::Build(const DialogTemplate& dialog, CWnd* parent, bool modal)
         w->move(rect.left, rect.top);
         w->resize(rect.Width(), rect.Height());
     }
-    CFont font;
-    font.CreatePointFont(dialog.fontPoints * 10, dialog.fontFace);
-    w->setFont(font.ToQFont());
+    m_font.DeleteObject();
+    m_font.CreatePointFont(dialog.fontPoints * 10, dialog.fontFace);
+    w->setFont(m_font.ToQFont());
+    d->font = &m_font;
     CreateControls();
     // Dialogs get their data and then OnInitDialog, as the class library does.
     if (!OnInitDialog() && !m_hWnd)
@@ -118,6 +119,8 @@ void CDialog::CreateControls()
         const RECT px = scale.ToPixels(c.rect);
         if (!control->CreateEx(c.exStyle, c.text, c.style | WS_CHILD, px, this, c.id))
             continue;
+        // Each control is told the dialog's font (its widget inherits it), so GetFont answers it.
+        control->d->font = &m_font;
         if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             m_defId = c.id;
         d->ownedChildren.push_back(std::move(control));

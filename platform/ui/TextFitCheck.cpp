@@ -332,7 +332,7 @@ private:
             visible &= QRect(p->mapTo(m_top, QPoint(0, 0)), p->size());
         if (visible.contains(ink)) {
             t.contrast = Contrast(ink);
-            t.coveredBy = CoveredBy(w, ink);
+            t.coveredBy = CoveredBy(w, ink, &t.hidden);
         } else {
             t.contrast = -1;  // scrolled out of sight: not drawn now
         }
@@ -361,7 +361,7 @@ private:
     }
 
     // A control shown above `w` (a later sibling of it or of one of its parents) over part of the ink.
-    std::string CoveredBy(const QWidget* w, const QRect& ink) const
+    std::string CoveredBy(const QWidget* w, const QRect& ink, bool* hidden = nullptr) const
     {
         if (ink.isEmpty())
             return {};
@@ -382,7 +382,11 @@ private:
                 if (!above || !sibling || !sibling->isVisibleTo(m_top) || sibling->isWindow() ||
                     qobject_cast<const QGroupBox*>(sibling) || (label && !label->autoFillBackground()))
                     continue;
-                if (QRect(sibling->mapTo(m_top, QPoint(0, 0)), sibling->size()).intersects(ink))
+                // Wholly under a box is a title the box replaces; partly under one is a cut text.
+                const QRect over(sibling->mapTo(m_top, QPoint(0, 0)), sibling->size());
+                if (over.contains(ink) && hidden)
+                    *hidden = true;
+                if (over.intersects(ink) && !over.contains(ink))
                     return ControlName(sibling);
             }
         }
@@ -411,12 +415,12 @@ private:
             t.inkTop = std::max(d.inkTop + at.y(), box.top());
             t.inkBottom = std::min(d.inkBottom + at.y(), box.top() + box.height());
             t.greyed = !w->isEnabled();
-            const QRect ink = QRect(box.left(), t.inkTop, box.width(), t.inkBottom - t.inkTop);
             const int left = std::max(box.left(), d.box.translated(at).left() + d.inkLeft);
             t.inkLeft = left;
             t.inkRight = std::min(box.left() + box.width(), left + d.width);
+            const QRect ink = QRect(t.inkLeft, t.inkTop, t.inkRight - t.inkLeft, t.inkBottom - t.inkTop);
             t.contrast = Contrast(ink);
-            t.coveredBy = CoveredBy(w, ink);
+            t.coveredBy = CoveredBy(w, ink, &t.hidden);
             texts.push_back(t);
         }
     }
@@ -504,8 +508,10 @@ private:
             if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
                 box.setRight(box.right() - header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) - margin);
             const QString name = ToQString(ControlName(header->parentWidget() ? header->parentWidget() : header));
+            const QVariant aligned = header->model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole);
+            const Qt::Alignment align = aligned.isValid() ? Qt::Alignment(aligned.toInt()) : header->defaultAlignment();
             if (!caption.isEmpty())
-                Add(port, box, header->font(), caption, Qt::AlignLeft | Qt::AlignVCenter, elides, name, true);
+                Add(port, box, header->font(), caption, align, elides, name, true);
             if (view && m_widest)
                 Cell(port, box, view->font(), caption, name);
         }

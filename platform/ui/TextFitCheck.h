@@ -41,7 +41,8 @@ struct SHOWN_TEXT {
     bool elided = false;    // the control draws an elision mark where the text does not fit
     bool greyed = false;    // the control is disabled
     int contrast = 0;       // how far its ink stands out from the colour behind it (0..765; -1 out of sight)
-    std::string coveredBy;  // a sibling control shown over part of the text's room, if any
+    std::string coveredBy;  // a sibling control shown over part of the text, if any
+    bool hidden = false;    // wholly under another control (a title that control replaces)
 };
 
 // Every text the window's controls show: labels, buttons, check boxes and radios, group titles, tab

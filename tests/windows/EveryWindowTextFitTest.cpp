@@ -63,7 +63,7 @@ std::vector<std::string> Faults(const std::string& window, CWnd& wnd, bool place
                          std::to_string(t.box.top) + " to " + std::to_string(t.box.bottom));
         if (!t.coveredBy.empty())
             fault(t, "under " + t.coveredBy);
-        if (t.contrast >= 0 && t.contrast < 100)
+        if (t.contrast >= 0 && t.contrast < 100 && !t.hidden)
             fault(t, std::string(t.greyed ? "greyed and " : "") + "not drawn (contrast " + std::to_string(t.contrast) + ")");
         if (!MappedFace(t.face))
             fault(t, "drawn in " + t.face);
@@ -73,7 +73,7 @@ std::vector<std::string> Faults(const std::string& window, CWnd& wnd, bool place
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const SHOWN_TEXT& a = texts[i];
             const SHOWN_TEXT& b = texts[j];
-            if (a.contrast < 0 || b.contrast < 0 || a.inkLeft >= a.inkRight || b.inkLeft >= b.inkRight ||
+            if (a.contrast < 0 || b.contrast < 0 || a.hidden || b.hidden || a.inkLeft >= a.inkRight || b.inkLeft >= b.inkRight ||
                 std::max(a.inkTop, b.inkTop) >= std::min(a.inkBottom, b.inkBottom) ||
                 (a.control == b.control && a.text == b.text))
                 continue;

@@ -1,5 +1,7 @@
 #include "windows/common/CGridWindow.h"
 
+#include "windows/common/model/WidestCellText.h"
+
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
@@ -110,6 +112,10 @@ BOOL CGridWindow::OnInitDialog()
             cell->SetColumnId(column.id);
             cell->SetKeyText(column.name);
         }
+        // A new layout shows the column's title and widest expected value whole.
+        m_Grid.SetColumnWidestText(c, WidestCellText(column.name));
+        if (!m_traits.fitColumns && m_pSettings->columnSettings.empty())
+            m_Grid.WidenColumnToContent(c);
         layout += std::string(c ? "," : "") + column.name + "," + std::to_string(m_Grid.GetColumnWidth(c));
     }
     InitOwnControls();

@@ -781,8 +781,9 @@ void COrderEntry::OnMessage(const CMessage* message)
         if (message->size < static_cast<int32_t>(sizeof(CMsgInfo)))
             return;
         const auto* info = static_cast<const CMsgInfo*>(message);
-        if (info->price1 != 0)
-            m_close.SetText(BoxPriceText(info->price1, state.precision));
+        // The previous close is the record's second price (the first is the day's open).
+        if (info->price2 != 0)
+            m_close.SetText(BoxPriceText(info->price2, state.precision));
         if (info->low != 0)
             m_low.SetText(BoxPriceText(info->low, state.precision));
         if (info->high != 0)
@@ -822,7 +823,7 @@ bool COrderEntry::LoadQuote(const QuoteState& state, CStockCache* cache)
         return false;
     ShowLevel1(state, data.level1.bidPrice, data.level1.askPrice, data.level1.word56, cache);
     m_last.SetText(BoxPriceText(data.lastTrade.price, state.precision));
-    m_close.SetText(BoxPriceText(data.info.price1, state.precision));
+    m_close.SetText(BoxPriceText(data.info.price2, state.precision));
     m_low.SetText(BoxPriceText(data.info.low, state.precision));
     m_high.SetText(BoxPriceText(data.info.high, state.precision));
     m_arrow.SetArrow(state.nasdaq ? data.level1.word56 : data.lastTrade.reserved4);
