@@ -206,7 +206,9 @@ BOOL CRiskMonitorDlg::OnInitDialog()
         m_bSortAscending = part(6);
         m_bRealTimeSort = part(7);
     } else {
-        // A new layout shows every column's title whole (the totals grid keeps the same widths).
+        // A new layout shows every column's title whole in the titles' font (the totals grid keeps the
+        // same widths).
+        ApplyHeaderAndTotalsFont();
         for (int c = 0; c < m_TraderGrid.GetColumnCount(); ++c) {
             m_TraderGrid.WidenColumnToContent(c);
             m_TotalsGrid.SetColumnWidth(c, m_TraderGrid.GetColumnWidth(c));
