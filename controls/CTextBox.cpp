@@ -2,6 +2,8 @@
 
 #include "controls/CTextBoxEdit.h"
 
+#include <algorithm>
+
 CTextBox::CTextBox(int nHAlign, int nVAlign) : CQuickBox(TRUE), m_nHAlign(nHAlign), m_nVAlign(nVAlign) {}
 
 CTextBox::~CTextBox()
@@ -114,10 +116,15 @@ void CTextBox::DrawContent(CDC* pDC)
     // Two pixels off the edge it is aligned to where the box has room for them: a right-aligned title
     // and a left-aligned one in the next box otherwise run together ("SizeMMID").
     RECT room = client;
-    if (m_nHAlign != 2 && pDC->GetTextExtent(m_strText).cx + 4 <= client.Width()) {
+    const SIZE extent = pDC->GetTextExtent(m_strText);
+    if (m_nHAlign != 2 && extent.cx + 4 <= client.Width()) {
         room.left += m_nHAlign == 1 ? 0 : 2;
         room.right -= m_nHAlign == 1 ? 2 : 0;
     }
+    // A line at the top keeps up to two pixels off the box's top edge where the box has them to spare,
+    // as an edit's text does (at the very top the letters touched the box's frame).
+    if (m_nVAlign != 6)
+        room.top += std::min(2, std::max(0, (client.Height() - static_cast<int>(extent.cy)) / 2));
     pDC->DrawText(m_strText, &room, format);
     if (m_pFont)
         pDC->SelectObject(old);

@@ -1,6 +1,5 @@
 #include "windows/scanners/CHighLowDlg.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -319,15 +318,10 @@ void CHighLowDlg::Layout()
 void CHighLowDlg::FitList(CHighLowList& list, int cx, int cy, int x, int width)
 {
     WINDOW_SETTINGS& s = *m_pSettings;
-    if (list.IsFixedFont()) {
+    if (list.IsFixedFont())
         list.PlaceAndFitEx(cx, cy, x, 0, width, cy - 5, kSymbolShare, FALSE, TRUE, s.font.lfHeight);
-    } else {
-        // The font fitted to the symbol column holds the title box laid over that column ("New High",
-        // wider than "Symbol"): fitted to "Symbol" alone, the box ran over the price column's title.
-        const int room = static_cast<int>(static_cast<float>(cx) * kSymbolShare) - 4;
-        const int fitted = std::min(list.FitFontToWidth(room, kHeaderTexts[0]), list.FitFontToWidth(room, "Symbol"));
-        list.PlaceAndFitEx(cx, cy, x, 0, width, cy - 5, kSymbolShare, FALSE, TRUE, fitted);
-    }
+    else
+        list.PlaceAndFit(cx, cy, x, 0, width, cy - 5, kSymbolShare, FALSE);
     // The settings keep the list's font as fitted.
     const int fitted = list.m_nRowHeight;
     s.font = list.m_LogFont;
