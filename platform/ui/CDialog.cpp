@@ -119,8 +119,6 @@ void CDialog::CreateControls()
         const RECT px = scale.ToPixels(c.rect);
         if (!control->CreateEx(c.exStyle, c.text, c.style | WS_CHILD, px, this, c.id))
             continue;
-        // Each control is told the dialog's font (its widget inherits it), so GetFont answers it.
-        control->d->font = &m_font;
         if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             m_defId = c.id;
         d->ownedChildren.push_back(std::move(control));

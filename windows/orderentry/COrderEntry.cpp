@@ -487,8 +487,10 @@ void COrderEntry::SetSubmitFace(const std::string& sideText)
     m_submit.SetWindowText(face.caption);
     m_submit.m_crFace = face.face;
     m_submit.m_crText = RGB(0, 0, 0);
+    // The button's font, or the window's (its template's) when the button was given none: without
+    // one the caption came out two pixels high, a dash.
     LOGFONT lf{};
-    if (CFont* font = m_submit.GetFont())
+    if (CFont* font = m_submit.GetFont() ? m_submit.GetFont() : GetFont())
         font->GetLogFont(&lf);
     m_submit.SetButtonFont(static_cast<int>(lf.lfHeight) + 2, lf.FaceName(), TRUE);
     std::lock_guard<std::mutex> lock(m_quoteLock);
