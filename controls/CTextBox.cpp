@@ -2,6 +2,8 @@
 
 #include "controls/CTextBoxEdit.h"
 
+#include <algorithm>
+
 CTextBox::CTextBox(int nHAlign, int nVAlign) : CQuickBox(TRUE), m_nHAlign(nHAlign), m_nVAlign(nVAlign) {}
 
 CTextBox::~CTextBox()
@@ -104,15 +106,26 @@ void CTextBox::DrawContent(CDC* pDC)
     pDC->SetTextColor(m_crText);
     pDC->SetBkMode(TRANSPARENT);
     CFont* old = m_pFont ? pDC->SelectObject(m_pFont) : nullptr;
-    const SIZE size = pDC->GetTextExtent(m_strText);
-    int x = client.left;
+    // Centred on its line (6), or the line at the box's top: with the face's own leading above the
+    // letters, so no face's letters start above the box. A text too wide is cut visibly by DrawText.
+    UINT format = DT_SINGLELINE | DT_NOPREFIX | (m_nVAlign == 6 ? DT_VCENTER : DT_TOP);
     if (m_nHAlign == 1)
-        x = client.right - size.cx;
+        format |= DT_RIGHT;
     else if (m_nHAlign == 2)
-        x = client.Width() / 2 - size.cx / 2;
-    const int y = m_nVAlign == 6 ? client.Height() / 2 - size.cy / 2 : client.top - 2;
-    pDC->SetTextAlign(TA_LEFT | TA_TOP);
-    pDC->TextOut(x, y, m_strText);
+        format |= DT_CENTER;
+    // Two pixels off the edge it is aligned to where the box has room for them: a right-aligned title
+    // and a left-aligned one in the next box otherwise run together ("SizeMMID").
+    RECT room = client;
+    const SIZE extent = pDC->GetTextExtent(m_strText);
+    if (m_nHAlign != 2 && extent.cx + 4 <= client.Width()) {
+        room.left += m_nHAlign == 1 ? 0 : 2;
+        room.right -= m_nHAlign == 1 ? 2 : 0;
+    }
+    // A line at the top keeps up to two pixels off the box's top edge where the box has them to spare,
+    // as an edit's text does (at the very top the letters touched the box's frame).
+    if (m_nVAlign != 6)
+        room.top += std::min(2, std::max(0, (client.Height() - static_cast<int>(extent.cy)) / 2));
+    pDC->DrawText(m_strText, &room, format);
     if (m_pFont)
         pDC->SelectObject(old);
 }

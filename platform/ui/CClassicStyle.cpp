@@ -1,6 +1,9 @@
 #include "platform/ui/CClassicStyle.h"
 
+#include "platform/ui/SysColors.h"
+
 #include <QApplication>
+#include <QPalette>
 #include <QStyleFactory>
 
 CClassicStyle::CClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -30,4 +33,11 @@ void CClassicStyle::Install()
     if (dynamic_cast<CClassicStyle*>(QApplication::style()))
         return;
     QApplication::setStyle(new CClassicStyle);
+    // Greyed text in the system's grey: the toolkit's pale grey vanishes on the button face the
+    // dialogs are painted with.
+    QPalette palette = QApplication::palette();
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(GetRValue(grey), GetGValue(grey), GetBValue(grey)));
+    QApplication::setPalette(palette);
 }

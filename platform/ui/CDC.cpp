@@ -5,6 +5,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/TextFitCheckQt.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -267,6 +268,18 @@ BOOL CDC::TextOut(int x, int y, const std::string& text)
         x = std::max(band.left(), box.left()) - dx;
         width = fm.horizontalAdvance(s);
     }
+    if (band.intersects(box)) {
+        const QRect ink = fm.tightBoundingRect(s).translated(0, top + dy + fm.ascent());
+        NoteDrawnText(m_painter->device(), s, band & box, x + dx, ink.top(), ink.bottom() + 1, width,
+                      QFontInfo(m_painter->font()).family());
+    }
+    // Letters placed above the top of what can be drawn on lose their tops. (A row half out of a list's
+    // bottom is a list's ordinary sight; a text cut at its top was placed too high.)
+    if (!box.isEmpty() && band.intersects(box)) {
+        const QRect ink = fm.tightBoundingRect(s).translated(0, top + dy + fm.ascent());
+        if (ink.top() < box.top())
+            NoteTextFit(nullptr, s, ink.height(), ink.bottom() + 1 - box.top());
+    }
     if (m_bkMode == OPAQUE)
         m_painter->fillRect(QRect(x, top, width, fm.height()), ToQColor(m_bkColor));
     m_painter->save();
@@ -326,8 +339,28 @@ int CDC::DrawText(const std::string& text, RECT* rect, UINT format)
     if (format & DT_EXPANDTABS)
         flags |= Qt::TextExpandTabs;
     const bool clipped = !(format & (DT_CALCRECT | DT_NOCLIP)) && m_painter;
-    if (clipped && single && !(format & DT_EXPANDTABS))
+    if (clipped && single && !(format & DT_EXPANDTABS)) {
         NoteTextFit(nullptr, s, fm.horizontalAdvance(s), r.width());
+        // The letters' rows where the line is placed must lie in the rectangle too.
+        int lineTop = r.top();
+        if (flags & Qt::AlignVCenter)
+            lineTop += (r.height() - fm.height()) / 2;
+        else if (flags & Qt::AlignBottom)
+            lineTop = r.bottom() + 1 - fm.height();
+        const QRect ink = fm.tightBoundingRect(s).translated(0, lineTop + fm.ascent());
+        if (ink.top() < r.top() || ink.bottom() > r.bottom())
+            NoteTextFit(nullptr, s, ink.height(), std::min(ink.bottom(), r.bottom()) - std::max(ink.top(), r.top()) + 1);
+        const QTransform& t = m_painter->combinedTransform();
+        const int width = std::min(fm.horizontalAdvance(s), r.width());
+        int left = r.left();
+        if (flags & Qt::AlignRight)
+            left = r.right() + 1 - width;
+        else if (flags & Qt::AlignHCenter)
+            left = r.left() + (r.width() - width) / 2;
+        const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
+        NoteDrawnText(m_painter->device(), s, r.translated(dx, dy), left + dx, ink.top() + dy, ink.bottom() + 1 + dy,
+                      width, QFontInfo(font).family());
+    }
     if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
         s = fm.elidedText(s, (format & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight, std::max(0, r.width()));
     else if (clipped && single && !(format & DT_EXPANDTABS) && TextCut(fm.horizontalAdvance(s), r.width()))

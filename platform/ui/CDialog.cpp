@@ -94,9 +94,10 @@ BOOL CDialog::Build(const DialogTemplate& dialog, CWnd* parent, bool modal)
         w->move(rect.left, rect.top);
         w->resize(rect.Width(), rect.Height());
     }
-    CFont font;
-    font.CreatePointFont(dialog.fontPoints * 10, dialog.fontFace);
-    w->setFont(font.ToQFont());
+    m_font.DeleteObject();
+    m_font.CreatePointFont(dialog.fontPoints * 10, dialog.fontFace);
+    w->setFont(m_font.ToQFont());
+    d->font = &m_font;
     CreateControls();
     // Dialogs get their data and then OnInitDialog, as the class library does.
     if (!OnInitDialog() && !m_hWnd)

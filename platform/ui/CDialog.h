@@ -3,6 +3,7 @@
 // controls exist as objects of their kind (CEdit, CComboBox ...) owned by the dialog and found with
 // GetDlgItem. A modeless dialog that frees itself overrides PostNcDestroy with "delete this".
 
+#include "platform/ui/CFont.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -77,6 +78,8 @@ private:
     BOOL Build(const DialogTemplate& dialog, CWnd* parent, bool modal);
 
     std::optional<DialogTemplate> m_template;
+    // The template's font: the dialog's and, as its controls are told, theirs until given another.
+    CFont m_font;
     DialogUnits m_units;
     UINT m_defId = IDOK;
     bool m_modal = false;

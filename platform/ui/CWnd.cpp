@@ -17,6 +17,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -274,6 +275,21 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
     placeholder->d->widget = nullptr;
     placeholder->d->handle->wnd.store(nullptr);
     placeholder->m_hWnd = nullptr;
+    if (!d->generic && qobject_cast<QLabel*>(widget)) {
+        // A window that paints itself in the place of a template's static: a plain window of its own,
+        // in the static's place and order, or the label would paint instead of it (an empty box).
+        QWidget* own = CreateWidget(widget->parentWidget());
+        if (d->generic) {
+            own->setGeometry(widget->geometry());
+            own->stackUnder(widget);
+            own->setEnabled(widget->isEnabled());
+            own->setVisible(!widget->isHidden());
+            delete widget;
+            widget = own;
+        } else {
+            delete own;
+        }
+    }
     auto& siblings = parent->m_children;
     const auto pos = std::find(siblings.begin(), siblings.end(), placeholder);
     const std::ptrdiff_t index = pos - siblings.begin();
@@ -1300,10 +1316,11 @@ void CWnd::ApplyCtlColors()
     d->appliedColors = c;
     QPalette pal = w->palette();
     if (c.hasText) {
+        // A greyed control keeps the system's grey, as the system draws it whatever colour its parent asks.
         const QColor t(GetRValue(c.text), GetGValue(c.text), GetBValue(c.text));
-        pal.setColor(QPalette::WindowText, t);
-        pal.setColor(QPalette::Text, t);
-        pal.setColor(QPalette::ButtonText, t);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                pal.setColor(group, role, t);
     }
     if (c.hasBack) {
         const QColor b(GetRValue(c.back), GetGValue(c.back), GetBValue(c.back));

@@ -1,8 +1,11 @@
 #include "platform/ui/TextFitCheckQt.h"
 
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CFont.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/grid/CGridCellBase.h"
+#include "platform/ui/grid/CGridCtrl.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -10,7 +13,9 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QFontInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,8 +25,10 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <cxxabi.h>
 #include <mutex>
 #include <set>
@@ -36,6 +43,16 @@ bool g_print = false;
 std::vector<CLIPPED_TEXT> g_texts;
 std::set<std::tuple<std::string, std::string, std::string>> g_seen;
 thread_local QWidget* t_painting = nullptr;
+
+// What each control drew in its last paint (read only for widgets known to be alive).
+struct DRAWN_TEXT {
+    QString text;
+    QRect box;
+    int inkTop = 0, inkBottom = 0, width = 0;
+    QString face;
+    int inkLeft = 0;  // from the box's left
+};
+std::map<const QWidget*, std::vector<DRAWN_TEXT>> g_drawn;
 
 bool OnLocked()
 {
@@ -111,9 +128,16 @@ void ClearClippedTexts()
     std::lock_guard lock(g_lock);
     g_texts.clear();
     g_seen.clear();
+    g_drawn.clear();
 }
 
-CPaintingWidget::CPaintingWidget(QWidget* widget) : m_previous(t_painting) { t_painting = widget; }
+CPaintingWidget::CPaintingWidget(QWidget* widget) : m_previous(t_painting)
+{
+    t_painting = widget;
+    std::lock_guard lock(g_lock);
+    if (g_on > 0)
+        g_drawn.erase(widget);
+}
 CPaintingWidget::~CPaintingWidget() { t_painting = m_previous; }
 QWidget* CPaintingWidget::Current() { return t_painting; }
 
@@ -141,6 +165,16 @@ void NoteTextFit(const QWidget* widget, const QString& text, int needed, int ava
     if (g_print)
         std::fprintf(stderr, "clipped text: %s | %s | %s | %d px in %d px\n", clipped.window.c_str(),
                      clipped.control.c_str(), clipped.text.c_str(), needed, available);
+}
+
+void NoteDrawnText(const QPaintDevice* device, const QString& text, const QRect& box, int inkLeft, int inkTop,
+                   int inkBottom, int width, const QString& face)
+{
+    if (!t_painting || device != t_painting || text.trimmed().isEmpty())
+        return;
+    std::lock_guard lock(g_lock);
+    if (OnLocked())
+        g_drawn[t_painting].push_back(DRAWN_TEXT{text, box, inkTop, inkBottom, width, face, inkLeft - box.left()});
 }
 
 void CheckWidgetTextFit(const QWidget* widget)
@@ -216,4 +250,339 @@ void CheckWidgetTextFit(const QWidget* widget)
             NoteTextFit(header, caption, needed, header->sectionSize(section));
         }
     }
+}
+
+namespace {
+
+// Gathers the texts of one window as its controls place them.
+class ShownTextWalk {
+public:
+    ShownTextWalk(const QWidget* top, const std::function<std::string(const std::string&)>& widest)
+        : m_top(top), m_widest(widest), m_image(const_cast<QWidget*>(top)->grab().toImage())
+    {
+    }
+
+    void Walk()
+    {
+        for (const QWidget* w : m_top->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(m_top) || w->window() != m_top)
+                continue;
+            if (const auto* label = qobject_cast<const QLabel*>(w))
+                Label(label);
+            else if (const auto* group = qobject_cast<const QGroupBox*>(w))
+                Group(group);
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+                Button(button);
+            else if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+                Tabs(tabs);
+            else if (const auto* header = qobject_cast<const QHeaderView*>(w))
+                Header(header);
+            else if (const auto* grid = dynamic_cast<const CGridCtrl*>(CWnd::FromWidget(w)); grid && grid->GetWidget() == w)
+                Grid(*grid, w);
+            else
+                Drawn(w);
+        }
+    }
+
+    std::vector<SHOWN_TEXT> texts;
+
+private:
+    // One text in `box` (the widget's coordinates), aligned as the widget draws it.
+    SHOWN_TEXT& Add(const QWidget* w, QRect box, const QFont& font, const QString& text, Qt::Alignment align,
+                    bool elided = false, const QString& name = {}, bool scrolls = false)
+    {
+        const QFontMetrics fm(font);
+        int y = box.top();
+        if (align & Qt::AlignVCenter)
+            y += (box.height() - fm.height()) / 2;
+        else if (align & Qt::AlignBottom)
+            y = box.bottom() + 1 - fm.height();
+        const int baseline = y + fm.ascent();
+        const QRect tight = fm.tightBoundingRect(text);
+        const QPoint at = w->mapTo(m_top, QPoint(0, 0));
+        SHOWN_TEXT t;
+        t.control = name.isEmpty() ? ControlName(w) : FromQString(name);
+        t.text = FromQString(text);
+        t.face = FromQString(QFontInfo(font).family());
+        // What of the box shows: the widget and every parent up to the window cut it (a column that
+        // scrolls into view is measured against its own width only).
+        QRect shown = box.translated(at);
+        for (const QWidget* p = w; p && p != m_top && !scrolls; p = p->parentWidget())
+            shown &= QRect(p->mapTo(m_top, QPoint(0, 0)), p->size());
+        if (!scrolls)
+            shown &= m_top->rect();
+        if (shown.isEmpty())
+            shown = QRect(box.translated(at).topLeft(), QSize(0, 0));
+        t.box = RECT{shown.left(), shown.top(), shown.left() + shown.width(), shown.top() + shown.height()};
+        t.width = fm.horizontalAdvance(text);
+        t.inkTop = baseline + tight.top() + at.y();
+        t.inkBottom = baseline + tight.bottom() + 1 + at.y();
+        t.elided = elided;
+        t.greyed = !w->isEnabled();
+        int x = shown.left();
+        if (align & Qt::AlignRight)
+            x = shown.right() + 1 - t.width;
+        else if (align & Qt::AlignHCenter)
+            x = shown.left() + (shown.width() - t.width) / 2;
+        const QRect ink = QRect(x, t.inkTop, t.width, t.inkBottom - t.inkTop) & shown;
+        t.inkLeft = ink.left();
+        t.inkRight = ink.left() + ink.width();
+        QRect visible(at, w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != m_top; p = p->parentWidget())
+            visible &= QRect(p->mapTo(m_top, QPoint(0, 0)), p->size());
+        if (visible.contains(ink)) {
+            t.contrast = Contrast(ink);
+            t.coveredBy = CoveredBy(w, ink, &t.hidden);
+        } else {
+            t.contrast = -1;  // scrolled out of sight: not drawn now
+        }
+        texts.push_back(t);
+        return texts.back();
+    }
+
+    // How far the most distant pixel of the ink's rows is from their most common colour.
+    int Contrast(const QRect& ink) const
+    {
+        const QRect r = ink & m_image.rect();
+        if (r.isEmpty())
+            return 0;
+        std::map<QRgb, int> counts;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++counts[m_image.pixel(x, y)];
+        const QRgb back = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
+        int most = 0;
+        for (const auto& [rgb, n] : counts)
+            most = std::max(most, std::abs(qRed(rgb) - qRed(back)) + std::abs(qGreen(rgb) - qGreen(back)) +
+                                      std::abs(qBlue(rgb) - qBlue(back)));
+        return most;
+    }
+
+    // A control shown above `w` (a later sibling of it or of one of its parents) over part of the ink.
+    std::string CoveredBy(const QWidget* w, const QRect& ink, bool* hidden = nullptr) const
+    {
+        if (ink.isEmpty())
+            return {};
+        for (const QWidget* at = w; at && at != m_top; at = at->parentWidget()) {
+            const QWidget* parent = at->parentWidget();
+            if (!parent)
+                break;
+            bool above = false;
+            for (const QObject* o : parent->children()) {
+                if (o == at) {
+                    above = true;
+                    continue;
+                }
+                const auto* sibling = qobject_cast<const QWidget*>(o);
+                // A frame and a label that fills no background cover nothing (texts that run into each
+                // other are found by their letters).
+                const auto* label = qobject_cast<const QLabel*>(sibling);
+                if (!above || !sibling || !sibling->isVisibleTo(m_top) || sibling->isWindow() ||
+                    qobject_cast<const QGroupBox*>(sibling) || (label && !label->autoFillBackground()))
+                    continue;
+                // Wholly under a box is a title the box replaces; partly under one is a cut text.
+                const QRect over(sibling->mapTo(m_top, QPoint(0, 0)), sibling->size());
+                if (over.contains(ink) && hidden)
+                    *hidden = true;
+                if (over.intersects(ink) && !over.contains(ink))
+                    return ControlName(sibling);
+            }
+        }
+        return {};
+    }
+
+    // The texts a control drew itself in its last paint (value boxes, owner-drawn buttons).
+    void Drawn(const QWidget* w)
+    {
+        std::vector<DRAWN_TEXT> drawn;
+        {
+            std::lock_guard lock(g_lock);
+            if (auto it = g_drawn.find(w); it != g_drawn.end())
+                drawn = it->second;
+        }
+        for (const DRAWN_TEXT& d : drawn) {
+            const QPoint at = w->mapTo(m_top, QPoint(0, 0));
+            const QRect box = d.box.translated(at) & QRect(at, w->size());
+            SHOWN_TEXT t;
+            t.control = ControlName(w);
+            t.text = FromQString(d.text);
+            t.face = FromQString(d.face);
+            t.box = RECT{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+            // Its width and rows were checked as it was drawn; here what lies over it and whether it shows.
+            t.width = std::min(d.width, box.width());
+            t.inkTop = std::max(d.inkTop + at.y(), box.top());
+            t.inkBottom = std::min(d.inkBottom + at.y(), box.top() + box.height());
+            t.greyed = !w->isEnabled();
+            const int left = std::max(box.left(), d.box.translated(at).left() + d.inkLeft);
+            t.inkLeft = left;
+            t.inkRight = std::min(box.left() + box.width(), left + d.width);
+            const QRect ink = QRect(t.inkLeft, t.inkTop, t.inkRight - t.inkLeft, t.inkBottom - t.inkTop);
+            t.contrast = Contrast(ink);
+            t.coveredBy = CoveredBy(w, ink, &t.hidden);
+            texts.push_back(t);
+        }
+    }
+
+    void Label(const QLabel* label)
+    {
+        if (!label->pixmap().isNull() || label->text().isEmpty())
+            return;
+        const int m = label->margin();
+        const QRect box = label->contentsRect().adjusted(m, m, -m, -m);
+        if (!label->wordWrap()) {
+            Add(label, box, label->font(), label->text(), label->alignment());
+            return;
+        }
+        // Wrapped: the lines as the label breaks them, below each other; each word must fit the width.
+        const QFontMetrics fm(label->font());
+        const QRect need = fm.boundingRect(QRect(0, 0, std::max(1, box.width()), 1 << 20),
+                                           Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
+        int widest = 0;
+        for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        SHOWN_TEXT& t = Add(label, box, label->font(), label->text(), Qt::AlignLeft | Qt::AlignTop);
+        t.width = widest;
+        const int top = label->mapTo(m_top, box.topLeft()).y();
+        t.inkTop = top;
+        t.inkBottom = top + need.height();
+        t.inkRight = std::min(t.box.right, t.inkLeft + need.width());
+    }
+
+    void Group(const QGroupBox* group)
+    {
+        const QString title = Shown(group->title());
+        if (title.isEmpty())
+            return;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        Add(group, QRect(label.left(), label.top(), group->width() - 2 * label.left(), label.height()), group->font(),
+            title, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void Button(const QAbstractButton* button)
+    {
+        const QString caption = Shown(button->text());
+        if (caption.isEmpty() || !button->icon().isNull())
+            return;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        Qt::Alignment align = Qt::AlignCenter;
+        if (qobject_cast<const QCheckBox*>(button))
+            contents = QStyle::SE_CheckBoxContents, align = Qt::AlignLeft | Qt::AlignVCenter;
+        else if (qobject_cast<const QRadioButton*>(button))
+            contents = QStyle::SE_RadioButtonContents, align = Qt::AlignLeft | Qt::AlignVCenter;
+        QRect box = button->style()->subElementRect(contents, &option, button);
+        // The styles draw a check box's caption one pixel in from its contents.
+        if (contents != QStyle::SE_PushButtonContents)
+            box.setLeft(box.left() + 1);
+        Add(button, box, button->font(), caption, align);
+    }
+
+    void Tabs(const QTabBar* tabs)
+    {
+        for (int i = 0; i < tabs->count(); ++i)
+            Add(tabs, tabs->tabRect(i).adjusted(4, 0, -4, 0), tabs->font(), Shown(tabs->tabText(i)), Qt::AlignCenter);
+    }
+
+    void Header(const QHeaderView* header)
+    {
+        if (header->orientation() != Qt::Horizontal || !header->model())
+            return;
+        const QWidget* port = header->viewport();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const auto* view = qobject_cast<const QAbstractItemView*>(header->parentWidget());
+        const bool elides = header->textElideMode() != Qt::ElideNone;
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
+                continue;
+            const QString caption = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+            QRect box(header->sectionViewportPosition(section), 0, header->sectionSize(section), port->height());
+            box.adjust(margin, 0, -margin, 0);
+            if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+                box.setRight(box.right() - header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) - margin);
+            const QString name = ToQString(ControlName(header->parentWidget() ? header->parentWidget() : header));
+            const QVariant aligned = header->model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole);
+            const Qt::Alignment align = aligned.isValid() ? Qt::Alignment(aligned.toInt()) : header->defaultAlignment();
+            if (!caption.isEmpty())
+                Add(port, box, header->font(), caption, align, elides, name, true);
+            if (view && m_widest)
+                Cell(port, box, view->font(), caption, name);
+        }
+    }
+
+    void Grid(const CGridCtrl& grid, const QWidget* w)
+    {
+        const int fixedRows = grid.GetFixedRowCount();
+        const QString name = ToQString(ControlName(w));
+        CFont cells;
+        const LOGFONT cellFont = grid.GetGridFont();
+        cells.CreateFontIndirect(&cellFont);
+        int top = 0;
+        for (int row = 0; row < fixedRows; ++row) {
+            const int height = grid.GetRowHeight(row);
+            int left = -grid.GetScrollPos(SB_HORZ);
+            for (int column = 0; column < grid.GetColumnCount(); ++column) {
+                const int width = grid.GetColumnWidth(column);
+                const CGridCellBase* cell = width > 0 ? grid.GetCell(row, column) : nullptr;
+                const QString caption = cell ? ToQString(cell->GetText()) : QString();
+                if (cell && !caption.isEmpty()) {
+                    const CGridCellBase* def = grid.GetDefaultCell(true, column < grid.GetFixedColumnCount());
+                    const int margin = std::max(0, cell->GetMargin() >= 0 ? cell->GetMargin() : def->GetMargin());
+                    LOGFONT lf{};
+                    if (!cell->GetFont(lf))
+                        def->GetFont(lf);
+                    CFont font;
+                    font.CreateFontIndirect(&lf);
+                    const UINT format = cell->GetFormat();
+                    Qt::Alignment align = (format & GRID_DT_RIGHT) ? Qt::AlignRight : (format & GRID_DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+                    align |= (format & GRID_DT_VCENTER) ? Qt::AlignVCenter : (format & GRID_DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+                    const QRect box(left + margin, top, width - 2 * margin, height);
+                    Add(w, box, font.ToQFont(), caption, align, (format & GRID_DT_END_ELLIPSIS) != 0, name, true);
+                    if (m_widest && row + 1 == fixedRows)
+                        Cell(w, box, cells.ToQFont(), caption, name);
+                }
+                left += std::max(0, width);
+            }
+            top += std::max(0, height);
+        }
+    }
+
+    // The widest value a column of this title shows, as one of its cells would (the row's height is
+    // the cell's own affair: the value is placed on the title's line).
+    void Cell(const QWidget* w, const QRect& box, const QFont& font, const QString& title, const QString& name)
+    {
+        const std::string value = m_widest(FromQString(title));
+        if (value.empty())
+            return;
+        const QFontMetrics fm(font);
+        SHOWN_TEXT& t = Add(w, QRect(box.left(), box.top(), box.width(), std::max(box.height(), fm.height())), font,
+                            ToQString(value), Qt::AlignLeft | Qt::AlignVCenter, false,
+                            name + QStringLiteral(" cell of \"") + title + QStringLiteral("\""), true);
+        t.contrast = 765;  // not drawn: only its width is in question
+        t.inkRight = t.inkLeft;
+        t.coveredBy.clear();
+    }
+
+    const QWidget* m_top;
+    const std::function<std::string(const std::string&)>& m_widest;
+    QImage m_image;
+};
+
+}  // namespace
+
+std::vector<SHOWN_TEXT> ShownTexts(const CWnd& window, const std::function<std::string(const std::string&)>& widest)
+{
+    const QWidget* top = window.GetWidget();
+    if (!top)
+        return {};
+    ShownTextWalk walk(top, widest);
+    walk.Walk();
+    return std::move(walk.texts);
 }

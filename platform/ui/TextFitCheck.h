@@ -4,8 +4,13 @@
 // switches it on, or the program runs with CP_CLIPPED_TEXT=1 in its environment (then each new one is
 // also written to stderr as one "clipped text:" line). Interface thread.
 
+#include "platform/core/WinTypes.h"
+
+#include <functional>
 #include <string>
 #include <vector>
+
+class CWnd;
 
 struct CLIPPED_TEXT {
     std::string window;   // the top-level window: "<template id> <caption>" ("282 Trader View")
@@ -20,3 +25,28 @@ bool ClippedTextCheckOn();
 // Each distinct window, control and text once, in the order first seen.
 std::vector<CLIPPED_TEXT> ClippedTexts();
 void ClearClippedTexts();
+
+// One text a control of a window shows, measured in the control's own font and placed as the control
+// places it: what a window-wide check compares with the room the control gives it.
+struct SHOWN_TEXT {
+    std::string control;    // "<item id> <class>"
+    std::string text;
+    std::string face;       // the family the font really resolved to
+    RECT box{};             // the room for the text, in the window's client coordinates
+    int width = 0;          // the text's advance
+    int inkLeft = 0;        // where its letters go as the control draws them, same coordinates
+    int inkRight = 0;       // (one past the last column; cut to the box)
+    int inkTop = 0;
+    int inkBottom = 0;
+    bool elided = false;    // the control draws an elision mark where the text does not fit
+    bool greyed = false;    // the control is disabled
+    int contrast = 0;       // how far its ink stands out from the colour behind it (0..765; -1 out of sight)
+    std::string coveredBy;  // a sibling control shown over part of the text, if any
+    bool hidden = false;    // wholly under another control (a title that control replaces)
+};
+
+// Every text the window's controls show: labels, buttons, check boxes and radios, group titles, tab
+// captions, list and grid column titles. For each list or grid column whose title `widest` knows, that
+// value too, as a cell of the column would show it. Interface thread; the window should be visible.
+std::vector<SHOWN_TEXT> ShownTexts(const CWnd& window,
+                                   const std::function<std::string(const std::string& title)>& widest = {});

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QPaintDevice;
+class QRect;
 class QWidget;
 
 // The widget whose paint event is running on this thread (memory contexts draw for it).
@@ -29,3 +31,9 @@ inline bool TextCut(int needed, int available) { return needed > available + 1; 
 void NoteTextFit(const QWidget* widget, const QString& text, int needed, int available);
 // Checks the captions of a standard control (label, button, check box, group box, list header, tab).
 void CheckWidgetTextFit(const QWidget* widget);
+
+// Notes a text drawn straight onto the widget whose paint event runs (`device`), in its room `box`, with
+// where its letters start, the rows they cover, its width and the face drawn in: the window-wide walk reads the texts each control drew
+// in its last paint. Nothing while the check is off, or for drawing into memory bitmaps.
+void NoteDrawnText(const QPaintDevice* device, const QString& text, const QRect& box, int inkLeft, int inkTop,
+                   int inkBottom, int width, const QString& face);

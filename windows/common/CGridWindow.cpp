@@ -1,5 +1,7 @@
 #include "windows/common/CGridWindow.h"
 
+#include "windows/common/model/WidestCellText.h"
+
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
@@ -110,9 +112,16 @@ BOOL CGridWindow::OnInitDialog()
             cell->SetColumnId(column.id);
             cell->SetKeyText(column.name);
         }
-        layout += std::string(c ? "," : "") + column.name + "," + std::to_string(m_Grid.GetColumnWidth(c));
+        m_Grid.SetColumnWidestText(c, WidestCellText(column.name));
     }
     InitOwnControls();
+    // A new layout shows each column's title and widest expected value whole, in the font and margins
+    // the window has just given its cells.
+    for (int c = 0; c < m_traits.columnCount; ++c) {
+        if (!m_traits.fitColumns && m_pSettings->columnSettings.empty())
+            m_Grid.WidenColumnToContent(c);
+        layout += std::string(c ? "," : "") + m_traits.columns[c].name + "," + std::to_string(m_Grid.GetColumnWidth(c));
+    }
 
     // Columns are found by id from here on, also when a stored text lacks its column layout.
     RecacheColumnPositions();

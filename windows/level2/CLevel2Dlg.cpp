@@ -887,7 +887,7 @@ void CLevel2Dlg::LayoutLocked(int cx, int cy)
     };
     const int sb = m_bScrollBars ? s : 0;
     for (int c = 0; c < 3; ++c) {
-        place(kHeaderRow[c], BidTitleX(c, panes.bid, width(kHeaderRow[c])));
+        place(kHeaderRow[c], BidTitleX(c, panes.bid, sb, width(kHeaderRow[c])));
         place(kHeaderRow[3 + c], AskTitleX(c, kLevel2Margin + panes.bid, panes.ask, sb, width(kHeaderRow[3 + c])));
         const TRADE_COLUMN_WIDTHS tw = m_pTradeList->Widths();
         place(kHeaderRow[6 + c],

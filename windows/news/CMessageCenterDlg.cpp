@@ -1,5 +1,7 @@
 #include "windows/news/CMessageCenterDlg.h"
 
+#include <algorithm>
+
 #include <map>
 
 #include "platform/ui/CDC.h"
@@ -283,4 +285,21 @@ void CMessageCenterDlg::OnLButtonUp(UINT flags, POINT point)
 {
     m_drag.Release(*this);
     CBaseDlg::OnLButtonUp(flags, point);
+}
+
+void CMessageCenterDlg::OnSize(UINT type, int cx, int cy)
+{
+    CBaseDlg::OnSize(type, cx, cy);
+    // The messages list takes the room the window has below its caption: a window restored larger than
+    // its template shows more messages, not a list of the template's size beside blank space.
+    CWnd* list = GetDlgItem(1013);
+    if (!list || !list->IsWindow() || cx <= 0 || cy <= 0)
+        return;
+    RECT r{};
+    list->GetWindowRect(&r);
+    ScreenToClient(&r);
+    const int width = std::max(20, cx - 2 * static_cast<int>(r.left));
+    const int height = std::max(20, cy - 4 - static_cast<int>(r.top));
+    if (width != r.right - r.left || height != r.bottom - r.top)
+        list->MoveWindow(r.left, r.top, width, height, TRUE);
 }

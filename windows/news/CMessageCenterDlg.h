@@ -48,6 +48,7 @@ public:
     CSectionSeparator& Section(int index) { return m_sections[static_cast<size_t>(index)]; }
 
 protected:
+    void OnSize(UINT type, int cx, int cy) override;
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnMouseMove(UINT flags, POINT point) override;
     void OnLButtonUp(UINT flags, POINT point) override;

@@ -487,8 +487,10 @@ void COrderEntry::SetSubmitFace(const std::string& sideText)
     m_submit.SetWindowText(face.caption);
     m_submit.m_crFace = face.face;
     m_submit.m_crText = RGB(0, 0, 0);
+    // The button's font, or the window's (its template's) when the button was given none: without
+    // one the caption came out two pixels high, a dash.
     LOGFONT lf{};
-    if (CFont* font = m_submit.GetFont())
+    if (CFont* font = m_submit.GetFont() ? m_submit.GetFont() : GetFont())
         font->GetLogFont(&lf);
     m_submit.SetButtonFont(static_cast<int>(lf.lfHeight) + 2, lf.FaceName(), TRUE);
     std::lock_guard<std::mutex> lock(m_quoteLock);
@@ -781,8 +783,9 @@ void COrderEntry::OnMessage(const CMessage* message)
         if (message->size < static_cast<int32_t>(sizeof(CMsgInfo)))
             return;
         const auto* info = static_cast<const CMsgInfo*>(message);
-        if (info->price1 != 0)
-            m_close.SetText(BoxPriceText(info->price1, state.precision));
+        // The previous close is the record's second price (the first is the day's open).
+        if (info->price2 != 0)
+            m_close.SetText(BoxPriceText(info->price2, state.precision));
         if (info->low != 0)
             m_low.SetText(BoxPriceText(info->low, state.precision));
         if (info->high != 0)
@@ -822,7 +825,7 @@ bool COrderEntry::LoadQuote(const QuoteState& state, CStockCache* cache)
         return false;
     ShowLevel1(state, data.level1.bidPrice, data.level1.askPrice, data.level1.word56, cache);
     m_last.SetText(BoxPriceText(data.lastTrade.price, state.precision));
-    m_close.SetText(BoxPriceText(data.info.price1, state.precision));
+    m_close.SetText(BoxPriceText(data.info.price2, state.precision));
     m_low.SetText(BoxPriceText(data.info.low, state.precision));
     m_high.SetText(BoxPriceText(data.info.high, state.precision));
     m_arrow.SetArrow(state.nasdaq ? data.level1.word56 : data.lastTrade.reserved4);

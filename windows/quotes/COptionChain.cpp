@@ -1,5 +1,7 @@
 #include "windows/quotes/COptionChain.h"
 
+#include "windows/common/model/WidestCellText.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -177,6 +179,10 @@ BOOL COptionChain::OnInitDialog()
 
     std::string& text = m_pSettings->columnSettings;
     if (text.empty()) {
+        // A new layout shows every title and a whole series (a symbol, its month and a broken strike).
+        m_Grid.SetColumnWidestText(SeriesColumn(), WidestCellText("Series"));
+        for (int c = 0; c < kColumnCount; ++c)
+            m_Grid.WidenColumnToContent(c);
         std::string layout;
         for (int c = 0; c < kColumnCount; ++c)
             layout += std::string(c ? "," : "") + kColumnNames[c] + "," + std::to_string(m_Grid.GetColumnWidth(c));

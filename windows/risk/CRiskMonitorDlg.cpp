@@ -206,6 +206,13 @@ BOOL CRiskMonitorDlg::OnInitDialog()
         m_bSortAscending = part(6);
         m_bRealTimeSort = part(7);
     } else {
+        // A new layout shows every column's title whole in the titles' font (the totals grid keeps the
+        // same widths).
+        ApplyHeaderAndTotalsFont();
+        for (int c = 0; c < m_TraderGrid.GetColumnCount(); ++c) {
+            m_TraderGrid.WidenColumnToContent(c);
+            m_TotalsGrid.SetColumnWidth(c, m_TraderGrid.GetColumnWidth(c));
+        }
         options = SetRiskSettingsPart(options, DefaultRiskColumnSettings(CurrentLayout(), m_Book.GroupedServer()) + ";", 0);
         options = SetRiskSettingsPart(options, GetColorSettings() + ";", 1);
         const int values[6] = {m_nSortColumn, m_bHideHeader, m_bHorzLines, m_bVertLines, m_bSortAscending,

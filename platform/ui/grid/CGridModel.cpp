@@ -838,19 +838,9 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
         // title needs: a header cut to a few letters (or a number cut to another number) says nothing.
         // When the titles alone need more than the room, the grid scrolls sideways instead.
         std::vector<int> titleWidth(static_cast<std::size_t>(count), 0);
-        for (int c = first; c < count; ++c) {
-            if (m_colWidths[static_cast<std::size_t>(c)] <= 0)
-                continue;
-            int need = kMinFitWidth;
-            for (int r = 0; r < std::min<int>(m_fixedRows, static_cast<int>(m_rows.size())); ++r) {
-                const CGridCellBase& cell = *m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)];
-                if (cell.GetText().empty())
-                    continue;
-                const int margin = cell.m_margin >= 0 ? cell.m_margin : DefaultFor(r, c)->m_margin;
-                need = std::max<int>(need, MeasureText(cell, true, c < m_fixedCols).cx + 2 * margin + 1);
-            }
-            titleWidth[static_cast<std::size_t>(c)] = need;
-        }
+        for (int c = first; c < count; ++c)
+            if (m_colWidths[static_cast<std::size_t>(c)] > 0)
+                titleWidth[static_cast<std::size_t>(c)] = std::max(kMinFitWidth, ContentWidthLocked(c));
         std::vector<bool> atFloor(static_cast<std::size_t>(count), false);
         for (bool changed = true; changed;) {
             changed = false;
@@ -951,6 +941,52 @@ bool CGridModel::AutoSizeRow(int row)
     }
     RepaintRequested(-1, -1);
     return true;
+}
+
+int CGridModel::ContentWidthLocked(int c) const
+{
+    int need = 0;
+    for (int r = 0; r < std::min<int>(m_fixedRows, static_cast<int>(m_rows.size())); ++r) {
+        const CGridCellBase& cell = *m_rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)];
+        if (cell.GetText().empty())
+            continue;
+        const int margin = cell.m_margin >= 0 ? cell.m_margin : DefaultFor(r, c)->m_margin;
+        need = std::max<int>(need, MeasureText(cell, true, c < m_fixedCols).cx + 2 * margin + 1);
+    }
+    if (!m_rows.empty()) {
+        const auto it = m_widest.find(m_rows.front().cells[static_cast<std::size_t>(c)].get());
+        if (it != m_widest.end()) {
+            CGridCellBase probe(const_cast<CGridModel*>(this));
+            probe.SetText(it->second);
+            const int row = std::min<int>(m_fixedRows, static_cast<int>(m_rows.size()) - 1);
+            need = std::max<int>(need, MeasureText(probe, false, c < m_fixedCols).cx + 2 * DefaultFor(row, c)->m_margin + 1);
+        }
+    }
+    return need;
+}
+
+void CGridModel::SetColumnWidestText(int column, std::string_view text)
+{
+    Guard g(m_lock);
+    if (column < 0 || column >= static_cast<int>(m_colWidths.size()) || m_rows.empty())
+        return;
+    m_widest[m_rows.front().cells[static_cast<std::size_t>(column)].get()] = std::string(text);
+}
+
+void CGridModel::WidenColumnToContent(int column)
+{
+    {
+        Guard g(m_lock);
+        if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
+            return;
+        int& width = m_colWidths[static_cast<std::size_t>(column)];
+        const int need = ContentWidthLocked(column);
+        if (width <= 0 || width >= need)
+            return;
+        width = need;
+        MarkRowsChanged();
+    }
+    RepaintRequested(-1, -1);
 }
 
 bool CGridModel::AutoSizeColumn(int column)

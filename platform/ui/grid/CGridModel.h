@@ -18,6 +18,7 @@
 #include "platform/ui/grid/GridDefs.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -113,6 +114,11 @@ public:
     // Shares the client width among the shown columns in proportion to their widths, each at least
     // kMinFitWidth (so columns that cannot fit at that width overflow); hidden columns stay hidden.
     void ExpandColumnsToFit(bool expandFixed = true);
+    // The widest text a column's cells are expected to show (a price, a size, an option series), with
+    // the column (its title cell carries it when columns move). Fitting the columns to the width keeps
+    // room for it as for the title; WidenColumnToContent widens a column to both (never narrows it).
+    void SetColumnWidestText(int column, std::string_view text);
+    void WidenColumnToContent(int column);
     // Fits a row's height (a column's width) to the tallest (widest) text in it.
     bool AutoSizeRow(int row);
     bool AutoSizeColumn(int column);
@@ -289,6 +295,7 @@ private:
     bool SortRowsLocked(const GridCompareFunc& compare, int column, bool ascending, LPARAM data, int low,
                         int high);
     const CGridCellBase* DefaultFor(int row, int column) const;
+    int ContentWidthLocked(int column) const;  // what the column's title and widest text need
     std::vector<CGridCellBase*> RowCells(int row) const;
     int IndexedFind(CGridRowIndex::Kind kind, int column, std::string_view key, int startRow) const;
     void IndexRowsErasing(int first, int end);  // rows first .. end-1 are about to go
@@ -300,6 +307,7 @@ private:
     std::deque<Row> m_rows;
     mutable CGridRowIndex m_rowIndex;
     std::vector<int> m_colWidths;
+    std::map<const CGridCellBase*, std::string> m_widest;  // by the column's first row's cell
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     std::unique_ptr<CGridCellBase> m_defCells[4];  // normal, fixed row, fixed column, both

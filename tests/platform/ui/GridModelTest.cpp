@@ -816,6 +816,7 @@ TEST(GridModel, FittingNeverMakesAColumnNarrowerThanItsTitle)
     g.SetItemText(0, 0, "A");
     g.SetItemText(0, 1, "Quantity Shares");  // 90 pixels
     g.SetItemText(0, 2, "B");
+    g.SetColumnWidestText(2, "999");  // 18 pixels: a value its cells are expected to show
     struct Case {
         int client;
         bool scrolls;
@@ -828,11 +829,43 @@ TEST(GridModel, FittingNeverMakesAColumnNarrowerThanItsTitle)
         g.ExpandColumnsToFit();
         EXPECT_GT(g.GetColumnWidth(1), 90) << "the long title is cut";
         EXPECT_GT(g.GetColumnWidth(0), 6);
-        EXPECT_NEAR(g.GetColumnWidth(0), g.GetColumnWidth(2), 1) << "the others share alike";
+        EXPECT_GT(g.GetColumnWidth(2), 18) << "the widest expected value is cut";
         const int total = g.GetColumnWidth(0) + g.GetColumnWidth(1) + g.GetColumnWidth(2);
         if (c.scrolls)
             EXPECT_GT(total, c.client);
         else
             EXPECT_EQ(total, c.client);
     }
+}
+
+// A new layout widens a column to its title and its widest expected value; it never narrows one.
+TEST(GridModel, WideningToContentMakesRoomForTitleAndWidestValueOnly)
+{
+    class SixPixelLetters : public CGridModel {
+    protected:
+        SIZE MeasureText(const CGridCellBase& cell, bool, bool) const override
+        {
+            return SIZE{static_cast<LONG>(cell.GetText().size() * 6), 14};
+        }
+    };
+    SixPixelLetters g;
+    g.SetColumnCount(3);
+    g.SetFixedRowCount(1);
+    g.SetRowCount(2);
+    g.SetItemText(0, 0, "Opening Equity");  // 84 pixels
+    g.SetItemText(0, 1, "Bid");
+    g.SetColumnWidestText(1, "999.99");      // 36 pixels
+    g.SetItemText(0, 2, "Ask");
+    for (int c = 0; c < 3; ++c) {
+        g.SetColumnWidth(c, c == 2 ? 120 : 30);
+        g.WidenColumnToContent(c);
+    }
+    EXPECT_GT(g.GetColumnWidth(0), 84);
+    EXPECT_GT(g.GetColumnWidth(1), 36);
+    EXPECT_LT(g.GetColumnWidth(1), 84) << "room for the value, not more";
+    EXPECT_EQ(g.GetColumnWidth(2), 120) << "a wide column stays as wide";
+    g.MoveColumn(1, 0);
+    g.SetColumnWidth(0, 10);
+    g.WidenColumnToContent(0);
+    EXPECT_GT(g.GetColumnWidth(0), 36) << "the widest value goes with its column when columns move";
 }

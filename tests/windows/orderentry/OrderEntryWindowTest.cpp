@@ -3,6 +3,9 @@
 
 #include "OrderEntryTestSupport.h"
 
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/TextFitCheck.h"
+
 namespace orderentrytest {
 namespace {
 
@@ -245,6 +248,44 @@ TEST_F(OrderEntryWindowTest, QuoteStripFollowsTheSessionsMessages)
     EXPECT_EQ(Text(w, kLimitPrice), "1234.5000");
     EXPECT_EQ(Text(w, kStopPrice), "1234.5000");
     EXPECT_EQ(Selected(w, kType), "Limit");
+}
+
+// With a symbol loaded every box of the quote strip shows its figure on screen: the close box the
+// previous close (not the day's open), and the boxes laid over the template's statics (bid, ask, close,
+// low, high) drawn as the last box is.
+TEST_F(OrderEntryWindowTest, EveryQuoteBoxShowsItsFigure)
+{
+    COrderEntry* w = OpenTicket();
+    ASSERT_NE(w, nullptr);
+    w->SetSymbol("IBM");
+    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kAskBox).GetText() == "10.01"; }));
+    CMsgInfo info;
+    info.SetSymbol(std::string_view("IBM"));
+    info.price1 = 49.80f;  // open
+    info.price2 = 49.50f;  // previous close
+    info.low = 48.25f;
+    info.high = 50.75f;
+    w->OnMessage(&info);
+    EXPECT_EQ(w->ValueBox(kCloseBox).GetText(), "49.50");
+
+    SetClippedTextCheck(true);
+    ClearClippedTexts();
+    w->ShowWindow(SW_SHOWNORMAL);
+    CBitmap painted;
+    ASSERT_TRUE(painted.CaptureWindow(w));
+    const std::vector<SHOWN_TEXT> texts = ShownTexts(*w);
+    SetClippedTextCheck(false);
+    ClearClippedTexts();
+    struct Box {
+        UINT id;
+        const char* text;
+    } const boxes[] = {{kBidBox, "10.00"}, {kAskBox, "10.01"}, {kCloseBox, "49.50"}, {kLowBox, "48.25"}, {kHighBox, "50.75"}};
+    for (const Box& box : boxes) {
+        bool shown = false;
+        for (const SHOWN_TEXT& t : texts)
+            shown = shown || (t.control.rfind(std::to_string(box.id) + " ", 0) == 0 && t.text == box.text && t.contrast > 100);
+        EXPECT_TRUE(shown) << box.id << " does not show " << box.text;
+    }
 }
 
 TEST_F(OrderEntryWindowTest, InsidePriceWaitsForTheFirstQuote)

@@ -153,7 +153,9 @@ std::vector<CPnLBarColumns::PLACED> CPnLBarColumns::Place(int clientWidth) const
     int x = -1, used = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         const int c = order[i];
-        const int width = i + 1 == order.size() ? total - used
+        // The last box ends at the client's right edge: the rest of the shared width ran past it and cut
+        // the right-aligned figure's last digits ("O: (" for "O: 0").
+        const int width = i + 1 == order.size() ? std::min(total - used, clientWidth - x)
                                                 : static_cast<int>(total * m_fraction[static_cast<size_t>(c)]);
         placed.push_back({c, x, width});
         used += width;

@@ -75,12 +75,14 @@ PANE_WIDTHS PaneWidths(int cx, const LEVEL2_VIEW_OPTIONS& o, int scrollBarHeight
     return w;
 }
 
-int BidTitleX(int column, int bidWidth, int tw)
+int BidTitleX(int column, int bidWidth, int s, int tw)
 {
     switch (column) {
     case 0: return kLevel2Margin + 1;
     case 1: return bidWidth / 2 + kLevel2Margin - tw / 2;
-    default: return kLevel2Margin + bidWidth - tw - 1;
+    // Over the size column, left of the list's scroll bar as on the ask side: over the bar the title
+    // ran into the ask side's first title ("SizeMMID").
+    default: return kLevel2Margin + bidWidth - s - tw - 1;
     }
 }
 

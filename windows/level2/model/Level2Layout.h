@@ -46,7 +46,7 @@ struct PANE_WIDTHS {
 PANE_WIDTHS PaneWidths(int cx, const LEVEL2_VIEW_OPTIONS& o, int scrollBarHeight);
 
 // Title x positions over the lists (tw the title's text width).
-int BidTitleX(int column, int bidWidth, int textWidth);
+int BidTitleX(int column, int bidWidth, int scrollBar, int textWidth);
 int AskTitleX(int column, int left, int askWidth, int scrollBar, int textWidth);
 int PrintsTitleX(int column, int left, int width, int columnsWidth, int textWidth);
 

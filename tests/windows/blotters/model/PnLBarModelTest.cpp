@@ -93,10 +93,7 @@ TEST(PnLBarColumns, LayoutHidesAndShares)
     ASSERT_EQ(placed.size(), 6u);
     EXPECT_EQ(placed[0].x, -1);
     EXPECT_EQ(placed[1].x, placed[0].x + placed[0].width - 1);
-    int total = 0;
-    for (const auto& p : placed)
-        total += p.width;
-    EXPECT_EQ(total, 310);
+    EXPECT_EQ(placed.back().x + placed.back().width, 300) << "the last box ends at the client's right edge";
 }
 
 TEST(PnLBarColumns, PickerNamesRoundTripAndFontFloor)

@@ -33,13 +33,13 @@ TEST(PositionsLayoutModel, BoxesListAndHeadersScaleWithTheWidth)
 {
     const auto widths = PositionColumnWidths(1000 - 14);
     const POSITIONS_LAYOUT l = LayoutPositions(1000, 600, true, widths);
-    // h 50, g 10, label 75, wide 275, narrow 150; rows at 2 and 52.
+    // h 50, g 10, label 90, wide 260, narrow 135; rows at 2 and 52.
     EXPECT_EQ(l.labels[0].left, 7);
     EXPECT_EQ(l.labels[0].top, 12);
-    EXPECT_EQ(l.values[0].left, 7 + 75 + 10);
-    EXPECT_EQ(l.values[0].right - l.values[0].left, 275);
-    EXPECT_EQ(l.values[2].left, 7 + 75 + 10 + 275 + 10 + 75 + 10);
-    EXPECT_EQ(l.values[2].right - l.values[2].left, 150);
+    EXPECT_EQ(l.values[0].left, 7 + 90 + 10);
+    EXPECT_EQ(l.values[0].right - l.values[0].left, 260);
+    EXPECT_EQ(l.values[2].left, 7 + 90 + 10 + 260 + 10 + 90 + 10);
+    EXPECT_EQ(l.values[2].right - l.values[2].left, 135);
     EXPECT_EQ(l.values[1].top, 52);
     EXPECT_EQ(l.labels[5].bottom - l.labels[5].top, 40);
     const int top = 2 + 100 + 25 + 20;
@@ -52,6 +52,13 @@ TEST(PositionsLayoutModel, BoxesListAndHeadersScaleWithTheWidth)
     EXPECT_EQ(l.headers[0].top, top - 35);
     EXPECT_EQ(l.headers[2].left, 10 + widths[0] + widths[1] + widths[2] + 10);
     EXPECT_EQ(l.headers[3].left, 10 + widths[0] + widths[1] + widths[2] + widths[3] + 20);
+    // Each header ends where its column ends, and reaches down to the list.
+    int end = 10 + widths[0];
+    for (size_t k = 0; k < 6; ++k) {
+        end += widths[k + 1];
+        EXPECT_EQ(l.headers[k].right, end) << k;
+    }
+    EXPECT_EQ(l.headers[0].bottom, top);
     EXPECT_EQ(l.listFontHeight, 32);
     EXPECT_EQ(l.rowHeight, 40);
     EXPECT_EQ(l.labelFontHeight, 28);

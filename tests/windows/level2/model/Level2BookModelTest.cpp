@@ -265,7 +265,8 @@ TEST(Level2Layout, Geometry)
     ASSERT_EQ(headers.size(), 6u);
     EXPECT_EQ(headers[0], 170);
 
-    EXPECT_EQ(BidTitleX(1, 340, 20), 165);
+    EXPECT_EQ(BidTitleX(1, 340, 17, 20), 165);
+    EXPECT_EQ(BidTitleX(2, 340, 17, 20), 5 + 340 - 17 - 20 - 1) << "the bid size title keeps off the scroll bar";
     EXPECT_EQ(AskTitleX(2, 345, 357, 17, 20), 345 + 357 - 17 - 20 - 1);
     EXPECT_EQ(PrintsTitleX(2, 702, 288, 280, 30), 702 + 1 + 280 - 30);
     EXPECT_EQ(FontFitStart(500), 31);

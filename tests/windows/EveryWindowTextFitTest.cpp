@@ -1,0 +1,225 @@
+// Every kind of window the program builds, and every dialog template, opened offscreen at its default
+// size with the faces the program maps: each text a control shows (labels, buttons, check boxes and
+// radios, group titles, tabs, column titles, and each column's widest expected value) fits its room in
+// width and height, lies under no other control, and stands out from its background, greyed or not;
+// and no text drawn while the window paints is cut.
+//
+// CP_TEXT_FIT_SHOTS=<folder> also writes a picture of each window there (<id>.png).
+
+#include "tests/desktop/BuiltKinds.h"
+#include "tests/session/SessionTestSupport.h"
+
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/TextFitCheck.h"
+#include "windows/RegisterAllWindows.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+// The widest value a column of each title is expected to show: prices to the cent under a thousand,
+// sizes of a thousand lots, a day's volume in millions, times to the second, symbols of five letters, an
+// option series with a broken strike.
+std::string WidestValue(const std::string& title)
+{
+    static const std::map<std::string, std::string> widest = {
+        {"Last", "999.99"},  {"Bid", "999.99"},        {"Ask", "999.99"},       {"Price", "999.99"},
+        {"High", "999.99"},  {"Low", "999.99"},        {"Close", "999.99"},     {"Open", "999.99"},
+        {"Stop", "999.99"},  {"Size", "99,999"},       {"Volume", "9,999,999"}, {"Time", "16:20:25"},
+        {"Symbol", "GOOGL"}, {"Series", "MSFT JAN09 32.5"},
+    };
+    const auto it = widest.find(title);
+    return it == widest.end() ? std::string() : it->second;
+}
+
+// A face the program maps its faces to (fontconfig's Liberation and DejaVu families).
+bool MappedFace(const std::string& face)
+{
+    return face.rfind("Liberation", 0) == 0 || face.rfind("DejaVu", 0) == 0;
+}
+
+// The faults of one window's texts, one line each: window, control, text and what is wrong. Where the
+// window places its controls itself, `placed` also looks for texts that run into each other.
+std::vector<std::string> Faults(const std::string& window, CWnd& wnd, bool placed = true)
+{
+    std::vector<std::string> faults;
+    auto fault = [&](const SHOWN_TEXT& t, const std::string& what) {
+        faults.push_back(window + " | " + t.control + " | \"" + t.text + "\" | " + what);
+    };
+    const std::vector<SHOWN_TEXT> texts = ShownTexts(wnd, WidestValue);
+    for (const SHOWN_TEXT& t : texts) {
+        const int room = t.box.right - t.box.left;
+        if (t.width > room + 1)
+            fault(t, std::to_string(t.width) + " px wide in " + std::to_string(room) + (t.elided ? " (elided)" : ""));
+        if (t.inkTop < t.box.top || t.inkBottom > t.box.bottom)
+            fault(t, "letters from " + std::to_string(t.inkTop) + " to " + std::to_string(t.inkBottom) + " in rows " +
+                         std::to_string(t.box.top) + " to " + std::to_string(t.box.bottom));
+        if (!t.coveredBy.empty())
+            fault(t, "under " + t.coveredBy);
+        if (t.contrast >= 0 && t.contrast < 100 && !t.hidden)
+            fault(t, std::string(t.greyed ? "greyed and " : "") + "not drawn (contrast " + std::to_string(t.contrast) + ")");
+        if (!MappedFace(t.face))
+            fault(t, "drawn in " + t.face);
+    }
+    // Texts shown on one line run into each other where fewer than two blank columns part them.
+    for (size_t i = 0; placed && i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const SHOWN_TEXT& a = texts[i];
+            const SHOWN_TEXT& b = texts[j];
+            if (a.contrast < 0 || b.contrast < 0 || a.hidden || b.hidden || a.inkLeft >= a.inkRight || b.inkLeft >= b.inkRight ||
+                std::max(a.inkTop, b.inkTop) >= std::min(a.inkBottom, b.inkBottom) ||
+                (a.control == b.control && a.text == b.text))
+                continue;
+            if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + 2)
+                fault(a, "runs into \"" + b.text + "\" of " + b.control);
+        }
+    for (const CLIPPED_TEXT& c : ClippedTexts())
+        faults.push_back(c.window + " | " + c.control + " | \"" + c.text + "\" | drawn " + std::to_string(c.needed) +
+                         " px in " + std::to_string(c.available));
+    ClearClippedTexts();
+    return faults;
+}
+
+void Shoot(CWnd& wnd, const std::string& name)
+{
+    const char* folder = std::getenv("CP_TEXT_FIT_SHOTS");
+    CBitmap shot;
+    if (folder && *folder && shot.CaptureWindow(&wnd) && shot.Image())
+        shot.Image()->save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+}
+
+// Faults known and not mended yet, by window and the control or text they concern, each with its cause.
+struct KNOWN_FAULT {
+    const char* window;
+    const char* what;
+    const char* cause;
+};
+constexpr KNOWN_FAULT kKnown[] = {
+    {"138 Personal Stock Sorter", "| 1542 CGridCtrl |", "the sorter gives its titles their font after the new layout's widths are taken"},
+    {"140 New Highs and Lows", "Symbol", "the lists' title font follows their row height, set after the title boxes are measured"},
+    {"140 New Highs and Lows", "Sy\xE2\x80\xA6", "the same: the list's own title under the window's title box"},
+    {"Click Entry", "Dispersion Strategy", "a push button drawn for two lines: buttons here draw one"},
+};
+
+bool Known(const std::string& fault)
+{
+    for (const KNOWN_FAULT& k : kKnown)
+        if (fault.rfind(k.window, 0) == 0 && fault.find(k.what) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+class EveryWindowTextFitTest : public sessiontest::OfflineClientTest {
+protected:
+    void SetUp() override
+    {
+        StartClient();
+        if (HasFatalFailure())
+            return;
+        RegisterAllWindows();
+        // Offline, no login brings entitlements: every kind opens as an entitled one would.
+        for (uint32_t type : DescribedWindowKinds()) {
+            const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(type);
+            if (kind && kind->entitlement >= 0) {
+                WINDOW_KIND open = *kind;
+                open.entitlement = -1;
+                RegisterWindowKind(open, FindWindowMaker(type));
+            }
+        }
+        SetClippedTextCheck(true);
+        ClearClippedTexts();
+    }
+    void TearDown() override
+    {
+        SetClippedTextCheck(false);
+        ClearClippedTexts();
+        OfflineClientTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultSize)
+{
+    std::vector<std::string> faults;
+    for (int kind : BuiltKinds()) {
+        SCOPED_TRACE(kind);
+        WINDOW_SETTINGS record;
+        record.windowId = static_cast<uint32_t>(kind);
+        ASSERT_TRUE(m_client->CreateDialog(record, TRUE)) << m_client->GetLastError();
+        CBaseDlg* window = m_client->FindLastDialog(static_cast<uint32_t>(kind));
+        ASSERT_NE(window, nullptr);
+        window->ShowWindow(SW_SHOWNORMAL);
+        UiThread::Pump();
+        CBitmap painted;
+        ASSERT_TRUE(painted.CaptureWindow(window));
+        Shoot(*window, std::to_string(kind));
+        std::string caption;
+        window->GetWindowText(caption);
+        for (const std::string& f : Faults(std::to_string(kind) + " " + caption, *window))
+            if (!Known(f))
+                faults.push_back(f);
+        window->DestroyWindow();
+        UiThread::Pump();
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << Lines(faults);
+}
+
+// Every template as its controls stand before a window fills them in and places them.
+TEST_F(EveryWindowTextFitTest, EveryDialogTemplateAtItsDefaultSize)
+{
+    std::vector<std::string> faults;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(CP_SOURCE_DIR) + "/resources/dialogs"))
+        if (entry.path().extension() == ".dlg")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<DialogTemplate> templates;
+        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates)) << file;
+        for (DialogTemplate t : templates) {
+            SCOPED_TRACE(t.id);
+            // A child template (a page, a panel) stands in a frame of its own size.
+            CWnd frame;
+            const bool child = (t.style & WS_CHILD) != 0;
+            if (child) {
+                ASSERT_TRUE(frame.CreateEx(0, t.caption, WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 900, 700}, nullptr, 0));
+            }
+            t.style |= WS_VISIBLE;
+            CDialog dialog;
+            ASSERT_TRUE(dialog.CreateIndirect(t, child ? &frame : nullptr)) << file;
+            dialog.ShowWindow(SW_SHOWNORMAL);
+            UiThread::Pump();
+            CBitmap painted;
+            ASSERT_TRUE(painted.CaptureWindow(&dialog));
+            Shoot(dialog, "template-" + std::to_string(t.id));
+            for (const std::string& f : Faults(std::to_string(t.id) + " " + t.caption, dialog, false))
+                if (!Known(f))
+                    faults.push_back(f);
+            dialog.DestroyWindow();
+            if (child)
+                frame.DestroyWindow();
+            UiThread::Pump();
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << Lines(faults);
+}
