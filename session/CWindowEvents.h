@@ -19,8 +19,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
+
+#include "session/WindowOfKind.h"
 
 class CBaseDlg;
 class Client;
@@ -44,11 +47,21 @@ public:
         using Fn = std::function<void(Client&, Event&)>;
         return Add(typeid(Fn), windowType, std::make_shared<const Fn>(std::move(handler)));
     }
-    template <class Event>
-    static Token SubscribeWindow(uint32_t windowType, std::function<void(CBaseDlg&, Event&)> handler)
+    // A kind's handlers receive its own windows: named with the kind's class (Window), a handler gets
+    // the window as that class, and a window of another class holding the type (a stand-in) is skipped.
+    template <class Event, class Window = CBaseDlg>
+    static Token SubscribeWindow(uint32_t windowType, std::type_identity_t<std::function<void(Window&, Event&)>> handler)
     {
         using Fn = std::function<void(CBaseDlg&, Event&)>;
-        return Add(typeid(Fn), windowType, std::make_shared<const Fn>(std::move(handler)));
+        if constexpr (std::is_same_v<Window, CBaseDlg>) {
+            return Add(typeid(Fn), windowType, std::make_shared<const Fn>(std::move(handler)));
+        } else {
+            Fn own = [handler = std::move(handler)](CBaseDlg& w, Event& event) {
+                if (Window* window = WindowOfKind<Window>(&w))
+                    handler(*window, event);
+            };
+            return Add(typeid(Fn), windowType, std::make_shared<const Fn>(std::move(own)));
+        }
     }
     static void Unsubscribe(Token token);
     // Every handler the kind subscribed goes (RegisterWindowMaker calls this).

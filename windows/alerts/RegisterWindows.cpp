@@ -28,10 +28,8 @@ void RegisterWindows_alerts()
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(CPriceAlertsDlg::kWindowType, [](CBaseDlg& w, WindowRelogin& e) {
         // Every trigger re-arms and the rows' symbols are subscribed again; armed orders stay.
-        if (auto* alerts = dynamic_cast<CPriceAlertsDlg*>(&w)) {
-            alerts->ResubscribeSymbols();
-            e.ownSymbols = true;
-        }
+        alerts.ResubscribeSymbols();
+        e.ownSymbols = true;
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(CTrailingStopsDlg::kWindowType, [](CBaseDlg& w, WindowRelogin& e) {
         // The rows' symbols are subscribed again, so the stops keep following; armed orders stay.

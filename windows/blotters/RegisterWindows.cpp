@@ -89,47 +89,39 @@ void RegisterWindows_blotters()
     });
     // A view linked to another trader keeps its own caption; the others take the session's and lay
     // their pages out again.
-    CWindowEvents::SubscribeWindow<WindowCaptionLinking>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowCaptionLinking& e) {
-        auto* view = dynamic_cast<CTraderView*>(&w);
-        e.ownCaption = !view || view->IsLinked();
+    CWindowEvents::SubscribeWindow<WindowCaptionLinking, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowCaptionLinking& e) {
+        e.ownCaption = view.IsLinked();
     });
-    CWindowEvents::SubscribeWindow<WindowCaptionLinked>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowCaptionLinked&) {
-        if (auto* view = dynamic_cast<CTraderView*>(&w))
-            view->RelayoutPages();
+    CWindowEvents::SubscribeWindow<WindowCaptionLinked, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowCaptionLinked&) {
+        view.RelayoutPages();
     });
     CWindowEvents::Subscribe<TradingDataErased>(WT_TRADER_VIEW, [](Client& client, TradingDataErased&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
-            if (auto* view = dynamic_cast<CTraderView*>(w))
-                view->ClearPages();
+        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+            view.ClearPages();
         });
     });
     // The P&L bar and the trader views take a new "Commission" from the settings.
-    CWindowEvents::SubscribeWindow<WindowSettingsAccepted>(WT_PNL_BAR, [](CBaseDlg& w, WindowSettingsAccepted&) {
-        if (auto* bar = dynamic_cast<CPnLBarDlg*>(&w))
-            bar->UpdatePnL(1, nullptr);
+    CWindowEvents::SubscribeWindow<WindowSettingsAccepted, CPnLBarDlg>(WT_PNL_BAR, [](CPnLBarDlg& bar, WindowSettingsAccepted&) {
+        bar.UpdatePnL(1, nullptr);
     });
     CWindowEvents::Subscribe<CommissionChanged>(WT_TRADER_VIEW, [](Client& client, CommissionChanged&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
-            if (auto* view = dynamic_cast<CTraderView*>(w))
-                view->UpdatePnL(1, nullptr);
+        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+            view.UpdatePnL(1, nullptr);
         });
     });
     CWindowEvents::Subscribe<PnLBaselinesReset>(WT_TRADER_VIEW, [](Client& client, PnLBaselinesReset&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
-            if (auto* view = dynamic_cast<CTraderView*>(w))
-                view->ResetPnL();
+        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+            view.ResetPnL();
         });
     });
     // A view linked to another trader asks for that trader's data once it is open.
-    CWindowEvents::SubscribeWindow<WindowOpened>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowOpened&) {
-        if (auto* view = dynamic_cast<CTraderView*>(&w))
-            view->RequestTraderData();
+    CWindowEvents::SubscribeWindow<WindowOpened, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowOpened&) {
+        view.RequestTraderData();
     });
     // The sheet is a pop-up of its own: it follows the windows only when told.
     CWindowEvents::Subscribe<AllWindowsShown>(WT_TRADER_VIEW, [](Client& client, AllWindowsShown& e) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [&e](CBaseDlg* w) {
-            if (auto* view = dynamic_cast<CTraderView*>(w))
-                view->ShowSheet(e.show ? 1 : 0);
+        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [&e](CTraderView& view) {
+            view.ShowSheet(e.show ? 1 : 0);
         });
     });
 }

@@ -30,9 +30,8 @@ void RegisterWindows_indexarb()
     CWindowEvents::Subscribe<ExecutionBooked>(CIndexArbDlg::kWindowType, [](Client& client, ExecutionBooked& e) {
         if (CBaseDlg* window = SessionWindowsOf(&client)->FindDialog(CIndexArbDlg::kWindowType)) {
             // The window queues its own copy: a disconnect empties the session's map while the copy waits.
-            if (auto* arbitrage = dynamic_cast<CIndexArbDlg*>(window))
-                arbitrage->QueueExecution(e.execution);
-            window->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);
+            arbitrage->QueueExecution(e.execution);
+            arbitrage->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);
         }
     });
 }

@@ -39,10 +39,8 @@ void RegisterPrintsAndBooks()
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(137, [](CBaseDlg& w, WindowRelogin& e) {
         // The book's symbol is subscribed again; its snapshot comes with the reply.
-        if (auto* book = dynamic_cast<CVenueBookBase*>(&w)) {
-            book->SubscribeSymbol(book->GetBookSymbol());
-            e.ownSymbols = true;
-        }
+        book.SubscribeSymbol(book.GetBookSymbol());
+        e.ownSymbols = true;
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(142, [](CBaseDlg& w, WindowRelogin&) {
         // Its feed is gone with the connection: without a new request it would stay on its last rows.
@@ -62,15 +60,13 @@ void RegisterPrintsAndBooks()
     });
     for (uint32_t type : {137u, 254u}) {
         CWindowEvents::Subscribe<QuoteRefreshChanged>(type, [type](Client& client, QuoteRefreshChanged& e) {
-            SessionWindowsOf(&client)->ForEachWindowOfType(type, [&e](CBaseDlg* w) {
-                if (auto* book = dynamic_cast<CVenueBookBase*>(w))
-                    book->SetRefreshRate(e.period);
+            SessionWindowsOf(&client)->ForEachWindowOf<CVenueBookBase>(type, [&e](CVenueBookBase& book) {
+                book.SetRefreshRate(e.period);
             });
         });
         CWindowEvents::Subscribe<ColorsChanged>(type, [type](Client& client, ColorsChanged&) {
-            SessionWindowsOf(&client)->ForEachWindowOfType(type, [](CBaseDlg* w) {
-                if (auto* book = dynamic_cast<CVenueBookBase*>(w))
-                    book->ReloadColors();
+            SessionWindowsOf(&client)->ForEachWindowOf<CVenueBookBase>(type, [](CVenueBookBase& book) {
+                book.ReloadColors();
             });
         });
     }

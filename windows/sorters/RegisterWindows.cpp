@@ -38,12 +38,10 @@ void RegisterWindows_sorters()
     RegisterWindowKind(kCommoditySorterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CCommoditySorterDlg(client, settings);
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_STOCK_SORTER, [](CBaseDlg& w, WindowRelogin& e) {
+    CWindowEvents::SubscribeWindow<WindowRelogin, CStockSorterDlg>(WT_STOCK_SORTER, [](CStockSorterDlg& sorter, WindowRelogin& e) {
         // Every listed symbol is subscribed again; the rows stay as they are.
-        if (auto* sorter = dynamic_cast<CStockSorterDlg*>(&w)) {
-            sorter->SubscribeSymbols(false);
-            e.ownSymbols = true;
-        }
+        sorter.SubscribeSymbols(false);
+        e.ownSymbols = true;
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_SORTER, [](CBaseDlg& w, WindowRelogin&) {
         // Its feed is gone with the connection: without a new request it would stay on its last rows.
@@ -59,8 +57,7 @@ void RegisterWindows_sorters()
         e.ownCaption = true;
     });
     // The position columns are written again from the (now empty) positions.
-    CWindowEvents::SubscribeWindow<WindowPositionsErased>(WT_STOCK_SORTER, [](CBaseDlg& w, WindowPositionsErased&) {
-        if (auto* sorter = dynamic_cast<CStockSorterDlg*>(&w))
-            sorter->RefreshRows();
+    CWindowEvents::SubscribeWindow<WindowPositionsErased, CStockSorterDlg>(WT_STOCK_SORTER, [](CStockSorterDlg& sorter, WindowPositionsErased&) {
+        sorter.RefreshRows();
     });
 }
