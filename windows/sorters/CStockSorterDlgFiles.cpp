@@ -46,7 +46,7 @@ void CStockSorterDlg::SaveStockList(const std::string& path)
 {
     std::vector<std::string> lines;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         const int column = GetColumnPosition(kSymbol);
         // Every row but the empty entry row; labels included.
         for (int r = 1; column >= 0 && r < m_Grid.GetRowCount(); ++r) {
@@ -101,7 +101,7 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     m_bRealTimeSort = false;
     RecacheColumnPositions();
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         // The symbols stay subscribed: the rows loaded ask for them again below.
         m_Grid.ResetSelectedRange();
         m_Grid.SetFocusCell(-1, -1);
@@ -132,7 +132,7 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     m_options.realTimeSort = realTimeSort;
     m_bRealTimeSort = realTimeSort;
     if (sortColumn >= 0) {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_Grid.SetSortColumn(sortColumn);
         SortLocked();
     }
@@ -140,7 +140,7 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
     m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         ApplyTotalsLocked();
     }
     m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
@@ -171,7 +171,7 @@ void CStockSorterDlg::LoadDefaultExtras(const WINDOW_SETTINGS& own)
 void CStockSorterDlg::DefaultSettingsLoaded()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (m_nSortColumn < 0)
             m_options.realTimeSort = false;
         m_bRealTimeSort = m_options.realTimeSort;
@@ -183,7 +183,7 @@ void CStockSorterDlg::DefaultSettingsLoaded()
     m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
     m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
     if (m_options.highlightRow) {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         ApplyRowHighlightLocked();
     }
     if (m_options.lastVolX100 != m_lastVolBeforeDefault)
@@ -192,7 +192,7 @@ void CStockSorterDlg::DefaultSettingsLoaded()
     ShowTotalsGrid();
     RecalcLayout();
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         RenumberLocked();
     }
     m_bRepaintPending = true;
