@@ -361,7 +361,7 @@ void Client::HandleLocked(CMessage* message, int kind)
     if (type == M_ORDER || type == M_ORDER_STATUS || type == M_REJECT)
         OnOrderReply(message);
     // Locate traffic never reaches the cache or the windows' dispatch.
-    if (message->market == 44 && type >= kFirstOrderSideType && type <= kLastOrderSideType) {
+    if (message->market == kLocateMarket && type >= kFirstOrderSideType && type <= kLastOrderSideType) {
         OnLocateReply(message);
         return;
     }

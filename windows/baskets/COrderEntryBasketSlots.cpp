@@ -20,6 +20,7 @@
 #include "windows/baskets/model/BasketCellOrder.h"
 #include "windows/baskets/model/BasketStockList.h"
 #include "windows/common/ListReadReport.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/StockListFile.h"
 
 using namespace basket;
@@ -263,7 +264,7 @@ void COrderEntryBasket::WriteBasketSlot(const std::string& name, const std::stri
         m_bBasketSaved = saved;
     }
     // The newest basket order manager shows the slot as saved.
-    if (auto* manager = dynamic_cast<CBasketOrderManager*>(SessionWindows()->FindLastDialog(CBasketOrderManager::IDD)))
+    if (auto* manager = dynamic_cast<CBasketOrderManager*>(SessionWindows()->FindLastDialog(WT_BASKET_ORDER_MANAGER)))
         manager->RefreshBasket(slot.name);
 }
 

@@ -5,6 +5,7 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/CExecutionsDlg.h"
@@ -20,17 +21,17 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kPositionsDlgKind{
-    .type = WT_POSITIONS, .className = "CPositionsDlg", .menuId = 32775, .menuShowsOpenOne = true};
+    .type = WT_POSITIONS, .className = "CPositionsDlg", .menuId = IDM_POSITIONS, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kExecutionsDlgKind{
-    .type = WT_EXECUTIONS, .className = "CExecutionsDlg", .menuId = 32777, .menuShowsOpenOne = true};
+    .type = WT_EXECUTIONS, .className = "CExecutionsDlg", .menuId = IDM_EXECUTIONS, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kOrdersDlgKind{
-    .type = WT_ORDERS, .className = "COrdersDlg", .arg = 0x10000, .menuId = 32799, .menuShowsOpenOne = true};
+    .type = WT_ORDERS, .className = "COrdersDlg", .arg = 0x10000, .menuId = IDM_ORDERS, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kOrderHistoryDlgKind{
-    .type = WT_ORDER_HISTORY, .className = "COrderHistoryDlg", .menuId = 32973, .menuShowsOpenOne = true};
+    .type = WT_ORDER_HISTORY, .className = "COrderHistoryDlg", .menuId = IDM_ORDER_HISTORY, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kPnLBarDlgKind{
-    .type = WT_PNL_BAR, .className = "CPnLBarDlg", .menuId = 33089, .menuShowsOpenOne = true};
+    .type = WT_PNL_BAR, .className = "CPnLBarDlg", .menuId = IDM_PNL_BAR, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kTraderViewKind{
-    .type = WT_TRADER_VIEW, .className = "CTraderView", .menuId = 33007};
+    .type = WT_TRADER_VIEW, .className = "CTraderView", .menuId = IDM_TRADER_VIEW};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "session/MarketMakerDialogMaker.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CMMSelectDlg.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kLevel2DlgKind{
-    .type = WT_LEVEL2, .className = "CLevel2Dlg", .menuId = 32772};
+    .type = WT_LEVEL2, .className = "CLevel2Dlg", .menuId = IDM_MARKET_MAKER};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/quotes/CIndicesDlg.h"
 #include "windows/quotes/CTickerDlg.h"
@@ -13,12 +14,12 @@ namespace {
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kTickerDlgKind{
     .type = WT_TICKER, .className = "CTickerDlg",
-    .menuId = 32773, .menuShowsOpenOne = true, .wants = WANTS_TICKER_LINES};
+    .menuId = IDM_TICKER, .menuShowsOpenOne = true, .wants = WANTS_TICKER_LINES};
 constexpr WINDOW_KIND kTickerPersonalDlgKind{
     .type = WT_PERSONAL_TICKER, .className = "CTickerPersonalDlg",
-    .menuId = 33105, .wants = WANTS_PERSONAL_TICKER_LINES};
+    .menuId = IDM_PERSONAL_TICKER, .wants = WANTS_PERSONAL_TICKER_LINES};
 constexpr WINDOW_KIND kIndicesDlgKind{
-    .type = WT_INDICES, .className = "CIndicesDlg", .menuId = 33103, .menuShowsOpenOne = true};
+    .type = WT_INDICES, .className = "CIndicesDlg", .menuId = IDM_INDICES, .menuShowsOpenOne = true};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CFont.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr UINT kMenuId = 474;
 constexpr UINT kAddCommodity = 33393;
 constexpr UINT kDeleteRows = 33392;
-constexpr unsigned long kKeyContext = 1039;
 
 // The shared cells of the frame (CSorterGridWindow) carry the stock sorter's ids.
 static_assert(kSymbol == stocksorter::kSymbol && kLast == stocksorter::kLast && kHigh == stocksorter::kHigh &&
@@ -48,7 +48,7 @@ GRID_WINDOW_TRAITS Traits()
 {
     return CSorterGridWindow::SorterTraits(
         CSorterGridWindow::SorterColumns<kColumnCount>([](int c) { return GRID_COLUMN{kColumnNames[c], c}; }),
-        kColumnCount, kMenuId, "Commodity Sorter", kKeyContext);
+        kColumnCount, kMenuId, "Commodity Sorter", KEY_CONTEXT_COMMODITY_SORTER);
 }
 
 }  // namespace
@@ -467,7 +467,7 @@ void CCommoditySorterDlg::OnGridEndEdit(NMHDR* header, LRESULT* result)
 
 int CCommoditySorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    if (WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext) != 0)
+    if (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_COMMODITY_SORTER) != 0)
         return 0;
     MoveSelectionAndLink(key);
     return 0;

@@ -32,6 +32,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "protocol/LockFreeQueue.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/sorters/CSorterGridWindow.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/SorterCells.h"
@@ -44,7 +45,6 @@ struct CMsgCommodityQuote;
 
 class CCommoditySorterDlg : public CSorterGridWindow {
 public:
-    static constexpr uint32_t kWindowType = 1039;
     static constexpr UINT kTreeId = 2202;
     static constexpr UINT kSplitterId = 2205;
     static constexpr int kSectionCount = 16;

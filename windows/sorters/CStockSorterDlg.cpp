@@ -49,7 +49,7 @@ GRID_WINDOW_TRAITS Traits()
 {
     GRID_WINDOW_TRAITS t = CSorterGridWindow::SorterTraits(
         CSorterGridWindow::SorterColumns<kColumnCount>([](int c) { return GRID_COLUMN{kColumns[c].name, kColumns[c].id}; }),
-        kColumnCount, kMenuId, "Personal Stock Sorter", CStockSorterDlg::kWindowType);
+        kColumnCount, kMenuId, "Personal Stock Sorter", KEY_CONTEXT_STOCK_SORTER);
     t.defaultSettings = true;
     t.basketNeedsSelection = false;
     return t;
@@ -1410,9 +1410,9 @@ void CStockSorterDlg::OnEditNoChange(NMHDR* header, LRESULT* result)
 
 int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    int command = WindowKeyCommand(m_pClient, keyData, modifiers, 138);
+    int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_STOCK_SORTER);
     if (command == 0) {
-        const int level2 = WindowKeyCommand(m_pClient, keyData, modifiers, 129);
+        const int level2 = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_LEVEL2);
         if (level2 == CMD_CANCEL_SYMBOL_ORDERS || level2 == CMD_CANCEL_SYMBOL_BUY_ORDERS ||
             level2 == CMD_CANCEL_SYMBOL_SELL_ORDERS || (level2 >= CMD_COVER_25_PCT && level2 <= CMD_ADD_CUSTOM))
             command = level2;

@@ -55,6 +55,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "protocol/LockFreeQueue.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/sorters/CSorterGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
 #include "windows/common/model/CBoundedInbox.h"
@@ -76,7 +77,6 @@ struct CMsgImbalanceDetailRec;
 
 class CStockSorterDlg : public CSorterGridWindow, public IColorSchemeOwner {
 public:
-    static constexpr uint32_t kWindowType = 138;
     static constexpr UINT kTotalsId = 1917;
     static constexpr UINT kTreeId = 2202;
     static constexpr UINT kSplitterId = 2205;

@@ -208,10 +208,10 @@ void CStockSorterDlg::OnGridDblClick(NMHDR* header, LRESULT* result)
     if (!Tradable(symbol))
         return;
     WINDOW_SETTINGS settings;
-    settings.windowId = COrderEntry::kWindowType;
+    settings.windowId = WT_ORDER_ENTRY;
     if (!SessionWindows()->CreateDialog(settings, TRUE))
         return;
-    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(COrderEntry::kWindowType));
+    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(WT_ORDER_ENTRY));
     if (!entry)
         return;
     const PROFILE_SETTINGS* profile = SessionSettings()->GetSettings();

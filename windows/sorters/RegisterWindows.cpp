@@ -5,6 +5,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/sorters/CCommoditySorterDlg.h"
 #include "windows/sorters/CMarketSorterDlg.h"
@@ -13,17 +14,19 @@
 namespace {
 
 // The market sorter's Windows-menu items by its sub-type 1 to 10.
-constexpr UINT kSorterMenuIds[] = {32779, 32781, 32783, 32785, 32784, 32787, 32789, 33293, 33292, 33294};
+constexpr UINT kSorterMenuIds[] = {IDM_TOTAL_MOVES, IDM_UP_MOVES, IDM_DOWN_MOVES, IDM_PRINT_MOVES, IDM_TOP_VOLUMES,
+                                   IDM_TOP_GAINERS, IDM_TOP_LOSERS, IDM_TOP_PERCENT_LOSERS, IDM_TOP_PERCENT_GAINERS,
+                                   IDM_TOP_RANGES};
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kMarketSorterDlgKind{
     .type = WT_MARKET_SORTER, .className = "CMarketSorterDlg",
     .subTypeMenuIds = kSorterMenuIds, .subTypeMenuCount = 10};
 constexpr WINDOW_KIND kStockSorterDlgKind{
-    .type = WT_STOCK_SORTER, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = 32793, .menuSubType = -1};
+    .type = WT_STOCK_SORTER, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = IDM_STOCK_SORTER, .menuSubType = -1};
 constexpr WINDOW_KIND kCommoditySorterDlgKind{
-    .type = CCommoditySorterDlg::kWindowType, .className = "CCommoditySorterDlg",
-    .arg = 0x10000, .menuId = 33389, .menuShowsOpenOne = true};
+    .type = WT_COMMODITY_SORTER, .className = "CCommoditySorterDlg",
+    .arg = 0x10000, .menuId = IDM_COMMODITY_SORTER, .menuShowsOpenOne = true};
 
 }  // namespace
 
