@@ -1,6 +1,6 @@
 #pragma once
 // The session's typed events (session/SessionEvents.h) and the window kinds that answer them. A kind
-// subscribes its handlers right after it registers its maker (RegisterWindowMaker), so the session tells
+// subscribes its handlers right after it registers its maker (RegisterWindowKind), so the session tells
 // what happened without naming a window kind or knowing a window class. Registering a kind's maker again
 // (or removing it) drops that kind's handlers: a stand-in maker never gets the real kind's handlers.
 //
@@ -64,7 +64,7 @@ public:
         }
     }
     static void Unsubscribe(Token token);
-    // Every handler the kind subscribed goes (RegisterWindowMaker calls this).
+    // Every handler the kind subscribed goes (RegisterWindowKind and RegisterWindowMaker call this).
     static void UnsubscribeKind(uint32_t windowType);
 
     template <class Event>
