@@ -41,8 +41,8 @@ constexpr UINT kAddCommodity = 33393;
 constexpr UINT kDeleteRows = 33392;
 
 // The shared cells of the frame (CSorterGridWindow) carry the stock sorter's ids.
-static_assert(kSymbol == stocksorter::kSymbol && kLast == stocksorter::kLast && kHigh == stocksorter::kHigh &&
-              kLow == stocksorter::kLow);
+static_assert(int{kSymbol} == int{stocksorter::kSymbol} && int{kLast} == int{stocksorter::kLast} &&
+              int{kHigh} == int{stocksorter::kHigh} && int{kLow} == int{stocksorter::kLow});
 
 GRID_WINDOW_TRAITS Traits()
 {
