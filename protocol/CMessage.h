@@ -91,6 +91,9 @@ public:
 
 constexpr int32_t kMessageHeaderSize = 32;
 
+// The market of the locate venue: a locate request is an order to it, and its replies and fills carry it.
+constexpr int32_t kLocateMarket = 44;
+
 static_assert(sizeof(CMessage) == 32);
 static_assert(alignof(CMessage) == 4);
 CP_WIRE_OFFSET_CHECKS_BEGIN

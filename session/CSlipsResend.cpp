@@ -11,7 +11,6 @@ namespace {
 
 constexpr int32_t kBuy = 1;
 constexpr int32_t kLimit = 2;
-constexpr int32_t kLocate = 44;
 
 std::vector<CSlipsResend*>& Registry()
 {
@@ -81,7 +80,7 @@ void CSlipsResend::OnOK()
     auto order = std::make_unique<CMsgOrder>();
     order->side = kBuy;
     order->orderType = kLimit;
-    order->market = kLocate;
+    order->market = kLocateMarket;
     order->SetSymbol(m_reject.Symbol());
     order->quantity = m_reject.quantity;
     order->price = m_reject.price;

@@ -214,7 +214,9 @@ public:
     // Level 2, ECN book and NYSE open book windows reload their colours.
     void RefreshQuoteWindows();
 
-    // ---- hotkeys: the session's own commands come first (none yet: 0 passes the key on) ----
+    // ---- hotkeys: the session's own commands come first (ClientKeys.cpp: the cancels, the ticker's
+    // modes, the Level 2 hops, the caption toggle, and the keys that bring the main window, a sorter or
+    // a trader view forward); 0 passes any other key on ----
     int OnKey(UINT key, UINT keyData, UINT modifiers, CBaseDlg* window);
 
     // ---- accessors ----

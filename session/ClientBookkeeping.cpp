@@ -114,7 +114,7 @@ void Client::PlayExecutionSound(int32_t side)
 
 void Client::OnLocateExecution(const CMsgExecution& execution)
 {
-    if (execution.market != 44)
+    if (execution.market != kLocateMarket)
         return;
     auto it = executionsByKey.find(execution.Symbol());
     if (it != executionsByKey.end())

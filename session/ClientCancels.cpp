@@ -75,10 +75,11 @@ bool Client::CancelOrderUsingSmartIDKey(int32_t serverId)
 std::vector<CBaseDlg*> Client::GetCancelWindows()
 {
     std::vector<CBaseDlg*> windows;
-    if (!CWindowEvents::Answered<WindowCancelSending>())
+    const auto handlers = CWindowEvents::ForWindows<WindowCancelSending>();
+    if (!handlers)
         return windows;
     for (CBaseDlg* w : GetLiveWindows())
-        if (CWindowEvents::Answers<WindowCancelSending>(*w))
+        if (handlers.Answers(*w))
             windows.push_back(w);
     return windows;
 }
@@ -86,8 +87,9 @@ std::vector<CBaseDlg*> Client::GetCancelWindows()
 void Client::ShowCancel(const std::vector<CBaseDlg*>& windows, const CMsgCancel& cancel)
 {
     WindowCancelSending sending{cancel};
+    const auto handlers = CWindowEvents::ForWindows<WindowCancelSending>();
     for (CBaseDlg* w : windows)
-        CWindowEvents::Deliver(*w, sending);
+        handlers.Deliver(*w, sending);
 }
 
 void Client::CancelAllOpenOrders()

@@ -37,8 +37,9 @@ public:
     int64_t Now() override { return SessionNow(); }
     void NotifyChartWindows(const CMsgChartReply& head) override
     {
-        // Posted, not sent: the network thread holds the object lock, and a chart window answers by
-        // asking the session and the cache.
+        // Under the object lock, as every window event from the network thread: the chart kind's
+        // handler posts the window a copy of the head, since the window answers by asking the session
+        // and the cache on the interface thread.
         CSingleLock lock(client.objectLock);
         WindowChartReply reply{head};
         CWindowEvents::DeliverToEach(client.openWindows, reply);

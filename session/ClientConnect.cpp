@@ -371,9 +371,10 @@ void Client::OnLoginReply(const CMsgLogin& reply, int kind)
             notice.size = sizeof(notice);
             notice.type = M_CHART_NOTICE;
             WindowChartLoggedIn loggedIn{&notice};
+            const auto handlers = CWindowEvents::ForWindows<WindowChartLoggedIn>();
             for (CBaseDlg* w : openWindows)
                 if (w->IsAlive())
-                    CWindowEvents::Deliver(*w, loggedIn);
+                    handlers.Deliver(*w, loggedIn);
         }
         if (reply.result != 5)
             return;

@@ -199,6 +199,7 @@ void Client::LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus)
         CSingleLock lock(objectLock);
         windows.assign(openWindows.begin(), openWindows.end());
     }
+    const auto handlers = CWindowEvents::ForWindows<WindowSymbolLinked>();
     for (CBaseDlg* w : windows) {
         if (w == source || !w->IsAlive() || !w->GetSettings())
             continue;
@@ -210,7 +211,7 @@ void Client::LinkSymbol(const std::string& symbol, CBaseDlg* source, bool focus)
             continue;
         // A kind that loads a linked symbol its own way answers the event.
         WindowSymbolLinked linked{symbol, focus};
-        if (!CWindowEvents::Deliver(*w, linked))
+        if (!handlers.Deliver(*w, linked))
             w->LinkSymbol(symbol);
     }
     if (vendorLink && group >= 1 && group <= 11)
@@ -243,8 +244,9 @@ CBaseDlg* Client::FindLevel2Window(CBaseDlg* window, bool next)
     if (!next)
         std::reverse(windows.begin(), windows.end());
     // The windows hopped among are those whose kind answers the hop.
-    auto isLevel2 = [](CBaseDlg* w) { return w->IsAlive() && CWindowEvents::Answers<WindowHopReached>(*w); };
-    const bool fromLevel2 = window && CWindowEvents::Answers<WindowHopReached>(*window);
+    const auto hop = CWindowEvents::ForWindows<WindowHopReached>();
+    auto isLevel2 = [&hop](CBaseDlg* w) { return w->IsAlive() && hop.Answers(*w); };
+    const bool fromLevel2 = window && hop.Answers(*window);
     if (!fromLevel2 && lastLevel2Window && std::find(windows.begin(), windows.end(), lastLevel2Window) != windows.end())
         return lastLevel2Window;
     auto at = std::find(windows.begin(), windows.end(), window);

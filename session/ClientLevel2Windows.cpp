@@ -17,10 +17,11 @@ namespace {
 template <class Event>
 void DeliverToLive(const std::vector<CBaseDlg*>& windows, Event& event)
 {
+    const auto handlers = CWindowEvents::ForWindows<Event>();
     for (CBaseDlg* w : windows)
         CBaseDlg::WithLiveObject(w, [&] {
             if (w->IsAlive())
-                CWindowEvents::Deliver(*w, event);
+                handlers.Deliver(*w, event);
         });
 }
 
@@ -38,14 +39,15 @@ bool Client::FindImbalanceEx(const std::string& symbol, CMsgImbalanceDetailRec& 
 
 void Client::RefreshLevel2Symbol(const std::string& symbol)
 {
-    if (!CWindowEvents::Answered<WindowPositionChanged>())
+    const auto handlers = CWindowEvents::ForWindows<WindowPositionChanged>();
+    if (!handlers)
         return;
     CSingleLock lock(objectLock);
     for (CBaseDlg* w : openWindows) {
         if (!w->IsAlive() || w->IsClosing())
             continue;
         WindowPositionChanged changed{symbol};
-        CWindowEvents::Deliver(*w, changed);
+        handlers.Deliver(*w, changed);
     }
 }
 

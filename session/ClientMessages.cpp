@@ -344,12 +344,14 @@ void Client::HandleLocked(CMessage* message, int kind)
         const int32_t userId =
             userPart ? static_cast<const CUserMessage*>(static_cast<const CMessage*>(message))->userId : riskRecordId;
         if (userId != traderId.load()) {
-            for (CBaseDlg* w : openWindows) {
-                if (!w->IsAlive() || w->IsClosing())
-                    continue;
-                OtherTraderMessage other{message, userPart};
-                CWindowEvents::Deliver(*w, other);
-            }
+            // The handlers are taken once: each window then costs a comparison of its kind.
+            if (const auto handlers = CWindowEvents::ForWindows<OtherTraderMessage>())
+                for (CBaseDlg* w : openWindows) {
+                    if (!w->IsAlive() || w->IsClosing())
+                        continue;
+                    OtherTraderMessage other{message, userPart};
+                    handlers.Deliver(*w, other);
+                }
             if (type == M_RISK)
                 if (const CMsgRisk* risk = As<CMsgRisk>(message))
                     StoreRiskRecord(*risk);
@@ -359,7 +361,7 @@ void Client::HandleLocked(CMessage* message, int kind)
     if (type == M_ORDER || type == M_ORDER_STATUS || type == M_REJECT)
         OnOrderReply(message);
     // Locate traffic never reaches the cache or the windows' dispatch.
-    if (message->market == 44 && type >= kFirstOrderSideType && type <= kLastOrderSideType) {
+    if (message->market == kLocateMarket && type >= kFirstOrderSideType && type <= kLastOrderSideType) {
         OnLocateReply(message);
         return;
     }

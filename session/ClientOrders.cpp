@@ -36,7 +36,6 @@ constexpr int32_t kBats = 9;
 constexpr int32_t kDirectPlus = 14;
 constexpr int32_t kInet = 31;
 constexpr int32_t kSdot = 32;
-constexpr int32_t kLocate = 44;
 constexpr int32_t kEdgx = 55;
 constexpr int32_t kEdga = 76;
 
@@ -168,7 +167,7 @@ bool Client::SendOrder(std::unique_ptr<CMsgOrder> order, bool splitAtPosition, i
             order->flags |= kOrderFlagHunt;
         order->orderType = order->orderType == 104 ? 109 : 110;
     }
-    if (order->market != kLocate) {
+    if (order->market != kLocateMarket) {
         OrderSending sending{*order};
         CWindowEvents::Publish(*this, sending);
     }

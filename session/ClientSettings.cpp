@@ -51,9 +51,10 @@ int Client::ShowSettings()
     for (CBaseDlg* w : windows)
         w->Refresh();
     // The windows that show P&L take a new "Commission" from the settings.
+    const auto handlers = CWindowEvents::ForWindows<WindowSettingsAccepted>();
     for (CBaseDlg* w : windows) {
         WindowSettingsAccepted accepted;
-        CWindowEvents::Deliver(*w, accepted);
+        handlers.Deliver(*w, accepted);
     }
     if (result.commissionChanged) {
         CommissionChanged changed;

@@ -62,17 +62,17 @@ void Client::EraseAllTradingData()
     }
     // The windows that show positions write them again from the (now empty) positions. Called outside
     // the object lock: such a window asks the session for each symbol's position.
-    if (CWindowEvents::Answered<WindowPositionsErased>()) {
+    if (const auto handlers = CWindowEvents::ForWindows<WindowPositionsErased>()) {
         std::vector<CBaseDlg*> showing;
         {
             CSingleLock lock(objectLock);
             for (CBaseDlg* w : openWindows)
-                if (w->IsAlive() && !w->IsClosing() && CWindowEvents::Answers<WindowPositionsErased>(*w))
+                if (w->IsAlive() && !w->IsClosing() && handlers.Answers(*w))
                     showing.push_back(w);
         }
         for (CBaseDlg* w : showing) {
             WindowPositionsErased erased;
-            CWindowEvents::Deliver(*w, erased);
+            handlers.Deliver(*w, erased);
         }
     }
     UpdateTickerPhantom("", false, true);

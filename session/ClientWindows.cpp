@@ -498,12 +498,13 @@ void Client::ShowAllWindows(bool show)
         CSingleLock lock(objectLock);
         windows.assign(openWindows.begin(), openWindows.end());
     }
+    const auto handlers = CWindowEvents::ForWindows<WindowShownWithAll>();
     for (CBaseDlg* w : windows)
         if (w->IsAlive()) {
             w->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
             // A window's own pop-ups follow it (a Level 2 window's click sheet: back if it was up).
             WindowShownWithAll shown{show};
-            CWindowEvents::Deliver(*w, shown);
+            handlers.Deliver(*w, shown);
         }
     // The pop-ups that follow only when told (the trader view's sheet).
     AllWindowsShown shown{show};
@@ -540,13 +541,15 @@ void Client::UpdateLinkedCaptions()
         CSingleLock lock(objectLock);
         windows.assign(openWindows.begin(), openWindows.end());
     }
+    const auto linkingHandlers = CWindowEvents::ForWindows<WindowCaptionLinking>();
+    const auto linkedHandlers = CWindowEvents::ForWindows<WindowCaptionLinked>();
     for (CBaseDlg* w : windows) {
         // A window with a caption of its own says so (the personal stock sorter; trader views and order
         // entries linked to a trader or account of their own re-caption themselves).
         if (!w->IsAlive())
             continue;
         WindowCaptionLinking linking;
-        CWindowEvents::Deliver(*w, linking);
+        linkingHandlers.Deliver(*w, linking);
         if (linking.ownCaption)
             continue;
         std::string caption;
@@ -560,6 +563,6 @@ void Client::UpdateLinkedCaptions()
         w->SetWindowText(caption);
         w->Invalidate();
         WindowCaptionLinked linked;
-        CWindowEvents::Deliver(*w, linked);
+        linkedHandlers.Deliver(*w, linked);
     }
 }

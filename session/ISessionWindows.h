@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/WinTypes.h"
+#include "session/WindowOfKind.h"
 #include "settings/WindowSettings.h"
 
 class Client;
@@ -42,6 +43,21 @@ public:
     virtual void SetTickerFocus(bool on) = 0;
     virtual void ClearAdminUnread() = 0;
     virtual void ShowOrOpenWindow(uint32_t type) = 0;
+
+    // The open windows of a kind, and the first of them, as the kind's class (WindowOfKind).
+    template <class Window, class Fn>
+    void ForEachWindowOf(uint32_t type, Fn&& fn)
+    {
+        ForEachWindowOfType(type, [&fn](CBaseDlg* w) {
+            if (Window* window = WindowOfKind<Window>(w))
+                fn(*window);
+        });
+    }
+    template <class Window>
+    Window* FindWindowOf(uint32_t type)
+    {
+        return WindowOfKind<Window>(FindDialog(type));
+    }
 
 protected:
     ~ISessionWindows() = default;

@@ -1,4 +1,5 @@
 #pragma once
-// Registers the maker of every window kind this program builds (RegisterWindowMaker). Interface thread,
-// once at start-up, before the main window runs; tests register only what they need.
+// Describes every window kind this program builds and registers its maker and its handlers
+// (RegisterWindowKind, then CWindowEvents). Interface thread, once at start-up, before the main window
+// runs; tests register only what they need.
 void RegisterAllWindows();

@@ -1,5 +1,6 @@
 // Messages per second through the session's message handler (Client::OnServerMessage) into the
 // market-data cache and out to 1, 10 and 100 subscribed windows, with the message log on and off;
+// another trader's order status with 1 and 40 open windows (the event hub's cost per open window);
 // and the same handler fed by five threads at once (the server thread and four multicast workers),
 // with the time a call waits for the session's lock estimated against the single-feeder figure.
 //
@@ -29,7 +30,9 @@
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "session/CBaseDlg.h"
+#include "session/CWindowEvents.h"
 #include "session/Client.h"
+#include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "windows/common/WindowTypes.h"
 #include "settings/Profile.h"
@@ -173,6 +176,35 @@ void BM_OrderStatusLogged(benchmark::State& state)
     state.SetLabel(state.range(0) ? "log on" : "log off");
 }
 BENCHMARK(BM_OrderStatusLogged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+
+// Another trader's order status with range(0) open windows, none of whose kind answers it, while a
+// kind with no window open does (as the risk monitor and the trader view do): what the event hub
+// costs per message, with the message log off. The figure should not grow with the windows.
+void BM_OtherTraderMessage(benchmark::State& state)
+{
+    BenchSession session(static_cast<int>(state.range(0)));
+    if (!session.Ready()) {
+        state.SkipWithError("no session");
+        return;
+    }
+    session.client->SetMessageLogging(false);
+    uint64_t answered = 0;
+    const CWindowEvents::Token token = CWindowEvents::SubscribeWindow<OtherTraderMessage>(
+        WT_TRADER_VIEW, [&answered](CBaseDlg&, OtherTraderMessage&) { ++answered; });
+    CMsgOrderStatus status;
+    status.SetSymbol("IBM");
+    status.userId = session.client->GetTraderId() + 1;
+    status.status = 1;
+    status.price = 10.5f;
+    status.quantity = 100;
+    for (auto _ : state)
+        session.client->OnServerMessage(&status, CONNECTION_ORDER);
+    CWindowEvents::Unsubscribe(token);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetLabel(std::to_string(state.range(0)) + " open windows");
+    benchmark::DoNotOptimize(answered);
+}
+BENCHMARK(BM_OtherTraderMessage)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 // Five feeders at once: kind 2 (the server thread) and four of kind 11 (multicast workers), each on
 // its own symbol, into range(0) windows subscribed to all five symbols (0: nothing watches them); the

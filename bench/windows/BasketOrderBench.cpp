@@ -78,7 +78,7 @@ void BM_BasketWaveSend(benchmark::State& state)
         basket->m_mapSymbols[SymbolOf(i)] = std::move(shares);
     }
     client->GetBasketStore()->AddBasket(std::move(basket));
-    auto* w = session.Open<CBasketOrderDlg>(CBasketOrderDlg::IDD);
+    auto* w = session.Open<CBasketOrderDlg>(WT_BASKET_ORDER);
     if (!w) {
         state.SkipWithError("no basket order window");
         return;

@@ -87,7 +87,7 @@ void BM_BasketLevel1AndTrades(benchmark::State& state)
         s.layout.market.pricePrecision = 2;
         s.layout.market.lastPrintPrimaryOnly = 0;
     });
-    auto* w = session.Open<COrderEntryBasket>(COrderEntryBasket::kWindowType);
+    auto* w = session.Open<COrderEntryBasket>(WT_BASKET_ENTRY);
     if (!w) {
         state.SkipWithError("no basket window");
         return;
@@ -171,7 +171,7 @@ void BM_BasketSubmitAll(benchmark::State& state)
         return;
     }
     session.client->GetSettings()->layout.trading.defaultAccount = "BENCH";
-    auto* w = session.Open<COrderEntryBasket>(COrderEntryBasket::kWindowType);
+    auto* w = session.Open<COrderEntryBasket>(WT_BASKET_ENTRY);
     if (!w) {
         state.SkipWithError("no basket window");
         return;

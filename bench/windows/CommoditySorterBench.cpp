@@ -35,7 +35,7 @@ void BM_CommoditySorterQuotes(benchmark::State& state)
     RegisterWindows_sorters();
     CBenchSession session("commodity_sorter_bench");
     session.MakeOffline();
-    auto* w = session.Open<CCommoditySorterDlg>(CCommoditySorterDlg::kWindowType, [](WINDOW_SETTINGS& s) {
+    auto* w = session.Open<CCommoditySorterDlg>(WT_COMMODITY_SORTER, [](WINDOW_SETTINGS& s) {
         s.windowRect = RECT{0, 0, 1200, 600};
     });
     if (!w) {

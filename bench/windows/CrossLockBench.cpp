@@ -85,7 +85,7 @@ void BM_CrossedStream(benchmark::State& state)
     RegisterWindows_scanners();
     session.MakeOffline();
     session.client->SetMessageLogging(false);
-    auto* window = session.Open<CCrossLockDlg>(CCrossLockDlg::kWindowType, [](WINDOW_SETTINGS& w) {
+    auto* window = session.Open<CCrossLockDlg>(WT_CROSSED_LOCKED, [](WINDOW_SETTINGS& w) {
         w.windowRect = RECT{10, 10, 510, 610};
     });
     if (!window) {

@@ -58,7 +58,7 @@ void BM_ImbalanceBurst(benchmark::State& state)
     RegisterWindows_scanners();
     CBenchSession session("imbalances_bench");
     session.MakeOffline();
-    auto* w = session.Open<CImbalancesDlg>(CImbalancesDlg::kWindowType, [](WINDOW_SETTINGS& s) {
+    auto* w = session.Open<CImbalancesDlg>(WT_IMBALANCES, [](WINDOW_SETTINGS& s) {
         s.sorterFilter.openingImbalance = 0;
         s.sorterFilter.closingImbalance = 0;
     });

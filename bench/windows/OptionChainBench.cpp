@@ -62,14 +62,14 @@ public:
     COptionChain* Open(int order)
     {
         WINDOW_SETTINGS s;
-        s.windowId = COptionChain::kWindowType;
+        s.windowId = WT_OPTION_CHAIN;
         s.windowRect = RECT{10, 10, 810, 610};
         SetField(s.symbol, "XYZ");
         s.hasArca = order == 1;
         s.hasBats = order == 2;
         client->CreateDialog(s, TRUE);
         UiThread::PumpUntil([] { return false; }, 50);   // the load the window posts at start
-        return dynamic_cast<COptionChain*>(client->FindLastDialog(COptionChain::kWindowType));
+        return dynamic_cast<COptionChain*>(client->FindLastDialog(WT_OPTION_CHAIN));
     }
     std::unique_ptr<Client> client;
 

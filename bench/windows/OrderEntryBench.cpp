@@ -71,7 +71,7 @@ struct TicketSession : CBenchSession {
             client->OnServerMessage(&data, CONNECTION_DATA);
         }
         // No stored position: the ticket places itself.
-        ticket = Open<COrderEntry>(COrderEntry::kWindowType, [](WINDOW_SETTINGS& w) { w.windowRect = RECT{}; });
+        ticket = Open<COrderEntry>(WT_ORDER_ENTRY, [](WINDOW_SETTINGS& w) { w.windowRect = RECT{}; });
         if (!ticket)
             return false;
         ticket->SetSymbol("IBM");

@@ -52,7 +52,7 @@ struct AlertsSession : CBenchSession {
             MakeOffline();
         }
         client->GetSettings()->layout.trading.defaultAccount = "BENCH";
-        window = Open<CPriceAlertsDlg>(CPriceAlertsDlg::kWindowType);
+        window = Open<CPriceAlertsDlg>(WT_PRICE_ALERTS);
         return window != nullptr;
     }
 };

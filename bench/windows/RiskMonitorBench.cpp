@@ -51,7 +51,7 @@ struct RiskBench {
     }
     CRiskMonitorDlg* Open()
     {
-        auto* w = session.Open<CRiskMonitorDlg>(CRiskMonitorDlg::kWindowType,
+        auto* w = session.Open<CRiskMonitorDlg>(WT_RISK_MONITOR,
                                                 [](WINDOW_SETTINGS& s) { s.windowRect = RECT{10, 10, 1210, 610}; });
         const std::vector<uint8_t> list = CLoopbackRiskDesk::RecordListFrame(Traders());
         session.client->OnServerMessage(reinterpret_cast<const CMessage*>(list.data()), CONNECTION_ORDER);
@@ -80,7 +80,7 @@ void BM_RiskRouteWithMonitor(benchmark::State& state)
         monitored = Seconds(start);
         w->DrainQueue();
         bench.session.client->PostDeleteDialog(w);
-        UiThread::PumpUntil([&] { return bench.session.client->FindLastDialog(CRiskMonitorDlg::kWindowType) == nullptr; },
+        UiThread::PumpUntil([&] { return bench.session.client->FindLastDialog(WT_RISK_MONITOR) == nullptr; },
                             5000);
     }
     state.counters["us_per_msg_none"] = bare / kReports * 1e6;

@@ -42,7 +42,7 @@ void BM_StockSorterFeed(benchmark::State& state)
         symbols.emplace_back(symbol);
     }
     session.MakeOffline([&](PROFILE_SETTINGS& s) { s.layout.trading.stockSorterList.assign(symbols.begin(), symbols.end()); });
-    auto* w = dynamic_cast<CStockSorterDlg*>(session.Open(CStockSorterDlg::kWindowType, [](WINDOW_SETTINGS& s) {
+    auto* w = dynamic_cast<CStockSorterDlg*>(session.Open(WT_STOCK_SORTER, [](WINDOW_SETTINGS& s) {
         s.windowRect = RECT{0, 0, 1200, 600};
     }));
     if (!w) {

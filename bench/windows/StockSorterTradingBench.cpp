@@ -108,7 +108,7 @@ void BM_StockSorterCoverKeyToWire(benchmark::State& state)
     position.SetSymbol(symbols[0]);
     position.shares = 1000000;
     session.client->OnServerMessage(&position, CONNECTION_ORDER);
-    auto* w = session.Open<CStockSorterDlg>(CStockSorterDlg::kWindowType,
+    auto* w = session.Open<CStockSorterDlg>(WT_STOCK_SORTER,
                                             [](WINDOW_SETTINGS& s) { s.windowRect = RECT{0, 0, 1200, 600}; });
     CMsgPosition seen;
     if (!w || !UiThread::PumpUntil([&] { return session.client->GetPosition(symbols[0], seen); }, 5000)) {

@@ -65,7 +65,7 @@ void BM_TrailingStopTradeToWire(benchmark::State& state)
     }
     session.client->GetSettings()->layout.trading.defaultAccount = "BENCH";
     session.client->GetSettings()->layout.market.lastPrintPrimaryOnly = 1;
-    auto* w = session.Open<CTrailingStopsDlg>(CTrailingStopsDlg::kWindowType);
+    auto* w = session.Open<CTrailingStopsDlg>(WT_TRAILING_STOPS);
     if (!w) {
         state.SkipWithError("no window");
         return;

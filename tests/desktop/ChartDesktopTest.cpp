@@ -45,27 +45,23 @@ protected:
     // Opens a chart from the Windows menu and loads the typed symbol's one-minute bars.
     bool OpenChart(DesktopWindow& main, DesktopWindow& chart, const std::string& symbol)
     {
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            m_run.ClickIn(main, 8, main.height - 30);
-            m_run.Keys(kChartFromTheMenu);
-            opened = m_run.WaitWindow("Chart -", chart, true, 10000);
-        }
-        if (!opened)
+        if (!m_run.Retry("opening a chart from the menu", [&] {
+                m_run.ClickIn(main, 8, main.height - 30);
+                m_run.Keys(kChartFromTheMenu);
+            }, [&] { return !m_run.Windows("Chart -", true).empty(); }))
+            return false;
+        if (!m_run.WaitWindow("Chart -", chart, true, 10000))
             return false;
         m_run.Move(chart, main.x + main.width + 10, main.y);
         m_run.Resize(chart, 760, 420);
         if (!m_run.Geometry(chart))
             return false;
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        return m_run.Retry("typing the symbol", [&] {
             m_run.ClickIn(chart, DluX(40), 12);
             m_run.Keys("ctrl+a");
             m_run.Type(symbol);
             m_run.Keys("Return");
-            if (CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_REQUEST, "MSFT").empty(); }, 10000))
-                return true;
-        }
-        return false;
+        }, [&] { return !Requests(M_CHART_REQUEST, "MSFT").empty(); });
     }
     // A click on the settings bar's indicator list, and its drop-down shown and holding the focus: keys
     // typed before then go to the chart itself.
@@ -130,27 +126,22 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
 
     DesktopWindow chart;
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    ASSERT_TRUE(m_run.Retry("opening a chart from the menu", [&] {
         m_run.ClickIn(m_main, 8, m_main.height - 30);
         m_run.Keys(kChartFromTheMenu);
-        opened = m_run.WaitWindow("Chart -", chart, true, 10000);
-    }
-    ASSERT_TRUE(opened) << "the menu opened no chart window";
+    }, [&] { return !m_run.Windows("Chart -", true).empty(); })) << "the menu opened no chart window";
+    ASSERT_TRUE(m_run.WaitWindow("Chart -", chart, true, 10000));
     m_run.Move(chart, m_main.x + m_main.width + 10, m_main.y);
     m_run.Resize(chart, 760, 420);
     ASSERT_TRUE(m_run.Geometry(chart));
 
     // The symbol box (top left) takes the typed symbol; Enter loads it as one-minute bars.
-    bool asked = false;
-    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+    ASSERT_TRUE(m_run.Retry("typing the symbol", [&] {
         m_run.ClickIn(chart, DluX(40), 12);
         m_run.Keys("ctrl+a");
         m_run.Type("msft");
         m_run.Keys("Return");
-        asked = CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_REQUEST, "MSFT").empty(); }, 10000);
-    }
-    ASSERT_TRUE(asked) << "msft typed into the symbol box";
+    }, [&] { return !Requests(M_CHART_REQUEST, "MSFT").empty(); })) << "msft typed into the symbol box";
     const CMsgChartRequest first = Requests(M_CHART_REQUEST, "MSFT").front();
     EXPECT_EQ(first.kind, 1);
     EXPECT_EQ(first.word204, 1);
@@ -168,12 +159,9 @@ TEST_F(ChartDesktopTest, OpensFromTheMenuLoadsATypedSymbolAndRefreshes)
     })) << "no bars drawn";
 
     // "Refresh" (right end of the settings bar) asks the chart server itself: a 509.
-    bool forced = false;
-    for (int attempt = 0; attempt < 3 && !forced; ++attempt) {
-        m_run.ClickIn(chart, DluX(449), DluY(12));
-        forced = CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000);
-    }
-    EXPECT_TRUE(forced) << "Refresh sent no forced reload";
+    EXPECT_TRUE(m_run.Retry("pressing Refresh", [&] { m_run.ClickIn(chart, DluX(449), DluY(12)); },
+                            [&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }))
+        << "Refresh sent no forced reload";
 }
 
 TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart)
@@ -196,24 +184,19 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
     // The indicator list (middle of the settings bar): down to "Relative Strength Index", Space; the
     // control's own dialog for it opens and Enter takes its values.
     DesktopWindow dialog;
-    bool asked = false;
-    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
-        if (!OpenIndicatorList(chart))
-            continue;
-        m_run.Keys("Down Down Down Down Down Down Down Down Down space");
-        asked = m_run.WaitWindow("Relative Strength Index", dialog, false, 10000);
-        if (!asked)
-            m_run.Keys("Escape");
-    }
-    ASSERT_TRUE(asked) << "no parameter dialog for the RSI";
+    int tries = 0;
+    ASSERT_TRUE(m_run.Retry("choosing the RSI", [&] {
+        if (tries++ > 0)
+            m_run.Keys("Escape");  // a list left open by the try before
+        if (OpenIndicatorList(chart))
+            m_run.Keys("Down Down Down Down Down Down Down Down Down space");
+    }, [&] { return !m_run.Windows("Relative Strength Index").empty(); })) << "no parameter dialog for the RSI";
+    ASSERT_TRUE(m_run.WaitWindow("Relative Strength Index", dialog, false, 10000));
     // Enter once the dialog holds the focus (before, it goes to the list), and again while it stays.
     m_run.WaitFocus(dialog);
-    bool taken = false;
-    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
-        m_run.Keys("Return");
-        taken = CDesktopRun::WaitUntil([&] { return m_run.Windows("Relative Strength Index").empty(); }, 10000);
-    }
-    ASSERT_TRUE(taken) << "Enter left the parameter dialog open";
+    ASSERT_TRUE(m_run.Retry("taking the RSI's values", [&] { m_run.Keys("Return"); },
+                            [&] { return m_run.Windows("Relative Strength Index").empty(); }))
+        << "Enter left the parameter dialog open";
     m_run.Keys("Escape");  // closes the list where it is still open
     EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
         m_run.Geometry(chart);
@@ -259,27 +242,23 @@ TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkO
         return std::set<unsigned>(pixels.begin(), pixels.end()).size() > 1;
     })) << "no bars drawn";
     const std::vector<unsigned> candles = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
-    bool overlay = false;
-    for (int attempt = 0; attempt < 3 && !overlay; ++attempt) {
-        if (!OpenIndicatorList(chart))
-            continue;
-        m_run.Keys("Down Down Down Down Down Down Down Down Down Down Down Down Down space");
-        overlay = CDesktopRun::WaitUntil([&] {
-            return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200) != candles;
-        }, 10000);
-        m_run.Keys("Escape");
-    }
+    int tries = 0;
+    const bool overlay = m_run.Retry("choosing OverLay Stocks", [&] {
+        if (tries++ > 0)
+            m_run.Keys("Escape");  // a list left open by the try before
+        if (OpenIndicatorList(chart))
+            m_run.Keys("Down Down Down Down Down Down Down Down Down Down Down Down Down space");
+    }, [&] { return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200) != candles; });
+    m_run.Keys("Escape");
     ASSERT_TRUE(overlay) << "choosing OverLay Stocks changed nothing";
 
     // A letter typed on the chart: the dialog, the letter in box 2 after MSFT in the main box.
     DesktopWindow dialog;
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    ASSERT_TRUE(m_run.Retry("typing a letter on the chart", [&] {
         m_run.ClickIn(chart, chart.width / 2, chart.height / 2);
         m_run.Type("i");
-        opened = m_run.WaitWindow("OverLay Settings", dialog, false, 10000);
-    }
-    ASSERT_TRUE(opened) << "no OverLay Settings dialog";
+    }, [&] { return !m_run.Windows("OverLay Settings").empty(); })) << "no OverLay Settings dialog";
+    ASSERT_TRUE(m_run.WaitWindow("OverLay Settings", dialog, false, 10000));
     // The caret after the letter in box 2 (a click at the box's right end keeps it there).
     m_run.ClickIn(dialog, DluX(90), DluY(25));
     m_run.Type("bm");
@@ -304,34 +283,30 @@ TEST_F(ChartDesktopTest, TheContextMenuRunsTheChosenItemAndTheWindowKeepsIt)
 
     // A right click over the price scale (no series there) opens the chart's menu; "f" picks "Re&fresh".
     const size_t reloads = Requests(M_CHART_RELOAD, "MSFT").size();
-    bool refreshed = false;
-    for (int attempt = 0; attempt < 3 && !refreshed; ++attempt) {
+    int tries = 0;
+    ASSERT_TRUE(m_run.Retry("choosing Refresh from the menu", [&] {
+        if (tries++ > 0)
+            m_run.Keys("Escape");  // a menu left open by the try before
         m_run.Geometry(chart);
         m_run.RightClick(chart.x + chart.width - 15, chart.y + chart.height / 3);
         m_run.WaitSettled(500, 5000);
         m_run.Keys("f");
-        refreshed = CDesktopRun::WaitUntil([&] { return Requests(M_CHART_RELOAD, "MSFT").size() > reloads; }, 10000);
-        if (!refreshed)
-            m_run.Keys("Escape");
-    }
-    ASSERT_TRUE(refreshed) << "the menu's Refresh sent no forced reload";
+    }, [&] { return Requests(M_CHART_RELOAD, "MSFT").size() > reloads; })) << "the menu's Refresh sent no forced reload";
 
     // "x" picks "Show &XGrid": the grid's lines change the picture, and the window keeps the grid.
     m_run.Geometry(chart);
     const std::vector<unsigned> before = m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200);
-    bool grid = false;
-    for (int attempt = 0; attempt < 3 && !grid; ++attempt) {
+    tries = 0;
+    ASSERT_TRUE(m_run.Retry("choosing Show XGrid from the menu", [&] {
+        if (tries++ > 0)
+            m_run.Keys("Escape");  // a menu left open by the try before
         m_run.RightClick(chart.x + chart.width - 15, chart.y + chart.height / 3);
         m_run.WaitSettled(500, 5000);
         m_run.Keys("x");
-        grid = CDesktopRun::WaitUntil([&] {
-            m_run.Geometry(chart);
-            return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200) != before;
-        }, 10000);
-        if (!grid)
-            m_run.Keys("Escape");
-    }
-    ASSERT_TRUE(grid) << "Show XGrid changed nothing";
+    }, [&] {
+        m_run.Geometry(chart);
+        return m_run.Pixels(chart.x + 10, chart.y + 60, chart.width - 80, 200) != before;
+    })) << "Show XGrid changed nothing";
     ASSERT_TRUE(m_run.CloseProgram()) << m_run.Error();
     EXPECT_NE(m_run.ProfileText().find("Show XGrid=1"), std::string::npos) << m_run.ProfileText();
 }

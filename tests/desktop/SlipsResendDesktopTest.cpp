@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kLocate = 44;
 constexpr const char* kCaption = "Locate Stock Suggested Price";
 
 class SlipsResendDesktopTest : public DesktopFixture {
@@ -32,7 +31,7 @@ protected:
         // A locate without a price is refused with an offer; any other order stays open.
         m_desk.SetRule([](const CMsgOrder& o) {
             CLoopbackOrderDesk::Answer a;
-            if (o.market == kLocate && o.price == 0) {
+            if (o.market == kLocateMarket && o.price == 0) {
                 a.reject = true;
                 a.rejectPrice = 3.5f;
                 a.rejectReason = "Hard to borrow";
@@ -66,7 +65,7 @@ protected:
 
     std::vector<CMsgOrder> Locates()
     {
-        return Orders([](const CMsgOrder& order) { return order.market == kLocate; });
+        return Orders([](const CMsgOrder& order) { return order.market == kLocateMarket; });
     }
 
     // Sends a locate by key and waits for the question it brings back.

@@ -100,10 +100,13 @@ public:
     }
 
     // The layer a file of the tree sits in ("windows/quotes/model" for
-    // "windows/quotes/model/X.h"), empty when no row covers it.
+    // "windows/quotes/model/X.h"; a header a row names is its own), empty when no row covers it.
     std::string LayerOf(const std::string& file) const
     {
         std::vector<std::string> parts = Split(file);
+        for (const ROW& r : m_rows)
+            if (IsHeader(r.pattern) && r.pattern == parts)
+                return file;
         parts.pop_back();   // the folders only: a "*" never stands for a file's name
         size_t best = 0;
         for (const ROW& r : m_rows)
@@ -115,13 +118,30 @@ public:
     // Whether a file of layer `from` may include a header of layer `to`.
     bool Allows(const std::string& from, const std::string& to) const
     {
-        if (from == to)
+        if (from == to || HeaderOfFolder(to, from))
             return true;
         std::set<std::string> seen;
         return Reaches(from, to, seen);
     }
 
+    // Whether `header` is a layer a row names as a header of the folder `folder` (its folder's own).
+    bool HeaderOfFolder(const std::string& header, const std::string& folder) const
+    {
+        std::vector<std::string> parts = Split(header);
+        if (!IsHeader(parts) || RowsOf(parts).empty())
+            return false;
+        parts.pop_back();
+        return Join(parts, parts.size()) == folder;
+    }
+
 private:
+    // A row that names a header rather than a folder.
+    static bool IsHeader(const std::vector<std::string>& pattern)
+    {
+        return !pattern.empty() && pattern.back().size() > 2 &&
+               pattern.back().compare(pattern.back().size() - 2, 2, ".h") == 0;
+    }
+
     static bool Matches(const std::vector<std::string>& pattern, const std::vector<std::string>& parts)
     {
         if (pattern.size() > parts.size())
@@ -250,7 +270,11 @@ TEST(LayerOrder, TableDecidesKnownEdges)
         {"windows/quotes/CPrintsDlg.cpp", "windows/level2/CLevel2Dlg.h", true},      // a kind it builds on
         {"windows/quotes/CPrintsDlg.cpp", "windows/orderentry/model/GoFlatRules.h", true},
         {"windows/orderentry/COrderEntry.cpp", "windows/level2/CLevel2Dlg.h", false},
-        {"windows/quotes/CPrintsDlg.cpp", "session/Client.h", true},
+        {"windows/quotes/CPrintsDlg.cpp", "session/Client.h", false},        // the facets only
+        {"windows/quotes/CPrintsDlg.cpp", "session/ISessionLog.h", true},
+        {"session/ClientKeys.cpp", "session/Client.h", true},                  // its folder's own
+        {"session/Client.h", "session/ISessionLog.h", true},
+        {"app/main.cpp", "session/Client.h", true},
         {"windows/level2/desktop/CX11WindowSource.cpp", "platform/ui/desktop/OutsideKeys.h", true},
         {"windows/level2/desktop/CX11WindowSource.cpp", "platform/ui/CWnd.h", false},
         {"app/main.cpp", "windows/level2/desktop/CX11WindowSource.h", true},
@@ -327,6 +351,7 @@ TEST(LayerOrder, EveryIncludeFollowsTheTable)
     // Two layers allowing each other would make the order no order.
     for (const std::string& a : layers)
         for (const std::string& b : layers)
-            if (a < b && table.Allows(a, b) && table.Allows(b, a))
+            if (a < b && table.Allows(a, b) && table.Allows(b, a) && !table.HeaderOfFolder(a, b) &&
+                !table.HeaderOfFolder(b, a))
                 ADD_FAILURE() << "the table lets " << a << " and " << b << " include each other";
 }

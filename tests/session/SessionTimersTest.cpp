@@ -6,6 +6,7 @@
 #include "TickerRows.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CScriptedAnswerer.h"
@@ -85,7 +86,12 @@ TEST_F(SessionTimersTest, TheSecondTickWritesAPerformanceLineAndEmptiesTheRate)
     EXPECT_EQ(std::count(last.begin(), last.end(), ','), 7) << last;
     EXPECT_NE(last.find(", 0, 0, 0, 0"), std::string::npos) << "no input and no subscriptions: " << last;
     EXPECT_EQ(m_client->GetInputRateText(), "") << "no server thread: no rate";
-    EXPECT_GE(m_client->GetProgramCpu(), 0);
+    // The program's share: after a tenth of a second of processor time it reads above zero.
+    m_client->GetProgramCpu();
+    const std::clock_t start = std::clock();
+    while (std::clock() - start < CLOCKS_PER_SEC / 10) {
+    }
+    EXPECT_GT(m_client->GetProgramCpu(), 0);
 }
 
 TEST_F(SessionTimersTest, AdministrativeTextsBlinkAndOtherTextsGoToTheMessageCenter)

@@ -16,13 +16,11 @@
 namespace sessiontest {
 namespace {
 
-constexpr int32_t kLocate = 44;
-
 CMsgReject PricedReject(const char* symbol, int32_t shares, float price, const char* reason = "Hard to borrow")
 {
     CMsgReject r;
     r.SetSymbol(std::string_view(symbol));
-    r.market = kLocate;
+    r.market = kLocateMarket;
     r.kind = 1;
     r.quantity = shares;
     r.price = price;
@@ -93,13 +91,13 @@ TEST_F(SlipsResendTest, YesSendsTheLocateAgainAtTheOfferedPriceOnce)
     EXPECT_EQ(sent[0].Symbol(), "MSFT");
     EXPECT_EQ(sent[0].side, 1);
     EXPECT_EQ(sent[0].orderType, 2);
-    EXPECT_EQ(sent[0].market, kLocate);
+    EXPECT_EQ(sent[0].market, kLocateMarket);
     EXPECT_EQ(sent[0].quantity, 200);
     EXPECT_FLOAT_EQ(sent[0].price, 3.5f);
     EXPECT_EQ(FieldText(sent[0].reference), "R5000") << "leading blanks are dropped";
     EXPECT_EQ(LogLinesStartingWith("***** Slips Resend"),
               std::vector<std::string>{std::string("***** Slips Resend - Send Order: BUY 200 of MSFT at 3.5000 on ") +
-                                       GetFeedName(kLocate) + " *****"});
+                                       GetFeedName(kLocateMarket) + " *****"});
     EXPECT_TRUE(m_answers.Asked().empty());
 }
 
@@ -167,7 +165,7 @@ protected:
         m_desk.Install(m_server);
         m_desk.SetRule([this](const CMsgOrder& o) {
             CLoopbackOrderDesk::Answer a;
-            if (o.market == kLocate && o.price == 0) {
+            if (o.market == kLocateMarket && o.price == 0) {
                 a.reject = true;
                 a.rejectPrice = m_offer.load();
                 a.rejectReason = "Hard to borrow";
@@ -199,7 +197,7 @@ protected:
         auto order = std::make_unique<CMsgOrder>();
         order->SetSymbol(std::string_view(symbol));
         order->quantity = shares;
-        order->market = kLocate;
+        order->market = kLocateMarket;
         order->side = 1;
         session->SendOrder(std::move(order), true, 0, false, false);
     }
@@ -207,7 +205,7 @@ protected:
     {
         std::vector<CMsgOrder> out;
         for (const CMsgOrder& o : Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER))
-            if (o.market == kLocate)
+            if (o.market == kLocateMarket)
                 out.push_back(o);
         return out;
     }

@@ -37,6 +37,7 @@
 #include "windows/alerts/CAlertGridWindow.h"
 #include "windows/alerts/model/PriceAlertItem.h"
 #include "windows/common/IPriceAlertTarget.h"
+#include "windows/common/WindowTypes.h"
 
 class CComboBox;
 class CEdit;
@@ -45,7 +46,6 @@ struct CMsgTrade;
 
 class CPriceAlertsDlg : public CAlertGridWindow, public IPriceAlertTarget {
 public:
-    static constexpr uint32_t kWindowType = 1030;
     static constexpr int kColumnCount = 3;
     enum : int { kSymbol = 0, kBelow = 1, kAbove = 2 };
     static const GRID_COLUMN kColumns[kColumnCount];

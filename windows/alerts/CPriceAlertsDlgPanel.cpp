@@ -693,7 +693,7 @@ void CPriceAlertsDlg::CancelAllPriceAlertsForStock()
 
 int CPriceAlertsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    switch (WindowKeyCommand(m_pClient, keyData, modifiers, 138)) {
+    switch (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_STOCK_SORTER)) {
     case CMD_ADD_STOCK_SORTER_SYMBOL: OnNewSymbol(); return 1;
     case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDelete(); return 1;
     case CMD_CANCEL_ALL_PRICE_ALERTS: CancelAllPriceAlerts(); return 1;

@@ -32,6 +32,7 @@
 #include "windows/alerts/CAlertGridWindow.h"
 #include "windows/alerts/model/TrailingStop.h"
 #include "windows/alerts/model/TrailingStopRule.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/CBoundedInbox.h"
 
 class CComboBox;
@@ -41,7 +42,6 @@ struct CMsgPosition;
 
 class CTrailingStopsDlg : public CAlertGridWindow {
 public:
-    static constexpr uint32_t kWindowType = 1032;
     static constexpr int kColumnCount = 16;
     // Column ids; Base Price (3) stands at position 2 and Max Price (2) at position 3.
     enum : int {

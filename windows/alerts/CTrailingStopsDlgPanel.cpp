@@ -417,7 +417,7 @@ void CTrailingStopsDlg::OnRemoveOrder()
 
 int CTrailingStopsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    switch (WindowKeyCommand(m_pClient, keyData, modifiers, 138)) {
+    switch (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_STOCK_SORTER)) {
     case CMD_ADD_STOCK_SORTER_SYMBOL: OnNewSymbol(); return 1;
     case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDeleteSymbol(); return 1;
     case 0: break;

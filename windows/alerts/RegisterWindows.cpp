@@ -6,15 +6,16 @@
 #include "session/WindowKinds.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
+#include "windows/common/WindowMenuIds.h"
 
 namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kPriceAlertsDlgKind{
-    .type = CPriceAlertsDlg::kWindowType, .className = "CPriceAlertsDlg",
-    .menuId = 33215, .menuShowsOpenOne = true, .restoredOnce = true};
+    .type = WT_PRICE_ALERTS, .className = "CPriceAlertsDlg",
+    .menuId = IDM_PRICE_ALERTS, .menuShowsOpenOne = true, .restoredOnce = true};
 constexpr WINDOW_KIND kTrailingStopsDlgKind{
-    .type = CTrailingStopsDlg::kWindowType, .className = "CTrailingStopsDlg", .menuId = 33219};
+    .type = WT_TRAILING_STOPS, .className = "CTrailingStopsDlg", .menuId = IDM_TRAILING_STOPS};
 
 }  // namespace
 
@@ -26,27 +27,23 @@ void RegisterWindows_alerts()
     RegisterWindowKind(kTrailingStopsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CTrailingStopsDlg(client, settings);
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(CPriceAlertsDlg::kWindowType, [](CBaseDlg& w, WindowRelogin& e) {
+    CWindowEvents::SubscribeWindow<WindowRelogin, CPriceAlertsDlg>(WT_PRICE_ALERTS, [](CPriceAlertsDlg& alerts, WindowRelogin& e) {
         // Every trigger re-arms and the rows' symbols are subscribed again; armed orders stay.
-        if (auto* alerts = dynamic_cast<CPriceAlertsDlg*>(&w)) {
-            alerts->ResubscribeSymbols();
-            e.ownSymbols = true;
-        }
+        alerts.ResubscribeSymbols();
+        e.ownSymbols = true;
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(CTrailingStopsDlg::kWindowType, [](CBaseDlg& w, WindowRelogin& e) {
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_TRAILING_STOPS, [](CBaseDlg& w, WindowRelogin& e) {
         // The rows' symbols are subscribed again, so the stops keep following; armed orders stay.
         w.SendRequest(1);
         e.ownSymbols = true;
     });
-    CWindowEvents::Subscribe<AlertOrdersClosing>(CPriceAlertsDlg::kWindowType, [](Client& client, AlertOrdersClosing&) {
-        CBaseDlg* window = SessionWindowsOf(&client)->FindDialog(CPriceAlertsDlg::kWindowType);
-        if (auto* alerts = dynamic_cast<CPriceAlertsDlg*>(window))
+    CWindowEvents::Subscribe<AlertOrdersClosing>(WT_PRICE_ALERTS, [](Client& client, AlertOrdersClosing&) {
+        if (auto* alerts = SessionWindowsOf(&client)->FindWindowOf<CPriceAlertsDlg>(WT_PRICE_ALERTS))
             alerts->RemoveAllAttachedOrders();
     });
     // An open window keeps the alert's order armed.
-    CWindowEvents::Subscribe<PriceAlertAdded>(CPriceAlertsDlg::kWindowType, [](Client& client, PriceAlertAdded& e) {
-        CBaseDlg* window = SessionWindowsOf(&client)->FindDialog(CPriceAlertsDlg::kWindowType);
-        if (auto* alerts = dynamic_cast<CPriceAlertsDlg*>(window)) {
+    CWindowEvents::Subscribe<PriceAlertAdded>(WT_PRICE_ALERTS, [](Client& client, PriceAlertAdded& e) {
+        if (auto* alerts = SessionWindowsOf(&client)->FindWindowOf<CPriceAlertsDlg>(WT_PRICE_ALERTS)) {
             alerts->AddPriceAlert(e.symbol, e.below, e.above, e.triggerKind, e.comment, e.order);
             e.taken = true;
         }

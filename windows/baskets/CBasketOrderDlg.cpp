@@ -33,6 +33,7 @@
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/model/BasketOrderSend.h"
 #include "windows/common/IIndexArbitrage.h"
+#include "windows/common/WindowTypes.h"
 
 using namespace basket;
 
@@ -483,7 +484,7 @@ BOOL CBasketOrderDlg::SendBasketOrder()
         return FALSE;
     }
     IIndexArbitrage* indexArb = m_pClient
-        ? dynamic_cast<IIndexArbitrage*>(SessionWindows()->FindDialog(kIndexArbType)) : nullptr;
+        ? dynamic_cast<IIndexArbitrage*>(SessionWindows()->FindDialog(WT_INDEX_ARB)) : nullptr;
 
     const int method = SelectedData(kMethod);
     if (MethodRefusesNasdaq(method))
@@ -534,7 +535,7 @@ BOOL CBasketOrderDlg::SendWave(const std::vector<SymbolShares>& symbols, const s
         return FALSE;
     // Found again: the wave view may have closed while quotes were awaited.
     IIndexArbitrage* indexArb = m_pClient
-        ? dynamic_cast<IIndexArbitrage*>(SessionWindows()->FindDialog(kIndexArbType)) : nullptr;
+        ? dynamic_cast<IIndexArbitrage*>(SessionWindows()->FindDialog(WT_INDEX_ARB)) : nullptr;
     const std::string sideText = GetPositionSideName(m_nSide, true);
     COrderSlippagePriceHistory* history = m_pClient ? SessionMarketData()->GetSlippageHistory() : nullptr;
     const PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;

@@ -40,7 +40,6 @@ public:
                          kRoundLots = 1123, kMarketMaker = 1125, kPriceAdjust = 1057, kPriceSpin = 1106,
                          kDirectPlus = 1471, kSend = 1006, kClose = 1005, kScrollSettings = 1121,
                          kQuantitySpin = 1105;
-    static constexpr uint32_t kIndexArbType = 170;
     static constexpr const char* kCaption = "New Order";
 
     CBasketOrderDlg(Client* client, const WINDOW_SETTINGS& settings);

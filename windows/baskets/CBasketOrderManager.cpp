@@ -16,6 +16,7 @@
 #include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/SettingsSections.h"
 
 namespace {
@@ -532,7 +533,7 @@ void CBasketOrderManager::OnManagerGridDblClick(NMHDR* header, LRESULT* result)
 void CBasketOrderManager::OnNewBasket()
 {
     WINDOW_SETTINGS record;
-    record.windowId = kBasketEntryType;
+    record.windowId = WT_BASKET_ENTRY;
     if (m_pClient)
         SessionWindows()->CreateDialog(record, TRUE);
 }
@@ -540,10 +541,10 @@ void CBasketOrderManager::OnNewBasket()
 void CBasketOrderManager::OpenBasket(const std::string& name)
 {
     WINDOW_SETTINGS record;
-    record.windowId = kBasketEntryType;
+    record.windowId = WT_BASKET_ENTRY;
     if (!m_pClient || !SessionWindows()->CreateDialog(record, TRUE))
         return;
-    if (auto* entry = dynamic_cast<COrderEntryBasket*>(SessionWindows()->FindLastDialog(kBasketEntryType)))
+    if (auto* entry = dynamic_cast<COrderEntryBasket*>(SessionWindows()->FindLastDialog(WT_BASKET_ENTRY)))
         entry->LoadBasket(name);
 }
 

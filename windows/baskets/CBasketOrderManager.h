@@ -52,7 +52,6 @@ public:
     static constexpr UINT kMenuId = 473;
     static constexpr int kNewBasket = 2201, kOpenBasket = 2200, kDeleteBasket = 2199, kTotalOpenPnL = 1025,
                          kTotalClosedPnL = 1024, kTotalBuyingPower = 1020, kTotalOrders = 1021;
-    static constexpr uint32_t kBasketEntryType = 280;
     enum ColumnId { kColName = 0, kColDescription, kColOpenPnL, kColClosedPnL, kColOpenQuantity, kColBuyingPower,
                     kColOrders, kColumnCount };
     static const GRID_COLUMN kColumns[kColumnCount];

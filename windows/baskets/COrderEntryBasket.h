@@ -50,6 +50,7 @@
 #include "windows/common/CGridWindow.h"
 #include "windows/common/IBasketOrderEntry.h"
 #include "controls/CCharFilterEdit.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 
 class CComboBox;
@@ -64,7 +65,6 @@ class CMsgSymbolData;
 
 class COrderEntryBasket : public CGridWindow, public IBasketOrderEntry {
 public:
-    static constexpr uint32_t kWindowType = 280;
     static constexpr UINT kMenuId = 281;
     // Posted by the network side: the panel's price boxes or the totals are waiting.
     static constexpr UINT WM_BASKET_SYNC = WM_USER + 280;

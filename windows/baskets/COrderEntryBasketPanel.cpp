@@ -636,7 +636,7 @@ int COrderEntryBasket::OnKey(UINT key, UINT keyData, UINT modifiers)
     if (m_pClient && SessionSettings()->GetSettings()) {
         PROFILE_SETTINGS& s = *SessionSettings()->GetSettings();
         const int command = static_cast<int>(
-            s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), 129));
+            s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), KEY_CONTEXT_LEVEL2));
         if (command >= CMD_INCREASE_PRICE_P1 && command <= CMD_DECREASE_PRICE_P001) {
             static const float steps[5] = {0.1f, 0.01f, 0.05f, 0.005f, 0.001f};
             StepAdjustment(steps[(command - CMD_INCREASE_PRICE_P1) % 5], command <= CMD_INCREASE_PRICE_P001);

@@ -19,6 +19,7 @@
 #include "windows/baskets/CListOfBasketsDlg.h"
 #include "windows/baskets/model/BasketCellOrder.h"
 #include "windows/common/ListReadReport.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/StockListFile.h"
 
 using namespace basket;
@@ -262,7 +263,7 @@ void COrderEntryBasket::WriteBasketSlot(const std::string& name, const std::stri
         m_bBasketSaved = saved;
     }
     // The newest basket order manager shows the slot as saved.
-    if (auto* manager = dynamic_cast<CBasketOrderManager*>(SessionWindows()->FindLastDialog(CBasketOrderManager::IDD)))
+    if (auto* manager = dynamic_cast<CBasketOrderManager*>(SessionWindows()->FindLastDialog(WT_BASKET_ORDER_MANAGER)))
         manager->RefreshBasket(slot.name);
 }
 

@@ -13,20 +13,22 @@
 #include "windows/baskets/CBasketPage.h"
 #include "windows/baskets/CDispersionSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
+#include "windows/common/WindowMenuIds.h"
+#include "windows/common/WindowTypes.h"
 
 namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kBasketManagerDlgKind{
-    .type = CBasketManagerDlg::IDD, .className = "CBasketManagerDlg", .menuId = 32807, .singleInstance = true};
+    .type = WT_BASKET_MANAGER, .className = "CBasketManagerDlg", .menuId = IDM_BASKET_MANAGER, .singleInstance = true};
 constexpr WINDOW_KIND kDispersionSettingsKind{
-    .type = CDispersionSettings::IDD, .className = "CDispersionSettings", .arg = 0x10000, .notRestored = true};
+    .type = WT_DISPERSION, .className = "CDispersionSettings", .arg = 0x10000, .notRestored = true};
 constexpr WINDOW_KIND kOrderEntryBasketKind{
-    .type = COrderEntryBasket::kWindowType, .className = "COrderEntryBasket", .menuId = 33005};
+    .type = WT_BASKET_ENTRY, .className = "COrderEntryBasket", .menuId = IDM_BASKET_ENTRY};
 constexpr WINDOW_KIND kBasketOrderDlgKind{
-    .type = CBasketOrderDlg::IDD, .className = "CBasketOrderDlg", .menuId = 32805};
+    .type = WT_BASKET_ORDER, .className = "CBasketOrderDlg", .menuId = IDM_BASKET_ORDER};
 constexpr WINDOW_KIND kBasketOrderManagerKind{
-    .type = CBasketOrderManager::IDD, .className = "CBasketOrderManager", .menuId = 33378, .menuShowsOpenOne = true};
+    .type = WT_BASKET_ORDER_MANAGER, .className = "CBasketOrderManager", .menuId = IDM_BASKET_ORDER_MANAGER, .menuShowsOpenOne = true};
 
 }  // namespace
 
@@ -50,14 +52,13 @@ void RegisterWindows_baskets()
     CSettingsSheet::RegisterPage(SETTINGS_PAGE::Basket, [](CWnd* main, ISettingsHost& host) {
         return std::make_unique<CBasketPage>(main, host);
     });
-    CWindowEvents::Subscribe<BasketSlotChanged>(COrderEntryBasket::kWindowType, [](Client& client, BasketSlotChanged& e) {
+    CWindowEvents::Subscribe<BasketSlotChanged>(WT_BASKET_ENTRY, [](Client& client, BasketSlotChanged& e) {
         // The windows showing the basket unchanged, collected first: loading a basket must not run
         // inside the walk of the window list.
         std::vector<COrderEntryBasket*> windows;
-        SessionWindowsOf(&client)->ForEachWindowOfType(COrderEntryBasket::kWindowType, [&](CBaseDlg* w) {
-            if (auto* entry = dynamic_cast<COrderEntryBasket*>(w))
-                if (entry->GetLoadedBasketName() == e.name && entry->IsBasketSaved())
-                    windows.push_back(entry);
+        SessionWindowsOf(&client)->ForEachWindowOf<COrderEntryBasket>(WT_BASKET_ENTRY, [&](COrderEntryBasket& entry) {
+            if (entry.GetLoadedBasketName() == e.name && entry.IsBasketSaved())
+                windows.push_back(&entry);
         });
         for (COrderEntryBasket* entry : windows) {
             if (e.reload)

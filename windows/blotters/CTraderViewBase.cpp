@@ -10,6 +10,7 @@
 #include "controls/CColumnsPicker.h"
 #include "foundation/PriceText.h"
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/OrderVocabulary.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CDataExchange.h"
@@ -1195,7 +1196,6 @@ void CTraderViewBase::OnSymbolLink(int group)
 
 namespace {
 
-constexpr int kKeyContext = 132;
 enum : int { kMoveUp1 = 702, kMoveUp2 = 703, kMoveDown1 = 704, kMoveDown2 = 705 };
 
 struct SIDE_CANCEL {
@@ -1253,7 +1253,7 @@ Client* CTraderViewBase::KeyCommand(UINT keyData, WORD modifiers, int& command) 
     const PROFILE_SETTINGS* settings = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
     if (!settings)
         return nullptr;
-    command = static_cast<int>(settings->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, kKeyContext));
+    command = static_cast<int>(settings->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, KEY_CONTEXT_POSITIONS));
     return client;
 }
 

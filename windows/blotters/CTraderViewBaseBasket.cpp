@@ -14,9 +14,9 @@
 #include "windows/blotters/model/TraderBasketRows.h"
 #include "windows/blotters/model/TraderPageSettings.h"
 #include "windows/common/IBasketOrderEntry.h"
+#include "windows/common/WindowTypes.h"
 
 namespace {
-constexpr uint32_t kBasketWindowType = 280;
 }
 
 void CTraderViewBase::OnBuySellToBasket()
@@ -47,12 +47,12 @@ void CTraderViewBase::OnBuySellToBasket()
     }
     Client* client = GetClient();
     WINDOW_SETTINGS settings;
-    settings.windowId = kBasketWindowType;
+    settings.windowId = WT_BASKET_ENTRY;
     if (!client || !SessionWindowsOf(client)->CreateDialog(settings, TRUE)) {
         FocusTraderView();
         return;
     }
-    CBaseDlg* window = SessionWindowsOf(client)->FindLastDialog(kBasketWindowType);
+    CBaseDlg* window = SessionWindowsOf(client)->FindLastDialog(WT_BASKET_ENTRY);
     auto* basket = dynamic_cast<IBasketOrderEntry*>(window);
     if (!basket) {
         FocusTraderView();

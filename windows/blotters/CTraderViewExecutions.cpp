@@ -64,7 +64,7 @@ void CTraderViewExecutions::LoadExecutions()
     std::stable_sort(fills.begin(), fills.end(),
                      [](const CMsgExecution& a, const CMsgExecution& b) { return a.time < b.time; });
     for (const CMsgExecution& fill : fills)
-        if (fill.market != 44)
+        if (fill.market != kLocateMarket)
             AddExecution(fill, false);
 }
 

@@ -55,7 +55,7 @@ void CTraderViewLocates::LoadLocates()
 
 void CTraderViewLocates::AddLocate(const CMsgExecution& execution, int)
 {
-    if (execution.market != CLocateTotals::kLocateMarket)
+    if (execution.market != kLocateMarket)
         return;
     UpdateLocate(std::string(execution.Symbol()), execution.quantity, execution.price);
 }

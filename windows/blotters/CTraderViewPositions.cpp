@@ -633,7 +633,7 @@ void CTraderViewPositions::LoadAll(bool withClosed, bool withExecutions, bool wi
         UpdatePosition(&position, false, false, true);
     if (withExecutions)
         for (const CMsgExecution& execution : SessionRecordsOf(client)->GetExecutions())
-            if (execution.market != 44)
+            if (execution.market != kLocateMarket)
                 OnExecution(execution, false);
     bool openOrders;
     {

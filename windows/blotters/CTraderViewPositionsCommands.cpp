@@ -316,13 +316,13 @@ COrderEntry* CTraderViewPositions::OpenOrderEntry()
         return nullptr;
     CTraderView* view = GetTraderView();
     WINDOW_SETTINGS record;
-    record.windowId = COrderEntry::kWindowType;
+    record.windowId = WT_ORDER_ENTRY;
     record.windowType = view ? view->GetLinkedTraderId() : 0;
     if (view)
         SetField(record.account, std::string_view(view->GetLinkedAccount()));
     if (!SessionWindowsOf(client)->CreateDialog(record, TRUE))
         return nullptr;
-    return dynamic_cast<COrderEntry*>(SessionWindowsOf(client)->FindLastDialog(COrderEntry::kWindowType));
+    return dynamic_cast<COrderEntry*>(SessionWindowsOf(client)->FindLastDialog(WT_ORDER_ENTRY));
 }
 
 void CTraderViewPositions::OnGridDblClick(int row)

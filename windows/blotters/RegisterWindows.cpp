@@ -5,6 +5,7 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/CExecutionsDlg.h"
@@ -20,17 +21,17 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kPositionsDlgKind{
-    .type = WT_POSITIONS, .className = "CPositionsDlg", .menuId = 32775, .menuShowsOpenOne = true};
+    .type = WT_POSITIONS, .className = "CPositionsDlg", .menuId = IDM_POSITIONS, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kExecutionsDlgKind{
-    .type = WT_EXECUTIONS, .className = "CExecutionsDlg", .menuId = 32777, .menuShowsOpenOne = true};
+    .type = WT_EXECUTIONS, .className = "CExecutionsDlg", .menuId = IDM_EXECUTIONS, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kOrdersDlgKind{
-    .type = WT_ORDERS, .className = "COrdersDlg", .arg = 0x10000, .menuId = 32799, .menuShowsOpenOne = true};
+    .type = WT_ORDERS, .className = "COrdersDlg", .arg = 0x10000, .menuId = IDM_ORDERS, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kOrderHistoryDlgKind{
-    .type = WT_ORDER_HISTORY, .className = "COrderHistoryDlg", .menuId = 32973, .menuShowsOpenOne = true};
+    .type = WT_ORDER_HISTORY, .className = "COrderHistoryDlg", .menuId = IDM_ORDER_HISTORY, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kPnLBarDlgKind{
-    .type = WT_PNL_BAR, .className = "CPnLBarDlg", .menuId = 33089, .menuShowsOpenOne = true};
+    .type = WT_PNL_BAR, .className = "CPnLBarDlg", .menuId = IDM_PNL_BAR, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kTraderViewKind{
-    .type = WT_TRADER_VIEW, .className = "CTraderView", .menuId = 33007};
+    .type = WT_TRADER_VIEW, .className = "CTraderView", .menuId = IDM_TRADER_VIEW};
 
 }  // namespace
 
@@ -89,52 +90,43 @@ void RegisterWindows_blotters()
     });
     // A view linked to another trader keeps its own caption; the others take the session's and lay
     // their pages out again.
-    CWindowEvents::SubscribeWindow<WindowCaptionLinking>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowCaptionLinking& e) {
-        auto* view = dynamic_cast<CTraderView*>(&w);
-        e.ownCaption = !view || view->IsLinked();
+    CWindowEvents::SubscribeWindow<WindowCaptionLinking, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowCaptionLinking& e) {
+        e.ownCaption = view.IsLinked();
     });
-    CWindowEvents::SubscribeWindow<WindowCaptionLinked>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowCaptionLinked&) {
-        if (auto* view = dynamic_cast<CTraderView*>(&w))
-            view->RelayoutPages();
+    CWindowEvents::SubscribeWindow<WindowCaptionLinked, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowCaptionLinked&) {
+        view.RelayoutPages();
     });
     CWindowEvents::Subscribe<TradingDataErased>(WT_TRADER_VIEW, [](Client& client, TradingDataErased&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
-            if (auto* view = dynamic_cast<CTraderView*>(w))
-                view->ClearPages();
+        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+            view.ClearPages();
         });
     });
     // The P&L bar and the trader views take a new "Commission" from the settings.
-    CWindowEvents::SubscribeWindow<WindowSettingsAccepted>(WT_PNL_BAR, [](CBaseDlg& w, WindowSettingsAccepted&) {
-        if (auto* bar = dynamic_cast<CPnLBarDlg*>(&w))
-            bar->UpdatePnL(1, nullptr);
+    CWindowEvents::SubscribeWindow<WindowSettingsAccepted, CPnLBarDlg>(WT_PNL_BAR, [](CPnLBarDlg& bar, WindowSettingsAccepted&) {
+        bar.UpdatePnL(1, nullptr);
     });
     CWindowEvents::Subscribe<CommissionChanged>(WT_TRADER_VIEW, [](Client& client, CommissionChanged&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
-            if (auto* view = dynamic_cast<CTraderView*>(w))
-                view->UpdatePnL(1, nullptr);
+        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+            view.UpdatePnL(1, nullptr);
         });
     });
     CWindowEvents::Subscribe<PnLBaselinesReset>(WT_TRADER_VIEW, [](Client& client, PnLBaselinesReset&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [](CBaseDlg* w) {
-            if (auto* view = dynamic_cast<CTraderView*>(w))
-                view->ResetPnL();
+        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+            view.ResetPnL();
         });
     });
     // A view linked to another trader asks for that trader's data once it is open, and again after a
     // relogin (the server links per connection).
-    CWindowEvents::SubscribeWindow<WindowOpened>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowOpened&) {
-        if (auto* view = dynamic_cast<CTraderView*>(&w))
-            view->RequestTraderData();
+    CWindowEvents::SubscribeWindow<WindowOpened, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowOpened&) {
+        view.RequestTraderData();
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowRelogin&) {
-        if (auto* view = dynamic_cast<CTraderView*>(&w))
-            view->RequestTraderData();
+    CWindowEvents::SubscribeWindow<WindowRelogin, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowRelogin&) {
+        view.RequestTraderData();
     });
     // The sheet is a pop-up of its own: it follows the windows only when told.
     CWindowEvents::Subscribe<AllWindowsShown>(WT_TRADER_VIEW, [](Client& client, AllWindowsShown& e) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_TRADER_VIEW, [&e](CBaseDlg* w) {
-            if (auto* view = dynamic_cast<CTraderView*>(w))
-                view->ShowSheet(e.show ? 1 : 0);
+        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [&e](CTraderView& view) {
+            view.ShowSheet(e.show ? 1 : 0);
         });
     });
 }

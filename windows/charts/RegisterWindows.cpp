@@ -7,6 +7,7 @@
 #include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/charts/CChart.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kChartKind{
-    .type = WT_CHART, .className = "CChart", .menuId = 32993, .entitlement = 1, .wants = WANTS_CHART_DATA};
+    .type = WT_CHART, .className = "CChart", .menuId = IDM_CHART, .entitlement = 1, .wants = WANTS_CHART_DATA};
 
 }  // namespace
 

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "controls/IColumnsPickerOwner.h"
+#include "hotkeys/CommandType.h"
 #include "platform/ui/grid/CGridCtrl.h"
 #include "session/CBaseDlg.h"
 #include "windows/common/model/CRowKeyIndex.h"
@@ -62,7 +63,7 @@ struct GRID_WINDOW_TRAITS {
     int symbolColumnId = 0;           // the column whose cells hold the row key
     UINT_PTR timerId = 1;
     UINT timerMs = 2000;
-    unsigned long keyContext = 138;   // keys bound here are not the window's Up/Down
+    unsigned long keyContext = KEY_CONTEXT_STOCK_SORTER;  // keys bound here are not the window's Up/Down
     // Up/Down only link the symbol of the row selected before the key (when its Symbol cell is
     // selected); the grid's own handling of the key moves the selection. Else the frame moves the
     // selection itself and links the row it moved to.

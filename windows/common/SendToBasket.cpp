@@ -7,9 +7,9 @@
 #include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/IBasketOrderEntry.h"
+#include "windows/common/WindowTypes.h"
 
 namespace {
-constexpr uint32_t kBasketWindowType = 280;
 }
 
 std::string BasketSelectionMessage(const std::string& side)
@@ -29,10 +29,10 @@ int SendSymbolsToBasket(Client& client, const std::vector<std::string>& symbols,
 int SendSymbolsToBasket(Client& client, const std::vector<BASKET_PICK>& picks, const std::string& side)
 {
     WINDOW_SETTINGS settings;
-    settings.windowId = kBasketWindowType;
+    settings.windowId = WT_BASKET_ENTRY;
     if (!SessionWindowsOf(&client)->CreateDialog(settings, TRUE))
         return 0;
-    CBaseDlg* window = SessionWindowsOf(&client)->FindLastDialog(kBasketWindowType);
+    CBaseDlg* window = SessionWindowsOf(&client)->FindLastDialog(WT_BASKET_ENTRY);
     auto* basket = dynamic_cast<IBasketOrderEntry*>(window);
     if (!basket) {
         if (window)

@@ -19,6 +19,7 @@
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/indexarb/CDollarsPerBskDlg.h"
 #include "windows/indexarb/CIndexArbOpenList.h"
 #include "windows/indexarb/CIndexArbPendingList.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr UINT kContextMenu = 173;
 constexpr UINT kCmdReplace = 32842, kCmdFlatten = 32856;
-constexpr uint32_t kDummyTradesType = 175, kBasketManagerType = 165, kReplaceType = 178;
 constexpr const char* kGoFlatCaption = "Go Flat";
 
 }  // namespace
@@ -146,15 +146,15 @@ void CIndexArbDlg::OpenOrActivate(uint32_t type)
     SessionWindows()->CreateDialog(settings, TRUE);
 }
 
-void CIndexArbDlg::OnDummyTrades() { OpenOrActivate(kDummyTradesType); }
+void CIndexArbDlg::OnDummyTrades() { OpenOrActivate(WT_DUMMY_TRADES); }
 
-void CIndexArbDlg::OnBasketManager() { OpenOrActivate(kBasketManagerType); }
+void CIndexArbDlg::OnBasketManager() { OpenOrActivate(WT_BASKET_MANAGER); }
 
 void CIndexArbDlg::OnReplaceWindow()
 {
     // The menu greys the entry without the setting; a command that arrives anyway is refused the same.
     if (m_pClient && SessionSettings()->GetSettings() && SessionSettings()->GetSettings()->layout.separateReplaceWindow)
-        OpenOrActivate(kReplaceType);
+        OpenOrActivate(WT_REPLACE);
 }
 
 void CIndexArbDlg::OnTickerHeaderClick()
@@ -197,7 +197,7 @@ void CIndexArbDlg::OnFlattenBasket()
     if (!m_pClient)
         return;
     WINDOW_SETTINGS record;
-    record.windowId = CGoFlatDlg::kWindowType;
+    record.windowId = WT_GO_FLAT;
     auto dialog = std::make_unique<CGoFlatDlg>(m_pClient, record);
     dialog->Choices() = SessionSettings()->GetGoFlatChoices();
     SessionWindows()->AddDialog(dialog.get());

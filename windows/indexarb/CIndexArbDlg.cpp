@@ -20,6 +20,7 @@
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/indexarb/CDollarsPerBskDlg.h"
 #include "windows/indexarb/CIndexArbOpenList.h"
 #include "windows/indexarb/CIndexArbPendingList.h"
@@ -40,8 +41,6 @@ constexpr UINT kBoxIds[] = {kBoxShortPos,       kBoxTotalShares,   kBoxOpenShare
                             kBoxSlippage,       kBoxIndexSlippage, kBoxSelSlippage,    kBoxSelCash,
                             kBoxBenchmark,      kBoxIndexBenchmark, kBoxLastWaveShares, kBoxLastWavePct,
                             kBoxLastWaveEffPrice};
-constexpr UINT kReplaceWindowType = 178;
-constexpr UINT kBasketOrderWindowType = 164;
 constexpr UINT kCmdReverseWave = 32855;
 constexpr UINT kCmdFlattenBasket = 32856;
 constexpr UINT kCmdNewOrderMenu = 32841;
@@ -658,7 +657,7 @@ void CIndexArbDlg::OnNewOrder()
     if (!m_pClient)
         return;
     WINDOW_SETTINGS settings;
-    settings.windowId = kBasketOrderWindowType;
+    settings.windowId = WT_BASKET_ORDER;
     SessionWindows()->CreateDialog(settings, TRUE);
 }
 
@@ -725,7 +724,7 @@ void CIndexArbDlg::LayoutLists()
 void CIndexArbDlg::OnClose()
 {
     if (m_pClient)
-        if (CBaseDlg* replace = SessionWindows()->FindDialog(kReplaceWindowType))
+        if (CBaseDlg* replace = SessionWindows()->FindDialog(WT_REPLACE))
             SessionWindows()->PostDeleteDialog(replace);
     CBaseDlg::OnClose();
 }

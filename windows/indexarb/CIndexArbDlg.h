@@ -30,6 +30,7 @@
 #include "session/CBaseDlg.h"
 #include "session/GoFlatChoices.h"
 #include "windows/common/IIndexArbitrage.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/indexarb/IIndexArbListHost.h"
 #include "windows/indexarb/model/CIndexArbBook.h"
 #include "windows/indexarb/model/IIndexArbHost.h"
@@ -48,7 +49,6 @@ class CIndexArbDlg : public CBaseDlg,
                      public IIndexArbListHost,
                      private IIndexArbHost {
 public:
-    static constexpr uint32_t kWindowType = 170;
     static constexpr UINT_PTR kTimerTick = 69;
     static constexpr UINT_PTR kTimerPrices = 70;
     static constexpr UINT kBasketCombo = 1127, kWaveCombo = 1182, kAccountCombo = 1181, kOrdersGroup = 1176,

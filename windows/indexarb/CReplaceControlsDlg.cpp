@@ -139,7 +139,7 @@ CIndexArbDlg* CReplaceControlsDlg::IndexArbWindow() const
     if (m_pIndexArbHost)
         return m_pIndexArbHost;
     return m_pClient
-        ? dynamic_cast<CIndexArbDlg*>(SessionWindowsOf(m_pClient)->FindDialog(CIndexArbDlg::kWindowType)) : nullptr;
+        ? dynamic_cast<CIndexArbDlg*>(SessionWindowsOf(m_pClient)->FindDialog(WT_INDEX_ARB)) : nullptr;
 }
 
 bool CReplaceControlsDlg::Confirm(const char* question, const char* title) const

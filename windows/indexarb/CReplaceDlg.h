@@ -12,6 +12,7 @@
 
 #include "platform/ui/CBodyDrag.h"
 #include "session/CBaseDlg.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/indexarb/IIndexArbListHost.h"
 #include "windows/indexarb/model/CPendingItemStore.h"
 
@@ -21,7 +22,6 @@ class CReplaceControlsDlg;
 
 class CReplaceDlg : public CBaseDlg, public IIndexArbListHost {
 public:
-    static constexpr uint32_t kWindowType = 178;
     static constexpr UINT kListId = 1012, kPlaceholder = 1310;
     static constexpr UINT_PTR kTimerRepaint = 69, kTimerQuotes = 70;
     static constexpr int kBottomMargin = 10;

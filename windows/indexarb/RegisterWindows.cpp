@@ -5,6 +5,7 @@
 #include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/indexarb/CIndexArbDlg.h"
 #include "windows/indexarb/CReplaceDlg.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kIndexArbDlgKind{
-    .type = CIndexArbDlg::kWindowType, .className = "CIndexArbDlg",
-    .menuId = 32866, .singleInstance = true, .hiddenUnlessShown = true};
+    .type = WT_INDEX_ARB, .className = "CIndexArbDlg",
+    .menuId = IDM_INDEX_ARB, .singleInstance = true, .hiddenUnlessShown = true};
 constexpr WINDOW_KIND kReplaceDlgKind{
-    .type = CReplaceDlg::kWindowType, .className = "CReplaceDlg", .arg = 0x10000, .singleInstance = true};
+    .type = WT_REPLACE, .className = "CReplaceDlg", .arg = 0x10000, .singleInstance = true};
 
 }  // namespace
 
@@ -27,12 +28,11 @@ void RegisterWindows_indexarb()
     RegisterWindowKind(kReplaceDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CReplaceDlg(client, settings);
     });
-    CWindowEvents::Subscribe<ExecutionBooked>(CIndexArbDlg::kWindowType, [](Client& client, ExecutionBooked& e) {
-        if (CBaseDlg* window = SessionWindowsOf(&client)->FindDialog(CIndexArbDlg::kWindowType)) {
+    CWindowEvents::Subscribe<ExecutionBooked>(WT_INDEX_ARB, [](Client& client, ExecutionBooked& e) {
+        if (auto* arbitrage = SessionWindowsOf(&client)->FindWindowOf<CIndexArbDlg>(WT_INDEX_ARB)) {
             // The window queues its own copy: a disconnect empties the session's map while the copy waits.
-            if (auto* arbitrage = dynamic_cast<CIndexArbDlg*>(window))
-                arbitrage->QueueExecution(e.execution);
-            window->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);
+            arbitrage->QueueExecution(e.execution);
+            arbitrage->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);
         }
     });
 }

@@ -14,6 +14,7 @@
 #include "session/ISessionRecords.h"
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel2OrderSession.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/IOrderSession.h"
@@ -422,7 +423,7 @@ void CLevel2Dlg::SendLocate()
     const std::string symbol = GetLevel2Symbol();
     order->SetSymbol(symbol);
     order->quantity = m_nOrderShares.load();
-    order->market = 44;
+    order->market = kLocateMarket;
     order->side = SIDE_BUY;
     char line[320];
     std::snprintf(line, sizeof(line),
@@ -742,7 +743,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
     case CMD_SWITCH_FOCUS_BETWEEN_MM_AND_OE:
         // The order entry window registers its maker with its own library; the session opens it.
         if (m_pClient) {
-            if (CBaseDlg* w = SessionWindows()->FindDialog(271)) {
+            if (CBaseDlg* w = SessionWindows()->FindDialog(WT_ORDER_ENTRY)) {
                 w->ShowWindow(SW_SHOWNORMAL);
                 w->SetSymbol(symbol);
             }

@@ -8,6 +8,7 @@
 #include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel2List.h"
 #include "windows/level2/CLevel2PriceAggList.h"
 #include "windows/orderentry/COrderEntry.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr UINT kKeyMenu = 0xF100;
-constexpr uint32_t kOrderEntryWindow = 271;
 
 // The desktop's outside windows. On X11 a source classifies the window under the pointer by its class
 // and title; under Wayland (and offscreen) there is none and nothing outside is linked.
@@ -153,10 +153,10 @@ void CLevel2Dlg::OpenOrderEntryForRow(const LEVEL2_ROW* row, bool bidList, bool 
     if (!row || !row->entry || !m_pClient)
         return;
     WINDOW_SETTINGS record;
-    record.windowId = kOrderEntryWindow;
+    record.windowId = WT_ORDER_ENTRY;
     if (!SessionWindows()->CreateDialog(record, TRUE))
         return;
-    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(kOrderEntryWindow));
+    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(WT_ORDER_ENTRY));
     if (!entry)
         return;
     entry->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -15,6 +15,7 @@
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
 #include "windows/common/IPriceAlertTarget.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel1PickerDlg.h"
 #include "windows/level2/CLevel2Box.h"
 #include "windows/level2/CLevel2ColOrderDlg.h"
@@ -35,7 +36,6 @@ constexpr int kLevel1Rows[3][8] = {
 constexpr int kLabelBoxes[] = {1088, 1099, 1089, 1092, 1095, 1100, 1091, 1094, 1098, 1102, 1090, 1093,
                                1096, 1101, 1115, 2166, 2167, 2168, 1122, 1123, 1119, 1120, 1121};
 constexpr int kTitleBoxes[] = {1103, 1264, 1105, 1106, 1265, 1108, 1109, 1110, 1113};
-constexpr uint32_t kPriceAlertsWindow = 1030;
 constexpr COLORREF kNoColour = 0xFFFFFFFF;
 
 }  // namespace
@@ -627,15 +627,15 @@ void CLevel2Dlg::OnSetPriceAlert()
 {
     if (!m_pClient)
         return;
-    CBaseDlg* alerts = SessionWindows()->FindDialog(kPriceAlertsWindow);
+    CBaseDlg* alerts = SessionWindows()->FindDialog(WT_PRICE_ALERTS);
     if (alerts) {
         alerts->ShowWindow(SW_SHOWNORMAL);
         alerts->SetFocus();
     } else {
         WINDOW_SETTINGS record;
-        record.windowId = kPriceAlertsWindow;
+        record.windowId = WT_PRICE_ALERTS;
         if (SessionWindows()->CreateDialog(record, TRUE))
-            alerts = SessionWindows()->FindDialog(kPriceAlertsWindow);
+            alerts = SessionWindows()->FindDialog(WT_PRICE_ALERTS);
     }
     if (!alerts)
         return;

@@ -24,6 +24,7 @@
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/CTradeList.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel2List.h"
 #include "windows/level2/CLevel2PriceAggList.h"
 #include "windows/level2/model/Level2SettingsText.h"
@@ -31,7 +32,6 @@
 #include <algorithm>
 
 namespace {
-constexpr uint32_t kLevel2Type = 129;
 }
 
 void CLevel2Dlg::SaveWindowSettings(WINDOW_SETTINGS& r, BOOL withRecent)
@@ -159,7 +159,7 @@ BOOL CLevel2Dlg::HasDefaultSettings() const
     const PROFILE_SETTINGS* s = Settings();
     if (!s)
         return FALSE;
-    return FindDefaultWindowSettings(s->layout, kLevel2Type) != nullptr;
+    return FindDefaultWindowSettings(s->layout, WT_LEVEL2) != nullptr;
 }
 
 void CLevel2Dlg::OnSaveDefaultSettings()
@@ -176,7 +176,7 @@ void CLevel2Dlg::OnLoadDefaultSettings()
     const PROFILE_SETTINGS* s = Settings();
     if (!s)
         return;
-    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(s->layout, kLevel2Type);
+    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(s->layout, WT_LEVEL2);
     if (!stored)
         return;
     *m_pSettings = *stored;

@@ -16,6 +16,7 @@
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/orderentry/COrderEntry.h"
 
 #include <cstdio>
@@ -24,8 +25,6 @@ namespace {
 
 constexpr UINT kCancelOrder = 32975;
 constexpr UINT kUpdateOrder = 32976;
-constexpr uint32_t kPositionsWindow = 132;
-constexpr uint32_t kOrderEntryWindow = 271;
 constexpr int kRefreshFlags = 0x1000010;
 
 // The record a row's quote gives the selected order: symbol, MMID, feed and side price.
@@ -152,7 +151,7 @@ void CLevel2List::OnCancelOrder()
     // The positions window's copy is taken before the record is handed over: the server thread frees it.
     CMsgCancel copy = *cancel;
     SessionOrdersOf(m_pClient)->SendMsg(MakeMessagePtr(cancel.release()), 0);
-    if (CBaseDlg* positions = SessionWindowsOf(m_pClient)->FindDialog(kPositionsWindow))
+    if (CBaseDlg* positions = SessionWindowsOf(m_pClient)->FindDialog(WT_POSITIONS))
         positions->OnMessage(&copy);
     RemoveOwnOrderRow(m_SelOrder.serverId);
     m_pOwner->OnLevel2OwnOrderCancelled();
@@ -168,9 +167,9 @@ void CLevel2List::OnUpdateOrder()
         return;
     }
     WINDOW_SETTINGS settings;
-    settings.windowId = kOrderEntryWindow;
+    settings.windowId = WT_ORDER_ENTRY;
     if (SessionWindowsOf(m_pClient)->CreateDialog(settings, TRUE))
-        if (auto* entry = dynamic_cast<COrderEntry*>(SessionWindowsOf(m_pClient)->FindLastDialog(kOrderEntryWindow))) {
+        if (auto* entry = dynamic_cast<COrderEntry*>(SessionWindowsOf(m_pClient)->FindLastDialog(WT_ORDER_ENTRY))) {
             entry->SetSymbol(m_SelOrder.Symbol());
             entry->SetSide(m_bBidSide ? FALSE : TRUE);
             entry->SetPrices(m_SelOrder.price, m_SelOrder.stopPrice);

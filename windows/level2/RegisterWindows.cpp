@@ -8,6 +8,7 @@
 #include "session/MarketMakerDialogMaker.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CMMSelectDlg.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kLevel2DlgKind{
-    .type = WT_LEVEL2, .className = "CLevel2Dlg", .menuId = 32772};
+    .type = WT_LEVEL2, .className = "CLevel2Dlg", .menuId = IDM_MARKET_MAKER};
 
 }  // namespace
 
@@ -38,64 +39,51 @@ void RegisterWindows_level2()
         }
         return dialog;
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_LEVEL2, [](CBaseDlg& w, WindowRelogin& e) {
+    CWindowEvents::SubscribeWindow<WindowRelogin, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowRelogin& e) {
         // The window's symbol is subscribed again; its snapshot comes with the reply.
-        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w)) {
-            level2->SubscribeSymbol(level2->GetLevel2Symbol());
-            e.ownSymbols = true;
-        }
+        level2.SubscribeSymbol(level2.GetLevel2Symbol());
+        e.ownSymbols = true;
     });
-    CWindowEvents::SubscribeWindow<WindowPositionChanged>(WT_LEVEL2, [](CBaseDlg& w, WindowPositionChanged& e) {
-        auto* level2 = dynamic_cast<CLevel2Dlg*>(&w);
-        if (level2 && level2->ShowsPositionLine() && strcasecmp(level2->GetLevel2Symbol().c_str(), e.symbol.c_str()) == 0)
-            level2->UpdatePositionLine();
+    CWindowEvents::SubscribeWindow<WindowPositionChanged, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowPositionChanged& e) {
+        if (level2.ShowsPositionLine() && strcasecmp(level2.GetLevel2Symbol().c_str(), e.symbol.c_str()) == 0)
+            level2.UpdatePositionLine();
     });
     CWindowEvents::Subscribe<TradingPhaseReached>(WT_LEVEL2, [](Client& client, TradingPhaseReached&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_LEVEL2, [](CBaseDlg* w) {
-            if (auto* level2 = dynamic_cast<CLevel2Dlg*>(w))
-                level2->LoadSymbol(level2->GetLevel2Symbol(), true, false);
+        SessionWindowsOf(&client)->ForEachWindowOf<CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2) {
+            level2.LoadSymbol(level2.GetLevel2Symbol(), true, false);
         });
     });
-    CWindowEvents::SubscribeWindow<WindowRefreshRateChanged>(WT_LEVEL2, [](CBaseDlg& w, WindowRefreshRateChanged& e) {
-        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
-            level2->SetRefreshRate(e.period);
+    CWindowEvents::SubscribeWindow<WindowRefreshRateChanged, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowRefreshRateChanged& e) {
+        level2.SetRefreshRate(e.period);
     });
-    CWindowEvents::SubscribeWindow<WindowAccountsChanged>(WT_LEVEL2, [](CBaseDlg& w, WindowAccountsChanged&) {
-        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
-            level2->ReloadAccounts();
+    CWindowEvents::SubscribeWindow<WindowAccountsChanged, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowAccountsChanged&) {
+        level2.ReloadAccounts();
     });
     CWindowEvents::Subscribe<ColorsChanged>(WT_LEVEL2, [](Client& client, ColorsChanged&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(WT_LEVEL2, [](CBaseDlg* w) {
-            if (auto* level2 = dynamic_cast<CLevel2Dlg*>(w))
-                level2->ApplyListColors();
+        SessionWindowsOf(&client)->ForEachWindowOf<CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2) {
+            level2.ApplyListColors();
         });
     });
     // The click sheet is a pop-up of its own: hidden with the window, back if it was up.
-    CWindowEvents::SubscribeWindow<WindowShownWithAll>(WT_LEVEL2, [](CBaseDlg& w, WindowShownWithAll& e) {
-        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
-            level2->ShowClickSheet(e.show ? 1 : 0);
+    CWindowEvents::SubscribeWindow<WindowShownWithAll, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowShownWithAll& e) {
+        level2.ShowClickSheet(e.show ? 1 : 0);
     });
     // A linked symbol is loaded (the order box unlocked first when the symbol changes).
-    CWindowEvents::SubscribeWindow<WindowSymbolLinked>(WT_LEVEL2, [](CBaseDlg& w, WindowSymbolLinked& e) {
-        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w)) {
-            if (strcasecmp(level2->GetLevel2Symbol().c_str(), e.symbol.c_str()) != 0)
-                level2->SetOrderBoxOption(0);
-            level2->LoadSymbol(e.symbol, true, false);
-        }
+    CWindowEvents::SubscribeWindow<WindowSymbolLinked, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowSymbolLinked& e) {
+        if (strcasecmp(level2.GetLevel2Symbol().c_str(), e.symbol.c_str()) != 0)
+            level2.SetOrderBoxOption(0);
+        level2.LoadSymbol(e.symbol, true, false);
         if (e.focus)
-            w.SetFocus();
+            level2.SetFocus();
     });
-    CWindowEvents::SubscribeWindow<WindowOtherActivated>(WT_LEVEL2, [](CBaseDlg& w, WindowOtherActivated&) {
-        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
-            level2->ResetPendingOrder();
+    CWindowEvents::SubscribeWindow<WindowOtherActivated, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowOtherActivated&) {
+        level2.ResetPendingOrder();
     });
     // The next/previous Level 2 window keys hop among the Level 2 windows.
-    CWindowEvents::SubscribeWindow<WindowHopLeft>(WT_LEVEL2, [](CBaseDlg& w, WindowHopLeft&) {
-        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
-            level2->ResetAfterHop();
+    CWindowEvents::SubscribeWindow<WindowHopLeft, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowHopLeft&) {
+        level2.ResetAfterHop();
     });
-    CWindowEvents::SubscribeWindow<WindowHopReached>(WT_LEVEL2, [](CBaseDlg& w, WindowHopReached&) {
-        if (auto* level2 = dynamic_cast<CLevel2Dlg*>(&w))
-            level2->ShowClickSheet(1);
+    CWindowEvents::SubscribeWindow<WindowHopReached, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowHopReached&) {
+        level2.ShowClickSheet(1);
     });
 }

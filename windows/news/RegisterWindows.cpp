@@ -4,6 +4,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/news/CInstantMessageDlg.h"
 #include "windows/news/CMessageCenterDlg.h"
@@ -14,13 +15,13 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kNewsTradeHeadLinesDlgKind{
-    .type = 452, .className = "CNewsTradeHeadLinesDlg", .menuId = 33409};
+    .type = WT_NEWS_TRADE, .className = "CNewsTradeHeadLinesDlg", .menuId = IDM_NEWS_TRADE};
 constexpr WINDOW_KIND kNewsTradeStoryDlgKind{
     .type = WT_NEWS_STORY, .className = "CNewsTradeStoryDlg", .ownTaskbarButton = true};
 constexpr WINDOW_KIND kMessageCenterDlgKind{
-    .type = WT_MESSAGE_CENTER, .className = "CMessageCenterDlg", .menuId = 32865, .takesStatusText = true};
+    .type = WT_MESSAGE_CENTER, .className = "CMessageCenterDlg", .menuId = IDM_MESSAGE_CENTER, .takesStatusText = true};
 constexpr WINDOW_KIND kInstantMessageDlgKind{
-    .type = 291, .className = "CInstantMessageDlg", .menuId = 33015, .menuShowsOpenOne = true};
+    .type = WT_INSTANT_MESSAGE, .className = "CInstantMessageDlg", .menuId = IDM_INSTANT_MESSAGE, .menuShowsOpenOne = true};
 
 }  // namespace
 

@@ -12,12 +12,12 @@
 #include "platform/ui/CBrush.h"
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
+#include "windows/common/WindowTypes.h"
 
 class CComboBox;
 
 class CDummyTradesDlg : public CBaseDlg {
 public:
-    static constexpr uint32_t kWindowType = 175;
 
     CDummyTradesDlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CDummyTradesDlg() override;

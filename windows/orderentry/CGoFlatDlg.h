@@ -8,13 +8,13 @@
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
 #include "session/GoFlatChoices.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/orderentry/model/GoFlatRules.h"
 
 class CComboBox;
 
 class CGoFlatDlg : public CBaseDlg {
 public:
-    static constexpr uint32_t kWindowType = 176;
 
     CGoFlatDlg(Client* client, const WINDOW_SETTINGS& settings);
     ~CGoFlatDlg() override;

@@ -31,6 +31,7 @@
 #include "session/CBaseDlg.h"
 #include "settings/CColorMap.h"
 #include "controls/CCharFilterEdit.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/orderentry/model/CPendingPriceEdits.h"
 
 class CComboBox;
@@ -41,7 +42,6 @@ struct CMsgSymbolData;
 
 class COrderEntry : public CBaseDlg {
 public:
-    static constexpr uint32_t kWindowType = 271;
     // Posted to itself by the network thread: the latest price-edit texts are waiting.
     static constexpr UINT WM_APPLY_PRICE_EDITS = WM_USER + 271;
 

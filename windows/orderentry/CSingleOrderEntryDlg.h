@@ -10,10 +10,10 @@
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
 #include "controls/CCharFilterEdit.h"
+#include "windows/common/WindowTypes.h"
 
 class CSingleOrderEntryDlg : public CBaseDlg {
 public:
-    static constexpr uint32_t kWindowType = 210;
     static constexpr UINT_PTR kStatusTimer = 1;
     static constexpr const char* kSentText = "ORDER HAS BEEN SENT";
 

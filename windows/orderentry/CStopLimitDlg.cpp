@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "controls/DrawHelpers.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/QuickLot.h"
 #include "platform/ui/CBrush.h"
@@ -290,7 +291,7 @@ BOOL CStopLimitDlg::PreTranslateMessage(MSG* msg)
         Client* c = GetClient();
         const PROFILE_SETTINGS* s = c ? SessionSettingsOf(c)->GetSettings() : nullptr;
         if (!topDigit && key != static_cast<UINT>(VK_ESCAPE) && key != static_cast<UINT>(VK_TAB) && key != static_cast<UINT>(VK_RETURN) && key != 110 && key != static_cast<UINT>(VK_DELETE)) {
-            const COMMAND_TYPE command = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(msg->lParam >> 16), 0, 129)
+            const COMMAND_TYPE command = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(msg->lParam >> 16), 0, KEY_CONTEXT_LEVEL2)
                                            : COMMAND_TYPE(0);
             const bool quickLot = IsQuickLotCommand(command) && s->layout.trading.useQuickLotKeysForStop;
             if ((quickLot || !padDigit) && m_pOwner)

@@ -5,15 +5,15 @@
 
 COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow)
 {
-    CBaseDlg* window = reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(COrderEntry::kWindowType) : nullptr;
+    CBaseDlg* window = reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(WT_ORDER_ENTRY) : nullptr;
     if (window) {
         window->ShowWindow(SW_SHOWNORMAL);
     } else {
         WINDOW_SETTINGS fresh;
-        fresh.windowId = COrderEntry::kWindowType;
+        fresh.windowId = WT_ORDER_ENTRY;
         if (!SessionWindowsOf(&client)->CreateDialog(fresh, TRUE))
             return nullptr;
-        window = SessionWindowsOf(&client)->FindLastDialog(COrderEntry::kWindowType);
+        window = SessionWindowsOf(&client)->FindLastDialog(WT_ORDER_ENTRY);
     }
     auto* ticket = dynamic_cast<COrderEntry*>(window);
     if (ticket)

@@ -6,15 +6,15 @@
 
 COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
 {
-    CBaseDlg* window = options.reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(COrderEntry::kWindowType)
+    CBaseDlg* window = options.reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(WT_ORDER_ENTRY)
         : nullptr;
     if (window) {
         window->ShowWindow(SW_SHOWNORMAL);
     } else {
         WINDOW_SETTINGS fresh;
-        fresh.windowId = COrderEntry::kWindowType;
+        fresh.windowId = WT_ORDER_ENTRY;
         SessionWindowsOf(&client)->CreateDialog(fresh, TRUE);
-        window = SessionWindowsOf(&client)->FindLastDialog(COrderEntry::kWindowType);
+        window = SessionWindowsOf(&client)->FindLastDialog(WT_ORDER_ENTRY);
     }
     auto* ticket = dynamic_cast<COrderEntry*>(window);
     if (!ticket)

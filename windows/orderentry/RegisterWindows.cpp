@@ -2,6 +2,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/orderentry/CDummyTradesDlg.h"
 #include "windows/orderentry/CGoFlatDlg.h"
 #include "windows/orderentry/COrderEntry.h"
@@ -11,14 +12,14 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kOrderEntryKind{
-    .type = COrderEntry::kWindowType, .className = "COrderEntry", .menuId = 32999};
+    .type = WT_ORDER_ENTRY, .className = "COrderEntry", .menuId = IDM_ORDER_ENTRY};
 constexpr WINDOW_KIND kSingleOrderEntryDlgKind{
-    .type = CSingleOrderEntryDlg::kWindowType, .className = "CSingleOrderEntryDlg",
-    .menuId = 32888, .menuShowsOpenOne = true};
+    .type = WT_SINGLE_ORDER_ENTRY, .className = "CSingleOrderEntryDlg",
+    .menuId = IDM_SINGLE_ORDER_ENTRY, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kDummyTradesDlgKind{
-    .type = CDummyTradesDlg::kWindowType, .className = "CDummyTradesDlg"};
+    .type = WT_DUMMY_TRADES, .className = "CDummyTradesDlg"};
 constexpr WINDOW_KIND kGoFlatDlgKind{
-    .type = CGoFlatDlg::kWindowType, .className = "CGoFlatDlg", .singleInstance = true};
+    .type = WT_GO_FLAT, .className = "CGoFlatDlg", .singleInstance = true};
 
 }  // namespace
 
@@ -28,7 +29,7 @@ void RegisterWindows_orderentry()
         return new COrderEntry(client, settings);
     });
     // The ticket's title says itself as which trader or account it is linked.
-    CWindowEvents::SubscribeWindow<WindowCaptionLinking>(COrderEntry::kWindowType, [](CBaseDlg&, WindowCaptionLinking& e) {
+    CWindowEvents::SubscribeWindow<WindowCaptionLinking>(WT_ORDER_ENTRY, [](CBaseDlg&, WindowCaptionLinking& e) {
         e.ownCaption = true;
     });
     RegisterWindowKind(kSingleOrderEntryDlgKind,

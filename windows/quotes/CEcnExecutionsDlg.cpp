@@ -1,5 +1,6 @@
 #include "windows/quotes/CEcnExecutionsDlg.h"
 
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/DataRecords.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr UINT kList = 1012;
-constexpr unsigned long kKeyContext = 142;
 constexpr int32_t kTapeKind = 5;
 
 }  // namespace
@@ -166,7 +166,7 @@ void CEcnExecutionsDlg::OnMessage(const CMessage* message)
 
 int CEcnExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
+    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_ECN_EXECUTIONS);
     if (command != CMD_MAXIMIZE_RESTORE_WINDOW)
         return 0;
     FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);

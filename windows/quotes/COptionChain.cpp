@@ -7,6 +7,7 @@
 
 #include "controls/CColumnsPicker.h"
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/Messages.h"
@@ -30,7 +31,6 @@ constexpr UINT kEditId = 2227;
 constexpr UINT kGridId = 1542;
 constexpr UINT_PTR kTimerId = 1;
 constexpr int kGridTop = 35;
-constexpr unsigned long kKeyContext = 474;
 // Posted to the window by the network side.
 constexpr UINT kMsgChainBuilt = WM_APP + 474;
 constexpr UINT kMsgMoveBoxes = WM_APP + 475;
@@ -496,10 +496,10 @@ void COptionChain::OnGridDblClick(NMHDR* header, LRESULT* result)
         orderPrice = atMarket ? price(askId) : price(bidId);
 
     WINDOW_SETTINGS settings;
-    settings.windowId = COrderEntry::kWindowType;
+    settings.windowId = WT_ORDER_ENTRY;
     if (!SessionWindows()->CreateDialog(settings, TRUE))
         return;
-    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(COrderEntry::kWindowType));
+    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(WT_ORDER_ENTRY));
     if (!entry)
         return;
     entry->SetSide(sell ? TRUE : FALSE);
@@ -513,7 +513,7 @@ void COptionChain::OnGridDblClick(NMHDR* header, LRESULT* result)
 
 int COptionChain::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
+    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_OPTION_CHAIN);
     if (command != 0)
         return 0;
     if (key != static_cast<UINT>(VK_DOWN) && key != static_cast<UINT>(VK_UP))

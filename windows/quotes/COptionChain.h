@@ -40,6 +40,7 @@
 #include "platform/ui/grid/CGridCtrl.h"
 #include "session/CBaseDlg.h"
 #include "settings/CColorMap.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/model/COptionChainTitleMark.h"
 #include "windows/quotes/model/COptionQuoteBoxes.h"
 #include "windows/quotes/model/COptionRequestDeferral.h"
@@ -66,7 +67,6 @@ struct OPTION_SERIES {
 
 class COptionChain : public CBaseDlg, public IColumnsPickerOwner {
 public:
-    static constexpr uint32_t kWindowType = 474;
     static constexpr int kColumnCount = 9;
     static constexpr int kSeriesColumnId = 4;
     // Column ids: 0-3 call bid, ask, volume, size; 4 series; 5-8 the put's.

@@ -207,7 +207,7 @@ bool COptionChain::HasDefaultSettings() const
     const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return false;
-    return FindDefaultWindowSettings(profile->layout, kWindowType) != nullptr;
+    return FindDefaultWindowSettings(profile->layout, WT_OPTION_CHAIN) != nullptr;
 }
 
 void COptionChain::OnSaveDefaultSettings()
@@ -229,7 +229,7 @@ void COptionChain::OnLoadDefaultSettings()
     const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
-    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(profile->layout, kWindowType);
+    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(profile->layout, WT_OPTION_CHAIN);
     if (!stored)
         return;
     *m_pSettings = *stored;

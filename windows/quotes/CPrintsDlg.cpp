@@ -1,6 +1,7 @@
 #include "windows/quotes/CPrintsDlg.h"
 
 #include "controls/model/LinkGroups.h"
+#include "hotkeys/CommandType.h"
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CClientDC.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr UINT kList = 1097, kSymbolBox = 1000, kLinkButton = 1709;
 constexpr int kLabelTrade = 1109, kLabelSize = 1110, kLabelThird = 1111;
-constexpr unsigned long kKeyContext = 137;
 
 bool SameSymbol(std::string_view a, std::string_view b)
 {
@@ -298,7 +298,7 @@ void CPrintsDlg::OnMessage(const CMessage* message)
 
 int CPrintsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext);
+    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_ECN_BOOK);
     if (command == CMD_MAXIMIZE_RESTORE_WINDOW) {
         FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
         return 1;

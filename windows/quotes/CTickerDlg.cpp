@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hotkeys/CommandType.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CStatic.h"
@@ -115,7 +116,7 @@ void CTickerDlg::OnMessage(const CMessage* message)
 
 int CTickerDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (WindowKeyCommand(m_pClient, keyData, modifiers, 134) != CMD_MAXIMIZE_RESTORE_WINDOW)
+    if (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_TICKER) != CMD_MAXIMIZE_RESTORE_WINDOW)
         return 0;
     FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
     return 1;

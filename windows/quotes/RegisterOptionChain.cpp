@@ -3,6 +3,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/quotes/COptionChain.h"
 
@@ -11,7 +12,7 @@ namespace {
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kOptionChainKind{
     .type = WT_OPTION_CHAIN, .className = "COptionChain",
-    .arg = 0x10000, .menuId = 33406, .menuShowsOpenOne = true, .entitlement = 16};
+    .arg = 0x10000, .menuId = IDM_OPTION_CHAIN, .menuShowsOpenOne = true, .entitlement = 16};
 
 }  // namespace
 

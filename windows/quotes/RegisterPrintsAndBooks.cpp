@@ -4,6 +4,8 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/CEcnBookDlg.h"
 #include "windows/quotes/CEcnExecutionsDlg.h"
 #include "windows/quotes/CNYSEOpenBook.h"
@@ -13,13 +15,13 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kPrintsDlgKind{
-    .type = 292, .className = "CPrintsDlg", .menuId = 33022, .menuSubType = 31};
+    .type = WT_PRINTS, .className = "CPrintsDlg", .menuId = IDM_PRINTS, .menuSubType = 31};
 constexpr WINDOW_KIND kEcnExecutionsDlgKind{
-    .type = 142, .className = "CEcnExecutionsDlg", .menuId = 32794, .menuSubType = 31, .menuShowsOpenOne = true};
+    .type = WT_ECN_EXECUTIONS, .className = "CEcnExecutionsDlg", .menuId = IDM_ECN_EXECUTIONS, .menuSubType = 31, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kEcnBookDlgKind{
-    .type = 137, .className = "CEcnBookDlg", .menuId = 32920, .menuSubType = 31};
+    .type = WT_ECN_BOOK, .className = "CEcnBookDlg", .menuId = IDM_ECN_BOOK, .menuSubType = 31};
 constexpr WINDOW_KIND kNYSEOpenBookKind{
-    .type = 254, .className = "CNYSEOpenBook", .menuId = 32980, .entitlement = 0};
+    .type = WT_NYSE_OPEN_BOOK, .className = "CNYSEOpenBook", .menuId = IDM_NYSE_OPEN_BOOK, .entitlement = 0};
 
 }  // namespace
 
@@ -37,40 +39,35 @@ void RegisterPrintsAndBooks()
     RegisterWindowKind(kNYSEOpenBookKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNYSEOpenBook(client, settings);
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(137, [](CBaseDlg& w, WindowRelogin& e) {
+    CWindowEvents::SubscribeWindow<WindowRelogin, CVenueBookBase>(WT_ECN_BOOK, [](CVenueBookBase& book, WindowRelogin& e) {
         // The book's symbol is subscribed again; its snapshot comes with the reply.
-        if (auto* book = dynamic_cast<CVenueBookBase*>(&w)) {
-            book->SubscribeSymbol(book->GetBookSymbol());
-            e.ownSymbols = true;
-        }
+        book.SubscribeSymbol(book.GetBookSymbol());
+        e.ownSymbols = true;
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(142, [](CBaseDlg& w, WindowRelogin&) {
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_ECN_EXECUTIONS, [](CBaseDlg& w, WindowRelogin&) {
         // Its feed is gone with the connection: without a new request it would stay on its last rows.
         w.SendRequest(1);
     });
     // A linked symbol is shown at once.
-    CWindowEvents::SubscribeWindow<WindowSymbolLinked>(137, [](CBaseDlg& w, WindowSymbolLinked& e) {
+    CWindowEvents::SubscribeWindow<WindowSymbolLinked>(WT_ECN_BOOK, [](CBaseDlg& w, WindowSymbolLinked& e) {
         w.LinkSymbol(e.symbol);
         w.Refresh();
     });
     // Disconnected, and connected again: the books rebuild from what the cache holds now.
-    CWindowEvents::Subscribe<ConnectionChanged>(137, [](Client& client, ConnectionChanged&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(137, [](CBaseDlg* w) {
-            if (auto* book = dynamic_cast<CVenueBookBase*>(w))
-                book->RefreshBook();
+    CWindowEvents::Subscribe<ConnectionChanged>(WT_ECN_BOOK, [](Client& client, ConnectionChanged&) {
+        SessionWindowsOf(&client)->ForEachWindowOf<CVenueBookBase>(WT_ECN_BOOK, [](CVenueBookBase& book) {
+            book.RefreshBook();
         });
     });
-    for (uint32_t type : {137u, 254u}) {
+    for (uint32_t type : {WT_ECN_BOOK, WT_NYSE_OPEN_BOOK}) {
         CWindowEvents::Subscribe<QuoteRefreshChanged>(type, [type](Client& client, QuoteRefreshChanged& e) {
-            SessionWindowsOf(&client)->ForEachWindowOfType(type, [&e](CBaseDlg* w) {
-                if (auto* book = dynamic_cast<CVenueBookBase*>(w))
-                    book->SetRefreshRate(e.period);
+            SessionWindowsOf(&client)->ForEachWindowOf<CVenueBookBase>(type, [&e](CVenueBookBase& book) {
+                book.SetRefreshRate(e.period);
             });
         });
         CWindowEvents::Subscribe<ColorsChanged>(type, [type](Client& client, ColorsChanged&) {
-            SessionWindowsOf(&client)->ForEachWindowOfType(type, [](CBaseDlg* w) {
-                if (auto* book = dynamic_cast<CVenueBookBase*>(w))
-                    book->ReloadColors();
+            SessionWindowsOf(&client)->ForEachWindowOf<CVenueBookBase>(type, [](CVenueBookBase& book) {
+                book.ReloadColors();
             });
         });
     }

@@ -3,6 +3,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/quotes/CIndicesDlg.h"
 #include "windows/quotes/CTickerDlg.h"
@@ -13,12 +14,12 @@ namespace {
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kTickerDlgKind{
     .type = WT_TICKER, .className = "CTickerDlg",
-    .menuId = 32773, .menuShowsOpenOne = true, .wants = WANTS_TICKER_LINES};
+    .menuId = IDM_TICKER, .menuShowsOpenOne = true, .wants = WANTS_TICKER_LINES};
 constexpr WINDOW_KIND kTickerPersonalDlgKind{
     .type = WT_PERSONAL_TICKER, .className = "CTickerPersonalDlg",
-    .menuId = 33105, .wants = WANTS_PERSONAL_TICKER_LINES};
+    .menuId = IDM_PERSONAL_TICKER, .wants = WANTS_PERSONAL_TICKER_LINES};
 constexpr WINDOW_KIND kIndicesDlgKind{
-    .type = WT_INDICES, .className = "CIndicesDlg", .menuId = 33103, .menuShowsOpenOne = true};
+    .type = WT_INDICES, .className = "CIndicesDlg", .menuId = IDM_INDICES, .menuShowsOpenOne = true};
 
 }  // namespace
 
@@ -42,34 +43,27 @@ void RegisterTickerAndIndices()
         w.OnMessage(e.notice);
     });
     // The session hands these to the first open ticker, under its object lock.
-    CWindowEvents::SubscribeWindow<TickerLine>(WT_TICKER, [](CBaseDlg& w, TickerLine& e) {
-        if (auto* ticker = dynamic_cast<CTickerDlg*>(&w))
-            ticker->AddMessage(e.text, &e.color, e.admin, e.time);
+    CWindowEvents::SubscribeWindow<TickerLine, CTickerDlg>(WT_TICKER, [](CTickerDlg& ticker, TickerLine& e) {
+        ticker.AddMessage(e.text, &e.color, e.admin, e.time);
     });
-    CWindowEvents::SubscribeWindow<PhantomPositionChanged>(WT_TICKER, [](CBaseDlg& w, PhantomPositionChanged& e) {
-        if (auto* ticker = dynamic_cast<CTickerDlg*>(&w))
-            ticker->UpdatePhantomPosition(e.symbol, e.shown, e.clearAll);
+    CWindowEvents::SubscribeWindow<PhantomPositionChanged, CTickerDlg>(WT_TICKER, [](CTickerDlg& ticker, PhantomPositionChanged& e) {
+        ticker.UpdatePhantomPosition(e.symbol, e.shown, e.clearAll);
     });
     // The ticker keeps the phantom symbols in its own settings record.
-    CWindowEvents::SubscribeWindow<PhantomPositionsStored>(WT_TICKER, [](CBaseDlg& w, PhantomPositionsStored& e) {
-        if (auto* ticker = dynamic_cast<CTickerDlg*>(&w)) {
-            if (e.load)
-                ticker->LoadPhantomPositions(false);
-            else
-                ticker->SavePhantomPositions();
-        }
+    CWindowEvents::SubscribeWindow<PhantomPositionsStored, CTickerDlg>(WT_TICKER, [](CTickerDlg& ticker, PhantomPositionsStored& e) {
+        if (e.load)
+            ticker.LoadPhantomPositions(false);
+        else
+            ticker.SavePhantomPositions();
     });
-    CWindowEvents::SubscribeWindow<WindowTradingDataErased>(WT_TICKER, [](CBaseDlg& w, WindowTradingDataErased&) {
-        if (auto* ticker = dynamic_cast<CTickerDlg*>(&w))
-            ticker->ClearAll();
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased, CTickerDlg>(WT_TICKER, [](CTickerDlg& ticker, WindowTradingDataErased&) {
+        ticker.ClearAll();
     });
     // Every open personal ticker is offered the line; it keeps the lines of its chosen symbols.
-    CWindowEvents::SubscribeWindow<PersonalTickerLine>(WT_PERSONAL_TICKER, [](CBaseDlg& w, PersonalTickerLine& e) {
-        if (auto* personal = dynamic_cast<CTickerPersonalDlg*>(&w))
-            personal->AddMessage(e.symbol, e.text, &e.color);
+    CWindowEvents::SubscribeWindow<PersonalTickerLine, CTickerPersonalDlg>(WT_PERSONAL_TICKER, [](CTickerPersonalDlg& personal, PersonalTickerLine& e) {
+        personal.AddMessage(e.symbol, e.text, &e.color);
     });
-    CWindowEvents::SubscribeWindow<WindowTradingDataErased>(WT_PERSONAL_TICKER, [](CBaseDlg& w, WindowTradingDataErased&) {
-        if (auto* personal = dynamic_cast<CTickerPersonalDlg*>(&w))
-            personal->ClearAll();
+    CWindowEvents::SubscribeWindow<WindowTradingDataErased, CTickerPersonalDlg>(WT_PERSONAL_TICKER, [](CTickerPersonalDlg& personal, WindowTradingDataErased&) {
+        personal.ClearAll();
     });
 }

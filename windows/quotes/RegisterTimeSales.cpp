@@ -3,6 +3,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/quotes/CTimeSalesDlg.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kTimeSalesDlgKind{
-    .type = WT_TIME_SALES, .className = "CTimeSalesDlg", .menuId = 33082, .wants = WANTS_CHART_DATA};
+    .type = WT_TIME_SALES, .className = "CTimeSalesDlg", .menuId = IDM_TIME_SALES, .wants = WANTS_CHART_DATA};
 
 }  // namespace
 

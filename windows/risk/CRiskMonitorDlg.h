@@ -37,6 +37,7 @@
 #include "platform/ui/grid/CGridCtrl.h"
 #include "protocol/LockFreeMSGQueue.h"
 #include "session/CBaseDlg.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/CBoundedInbox.h"
 #include "windows/risk/model/CRiskBook.h"
 #include "windows/risk/model/RiskColumns.h"
@@ -46,7 +47,6 @@ class CRiskTraderInfo;
 
 class CRiskMonitorDlg : public CBaseDlg, public IColumnsPickerOwner, public IRiskRowSink {
 public:
-    static constexpr uint32_t kWindowType = 1035;
     static constexpr UINT kTraderGridId = 1542;
     static constexpr UINT kTotalsGridId = 1917;
     static constexpr UINT kBranchComboId = 1899;

@@ -20,6 +20,7 @@
 #include "session/ISessionWindows.h"
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/news/CInstantMessageDlg.h"
 #include "windows/risk/CRiskTraderInfo.h"
 #include "windows/risk/model/RiskCommands.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kTraderViewType = 282;
-constexpr uint32_t kInstantMessageType = 291;
 
 bool EqualsNoCase(const std::string& a, const std::string& b)
 {
@@ -85,7 +84,7 @@ bool CRiskMonitorDlg::HasDefaultSettings() const
     const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return false;
-    return FindDefaultWindowSettings(profile->layout, kWindowType) != nullptr;
+    return FindDefaultWindowSettings(profile->layout, WT_RISK_MONITOR) != nullptr;
 }
 
 bool CRiskMonitorDlg::IsCommandEnabled(UINT id) const
@@ -204,7 +203,7 @@ void CRiskMonitorDlg::OnShowPositions()
     if (account.empty())
         return;
     WINDOW_SETTINGS view;
-    view.windowId = kTraderViewType;
+    view.windowId = WT_TRADER_VIEW;
     view.windowType = ReadId(idText);   // a trader view of another trader links itself to him
     SetField(view.symbol, GetSelectedCell(RC_LOGIN).substr(0, 31));
     SetField(view.account, account.substr(0, 31));
@@ -259,12 +258,12 @@ void CRiskMonitorDlg::OpenInstantMessage(const std::string& kind, const std::str
 {
     if (!m_pClient)
         return;
-    CBaseDlg* window = SessionWindows()->FindDialog(kInstantMessageType);
+    CBaseDlg* window = SessionWindows()->FindDialog(WT_INSTANT_MESSAGE);
     if (!window) {
         WINDOW_SETTINGS record;
-        record.windowId = kInstantMessageType;
+        record.windowId = WT_INSTANT_MESSAGE;
         SessionWindows()->CreateDialog(record, TRUE);
-        window = SessionWindows()->FindDialog(kInstantMessageType);
+        window = SessionWindows()->FindDialog(WT_INSTANT_MESSAGE);
     }
     auto* messenger = dynamic_cast<CInstantMessageDlg*>(window);
     if (!messenger)
@@ -313,7 +312,7 @@ void CRiskMonitorDlg::OnLoadDefaultSettings()
     const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
-    const WINDOW_SETTINGS* found = FindDefaultWindowSettings(profile->layout, kWindowType);
+    const WINDOW_SETTINGS* found = FindDefaultWindowSettings(profile->layout, WT_RISK_MONITOR);
     if (!found)
         return;
     *m_pSettings = *found;

@@ -4,13 +4,14 @@
 #include "session/ISessionConnection.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 
 namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kRiskMonitorDlgKind{
-    .type = CRiskMonitorDlg::kWindowType, .className = "CRiskMonitorDlg", .menuId = 33278, .ownTaskbarButton = true};
+    .type = WT_RISK_MONITOR, .className = "CRiskMonitorDlg", .menuId = IDM_RISK_MONITOR, .ownTaskbarButton = true};
 
 }  // namespace
 
@@ -19,14 +20,12 @@ void RegisterWindows_risk()
     RegisterWindowKind(kRiskMonitorDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CRiskMonitorDlg(client, settings);
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, WindowRelogin&) {
+    CWindowEvents::SubscribeWindow<WindowRelogin, CRiskMonitorDlg>(WT_RISK_MONITOR, [](CRiskMonitorDlg& monitor, WindowRelogin&) {
         // As its "Refresh": the trader list and then every trader's link; the server links per connection,
         // so without them the figures would stop.
-        if (auto* monitor = dynamic_cast<CRiskMonitorDlg*>(&w))
-            monitor->OnRefresh();
+        monitor.OnRefresh();
     });
-    CWindowEvents::SubscribeWindow<OtherTraderMessage>(CRiskMonitorDlg::kWindowType, [](CBaseDlg& w, OtherTraderMessage& e) {
-        if (auto* monitor = dynamic_cast<CRiskMonitorDlg*>(&w))
-            monitor->QueueMessage(e.message);
+    CWindowEvents::SubscribeWindow<OtherTraderMessage, CRiskMonitorDlg>(WT_RISK_MONITOR, [](CRiskMonitorDlg& monitor, OtherTraderMessage& e) {
+        monitor.QueueMessage(e.message);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "hotkeys/CommandType.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/DataRecords.h"
@@ -211,7 +212,7 @@ void CCrossLockDlg::OnSize(UINT type, int cx, int cy)
 
 int CCrossLockDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    return m_maxKey.Handle(m_pClient, *this, keyData, modifiers, kWindowType, m_bFullHeight, m_pSettings->windowRect)
+    return m_maxKey.Handle(m_pClient, *this, keyData, modifiers, KEY_CONTEXT_CROSS_LOCK, m_bFullHeight, m_pSettings->windowRect)
                ? 1
                : 0;
 }

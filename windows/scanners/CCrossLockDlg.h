@@ -22,6 +22,7 @@
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
 #include "windows/common/CMaximizeRestoreKey.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/ShowExchanges.h"
 
 class CCrossLockList;
@@ -29,7 +30,6 @@ struct CMsgCrossed;
 
 class CCrossLockDlg : public CBaseDlg {
 public:
-    static constexpr uint32_t kWindowType = 141;
     static constexpr UINT kListId = 1012;
     static constexpr UINT kContextMenu = 293;
     static constexpr int32_t kFeedKind = 4;

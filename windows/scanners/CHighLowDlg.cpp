@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "hotkeys/CommandType.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CMenu.h"
@@ -368,7 +369,7 @@ void CHighLowDlg::OnSize(UINT type, int cx, int cy)
 
 int CHighLowDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    return m_maxKey.Handle(m_pClient, *this, keyData, modifiers, kWindowType, m_bFullHeight, m_pSettings->windowRect)
+    return m_maxKey.Handle(m_pClient, *this, keyData, modifiers, KEY_CONTEXT_HIGH_LOW, m_bFullHeight, m_pSettings->windowRect)
                ? 1
                : 0;
 }
@@ -530,8 +531,8 @@ void CHighLowDlg::OnDestroy()
         GetWindowRect(&m_pSettings->windowRect);
     // The feed is shared by every highs and lows window: only the last one to close unsubscribes.
     if (m_pClient) {
-        CBaseDlg* first = SessionWindows()->FindDialog(kWindowType);
-        const bool another = first && (first != this || SessionWindows()->FindLastDialog(kWindowType) != this);
+        CBaseDlg* first = SessionWindows()->FindDialog(WT_HIGH_LOW);
+        const bool another = first && (first != this || SessionWindows()->FindLastDialog(WT_HIGH_LOW) != this);
         if (!another)
             SendRequest(0);
     }

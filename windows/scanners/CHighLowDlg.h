@@ -29,6 +29,7 @@
 #include "platform/ui/CFont.h"
 #include "session/CBaseDlg.h"
 #include "windows/common/CMaximizeRestoreKey.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/ShowExchanges.h"
 #include "windows/scanners/model/HighLowRules.h"
 
@@ -38,7 +39,6 @@ struct CMsgNewHighLow;
 
 class CHighLowDlg : public CBaseDlg {
 public:
-    static constexpr uint32_t kWindowType = 140;
     static constexpr UINT kHighsId = 1086;
     static constexpr UINT kLowsId = 1050;
     static constexpr UINT kHighsHeaderId = 1267;

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "windows/common/CGridWindow.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/scanners/model/ImbalanceFilter.h"
 
 class CImbalancesFilterDlg;
@@ -39,7 +40,6 @@ struct CMsgPosition;
 
 class CImbalancesDlg : public CGridWindow {
 public:
-    static constexpr uint32_t kWindowType = 312;
     static constexpr int kColumnCount = 17;
     // Column ids.
     enum : int {

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "windows/common/CGridWindow.h"
+#include "windows/common/WindowTypes.h"
 
 class CMsgSymbolData;
 struct CMsgIndicationRec;
@@ -30,7 +31,6 @@ struct CMsgPosition;
 
 class CIndicationsDlg : public CGridWindow {
 public:
-    static constexpr uint32_t kWindowType = 1023;
     static constexpr int kColumnCount = 12;
     // Column ids (their default positions).
     enum : int {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/PriceText.h"
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/MessageTypes.h"
@@ -45,7 +46,7 @@ GRID_WINDOW_TRAITS Traits()
     t.symbolColumnId = CMarketFilterDlg::kSymbol;
     t.timerId = kTimerId;
     t.timerMs = 200;
-    t.keyContext = 138;
+    t.keyContext = KEY_CONTEXT_STOCK_SORTER;
     t.keyLinksSelectedRow = true;
     return t;
 }
@@ -151,7 +152,7 @@ int CMarketFilterDlg::SendRequest(int subscribe)
     if (m_filterId.load() == 0) {
         std::vector<int32_t> open;
         if (m_pClient)
-            SessionWindows()->ForEachWindowOfType(kWindowType, [&](CBaseDlg* window) {
+            SessionWindows()->ForEachWindowOfType(WT_MARKET_FILTER, [&](CBaseDlg* window) {
                 if (auto* other = dynamic_cast<CMarketFilterDlg*>(window))
                     open.push_back(other->GetFilterId());
             });

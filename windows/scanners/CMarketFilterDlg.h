@@ -24,6 +24,7 @@
 
 #include "protocol/ScannerRecords.h"
 #include "windows/common/CGridWindow.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/scanners/model/MarketFilterColors.h"
 
 class CMarketFilterSettings;
@@ -31,7 +32,6 @@ class CMarketFilterColors;
 
 class CMarketFilterDlg : public CGridWindow {
 public:
-    static constexpr uint32_t kWindowType = 139;
     static constexpr int kColumnCount = 13;
     static constexpr int kMaxHits = 49;
     // Column ids (the ids equal the table's rows).

@@ -24,12 +24,12 @@
 #include <string>
 
 #include "windows/common/CGridWindow.h"
+#include "windows/common/WindowTypes.h"
 
 struct CMsgSecurityStatusRec;
 
 class CSecurityStatusDlg : public CGridWindow {
 public:
-    static constexpr uint32_t kWindowType = 1029;
     static constexpr int kColumnCount = 6;
     enum : int { kSymbol = 0, kPrevTime = 1, kCurrTime = 2, kPrevStatus = 3, kCurrStatus = 4, kHaltCondition = 5 };
     static const GRID_COLUMN kColumns[kColumnCount];

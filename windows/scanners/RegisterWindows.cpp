@@ -5,6 +5,7 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/scanners/CCrossLockDlg.h"
 #include "windows/scanners/CHighLowDlg.h"
 #include "windows/scanners/CImbalancesDlg.h"
@@ -16,20 +17,20 @@ namespace {
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kImbalancesDlgKind{
-    .type = CImbalancesDlg::kWindowType, .className = "CImbalancesDlg", .arg = 0x10000, .menuId = 33039};
+    .type = WT_IMBALANCES, .className = "CImbalancesDlg", .arg = 0x10000, .menuId = IDM_IMBALANCES};
 constexpr WINDOW_KIND kCrossLockDlgKind{
-    .type = CCrossLockDlg::kWindowType, .className = "CCrossLockDlg", .menuId = 32797};
+    .type = WT_CROSSED_LOCKED, .className = "CCrossLockDlg", .menuId = IDM_CROSSED_LOCKED};
 constexpr WINDOW_KIND kHighLowDlgKind{
-    .type = CHighLowDlg::kWindowType, .className = "CHighLowDlg", .menuId = 32795};
+    .type = WT_HIGH_LOW, .className = "CHighLowDlg", .menuId = IDM_HIGH_LOW};
 constexpr WINDOW_KIND kIndicationsDlgKind{
-    .type = CIndicationsDlg::kWindowType, .className = "CIndicationsDlg",
-    .arg = 0x10000, .menuId = 33102, .menuShowsOpenOne = true};
+    .type = WT_INDICATIONS, .className = "CIndicationsDlg",
+    .arg = 0x10000, .menuId = IDM_INDICATIONS, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kSecurityStatusDlgKind{
-    .type = CSecurityStatusDlg::kWindowType, .className = "CSecurityStatusDlg",
-    .menuId = 33202, .menuShowsOpenOne = true};
+    .type = WT_SECURITY_STATUS, .className = "CSecurityStatusDlg",
+    .menuId = IDM_SECURITY_STATUS, .menuShowsOpenOne = true};
 constexpr WINDOW_KIND kMarketFilterDlgKind{
-    .type = CMarketFilterDlg::kWindowType, .className = "CMarketFilterDlg",
-    .arg = 0x10000, .menuId = 33267, .menuShowsOpenOne = true, .otherCommand = 32796};
+    .type = WT_MARKET_FILTER, .className = "CMarketFilterDlg",
+    .arg = 0x10000, .menuId = IDM_MARKET_FILTER, .menuShowsOpenOne = true, .otherCommand = IDM_MARKET_FILTER_OTHER};
 
 }  // namespace
 
@@ -54,18 +55,17 @@ void RegisterWindows_scanners()
         return new CMarketFilterDlg(client, settings);
     });
     // Their feeds are gone with the connection: without a new request they would stay on their last rows.
-    for (uint32_t type : {CHighLowDlg::kWindowType, CCrossLockDlg::kWindowType})
+    for (uint32_t type : {WT_HIGH_LOW, WT_CROSSED_LOCKED})
         CWindowEvents::SubscribeWindow<WindowRelogin>(type, [](CBaseDlg& w, WindowRelogin&) { w.SendRequest(1); });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(CMarketFilterDlg::kWindowType, [](CBaseDlg& w, WindowRelogin&) {
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_FILTER, [](CBaseDlg& w, WindowRelogin&) {
         // As its "&Refresh": the filter goes again (when it has an id) and the old hits go.
         constexpr WPARAM kRefresh = 33108;
         w.SendMessage(WM_COMMAND, kRefresh, 0);
     });
     // Every open imbalances window empties; its rows are rebuilt from the replies to the new request.
-    CWindowEvents::Subscribe<ImbalancesRequested>(CImbalancesDlg::kWindowType, [](Client& client, ImbalancesRequested&) {
-        SessionWindowsOf(&client)->ForEachWindowOfType(CImbalancesDlg::kWindowType, [](CBaseDlg* w) {
-            if (auto* imbalances = dynamic_cast<CImbalancesDlg*>(w))
-                imbalances->ClearAll();
+    CWindowEvents::Subscribe<ImbalancesRequested>(WT_IMBALANCES, [](Client& client, ImbalancesRequested&) {
+        SessionWindowsOf(&client)->ForEachWindowOf<CImbalancesDlg>(WT_IMBALANCES, [](CImbalancesDlg& imbalances) {
+            imbalances.ClearAll();
         });
     });
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "hotkeys/CommandType.h"
 #include "platform/core/CSingleLock.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CFont.h"
@@ -38,38 +39,16 @@ namespace {
 constexpr UINT kMenuId = 474;
 constexpr UINT kAddCommodity = 33393;
 constexpr UINT kDeleteRows = 33392;
-constexpr unsigned long kKeyContext = 1039;
 
-bool IsLabel(const std::string& text) { return text.find('*') != std::string::npos; }
-
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-const GRID_COLUMN* GridColumns()
-{
-    static const std::array<GRID_COLUMN, kColumnCount> columns = [] {
-        std::array<GRID_COLUMN, kColumnCount> out{};
-        for (int c = 0; c < kColumnCount; ++c)
-            out[static_cast<size_t>(c)] = GRID_COLUMN{kColumnNames[c], c};
-        return out;
-    }();
-    return columns.data();
-}
+// The shared cells of the frame (CSorterGridWindow) carry the stock sorter's ids.
+static_assert(int{kSymbol} == int{stocksorter::kSymbol} && int{kLast} == int{stocksorter::kLast} &&
+              int{kHigh} == int{stocksorter::kHigh} && int{kLow} == int{stocksorter::kLow});
 
 GRID_WINDOW_TRAITS Traits()
 {
-    GRID_WINDOW_TRAITS t;
-    t.columns = GridColumns();
-    t.columnCount = kColumnCount;
-    t.menuId = kMenuId;
-    t.messageCaption = "Commodity Sorter";
-    t.symbolColumnId = kSymbol;
-    t.timerId = CCommoditySorterDlg::kSortTimer;
-    t.timerMs = 1000;
-    t.keyContext = kKeyContext;
-    t.oneEmptyRow = true;
-    t.fitColumns = false;
-    t.zeroLayoutKeepsColumns = true;
-    return t;
+    return CSorterGridWindow::SorterTraits(
+        CSorterGridWindow::SorterColumns<kColumnCount>([](int c) { return GRID_COLUMN{kColumnNames[c], c}; }),
+        kColumnCount, kMenuId, "Commodity Sorter", KEY_CONTEXT_COMMODITY_SORTER);
 }
 
 }  // namespace
@@ -95,8 +74,6 @@ const CMessageMap* CCommoditySorterDlg::GetMessageMap() const
                                        .OnCommand(kDeleteRows, &CCommoditySorterDlg::OnDeleteRows);
     return &map;
 }
-
-int64_t CCommoditySorterDlg::Now() const { return m_clock ? m_clock() : static_cast<int64_t>(std::time(nullptr)); }
 
 int CCommoditySorterDlg::Decimals() const
 {
@@ -165,13 +142,7 @@ void CCommoditySorterDlg::ApplyColorSettings(const std::string& text)
     if (!text.empty()) {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_colors = stocksorter::ParseColors(text, GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
-        if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
-            cell->SetTextClr(m_colors.Text(kRegular));
-            cell->SetBackClr(m_colors.Back(kRegular));
-            cell->SetSelTextClr(m_colors.Text(kSelection));
-            cell->SetSelBackClr(m_colors.Back(kSelection));
-        }
-        m_Grid.RedrawAll();
+        ApplyDefaultCellColors();
     }
     ReplaceSettingsSection(FormatColorSettings(), 1);
 }
@@ -238,40 +209,21 @@ void CCommoditySorterDlg::OnCommodityQuote(const CMsgCommodityQuote& quote)
     }
 }
 
-// ---- cells (under the row lock) ----
+// ---- cells (under the window's lock) ----
 
-SORTER_CELL CCommoditySorterDlg::FindCellBySymbol(int columnId, const std::string& symbol, int row)
+bool CCommoditySorterDlg::RecordRow(const std::string& symbol, int& row)
 {
-    SORTER_CELL ref;
-    const int symbolColumn = GetColumnPosition(kSymbol);
-    const int column = GetColumnPosition(columnId);
-    if (symbolColumn < 0 || column < 0)
-        return ref;
-    if (row <= 0) {
-        const auto it = m_rows.find(symbol);
-        if (it == m_rows.end())
-            return ref;
-        row = it->second->row;
-    }
-    // Rows move only under the row lock, which renumbers the records; the symbol stamp confirms it.
-    const CGridCellBase* key = m_Grid.GetCell(row, symbolColumn);
-    if (!key || !key->KeyTextEquals(symbol)) {
-        row = m_Grid.FindRowByText(symbol, symbolColumn, 1);
-        if (row < 1)
-            return ref;
-    }
-    ref.cell = m_Grid.GetCell(row, column);
-    if (ref.cell) {
-        ref.row = row;
-        ref.column = column;
-    }
-    return ref;
+    const auto it = m_rows.find(symbol);
+    if (it == m_rows.end())
+        return false;
+    row = it->second->row;
+    return true;
 }
 
 void CCommoditySorterDlg::SetCell(int columnId, const std::string& symbol, const std::string& text,
                                   COLORREF textColor, COLORREF back, int row, bool force)
 {
-    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, row);
+    const SORTER_CELL ref = FindSymbolCell(columnId, symbol, row);
     if (!ref.cell)
         return;
     SORTER_WRITE how;
@@ -281,7 +233,7 @@ void CCommoditySorterDlg::SetCell(int columnId, const std::string& symbol, const
     how.highlight = m_options.highlightRow && columnId != kTick;
     how.needHighlight = true;
     if (how.highlight)
-        how.highlightFrom = FindCellBySymbol(kLast, symbol, row).cell;
+        how.highlightFrom = FindSymbolCell(kLast, symbol, row).cell;
     WriteSorterCell(m_Grid, ref, how, symbol, text, textColor, back);
 }
 
@@ -298,7 +250,7 @@ void CCommoditySorterDlg::UpdateLast(const std::string& symbol, float last, floa
     COLORREF fg = m_colors.Text(item);
     COLORREF bk = m_colors.Back(item);
     if (m_options.flashLastPrint) {
-        const SORTER_CELL ref = FindCellBySymbol(kLast, symbol, row);
+        const SORTER_CELL ref = FindSymbolCell(kLast, symbol, row);
         const COLORREF current = ref.cell ? ref.cell->GetBackClr() : m_colors.Back(kRegular);
         if (LastFlashes(true, item == kUpTick || item == kDownTick, bk, current)) {
             (item == kDownTick ? m_downFlash : m_upFlash).Push(symbol);
@@ -317,7 +269,7 @@ void CCommoditySorterDlg::UpdateLast(const std::string& symbol, float last, floa
 void CCommoditySorterDlg::UpdateTick(const std::string& symbol, int direction, int row)
 {
     SetCell(kTick, symbol, std::string(), m_colors.Text(kRegular), m_colors.Back(kRegular), row, false);
-    const SORTER_CELL ref = FindCellBySymbol(kTick, symbol, row);
+    const SORTER_CELL ref = FindSymbolCell(kTick, symbol, row);
     if (!ref.cell)
         return;
     {
@@ -452,76 +404,7 @@ int CCommoditySorterDlg::CompareRows(const CGridCellBase* first, const CGridCell
     return CompareSorterCells(first, second, m_bSortAscending, id == kTick, id == kSymbol);
 }
 
-void CCommoditySorterDlg::ResortNow()
-{
-    if (!m_options.realTimeSort || m_Grid.GetSortColumn() < 0 ||
-        m_Grid.GetSortColumn() == GetColumnPosition(kSymbol))
-        return;
-    SortRowsByGrid();
-}
-
-void CCommoditySorterDlg::OnTimer(UINT_PTR id)
-{
-    if (id == kSortTimer) {
-        ResortNow();
-        return;
-    }
-    if (id == kFastTimer) {
-        DrainFlashQueues();
-        if (m_bRepaintPending.exchange(false))
-            m_Grid.RedrawAll();
-        return;
-    }
-    CGridWindow::OnTimer(id);
-}
-
-void CCommoditySorterDlg::DrainFlashQueues()
-{
-    const int64_t now = Now();
-    std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    if (m_options.flashLastPrint) {
-        std::string symbol;
-        for (auto* queue : {&m_upFlash, &m_downFlash}) {
-            const int item = queue == &m_upFlash ? kUpTick : kDownTick;
-            while (queue->Pop(symbol))  // a symbol whose row went since the push is dropped
-                PaintSorterCell(m_Grid, FindCellBySymbol(kLast, symbol, 0), m_colors.Text(item), m_colors.Back(item));
-        }
-    }
-    AgeSorterMarks(m_newHigh, now, 5, [&](const std::string& s, bool over) { BlinkCell(kHigh, s, kNewHigh, over); });
-    AgeSorterMarks(m_newLow, now, 5, [&](const std::string& s, bool over) { BlinkCell(kLow, s, kNewLow, over); });
-}
-
-void CCommoditySorterDlg::BlinkCell(int columnId, const std::string& symbol, int item, bool reset)
-{
-    BlinkSorterCell(m_Grid, FindCellBySymbol(columnId, symbol, 0), m_colors.Text(kRegular), m_colors.Back(kRegular),
-                    m_colors.Text(item), m_colors.Back(item), reset);
-}
-
 // ---- grid messages ----
-
-LRESULT CCommoditySorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case GM_COLUMN_RESIZED:
-        m_bRepaintPending = false;
-        RecalcLayout();
-        return 0;
-    case GM_HEADER_CLICK: {
-        const LRESULT result = CGridWindow::WindowProc(message, wParam, lParam);
-        m_bRepaintPending = true;
-        return result;
-    }
-    default:
-        break;
-    }
-    return CGridWindow::WindowProc(message, wParam, lParam);
-}
-
-void CCommoditySorterDlg::ColumnMovedByUser()
-{
-    m_Grid.SetFocusCell(-1, -1);
-    RecalcLayout();
-}
 
 void CCommoditySorterDlg::OnTreeSelChanging(NMHDR* header, LRESULT* result) { m_tree.OnSelChanging(header, result); }
 
@@ -533,19 +416,9 @@ void CCommoditySorterDlg::OnGridNothing(NMHDR*, LRESULT* result)
         *result = 0;
 }
 
-void CCommoditySorterDlg::LinkRow(int row)
-{
-    const int column = GetColumnPosition(kSymbol);
-    const std::string symbol = column < 0 ? std::string() : m_Grid.GetItemText(row, column);
-    if (!symbol.empty() && !IsLabel(symbol) && m_pClient)
-        SessionWindows()->LinkSymbol(symbol, this, m_options.bringMMToFront);
-}
-
 void CCommoditySorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
 {
-    if (result)
-        *result = 0;
-    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    const NM_GRIDVIEW* grid = GridNotice(header, result);
     if (!grid)
         return;
     // A header click is the frame's (it keeps the sort column).
@@ -566,9 +439,7 @@ void CCommoditySorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
 
 void CCommoditySorterDlg::OnGridEndEdit(NMHDR* header, LRESULT* result)
 {
-    if (result)
-        *result = 0;
-    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    const NM_GRIDVIEW* grid = GridNotice(header, result);
     if (!grid || grid->iRow < 1)
         return;
     std::string text = m_Grid.GetItemText(grid->iRow, grid->iColumn);
@@ -596,44 +467,13 @@ void CCommoditySorterDlg::OnGridEndEdit(NMHDR* header, LRESULT* result)
 
 int CCommoditySorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    if (WindowKeyCommand(m_pClient, keyData, modifiers, kKeyContext) != 0)
+    if (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_COMMODITY_SORTER) != 0)
         return 0;
-    if (key != static_cast<UINT>(VK_UP) && key != static_cast<UINT>(VK_DOWN))
-        return 0;
-    if (m_Grid.GetSelectedCount() == 0)
-        return 0;
-    const CCellRange range = m_Grid.GetSelectedCellRange();
-    const bool down = key == static_cast<UINT>(VK_DOWN);
-    int target = range.GetMinRow();
-    if (m_options.realTimeSort) {
-        if (range.GetMinRow() == range.GetMaxRow())
-            m_nAnchorRow = range.GetMinRow();
-        if (down)
-            target = m_nAnchorRow != range.GetMinRow() ? range.GetMinRow() : range.GetMaxRow();
-        else
-            target = m_nAnchorRow != range.GetMaxRow() ? range.GetMaxRow() : range.GetMinRow();
-        m_Grid.SetFocusCell(target, 0);
-    }
-    if (down && target < m_Grid.GetRowCount() - 1)
-        ++target;
-    else if (!down && target > 1)
-        --target;
-    LinkRow(target);
-    if (m_options.bringMMToFront)
-        SetFocus();
+    MoveSelectionAndLink(key);
     return 0;
 }
 
 // ---- layout ----
-
-void CCommoditySorterDlg::RecalcLayout()
-{
-    if (!IsWindow())
-        return;
-    RECT client{};
-    GetClientRect(&client);
-    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-}
 
 void CCommoditySorterDlg::OnSize(UINT type, int cx, int cy)
 {
@@ -676,13 +516,7 @@ void CCommoditySorterDlg::MoveSplitter(int x)
     ScreenToClient(&tree);
     m_tree.Ctrl().SetWindowPos(nullptr, tree.left, tree.top, std::max(0, x - tree.left), tree.bottom - tree.top,
                                SWP_NOZORDER);
-    RECT client{};
-    GetClientRect(&client);
-    RECT grid{};
-    m_Grid.GetWindowRect(&grid);
-    ScreenToClient(&grid);
-    m_Grid.SetWindowPos(nullptr, x + width, grid.top, std::max(0, client.right - x - width), grid.bottom - grid.top,
-                        SWP_NOZORDER);
+    PlaceRightOf(m_Grid, x + width);
     m_rcSplitter.left = x;
     m_rcSplitter.right = x + width;
     if (m_Splitter.IsWindow())
@@ -733,15 +567,9 @@ void CCommoditySorterDlg::OnContextMenu(CWnd*, POINT point)
 
 void CCommoditySorterDlg::OnDestroy()
 {
-    std::vector<std::string> list;
+    const std::vector<std::string> list = ListedTexts();
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        const int column = GetColumnPosition(kSymbol);
-        for (int r = 1; column >= 0 && r < m_Grid.GetRowCount(); ++r) {
-            const std::string text = m_Grid.GetItemText(r, column);
-            if (!text.empty())
-                list.push_back(text);
-        }
         m_rows.clear();
         m_newHigh.clear();
         m_newLow.clear();
@@ -764,42 +592,11 @@ void CCommoditySorterDlg::SaveWindowOptions()
 
 // ---- state for tests ----
 
-std::vector<std::string> CCommoditySorterDlg::RowTexts()
-{
-    std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    std::vector<std::string> out;
-    const int column = GetColumnPosition(kSymbol);
-    for (int r = 1; r < m_Grid.GetRowCount(); ++r)
-        out.push_back(m_Grid.GetItemText(r, column));
-    return out;
-}
-
-std::string CCommoditySorterDlg::GetCellText(const std::string& symbol, int columnId)
-{
-    std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
-    return ref.cell ? ref.cell->GetText() : std::string();
-}
-
-COLORREF CCommoditySorterDlg::GetCellBack(const std::string& symbol, int columnId)
-{
-    std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
-    return ref.cell ? ref.cell->GetBackClr() : 0;
-}
-
 COLORREF CCommoditySorterDlg::GetCellTextColor(const std::string& symbol, int columnId)
 {
     std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
+    const SORTER_CELL ref = FindSymbolCell(columnId, symbol, 0);
     return ref.cell ? ref.cell->GetTextClr() : 0;
-}
-
-int CCommoditySorterDlg::GetCellImage(const std::string& symbol, int columnId)
-{
-    std::lock_guard<std::recursive_mutex> lock(WindowLock());
-    const SORTER_CELL ref = FindCellBySymbol(columnId, symbol, 0);
-    return ref.cell ? ref.cell->GetImage() : -1;
 }
 
 size_t CCommoditySorterDlg::RecordCount()

@@ -19,7 +19,7 @@
 // Threads: the quote path (130) and the tree's replies (129) run on the network thread; every routine
 // that touches the row map, the records, the new-high/low marks or the grid's rows and cells takes the
 // window's lock (then the grid's own). Cells are written into the grid's store with single-cell repaints;
-// repeated ticks queue the symbol (pushed under the row lock, one producer at a time) for the 300 ms tick.
+// repeated ticks queue the symbol (pushed under the window's lock, one producer at a time) for the 300 ms tick.
 
 #include <array>
 #include <atomic>
@@ -32,6 +32,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "protocol/LockFreeQueue.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/sorters/CSorterGridWindow.h"
 #include "windows/sorters/CCommodityTree.h"
 #include "windows/sorters/SorterCells.h"
@@ -44,11 +45,8 @@ struct CMsgCommodityQuote;
 
 class CCommoditySorterDlg : public CSorterGridWindow {
 public:
-    static constexpr uint32_t kWindowType = 1039;
     static constexpr UINT kTreeId = 2202;
     static constexpr UINT kSplitterId = 2205;
-    static constexpr UINT_PTR kSortTimer = 1;
-    static constexpr UINT_PTR kFastTimer = 2;
     static constexpr int kSectionCount = 16;
 
     // Sections 2 to 15 and Always on Top (CSorterGridWindow).
@@ -66,12 +64,10 @@ public:
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
-    void OnTimer(UINT_PTR id) override;
     void OnContextMenu(CWnd* wnd, POINT point) override;
     void OnMouseMove(UINT flags, POINT point) override;
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnLButtonUp(UINT flags, POINT point) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // ---- commands ----
     void OnAddCommodity();   // 33393
@@ -84,24 +80,13 @@ public:
     void ApplyColorSettings(const std::string& text) override;
     std::string FormatColorSettings() const override;
     void MoveSplitter(int x);
-    void RecalcLayout();
-
-    // ---- work of the timers (tests drive them) ----
-    void ResortNow();
-    void DrainFlashQueues();
 
     // ---- state (tests, benchmarks) ----
     CCommodityTree& Tree() { return m_tree; }
     OPTIONS GetOptions() const;
-    const stocksorter::COLORS& GetColors() const { return m_colors; }
-    std::vector<std::string> RowTexts();
-    std::string GetCellText(const std::string& symbol, int columnId);
-    COLORREF GetCellBack(const std::string& symbol, int columnId);
     COLORREF GetCellTextColor(const std::string& symbol, int columnId);
-    int GetCellImage(const std::string& symbol, int columnId);
     size_t RecordCount();
     bool HasHighMark(const std::string& symbol);
-    void SetClock(int64_t (*clock)()) { m_clock = clock; }
 
 protected:
     const CMessageMap* GetMessageMap() const override;
@@ -109,8 +94,8 @@ protected:
     // ---- the frame's hooks ----
     void InitOwnControls() override;
     SORTER_OPTIONS& SorterOptions() override { return m_options; }
+    bool RecordRow(const std::string& symbol, int& row) override;
     void ColumnsApplied() override { m_bRepaintPending = false; }
-    void ColumnMovedByUser() override;
     void ApplyFonts() override {}  // the header keeps the grid's font
     int RowsInUse() const override { return m_Grid.GetRowCount(); }  // the entry row too
     void RowsMovedLocked() override { RenumberLocked(); }
@@ -119,14 +104,12 @@ protected:
 
 private:
     // ---- under the window's lock ----
-    SORTER_CELL FindCellBySymbol(int columnId, const std::string& symbol, int row);
     void SetCell(int columnId, const std::string& symbol, const std::string& text, COLORREF textColor,
                  COLORREF back, int row, bool force);
     void UpdatePair(int columnId, const std::string& symbol, const std::string& text, int row);
     void UpdateLast(const std::string& symbol, float last, float bid, float ask, int direction, int row);
     void UpdateTick(const std::string& symbol, int direction, int row);
     int GetTickDirection(int row);
-    void BlinkCell(int columnId, const std::string& symbol, int item, bool reset);
     void RenumberLocked();
     void DeleteRow(int row);
 
@@ -136,9 +119,7 @@ private:
     void OnGridClick(NMHDR* header, LRESULT* result);
     void OnGridEndEdit(NMHDR* header, LRESULT* result);
     void OnGridNothing(NMHDR* header, LRESULT* result);
-    void LinkRow(int row);
     int Decimals() const;
-    int64_t Now() const;
 
     CWnd m_Splitter;
     RECT m_rcSplitter{};
@@ -147,14 +128,7 @@ private:
 
     CCommodityTree m_tree;
     std::map<std::string, std::unique_ptr<CCommoditySorterListItem>> m_rows;
-    stocksorter::COLORS m_colors;
     // The sorter's own sections (6, 7, 9, 11 to 15); the frame keeps 2 to 5, 8 and 10.
     OPTIONS m_options;
     int32_t m_carried[3] = {};  // auto-add, auto-add executions, totals: kept for the stock sorter
-    LockFreeQueue<std::string> m_upFlash;
-    LockFreeQueue<std::string> m_downFlash;
-    std::map<std::string, int64_t> m_newHigh, m_newLow;
-    int m_nAnchorRow = 1;
-    std::atomic<bool> m_bRepaintPending{false};
-    int64_t (*m_clock)() = nullptr;
 };

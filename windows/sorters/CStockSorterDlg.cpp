@@ -45,36 +45,12 @@ constexpr int kCommodityEntitlement = 17;
 constexpr UINT kMsgAutoAdd = WM_USER + 300;  // the network side asks for rows of executed symbols
 constexpr UINT kMenuId = 282;
 
-bool IsLabel(const std::string& text) { return text.find('*') != std::string::npos; }
-
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-const GRID_COLUMN* GridColumns()
-{
-    static const std::array<GRID_COLUMN, kColumnCount> columns = [] {
-        std::array<GRID_COLUMN, kColumnCount> out{};
-        for (int c = 0; c < kColumnCount; ++c)
-            out[static_cast<size_t>(c)] = GRID_COLUMN{kColumns[c].name, kColumns[c].id};
-        return out;
-    }();
-    return columns.data();
-}
-
 GRID_WINDOW_TRAITS Traits()
 {
-    GRID_WINDOW_TRAITS t;
-    t.columns = GridColumns();
-    t.columnCount = kColumnCount;
-    t.menuId = kMenuId;
-    t.messageCaption = "Personal Stock Sorter";
-    t.symbolColumnId = kSymbol;
-    t.timerId = CStockSorterDlg::kSortTimer;
-    t.timerMs = 1000;
-    t.keyContext = CStockSorterDlg::kWindowType;
-    t.oneEmptyRow = true;
+    GRID_WINDOW_TRAITS t = CSorterGridWindow::SorterTraits(
+        CSorterGridWindow::SorterColumns<kColumnCount>([](int c) { return GRID_COLUMN{kColumns[c].name, kColumns[c].id}; }),
+        kColumnCount, kMenuId, "Personal Stock Sorter", KEY_CONTEXT_STOCK_SORTER);
     t.defaultSettings = true;
-    t.fitColumns = false;
-    t.zeroLayoutKeepsColumns = true;
     t.basketNeedsSelection = false;
     return t;
 }
@@ -88,6 +64,7 @@ CStockSorterDlg::CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings
     m_bCommodityEnabled = client && SessionSettingsOf(client)->GetEntitlement(kCommodityEntitlement);
     m_defaultColors = DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
     m_colors = m_defaultColors;
+    m_bRepaintPending = true;
     SetColumnMirror(&m_Totals);
 }
 
@@ -133,8 +110,6 @@ const CMessageMap* CStockSorterDlg::GetMessageMap() const
     return &map;
 }
 
-int64_t CStockSorterDlg::Now() const { return m_clock ? m_clock() : static_cast<int64_t>(std::time(nullptr)); }
-
 int CStockSorterDlg::Decimals() const
 {
     return m_pClient && SessionSettings()->GetSettings()
@@ -156,7 +131,7 @@ BOOL CStockSorterDlg::OnInitDialog()
     SetTimer(kFastTimer, 300);
 
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_options.autoAdd = m_pSettings->autoAddSymbols != 0;
         m_options.autoAddExecutions = m_pSettings->autoAddExecSymbols != 0;
         m_options.showTotals = m_pSettings->showSmallTicket != 0;
@@ -170,14 +145,14 @@ BOOL CStockSorterDlg::OnInitDialog()
     m_Totals.ShowScrollBar(SB_HORZ, false);
     m_Totals.ShowScrollBar(SB_VERT, false);
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         ApplyTotalsLocked();
     }
     ShowTotalsGrid();
     m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
     {
         // From here on, cells off screen wait for a scroll to be written.
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_bRefreshingAll = false;
     }
     m_commodityTree.SetEnabled(m_bCommodityEnabled);
@@ -232,7 +207,7 @@ void CStockSorterDlg::InitOwnControls()
 
 void CStockSorterDlg::ReadOptionSections()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     CSorterGridWindow::ReadOptionSections();
     m_bRealTimeSort = m_options.realTimeSort;
     m_pendingTierSizes = GetSettingsSection(16);
@@ -285,13 +260,13 @@ void CStockSorterDlg::ApplyColorSettings(const std::string& text)
 {
     if (text.empty()) {
         ReplaceSettingsSection(FormatColorSettings(), 1);
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         ApplyRowHighlightLocked();
         return;
     }
     COLORS next = ParseColors(text, m_colors.Text(kSelection), m_colors.Back(kSelection));
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         CSingleLock grid(m_Grid.GetLock());
         const int last = m_Grid.GetRowCount() - 2;
         for (int id : kRecolourOrder) {
@@ -310,14 +285,8 @@ void CStockSorterDlg::ApplyColorSettings(const std::string& text)
         }
         m_colors = next;
     }
-    if (CGridCellBase* cell = m_Grid.GetDefaultCell(false, false)) {
-        cell->SetTextClr(m_colors.Text(kRegular));
-        cell->SetBackClr(m_colors.Back(kRegular));
-        cell->SetSelTextClr(m_colors.Text(kSelection));
-        cell->SetSelBackClr(m_colors.Back(kSelection));
-    }
-    m_Grid.RedrawAll();
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    ApplyDefaultCellColors();
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     ApplyTotalsLocked();
     ReplaceSettingsSection(FormatColors(m_colors), 1);
     ApplyRowHighlightLocked();
@@ -327,7 +296,7 @@ void CStockSorterDlg::ApplyOrderTierSizes(const std::string& text)
 {
     if (text.empty())
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const int column = GetColumnPosition(kOrderTierSize);
     const int rows = std::max(0, m_Grid.GetRowCount() - 2);
     const std::vector<std::string> values = ParseOrderTierSizes(text, static_cast<size_t>(rows));
@@ -349,7 +318,7 @@ void CStockSorterDlg::ApplyOrderTierSizes(const std::string& text)
 
 void CStockSorterDlg::SaveOrderTierSizes()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const int column = GetColumnPosition(kOrderTierSize);
     std::vector<std::string> values;
     for (int r = 1; r <= m_Grid.GetRowCount() - 2; ++r)
@@ -384,7 +353,7 @@ void CStockSorterDlg::SubscribeSymbols(bool addRows)
 void CStockSorterDlg::AddRow(const std::string& symbol, const CMsgSymbolData* data, int atRow, bool insertBelow,
                              bool repaint)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const int sortColumn = m_Grid.GetSortColumn();
     const int n = m_Grid.GetRowCount();
     const int symbolColumn = GetColumnPosition(kSymbol);
@@ -502,7 +471,7 @@ void CStockSorterDlg::StartSymbolEntry()
 {
     int target = -1;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_Grid.SetFocusCell(-1, -1);
         const int column = std::max(GetColumnPosition(kSymbol), 0);
         int entry = -1;
@@ -529,7 +498,7 @@ void CStockSorterDlg::OnDeleteSymbol()
 {
     std::vector<std::string> collected;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (m_Grid.GetSelectedCount() == 0)
             return;
         const int column = GetColumnPosition(kSymbol);
@@ -587,7 +556,7 @@ void CStockSorterDlg::OnAddLabel()
 
 void CStockSorterDlg::OnSelectAllSymbols()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     m_Grid.ResetSelectedRange();
     m_Grid.SetFocusCell(-1, -1);
     const int n = m_Grid.GetRowCount();
@@ -602,7 +571,7 @@ int CStockSorterDlg::ContainsSymbol(const std::string& symbol) { return FindReco
 
 CStockSorterListItem* CStockSorterDlg::FindRecord(const std::string& symbol)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     auto it = m_rows.find(symbol);
     return it == m_rows.end() ? nullptr : it->second.get();
 }
@@ -680,7 +649,7 @@ void CStockSorterDlg::OnSymbolData(const CMsgSymbolData& data)
     const std::string symbol(data.Symbol());
     if (symbol.empty() || IsLabel(symbol))
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     if (CStockSorterListItem* record = FindRecord(symbol))
         FillRow(*record, data);
 }
@@ -797,7 +766,7 @@ void CStockSorterDlg::WriteInfoLetters(const std::string& symbol, const CMsgSymb
 void CStockSorterDlg::OnLevel1(const CMsgLevel1& quote)
 {
     const std::string symbol(quote.Symbol());
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     CStockSorterListItem* r = FindRecord(symbol);
     if (!r)
         return;
@@ -827,7 +796,7 @@ void CStockSorterDlg::OnTrade(const CMsgTrade& trade)
         ClassifyPrint(nasdaq, trade.market, extended, primaryOnly, FieldText(trade.marketCenter));
     if (use == PrintUse::Drop)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     CStockSorterListItem* r = FindRecord(symbol);
     if (!r)
         return;
@@ -878,7 +847,7 @@ void CStockSorterDlg::OnTrade(const CMsgTrade& trade)
 void CStockSorterDlg::OnInfo(const CMsgInfo& info)
 {
     const std::string symbol(info.Symbol());
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     CStockSorterListItem* r = FindRecord(symbol);
     if (!r)
         return;
@@ -943,7 +912,7 @@ void CStockSorterDlg::OnInfo(const CMsgInfo& info)
 void CStockSorterDlg::OnPosition(const CMsgPosition& position)
 {
     const std::string symbol(position.Symbol());
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     CStockSorterListItem* r = FindRecord(symbol);
     if (!r)
         return;
@@ -982,7 +951,7 @@ void CStockSorterDlg::UpdatePosition(const std::string& symbol, const CMsgPositi
 void CStockSorterDlg::OnImbalance(const CMsgImbalanceRec& record)
 {
     const std::string symbol(record.Symbol());
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     if (CStockSorterListItem* r = FindRecord(symbol))
         UpdateImbalanceCells(symbol, kImbalance, kPercentImbalance, record.imbalance, record.volume, r->row);
 }
@@ -990,7 +959,7 @@ void CStockSorterDlg::OnImbalance(const CMsgImbalanceRec& record)
 void CStockSorterDlg::OnImbalanceDetail(const CMsgImbalanceDetailRec& record)
 {
     const std::string symbol(record.Symbol());
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     if (CStockSorterListItem* r = FindRecord(symbol))
         UpdateImbalanceCells(symbol, kNyseImbalance, kPercentNyseImb, record.imbalance, record.volume, r->row);
 }
@@ -1007,7 +976,7 @@ void CStockSorterDlg::UpdateImbalanceCells(const std::string& symbol, int column
 void CStockSorterDlg::OnExecution(const std::string& symbol)
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (!m_options.autoAddExecutions || symbol.empty() || FindRecord(symbol))
             return;
     }
@@ -1017,49 +986,27 @@ void CStockSorterDlg::OnExecution(const std::string& symbol)
         m_autoAdds.WakeLost();
 }
 
-// ---- cells (under the row lock) ----
+// ---- cells (under the window's lock) ----
 
-CStockSorterDlg::CELL_REF CStockSorterDlg::FindCell(int columnId, const std::string& symbol, int rowHint)
+bool CStockSorterDlg::RecordRow(const std::string& symbol, int& row)
 {
-    CELL_REF ref;
-    if (GetColumnPosition(kSymbol) < 0)
-        return ref;
-    const int column = GetColumnPosition(columnId);
-    if (column < 0)
-        return ref;
-    int row = rowHint;
-    if (row <= 0) {
-        const CStockSorterListItem* r = FindRecord(symbol);
-        if (!r)
-            return ref;
-        row = r->row;
-    }
-    // Rows move only under the row lock, which renumbers the records; the symbol stamp confirms it.
-    const int symbolColumn = GetColumnPosition(kSymbol);
-    const CGridCellBase* key = m_Grid.GetCell(row, symbolColumn);
-    if (!key || !key->KeyTextEquals(symbol)) {
-        row = m_Grid.FindRowByText(symbol, symbolColumn, 1);
-        if (row < 1)
-            return ref;
-    }
-    ref.cell = m_Grid.GetCell(row, column);
-    if (ref.cell) {
-        ref.row = row;
-        ref.column = column;
-    }
-    return ref;
+    const CStockSorterListItem* r = FindRecord(symbol);
+    if (!r)
+        return false;
+    row = r->row;
+    return true;
 }
 
-bool CStockSorterDlg::Visible(const CELL_REF& ref) const
+bool CStockSorterDlg::Visible(const SORTER_CELL& ref) const
 {
     return m_bRefreshingAll || m_Grid.IsCellVisible(ref.row, ref.column);
 }
 
-void CStockSorterDlg::WriteCell(CELL_REF ref, int columnId, const std::string& symbol, const std::string& text,
+void CStockSorterDlg::WriteCell(SORTER_CELL ref, int columnId, const std::string& symbol, const std::string& text,
                                 COLORREF textColor, COLORREF back, int rowHint, bool force, bool onScreenOnly)
 {
     if (!ref.cell)
-        ref = FindCell(columnId, symbol, rowHint);
+        ref = FindSymbolCell(columnId, symbol, rowHint);
     if (!ref.cell || (onScreenOnly && !Visible(ref)))
         return;
     SORTER_WRITE how;
@@ -1069,20 +1016,20 @@ void CStockSorterDlg::WriteCell(CELL_REF ref, int columnId, const std::string& s
     how.rightAlign = columnId != kExchange && columnId != kBorrowability;
     how.highlight = m_options.highlightRow && columnId != kTick;
     if (how.highlight)
-        how.highlightFrom = FindCell(kLast, symbol, rowHint).cell;
-    WriteSorterCell(m_Grid, SORTER_CELL{ref.cell, ref.row, ref.column}, how, symbol, text, textColor, back);
+        how.highlightFrom = FindSymbolCell(kLast, symbol, rowHint).cell;
+    WriteSorterCell(m_Grid, ref, how, symbol, text, textColor, back);
 }
 
 void CStockSorterDlg::WritePair(int columnId, const std::string& symbol, const std::string& text, int item,
                                 int rowHint, bool onScreenOnly)
 {
-    WriteCell(CELL_REF{}, columnId, symbol, text, m_colors.Text(item), m_colors.Back(item), rowHint, false,
+    WriteCell(SORTER_CELL{}, columnId, symbol, text, m_colors.Text(item), m_colors.Back(item), rowHint, false,
               onScreenOnly);
 }
 
 void CStockSorterDlg::UpdateQuote(const std::string& symbol, int columnId, float price, COLORREF back, int rowHint)
 {
-    WriteCell(CELL_REF{}, columnId, symbol, PriceText(price, Decimals()), m_colors.Text(kRegular), back, rowHint);
+    WriteCell(SORTER_CELL{}, columnId, symbol, PriceText(price, Decimals()), m_colors.Text(kRegular), back, rowHint);
 }
 
 int CStockSorterDlg::GetRowTick(int row)
@@ -1098,7 +1045,7 @@ int CStockSorterDlg::GetRowTick(int row)
 
 void CStockSorterDlg::UpdateTick(const std::string& symbol, int tick, int rowHint)
 {
-    const CELL_REF ref = FindCell(kTick, symbol, rowHint);
+    const SORTER_CELL ref = FindSymbolCell(kTick, symbol, rowHint);
     if (!ref.cell || !Visible(ref))
         return;
     WriteCell(ref, kTick, symbol, std::string(), m_colors.Text(kRegular), m_colors.Back(kRegular), rowHint);
@@ -1108,7 +1055,7 @@ void CStockSorterDlg::UpdateTick(const std::string& symbol, int tick, int rowHin
 
 void CStockSorterDlg::UpdateLast(const std::string& symbol, float price, float bid, float ask, int tick, int rowHint)
 {
-    const CELL_REF ref = FindCell(kLast, symbol, rowHint);
+    const SORTER_CELL ref = FindSymbolCell(kLast, symbol, rowHint);
     if (!ref.cell || !Visible(ref))
         return;
     const std::string text = PriceText(price, Decimals());
@@ -1117,7 +1064,7 @@ void CStockSorterDlg::UpdateLast(const std::string& symbol, float price, float b
     COLORREF bk = m_colors.Back(item);
     const bool isTick = item == kUpTick || item == kDownTick;
     if (RepeatsPrint(m_options.flashLastPrint, isTick, bk, ref.cell->GetBackClr(), text, ref.cell->GetText())) {
-        // Pushed under the row lock: one producer at a time.
+        // Pushed under the window's lock: one producer at a time.
         (item == kDownTick ? m_downFlash : m_upFlash).Push(symbol);
         fg = m_colors.Text(kRegular);
         bk = m_colors.Back(kRegular);
@@ -1156,7 +1103,7 @@ void CStockSorterDlg::ApplyRowHighlightLocked()
 
 void CStockSorterDlg::RefreshAllRows()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     m_bRefreshingAll = true;
     for (auto& [symbol, record] : m_rows) {
         CStockSorterListItem& r = *record;
@@ -1181,15 +1128,15 @@ void CStockSorterDlg::RefreshRows()
 {
     std::vector<std::string> symbols;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         for (const auto& entry : m_rows)
             symbols.push_back(entry.first);
     }
-    // The session is asked without the row lock held.
+    // The session is asked without the window's lock held.
     std::vector<std::pair<bool, CMsgPosition>> positions(symbols.size());
     for (size_t i = 0; i < symbols.size(); ++i)
         positions[i].first = m_pClient && SessionRecords()->GetPosition(symbols[i], positions[i].second);
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     for (size_t i = 0; i < symbols.size(); ++i)
         if (CStockSorterListItem* r = FindRecord(symbols[i]))
             UpdatePosition(symbols[i], positions[i].first ? &positions[i].second : nullptr, r->row);
@@ -1227,7 +1174,7 @@ void CStockSorterDlg::ApplyTotalsLocked()
 
 void CStockSorterDlg::RefreshTotals()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     m_openPnlTotal = 0;
     m_closePnlTotal = 0;
     m_quantityTotal = 0;
@@ -1248,7 +1195,7 @@ void CStockSorterDlg::ShowTotalsGrid()
 
 double CStockSorterDlg::GetOpenPnlTotal()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     return m_openPnlTotal;
 }
 
@@ -1272,84 +1219,20 @@ int CStockSorterDlg::CompareRows(const CGridCellBase* first, const CGridCellBase
     return CompareSorterCells(first, second, m_bSortAscending, id == kTick, text);
 }
 
-void CStockSorterDlg::ResortNow()
+void CStockSorterDlg::AgeOwnMarks(int64_t now)
 {
-    if (!m_options.realTimeSort || m_Grid.GetSortColumn() < 0 ||
-        m_Grid.GetSortColumn() == GetColumnPosition(kSymbol))
-        return;
-    SortLocked();
-}
-
-void CStockSorterDlg::OnTimer(UINT_PTR id)
-{
-    if (id == kSortTimer) {
-        ResortNow();
-        return;
-    }
-    if (id == kFastTimer) {
-        DrainFlashQueues();
-        if (m_bRepaintPending.exchange(false))
-            m_Grid.RedrawAll();
-        return;
-    }
-    CGridWindow::OnTimer(id);
-}
-
-void CStockSorterDlg::DrainFlashQueues()
-{
-    const int64_t now = Now();
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    if (m_options.flashLastPrint) {
-        std::string symbol;
-        for (auto* queue : {&m_upFlash, &m_downFlash}) {
-            const int item = queue == &m_upFlash ? kUpTick : kDownTick;
-            while (queue->Pop(symbol)) {
-                // A symbol whose row went since the push is dropped.
-                if (!FindRecord(symbol))
-                    continue;
-                const CELL_REF ref = FindCell(kLast, symbol, 0);
-                PaintSorterCell(m_Grid, SORTER_CELL{ref.cell, ref.row, ref.column}, m_colors.Text(item),
-                                m_colors.Back(item));
-            }
-        }
-    }
-    auto blink = [&](std::map<std::string, int64_t>& map, int columnId, int item, int64_t seconds) {
-        AgeSorterMarks(map, now, seconds,
-                       [&](const std::string& symbol, bool over) { BlinkCell(columnId, symbol, item, over); });
-    };
-    blink(m_newHigh, kHigh, kNewHigh, 5);
-    blink(m_newLow, kLow, kNewLow, 5);
-    blink(m_openHigh, kOpen, kOpenHigh, 15);
-    blink(m_openLow, kOpen, kOpenLow, 15);
-}
-
-void CStockSorterDlg::BlinkCell(int columnId, const std::string& symbol, int item, bool restore)
-{
-    if (!FindRecord(symbol))
-        return;
-    const CELL_REF ref = FindCell(columnId, symbol, 0);
-    if (!ref.cell)
-        return;
-    BlinkSorterCell(m_Grid, SORTER_CELL{ref.cell, ref.row, ref.column}, m_colors.Text(kRegular),
-                    m_colors.Back(kRegular), m_colors.Text(item), m_colors.Back(item), restore);
+    AgeSorterMarks(m_openHigh, now, 15, [&](const std::string& s, bool over) { BlinkCell(kOpen, s, kOpenHigh, over); });
+    AgeSorterMarks(m_openLow, now, 15, [&](const std::string& s, bool over) { BlinkCell(kOpen, s, kOpenLow, over); });
 }
 
 // ---- grid messages ----
-
-void CStockSorterDlg::ColumnMovedByUser()
-{
-    m_Grid.SetFocusCell(-1, -1);
-    RecalcLayout();
-}
 
 LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case GM_COLUMN_RESIZED:
         m_Totals.SetColumnWidth(static_cast<int>(wParam), static_cast<int>(lParam));
-        m_bRepaintPending = false;
-        RecalcLayout();
-        return 0;
+        return CSorterGridWindow::WindowProc(message, wParam, lParam);
     case GM_HSCROLLED:
         RefreshAllRows();
         SyncTotalsScroll(static_cast<int>(wParam));
@@ -1358,9 +1241,8 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RefreshAllRows();
         return 0;
     case GM_HEADER_CLICK: {
-        // The frame sorts by the clicked column; the rows then show every cell again.
-        const LRESULT result = CGridWindow::WindowProc(message, wParam, lParam);
-        m_bRepaintPending = true;
+        // The rows show every cell again after the sort.
+        const LRESULT result = CSorterGridWindow::WindowProc(message, wParam, lParam);
         RefreshAllRows();
         return result;
     }
@@ -1391,7 +1273,7 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return CGridWindow::WindowProc(message, wParam, lParam);
+    return CSorterGridWindow::WindowProc(message, wParam, lParam);
 }
 
 void CStockSorterDlg::BeginEdit(int row, int column)
@@ -1413,19 +1295,9 @@ void CStockSorterDlg::SetCellAlignment(int row, int column, int mode)
     cell->SetFormat((cell->GetFormat() & ~GRID_DT_HALIGN_MASK) | align);
 }
 
-void CStockSorterDlg::LinkRow(int row)
-{
-    const int column = GetColumnPosition(kSymbol);
-    const std::string symbol = column < 0 ? std::string() : m_Grid.GetItemText(row, column);
-    if (!symbol.empty() && !IsLabel(symbol) && m_pClient)
-        SessionWindows()->LinkSymbol(symbol, this, m_options.bringMMToFront);
-}
-
 void CStockSorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
 {
-    if (result)
-        *result = 0;
-    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    const NM_GRIDVIEW* grid = GridNotice(header, result);
     if (!grid)
         return;
     if (grid->iRow == 0) {
@@ -1435,7 +1307,7 @@ void CStockSorterDlg::OnGridClick(NMHDR* header, LRESULT* result)
             m_Totals.SetColumnWidth(c, m_Grid.GetColumnWidth(c));
             RecalcLayout();
         }
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         RenumberLocked();
         return;
     }
@@ -1466,9 +1338,7 @@ void CStockSorterDlg::OnTotalsClick(NMHDR*, LRESULT* result)
 
 void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
 {
-    if (result)
-        *result = 0;
-    const auto* grid = reinterpret_cast<const NM_GRIDVIEW*>(header);
+    const NM_GRIDVIEW* grid = GridNotice(header, result);
     if (!grid || grid->iRow < 1)
         return;
     const int row = grid->iRow;
@@ -1508,7 +1378,7 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
     const bool found = !IsLabel(text) && m_pClient && SessionMarketData()->GetStockCache() &&
                        SessionMarketData()->GetStockCache()->GetSymbolData(text.c_str(), data);
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         // The entry row takes the symbol; a new entry row goes below it.
         m_Grid.SetItemText(row, column, "");
         DeleteGridRowLocked(row);
@@ -1518,7 +1388,7 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
     const int symbolColumn = std::max(GetColumnPosition(kSymbol), 0);
     int entry = -1;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         for (int r = 1; r < m_Grid.GetRowCount() && entry < 0; ++r)
             if (m_Grid.GetItemText(r, symbolColumn).empty())
                 entry = r;
@@ -1547,9 +1417,9 @@ void CStockSorterDlg::OnEditNoChange(NMHDR* header, LRESULT* result)
 
 int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    int command = WindowKeyCommand(m_pClient, keyData, modifiers, 138);
+    int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_STOCK_SORTER);
     if (command == 0) {
-        const int level2 = WindowKeyCommand(m_pClient, keyData, modifiers, 129);
+        const int level2 = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_LEVEL2);
         if (level2 == CMD_CANCEL_SYMBOL_ORDERS || level2 == CMD_CANCEL_SYMBOL_BUY_ORDERS ||
             level2 == CMD_CANCEL_SYMBOL_SELL_ORDERS || (level2 >= CMD_COVER_25_PCT && level2 <= CMD_ADD_CUSTOM))
             command = level2;
@@ -1597,29 +1467,7 @@ int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
     default:
         return 0;
     }
-    if (key != static_cast<UINT>(VK_UP) && key != static_cast<UINT>(VK_DOWN))
-        return 0;
-    if (m_Grid.GetSelectedCount() == 0)
-        return 0;
-    const CCellRange range = m_Grid.GetSelectedCellRange();
-    const bool down = key == static_cast<UINT>(VK_DOWN);
-    int target = range.GetMinRow();
-    if (m_options.realTimeSort) {
-        if (range.GetMinRow() == range.GetMaxRow())
-            m_nAnchorRow = range.GetMinRow();
-        if (down)
-            target = m_nAnchorRow != range.GetMinRow() ? range.GetMinRow() : range.GetMaxRow();
-        else
-            target = m_nAnchorRow != range.GetMaxRow() ? range.GetMaxRow() : range.GetMinRow();
-        m_Grid.SetFocusCell(target, 0);
-    }
-    if (down && target < m_Grid.GetRowCount() - 1)
-        ++target;
-    else if (!down && target > 1)
-        --target;
-    LinkRow(target);
-    if (m_options.bringMMToFront)
-        SetFocus();
+    MoveSelectionAndLink(key);
     return 0;
 }
 
@@ -1670,7 +1518,7 @@ void CStockSorterDlg::SetRowHeights(const LOGFONT& font)
 void CStockSorterDlg::OnSortOnHeaderClick()
 {
     CGridWindow::OnSortOnHeaderClick();
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     if (!m_bHeaderSort) {
         m_options.realTimeSort = false;
         m_bRealTimeSort = false;
@@ -1684,7 +1532,7 @@ void CStockSorterDlg::OnRealTimeSort()
     m_bRealTimeSort = m_options.realTimeSort;
     if (m_options.realTimeSort && !m_bHeaderSort)
         m_bHeaderSort = true;
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     RenumberLocked();
 }
 
@@ -1692,7 +1540,7 @@ void CStockSorterDlg::OnHighlightRow()
 {
     FlipLocked(m_options.highlightRow);
     if (m_options.highlightRow) {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         ApplyRowHighlightLocked();
     } else {
         ApplyColorSettings(GetSettingsSection(1));
@@ -1725,7 +1573,7 @@ void CStockSorterDlg::OnLastVolX100()
 
 void CStockSorterDlg::RescaleLastVol()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const int symbolColumn = GetColumnPosition(kSymbol);
     const int column = GetColumnPosition(kLastVol);
     if (symbolColumn < 0 || column < 0)
@@ -1780,7 +1628,7 @@ void CStockSorterDlg::OnAddCommodity()
         !m_commodityTree.GetAddTarget(contract, option, root) || !BuildCommoditySymbol(contract, option, root.c_str(), symbol))
         return;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (!IsLabel(symbol) && FindRecord(symbol))
             return;
     }
@@ -1794,15 +1642,6 @@ void CStockSorterDlg::OnAddCommodity()
 }
 
 // ---- layout ----
-
-void CStockSorterDlg::RecalcLayout()
-{
-    if (!IsWindow())
-        return;
-    RECT client{};
-    GetClientRect(&client);
-    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-}
 
 void CStockSorterDlg::OnSize(UINT type, int cx, int cy)
 {
@@ -1851,20 +1690,9 @@ void CStockSorterDlg::MoveSplitter(int x)
     m_Tree.GetWindowRect(&tree);
     ScreenToClient(&tree);
     m_Tree.SetWindowPos(nullptr, tree.left, tree.top, std::max(0, x - tree.left), tree.bottom - tree.top, SWP_NOZORDER);
-    RECT client{};
-    GetClientRect(&client);
-    RECT grid{};
-    m_Grid.GetWindowRect(&grid);
-    ScreenToClient(&grid);
-    m_Grid.SetWindowPos(nullptr, x + width, grid.top, std::max(0, client.right - x - width), grid.bottom - grid.top,
-                        SWP_NOZORDER);
-    if (m_Totals.IsWindow()) {
-        RECT totals{};
-        m_Totals.GetWindowRect(&totals);
-        ScreenToClient(&totals);
-        m_Totals.SetWindowPos(nullptr, x + width, totals.top, std::max(0, client.right - x - width),
-                              totals.bottom - totals.top, SWP_NOZORDER);
-    }
+    PlaceRightOf(m_Grid, x + width);
+    if (m_Totals.IsWindow())
+        PlaceRightOf(m_Totals, x + width);
     m_rcSplitter.left = x;
     m_rcSplitter.right = x + width;
     m_Splitter.SetWindowPos(nullptr, x, m_rcSplitter.top, width, m_rcSplitter.bottom - m_rcSplitter.top, SWP_NOZORDER);
@@ -1970,19 +1798,10 @@ void CStockSorterDlg::PrepareMenu(CMenu& popup)
 
 void CStockSorterDlg::OnDestroy()
 {
-    std::vector<std::string> list;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-        const int column = GetColumnPosition(kSymbol);
-        for (int r = 1; column >= 0 && r < m_Grid.GetRowCount(); ++r) {
-            const std::string text = m_Grid.GetItemText(r, column);
-            if (!text.empty())
-                list.push_back(text);
-        }
-    }
+    const std::vector<std::string> list = ListedTexts();
     SaveOrderTierSizes();  // read from the rows before they go
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_rows.clear();
         m_newHigh.clear();
         m_newLow.clear();
@@ -2024,45 +1843,14 @@ void CStockSorterDlg::DestroyChildDialogs()
 
 // ---- state for tests ----
 
-std::vector<std::string> CStockSorterDlg::RowTexts()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    std::vector<std::string> out;
-    const int column = GetColumnPosition(kSymbol);
-    for (int r = 1; r < m_Grid.GetRowCount(); ++r)
-        out.push_back(m_Grid.GetItemText(r, column));
-    return out;
-}
-
 int CStockSorterDlg::FindSymbolRow(const std::string& symbol)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     return m_Grid.FindRowByText(symbol, GetColumnPosition(kSymbol), 1);
-}
-
-std::string CStockSorterDlg::GetCellText(const std::string& symbol, int columnId)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    const CELL_REF ref = FindCell(columnId, symbol, 0);
-    return ref.cell ? ref.cell->GetText() : std::string();
-}
-
-COLORREF CStockSorterDlg::GetCellBack(const std::string& symbol, int columnId)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    const CELL_REF ref = FindCell(columnId, symbol, 0);
-    return ref.cell ? ref.cell->GetBackClr() : 0;
-}
-
-int CStockSorterDlg::GetCellImage(const std::string& symbol, int columnId)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
-    const CELL_REF ref = FindCell(columnId, symbol, 0);
-    return ref.cell ? ref.cell->GetImage() : -1;
 }
 
 size_t CStockSorterDlg::RecordCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     return m_rows.size();
 }

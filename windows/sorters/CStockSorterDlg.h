@@ -30,17 +30,17 @@
 // bookkeeping; the totals grid is its column mirror.
 //
 // Threads: every routine that touches the row map, the records, the highlight maps or the grid's rows
-// and cells takes the window's lock (m_rowLock, then the grid's own lock), handlers and interface
+// and cells takes the window's lock (WindowLock, then the grid's own lock), handlers and interface
 // routines alike. The network thread writes cells into the grid's store and asks for single-cell repaints; it
 // never touches a widget. Cells are found through the record's row, which every structural change
 // (add, delete, sort, move) renumbers under the same lock, so a lookup costs the same with 20 rows or
-// 20,000. Repeated prints queue the symbol (pushed under the row lock, so one producer at a time); the
+// 20,000. Repeated prints queue the symbol (pushed under the window's lock, so one producer at a time); the
 // 300 ms tick looks the Last cell up again and drops a symbol whose row is gone. Totals are kept from
 // the records' position figures, under the lock. Executed symbols to add wait in a bounded inbox (one
 // posted wake-up, a symbol once however often it executes, the oldest dropped and logged past the bound).
 //
 // The trading commands (ticket, Cover/Add, cancels, basket) live in CStockSorterDlgTrading.cpp and the
-// ".stk" lists and default settings in CStockSorterDlgFiles.cpp; they read the rows under the row lock
+// ".stk" lists and default settings in CStockSorterDlgFiles.cpp; they read the rows under the window's lock
 // and call the session with no lock of the window held.
 
 #include <array>
@@ -56,6 +56,7 @@
 #include "platform/ui/CBitmap.h"
 #include "foundation/SymbolListFile.h"
 #include "protocol/LockFreeQueue.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/sorters/CSorterGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
 #include "windows/common/model/CBoundedInbox.h"
@@ -77,12 +78,9 @@ struct CMsgImbalanceDetailRec;
 
 class CStockSorterDlg : public CSorterGridWindow, public IColorSchemeOwner {
 public:
-    static constexpr uint32_t kWindowType = 138;
     static constexpr UINT kTotalsId = 1917;
     static constexpr UINT kTreeId = 2202;
     static constexpr UINT kSplitterId = 2205;
-    static constexpr UINT_PTR kSortTimer = 1;
-    static constexpr UINT_PTR kFastTimer = 2;
     static constexpr int kSectionCount = 17;
 
     // Sections 2 to 15 of the settings text (CSorterGridWindow), and the options the settings record
@@ -107,7 +105,6 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
-    void OnTimer(UINT_PTR id) override;
     void OnContextMenu(CWnd* wnd, POINT point) override;
     void OnMouseMove(UINT flags, POINT point) override;
     void OnLButtonDown(UINT flags, POINT point) override;
@@ -175,30 +172,19 @@ public:
     void LoadStockList(const std::string& path);
     // Whether a list file's rows are still going in (a large list loads a slice at a time).
     bool IsLoadingList() const { return m_listLoad != nullptr; }
-    void RecalcLayout();
     void MoveSplitter(int x);
 
-    // ---- work of the timers (tests drive them) ----
-    void ResortNow();
-    void DrainFlashQueues();
     void RefreshAllRows();
 
     // ---- state (tests, benchmarks) ----
     CGridCtrl& TotalsGrid() { return m_Totals; }
     CCommodityTree& CommodityTree() { return m_commodityTree; }
     OPTIONS GetOptions() const;
-    const stocksorter::COLORS& GetColors() const { return m_colors; }
     bool IsCommodityListEnabled() const { return m_bCommodityEnabled; }
     bool UsesProfileList() const { return m_bUsesProfileList; }
-    // Grid texts of the Symbol column, rows 1 to the last (the entry row included).
-    std::vector<std::string> RowTexts();
-    std::string GetCellText(const std::string& symbol, int columnId);
-    COLORREF GetCellBack(const std::string& symbol, int columnId);
-    int GetCellImage(const std::string& symbol, int columnId);
     int FindSymbolRow(const std::string& symbol);
     size_t RecordCount();
     double GetOpenPnlTotal();
-    void SetClock(int64_t (*clock)()) { m_clock = clock; }
     static constexpr size_t kAutoAddLimit = 8192;
     size_t PendingAutoAdds() const { return m_autoAdds.Size(); }
     uint64_t DroppedAutoAdds() const { return m_autoAdds.Dropped(); }
@@ -210,8 +196,9 @@ protected:
     void InitOwnControls() override;
     void ReadOptionSections() override;
     SORTER_OPTIONS& SorterOptions() override { return m_options; }
+    bool RecordRow(const std::string& symbol, int& row) override;
+    void AgeOwnMarks(int64_t now) override;
     void ColumnsApplied() override;
-    void ColumnMovedByUser() override;
     void ApplyFonts() override;
     void FontChanged(const LOGFONT* chosen) override;
     int RowsInUse() const override { return m_Grid.GetRowCount(); }  // the entry row too, wherever it stands
@@ -225,20 +212,14 @@ protected:
     void DefaultSettingsLoaded() override;
 
 private:
-    // Options the network thread reads change under the row lock.
+    // Options the network thread reads change under the window's lock.
     void FlipLocked(bool& option)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         option = !option;
     }
 
-    struct CELL_REF {
-        CGridCellBase* cell = nullptr;
-        int row = -1;
-        int column = -1;
-    };
-
-    // ---- handlers (network thread; row lock taken inside) ----
+    // ---- handlers (network thread; the window's lock taken inside) ----
     void OnSymbolData(const CMsgSymbolData& data);
     void OnInfo(const CMsgInfo& info);
     void OnLevel1(const CMsgLevel1& quote);
@@ -248,11 +229,10 @@ private:
     void OnImbalanceDetail(const CMsgImbalanceDetailRec& record);
     void OnExecution(const std::string& symbol);
 
-    // ---- under the row lock ----
+    // ---- under the window's lock ----
     CStockSorterListItem* FindRecord(const std::string& symbol);
-    CELL_REF FindCell(int columnId, const std::string& symbol, int rowHint);
-    bool Visible(const CELL_REF& ref) const;
-    void WriteCell(CELL_REF ref, int columnId, const std::string& symbol, const std::string& text, COLORREF textColor,
+    bool Visible(const SORTER_CELL& ref) const;
+    void WriteCell(SORTER_CELL ref, int columnId, const std::string& symbol, const std::string& text, COLORREF textColor,
                    COLORREF back, int rowHint, bool force = false, bool onScreenOnly = true);
     void WritePair(int columnId, const std::string& symbol, const std::string& text, int item, int rowHint,
                    bool onScreenOnly = true);
@@ -274,7 +254,6 @@ private:
     void DeleteGridRowLocked(int row);
     void ApplyTotalsLocked();
     void ApplyRowHighlightLocked();
-    void BlinkCell(int columnId, const std::string& symbol, int item, bool restore);
 
     // ---- trading and files (interface thread) ----
     void OnTradeCommand(UINT id);
@@ -295,14 +274,10 @@ private:
     void OnCommodityTreeCustomDraw(NMHDR* header, LRESULT* result);
     void BeginEdit(int row, int column);
     void SetCellAlignment(int row, int column, int mode);
-    void LinkRow(int row);
     int Decimals() const;
-    int64_t Now() const;
 
-    // The window's lock, under the name the row routines use.
-    std::recursive_mutex& m_rowLock = WindowLock();
     CGridCtrl m_Totals;
-    CCommodityTree m_commodityTree{*this, m_rowLock};  // the lock guards its book
+    CCommodityTree m_commodityTree{*this, WindowLock()};  // the lock guards its book
     CTreeCtrl& m_Tree = m_commodityTree.Ctrl();
     CWnd m_Splitter;
     RECT m_rcSplitter{};
@@ -315,25 +290,18 @@ private:
 
     std::map<std::string, std::unique_ptr<CStockSorterListItem>> m_rows;
     stocksorter::COLORS m_defaultColors;
-    stocksorter::COLORS m_colors;
     // The sorter's own sections (6, 7, 9, 11 to 15) and record flags; the frame keeps the rest.
     OPTIONS m_options;
     std::atomic<bool> m_bRealTimeSort{false};  // read by the network thread's cell lookups
-    LockFreeQueue<std::string> m_upFlash;
-    LockFreeQueue<std::string> m_downFlash;
-    std::map<std::string, int64_t> m_newHigh, m_newLow, m_openHigh, m_openLow;
-    int m_nAnchorRow = 1;
+    std::map<std::string, int64_t> m_openHigh, m_openLow;
     double m_openPnlTotal = 0;
     double m_closePnlTotal = 0;
     int64_t m_quantityTotal = 0;
     COrderTierTyping m_tierTyping;
-    std::atomic<bool> m_bRepaintPending{true};
     CBoundedInbox<std::string> m_autoAdds{kAutoAddLimit};
     bool m_bRefreshingAll = true;
     std::string m_pendingTierSizes;
     bool m_lastVolBeforeDefault = false;  // Show Last Vol X 100 before a default was loaded
-    int64_t (*m_clock)() = nullptr;
-
     // A list file going in (LoadStockList): its rows are added a slice at a time, each slice within a
     // few milliseconds, so the interface keeps answering a list of any length; the caption shows how far
     // it got. Interface thread.

@@ -47,7 +47,7 @@ void CStockSorterDlg::SaveStockList(const std::string& path)
 {
     std::vector<std::string> lines;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         const int column = GetColumnPosition(kSymbol);
         // Every row but the empty entry row; labels included.
         for (int r = 1; column >= 0 && r < m_Grid.GetRowCount(); ++r) {
@@ -88,7 +88,7 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
     m_bRealTimeSort = false;
     RecacheColumnPositions();
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         // The symbols stay subscribed: the rows loaded ask for them again.
         m_Grid.ResetSelectedRange();
         m_Grid.SetFocusCell(-1, -1);
@@ -121,7 +121,7 @@ bool CStockSorterDlg::LoadListSlice()
     CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
     std::vector<std::string> symbols;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         const int symbolColumn = GetColumnPosition(kSymbol);
         const bool saved = m_bRefreshingAll;
         m_bRefreshingAll = true;  // a new row's cells are written whether on screen or not
@@ -186,7 +186,7 @@ void CStockSorterDlg::FinishListLoad()
     m_options.realTimeSort = load->realTimeSort;
     m_bRealTimeSort = load->realTimeSort;
     if (load->sortColumn >= 0) {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_Grid.SetSortColumn(load->sortColumn);
         SortLocked();
     }
@@ -194,7 +194,7 @@ void CStockSorterDlg::FinishListLoad()
     m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
     m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         ApplyTotalsLocked();
     }
     m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
@@ -228,7 +228,7 @@ void CStockSorterDlg::LoadDefaultExtras(const WINDOW_SETTINGS& own)
 void CStockSorterDlg::DefaultSettingsLoaded()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         if (m_nSortColumn < 0)
             m_options.realTimeSort = false;
         m_bRealTimeSort = m_options.realTimeSort;
@@ -240,7 +240,7 @@ void CStockSorterDlg::DefaultSettingsLoaded()
     m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
     m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
     if (m_options.highlightRow) {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         ApplyRowHighlightLocked();
     }
     if (m_options.lastVolX100 != m_lastVolBeforeDefault)
@@ -249,7 +249,7 @@ void CStockSorterDlg::DefaultSettingsLoaded()
     ShowTotalsGrid();
     RecalcLayout();
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         RenumberLocked();
     }
     m_bRepaintPending = true;

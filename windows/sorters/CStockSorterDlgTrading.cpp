@@ -1,6 +1,6 @@
 // The personal stock sorter's trading commands: the order ticket on a double click, Cover and Add by
 // percentage, the cancels of the selected or of every listed symbol, and Buy/Sell to Basket.
-// Interface thread. The rows are read under the row lock and the session is called with no lock of
+// Interface thread. The rows are read under the window's lock and the session is called with no lock of
 // the window's held; a position is read as the session's copy, so nothing here holds a session lock
 // while an order is built and sent.
 
@@ -60,7 +60,7 @@ std::vector<std::string> CStockSorterDlg::SymbolsOfRows(int first, int last, boo
 
 std::vector<std::string> CStockSorterDlg::SelectedSymbols()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     if (m_Grid.GetSelectedCount() == 0)
         return {};
     const CCellRange range = m_Grid.GetSelectedCellRange();
@@ -69,7 +69,7 @@ std::vector<std::string> CStockSorterDlg::SelectedSymbols()
 
 std::vector<std::string> CStockSorterDlg::ListedSymbols()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     return SymbolsOfRows(1, m_Grid.GetRowCount() - 1, false);
 }
 
@@ -126,7 +126,7 @@ void CStockSorterDlg::CoverOrAdd(int code, bool cover)
         if (SessionOrders()->SendCoverOrder(*order, symbol, position.shares, code, cover, caption, false))
             SessionOrders()->SendOrder(std::move(order), true, 0, false, false);
     }
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     ReselectBoundingRange();
 }
 
@@ -141,7 +141,7 @@ void CStockSorterDlg::CancelAllOrders(int kind, bool selectedOnly)
     // Every symbol is named: an empty one would cancel the whole account's orders.
     for (const std::string& symbol : selectedOnly ? SelectedSymbols() : ListedSymbols())
         SessionOrders()->CancelBuySellOrders(kind, symbol);
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     ReselectBoundingRange();
 }
 
@@ -156,7 +156,7 @@ void CStockSorterDlg::SendToBasket(const std::string& side)
     }
     std::vector<BASKET_PICK> picks;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         const int tierColumn = GetColumnPosition(kOrderTierSize);
         const int symbolColumn = GetColumnPosition(kSymbol);
         const CCellRange range = m_Grid.GetSelectedCellRange();
@@ -169,7 +169,7 @@ void CStockSorterDlg::SendToBasket(const std::string& side)
     // A basket window is opened even for no symbol, and closed again: the sender's rule.
     if (SendSymbolsToBasket(*m_pClient, picks, side) == 0)
         ::MessageBox(this, message, kCaption, MB_OK | MB_ICONSTOP);
-    std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
     ReselectBoundingRange();
 }
 
@@ -193,7 +193,7 @@ void CStockSorterDlg::OnGridDblClick(NMHDR* header, LRESULT* result)
     float ask = 0;
     bool bidColumn = false;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_rowLock);
+        std::lock_guard<std::recursive_mutex> lock(WindowLock());
         const int symbolColumn = GetColumnPosition(kSymbol);
         if (symbolColumn < 0 || grid->iRow >= m_Grid.GetRowCount())
             return;
@@ -208,10 +208,10 @@ void CStockSorterDlg::OnGridDblClick(NMHDR* header, LRESULT* result)
     if (!Tradable(symbol))
         return;
     WINDOW_SETTINGS settings;
-    settings.windowId = COrderEntry::kWindowType;
+    settings.windowId = WT_ORDER_ENTRY;
     if (!SessionWindows()->CreateDialog(settings, TRUE))
         return;
-    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(COrderEntry::kWindowType));
+    auto* entry = dynamic_cast<COrderEntry*>(SessionWindows()->FindLastDialog(WT_ORDER_ENTRY));
     if (!entry)
         return;
     const PROFILE_SETTINGS* profile = SessionSettings()->GetSettings();

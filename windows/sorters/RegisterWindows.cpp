@@ -5,6 +5,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
+#include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/sorters/CCommoditySorterDlg.h"
 #include "windows/sorters/CMarketSorterDlg.h"
@@ -13,17 +14,19 @@
 namespace {
 
 // The market sorter's Windows-menu items by its sub-type 1 to 10.
-constexpr UINT kSorterMenuIds[] = {32779, 32781, 32783, 32785, 32784, 32787, 32789, 33293, 33292, 33294};
+constexpr UINT kSorterMenuIds[] = {IDM_TOTAL_MOVES, IDM_UP_MOVES, IDM_DOWN_MOVES, IDM_PRINT_MOVES, IDM_TOP_VOLUMES,
+                                   IDM_TOP_GAINERS, IDM_TOP_LOSERS, IDM_TOP_PERCENT_LOSERS, IDM_TOP_PERCENT_GAINERS,
+                                   IDM_TOP_RANGES};
 
 // The kinds as the factory knows them: menu items and profile keys stored with layouts use these ids.
 constexpr WINDOW_KIND kMarketSorterDlgKind{
     .type = WT_MARKET_SORTER, .className = "CMarketSorterDlg",
     .subTypeMenuIds = kSorterMenuIds, .subTypeMenuCount = 10};
 constexpr WINDOW_KIND kStockSorterDlgKind{
-    .type = WT_STOCK_SORTER, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = 32793, .menuSubType = -1};
+    .type = WT_STOCK_SORTER, .className = "CStockSorterDlg", .arg = 0x10000, .menuId = IDM_STOCK_SORTER, .menuSubType = -1};
 constexpr WINDOW_KIND kCommoditySorterDlgKind{
-    .type = CCommoditySorterDlg::kWindowType, .className = "CCommoditySorterDlg",
-    .arg = 0x10000, .menuId = 33389, .menuShowsOpenOne = true};
+    .type = WT_COMMODITY_SORTER, .className = "CCommoditySorterDlg",
+    .arg = 0x10000, .menuId = IDM_COMMODITY_SORTER, .menuShowsOpenOne = true};
 
 }  // namespace
 
@@ -38,12 +41,10 @@ void RegisterWindows_sorters()
     RegisterWindowKind(kCommoditySorterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CCommoditySorterDlg(client, settings);
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_STOCK_SORTER, [](CBaseDlg& w, WindowRelogin& e) {
+    CWindowEvents::SubscribeWindow<WindowRelogin, CStockSorterDlg>(WT_STOCK_SORTER, [](CStockSorterDlg& sorter, WindowRelogin& e) {
         // Every listed symbol is subscribed again; the rows stay as they are.
-        if (auto* sorter = dynamic_cast<CStockSorterDlg*>(&w)) {
-            sorter->SubscribeSymbols(false);
-            e.ownSymbols = true;
-        }
+        sorter.SubscribeSymbols(false);
+        e.ownSymbols = true;
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_SORTER, [](CBaseDlg& w, WindowRelogin&) {
         // Its feed is gone with the connection: without a new request it would stay on its last rows.
@@ -59,8 +60,7 @@ void RegisterWindows_sorters()
         e.ownCaption = true;
     });
     // The position columns are written again from the (now empty) positions.
-    CWindowEvents::SubscribeWindow<WindowPositionsErased>(WT_STOCK_SORTER, [](CBaseDlg& w, WindowPositionsErased&) {
-        if (auto* sorter = dynamic_cast<CStockSorterDlg*>(&w))
-            sorter->RefreshRows();
+    CWindowEvents::SubscribeWindow<WindowPositionsErased, CStockSorterDlg>(WT_STOCK_SORTER, [](CStockSorterDlg& sorter, WindowPositionsErased&) {
+        sorter.RefreshRows();
     });
 }

@@ -2,7 +2,7 @@
 // The cell work the personal stock sorter and the commodity sorter share: writing a live cell (stamped
 // with its column id and row symbol on first write, skipped when nothing changed, taking the Last cell's
 // colours under Highlight Entire Row), painting a flash and a blink, the row heights and header row from
-// the grid font, and the order rows sort in. Callers hold their window's row lock; the network thread may
+// the grid font, and the order rows sort in. Callers hold their window's lock; the network thread may
 // call these (they change the grid's store under its lock and ask for single-cell repaints).
 
 #include <cstdint>

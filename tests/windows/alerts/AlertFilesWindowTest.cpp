@@ -404,10 +404,10 @@ TEST_F(PriceAlertsWindowTest, ColourDialogReadsTwelveValuesAndGivesBackTwelve)
 {
     Scratch scratch;
     WINDOW_SETTINGS record;
-    record.windowId = CPriceAlertsDlg::kWindowType;
+    record.windowId = WT_PRICE_ALERTS;
     record.columnSettings = "Symbol,60,Below,60,Above,60;0,16777215,1,2,3,4,5,6,7,8,9,10,11,12,13,14;-1;1;1;1;1;1;";
     ASSERT_TRUE(m_client->CreateDialog(record, TRUE));
-    auto* w = dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(CPriceAlertsDlg::kWindowType));
+    auto* w = dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(WT_PRICE_ALERTS));
     ASSERT_NE(w, nullptr);
     const std::string before = w->GetSettingsSection(1);
     ASSERT_EQ(Values(before).size(), 16u);

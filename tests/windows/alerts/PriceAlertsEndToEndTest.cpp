@@ -64,13 +64,13 @@ protected:
     CPriceAlertsDlg* Open()
     {
         WINDOW_SETTINGS record;
-        record.windowId = CPriceAlertsDlg::kWindowType;
+        record.windowId = WT_PRICE_ALERTS;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
         // The window subscribes its rows' symbols from a message it posts itself at start: let it run
         // now, or it runs during a later wait over the rows added by then and subscribes them again.
         UiThread::Pump();
-        return dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(CPriceAlertsDlg::kWindowType));
+        return dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(WT_PRICE_ALERTS));
     }
     std::vector<CMsgOrder> Orders(const std::string& symbol) const
     {

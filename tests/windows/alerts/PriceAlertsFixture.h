@@ -77,11 +77,11 @@ protected:
     CPriceAlertsDlg* Open(const std::string& columns = std::string())
     {
         WINDOW_SETTINGS record;
-        record.windowId = CPriceAlertsDlg::kWindowType;
+        record.windowId = WT_PRICE_ALERTS;
         record.columnSettings = columns;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        return dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(CPriceAlertsDlg::kWindowType));
+        return dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(WT_PRICE_ALERTS));
     }
     static std::string Cell(CPriceAlertsDlg* w, int row, int columnId) { return w->GetCellText(row, columnId); }
     size_t LogCount(const std::string& text) const

@@ -38,7 +38,7 @@ TEST_F(PriceAlertsWindowTest, EmptySettingsGiveTheDefaultPartsAndAnEmptyPanel)
     }
     // Esc leaves the window open.
     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(m_client->FindDialog(CPriceAlertsDlg::kWindowType), w);
+    EXPECT_EQ(m_client->FindDialog(WT_PRICE_ALERTS), w);
 }
 
 TEST_F(PriceAlertsWindowTest, TwelveColoursAreRewrittenWithSixteenAndBelowSortsAsNumbers)

@@ -46,10 +46,10 @@ protected:
     CTrailingStopsDlg* Open()
     {
         WINDOW_SETTINGS record;
-        record.windowId = CTrailingStopsDlg::kWindowType;
+        record.windowId = WT_TRAILING_STOPS;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        return dynamic_cast<CTrailingStopsDlg*>(m_client->FindLastDialog(CTrailingStopsDlg::kWindowType));
+        return dynamic_cast<CTrailingStopsDlg*>(m_client->FindLastDialog(WT_TRAILING_STOPS));
     }
     std::vector<CMsgOrder> Orders(const std::string& symbol) const
     {

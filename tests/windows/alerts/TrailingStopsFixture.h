@@ -40,7 +40,7 @@ protected:
     CTrailingStopsDlg* Open(const std::string& columns = std::string(), const STRING_LIST& rows = {})
     {
         WINDOW_SETTINGS record;
-        record.windowId = CTrailingStopsDlg::kWindowType;
+        record.windowId = WT_TRAILING_STOPS;
         record.columnSettings = columns;
         record.symbolList = rows;
         return Open(record);
@@ -49,7 +49,7 @@ protected:
     {
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        return dynamic_cast<CTrailingStopsDlg*>(m_client->FindLastDialog(CTrailingStopsDlg::kWindowType));
+        return dynamic_cast<CTrailingStopsDlg*>(m_client->FindLastDialog(WT_TRAILING_STOPS));
     }
     // The session takes the position into its table and hands it to the window, as a received one.
     void SendPosition(const std::string& symbol, float price, int32_t shares)

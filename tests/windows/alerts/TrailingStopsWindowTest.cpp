@@ -69,7 +69,7 @@ TEST_F(TrailingStopsWindowTest, EmptySettingsGiveSevenPartsAndShowSymbolToAsk)
 
     // Esc leaves the window open; Enter adds the typed symbol (logged also when nothing is added).
     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(m_client->FindDialog(CTrailingStopsDlg::kWindowType), w);
+    EXPECT_EQ(m_client->FindDialog(WT_TRAILING_STOPS), w);
     w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
     w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "0.5");
     w->CheckDlgButton(CTrailingStopsDlg::kFollowLast, 0);

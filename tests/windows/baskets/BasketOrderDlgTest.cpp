@@ -76,7 +76,7 @@ protected:
         BasketsSession::TearDown();
     }
 
-    CBasketOrderDlg* OpenOrder() { return Open<CBasketOrderDlg>(CBasketOrderDlg::IDD); }
+    CBasketOrderDlg* OpenOrder() { return Open<CBasketOrderDlg>(WT_BASKET_ORDER); }
     CWaveViewStandIn* OpenWaveView()
     {
         RegisterWindowMaker(WT_INDEX_ARB, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {

@@ -52,9 +52,9 @@ protected:
 
     COrderEntryBasket* Open(WINDOW_SETTINGS record = WINDOW_SETTINGS())
     {
-        record.windowId = COrderEntryBasket::kWindowType;
+        record.windowId = WT_BASKET_ENTRY;
         m_client->CreateDialog(record, TRUE);
-        return Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+        return Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
     }
     static void Fill(COrderEntryBasket* w, const std::vector<std::string>& symbols, const std::string& side)
     {
@@ -76,7 +76,7 @@ protected:
             return std::none_of(m_windows.begin(), m_windows.end(), [](CBaseDlg* w) { return CBaseDlg::IsLiveObject(w); });
         }));
         for (const WINDOW_SETTINGS& r : m_client->GetSettings()->layout.windows)
-            if (r.windowId == COrderEntryBasket::kWindowType)
+            if (r.windowId == WT_BASKET_ENTRY)
                 return r;
         ADD_FAILURE() << "no record kept";
         return WINDOW_SETTINGS();
@@ -306,7 +306,7 @@ TEST_F(BasketSlotsTest, SavingOverASlotReloadsOnlyTheUnchangedWindowsOfThatBaske
 TEST_F(BasketSlotsTest, ASlotWithoutSymbolsLoadsAnEmptyGridAndOnlyTheSnapshotOfItsOptions)
 {
     BASKET_ORDER_MANAGER slot;
-    slot.windowType = COrderEntryBasket::kWindowType;
+    slot.windowType = WT_BASKET_ENTRY;
     std::snprintf(slot.name, sizeof(slot.name), "EMPTY");
     slot.account = "nothing";
     slot.settings = kGridParts + ";;;;;;;1;0;1;0;0;0;1;;";
@@ -468,7 +468,7 @@ TEST_F(BasketSlotsTest, GridOptionsAndDefaultSettings)
     w->OnSaveDefaultSettings();
     PROFILE_LAYOUT& layout = m_client->GetSettings()->layout;
     EXPECT_EQ(std::count(layout.defaultsWinIds.begin(), layout.defaultsWinIds.end(), "280"), 1);
-    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(layout, COrderEntryBasket::kWindowType);
+    const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(layout, WT_BASKET_ENTRY);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(GetLayoutPart(stored->columnSettings, 2), "-2");
     EXPECT_EQ(GetLayoutPart(stored->columnSettings, 5), "0");
@@ -513,8 +513,8 @@ TEST_F(BasketSlotsTest, EndToEndTheProgramRestartsWithTheWindowAndTheSlot)
     m_client = std::make_unique<Client>(nullptr);
     ASSERT_TRUE(m_client->Init());
     ASSERT_TRUE(ConnectAndLogIn());
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(COrderEntryBasket::kWindowType) != nullptr; }));
-    COrderEntryBasket* again = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(WT_BASKET_ENTRY) != nullptr; }));
+    COrderEntryBasket* again = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
     ASSERT_NE(again, nullptr);
 
     EXPECT_EQ(Symbols(again), (std::vector<std::string>{"IBM", "GE", "F"}));

@@ -41,9 +41,9 @@ protected:
     COrderEntryBasket* Open()
     {
         WINDOW_SETTINGS record;
-        record.windowId = COrderEntryBasket::kWindowType;
+        record.windowId = WT_BASKET_ENTRY;
         m_client->CreateDialog(record, TRUE);
-        return Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+        return Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
     }
     // The calling order of the windows that fill a basket. The server answers each new subscription
     // with its own snapshot: they are waited for, or one arriving later would undo a quote the test
@@ -122,7 +122,7 @@ TEST_F(BasketOrderEntryTest, ANewWindowHasItsColumnsAnEntryRowAndAFreshBasketId)
     // Escape and Enter leave it open.
     w->OnCancel();
     w->OnOK();
-    EXPECT_EQ(m_client->FindDialog(COrderEntryBasket::kWindowType), w);
+    EXPECT_EQ(m_client->FindDialog(WT_BASKET_ENTRY), w);
 }
 
 TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOnTheDesktop)
@@ -130,10 +130,10 @@ TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOn
     // Placed where a larger desktop was: the window comes back within this one.
     const RECT work = GetWorkArea();
     WINDOW_SETTINGS record;
-    record.windowId = COrderEntryBasket::kWindowType;
+    record.windowId = WT_BASKET_ENTRY;
     record.windowRect = RECT{work.right + 300, work.bottom + 200, work.right + 900, work.bottom + 600};
     m_client->CreateDialog(record, TRUE);
-    auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+    auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
     ASSERT_NE(w, nullptr);
     RECT r{};
     w->GetWindowRect(&r);
@@ -359,7 +359,7 @@ TEST_F(BasketOrderEntryTest, ARefusedRowKeepsTheWindowOpenWithClearBoxOn)
     EXPECT_EQ(m_answers.Asked()[asked].caption, "Basket Order Entry - IBM");
     EXPECT_EQ(SentOrders().back().Symbol(), "GE");
     // The window stays (the wait above ran the posted messages).
-    EXPECT_EQ(m_client->FindDialog(COrderEntryBasket::kWindowType), w);
+    EXPECT_EQ(m_client->FindDialog(WT_BASKET_ENTRY), w);
 
     // Every row sent: the window closes.
     SelectRows(w, 2, 2);
@@ -372,7 +372,7 @@ TEST_F(BasketOrderEntryTest, OtherWindowsFillANewBasketWindow)
     Seed("IBM");
     Seed("GE");
     EXPECT_EQ(SendSymbolsToBasket(*m_client, {"IBM", "", "GE"}, "SELL"), 2);
-    auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(COrderEntryBasket::kWindowType)));
+    auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->SymbolRowCount(), 2);
     EXPECT_EQ(Cell(w, "GE", kColSide), "SELL");

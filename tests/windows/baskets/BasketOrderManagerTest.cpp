@@ -34,7 +34,7 @@ protected:
         slot.settings = ";;;;;;;;" + sizes + ";;" + sides + ";";
         return slot;
     }
-    CBasketOrderManager* OpenManager() { return Open<CBasketOrderManager>(CBasketOrderManager::IDD); }
+    CBasketOrderManager* OpenManager() { return Open<CBasketOrderManager>(WT_BASKET_ORDER_MANAGER); }
     BASKET_SLOT_ARRAY& Slots() { return m_client->GetSettings()->layout.baskets; }
     static const BOE_BASKET_ROW& Row(const CBOEBasket& b, const std::string& symbol) { return *b.m_mapRows.at(symbol); }
 };
@@ -148,14 +148,14 @@ TEST_F(BasketOrderManagerTest, LayoutOfANewWindowAndItsRoundTrip)
     // A stored layout: Description first, Basket Name hidden, sorted by column 2 descending, header
     // hidden, no horizontal lines, drag and drop on.
     w->OnClose();
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(CBasketOrderManager::IDD) == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_BASKET_ORDER_MANAGER) == nullptr; }));
     ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
     WINDOW_SETTINGS stored;
-    stored.windowId = CBasketOrderManager::IDD;
+    stored.windowId = WT_BASKET_ORDER_MANAGER;
     stored.columnSettings = "Description,80,Basket Name,0,$ Open P&L,50,$ Closed P&L,50,Open Quantity,50,Buying "
                             "Power,50,No of Orders,50;;2;1;0;1;0;1;";
     ASSERT_TRUE(m_client->CreateDialog(stored, TRUE));
-    auto* again = dynamic_cast<CBasketOrderManager*>(m_client->FindLastDialog(CBasketOrderManager::IDD));
+    auto* again = dynamic_cast<CBasketOrderManager*>(m_client->FindLastDialog(WT_BASKET_ORDER_MANAGER));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetColumnPosition(CBasketOrderManager::kColDescription), 0);
     EXPECT_EQ(again->Grid().GetColumnWidth(again->GetColumnPosition(CBasketOrderManager::kColName)), 0);

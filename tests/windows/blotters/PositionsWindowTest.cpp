@@ -218,7 +218,7 @@ TEST_F(PositionsWindowTest, OrderStatusAndOrderUpdate)
     }));
 
     Command(m_list, CPositionList::kOrderUpdate);
-    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindDialog(COrderEntry::kWindowType));
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindDialog(WT_ORDER_ENTRY));
     ASSERT_NE(ticket, nullptr) << "the order ticket opens for the update";
     EXPECT_TRUE(ticket->IsUpdateMode());
     EXPECT_EQ(ticket->GetWindowText(), "Order Update - MSFT");

@@ -508,7 +508,7 @@ TEST_F(TraderViewAllTest, OrderUpdateOpensANewTicketOnTheOrder)
     EXPECT_EQ(Asked().back(), "Trader View All: Please select the order");
     SelectRows(RowOf(id), RowOf(id));
     Choose(32908);
-    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
     ASSERT_NE(ticket, nullptr);
     EXPECT_TRUE(ticket->IsUpdateMode());
     EXPECT_EQ(ticket->m_nReplacedOrderId, id);

@@ -247,7 +247,7 @@ TEST_F(TraderViewPositionsEndToEnd, OrderCommandsAndStopsAtTheDesk)
 
     // A long row's double click opens order entry on the symbol.
     m_page->OnGridDblClick(m_page->FindRow("AAPL"));
-    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
     ASSERT_NE(ticket, nullptr);
     EXPECT_EQ(ticket->GetSymbol(), "AAPL");
 }
@@ -290,7 +290,7 @@ TEST_F(TraderViewPositionsEndToEnd, OrderRowsReachTheOrderByItsOrdIdAndUseItsSmI
 
     Select({"GOO~_77"});
     Command(P::kOrderUpdate);
-    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
     ASSERT_NE(ticket, nullptr);
     EXPECT_EQ(ticket->GetSymbol(), "GOOGL");
     EXPECT_EQ(ticket->m_nReplacedOrderId, 5077);

@@ -302,7 +302,7 @@ TEST_F(CustOrderPanels, SlotsRoundTripCtrlTabRingsAndADeletedBasketLeavesTheComb
     p3->CheckDlgButton(static_cast<int>(kShort), BST_UNCHECKED);
     p3->CheckDlgButton(static_cast<int>(kSell), BST_CHECKED);
     m_client->CloseAllDialogs();
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(CIndexArbDlg::kWindowType) == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_INDEX_ARB) == nullptr; }));
     const QUICK_BASKET& slot = s.layout.quickBaskets[2];
     EXPECT_EQ(slot.basketName, "ABC");
     EXPECT_EQ(slot.type, "Midpoint");

@@ -255,7 +255,7 @@ TEST_F(IndexArbCommandsEndToEnd, GoFlatAsksToRemoveTheFiltersThenFlattensTheBask
     answers.PushResult(IDOK);
     answers.PushResult(IDYES);
     w->SendMessage(WM_COMMAND, 32856, 0);
-    EXPECT_EQ(m_client->FindDialog(CGoFlatDlg::kWindowType), nullptr) << "the session forgot the dialog";
+    EXPECT_EQ(m_client->FindDialog(WT_GO_FLAT), nullptr) << "the session forgot the dialog";
     EXPECT_FALSE(w->Book().Net().GetFilter("Basket_ID", value)) << "the filters are gone";
     EXPECT_FALSE(w->Book().Pending().GetFilter("Wave_ID", value));
     EXPECT_EQ(w->Combo(CIndexArbDlg::kBasketCombo)->GetCurSel(), 0);

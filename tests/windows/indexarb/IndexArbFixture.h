@@ -41,10 +41,10 @@ inline void RegisterIndexArbWindow()
 inline CIndexArbDlg* OpenIndexArb(Client& client)
 {
     WINDOW_SETTINGS record;
-    record.windowId = CIndexArbDlg::kWindowType;
+    record.windowId = WT_INDEX_ARB;
     if (!client.CreateDialog(record, TRUE))
         return nullptr;
-    return dynamic_cast<CIndexArbDlg*>(client.FindLastDialog(CIndexArbDlg::kWindowType));
+    return dynamic_cast<CIndexArbDlg*>(client.FindLastDialog(WT_INDEX_ARB));
 }
 
 inline void AddStoreBasket(Client& client, const std::string& name, double ratio, const std::string& index,

@@ -179,7 +179,7 @@ TEST_F(IndexArbWindowTest, TheBottomRowFollowsTheBottomEdgeAndTheListsStretch)
         // Closed and opened again: the next size change moves by its own difference, not by the
         // previous window's.
         m_client->PostDeleteDialog(w);
-        ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(CIndexArbDlg::kWindowType) == nullptr; }));
+        ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_INDEX_ARB) == nullptr; }));
         PumpMessages(50);
     }
 }

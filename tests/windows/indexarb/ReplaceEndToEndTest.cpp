@@ -156,9 +156,9 @@ TEST_F(ReplaceEndToEnd, TheReplaceWindowAloneRefusesToReplaceAndCancelsItsRows)
     ASSERT_TRUE(WaitFor([&] { return m_desk.OpenOrders().size() == 2; }));
     ASSERT_TRUE(WaitFor([&] { return m_client->GetOpenOrders().size() == 2; }));
     WINDOW_SETTINGS record;
-    record.windowId = CReplaceDlg::kWindowType;
+    record.windowId = WT_REPLACE;
     ASSERT_TRUE(m_client->CreateDialog(record, TRUE));
-    auto* w = dynamic_cast<CReplaceDlg*>(m_client->FindDialog(CReplaceDlg::kWindowType));
+    auto* w = dynamic_cast<CReplaceDlg*>(m_client->FindDialog(WT_REPLACE));
     ASSERT_NE(w, nullptr);
     CIndexArbPendingList& list = *w->GetPendingList();
     ASSERT_TRUE(WaitFor([&] { return list.GetItemCount() == 2; }));

@@ -64,10 +64,10 @@ protected:
     CReplaceDlg* OpenReplace()
     {
         WINDOW_SETTINGS record;
-        record.windowId = CReplaceDlg::kWindowType;
+        record.windowId = WT_REPLACE;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        auto* w = dynamic_cast<CReplaceDlg*>(m_client->FindDialog(CReplaceDlg::kWindowType));
+        auto* w = dynamic_cast<CReplaceDlg*>(m_client->FindDialog(WT_REPLACE));
         PumpMessages(50);
         return w;
     }

@@ -37,7 +37,7 @@ protected:
     RUN RunGoFlat(const GO_FLAT_CHOICES& preset, const std::function<void(CGoFlatDlg&)>& drive)
     {
         WINDOW_SETTINGS record;
-        record.windowId = CGoFlatDlg::kWindowType;
+        record.windowId = WT_GO_FLAT;
         CGoFlatDlg dialog(m_client.get(), record);
         dialog.Choices() = preset;
         CScriptedAnswerer answers;
@@ -61,9 +61,9 @@ protected:
     CDummyTradesDlg* OpenDummyTrades()
     {
         WINDOW_SETTINGS record;
-        record.windowId = CDummyTradesDlg::kWindowType;
+        record.windowId = WT_DUMMY_TRADES;
         m_client->CreateDialog(record, TRUE);
-        return Track(dynamic_cast<CDummyTradesDlg*>(m_client->FindLastDialog(CDummyTradesDlg::kWindowType)));
+        return Track(dynamic_cast<CDummyTradesDlg*>(m_client->FindLastDialog(WT_DUMMY_TRADES)));
     }
     static void FillTrade(CDummyTradesDlg& w, const std::string& ticker, const std::string& side,
                           const std::string& quantity, const std::string& price)

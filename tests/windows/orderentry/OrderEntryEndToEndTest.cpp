@@ -110,7 +110,7 @@ TEST_F(OrderEntryEndToEndTest, LimitBuyWithReserveAndAScaledLadder)
     EXPECT_FLOAT_EQ(sent[1].price, 20.0f);
     EXPECT_NEAR(sent[2].price, 20.05, 1e-4);
     EXPECT_NEAR(sent[3].price, 20.10, 1e-4);
-    EXPECT_EQ(m_client->FindDialog(COrderEntry::kWindowType), w);   // "Order Entry Clear Box" is off
+    EXPECT_EQ(m_client->FindDialog(WT_ORDER_ENTRY), w);   // "Order Entry Clear Box" is off
 }
 
 TEST_F(OrderEntryEndToEndTest, ALinkedWindowSendsItsTraderAndAccount)
@@ -261,7 +261,7 @@ TEST_F(OrderEntryEndToEndTest, SingleOrderLineSendsAHuntMarketOrder)
     PumpMessages(0);
     EXPECT_EQ(Text(w, SingleOrderIds::kSide), "");
     EXPECT_EQ(Text(w, SingleOrderIds::kTicker), "");
-    EXPECT_EQ(m_client->FindDialog(CSingleOrderEntryDlg::kWindowType), w);
+    EXPECT_EQ(m_client->FindDialog(WT_SINGLE_ORDER_ENTRY), w);
     EXPECT_EQ(SentOrders().size(), 1u);
 
     // The account typed into the combo is kept as "Last account".

@@ -26,15 +26,15 @@ TEST_F(OrderEntryMenuTest, BothWindowsOpenFromTheMainWindow)
 
     main.SendMessage(WM_COMMAND, 32999, 0);
     main.SendMessage(WM_COMMAND, 32999, 0);   // several tickets may be open
-    EXPECT_NE(dynamic_cast<COrderEntry*>(session->FindDialog(COrderEntry::kWindowType)), nullptr);
-    EXPECT_NE(session->FindDialog(COrderEntry::kWindowType), session->FindLastDialog(COrderEntry::kWindowType));
+    EXPECT_NE(dynamic_cast<COrderEntry*>(session->FindDialog(WT_ORDER_ENTRY)), nullptr);
+    EXPECT_NE(session->FindDialog(WT_ORDER_ENTRY), session->FindLastDialog(WT_ORDER_ENTRY));
 
     main.SendMessage(WM_COMMAND, 32888, 0);
-    CBaseDlg* single = session->FindDialog(CSingleOrderEntryDlg::kWindowType);
+    CBaseDlg* single = session->FindDialog(WT_SINGLE_ORDER_ENTRY);
     ASSERT_NE(dynamic_cast<CSingleOrderEntryDlg*>(single), nullptr);
     EXPECT_EQ(single->GetWindowText(), "Single Order Entry");
     main.SendMessage(WM_COMMAND, 32888, 0);
-    EXPECT_EQ(session->FindLastDialog(CSingleOrderEntryDlg::kWindowType), single);
+    EXPECT_EQ(session->FindLastDialog(WT_SINGLE_ORDER_ENTRY), single);
 
     main.SendMessage(WM_CLOSE);
     main.DestroyWindow();

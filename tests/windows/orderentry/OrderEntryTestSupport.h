@@ -67,16 +67,16 @@ protected:
 
     COrderEntry* OpenTicket(WINDOW_SETTINGS record = WINDOW_SETTINGS())
     {
-        record.windowId = COrderEntry::kWindowType;
+        record.windowId = WT_ORDER_ENTRY;
         m_client->CreateDialog(record, TRUE);
-        return Track(dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType)));
+        return Track(dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY)));
     }
     CSingleOrderEntryDlg* OpenSingle()
     {
         WINDOW_SETTINGS record;
-        record.windowId = CSingleOrderEntryDlg::kWindowType;
+        record.windowId = WT_SINGLE_ORDER_ENTRY;
         m_client->CreateDialog(record, TRUE);
-        return Track(dynamic_cast<CSingleOrderEntryDlg*>(m_client->FindLastDialog(CSingleOrderEntryDlg::kWindowType)));
+        return Track(dynamic_cast<CSingleOrderEntryDlg*>(m_client->FindLastDialog(WT_SINGLE_ORDER_ENTRY)));
     }
     template <class T>
     T* Track(T* window)

@@ -324,7 +324,7 @@ TEST_F(OrderEntryWindowTest, InsidePriceWaitsForTheFirstQuote)
     EXPECT_TRUE(w->IsWindowVisible());
     w->OnCancel();   // Escape keeps a new-order ticket open
     PumpMessages(0);
-    EXPECT_EQ(m_client->FindDialog(COrderEntry::kWindowType), w);
+    EXPECT_EQ(m_client->FindDialog(WT_ORDER_ENTRY), w);
 }
 
 TEST_F(OrderEntryWindowTest, HotkeysSetSizesAndStepPrices)

@@ -34,11 +34,11 @@ protected:
     COptionChain* Open(const std::string& symbol, int link = 0)
     {
         WINDOW_SETTINGS s;
-        s.windowId = COptionChain::kWindowType;
+        s.windowId = WT_OPTION_CHAIN;
         s.linkId = link;
         SetField(s.symbol, symbol);
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        return dynamic_cast<COptionChain*>(m_client->FindLastDialog(COptionChain::kWindowType));
+        return dynamic_cast<COptionChain*>(m_client->FindLastDialog(WT_OPTION_CHAIN));
     }
     std::vector<CMsgOptionRequest> Requests(const std::string& symbol) const
     {

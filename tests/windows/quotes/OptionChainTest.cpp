@@ -38,13 +38,13 @@ protected:
     COptionChain* Open(const std::string& symbol = "XYZ", const std::string& columns = std::string())
     {
         WINDOW_SETTINGS record;
-        record.windowId = COptionChain::kWindowType;
+        record.windowId = WT_OPTION_CHAIN;
         SetField(record.symbol, symbol);
         record.columnSettings = columns;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
         WaitFor([] { return false; }, 50);   // the load posted at start
-        return dynamic_cast<COptionChain*>(m_client->FindLastDialog(COptionChain::kWindowType));
+        return dynamic_cast<COptionChain*>(m_client->FindLastDialog(WT_OPTION_CHAIN));
     }
     // A reply handed over as the network thread would, then the interface thread's part.
     static void Reply(COptionChain* w, const std::string& underlying, const std::vector<std::string>& options)
@@ -233,7 +233,7 @@ TEST_F(OptionChainTest, DoubleClickOpensAPresetOrderEntry)
     for (const Case& c : cases) {
         m_client->GetSettings()->orderDefaults.doubleClickAtMarket = c.clickAtMarket ? 1 : 0;
         Notify(w, NM_DBLCLK, 1, c.columnId);
-        auto* entry = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+        auto* entry = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->GetSymbol(), c.symbol) << c.columnId;
         auto* side = dynamic_cast<CComboBox*>(entry->GetDlgItem(OrderEntryIds::kSide));

@@ -72,9 +72,9 @@ protected:
         if (!ConnectAndLogIn())
             return nullptr;
         WINDOW_SETTINGS s;
-        s.windowId = CRiskMonitorDlg::kWindowType;
+        s.windowId = WT_RISK_MONITOR;
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        auto* w = dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType));
+        auto* w = dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(WT_RISK_MONITOR));
         if (!w || !WaitFor([&] { return m_client->GetAdminTraders().size() == traders.size(); }))
             return nullptr;
         // The one tick the test drives runs alone; the window's own timer goes on afterwards.
@@ -343,7 +343,7 @@ TEST_F(RiskMonitorCommands, TraderInformationApplySendsTheChangedLimits)
     w->OnTraderInformation();
     ASSERT_NE(w->TraderInfoSlot(), nullptr);
     m_client->PostDeleteDialog(w);
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(CRiskMonitorDlg::kWindowType) == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(WT_RISK_MONITOR) == nullptr; }));
     EXPECT_EQ(Sent(M_RISK).size(), 1u);
 }
 
@@ -431,13 +431,13 @@ TEST_F(RiskMonitorCommands, DefaultSettingsAreStoredOnceAndLoadedBack)
     w->OnSaveDefaultSettings();
     EXPECT_TRUE(w->HasDefaultSettings());
     EXPECT_EQ(std::count_if(layout.defaultWindows.begin(), layout.defaultWindows.end(),
-                            [](const WINDOW_SETTINGS& s) { return s.windowId == CRiskMonitorDlg::kWindowType; }),
+                            [](const WINDOW_SETTINGS& s) { return s.windowId == WT_RISK_MONITOR; }),
               1);
     EXPECT_EQ(std::count(layout.defaultsWinIds.begin(), layout.defaultsWinIds.end(), "1035"), 1);
 
     // The stored record with a font of height -12: rows of 22 pixels once loaded.
     for (WINDOW_SETTINGS& s : layout.defaultWindows)
-        if (s.windowId == CRiskMonitorDlg::kWindowType) {
+        if (s.windowId == WT_RISK_MONITOR) {
             EXPECT_EQ(s.linkedEcnBook, 1);
             s.font.lfHeight = -12;
         }

@@ -53,9 +53,9 @@ protected:
     CRiskMonitorDlg* Open()
     {
         WINDOW_SETTINGS s;
-        s.windowId = CRiskMonitorDlg::kWindowType;
+        s.windowId = WT_RISK_MONITOR;
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        return dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType));
+        return dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(WT_RISK_MONITOR));
     }
     // The list is in once the session holds it; the link request then runs at the next due tick.
     bool LoadAndLink(CRiskMonitorDlg* w, size_t entries)

@@ -49,11 +49,11 @@ protected:
     CRiskMonitorDlg* Open(const std::string& options = {}, int groupByBranch = 0)
     {
         WINDOW_SETTINGS s;
-        s.windowId = CRiskMonitorDlg::kWindowType;
+        s.windowId = WT_RISK_MONITOR;
         s.columnSettings = options;
         s.linkedEcnBook = groupByBranch;
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        auto* w = dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType));
+        auto* w = dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(WT_RISK_MONITOR));
         // These tests are the window's clock: its own ticks would drain and reload between their steps.
         if (w) {
             w->KillTimer(CRiskMonitorDlg::kRefreshTimer);
@@ -107,7 +107,7 @@ TEST_F(RiskMonitorWindow, EmptyOptionsBecomeEightPartsAndTheHeaderToggleRestores
     EXPECT_EQ(GetRiskSettingsPart(options, 3), "1") << "the constructor's value until the window closes";
     EXPECT_FALSE(w->IsHeaderHidden()) << "toggled once at start-up";
     m_client->PostDeleteDialog(w);
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(CRiskMonitorDlg::kWindowType) == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(WT_RISK_MONITOR) == nullptr; }));
 
     for (const char* stored : {"1", "0"}) {
         std::string text;
@@ -118,7 +118,7 @@ TEST_F(RiskMonitorWindow, EmptyOptionsBecomeEightPartsAndTheHeaderToggleRestores
         EXPECT_EQ(again->IsHeaderHidden(), std::string(stored) == "1") << text;
         EXPECT_EQ(again->TraderGrid().GetRowHeight(0) == 0, std::string(stored) == "1");
         m_client->PostDeleteDialog(again);
-        ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(CRiskMonitorDlg::kWindowType) == nullptr; }));
+        ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(WT_RISK_MONITOR) == nullptr; }));
     }
 }
 
@@ -360,5 +360,5 @@ TEST_F(RiskMonitorWindow, FigureCellsTakeTheirColoursAndEnterDoesNotClose)
     w->SendMessage(WM_COMMAND, IDOK, 0);
     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
     UiThread::PumpUntil([] { return false; }, 50);
-    EXPECT_EQ(m_client->FindLastDialog(CRiskMonitorDlg::kWindowType), w) << "still open";
+    EXPECT_EQ(m_client->FindLastDialog(WT_RISK_MONITOR), w) << "still open";
 }

@@ -33,6 +33,13 @@ public:
     std::vector<std::string> linked;
 };
 
+// The kind's id of the window classes the tests open.
+template <class Window>
+constexpr uint32_t TypeOf()
+{
+    return std::is_same_v<Window, CCrossLockDlg> ? WT_CROSSED_LOCKED : WT_HIGH_LOW;
+}
+
 class ScanFeedsSession : public sessiontest::LoopbackSession {
 protected:
     void SetUp() override
@@ -54,12 +61,12 @@ protected:
     template <class Window>
     Window* Open(WINDOW_SETTINGS record = WINDOW_SETTINGS{})
     {
-        record.windowId = Window::kWindowType;
+        record.windowId = TypeOf<Window>();
         if (record.windowRect.left == 0)
             record.windowRect = RECT{100, 100, 500, 400};
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        return dynamic_cast<Window*>(m_client->FindLastDialog(Window::kWindowType));
+        return dynamic_cast<Window*>(m_client->FindLastDialog(TypeOf<Window>()));
     }
     CCrossLockDlg* OpenCrossed(WINDOW_SETTINGS record = WINDOW_SETTINGS{}) { return Open<CCrossLockDlg>(record); }
     CHighLowDlg* OpenHighLow(WINDOW_SETTINGS record = WINDOW_SETTINGS{}) { return Open<CHighLowDlg>(record); }

@@ -131,7 +131,7 @@ TEST_F(CrossLockWindow, MenuHasNoLinkAndChecksTheShowItems)
     EXPECT_TRUE(WaitFor([&] { return w->ShownExchanges().otc; })) << "the chosen Show item toggles its flag";
     const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
     EXPECT_EQ(saved.showSmallTicket, 1) << "the Show flags reach the profile";
-    EXPECT_EQ(saved.windowId, CCrossLockDlg::kWindowType);
+    EXPECT_EQ(saved.windowId, WT_CROSSED_LOCKED);
 }
 
 class HighLowWindow : public ScanFeedsSession {
@@ -236,7 +236,7 @@ TEST_F(HighLowWindow, PriceRangeAndSymbolListFilter)
             Feed(r);
         EXPECT_EQ(Highs(w), c.highs) << c.what;
         EXPECT_EQ(Lows(w), c.lows) << c.what;
-        ASSERT_TRUE(CloseAll(CHighLowDlg::kWindowType));
+        ASSERT_TRUE(CloseAll(WT_HIGH_LOW));
     }
 }
 

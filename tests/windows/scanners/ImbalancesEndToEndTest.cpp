@@ -96,10 +96,10 @@ protected:
     CImbalancesDlg* Open(int32_t closingMinimum = 10000)
     {
         WINDOW_SETTINGS s;
-        s.windowId = CImbalancesDlg::kWindowType;
+        s.windowId = WT_IMBALANCES;
         s.sorterFilter.closingImbalance = static_cast<uint32_t>(closingMinimum);
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        return dynamic_cast<CImbalancesDlg*>(m_client->FindLastDialog(CImbalancesDlg::kWindowType));
+        return dynamic_cast<CImbalancesDlg*>(m_client->FindLastDialog(WT_IMBALANCES));
     }
     // Types of the imbalance requests the server got, in order.
     std::vector<int32_t> Requests() const
@@ -236,9 +236,9 @@ TEST_F(ImbalancesMenu, OpensFromTheMainWindow)
     ASSERT_NE(session, nullptr);
     main.SendMessage(WM_COMMAND, 33039, 0);
     main.SendMessage(WM_COMMAND, 33039, 0);
-    auto* first = dynamic_cast<CImbalancesDlg*>(session->FindDialog(CImbalancesDlg::kWindowType));
+    auto* first = dynamic_cast<CImbalancesDlg*>(session->FindDialog(WT_IMBALANCES));
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(session->FindLastDialog(CImbalancesDlg::kWindowType), first) << "any number open";
+    EXPECT_NE(session->FindLastDialog(WT_IMBALANCES), first) << "any number open";
     main.SendMessage(WM_CLOSE);
     main.DestroyWindow();
 }

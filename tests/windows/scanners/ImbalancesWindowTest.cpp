@@ -378,7 +378,7 @@ TEST_F(ScannerWindowTest, KeysDoubleClickAndBasketWithoutSelection)
     EXPECT_TRUE(grid.IsRowSelected(1));
 
     grid.SendGridNotify(NM_DBLCLK, 2, 0);
-    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
     ASSERT_NE(ticket, nullptr);
     EXPECT_EQ(ticket->GetSymbol(), "BBB");
 }

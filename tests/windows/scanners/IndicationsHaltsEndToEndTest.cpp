@@ -27,6 +27,13 @@ using sessiontest::WaitFor;
 constexpr int32_t kMorning = 1230733800;
 constexpr int32_t kLater = kMorning + 45 * 60;
 
+// The kind's id of the window classes the tests open.
+template <class T>
+constexpr uint32_t TypeOf()
+{
+    return std::is_same_v<T, CIndicationsDlg> ? WT_INDICATIONS : WT_SECURITY_STATUS;
+}
+
 class IndicationsHaltsEndToEnd : public sessiontest::LoopbackSession {
 protected:
     void SetUp() override
@@ -76,11 +83,11 @@ protected:
     T* Open()
     {
         WINDOW_SETTINGS s;
-        s.windowId = T::kWindowType;
+        s.windowId = TypeOf<T>();
         s.showCloseAndOpen = 1;
         s.showInsideBidAsk = 1;
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        return dynamic_cast<T*>(m_client->FindLastDialog(T::kWindowType));
+        return dynamic_cast<T*>(m_client->FindLastDialog(TypeOf<T>()));
     }
     static std::string At(CGridWindow* w, const std::string& symbol, int id)
     {
@@ -225,8 +232,8 @@ TEST_F(IndicationsHaltsMenu, BothOpenFromTheMainWindow)
     ASSERT_NE(session, nullptr);
     main.SendMessage(WM_COMMAND, 33102, 0);
     main.SendMessage(WM_COMMAND, 33202, 0);
-    auto* indications = dynamic_cast<CIndicationsDlg*>(session->FindDialog(CIndicationsDlg::kWindowType));
-    auto* statuses = dynamic_cast<CSecurityStatusDlg*>(session->FindDialog(CSecurityStatusDlg::kWindowType));
+    auto* indications = dynamic_cast<CIndicationsDlg*>(session->FindDialog(WT_INDICATIONS));
+    auto* statuses = dynamic_cast<CSecurityStatusDlg*>(session->FindDialog(WT_SECURITY_STATUS));
     ASSERT_NE(indications, nullptr);
     ASSERT_NE(statuses, nullptr);
     EXPECT_EQ(indications->GetWindowText(), "Pre Market Indications");

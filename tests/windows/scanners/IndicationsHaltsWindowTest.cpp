@@ -63,13 +63,20 @@ public:
     std::vector<std::string> linked;
 };
 
+// The kind's id of the window classes the tests open.
+template <class T>
+constexpr uint32_t TypeOf()
+{
+    return std::is_same_v<T, CIndicationsDlg> ? WT_INDICATIONS : WT_SECURITY_STATUS;
+}
+
 class IndicationsHaltsTest : public ScannerWindowTest {
 protected:
     template <class T>
     T* OpenWindow(const std::string& columns = std::string(), void (*edit)(WINDOW_SETTINGS&) = nullptr)
     {
         WINDOW_SETTINGS record;
-        record.windowId = T::kWindowType;
+        record.windowId = TypeOf<T>();
         record.columnSettings = columns;
         record.showCloseAndOpen = 1;
         record.showInsideBidAsk = 1;
@@ -77,7 +84,7 @@ protected:
             edit(record);
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        return dynamic_cast<T*>(m_client->FindLastDialog(T::kWindowType));
+        return dynamic_cast<T*>(m_client->FindLastDialog(TypeOf<T>()));
     }
     CLinkProbe* OpenProbe()
     {
@@ -406,11 +413,11 @@ TEST_F(IndicationsHaltsTest, SecurityStatusLinksAndOpensOrderEntry)
 
     // A double click opens order entry once and then reuses it.
     grid.SendGridNotify(NM_DBLCLK, 1, 0);
-    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
     ASSERT_NE(ticket, nullptr);
     EXPECT_EQ(ticket->GetSymbol(), "AAA");
     grid.SendGridNotify(NM_DBLCLK, 3, 0);
-    EXPECT_EQ(m_client->FindLastDialog(COrderEntry::kWindowType), ticket);
+    EXPECT_EQ(m_client->FindLastDialog(WT_ORDER_ENTRY), ticket);
     EXPECT_EQ(ticket->GetSymbol(), "CCC");
 
     // Buy to Basket without a selection, in the window's own caption.
@@ -461,7 +468,7 @@ public:
 TEST_F(IndicationsHaltsTest, SecurityStatusMenuLosesTheImbalanceEntries)
 {
     WINDOW_SETTINGS record;
-    record.windowId = CSecurityStatusDlg::kWindowType;
+    record.windowId = WT_SECURITY_STATUS;
     CMenuProbe probe(m_client.get(), record);
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(477));

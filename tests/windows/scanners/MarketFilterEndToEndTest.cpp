@@ -37,9 +37,9 @@ protected:
         WINDOW_SETTINGS s;
         if (from)
             s = *from;
-        s.windowId = CMarketFilterDlg::kWindowType;
+        s.windowId = WT_MARKET_FILTER;
         EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        return dynamic_cast<CMarketFilterDlg*>(m_client->FindLastDialog(CMarketFilterDlg::kWindowType));
+        return dynamic_cast<CMarketFilterDlg*>(m_client->FindLastDialog(WT_MARKET_FILTER));
     }
     // Builds "Last above <value>" in the settings dialog and subscribes it.
     void SubscribeFromDialog(CMarketFilterDlg* w, const char* value)
@@ -184,11 +184,11 @@ TEST_F(MarketFilterMenu, OpensFromTheMainWindowAndASecondCommandRaisesIt)
     Client* session = main.GetSession();
     ASSERT_NE(session, nullptr);
     main.SendMessage(WM_COMMAND, 33267, 0);
-    auto* first = dynamic_cast<CMarketFilterDlg*>(session->FindDialog(CMarketFilterDlg::kWindowType));
+    auto* first = dynamic_cast<CMarketFilterDlg*>(session->FindDialog(WT_MARKET_FILTER));
     ASSERT_NE(first, nullptr);
     main.SendMessage(WM_COMMAND, 33267, 0);
     main.SendMessage(WM_COMMAND, 32796, 0);
-    EXPECT_EQ(session->FindLastDialog(CMarketFilterDlg::kWindowType), first) << "one window, brought forward";
+    EXPECT_EQ(session->FindLastDialog(WT_MARKET_FILTER), first) << "one window, brought forward";
     main.SendMessage(WM_CLOSE);
     main.DestroyWindow();
 }

@@ -83,13 +83,13 @@ protected:
                            const std::string& columns = std::string())
     {
         WINDOW_SETTINGS record;
-        record.windowId = CMarketFilterDlg::kWindowType;
+        record.windowId = WT_MARKET_FILTER;
         record.windowType = subType;
         std::strncpy(record.symbol, symbol.c_str(), sizeof record.symbol - 1);
         record.columnSettings = columns;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        return dynamic_cast<CMarketFilterDlg*>(m_client->FindLastDialog(CMarketFilterDlg::kWindowType));
+        return dynamic_cast<CMarketFilterDlg*>(m_client->FindLastDialog(WT_MARKET_FILTER));
     }
     std::vector<CMsgMarketFilter>& Stored() { return m_client->GetSettings()->layout.marketFilters; }
     CLinkProbe* OpenProbe()

@@ -78,7 +78,7 @@ protected:
     CImbalancesDlg* Open(const std::string& columns = std::string(), void (*edit)(WINDOW_SETTINGS&) = nullptr)
     {
         WINDOW_SETTINGS record;
-        record.windowId = CImbalancesDlg::kWindowType;
+        record.windowId = WT_IMBALANCES;
         record.columnSettings = columns;
         record.sorterFilter.openingImbalance = 0;
         record.sorterFilter.closingImbalance = 0;
@@ -86,7 +86,7 @@ protected:
             edit(record);
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        return dynamic_cast<CImbalancesDlg*>(m_client->FindLastDialog(CImbalancesDlg::kWindowType));
+        return dynamic_cast<CImbalancesDlg*>(m_client->FindLastDialog(WT_IMBALANCES));
     }
     // Closes the window through the session and returns the record it saved.
     WINDOW_SETTINGS CloseAndSave(CImbalancesDlg* w)

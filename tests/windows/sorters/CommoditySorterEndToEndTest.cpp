@@ -56,7 +56,7 @@ protected:
 TEST_F(CommoditySorterEndToEnd, BuildsTheTreeFromTheServerAndShowsQuotesLive)
 {
     ASSERT_TRUE(ConnectAndLogIn());
-    auto* w = Open<CCommoditySorterDlg>(CCommoditySorterDlg::kWindowType);
+    auto* w = Open<CCommoditySorterDlg>(WT_COMMODITY_SORTER);
     ASSERT_NE(w, nullptr);
     CCommodityTree& tree = w->Tree();
     ASSERT_TRUE(WaitFor([&] { return tree.Roots().size() == 2; })) << "the roots come as a 129";
@@ -90,7 +90,7 @@ TEST_F(CommoditySorterEndToEnd, BuildsTheTreeFromTheServerAndShowsQuotesLive)
     EXPECT_EQ(w->GetCellImage("ES_Z08C", commoditysorter::kTick), 0);
 
     // A second sorter: the store has the roots and CME's contracts, so nothing more is asked.
-    auto* second = Open<CCommoditySorterDlg>(CCommoditySorterDlg::kWindowType);
+    auto* second = Open<CCommoditySorterDlg>(WT_COMMODITY_SORTER);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->Tree().Roots().size(), 2u);
     Select(second->Tree(), "CME");
@@ -192,9 +192,9 @@ TEST_F(CommoditySorterMenu, TheCommandTwiceGivesOneWindow)
     main.SendMessage(WM_COMMAND, 33389, 0);
     main.SendMessage(WM_COMMAND, 33389, 0);
     // The first and the last commodity sorter are one window.
-    EXPECT_EQ(session->FindDialog(CCommoditySorterDlg::kWindowType),
-              session->FindLastDialog(CCommoditySorterDlg::kWindowType));
-    auto* sorter = dynamic_cast<CCommoditySorterDlg*>(session->FindDialog(CCommoditySorterDlg::kWindowType));
+    EXPECT_EQ(session->FindDialog(WT_COMMODITY_SORTER),
+              session->FindLastDialog(WT_COMMODITY_SORTER));
+    auto* sorter = dynamic_cast<CCommoditySorterDlg*>(session->FindDialog(WT_COMMODITY_SORTER));
     ASSERT_NE(sorter, nullptr);
     EXPECT_EQ(sorter->GetWindowText(), "Commodity Sorter");
     main.SendMessage(WM_CLOSE);

@@ -38,12 +38,12 @@ protected:
     CCommoditySorterDlg* Open(const std::string& settings = std::string())
     {
         WINDOW_SETTINGS record;
-        record.windowId = CCommoditySorterDlg::kWindowType;
+        record.windowId = WT_COMMODITY_SORTER;
         record.windowRect = RECT{10, 10, 2000, 600};
         record.columnSettings = settings;
         if (!m_client->CreateDialog(record, TRUE))
             return nullptr;
-        auto* w = dynamic_cast<CCommoditySorterDlg*>(m_client->FindLastDialog(CCommoditySorterDlg::kWindowType));
+        auto* w = dynamic_cast<CCommoditySorterDlg*>(m_client->FindLastDialog(WT_COMMODITY_SORTER));
         if (w)
             w->Grid().SetClientSize(3000, 1000);
         return w;

@@ -240,7 +240,7 @@ TEST_F(StockSorterTradingEndToEnd, DoubleClickOpensTheTicketAndRowsGoToABasket)
     for (const Case& c : cases) {
         m_client->GetSettings()->orderDefaults.doubleClickAtMarket = c.atMarket ? 1 : 0;
         w->Grid().SendGridNotify(NM_DBLCLK, row, w->GetColumnPosition(c.columnId));
-        auto* entry = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(COrderEntry::kWindowType));
+        auto* entry = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->GetSymbol(), "IBM");
         auto* side = dynamic_cast<CComboBox*>(entry->GetDlgItem(OrderEntryIds::kSide));
@@ -249,11 +249,11 @@ TEST_F(StockSorterTradingEndToEnd, DoubleClickOpensTheTicketAndRowsGoToABasket)
         EXPECT_EQ(entry->GetDlgItemText(OrderEntryIds::kLimitPrice), c.price) << c.columnId << " " << c.atMarket;
         EXPECT_EQ(entry->GetDlgItemText(OrderEntryIds::kSize), "400") << "the absolute position";
         m_client->PostDeleteDialog(entry);
-        ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(COrderEntry::kWindowType) == nullptr; }));
+        ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(WT_ORDER_ENTRY) == nullptr; }));
     }
     // A label row opens nothing.
     w->Grid().SendGridNotify(NM_DBLCLK, w->FindSymbolRow("IBM") + 1, w->GetColumnPosition(kBid));
-    EXPECT_EQ(m_client->FindLastDialog(COrderEntry::kWindowType), nullptr);
+    EXPECT_EQ(m_client->FindLastDialog(WT_ORDER_ENTRY), nullptr);
 
     // Buy to Basket: the label skipped, Order Tier Size 300 as IBM's quantity, MSFT's left empty.
     w->ApplyOrderTierSizes("300,0,0,0");

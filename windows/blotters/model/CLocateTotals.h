@@ -19,13 +19,11 @@ public:
     // Adds q shares at p: the average becomes s*r/n + q*p/n over the n = s + q shares. An empty symbol
     // or 0 shares change nothing (false). `added` tells whether the symbol is new.
     bool Add(const std::string& symbol, int32_t shares, double price, bool* added = nullptr);
-    // A locate fill (market 44); any other record changes nothing.
+    // A locate fill (kLocateMarket); any other record changes nothing.
     bool AddLocate(const CMsgExecution& execution, bool* added = nullptr);
     const LOCATE_TOTAL* Find(const std::string& symbol) const;
     void Clear() { m_bySymbol.clear(); }
     std::size_t Size() const { return m_bySymbol.size(); }
-
-    static constexpr int32_t kLocateMarket = 44;
 
 private:
     std::map<std::string, LOCATE_TOTAL, std::less<>> m_bySymbol;

@@ -1,5 +1,6 @@
 #include "windows/blotters/model/TraderSheetRouting.h"
 
+#include "protocol/CMessage.h"
 #include "protocol/MessageTypes.h"
 
 std::vector<int> TraderSheetTabs(bool linked)
@@ -25,7 +26,6 @@ std::span<const int> TraderRecordRoute(int32_t type, int32_t market, bool positi
     static constexpr int kCancelShown[] = {kSlotCancels, kSlotAll, kSlotOrders, kSlotPositions};
     static constexpr int kReject[] = {kSlotOrders, kSlotAll};
     static constexpr int kPosition[] = {kSlotPositions};
-    constexpr int32_t kLocateMarket = 44;
     switch (type) {
     case M_ORDER: return positionsShowOrders ? std::span<const int>(kOrderShown) : std::span<const int>(kOrder);
     case M_EXECUTION:

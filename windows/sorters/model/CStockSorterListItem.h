@@ -1,7 +1,7 @@
 #pragma once
 // One symbol row's record in the personal stock sorter: the values the cell updaters were last given,
 // so that a refresh of all rows (after a scroll) writes every cell again. Label rows have none.
-// Lives under the window's row lock.
+// Lives under the window's lock.
 
 #include <cstdint>
 #include <string>

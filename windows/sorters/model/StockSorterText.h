@@ -1,7 +1,7 @@
 #pragma once
 // The personal stock sorter's value-to-text-and-colour rules: number formats, the colour pair of a
 // value, of a Last cell and of a quote condition, which prints count, tick inference and the position
-// figures. Pure functions; the window applies them under its row lock.
+// figures. Pure functions; the window applies them under its lock.
 
 #include <cstdint>
 #include <string>
