@@ -7,6 +7,7 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CDataExchange;
@@ -18,6 +19,10 @@ constexpr UINT DM_REPOSITION = WM_USER + 2;
 // its top-left corner at the area's.
 RECT FitRectInside(const RECT& window, const RECT& area);
 using INT_PTR = std::intptr_t;
+
+// A control of a window is a stop of the window's Tab walk exactly when its style has WS_TABSTOP; one
+// without it still takes the focus from a click. Applied to every control a template makes.
+void ApplyTabStop(CWnd& control);
 
 class CDialog : public CWnd {
 public:
@@ -83,4 +88,7 @@ private:
     bool m_ended = false;
     int m_result = 0;
     void* m_loop = nullptr;  // the running modal loop
+    // Cleared by the destructor: a modal dialog whose owner deletes it while its loop runs is not
+    // touched once the loop ends.
+    std::shared_ptr<bool> m_exists = std::make_shared<bool>(true);
 };
