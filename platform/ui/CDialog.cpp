@@ -281,6 +281,16 @@ void CDialog::NextDlgCtrl()
             focus->nextInFocusChain()->setFocus(Qt::TabFocusReason);
 }
 
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN || msg->wParam != static_cast<WPARAM>(VK_TAB) || GetKeyState(VK_CONTROL) < 0 ||
+        GetKeyState(VK_MENU) < 0)
+        return CWnd::PreTranslateMessage(msg);
+    CWnd* from = CWnd::FromHandle(msg->hwnd);
+    (from ? from : this)->MoveToNextTabStop(GetKeyState(VK_SHIFT) >= 0);
+    return TRUE;
+}
+
 BOOL CDialog::HandleDialogKey(const KeyStroke& stroke)
 {
     if (!stroke.down || stroke.AltDown())

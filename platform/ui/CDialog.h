@@ -63,6 +63,9 @@ public:
     // Tests: called for every modal dialog after OnInitDialog when an answerer is installed.
     static void SetModalHook(std::function<void(CDialog&)> hook);
 
+    // Tab and Shift+Tab (without Ctrl or Alt) walk the window's enabled tab stops and are used up here,
+    // as the desktop's dialog navigation does; everything else passes.
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL HandleDialogKey(const KeyStroke& stroke) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
