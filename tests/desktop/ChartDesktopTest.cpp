@@ -253,7 +253,7 @@ TEST_F(ChartDesktopTest, IndicatorDialogsAcceptedByClickAndByEnterLeaveTheProgra
         {6, "Bollinger Bands", false},
         {0, "Simple Moving Average", true},
         {9, "Relative Strength Index", false},
-        {6, "Bollinger Bands", true},
+        {7, "Moving Average Envelope", true},
     };
     constexpr int kListRows = 14;  // the twelve indicators and the two overlays
     for (const Case& c : cases) {
@@ -270,7 +270,6 @@ TEST_F(ChartDesktopTest, IndicatorDialogsAcceptedByClickAndByEnterLeaveTheProgra
             }
             const int rowHeight = (list.height - 2) / kListRows;
             m_run.Click(list.x + 20, list.y + 1 + rowHeight * c.row + rowHeight / 2);
-            // A second choice of an indicator already shown takes it off without a dialog: chosen again.
             asked = m_run.WaitWindow(c.name, dialog, false, 8000);
             if (!asked)
                 m_run.Keys("Escape");

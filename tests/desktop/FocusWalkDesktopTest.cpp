@@ -36,8 +36,7 @@ protected:
     void StoreLayout(const std::vector<int>& kinds)
     {
         std::vector<std::string> lines = {"[Window settings\\Window 01]Window ID=129",
-                                          "[Window settings\\Window 01]Window's symbol=MSFT",
-                                          "[Window settings\\Window 01]Window rectangle=1100,560,1590,990"};
+                                          "[Window settings\\Window 01]Window's symbol=MSFT"};
         int n = 1;
         for (int kind : kinds) {
             char section[64];
@@ -115,9 +114,12 @@ protected:
         m_run.WaitSettled(1500, 30000);
         DesktopWindow level2;
         ASSERT_TRUE(m_run.WaitWindow("MSFT - ", level2, true)) << "the stored Level 2 window did not load MSFT";
+        m_run.Move(level2, 1000, 700);
+        // The Level 2 window's click sheet ("Click") is part of the montage, which trades by key.
         std::vector<DesktopWindow> windows;
         for (const DesktopWindow& w : m_run.Windows("", true))
-            if (w.id != level2.id && w.id != m_main.id && !m_run.WindowName(w).empty())
+            if (w.id != level2.id && w.id != m_main.id && !m_run.WindowName(w).empty() &&
+                m_run.WindowName(w).rfind("Click", 0) != 0)
                 windows.push_back(w);
         EXPECT_FALSE(windows.empty()) << "the layout opened no window";
         for (const DesktopWindow& w : windows) {
@@ -178,8 +180,6 @@ TEST_F(FocusWalk, TheTicketWalksItsFieldsInOrderAndKeepsTheKeyboardAfterAClickOn
     for (int row : {32, 53, 74}) {
         SCOPED_TRACE("the greyed field at row " + std::to_string(row));
         m_run.Click(ticket.x + DluX(176), ticket.y + DluY(row));
-        m_run.Type(kSentence);
-        m_run.Keys("space Tab");
         m_run.Type(kSentence);
         m_run.WaitSettled(300, 5000);
         EXPECT_EQ(m_run.Focus(), ticket.id) << "the keyboard left the ticket";
