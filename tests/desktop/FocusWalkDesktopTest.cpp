@@ -148,10 +148,10 @@ protected:
     CLoopbackOrderDesk m_desk;
 };
 
-// Eight shares of the built kinds, so that each scenario stays well inside the tier's time and two run at
+// Twelve shares of the built kinds, so that each scenario stays well inside the tier's time and two run at
 // once.
-constexpr size_t kShares = 8;
-constexpr int kStops = 8;
+constexpr size_t kShares = 12;
+constexpr int kStops = 7;
 
 TEST_F(FocusWalk, Share1) { WalkStoredWindows(Share(0, kShares), kStops); }
 TEST_F(FocusWalk, Share2) { WalkStoredWindows(Share(1, kShares), kStops); }
@@ -161,6 +161,10 @@ TEST_F(FocusWalk, Share5) { WalkStoredWindows(Share(4, kShares), kStops); }
 TEST_F(FocusWalk, Share6) { WalkStoredWindows(Share(5, kShares), kStops); }
 TEST_F(FocusWalk, Share7) { WalkStoredWindows(Share(6, kShares), kStops); }
 TEST_F(FocusWalk, Share8) { WalkStoredWindows(Share(7, kShares), kStops); }
+TEST_F(FocusWalk, Share9) { WalkStoredWindows(Share(8, kShares), kStops); }
+TEST_F(FocusWalk, Share10) { WalkStoredWindows(Share(9, kShares), kStops); }
+TEST_F(FocusWalk, Share11) { WalkStoredWindows(Share(10, kShares), kStops); }
+TEST_F(FocusWalk, Share12) { WalkStoredWindows(Share(11, kShares), kStops); }
 
 // The ticket's Tab order from Symbol: Side, Destination, Type, Duration, then Size, where "500" lands; a
 // click on each greyed field of a fresh ticket and the sentence typed after it stay in the ticket.
@@ -174,7 +178,8 @@ TEST_F(FocusWalk, TheTicketWalksItsFieldsInOrderAndKeepsTheKeyboardAfterAClickOn
     OpenFromWindowsMenu(6);  // Order Entry
     DesktopWindow ticket;
     ASSERT_TRUE(WaitNewWindow(before, ticket)) << "the Windows menu opened no order ticket";
-    m_run.Move(ticket, 40, 330);
+    m_run.Move(ticket, 700, 330);  // clear of the windows the login opened
+    m_run.Raise(ticket);
 
     // Greyed in a fresh ticket: Reserve, Limit Price, Stop Price (right column, rows 2 to 4).
     for (int row : {32, 53, 74}) {
