@@ -136,8 +136,6 @@ KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
     if (TradesByKeyInTextFields())
         return KeyRoute::KeyMap;
     const CWnd* target = CWnd::FromHandle(msg->hwnd);
-    if (target && KeepsOrderKeys(target))
-        return KeyRoute::KeyMap;
     return RouteOfKey(target ? target->KeyFocusKind() : CWnd::FocusKind::Window, key,
                       static_cast<std::uint16_t>(mask));
 }
@@ -150,10 +148,14 @@ BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
     UINT keyData = static_cast<UINT>(msg->lParam) & ~0x08000000u;
     const UINT mask = CurrentModifierMask();
     // Outside the Level 2 montage a key typed into a field, a key a focused control uses and Tab never
-    // reach the key map: there they hopped to a Level 2 window, whose order keys took what followed.
-    if (RouteOf(msg, key, mask) != KeyRoute::KeyMap)
+    // reach the key map: there they hopped to a Level 2 window, whose order keys took what followed. A
+    // list that trades by its window's key context (the personal stock sorter's rows) hands the
+    // characters to the window's own key operation, never to the session's (its hop keys).
+    const KeyRoute route = RouteOf(msg, key, mask);
+    const bool windowKeys = route == KeyRoute::Control && KeepsOrderKeys(CWnd::FromHandle(msg->hwnd));
+    if (route != KeyRoute::KeyMap && !windowKeys)
         return CDialog::PreTranslateMessage(msg);
-    if (m_pClient && m_pClient->OnKey(key, keyData, mask, this))
+    if (!windowKeys && m_pClient && m_pClient->OnKey(key, keyData, mask, this))
         return TRUE;
     keyData = static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu;
     if (m_pClient && m_pClient->GetSettings()) {

@@ -78,8 +78,8 @@ public:
     // True for a window that trades by key in its own text fields (the Level 2 montage): its fields
     // never keep the typing keys from the key map.
     virtual bool TradesByKeyInTextFields() const { return false; }
-    // True for a control of this window whose keys are order keys while it has the focus (the personal
-    // stock sorter's rows): every key it gets reaches the key map, as in the Level 2 montage.
+    // True for a control of this window whose characters are order keys while it has the focus (the
+    // personal stock sorter's rows): they reach the window's own key operation, not the session's.
     virtual bool KeepsOrderKeys(const CWnd* /*focus*/) const { return false; }
     // True for a window that takes the trades of the symbols it watches at Level 2 (a venue book's
     // prints). Network thread, under the session's object lock.

@@ -49,32 +49,24 @@ protected:
     {
         return m_run.CountLog("<Prev MM> Key Pressed") + m_run.CountLog("<Next MM> Key Pressed") > 0;
     }
-    // Windows a pressed button opened (a message box, a chooser, a dialog of the window) go again, by
-    // Escape or by their close box.
+    // Windows a pressed button opened (a message box, a chooser, a dialog of the window, a drop-down
+    // list) go again: by their close box, then by Escape.
     void CloseNewWindows(const std::set<unsigned long>& known)
     {
-        for (int round = 0; round < 3; ++round) {
-            std::vector<DesktopWindow> extra;
+        auto extra = [&] {
+            std::vector<DesktopWindow> out;
             for (const DesktopWindow& w : m_run.Windows("", true))
                 if (!known.count(w.id))
-                    extra.push_back(w);
-            if (extra.empty())
-                return;
-            for (const DesktopWindow& w : extra) {
-                if (round == 0) {
-                    m_run.FocusWindow(w);
-                    m_run.Keys("Escape");
-                    if (CDesktopRun::WaitUntil([&] { return !Shown().count(w.id); }, 3000))
-                        continue;
-                }
+                    out.push_back(w);
+            return out;
+        };
+        for (int round = 0; round < 2 && !extra().empty(); ++round) {
+            for (const DesktopWindow& w : extra())
                 m_run.CloseWindow(w);
-            }
-            CDesktopRun::WaitUntil([&] {
-                for (const DesktopWindow& w : extra)
-                    if (Shown().count(w.id))
-                        return false;
-                return true;
-            }, 5000);
+            if (CDesktopRun::WaitUntil([&] { return extra().empty(); }, 3000))
+                return;
+            m_run.Keys("Escape");
+            CDesktopRun::WaitUntil([&] { return extra().empty(); }, 2000);
         }
     }
     // Each stop of the window's Tab walk gets the sentence, Space and Tab; the keyboard stays in the window
