@@ -26,8 +26,8 @@ void CColumnsPicker::RegisterTemplate()
     d.fontPoints = 8;
     d.fontFace = "MS Sans Serif";
     d.controls = {
-        TemplateControl(ControlKind::ListBox, IDC_AVAILABLE_COLUMNS, "", 21, 16, 69, 139, LBS_NOTIFY | WS_VSCROLL | WS_BORDER),
-        TemplateControl(ControlKind::ListBox, IDC_SELECTED_COLUMNS, "", 120, 16, 69, 139, LBS_NOTIFY | WS_VSCROLL | WS_BORDER),
+        TemplateControl(ControlKind::ListBox, IDC_AVAILABLE_COLUMNS, "", 21, 16, 69, 139, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
+        TemplateControl(ControlKind::ListBox, IDC_SELECTED_COLUMNS, "", 120, 16, 69, 139, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP),
         TemplateControl(ControlKind::Button, IDC_ADD_COLUMN, ">>", 97, 69, 16, 14, WS_TABSTOP),
         TemplateControl(ControlKind::Button, IDC_REMOVE_COLUMN, "<<", 97, 86, 16, 14, WS_TABSTOP),
         TemplateControl(ControlKind::UpDown, IDC_COLUMN_SPIN, "Spin1", 194, 70, 13, 30, UDS_ARROWKEYS),

@@ -4,12 +4,12 @@
 
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
-#include "hotkeys/TextFieldKeys.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
 #include "session/CMainDlg.h"
 #include "session/CWindowEvents.h"
+#include "session/KeyRoute.h"
 #include "session/Client.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
@@ -129,14 +129,15 @@ UINT CBaseDlg::CurrentModifierMask()
     return mask;
 }
 
-bool CBaseDlg::KeyBelongsToTextField(const MSG* msg, UINT key, UINT mask) const
+KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
 {
     // The Level 2 montage trades by key in its own symbol and size boxes (its key handler decides
-    // what the boxes keep); every other window's text fields keep the keys that type into them.
-    if (TradesByKeyInTextFields() || !IsTextFieldKey(key, static_cast<std::uint16_t>(mask)))
-        return false;
+    // what the boxes keep), and so do its pages and boxes, whose keys reach it here.
+    if (TradesByKeyInTextFields())
+        return KeyRoute::KeyMap;
     const CWnd* target = CWnd::FromHandle(msg->hwnd);
-    return target && target->TakesTypedText();
+    return RouteOfKey(target ? target->KeyFocusKind() : CWnd::FocusKind::Window, key,
+                      static_cast<std::uint16_t>(mask));
 }
 
 BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
@@ -146,9 +147,15 @@ BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
     const UINT key = static_cast<UINT>(msg->wParam & 0xFF);
     UINT keyData = static_cast<UINT>(msg->lParam) & ~0x08000000u;
     const UINT mask = CurrentModifierMask();
-    if (KeyBelongsToTextField(msg, key, mask))
+    // Outside the Level 2 montage a key typed into a field, a key a focused control uses and Tab never
+    // reach the key map: there they hopped to a Level 2 window, whose order keys took what followed. A
+    // list that trades by its window's key context (the personal stock sorter's rows) hands the
+    // characters to the window's own key operation, never to the session's (its hop keys).
+    const KeyRoute route = RouteOf(msg, key, mask);
+    const bool windowKeys = route == KeyRoute::Control && KeepsOrderKeys(CWnd::FromHandle(msg->hwnd));
+    if (route != KeyRoute::KeyMap && !windowKeys)
         return CDialog::PreTranslateMessage(msg);
-    if (m_pClient && m_pClient->OnKey(key, keyData, mask, this))
+    if (!windowKeys && m_pClient && m_pClient->OnKey(key, keyData, mask, this))
         return TRUE;
     keyData = static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu;
     if (m_pClient && m_pClient->GetSettings()) {

@@ -23,6 +23,7 @@
 #include "platform/ui/CBrush.h"
 #include "platform/ui/CDialog.h"
 #include "protocol/CMessage.h"
+#include "session/KeyRoute.h"
 #include "settings/WindowSettings.h"
 
 class Client;
@@ -77,6 +78,9 @@ public:
     // True for a window that trades by key in its own text fields (the Level 2 montage): its fields
     // never keep the typing keys from the key map.
     virtual bool TradesByKeyInTextFields() const { return false; }
+    // True for a control of this window whose characters are order keys while it has the focus (the
+    // personal stock sorter's rows): they reach the window's own key operation, not the session's.
+    virtual bool KeepsOrderKeys(const CWnd* /*focus*/) const { return false; }
     // True for a window that takes the trades of the symbols it watches at Level 2 (a venue book's
     // prints). Network thread, under the session's object lock.
     virtual bool TakesLevel2Trades() const { return false; }
@@ -135,10 +139,10 @@ public:
     static UINT CurrentModifierMask();
 
     // ---- window handlers ----
-    // Keys reach the session's and the window's key handling here, except the keys that type into a
-    // focused text field of any window but the Level 2 montage: those go to the field.
+    // Keys reach the session's and the window's key handling here, except, in any window but the
+    // Level 2 montage, the keys the focused control uses and Tab (RouteOfKey).
     BOOL PreTranslateMessage(MSG* msg) override;
-    bool KeyBelongsToTextField(const MSG* msg, UINT key, UINT mask) const;
+    KeyRoute RouteOf(const MSG* msg, UINT key, UINT mask) const;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
     void PostNcDestroy() override;

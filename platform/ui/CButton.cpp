@@ -2,6 +2,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CWndPrivate.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/TextFitCheckQt.h"
 
@@ -39,7 +40,10 @@ protected:
         item.hwndItem = button->GetSafeHwnd();
         item.dc = &dc;
         item.rcItem = RECT{0, 0, width(), height()};
+        const DispatchGuard alive(button);
         button->DrawItem(&item);
+        if (alive.Alive() && hasFocus())
+            DrawFocusMark(this, painter, rect());
     }
 };
 

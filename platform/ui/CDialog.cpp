@@ -31,6 +31,7 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pa
 
 CDialog::~CDialog()
 {
+    *m_exists = false;
     if (m_loop)
         static_cast<QEventLoop*>(m_loop)->exit(IDCANCEL);
 }
@@ -40,7 +41,25 @@ void CDialog::SetModalHook(std::function<void(CDialog&)> hook) { ModalHook() = s
 QWidget* CDialog::CreateWidget(QWidget* parent)
 {
     auto* w = new CWndWidget(parent);
+    // A click on a dialog's background or on a greyed field leaves the keyboard on the field that had
+    // it, as the desktop's dialogs do; a dialog window without fields still takes the keyboard when it
+    // is activated. A dialog inside another window is no field of its own.
+    w->setFocusPolicy(parent ? Qt::NoFocus : Qt::TabFocus);
     return w;
+}
+
+void ApplyTabStop(CWnd& control)
+{
+    QWidget* w = control.GetWidget();
+    if (!w || w->isWindow())
+        return;
+    const bool stop = (control.GetStyle() & WS_TABSTOP) != 0;
+    const Qt::FocusPolicy policy = w->focusPolicy();
+    // Controls a trader only clicks (a link button, a spin) take the focus from a click, never from Tab.
+    if (stop && !(policy & Qt::TabFocus) && policy != Qt::NoFocus)
+        w->setFocusPolicy(Qt::StrongFocus);
+    else if (!stop && (policy & Qt::TabFocus))
+        w->setFocusPolicy(Qt::ClickFocus);
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent)
@@ -119,6 +138,7 @@ void CDialog::CreateControls()
         const RECT px = scale.ToPixels(c.rect);
         if (!control->CreateEx(c.exStyle, c.text, c.style | WS_CHILD, px, this, c.id))
             continue;
+        ApplyTabStop(*control);
         if (c.kind == ControlKind::Button && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             m_defId = c.id;
         d->ownedChildren.push_back(std::move(control));
@@ -185,17 +205,23 @@ INT_PTR CDialog::DoModal()
     if (!Build(*t, owner, true))
         return m_ended ? m_result : -1;
     std::shared_ptr<WndHandle> guard = d->handle;
+    const std::shared_ptr<bool> exists = m_exists;
     if (!m_ended) {
         if (CModalService::Answerer()) {
             if (ModalHook())
                 ModalHook()(*this);
+            if (!*exists)
+                return IDCANCEL;
             if (!m_ended && guard->wnd.load() == this) {
                 ModalQuestion q;
                 q.kind = ModalKind::Dialog;
                 q.dialogId = m_templateId;
                 q.caption = GetWindowText();
                 const int answer = CModalService::Ask(q, owner).result;
-                SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(answer == 0 ? IDCANCEL : answer), 0), 0);
+                const int command = answer == 0 ? IDCANCEL : answer;
+                SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
+                if (!*exists)
+                    return command;
                 if (!m_ended)
                     m_result = IDCANCEL, m_ended = true;  // a refused OK must not leave a test waiting
             }
@@ -214,7 +240,9 @@ INT_PTR CDialog::DoModal()
                         running->exit(IDCANCEL);
                 },
                 this);
-            loop.exec(QEventLoop::DialogExec);
+            const int code = loop.exec(QEventLoop::DialogExec);
+            if (!*exists)
+                return code;  // deleted while its loop ran (its owner went)
             m_loop = nullptr;
         }
     }
@@ -252,6 +280,16 @@ void CDialog::NextDlgCtrl()
     if (QWidget* w = GetWidget())
         if (QWidget* focus = w->focusWidget())
             focus->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN || msg->wParam != static_cast<WPARAM>(VK_TAB) || GetKeyState(VK_CONTROL) < 0 ||
+        GetKeyState(VK_MENU) < 0)
+        return CWnd::PreTranslateMessage(msg);
+    CWnd* from = CWnd::FromHandle(msg->hwnd);
+    (from ? from : this)->MoveToNextTabStop(GetKeyState(VK_SHIFT) >= 0);
+    return TRUE;
 }
 
 BOOL CDialog::HandleDialogKey(const KeyStroke& stroke)

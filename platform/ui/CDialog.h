@@ -8,6 +8,7 @@
 #include "platform/ui/DialogTemplate.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CDataExchange;
@@ -19,6 +20,10 @@ constexpr UINT DM_REPOSITION = WM_USER + 2;
 // its top-left corner at the area's.
 RECT FitRectInside(const RECT& window, const RECT& area);
 using INT_PTR = std::intptr_t;
+
+// A control of a window is a stop of the window's Tab walk exactly when its style has WS_TABSTOP; one
+// without it still takes the focus from a click. Applied to every control a template makes.
+void ApplyTabStop(CWnd& control);
 
 class CDialog : public CWnd {
 public:
@@ -59,6 +64,9 @@ public:
     // Tests: called for every modal dialog after OnInitDialog when an answerer is installed.
     static void SetModalHook(std::function<void(CDialog&)> hook);
 
+    // Tab and Shift+Tab (without Ctrl or Alt) walk the window's enabled tab stops and are used up here,
+    // as the desktop's dialog navigation does; everything else passes.
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL HandleDialogKey(const KeyStroke& stroke) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -86,4 +94,7 @@ private:
     bool m_ended = false;
     int m_result = 0;
     void* m_loop = nullptr;  // the running modal loop
+    // Cleared by the destructor: a modal dialog whose owner deletes it while its loop runs is not
+    // touched once the loop ends.
+    std::shared_ptr<bool> m_exists = std::make_shared<bool>(true);
 };

@@ -14,7 +14,7 @@ DialogTemplate ProgressTemplate(const std::string& title, BOOL smooth)
         {ControlKind::Static, CProgressWnd::kTextId, "", RECT{7, 7, 193, 17}, 0, 0},
         {ControlKind::Progress, CProgressWnd::kBarId, "", RECT{7, 21, 160, 32}, smooth ? PBS_SMOOTH : 0u, 0},
         {ControlKind::Static, CProgressWnd::kPercentId, "0%", RECT{164, 22, 193, 32}, SS_RIGHT, 0},
-        {ControlKind::Button, static_cast<UINT>(IDCANCEL), "Cancel", RECT{75, 42, 125, 56}, BS_PUSHBUTTON, 0},
+        {ControlKind::Button, static_cast<UINT>(IDCANCEL), "Cancel", RECT{75, 42, 125, 56}, BS_PUSHBUTTON | WS_TABSTOP, 0},
     };
     return t;
 }

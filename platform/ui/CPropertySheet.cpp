@@ -111,14 +111,14 @@ DialogTemplate CPropertySheet::MakeTemplate(bool modal) const
         std::vector<ControlTemplate> buttons;
         if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) {
             buttons.push_back({ControlKind::Button, ID_APPLY_NOW, "&Apply", RECT{x, y, x + kButtonWidth, y + kButtonHeight},
-                               WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 0});
+                               WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_TABSTOP | BS_PUSHBUTTON, 0});
             x -= kButtonWidth + 4;
         }
         buttons.push_back({ControlKind::Button, IDCANCEL, "Cancel", RECT{x, y, x + kButtonWidth, y + kButtonHeight},
-                           WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0});
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0});
         x -= kButtonWidth + 4;
         buttons.push_back({ControlKind::Button, IDOK, "OK", RECT{x, y, x + kButtonWidth, y + kButtonHeight},
-                           WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0});
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0});
         t.controls.assign(buttons.rbegin(), buttons.rend());
     }
     return t;

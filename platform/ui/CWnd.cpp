@@ -4,6 +4,7 @@
 #include "platform/ui/TextFitCheckQt.h"
 
 #include "platform/ui/CDC.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/KeyTranslation.h"
@@ -15,7 +16,10 @@
 #include "platform/core/ScreenPlacement.h"
 #include "platform/core/VirtualKeys.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
 #include <QComboBox>
@@ -476,6 +480,13 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
             CWnd* w = h->wnd.load();
             if (w && w->HandleDialogKey(stroke))
                 return TRUE;
+        }
+        if (guard->wnd.load() != this)
+            return TRUE;
+        // Tab and Shift+Tab walk the window's own fields and never leave it, as a dialog's do.
+        if (stroke.virtualKey == VK_TAB && !stroke.CtrlDown() && !stroke.AltDown()) {
+            MoveToNextTabStop(!stroke.ShiftDown());
+            return TRUE;
         }
     }
     if (!injected)
@@ -1061,7 +1072,10 @@ CWnd* CWnd::SetFocus()
         if (w->isWindow())
             if (QWidget* child = w->focusWidget(); child && child != w && w->isAncestorOf(child))
                 target = child;
-        target->setFocus(Qt::OtherFocusReason);
+        const DispatchGuard alive(this);
+        target->setFocus(Qt::OtherFocusReason);  // focus handlers run here and may close this window
+        if (!alive.Alive())
+            return old;
         if (QWidget* top = w->window(); top && !top->isActiveWindow())
             d->pendingFocus = true;  // the platform gives focus once the window activates
     }
@@ -1103,6 +1117,86 @@ BOOL CWnd::TakesTypedText() const
     // the focus; a field of a child control answers for itself.
     QWidget* focus = QApplication::focusWidget();
     return focus && focus != w && FromWidget(focus) == this && IsTextField(focus) ? TRUE : FALSE;
+}
+
+CWnd::FocusKind CWnd::KeyFocusKind() const
+{
+    CP_ASSERT_UI_THREAD();
+    QWidget* w = d->widget.data();
+    if (!w || w->isWindow())
+        return FocusKind::Window;
+    if (TakesTypedText())
+        return FocusKind::Edit;
+    if (qobject_cast<const QRadioButton*>(w))
+        return FocusKind::Radio;
+    if (qobject_cast<const QCheckBox*>(w))
+        return FocusKind::CheckBox;
+    if (qobject_cast<const QAbstractButton*>(w))
+        return FocusKind::Button;
+    if (qobject_cast<const QComboBox*>(w))
+        return FocusKind::Combo;
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return FocusKind::List;
+    // Our own drawn controls (grids, quick lists) take keys as lists do; a dialog inside a window is
+    // part of the window.
+    if (d->generic && !dynamic_cast<const CDialog*>(this))
+        return FocusKind::Grid;
+    return FocusKind::Window;
+}
+
+namespace {
+
+// The tab stops of a top-level window in the order its controls were made (Qt's focus chain).
+std::vector<QWidget*> TabStops(QWidget* top)
+{
+    std::vector<QWidget*> stops;
+    int guard = 0;
+    for (QWidget* w = top->nextInFocusChain(); w && w != top && ++guard < 100000; w = w->nextInFocusChain()) {
+        if (w->window() != top || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (w->isEnabled() && w->isVisibleTo(top))
+            stops.push_back(w);
+    }
+    return stops;
+}
+
+}  // namespace
+
+BOOL CWnd::MoveToNextTabStop(bool forward)
+{
+    CP_ASSERT_UI_THREAD();
+    QWidget* self = d->widget.data();
+    if (!self)
+        return FALSE;
+    QWidget* top = self->window();
+    const std::vector<QWidget*> stops = TabStops(top);
+    if (stops.empty())
+        return FALSE;
+    QWidget* current = QApplication::focusWidget();
+    if (!current || current->window() != top)
+        current = self;
+    std::ptrdiff_t at = -1;
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if (stops[i] == current || stops[i]->isAncestorOf(current) || current->focusProxy() == stops[i])
+            at = static_cast<std::ptrdiff_t>(i);
+    const auto n = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t next = at < 0 ? (forward ? 0 : n - 1) : ((forward ? at + 1 : at - 1) + n) % n;
+    stops[static_cast<std::size_t>(next)]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return TRUE;
+}
+
+void CWnd::KeepFocusInWindow()
+{
+    CP_ASSERT_UI_THREAD();
+    QWidget* self = d->widget.data();
+    if (!self)
+        return;
+    QWidget* top = self->window();
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != top && focus->window() == top)
+        return;
+    const std::vector<QWidget*> stops = TabStops(top);
+    if (!stops.empty())
+        stops.front()->setFocus(Qt::OtherFocusReason);
 }
 
 CWnd* CWnd::GetActiveWindow() { return FromWidget(QApplication::activeWindow()); }

@@ -101,6 +101,18 @@ public:
     // keyboard focus inside, an enabled text field that is not read-only (a line or multi-line edit,
     // an editable combo box, a spin or date box, a grid's cell editor).
     BOOL TakesTypedText() const;
+    // Interface thread: what kind of control a key typed into this window meets, for the rule that
+    // decides where keys go (a text field, a button, a list ...; Window for a window itself or a
+    // control that takes no keys of its own).
+    enum class FocusKind { Edit, Button, CheckBox, Radio, Combo, List, Grid, Window };
+    FocusKind KeyFocusKind() const;
+    // Interface thread: moves the keyboard focus to the next (or previous) enabled, visible tab stop of
+    // this window's top-level window, in the order its controls were made, wrapping inside it. FALSE
+    // when that window has no tab stop.
+    BOOL MoveToNextTabStop(bool forward);
+    // Interface thread: the first enabled, visible tab stop of this window's top-level window takes the
+    // focus unless a control of that window has it already.
+    void KeepFocusInWindow();
 
     // --- timers (any thread; the timer runs on the interface thread) ---
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* unused = nullptr);

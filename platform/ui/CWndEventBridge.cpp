@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -93,8 +95,11 @@ bool CWndBridge::eventFilter(QObject* obj, QEvent* ev)
     CWnd* w = Window();
     if (!w)
         return false;
+    // This bridge may be deleted with its window inside HandleEvent: nothing of it is read afterwards.
     return CWndPrivate::HandleEvent(w, m_widget, ev);
 }
+
+DispatchGuard::DispatchGuard(CWnd* w) : m_wnd(w), m_handle(w->SharedHandle()) {}
 
 // ---------------------------------------------------------------------------------------------
 // Generic window widget: paints through WM_ERASEBKGND / WM_PAINT.
@@ -136,6 +141,19 @@ void CWndWidget::paintEvent(QPaintEvent*)
         if (guard->wnd.load() == w)
             d->painter = previous;
     }
+    if (hasFocus() && !isWindow() && (focusPolicy() & Qt::TabFocus))
+        DrawFocusMark(this, painter, rect().translated(0, -d->clientTop));
+}
+
+// The dotted frame a control that draws itself shows while it holds the keyboard: every stop of a
+// window's Tab walk shows where the keys go.
+void DrawFocusMark(QWidget* widget, QPainter& painter, const QRect& area)
+{
+    QStyleOptionFocusRect option;
+    option.initFrom(widget);
+    option.rect = area.adjusted(1, 1, -1, -1);
+    option.backgroundColor = widget->palette().color(QPalette::Window);
+    widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
 }
 
 // The desktop gives no "move or size finished" event: a user's move or resize of a top-level window
@@ -158,8 +176,11 @@ void CWndPrivate::NoteUserSizeMove(CWnd* w, QWidget* widget, QEvent* ev)
     d->sizeMoveEnd->start();
 }
 
+// Every branch that dispatches into the window reads it again only while the guard says it lives: a
+// window deleted by its own handler has its event eaten, so the widget (gone later) does nothing more.
 bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
 {
+    const DispatchGuard alive(w);
     if (ev->type() == QEvent::Move || ev->type() == QEvent::Resize)
         NoteUserSizeMove(w, widget, ev);
     switch (ev->type()) {
@@ -175,13 +196,13 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
                 type = SIZE_MAXIMIZED;
         }
         w->SendMessage(WM_SIZE, type, PointParam(s.width(), s.height()));
-        return false;
+        return !alive.Alive();
     }
     case QEvent::Move: {
         LearnFrame(widget);
         const QPoint p = widget->isWindow() ? widget->mapToGlobal(QPoint(0, 0)) : widget->pos();
         w->SendMessage(WM_MOVE, 0, PointParam(p.x(), p.y()));
-        return false;
+        return !alive.Alive();
     }
     case QEvent::Close: {
         if (!widget->isWindow())
@@ -199,29 +220,32 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
             BringOntoScreen(widget);
         LearnFrame(widget);
         w->SendMessage(WM_SHOWWINDOW, TRUE, 0);
-        return false;
+        return !alive.Alive();
     case QEvent::Hide:
         w->SendMessage(WM_SHOWWINDOW, FALSE, 0);
-        return false;
+        return !alive.Alive();
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
         if (!widget->isWindow())
             return false;
         const bool active = ev->type() == QEvent::WindowActivate;
-        std::shared_ptr<WndHandle> guard = w->d->handle;
         w->SendMessage(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
-        if (guard->wnd.load() == w)
+        if (alive.Alive())
             w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
-        return false;
+        return !alive.Alive();
     }
     case QEvent::FocusIn: {
+        if (w->d->generic && !widget->isWindow())
+            widget->update();  // the focus mark
         CWnd* old = nullptr;
         w->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->GetSafeHwnd() : nullptr), 0);
-        return false;
+        return !alive.Alive();
     }
     case QEvent::FocusOut:
+        if (w->d->generic && !widget->isWindow())
+            widget->update();
         w->SendMessage(WM_KILLFOCUS, 0, 0);
-        return false;
+        return !alive.Alive();
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
@@ -238,8 +262,15 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
             msg = press || dbl ? WM_MBUTTONDOWN : WM_MBUTTONUP;
         if (msg == 0)
             return false;
+        // A click on a greyed field keeps the keyboard in its window: on the field that had it, or on
+        // the window's first field when none had it (else the keys went to the window and on to the
+        // key map, and from there to another window).
+        if (press && !widget->isEnabled() && !widget->isWindow())
+            w->KeepFocusInWindow();
         w->d->defaultWanted = false;
         w->SendMessage(msg, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
+        if (!alive.Alive())
+            return true;
         // Standard controls keep their own mouse behaviour unless the window's handler took over.
         return !w->d->defaultWanted && w->d->generic == false ? true : false;
     }
@@ -247,7 +278,7 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         auto* me = static_cast<QMouseEvent*>(ev);
         const QPoint p = me->position().toPoint() - QPoint(0, w->d->clientTop);
         w->SendMessage(WM_MOUSEMOVE, MouseFlags(me->buttons(), me->modifiers()), PointParam(p.x(), p.y()));
-        return false;
+        return !alive.Alive();
     }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(ev);
@@ -256,11 +287,13 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         w->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseFlags(we->buttons(), we->modifiers())),
                                                  static_cast<WORD>(delta)),
                        PointParam(g.x(), g.y()));
-        return false;
+        return !alive.Alive();
     }
     case QEvent::Paint:
         if (!w->d->generic) {
             w->ApplyCtlColors();
+            if (!alive.Alive())
+                return true;
             CheckWidgetTextFit(widget);
         }
         return false;

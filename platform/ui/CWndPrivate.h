@@ -23,6 +23,19 @@ struct WndHandle {
     std::atomic<unsigned> generation{0};
 };
 
+// Held across a dispatch into a window: a handler may destroy and delete the window it runs in (a
+// dialog closed by its own OK, a drop-down list closed by the dialog its click opened), and nothing may
+// touch the window after the dispatch unless Alive() says it still exists.
+class DispatchGuard {
+public:
+    explicit DispatchGuard(CWnd* w);
+    bool Alive() const { return m_handle->wnd.load() == m_wnd; }
+
+private:
+    CWnd* m_wnd;
+    std::shared_ptr<WndHandle> m_handle;
+};
+
 class CWndBridge : public QObject {
 public:
     CWndBridge(QWidget* widget, std::shared_ptr<WndHandle> handle);
@@ -95,3 +108,6 @@ public:
 // do: the other tool windows keep taking keys and clicks. Without an owner it disables nothing (the
 // main window's own loop). Call before the window is shown.
 void SetOwnedModality(QWidget* window, QWidget* owner);
+
+// Draws the keyboard-focus frame inside an area of a control that draws itself.
+void DrawFocusMark(QWidget* widget, QPainter& painter, const QRect& area);

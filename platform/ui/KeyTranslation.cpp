@@ -2,7 +2,7 @@
 #include "platform/ui/UiThread.h"
 
 #include "platform/ui/CWnd.h"
-#include "platform/ui/UiThread.h"
+#include "platform/ui/CWndPrivate.h"
 
 #include "platform/core/KeyNames.h"
 #include "platform/core/VirtualKeys.h"
@@ -289,17 +289,19 @@ protected:
                                           mods & Qt::AltModifier, m_sides);
         if (k.virtualKey == 0)
             return false;  // no native code (offscreen) or an unknown key: plain Qt handling
-        if (target->RouteKeyStroke(k, false))
+        // The key's handlers may close and delete the window it was typed into (Enter on a dialog's OK):
+        // after each dispatch the window is read again only while it lives.
+        const DispatchGuard alive(target);
+        if (target->RouteKeyStroke(k, false) || !alive.Alive())
             return true;
         // WM_CHAR for what the key types, before the control handles the key itself.
         const QString text = ke->text();
         if (k.down && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x100 &&
             !k.CtrlDown() && !(k.AltDown())) {
-            QPointer<QWidget> alive(widget);
-            if (target->PreTranslateChar(text[0].unicode(), k.LParam()) || !alive)
+            if (target->PreTranslateChar(text[0].unicode(), k.LParam()) || !alive.Alive())
                 return true;
             target->SendMessage(WM_CHAR, text[0].unicode(), k.LParam());
-            if (!target->TakeDefaultWanted())
+            if (!alive.Alive() || !target->TakeDefaultWanted())
                 return true;
         }
         return false;

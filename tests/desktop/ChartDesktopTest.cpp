@@ -218,6 +218,75 @@ TEST_F(ChartDesktopTest, AnIndicatorFromTheListIsKeptWithTheWindowAcrossARestart
     EXPECT_NE(m_run.ProfileText().find(kept), std::string::npos) << m_run.ProfileText();
 }
 
+// An indicator's dialog accepted by a click on its OK and by Enter, for an indicator over the bars and one
+// in a panel of its own: the dialog goes, the drop-down list it was chosen from goes with it, and the
+// program goes on (the list's own click once ran on after the list had been freed). Under the sanitizer
+// build a report of the program fails the scenario (the fixture reads it).
+TEST_F(ChartDesktopTest, IndicatorDialogsAcceptedByClickAndByEnterLeaveTheProgramWorking)
+{
+    SetBars();
+    DesktopWindow chart;
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    ASSERT_TRUE(OpenChart(m_main, chart, "msft")) << "no chart of msft";
+    struct Case {
+        int row;  // in the indicator list
+        const char* name;
+        bool byEnter;
+    } const cases[] = {
+        {6, "Bollinger Bands", false},
+        {0, "Simple Moving Average", true},
+        {9, "Relative Strength Index", false},
+        {7, "Moving Average Envelope", true},
+    };
+    constexpr int kListRows = 14;  // the twelve indicators and the two overlays
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.byEnter ? " by Enter" : " by a click on OK"));
+        DesktopWindow dialog;
+        bool asked = false;
+        for (int attempt = 0; attempt < 4 && !asked; ++attempt) {
+            const std::set<unsigned long> before = Shown();
+            m_run.ClickIn(chart, DluX(281), DluY(11));
+            DesktopWindow list;
+            if (!WaitNewWindow(before, list)) {
+                m_run.Keys("Escape");
+                continue;
+            }
+            const int rowHeight = (list.height - 2) / kListRows;
+            m_run.Click(list.x + 20, list.y + 1 + rowHeight * c.row + rowHeight / 2);
+            asked = m_run.WaitWindow(c.name, dialog, false, 8000);
+            if (!asked)
+                m_run.Keys("Escape");
+        }
+        ASSERT_TRUE(asked) << "no dialog for the indicator";
+        m_run.WaitPainted(dialog);
+        m_run.WaitFocus(dialog);
+        bool accepted = false;
+        for (int attempt = 0; attempt < 3 && !accepted && m_run.ProgramRunning(); ++attempt) {
+            if (c.byEnter) {
+                m_run.Keys("Return");
+            } else {
+                m_run.Geometry(dialog);
+                m_run.Click(dialog.x + DluX(71), dialog.y + dialog.height - DluY(14));
+            }
+            accepted = CDesktopRun::WaitUntil([&] { return m_run.Windows(c.name).empty(); }, 8000);
+        }
+        ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended when the dialog was accepted";
+        ASSERT_TRUE(accepted) << "the dialog stayed open";
+        // The next mouse events, over the chart and its settings bar.
+        m_run.Geometry(chart);
+        m_run.MovePointer(chart.x + chart.width / 2, chart.y + chart.height / 2);
+        m_run.MovePointer(chart.x + DluX(281), chart.y + DluY(11));
+        m_run.Keys("Escape");  // a list still open goes
+        m_run.WaitSettled(500, 10000);
+        ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended after the dialog was accepted";
+    }
+    // And the chart still works: Refresh reaches the chart server.
+    m_run.ClickIn(chart, DluX(449), DluY(12));
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return !Requests(M_CHART_RELOAD, "MSFT").empty(); }, 10000))
+        << "Refresh after the dialogs reached no chart server";
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
 TEST_F(ChartDesktopTest, ALetterTypedOnAnOverlayChartOpensTheOverlayDialogAndOkOverlaysTheSymbol)
 {
     SetBars();

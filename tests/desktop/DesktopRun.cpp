@@ -570,6 +570,20 @@ void CDesktopRun::Click(int x, int y)
     ClickAt(static_cast<Display*>(m_x), x, y, 1);
 }
 
+void CDesktopRun::MovePointer(int x, int y)
+{
+    SetStep("moving the pointer to " + std::to_string(x) + "," + std::to_string(y));
+    auto* display = static_cast<Display*>(m_x);
+    Window root = 0, child = 0;
+    int fromX = 0, fromY = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &fromX, &fromY, &wx, &wy, &mask);
+    for (int step = 1; step <= 4; ++step) {
+        Pointer(display, fromX + (x - fromX) * step / 4, fromY + (y - fromY) * step / 4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 void CDesktopRun::RightClick(int x, int y)
 {
     SetStep("right click at " + std::to_string(x) + "," + std::to_string(y));
@@ -650,6 +664,16 @@ void CDesktopRun::Raise(const DesktopWindow& w)
     auto* display = static_cast<Display*>(m_x);
     XRaiseWindow(display, w.id);
     XSync(display, False);
+}
+
+void CDesktopRun::FocusWindow(const DesktopWindow& w)
+{
+    SetStep("giving window " + std::to_string(w.id) + " the keyboard");
+    auto* display = static_cast<Display*>(m_x);
+    XRaiseWindow(display, w.id);
+    XSetInputFocus(display, w.id, RevertToParent, CurrentTime);
+    XSync(display, False);
+    WaitFocus(w);
 }
 
 // Moves and sizes as xdotool's windowmove and windowsize do (no "--sync" there: it would wait for ever

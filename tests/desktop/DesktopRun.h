@@ -97,6 +97,8 @@ public:
 
     // Real input through the X server.
     void Click(int x, int y);
+    // Moves the pointer in a few steps, as a hand does, without pressing.
+    void MovePointer(int x, int y);
     // The right button, for context menus.
     void RightClick(int x, int y);
     // Presses the left button at one point, moves to another in steps and lets go there.
@@ -119,6 +121,9 @@ public:
     // Puts a window above the others, as a click on its title bar would (a window opened late can cover
     // the spot a test clicks).
     void Raise(const DesktopWindow& w);
+    // Raises a window and gives it the keyboard as a window manager would on a click on its title bar
+    // (there is none on this display), then waits (bounded, without failing) until the program has it.
+    void FocusWindow(const DesktopWindow& w);
     // Moves a window as a window manager would (there is none on this display).
     void Move(DesktopWindow& w, int x, int y);
     void Resize(DesktopWindow& w, int width, int height);

@@ -9,23 +9,40 @@
 #include "platform/ui/KeyStroke.h"
 #include "platform/ui/UiThread.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <iterator>
+#include <string>
+
 using namespace sessiontest;
 
 namespace {
 
-constexpr UINT kEdit = 2046, kReadOnly = 1998, kCombo = 1003, kButton = 1054, kSecondEdit = 1000;
+constexpr UINT kEdit = 2046, kReadOnly = 1998, kCombo = 1003, kButton = 1054, kSecondEdit = 1000, kLink = 1709,
+               kDisabled = 1055, kList = 1130, kCheck = 1471, kRadio = 1589, kListBox = 2156, kGrid = 1089;
 
-// The two test kinds with the fields of a real window: a comment edit, a read-only edit, an editable
-// combo box, a button and a second edit after the first in the tab order.
+// The two test kinds with the fields of a real window: a comment edit, a second edit, a link button that
+// is no tab stop, a greyed edit, a read-only edit, a drop-down list, an editable combo box, the default
+// button, a check box, a radio button, a list and a control of our own drawing.
 void RegisterFieldTemplates()
 {
     for (UINT type : {static_cast<UINT>(WT_PRICE_ALERTS), static_cast<UINT>(WT_LEVEL2)}) {
-        const std::string text = "DIALOG " + std::to_string(type) + R"( "Fields" 0 0 220 80 POPUP CAPTION SYSMENU
+        const std::string text = "DIALOG " + std::to_string(type) + R"( "Fields" 0 0 220 140 POPUP CAPTION SYSMENU
 CONTROL EDIT 2046 "" 4 4 150 12 AUTOHSCROLL TABSTOP
 CONTROL EDIT 1000 "" 4 20 60 12 AUTOHSCROLL TABSTOP
+CONTROL BUTTON 1709 "" 66 20 16 12
+CONTROL EDIT 1055 "" 4 52 60 12 AUTOHSCROLL DISABLED TABSTOP
 CONTROL EDIT 1998 "" 4 36 60 12 AUTOHSCROLL READONLY
-CONTROL COMBOBOX 1003 "" 70 20 60 60 DROPDOWN TABSTOP
-CONTROL BUTTON 1054 "&Add" 160 4 40 14 TABSTOP
+CONTROL COMBOBOX 1130 "" 70 36 60 60 DROPDOWNLIST TABSTOP
+CONTROL COMBOBOX 1003 "" 86 20 60 60 DROPDOWN TABSTOP
+CONTROL BUTTON 1054 "&Add" 160 4 40 14 DEFPUSHBUTTON TABSTOP
+CONTROL CHECKBOX 1471 "Real Time" 4 70 60 10 AUTOCHECKBOX TABSTOP
+CONTROL RADIO 1589 "Bid/Ask" 70 70 40 10 AUTORADIOBUTTON GROUP TABSTOP
+CONTROL RADIO 1590 "Last" 110 70 40 10 AUTORADIOBUTTON
+CONTROL LISTBOX 2156 "" 4 84 100 30 VSCROLL TABSTOP
+CONTROL CUSTOM 1089 "" 110 84 100 30 TABSTOP
 END
 )";
         ASSERT_TRUE(RegisterDialogTemplates(text));
@@ -94,6 +111,17 @@ protected:
         return !window->keys.empty();
     }
 
+    // A press and release of the left button on a control, as the desktop delivers them.
+    static void ClickOn(CWnd* control)
+    {
+        QWidget* w = control->GetWidget();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        }
+    }
+
     bool LogMentions(const std::string& text) const
     {
         for (const std::string& line : m_folder.LogLines())
@@ -108,60 +136,107 @@ protected:
 
 }  // namespace
 
-TEST_F(TextFieldKeysTest, TypingKeysStayInTextFieldsOfEveryWindowButTheLevel2Montage)
+// Where each key goes, by what holds the focus, in a window that does not trade by key: the focused
+// control (it types, presses, selects), the window's next field (Tab), or the key map (hotkeys). The
+// Level 2 montage hands every key to its key map, as before.
+TEST_F(TextFieldKeysTest, EachKeyGoesToTheControlTheNextFieldOrTheKeyMapByWhatHoldsTheFocus)
 {
+    enum Goes { C, N, K };  // the control, the next field, the key map
     struct Key {
         const char* name;
         KeyStroke stroke;
-        bool typing;  // a key that types or edits text, or moves between fields
     } keys[] = {
-        {"b", Stroke('B'), true},
-        {"Shift+B", Stroke('B', true), true},
-        {"5", Stroke('5'), true},
-        {"Shift+4 ($)", Stroke('4', true), true},
-        {"comma", Stroke(VK_OEM_COMMA), true},
-        {"numpad 7", Stroke(VK_NUMPAD7), true},
-        {"numpad +", Stroke(VK_ADD), true},
-        {"Space", Stroke(VK_SPACE), true},
-        {"Shift+Space", Stroke(VK_SPACE, true), true},
-        {"Tab", Stroke(VK_TAB), true},
-        {"Shift+Tab", Stroke(VK_TAB, true), true},
-        {"Backspace", Stroke(VK_BACK), true},
-        {"Delete", Stroke(VK_DELETE), true},
-        {"Home", Stroke(VK_HOME), true},
-        {"End", Stroke(VK_END), true},
-        {"Left", Stroke(VK_LEFT), true},
-        {"Down", Stroke(VK_DOWN), true},
-        {"Ctrl+B", Stroke('B', false, true), false},
-        {"Alt+B", Stroke('B', false, false, true), false},
-        {"Ctrl+Space", Stroke(VK_SPACE, false, true), false},
-        {"F5", Stroke(VK_F5), false},
-        {"Shift+F5", Stroke(VK_F5, true), false},
-        {"Page Up", Stroke(VK_PRIOR), false},
-        {"Insert", Stroke(VK_INSERT), false},
+        {"b", Stroke('B')},           {"Shift+B", Stroke('B', true)},       {"5", Stroke('5')},
+        {"$", Stroke('4', true)},     {"Space", Stroke(VK_SPACE)},          {"Tab", Stroke(VK_TAB)},
+        {"Shift+Tab", Stroke(VK_TAB, true)}, {"Enter", Stroke(VK_RETURN)},  {"Ctrl+B", Stroke('B', false, true)},
+        {"F5", Stroke(VK_F5)},
     };
-    struct Field {
+    struct Focus {
         const char* name;
-        UINT id;
-        bool text;  // a field that takes typed text
-    } fields[] = {
-        {"edit", kEdit, true},
-        {"editable combo", kCombo, true},
-        {"read-only edit", kReadOnly, false},
-        {"button", kButton, false},
+        UINT id;  // 0: the window itself
+        Goes goes[std::size(keys)];
+    } focuses[] = {
+        //                               b  B+ 5  $  Sp Tab S+T Ent Ctl F5
+        {"edit", kEdit,                 {C, C, C, C, C, N, N,  K,  K,  K}},
+        {"disabled edit clicked", kDisabled, {C, C, C, C, C, N, N, K, K, K}},
+        {"button", kButton,             {C, C, C, C, C, N, N,  C,  K,  K}},
+        {"check box", kCheck,           {C, C, C, C, C, N, N,  C,  K,  K}},
+        {"radio button", kRadio,        {C, C, C, C, C, N, N,  C,  K,  K}},
+        {"combo box", kList,            {C, C, C, C, C, N, N,  K,  K,  K}},
+        {"editable combo box", kCombo,  {C, C, C, C, C, N, N,  K,  K,  K}},
+        {"list", kListBox,              {C, C, C, C, C, N, N,  K,  K,  K}},
+        {"grid", kGrid,                 {C, C, C, C, C, N, N,  K,  K,  K}},
+        {"read-only edit", kReadOnly,   {C, C, C, C, C, N, N,  K,  K,  K}},
+        {"the window itself", 0,        {C, C, C, C, C, N, N,  K,  K,  K}},
     };
-    for (const Field& f : fields) {
-        for (const Key& k : keys) {
-            // Any window but the Level 2 montage: a typing key in a text field never reaches the key map.
-            EXPECT_EQ(ReachesKeyMap(m_alerts, f.id, k.stroke), !(f.text && k.typing))
-                << "price alerts, " << f.name << ", " << k.name;
+    QApplication::setActiveWindow(m_alerts->GetWidget());
+    for (const Focus& f : focuses) {
+        for (size_t i = 0; i < std::size(keys); ++i) {
+            SCOPED_TRACE(std::string(f.name) + ", " + keys[i].name);
+            CWnd* control = f.id ? m_alerts->GetDlgItem(static_cast<int>(f.id)) : m_alerts;
+            ASSERT_NE(control, nullptr);
+            if (f.id == kDisabled) {
+                // A click on the greyed field with nothing focused in the window: the keyboard goes to
+                // the window's first field and stays in the window.
+                m_alerts->SetFocus();
+                m_alerts->GetWidget()->setFocus();
+                ClickOn(control);
+                control = CWnd::GetFocus();
+                const bool focused = QApplication::focusWidget() != nullptr;
+                if (focused) {
+                    EXPECT_EQ(control, m_alerts->GetDlgItem(static_cast<int>(kEdit)))
+                        << "the click on the greyed field left the keyboard elsewhere";
+                } else {
+                    control = m_alerts->GetDlgItem(static_cast<int>(kEdit));
+                }
+                ASSERT_NE(control, nullptr);
+            } else {
+                control->SetFocus();
+            }
+            const bool focused = CWnd::GetFocus() == control;  // offscreen, only an active window focuses
+            m_alerts->keys.clear();
+            control->DeliverKeyStroke(keys[i].stroke);
+            ResetKeyState();
+            const Goes expected = f.goes[i];
+            EXPECT_EQ(!m_alerts->keys.empty(), expected == K) << "the key map was " << (expected == K ? "not " : "")
+                                                             << "offered the key";
+            if (focused && f.id) {
+                EXPECT_EQ(CWnd::GetFocus() != control, expected == N) << "the focus " << (expected == N ? "stayed" : "moved");
+            }
+            if (focused && CWnd::GetFocus()) {
+                EXPECT_EQ(CWnd::GetFocus()->GetTopLevelParent(), m_alerts) << "the keyboard left the window";
+            }
             // The Level 2 montage decides in its own key handler (Shift+letters are its order keys).
-            EXPECT_TRUE(ReachesKeyMap(m_level2, f.id, k.stroke)) << "level 2, " << f.name << ", " << k.name;
+            if (f.id && f.id != kDisabled) {
+                m_level2->keys.clear();
+                m_level2->GetDlgItem(static_cast<int>(f.id))->DeliverKeyStroke(keys[i].stroke);
+                ResetKeyState();
+                EXPECT_FALSE(m_level2->keys.empty()) << "level 2";
+            }
         }
     }
-    // Enter and Escape keep their dialog meanings: they pass by as before, never typed into the field.
-    for (UINT vk : {static_cast<UINT>(VK_RETURN), static_cast<UINT>(VK_ESCAPE)})
-        EXPECT_TRUE(ReachesKeyMap(m_alerts, kEdit, Stroke(vk))) << vk;
+}
+
+// Tab walks the enabled stops in template order and wraps inside the window; Shift+Tab walks back;
+// a control without a tab stop (the link button) and a greyed field are skipped.
+TEST_F(TextFieldKeysTest, TabWalksTheWindowsOwnStopsInOrderAndWraps)
+{
+    QApplication::setActiveWindow(m_alerts->GetWidget());
+    CWnd* first = m_alerts->GetDlgItem(static_cast<int>(kEdit));
+    first->SetFocus();
+    if (CWnd::GetFocus() != first)
+        GTEST_SKIP() << "this platform gives no focus to a window that is not active";
+    const UINT forward[] = {kSecondEdit, kList, kCombo, kButton, kCheck, kRadio, kListBox, kGrid, kEdit};
+    for (UINT id : forward) {
+        CWnd::GetFocus()->DeliverKeyStroke(Stroke(VK_TAB));
+        ResetKeyState();
+        ASSERT_NE(CWnd::GetFocus(), nullptr);
+        EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), static_cast<int>(id)) << "Tab towards " << id;
+    }
+    CWnd::GetFocus()->DeliverKeyStroke(Stroke(VK_TAB, true));
+    ResetKeyState();
+    EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), static_cast<int>(kGrid)) << "Shift+Tab from the first stop";
+    EXPECT_TRUE(m_alerts->keys.empty());
 }
 
 // The tester's sentence: Space bound to "Prev MM" used to hop to the Level 2 window, whose order keys

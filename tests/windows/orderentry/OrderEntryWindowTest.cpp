@@ -377,6 +377,37 @@ TEST_F(OrderEntryWindowTest, HotkeysSetSizesAndStepPrices)
     EXPECT_EQ(Text(w, kSize), "150");
 }
 
+// Tab walks the ticket in its template's order and wraps inside it; Shift+Tab walks back; the link
+// button is no stop, and a greyed price is skipped until its order type enables it.
+TEST_F(OrderEntryWindowTest, TabWalksTheTicketsFieldsInTheOrderOfItsTemplate)
+{
+    COrderEntry* w = OpenTicket();
+    ASSERT_NE(w, nullptr);
+    w->SetSymbol("IBM");
+    w->SetDestination("ARCA", 0, 1);
+    w->SetOrderType(ORDER_TYPE_LIMIT);
+    w->CheckDlgButton(kRealTime, BST_UNCHECKED);
+    w->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(kRealTime), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(w->GetDlgItem(static_cast<int>(kRealTime))->GetSafeHwnd()));
+    CWnd* symbol = w->GetDlgItem(static_cast<int>(kSymbol));
+    symbol->SetFocus();
+    PumpMessages(0);
+    if (FocusId() != kSymbol)
+        GTEST_SKIP() << "this platform gives no focus to a window that is not active";
+    ASSERT_FALSE(Enabled(w, kStopPrice));  // a limit order: the stop price is greyed
+    const UINT order[] = {kSide,       kDestination, kType,      kDuration,        kSize,     kReserve,
+                          kLimitPrice, kSubmit,      kScaleCount, kScaleDifference, kRealTime, kSymbol};
+    for (UINT id : order) {
+        CWnd::GetFocus()->DeliverKeyStroke(MakeKeyStroke(VK_TAB));
+        EXPECT_EQ(FocusId(), id) << "Tab towards " << id;
+    }
+    KeyStroke back = MakeKeyStroke(VK_TAB);
+    back.leftShift = true;
+    CWnd::GetFocus()->DeliverKeyStroke(back);
+    ResetKeyState();
+    EXPECT_EQ(FocusId(), kRealTime) << "Shift+Tab from Symbol";
+}
+
 TEST_F(OrderEntryWindowTest, TypedCharactersAndSpins)
 {
     COrderEntry* w = OpenTicket();
