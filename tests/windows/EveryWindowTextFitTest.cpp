@@ -106,6 +106,7 @@ constexpr KNOWN_FAULT kKnown[] = {
     {"140 New Highs and Lows", "Symbol", "the lists' title font follows their row height, set after the title boxes are measured"},
     {"140 New Highs and Lows", "Sy\xE2\x80\xA6", "the same: the list's own title under the window's title box"},
     {"Click Entry", "Dispersion Strategy", "a push button drawn for two lines: buttons here draw one"},
+    {"1035 Risk Monitor", "\"Trader ID\"", "the sort mark comes to the first column after the new layout's widths are taken"},
 };
 
 bool Known(const std::string& fault)

@@ -951,7 +951,9 @@ int CGridModel::ContentWidthLocked(int c) const
         if (cell.GetText().empty())
             continue;
         const int margin = cell.m_margin >= 0 ? cell.m_margin : DefaultFor(r, c)->m_margin;
-        need = std::max<int>(need, MeasureText(cell, true, c < m_fixedCols).cx + 2 * margin + 1);
+        // The sort column's title shares its cell with the sort mark (10 pixels).
+        const int mark = m_headerSort && c == m_sortColumn && r == m_fixedRows - 1 ? 10 : 0;
+        need = std::max<int>(need, MeasureText(cell, true, c < m_fixedCols).cx + 2 * margin + 1 + mark);
     }
     if (!m_rows.empty()) {
         const auto it = m_widest.find(m_rows.front().cells[static_cast<std::size_t>(c)].get());
