@@ -324,7 +324,9 @@ void BM_TimeSalesMemoryPerRow(benchmark::State& state)
             });
             feeder.join();
             sent += burst;
-            UiThread::PumpUntil([&] { return w->ShownRows().size() >= sent && w->PendingCount() == 0; }, 60000);
+            // Rows the window's rules drop never show: wait for the burst to be handled and merged.
+            const size_t before = w->ShownRows().size();
+            UiThread::PumpUntil([&] { return w->ShownRows().size() > before && w->PendingCount() == 0; }, 60000);
         }
         w->List().UpdateWindow();
         shown = w->ShownRows().size();
