@@ -22,6 +22,7 @@
 #include "protocol/DataRecords.h"
 #include "protocol/OrderRecords.h"
 #include "session/Client.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/baskets/CBasketOrderDlg.h"
 
 void RegisterWindows_baskets();

@@ -17,6 +17,7 @@
 
 #include "bench/common/CBenchSession.h"
 #include "platform/ui/UiThread.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/sorters/CStockSorterDlg.h"
 
@@ -85,7 +86,7 @@ void BM_StockSorterLoadsALargeList(benchmark::State& state)
     RegisterWindows_sorters();
     CBenchSession session("list_load_bench");
     session.MakeOffline();
-    auto* w = session.Open<CStockSorterDlg>(CStockSorterDlg::kWindowType, [](WINDOW_SETTINGS& s) {
+    auto* w = session.Open<CStockSorterDlg>(WT_STOCK_SORTER, [](WINDOW_SETTINGS& s) {
         s.windowRect = RECT{0, 0, 1200, 600};
     });
     if (!w) {
@@ -110,7 +111,7 @@ void BM_PriceAlertsLoadALargeList(benchmark::State& state)
     RegisterWindows_alerts();
     CBenchSession session("list_load_bench_alerts");
     session.MakeOffline();
-    auto* w = session.Open<CPriceAlertsDlg>(CPriceAlertsDlg::kWindowType, [](WINDOW_SETTINGS& s) {
+    auto* w = session.Open<CPriceAlertsDlg>(WT_PRICE_ALERTS, [](WINDOW_SETTINGS& s) {
         s.windowRect = RECT{0, 0, 1200, 600};
     });
     if (!w) {
