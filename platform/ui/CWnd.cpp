@@ -288,6 +288,8 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
             own->stackUnder(widget);
             own->setEnabled(widget->isEnabled());
             own->setVisible(!widget->isHidden());
+            // A static is no field: the box in its place takes no keyboard either (not a Tab stop).
+            own->setFocusPolicy(widget->focusPolicy());
             delete widget;
             widget = own;
         } else {

@@ -122,6 +122,10 @@ BOOL CStockSorterDlg::OnInitDialog()
 {
     // The frame: place, font, grids, header, layout, colours, sections, header and lines, fonts.
     CGridWindow::OnInitDialog();
+    // The totals stand under the columns: they take the widths the frame gave a new layout.
+    for (int c = 0; c < kColumnCount; ++c)
+        if (m_Totals.GetColumnWidth(c) != m_Grid.GetColumnWidth(c))
+            m_Totals.SetColumnWidth(c, m_Grid.GetColumnWidth(c));
     if (m_nSortColumn < 0)
         m_options.realTimeSort = false;
     m_bRealTimeSort = m_options.realTimeSort;
