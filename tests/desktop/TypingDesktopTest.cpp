@@ -38,14 +38,15 @@ protected:
             << "the Level 2 window took no symbol";
         return level2;
     }
-    // Opens the n-th item of the Windows menu and waits for its window, placed away from the others.
+    // Opens the n-th item of the Windows menu and waits for its window, placed right of the Level 2
+    // window: the demo market's halt notices raise the Message Center over the left of the screen.
     DesktopWindow OpenTool(int menuIndex, const char* name)
     {
         const std::set<unsigned long> before = Shown();
         OpenFromWindowsMenu(menuIndex);
         DesktopWindow w;
         EXPECT_TRUE(WaitNewWindow(before, w)) << "the Windows menu opened no " << name << " window";
-        m_run.Move(w, 40, 330);
+        m_run.Move(w, 830, 40);
         return w;
     }
     // What a field holds, read back through the clipboard: click, select all, copy.
@@ -70,11 +71,6 @@ const std::string kSentence = "Buy MSFT above $50, then Tab";
 
 TEST_F(TypingDesktop, SentencesTypedIntoTextFieldsSendNoOrderAndStayWhole)
 {
-    // Open fault: since the focus, text-fit, taskbar and demo changes met, the Price Alerts comment read
-    // back through the clipboard comes back empty and the Instant Messenger's holds another text here,
-    // while each change alone passes and the focus-walk scenarios type the same sentence into both
-    // windows without fault. Skipped until that is found.
-    GTEST_SKIP() << "the clipboard read-back of the free-text fields is under investigation";
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     ASSERT_NO_FATAL_FAILURE(OpenLevel2OnMsft());
 
