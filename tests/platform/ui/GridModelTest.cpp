@@ -798,17 +798,21 @@ TEST(GridModel, FreshCellWriteLeavesWhatTheComparingWriteLeaves)
     }
 }
 
+namespace {
+// A grid whose letters are all six pixels wide, so widths follow from the texts alone.
+class SixPixelLetters : public CGridModel {
+protected:
+    SIZE MeasureText(const CGridCellBase& cell, bool, bool) const override
+    {
+        return SIZE{static_cast<LONG>(cell.GetText().size() * 6), 14};
+    }
+};
+}  // namespace
+
 // Fitting a grid into a narrow window never cuts a column below its title: the others share what is
 // left in proportion, and when the titles alone need more than the window the grid scrolls sideways.
 TEST(GridModel, FittingNeverMakesAColumnNarrowerThanItsTitle)
 {
-    class SixPixelLetters : public CGridModel {
-    protected:
-        SIZE MeasureText(const CGridCellBase& cell, bool, bool) const override
-        {
-            return SIZE{static_cast<LONG>(cell.GetText().size() * 6), 14};
-        }
-    };
     SixPixelLetters g;
     g.SetColumnCount(3);
     g.SetFixedRowCount(1);
@@ -841,13 +845,6 @@ TEST(GridModel, FittingNeverMakesAColumnNarrowerThanItsTitle)
 // A new layout widens a column to its title and its widest expected value; it never narrows one.
 TEST(GridModel, WideningToContentMakesRoomForTitleAndWidestValueOnly)
 {
-    class SixPixelLetters : public CGridModel {
-    protected:
-        SIZE MeasureText(const CGridCellBase& cell, bool, bool) const override
-        {
-            return SIZE{static_cast<LONG>(cell.GetText().size() * 6), 14};
-        }
-    };
     SixPixelLetters g;
     g.SetColumnCount(3);
     g.SetFixedRowCount(1);
