@@ -145,18 +145,11 @@ protected:
 constexpr size_t kShares = 12;
 constexpr int kStops = 7;
 
-TEST_F(FocusWalk, Share1) { WalkStoredWindows(Share(0, kShares), kStops); }
-TEST_F(FocusWalk, Share2) { WalkStoredWindows(Share(1, kShares), kStops); }
-TEST_F(FocusWalk, Share3) { WalkStoredWindows(Share(2, kShares), kStops); }
-TEST_F(FocusWalk, Share4) { WalkStoredWindows(Share(3, kShares), kStops); }
-TEST_F(FocusWalk, Share5) { WalkStoredWindows(Share(4, kShares), kStops); }
-TEST_F(FocusWalk, Share6) { WalkStoredWindows(Share(5, kShares), kStops); }
-TEST_F(FocusWalk, Share7) { WalkStoredWindows(Share(6, kShares), kStops); }
-TEST_F(FocusWalk, Share8) { WalkStoredWindows(Share(7, kShares), kStops); }
-TEST_F(FocusWalk, Share9) { WalkStoredWindows(Share(8, kShares), kStops); }
-TEST_F(FocusWalk, Share10) { WalkStoredWindows(Share(9, kShares), kStops); }
-TEST_F(FocusWalk, Share11) { WalkStoredWindows(Share(10, kShares), kStops); }
-TEST_F(FocusWalk, Share12) { WalkStoredWindows(Share(11, kShares), kStops); }
+class FocusWalkShare : public FocusWalk, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FocusWalkShare, WalksItsWindows) { WalkStoredWindows(Share(GetParam(), kShares), kStops); }
+
+INSTANTIATE_TEST_SUITE_P(FocusWalk, FocusWalkShare, ::testing::Range<size_t>(0, kShares));
 
 // The ticket's Tab order from Symbol: Side, Destination, Type, Duration, then Size, where "500" lands; a
 // click on each greyed field of a fresh ticket and the sentence typed after it stay in the ticket.
