@@ -102,6 +102,13 @@ int CBaseDlg::SendRequest(int) { return 1; }
 int CBaseDlg::ContainsSymbol(const std::string&) { return 1; }
 void CBaseDlg::CollectLevel2Symbols(std::vector<std::string>&) {}
 
+std::string CBaseDlg::GetSymbol() const
+{
+    if (!m_strSymbol.empty() || !m_pSettings)
+        return m_strSymbol;
+    return std::string(FieldText(m_pSettings->symbol));
+}
+
 UINT CBaseDlg::CurrentModifierMask()
 {
     auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };

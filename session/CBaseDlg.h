@@ -95,6 +95,8 @@ public:
     // the settings record whole (a window loading its default settings).
     uint32_t GetWindowId() const { return m_nWindowId; }
     WINDOW_SETTINGS* GetSettings() const { return m_pSettings.get(); }
+    // The symbol the window shows now (its stored one until it takes another). Interface thread.
+    std::string GetSymbol() const;
     // The session handle, for passing on (to a window this one makes); the window itself uses the facets
     // below, each null without a session.
     Client* GetClient() const { return m_pClient; }

@@ -131,8 +131,8 @@ int Client::OnKey(UINT, UINT keyData, UINT modifiers, CBaseDlg* window)
         WindowHopReached reached;
         CWindowEvents::Deliver(*target, reached);
         target->SetFocus();
-        const std::string from = window && window->GetSettings() ? std::string(FieldText(window->GetSettings()->symbol)) : std::string();
-        const std::string to = target->GetSettings() ? std::string(FieldText(target->GetSettings()->symbol)) : std::string();
+        const std::string from = window ? window->GetSymbol() : std::string();
+        const std::string to = target->GetSymbol();
         char line[200];
         std::snprintf(line, sizeof(line),
                       next ? "***** <Next MM> Key Pressed - current MM symbol %s, next MM symbol %s *****"

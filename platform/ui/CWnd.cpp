@@ -1067,8 +1067,10 @@ CWnd* CWnd::SetFocus()
     if (QWidget* w = d->widget.data()) {
         // Activating the window that is already active would queue a second activation; two windows
         // taking the focus in their activation handlers would then hand it back and forth for ever.
-        if (w->isWindow() && QApplication::activeWindow() != w)
+        if (w->isWindow() && QApplication::activeWindow() != w) {
             w->activateWindow();
+            HandKeysTo(w);
+        }
         // A window taking the focus hands it to the control that last had it, as a dialog does.
         QWidget* target = w;
         if (w->isWindow())
@@ -1248,6 +1250,7 @@ BOOL CWnd::SetForegroundWindow()
         return FALSE;
     w->window()->raise();
     w->window()->activateWindow();
+    HandKeysTo(w->window());
     return TRUE;
 }
 

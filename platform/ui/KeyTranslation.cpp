@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
+
 namespace {
 
 // evdev codes above the range where they equal set-1 codes.
@@ -239,6 +241,43 @@ void ApplyKeyStrokeToKeyState(const KeyStroke& k)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Where keys typed ahead go while the display has not yet moved its focus (HandKeysTo).
+struct KEY_HANDOVER {
+    QPointer<QWidget> window;
+    std::chrono::steady_clock::time_point since;
+};
+KEY_HANDOVER g_handover;
+
+// The widget a key meant for `receiver` goes to instead, or none.
+QWidget* HandoverTarget(const QWidget* receiver)
+{
+    QWidget* window = g_handover.window.data();
+    if (!window)
+        return nullptr;
+    const bool live = window->isVisible() && !window->isActiveWindow() && !QApplication::activeModalWidget() &&
+                      std::chrono::steady_clock::now() - g_handover.since < std::chrono::milliseconds(1500);
+    if (!live) {
+        g_handover.window.clear();
+        return nullptr;
+    }
+    if (receiver->window() == window)
+        return nullptr;
+    QWidget* focus = window->focusWidget();
+    return focus && window->isAncestorOf(focus) && focus->isEnabled() ? focus : window;
+}
+
+}  // namespace
+
+void HandKeysTo(QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->isVisible() || window->isActiveWindow())
+        return;
+    g_handover.window = window;
+    g_handover.since = std::chrono::steady_clock::now();
+}
+
 class KeyRouter : public QObject {
 public:
     using QObject::QObject;
@@ -249,11 +288,25 @@ protected:
     {
         // Every event passes here first; one posted from another thread came through Qt's queue.
         AcquirePostedEvent(ev);
+        if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::MouseButtonPress)
+            g_handover.window.clear();  // the display's focus has settled, or the trader chose by hand
         if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
             return false;
         if (s_synthesizing || !obj->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(obj);
+        // A key typed ahead of a move of the keyboard goes where the program moved it: the display
+        // still names the window the keyboard left.
+        if (QWidget* to = HandoverTarget(widget)) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            QKeyEvent moved(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+                            ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(), ke->count());
+            const QEvent* const outer = m_handedOver;
+            m_handedOver = &moved;
+            QCoreApplication::sendEvent(to, &moved);
+            m_handedOver = outer;
+            return true;
+        }
         // A menu or drop-down list open over a window takes its own keys (arrows, Enter, letters);
         // it is not part of the window it opened from.
         if (widget->window()->windowType() == Qt::Popup)
@@ -267,7 +320,7 @@ protected:
         }
         // Each event reaches the focus widget first; handle it there only. A key the widget did not
         // take travels on to its parents as the same event: that one was routed already.
-        if (QApplication::focusWidget() && widget != QApplication::focusWidget())
+        if (QApplication::focusWidget() && widget != QApplication::focusWidget() && ev != m_handedOver)
             return false;
         if (ev == m_lastEvent && m_lastReceiver && widget != m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
             return false;
@@ -309,6 +362,7 @@ protected:
 
 private:
     ModifierSides m_sides;
+    const QEvent* m_handedOver = nullptr;  // a key on its way to the window the keyboard was handed to
     const QEvent* m_lastEvent = nullptr;
     QPointer<QWidget> m_lastReceiver;
 };

@@ -5,6 +5,8 @@
 
 #include "platform/ui/KeyStroke.h"
 
+class QWidget;
+
 // The X11 key code (evdev code + 8) of a key: set-1 scan code and extended bit. False for keys that
 // have no set-1 code here.
 bool ScanCodeFromX11KeyCode(unsigned x11KeyCode, UINT* scanCode, bool* extended);
@@ -29,6 +31,12 @@ void ApplyKeyStrokeToKeyState(const KeyStroke& stroke);
 
 // Installs the application-wide filter that turns Qt key events into key strokes (once).
 void InstallKeyRouter();
+
+// The program moved the keyboard to another of its windows (a hop, a window opened by a key): until
+// the display has made that window the active one, keys already typed reach it, not the window that
+// still holds the display's focus. Ends when any window activates, a mouse button is pressed, a
+// modal window is up, or after a second and a half.
+void HandKeysTo(QWidget* window);
 
 // While set, the key filter lets Qt key events through untouched (keys re-sent to a control).
 void SetSynthesizingKeys(bool on);

@@ -350,13 +350,11 @@ TEST_F(DesktopTest, TabHopsBetweenLevel2WindowsAndTheKeysTradeTheWindowReached)
     };
     ASSERT_TRUE(load(first, "msft", "MSFT")) << m_run.WindowName(first);
     ASSERT_TRUE(load(second, "ibm", "IBM")) << m_run.WindowName(second);
-    // The second window is active: Tab hops to the first, Shift+B buys MSFT there; Tab hops back.
-    m_run.Keys("Tab");
-    m_run.Keys("shift+b");
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "Shift+B after the hop sent no order";
-    m_run.Keys("Tab");
-    m_run.Keys("shift+b");
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 2; })) << "Shift+B after the hop back sent no order";
+    // The second window is active: Tab hops to the first, Shift+B buys MSFT there; Tab hops back. The
+    // keys are typed ahead, as a trader's fingers do: each reaches the display before the program has
+    // moved the keyboard for the Tab before it.
+    m_run.Keys("Tab shift+b Tab shift+b");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 2; })) << "a Shift+B after a hop sent no order";
     const std::vector<CMsgOrder> orders = Orders();
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[0].Symbol(), "MSFT") << "the first hop did not reach the first window";

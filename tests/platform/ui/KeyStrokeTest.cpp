@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 
@@ -253,6 +254,52 @@ TEST(KeyRouting, TypedCharactersMeetTheWindowsPreTranslationBeforeTheControl)
     edit.DeliverKeyStroke(MakeKeyStroke('8'));
     edit.DeliverKeyStroke(MakeKeyStroke('D'));
     EXPECT_EQ(edit.GetWindowText(), "bcd");
+    ResetKeyState();
+}
+
+// Keys typed ahead of a move of the keyboard to another window (Tab to the next Level 2 window, then an
+// order key) reach the window the program moved it to, though the display still names the old one;
+// once the display has moved its focus, or the trader clicks, keys go where the display says again.
+TEST(KeyRouting, KeysTypedAheadOfAMoveToAnotherWindowReachThatWindow)
+{
+    EnsureUiApplication();
+    KeyWnd from, to;
+    ASSERT_TRUE(from.CreateEx(0, "from", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 100, 60}, nullptr, 0));
+    ASSERT_TRUE(to.CreateEx(0, "to", WS_OVERLAPPED | WS_VISIBLE, RECT{200, 0, 300, 60}, nullptr, 0));
+    const auto activate = [](CWnd& w) {
+        w.SetFocus();
+        for (int i = 0; i < 200 && QApplication::activeWindow() != w.GetWidget(); ++i)
+            UiThread::Pump(5);
+        return QApplication::activeWindow() == w.GetWidget();
+    };
+    // What the display delivers: the key goes to the window it thinks has the focus.
+    const auto typeInto = [](CWnd& w, int key, unsigned x11, const char* text) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent ev(type, key, Qt::NoModifier, x11, 0, 0, text);
+            QApplication::sendEvent(w.GetWidget(), &ev);
+        }
+    };
+    ASSERT_TRUE(activate(from));
+
+    to.SetFocus();  // the display has not yet moved its focus
+    typeInto(from, Qt::Key_A, kX11A, "a");
+    EXPECT_EQ(from.keyDowns, 0) << "a key typed ahead stayed in the window the keyboard left";
+    EXPECT_EQ(to.keyDowns, 1);
+
+    ASSERT_TRUE(activate(to));
+    ASSERT_TRUE(activate(from));
+    typeInto(from, Qt::Key_A, kX11A, "a");
+    EXPECT_EQ(from.keyDowns, 1) << "once the display moved its focus, keys go where it says";
+
+    // A click chooses by hand: the keys after it go to the window clicked, wherever the program moved
+    // the keyboard before.
+    to.SetFocus();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(from.GetWidget(), &press);
+    typeInto(from, Qt::Key_A, kX11A, "a");
+    EXPECT_EQ(from.keyDowns, 2);
+    EXPECT_EQ(to.keyDowns, 1);
     ResetKeyState();
 }
 
