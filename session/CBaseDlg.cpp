@@ -54,32 +54,27 @@ CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, int style)
 }
 
 CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId, int style)
+    : CBaseDlg(SessionFacetsOf(client), settings, parent, templateId, style)
+{
+}
+
+CBaseDlg::CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int style)
+    : CBaseDlg(session, settings, nullptr, settings.windowId, style)
+{
+}
+
+CBaseDlg::CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId,
+                   int style)
     : CDialog(templateId, parent),
-      m_pClient(client),
+      m_pClient(session.session),
       m_pSettings(std::make_unique<WINDOW_SETTINGS>(settings)),
       m_nWindowId(settings.windowId),
       m_nStyle(style),
       m_bShowCaption(settings.showCaption ? TRUE : FALSE),
       m_crFrame(GetSysColor(COLOR_INACTIVEBORDER)),
-      m_facets(FacetsOf(client))
+      m_facets(session)
 {
     Track();
-}
-
-CBaseDlg::Facets CBaseDlg::FacetsOf(Client* client)
-{
-    Facets facets;
-    if (client) {
-        facets.log = client;
-        facets.settings = client;
-        facets.orders = client;
-        facets.records = client;
-        facets.marketData = client;
-        facets.windows = client;
-        facets.alerts = client;
-        facets.connection = client;
-    }
-    return facets;
 }
 
 CBaseDlg::CBaseDlg() : m_crFrame(GetSysColor(COLOR_INACTIVEBORDER))

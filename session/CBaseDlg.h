@@ -24,17 +24,8 @@
 #include "platform/ui/CDialog.h"
 #include "protocol/CMessage.h"
 #include "session/KeyRoute.h"
+#include "session/SessionFacets.h"
 #include "settings/WindowSettings.h"
-
-class Client;
-class ISessionAlerts;
-class ISessionConnection;
-class ISessionLog;
-class ISessionMarketData;
-class ISessionOrders;
-class ISessionRecords;
-class ISessionSettings;
-class ISessionWindows;
 
 // Modifier mask bits of a key press.
 constexpr UINT kModShift = 1;       // only when no side bit is set
@@ -55,6 +46,8 @@ public:
 
     CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, int style);
     CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId, int style);
+    // A window given its facets rather than the whole session; a window test gives stand-ins and no session.
+    CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int style);
     CBaseDlg();
     ~CBaseDlg() override;
 
@@ -98,7 +91,7 @@ public:
     // The symbol the window shows now (its stored one until it takes another). Interface thread.
     std::string GetSymbol() const;
     // The session handle, for passing on (to a window this one makes); the window itself uses the facets
-    // below, each null without a session.
+    // below, each null where the window was given none (SESSION_FACETS).
     Client* GetClient() const { return m_pClient; }
     ISessionLog* SessionLog() const { return m_facets.log; }
     ISessionSettings* SessionSettings() const { return m_facets.settings; }
@@ -172,20 +165,11 @@ protected:
     bool m_bCaptionToggled = false;
 
 private:
+    CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId,
+             int style);
     void Track();
-    // Taken from the session once, at construction.
-    struct Facets {
-        ISessionLog* log = nullptr;
-        ISessionSettings* settings = nullptr;
-        ISessionOrders* orders = nullptr;
-        ISessionRecords* records = nullptr;
-        ISessionMarketData* marketData = nullptr;
-        ISessionWindows* windows = nullptr;
-        ISessionAlerts* alerts = nullptr;
-        ISessionConnection* connection = nullptr;
-    };
-    static Facets FacetsOf(Client* client);
-    Facets m_facets;
+    // Fixed at construction.
+    SESSION_FACETS m_facets;
     std::atomic<bool> m_alive{false};
     std::atomic<bool> m_closing{false};
 };

@@ -1,4 +1,6 @@
 // The facets of a session for code that holds the session handle but not its declaration.
+#include "session/SessionFacets.h"
+
 #include "session/Client.h"
 
 ISessionLog* SessionLogOf(Client* client) { return client; }
@@ -9,3 +11,18 @@ ISessionMarketData* SessionMarketDataOf(Client* client) { return client; }
 ISessionWindows* SessionWindowsOf(Client* client) { return client; }
 ISessionAlerts* SessionAlertsOf(Client* client) { return client; }
 ISessionConnection* SessionConnectionOf(Client* client) { return client; }
+
+SESSION_FACETS SessionFacetsOf(Client* client)
+{
+    if (!client)
+        return {};
+    return SESSION_FACETS{.log = client,
+                          .settings = client,
+                          .orders = client,
+                          .records = client,
+                          .marketData = client,
+                          .windows = client,
+                          .alerts = client,
+                          .connection = client,
+                          .session = client};
+}

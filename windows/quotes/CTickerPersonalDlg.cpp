@@ -20,8 +20,8 @@ constexpr UINT kCmdChangeFont = 33222;
 
 }  // namespace
 
-CTickerPersonalDlg::CTickerPersonalDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+CTickerPersonalDlg::CTickerPersonalDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
 }
 
@@ -75,9 +75,10 @@ std::vector<std::string> CTickerPersonalDlg::GetStoredTickers() const
 
 void CTickerPersonalDlg::SetTickers(const std::vector<std::string>& symbols)
 {
-    if (m_pClient) {
+    ISessionRecords* records = SessionRecords();
+    if (records) {
         for (const std::string& symbol : GetStoredTickers()) {
-            SessionRecords()->ChangePhantomCount(symbol, ISessionRecords::kPhantomDecrease);
+            records->ChangePhantomCount(symbol, ISessionRecords::kPhantomDecrease);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
@@ -86,11 +87,11 @@ void CTickerPersonalDlg::SetTickers(const std::vector<std::string>& symbols)
         m_pSettings->symbolList.clear();
         m_chosen.clear();
     }
-    if (m_pClient)
-        SessionMarketData()->SubscribeSymbols(symbols, this);
+    if (ISessionMarketData* marketData = SessionMarketData())
+        marketData->SubscribeSymbols(symbols, this);
     for (const std::string& symbol : symbols) {
-        if (m_pClient)
-            SessionRecords()->ChangePhantomCount(symbol, ISessionRecords::kPhantomIncrease);
+        if (records)
+            records->ChangePhantomCount(symbol, ISessionRecords::kPhantomIncrease);
         std::lock_guard<std::mutex> lock(m_lock);
         m_pSettings->symbolList.push_back(symbol);
         m_chosen.insert(symbol);
@@ -107,8 +108,10 @@ void CTickerPersonalDlg::AddMessage(const std::string& symbol, const std::string
         if (m_chosen.find(symbol) == m_chosen.end())
             return;
     }
-    if (m_pList)
-        m_pList->AddText(text, m_pClient ? SessionMarketData()->Now() : 0, color ? *color : kTickerWhite);
+    if (!m_pList)
+        return;
+    ISessionMarketData* marketData = SessionMarketData();
+    m_pList->AddText(text, marketData ? marketData->Now() : 0, color ? *color : kTickerWhite);
 }
 
 void CTickerPersonalDlg::ClearAll()

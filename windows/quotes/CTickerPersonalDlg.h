@@ -3,6 +3,7 @@
 // chooses in its picker (CTickersSelectDlg). It takes no wire messages; the session offers every
 // line with its symbol to each open personal ticker, which keeps it when the symbol is chosen.
 //
+// Made from its facets (market data and records) alone, not the whole session.
 // Settings record: windowRect, symbolList (the chosen symbols, in the picker's order) and font.
 // Threads: lines arrive on network threads and enter the list under its lock; the chosen symbols are
 // replaced on the interface thread under the window's lock, which the look-ups take too.
@@ -21,7 +22,7 @@ class CTickersSelectDlg;
 
 class CTickerPersonalDlg : public CBaseDlg {
 public:
-    CTickerPersonalDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CTickerPersonalDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CTickerPersonalDlg() override;
 
     bool AcceptsMessage(int32_t) override { return false; }

@@ -2,6 +2,7 @@
 
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
+#include "session/SessionFacets.h"
 #include "session/WindowKinds.h"
 #include "windows/common/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
@@ -29,7 +30,7 @@ void RegisterTickerAndIndices()
         return new CTickerDlg(client, settings);
     });
     RegisterWindowKind(kTickerPersonalDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CTickerPersonalDlg(client, settings);
+        return new CTickerPersonalDlg(SessionFacetsOf(client), settings);
     });
     RegisterWindowKind(kIndicesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CIndicesDlg(client, settings);
