@@ -2,16 +2,198 @@
 // on working. Under the sanitizer build a report of the program fails the scenario (the fixture reads it).
 // The indicator dialogs of a chart are accepted in ChartDesktopTest, beside the chart's own scenarios.
 
+#include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopFixture.h"
+
+#include "platform/core/WinTypes.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
-class AcceptDialogsDesktop : public DesktopFixture {};
+class AcceptDialogsDesktop : public DesktopFixture {
+protected:
+    // One dialog of a chain opened together (a colour chooser over the colours dialog it came from):
+    // accepted in order.
+    struct STAGE {
+        const char* caption;
+        // Keys that accept it (a focused OK pressed by Enter); empty for a window without an OK, which
+        // keeps Enter and goes by the desktop's close request.
+        const char* enterKeys;
+        // The point of its OK (or default) button, from the window's geometry.
+        std::function<POINT(const DesktopWindow&)> ok;
+    };
+    struct CASE {
+        std::vector<std::string> layout;  // profile lines: windows the layout opens at the start
+        // Opens (once) the window the dialog comes from.
+        std::function<bool(DesktopWindow& opener)> openOpener;
+        // Opens the dialog from it, up to the first stage's window.
+        std::function<bool(DesktopWindow& opener)> openDialog;
+        std::vector<STAGE> stages;
+        // Whether the opener still answers after both rounds (besides the program running).
+        std::function<bool(DesktopWindow& opener)> stillWorks;
+    };
+
+    // A button's centre given in template units.
+    static std::function<POINT(const DesktopWindow&)> Dlu(int x, int y)
+    {
+        return [x, y](const DesktopWindow&) { return POINT{DluX(x), DluY(y)}; };
+    }
+
+    // Opens the n-th item of the Windows menu, waits for its window by caption (prefix) and moves it clear
+    // of the Message Center the demo's halt notices raise over the left of the screen.
+    bool OpenWindow(int item, const std::string& caption, DesktopWindow& out, int x = 340, int y = 20)
+    {
+        const bool opened = m_run.Retry("opening " + caption + " from the Windows menu",
+                                        [&] { OpenFromWindowsMenu(item); },
+                                        [&] { return !m_run.Windows(caption, true).empty(); }, 15000);
+        if (!opened || !m_run.WaitWindow(caption, out, true))
+            return false;
+        m_run.Move(out, x, y);
+        return m_run.Geometry(out);
+    }
+
+    // A right click in the window at (x, y), then an entry by its keys; again while `shown` does not hold.
+    bool ContextCommand(DesktopWindow& w, int x, int y, const std::string& keys, const std::function<bool()>& shown)
+    {
+        int tries = 0;
+        return m_run.Retry("the context menu's " + keys, [&] {
+            if (tries++ > 0)
+                m_run.Keys("Escape");  // a menu left open by the try before
+            m_run.Raise(w);
+            desktopsteps::ContextMenu(m_run, w, x, y, keys);
+        }, shown);
+    }
+
+    // Moves the pointer across where a dialog was and over the window that opened it, as a hand leaving
+    // the button does: the mouse events that come after the dialog has gone.
+    void MoveAcross(const DesktopWindow& gone, DesktopWindow& opener)
+    {
+        m_run.MovePointer(gone.x + 2, gone.y + 2);
+        m_run.MovePointer(gone.x + gone.width - 2, gone.y + gone.height - 2);
+        m_run.MovePointer(gone.x + gone.width / 2, gone.y + gone.height / 2);
+        if (m_run.Geometry(opener)) {
+            m_run.MovePointer(opener.x + opener.width / 2, opener.y + opener.height / 2);
+            m_run.MovePointer(opener.x + 10, opener.y + 10);
+        }
+    }
+
+    // Accepts one stage: Enter, or a click on its OK; again while it stays (input a starved program lost).
+    void Accept(const STAGE& stage, bool byEnter, DesktopWindow& opener)
+    {
+        SCOPED_TRACE(stage.caption);
+        DesktopWindow dialog;
+        ASSERT_TRUE(m_run.WaitWindow(stage.caption, dialog, false, 15000)) << "the dialog did not open";
+        m_run.WaitPainted(dialog);
+        m_run.WaitFocus(dialog);
+        ASSERT_TRUE(m_run.Geometry(dialog));
+        m_run.SaveScreen(std::string("stage-") + stage.caption + (byEnter ? "-enter" : "-click"));
+        const auto gone = [&] { return !Shown().count(dialog.id); };
+        if (!*stage.enterKeys) {
+            // No OK: Enter leaves the window as it is, and its close box closes it.
+            if (byEnter) {
+                m_run.Keys("Return");
+                m_run.WaitSettled(500, 10000);
+                ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended on Enter";
+                EXPECT_FALSE(gone()) << "Enter closed a window that has no OK";
+            }
+            ASSERT_TRUE(m_run.Retry("closing " + std::string(stage.caption), [&] { m_run.CloseWindow(dialog); }, gone,
+                                    8000))
+                << "the close request left it open";
+        } else {
+            bool accepted = false;
+            for (int attempt = 0; attempt < 3 && !accepted && m_run.ProgramRunning(); ++attempt) {
+                if (attempt > 0)
+                    m_run.FocusWindow(dialog);
+                if (byEnter) {
+                    m_run.Keys(stage.enterKeys);
+                } else {
+                    m_run.Geometry(dialog);
+                    const POINT ok = stage.ok(dialog);
+                    m_run.Click(dialog.x + ok.x, dialog.y + ok.y);
+                }
+                accepted = CDesktopRun::WaitUntil(gone, 8000);
+            }
+            ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended when the dialog was accepted";
+            ASSERT_TRUE(accepted) << "the dialog stayed open";
+        }
+        MoveAcross(dialog, opener);
+        m_run.WaitSettled(500, 10000);
+        ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended after the dialog was accepted";
+    }
+
+    // The case's dialog opened twice and accepted by Enter, then by a click on its OK; the opener still
+    // answers, and a Level 2 window opened afterwards takes a symbol.
+    void Run(const CASE& c)
+    {
+        m_run.AddProfileLines(c.layout);
+        ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+        DesktopWindow opener;
+        ASSERT_TRUE(c.openOpener(opener)) << "the window the dialog comes from did not open";
+        for (bool byEnter : {true, false}) {
+            SCOPED_TRACE(byEnter ? "by Enter" : "by a click on OK");
+            ASSERT_TRUE(c.openDialog(opener)) << "the dialog did not open";
+            for (const STAGE& stage : c.stages) {
+                ASSERT_NO_FATAL_FAILURE(Accept(stage, byEnter, opener));
+            }
+        }
+        if (c.stillWorks) {
+            EXPECT_TRUE(c.stillWorks(opener)) << "the window that opened the dialog no longer answers";
+        }
+        Level2TakesASymbol();
+    }
+
+    // A Level 2 window opened from the Windows menu takes a typed symbol.
+    void Level2TakesASymbol()
+    {
+        const std::set<unsigned long> before = Shown();
+        OpenFromWindowsMenu(0);  // Market Maker
+        DesktopWindow level2;
+        ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
+        m_run.Move(level2, 420, 560);
+        EXPECT_TRUE(m_run.EnterText(level2, 40, 12, "ibm", [&] { return Subscriptions("IBM") > 0; }))
+            << "the Level 2 window took no symbol after the dialogs";
+        EXPECT_TRUE(m_run.ProgramRunning());
+    }
+
+    // ---- the cases
+
+    // The colour chooser, reached from a colour button of the Trailing Stops window's colours dialog
+    // ("Se&ttings" > "Change &Colors..."): the chooser is accepted, then the colours dialog.
+    CASE ColourChooser()
+    {
+        CASE c;
+        c.openOpener = [this](DesktopWindow& stops) { return OpenWindow(16, "Trailing Stops", stops); };
+        c.openDialog = [this](DesktopWindow& stops) {
+            DesktopWindow colours;
+            if (!ContextCommand(stops, stops.width / 2, stops.height - 20, "t c",
+                                [&] { return !m_run.Windows("Trailing Stops Colors").empty(); }) ||
+                !m_run.WaitWindow("Trailing Stops Colors", colours))
+                return false;
+            m_run.WaitPainted(colours);
+            // The text colour of the "Default" row (dialog units 13,19 to 77,34).
+            return m_run.Retry("the colours dialog's Default button", [&] {
+                m_run.Geometry(colours);
+                m_run.Click(colours.x + DluX(45), colours.y + DluY(26));
+            }, [&] { return !m_run.Windows("Color").empty(); });
+        };
+        // The chooser's OK sits left of Cancel at the bottom right of its button row.
+        c.stages = {{"Color", "Return", [](const DesktopWindow& w) { return POINT{w.width - 138, w.height - 22}; }},
+                    {"Trailing Stops Colors", "Return", Dlu(53, 157)}};
+        c.stillWorks = [this](DesktopWindow& stops) {
+            return ContextCommand(stops, stops.width / 2, stops.height - 20, "Escape", [] { return true; }) &&
+                   Shown().count(stops.id);
+        };
+        return c;
+    }
+};
 
 // The settings sheet (modal, owned by the main window): Enter takes it, and so does a click on its OK; a
 // Level 2 window opened afterwards still takes a symbol.
@@ -50,14 +232,12 @@ TEST_F(AcceptDialogsDesktop, TheSettingsSheetAcceptedByEnterAndByAClickOnOk)
         m_run.WaitSettled(500, 10000);
         ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended after the sheet was accepted";
     }
-    const std::set<unsigned long> before = Shown();
-    OpenFromWindowsMenu(0);  // Market Maker
-    DesktopWindow level2;
-    ASSERT_TRUE(WaitNewWindow(before, level2)) << "the Windows menu opened no Level 2 window";
-    m_run.Move(level2, 420, 40);
-    EXPECT_TRUE(m_run.EnterText(level2, 40, 12, "msft", [&] { return Subscriptions("MSFT") > 0; }))
-        << "the Level 2 window took no symbol after the sheet";
-    EXPECT_TRUE(m_run.ProgramRunning());
+    Level2TakesASymbol();
+}
+
+TEST_F(AcceptDialogsDesktop, AColourChooserAndItsColoursDialog)
+{
+    Run(ColourChooser());
 }
 
 }  // namespace
