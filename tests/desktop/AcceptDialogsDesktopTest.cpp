@@ -8,9 +8,11 @@
 #include "platform/core/WinTypes.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
+#include "tools/CLoopbackRiskDesk.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -29,9 +31,12 @@ protected:
         const char* enterKeys;
         // The point of its OK (or default) button, from the window's geometry.
         std::function<POINT(const DesktopWindow&)> ok;
+        // Where a click gives the keyboard to the field the Enter keys start from (none: as it opened).
+        std::function<POINT(const DesktopWindow&)> focusAt = nullptr;
     };
     struct CASE {
         std::vector<std::string> layout;  // profile lines: windows the layout opens at the start
+        bool basket = false;              // a basket in the basket folder, loaded at the start
         // Opens (once) the window the dialog comes from.
         std::function<bool(DesktopWindow& opener)> openOpener;
         // Opens the dialog from it, up to the first stage's window.
@@ -72,6 +77,23 @@ protected:
         }, shown);
     }
 
+    // A right click at (x, y) of the window, then an entry of the menu by its keys, once the menu has painted
+    // and the pointer has left it (an entry under the pointer would take the keys' place).
+    bool MenuCommand(DesktopWindow& w, int x, int y, const std::string& keys)
+    {
+        if (!m_run.Geometry(w))
+            return false;
+        const std::set<unsigned long> before = Shown();
+        m_run.RightClick(w.x + x, w.y + y);
+        DesktopWindow menu;
+        if (!desktopsteps::WaitNewWindow(m_run, before, menu))
+            return false;
+        m_run.WaitPainted(menu);
+        m_run.MovePointer(menu.x - 20, menu.y - 20);
+        m_run.Keys(keys);
+        return true;
+    }
+
     // Moves the pointer across where a dialog was and over the window that opened it, as a hand leaving
     // the button does: the mouse events that come after the dialog has gone.
     void MoveAcross(const DesktopWindow& gone, DesktopWindow& opener)
@@ -94,7 +116,6 @@ protected:
         m_run.WaitPainted(dialog);
         m_run.WaitFocus(dialog);
         ASSERT_TRUE(m_run.Geometry(dialog));
-        m_run.SaveScreen(std::string("stage-") + stage.caption + (byEnter ? "-enter" : "-click"));
         const auto gone = [&] { return !Shown().count(dialog.id); };
         if (!*stage.enterKeys) {
             // No OK: Enter leaves the window as it is, and its close box closes it.
@@ -110,9 +131,11 @@ protected:
         } else {
             bool accepted = false;
             for (int attempt = 0; attempt < 3 && !accepted && m_run.ProgramRunning(); ++attempt) {
-                if (attempt > 0)
-                    m_run.FocusWindow(dialog);
                 if (byEnter) {
+                    if (stage.focusAt) {
+                        const POINT at = stage.focusAt(dialog);
+                        m_run.ClickIn(dialog, at.x, at.y);
+                    }
                     m_run.Keys(stage.enterKeys);
                 } else {
                     m_run.Geometry(dialog);
@@ -134,6 +157,10 @@ protected:
     void Run(const CASE& c)
     {
         m_run.AddProfileLines(c.layout);
+        if (c.basket)
+            std::ofstream(m_run.Folder() + "/Baskets/ARB1.bsk", std::ios::binary)
+                << "[Name]\r\nARB1\r\n[Ratio]\r\n100\r\n[Index]\r\n1\r\n[DRM]\r\n0\t0\r\n[Date]\r\n12/31/2099\r\n"
+                   "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nMSFT\t100\r\nIBM\t100\r\n";
         ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
         DesktopWindow opener;
         ASSERT_TRUE(c.openOpener(opener)) << "the window the dialog comes from did not open";
@@ -193,6 +220,173 @@ protected:
         };
         return c;
     }
+
+    // The basket editor ("Basket Information"), from the Basket Manager's "&Modify" on the demo's basket.
+    // Its default button is "&Add": Enter reaches OK as a trader's keys do, by Shift+Tab to it from its
+    // first field ("Ratio": the name is read only while a basket is modified).
+    CASE BasketEditor()
+    {
+        CASE c;
+        c.basket = true;
+        c.openOpener = [this](DesktopWindow& manager) { return OpenWindow(43, "Basket Manager", manager); };
+        c.openDialog = [this](DesktopWindow& manager) {
+            return m_run.Retry("the Basket Manager's Modify", [&] {
+                m_run.Raise(manager);
+                m_run.ClickIn(manager, DluX(40), DluY(15) + 8);  // the first basket of the list
+                m_run.ClickIn(manager, DluX(151), DluY(40));     // "&Modify"
+            }, [&] { return !m_run.Windows("Basket Information").empty(); });
+        };
+        c.stages = {{"Basket Information", "shift+Tab shift+Tab Return", Dlu(161, 221), Dlu(80, 28)}};
+        return c;
+    }
+
+    // Go Flat, from the Index Arbitrage window's "&Flatten Basket": the first basket chosen, then "&Go".
+    CASE GoFlat()
+    {
+        CASE c;
+        c.basket = true;
+        c.openOpener = [this](DesktopWindow& arb) { return OpenWindow(44, "Index Arbitrage", arb); };
+        c.openDialog = [this](DesktopWindow& arb) {
+            DesktopWindow dialog;
+            if (!ContextCommand(arb, arb.width - 60, arb.height - 20, "f",
+                                [&] { return !m_run.Windows("Go Flat").empty(); }) ||
+                !m_run.WaitWindow("Go Flat", dialog))
+                return false;
+            m_run.WaitSettled(500, 10000);
+            const std::set<unsigned long> shownWithDialog = Shown();
+            m_run.WaitPainted(dialog);
+            // The basket list (dialog units 4,13 to 84,25) drops down; the first basket is chosen.
+            return m_run.Retry("choosing the first basket", [&] {
+                const std::set<unsigned long> before = Shown();
+                m_run.Geometry(dialog);
+                m_run.Click(dialog.x + DluX(44), dialog.y + DluY(19));
+                DesktopWindow list;
+                if (WaitNewWindow(before, list) && m_run.WaitPainted(list))
+                    m_run.Keys("Home Return");
+            }, [&] { return Shown().size() == shownWithDialog.size(); });
+        };
+        c.stages = {{"Go Flat", "Return", Dlu(284, 11)}};
+        c.stillWorks = [this](DesktopWindow&) {
+            return CDesktopRun::WaitUntil([&] { return m_run.CountLog("GO FLAT initiated by user click on OK") >= 2; },
+                                          10000);
+        };
+        return c;
+    }
+
+    // The news story, from a double click on a headline of the News Trade window. It has no OK: Enter
+    // leaves it, and the desktop's close request (its title bar's close box) closes it.
+    CASE NewsStory()
+    {
+        CASE c;
+        c.openOpener = [this](DesktopWindow& news) { return OpenWindow(35, "News Trade", news); };
+        c.openDialog = [this](DesktopWindow& news) {
+            return m_run.Retry("a double click on a headline", [&] {
+                m_run.Raise(news);
+                m_run.Geometry(news);
+                const int x = news.x + DluX(60), y = news.y + DluY(2) + 30;  // the first headline
+                m_run.Click(x, y);
+                m_run.Click(x, y);
+            }, [&] { return !m_run.Windows("News Trade Story").empty(); });
+        };
+        c.stages = {{"News Trade Story", "", nullptr}};
+        return c;
+    }
+
+    // The order replace ticket ("Order Update"), from the Positions window's "Order Update" on a working
+    // order the server reports; Enter or "&Submit" sends the replace and closes it.
+    CASE OrderReplace()
+    {
+        CASE c;
+        // Rectangles are stored as bottom, left, right, top.
+        c.layout = {"[Window settings\\Window 01]Window ID=132",
+                    "[Window settings\\Window 01]Window rectangle=400,900,1500,40"};
+        c.openOpener = [this](DesktopWindow& positions) {
+            if (!m_run.WaitWindow("Positions", positions, true))
+                return false;
+            CMsgOrder order;
+            order.userId = 77;
+            order.serverId = kWorkingOrder;
+            order.clientOrderId = 31;
+            order.SetSymbol("MSFT");
+            order.side = 1;
+            order.quantity = 100;
+            order.displaySize = 100;
+            order.price = 1;
+            order.orderType = 2;
+            order.status = 1;
+            order.timeInForce = 99999;
+            SetField(order.account, "DEMO-1");
+            m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
+            return m_run.Geometry(positions);
+        };
+        c.openDialog = [this](DesktopWindow& positions) {
+            // The first row of the list: below the two rows of value boxes (the window's layout rule).
+            const int h = static_cast<int>(0.05 * positions.width);
+            const int g = static_cast<int>(0.01 * positions.width);
+            const int rowY = 2 + 2 * h + h / 2 + 2 * g + 10;
+            return m_run.Retry("the Positions window's Order Update", [&] {
+                m_run.Keys("Escape");  // a menu left open by the try before
+                m_run.Raise(positions);
+                // The order's row, under its symbol's position row.
+                m_run.ClickIn(positions, 60, rowY + 24);
+                MenuCommand(positions, 60, rowY + 24, "Down Return");  // "Order Update"
+            }, [&] { return !m_run.Windows("Order Update", true).empty(); }, 10000, 4);
+        };
+        c.stages = {{"Order Update - MSFT", "Return", Dlu(59, 103), Dlu(176, 11)}};
+        c.stillWorks = [this](DesktopWindow&) {
+            return CDesktopRun::WaitUntil([&] { return Received<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE).size() >= 2; }, 10000);
+        };
+        return c;
+    }
+
+    static constexpr int32_t kWorkingOrder = 7001;
+};
+
+// Trader Information, from the Risk Monitor's row menu on the first trader (the second command offered:
+// "Link Account" comes first), accepted without a change: it sends nothing and goes at once. The risk
+// desk of the bare server lists the traders: on the demo market's moving figures the click on a row left
+// it unselected (the row commands stayed greyed; the cause is not found yet).
+class AcceptDialogsOnDesksDesktop : public AcceptDialogsDesktop {
+protected:
+    bool BareServer() const override { return true; }
+    void SetUpServer() override
+    {
+        AcceptLogins("ACC-1 ~");
+        CLoopbackRiskDesk::TRADER ann;
+        ann.id = 101;
+        ann.branch = "A";
+        ann.login = "ann";
+        ann.account = "ACC101";
+        ann.name = "Ann";
+        ann.openingEquity = 1000;
+        m_desk.SetTraders({ann});
+        m_desk.Install(m_run.Server());
+    }
+
+    CASE TraderInformation()
+    {
+        CASE c;
+        c.openOpener = [this](DesktopWindow& monitor) {
+            return OpenWindow(32, "Risk Monitor", monitor) &&
+                   CDesktopRun::WaitUntil([&] { return !m_desk.Linked().empty(); }, 30000);
+        };
+        c.openDialog = [this](DesktopWindow& monitor) {
+            return m_run.Retry("the Risk Monitor's Trader Information", [&] {
+                m_run.Keys("Escape");  // a menu left open by the try before
+                m_run.Raise(monitor);
+                m_run.ClickIn(monitor, 60, 28);  // the first trader's row, below the header
+                MenuCommand(monitor, 60, 28, "Down Down Return");
+            }, [&] { return !m_run.Windows("Trader Information").empty(); }, 10000, 4);
+        };
+        // Enter from the Balance field (dialog units 206,52 to 264,64): the dialog opens with no field focused.
+        c.stages = {{"Trader Information", "Return", Dlu(177, 289), Dlu(235, 58)}};
+        c.stillWorks = [this](DesktopWindow&) {
+            return Received<CMsgRisk>(CONNECTION_ORDER, M_RISK).empty();  // nothing was changed
+        };
+        return c;
+    }
+
+    CLoopbackRiskDesk m_desk;
 };
 
 // The settings sheet (modal, owned by the main window): Enter takes it, and so does a click on its OK; a
@@ -238,6 +432,31 @@ TEST_F(AcceptDialogsDesktop, TheSettingsSheetAcceptedByEnterAndByAClickOnOk)
 TEST_F(AcceptDialogsDesktop, AColourChooserAndItsColoursDialog)
 {
     Run(ColourChooser());
+}
+
+TEST_F(AcceptDialogsDesktop, TheBasketEditor)
+{
+    Run(BasketEditor());
+}
+
+TEST_F(AcceptDialogsDesktop, GoFlat)
+{
+    Run(GoFlat());
+}
+
+TEST_F(AcceptDialogsOnDesksDesktop, TraderInformation)
+{
+    Run(TraderInformation());
+}
+
+TEST_F(AcceptDialogsDesktop, TheNewsStory)
+{
+    Run(NewsStory());
+}
+
+TEST_F(AcceptDialogsDesktop, TheOrderReplaceTicket)
+{
+    Run(OrderReplace());
 }
 
 }  // namespace
