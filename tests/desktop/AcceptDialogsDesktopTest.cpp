@@ -114,7 +114,10 @@ protected:
         DesktopWindow dialog;
         ASSERT_TRUE(m_run.WaitWindow(stage.caption, dialog, false, 15000)) << "the dialog did not open";
         m_run.WaitPainted(dialog);
-        m_run.WaitFocus(dialog);
+        // A dialog shown from a list's menu, or left on top when the chooser over it closed, gets the keyboard
+        // from the window manager on a desktop; this display has none, so it is given as one would.
+        if (!m_run.WaitFocus(dialog, 3000))
+            m_run.FocusWindow(dialog);
         ASSERT_TRUE(m_run.Geometry(dialog));
         const auto gone = [&] { return !Shown().count(dialog.id); };
         if (!*stage.enterKeys) {
@@ -214,6 +217,7 @@ protected:
         // The chooser's OK sits left of Cancel at the bottom right of its button row.
         c.stages = {{"Color", "Return", [](const DesktopWindow& w) { return POINT{w.width - 138, w.height - 22}; }},
                     {"Trailing Stops Colors", "Return", Dlu(53, 157)}};
+        // The window's menu still opens (and closes again).
         c.stillWorks = [this](DesktopWindow& stops) {
             return ContextCommand(stops, stops.width / 2, stops.height - 20, "Escape", [] { return true; }) &&
                    Shown().count(stops.id);
@@ -221,7 +225,7 @@ protected:
         return c;
     }
 
-    // The basket editor ("Basket Information"), from the Basket Manager's "&Modify" on the demo's basket.
+    // The basket editor ("Basket Information"), from the Basket Manager's "&Modify" on a basket of the folder.
     // Its default button is "&Add": Enter reaches OK as a trader's keys do, by Shift+Tab to it from its
     // first field ("Ratio": the name is read only while a basket is modified).
     CASE BasketEditor()
@@ -240,7 +244,8 @@ protected:
         return c;
     }
 
-    // Go Flat, from the Index Arbitrage window's "&Flatten Basket": the first basket chosen, then "&Go".
+    // Go Flat, from the Index Arbitrage window's "&Flatten Basket": the first basket chosen, then "&Go" (the
+    // basket holds no position, so nothing is sent; the log shows that each acceptance ran).
     CASE GoFlat()
     {
         CASE c;
@@ -334,7 +339,9 @@ protected:
         };
         c.stages = {{"Order Update - MSFT", "Return", Dlu(59, 103), Dlu(176, 11)}};
         c.stillWorks = [this](DesktopWindow&) {
-            return CDesktopRun::WaitUntil([&] { return Received<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE).size() >= 2; }, 10000);
+            // Both acceptances sent the order's replace.
+            return CDesktopRun::WaitUntil(
+                [&] { return Received<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE).size() >= 2; }, 10000);
         };
         return c;
     }
