@@ -8,7 +8,6 @@
 #include "platform/core/WinTypes.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
-#include "tools/CLoopbackRiskDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +277,35 @@ protected:
         return c;
     }
 
+    // Trader Information, from the Risk Monitor's row menu on the demo's first trader (the second command
+    // offered: "Link Account" comes first), accepted without a change: it sends nothing and goes at once.
+    CASE TraderInformation()
+    {
+        CASE c;
+        c.openOpener = [this](DesktopWindow& monitor) {
+            // The traders are listed once the monitor has linked them: white rows below the header.
+            return OpenWindow(34, "Risk Monitor", monitor) &&
+                   CDesktopRun::WaitUntil([&] { return HasColour(monitor.x + 2, monitor.y + 22, 300, 14, 0xFFFFFF); },
+                                          30000);
+        };
+        c.openDialog = [this](DesktopWindow& monitor) {
+            int tries = 0;
+            return m_run.Retry("the Risk Monitor's Trader Information", [&] {
+                if (tries++ > 0)
+                    m_run.Keys("Escape Escape");  // a menu (and its submenu) left open by the try before
+                m_run.Raise(monitor);
+                m_run.ClickIn(monitor, 60, 28);  // the first trader's row, below the header
+                MenuCommand(monitor, 60, 28, "Down Down Return");
+            }, [&] { return !m_run.Windows("Trader Information").empty(); });
+        };
+        // Enter from the Balance field (dialog units 206,52 to 264,64): the dialog opens with no field focused.
+        c.stages = {{"Trader Information", "Return", Dlu(177, 289), Dlu(235, 58)}};
+        c.stillWorks = [this](DesktopWindow&) {
+            return Received<CMsgRisk>(CONNECTION_ORDER, M_RISK).empty();  // nothing was changed
+        };
+        return c;
+    }
+
     // The news story, from a double click on a headline of the News Trade window. It has no OK: Enter
     // leaves it, and the desktop's close request (its title bar's close box) closes it.
     CASE NewsStory()
@@ -349,53 +377,6 @@ protected:
     static constexpr int32_t kWorkingOrder = 7001;
 };
 
-// Trader Information, from the Risk Monitor's row menu on the first trader (the second command offered:
-// "Link Account" comes first), accepted without a change: it sends nothing and goes at once. The risk
-// desk of the bare server lists the traders: on the demo market's moving figures the click on a row left
-// it unselected (the row commands stayed greyed; the cause is not found yet).
-class AcceptDialogsOnDesksDesktop : public AcceptDialogsDesktop {
-protected:
-    bool BareServer() const override { return true; }
-    void SetUpServer() override
-    {
-        AcceptLogins("ACC-1 ~");
-        CLoopbackRiskDesk::TRADER ann;
-        ann.id = 101;
-        ann.branch = "A";
-        ann.login = "ann";
-        ann.account = "ACC101";
-        ann.name = "Ann";
-        ann.openingEquity = 1000;
-        m_desk.SetTraders({ann});
-        m_desk.Install(m_run.Server());
-    }
-
-    CASE TraderInformation()
-    {
-        CASE c;
-        c.openOpener = [this](DesktopWindow& monitor) {
-            return OpenWindow(32, "Risk Monitor", monitor) &&
-                   CDesktopRun::WaitUntil([&] { return !m_desk.Linked().empty(); }, 30000);
-        };
-        c.openDialog = [this](DesktopWindow& monitor) {
-            return m_run.Retry("the Risk Monitor's Trader Information", [&] {
-                m_run.Keys("Escape");  // a menu left open by the try before
-                m_run.Raise(monitor);
-                m_run.ClickIn(monitor, 60, 28);  // the first trader's row, below the header
-                MenuCommand(monitor, 60, 28, "Down Down Return");
-            }, [&] { return !m_run.Windows("Trader Information").empty(); }, 10000, 4);
-        };
-        // Enter from the Balance field (dialog units 206,52 to 264,64): the dialog opens with no field focused.
-        c.stages = {{"Trader Information", "Return", Dlu(177, 289), Dlu(235, 58)}};
-        c.stillWorks = [this](DesktopWindow&) {
-            return Received<CMsgRisk>(CONNECTION_ORDER, M_RISK).empty();  // nothing was changed
-        };
-        return c;
-    }
-
-    CLoopbackRiskDesk m_desk;
-};
-
 // The settings sheet (modal, owned by the main window): Enter takes it, and so does a click on its OK; a
 // Level 2 window opened afterwards still takes a symbol.
 TEST_F(AcceptDialogsDesktop, TheSettingsSheetAcceptedByEnterAndByAClickOnOk)
@@ -451,7 +432,7 @@ TEST_F(AcceptDialogsDesktop, GoFlat)
     Run(GoFlat());
 }
 
-TEST_F(AcceptDialogsOnDesksDesktop, TraderInformation)
+TEST_F(AcceptDialogsDesktop, TraderInformation)
 {
     Run(TraderInformation());
 }
