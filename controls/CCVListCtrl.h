@@ -8,7 +8,10 @@
 #include "controls/CFastList.h"
 #include "platform/ui/CFont.h"
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CCVListCtrl : public CFastList {
 public:
@@ -68,4 +71,16 @@ public:
     int m_nMinAutoSizeWidth = 0;
     BOOL m_bAutoSizeColumns = FALSE;
     LOGFONT m_LogFont{};
+
+private:
+    // Which captions need a font smaller than the header's to fit their columns, for the columns' present
+    // widths and captions and the header font (measured again only when one of them changed).
+    void FitHeaderCaptions(CDC* pDC);
+    struct HeaderFit {
+        std::vector<std::pair<int, std::string>> columns;  // room and caption
+        LOGFONT shape{};
+        bool measured = false;
+        std::vector<int> heights;   // per column: 0 for the header font, else the smaller height
+        std::map<int, CFont> fonts;  // by height
+    } m_headerFit;
 };
