@@ -2,8 +2,9 @@
 // A small table on the fast list: a header band with one caption per column and, for each row, one
 // cell per column whose text comes from the row's typed value pointers (integers, prices, text,
 // times of day), with optional per-cell colours and grid lines. Column widths follow the list width
-// by ratio; the font can be sized so that "Symbol" fits a share of the owning window. The lists built
-// on it supply DeleteItemData and, where they sort, CompareItems.
+// by ratio; the font can be sized so that "Symbol" fits a share of the owning window. A caption too
+// wide for its column at that font is drawn in a smaller one. The lists built on it supply
+// DeleteItemData and, where they sort, CompareItems.
 
 #include "controls/CFastList.h"
 #include "platform/ui/CFont.h"
