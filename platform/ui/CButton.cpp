@@ -16,6 +16,7 @@
 #include <QStyleOption>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <mutex>
 
 // A push button that an owner-drawn CButton paints itself.
@@ -84,8 +85,14 @@ bool PushButtonWraps(const QPushButton* push)
     option.initFrom(push);
     option.text = push->text();
     const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
-    const int width = QFontMetrics(push->font()).size(Qt::TextShowMnemonic, push->text()).width();
-    return TextCut(width, contents.width());
+    const QFontMetrics fm(push->font());
+    if (!TextCut(fm.size(Qt::TextShowMnemonic, push->text()).width(), contents.width()))
+        return false;
+    // Too wide for one line: broken into lines where the button is tall enough for them (a button one
+    // line high keeps its one line, cut at both ends).
+    const QRect lines = fm.boundingRect(QRect(0, 0, std::max(1, contents.width()), 1 << 20),
+                                        Qt::TextWordWrap | Qt::TextShowMnemonic, push->text());
+    return lines.height() <= contents.height();
 }
 
 namespace {

@@ -114,5 +114,6 @@ void SetOwnedModality(QWidget* window, QWidget* owner);
 void DrawFocusMark(QWidget* widget, QPainter& painter, const QRect& area);
 
 // Whether a push button of ours breaks its caption into lines, as multiline push buttons do: its style
-// asks for it (BS_MULTILINE), or the caption is wider than the button's room for it on one line.
+// asks for it (BS_MULTILINE), or the caption is wider than the button's room for it on one line and
+// the button is tall enough for its lines.
 bool PushButtonWraps(const QPushButton* button);

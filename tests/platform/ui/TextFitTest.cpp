@@ -190,9 +190,9 @@ TEST_F(TextFitTest, ControlCaptionsWiderThanTheirControlAreCountedWithWindowAndC
     parent.DestroyWindow();
 }
 
-// A push button breaks its caption at its blanks when its style asks for several lines or the caption is
-// wider than the button: the lines show whole, one below the other, and the window-wide walk measures
-// them as drawn. A single word wider than the button is still cut.
+// A push button breaks its caption at its blanks when its style asks for several lines, or the caption
+// is wider than the button and the button tall enough: the lines show whole, one below the other, and
+// the window-wide walk measures them as drawn. A single word wider than the button is still cut.
 TEST_F(TextFitTest, APushButtonBreaksACaptionTooWideForOneLine)
 {
     CWnd parent;
@@ -208,6 +208,7 @@ TEST_F(TextFitTest, APushButtonBreaksACaptionTooWideForOneLine)
         {"Dispersion Strategy", BS_PUSHBUTTON, 80, 40, 2, true},
         {"Send Order", BS_PUSHBUTTON | BS_MULTILINE, 120, 40, 1, true},
         {"Send Order", BS_PUSHBUTTON, 120, 24, 1, true},
+        {"Send Order", BS_PUSHBUTTON, 50, 24, 1, false},  // one line high: one line, cut
         {"Dispersion", BS_PUSHBUTTON | BS_MULTILINE, 30, 40, 1, false},
     };
     std::vector<std::unique_ptr<CButton>> buttons;
@@ -241,7 +242,11 @@ TEST_F(TextFitTest, APushButtonBreaksACaptionTooWideForOneLine)
             inRun = ink;
         }
         EXPECT_EQ(runs, c.lines);
-        EXPECT_EQ(Clipped(c.text), !c.fits);
+        const auto found = ClippedTexts();
+        EXPECT_EQ(std::any_of(found.begin(), found.end(), [&](const CLIPPED_TEXT& t) {
+                      return t.control.rfind(std::to_string(200 + i) + " ", 0) == 0;
+                  }),
+                  !c.fits);
         const auto it = std::find_if(shown.begin(), shown.end(), [&](const SHOWN_TEXT& t) {
             return t.control.rfind(std::to_string(200 + i) + " ", 0) == 0;
         });
