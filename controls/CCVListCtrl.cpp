@@ -4,6 +4,7 @@
 #include "foundation/PriceText.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -140,8 +141,48 @@ std::string CCVListCtrl::CellText(int nType, const void* value, int nDecimals)
     return text;
 }
 
+void CCVListCtrl::FitHeaderCaptions(CDC* pDC)
+{
+    std::vector<std::pair<int, std::string>> columns;
+    for (const CCVColInfo& c : m_Columns)
+        columns.emplace_back(c.nWidth - 3 - c.nIndent, c.strCaption);
+    const LOGFONT& shape = m_HeaderFont.LogFont();
+    if (m_headerFit.measured && columns == m_headerFit.columns && std::memcmp(&shape, &m_headerFit.shape, sizeof shape) == 0)
+        return;
+    m_headerFit.columns = columns;
+    m_headerFit.shape = shape;
+    m_headerFit.measured = true;
+    m_headerFit.heights.assign(columns.size(), 0);
+    m_headerFit.fonts.clear();
+    // A caption drawn one pixel in from each edge of its column, after its indent: the largest height
+    // down from the header font's at which it fits.
+    CFont* old = pDC->SelectObject(&m_HeaderFont);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto& [room, caption] = columns[i];
+        pDC->SelectObject(&m_HeaderFont);
+        if (caption.empty() || pDC->GetTextExtent(caption).cx <= room)
+            continue;
+        int h = std::abs(shape.lfHeight) - 1;
+        for (; h >= 6; --h) {
+            CFont& font = m_headerFit.fonts[h];
+            if (!font.GetSafeHandle()) {
+                const LOGFONT lf = ListFontOfHeight(shape, h);
+                font.CreateFontIndirect(&lf);
+            }
+            pDC->SelectObject(&font);
+            if (pDC->GetTextExtent(caption).cx <= room)
+                break;
+        }
+        m_headerFit.heights[i] = std::max(h, 6);  // the smallest made, when none fits
+    }
+    pDC->SelectObject(old);
+}
+
 void CCVListCtrl::DrawHeader(CDC* pDC, RECT* pRect)
 {
+    // Captions in the rows' font, each one too wide for its column in a smaller one, centred in the
+    // band: a title cut to a few letters says nothing.
+    FitHeaderCaptions(pDC);
     CFont* oldFont = pDC->SelectObject(&m_HeaderFont);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(m_crHeaderText);
@@ -153,16 +194,27 @@ void CCVListCtrl::DrawHeader(CDC* pDC, RECT* pRect)
     pDC->SelectObject(oldPen);
     pDC->SetTextAlign(TA_LEFT | TA_TOP);
     int x = pRect->left;
-    for (const CCVColInfo& c : m_Columns) {
+    for (std::size_t i = 0; i < m_Columns.size(); ++i) {
+        const CCVColInfo& c = m_Columns.m_vec[i];
         const int left = x + 1, right = x + c.nWidth - 1;
         x += c.nWidth;
+        int top = 0;
+        const int smaller = i < m_headerFit.heights.size() ? m_headerFit.heights[i] : 0;
+        if (smaller > 0) {
+            pDC->SelectObject(&m_headerFit.fonts[smaller]);
+            TEXTMETRIC tm{};
+            pDC->GetTextMetrics(&tm);
+            top = std::max(0, (m_nHeaderBandHeight - tm.tmHeight) / 2);
+        } else {
+            pDC->SelectObject(&m_HeaderFont);
+        }
         // Each caption stays inside its column: one too wide shows cut, not over its neighbour.
         const int saved = pDC->SaveDC();
         pDC->IntersectClipRect(left, 0, right, m_nHeaderBandHeight);
         if (c.bLeftAlign)
-            pDC->TextOut(left + c.nIndent, 0, c.strCaption);
+            pDC->TextOut(left + c.nIndent, top, c.strCaption);
         else
-            pDC->TextOut(right - c.nIndent - pDC->GetTextExtent(c.strCaption).cx - 1, 0, c.strCaption);
+            pDC->TextOut(right - c.nIndent - pDC->GetTextExtent(c.strCaption).cx - 1, top, c.strCaption);
         pDC->RestoreDC(saved);
     }
     pDC->SelectObject(oldFont);

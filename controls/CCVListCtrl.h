@@ -2,13 +2,17 @@
 // A small table on the fast list: a header band with one caption per column and, for each row, one
 // cell per column whose text comes from the row's typed value pointers (integers, prices, text,
 // times of day), with optional per-cell colours and grid lines. Column widths follow the list width
-// by ratio; the font can be sized so that "Symbol" fits a share of the owning window. The lists built
-// on it supply DeleteItemData and, where they sort, CompareItems.
+// by ratio; the font can be sized so that "Symbol" fits a share of the owning window. A caption too
+// wide for its column at that font is drawn in a smaller one. The lists built on it supply
+// DeleteItemData and, where they sort, CompareItems.
 
 #include "controls/CFastList.h"
 #include "platform/ui/CFont.h"
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CCVListCtrl : public CFastList {
 public:
@@ -68,4 +72,16 @@ public:
     int m_nMinAutoSizeWidth = 0;
     BOOL m_bAutoSizeColumns = FALSE;
     LOGFONT m_LogFont{};
+
+private:
+    // Which captions need a font smaller than the header's to fit their columns, for the columns' present
+    // widths and captions and the header font (measured again only when one of them changed).
+    void FitHeaderCaptions(CDC* pDC);
+    struct HeaderFit {
+        std::vector<std::pair<int, std::string>> columns;  // room and caption
+        LOGFONT shape{};
+        bool measured = false;
+        std::vector<int> heights;   // per column: 0 for the header font, else the smaller height
+        std::map<int, CFont> fonts;  // by height
+    } m_headerFit;
 };

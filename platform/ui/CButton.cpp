@@ -13,7 +13,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOption>
+#include <QStylePainter>
 
+#include <algorithm>
 #include <mutex>
 
 // A push button that an owner-drawn CButton paints itself.
@@ -26,7 +29,10 @@ protected:
     {
         auto* button = dynamic_cast<CButton*>(CWnd::FromWidget(this));
         if (!button || button->GetWidget() != this || (button->GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW) {
-            QPushButton::paintEvent(ev);
+            if (PushButtonWraps(this))
+                PaintWrapped();
+            else
+                QPushButton::paintEvent(ev);
             return;
         }
         const CPaintingWidget painting(this);
@@ -45,7 +51,49 @@ protected:
         if (alive.Alive() && hasFocus())
             DrawFocusMark(this, painter, rect());
     }
+
+private:
+    // The face as the style draws it, then the caption broken at its blanks and centred both ways.
+    void PaintWrapped()
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+            contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                               style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        style()->drawItemText(&painter, contents, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                              option.palette, isEnabled(), caption, QPalette::ButtonText);
+    }
 };
+
+bool PushButtonWraps(const QPushButton* push)
+{
+    const auto* button = dynamic_cast<const CButton*>(CWnd::FromWidget(push));
+    if (!button || button->GetWidget() != push || !push->icon().isNull() || push->text().isEmpty())
+        return false;
+    const DWORD style = button->GetStyle();
+    if ((style & BS_TYPEMASK) == BS_OWNERDRAW)
+        return false;
+    if (style & BS_MULTILINE)
+        return true;
+    QStyleOptionButton option;
+    option.initFrom(push);
+    option.text = push->text();
+    const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+    const QFontMetrics fm(push->font());
+    if (!TextCut(fm.size(Qt::TextShowMnemonic, push->text()).width(), contents.width()))
+        return false;
+    // Too wide for one line: broken into lines where the button is tall enough for them (a button one
+    // line high keeps its one line, cut at both ends).
+    const QRect lines = fm.boundingRect(QRect(0, 0, std::max(1, contents.width()), 1 << 20),
+                                        Qt::TextWordWrap | Qt::TextShowMnemonic, push->text());
+    return lines.height() <= contents.height();
+}
 
 namespace {
 UINT TypeOf(DWORD style) { return style & BS_TYPEMASK; }

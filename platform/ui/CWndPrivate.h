@@ -14,6 +14,7 @@
 #include <mutex>
 
 class QPainter;
+class QPushButton;
 class QTimer;
 
 // What an HWND points at: the window while it lives, and a generation that ends with each
@@ -111,3 +112,8 @@ void SetOwnedModality(QWidget* window, QWidget* owner);
 
 // Draws the keyboard-focus frame inside an area of a control that draws itself.
 void DrawFocusMark(QWidget* widget, QPainter& painter, const QRect& area);
+
+// Whether a push button of ours breaks its caption into lines, as multiline push buttons do: its style
+// asks for it (BS_MULTILINE), or the caption is wider than the button's room for it on one line and
+// the button is tall enough for its lines.
+bool PushButtonWraps(const QPushButton* button);

@@ -3,6 +3,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/CWndPrivate.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/grid/CGridCellBase.h"
 #include "platform/ui/grid/CGridCtrl.h"
@@ -103,6 +104,24 @@ QString Shown(const QString& text)
     return out;
 }
 
+// A text broken into lines at its blanks within `width`: the height of its lines, the width they take
+// and its widest word (which no break can narrow).
+struct WRAPPED {
+    int height = 0;
+    int width = 0;
+    int widestWord = 0;
+};
+WRAPPED Wrapped(const QFontMetrics& fm, int width, const QString& text)
+{
+    WRAPPED w;
+    const QRect need = fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    w.height = need.height();
+    w.width = need.width();
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        w.widestWord = std::max(w.widestWord, fm.horizontalAdvance(word));
+    return w;
+}
+
 }  // namespace
 
 void SetClippedTextCheck(bool on)
@@ -190,13 +209,9 @@ void CheckWidgetTextFit(const QWidget* widget)
                                                          -label->margin());
         if (label->wordWrap()) {
             // Wrapped text is cut when its lines run below the box, or a word is wider than it.
-            const QRect need = fm.boundingRect(QRect(0, 0, std::max(1, box.width()), 1 << 20),
-                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
-            NoteTextFit(widget, label->text(), need.height(), box.height());
-            int widest = 0;
-            for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                widest = std::max(widest, fm.horizontalAdvance(word));
-            NoteTextFit(widget, label->text(), widest, box.width());
+            const WRAPPED need = Wrapped(fm, box.width(), label->text());
+            NoteTextFit(widget, label->text(), need.height, box.height());
+            NoteTextFit(widget, label->text(), need.widestWord, box.width());
         } else {
             NoteTextFit(widget, label->text(), fm.horizontalAdvance(label->text()), box.width());
         }
@@ -220,6 +235,12 @@ void CheckWidgetTextFit(const QWidget* widget)
         else if (qobject_cast<const QRadioButton*>(widget))
             contents = QStyle::SE_RadioButtonContents;
         const QRect box = style->subElementRect(contents, &option, widget);
+        if (const auto* push = qobject_cast<const QPushButton*>(widget); push && PushButtonWraps(push)) {
+            const WRAPPED need = Wrapped(fm, box.width(), caption);
+            NoteTextFit(widget, caption, need.height, box.height());
+            NoteTextFit(widget, caption, need.widestWord, box.width());
+            return;
+        }
         // The styles draw a check box's caption one pixel in from its contents; a push button's centred.
         const int frame = button->width() - box.width() + (contents == QStyle::SE_PushButtonContents ? 0 : 1);
         NoteTextFit(widget, caption, fm.horizontalAdvance(caption) + frame, button->width());
@@ -436,18 +457,13 @@ private:
             return;
         }
         // Wrapped: the lines as the label breaks them, below each other; each word must fit the width.
-        const QFontMetrics fm(label->font());
-        const QRect need = fm.boundingRect(QRect(0, 0, std::max(1, box.width()), 1 << 20),
-                                           Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
-        int widest = 0;
-        for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, fm.horizontalAdvance(word));
+        const WRAPPED need = Wrapped(QFontMetrics(label->font()), box.width(), label->text());
         SHOWN_TEXT& t = Add(label, box, label->font(), label->text(), Qt::AlignLeft | Qt::AlignTop);
-        t.width = widest;
+        t.width = need.widestWord;
         const int top = label->mapTo(m_top, box.topLeft()).y();
         t.inkTop = top;
-        t.inkBottom = top + need.height();
-        t.inkRight = std::min(t.box.right, t.inkLeft + need.width());
+        t.inkBottom = top + need.height;
+        t.inkRight = std::min(t.box.right, t.inkLeft + need.width);
     }
 
     void Group(const QGroupBox* group)
@@ -479,6 +495,25 @@ private:
         else if (qobject_cast<const QRadioButton*>(button))
             contents = QStyle::SE_RadioButtonContents, align = Qt::AlignLeft | Qt::AlignVCenter;
         QRect box = button->style()->subElementRect(contents, &option, button);
+        if (const auto* push = qobject_cast<const QPushButton*>(button); push && PushButtonWraps(push)) {
+            // Its lines centred both ways in the box; each word must fit the width.
+            const WRAPPED need = Wrapped(QFontMetrics(button->font()), box.width(), caption);
+            SHOWN_TEXT& t = Add(button, box, button->font(), caption, align);
+            t.width = need.widestWord;
+            const int top = button->mapTo(m_top, box.topLeft()).y() + (box.height() - need.height) / 2;
+            t.inkTop = top;
+            t.inkBottom = top + need.height;
+            const int left = button->mapTo(m_top, box.topLeft()).x() + (box.width() - need.width) / 2;
+            t.inkLeft = std::max(t.box.left, left);
+            t.inkRight = std::min(t.box.right, left + need.width);
+            if (t.contrast >= 0) {
+                const QRect ink(t.inkLeft, t.inkTop, t.inkRight - t.inkLeft, t.inkBottom - t.inkTop);
+                t.contrast = Contrast(ink);
+                t.hidden = false;
+                t.coveredBy = CoveredBy(button, ink, &t.hidden);
+            }
+            return;
+        }
         // The styles draw a check box's caption one pixel in from its contents.
         if (contents != QStyle::SE_PushButtonContents)
             box.setLeft(box.left() + 1);

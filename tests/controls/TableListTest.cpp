@@ -5,6 +5,9 @@
 #include "controls/CCVListCtrl.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CBitmap.h"
+#include "platform/ui/CClientDC.h"
+#include "platform/ui/CFont.h"
+#include "platform/ui/TextFitCheck.h"
 #include "platform/ui/CScrollBar.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -228,6 +234,50 @@ TEST(TableList, PlacingFollowsTheAutoSizeFlag)
     EXPECT_GE(h, 6);
     EXPECT_LE(h, 94);
     EXPECT_EQ(list.FitFontToWidth(4, "Symbol"), 4);
+}
+
+// A caption wider than its column at the rows' font is drawn whole in a smaller one; a caption that
+// fits keeps the rows' font.
+TEST(TableList, HeaderCaptionsFitTheirColumns)
+{
+    Host host(400, RECT{0, 0, 200, 100});
+    ExecList list;
+    ASSERT_TRUE(list.Init(400, &host.parent, FALSE, FALSE, 0));
+    list.m_Columns.clear();
+    for (const auto& [caption, width] : {std::pair<const char*, int>{"Symbol", 40}, {"Price", 100}}) {
+        CFastList::CCVColInfo c;
+        c.nType = 3;
+        c.nWidth = width;
+        c.strCaption = caption;
+        list.m_Columns.push_back(c);
+    }
+    list.SetShowHeader(TRUE);
+    list.SetFontHeight(27);
+    SetClippedTextCheck(true);
+    ClearClippedTexts();
+    CBitmap shot;
+    ASSERT_TRUE(shot.CaptureWindow(&host.parent));
+    Pump();
+    EXPECT_TRUE(ClippedTexts().empty()) << ClippedTexts().front().text;
+    int full = 0;
+    {
+        CClientDC dc(&list);
+        CFont* old = dc.SelectObject(&list.m_HeaderFont);
+        ASSERT_GT(dc.GetTextExtent("Symbol").cx, 40) << "the case needs a caption too wide at the rows' font";
+        full = dc.GetTextExtent("Price").cx;
+        dc.SelectObject(old);
+    }
+    std::map<std::string, SHOWN_TEXT> drawn;
+    for (const SHOWN_TEXT& t : ShownTexts(host.parent))
+        drawn[t.text] = t;
+    ASSERT_EQ(drawn.count("Symbol"), 1u);
+    ASSERT_EQ(drawn.count("Price"), 1u);
+    EXPECT_LE(drawn["Symbol"].width, 40 - 3);
+    EXPECT_EQ(drawn["Price"].width, full);
+    EXPECT_GE(drawn["Symbol"].inkTop, 0);
+    EXPECT_LE(drawn["Symbol"].inkBottom, 27);
+    SetClippedTextCheck(false);
+    ClearClippedTexts();
 }
 
 }  // namespace

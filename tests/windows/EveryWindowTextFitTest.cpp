@@ -95,28 +95,6 @@ void Shoot(CWnd& wnd, const std::string& name)
         shot.Image()->save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
-// Faults known and not mended yet, by window and the control or text they concern, each with its cause.
-struct KNOWN_FAULT {
-    const char* window;
-    const char* what;
-    const char* cause;
-};
-constexpr KNOWN_FAULT kKnown[] = {
-    {"138 Personal Stock Sorter", "| 1542 CGridCtrl |", "the sorter gives its titles their font after the new layout's widths are taken"},
-    {"140 New Highs and Lows", "Symbol", "the lists' title font follows their row height, set after the title boxes are measured"},
-    {"140 New Highs and Lows", "Sy\xE2\x80\xA6", "the same: the list's own title under the window's title box"},
-    {"Click Entry", "Dispersion Strategy", "a push button drawn for two lines: buttons here draw one"},
-    {"1035 Risk Monitor", "\"Trader ID\"", "the sort mark comes to the first column after the new layout's widths are taken"},
-};
-
-bool Known(const std::string& fault)
-{
-    for (const KNOWN_FAULT& k : kKnown)
-        if (fault.rfind(k.window, 0) == 0 && fault.find(k.what) != std::string::npos)
-            return true;
-    return false;
-}
-
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string all;
@@ -172,9 +150,8 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultSize)
         Shoot(*window, std::to_string(kind));
         std::string caption;
         window->GetWindowText(caption);
-        for (const std::string& f : Faults(std::to_string(kind) + " " + caption, *window))
-            if (!Known(f))
-                faults.push_back(f);
+        const std::vector<std::string> found = Faults(std::to_string(kind) + " " + caption, *window);
+        faults.insert(faults.end(), found.begin(), found.end());
         window->DestroyWindow();
         UiThread::Pump();
     }
@@ -213,9 +190,8 @@ TEST_F(EveryWindowTextFitTest, EveryDialogTemplateAtItsDefaultSize)
             CBitmap painted;
             ASSERT_TRUE(painted.CaptureWindow(&dialog));
             Shoot(dialog, "template-" + std::to_string(t.id));
-            for (const std::string& f : Faults(std::to_string(t.id) + " " + t.caption, dialog, false))
-                if (!Known(f))
-                    faults.push_back(f);
+            const std::vector<std::string> found = Faults(std::to_string(t.id) + " " + t.caption, dialog, false);
+            faults.insert(faults.end(), found.begin(), found.end());
             dialog.DestroyWindow();
             if (child)
                 frame.DestroyWindow();

@@ -104,7 +104,6 @@ BOOL CGridWindow::OnInitDialog()
         m_Grid.ExpandColumnsToFit();
     m_Grid.SetCompareFunction([this](const CGridCellBase* a, const CGridCellBase* b, LPARAM) { return CompareRows(a, b); });
 
-    std::string layout;
     for (int c = 0; c < m_traits.columnCount; ++c) {
         const GRID_COLUMN& column = m_traits.columns[c];
         m_Grid.SetItemText(0, c, column.name);
@@ -115,22 +114,16 @@ BOOL CGridWindow::OnInitDialog()
         m_Grid.SetColumnWidestText(c, WidestCellText(column.name));
     }
     InitOwnControls();
-    // A new layout shows each column's title and widest expected value whole, in the font and margins
-    // the window has just given its cells.
-    for (int c = 0; c < m_traits.columnCount; ++c) {
-        if (!m_traits.fitColumns && m_pSettings->columnSettings.empty())
-            m_Grid.WidenColumnToContent(c);
-        layout += std::string(c ? "," : "") + m_traits.columns[c].name + "," + std::to_string(m_Grid.GetColumnWidth(c));
-    }
 
     // Columns are found by id from here on, also when a stored text lacks its column layout.
     RecacheColumnPositions();
-    if (!m_pSettings->columnSettings.empty()) {
+    const bool newLayout = m_pSettings->columnSettings.empty();
+    if (!newLayout) {
         ApplyColumnSettings(GetSettingsSection(0));
         ApplyColorSettings(GetSettingsSection(1));
         ReadOptionSections();
     } else {
-        ReplaceSettingsSection(layout, 0);
+        ReplaceSettingsSection(std::string(), 0);  // the widths follow once the cells have their fonts
         ReplaceSettingsSection(FormatColorSettings(), 1);
         WriteOptionSections(m_nSortColumn, m_bSortAscending);
         if (!m_traits.dragDrop)
@@ -139,12 +132,28 @@ BOOL CGridWindow::OnInitDialog()
     ApplySortColumn(m_nSortColumn, m_bSortAscending);
     ApplyViewFlags();
     ApplyFonts();
+    if (newLayout)
+        TakeNewLayoutWidths();
 
     m_bAlwaysOnTop = m_pSettings->alwaysOnTop != 0;
     if (m_bAlwaysOnTop)
         SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetTimer(m_traits.timerId, m_traits.timerMs);
     return TRUE;
+}
+
+// A new layout's widths, taken once the titles have their font and the sort column its mark: windows
+// that keep widths as stored show each title and widest expected value whole; the others fill the
+// client width, none narrower than its title.
+void CGridWindow::TakeNewLayoutWidths()
+{
+    std::string layout;
+    for (int c = 0; c < m_traits.columnCount; ++c) {
+        if (!m_traits.fitColumns)
+            m_Grid.WidenColumnToContent(c);
+        layout += std::string(c ? "," : "") + m_traits.columns[c].name + "," + std::to_string(m_Grid.GetColumnWidth(c));
+    }
+    ReplaceSettingsSection(layout, 0);
 }
 
 void CGridWindow::ReadOptionSections()

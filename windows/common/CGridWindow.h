@@ -279,6 +279,8 @@ protected:
     // before, since their handlers toggle).
     void ApplyViewFlags();
     void ApplyHeaderFont();
+    // A new layout's widths into the grid and section 0, once fonts and the sort mark are in place.
+    void TakeNewLayoutWidths();
     // The order ticket on a symbol (double click); nothing by default.
     virtual void OpenTicket(const std::string& /*symbol*/) {}
 

@@ -178,15 +178,10 @@ BOOL COptionChain::OnInitDialog()
     RefreshColumnIndex();
 
     std::string& text = m_pSettings->columnSettings;
-    if (text.empty()) {
-        // A new layout shows every title and a whole series (a symbol, its month and a broken strike).
-        m_Grid.SetColumnWidestText(SeriesColumn(), WidestCellText("Series"));
-        for (int c = 0; c < kColumnCount; ++c)
-            m_Grid.WidenColumnToContent(c);
-        std::string layout;
-        for (int c = 0; c < kColumnCount; ++c)
-            layout += std::string(c ? "," : "") + kColumnNames[c] + "," + std::to_string(m_Grid.GetColumnWidth(c));
-        text = layout + ";" + (m_bHideHeader ? "1" : "0") + ";" + (m_bHorzLines ? "1" : "0") + ";" +
+    const bool newLayout = text.empty();
+    if (newLayout) {
+        // Its widths are taken below, once the cells have their fonts and margins.
+        text = std::string(";") + (m_bHideHeader ? "1" : "0") + ";" + (m_bHorzLines ? "1" : "0") + ";" +
                (m_bVertLines ? "1" : "0") + ";" + (m_bNarrowRows ? "1" : "0") + ";" +
                (m_bRefreshOnChange ? "1" : "0") + ";";
     } else {
@@ -208,6 +203,17 @@ BOOL COptionChain::OnInitDialog()
     if (CGridCellBase* fixed = m_Grid.GetDefaultCell(true, false))
         fixed->SetFont(&headerFont);
     ApplyRowFont(m_pSettings->font);
+    if (newLayout) {
+        // A new layout shows every title in its bold font and a whole series (a symbol, its month and a
+        // broken strike).
+        m_Grid.SetColumnWidestText(SeriesColumn(), WidestCellText("Series"));
+        std::string layout;
+        for (int c = 0; c < kColumnCount; ++c) {
+            m_Grid.WidenColumnToContent(c);
+            layout += std::string(c ? "," : "") + kColumnNames[c] + "," + std::to_string(m_Grid.GetColumnWidth(c));
+        }
+        text = ReplaceSettingsSection(text, 0, layout);
+    }
 
     SetTimer(kTimerId, 1000);
     SetWindowText(OptionChainTitle(GetUnderlying()));

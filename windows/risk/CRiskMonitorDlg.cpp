@@ -195,7 +195,8 @@ BOOL CRiskMonitorDlg::OnInitDialog()
     MapColumns();
 
     std::string& options = m_pSettings->columnSettings;
-    if (!options.empty()) {
+    const bool newLayout = options.empty();
+    if (!newLayout) {
         SetColumnSettings(GetRiskSettingsPart(options, 0));
         SetColorSettings(GetRiskSettingsPart(options, 1));
         auto part = [&](int i) { return std::atoi(GetRiskSettingsPart(options, i).c_str()); };
@@ -206,13 +207,7 @@ BOOL CRiskMonitorDlg::OnInitDialog()
         m_bSortAscending = part(6);
         m_bRealTimeSort = part(7);
     } else {
-        // A new layout shows every column's title whole in the titles' font (the totals grid keeps the
-        // same widths).
-        ApplyHeaderAndTotalsFont();
-        for (int c = 0; c < m_TraderGrid.GetColumnCount(); ++c) {
-            m_TraderGrid.WidenColumnToContent(c);
-            m_TotalsGrid.SetColumnWidth(c, m_TraderGrid.GetColumnWidth(c));
-        }
+        // Its widths are taken again below, once the titles have their font.
         options = SetRiskSettingsPart(options, DefaultRiskColumnSettings(CurrentLayout(), m_Book.GroupedServer()) + ";", 0);
         options = SetRiskSettingsPart(options, GetColorSettings() + ";", 1);
         const int values[6] = {m_nSortColumn, m_bHideHeader, m_bHorzLines, m_bVertLines, m_bSortAscending,
@@ -224,6 +219,15 @@ BOOL CRiskMonitorDlg::OnInitDialog()
     OnHideHeaderDisplay();
     ApplyGridLines();
     ApplyHeaderAndTotalsFont();
+    if (newLayout) {
+        // A new layout shows every column's title whole in the titles' font, the sort column's beside
+        // its mark (the totals grid keeps the same widths).
+        for (int c = 0; c < m_TraderGrid.GetColumnCount(); ++c) {
+            m_TraderGrid.WidenColumnToContent(c);
+            m_TotalsGrid.SetColumnWidth(c, m_TraderGrid.GetColumnWidth(c));
+        }
+        options = SetRiskSettingsPart(options, DefaultRiskColumnSettings(CurrentLayout(), m_Book.GroupedServer()) + ";", 0);
+    }
 
     m_bAlwaysOnTop = m_pSettings->alwaysOnTop != 0;
     if (m_bAlwaysOnTop)

@@ -344,15 +344,17 @@ void CHighLowDlg::OnSize(UINT type, int cx, int cy)
     if (!m_bFullHeight)
         GetWindowRect(&m_pSettings->windowRect);
     WINDOW_SETTINGS& s = *m_pSettings;
-    m_font.DeleteObject();
-    m_font.CreateFontIndirect(&s.font);
     const int half = cx / 2;
     FitList(*m_pHighs, cx, cy, 5, half - 5);
     FitList(*m_pLows, cx, cy, half, half - 5);
+    // The title boxes are measured in the font they draw in: the lists' font as just fitted.
+    m_font.DeleteObject();
+    m_font.CreateFontIndirect(&s.font);
 
     CClientDC dc(this);
     CFont* old = dc.SelectObject(&m_font);
-    const int xs[] = {5, half + 5};
+    // Each title box stands on its list's left corner, wholly over the list's own first caption.
+    const int xs[] = {5, half};
     for (size_t i = 0; i < m_headers.size(); ++i) {
         const SIZE text = dc.GetTextExtent(kHeaderTexts[i]);
         m_headers[i]->MoveWindow(xs[i], 0, text.cx, m_pHighs->m_nHeaderHeight, TRUE);

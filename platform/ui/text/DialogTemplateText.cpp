@@ -43,6 +43,7 @@ constexpr KindWord kKindWords[] = {
     {ControlKind::Static, "CENTERIMAGE", SS_CENTERIMAGE},
     {ControlKind::Button, "DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {ControlKind::Button, "BITMAP", BS_BITMAP},
     {ControlKind::Button, "OWNERDRAW", BS_OWNERDRAW},   {ControlKind::Button, "PUSHLIKE", BS_PUSHLIKE},
+    {ControlKind::Button, "MULTILINE", BS_MULTILINE},
     {ControlKind::CheckBox, "AUTOCHECKBOX", BS_AUTOCHECKBOX}, {ControlKind::CheckBox, "PUSHLIKE", BS_PUSHLIKE},
     {ControlKind::CheckBox, "3STATE", BS_3STATE},       {ControlKind::CheckBox, "AUTO3STATE", BS_AUTO3STATE},
     {ControlKind::Radio, "AUTORADIOBUTTON", BS_AUTORADIOBUTTON}, {ControlKind::Radio, "PUSHLIKE", BS_PUSHLIKE},

@@ -57,6 +57,7 @@ constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
 constexpr DWORD BS_BITMAP = 0x0080;
 constexpr DWORD BS_PUSHLIKE = 0x1000;
+constexpr DWORD BS_MULTILINE = 0x2000;
 
 // Static styles
 constexpr DWORD SS_LEFT = 0x0;

@@ -14,8 +14,11 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,5 +187,74 @@ TEST_F(TextFitTest, ControlCaptionsWiderThanTheirControlAreCountedWithWindowAndC
     UiThread::Pump();
     EXPECT_TRUE(ClippedTexts().empty());
     controls.clear();
+    parent.DestroyWindow();
+}
+
+// A push button breaks its caption at its blanks when its style asks for several lines, or the caption
+// is wider than the button and the button tall enough: the lines show whole, one below the other, and
+// the window-wide walk measures them as drawn. A single word wider than the button is still cut.
+TEST_F(TextFitTest, APushButtonBreaksACaptionTooWideForOneLine)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, "Wrap Window", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0));
+    struct Case {
+        const char* text;
+        DWORD style;
+        int width, height;
+        int lines;  // rows of letters drawn
+        bool fits;
+    } cases[] = {
+        {"Dispersion Strategy", BS_PUSHBUTTON | BS_MULTILINE, 80, 40, 2, true},
+        {"Dispersion Strategy", BS_PUSHBUTTON, 80, 40, 2, true},
+        {"Send Order", BS_PUSHBUTTON | BS_MULTILINE, 120, 40, 1, true},
+        {"Send Order", BS_PUSHBUTTON, 120, 24, 1, true},
+        {"Send Order", BS_PUSHBUTTON, 50, 24, 1, false},  // one line high: one line, cut
+        {"Dispersion", BS_PUSHBUTTON | BS_MULTILINE, 30, 40, 1, false},
+    };
+    std::vector<std::unique_ptr<CButton>> buttons;
+    int id = 200, y = 0;
+    for (const Case& c : cases) {
+        auto button = std::make_unique<CButton>();
+        ASSERT_TRUE(button->CreateEx(0, c.text, WS_CHILD | WS_VISIBLE | c.style, RECT{10, y, 10 + c.width, y + c.height}, &parent, id++));
+        y += c.height + 4;
+        buttons.push_back(std::move(button));
+    }
+    CBitmap shot;
+    ASSERT_TRUE(shot.CaptureWindow(&parent));
+    UiThread::Pump();
+    ASSERT_NE(shot.Image(), nullptr);
+    const std::vector<SHOWN_TEXT> shown = ShownTexts(parent);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.text) + (c.style & BS_MULTILINE ? " (multiline)" : ""));
+        RECT r{};
+        buttons[i]->GetWindowRect(&r);
+        parent.ScreenToClient(&r);
+        // Runs of rows with dark letters inside the button's frame.
+        const QImage& image = *shot.Image();
+        int runs = 0;
+        bool inRun = false;
+        for (int row = r.top + 3; row < r.bottom - 3; ++row) {
+            bool ink = false;
+            for (int col = r.left + 3; col < r.right - 3 && !ink; ++col)
+                ink = qGray(image.pixel(col, row)) < 90;
+            runs += ink && !inRun;
+            inRun = ink;
+        }
+        EXPECT_EQ(runs, c.lines);
+        const auto found = ClippedTexts();
+        EXPECT_EQ(std::any_of(found.begin(), found.end(), [&](const CLIPPED_TEXT& t) {
+                      return t.control.rfind(std::to_string(200 + i) + " ", 0) == 0;
+                  }),
+                  !c.fits);
+        const auto it = std::find_if(shown.begin(), shown.end(), [&](const SHOWN_TEXT& t) {
+            return t.control.rfind(std::to_string(200 + i) + " ", 0) == 0;
+        });
+        ASSERT_NE(it, shown.end());
+        EXPECT_EQ(it->width <= it->box.right - it->box.left + 1, c.fits) << it->width << " in " << it->box.right - it->box.left;
+        EXPECT_GE(it->inkTop, it->box.top);
+        EXPECT_LE(it->inkBottom, it->box.bottom);
+    }
+    buttons.clear();
     parent.DestroyWindow();
 }

@@ -99,7 +99,10 @@ TEST_F(RiskMonitorWindow, EmptyOptionsBecomeEightPartsAndTheHeaderToggleRestores
     ASSERT_NE(w, nullptr);
     const std::string options = w->GetSettings()->columnSettings;
     EXPECT_EQ(std::count(options.begin(), options.end(), ';'), 8) << options;
-    EXPECT_EQ(GetRiskSettingsPart(options, 0).substr(0, 13), "Trader ID,64,");
+    // The default width, or wider where the title and the sort mark beside it need more: as the grid shows it.
+    const int traderId = w->TraderGrid().GetColumnWidth(0);
+    EXPECT_GE(traderId, 64);
+    EXPECT_EQ(GetRiskSettingsPart(options, 0).rfind("Trader ID," + std::to_string(traderId) + ",", 0), 0u);
     EXPECT_NE(GetRiskSettingsPart(options, 0).find("Description,0"), std::string::npos);
     EXPECT_EQ(GetRiskSettingsPart(options, 1), "0,16777215," + std::to_string(GetSysColor(COLOR_HIGHLIGHTTEXT)) + "," +
                                                    std::to_string(GetSysColor(COLOR_HIGHLIGHT)) +

@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "controls/model/ColumnSettings.h"
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
 #include "platform/ui/grid/GridDefs.h"
@@ -36,6 +37,14 @@ TEST_F(StockSorterTest, NewWindowShowsTheProfileListAndSavesItBack)
             << "section " << k;
     const std::string colours = GetSettingsSection(text, 1);
     EXPECT_EQ(std::count(colours.begin(), colours.end(), ','), 21);
+    // The new layout stores the widths its grid and totals show (taken with the titles in their font).
+    const std::vector<ColumnSetting> layout = ParseColumnSettings(GetSettingsSection(text, 0));
+    ASSERT_EQ(static_cast<int>(layout.size()), w->Grid().GetColumnCount());
+    for (int c = 0; c < w->Grid().GetColumnCount(); ++c) {
+        EXPECT_EQ(layout[static_cast<size_t>(c)].name, w->Grid().GetItemText(0, c));
+        EXPECT_EQ(layout[static_cast<size_t>(c)].width, w->Grid().GetColumnWidth(c)) << layout[static_cast<size_t>(c)].name;
+        EXPECT_EQ(w->TotalsGrid().GetColumnWidth(c), w->Grid().GetColumnWidth(c)) << layout[static_cast<size_t>(c)].name;
+    }
 
     w->AddRow("AAPL", nullptr, 0, false, true);
     const WINDOW_SETTINGS saved = CloseAndSave(w);
