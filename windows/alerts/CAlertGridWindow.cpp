@@ -310,7 +310,7 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
         std::string reason;
         LIST_FILE_READ file;
         size_t next = 0;
-        // The old rows' symbols first, then those read: each subscribed once.
+        // The old rows' symbols (subscribed again as the list is taken), then those read: each once.
         std::vector<std::string> symbols;
         std::unordered_set<std::string> listed;
         void List(const std::string& symbol)
@@ -361,9 +361,16 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
         }
         if (m_pClient && droppedOrders > 0)
             SessionAlerts()->ChangeArmedAlertOrders(-droppedOrders);
+        if (load->steps.rowsDropped)
+            load->steps.rowsDropped();
+        if (m_pClient && !load->symbols.empty())
+            SessionMarketData()->SubscribeSymbols(load->symbols, this);
     };
     slices.addRows = [this, load](LIST_LOAD_STEPS::Clock::time_point until) {
         constexpr int kBatchRows = 32;
+        // Half the slice for the rows, the rest for what follows them (log lines, the session's alerts).
+        const auto start = LIST_LOAD_STEPS::Clock::now();
+        const auto rowsUntil = start + (until - start) / 2;
         std::vector<std::string> added;
         bool more = true;
         {
@@ -372,19 +379,29 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
                 for (int i = 0; i < kBatchRows && more; ++i)
                     if ((more = load->steps.addRowLocked(added)))
                         ++load->next;
-            } while (more && LIST_LOAD_STEPS::Clock::now() < until);
+            } while (more && LIST_LOAD_STEPS::Clock::now() < rowsUntil);
         }
         if (load->steps.rowsAdded)
             load->steps.rowsAdded(added);
+        // Subscribed a slice at a time: the first rows fill while the rest go in.
+        std::vector<std::string> symbols;
+        for (const std::string& symbol : added)
+            if (load->listed.insert(symbol).second)
+                symbols.push_back(symbol);
+        if (m_pClient && !symbols.empty())
+            SessionMarketData()->SubscribeSymbols(symbols, this);
         return !more;
     };
     slices.rowsIn = [load] { return load->next; };
     slices.rowCount = [load] { return load->steps.rowCount(); };
     slices.finish = [this, load](bool replaced) {
+        // The symbols of lines that gave no row as well.
+        std::vector<std::string> symbols;
         for (const std::string& symbol : load->file.symbols)
-            load->List(symbol);
-        if (m_pClient && !load->symbols.empty())
-            SessionMarketData()->SubscribeSymbols(load->symbols, this);
+            if (load->listed.insert(symbol).second)
+                symbols.push_back(symbol);
+        if (m_pClient && !symbols.empty())
+            SessionMarketData()->SubscribeSymbols(symbols, this);
         if (!replaced && load->steps.listInPlace)
             load->steps.listInPlace();
         // Told once the list is in place: the lines that were left out, if any.

@@ -140,6 +140,8 @@ protected:
         // Under the window's lock, the old rows gone: the old rows' armed orders the session counts
         // (they are neither sent nor cancelled).
         std::function<int()> dropRowsLocked;
+        // After the lock, the old rows gone.
+        std::function<void()> rowsDropped;
         // Under the window's lock: the next row read put in, its symbol added to `added` when it made a
         // row. False when no row was left.
         std::function<bool(std::vector<std::string>& added)> addRowLocked;

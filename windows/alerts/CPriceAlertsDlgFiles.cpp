@@ -5,6 +5,7 @@
 
 #include "windows/alerts/CPriceAlertsDlg.h"
 
+#include "session/ISessionAlerts.h"
 #include "session/ISessionLog.h"
 #include "windows/alerts/CPriceAlertsColors.h"
 #include "windows/alerts/model/AlertListFile.h"
@@ -43,6 +44,8 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     // The rows read live with the steps: a long file is parsed aside and put in a slice at a time.
     auto file = std::make_shared<ALERT_FILE>();
     auto next = std::make_shared<size_t>(0);
+    // The session's own alerts follow the rows a slice at a time.
+    auto toSession = std::make_shared<PRICE_ALERT_LIST>();
     LIST_FILE_LOAD load;
     load.parse = [file](std::string_view text) {
         *file = ParsePriceAlertFile(text);
@@ -58,25 +61,31 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
         m_alertsBySymbol.clear();
         return dropped;
     };
-    load.addRowLocked = [this, file, next](std::vector<std::string>& added) {
+    load.rowsDropped = [this] {
+        if (m_pClient)
+            SessionAlerts()->StorePriceAlerts(std::string(), {}, true);
+    };
+    load.addRowLocked = [this, file, next, toSession](std::vector<std::string>& added) {
         if (*next >= file->rows.size())
             return false;
         const ALERT_FILE_ROW& row = file->rows[(*next)++];
         AddAlertLocked(row.symbol, row.below, row.above, row.trigger, row.comment, nullptr);
+        toSession->push_back(ToSessionAlert(*m_listAlerts.back()));
         added.push_back(row.symbol);
         return true;
     };
     load.rowCount = [file] { return file->rows.size(); };
-    load.rowsAdded = [this](const std::vector<std::string>& added) {
-        if (m_pClient)
+    load.rowsAdded = [this, toSession](const std::vector<std::string>& added) {
+        if (m_pClient) {
             for (const std::string& symbol : added)
                 SessionLog()->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
+            SessionAlerts()->AddPriceAlerts(*toSession);
+        }
+        toSession->clear();
     };
     load.listInPlace = [this] {
         if (GetUsedRows() > 1)
             ShowRow(GetUsedRows() - 1);
-        // The session's own alerts follow the new rows.
-        StoreAlerts(std::string(), false, true);
         UpdateButtonStates();
     };
     LoadListFile(path, std::move(load));

@@ -1,6 +1,5 @@
 #include "windows/common/CListLoadSlices.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/ui/CWnd.h"
