@@ -310,6 +310,7 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
         std::string reason;
         LIST_FILE_READ file;
         size_t next = 0;
+        double msPerRow = 0;  // a slice's whole cost per row, as the last slices went
         // The old rows' symbols (subscribed again as the list is taken), then those read: each once.
         std::vector<std::string> symbols;
         std::unordered_set<std::string> listed;
@@ -367,19 +368,29 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
             SessionMarketData()->SubscribeSymbols(load->symbols, this);
     };
     slices.addRows = [this, load](LIST_LOAD_STEPS::Clock::time_point until) {
-        constexpr int kBatchRows = 32;
-        // Half the slice for the rows, the rest for what follows them (log lines, the session's alerts).
-        const auto start = LIST_LOAD_STEPS::Clock::now();
+        using Clock = LIST_LOAD_STEPS::Clock;
+        constexpr size_t kBatchRows = 32;
+        // What follows the rows (their log lines, the session's alerts, the subscription) costs more
+        // than the rows themselves: a slice takes as many rows as the last slices' whole cost per row
+        // fits in its time, and half its time at most for the rows.
+        const auto start = Clock::now();
+        const double sliceMs = std::chrono::duration<double, std::milli>(until - start).count();
+        const size_t rowCap = load->msPerRow > 0
+                                  ? std::max<size_t>(kBatchRows, static_cast<size_t>(sliceMs / load->msPerRow))
+                                  : 8 * kBatchRows;
         const auto rowsUntil = start + (until - start) / 2;
         std::vector<std::string> added;
         bool more = true;
+        size_t taken = 0;
         {
             std::lock_guard<std::recursive_mutex> lock(WindowLock());
             do {
-                for (int i = 0; i < kBatchRows && more; ++i)
-                    if ((more = load->steps.addRowLocked(added)))
+                for (size_t i = 0; i < kBatchRows && more; ++i)
+                    if ((more = load->steps.addRowLocked(added))) {
                         ++load->next;
-            } while (more && LIST_LOAD_STEPS::Clock::now() < rowsUntil);
+                        ++taken;
+                    }
+            } while (more && taken < rowCap && Clock::now() < rowsUntil);
         }
         if (load->steps.rowsAdded)
             load->steps.rowsAdded(added);
@@ -390,6 +401,10 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
                 symbols.push_back(symbol);
         if (m_pClient && !symbols.empty())
             SessionMarketData()->SubscribeSymbols(symbols, this);
+        if (taken > 0) {
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / taken;
+            load->msPerRow = load->msPerRow > 0 ? (load->msPerRow + ms) / 2 : ms;
+        }
         return !more;
     };
     slices.rowsIn = [load] { return load->next; };
