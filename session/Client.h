@@ -404,6 +404,7 @@ public:
     // session's own alerts of that symbol are rebuilt (without subscribing).
     void StorePriceAlerts(const std::string& symbol, const PRICE_ALERT_LIST& alerts, bool reload) override;
     void AppendPriceAlert(const PRICE_ALERT& alert) override;
+    void AddPriceAlerts(const PRICE_ALERT_LIST& alerts) override;
     PRICE_ALERT_LIST CopyPriceAlertList() override;
     PRICE_ALERT_MODE GetPriceAlertMode() const override;
     void SetPriceAlertMode(const PRICE_ALERT_MODE& mode) override;

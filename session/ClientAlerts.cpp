@@ -70,6 +70,21 @@ void Client::AppendPriceAlert(const PRICE_ALERT& alert)
     settings->layout.priceAlerts.push_back(alert);
 }
 
+void Client::AddPriceAlerts(const PRICE_ALERT_LIST& alerts)
+{
+    CSingleLock lock(objectLock);
+    PRICE_ALERT_LIST& list = settings->layout.priceAlerts;
+    list.insert(list.end(), alerts.begin(), alerts.end());
+    for (const PRICE_ALERT& alert : alerts) {
+        // The watch holds a symbol once, however many alerts it has.
+        const auto [held, added] = priceAlerts.try_emplace(alert.symbol);
+        held->second.push_back(alert);
+        held->second.back().fired = 0;
+        if (added)
+            symbolWatch.Add(alert.symbol, CSymbolWatch::kAlert);
+    }
+}
+
 PRICE_ALERT_LIST Client::CopyPriceAlertList()
 {
     CSingleLock lock(objectLock);

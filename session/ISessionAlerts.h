@@ -29,6 +29,9 @@ public:
     virtual void ChangeArmedAlertOrders(int delta) = 0;
     virtual void StorePriceAlerts(const std::string& symbol, const PRICE_ALERT_LIST& alerts, bool reload) = 0;
     virtual void AppendPriceAlert(const PRICE_ALERT& alert) = 0;
+    // Alerts appended to the profile's list and checked at once, as LoadPriceAlerts of the whole list
+    // would leave them (nothing subscribed): a long list loaded a slice at a time goes in this way.
+    virtual void AddPriceAlerts(const PRICE_ALERT_LIST& alerts) = 0;
     virtual PRICE_ALERT_LIST CopyPriceAlertList() = 0;
 
 protected:

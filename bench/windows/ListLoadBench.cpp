@@ -1,5 +1,7 @@
 // A trader's list of 90,000 symbols loaded from its file through the Load command: into the personal
-// stock sorter (a slice at a time) and, for comparison, as price alerts into the Price Alerts window. The
+// stock sorter (unsorted, and sorted by Symbol, the sort done at the end of the load) and as price
+// alerts into the Price Alerts window; both read a list this long aside and add its rows a slice at a
+// time. The
 // interface's event loop is pumped the whole time; the figures are the whole load's time, the longest
 // time the loop was held at once (what a trader feels as a freeze), and the resident memory the rows
 // added, per row. Reported, never judged: run it from a release build.
@@ -17,6 +19,7 @@
 
 #include "bench/common/CBenchSession.h"
 #include "platform/ui/UiThread.h"
+#include "platform/ui/grid/GridDefs.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/sorters/CStockSorterDlg.h"
@@ -47,7 +50,8 @@ std::string WriteList(const std::string& name, bool alerts)
     std::ofstream out(path, std::ios::binary);
     for (int i = 0; i < kSymbols; ++i) {
         char symbol[16];
-        std::snprintf(symbol, sizeof symbol, "S%05d", i);
+        // Out of order (a step prime to the count visits every symbol once), so a sort has work to do.
+        std::snprintf(symbol, sizeof symbol, "S%05d", static_cast<int>((static_cast<long>(i) * 7919) % kSymbols));
         out << symbol << (alerts ? ",10.00,20.00,0,\r\n" : "\r\n");
     }
     return path;
@@ -81,6 +85,7 @@ void Report(benchmark::State& state, double totalMs, double longestMs, double be
     state.counters["bytes_per_row"] = (after - before) * 1024.0 * 1024.0 / kSymbols;
 }
 
+// Argument 1: sorted by Symbol.
 void BM_StockSorterLoadsALargeList(benchmark::State& state)
 {
     RegisterWindows_sorters();
@@ -94,6 +99,10 @@ void BM_StockSorterLoadsALargeList(benchmark::State& state)
         return;
     }
     const std::string path = WriteList("cp-bench-90000.stk", false);
+    if (state.range(0) == 1) {
+        w->OnSortOnHeaderClick();
+        w->SendMessage(GM_HEADER_CLICK, static_cast<WPARAM>(w->GetColumnPosition(stocksorter::kSymbol)) << 16, 0);
+    }
     UiThread::Pump(50);
     for (auto _ : state) {
         const double before = ResidentMegabytes();
@@ -104,7 +113,7 @@ void BM_StockSorterLoadsALargeList(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_StockSorterLoadsALargeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockSorterLoadsALargeList)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PriceAlertsLoadALargeList(benchmark::State& state)
 {
@@ -123,7 +132,7 @@ void BM_PriceAlertsLoadALargeList(benchmark::State& state)
     for (auto _ : state) {
         const double before = ResidentMegabytes();
         double total = 0;
-        const double longest = Pumped([&] { w->LoadAlertsList(path); }, [] { return false; }, total);
+        const double longest = Pumped([&] { w->LoadAlertsList(path); }, [&] { return w->IsLoadingList(); }, total);
         Report(state, total, longest, before, ResidentMegabytes());
         state.SetLabel(std::to_string(w->GetUsedRows() - 1) + " rows");
     }

@@ -299,57 +299,128 @@ AlertListFile::WRITE_RESULT CAlertGridWindow::SaveListFile(const std::string& pa
     return written;
 }
 
-void CAlertGridWindow::LoadListFile(const std::string& path, const LIST_FILE_LOAD& load)
+void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD steps)
 {
-    std::string text;
-    int cause = 0;
-    std::string reason;
-    const AlertListFile::READ_RESULT read = AlertListFile::Read(path, text, &cause, &reason);
-    if (read == AlertListFile::READ_RESULT::kNotOpened) {
-        ReportListNotOpened(*this, m_pClient, path, cause);
-        return;
-    }
-    LIST_FILE_READ file = load.parse(text);
-    file.read.failed = read == AlertListFile::READ_RESULT::kNotRead;
-    if (read == AlertListFile::READ_RESULT::kNotRead && m_pClient)
-        SessionLog()->WriteLog(SymbolListFile::FailedLine(reason));
-    else if (file.cut && m_pClient)
-        SessionLog()->WriteLog(SymbolListFile::CutLine(path));
-    if (!file.read.IsList()) {
-        ReportListRead(*this, m_pClient, path, file.read, m_alertTraits.listEntries);
-        return;
-    }
-
-    // The old rows' symbols first, then those read: each subscribed once.
-    std::vector<std::string> symbols;
-    std::unordered_set<std::string> listed;
-    auto list = [&](const std::string& symbol) {
-        if (listed.insert(symbol).second)
-            symbols.push_back(symbol);
+    // What the steps share: the read runs aside with this alone.
+    struct LOAD {
+        std::string path;
+        LIST_FILE_LOAD steps;
+        AlertListFile::READ_RESULT read = AlertListFile::READ_RESULT::kRead;
+        int cause = 0;
+        std::string reason;
+        LIST_FILE_READ file;
+        size_t next = 0;
+        double msPerRow = 0;  // a slice's whole cost per row, as the last slices went
+        // The old rows' symbols (subscribed again as the list is taken), then those read: each once.
+        std::vector<std::string> symbols;
+        std::unordered_set<std::string> listed;
+        void List(const std::string& symbol)
+        {
+            if (listed.insert(symbol).second)
+                symbols.push_back(symbol);
+        }
     };
-    int droppedOrders = 0;
-    std::vector<std::string> added;
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        ClearAll();
-        std::vector<std::string> old;
-        RowSymbolsLocked(old);
-        for (const std::string& symbol : old)
-            list(symbol);
-        droppedOrders = load.dropRowsLocked();
-        m_pSettings->symbolList.clear();
-        added = load.addRowsLocked();
-    }
-    if (m_pClient && droppedOrders > 0)
-        SessionAlerts()->ChangeArmedAlertOrders(-droppedOrders);
-    if (load.rowsAdded)
-        load.rowsAdded(added);
-    for (const std::string& symbol : file.symbols)
-        list(symbol);
-    if (m_pClient && !symbols.empty())
-        SessionMarketData()->SubscribeSymbols(symbols, this);
-    if (load.listInPlace)
-        load.listInPlace();
-    // Told once the list is in place: the lines that were left out, if any.
-    ReportListRead(*this, m_pClient, path, file.read, m_alertTraits.listEntries);
+    auto load = std::make_shared<LOAD>();
+    load->path = path;
+    load->steps = std::move(steps);
+    LIST_LOAD_STEPS slices;
+    slices.entries = m_alertTraits.listEntries;
+    slices.read = [load] {
+        std::string text;
+        load->read = AlertListFile::Read(load->path, text, &load->cause, &load->reason);
+        if (load->read == AlertListFile::READ_RESULT::kNotOpened)
+            return;
+        load->file = load->steps.parse(text);
+        load->file.read.failed = load->read == AlertListFile::READ_RESULT::kNotRead;
+    };
+    slices.check = [this, load] {
+        if (load->read == AlertListFile::READ_RESULT::kNotOpened) {
+            ReportListNotOpened(*this, m_pClient, load->path, load->cause);
+            return false;
+        }
+        if (load->read == AlertListFile::READ_RESULT::kNotRead && m_pClient)
+            SessionLog()->WriteLog(SymbolListFile::FailedLine(load->reason));
+        else if (load->file.cut && m_pClient)
+            SessionLog()->WriteLog(SymbolListFile::CutLine(load->path));
+        if (!load->file.read.IsList()) {
+            ReportListRead(*this, m_pClient, load->path, load->file.read, m_alertTraits.listEntries);
+            return false;
+        }
+        return true;
+    };
+    slices.begin = [this, load] {
+        int droppedOrders = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(WindowLock());
+            ClearAll();
+            std::vector<std::string> old;
+            RowSymbolsLocked(old);
+            for (const std::string& symbol : old)
+                load->List(symbol);
+            droppedOrders = load->steps.dropRowsLocked();
+            m_pSettings->symbolList.clear();
+        }
+        if (m_pClient && droppedOrders > 0)
+            SessionAlerts()->ChangeArmedAlertOrders(-droppedOrders);
+        if (load->steps.rowsDropped)
+            load->steps.rowsDropped();
+        if (m_pClient && !load->symbols.empty())
+            SessionMarketData()->SubscribeSymbols(load->symbols, this);
+    };
+    slices.addRows = [this, load](LIST_LOAD_STEPS::Clock::time_point until) {
+        using Clock = LIST_LOAD_STEPS::Clock;
+        constexpr size_t kBatchRows = 32;
+        // What follows the rows (their log lines, the session's alerts, the subscription) costs more
+        // than the rows themselves: a slice takes as many rows as the last slices' whole cost per row
+        // fits in its time, and half its time at most for the rows.
+        const auto start = Clock::now();
+        const double sliceMs = std::chrono::duration<double, std::milli>(until - start).count();
+        const size_t rowCap = load->msPerRow > 0
+                                  ? std::max<size_t>(kBatchRows, static_cast<size_t>(sliceMs / load->msPerRow))
+                                  : 8 * kBatchRows;
+        const auto rowsUntil = start + (until - start) / 2;
+        std::vector<std::string> added;
+        bool more = true;
+        size_t taken = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(WindowLock());
+            do {
+                for (size_t i = 0; i < kBatchRows && more; ++i)
+                    if ((more = load->steps.addRowLocked(added))) {
+                        ++load->next;
+                        ++taken;
+                    }
+            } while (more && taken < rowCap && Clock::now() < rowsUntil);
+        }
+        if (load->steps.rowsAdded)
+            load->steps.rowsAdded(added);
+        // Subscribed a slice at a time: the first rows fill while the rest go in.
+        std::vector<std::string> symbols;
+        for (const std::string& symbol : added)
+            if (load->listed.insert(symbol).second)
+                symbols.push_back(symbol);
+        if (m_pClient && !symbols.empty())
+            SessionMarketData()->SubscribeSymbols(symbols, this);
+        if (taken > 0) {
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / taken;
+            load->msPerRow = load->msPerRow > 0 ? (load->msPerRow + ms) / 2 : ms;
+        }
+        return !more;
+    };
+    slices.rowsIn = [load] { return load->next; };
+    slices.rowCount = [load] { return load->steps.rowCount(); };
+    slices.finish = [this, load](bool replaced) {
+        // The symbols of lines that gave no row as well.
+        std::vector<std::string> symbols;
+        for (const std::string& symbol : load->file.symbols)
+            if (load->listed.insert(symbol).second)
+                symbols.push_back(symbol);
+        if (m_pClient && !symbols.empty())
+            SessionMarketData()->SubscribeSymbols(symbols, this);
+        if (!replaced && load->steps.listInPlace)
+            load->steps.listInPlace();
+        // Told once the list is in place: the lines that were left out, if any.
+        ReportListRead(*this, m_pClient, load->path, load->file.read, m_alertTraits.listEntries);
+    };
+    m_listLoad.Start(path, std::move(slices));
 }

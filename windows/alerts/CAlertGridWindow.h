@@ -134,22 +134,29 @@ protected:
         SymbolListFile::LIST_READ read;
     };
     struct LIST_FILE_LOAD {
-        // The file's text parsed into the window's own rows.
+        // Any thread (a long file is read aside): the file's text parsed into the steps' own rows,
+        // touching nothing of the window.
         std::function<LIST_FILE_READ(std::string_view text)> parse;
         // Under the window's lock, the old rows gone: the old rows' armed orders the session counts
         // (they are neither sent nor cancelled).
         std::function<int()> dropRowsLocked;
-        // Under the window's lock: the rows read put in; the symbols of the rows added.
-        std::function<std::vector<std::string>()> addRowsLocked;
-        // After the lock, before the subscription: the rows added.
+        // After the lock, the old rows gone.
+        std::function<void()> rowsDropped;
+        // Under the window's lock: the next row read put in, its symbol added to `added` when it made a
+        // row. False when no row was left.
+        std::function<bool(std::vector<std::string>& added)> addRowLocked;
+        // The rows read.
+        std::function<size_t()> rowCount;
+        // After the lock, for each slice of rows: the rows added.
         std::function<void(const std::vector<std::string>& added)> rowsAdded;
         // After the subscription, before the report.
         std::function<void()> listInPlace;
     };
     // Reads a list file. Only a file that reads whole as a list replaces the rows: a damaged or foreign
     // one (or a read that failed midway) leaves them, and their armed orders, as they are, and the
-    // trader is told. The old rows' symbols and those read are subscribed once each.
-    void LoadListFile(const std::string& path, const LIST_FILE_LOAD& load);
+    // trader is told. The old rows' symbols and those read are subscribed once each. A long file is
+    // read aside and its rows go in a slice at a time (CListLoadSlices), the caption showing how far.
+    void LoadListFile(const std::string& path, LIST_FILE_LOAD load);
 
     const ALERT_WINDOW_TRAITS m_alertTraits;
     ALERT_COLORS m_alertColors;

@@ -5,6 +5,7 @@
 
 #include "windows/alerts/CPriceAlertsDlg.h"
 
+#include "session/ISessionAlerts.h"
 #include "session/ISessionLog.h"
 #include "windows/alerts/CPriceAlertsColors.h"
 #include "windows/alerts/model/AlertListFile.h"
@@ -40,13 +41,17 @@ void CPriceAlertsDlg::OnLoadAlertsList()
 
 void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
 {
-    ALERT_FILE file;
+    // The rows read live with the steps: a long file is parsed aside and put in a slice at a time.
+    auto file = std::make_shared<ALERT_FILE>();
+    auto next = std::make_shared<size_t>(0);
+    // The session's own alerts follow the rows a slice at a time.
+    auto toSession = std::make_shared<PRICE_ALERT_LIST>();
     LIST_FILE_LOAD load;
-    load.parse = [&](std::string_view text) {
-        file = ParsePriceAlertFile(text);
-        return LIST_FILE_READ{file.symbols, file.cut, file.read};
+    load.parse = [file](std::string_view text) {
+        *file = ParsePriceAlertFile(text);
+        return LIST_FILE_READ{file->symbols, file->cut, file->read};
     };
-    load.dropRowsLocked = [&] {
+    load.dropRowsLocked = [this] {
         // The old rows' armed orders go with them, neither sent nor cancelled.
         const int dropped = m_nAttachedOrders;
         m_nAttachedOrders = 0;
@@ -56,27 +61,34 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
         m_alertsBySymbol.clear();
         return dropped;
     };
-    load.addRowsLocked = [&] {
-        std::vector<std::string> added;
-        for (const ALERT_FILE_ROW& row : file.rows) {
-            AddAlertLocked(row.symbol, row.below, row.above, row.trigger, row.comment, nullptr);
-            added.push_back(row.symbol);
-        }
-        return added;
-    };
-    load.rowsAdded = [&](const std::vector<std::string>& added) {
+    load.rowsDropped = [this] {
         if (m_pClient)
+            SessionAlerts()->StorePriceAlerts(std::string(), {}, true);
+    };
+    load.addRowLocked = [this, file, next, toSession](std::vector<std::string>& added) {
+        if (*next >= file->rows.size())
+            return false;
+        const ALERT_FILE_ROW& row = file->rows[(*next)++];
+        AddAlertLocked(row.symbol, row.below, row.above, row.trigger, row.comment, nullptr);
+        toSession->push_back(ToSessionAlert(*m_listAlerts.back()));
+        added.push_back(row.symbol);
+        return true;
+    };
+    load.rowCount = [file] { return file->rows.size(); };
+    load.rowsAdded = [this, toSession](const std::vector<std::string>& added) {
+        if (m_pClient) {
             for (const std::string& symbol : added)
                 SessionLog()->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
+            SessionAlerts()->AddPriceAlerts(*toSession);
+        }
+        toSession->clear();
     };
-    load.listInPlace = [&] {
+    load.listInPlace = [this] {
         if (GetUsedRows() > 1)
             ShowRow(GetUsedRows() - 1);
-        // The session's own alerts follow the new rows.
-        StoreAlerts(std::string(), false, true);
         UpdateButtonStates();
     };
-    LoadListFile(path, load);
+    LoadListFile(path, std::move(load));
 }
 
 CAlertColorsDlg* CPriceAlertsDlg::NewColorsDialog() { return new CPriceAlertsColors(GetSettingsSection(1), this); }

@@ -35,30 +35,34 @@ void CTrailingStopsDlg::OnLoadTrailingsList()
 
 void CTrailingStopsDlg::LoadTrailingsList(const std::string& path)
 {
-    TRAILING_FILE file;
+    // The rows read live with the steps: a long file is parsed aside and put in a slice at a time.
+    auto file = std::make_shared<TRAILING_FILE>();
+    auto next = std::make_shared<size_t>(0);
     LIST_FILE_LOAD load;
-    load.parse = [&](std::string_view text) {
-        file = ParseTrailingStopFile(text);
-        return LIST_FILE_READ{file.symbols, file.cut, file.read};
+    load.parse = [file](std::string_view text) {
+        *file = ParseTrailingStopFile(text);
+        return LIST_FILE_READ{file->symbols, file->cut, file->read};
     };
-    load.dropRowsLocked = [&] {
+    load.dropRowsLocked = [this] {
         // The old rows go with their armed orders, neither sent nor cancelled (the session counts none).
         m_mapStops.clear();
         return 0;
     };
-    load.addRowsLocked = [&] {
-        std::vector<std::string> added;
-        for (const TRAILING_ROW_TEXT& row : file.rows)
-            if (AddSymbolLocked(row.symbol, row.trail, row.autoReset, row.follow, row.trigger))
-                added.push_back(row.symbol);
-        return added;
+    load.addRowLocked = [this, file, next](std::vector<std::string>& added) {
+        if (*next >= file->rows.size())
+            return false;
+        const TRAILING_ROW_TEXT& row = file->rows[(*next)++];
+        if (AddSymbolLocked(row.symbol, row.trail, row.autoReset, row.follow, row.trigger))
+            added.push_back(row.symbol);
+        return true;
     };
-    load.rowsAdded = [&](const std::vector<std::string>& added) {
+    load.rowCount = [file] { return file->rows.size(); };
+    load.rowsAdded = [this](const std::vector<std::string>& added) {
         // Each new row starts from the cache's prices, as a row added by hand does.
         for (const std::string& symbol : added)
             ShowCachedSymbolData(symbol, "ShowSymbolData()");
     };
-    LoadListFile(path, load);
+    LoadListFile(path, std::move(load));
 }
 
 CAlertColorsDlg* CTrailingStopsDlg::NewColorsDialog()

@@ -470,14 +470,31 @@ void COrderEntryBasket::OnLoadStockList()
 
 void COrderEntryBasket::LoadStockList(const std::string& path)
 {
+    // What the steps share: a long list is read aside with this alone, and its rows go in a slice at a
+    // time (the frame's CListLoadSlices).
+    struct LOAD {
+        std::string path;
+        stocklist::STOCK_LIST_FILE file;
+        stocklist::STOCK_LIST list;
+        size_t next = 0;
+        float diff = 0;
+    };
+    auto load = std::make_shared<LOAD>();
+    load->path = path;
+    LIST_LOAD_STEPS steps;
+    steps.entries = "symbols";
     // No labels in a basket, and a symbol listed twice is applied twice.
-    const std::optional<stocklist::STOCK_LIST> read = ReadSymbolListForLoad(*this, m_pClient, path, {false, true});
-    if (!read)
-        return;
-    const std::vector<std::string>& symbols = read->rows;
-
-    RecacheColumnPositions();
-    {
+    steps.read = [load] { load->file = stocklist::ReadStockListFile(load->path, {false, true}); };
+    steps.check = [this, load] {
+        std::optional<stocklist::STOCK_LIST> read =
+            CheckSymbolListForLoad(*this, m_pClient, load->path, std::move(load->file));
+        if (!read)
+            return false;
+        load->list = std::move(*read);
+        return true;
+    };
+    steps.begin = [this, load] {
+        RecacheColumnPositions();
         std::vector<std::string> old;
         {
             std::lock_guard<std::recursive_mutex> lock(WindowLock());
@@ -487,28 +504,42 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
         m_Grid.ResetSelectedRange();
         for (const std::string& symbol : old)
             DeleteSymbolRow(symbol);
-    }
-    m_bSyncEntryPanel = false;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
-    const float diff = s ? s->basket.realTimePriceDiff : 0;
-    for (const std::string& symbol : symbols) {
-        AddSymbol(symbol, 0, 0);
-        ApplyOrderDefaults(symbol, "BUY", 0);
-        ApplyAdjustmentToSymbol(diff, symbol, true);
-    }
-    m_bSyncEntryPanel = true;
-    if (!symbols.empty()) {
-        m_bBasketChanged = true;
-        m_bBasketSaved = 0;
-        UpdateTitle();
-        RefreshImbalances();
-        ResortGrid();
-        UpdateTotals(true);
-        LoadRowIntoEntry(1);
-    }
-    UpdateSubmitButtons();
-    UpdateButtonStates();
-    CheckSymbolsAgainstSaved();
-    // Told once the list is in place: the lines that were left out, if any.
-    ReportSymbolListLoaded(*this, m_pClient, path, *read);
+        m_bSyncEntryPanel = false;
+        const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+        load->diff = s ? s->basket.realTimePriceDiff : 0;
+    };
+    steps.addRows = [this, load](LIST_LOAD_STEPS::Clock::time_point until) {
+        const std::vector<std::string>& symbols = load->list.rows;
+        if (load->next >= symbols.size())
+            return true;
+        do {
+            const std::string& symbol = symbols[load->next];
+            AddSymbol(symbol, 0, 0);
+            ApplyOrderDefaults(symbol, "BUY", 0);
+            ApplyAdjustmentToSymbol(load->diff, symbol, true);
+        } while (++load->next < symbols.size() && LIST_LOAD_STEPS::Clock::now() < until);
+        return load->next >= symbols.size();
+    };
+    steps.rowsIn = [load] { return load->next; };
+    steps.rowCount = [load] { return load->list.rows.size(); };
+    steps.finish = [this, load](bool replaced) {
+        m_bSyncEntryPanel = true;
+        if (!replaced) {
+            if (!load->list.rows.empty()) {
+                m_bBasketChanged = true;
+                m_bBasketSaved = 0;
+                UpdateTitle();
+                RefreshImbalances();
+                ResortGrid();
+                UpdateTotals(true);
+                LoadRowIntoEntry(1);
+            }
+            UpdateSubmitButtons();
+            UpdateButtonStates();
+            CheckSymbolsAgainstSaved();
+        }
+        // Told once the list is in place: the lines that were left out, if any.
+        ReportSymbolListLoaded(*this, m_pClient, load->path, load->list);
+    };
+    m_listLoad.Start(path, std::move(steps));
 }

@@ -611,6 +611,8 @@ void CGridWindow::SortRows()
 
 void CGridWindow::OnTimer(UINT_PTR id)
 {
+    if (m_listLoad.OnTimer(id))
+        return;
     if (id != m_traits.timerId) {
         CBaseDlg::OnTimer(id);
         return;
@@ -1029,6 +1031,8 @@ void CGridWindow::OnSize(UINT type, int cx, int cy)
 
 void CGridWindow::OnDestroy()
 {
+    // A list going in ends where it got.
+    m_listLoad.Stop();
     GetWindowRect(&m_pSettings->windowRect);
     SaveColumnSettings();
     WriteOptionSections(SortColumnToStore(), m_Grid.GetSortAscending());

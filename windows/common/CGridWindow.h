@@ -39,6 +39,7 @@
 #include "hotkeys/CommandType.h"
 #include "platform/ui/grid/CGridCtrl.h"
 #include "session/CBaseDlg.h"
+#include "windows/common/CListLoadSlices.h"
 #include "windows/common/model/CRowKeyIndex.h"
 #include "windows/common/model/GridColors.h"
 
@@ -185,9 +186,15 @@ public:
     void Tick() { OnTimer(m_traits.timerId); }
     // The clock of the re-sort timing (seconds).
     void SetClock(int64_t (*clock)()) { m_clock = clock; }
+    // Whether a list file is being read or its rows are going in (a long list loads a slice at a time).
+    bool IsLoadingList() const { return m_listLoad.Running(); }
 
 protected:
     const CMessageMap* GetMessageMap() const override;
+
+    // A list file's Load command: a long list is read aside and its rows go in a slice at a time.
+    static constexpr UINT_PTR kListLoadTimer = 9101;
+    CListLoadSlices m_listLoad{*this, kListLoadTimer};
 
     // ---- for the derived window (network or interface thread) ----
     std::recursive_mutex& WindowLock() const { return m_lock; }

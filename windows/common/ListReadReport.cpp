@@ -25,32 +25,30 @@ void ReportListNotOpened(CWnd& window, Client* client, const std::string& path, 
 std::optional<stocklist::STOCK_LIST> ReadSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
                                                            stocklist::STOCK_LIST_RULES rules)
 {
+    return CheckSymbolListForLoad(window, client, path, stocklist::ReadStockListFile(path, rules));
+}
+
+std::optional<stocklist::STOCK_LIST> CheckSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
+                                                            stocklist::STOCK_LIST_FILE&& file)
+{
     auto log = [&](const std::string& line) {
         if (client)
             SessionLogOf(client)->WriteLog(line);
     };
-    // The file is read whole, once: no other program can change it under the load.
-    SymbolListFile::CONTENT content;
-    std::string reason;
-    int cause = 0;
-    bool opened = false;
-    const bool read = SymbolListFile::Read(path, content, &reason, &cause, &opened);
-    if (!read && !opened) {
-        ReportListNotOpened(window, client, path, cause);
+    if (!file.opened) {
+        ReportListNotOpened(window, client, path, file.cause);
         return std::nullopt;
     }
-    if (!read)
-        log(SymbolListFile::FailedLine(reason));
-    if (content.cut)
+    if (!file.read)
+        log(SymbolListFile::FailedLine(file.reason));
+    if (file.list.read.cut)
         log(SymbolListFile::CutLine(path));
-    stocklist::STOCK_LIST list = stocklist::ReadStockList(content, rules);
-    list.read.failed = !read;
     // Only a file that reads as a list replaces the rows: a damaged or foreign one changes nothing.
-    if (!list.read.IsList()) {
-        ReportListRead(window, client, path, list.read, "symbols");
+    if (!file.list.read.IsList()) {
+        ReportListRead(window, client, path, file.list.read, "symbols");
         return std::nullopt;
     }
-    return list;
+    return std::move(file.list);
 }
 
 void ReportSymbolListLoaded(CWnd& window, Client* client, const std::string& path, const stocklist::STOCK_LIST& list)

@@ -34,6 +34,10 @@ void ReportListNotOpened(CWnd& window, Client* client, const std::string& path, 
 // may replace the window's list.
 std::optional<stocklist::STOCK_LIST> ReadSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
                                                            stocklist::STOCK_LIST_RULES rules);
+// The same for a file read aside (stocklist::ReadStockListFile): the reports, and the rows when the file
+// may replace the window's list.
+std::optional<stocklist::STOCK_LIST> CheckSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
+                                                            stocklist::STOCK_LIST_FILE&& file);
 // Once the rows are in place: each line left out to the message log, and how many on screen.
 void ReportSymbolListLoaded(CWnd& window, Client* client, const std::string& path, const stocklist::STOCK_LIST& list);
 

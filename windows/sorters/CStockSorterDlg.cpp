@@ -1250,13 +1250,6 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RefreshAllRows();
         return result;
     }
-    case WM_TIMER:
-        if (wParam != kListLoadTimer)
-            break;
-        // The next slice of a list going in.
-        if (LoadListSlice())
-            KillTimer(kListLoadTimer);
-        return 0;
     case kMsgAutoAdd: {
         for (const std::string& symbol : m_autoAdds.TakeAll()) {
             if (!m_options.autoAddExecutions || FindRecord(symbol))
@@ -1802,6 +1795,12 @@ void CStockSorterDlg::PrepareMenu(CMenu& popup)
 
 void CStockSorterDlg::OnDestroy()
 {
+    if (m_loadGoing) {
+        // The options a list going in held back are saved as the trader set them.
+        m_options.realTimeSort = m_loadGoing->realTimeSort;
+        m_bRealTimeSort = m_loadGoing->realTimeSort;
+        m_loadGoing.reset();
+    }
     const std::vector<std::string> list = ListedTexts();
     SaveOrderTierSizes();  // read from the rows before they go
     {

@@ -45,6 +45,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +58,7 @@
 #include "foundation/SymbolListFile.h"
 #include "protocol/LockFreeQueue.h"
 #include "windows/common/WindowTypes.h"
+#include "windows/common/model/StockListFile.h"
 #include "windows/sorters/CSorterGridWindow.h"
 #include "windows/common/IColorSchemeOwner.h"
 #include "windows/common/model/CBoundedInbox.h"
@@ -176,8 +178,6 @@ public:
     // The work behind the two file commands, on a chosen path.
     void SaveStockList(const std::string& path);
     void LoadStockList(const std::string& path);
-    // Whether a list file's rows are still going in (a large list loads a slice at a time).
-    bool IsLoadingList() const { return m_listLoad != nullptr; }
     void MoveSplitter(int x);
 
     void RefreshAllRows();
@@ -308,25 +308,22 @@ private:
     bool m_bRefreshingAll = true;
     std::string m_pendingTierSizes;
     bool m_lastVolBeforeDefault = false;  // Show Last Vol X 100 before a default was loaded
-    // A list file going in (LoadStockList): its rows are added a slice at a time, each slice within a
-    // few milliseconds, so the interface keeps answering a list of any length; the caption shows how far
-    // it got. Interface thread.
+    // A list file going in (LoadStockList, on the frame's CListLoadSlices): read aside when long, then
+    // its rows added a slice at a time. Its read runs on a worker thread with this state alone; the
+    // rest on the interface thread.
     struct LIST_LOAD {
         std::string path;
-        std::vector<std::string> rows;
-        std::vector<int> badLines;
-        SymbolListFile::LIST_READ read;
+        stocklist::STOCK_LIST_FILE file;  // as read aside
+        stocklist::STOCK_LIST list;       // taken
         size_t next = 0;
         int sortColumn = -1;
         bool realTimeSort = false;
-        std::string caption;        // the caption before the load
-        std::string progress;       // the caption last shown with the progress
     };
-    // A timer, not a posted message: the event loop takes the trader's input and paints between two
-    // ticks, where posted work would run back to back.
-    static constexpr UINT_PTR kListLoadTimer = 3;
-    std::unique_ptr<LIST_LOAD> m_listLoad;
-    // Adds the next slice of the list going in; the last one finishes the load. True when done.
-    bool LoadListSlice();
-    void FinishListLoad();
+    std::shared_ptr<LIST_LOAD> m_loadGoing;  // the load whose rows are going in
+    bool BeginListLoad(LIST_LOAD& load);
+    // Adds rows of the list going in until `until`; true once the last is in.
+    bool AddListRows(LIST_LOAD& load, std::chrono::steady_clock::time_point until);
+    void FinishListLoad(LIST_LOAD& load, bool replaced);
+    // Under the window's lock: whether the rows stand as the grid's sort would leave them.
+    bool RowsInGridOrderLocked() const;
 };

@@ -21,6 +21,7 @@
 #include "settings/DefaultWindowSettings.h"
 #include "settings/ProfileSettings.h"
 #include "windows/common/ListReadReport.h"
+#include "windows/common/model/GridCellOrder.h"
 #include "windows/common/model/StockListFile.h"
 
 using namespace stocksorter;
@@ -69,25 +70,34 @@ void CStockSorterDlg::OnLoadStockList()
 
 void CStockSorterDlg::LoadStockList(const std::string& path)
 {
-    std::optional<STOCK_LIST> read = ReadSymbolListForLoad(*this, m_pClient, path, {});
-    if (!read)
-        return;
-    // A load still going in ends here: the new list replaces it.
-    if (m_listLoad)
-        FinishListLoad();
-    auto load = std::make_unique<LIST_LOAD>();
+    auto load = std::make_shared<LIST_LOAD>();
     load->path = path;
-    load->rows = std::move(read->rows);
-    load->badLines = std::move(read->badLines);
-    load->read = read->read;
-    load->sortColumn = m_Grid.GetSortColumn();
-    load->realTimeSort = m_options.realTimeSort;
-    load->caption = GetWindowText();
-
-    m_options.realTimeSort = false;
-    m_bRealTimeSort = false;
-    RecacheColumnPositions();
-    {
+    // Sorted by Symbol, the rows are put in that order as they are read, so the sort at the end finds
+    // them in place instead of holding the interface to move them all.
+    const int sortColumn = m_Grid.GetSortColumn();
+    const CGridCellBase* header = sortColumn >= 0 ? m_Grid.GetCell(0, sortColumn) : nullptr;
+    const bool bySymbol = header && header->GetColumnId() == kSymbol;
+    const bool ascending = m_Grid.GetSortAscending();
+    LIST_LOAD_STEPS steps;
+    steps.entries = "symbols";
+    steps.read = [load, bySymbol, ascending] {
+        load->file = ReadStockListFile(load->path);
+        if (bySymbol)
+            std::stable_sort(load->file.list.rows.begin(), load->file.list.rows.end(),
+                             [ascending](const std::string& a, const std::string& b) {
+                                 const int r = CompareGridCellTexts(a, b, false, ascending);
+                                 return (ascending ? r : -r) < 0;
+                             });
+    };
+    steps.check = [this, load] { return BeginListLoad(*load); };
+    steps.begin = [this, load] {
+        load->sortColumn = m_Grid.GetSortColumn();
+        load->realTimeSort = m_options.realTimeSort;
+        // Sorted once, at the end: no re-sort of a list half in.
+        m_options.realTimeSort = false;
+        m_bRealTimeSort = false;
+        m_loadGoing = load;
+        RecacheColumnPositions();
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         // The symbols stay subscribed: the rows loaded ask for them again.
         m_Grid.ResetSelectedRange();
@@ -102,23 +112,28 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
         m_openPnlTotal = 0;
         m_closePnlTotal = 0;
         m_quantityTotal = 0;
-    }
-    m_listLoad = std::move(load);
-    // A list of a usual length goes in at once; a longer one goes on between the interface's other work.
-    if (!LoadListSlice())
-        SetTimer(kListLoadTimer, 1);
+    };
+    steps.addRows = [this, load](LIST_LOAD_STEPS::Clock::time_point until) { return AddListRows(*load, until); };
+    steps.rowsIn = [load] { return load->next; };
+    steps.rowCount = [load] { return load->list.rows.size(); };
+    steps.finish = [this, load](bool replaced) { FinishListLoad(*load, replaced); };
+    m_listLoad.Start(path, std::move(steps));
 }
 
-bool CStockSorterDlg::LoadListSlice()
+bool CStockSorterDlg::BeginListLoad(LIST_LOAD& load)
 {
-    if (!m_listLoad)
-        return true;
-    LIST_LOAD& load = *m_listLoad;
-    // Each slice keeps well inside the time a trader notices: batches of rows until 20 ms have gone.
+    std::optional<STOCK_LIST> list = CheckSymbolListForLoad(*this, m_pClient, load.path, std::move(load.file));
+    if (!list)
+        return false;
+    load.list = std::move(*list);
+    return true;
+}
+
+bool CStockSorterDlg::AddListRows(LIST_LOAD& load, std::chrono::steady_clock::time_point until)
+{
     constexpr size_t kBatchRows = 64;
-    constexpr auto kSliceTime = std::chrono::milliseconds(20);
-    const auto start = std::chrono::steady_clock::now();
     CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
+    std::vector<std::string>& rows = load.list.rows;
     std::vector<std::string> symbols;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
@@ -130,10 +145,10 @@ bool CStockSorterDlg::LoadListSlice()
             // A batch in one growth of the grid, above the entry row (or below all, when the trader moved
             // the entry row up), where AddRow places one row. A symbol the trader added meanwhile keeps
             // its row.
-            const size_t end = std::min(load.next + kBatchRows, load.rows.size());
+            const size_t end = std::min(load.next + kBatchRows, rows.size());
             batch.clear();
             for (; load.next < end; ++load.next) {
-                std::string& text = load.rows[load.next];
+                std::string& text = rows[load.next];
                 if (text.find('*') != std::string::npos || !FindRecord(text))
                     batch.push_back(&text);
             }
@@ -153,7 +168,7 @@ bool CStockSorterDlg::LoadListSlice()
                 }
                 ++row;
             }
-        } while (load.next < load.rows.size() && std::chrono::steady_clock::now() - start < kSliceTime);
+        } while (load.next < rows.size() && std::chrono::steady_clock::now() < until);
         m_bRefreshingAll = saved;
         ApplyTotalsLocked();
         m_Grid.RedrawAll();
@@ -162,48 +177,57 @@ bool CStockSorterDlg::LoadListSlice()
     // Subscribed in the session's background, a slice at a time: the first rows fill while the rest go in.
     if (m_pClient && !symbols.empty())
         SessionMarketData()->SubscribeSymbols(symbols, this);
-    if (load.next < load.rows.size()) {
-        char progress[160];
-        std::snprintf(progress, sizeof progress, "%s - Loading %zu of %zu symbols...", load.caption.c_str(), load.next,
-                      load.rows.size());
-        load.progress = progress;
-        SetWindowText(load.progress);
-        return false;
-    }
-    FinishListLoad();
-    return true;
+    return load.next >= rows.size();
 }
 
-void CStockSorterDlg::FinishListLoad()
+void CStockSorterDlg::FinishListLoad(LIST_LOAD& load, bool replaced)
 {
-    std::unique_ptr<LIST_LOAD> load = std::move(m_listLoad);
-    if (!load)
-        return;
-    KillTimer(kListLoadTimer);
-    // The caption is given back unless something else set one meanwhile.
-    if (!load->progress.empty() && GetWindowText() == load->progress)
-        SetWindowText(load->caption);
-    m_options.realTimeSort = load->realTimeSort;
-    m_bRealTimeSort = load->realTimeSort;
-    if (load->sortColumn >= 0) {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_Grid.SetSortColumn(load->sortColumn);
-        SortLocked();
+    if (m_loadGoing.get() == &load)
+        m_loadGoing.reset();
+    m_options.realTimeSort = load.realTimeSort;
+    m_bRealTimeSort = load.realTimeSort;
+    // A list a newer one replaces is only told of: its rows are about to go.
+    if (!replaced) {
+        if (load.sortColumn >= 0) {
+            std::lock_guard<std::recursive_mutex> lock(WindowLock());
+            m_Grid.SetSortColumn(load.sortColumn);
+            m_nSortColumn = m_Grid.GetSortColumn();
+            m_bSortAscending = m_Grid.GetSortAscending();
+            // Rows already in order stay as they are (the sort is stable): one pass instead of a sort.
+            if (!RowsInGridOrderLocked())
+                SortLocked();
+        }
+        SetRowHeights(m_pSettings->font);
+        m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
+        m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
+        {
+            std::lock_guard<std::recursive_mutex> lock(WindowLock());
+            ApplyTotalsLocked();
+        }
+        m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
+        m_bRepaintPending = true;
     }
-    SetRowHeights(m_pSettings->font);
-    m_Grid.ShowScrollBar(SB_HORZ, m_options.showScrollBars);
-    m_Grid.ShowScrollBar(SB_VERT, m_options.showScrollBars);
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        ApplyTotalsLocked();
-    }
-    m_Grid.SetFocusCell(1, std::max(GetColumnPosition(kSymbol), 0));
-    m_bRepaintPending = true;
     // Told once the list is in place: the lines that were left out, if any.
-    STOCK_LIST list;
-    list.badLines = std::move(load->badLines);
-    list.read = load->read;
-    ReportSymbolListLoaded(*this, m_pClient, load->path, list);
+    ReportSymbolListLoaded(*this, m_pClient, load.path, load.list);
+}
+
+bool CStockSorterDlg::RowsInGridOrderLocked() const
+{
+    // As the grid's stable sort compares: a row before another only when it must go first.
+    const int column = m_nSortColumn;
+    if (column < 0)
+        return true;
+    const bool ascending = m_bSortAscending;
+    const int used = RowsInUse();
+    const CGridCellBase* before = used > 1 ? m_Grid.GetCell(1, column) : nullptr;
+    for (int r = 2; r < used; ++r) {
+        const CGridCellBase* cell = m_Grid.GetCell(r, column);
+        const int order = CompareRows(cell, before);
+        if ((ascending ? order : -order) < 0)
+            return false;
+        before = cell;
+    }
+    return true;
 }
 
 // ---- default settings (the frame's "Save/Load Default Settings", with the sorter's own fields) ----

@@ -14,6 +14,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/UiThread.h"
 #include "platform/ui/grid/GridDefs.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/alerts/CPriceAlertsColors.h"
@@ -191,6 +192,52 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
     const CMsgTrade t = Trade("MSFT", 25.0f);
     w->OnMessage(&t);
     EXPECT_EQ(w->GetFiredCount(true), 3);
+}
+
+TEST_F(PriceAlertsWindowTest, ALongListIsReadAsideAndGoesInWholeInFileOrderWithTheSessionsAlerts)
+{
+    Scratch scratch;
+    CPriceAlertsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const CMsgOrder order = LimitBuy("OLD", 100, 9.9f);
+    w->AddAlert("OLD", 10.0f, 0, kAlertLast, "", false, &order, false);
+    const std::string caption = w->GetWindowText();
+    constexpr int kCount = 5000;  // long enough to be read aside
+    std::string bytes;
+    for (int i = 0; i < kCount; ++i) {
+        char line[48];
+        // Every symbol twice over the file: each line a row, in file order.
+        std::snprintf(line, sizeof line, "A%04d,%d.25,0,0,line %d\r\n", (i * 37) % (kCount / 2), i % 90 + 1, i + 1);
+        bytes += line;
+    }
+    const std::string path = scratch.File("long.ale");
+    WriteBytes(path, bytes);
+
+    w->LoadAlertsList(path);
+    ASSERT_TRUE(w->IsLoadingList());
+    EXPECT_EQ(w->GetUsedRows(), 2) << "the rows stay until the file is read and taken";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (w->IsLoadingList() && std::chrono::steady_clock::now() < until)
+        UiThread::Pump(1);
+    ASSERT_FALSE(w->IsLoadingList());
+    EXPECT_EQ(w->GetWindowText(), caption);
+    ASSERT_EQ(w->GetUsedRows(), kCount + 1);
+    for (int row : {1, 2, kCount / 2, kCount}) {
+        PRICE_ALERT_ITEM item;
+        ASSERT_TRUE(w->GetRowItem(row, item));
+        EXPECT_EQ(item.strComment, "line " + std::to_string(row));
+    }
+    EXPECT_EQ(m_client->GetArmedAlertOrders(), 0) << "the old row's order is dropped";
+    // The session's alerts are the rows, in the same order, and are checked: a last price through a
+    // loaded level fires both rows of its symbol.
+    const PRICE_ALERT_LIST alerts = m_client->CopyPriceAlertList();
+    ASSERT_EQ(alerts.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(alerts.front().comment, "line 1");
+    EXPECT_EQ(alerts.back().comment, "line " + std::to_string(kCount));
+    EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription("A0000", w, true); }));
+    const CMsgTrade t = Trade("A0000", 0.5f);
+    w->OnMessage(&t);
+    EXPECT_EQ(w->GetFiredCount(true), 2);
 }
 
 TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIsTold)

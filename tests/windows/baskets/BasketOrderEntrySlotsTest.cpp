@@ -4,6 +4,8 @@
 
 #include "tests/windows/orderentry/OrderEntryTestSupport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include "platform/core/CClock.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
+#include "platform/ui/UiThread.h"
 #include "settings/DefaultWindowSettings.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/baskets/CListOfBasketsDlg.h"
@@ -372,6 +375,39 @@ TEST_F(BasketSlotsTest, StockListsAreWrittenWithSymbolRowsAndReadTrimmed)
     w->OnLoadStockList();
     EXPECT_EQ(Messages().back(), "Basket Order Entry -> Load Stock List: \tYou made changes to Basket [ALPHA]!\n"
                                  "Are you sure you want to Load Stock List and lose changes?");
+}
+
+TEST_F(BasketSlotsTest, ALongStockListIsReadAsideAndGoesInWholeWithTheOrderDefaults)
+{
+    constexpr int kCount = 8000;  // long enough to be read aside
+    std::string bytes;
+    std::vector<std::string> listed;
+    for (int i = 0; i < kCount; ++i) {
+        char symbol[16];
+        std::snprintf(symbol, sizeof symbol, "BK%05d", (i * 7919) % kCount);
+        listed.push_back(symbol);
+        bytes += std::string(symbol) + "\r\n";
+    }
+    const std::string path = File("long.stk");
+    std::ofstream(path, std::ios::binary) << bytes;
+    COrderEntryBasket* w = Open();
+    Fill(w, {"OLD"}, "SELL");
+    const std::string caption = w->GetWindowText();
+
+    w->LoadStockList(path);
+    ASSERT_TRUE(w->IsLoadingList());
+    EXPECT_EQ(Symbols(w), (std::vector<std::string>{"OLD"})) << "the rows stay until the file is read and taken";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (w->IsLoadingList() && std::chrono::steady_clock::now() < until)
+        UiThread::Pump(1);
+    ASSERT_FALSE(w->IsLoadingList());
+    std::vector<std::string> rows = Symbols(w);
+    std::sort(rows.begin(), rows.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(rows, listed) << "every symbol, the old row gone";
+    for (const std::string& symbol : {listed.front(), listed.back()})
+        EXPECT_EQ(Cell(w, symbol, kColSide), "BUY") << symbol;
+    EXPECT_TRUE(w->IsBasketChanged());
 }
 
 TEST_F(BasketSlotsTest, TheSaveAsDialogIsOnePerWindowAndFollowsItsMode)

@@ -57,6 +57,31 @@ protected:
         fs::remove_all(m_dir);
     }
     std::string File(const std::string& name) const { return (m_dir / name).string(); }
+    // The Load command, and the event loop run until the list is in (a long file is read aside).
+    void LoadAndWait(CStockSorterDlg* w, const std::string& path)
+    {
+        w->LoadStockList(path);
+        WaitForLoad(w);
+    }
+    static void WaitForLoad(CStockSorterDlg* w)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (w->IsLoadingList() && std::chrono::steady_clock::now() < until)
+            UiThread::Pump(1);
+    }
+    // A list of `count` symbols, S0000 .. in the order a step prime to the count gives.
+    std::string WriteLongList(const std::string& name, int count, const char* prefix = "S")
+    {
+        std::string bytes;
+        for (int i = 0; i < count; ++i) {
+            char line[24];
+            std::snprintf(line, sizeof line, "%s%05d\r\n", prefix, static_cast<int>((i * 7919L) % count));
+            bytes += line;
+        }
+        const std::string path = File(name);
+        WriteFile(path, bytes);
+        return path;
+    }
     bool Logged(const std::string& line) const
     {
         const std::vector<std::string> lines = m_folder.LogLines();
@@ -186,7 +211,7 @@ TEST_F(StockSorterFilesTest, AFileThatIsNoSymbolListChangesNothingAndTheTraderIs
         const std::string path = File(c.what + ".stk");
         WriteFile(path, c.bytes);
         const size_t asked = m_answers.Asked().size();
-        w->LoadStockList(path);
+        LoadAndWait(w, path);
         EXPECT_EQ(w->RowTexts(), before);
         ASSERT_EQ(m_answers.Asked().size(), asked + 1) << "said on screen";
         const std::string text = m_answers.Asked().back().text;
@@ -261,6 +286,69 @@ TEST_F(StockSorterFilesTest, AListOf90000SymbolsGoesInWhileTheInterfaceRunsAndTh
     EXPECT_EQ(rows.front(), "S00000");
     EXPECT_EQ(rows[kSymbols - 1], "S89999");
     EXPECT_EQ(w->GetWindowText(), caption) << "the caption is given back";
+}
+
+TEST_F(StockSorterFilesTest, ALongListIsReadAsideGoesInSortedAndANewerListReplacesItOnlyOnceTaken)
+{
+    CStockSorterDlg* w = Open({"OLD"});
+    ASSERT_NE(w, nullptr);
+    const std::string caption = w->GetWindowText();
+    w->OnSortOnHeaderClick();
+    w->SendMessage(GM_HEADER_CLICK, static_cast<WPARAM>(w->GetColumnPosition(kSymbol)) << 16, 0);
+    constexpr int kCount = 12000;  // long enough to be read aside
+    const std::string first = WriteLongList("first.stk", kCount);
+    std::vector<std::string> sorted;
+    for (int i = 0; i < kCount; ++i) {
+        char symbol[16];
+        std::snprintf(symbol, sizeof symbol, "S%05d", i);
+        sorted.push_back(symbol);
+    }
+
+    // Nothing changes until the file is read and taken; the caption says what goes on.
+    w->LoadStockList(first);
+    ASSERT_TRUE(w->IsLoadingList());
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"OLD", ""}));
+    EXPECT_NE(w->GetWindowText().find(caption + " - "), std::string::npos) << w->GetWindowText();
+
+    // A foreign file chosen meanwhile is refused when read and leaves the list going in; a symbol the
+    // trader adds between two slices keeps its row, sorted into place at the end.
+    std::string random(100000, '\0');
+    uint32_t seed = 7;
+    for (char& c : random) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    WriteFile(File("random.stk"), random);
+    w->LoadStockList(File("random.stk"));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (w->IsLoadingList() && w->FindSymbolRow("OLD") >= 0 && std::chrono::steady_clock::now() < until)
+        UiThread::Pump(1);
+    w->AddRow("ZZTOP", nullptr, 0, false, true);
+    WaitForLoad(w);
+    ASSERT_FALSE(w->IsLoadingList());
+    ASSERT_FALSE(m_answers.Asked().empty());
+    EXPECT_NE(m_answers.Asked().back().text.find("random.stk' was not loaded"), std::string::npos);
+    std::vector<std::string> expected = sorted;
+    expected.push_back("ZZTOP");
+    expected.push_back("");
+    EXPECT_EQ(w->RowTexts(), expected) << "every row, in the order the sort gives";
+    EXPECT_EQ(w->RecordCount(), static_cast<size_t>(kCount) + 1);
+    EXPECT_EQ(w->GetWindowText(), caption) << "the caption is given back";
+
+    // A newer list taken while one goes in replaces it whole.
+    const std::string second = WriteLongList("second.stk", 9000, "T");
+    w->LoadStockList(first);
+    while (w->IsLoadingList() && w->FindSymbolRow("ZZTOP") >= 0 && std::chrono::steady_clock::now() < until)
+        UiThread::Pump(1);
+    LoadAndWait(w, second);
+    const std::vector<std::string> rows = w->RowTexts();
+    ASSERT_EQ(rows.size(), 9001u);
+    EXPECT_EQ(rows.front(), "T00000");
+    EXPECT_EQ(rows[8999], "T08999");
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end() - 1));
+    EXPECT_EQ(w->RecordCount(), 9000u);
+    EXPECT_EQ(w->ContainsSymbol("S00000"), 0);
+    EXPECT_EQ(w->GetWindowText(), caption);
 }
 
 TEST_F(StockSorterFilesTest, DefaultSettingsAreKeptOncePerTypeAndRestoreBothGrids)

@@ -60,6 +60,18 @@ STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content, STOCK_LIST_RULE
     return list;
 }
 
+STOCK_LIST_FILE ReadStockListFile(const std::string& path, STOCK_LIST_RULES rules)
+{
+    STOCK_LIST_FILE file;
+    SymbolListFile::CONTENT content;
+    file.read = SymbolListFile::Read(path, content, &file.reason, &file.cause, &file.opened);
+    if (!file.opened)
+        return file;
+    file.list = ReadStockList(content, rules);
+    file.list.read.failed = !file.read;
+    return file;
+}
+
 std::string BadStockListLine(int line) { return "Bad or missing symbol in line " + std::to_string(line) + " "; }
 
 }  // namespace stocklist

@@ -29,6 +29,15 @@ struct STOCK_LIST_RULES {
 };
 // The rows of a file's content.
 STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content, STOCK_LIST_RULES rules = {});
+// A list file read aside (any thread), for a Load command to report and take on the interface thread.
+struct STOCK_LIST_FILE {
+    STOCK_LIST list;
+    bool opened = false;   // the file was opened; else `cause` says why not
+    bool read = false;     // and read to its end; else `reason` says why not
+    int cause = 0;
+    std::string reason;
+};
+STOCK_LIST_FILE ReadStockListFile(const std::string& path, STOCK_LIST_RULES rules = {});
 // The message-log line of a bad line ("Bad or missing symbol in line 2 ", the blank included).
 std::string BadStockListLine(int line);
 
