@@ -54,6 +54,9 @@ struct DRAWN_TEXT {
     int inkLeft = 0;  // from the box's left
 };
 std::map<const QWidget*, std::vector<DRAWN_TEXT>> g_drawn;
+// Widgets whose end drops their drawn texts: a widget made later at the same address must not
+// inherit them.
+std::set<const QWidget*> g_watched;
 
 bool OnLocked()
 {
@@ -192,8 +195,15 @@ void NoteDrawnText(const QPaintDevice* device, const QString& text, const QRect&
     if (!t_painting || device != t_painting || text.trimmed().isEmpty())
         return;
     std::lock_guard lock(g_lock);
-    if (OnLocked())
-        g_drawn[t_painting].push_back(DRAWN_TEXT{text, box, inkTop, inkBottom, width, face, inkLeft - box.left()});
+    if (!OnLocked())
+        return;
+    g_drawn[t_painting].push_back(DRAWN_TEXT{text, box, inkTop, inkBottom, width, face, inkLeft - box.left()});
+    if (g_watched.insert(t_painting).second)
+        QObject::connect(t_painting, &QObject::destroyed, [widget = static_cast<const QWidget*>(t_painting)] {
+            std::lock_guard lock(g_lock);
+            g_drawn.erase(widget);
+            g_watched.erase(widget);
+        });
 }
 
 void CheckWidgetTextFit(const QWidget* widget)
