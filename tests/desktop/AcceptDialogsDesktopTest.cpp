@@ -336,19 +336,7 @@ protected:
         c.openOpener = [this](DesktopWindow& positions) {
             if (!m_run.WaitWindow("Positions", positions, true))
                 return false;
-            CMsgOrder order;
-            order.userId = 77;
-            order.serverId = kWorkingOrder;
-            order.clientOrderId = 31;
-            order.SetSymbol("MSFT");
-            order.side = 1;
-            order.quantity = 100;
-            order.displaySize = 100;
-            order.price = 1;
-            order.orderType = 2;
-            order.status = 1;
-            order.timeInForce = 99999;
-            SetField(order.account, "DEMO-1");
+            const CMsgOrder order = WorkingLimitBuy(kWorkingOrder, "MSFT", 1, "DEMO-1");
             m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
             return m_run.Geometry(positions);
         };

@@ -165,3 +165,21 @@ std::vector<CMsgOrder> DesktopFixture::Orders(const std::function<bool(const CMs
 {
     return Received<CMsgOrder>(CONNECTION_ORDER, M_ORDER, match);
 }
+
+CMsgOrder DesktopFixture::WorkingLimitBuy(int32_t serverId, const char* symbol, float price, const char* account)
+{
+    CMsgOrder order;
+    order.userId = 77;
+    order.serverId = serverId;
+    order.clientOrderId = 31;
+    order.SetSymbol(symbol);
+    order.side = 1;
+    order.quantity = 100;
+    order.displaySize = 100;
+    order.price = price;
+    order.orderType = 2;
+    order.status = 1;
+    order.timeInForce = 99999;
+    SetField(order.account, account);
+    return order;
+}

@@ -43,6 +43,8 @@ protected:
     // with this machine's faces (its letters set the width of a unit).
     static int DluX(int dlu);
     static int DluY(int dlu);
+    // A working limit buy of 100 shares of this trader (user 77), as the server reports one.
+    static CMsgOrder WorkingLimitBuy(int32_t serverId, const char* symbol, float price, const char* account);
     // Whether a rectangle of the screen holds a pixel of the colour (0x00RRGGBB).
     bool HasColour(int x, int y, int width, int height, unsigned colour);
 

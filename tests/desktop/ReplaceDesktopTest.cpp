@@ -65,21 +65,9 @@ TEST_F(ReplaceDesktop, TheLayoutsReplaceWindowRefusesToReplaceAloneAndCancelsThe
     ASSERT_TRUE(m_run.WaitWindow("Replace", replace));
 
     // The server reports a working basket order of this trader.
-    CMsgOrder order;
-    order.userId = 77;
-    order.serverId = kServerId;
-    order.clientOrderId = 31;
-    order.SetSymbol("IBM");
-    order.side = 1;
-    order.quantity = 100;
-    order.displaySize = 100;
-    order.price = 10;
-    order.orderType = 2;
-    order.status = 1;
-    order.timeInForce = 99999;
+    CMsgOrder order = WorkingLimitBuy(kServerId, "IBM", 10, "ACC-1");
     SetField(order.basketId, "ABC");
     SetField(order.waveId, "093015250B1");
-    SetField(order.account, "ACC-1");
     m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return FirstRowShowsText(replace); }, 15000)) << "no row";
 
