@@ -34,6 +34,14 @@ void CheckAlerts(std::string_view text, int decimals)
     }
     const std::string written = FormatPriceAlertFile(first.rows, decimals);
     const ALERT_FILE second = ParsePriceAlertFile(written);
+    // Alerts written with no above level, a trigger code for a comparison and a comment of "0" or "1" are written
+    // as lines a trailing stop list has too; a file of nothing else is refused as that list's kind.
+    bool allTrailingShaped = !first.rows.empty();
+    for (const ALERT_FILE_ROW& row : first.rows)
+        allTrailingShaped = allTrailingShaped && AlertListFile::PriceField(row.above, decimals) == "0" &&
+                            row.trigger >= 0 && row.trigger <= 2 && (row.comment == "0" || row.comment == "1");
+    if (allTrailingShaped && second.rows.empty())
+        return;
     if (second.rows.size() != first.rows.size())
         abort();
     if (FormatPriceAlertFile(second.rows, decimals) != written)

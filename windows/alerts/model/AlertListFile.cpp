@@ -1,6 +1,7 @@
 #include "windows/alerts/model/AlertListFile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -68,7 +69,8 @@ std::string PriceField(float price, int decimals)
 
 bool IsPriceField(std::string_view field)
 {
-    return SymbolListFile::IsNumberText(field);
+    // A number too large for a price would be held as infinity and written back as no number.
+    return SymbolListFile::IsNumberText(field) && std::isfinite(ReadFloat(std::string(field)));
 }
 
 bool IsSourceField(std::string_view field)

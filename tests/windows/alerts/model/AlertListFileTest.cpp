@@ -111,6 +111,8 @@ TEST(AlertListFile, LinesThatGiveNoRowAreRefusedAndAForeignFileIsNoList)
         {"a stray line in a list", "IBM,1,2,0,x\n\x01\x02\x03\nGE,1,2,0,\n", 2, 1, 0, 3, true, false},
         {"a symbol that is none", "*TECH*,1,2,0,x\n\xFF\xFE,1,2,0,y\n", 0, 2, 0, 2, false, false},
         {"empty", "", 0, 0, 0, 0, false, false},
+        // A level past what a price can hold would be kept as infinity and written as no number.
+        {"a price too large", "IBM,1" + std::string(40, '0') + ",2,0,x\r\nGE,1,2,0,\r\n", 1, 1, 0, 2, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
