@@ -125,6 +125,26 @@ WRAPPED Wrapped(const QFontMetrics& fm, int width, const QString& text)
     return w;
 }
 
+// A button that is neither a check box nor a radio: its caption is centred.
+bool IsPushButton(const QAbstractButton* button)
+{
+    return !qobject_cast<const QCheckBox*>(button) && !qobject_cast<const QRadioButton*>(button);
+}
+
+// Where a button's style lays its caption.
+QRect ButtonContents(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    return button->style()->subElementRect(contents, &option, button);
+}
+
 }  // namespace
 
 void SetClippedTextCheck(bool on)
@@ -236,15 +256,8 @@ void CheckWidgetTextFit(const QWidget* widget)
         const QString caption = Shown(button->text());
         if (caption.isEmpty() || !button->icon().isNull())
             return;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-        if (qobject_cast<const QCheckBox*>(widget))
-            contents = QStyle::SE_CheckBoxContents;
-        else if (qobject_cast<const QRadioButton*>(widget))
-            contents = QStyle::SE_RadioButtonContents;
-        const QRect box = style->subElementRect(contents, &option, widget);
+        const bool centred = IsPushButton(button);
+        const QRect box = ButtonContents(button);
         if (const auto* push = qobject_cast<const QPushButton*>(widget); push && PushButtonWraps(push)) {
             const WRAPPED need = Wrapped(fm, box.width(), caption);
             NoteTextFit(widget, caption, need.height, box.height());
@@ -252,7 +265,7 @@ void CheckWidgetTextFit(const QWidget* widget)
             return;
         }
         // The styles draw a check box's caption one pixel in from its contents; a push button's centred.
-        const int frame = button->width() - box.width() + (contents == QStyle::SE_PushButtonContents ? 0 : 1);
+        const int frame = button->width() - box.width() + (centred ? 0 : 1);
         NoteTextFit(widget, caption, fm.horizontalAdvance(caption) + frame, button->width());
         return;
     }
@@ -495,16 +508,9 @@ private:
         const QString caption = Shown(button->text());
         if (caption.isEmpty() || !button->icon().isNull())
             return;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-        Qt::Alignment align = Qt::AlignCenter;
-        if (qobject_cast<const QCheckBox*>(button))
-            contents = QStyle::SE_CheckBoxContents, align = Qt::AlignLeft | Qt::AlignVCenter;
-        else if (qobject_cast<const QRadioButton*>(button))
-            contents = QStyle::SE_RadioButtonContents, align = Qt::AlignLeft | Qt::AlignVCenter;
-        QRect box = button->style()->subElementRect(contents, &option, button);
+        const bool centred = IsPushButton(button);
+        const Qt::Alignment align = centred ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignLeft | Qt::AlignVCenter;
+        QRect box = ButtonContents(button);
         if (const auto* push = qobject_cast<const QPushButton*>(button); push && PushButtonWraps(push)) {
             // Its lines centred both ways in the box; each word must fit the width.
             const WRAPPED need = Wrapped(QFontMetrics(button->font()), box.width(), caption);
@@ -525,7 +531,7 @@ private:
             return;
         }
         // The styles draw a check box's caption one pixel in from its contents.
-        if (contents != QStyle::SE_PushButtonContents)
+        if (!centred)
             box.setLeft(box.left() + 1);
         Add(button, box, button->font(), caption, align);
     }
