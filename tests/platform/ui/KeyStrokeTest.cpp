@@ -300,6 +300,17 @@ TEST(KeyRouting, KeysTypedAheadOfAMoveToAnotherWindowReachThatWindow)
     typeInto(from, Qt::Key_A, kX11A, "a");
     EXPECT_EQ(from.keyDowns, 2);
     EXPECT_EQ(to.keyDowns, 1);
+
+    // Handed over, a key meets the control that holds the focus there: a field takes the character.
+    CEdit field;
+    ASSERT_TRUE(field.CreateEx(0, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{0, 0, 80, 20}, &to, 7));
+    ASSERT_TRUE(activate(to));
+    field.SetFocus();
+    ASSERT_TRUE(activate(from));
+    to.SetFocus();
+    typeInto(from, Qt::Key_A, kX11A, "a");
+    EXPECT_EQ(field.GetWindowText(), "a") << "the key typed ahead did not reach the field that has the focus";
+    EXPECT_EQ(from.keyDowns, 2);
     ResetKeyState();
 }
 
