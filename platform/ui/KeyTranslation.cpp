@@ -295,18 +295,6 @@ protected:
         if (s_synthesizing || !obj->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(obj);
-        // A key typed ahead of a move of the keyboard goes where the program moved it: the display
-        // still names the window the keyboard left.
-        if (QWidget* to = HandoverTarget(widget)) {
-            auto* ke = static_cast<QKeyEvent*>(ev);
-            QKeyEvent moved(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
-                            ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(), ke->count());
-            const QEvent* const outer = m_handedOver;
-            m_handedOver = &moved;
-            QCoreApplication::sendEvent(to, &moved);
-            m_handedOver = outer;
-            return true;
-        }
         // A menu or drop-down list open over a window takes its own keys (arrows, Enter, letters);
         // it is not part of the window it opened from.
         if (widget->window()->windowType() == Qt::Popup)
@@ -317,6 +305,18 @@ protected:
             const CWnd* owner = CWnd::FromWidget(top);
             if (owner && owner->GetWidget() != top)
                 return false;
+        }
+        // A key typed ahead of a move of the keyboard goes where the program moved it: the display
+        // still names the window the keyboard left (a menu or chooser open meanwhile keeps its keys).
+        if (QWidget* to = HandoverTarget(widget)) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            QKeyEvent moved(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+                            ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(), ke->count());
+            const QEvent* const outer = m_handedOver;
+            m_handedOver = &moved;
+            QCoreApplication::sendEvent(to, &moved);
+            m_handedOver = outer;
+            return true;
         }
         // Each event reaches the focus widget first; handle it there only. A key the widget did not
         // take travels on to its parents as the same event: that one was routed already.
