@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/TypedNumber.h"
+
+namespace {
+
+const std::string kTenThousandNines(10000, '9');
+
+struct Case {
+    const char* kind;
+    NUMBER_FIELD field;
+    std::string text;
+    bool taken;
+    double value;  // when taken
+};
+
+std::vector<Case> Cases()
+{
+    const NUMBER_FIELD price = PriceField("Limit Price");
+    const NUMBER_FIELD offset = SignedPriceField("Offset");
+    const NUMBER_FIELD shares = SharesField("Size");
+    const NUMBER_FIELD money = MoneyField("Amount");
+    const NUMBER_FIELD percent = PercentField("Percent");
+    std::vector<Case> cases;
+    // The texts every kind refuses.
+    for (const auto& [kind, field] : std::vector<std::pair<const char*, NUMBER_FIELD>>{
+             {"price", price}, {"offset", offset}, {"shares", shares}, {"money", money}, {"percent", percent}}) {
+        for (const std::string& text : {std::string("abc"), std::string("inf"), std::string("nan"), std::string("1e39"),
+                                        kTenThousandNines, std::string("-" + kTenThousandNines),
+                                        std::string("99999999999999999"), std::string("0.0000001"),
+                                        std::string("12abc"), std::string("1,2"), std::string("."), std::string("1e"),
+                                        std::string("--1"), std::string("0x10")})
+            cases.push_back({kind, field, text, false, 0});
+    }
+    const std::vector<Case> more = {
+        // Prices: a float, 4 decimals, 0 to 2^24.
+        {"price", price, "-5", false, 0},
+        {"price", price, "99999999999", false, 0},
+        {"price", price, "16777217", false, 0},
+        {"price", price, "123456.7892", false, 0},    // a float holds 123456.7890625 there
+        {"price", price, "16777216", true, 16777216},  // the largest
+        {"price", price, "0.0001", true, 0.0001f},     // the smallest above zero
+        {"price", price, "0", true, 0},
+        {"price", price, "433.53", true, 433.53f},
+        {"price", price, " 1,234.50 ", true, 1234.5f},
+        {"price", price, "1.5e2", true, 150},
+        {"price", price, "1e-4", true, 0.0001f},
+        {"price", price, "1e-5", false, 0},
+        {"price", price, "-0", true, 0},
+        // Offsets may be negative.
+        {"offset", offset, "-5", true, -5},
+        {"offset", offset, "-16777216", true, -16777216},
+        {"offset", offset, "-16777217", false, 0},
+        {"offset", offset, "-0.0001", true, -0.0001f},
+        // Shares: whole, 0 to 100 million.
+        {"shares", shares, "-5", false, 0},
+        {"shares", shares, "99999999999", false, 0},
+        {"shares", shares, "100000001", false, 0},
+        {"shares", shares, "100000000", true, 100000000},
+        {"shares", shares, "100,000,000", true, 100000000},
+        {"shares", shares, "1", true, 1},
+        {"shares", shares, "0", true, 0},
+        {"shares", shares, "1.5", false, 0},
+        {"shares", shares, "100.00", true, 100},
+        // Money: a double, cents.
+        {"money", money, "-5", true, -5},
+        {"money", money, "99999999999", true, 99999999999.0},
+        {"money", money, "1000000000000", true, 1e12},
+        {"money", money, "1000000000000.01", false, 0},
+        {"money", money, "-1000000000000", true, -1e12},
+        {"money", money, "0.01", true, 0.01},
+        {"money", money, "0.001", false, 0},
+        // Percentages.
+        {"percent", percent, "-5", false, 0},
+        {"percent", percent, "100", true, 100},
+        {"percent", percent, "100.01", false, 0},
+        {"percent", percent, "0.01", true, 0.01},
+        {"percent", percent, "99999999999", false, 0},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
+}  // namespace
+
+TEST(TypedNumber, EachKindTakesExactlyWhatItCanHoldAndRefusesTheRest)
+{
+    for (const Case& c : Cases()) {
+        const std::string shown = c.text.size() > 40 ? c.text.substr(0, 20) + "..." : c.text;
+        const TYPED_NUMBER read = ReadTypedNumber(c.text, c.field);
+        EXPECT_EQ(read.Taken(), c.taken) << c.kind << " \"" << shown << "\"";
+        if (c.taken && read.Taken()) {
+            EXPECT_EQ(read.value, c.value) << c.kind << " \"" << shown << "\"";
+        }
+        if (!c.taken) {
+            EXPECT_EQ(read.status, TYPED_STATUS::Refused) << c.kind << " \"" << shown << "\"";
+        }
+    }
+}
+
+TEST(TypedNumber, BlankIsEmptyForTheFieldToDecide)
+{
+    for (const char* text : {"", "  ", "\t"})
+        EXPECT_EQ(ReadTypedNumber(text, PriceField("Limit Price")).status, TYPED_STATUS::Empty) << '"' << text << '"';
+}
+
+TEST(TypedNumber, RefusalNamesTheFieldAndItsRange)
+{
+    EXPECT_EQ(TypedNumberRefusal(PriceField("Limit Price")),
+              "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.");
+    EXPECT_EQ(TypedNumberRefusal(SignedPriceField("+/-")),
+              "+/- must be a number from -16,777,216 to 16,777,216 with at most 4 decimals.");
+    EXPECT_EQ(TypedNumberRefusal(SharesField("Size")), "Size must be a whole number from 0 to 100,000,000.");
+    EXPECT_EQ(TypedNumberRefusal(PercentField("Percent"), "abc"),
+              "Percent must be a number from 0 to 100 with at most 2 decimals.");
+    // Inside the range but not held exactly: the nearest value held is named.
+    EXPECT_EQ(TypedNumberRefusal(PriceField("Limit Price"), "123456.7892"),
+              "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals that it can hold exactly "
+              "(the nearest to 123456.7892 it holds is 123,456.7891).");
+}
