@@ -26,6 +26,7 @@
 #include "session/ISessionLog.h"
 #include "session/ISessionMarketData.h"
 #include "session/ISessionOrders.h"
+#include "session/ISessionRecords.h"
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
 #include "settings/ColorScheme.h"
@@ -187,7 +188,10 @@ BOOL COrderEntry::OnInitDialog()
     m_offsetEdit.SubclassDlgItem(kOffset, this);
     m_scaleCountEdit.SubclassDlgItem(kScaleCount, this);
     m_scaleDiffEdit.SubclassDlgItem(kScaleDifference, this);
-    for (CCharFilterEdit* e : {&m_symbolEdit, &m_limitEdit, &m_stopEdit, &m_offsetEdit, &m_scaleCountEdit, &m_scaleDiffEdit})
+    m_sizeEdit.SubclassDlgItem(kSize, this);
+    m_reserveEdit.SubclassDlgItem(kReserve, this);
+    for (CCharFilterEdit* e : {&m_symbolEdit, &m_limitEdit, &m_stopEdit, &m_offsetEdit, &m_scaleCountEdit,
+                               &m_scaleDiffEdit, &m_sizeEdit, &m_reserveEdit})
         e->SetFilter([this](CCharFilterEdit& edit, UINT ch) { return OnEditChar(edit, ch); });
     m_submit.SubclassDlgItem(kSubmit, this);
     m_link.SubclassDlgItem(kLink, this);
@@ -411,6 +415,10 @@ void COrderEntry::SetOrderType(int type)
 void COrderEntry::SetOrderTypeSet(int update)
 {
     m_bUpdateMode = update != 0;
+    {
+        std::lock_guard<std::mutex> lock(m_quoteLock);
+        m_quote.priceTyped = false;
+    }
     const bool open = !m_bUpdateMode;
     for (UINT id : {kSymbol, kSide, kDestination, kScaleCount, kScaleCountSpin, kScaleDifference, kScaleDifferenceSpin,
                     kScaleDifferenceSpinBig, kScaleCountLabel, kScaleDifferenceLabel})
@@ -612,8 +620,11 @@ void COrderEntry::OnSubmit()
 
 namespace {
 
-void ShowFailure(COrderEntry& window, const SUBMIT_FAILURE& failure)
+void ShowFailure(COrderEntry& window, const SUBMIT_FAILURE& failure, std::set<UINT>& refusedTyping)
 {
+    // A field emptied for a new entry starts clean.
+    if (failure.emptyField)
+        refusedTyping.erase(failure.focusId);
     if (failure.ownedByWindow)
         window.MessageBox(failure.message, std::string(), MB_OK);
     else
@@ -656,10 +667,11 @@ void COrderEntry::SubmitNew()
     form.scaleDifference = Text(kScaleDifference);
     form.linkedTraderId = m_nLinkedTraderId;
     form.linkedAccount = m_strLinkedAccount;
+    form.refusedTyping.assign(m_refusedTyping.begin(), m_refusedTyping.end());
 
     NEW_ORDER_BATCH batch = BuildNewOrders(form);
     if (!batch.ok) {
-        ShowFailure(*this, batch.failure);
+        ShowFailure(*this, batch.failure, m_refusedTyping);
         return;
     }
     if (!m_pClient)
@@ -685,9 +697,15 @@ void COrderEntry::SubmitUpdate()
     form.limitPrice = Text(kLimitPrice);
     form.stopPrice = Text(kStopPrice);
     form.size = Text(kSize);
+    form.refusedTyping.assign(m_refusedTyping.begin(), m_refusedTyping.end());
+    if (m_pClient)
+        for (const CMsgOrder& order : SessionRecords()->GetOpenOrders())
+            if (order.serverId == m_nReplacedOrderId && m_nReplacedOrderId != 0 && order.status != 3 &&
+                order.quantity > order.executed)
+                form.working = order;
     REPLACE_RESULT result = BuildCancelReplace(form);
     if (!result.ok) {
-        ShowFailure(*this, result.failure);
+        ShowFailure(*this, result.failure, m_refusedTyping);
         return;
     }
     if (!m_pClient)
@@ -889,7 +907,7 @@ void COrderEntry::FillInsidePrice(int side, CStockCache* cache, const std::strin
 
 void COrderEntry::RealTimeStep(const QuoteState& state)
 {
-    if (!state.realTime)
+    if (!state.realTime || state.priceTyped)
         return;
     const std::string price = RealTimePriceText(!state.bidAsk, state.passiveStyle, state.sellSide, m_last.GetText(),
                                                 m_bid.GetText(), m_ask.GetText(), state.offset);
@@ -956,10 +974,16 @@ bool COrderEntry::OnEditChar(CCharFilterEdit& edit, UINT ch)
     case kLimitPrice:
     case kStopPrice:
         rule = PriceCharRule(ch);
+        if (rule == CharRule::Pass)
+            NotePriceTyped();
         break;
     case kOffset:
     case kScaleDifference:
         rule = SignedPriceCharRule(ch);
+        break;
+    case kSize:
+    case kReserve:
+        rule = (ch >= '0' && ch <= '9') || ch == kBackspace ? CharRule::Pass : CharRule::Beep;
         break;
     case kScaleCount:
         rule = ScaleCountCharRule(edit.GetWindowText(), ch);
@@ -970,10 +994,22 @@ bool COrderEntry::OnEditChar(CCharFilterEdit& edit, UINT ch)
         return true;
     }
     if (rule == CharRule::Beep) {
+        // What the edit keeps is no longer what was typed: the submit refuses it until it is entered anew.
+        const UINT id = static_cast<UINT>(edit.GetDlgCtrlID());
+        if (id != kSymbol && id != kScaleCount)
+            m_refusedTyping.insert(id);
         Beep();
         return false;
     }
     return true;
+}
+
+void COrderEntry::NotePriceTyped()
+{
+    if (!m_bUpdateMode)
+        return;
+    std::lock_guard<std::mutex> lock(m_quoteLock);
+    m_quote.priceTyped = true;
 }
 
 int COrderEntry::OnKey(UINT, UINT keyData, UINT modifiers)
@@ -994,6 +1030,7 @@ int COrderEntry::OnKey(UINT, UINT keyData, UINT modifiers)
         return 1;
     }
     if (const double step = PriceStepForCommand(command); step != 0) {
+        NotePriceTyped();
         if (m_bLimitEnabled)
             if (auto text = StepPriceText(Text(kLimitPrice), step))
                 SetDlgItemText(static_cast<int>(kLimitPrice), *text);
@@ -1039,15 +1076,19 @@ void COrderEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         SpinIntEdit(code, Edit(kReserve), sizeStepBig, 0, 100000, FALSE);
         break;
     case kLimitSpin:
+        NotePriceTyped();
         SpinPriceEdit(code, Edit(kLimitPrice), price, FALSE, 4);
         break;
     case kLimitSpinBig:
+        NotePriceTyped();
         SpinPriceEdit(code, Edit(kLimitPrice), priceBig, FALSE, 4);
         break;
     case kStopSpin:
+        NotePriceTyped();
         SpinPriceEdit(code, Edit(kStopPrice), price, FALSE, 4);
         break;
     case kStopSpinBig:
+        NotePriceTyped();
         SpinPriceEdit(code, Edit(kStopPrice), priceBig, FALSE, 4);
         break;
     case kOffsetSpin:
@@ -1114,6 +1155,8 @@ LRESULT COrderEntry::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             const UINT id = LOWORD(wParam);
             if (id == kSize || id == kReserve || id == kLimitPrice || id == kStopPrice)
                 PostMessage(WM_SELECT_ALL_EDIT, id, 0);
+            // Entering a field starts a new entry there.
+            m_refusedTyping.erase(id);
         }
         break;
     default:

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -113,6 +114,8 @@ private:
         int precision = 2;
         bool primaryOnly = true;
         bool passiveStyle = false;
+        // An update's price typed or stepped by the trader: the market no longer writes it.
+        bool priceTyped = false;
         // The colour scheme as it was when the symbol was loaded (prints are coloured from it); a
         // copy, since the settings sheet may change the session's own scheme meanwhile.
         std::shared_ptr<const CColorMap> colors;
@@ -150,9 +153,12 @@ private:
     void ReadSettingsIntoQuoteState();
 
     bool OnEditChar(CCharFilterEdit& edit, UINT ch);
+    // The trader typed or stepped a price edit: in an update the market stops writing it.
+    void NotePriceTyped();
 
     // ---- controls ----
     CCharFilterEdit m_symbolEdit, m_limitEdit, m_stopEdit, m_offsetEdit, m_scaleCountEdit, m_scaleDiffEdit;
+    CCharFilterEdit m_sizeEdit, m_reserveEdit;
     Corvantis::CColorButton m_submit;
     CLinkBtn m_link;
     CArrowBox m_arrow;
@@ -175,6 +181,9 @@ private:
     int32_t m_nLinkedTraderId = 0;
     std::string m_strLinkText;
     std::string m_strLinkedAccount;
+    // The numeric edits (by id) into which a typed character was refused since the trader last
+    // entered them; the submit refuses them whole.
+    std::set<UINT> m_refusedTyping;
 
     // ---- shared with the network thread ----
     mutable std::mutex m_quoteLock;

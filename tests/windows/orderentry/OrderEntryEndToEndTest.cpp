@@ -195,6 +195,12 @@ TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesThe
 
 TEST_F(OrderEntryEndToEndTest, HuntUpdateSendsTypeZeroAndEscapeCloses)
 {
+    COrderEntry* placed = LimitTicket();
+    ASSERT_NE(placed, nullptr);
+    placed->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetOpenOrders().size() == 1; }));
+    const int32_t working = m_client->GetOpenOrders()[0].serverId;
+
     COrderEntry* w = OpenTicket();
     ASSERT_NE(w, nullptr);
     w->SetSymbol("IBM");
@@ -202,9 +208,19 @@ TEST_F(OrderEntryEndToEndTest, HuntUpdateSendsTypeZeroAndEscapeCloses)
     w->SetOrderTypeSet(1);
     EXPECT_TRUE(Items(w, kType).empty());
     EXPECT_FALSE(Enabled(w, kType));
-    w->m_nReplacedOrderId = 5555;
     SetText(w, kLimitPrice, "10");
     SetText(w, kSize, "100");
+
+    // An order the session does not hold as working gets no replace, and the trader is told.
+    w->m_nReplacedOrderId = 5555;
+    const size_t asked = m_answers.Asked().size();
+    w->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
+    EXPECT_EQ(m_answers.Asked().back().text, "This order is no longer open; nothing was sent.");
+    EXPECT_TRUE(SentReplaces().empty());
+    EXPECT_EQ(m_client->FindDialog(WT_ORDER_ENTRY) != nullptr, true);
+
+    w->m_nReplacedOrderId = working;
     w->OnSubmit();
     ASSERT_TRUE(WaitFor([&] { return SentReplaces().size() == 1; }));
     EXPECT_EQ(SentReplaces()[0].orderType, 0);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/core/NumberRead.h"
 #include "protocol/NameTables.h"
@@ -13,6 +15,8 @@ namespace {
 using namespace OrderEntryIds;
 
 constexpr long kMaxScaleCount = 10;
+constexpr const char* kNotWorking = "This order is no longer open; nothing was sent.";
+constexpr const char* kNoShares = "Please enter Non-Zero order SHARES";
 
 SUBMIT_FAILURE Fail(const char* message, UINT focus, bool empty = false, bool owned = false)
 {
@@ -26,6 +30,39 @@ std::string Trimmed(const std::string& text)
         return std::string();
     const size_t b = text.find_last_not_of(' ');
     return text.substr(a, b - a + 1);
+}
+
+// A typed field read by the typed-number rule. Taken: `value` holds it. Otherwise `failure` is the
+// refusal naming the field and its range, except that an empty box or no number at all gives the
+// field's own words (`blank`) where it has them.
+// spoiled: a character typed into the field was refused, so its text is not what was typed.
+bool Spoiled(const std::vector<UINT>& refusedTyping, UINT id)
+{
+    return std::find(refusedTyping.begin(), refusedTyping.end(), id) != refusedTyping.end();
+}
+
+bool ReadField(const std::string& text, const NUMBER_FIELD& field, UINT focus, const char* blank, bool spoiled,
+               double& value, SUBMIT_FAILURE& failure)
+{
+    if (spoiled) {
+        failure = Fail(TypedNumberRefusal(field).c_str(), focus, true);
+        return false;
+    }
+    const TYPED_NUMBER read = ReadTypedNumber(text, field);
+    if (read.Taken()) {
+        value = read.value;
+        return true;
+    }
+    if (blank && (read.status == TYPED_STATUS::Empty || read.status == TYPED_STATUS::NotANumber)) {
+        failure = Fail(blank, focus, true);
+        return false;
+    }
+    if (read.status == TYPED_STATUS::Empty) {
+        value = 0;
+        return true;
+    }
+    failure = Fail(TypedNumberRefusal(field, text).c_str(), focus, true);
+    return false;
 }
 
 std::string OrderLine(const char* format, const CMsgOrder& order)
@@ -74,8 +111,12 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
         break;
     case ORDER_TYPE_LIMIT:
     case ORDER_TYPE_DIRECT_PLUS:
-    case ORDER_TYPE_HUNT_LIMIT:
-        order.price = ReadFloat(form.limitPrice);
+    case ORDER_TYPE_HUNT_LIMIT: {
+        double limit = 0;
+        if (!ReadField(form.limitPrice, PriceField("Limit Price"), kLimitPrice, nullptr, Spoiled(form.refusedTyping, kLimitPrice),
+                       limit, batch.failure))
+            return batch;
+        order.price = static_cast<float>(limit);
         if (order.price == 0) {
             batch.failure = Fail("Please enter a LIMIT PRICE", kLimitPrice);
             return batch;
@@ -83,13 +124,19 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
         if (form.orderType == ORDER_TYPE_DIRECT_PLUS)
             order.flags |= kOrderFlagDirectPlus;
         break;
-    case ORDER_TYPE_STOP_MARKET:
-        order.stopPrice = ReadFloat(form.stopPrice);
+    }
+    case ORDER_TYPE_STOP_MARKET: {
+        double stop = 0;
+        if (!ReadField(form.stopPrice, PriceField("Stop Price"), kStopPrice, nullptr, Spoiled(form.refusedTyping, kStopPrice), stop,
+                       batch.failure))
+            return batch;
+        order.stopPrice = static_cast<float>(stop);
         if (order.stopPrice == 0) {
             batch.failure = Fail("Please enter a STOP PRICE", kStopPrice);
             return batch;
         }
         break;
+    }
     default:
         batch.failure = Fail("Please select an order TYPE", kType);
         return batch;
@@ -101,12 +148,17 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
     }
     order.timeInForce = form.orderType == ORDER_TYPE_DIRECT_PLUS ? TIF_DAY : form.timeInForce;
 
-    const int size = ReadInt(form.size);
+    double sizeValue = 0, reserveValue = 0;
+    if (!ReadField(form.size, SharesField("Size"), kSize, kNoShares, Spoiled(form.refusedTyping, kSize), sizeValue, batch.failure))
+        return batch;
+    const int size = static_cast<int>(sizeValue);
     if (size == 0) {
-        batch.failure = Fail("Please enter Non-Zero order SHARES", kSize, true);
+        batch.failure = Fail(kNoShares, kSize, true);
         return batch;
     }
-    const int reserve = ReadInt(form.reserve);
+    if (!ReadField(form.reserve, SharesField("Reserve"), kReserve, nullptr, Spoiled(form.refusedTyping, kReserve), reserveValue, batch.failure))
+        return batch;
+    const int reserve = static_cast<int>(reserveValue);
     if (reserve >= size) {
         batch.failure = Fail("The RESERVE shares cannot exceed the order SIZE", kReserve, true);
         return batch;
@@ -139,7 +191,14 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
 
     // The count edit holds 0 to 10; a pasted larger number still sends no more than that ladder.
     const long count = std::min(ReadLong(form.scaleCount), kMaxScaleCount);
-    const float difference = ReadFloat(form.scaleDifference);
+    double differenceValue = 0;
+    if (count > 0 && !ReadField(form.scaleDifference, SignedPriceField("Scale +/-"), kScaleDifference, nullptr,
+                                Spoiled(form.refusedTyping, kScaleDifference), differenceValue, batch.failure)) {
+        batch.orders.clear();
+        batch.logLines.clear();
+        return batch;
+    }
+    const float difference = static_cast<float>(differenceValue);
     if (count > 0 && difference != 0) {
         for (long i = 1; i <= count; ++i) {
             order.price += difference;
@@ -156,41 +215,64 @@ NEW_ORDER_BATCH BuildNewOrders(const ORDER_ENTRY_FORM& form)
 REPLACE_RESULT BuildCancelReplace(const ORDER_UPDATE_FORM& form)
 {
     REPLACE_RESULT result;
+    if (!form.working) {
+        result.failure = Fail(kNotWorking, 0, false, true);
+        return result;
+    }
     CMsgCancelReplace& record = result.record;
+    // Everything of the order that the replace does not change goes out as the order has it.
+    const CMsgOrder& working = *form.working;
+    record.SetSymbol(std::string(working.Symbol()));
+    record.side = working.side;
+    record.market = working.market;
+    std::memcpy(record.destination, working.destination, sizeof(record.destination));
+    record.timeInForce = working.timeInForce;
     record.cancel.serverId = form.replacedOrderId;
     record.orderType = form.orderType;
     record.userId = form.traderId;
 
-    const float price = ReadFloat(form.limitPrice);
+    double price = 0;
+    if (!ReadField(form.limitPrice, PriceField("Limit Price"), kLimitPrice, nullptr, Spoiled(form.refusedTyping, kLimitPrice),
+                   price, result.failure))
+        return result;
     if (price == 0 && form.updateOrderType == ORDER_TYPE_LIMIT) {
         result.failure = Fail("Please enter the price", 0, false, true);
         return result;
     }
     if (form.updateOrderType == ORDER_TYPE_STOP_MARKET) {
-        const float stop = ReadFloat(form.stopPrice);
+        // A negative stop has words of its own.
+        const TYPED_NUMBER signedStop = ReadTypedNumber(form.stopPrice, SignedPriceField("Stop Price"));
+        if (signedStop.Taken() && signedStop.value < 0 && !Spoiled(form.refusedTyping, kStopPrice)) {
+            result.failure = Fail("Please enter valid stop price", 0, false, true);
+            return result;
+        }
+        double stop = 0;
+        if (!ReadField(form.stopPrice, PriceField("Stop Price"), kStopPrice, nullptr,
+                       Spoiled(form.refusedTyping, kStopPrice), stop, result.failure))
+            return result;
         if (stop == 0) {
             result.failure = Fail("Please enter the stop price", 0, false, true);
             return result;
         }
-        if (stop < 0) {
-            result.failure = Fail("Please enter valid stop price", 0, false, true);
-            return result;
-        }
-        record.stopPrice = stop;
+        record.stopPrice = static_cast<float>(stop);
     }
-    const int shares = ReadInt(form.size);
+    double sharesValue = 0;
+    if (!ReadField(form.size, SharesField("Size"), kSize, kNoShares, Spoiled(form.refusedTyping, kSize), sharesValue,
+                   result.failure))
+        return result;
+    const int shares = static_cast<int>(sharesValue);
     if (shares == 0) {
-        result.failure = Fail("Please enter Non-Zero order SHARES", kSize, true);
+        result.failure = Fail(kNoShares, kSize, true);
         return result;
     }
-    record.price = price;
+    record.price = static_cast<float>(price);
     record.quantity = shares;
 
     char line[512];
     std::snprintf(line, sizeof(line),
                   "***** Order Entry -> Submit Button Pressed - Send Cancel Replace Order: %s %d of %s at %.4f on %s *****",
                   GetPositionSideName(record.side, true), shares, std::string(record.Symbol()).c_str(),
-                  static_cast<double>(price), GetFeedName(record.market));
+                  static_cast<double>(record.price), GetFeedName(record.market));
     result.logLine = line;
     result.ok = true;
     return result;

@@ -5,6 +5,7 @@
 // records; nothing here sends.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct ORDER_ENTRY_FORM {
     std::string scaleCount, scaleDifference;
     int32_t linkedTraderId = 0;  // non-zero: the window trades for that trader
     std::string linkedAccount;
+    // The numeric fields (by id) into which a typed character was refused since the trader last
+    // entered them: what they show is not what was typed, so they are refused whole.
+    std::vector<UINT> refusedTyping;
 };
 
 // A failed check: the message, the control that gets the focus (0 none) and whether that control is
@@ -51,6 +55,10 @@ struct ORDER_UPDATE_FORM {
     int updateOrderType = 0;       // the type the caller opened the update with
     int32_t traderId = 0;          // the session's trader
     std::string limitPrice, stopPrice, size;
+    // The order as the session holds it while it is still working (open, with shares left); none
+    // once it is done, so that nothing is sent for it.
+    std::optional<CMsgOrder> working;
+    std::vector<UINT> refusedTyping;   // as in ORDER_ENTRY_FORM
 };
 
 struct REPLACE_RESULT {

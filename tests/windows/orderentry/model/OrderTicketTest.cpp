@@ -32,6 +32,9 @@ ORDER_ENTRY_FORM LimitBuy()
     return f;
 }
 
+constexpr const char* kLimitRange = "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.";
+constexpr const char* kSizeRange = "Size must be a whole number from 0 to 100,000,000.";
+
 struct FailureRow {
     const char* name;
     std::function<void(ORDER_ENTRY_FORM&)> edit;
@@ -71,6 +74,28 @@ TEST(OrderTicket, EachCheckFailsWithItsTextFocusAndEmptiedField)
          kDuration, false, true},
         {"CLO on INET", [](auto& f) { f.timeInForce = TIF_CLO, f.destination = DEST_INET; },
          "Invalid Order Duration for this Destination", kDuration, false, true},
+        // Typed numbers the records cannot carry as typed: refused naming the field and its range.
+        {"limit beyond a float", [](auto& f) { f.limitPrice = "99999999999"; }, kLimitRange, kLimitPrice, true, false},
+        {"limit 1e39", [](auto& f) { f.limitPrice = "1e39"; }, kLimitRange, kLimitPrice, true, false},
+        {"limit below the precision", [](auto& f) { f.limitPrice = "0.0000001"; }, kLimitRange, kLimitPrice, true,
+         false},
+        {"limit negative", [](auto& f) { f.limitPrice = "-5"; }, kLimitRange, kLimitPrice, true, false},
+        {"limit inf", [](auto& f) { f.limitPrice = "inf"; }, kLimitRange, kLimitPrice, true, false},
+        {"limit of ten thousand 9s", [](auto& f) { f.limitPrice = std::string(10000, '9'); }, kLimitRange,
+         kLimitPrice, true, false},
+        {"limit with a refused keystroke", [](auto& f) { f.limitPrice = "139", f.refusedTyping = {kLimitPrice}; },
+         kLimitRange, kLimitPrice, true, false},
+        {"stop beyond a float", [](auto& f) { f.orderType = ORDER_TYPE_STOP_MARKET, f.stopPrice = "16777217"; },
+         "Stop Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kStopPrice, true, false},
+        {"size over 100 million", [](auto& f) { f.size = "100000001"; }, kSizeRange, kSize, true, false},
+        {"size beyond the record", [](auto& f) { f.size = "99999999999"; }, kSizeRange, kSize, true, false},
+        {"size with a refused keystroke", [](auto& f) { f.size = "5", f.refusedTyping = {kSize}; }, kSizeRange, kSize,
+         true, false},
+        {"reserve beyond the record", [](auto& f) { f.reserve = "99999999999"; },
+         "Reserve must be a whole number from 0 to 100,000,000.", kReserve, true, false},
+        {"scale step below the precision", [](auto& f) { f.scaleCount = "2", f.scaleDifference = "0.00001"; },
+         "Scale +/- must be a number from -16,777,216 to 16,777,216 with at most 4 decimals.", kScaleDifference, true,
+         false},
     };
     for (const FailureRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -187,6 +212,20 @@ struct ReplaceRow {
     bool emptied;
 };
 
+CMsgOrder WorkingOrder()
+{
+    CMsgOrder o;
+    o.SetSymbol("MSFT");
+    o.side = SIDE_SHORT;
+    o.market = DEST_ARCA;
+    SetField(o.destination, "ARCA");
+    o.timeInForce = TIF_DAY;
+    o.serverId = 5001;
+    o.quantity = 500;
+    o.status = 2;
+    return o;
+}
+
 TEST(OrderTicket, CancelReplaceChecksAndRecord)
 {
     const ReplaceRow rows[] = {
@@ -197,6 +236,10 @@ TEST(OrderTicket, CancelReplaceChecksAndRecord)
         {"size 0", 2, "10", "0", "", "Please enter Non-Zero order SHARES", kSize, true},
         {"limit passes", 2, "10.25", "0", "300", nullptr, 0, false},
         {"stop passes", 3, "0", "9.5", "300", nullptr, 0, false},
+        {"limit beyond a float", 2, "99999999999", "0", "300", kLimitRange, kLimitPrice, true},
+        {"stop 1e39", 3, "0", "1e39", "300",
+         "Stop Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kStopPrice, true},
+        {"size over 100 million", 2, "10", "0", "100000001", kSizeRange, kSize, true},
     };
     for (const ReplaceRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -208,6 +251,7 @@ TEST(OrderTicket, CancelReplaceChecksAndRecord)
         form.limitPrice = row.limit;
         form.stopPrice = row.stop;
         form.size = row.size;
+        form.working = WorkingOrder();
         const REPLACE_RESULT r = BuildCancelReplace(form);
         if (row.message) {
             EXPECT_FALSE(r.ok);
@@ -224,17 +268,30 @@ TEST(OrderTicket, CancelReplaceChecksAndRecord)
         EXPECT_FLOAT_EQ(r.record.price, std::stof(row.limit));
         EXPECT_FLOAT_EQ(r.record.stopPrice, row.updateType == 3 ? std::stof(row.stop) : 0.0f);
         EXPECT_EQ(r.record.quantity, std::stoi(row.size));
+        // What the replace does not change goes out as the order has it.
+        EXPECT_EQ(r.record.Symbol(), "MSFT");
+        EXPECT_EQ(r.record.side, SIDE_SHORT);
+        EXPECT_EQ(r.record.market, DEST_ARCA);
+        EXPECT_EQ(FieldText(r.record.destination), "ARCA");
+        EXPECT_EQ(r.record.timeInForce, TIF_DAY);
     }
 }
 
-TEST(OrderTicket, CancelReplaceLogLineShowsTheRecordsOwnEmptyFields)
+TEST(OrderTicket, CancelReplaceNamesTheOrderItReplacesAndNeedsItWorking)
 {
     ORDER_UPDATE_FORM form;
     form.updateOrderType = 2;
     form.limitPrice = "10.25";
     form.size = "300";
+    form.working = WorkingOrder();
     EXPECT_EQ(BuildCancelReplace(form).logLine,
-              "***** Order Entry -> Submit Button Pressed - Send Cancel Replace Order: NONE 300 of  at 10.2500 on None *****");
+              "***** Order Entry -> Submit Button Pressed - Send Cancel Replace Order: SHORT 300 of MSFT at 10.2500 on "
+              "ARCA *****");
+    form.working.reset();
+    const REPLACE_RESULT gone = BuildCancelReplace(form);
+    EXPECT_FALSE(gone.ok);
+    EXPECT_EQ(gone.failure.message, "This order is no longer open; nothing was sent.");
+    EXPECT_TRUE(gone.failure.ownedByWindow);
 }
 
 }  // namespace
