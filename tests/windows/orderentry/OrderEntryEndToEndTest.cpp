@@ -172,6 +172,14 @@ TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesThe
     EXPECT_FLOAT_EQ(r.price, 20.5f);
     EXPECT_EQ(r.quantity, 800);
     EXPECT_EQ(FieldText(r.account), "ACC1");
+    // The replace names the order it replaces with the order's own side, symbol, route and duration.
+    EXPECT_EQ(r.side, SIDE_BUY);
+    EXPECT_EQ(r.Symbol(), "IBM");
+    EXPECT_EQ(r.market, open.market);
+    EXPECT_EQ(FieldText(r.destination), FieldText(open.destination));
+    EXPECT_EQ(r.timeInForce, TIF_DAY);
+    EXPECT_TRUE(m_folder.LogHas("***** Order Entry -> Submit Button Pressed - Send Cancel Replace Order: BUY 800 of IBM "
+                                "at 20.5000 on ARCA *****"));
     ASSERT_TRUE(Gone(update));
     ASSERT_TRUE(WaitFor([&] {
         CMsgOrder now;
@@ -191,6 +199,92 @@ TEST_F(OrderEntryEndToEndTest, AnUpdateIsSentAsCancelReplaceAndTheDeskChangesThe
     }));
     EXPECT_EQ(m_desk.OpenOrders().size(), 1u);
     EXPECT_FLOAT_EQ(m_desk.OpenOrders()[0].price, 20.5f);
+}
+
+TEST_F(OrderEntryEndToEndTest, TypedNumbersTheRecordCannotCarryAreRefusedOnScreenAndNothingIsSent)
+{
+    COrderEntry* w = LimitTicket();
+    ASSERT_NE(w, nullptr);
+    const std::string limitRange = "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.";
+    const std::string sizeRange = "Size must be a whole number from 0 to 100,000,000.";
+    const struct {
+        UINT field;
+        std::string typed;
+        const std::string& message;
+    } rows[] = {
+        {kLimitPrice, "1e39", limitRange},          // the edit keeps "139": a keystroke was refused
+        {kLimitPrice, "-5", limitRange},
+        {kLimitPrice, "inf", limitRange},
+        {kLimitPrice, "99999999999", limitRange},
+        {kLimitPrice, "0.0000001", limitRange},
+        {kLimitPrice, std::string(300, '9'), limitRange},
+        {kSize, "-5", sizeRange},
+        {kSize, "abc", sizeRange},
+        {kSize, "100000001", sizeRange},
+        {kSize, "99999999999", sizeRange},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed.substr(0, 20));
+        const std::string before = Text(w, r.field);
+        CWnd* edit = w->GetDlgItem(static_cast<int>(r.field));
+        edit->SetFocus();
+        PumpMessages(0);
+        SetText(w, r.field, "");
+        Type(edit, r.typed);
+        const size_t asked = m_answers.Asked().size();
+        w->OnSubmit();
+        ASSERT_TRUE(WaitFor([&] { return m_answers.Asked().size() > asked; }));
+        EXPECT_EQ(m_answers.Asked().back().text, r.message);
+        EXPECT_EQ(Text(w, r.field), "");   // emptied for a new entry
+        SetText(w, r.field, before);
+    }
+    // Entered anew, the field is taken again: the one order the server sees.
+    CWnd* limit = w->GetDlgItem(static_cast<int>(kLimitPrice));
+    w->GetDlgItem(static_cast<int>(kSize))->SetFocus();
+    limit->SetFocus();
+    PumpMessages(0);
+    SetText(w, kLimitPrice, "");
+    Type(limit, "21.25");
+    w->OnSubmit();
+    ASSERT_TRUE(SettleOrders(1));
+    EXPECT_EQ(SentOrders().size(), 1u);
+    EXPECT_FLOAT_EQ(SentOrders()[0].price, 21.25f);
+}
+
+TEST_F(OrderEntryEndToEndTest, AnUpdatesPriceStopsFollowingTheMarketOnceTyped)
+{
+    COrderEntry* w = LimitTicket();
+    ASSERT_NE(w, nullptr);
+    w->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetOpenOrders().size() == 1; }));
+    const CMsgOrder open = m_client->GetOpenOrders()[0];
+    auto level1 = [&](float bid, float ask) {
+        CMsgLevel1 q;
+        q.SetSymbol(std::string_view("IBM"));
+        q.market = FEED_NASDAQ;
+        q.bidPrice = bid;
+        q.askPrice = ask;
+        q.bidSize = q.askSize = 1;
+        m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(q));
+    };
+    COrderEntry* update = Track(OpenOrderForUpdate(*m_client, open));
+    ASSERT_NE(update, nullptr);
+    update->CheckDlgButton(kRealTime, BST_CHECKED);
+    update->OnRealTimeChanged();
+    level1(19.0f, 19.5f);
+    ASSERT_TRUE(WaitFor([&] { return Text(update, kLimitPrice) == "19.0000"; }));   // the tick follows the bid
+    CWnd* limit = update->GetDlgItem(static_cast<int>(kLimitPrice));
+    limit->SetFocus();
+    PumpMessages(0);
+    SetText(update, kLimitPrice, "");
+    Type(limit, "18.5");
+    level1(19.1f, 19.6f);
+    ASSERT_TRUE(WaitFor([&] { return update->ValueBox(kBidBox).GetText() == "19.10"; }));
+    PumpMessages(0);
+    EXPECT_EQ(Text(update, kLimitPrice), "18.5");
+    update->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] { return SentReplaces().size() == 1; }));
+    EXPECT_FLOAT_EQ(SentReplaces()[0].price, 18.5f);
 }
 
 TEST_F(OrderEntryEndToEndTest, HuntUpdateSendsTypeZeroAndEscapeCloses)
