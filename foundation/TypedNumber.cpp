@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "foundation/PriceText.h"
 #include "platform/core/NumberRead.h"
@@ -89,6 +90,60 @@ bool ParseDecimal(std::string_view text, DECIMAL& out)
     return true;
 }
 
+// A fraction as traders type prices ("3/4", "12 1/4", "-1 1/2") turned into the decimal it is exactly,
+// with `decimals` decimals; false when the text is no such fraction (or a part is too long to be one),
+// and `exact` false when the fraction has more decimals than that ("1/3").
+bool FractionToDecimal(std::string_view text, int decimals, std::string& out, bool& exact)
+{
+    size_t a = 0, b = text.size();
+    while (a < b && IsBlank(text[a]))
+        ++a;
+    while (b > a && IsBlank(text[b - 1]))
+        --b;
+    std::string_view t = text.substr(a, b - a);
+    size_t i = 0;
+    const bool negative = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+        ++i;
+    auto digits = [&](std::string& into) {
+        while (i < t.size() && IsDigit(t[i]))
+            into += t[i++];
+        return !into.empty() && into.size() <= 9;
+    };
+    std::string whole, numerator, denominator;
+    if (!digits(numerator))
+        return false;
+    if (i < t.size() && IsBlank(t[i])) {
+        while (i < t.size() && IsBlank(t[i]))
+            ++i;
+        whole = numerator;
+        numerator.clear();
+        if (!digits(numerator))
+            return false;
+    }
+    if (i >= t.size() || t[i] != '/')
+        return false;
+    ++i;
+    if (!digits(denominator) || i != t.size())
+        return false;
+    const long long den = std::stoll(denominator);
+    if (den == 0)
+        return false;
+    long long scale = 1;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    const long long scaled = std::stoll(numerator) * scale;
+    exact = scaled % den == 0;
+    const long long part = scaled / den;
+    const long long total = (whole.empty() ? 0 : std::stoll(whole)) * scale + part;
+    out = (negative ? "-" : "") + std::to_string(total / scale);
+    if (decimals > 0) {
+        const std::string fraction = std::to_string(total % scale);
+        out += "." + std::string(static_cast<size_t>(decimals) - fraction.size(), '0') + fraction;
+    }
+    return true;
+}
+
 long DecimalsOf(const DECIMAL& d) { return std::max(0L, static_cast<long>(d.digits.size()) - d.point); }
 
 // The decimal written with exactly `decimals` decimals ("-12.3400"); only for small points.
@@ -163,10 +218,23 @@ CHECK Check(std::string_view text, const NUMBER_FIELD& field)
         check.result.status = TYPED_STATUS::Empty;
         return check;
     }
-    DECIMAL d;
-    if (!ParseDecimal(text, d))
-        return check;
     const int decimals = field.record == NUMBER_RECORD::Int32 ? 0 : std::max(field.decimals, 0);
+    std::string fractionText;
+    bool exactFraction = true;
+    if (text.find('/') != std::string_view::npos) {
+        if (!FractionToDecimal(text, decimals, fractionText, exactFraction)) {
+            check.result.status = TYPED_STATUS::NotANumber;
+            return check;
+        }
+        if (!exactFraction)
+            return check;
+        text = fractionText;
+    }
+    DECIMAL d;
+    if (!ParseDecimal(text, d)) {
+        check.result.status = TYPED_STATUS::NotANumber;
+        return check;
+    }
     if (DecimalsOf(d) > decimals)
         return check;
     // No bound of any field has more than 15 integer digits.

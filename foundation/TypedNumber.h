@@ -5,8 +5,8 @@
 // field ever keeps or sends a number other than the one typed (a float cannot hold 99999999999, and
 // "1e39" is no price). The field names itself in the refusal, which states its range.
 //
-// Accepted: blanks around, one sign, digits with "," between integer digits, one ".", an exponent
-// ("1.5e2"). Nothing else, and at least one digit.
+// Accepted: blanks around, one sign, digits with "," between groups of three integer digits, one
+// ".", an exponent ("1.5e2"); or a fraction as prices are typed ("3/4", "12 1/4"). Nothing else.
 
 #include <string>
 #include <string_view>
@@ -40,14 +40,16 @@ NUMBER_FIELD PercentField(std::string name);
 
 enum class TYPED_STATUS {
     Taken,    // `value` is the record's value, equal to the typed number
-    Empty,    // nothing but blanks: the field decides what an empty box means
-    Refused,  // not a number, outside the range, too many decimals, or not carried exactly
+    Empty,        // nothing but blanks: the field decides what an empty box means
+    NotANumber,   // no plain number at all ("abc", "inf", "12abc")
+    Refused,      // a number outside the range, with too many decimals, or not carried exactly
 };
 
 struct TYPED_NUMBER {
     TYPED_STATUS status = TYPED_STATUS::Refused;
     double value = 0;   // the value as the record holds it (a float widened), when taken
     bool Taken() const { return status == TYPED_STATUS::Taken; }
+    bool Refused() const { return status == TYPED_STATUS::NotANumber || status == TYPED_STATUS::Refused; }
 };
 
 TYPED_NUMBER ReadTypedNumber(std::string_view text, const NUMBER_FIELD& field);

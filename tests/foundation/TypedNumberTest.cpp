@@ -50,6 +50,13 @@ std::vector<Case> Cases()
         {"price", price, "1e-4", true, 0.0001f},
         {"price", price, "1e-5", false, 0},
         {"price", price, "-0", true, 0},
+        {"price", price, "12 1/4", true, 12.25f},
+        {"price", price, "3/4", true, 0.75f},
+        {"price", price, "1/3", false, 0},        // more decimals than a price keeps
+        {"price", price, "1/0", false, 0},
+        {"price", price, "-1 1/2", false, 0},     // below the range
+        {"offset", offset, "-1 1/2", true, -1.5f},
+        {"shares", shares, "1/2", false, 0},
         // Offsets may be negative.
         {"offset", offset, "-5", true, -5},
         {"offset", offset, "-16777216", true, -16777216},
@@ -96,15 +103,23 @@ TEST(TypedNumber, EachKindTakesExactlyWhatItCanHoldAndRefusesTheRest)
             EXPECT_EQ(read.value, c.value) << c.kind << " \"" << shown << "\"";
         }
         if (!c.taken) {
-            EXPECT_EQ(read.status, TYPED_STATUS::Refused) << c.kind << " \"" << shown << "\"";
+            EXPECT_TRUE(read.Refused()) << c.kind << " \"" << shown << "\"";
         }
     }
 }
 
-TEST(TypedNumber, BlankIsEmptyForTheFieldToDecide)
+TEST(TypedNumber, BlankAndNoNumberAreToldApartForTheFieldsThatHaveTheirOwnWords)
 {
-    for (const char* text : {"", "  ", "\t"})
-        EXPECT_EQ(ReadTypedNumber(text, PriceField("Limit Price")).status, TYPED_STATUS::Empty) << '"' << text << '"';
+    const struct {
+        const char* text;
+        TYPED_STATUS status;
+    } rows[] = {
+        {"", TYPED_STATUS::Empty},          {"  ", TYPED_STATUS::Empty},       {"\t", TYPED_STATUS::Empty},
+        {"abc", TYPED_STATUS::NotANumber},  {"inf", TYPED_STATUS::NotANumber}, {"nan", TYPED_STATUS::NotANumber},
+        {"12abc", TYPED_STATUS::NotANumber}, {"-5", TYPED_STATUS::Refused},    {"1e39", TYPED_STATUS::Refused},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ReadTypedNumber(r.text, PriceField("Limit Price")).status, r.status) << '"' << r.text << '"';
 }
 
 TEST(TypedNumber, RefusalNamesTheFieldAndItsRange)

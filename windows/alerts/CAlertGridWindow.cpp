@@ -106,9 +106,42 @@ BOOL CAlertGridWindow::PreTranslateMessage(MSG* msg)
         if (!target)
             target = CWnd::GetFocus();
         const UINT id = target ? static_cast<UINT>(target->GetDlgCtrlID()) : 0;
-        return FilterTypedChar(id, static_cast<UINT>(msg->wParam)) ? TRUE : FALSE;
+        if (!FilterTypedChar(id, static_cast<UINT>(msg->wParam)))
+            return FALSE;
+        // The symbol edit takes letters only; a number edit that swallowed a key no longer shows what was typed.
+        if (id != static_cast<UINT>(kPanelSymbol))
+            m_refusedTyping.insert(id);
+        return TRUE;
     }
     return CGridWindow::PreTranslateMessage(msg);
+}
+
+LRESULT CAlertGridWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Entering an edit, or emptying it, starts a new entry there.
+    if (message == WM_COMMAND && (HIWORD(wParam) == EN_SETFOCUS ||
+                                  (HIWORD(wParam) == EN_CHANGE && GetDlgItemText(LOWORD(wParam)).empty())))
+        m_refusedTyping.erase(LOWORD(wParam));
+    return CGridWindow::WindowProc(message, wParam, lParam);
+}
+
+bool CAlertGridWindow::ReadTypedField(UINT id, const NUMBER_FIELD& field, double& value, double emptyValue)
+{
+    const std::string text = GetDlgItemText(static_cast<int>(id));
+    const TYPED_NUMBER read = ReadTypedNumber(text, field);
+    if (!IsTypingRefused(id) && (read.Taken() || read.status == TYPED_STATUS::Empty)) {
+        value = read.Taken() ? read.value : emptyValue;
+        return true;
+    }
+    const std::string refusal = TypedNumberRefusal(field, IsTypingRefused(id) ? std::string() : text);
+    if (m_pClient)
+        SessionLog()->WriteLog(GetWindowText() + ": " + refusal);
+    MessageBox(refusal, GetWindowText(), MB_ICONSTOP | MB_OK);
+    m_refusedTyping.erase(id);
+    SetDlgItemText(static_cast<int>(id), "");
+    if (CWnd* edit = GetDlgItem(static_cast<int>(id)))
+        edit->SetFocus();
+    return false;
 }
 
 int CAlertGridWindow::GetListTop()

@@ -12,6 +12,7 @@
 // and replaced under the window's lock, and the disk, the log and the session are used outside it.
 
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 #include "controls/CSectionSeparator.h"
 #include "foundation/SymbolListFile.h"
+#include "foundation/TypedNumber.h"
 #include "windows/alerts/CAlertOrderControls.h"
 #include "windows/alerts/model/AlertColors.h"
 #include "windows/alerts/model/AlertListFile.h"
@@ -47,6 +49,8 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     // A typed character goes through the window's filter (FilterTypedChar) for the edit it is for.
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Entering an edit starts a new entry there (see RefusedTyping).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // "S&how ... Details" (33216): flips the details panel.
     virtual void OnShowDetails() = 0;
 
@@ -81,6 +85,16 @@ protected:
     virtual bool FilterTypedChar(UINT id, UINT ch) = 0;
     // After a double click asked for the ticket (`opened` when it opened).
     virtual void TicketOpened(bool /*opened*/) {}
+
+    // ---- typed numbers ----
+    // The numeric edits (by id) into which a typed character was refused since the trader last
+    // entered them: what they show is not what was typed.
+    std::vector<int> RefusedTyping() const { return std::vector<int>(m_refusedTyping.begin(), m_refusedTyping.end()); }
+    bool IsTypingRefused(UINT id) const { return m_refusedTyping.count(id) != 0; }
+    // Edit `id` read under the typed-number rule. An empty edit reads `emptyValue`. A text the field
+    // cannot take is refused on screen (a box titled with the window's caption naming the field and
+    // its range; the edit emptied and focused) and false comes back: nothing may be stored then.
+    bool ReadTypedField(UINT id, const NUMBER_FIELD& field, double& value, double emptyValue = 0);
 
     // ---- shared steps ----
     // Set-up: the "Order Details" separator ends at the grid, collapsed or expanded.
@@ -167,6 +181,7 @@ protected:
     CAlertColorsDlg* m_pColorsDlg = nullptr;
 
 private:
+    std::set<UINT> m_refusedTyping;
     // The window's height changed with its position and z-order kept; the list laid out again.
     void ResizeHeightBy(int pixels);
 };

@@ -206,7 +206,7 @@ LRESULT CPriceAlertsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             AfterSend(after->symbol, after->cover);
         return 0;
     }
-    return CGridWindow::WindowProc(message, wParam, lParam);
+    return CAlertGridWindow::WindowProc(message, wParam, lParam);
 }
 
 void CPriceAlertsDlg::RowSymbolsLocked(std::vector<std::string>& out) const

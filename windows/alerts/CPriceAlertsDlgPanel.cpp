@@ -107,7 +107,9 @@ void CPriceAlertsDlg::OnAttachOrder()
     if (!SelectionHasSymbol())
         return;
     CMsgOrder order;
-    const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::PriceAlerts, m_order.ReadForm(), order);
+    ALERT_ORDER_FORM form = m_order.ReadForm();
+    form.refusedTyping = RefusedTyping();
+    const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::PriceAlerts, form, order);
     if (!check.ok) {
         m_order.ShowFailure(check, kTitle);
         return;
@@ -387,8 +389,12 @@ void CPriceAlertsDlg::OnAdd()
     const std::string symbol = Text(kSymbolEdit);
     if (symbol.empty())
         return;
-    const float below = ReadAlertPrice(Text(kBelowEdit));
-    const float above = ReadAlertPrice(Text(kAboveEdit));
+    double belowValue = 0, aboveValue = 0;
+    if (!ReadTypedField(kBelowEdit, PriceField("Below Price"), belowValue) ||
+        !ReadTypedField(kAboveEdit, PriceField("Above Price"), aboveValue))
+        return;
+    const float below = static_cast<float>(belowValue);
+    const float above = static_cast<float>(aboveValue);
     const int trigger = IsDlgButtonChecked(kBid) ? 1 : IsDlgButtonChecked(kAsk) ? 2 : 0;
     const std::string comment = Text(kCommentEdit);
     if (m_pClient) {
@@ -409,6 +415,11 @@ void CPriceAlertsDlg::OnAdd()
 void CPriceAlertsDlg::OnUpdate()
 {
     if (!SelectionHasSymbol() || !m_bInputChanged)
+        return;
+    // Levels the rows cannot carry as typed change nothing.
+    double level = 0;
+    if (!ReadTypedField(kBelowEdit, PriceField("Below Price"), level) ||
+        !ReadTypedField(kAboveEdit, PriceField("Above Price"), level))
         return;
     std::vector<int> rows;
     {

@@ -178,7 +178,7 @@ LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         TakePanelUpdates();
         return 0;
     }
-    return CGridWindow::WindowProc(message, wParam, lParam);
+    return CAlertGridWindow::WindowProc(message, wParam, lParam);
 }
 
 int CTrailingStopsDlg::SendRequest(int)

@@ -154,7 +154,10 @@ void CTrailingStopsDlg::ApplyToSelectedRows(int columnId, const std::string& tex
 void CTrailingStopsDlg::OnAdd()
 {
     const std::string symbol = Text(kSymbolEdit);
-    const float trail = ReadTrailText(Text(kTrailEdit));
+    double trailValue = 0;
+    if (!ReadTypedField(kTrailEdit, PriceField("Price Difference"), trailValue))
+        return;
+    const float trail = static_cast<float>(trailValue);
     const bool autoReset = IsDlgButtonChecked(kAutoReset) != 0;
     AddSymbol(symbol, trail, autoReset, FollowSource(), TriggerSource(), true);
     ClearDetails(autoReset);
@@ -359,7 +362,9 @@ void CTrailingStopsDlg::ShowSyncedPrice(const std::string& symbol, const std::st
 void CTrailingStopsDlg::OnAttachOrder()
 {
     CMsgOrder order;
-    const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::TrailingStops, m_order.ReadForm(), order);
+    ALERT_ORDER_FORM form = m_order.ReadForm();
+    form.refusedTyping = RefusedTyping();
+    const ALERT_ORDER_CHECK check = BuildAlertOrder(ALERT_PANEL::TrailingStops, form, order);
     if (!check.ok) {
         m_order.ShowFailure(check, kTitle);
         return;
@@ -452,6 +457,16 @@ bool CTrailingStopsDlg::FilterEditChar(UINT id, UINT ch)
     } else {
         text += static_cast<char>(ch);
     }
+    // A text the field cannot take as typed, or one that lost a refused keystroke, reaches no row.
+    const NUMBER_FIELD field = id == kTrailEdit ? PriceField("Price Difference")
+                               : id == kOffsetEdit ? SignedPriceField("+/-")
+                               : id == kSize ? SharesField("Size")
+                               : id == kReserve ? SharesField("Reserve")
+                               : id == kLimit ? PriceField("Limit Price")
+                                              : PriceField("Stop Price");
+    const TYPED_NUMBER read = ReadTypedNumber(text, field);
+    if (IsTypingRefused(id) || !(read.Taken() || read.status == TYPED_STATUS::Empty))
+        return false;
     switch (id) {
     case kTrailEdit: ApplyToSelectedRows(kPriceDiff, text); break;
     case kOffsetEdit: SetTriggerOffset(text); break;

@@ -192,6 +192,49 @@ TEST_F(PriceAlertsWindowTest, UpdateChangesOnlyTheLastClickedRowAndMovesItsCover
     EXPECT_EQ(w->SelectedRows(), (std::vector<int>{4}));
 }
 
+TEST_F(PriceAlertsWindowTest, LevelsTheRowCannotCarryAreRefusedOnScreenAndNothingIsStored)
+{
+    CPriceAlertsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const std::string below = "Below Price must be a number from 0 to 16,777,216 with at most 4 decimals.";
+    const std::string above = "Above Price must be a number from 0 to 16,777,216 with at most 4 decimals.";
+    const struct {
+        const char* below;
+        std::string above;
+        const std::string& message;
+    } rows[] = {
+        {"-5", "0", below},          {"abc", "0", below},       {"inf", "0", below},
+        {"nan", "0", below},         {"1e39", "0", below},      {"99999999999", "0", below},
+        {"0.0000001", "0", below},   {"0", std::string(10000, '9'), above},
+    };
+    const size_t before = w->GetAlertCount();
+    const size_t stored = m_client->CopyPriceAlertList().size();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.below);
+        CScriptedAnswerer answers;
+        w->SetDlgItemText(CPriceAlertsDlg::kSymbolEdit, "IBM");
+        w->SetDlgItemText(CPriceAlertsDlg::kBelowEdit, r.below);
+        w->SetDlgItemText(CPriceAlertsDlg::kAboveEdit, r.above);
+        w->OnAdd();
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0].text, r.message);
+        EXPECT_EQ(w->GetAlertCount(), before);
+        EXPECT_EQ(m_client->CopyPriceAlertList().size(), stored);
+    }
+    // The largest and smallest levels a row carries are taken as typed.
+    CScriptedAnswerer answers;
+    w->SetDlgItemText(CPriceAlertsDlg::kSymbolEdit, "IBM");
+    w->SetDlgItemText(CPriceAlertsDlg::kBelowEdit, "0.0001");
+    w->SetDlgItemText(CPriceAlertsDlg::kAboveEdit, "16,777,216");
+    w->OnAdd();
+    EXPECT_TRUE(answers.Asked().empty());
+    ASSERT_EQ(w->GetAlertCount(), before + 1);
+    PRICE_ALERT_ITEM item;
+    ASSERT_TRUE(w->GetRowItem(1, item));
+    EXPECT_EQ(item.fBelowPrice, 0.0001f);
+    EXPECT_EQ(item.fAbovePrice, 16777216.0f);
+}
+
 TEST_F(PriceAlertsWindowTest, DeletingThreeRowsKeepsTheOthersAndTheCounts)
 {
     CScriptedAnswerer answers;

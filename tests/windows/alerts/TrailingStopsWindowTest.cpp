@@ -147,6 +147,42 @@ TEST_F(TrailingStopsWindowTest, StopsAddedToAListSortedBySymbolAreSortedIntoPlac
     EXPECT_EQ(w->FindKeyRow("MSFT"), 3);
 }
 
+TEST_F(TrailingStopsWindowTest, ADifferenceTheRowCannotCarryIsRefusedOnScreenAndNoRowIsAdded)
+{
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    const std::string refusal = "Price Difference must be a number from 0 to 16,777,216 with at most 4 decimals.";
+    for (const std::string& typed : {std::string("-5"), std::string("abc"), std::string("inf"), std::string("nan"),
+                                     std::string("1e39"), std::string("99999999999"), std::string("0.0000001"),
+                                     std::string(10000, '9')}) {
+        SCOPED_TRACE(typed.substr(0, 20));
+        CScriptedAnswerer answers;
+        w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
+        w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, typed);
+        w->OnAdd();
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0].text, refusal);
+        TRAILING_STOP stop;
+        EXPECT_FALSE(w->GetStop("IBM", stop));
+    }
+    // Typed with a key the edit swallows ("1e39" shows "139"): refused as well.
+    CScriptedAnswerer answers;
+    w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "");
+    Type(w, CTrailingStopsDlg::kTrailEdit, "1e39");
+    EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kTrailEdit), "139");
+    w->OnAdd();
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, refusal);
+    TRAILING_STOP none;
+    EXPECT_FALSE(w->GetStop("IBM", none));
+    // The largest difference a row carries is taken as typed.
+    w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "16777216");
+    w->OnAdd();
+    TRAILING_STOP stop;
+    ASSERT_TRUE(w->GetStop("IBM", stop));
+    EXPECT_EQ(stop.fPriceDiff, 16777216.0f);
+}
+
 TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRows)
 {
     std::vector<std::string> sounds;
@@ -164,6 +200,16 @@ TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRow
     EXPECT_TRUE(TypeChar(w, CTrailingStopsDlg::kOffsetEdit, '-'));
     EXPECT_EQ(sounds, (std::vector<std::string>{"beep 800 200", "beep 800 200", "beep 800 200"}));
     SetSoundListener(nullptr);
+
+    // A swallowed keystroke leaves the edit showing something other than what was typed: nothing it
+    // shows reaches a row until the trader enters the field anew.
+    Type(w, CTrailingStopsDlg::kTrailEdit, "9");
+    TRAILING_STOP kept;
+    ASSERT_TRUE(w->GetStop("IBM", kept));
+    EXPECT_FLOAT_EQ(kept.fPriceDiff, 0.5f);
+    for (UINT id : {CTrailingStopsDlg::kTrailEdit, CTrailingStopsDlg::kSize})
+        w->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), EN_SETFOCUS),
+                       reinterpret_cast<LPARAM>(w->GetDlgItem(static_cast<int>(id))->GetSafeHwnd()));
 
     // The trail typed reaches both selected rows at each keystroke; the third row keeps its own.
     w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "");

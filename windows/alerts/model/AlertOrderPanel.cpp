@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/PriceText.h"
+#include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
 
@@ -26,7 +27,7 @@ const char* Message(ALERT_PANEL panel, const char* priceAlerts, const char* trai
     return panel == ALERT_PANEL::PriceAlerts ? priceAlerts : trailingStops;
 }
 
-ALERT_ORDER_CHECK Fail(const char* message, int focus, ALERT_FIELD_RESET reset = ALERT_FIELD_RESET::None)
+ALERT_ORDER_CHECK Fail(const std::string& message, int focus, ALERT_FIELD_RESET reset = ALERT_FIELD_RESET::None)
 {
     ALERT_ORDER_CHECK check;
     check.ok = false;
@@ -36,14 +37,24 @@ ALERT_ORDER_CHECK Fail(const char* message, int focus, ALERT_FIELD_RESET reset =
     return check;
 }
 
-// A price from the shared reader; 0 when it does not read.
-float ReadPrice(const std::string& text)
+bool Refused(const ALERT_ORDER_FORM& form, int id)
 {
-    float price = 0;
-    if (text.empty() || !ParseFractionPrice(text.c_str(), price))
-        return 0;
-    // The reader nudges a decimal text away from zero: "0" comes back as a hundred-thousandth.
-    return std::fabs(price) < 0.0001f ? 0.0f : price;
+    return std::find(form.refusedTyping.begin(), form.refusedTyping.end(), id) != form.refusedTyping.end();
+}
+
+// A typed panel number under the typed-number rule: an empty box reads 0; a text the field cannot take
+// (or one that lost a refused keystroke) gives the refusal naming the field and its range.
+bool ReadPanelNumber(const ALERT_ORDER_FORM& form, int id, const std::string& text, const NUMBER_FIELD& field,
+                     double& value, ALERT_ORDER_CHECK& failure)
+{
+    const TYPED_NUMBER read = ReadTypedNumber(text, field);
+    if (!Refused(form, id) && (read.Taken() || read.status == TYPED_STATUS::Empty)) {
+        value = read.Taken() ? read.value : 0;
+        return true;
+    }
+    failure = Fail(TypedNumberRefusal(field, Refused(form, id) ? std::string_view() : std::string_view(text)),
+                   id, ALERT_FIELD_RESET::Empty);
+    return false;
 }
 
 }  // namespace
@@ -133,12 +144,20 @@ ALERT_ORDER_CHECK BuildAlertOrder(ALERT_PANEL panel, const ALERT_ORDER_FORM& for
     if (!taken)
         return Fail(Message(panel, "Please select Order TYPE!", "Please select an order TYPE."), kPanelType);
     if (needsLimit) {
-        order.price = ReadPrice(form.limit);
+        double limit = 0;
+        ALERT_ORDER_CHECK refused;
+        if (!ReadPanelNumber(form, kPanelLimit, form.limit, PriceField("Limit Price"), limit, refused))
+            return refused;
+        order.price = static_cast<float>(limit);
         if (order.price == 0)
             return Fail(Message(panel, "Please enter LIMIT PRICE!", "Please enter a LIMIT PRICE."), kPanelLimit);
     }
     if (needsStop) {
-        order.stopPrice = ReadPrice(form.stop);
+        double stop = 0;
+        ALERT_ORDER_CHECK refused;
+        if (!ReadPanelNumber(form, kPanelStop, form.stop, PriceField("Stop Price"), stop, refused))
+            return refused;
+        order.stopPrice = static_cast<float>(stop);
         if (order.stopPrice == 0)
             return Fail(Message(panel, "Please enter STOP PRICE!", "Please enter a STOP PRICE."), kPanelStop);
     }
@@ -147,11 +166,17 @@ ALERT_ORDER_CHECK BuildAlertOrder(ALERT_PANEL panel, const ALERT_ORDER_FORM& for
         return Fail(Message(panel, "Please enter Order DURATION!", "Please enter order DURATION."), kPanelDuration);
     order.timeInForce = type == 14 ? TIF_DAY : form.duration;
     // 6: size and reserve (both read with "," removed: "1,000" is a thousand shares).
-    const int size = ReadAlertShares(form.size);
+    double sizeValue = 0, reserveValue = 0;
+    ALERT_ORDER_CHECK refused;
+    if (!ReadPanelNumber(form, kPanelSize, form.size, SharesField("Size"), sizeValue, refused))
+        return refused;
+    const int size = static_cast<int>(sizeValue);
     if (size == 0)
         return Fail(Message(panel, "Please enter Non-Zero Order SHARES!", "Please enter Non-Zero order SHARES."),
                     kPanelSize, ALERT_FIELD_RESET::Empty);
-    const int reserve = ReadAlertShares(form.reserve);
+    if (!ReadPanelNumber(form, kPanelReserve, form.reserve, SharesField("Reserve"), reserveValue, refused))
+        return refused;
+    const int reserve = static_cast<int>(reserveValue);
     const ALERT_FIELD_RESET reserveReset = pa ? ALERT_FIELD_RESET::Zero : ALERT_FIELD_RESET::Empty;
     order.quantity = size;
     order.displaySize = size;

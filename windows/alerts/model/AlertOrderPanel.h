@@ -46,6 +46,8 @@ struct ALERT_ORDER_FORM {
     bool hasDuration = false;
     int duration = 0;
     std::string size, reserve, limit, stop;
+    // The edits (by id) into which a typed character was refused since the trader last entered them.
+    std::vector<int> refusedTyping;
 };
 
 enum class ALERT_FIELD_RESET { None, Empty, Zero };
