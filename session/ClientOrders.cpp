@@ -105,6 +105,12 @@ bool Client::CheckOrderSize(const CMsgOrder& order)
     char line[200];
     std::snprintf(line, sizeof(line), "Order Rejected: Size = %s ( > 100 million ) !!!", number.c_str());
     AddTickerLine(line, 0xFFFFFF);
+    // The ticker may be closed: the trader sees the refusal in a box as well (the line is logged above).
+    const std::string text = line;
+    if (UiThread::IsCurrent())
+        MessageBox(mainWindow, text, std::string(), MB_OK);
+    else
+        PostToUi([this, text] { MessageBox(mainWindow, text, std::string(), MB_OK); });
     return false;
 }
 

@@ -659,9 +659,9 @@ CLoopbackOrderDesk::Answer CLoopbackDemoMarket::FillRule(const CMsgOrder& order)
     const bool buying = order.side == 1 || order.side == 4;
     // A market order, or a limit at or through the other side, takes the other side at once, at most a
     // piece at a time; the rest rests and fills on later steps. A limit away from the market rests.
-    const bool market = order.orderType == 1;
+    const bool market = IsMarketLike(order.orderType);
     const bool through = buying ? order.price >= ask : order.price > 0 && order.price <= bid;
-    if (market || (order.orderType == 2 && through)) {
+    if (market || (IsLimitLike(order.orderType) && through)) {
         answer.fillShares = std::min(order.quantity, kFillPiece);
         answer.fillPrice = buying ? ask : bid;
     }

@@ -60,6 +60,13 @@ public:
     // Orders above this many shares are rejected; fills come in pieces of at most kFillPiece shares.
     static constexpr int32_t kMaxOrderShares = 10000;
     static constexpr int32_t kFillPiece = 1000;
+    // The order types the demo fills as market orders (Market, Hunt and Go-for-it Market, as sent and
+    // as the session maps them) and as limits (Limit, Direct+, Hunt and Go-for-it Limit).
+    static bool IsMarketLike(int32_t type) { return type == 1 || type == 104 || type == 106 || type == 109; }
+    static bool IsLimitLike(int32_t type)
+    {
+        return type == 2 || type == 14 || type == 105 || type == 107 || type == 110;
+    }
 
     explicit CLoopbackDemoMarket(uint32_t seed = 1);
     ~CLoopbackDemoMarket();

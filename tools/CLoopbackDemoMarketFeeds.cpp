@@ -69,14 +69,14 @@ void CLoopbackDemoMarket::FillResting()
     // A resting order fills, a piece at a time, once the market reaches its limit (a market order's
     // rest at once); nothing fills while its symbol is halted.
     for (const CMsgOrder& order : m_orders.OpenOrders()) {
-        if (order.orderType != 1 && order.orderType != 2)
+        if (!IsMarketLike(order.orderType) && !IsLimitLike(order.orderType))
             continue;
         const std::string symbol(order.Symbol());
         float bid = 0, ask = 0, last = 0;
         if (!Quote(symbol, bid, ask, last) || Halted(symbol))
             continue;
         const bool buying = order.side == 1 || order.side == 4;
-        const bool market = order.orderType == 1;
+        const bool market = IsMarketLike(order.orderType);
         if (market || (buying ? order.price >= ask : order.price <= bid)) {
             const float price = market ? (buying ? ask : bid) : order.price;
             m_orders.Fill(order.serverId, std::min(order.quantity - order.executed, kFillPiece), price);

@@ -66,13 +66,13 @@ const CMessageMap* CTradingPage::GetMessageMap() const
 void CTradingPage::DoDataExchange(CDataExchange* dx)
 {
     DDX_Check(dx, kSpreadCheck, m_spreadCheck);
-    DDX_Text(dx, kSpreadLimit, m_spreadLimit);
+    DDX_TypedNumber(dx, kSpreadLimit, m_spreadLimit, PriceField("Spread Limit"));
     DDX_Check(dx, kSpreadWarning, m_spreadWarning);
     DDX_Text(dx, 1596, m_huntTimeout);
     DDX_Check(dx, kPostBalance, m_huntPostBalance);
     DDX_Check(dx, 1474, m_skipSdot);
-    DDX_Text(dx, kSmall, m_small);
-    DDX_Text(dx, kBig, m_big);
+    DDX_TypedNumber(dx, kSmall, m_small, PriceField("Pay thru Small"));
+    DDX_TypedNumber(dx, kBig, m_big, PriceField("Pay thru Big"));
     for (int i = 0; i < 4; ++i) {
         DDX_Check(dx, kSoundChecks[i], m_useSound[i]);
         DDX_Text(dx, kSoundEdits[i], m_soundFile[i]);
@@ -99,6 +99,13 @@ void CTradingPage::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, 1493, m_cancelAllOnReset);
     DDX_Text(dx, 2026, m_preferenceTimeout);
     DDX_Text(dx, kCommission, m_commissionText);
+    // The commission is kept as its text and read as a float per share where P&L is figured.
+    if (dx->m_bSaveAndValidate) {
+        const NUMBER_FIELD commission = PriceField("Commission");
+        const TYPED_NUMBER read = ReadTypedNumber(m_commissionText, commission);
+        if (read.Refused())
+            dx->FailWith(TypedNumberRefusal(commission, m_commissionText));
+    }
     DDX_Check(dx, 2232, m_pnlLast);
     DDX_Check(dx, 2233, m_pnlBidAsk);
     DDX_Check(dx, 2234, m_pnlMid);

@@ -113,13 +113,13 @@ void CWavePage::DoDataExchange(CDataExchange* dx)
     }
     DDX_Check(dx, 1476, m_nyseDay);
     DDX_Check(dx, 1482, m_nasdaqDay);
-    DDX_Text(dx, 1199, m_nyseSlippage);
-    DDX_Text(dx, 1200, m_nasdaqSlippage);
+    DDX_TypedNumber(dx, 1199, m_nyseSlippage, PriceField("NYSE Slippage"));
+    DDX_TypedNumber(dx, 1200, m_nasdaqSlippage, PriceField("Nasdaq Slippage"));
     for (int r = 0; r < 10; ++r)
         DDX_Check(dx, kRoutableIds[r], m_routable[r]);
     DDX_Check(dx, kPostBalanceCheck, m_usePostBalance);
-    DDX_Text(dx, 1566, m_payThruSmall);
-    DDX_Text(dx, 1563, m_payThruBig);
+    DDX_TypedNumber(dx, 1566, m_payThruSmall, PriceField("Pay thru Small"));
+    DDX_TypedNumber(dx, 1563, m_payThruBig, PriceField("Pay thru Big"));
     DDX_Text(dx, 2016, m_timeout);
 }
 

@@ -186,6 +186,9 @@ TEST_F(OrdersTest, AnOversizedOrderIsRefusedWholeBeforeAnyPartIsSent)
     const std::vector<std::string> ticker = TickerLines(tickerWindow);
     ASSERT_EQ(ticker.size(), 1u);
     EXPECT_EQ(ticker[0], "Order Rejected: Size = 100,000,001 ( > 100 million ) !!!");
+    // Said on screen too, and written to the log once.
+    ASSERT_TRUE(WaitFor([&] { return !m_answers.Asked().empty(); }));
+    EXPECT_EQ(m_answers.Asked().back().text, "Order Rejected: Size = 100,000,001 ( > 100 million ) !!!");
 }
 
 TEST_F(OrdersTest, RefusedOrdersNeedASymbolAndAnAccount)

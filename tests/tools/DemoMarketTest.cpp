@@ -398,6 +398,11 @@ TEST(DemoMarket, OrdersMeetTheFillRules)
         {"a large order fills a piece now", Order("IBM", 1, 2, ask + 1, 3000), false, 1000, ask},
         {"limit buy under the ask rests", Order("IBM", 1, 2, bid - 1, 100), false, 0, 0},
         {"limit sell over the bid rests", Order("IBM", 2, 2, ask + 1, 100), false, 0, 0},
+        // Hunt and Go-for-it orders (as the session sends them) fill as markets and limits do.
+        {"hunt market buy takes the ask", Order("IBM", 1, 109, 0, 100), false, 100, ask},
+        {"go-for-it market sell takes the bid", Order("IBM", 2, 106, 0, 100), false, 100, bid},
+        {"hunt limit through the ask fills", Order("IBM", 1, 110, ask + 0.50f, 100), false, 100, ask},
+        {"hunt limit under the ask rests", Order("IBM", 1, 110, bid - 1, 100), false, 0, 0},
         {"over the size limit", Order("IBM", 1, 1, 0, 10001), true, 0, 0},
         {"a symbol the demo does not trade", Order("ZZZZ", 1, 1, 0, 100), true, 0, 0},
         {"a halted symbol", Order(halted, 1, 1, 0, 100), true, 0, 0},

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "foundation/PriceText.h"
+#include "foundation/TypedNumber.h"
 #include "marketdata/BasketStoreLock.h"
 #include "marketdata/CBasketMan.h"
 #include "platform/core/Paths.h"
@@ -225,7 +226,11 @@ void CBasketInfoDlg::OnAdd()
         held = m_pBasket->m_mapSymbols.size();
         exists = m_pBasket->m_mapSymbols.count(ticker) != 0;
     }
-    const double shares = std::atof(m_strSharesText.c_str());
+    const NUMBER_FIELD sharesField = SharesField("Shares");
+    const TYPED_NUMBER typedShares = ReadTypedNumber(m_strSharesText, sharesField);
+    if (typedShares.status == TYPED_STATUS::Refused)
+        return ShowError(TypedNumberRefusal(sharesField, m_strSharesText), kInfoCaption);
+    const double shares = typedShares.Taken() ? typedShares.value : 0;
     const uint32_t maxShares = m_pClient && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->layout.maxShares : 0;
     if (held >= static_cast<size_t>(CBasketMan::kMaxSymbols))

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "controls/DrawHelpers.h"
+#include "foundation/TypedNumber.h"
 #include "marketdata/CBasketMan.h"
 #include "marketdata/CBasketWaveSetMap.h"
 #include "marketdata/CStockCache.h"
@@ -422,6 +423,16 @@ BOOL CBasketOrderDlg::SendOrder()
     if (const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
         form.maxBaskets = s->layout.maxBaskets;
         form.orderConfirms = s->layout.orderConfirms;
+    }
+    // The price adjustment goes onto every order's price: refused whole when no price can carry it as typed.
+    {
+        const NUMBER_FIELD adjust = SignedPriceField("Price Adj");
+        const std::string adjustText = Text(kPriceAdjust);
+        if (ReadTypedNumber(adjustText, adjust).Refused()) {
+            Log(TypedNumberRefusal(adjust, adjustText));
+            ShowStop(TypedNumberRefusal(adjust, adjustText));
+            return FALSE;
+        }
     }
     CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
     const FORM_CHECK check = CheckOrderForm(form, [store](const std::string& basket, const std::string& ticker) {

@@ -279,6 +279,9 @@ private:
 
     // ---- submit ----
     bool SendRowOrder(int row, bool all);
+    // A Size, Reserve, Limit or Stop Price the panel shows that no row can carry as typed: said on
+    // screen (and logged), the edit focused, and true: nothing may be sent.
+    bool PanelNumberRefused();
     void FinishSubmit(bool allSent);
 
     // ---- adjustment ----

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "controls/DrawHelpers.h"
+#include "foundation/TypedNumber.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/ComboFillers.h"
@@ -246,8 +247,40 @@ void COrderEntryBasket::UpdateReserveBox(bool wantDefault)
     }
 }
 
+bool COrderEntryBasket::PanelNumberRefused()
+{
+    const struct {
+        UINT id;
+        NUMBER_FIELD field;
+    } edits[] = {{1056, SharesField("Size")},
+                 {1411, SharesField("Reserve")},
+                 {1055, PriceField("Limit Price")},
+                 {1059, PriceField("Stop Price")}};
+    for (const auto& e : edits) {
+        CWnd* edit = GetDlgItem(static_cast<int>(e.id));
+        if (!edit || !edit->IsWindowEnabled())
+            continue;
+        const std::string text = Text(e.id);
+        if (!ReadTypedNumber(text, e.field).Refused())
+            continue;
+        const std::string refusal = TypedNumberRefusal(e.field, text);
+        if (m_pClient)
+            SessionLog()->WriteLog("Basket Order Entry: " + refusal);
+        MessageBox(refusal, "Basket Order Entry", MB_ICONERROR);
+        edit->SetFocus();
+        return true;
+    }
+    return false;
+}
+
 void COrderEntryBasket::ApplyEntryValue(int columnId, const std::string& text)
 {
+    // A typed number no row can carry as typed reaches none (the send refuses it on screen).
+    const bool price = columnId == kColLimitPrice || columnId == kColStopPrice;
+    const bool count = columnId == kColSize || columnId == kColReserve;
+    if ((price && ReadTypedNumber(text, PriceField("Price")).Refused()) ||
+        (count && ReadTypedNumber(text, SharesField("Size")).Refused()))
+        return;
     std::vector<int> rows = SelectedRows();
     const bool multi = rows.size() > 1;
     if (rows.empty()) {
@@ -750,7 +783,7 @@ void COrderEntryBasket::FinishSubmit(bool allSent)
 void COrderEntryBasket::OnSubmit()
 {
     const CCellRange range = m_Grid.GetSelectedCellRange();
-    if (range.GetMaxRow() < range.GetMinRow())
+    if (range.GetMaxRow() < range.GetMinRow() || PanelNumberRefused())
         return;
     bool allSent = true;
     bool any = false;
@@ -763,7 +796,7 @@ void COrderEntryBasket::OnSubmit()
 
 void COrderEntryBasket::OnSubmitAll()
 {
-    if (!HasSymbols())
+    if (!HasSymbols() || PanelNumberRefused())
         return;
     bool allSent = true;
     for (int row = 1; row < m_nUsedRows.load(); ++row) {

@@ -104,6 +104,13 @@ std::string CInstantMessageDlg::GetHistoryText() const
 void CInstantMessageDlg::OnSend()
 {
     m_strMessage = GetDlgItemText(kEdit);
+    // Nothing typed is nothing to say: no record leaves and the history stays as it is.
+    if (m_strMessage.find_first_not_of(" \t\r\n") == std::string::npos) {
+        m_strMessage.clear();
+        if (CWnd* edit = GetDlgItem(kEdit))
+            edit->SetFocus();
+        return;
+    }
     const std::string time = TimeText(m_pClient ? SessionMarketData()->Now()
                                       : static_cast<int64_t>(std::time(nullptr)));
     if (m_pClient)

@@ -291,9 +291,11 @@ void COrderEntry::ReadSettingsIntoQuoteState()
 void COrderEntry::SetSymbol(std::string_view symbolView)
 {
     const std::string symbol(symbolView);
-    for (UINT id : {kLimitPrice, kStopPrice, kScaleCount, kScaleDifference})
+    for (UINT id : {kLimitPrice, kStopPrice, kScaleCount, kScaleDifference}) {
+        m_refusedTyping.erase(id);
         if (CWnd* w = GetDlgItem(static_cast<int>(id)))
             w->SetWindowText("0");
+    }
     m_nScaleCount = 0;
 
     m_strSymbol = symbol;
@@ -326,6 +328,7 @@ void COrderEntry::SetSymbol(std::string_view symbolView)
         ? SessionSettings()->GetSettings()->orderDefaults.defaultLotSize : 100;
     if (option)
         lot /= 100;
+    m_refusedTyping.erase(kSize);
     SetDlgItemText(static_cast<int>(kSize), std::to_string(lot));
 
     RunDestinationLogic(0);
@@ -362,12 +365,12 @@ void COrderEntry::SetPrices(float limit, float stop)
         std::string limitText, stopText;
         m_pendingEdits.Take(limitText, stopText);
     }
-    SetDlgItemText(static_cast<int>(kLimitPrice), EditPriceText(limit));
-    SetDlgItemText(static_cast<int>(kStopPrice), EditPriceText(stop));
+    WritePriceEdits(EditPriceText(limit), EditPriceText(stop));
 }
 
 void COrderEntry::SetShares(int shares)
 {
+    m_refusedTyping.erase(kSize);
     SetDlgItemText(static_cast<int>(kSize), std::to_string(shares));
 }
 
@@ -915,11 +918,19 @@ void COrderEntry::RealTimeStep(const QuoteState& state)
         PostPriceEdits(price, price);
 }
 
+void COrderEntry::WritePriceEdits(const std::string& limit, const std::string& stop)
+{
+    // Texts the window writes are its own: whatever a swallowed keystroke left there is gone.
+    m_refusedTyping.erase(kLimitPrice);
+    m_refusedTyping.erase(kStopPrice);
+    SetDlgItemText(static_cast<int>(kLimitPrice), limit);
+    SetDlgItemText(static_cast<int>(kStopPrice), stop);
+}
+
 void COrderEntry::PostPriceEdits(const std::string& limit, const std::string& stop)
 {
     if (IsInterfaceThread()) {
-        SetDlgItemText(static_cast<int>(kLimitPrice), limit);
-        SetDlgItemText(static_cast<int>(kStopPrice), stop);
+        WritePriceEdits(limit, stop);
         return;
     }
     if (m_pendingEdits.Store(limit, stop))
@@ -929,10 +940,8 @@ void COrderEntry::PostPriceEdits(const std::string& limit, const std::string& st
 void COrderEntry::ApplyPriceEdits()
 {
     std::string limit, stop;
-    if (m_pendingEdits.Take(limit, stop)) {
-        SetDlgItemText(static_cast<int>(kLimitPrice), limit);
-        SetDlgItemText(static_cast<int>(kStopPrice), stop);
-    }
+    if (m_pendingEdits.Take(limit, stop))
+        WritePriceEdits(limit, stop);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -955,8 +964,7 @@ void COrderEntry::OnRealTimeChanged()
 void COrderEntry::OnValueBoxClicked(UINT id)
 {
     const std::string text = EditPriceText(ReadBoxPrice(ValueBox(id).GetText()));
-    SetDlgItemText(static_cast<int>(kLimitPrice), text);
-    SetDlgItemText(static_cast<int>(kStopPrice), text);
+    WritePriceEdits(text, text);
     SetOrderType(ORDER_TYPE_LIMIT);
 }
 
@@ -1157,6 +1165,8 @@ LRESULT COrderEntry::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 PostMessage(WM_SELECT_ALL_EDIT, id, 0);
             // Entering a field starts a new entry there.
             m_refusedTyping.erase(id);
+        } else if (HIWORD(wParam) == EN_CHANGE && GetDlgItemText(LOWORD(wParam)).empty()) {
+            m_refusedTyping.erase(LOWORD(wParam));   // so does emptying it
         }
         break;
     default:

@@ -148,6 +148,8 @@ private:
     void FillInsidePrice(int side, CStockCache* cache, const std::string& symbol);
     void RealTimeStep(const QuoteState& state);
     void PostPriceEdits(const std::string& limit, const std::string& stop);
+    // Interface thread: both price edits written by the window.
+    void WritePriceEdits(const std::string& limit, const std::string& stop);
     void ApplyPriceEdits();
     QuoteState CopyQuoteState() const;
     void ReadSettingsIntoQuoteState();

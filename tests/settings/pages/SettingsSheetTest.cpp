@@ -204,6 +204,8 @@ TEST_F(SettingsSheet, ColourMapIsRebuiltFromItsSchemeUnlessCustom)
 
 TEST_F(SettingsSheet, ValidationMessagesKeepThePageOpen)
 {
+    const std::string kTenThousandNines(10000, '9');
+    const char* const kCommissionRange = "Commission must be a number from 0 to 16,777,216 with at most 4 decimals.";
     struct Case {
         SETTINGS_PAGE place;
         int id;
@@ -226,6 +228,16 @@ TEST_F(SettingsSheet, ValidationMessagesKeepThePageOpen)
         {SETTINGS_PAGE::Sweep, 2016, "1e3", "Enter an integer."},
         {SETTINGS_PAGE::Defaults, 1562, "1.5", "Enter a positive integer."},
         {SETTINGS_PAGE::Defaults, 1565, ".", "Enter a number."},
+        // Numbers the setting cannot hold as typed name the field and its range.
+        {SETTINGS_PAGE::Trading, 1566, "99999999999",
+         "Pay thru Small must be a number from 0 to 16,777,216 with at most 4 decimals."},
+        {SETTINGS_PAGE::Trading, 1563, "0.0000001",
+         "Pay thru Big must be a number from 0 to 16,777,216 with at most 4 decimals."},
+        {SETTINGS_PAGE::Trading, 1567, "abc", kCommissionRange},
+        {SETTINGS_PAGE::Trading, 1567, kTenThousandNines.c_str(), kCommissionRange},
+        {SETTINGS_PAGE::Defaults, 1565, "1e39",
+         "Price Scroll Big must be a number from 0 to 16,777,216 with at most 4 decimals."},
+        {SETTINGS_PAGE::Sweep, 1199, "-5", "NYSE Slippage must be a number from 0 to 16,777,216 with at most 4 decimals."},
     };
     for (const Case& k : cases) {
         PagesAnswerer local;

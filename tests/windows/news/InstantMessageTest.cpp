@@ -49,19 +49,26 @@ TEST_F(InstantMessages, SendCutsTheRecordAndKeepsTheWholeTextInTheHistory)
     const std::string text(600, 'm');
     window->SetDlgItemText(1229, text);
     window->SendMessage(WM_COMMAND, IDOK, 0);
-    window->SendMessage(WM_COMMAND, IDOK, 0);   // an empty edit is sent as well
+    // Nothing typed, or only blanks, sends nothing; the next text goes out right after the first.
+    window->SendMessage(WM_COMMAND, IDOK, 0);
+    window->SetDlgItemText(1229, "   ");
+    window->SendMessage(WM_COMMAND, IDOK, 0);
+    window->SetDlgItemText(1229, "second");
+    window->SendMessage(WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(m_server.WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_TEXT) == 2; }, 20000));
     const std::vector<CMsgText> sent = Sent<CMsgText>(CONNECTION_ORDER, M_TEXT);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(std::string(FieldText(sent[0].text)), text.substr(0, 511));
     EXPECT_EQ(std::string(FieldText(sent[0].userText3)), "ADMIN");
     EXPECT_EQ(sent[0].userId, 77);
-    EXPECT_EQ(std::string(FieldText(sent[1].text)), "");
+    EXPECT_EQ(std::string(FieldText(sent[1].text)), "second");
     EXPECT_EQ(window->GetDlgItemText(1229), "");
     ASSERT_TRUE(WaitFor([&] { return window->GetHistoryText().find(text) != std::string::npos; }));
     const std::string history = window->GetHistoryText();
     EXPECT_EQ(history.rfind("DEMO (", 0), 0u) << history;
     EXPECT_NE(history.find("): " + text + "\r\nDEMO ("), std::string::npos);
+    EXPECT_NE(history.find("): second\r\n"), std::string::npos) << history;
+    EXPECT_EQ(history.find("): \r\n"), std::string::npos) << "an empty line joined the history";
 }
 
 TEST_F(InstantMessages, EscapeShowsTheCurrentLevel2Window)

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "foundation/TypedNumber.h"
+
 namespace {
 
 bool Refuse(std::string* error, const char* text)
@@ -46,7 +48,11 @@ bool ParseDispersionTime(const std::string& text, std::string& hourText, std::st
 bool ReadDispersionRow(const std::string& startText, const std::string& endText, const std::string& percentText,
                        double heldTotal, Dispersion& row, std::string* error)
 {
-    const double percent = std::atof(percentText.c_str());
+    const NUMBER_FIELD percentField = PercentField("Percent");
+    const TYPED_NUMBER typed = ReadTypedNumber(percentText, percentField);
+    if (typed.status == TYPED_STATUS::Refused)
+        return Refuse(error, TypedNumberRefusal(percentField, percentText).c_str());
+    const double percent = typed.Taken() ? typed.value : 0;
     if (!(percent > 0))
         return Refuse(error, kPercentTooSmall);
     if (percent + heldTotal > 100)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/core/NumberRead.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
@@ -113,7 +114,15 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
         return r;
     }
 
-    order.quantity = ReadInt(shares);
+    const NUMBER_FIELD sharesField = SharesField("Shares");
+    const TYPED_NUMBER typedShares = ReadTypedNumber(shares, sharesField);
+    if (typedShares.status == TYPED_STATUS::Refused) {
+        r.message = TypedNumberRefusal(sharesField, shares);
+        r.focusId = kShares;
+        r.emptyField = true;
+        return r;
+    }
+    order.quantity = typedShares.Taken() ? static_cast<int32_t>(typedShares.value) : 0;
     if (order.quantity <= 0) {
         r.message = "Enter Non-Zero order Quantity.";
         r.focusId = kShares;
@@ -138,13 +147,26 @@ SINGLE_ORDER_RESULT BuildSingleOrder(const std::string& account, const std::stri
     } else if (price == "GO") {
         order.orderType = ORDER_TYPE_GO_FOR_IT_MARKET;
     } else {
-        const float value = ReadFloat(price);
+        const NUMBER_FIELD priceField = PriceField("Limit Price");
+        const TYPED_NUMBER typed = ReadTypedNumber(price, priceField);
+        if (typed.Refused()) {
+            r.message = TypedNumberRefusal(priceField, price);
+            r.focusId = kPrice;
+            r.emptyField = true;
+            return r;
+        }
+        const float value = static_cast<float>(typed.value);
         if (value == 0) {
             r.message = "Please specify Order TYPE or LIMIT Price.";
             return r;
         }
         order.orderType = ORDER_TYPE_HUNT_LIMIT;
         order.price = value;
+    }
+    // A HUNT-style ticket: its Hunt orders name their route; the session picks the route's own feed.
+    if (order.orderType == ORDER_TYPE_HUNT_MARKET || order.orderType == ORDER_TYPE_HUNT_LIMIT) {
+        order.market = DEST_HUNT;
+        SetField(order.destination, "HUNT");
     }
     r.ok = true;
     return r;

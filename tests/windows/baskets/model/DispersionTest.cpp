@@ -211,6 +211,7 @@ TEST(DispersionInput, TimeTexts)
 
 TEST(DispersionInput, AddChecksThePercentageFirstThenTheTimes)
 {
+    const char* const kPercentRange = "Percent must be a number from 0 to 100 with at most 2 decimals.";
     struct Case { const char* start; const char* end; const char* percent; double held; const char* error; } cases[] = {
         {"9:30", "10:00", "0", 0, kPercentTooSmall},
         {"bad", "bad", "", 0, kPercentTooSmall},
@@ -219,6 +220,11 @@ TEST(DispersionInput, AddChecksThePercentageFirstThenTheTimes)
         {"930", "10:00", "10", 0, kTimeMissingColon},
         {"9:30", "NOW", "10", 0, kTimeMissingColon},
         {"9:30", "0:10", "10", 0, kTimeBadHour},
+        // A percentage the row cannot keep as typed is refused naming its range.
+        {"9:30", "10:00", "99999999999", 0, kPercentRange},
+        {"9:30", "10:00", "12.345", 0, kPercentRange},
+        {"9:30", "10:00", "1e39", 0, kPercentRange},
+        {"9:30", "10:00", "abc", 0, kPercentTooSmall},
     };
     for (const Case& c : cases) {
         Dispersion row;

@@ -68,6 +68,12 @@ TEST(SingleOrderRules, SendChecksAndTheOrder)
         {"ACC", "BUY", "100", " ", "MKT", "Enter Ticker SYMBOL to proceed.", kTicker, false},
         {"ACC", "BUY", "100", "ABC", "", "Please specify Order TYPE or LIMIT Price.", kPrice, false},
         {"ACC", "BUY", "100", "ABC", "0.00", "Please specify Order TYPE or LIMIT Price.", 0, false},
+        // Numbers the order cannot carry as typed.
+        {"ACC", "BUY", "100000001", "ABC", "MKT", "Shares must be a whole number from 0 to 100,000,000.", kShares, true},
+        {"ACC", "BUY", "100", "ABC", "99999999999",
+         "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kPrice, true},
+        {"ACC", "BUY", "100", "ABC", "0.0000001",
+         "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.", kPrice, true},
     };
     for (const Row& r : rows) {
         const SINGLE_ORDER_RESULT s = BuildSingleOrder(r.account, r.side, r.shares, r.ticker, r.price);
@@ -81,9 +87,10 @@ TEST(SingleOrderRules, SendChecksAndTheOrder)
         const char *side, *price;
         int32_t sideCode, type;
         float limit;
-    } passes[] = {{"BUY", "MKT", 1, ORDER_TYPE_HUNT_MARKET, 0},
-                  {"COVER", "GO", 4, ORDER_TYPE_GO_FOR_IT_MARKET, 0},
-                  {"SHORT", "12.5", 3, ORDER_TYPE_HUNT_LIMIT, 12.5f}};
+        int32_t destination;   // a Hunt order names HUNT; the session then picks its feed
+    } passes[] = {{"BUY", "MKT", 1, ORDER_TYPE_HUNT_MARKET, 0, DEST_HUNT},
+                  {"COVER", "GO", 4, ORDER_TYPE_GO_FOR_IT_MARKET, 0, 0},
+                  {"SHORT", "12.5", 3, ORDER_TYPE_HUNT_LIMIT, 12.5f, DEST_HUNT}};
     for (const Pass& p : passes) {
         const SINGLE_ORDER_RESULT s = BuildSingleOrder("ACCOUNT-NUMBER-LONG", p.side, "500", "abc", p.price);
         ASSERT_TRUE(s.ok) << s.message;
@@ -93,8 +100,9 @@ TEST(SingleOrderRules, SendChecksAndTheOrder)
         EXPECT_EQ(s.order.Symbol(), "ABC");
         EXPECT_EQ(s.order.orderType, p.type);
         EXPECT_FLOAT_EQ(s.order.price, p.limit);
-        EXPECT_EQ(s.order.market, 0);          // the session completes the route
-        EXPECT_EQ(s.order.timeInForce, 0);
+        EXPECT_EQ(s.order.market, p.destination);
+        EXPECT_EQ(FieldText(s.order.destination), p.destination == DEST_HUNT ? "HUNT" : "");
+        EXPECT_EQ(s.order.timeInForce, 0);   // the session completes the route
     }
 }
 

@@ -1,0 +1,138 @@
+// Numbers no record can carry as typed, typed with real keys: into the order ticket's Limit Price and
+// Size, a price alert's levels and a trailing stop's difference, each followed by the window's send or
+// add. Every one is refused in a box on screen; the server receives no order and no list gains a row.
+
+#include "tests/desktop/DesktopFixture.h"
+
+#include "protocol/OrderRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the trader types. A run of nines far past every range stands for the longest texts (ten
+// thousand of them are in the window tests: typed by real keys they outlast a scenario's time).
+const std::vector<std::string> kTexts = {"-5", "abc", "inf", "nan", "1e39", std::string(40, '9'), "99999999999",
+                                         "0.0000001"};
+
+class TypedNumbersDesktopTest : public DesktopFixture {
+protected:
+    bool BareServer() const override { return true; }
+    void SetUpServer() override
+    {
+        AcceptLogins("ACC-1 ~");
+        // Listed symbols go to ARCA as DAY limits.
+        m_run.AddProfileLines({"[Prymex Pro]Use Default Listed Feed=1", "[Prymex Pro]Default Listed Feed=8",
+                               "[Prymex Pro]Always On Top=1", "[Prymex Pro]Default Listed Order=2",
+                               "[Prymex Pro]Use Default Duration=1", "[Prymex Pro]Default Duration=99999"});
+    }
+
+    // Into the field at (x, y) of `w`: the text typed over what it holds, then the click or keys that
+    // send or add. True when a box came up (it is answered with Enter and gone again).
+    bool RefusedInABox(DesktopWindow& w, int x, int y, const std::string& text, const std::function<void()>& send)
+    {
+        m_run.Raise(w);
+        m_run.ClickIn(w, x, y);
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type(text);
+        const std::set<unsigned long> before = Shown();
+        send();
+        DesktopWindow box;
+        if (!WaitNewWindow(before, box))
+            return false;
+        m_run.WaitFocus(box);
+        m_run.Keys("Return");
+        return CDesktopRun::WaitUntil([&] { return !Shown().count(box.id); }, 10000);
+    }
+};
+
+TEST_F(TypedNumbersDesktopTest, TheTicketSendsNoOrderForALimitOrSizeItCannotCarry)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    // "Order Entry" is the seventh item of the Windows menu.
+    OpenFromWindowsMenu(6);
+    DesktopWindow ticket;
+    ASSERT_TRUE(m_run.WaitWindow("Order Entry", ticket, true)) << "the Windows menu opened no ticket";
+    m_run.Move(ticket, 40, 120);
+    // The symbol (dialog units 62,10) loaded with Enter; Size (176,11), Limit Price (176,53), Submit (59,103).
+    ASSERT_TRUE(m_run.Retry("loading IBM", [&] {
+        m_run.ClickIn(ticket, DluX(62), DluY(10));
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type("ibm");
+        m_run.Keys("Return");
+    }, [&] { return Subscriptions("IBM") > 0; })) << "the ticket did not load the symbol";
+    const auto submit = [&] { m_run.ClickIn(ticket, DluX(59), DluY(103)); };
+    m_run.ClickIn(ticket, DluX(176), DluY(11));
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("100");
+    for (const std::string& text : kTexts)
+        EXPECT_TRUE(RefusedInABox(ticket, DluX(176), DluY(53), text, submit)) << "Limit Price \"" << text << "\"";
+    m_run.ClickIn(ticket, DluX(176), DluY(53));
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("20");
+    for (const std::string& text : kTexts)
+        EXPECT_TRUE(RefusedInABox(ticket, DluX(176), DluY(11), text, submit)) << "Size \"" << text << "\"";
+    EXPECT_TRUE(Orders().empty()) << "a refused number reached the server";
+
+    // The same ticket sends what it can carry.
+    m_run.ClickIn(ticket, DluX(176), DluY(11));
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("100");
+    submit();
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == 1; })) << "a sound order was not sent";
+    EXPECT_FLOAT_EQ(Orders()[0].price, 20.0f);
+    EXPECT_EQ(Orders()[0].quantity, 100);
+}
+
+TEST_F(TypedNumbersDesktopTest, APriceAlertGainsNoRowForALevelItCannotCarry)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    // "Price Alerts" is the fifteenth item of the Windows menu.
+    OpenFromWindowsMenu(14);
+    DesktopWindow alerts;
+    ASSERT_TRUE(m_run.WaitWindow("Price Alerts", alerts)) << "the Windows menu opened no Price Alerts window";
+    m_run.Move(alerts, 40, 200);
+    // Symbol (dialog units 78,18), Below (73,34), Above (73,50); Enter adds.
+    const auto add = [&] { m_run.Keys("Return"); };
+    for (const std::string& text : kTexts) {
+        for (int level : {34, 50}) {
+            m_run.ClickIn(alerts, DluX(78), DluY(18));
+            m_run.Keys("ctrl+a BackSpace");
+            m_run.Type("ibm");
+            m_run.ClickIn(alerts, DluX(73), DluY(level == 34 ? 50 : 34));
+            m_run.Keys("ctrl+a BackSpace");
+            m_run.Type("0");
+            EXPECT_TRUE(RefusedInABox(alerts, DluX(73), DluY(level), text, add))
+                << (level == 34 ? "Below" : "Above") << " \"" << text << "\"";
+        }
+    }
+    EXPECT_EQ(m_run.CountLog("Price Alert: Add Symbol - Symbol IBM"), 0u) << "a refused level made a row";
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+TEST_F(TypedNumbersDesktopTest, ATrailingStopGainsNoRowForADifferenceItCannotCarry)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    // "Trailing Stops" is the sixteenth item of the Windows menu.
+    OpenFromWindowsMenu(15);
+    DesktopWindow stops;
+    ASSERT_TRUE(m_run.WaitWindow("Trailing Stops", stops)) << "the Windows menu opened no Trailing Stops window";
+    m_run.Move(stops, 40, 120);
+    // Symbol (dialog units 27,24), Price Difference (80,24); Enter adds.
+    const auto add = [&] { m_run.Keys("Return"); };
+    for (const std::string& text : kTexts) {
+        m_run.ClickIn(stops, DluX(27), DluY(24));
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type("ibm");
+        EXPECT_TRUE(RefusedInABox(stops, DluX(80), DluY(24), text, add)) << "Price Difference \"" << text << "\"";
+    }
+    EXPECT_EQ(m_run.CountLog("Trailing Stop: Add Symbol - Symbol IBM"), 0u) << "a refused difference made a row";
+    EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+}  // namespace
