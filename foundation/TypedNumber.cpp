@@ -129,6 +129,8 @@ bool FractionToDecimal(std::string_view text, int decimals, std::string& out, bo
     const long long den = std::stoll(denominator);
     if (den == 0)
         return false;
+    // Parts of at most 9 digits and at most 9 decimals keep every product inside 64 bits.
+    decimals = std::min(decimals, 9);
     long long scale = 1;
     for (int k = 0; k < decimals; ++k)
         scale *= 10;

@@ -367,6 +367,38 @@ TEST_F(BasketOrderEntryTest, ARefusedRowKeepsTheWindowOpenWithClearBoxOn)
     EXPECT_TRUE(Gone(w));
 }
 
+TEST_F(BasketOrderEntryTest, APanelNumberNoRowCanCarryIsRefusedOnScreenAndNothingIsSent)
+{
+    Seed("IBM");
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM"}, "BUY");
+    w->LoadRowIntoEntry(1);
+    SelectRows(w, 1, 1);
+    const std::string size = Cell(w, "IBM", kColSize);
+    const struct {
+        UINT id;
+        const char* typed;
+        const char* message;
+    } rows[] = {
+        {1056, "99999999999", "Size must be a whole number from 0 to 100,000,000."},
+        {1056, "-5", "Size must be a whole number from 0 to 100,000,000."},
+        {1411, "1e39", "Reserve must be a whole number from 0 to 100,000,000."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        const std::string before = Text(w, r.id);
+        SetText(w, r.id, r.typed);
+        EXPECT_EQ(Cell(w, "IBM", kColSize), size) << "the row took a number it cannot carry";
+        const size_t asked = m_answers.Asked().size();
+        w->OnSubmitAll();
+        ASSERT_EQ(m_answers.Asked().size(), asked + 1);
+        EXPECT_EQ(m_answers.Asked().back().text, r.message);
+        SetText(w, r.id, before);
+    }
+    EXPECT_TRUE(SentOrders().empty());
+}
+
 TEST_F(BasketOrderEntryTest, OtherWindowsFillANewBasketWindow)
 {
     Seed("IBM");
