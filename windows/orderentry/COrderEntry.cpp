@@ -701,11 +701,19 @@ void COrderEntry::SubmitUpdate()
     form.stopPrice = Text(kStopPrice);
     form.size = Text(kSize);
     form.refusedTyping.assign(m_refusedTyping.begin(), m_refusedTyping.end());
-    if (m_pClient)
+    if (m_pClient) {
+        bool known = false;
         for (const CMsgOrder& order : SessionRecords()->GetOpenOrders())
-            if (order.serverId == m_nReplacedOrderId && m_nReplacedOrderId != 0 && order.status != 3 &&
-                order.quantity > order.executed)
-                form.working = order;
+            if (order.serverId == m_nReplacedOrderId && m_nReplacedOrderId != 0) {
+                known = true;
+                if (order.status != 3 && order.quantity > order.executed)
+                    form.working = order;
+            }
+        const int32_t self = SessionOrders()->GetTraderId();
+        if (!known && m_replacedOrder && m_replacedOrder->serverId == m_nReplacedOrderId &&
+            m_replacedOrder->userId != 0 && m_replacedOrder->userId != self)
+            form.working = *m_replacedOrder;
+    }
     REPLACE_RESULT result = BuildCancelReplace(form);
     if (!result.ok) {
         ShowFailure(*this, result.failure, m_refusedTyping);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "controls/CColorButton.h"
 #include "controls/CLinkBtn.h"
 #include "controls/CTextBox.h"
+#include "protocol/OrderRecords.h"
 #include "session/CBaseDlg.h"
 #include "settings/CColorMap.h"
 #include "controls/CCharFilterEdit.h"
@@ -63,6 +65,9 @@ public:
     void SetLinkedTitle(const std::string& text);
     // The order being replaced in order-update mode; callers assign it after switching modes.
     int32_t m_nReplacedOrderId = 0;
+    // The order as the opening window had it. The session follows only the trader's own orders; an
+    // order of another trader (a trader view's linked trader) is replaced as it was shown.
+    std::optional<CMsgOrder> m_replacedOrder;
     // Set while the window re-runs the side logic after init and Enter; callers of an update clear it.
     BOOL m_bFillPricesOnSideChange = FALSE;
 

@@ -29,6 +29,7 @@ COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const OR
     if (options.setTimeInForce)
         ticket->SetTimeInForce(order.market, order.timeInForce);
     ticket->m_nReplacedOrderId = order.serverId;
+    ticket->m_replacedOrder = order;
     ticket->m_bFillPricesOnSideChange = FALSE;
     return ticket;
 }

@@ -327,6 +327,34 @@ TEST_F(OrderEntryEndToEndTest, HuntUpdateSendsTypeZeroAndEscapeCloses)
     ASSERT_TRUE(Gone(again));
 }
 
+TEST_F(OrderEntryEndToEndTest, AnotherTradersOrderIsReplacedAsTheOpeningWindowShowedIt)
+{
+    // A trader view's linked trader: the session does not follow that trader's orders.
+    CMsgOrder other;
+    other.serverId = 7777;
+    other.userId = 4242;
+    other.SetSymbol("IBM");
+    other.side = SIDE_SELL;
+    other.market = DEST_ARCA;
+    SetField(other.destination, "ARCA");
+    other.orderType = ORDER_TYPE_LIMIT;
+    other.timeInForce = TIF_DAY;
+    other.price = 30.0f;
+    other.quantity = 300;
+    other.status = 2;
+    COrderEntry* update = Track(OpenOrderForUpdate(*m_client, other));
+    ASSERT_NE(update, nullptr);
+    SetText(update, kLimitPrice, "30.5");
+    update->OnSubmit();
+    ASSERT_TRUE(WaitFor([&] { return SentReplaces().size() == 1; }));
+    const CMsgCancelReplace r = SentReplaces()[0];
+    EXPECT_EQ(r.Symbol(), "IBM");
+    EXPECT_EQ(r.side, SIDE_SELL);
+    EXPECT_EQ(FieldText(r.destination), "ARCA");
+    EXPECT_FLOAT_EQ(r.price, 30.5f);
+    EXPECT_EQ(r.quantity, 300);
+}
+
 TEST_F(OrderEntryEndToEndTest, SingleOrderLineSendsAHuntMarketOrder)
 {
     CSingleOrderEntryDlg* w = OpenSingle();
