@@ -5,6 +5,7 @@
 
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SysColors.h"
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
