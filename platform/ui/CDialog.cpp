@@ -31,7 +31,6 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pa
 
 CDialog::~CDialog()
 {
-    *m_exists = false;
     if (m_loop)
         static_cast<QEventLoop*>(m_loop)->exit(IDCANCEL);
 }
@@ -204,15 +203,16 @@ INT_PTR CDialog::DoModal()
     CWnd* owner = m_parentForCreate ? m_parentForCreate : CWnd::GetActiveWindow();
     if (!Build(*t, owner, true))
         return m_ended ? m_result : -1;
-    std::shared_ptr<WndHandle> guard = d->handle;
-    const std::shared_ptr<bool> exists = m_exists;
+    // The hook, the answer and the loop may destroy the dialog or delete it (its owner went): a dialog
+    // destroyed is still read, a deleted one never.
+    const DispatchGuard alive(this);
     if (!m_ended) {
         if (CModalService::Answerer()) {
             if (ModalHook())
                 ModalHook()(*this);
-            if (!*exists)
+            if (!alive.ObjectExists())
                 return IDCANCEL;
-            if (!m_ended && guard->wnd.load() == this) {
+            if (!m_ended && alive.Alive()) {
                 ModalQuestion q;
                 q.kind = ModalKind::Dialog;
                 q.dialogId = m_templateId;
@@ -220,7 +220,7 @@ INT_PTR CDialog::DoModal()
                 const int answer = CModalService::Ask(q, owner).result;
                 const int command = answer == 0 ? IDCANCEL : answer;
                 SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
-                if (!*exists)
+                if (!alive.ObjectExists())
                     return command;
                 if (!m_ended)
                     m_result = IDCANCEL, m_ended = true;  // a refused OK must not leave a test waiting
@@ -233,21 +233,21 @@ INT_PTR CDialog::DoModal()
             m_loop = &loop;
             QPointer<QEventLoop> running = &loop;
             CModalLoops::Scope scope(
-                [this, guard, running] {
-                    if (guard->wnd.load() == this)
+                [this, &alive, running] {
+                    if (alive.Alive())
                         EndDialog(IDCANCEL);
                     else if (running)
                         running->exit(IDCANCEL);
                 },
                 this);
             const int code = loop.exec(QEventLoop::DialogExec);
-            if (!*exists)
+            if (!alive.ObjectExists())
                 return code;  // deleted while its loop ran (its owner went)
             m_loop = nullptr;
         }
     }
     const int result = m_result;
-    if (guard->wnd.load() == this)
+    if (alive.Alive())
         DestroyWindow();
     m_template.reset();
     return result;

@@ -94,7 +94,4 @@ private:
     bool m_ended = false;
     int m_result = 0;
     void* m_loop = nullptr;  // the running modal loop
-    // Cleared by the destructor: a modal dialog whose owner deletes it while its loop runs is not
-    // touched once the loop ends.
-    std::shared_ptr<bool> m_exists = std::make_shared<bool>(true);
 };

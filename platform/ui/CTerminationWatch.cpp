@@ -25,5 +25,3 @@ CTerminationWatch::CTerminationWatch(std::function<void(int signal)> onSignal) :
 }
 
 CTerminationWatch::~CTerminationWatch() = default;
-
-bool CTerminationWatch::IsWatching() const { return m_impl->notifier != nullptr; }

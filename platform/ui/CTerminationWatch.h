@@ -13,9 +13,6 @@ public:
     CTerminationWatch(const CTerminationWatch&) = delete;
     CTerminationWatch& operator=(const CTerminationWatch&) = delete;
 
-    // Whether the signal is watched (the handler and its pipe could be made).
-    bool IsWatching() const;
-
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -123,6 +123,7 @@ CWnd::CWnd() : d(std::make_unique<CWndPrivate>()) { d->q = this; }
 
 CWnd::~CWnd()
 {
+    d->handle->objectGone.store(true);
     if (m_hWnd || d->widget) {
         KillAllTimers(*d);
         d->handle->wnd.store(nullptr);
@@ -326,9 +327,9 @@ BOOL CWnd::DestroyWindow()
     if (!m_hWnd || d->destroying)
         return FALSE;
     d->destroying = true;
-    std::shared_ptr<WndHandle> guard = d->handle;
+    const DispatchGuard alive(this);
     WindowProc(WM_DESTROY, 0, 0);
-    if (guard->wnd.load() != this)
+    if (!alive.Alive())
         return TRUE;  // the handler deleted the object; its destructor closed the window
     // Children go after their parent saw WM_DESTROY, as on the original platform.
     std::vector<CWnd*> children = m_children;
@@ -459,7 +460,7 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
     msg.message = stroke.Message();
     msg.wParam = stroke.WParam();
     msg.lParam = stroke.LParam();
-    std::shared_ptr<WndHandle> guard = d->handle;
+    const DispatchGuard alive(this);
     // Innermost window first, then each parent (a tool window sees keys aimed at its controls).
     std::vector<std::shared_ptr<WndHandle>> chain;
     for (CWnd* w = this; w; w = w->m_parent)
@@ -471,11 +472,11 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
                 return TRUE;
         }
     }
-    if (guard->wnd.load() != this)
+    if (!alive.Alive())
         return TRUE;
     d->defaultWanted = false;
     WindowProc(msg.message, msg.wParam, msg.lParam);
-    if (guard->wnd.load() != this || !TakeDefaultWanted())
+    if (!alive.Alive() || !TakeDefaultWanted())
         return TRUE;
     if (stroke.down) {
         for (auto& h : chain) {
@@ -483,7 +484,7 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
             if (w && w->HandleDialogKey(stroke))
                 return TRUE;
         }
-        if (guard->wnd.load() != this)
+        if (!alive.Alive())
             return TRUE;
         // Tab and Shift+Tab walk the window's own fields and never leave it, as a dialog's do.
         if (stroke.virtualKey == VK_TAB && !stroke.CtrlDown() && !stroke.AltDown()) {
@@ -496,11 +497,11 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
     // An injected key reaches the control's own handling the way a real one would.
     const unsigned ch = stroke.down && !stroke.CtrlDown() && !stroke.AltDown() ? CharOfKey(stroke) : 0;
     if (ch) {
-        if (PreTranslateChar(ch, msg.lParam) || guard->wnd.load() != this)
+        if (PreTranslateChar(ch, msg.lParam) || !alive.Alive())
             return TRUE;
         d->defaultWanted = false;
         WindowProc(WM_CHAR, ch, msg.lParam);
-        if (guard->wnd.load() != this || !TakeDefaultWanted())
+        if (!alive.Alive() || !TakeDefaultWanted())
             return TRUE;
     }
     QWidget* w = d->widget.data();

@@ -127,22 +127,23 @@ void CWndWidget::paintEvent(QPaintEvent*)
     g_paintEvents.fetch_add(1, std::memory_order_relaxed);
     const CPaintingWidget painting(this);
     QPainter painter(this);
-    CWndPrivate* d = w->d.get();
-    painter.translate(0, d->clientTop);
-    QPainter* previous = d->painter;
-    d->painter = &painter;
-    std::shared_ptr<WndHandle> guard = d->handle;
+    painter.translate(0, w->d->clientTop);
+    QPainter* previous = w->d->painter;
+    w->d->painter = &painter;
+    // The window's private parts go with it: read through the window, and only while it exists.
+    const DispatchGuard alive(w);
     {
         CDC dc(&painter);
         w->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
     }
-    if (guard->wnd.load() == w) {
+    if (alive.Alive())
         w->SendMessage(WM_PAINT, 0, 0);
-        if (guard->wnd.load() == w)
-            d->painter = previous;
-    }
+    if (alive.ObjectExists())
+        w->d->painter = previous;  // no painter left behind in a window destroyed by its own paint
+    if (!alive.Alive())
+        return;
     if (hasFocus() && !isWindow() && (focusPolicy() & Qt::TabFocus))
-        DrawFocusMark(this, painter, rect().translated(0, -d->clientTop));
+        DrawFocusMark(this, painter, rect().translated(0, -w->d->clientTop));
 }
 
 // The dotted frame a control that draws itself shows while it holds the keyboard: every stop of a

@@ -17,20 +17,26 @@ class QPainter;
 class QPushButton;
 class QTimer;
 
-// What an HWND points at: the window while it lives, and a generation that ends with each
-// destruction so that messages posted to a destroyed window are dropped.
+// What an HWND points at: the window while it lives, a generation that ends with each destruction so
+// that messages posted to a destroyed window are dropped, and whether the window object itself has gone
+// (one handle serves an object for its whole life).
 struct WndHandle {
     std::atomic<CWnd*> wnd{nullptr};
     std::atomic<unsigned> generation{0};
+    std::atomic<bool> objectGone{false};
 };
 
 // Held across a dispatch into a window: a handler may destroy and delete the window it runs in (a
 // dialog closed by its own OK, a drop-down list closed by the dialog its click opened), and nothing may
-// touch the window after the dispatch unless Alive() says it still exists.
+// touch the window after the dispatch unless Alive() says it still exists. The one check of its kind:
+// nothing else compares a handle with the window by hand.
 class DispatchGuard {
 public:
     explicit DispatchGuard(CWnd* w);
+    // The window is still this window: neither destroyed nor deleted.
     bool Alive() const { return m_handle->wnd.load() == m_wnd; }
+    // The object is still there, though its window may have been destroyed (its members may be read).
+    bool ObjectExists() const { return !m_handle->objectGone.load(); }
 
 private:
     CWnd* m_wnd;

@@ -6,6 +6,7 @@
 #include "session/CWindowEvents.h"
 
 #include <map>
+#include <utility>
 
 using namespace sessiontest;
 
@@ -118,6 +119,51 @@ TEST_F(WindowEventsTest, AKindReachesItsOpenWindowsInOrderAndNoLongerOneThatClos
     EXPECT_EQ(Publish(), (std::vector<std::string>{"BBB"}));
     RegisterTestWindows();
     EXPECT_TRUE(Publish().empty()) << "the kind's handlers went with its maker";
+}
+
+// A walk over the open windows takes the handlers once: a handler that subscribes or unsubscribes on
+// the way changes the next walk, not the windows still ahead in this one.
+TEST_F(WindowEventsTest, AWalkTakesTheHandlersOnceForAllItsWindows)
+{
+    struct Visit {
+        std::vector<std::string> heard;
+    };
+    EXPECT_FALSE(CWindowEvents::ForWindows<Visit>()) << "no kind answers";
+    ASSERT_TRUE(m_client->CreateDialog(Record(1026), TRUE));
+    CBaseDlg* first = m_client->FindLastDialog(1026);
+    ASSERT_TRUE(m_client->CreateDialog(Record(282), TRUE));
+    ASSERT_TRUE(m_client->CreateDialog(Record(1026), TRUE));
+    CBaseDlg* second = m_client->FindLastDialog(1026);
+    const std::vector<CBaseDlg*> windows{first, m_client->FindDialog(282), second};
+    const std::map<const CBaseDlg*, std::string> names{{first, "A"}, {windows[1], "V"}, {second, "B"}};
+
+    // The first handler hands over to a second at its first window.
+    CWindowEvents::Token self = 0;
+    self = CWindowEvents::SubscribeWindow<Visit>(1026, [&](CBaseDlg& w, Visit& v) {
+        v.heard.push_back("old " + names.at(&w));
+        if (self) {
+            CWindowEvents::SubscribeWindow<Visit>(
+                1026, [&names](CBaseDlg& later, Visit& seen) { seen.heard.push_back("new " + names.at(&later)); });
+            CWindowEvents::Unsubscribe(std::exchange(self, 0));
+        }
+    });
+    const struct Walk {
+        std::vector<bool> delivered;
+        std::vector<std::string> heard;
+    } walks[] = {
+        {{true, false, true}, {"old A", "old B"}},
+        {{true, false, true}, {"new A", "new B"}},
+    };
+    for (const Walk& expected : walks) {
+        const auto handlers = CWindowEvents::ForWindows<Visit>();
+        ASSERT_TRUE(handlers);
+        Visit visit;
+        std::vector<bool> delivered;
+        for (CBaseDlg* w : windows)
+            delivered.push_back(handlers.Deliver(*w, visit));
+        EXPECT_EQ(delivered, expected.delivered);
+        EXPECT_EQ(visit.heard, expected.heard);
+    }
 }
 
 }  // namespace

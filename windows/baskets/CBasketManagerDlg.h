@@ -15,7 +15,6 @@ class CListBox;
 
 class CBasketManagerDlg : public CBaseDlg {
 public:
-    static constexpr UINT IDD = 165;
     static constexpr int kList = 1012, kNew = 1138, kModify = 1139, kDelete = 1140, kActivate = 1142,
                          kDeactivate = 1143, kImport = 1141, kFolder = 1144, kBrowse = 1134;
     // The windows told of a deleted basket: basket order, index arbitrage, dummy trades, go flat, reverse

@@ -34,7 +34,6 @@ struct CMsgOrder;
 
 class CBasketOrderDlg : public CBaseDlg {
 public:
-    static constexpr UINT IDD = 164;
     static constexpr int kSide = 1130, kAccount = 1132, kBasketCheck = 1126, kBasket = 1127, kTickerCheck = 1128,
                          kTicker = 1129, kAsWave = 1396, kWave = 1182, kMethod = 1124, kQuantity = 1056,
                          kRoundLots = 1123, kMarketMaker = 1125, kPriceAdjust = 1057, kPriceSpin = 1106,

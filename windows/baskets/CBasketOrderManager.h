@@ -48,7 +48,6 @@ public:
 
 class CBasketOrderManager : public CGridWindow {
 public:
-    static constexpr UINT IDD = 1038;
     static constexpr UINT kMenuId = 473;
     static constexpr int kNewBasket = 2201, kOpenBasket = 2200, kDeleteBasket = 2199, kTotalOpenPnL = 1025,
                          kTotalClosedPnL = 1024, kTotalBuyingPower = 1020, kTotalOrders = 1021;

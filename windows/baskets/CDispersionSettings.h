@@ -18,7 +18,6 @@ class CComboBox;
 
 class CDispersionSettings : public CBaseDlg {
 public:
-    static constexpr UINT IDD = 231;
     static constexpr int kStart = 1461, kEnd = 1463, kPercent = 1462, kAdd = 1465, kRemove = 1466, kClear = 1467,
                          kListFrame = 1464, kUseDispersion = 1468, kStrategy = 1458, kSave = 1469, kDelete = 1471;
 

@@ -22,12 +22,6 @@ void ReportListNotOpened(CWnd& window, Client* client, const std::string& path, 
     window.MessageBox(SymbolListFile::NotOpenedText(path, cause), kListReadCaption, MB_OK | MB_ICONWARNING);
 }
 
-std::optional<stocklist::STOCK_LIST> ReadSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
-                                                           stocklist::STOCK_LIST_RULES rules)
-{
-    return CheckSymbolListForLoad(window, client, path, stocklist::ReadStockListFile(path, rules));
-}
-
 std::optional<stocklist::STOCK_LIST> CheckSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
                                                             stocklist::STOCK_LIST_FILE&& file)
 {

@@ -28,14 +28,10 @@ bool ReportListRead(CWnd& window, Client* client, const std::string& path, const
 // trader chose it, the reason on screen.
 void ReportListNotOpened(CWnd& window, Client* client, const std::string& path, int cause);
 
-// A symbol list (".stk") for a window's Load command, read whole and checked before any row changes: a
-// file that cannot be opened is reported (ReportListNotOpened), a read that failed or was cut is
-// logged, and a file that does not read as a list is reported (ReportListRead). The rows when the file
-// may replace the window's list.
-std::optional<stocklist::STOCK_LIST> ReadSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
-                                                           stocklist::STOCK_LIST_RULES rules);
-// The same for a file read aside (stocklist::ReadStockListFile): the reports, and the rows when the file
-// may replace the window's list.
+// A symbol list (".stk") for a window's Load command, read aside (stocklist::ReadStockListFile) and
+// checked before any row changes: a file that cannot be opened is reported (ReportListNotOpened), a read
+// that failed or was cut is logged, and a file that does not read as a list is reported
+// (ReportListRead). The rows when the file may replace the window's list.
 std::optional<stocklist::STOCK_LIST> CheckSymbolListForLoad(CWnd& window, Client* client, const std::string& path,
                                                             stocklist::STOCK_LIST_FILE&& file);
 // Once the rows are in place: each line left out to the message log, and how many on screen.

@@ -107,7 +107,7 @@ int CLevel2Dlg::OnKey(UINT key, UINT keyData, UINT modifiers)
         m_strLastKeyText = code;
     } else {
         m_nLastCommand = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16),
-                                                         static_cast<std::uint16_t>(modifiers), 129)
+                                                         static_cast<std::uint16_t>(modifiers), KEY_CONTEXT_LEVEL2)
                            : 0;
         if (m_nLastCommand != CMD_DO_NOT_ROUTE)
             m_strLastKeyText = previousKeyText;

@@ -1034,7 +1034,7 @@ int COrderEntry::OnKey(UINT, UINT keyData, UINT modifiers)
         return 0;
     PROFILE_SETTINGS& s = *SessionSettings()->GetSettings();
     const int command = static_cast<int>(s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16),
-                                                                    static_cast<std::uint16_t>(modifiers), 129));
+                                                                    static_cast<std::uint16_t>(modifiers), KEY_CONTEXT_LEVEL2));
     if (command == 0)
         return 0;
     const UINT focus = FocusId();

@@ -75,12 +75,6 @@ const CMessageMap* CCommoditySorterDlg::GetMessageMap() const
     return &map;
 }
 
-int CCommoditySorterDlg::Decimals() const
-{
-    return m_pClient && SessionSettings()->GetSettings()
-        ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
-}
-
 // ---- set-up ----
 
 BOOL CCommoditySorterDlg::OnInitDialog()
@@ -486,13 +480,8 @@ void CCommoditySorterDlg::OnSize(UINT type, int cx, int cy)
     ScreenToClient(&tree);
     m_tree.Ctrl().SetWindowPos(nullptr, tree.left, tree.top, tree.right - tree.left, std::max(0, cy - tree.top),
                                SWP_NOZORDER | SWP_NOREDRAW);
+    LaySplitter(tree.right, cy);
     const int width = m_rcSplitter.right - m_rcSplitter.left;
-    m_rcSplitter.left = tree.right;
-    m_rcSplitter.right = tree.right + width;
-    m_rcSplitter.bottom = cy;
-    if (m_Splitter.IsWindow())
-        m_Splitter.SetWindowPos(nullptr, m_rcSplitter.left, m_rcSplitter.top, width,
-                                std::max(0, cy - m_rcSplitter.top), SWP_NOZORDER | SWP_NOREDRAW);
     RECT grid{};
     m_Grid.GetWindowRect(&grid);
     ScreenToClient(&grid);
@@ -506,39 +495,19 @@ void CCommoditySorterDlg::OnSize(UINT type, int cx, int cy)
     Invalidate();
 }
 
-void CCommoditySorterDlg::MoveSplitter(int x)
-{
-    const int width = m_rcSplitter.right - m_rcSplitter.left;
-    if (x <= width + 2 * GetSystemMetrics(SM_CXVSCROLL))
-        return;
-    RECT tree{};
-    m_tree.Ctrl().GetWindowRect(&tree);
-    ScreenToClient(&tree);
-    m_tree.Ctrl().SetWindowPos(nullptr, tree.left, tree.top, std::max(0, x - tree.left), tree.bottom - tree.top,
-                               SWP_NOZORDER);
-    PlaceRightOf(m_Grid, x + width);
-    m_rcSplitter.left = x;
-    m_rcSplitter.right = x + width;
-    if (m_Splitter.IsWindow())
-        m_Splitter.SetWindowPos(nullptr, x, m_rcSplitter.top, width, m_rcSplitter.bottom - m_rcSplitter.top,
-                                SWP_NOZORDER);
-}
-
 void CCommoditySorterDlg::OnMouseMove(UINT flags, POINT point)
 {
     if (Inside(m_rcSplitter, point) || m_bDragging)
         SetCursor(IDC_SIZEWE);
     if (m_bDragging)
-        MoveSplitter(point.x);
+        MoveSplitter(m_tree.Ctrl(), point.x);  // no bound on the right: the grid may be dragged away
     CGridWindow::OnMouseMove(flags, point);
 }
 
 void CCommoditySorterDlg::OnLButtonDown(UINT flags, POINT point)
 {
     if (Inside(m_rcSplitter, point)) {
-        SetCapture();
-        SetCursor(IDC_SIZEWE);
-        m_bDragging = true;
+        BeginSplitterDrag();
         return;
     }
     CGridWindow::OnLButtonDown(flags, point);
@@ -546,10 +515,7 @@ void CCommoditySorterDlg::OnLButtonDown(UINT flags, POINT point)
 
 void CCommoditySorterDlg::OnLButtonUp(UINT flags, POINT point)
 {
-    if (m_bDragging) {
-        m_bDragging = false;
-        ReleaseCapture();
-    }
+    EndSplitterDrag();
     CGridWindow::OnLButtonUp(flags, point);
 }
 

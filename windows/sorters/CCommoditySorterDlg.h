@@ -79,7 +79,6 @@ public:
     // ---- settings text (the 22 colours of a sorter scheme) ----
     void ApplyColorSettings(const std::string& text) override;
     std::string FormatColorSettings() const override;
-    void MoveSplitter(int x);
 
     // ---- state (tests, benchmarks) ----
     CCommodityTree& Tree() { return m_tree; }
@@ -119,11 +118,6 @@ private:
     void OnGridClick(NMHDR* header, LRESULT* result);
     void OnGridEndEdit(NMHDR* header, LRESULT* result);
     void OnGridNothing(NMHDR* header, LRESULT* result);
-    int Decimals() const;
-
-    CWnd m_Splitter;
-    RECT m_rcSplitter{};
-    bool m_bDragging = false;
     CBitmap m_images;
 
     CCommodityTree m_tree;

@@ -5,7 +5,10 @@
 
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SysColors.h"
+#include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
+#include "settings/ProfileSettings.h"
 #include "settings/WindowSettings.h"
 
 GRID_WINDOW_TRAITS CSorterGridWindow::SorterTraits(const GRID_COLUMN* columns, int columnCount, UINT menuId,
@@ -236,6 +239,58 @@ void CSorterGridWindow::PlaceRightOf(CWnd& control, int x)
     control.GetWindowRect(&rect);
     ScreenToClient(&rect);
     control.SetWindowPos(nullptr, x, rect.top, std::max(0, client.right - x), rect.bottom - rect.top, SWP_NOZORDER);
+}
+
+int CSorterGridWindow::Decimals() const
+{
+    return m_pClient && SessionSettings()->GetSettings()
+        ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
+}
+
+// ---- the splitter bar ----
+
+int CSorterGridWindow::LaySplitter(int treeRight, int cy)
+{
+    const int width = m_rcSplitter.right - m_rcSplitter.left;
+    m_rcSplitter.left = treeRight;
+    m_rcSplitter.right = treeRight + width;
+    m_rcSplitter.bottom = cy;
+    if (m_Splitter.IsWindow())
+        m_Splitter.SetWindowPos(nullptr, m_rcSplitter.left, m_rcSplitter.top, width,
+                                std::max(0, cy - m_rcSplitter.top), SWP_NOZORDER | SWP_NOREDRAW);
+    return m_rcSplitter.right;
+}
+
+void CSorterGridWindow::MoveSplitter(CWnd& tree, int x)
+{
+    const int width = m_rcSplitter.right - m_rcSplitter.left;
+    if (x <= width + 2 * GetSystemMetrics(SM_CXVSCROLL))
+        return;
+    RECT rect{};
+    tree.GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    tree.SetWindowPos(nullptr, rect.left, rect.top, std::max(0, x - rect.left), rect.bottom - rect.top, SWP_NOZORDER);
+    PlaceRightOfSplitter(x + width);
+    m_rcSplitter.left = x;
+    m_rcSplitter.right = x + width;
+    if (m_Splitter.IsWindow())
+        m_Splitter.SetWindowPos(nullptr, x, m_rcSplitter.top, width, m_rcSplitter.bottom - m_rcSplitter.top,
+                                SWP_NOZORDER);
+}
+
+void CSorterGridWindow::BeginSplitterDrag()
+{
+    SetCapture();
+    SetCursor(IDC_SIZEWE);
+    m_bDragging = true;
+}
+
+void CSorterGridWindow::EndSplitterDrag()
+{
+    if (!m_bDragging)
+        return;
+    m_bDragging = false;
+    ReleaseCapture();
 }
 
 // ---- rows ----

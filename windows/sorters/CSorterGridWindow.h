@@ -3,7 +3,8 @@
 // 15 (SorterSections) mapped onto the frame's own flags; the 22-colour scheme on the grid's default
 // cell; the symbol cell lookup through the record's row; the two timers (the 1 s re-sort under
 // Real-time Sort, the 300 ms flashes of repeated prints and the blinking new high and low marks); the
-// Up/Down keys that move the selection and link; the link of a row; the layout beside the splitter.
+// Up/Down keys that move the selection and link; the link of a row; the layout beside the splitter, the
+// splitter bar between the commodity tree and the grid and its drag; the price decimals.
 // The frame keeps the sort column and direction, the header, the lines, drag and drop, Always on Top
 // and header sorting; the sorter's own sections stay in its options, and GetOptions reads the frame's
 // back into a copy of them.
@@ -107,6 +108,25 @@ protected:
     void MoveSelectionAndLink(UINT key);
     // A control right of the splitter: from x to the client's right edge, its top and height kept.
     void PlaceRightOf(CWnd& control, int x);
+    // Decimals of the prices shown: the session's market settings (2 without them).
+    int Decimals() const;
+
+    // ---- the splitter bar (m_Splitter) between the commodity tree and the grid ----
+    // Resizing: the bar at the tree's right edge, its top and width kept, down to cy; its right edge.
+    int LaySplitter(int treeRight, int cy);
+    // A drag to x: the tree's right edge, the bar and whatever is right of it follow, once x leaves the
+    // tree the bar's width and two scroll bars.
+    void MoveSplitter(CWnd& tree, int x);
+    // What stands right of the bar: the grid (a sorter adds its own below it).
+    virtual void PlaceRightOfSplitter(int x) { PlaceRightOf(m_Grid, x); }
+    // A press on the bar: the mouse captured, the sizing arrow shown, the drag on.
+    void BeginSplitterDrag();
+    // The drag over: the capture released (nothing when no drag runs).
+    void EndSplitterDrag();
+
+    CWnd m_Splitter;
+    RECT m_rcSplitter{};  // the bar's rectangle in client coordinates
+    bool m_bDragging = false;
 
     stocksorter::COLORS m_colors;
     // Repeated prints' symbols (pushed under the window's lock, one producer at a time), drained on the

@@ -110,12 +110,6 @@ const CMessageMap* CStockSorterDlg::GetMessageMap() const
     return &map;
 }
 
-int CStockSorterDlg::Decimals() const
-{
-    return m_pClient && SessionSettings()->GetSettings()
-        ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
-}
-
 // ---- set-up ----
 
 BOOL CStockSorterDlg::OnInitDialog()
@@ -1655,13 +1649,7 @@ void CStockSorterDlg::OnSize(UINT type, int cx, int cy)
         ScreenToClient(&tree);
         m_Tree.SetWindowPos(nullptr, tree.left, tree.top, tree.right - tree.left, std::max(0, cy - tree.top),
                             SWP_NOZORDER | SWP_NOREDRAW);
-        const int width = m_rcSplitter.right - m_rcSplitter.left;
-        m_rcSplitter.left = tree.right;
-        m_rcSplitter.right = tree.right + width;
-        m_rcSplitter.bottom = cy;
-        m_Splitter.SetWindowPos(nullptr, m_rcSplitter.left, m_rcSplitter.top, width,
-                                std::max(0, cy - m_rcSplitter.top), SWP_NOZORDER | SWP_NOREDRAW);
-        left = m_rcSplitter.right;
+        left = LaySplitter(tree.right, cy);
         SetMinTrackSize(*this, left + 2 * GetSystemMetrics(SM_CXVSCROLL), 0);
     }
     RECT grid{};
@@ -1678,21 +1666,11 @@ void CStockSorterDlg::OnSize(UINT type, int cx, int cy)
     Invalidate();
 }
 
-void CStockSorterDlg::MoveSplitter(int x)
+void CStockSorterDlg::PlaceRightOfSplitter(int x)
 {
-    const int width = m_rcSplitter.right - m_rcSplitter.left;
-    if (x <= width + 2 * GetSystemMetrics(SM_CXVSCROLL))
-        return;
-    RECT tree{};
-    m_Tree.GetWindowRect(&tree);
-    ScreenToClient(&tree);
-    m_Tree.SetWindowPos(nullptr, tree.left, tree.top, std::max(0, x - tree.left), tree.bottom - tree.top, SWP_NOZORDER);
-    PlaceRightOf(m_Grid, x + width);
+    PlaceRightOf(m_Grid, x);
     if (m_Totals.IsWindow())
-        PlaceRightOf(m_Totals, x + width);
-    m_rcSplitter.left = x;
-    m_rcSplitter.right = x + width;
-    m_Splitter.SetWindowPos(nullptr, x, m_rcSplitter.top, width, m_rcSplitter.bottom - m_rcSplitter.top, SWP_NOZORDER);
+        PlaceRightOf(m_Totals, x);
 }
 
 void CStockSorterDlg::OnMouseMove(UINT flags, POINT point)
@@ -1710,7 +1688,7 @@ void CStockSorterDlg::OnMouseMove(UINT flags, POINT point)
                 SetCursor(IDC_SIZEWE);
         }
         if (m_bDragging && point.x <= limit)
-            MoveSplitter(point.x);
+            MoveSplitter(m_Tree, point.x);
     }
     CGridWindow::OnMouseMove(flags, point);
 }
@@ -1723,9 +1701,7 @@ void CStockSorterDlg::OnLButtonDown(UINT flags, POINT point)
         ScreenToClient(&grid);
         const int limit = grid.left + (m_rcSplitter.right - m_rcSplitter.left);
         if (point.x <= limit && m_bOverSplitter && Inside(m_rcSplitter, point)) {
-            SetCapture();
-            SetCursor(IDC_SIZEWE);
-            m_bDragging = true;
+            BeginSplitterDrag();
             return;
         }
         m_bDragging = false;
@@ -1736,9 +1712,8 @@ void CStockSorterDlg::OnLButtonDown(UINT flags, POINT point)
 void CStockSorterDlg::OnLButtonUp(UINT flags, POINT point)
 {
     if (m_bCommodityEnabled && m_options.showCommodityList && m_bDragging) {
-        m_bDragging = false;
         m_bOverSplitter = false;
-        ReleaseCapture();
+        EndSplitterDrag();
     }
     CGridWindow::OnLButtonUp(flags, point);
 }

@@ -178,7 +178,7 @@ public:
     // The work behind the two file commands, on a chosen path.
     void SaveStockList(const std::string& path);
     void LoadStockList(const std::string& path);
-    void MoveSplitter(int x);
+    void PlaceRightOfSplitter(int x) override;
 
     void RefreshAllRows();
 
@@ -280,14 +280,10 @@ private:
     void OnCommodityTreeCustomDraw(NMHDR* header, LRESULT* result);
     void BeginEdit(int row, int column);
     void SetCellAlignment(int row, int column, int mode);
-    int Decimals() const;
 
     CGridCtrl m_Totals;
     CCommodityTree m_commodityTree{*this, WindowLock()};  // the lock guards its book
     CTreeCtrl& m_Tree = m_commodityTree.Ctrl();
-    CWnd m_Splitter;
-    RECT m_rcSplitter{};
-    bool m_bDragging = false;
     bool m_bOverSplitter = false;
     bool m_bCommodityEnabled = false;
     bool m_bUsesProfileList = false;

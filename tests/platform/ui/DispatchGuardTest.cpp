@@ -1,12 +1,14 @@
 // A window may be destroyed and deleted by one of its own handlers (a dialog closed by its own OK, a
 // drop-down list closed by the dialog its click opened). Whatever event was being dispatched, the platform
-// must not touch the window afterwards: under AddressSanitizer any such read is reported.
+// must not touch the window afterwards. The windows here keep their memory after their end, filled with
+// a mark, so a read that skipped the dispatch guard fails in an ordinary build as under AddressSanitizer.
 
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/KeyStroke.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/UiThread.h"
 
 #include "platform/core/VirtualKeys.h"
@@ -24,14 +26,43 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
+// A window deriving from this keeps its memory to the end of the program, filled with a mark: a read of
+// it after its deletion meets pointers that lead nowhere and fails at once, instead of reading the old
+// values or memory handed on to something else. AddressSanitizer watches freed memory itself.
+struct KeptAfterEnd {
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* p, std::size_t size) noexcept
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        ::operator delete(p, size);
+#else
+        std::memset(p, 0xDD, size);
+        struct Kept {
+            std::vector<std::pair<void*, std::size_t>> blocks;
+            ~Kept()
+            {
+                for (auto [block, bytes] : blocks)
+                    ::operator delete(block, bytes);
+            }
+        };
+        static Kept kept;
+        kept.blocks.emplace_back(p, size);
+#endif
+    }
+};
+
 // A top-level window of our own that destroys itself on the message it is told, and frees itself when
 // its destruction ends, as every tool window does.
-class SelfDeletingWnd : public CWnd {
+class SelfDeletingWnd : public CWnd, public KeptAfterEnd {
 public:
     explicit SelfDeletingWnd(int* deletions) : m_deletions(deletions) {}
     ~SelfDeletingWnd() override { ++*m_deletions; }
@@ -41,7 +72,10 @@ public:
     {
         if (message == m_killOn && m_hWnd) {
             m_killOn = 0;
-            DestroyWindow();
+            if (message == WM_DESTROY)
+                delete this;  // freed by its destruction's first message, not its last
+            else
+                DestroyWindow();
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -147,6 +181,7 @@ TEST(DispatchGuard, AWindowDeletedByItsOwnHandlerIsNeverTouchedAgain)
              QApplication::sendEvent(w, &e);
          }},
         {"paint", WM_PAINT, [](QWidget* w, CWnd*) { w->repaint(); }},
+        {"destruction", WM_DESTROY, [](QWidget*, CWnd* wnd) { wnd->DestroyWindow(); }},
         {"key", WM_KEYDOWN, [](QWidget*, CWnd* wnd) { wnd->DeliverKeyStroke(MakeKeyStroke('A')); }},
         {"typed character", WM_CHAR, [](QWidget*, CWnd* wnd) { wnd->DeliverKeyStroke(MakeKeyStroke('A')); }},
     };
@@ -179,10 +214,17 @@ CONTROL EDIT 1000 "" 4 4 60 12 TABSTOP
 CONTROL BUTTON 1 "OK" 4 30 40 14 DEFPUSHBUTTON TABSTOP
 END
 )"));
-    struct Closing : CDialog {
+    // The OK button is the dialog's own member: it ends with the dialog, and is marked with it.
+    struct Closing : CDialog, KeptAfterEnd {
         int* deletions;
+        CButton ok;
         explicit Closing(int* d) : deletions(d) {}
         ~Closing() override { ++*deletions; }
+        BOOL OnInitDialog() override
+        {
+            ok.SubclassDlgItem(IDOK, this);
+            return CDialog::OnInitDialog();
+        }
         void OnOK() override { DestroyWindow(); }
         void PostNcDestroy() override { delete this; }
     };
@@ -207,4 +249,60 @@ END
         EXPECT_EQ(deletions, 1) << way;
     }
     ResetKeyState();
+}
+
+// A modal dialog run under the test answerer: the hook (its owner going) or the answer's own command may
+// delete it, or only destroy its window. DoModal reads a dialog whose window went, never a deleted one.
+TEST(DispatchGuard, AModalDialogDeletedOrDestroyedWhileItRunsEndsItsRunUntouched)
+{
+    EnsureUiApplication();
+    ASSERT_TRUE(RegisterDialogTemplates(R"(DIALOG 7302 "Modal" 0 0 120 60 POPUP CAPTION SYSMENU
+CONTROL BUTTON 1 "OK" 4 30 40 14 DEFPUSHBUTTON TABSTOP
+END
+)"));
+    struct Modal : CDialog, KeptAfterEnd {
+        int* deletions;
+        bool deleteOnOk = false;
+        explicit Modal(int* d) : CDialog(7302), deletions(d) {}
+        ~Modal() override { ++*deletions; }
+        void OnOK() override
+        {
+            if (deleteOnOk)
+                delete this;
+            else
+                CDialog::OnOK();
+        }
+    };
+    enum class Way { kHookDeletes, kOkDeletes, kHookDestroys };
+    const struct Case {
+        const char* name;
+        Way way;
+        INT_PTR result;
+        int deletions;  // before the test frees what is left
+    } cases[] = {
+        {"its owner deletes it before the answer", Way::kHookDeletes, IDCANCEL, 1},
+        {"its OK deletes it", Way::kOkDeletes, IDOK, 1},
+        {"its window is destroyed before the answer", Way::kHookDestroys, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CScriptedAnswerer answers;
+        answers.PushResult(IDOK);
+        int deletions = 0;
+        auto* dlg = new Modal(&deletions);
+        dlg->deleteOnOk = c.way == Way::kOkDeletes;
+        CDialog::SetModalHook([&c](CDialog& d) {
+            if (c.way == Way::kHookDeletes)
+                delete &d;
+            else if (c.way == Way::kHookDestroys)
+                d.DestroyWindow();
+        });
+        EXPECT_EQ(dlg->DoModal(), c.result) << c.name;
+        CDialog::SetModalHook(nullptr);
+        UiThread::Pump();
+        EXPECT_EQ(deletions, c.deletions) << c.name;
+        if (deletions == 0) {
+            EXPECT_FALSE(dlg->IsWindow()) << c.name;
+            delete dlg;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // fixture of window tests that feed their records by hand.
 
 #include "tests/session/SessionTestSupport.h"
+#include "tests/windows/level2/TemplateFiles.h"
 
 void RegisterWindows_quotes();
 
@@ -15,6 +16,10 @@ protected:
         StartClient();
         if (HasFatalFailure())
             return;
+        // A test that ran the session's stand-in windows (any logged-in session) left their bare
+        // templates registered over these kinds' own for the rest of the program: the kinds' own again.
+        for (const char* name : {"134-ticker.dlg", "137-ecn-book.dlg", "1026-personal-ticker.dlg"})
+            ASSERT_TRUE(windowstest::LoadTemplateFile(name));
         RegisterWindows_quotes();
     }
 };
