@@ -125,14 +125,16 @@ TEST(SymbolListFile, OnlyAFileReadWholeAsAListReplacesOneAndTheTraderIsToldWhy)
         bool isList;
         const char* said;   // a part of what the trader is told, or null for nothing
     } const cases[] = {
-        {"every line a symbol", {3, 0, false, false}, true, nullptr},
-        {"a stray damaged line", {3, 1, false, false}, true, "'/l.stk': 1 line could not be read as symbols and was left out; the other 3 were loaded."},
-        {"as many refused as taken", {2, 2, false, false}, true, "2 lines could not be read as symbols and were left out"},
-        {"one of two left out", {1, 1, false, false}, true, "1 line could not be read as symbols and was left out; the other line was loaded."},
-        {"more refused than taken", {2, 3, false, false}, false, "'/l.stk' was not loaded: it is not a list of symbols: 3 of 5 lines could not be read as symbols. Nothing was changed."},
-        {"empty", {0, 0, false, false}, false, "'/l.stk' was not loaded: it holds no symbols. Nothing was changed."},
-        {"cut at a bound", {9, 0, true, false}, false, "is longer than a list of symbols can be. Nothing was changed."},
-        {"a read that failed", {9, 0, false, true}, false, "could not be read to its end. Nothing was changed."},
+        {"every line a symbol", {3, 0, false, false, ""}, true, nullptr},
+        {"a stray damaged line", {3, 1, false, false, ""}, true, "'/l.stk': 1 line could not be read as symbols and was left out; the other 3 were loaded."},
+        {"as many refused as taken", {2, 2, false, false, ""}, true, "2 lines could not be read as symbols and were left out"},
+        {"one of two left out", {1, 1, false, false, ""}, true, "1 line could not be read as symbols and was left out; the other line was loaded."},
+        {"more refused than taken", {2, 3, false, false, ""}, false, "'/l.stk' was not loaded: it is not a list of symbols: 3 of 5 lines could not be read as symbols. Nothing was changed."},
+        {"empty", {0, 0, false, false, ""}, false, "'/l.stk' was not loaded: it holds no symbols. Nothing was changed."},
+        {"cut at a bound", {9, 0, true, false, ""}, false, "is longer than a list of symbols can be. Nothing was changed."},
+        {"a read that failed", {9, 0, false, true, ""}, false, "could not be read to its end. Nothing was changed."},
+        {"no text a list holds", {9, 0, false, false, "is UTF-8 text with a byte that is no UTF-8 on line 2"}, false,
+         "'/l.stk' was not loaded: it is UTF-8 text with a byte that is no UTF-8 on line 2. Nothing was changed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
