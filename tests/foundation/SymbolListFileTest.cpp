@@ -146,3 +146,25 @@ TEST(SymbolListFile, OnlyAFileReadWholeAsAListReplacesOneAndTheTraderIsToldWhy)
             EXPECT_EQ(text, "");
     }
 }
+
+TEST(SymbolListFile, ATypedSymbolAListCannotHoldIsRefusedNamingTheLimit)
+{
+    struct Case {
+        std::string symbol;
+        const char* said;   // null: taken
+    } const cases[] = {
+        {"MSFT", nullptr},
+        {std::string(SymbolListFile::kMaxSymbolBytes, 'W'), nullptr},
+        {"IBM C0124 125", nullptr},
+        {std::string(10000, 'W'), "The symbol is 10000 characters long; a symbol has at most 15."},
+        {"A,B", "'A,B' is no symbol: a symbol has letters and digits, and . - $ / _ + ^ # where its kind uses them."},
+        {"THANK YOU", "'THANK YOU' is no symbol"},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = SymbolListFile::SymbolEntryFault(c.symbol);
+        if (c.said)
+            EXPECT_EQ(fault.rfind(c.said, 0), 0u) << fault;
+        else
+            EXPECT_EQ(fault, "") << c.symbol;
+    }
+}
