@@ -234,10 +234,11 @@ TEST_F(IndexArbCommandsTest, ReportIsWrittenAndOpenedInTheViewer)
 TEST_F(IndexArbCommandsTest, AnOvernightFileThatCannotBeOpenedIsReported)
 {
     CScriptedAnswerer answers;
-    EXPECT_FALSE(m_w->LoadOvernightPositions((m_folder.Root() / "none.ovn").string()));
+    const std::string path = (m_folder.Root() / "none.ovn").string();
+    EXPECT_FALSE(m_w->LoadOvernightPositions(path));
     const std::vector<ModalQuestion> asked = answers.Asked();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, "Could not open file.");
+    EXPECT_EQ(asked[0].text, "Could not open file.\n'" + path + "': No such file or directory. Nothing was sent.");
     EXPECT_EQ(asked[0].caption, "Load Overnight Positions");
 
     // The command asks for the file in the dialog's terms; a cancelled chooser loads nothing.
