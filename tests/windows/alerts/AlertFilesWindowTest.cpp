@@ -117,7 +117,8 @@ TEST_F(PriceAlertsWindowTest, AlertsAreSavedInTheOrderAddedAndAFailedSaveKeepsTh
     EXPECT_EQ(asked.kind, ModalKind::FileSave);
     EXPECT_EQ(asked.filter, "(*.ale)|*.ale|All Files (*.*)|*.*||");
     EXPECT_EQ(asked.defaultExtension, "ale");
-    const std::string saved = "SYMB,25.50,0,1,x\r\nbig,0,1234.50,0,buy  then sell\r\nIBM,0,130.25,2,\r\n";
+    // No above level keeps its decimals (a lone digit there is a trailing stop's); the symbol is written as it reads.
+    const std::string saved = "SYMB,25.50,0.00,1,x\r\nBIG,0,1234.50,0,buy  then sell\r\nIBM,0,130.25,2,\r\n";
     EXPECT_EQ(ReadBytes(path), saved);
 
     // Nothing can be written beside the list: the old list stays byte for byte and the log says why.
@@ -161,7 +162,7 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
 
     ASSERT_EQ(w->GetUsedRows(), 5) << "four rows, in file order; the three-field line is skipped";
     // A symbol kept in lower case in the file is read as the feed names it.
-    const std::vector<std::string> expected = {"MSFT|25.5|27|0|earnings week", "KEEP|1234.5|0|1|buy",
+    const std::vector<std::string> expected = {"MSFT|25.5|27|0|earnings week", "KEEP|1234.5|0|1|buy, then sell",
                                                "IBM|0|130.25|2|", "MSFT|25.5|27|0|earnings week"};
     for (int row = 1; row <= 4; ++row) {
         PRICE_ALERT_ITEM item;
@@ -280,7 +281,8 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     const size_t sessionAlerts = m_client->CopyPriceAlertList().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = scratch.File(std::string(c.what) + ".ale");
+        // Picked through "All Files": a name that says alerts would vouch for rows that could be trailing stops.
+        const std::string path = scratch.File(std::string(c.what) + ".txt");
         WriteBytes(path, c.bytes);
         const size_t asked = scratch.answers.Asked().size();
         w->LoadAlertsList(path);

@@ -129,7 +129,8 @@ LIST_LINES ReadListLines(std::string_view text, ROW_READER row, void* reader)
 
 void AppendSymbolField(std::string& out, std::string_view symbol)
 {
-    out += FieldText(symbol);
+    // As it will be read, so a second save writes the same bytes.
+    out += SymbolField(symbol);
     out += ',';
 }
 

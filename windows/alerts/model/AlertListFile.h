@@ -74,7 +74,7 @@ LIST_LINES ReadListLines(std::string_view text, Row&& row)
         },
         &row);
 }
-// The symbol column of a written line: the symbol and its ",".
+// The symbol column of a written line: the symbol as it will be read (SymbolField) and its ",".
 void AppendSymbolField(std::string& out, std::string_view symbol);
 
 using READ_RESULT = SymbolListFile::READ_RESULT;

@@ -28,7 +28,7 @@ TEST(PriceAlertFile, RowsAreWrittenWithThePrecisionAndNoSeparator)
     const Case cases[] = {
         {{"SYMB", 25.5f, 0, 1, "x"}, 2, "SYMB,25.50,0.00,1,x\r\n"},
         {{"SYMB", 1234.5f, 0, 0, ""}, 2, "SYMB,1234.50,0.00,0,\r\n"},
-        {{"msft", 0.3f, 27, 2, "earnings week"}, 4, "msft,0.3000,27.0000,2,earnings week\r\n"},
+        {{"msft", 0.3f, 27, 2, "earnings week"}, 4, "MSFT,0.3000,27.0000,2,earnings week\r\n"},
         {{"IBM", 1.13f, 0, 0, "cut"}, 1, "IBM,1.1,0.0,0,cut\r\n"},
         // Held as 512.4699...: written as typed, not a cent lower.
         {{"CENT", 512.47f, 4567.89f, 0, ""}, 2, "CENT,512.47,4567.89,0,\r\n"},
