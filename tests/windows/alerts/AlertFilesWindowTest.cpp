@@ -16,6 +16,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/grid/GridDefs.h"
+#include "tests/windows/common/EncodedListFiles.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/alerts/CPriceAlertsColors.h"
 #include "windows/alerts/CTrailingStopsColors.h"
@@ -277,6 +278,9 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     };
     for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("ale"))
         cases.push_back({c.what, c.bytes, "is not a list of price alerts"});
+    // Saved by an editor with a character the program's text has no place for: refused, never fragments.
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(foreignfiles::kPriceAlertList))
+        cases.push_back({form.what, form.bytes, "text with a character outside the Western single-byte set on line 3"});
     const size_t subscribed = m_client->GetL1SubscriptionCount();
     const size_t sessionAlerts = m_client->CopyPriceAlertList().size();
     for (const Case& c : cases) {
@@ -302,6 +306,16 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     }
     EXPECT_EQ(m_client->GetL1SubscriptionCount(), subscribed) << "nothing read from them is subscribed";
     EXPECT_FALSE(m_client->FindSubscription("ZZZA", w, true));
+
+    // A list saved as UTF-16 without a mark reads as its text.
+    const std::string wide = scratch.File("wide.ale");
+    WriteBytes(wide, encodedfiles::Utf16("IBM,1.00,2.00,0,caf\xE9, then \"sell\"\r\n", true));
+    w->LoadAlertsList(wide);
+    ASSERT_EQ(w->GetUsedRows(), 2);
+    PRICE_ALERT_ITEM wideItem;
+    ASSERT_TRUE(w->GetRowItem(1, wideItem));
+    EXPECT_EQ(wideItem.strSymbol, "IBM");
+    EXPECT_EQ(wideItem.strComment, "caf\xE9, then \"sell\"");
 
     // A list with one damaged line loads without it, and the trader is told how many were left out.
     const std::string damaged = scratch.File("damaged.ale");
@@ -332,17 +346,21 @@ TEST_F(TrailingStopsWindowTest, RowsAreSavedOneLineEachAndAFailedSaveKeepsTheOld
     EXPECT_EQ(asked.kind, ModalKind::FileSave);
     EXPECT_EQ(asked.filter, "(*.trl)|*.trl|All Files (*.*)|*.*||");
     EXPECT_EQ(asked.defaultExtension, "trl");
-    // The map's order is the file's: compare the lines as a set.
+    // In the order the rows were added, whatever the rows' hash order.
     const std::string saved = ReadBytes(path);
-    std::vector<std::string> lines;
-    for (size_t pos = 0; pos < saved.size();) {
-        const size_t end = saved.find("\r\n", pos);
-        ASSERT_NE(end, std::string::npos);
-        lines.push_back(saved.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"BIG,1500.00,0,2,0", "SYMB,0.30,1,0,1"}));
+    EXPECT_EQ(saved, "SYMB,0.30,1,0,1\r\nBIG,1500.00,0,2,0\r\n");
+
+    // Loaded and saved again: the same bytes, many rows in reverse order included.
+    const std::string many = scratch.File("many.trl");
+    std::string list;
+    for (char a = 'Z'; a >= 'A'; --a)
+        for (char b = 'Z'; b >= 'A'; b = static_cast<char>(b - 5))
+            list += std::string{a, b} + ",0.25,0,1,1\r\n";
+    WriteBytes(many, list);
+    w->LoadTrailingsList(many);
+    ASSERT_EQ(w->GetStopCount(), 26u * 6u);
+    w->SaveTrailingsList(many);
+    EXPECT_EQ(ReadBytes(many), list);
 
     fs::create_directory(path + ".tmp");
     w->AddSymbol("DELL", 1, false, 0, 0, false);
