@@ -328,6 +328,55 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
         << scratch.answers.Asked().back().text;
 }
 
+// What a list file cannot hold is refused where it is typed, naming the limit; what it can is kept whole.
+TEST_F(PriceAlertsWindowTest, ASymbolOrCommentTheListCannotHoldIsRefusedWhereItIsTyped)
+{
+    Scratch scratch;
+    CPriceAlertsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        std::string symbol, comment;
+        const char* said;   // null: added
+    } const cases[] = {
+        {std::string(10000, 'W'), "x", "The symbol is 10000 characters long; a symbol has at most 15."},
+        {"IBM", std::string(10000, 'c'), "The comment is 10000 characters long; a comment has at most 1024."},
+        {"A,B", "x", "'A,B' is no symbol"},
+        {std::string(15, 'W'), "buy, then sell " + std::string(1009, 'c'), nullptr},
+    };
+    int rows = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol.substr(0, 20));
+        const size_t asked = scratch.answers.Asked().size();
+        w->SetDlgItemText(CPriceAlertsDlg::kSymbolEdit, c.symbol);
+        w->SetDlgItemText(CPriceAlertsDlg::kBelowEdit, "10");
+        w->SetDlgItemText(CPriceAlertsDlg::kCommentEdit, c.comment);
+        w->OnAdd();
+        if (c.said) {
+            ASSERT_EQ(scratch.answers.Asked().size(), asked + 1);
+            EXPECT_EQ(scratch.answers.Asked().back().text.rfind(c.said, 0), 0u) << scratch.answers.Asked().back().text;
+            EXPECT_EQ(w->GetUsedRows(), rows);
+            continue;
+        }
+        ASSERT_EQ(w->GetUsedRows(), ++rows);
+        PRICE_ALERT_ITEM item;
+        ASSERT_TRUE(w->GetRowItem(rows - 1, item));
+        EXPECT_EQ(item.strComment, c.comment);
+    }
+}
+
+TEST_F(TrailingStopsWindowTest, ASymbolTheListCannotHoldIsRefusedWhereItIsTyped)
+{
+    Scratch scratch;
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, std::string(10000, 'W'));
+    w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "0.5");
+    w->OnAdd();
+    ASSERT_FALSE(scratch.answers.Asked().empty());
+    EXPECT_EQ(scratch.answers.Asked().back().text, "The symbol is 10000 characters long; a symbol has at most 15.");
+    EXPECT_EQ(w->GetStopCount(), 0u);
+}
+
 // ---- trailing stop lists ----
 
 TEST_F(TrailingStopsWindowTest, RowsAreSavedOneLineEachAndAFailedSaveKeepsTheOldFile)
