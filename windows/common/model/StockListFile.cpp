@@ -88,6 +88,18 @@ STOCK_LIST_FILE ReadStockListFile(const std::string& path, STOCK_LIST_RULES rule
     return file;
 }
 
+std::string StockListEntryFault(const std::string& text, bool labels)
+{
+    if (!labels || text.find('*') == std::string::npos)
+        return SymbolListFile::SymbolEntryFault(text);
+    if (text.size() > SymbolListFile::kMaxLineBytes)
+        return "The label is " + std::to_string(text.size()) + " characters long; a label has at most " +
+               std::to_string(SymbolListFile::kMaxLineBytes) + ".";
+    if (!IsLabelText(text))
+        return "'" + text + "' cannot be kept as a label: it holds a character a list file cannot.";
+    return std::string();
+}
+
 std::string BadStockListLine(int line) { return "Bad or missing symbol in line " + std::to_string(line) + " "; }
 
 }  // namespace stocklist

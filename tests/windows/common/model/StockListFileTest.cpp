@@ -135,5 +135,29 @@ TEST(StockListFile, ListsSavedInOtherEncodingsReadAsTheirTextOrAreRefused)
     EXPECT_EQ(ReadStockList(SymbolListFile::Parse("IBM\r\n\xFF\xFE*X*\r\n")).rows, std::vector<std::string>{"IBM"});
 }
 
+TEST(StockListFile, ATypedRowTheListCannotHoldIsRefusedNamingTheLimit)
+{
+    struct Case {
+        std::string text;
+        bool labels;
+        const char* said;   // null: taken
+    } const cases[] = {
+        {"MSFT", true, nullptr},
+        {"*TECH, \"CAF\xC9\"*", true, nullptr},
+        {"*" + std::string(SymbolListFile::kMaxLineBytes - 1, 'L'), true, nullptr},
+        {"*" + std::string(10000, 'L'), true, "The label is 10001 characters long; a label has at most 256."},
+        {"\xEF\xBB\xBF*X*", true, "cannot be kept as a label"},
+        {"*TECH*", false, "'*TECH*' is no symbol"},
+        {std::string(10000, 'W'), false, "The symbol is 10000 characters long; a symbol has at most 15."},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = StockListEntryFault(c.text, c.labels);
+        if (c.said)
+            EXPECT_NE(fault.find(c.said), std::string::npos) << fault;
+        else
+            EXPECT_EQ(fault, "") << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace stocklist
