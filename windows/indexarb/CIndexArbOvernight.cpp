@@ -42,20 +42,17 @@ BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
     // The whole file, one byte past the bound at most (a longer file is no positions file).
     std::string content, error;
     int cause = 0;
-    const SymbolListFile::READ_RESULT read = SymbolListFile::ReadText(path, content, &cause, &error);
+    const SymbolListFile::READ_RESULT result = SymbolListFile::ReadText(path, content, &cause, &error);
     // A folder opens but gives no byte: it is no file the trader can load.
-    if (read == SymbolListFile::READ_RESULT::kNotOpened ||
-        (read == SymbolListFile::READ_RESULT::kNotRead && content.empty())) {
+    if (result == SymbolListFile::READ_RESULT::kNotOpened ||
+        (result == SymbolListFile::READ_RESULT::kNotRead && content.empty())) {
         log(SymbolListFile::CannotOpenLine(path, cause));
         MessageBox(OvernightNotOpenedText(path, cause), kCaption, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    if (read == SymbolListFile::READ_RESULT::kRead && content.size() > kOvernightMaxFileBytes) {
+    if (result == SymbolListFile::READ_RESULT::kRead && content.size() > kOvernightMaxFileBytes)
         error = "the file is larger than " + std::to_string(kOvernightMaxFileBytes) + " bytes";
-    } else if (read == SymbolListFile::READ_RESULT::kRead) {
-        error.clear();
-    }
-    if (!error.empty()) {
+    if (result != SymbolListFile::READ_RESULT::kRead || content.size() > kOvernightMaxFileBytes) {
         log(SymbolListFile::FailedLine(error));
         MessageBox("CFileException reading file '" + path + "'\nerror: " + error, kCaption, MB_OK | MB_ICONSTOP);
         AddStatusText(kOvernightFailed);
