@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/CFileReplace.h"
+#include "foundation/TextEncoding.h"
 
 namespace SymbolListFile {
 
@@ -71,11 +72,26 @@ READ_RESULT ReadText(const std::string& path, std::string& text, int* cause, std
     return READ_RESULT::kRead;
 }
 
-CONTENT Parse(std::string_view text)
+bool ListText(std::string_view bytes, std::string& storage, std::string_view& text, bool& cut, std::string& why)
+{
+    cut = bytes.size() > kMaxFileBytes;
+    if (cut)
+        bytes = bytes.substr(0, kMaxFileBytes);
+    return TextEncoding::ToSingleByte(bytes, storage, text, why);
+}
+
+CONTENT Parse(std::string_view bytes)
 {
     CONTENT content;
+    std::string storage;
+    std::string_view text;
+    bool over = false;
+    if (!ListText(bytes, storage, text, over, content.notText)) {
+        content.cut = over;
+        return content;
+    }
     const LINES cut = CutLines(text);
-    content.cut = cut.cut;
+    content.cut = cut.cut || over;
     int number = 0;
     for (std::string_view line : cut.lines) {
         ++number;
@@ -170,6 +186,17 @@ bool IsSymbol(std::string_view text)
     return true;
 }
 
+std::string SymbolEntryFault(std::string_view symbol)
+{
+    if (symbol.size() > kMaxSymbolBytes)
+        return "The symbol is " + std::to_string(symbol.size()) + " characters long; a symbol has at most " +
+               std::to_string(kMaxSymbolBytes) + ".";
+    if (!IsSymbol(symbol))
+        return "'" + std::string(symbol) +
+               "' is no symbol: a symbol has letters and digits, and . - $ / _ + ^ # where its kind uses them.";
+    return std::string();
+}
+
 bool IsNumberText(std::string_view text, bool sign)
 {
     if (sign && !text.empty() && (text.front() == '-' || text.front() == '+'))
@@ -225,6 +252,8 @@ std::string ListReadText(const std::string& path, const LIST_READ& read, std::st
         why = "could not be read to its end";
     else if (read.cut)
         why = "is longer than a list of " + std::string(entries) + " can be";
+    else if (!read.notText.empty())
+        why = read.notText;
     else if (read.accepted == 0 && read.refused == 0)
         why = "holds no " + std::string(entries);
     else

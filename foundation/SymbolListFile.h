@@ -1,7 +1,8 @@
 #pragma once
 // Symbol-list files ("*.stk"), the trader's saved lists of symbols: one entry per line (an upper-case
 // symbol, or a label holding "*"), no header, no count. Written with CRLF line ends; read with CRLF or
-// LF. Bytes are kept as they are (single-byte text); only blanks around a line are dropped. Every read
+// LF. Written as single-byte text; read through TextEncoding (a UTF-8 mark skipped, UTF-16 converted,
+// what does not fit refused), then kept as it is; only blanks around a line are dropped. Every read
 // is bounded: a line longer than kMaxLineBytes is reported and skipped, a file longer than kMaxLines
 // lines or kMaxFileBytes bytes is read up to that bound and reported as cut.
 
@@ -26,7 +27,13 @@ struct CONTENT {
     std::vector<int> badLines;   // empty or over-long lines, in file order (at most kMaxLines)
     size_t longLines = 0;        // of badLines, those over kMaxLineBytes (damage, not blank)
     bool cut = false;            // the file went past a bound; what follows it was not read
+    std::string notText;         // why the bytes are no text a list can hold (nothing read); empty when read
 };
+
+// The text of a list file's bytes, up to kMaxFileBytes of them (`cut` when there are more), as
+// TextEncoding::ToSingleByte gives it: `text` views `bytes` or `storage`. False with `why` when the
+// bytes cannot be held as the program's single-byte text.
+bool ListText(std::string_view bytes, std::string& storage, std::string_view& text, bool& cut, std::string& why);
 
 // The raw lines of a text file, views into it without their line ends (LF, or CRLF), up to kMaxFileBytes
 // and kMaxLines: every bounded list file of the trader's is cut into lines by this.
@@ -71,6 +78,9 @@ constexpr size_t kMaxSymbolBytes = 15;
 // optionally a blank and the strike ("IBM C0124 125"). Everything a trader's list holds as a symbol
 // is checked by this one rule.
 bool IsSymbol(std::string_view text);
+// What the trader is told when a typed symbol cannot be a row of a list file (over kMaxSymbolBytes, or
+// characters no symbol has): the limit named. Empty when it can.
+std::string SymbolEntryFault(std::string_view symbol);
 // Whether a text is a number as a trader's list writes one: digits with at most one "." (".5" and "5."
 // too), led by a sign where `sign` allows one; nothing before or after it. A number read from a list
 // is checked by this, so a word never reads as the 0 the C library would make of it.
@@ -89,10 +99,11 @@ struct LIST_READ {
     size_t refused = 0;    // lines that are not entries of the list (not a symbol, fields missing)
     bool cut = false;      // the file went past a bound: its end was not read
     bool failed = false;   // reading stopped at an error: its end was not read
-    // A file reads as a list when it was read to its end, gave at least one entry, and no more
-    // lines were refused than taken: a random, empty or foreign file never replaces a list, while
-    // a list with a stray damaged line still loads without it.
-    bool IsList() const { return !cut && !failed && accepted > 0 && refused <= accepted; }
+    std::string notText;   // why the file is no text a list can hold ("is UTF-16 text with ..."); empty: it is
+    // A file reads as a list when it was read to its end as text, gave at least one entry, and no
+    // more lines were refused than taken: a random, empty or foreign file never replaces a list,
+    // while a list with a stray damaged line still loads without it.
+    bool IsList() const { return !cut && !failed && notText.empty() && accepted > 0 && refused <= accepted; }
 };
 
 // What the trader is told of a read (empty when every non-blank line was taken). `entries` names

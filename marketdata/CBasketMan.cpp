@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "foundation/CFileReplace.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/TextHelpers.h"
 #include "marketdata/FormHelpers.h"
 #include "marketdata/IBasketStoreHost.h"
@@ -270,9 +271,17 @@ BOOL CBasketMan::ReadBasketFile(const std::string& path, CBasket* basket)
     return ReadBasketText(text, path, basket);
 }
 
-BOOL CBasketMan::ReadBasketText(std::string_view text, const std::string& path, CBasket* basket)
+BOOL CBasketMan::ReadBasketText(std::string_view bytes, const std::string& path, CBasket* basket)
 {
     const char* file = path.c_str();
+    // Saved by another editor: a UTF-8 mark skipped, UTF-16 converted, what has no single byte refused.
+    std::string storage, why;
+    std::string_view text;
+    if (!TextEncoding::ToSingleByte(bytes, storage, text, why)) {
+        basket->m_strFilePath = path;
+        basket->m_strError = Printf("Basket file \"%s\" %s", file, why.c_str());
+        return FALSE;
+    }
     CLineReader reader(text);
     std::string line;
     auto fail = [&](std::string fault) {

@@ -58,7 +58,7 @@ public:
     // Reads one file (stored or real path) into an empty basket and validates it in file mode; FALSE
     // with the fault in the basket's m_strError.
     BOOL ReadBasketFile(const std::string& path, CBasket* basket);
-    // The same for a file's text (path only names the file in fault texts).
+    // The same for a file's bytes, in any encoding TextEncoding reads (path only names the file in fault texts).
     BOOL ReadBasketText(std::string_view text, const std::string& path, CBasket* basket);
     // Replaces the file with the basket; FALSE with the fault in m_strError, the old file kept whole.
     BOOL WriteBasketFile(const std::string& path, CBasket* basket);

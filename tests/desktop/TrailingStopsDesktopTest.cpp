@@ -207,8 +207,9 @@ TEST_F(TrailingStopsDesktopTest, TheListIsSavedToAFileAndReplacedFromOneAndTheCo
     ASSERT_TRUE(ChooseFile("Save As", saved)) << "the save chooser did not take the path";
     ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !ReadBytes(saved).empty(); }, 10000)) << "the list was not saved";
     const std::string text = ReadBytes(saved);
-    EXPECT_NE(text.find("XYZ,0.50,"), std::string::npos) << text;
-    EXPECT_NE(text.find("ABC,0.25,"), std::string::npos) << text;
+    // In the order the rows were added.
+    EXPECT_EQ(text.find("XYZ,0.50,"), 0u) << text;
+    EXPECT_NE(text.find("\nABC,0.25,"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
 
     // "&Load Trailings List...": the rows are replaced; old and new symbols are subscribed again.

@@ -125,14 +125,16 @@ TEST(SymbolListFile, OnlyAFileReadWholeAsAListReplacesOneAndTheTraderIsToldWhy)
         bool isList;
         const char* said;   // a part of what the trader is told, or null for nothing
     } const cases[] = {
-        {"every line a symbol", {3, 0, false, false}, true, nullptr},
-        {"a stray damaged line", {3, 1, false, false}, true, "'/l.stk': 1 line could not be read as symbols and was left out; the other 3 were loaded."},
-        {"as many refused as taken", {2, 2, false, false}, true, "2 lines could not be read as symbols and were left out"},
-        {"one of two left out", {1, 1, false, false}, true, "1 line could not be read as symbols and was left out; the other line was loaded."},
-        {"more refused than taken", {2, 3, false, false}, false, "'/l.stk' was not loaded: it is not a list of symbols: 3 of 5 lines could not be read as symbols. Nothing was changed."},
-        {"empty", {0, 0, false, false}, false, "'/l.stk' was not loaded: it holds no symbols. Nothing was changed."},
-        {"cut at a bound", {9, 0, true, false}, false, "is longer than a list of symbols can be. Nothing was changed."},
-        {"a read that failed", {9, 0, false, true}, false, "could not be read to its end. Nothing was changed."},
+        {"every line a symbol", {3, 0, false, false, ""}, true, nullptr},
+        {"a stray damaged line", {3, 1, false, false, ""}, true, "'/l.stk': 1 line could not be read as symbols and was left out; the other 3 were loaded."},
+        {"as many refused as taken", {2, 2, false, false, ""}, true, "2 lines could not be read as symbols and were left out"},
+        {"one of two left out", {1, 1, false, false, ""}, true, "1 line could not be read as symbols and was left out; the other line was loaded."},
+        {"more refused than taken", {2, 3, false, false, ""}, false, "'/l.stk' was not loaded: it is not a list of symbols: 3 of 5 lines could not be read as symbols. Nothing was changed."},
+        {"empty", {0, 0, false, false, ""}, false, "'/l.stk' was not loaded: it holds no symbols. Nothing was changed."},
+        {"cut at a bound", {9, 0, true, false, ""}, false, "is longer than a list of symbols can be. Nothing was changed."},
+        {"a read that failed", {9, 0, false, true, ""}, false, "could not be read to its end. Nothing was changed."},
+        {"no text a list holds", {9, 0, false, false, "is UTF-8 text with a byte that is no UTF-8 on line 2"}, false,
+         "'/l.stk' was not loaded: it is UTF-8 text with a byte that is no UTF-8 on line 2. Nothing was changed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,5 +144,27 @@ TEST(SymbolListFile, OnlyAFileReadWholeAsAListReplacesOneAndTheTraderIsToldWhy)
             EXPECT_NE(text.find(c.said), std::string::npos) << text;
         else
             EXPECT_EQ(text, "");
+    }
+}
+
+TEST(SymbolListFile, ATypedSymbolAListCannotHoldIsRefusedNamingTheLimit)
+{
+    struct Case {
+        std::string symbol;
+        const char* said;   // null: taken
+    } const cases[] = {
+        {"MSFT", nullptr},
+        {std::string(SymbolListFile::kMaxSymbolBytes, 'W'), nullptr},
+        {"IBM C0124 125", nullptr},
+        {std::string(10000, 'W'), "The symbol is 10000 characters long; a symbol has at most 15."},
+        {"A,B", "'A,B' is no symbol: a symbol has letters and digits, and . - $ / _ + ^ # where its kind uses them."},
+        {"THANK YOU", "'THANK YOU' is no symbol"},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = SymbolListFile::SymbolEntryFault(c.symbol);
+        if (c.said)
+            EXPECT_EQ(fault.rfind(c.said, 0), 0u) << fault;
+        else
+            EXPECT_EQ(fault, "") << c.symbol;
     }
 }

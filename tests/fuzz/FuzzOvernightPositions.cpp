@@ -1,4 +1,5 @@
-// Reads arbitrary bytes as an overnight positions file. A line that is sent must have passed every check
+// Reads arbitrary bytes as an overnight positions file (in any encoding the reader takes, or refused
+// with a reason and no line). A line that is sent must have passed every check
 // (a symbol, shares other than 0, a finite price of at least 0.00001, a basket that fits the record) and
 // must become a record that says the same; a refused line says why.
 
@@ -6,15 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "windows/indexarb/model/OvernightPositions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> lines;
+    std::string why;
+    if (!ReadOvernightLines(bytes, lines, why)) {
+        if (why.empty() || !lines.empty())
+            abort();
+        return 0;
+    }
     int number = 0;
-    for (const std::string& line : SplitOvernightLines(bytes)) {
+    for (const std::string& line : lines) {
         if (line.find('\n') != std::string::npos)
             abort();
         const OVERNIGHT_LINE parsed = ParseOvernightLine(line, ++number);

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "tests/windows/common/EncodedListFiles.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "marketdata/CBasketWaveSetMap.h"
 #include "tests/marketdata/FakeCombo.h"
@@ -107,6 +108,24 @@ TEST_F(BasketStoreTest, ReaderAndValidationFaultsInOrder)
         CBasket basket;
         EXPECT_FALSE(m_store.ReadBasketText(c.bytes, kPath, &basket)) << c.what;
         EXPECT_EQ(basket.m_strError, Fill("Missing \"[Name]\" keyword in basket file \"%s\"")) << c.what;
+    }
+}
+
+TEST_F(BasketStoreTest, BasketsSavedInOtherEncodingsReadAsTheirTextOrAreRefused)
+{
+    const std::string text = BasketText("ABC", "01/15/2024", {"IBM\t100", "GE,50"});
+    CBasket plain;
+    ASSERT_TRUE(m_store.ReadBasketText(text, kPath, &plain)) << plain.m_strError;
+    for (const encodedfiles::FORM& form : encodedfiles::FormsOf(text)) {
+        CBasket basket;
+        ASSERT_TRUE(m_store.ReadBasketText(form.bytes, kPath, &basket)) << form.what << ": " << basket.m_strError;
+        EXPECT_EQ(m_store.FormatBasketFile(&basket), m_store.FormatBasketFile(&plain)) << form.what;
+    }
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(text)) {
+        CBasket basket;
+        EXPECT_FALSE(m_store.ReadBasketText(form.bytes, kPath, &basket)) << form.what;
+        EXPECT_EQ(basket.m_strError.rfind(Fill("Basket file \"%s\" is UTF-"), 0), 0u) << basket.m_strError;
+        EXPECT_TRUE(basket.m_mapSymbols.empty()) << form.what;
     }
 }
 

@@ -97,6 +97,8 @@ public:
     // ---- commands ----
     void OnAdd();
     void OnUpdate();
+    // Whether a typed symbol (empty: not checked) and comment fit a row of the list file; else says why.
+    bool EntryFits(const std::string& symbol, const std::string& comment);
     void OnDelete();
     void OnNewSymbol();
     void OnShowDetails() override;

@@ -47,8 +47,8 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     // The session's own alerts follow the rows a slice at a time.
     auto toSession = std::make_shared<PRICE_ALERT_LIST>();
     LIST_FILE_LOAD load;
-    load.parse = [file](std::string_view text) {
-        *file = ParsePriceAlertFile(text);
+    load.parse = [file, alertName = IsAlertListName(path)](std::string_view text) {
+        *file = ParsePriceAlertFile(text, alertName);
         return LIST_FILE_READ{file->symbols, file->cut, file->read};
     };
     load.dropRowsLocked = [this] {

@@ -25,6 +25,7 @@
 #include "session/ISessionSettings.h"
 #include "settings/ProfileSettings.h"
 #include "settings/pages/CComboBoxAdapter.h"
+#include "windows/alerts/model/AlertListFile.h"
 #include "windows/alerts/model/PriceAlertText.h"
 #include "windows/common/FullHeightKey.h"
 
@@ -397,6 +398,8 @@ void CPriceAlertsDlg::OnAdd()
     const float above = static_cast<float>(aboveValue);
     const int trigger = IsDlgButtonChecked(kBid) ? 1 : IsDlgButtonChecked(kAsk) ? 2 : 0;
     const std::string comment = Text(kCommentEdit);
+    if (!EntryFits(symbol, comment))
+        return;
     if (m_pClient) {
         PRICE_ALERT alert;
         alert.symbol = symbol;
@@ -410,6 +413,18 @@ void CPriceAlertsDlg::OnAdd()
     AddAlert(symbol, below, above, trigger, comment, true, nullptr, true);
     SetInputFields(std::string(), 0, 0, 0, std::string());
     ClearSelection();
+}
+
+bool CPriceAlertsDlg::EntryFits(const std::string& symbol, const std::string& comment)
+{
+    // What the list file cannot hold would be lost at its next load: refused here, where it is typed.
+    std::string fault = symbol.empty() ? std::string() : SymbolListFile::SymbolEntryFault(symbol);
+    if (fault.empty())
+        fault = AlertListFile::CommentEntryFault(comment);
+    if (fault.empty())
+        return true;
+    MessageBox(fault, "Price Alerts", MB_ICONSTOP | MB_OK);
+    return false;
 }
 
 void CPriceAlertsDlg::OnUpdate()
@@ -442,6 +457,8 @@ void CPriceAlertsDlg::OnUpdate()
         if (item)
             symbol = item->strSymbol;
     }
+    if (item && !EntryFits(std::string(), Text(kCommentEdit)))
+        return;
     if (item) {
         const std::string typed = Text(kSymbolEdit);
         if (!typed.empty() && symbol == typed) {

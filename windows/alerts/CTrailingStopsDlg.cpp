@@ -583,6 +583,7 @@ bool CTrailingStopsDlg::AddSymbolLocked(const std::string& symbol, float trail, 
     stop->bAutoReset = autoReset;
     stop->nTriggerPrice = trigger;
     stop->nFollowPrice = follow;
+    stop->nAdded = ++m_nStopsAdded;
     const int row = AddRowLocked(symbol);
     m_mapStops.emplace(symbol, std::move(stop));
     for (int id : {kMaxPrice, kBasePrice, kCurrentDiff})

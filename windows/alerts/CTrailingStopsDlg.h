@@ -211,6 +211,7 @@ private:
     void ClearDetails(bool autoReset);
 
     std::unordered_map<std::string, std::unique_ptr<TRAILING_STOP>> m_mapStops;  // m_cs
+    uint64_t m_nStopsAdded = 0;  // m_cs: rows added so far, each row's nAdded
     bool m_bDefaultColumns = false;
     CBoundedInbox<PANEL_UPDATE> m_panelInbox{kPanelInboxLimit};
 };

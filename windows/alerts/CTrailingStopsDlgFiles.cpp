@@ -4,6 +4,9 @@
 
 #include "windows/alerts/CTrailingStopsDlg.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "windows/alerts/CTrailingStopsColors.h"
 #include "windows/alerts/model/TrailingStopFile.h"
 
@@ -19,8 +22,15 @@ void CTrailingStopsDlg::SaveTrailingsList(const std::string& path)
     std::vector<TRAILING_ROW_TEXT> rows;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
+        // In the order the rows were added, as a load adds them: the map's own order is a hash's.
+        std::vector<std::pair<uint64_t, const std::string*>> order;
         for (const auto& [symbol, stop] : m_mapStops)
-            rows.push_back({symbol, stop->fPriceDiff, stop->nTriggerPrice, stop->nFollowPrice, stop->bAutoReset});
+            order.emplace_back(stop->nAdded, &symbol);
+        std::sort(order.begin(), order.end());
+        for (const auto& [added, symbol] : order) {
+            const TRAILING_STOP& stop = *m_mapStops.at(*symbol);
+            rows.push_back({*symbol, stop.fPriceDiff, stop.nTriggerPrice, stop.nFollowPrice, stop.bAutoReset});
+        }
     }
     // The selection stays as it is.
     SaveListFile(path, FormatTrailingStopFile(rows, Precision()));

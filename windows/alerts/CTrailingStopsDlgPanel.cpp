@@ -154,6 +154,11 @@ void CTrailingStopsDlg::ApplyToSelectedRows(int columnId, const std::string& tex
 void CTrailingStopsDlg::OnAdd()
 {
     const std::string symbol = Text(kSymbolEdit);
+    // A symbol the list file cannot hold would be lost at its next load: refused where it is typed.
+    if (const std::string fault = SymbolListFile::SymbolEntryFault(symbol); !symbol.empty() && !fault.empty()) {
+        MessageBox(fault, "Trailing Stops", MB_ICONSTOP | MB_OK);
+        return;
+    }
     double trailValue = 0;
     if (!ReadTypedField(kTrailEdit, PriceField("Price Difference"), trailValue))
         return;

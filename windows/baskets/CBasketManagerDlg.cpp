@@ -12,6 +12,7 @@
 #include "platform/ui/CListBox.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
+#include "session/ISessionLog.h"
 #include "session/ISessionMarketData.h"
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
@@ -147,6 +148,7 @@ void CBasketManagerDlg::OnImport()
         return;
     auto basket = std::make_unique<CBasket>();
     if (!store->ReadBasketFile(dialog.GetPathName(), basket.get())) {
+        SessionLog()->WriteLog(basket->m_strError);
         ::MessageBox(this, basket->m_strError, kCaption, MB_OK | MB_ICONERROR);
         return;
     }

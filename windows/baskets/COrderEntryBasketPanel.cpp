@@ -27,6 +27,7 @@
 #include "settings/pages/CComboBoxAdapter.h"
 #include "windows/baskets/COrderEntryBasket.h"
 #include "windows/baskets/model/BasketAdjustment.h"
+#include "windows/common/model/StockListFile.h"
 #include "windows/baskets/model/BasketCellText.h"
 #include "windows/baskets/model/BasketRowRules.h"
 #include "windows/baskets/model/BasketSubmit.h"
@@ -453,6 +454,11 @@ void COrderEntryBasket::OnOK()
         LoadRowIntoEntry(FindRow(symbol));
         return;
     }
+    // A row the symbol list cannot hold would be lost at its next load: refused here, where it is typed.
+    if (const std::string fault = stocklist::StockListEntryFault(symbol, false); !fault.empty()) {
+        MessageBox(fault, "Basket Order Entry", MB_OK | MB_ICONSTOP);
+        return;
+    }
     AddFromSymbolBox(symbol);
 }
 
@@ -536,10 +542,16 @@ void COrderEntryBasket::OnGridEndEdit(NMHDR* header, LRESULT* result)
         CSingleLock grid(m_Grid.GetLock());
         m_Grid.SetItemText(row, column, "");
     }
-    if (symbol.empty() || FindRow(symbol) >= 1) {
+    const std::string fault = symbol.empty() ? std::string() : stocklist::StockListEntryFault(symbol, false);
+    if (symbol.empty() || FindRow(symbol) >= 1 || !fault.empty()) {
         // Nothing to add: a moved entry row goes back to the bottom.
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        RestoreEntryRowLocked();
+        {
+            std::lock_guard<std::recursive_mutex> lock(WindowLock());
+            RestoreEntryRowLocked();
+        }
+        // A row the symbol list cannot hold would be lost at its next load: refused where it is typed.
+        if (!fault.empty())
+            MessageBox(fault, "Basket Order Entry", MB_OK | MB_ICONSTOP);
     } else {
         AddSymbol(symbol, row, 1);
         ApplyOrderDefaults(symbol, "BUY", 0);

@@ -3,10 +3,6 @@
 
 #include "windows/indexarb/CIndexArbDlg.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-
 #include "foundation/SymbolListFile.h"
 #include "foundation/TextHelpers.h"
 #include "platform/core/Paths.h"
@@ -22,21 +18,6 @@ namespace {
 
 constexpr const char* kCaption = "Load Overnight Positions";
 constexpr const char* kExtension = ".ovn";
-
-// The whole file, at most kOvernightMaxFileBytes; false with the reason when it cannot be read whole.
-bool ReadWhole(std::ifstream& in, std::string& content, std::string& error)
-{
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        GetSystemErrorText(errno, error);
-        return false;
-    }
-    if (content.size() > kOvernightMaxFileBytes) {
-        error = "the file is larger than " + std::to_string(kOvernightMaxFileBytes) + " bytes";
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -54,15 +35,36 @@ void CIndexArbDlg::OnOvernight()
 BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
 {
     AddStatusText(kOvernightLoading);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        MessageBox("Could not open file.", kCaption, MB_OK | MB_ICONSTOP);
+    auto log = [this](const std::string& line) {
+        if (m_pClient)
+            SessionLog()->WriteLog(line);
+    };
+    // The whole file, one byte past the bound at most (a longer file is no positions file).
+    std::string content, error;
+    int cause = 0;
+    const SymbolListFile::READ_RESULT result = SymbolListFile::ReadText(path, content, &cause, &error);
+    // A folder opens but gives no byte: it is no file the trader can load.
+    if (result == SymbolListFile::READ_RESULT::kNotOpened ||
+        (result == SymbolListFile::READ_RESULT::kNotRead && content.empty())) {
+        log(SymbolListFile::CannotOpenLine(path, cause));
+        MessageBox(OvernightNotOpenedText(path, cause), kCaption, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    std::string content, error;
-    if (!ReadWhole(in, content, error)) {
+    if (result == SymbolListFile::READ_RESULT::kRead && content.size() > kOvernightMaxFileBytes)
+        error = "the file is larger than " + std::to_string(kOvernightMaxFileBytes) + " bytes";
+    if (result != SymbolListFile::READ_RESULT::kRead || content.size() > kOvernightMaxFileBytes) {
+        log(SymbolListFile::FailedLine(error));
         MessageBox("CFileException reading file '" + path + "'\nerror: " + error, kCaption, MB_OK | MB_ICONSTOP);
         AddStatusText(kOvernightFailed);
+        return FALSE;
+    }
+    std::vector<std::string> lines;
+    std::string why;
+    if (!ReadOvernightLines(content, lines, why)) {
+        const std::string text = OvernightNotTextText(path, why);
+        log(text);
+        AddStatusText(kOvernightFailed);
+        MessageBox(text, kCaption, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     // Every line is checked before any is sent: each becomes a fill at the order server, so a file of
@@ -71,7 +73,7 @@ BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
     std::vector<OVERNIGHT_LINE> positions;
     SymbolListFile::LIST_READ read;
     int number = 0;
-    for (const std::string& line : SplitOvernightLines(content)) {
+    for (const std::string& line : lines) {
         ++number;
         if (HoldsNoOvernightField(line))
             continue;

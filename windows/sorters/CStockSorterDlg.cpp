@@ -31,6 +31,7 @@
 #include "settings/ProfileSettings.h"
 #include "windows/common/ContextMenuPoint.h"
 #include "windows/common/FullHeightKey.h"
+#include "windows/common/model/StockListFile.h"
 #include "windows/sorters/CStockSorterColors.h"
 #include "windows/sorters/SorterCells.h"
 #include "windows/sorters/model/SorterSections.h"
@@ -1360,6 +1361,12 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (text.empty())
         return;
+    // A row the symbol list cannot hold would be lost at its next load: refused here, where it is typed.
+    if (const std::string fault = stocklist::StockListEntryFault(text, true); !fault.empty()) {
+        m_Grid.SetItemText(row, column, "");
+        MessageBox(fault, "Stock Sorter", MB_OK | MB_ICONSTOP);
+        return;
+    }
     if (!IsLabel(text) && FindRecord(text)) {
         // Already listed: the typed text goes.
         m_Grid.SetItemText(row, column, "");

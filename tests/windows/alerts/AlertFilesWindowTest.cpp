@@ -16,6 +16,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/grid/GridDefs.h"
+#include "tests/windows/common/EncodedListFiles.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/alerts/CPriceAlertsColors.h"
 #include "windows/alerts/CTrailingStopsColors.h"
@@ -117,7 +118,8 @@ TEST_F(PriceAlertsWindowTest, AlertsAreSavedInTheOrderAddedAndAFailedSaveKeepsTh
     EXPECT_EQ(asked.kind, ModalKind::FileSave);
     EXPECT_EQ(asked.filter, "(*.ale)|*.ale|All Files (*.*)|*.*||");
     EXPECT_EQ(asked.defaultExtension, "ale");
-    const std::string saved = "SYMB,25.50,0,1,x\r\nbig,0,1234.50,0,buy  then sell\r\nIBM,0,130.25,2,\r\n";
+    // No above level keeps its decimals (a lone digit there is a trailing stop's); the symbol is written as it reads.
+    const std::string saved = "SYMB,25.50,0.00,1,x\r\nBIG,0,1234.50,0,buy  then sell\r\nIBM,0,130.25,2,\r\n";
     EXPECT_EQ(ReadBytes(path), saved);
 
     // Nothing can be written beside the list: the old list stays byte for byte and the log says why.
@@ -161,7 +163,7 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
 
     ASSERT_EQ(w->GetUsedRows(), 5) << "four rows, in file order; the three-field line is skipped";
     // A symbol kept in lower case in the file is read as the feed names it.
-    const std::vector<std::string> expected = {"MSFT|25.5|27|0|earnings week", "KEEP|1234.5|0|1|buy",
+    const std::vector<std::string> expected = {"MSFT|25.5|27|0|earnings week", "KEEP|1234.5|0|1|buy, then sell",
                                                "IBM|0|130.25|2|", "MSFT|25.5|27|0|earnings week"};
     for (int row = 1; row <= 4; ++row) {
         PRICE_ALERT_ITEM item;
@@ -276,11 +278,15 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     };
     for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("ale"))
         cases.push_back({c.what, c.bytes, "is not a list of price alerts"});
+    // Saved by an editor with a character the program's text has no place for: refused, never fragments.
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(foreignfiles::kPriceAlertList))
+        cases.push_back({form.what, form.bytes, "text with a character outside the Western single-byte set on line 3"});
     const size_t subscribed = m_client->GetL1SubscriptionCount();
     const size_t sessionAlerts = m_client->CopyPriceAlertList().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = scratch.File(std::string(c.what) + ".ale");
+        // Picked through "All Files": a name that says alerts would vouch for rows that could be trailing stops.
+        const std::string path = scratch.File(std::string(c.what) + ".txt");
         WriteBytes(path, c.bytes);
         const size_t asked = scratch.answers.Asked().size();
         w->LoadAlertsList(path);
@@ -301,6 +307,16 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     EXPECT_EQ(m_client->GetL1SubscriptionCount(), subscribed) << "nothing read from them is subscribed";
     EXPECT_FALSE(m_client->FindSubscription("ZZZA", w, true));
 
+    // A list saved as UTF-16 without a mark reads as its text.
+    const std::string wide = scratch.File("wide.ale");
+    WriteBytes(wide, encodedfiles::Utf16("IBM,1.00,2.00,0,caf\xE9, then \"sell\"\r\n", true));
+    w->LoadAlertsList(wide);
+    ASSERT_EQ(w->GetUsedRows(), 2);
+    PRICE_ALERT_ITEM wideItem;
+    ASSERT_TRUE(w->GetRowItem(1, wideItem));
+    EXPECT_EQ(wideItem.strSymbol, "IBM");
+    EXPECT_EQ(wideItem.strComment, "caf\xE9, then \"sell\"");
+
     // A list with one damaged line loads without it, and the trader is told how many were left out.
     const std::string damaged = scratch.File("damaged.ale");
     WriteBytes(damaged, "IBM,1,2,0,x\r\n\x01\x02\x03\r\nGE,3,4,0,\r\n");
@@ -310,6 +326,55 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     EXPECT_NE(scratch.answers.Asked().back().text.find("1 line could not be read as price alerts and was left out"),
               std::string::npos)
         << scratch.answers.Asked().back().text;
+}
+
+// What a list file cannot hold is refused where it is typed, naming the limit; what it can is kept whole.
+TEST_F(PriceAlertsWindowTest, ASymbolOrCommentTheListCannotHoldIsRefusedWhereItIsTyped)
+{
+    Scratch scratch;
+    CPriceAlertsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        std::string symbol, comment;
+        const char* said;   // null: added
+    } const cases[] = {
+        {std::string(10000, 'W'), "x", "The symbol is 10000 characters long; a symbol has at most 15."},
+        {"IBM", std::string(10000, 'c'), "The comment is 10000 characters long; a comment has at most 1024."},
+        {"A,B", "x", "'A,B' is no symbol"},
+        {std::string(15, 'W'), "buy, then sell " + std::string(1009, 'c'), nullptr},
+    };
+    int rows = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol.substr(0, 20));
+        const size_t asked = scratch.answers.Asked().size();
+        w->SetDlgItemText(CPriceAlertsDlg::kSymbolEdit, c.symbol);
+        w->SetDlgItemText(CPriceAlertsDlg::kBelowEdit, "10");
+        w->SetDlgItemText(CPriceAlertsDlg::kCommentEdit, c.comment);
+        w->OnAdd();
+        if (c.said) {
+            ASSERT_EQ(scratch.answers.Asked().size(), asked + 1);
+            EXPECT_EQ(scratch.answers.Asked().back().text.rfind(c.said, 0), 0u) << scratch.answers.Asked().back().text;
+            EXPECT_EQ(w->GetUsedRows(), rows);
+            continue;
+        }
+        ASSERT_EQ(w->GetUsedRows(), ++rows);
+        PRICE_ALERT_ITEM item;
+        ASSERT_TRUE(w->GetRowItem(rows - 1, item));
+        EXPECT_EQ(item.strComment, c.comment);
+    }
+}
+
+TEST_F(TrailingStopsWindowTest, ASymbolTheListCannotHoldIsRefusedWhereItIsTyped)
+{
+    Scratch scratch;
+    CTrailingStopsDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, std::string(10000, 'W'));
+    w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "0.5");
+    w->OnAdd();
+    ASSERT_FALSE(scratch.answers.Asked().empty());
+    EXPECT_EQ(scratch.answers.Asked().back().text, "The symbol is 10000 characters long; a symbol has at most 15.");
+    EXPECT_EQ(w->GetStopCount(), 0u);
 }
 
 // ---- trailing stop lists ----
@@ -330,17 +395,21 @@ TEST_F(TrailingStopsWindowTest, RowsAreSavedOneLineEachAndAFailedSaveKeepsTheOld
     EXPECT_EQ(asked.kind, ModalKind::FileSave);
     EXPECT_EQ(asked.filter, "(*.trl)|*.trl|All Files (*.*)|*.*||");
     EXPECT_EQ(asked.defaultExtension, "trl");
-    // The map's order is the file's: compare the lines as a set.
+    // In the order the rows were added, whatever the rows' hash order.
     const std::string saved = ReadBytes(path);
-    std::vector<std::string> lines;
-    for (size_t pos = 0; pos < saved.size();) {
-        const size_t end = saved.find("\r\n", pos);
-        ASSERT_NE(end, std::string::npos);
-        lines.push_back(saved.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"BIG,1500.00,0,2,0", "SYMB,0.30,1,0,1"}));
+    EXPECT_EQ(saved, "SYMB,0.30,1,0,1\r\nBIG,1500.00,0,2,0\r\n");
+
+    // Loaded and saved again: the same bytes, many rows in reverse order included.
+    const std::string many = scratch.File("many.trl");
+    std::string list;
+    for (char a = 'Z'; a >= 'A'; --a)
+        for (char b = 'Z'; b >= 'A'; b = static_cast<char>(b - 5))
+            list += std::string{a, b} + ",0.25,0,1,1\r\n";
+    WriteBytes(many, list);
+    w->LoadTrailingsList(many);
+    ASSERT_EQ(w->GetStopCount(), 26u * 6u);
+    w->SaveTrailingsList(many);
+    EXPECT_EQ(ReadBytes(many), list);
 
     fs::create_directory(path + ".tmp");
     w->AddSymbol("DELL", 1, false, 0, 0, false);

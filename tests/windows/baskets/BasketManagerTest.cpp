@@ -7,6 +7,7 @@
 #include "session/CLoginDlg.h"
 #include "session/CMainDlg.h"
 #include "tests/settings/TestFiles.h"
+#include "tests/windows/common/EncodedListFiles.h"
 
 namespace basketstest {
 namespace {
@@ -100,6 +101,13 @@ TEST_F(BasketManager, ImportingALoadedBasketShowsTheStoresFault)
     EXPECT_EQ(m_answers.asked[0].filter, "All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Basket Files (*.bsk)|*.bsk||");
     EXPECT_EQ(m_answers.Messages(), (std::vector<std::string>{"Basket Manager: Duplicate basket exists (Basket ABC)"}));
     EXPECT_FALSE(editorRan);
+    auto logged = [this](const std::string& text) {
+        size_t n = 0;
+        for (const std::string& line : m_folder.LogLines())
+            n += line.find(text) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(logged("Duplicate basket exists (Basket ABC)"), 1u) << "a refused import is logged too";
 
     // A new name goes through the editor into the basket folder.
     std::string text = ReadFile(elsewhere);
@@ -113,6 +121,27 @@ TEST_F(BasketManager, ImportingALoadedBasketShowsTheStoresFault)
     Press(*m_manager, CBasketManagerDlg::kImport);
     EXPECT_TRUE(fs::exists(BasketFolder() / "NEW.bsk"));
     EXPECT_EQ(Rows(m_manager->List()), (std::vector<std::string>{"AAA", "ABC", "NEW"}));
+
+    // Saved by an editor as UTF-16 or with a UTF-8 mark: read as its text; with a character no single
+    // byte holds: refused with the reason, on screen and in the log.
+    text.replace(text.find("NEW"), 3, "WID");
+    std::ofstream(elsewhere, std::ios::binary | std::ios::trunc) << encodedfiles::FormsOf(text)[1].bytes;
+    m_answers.choosers = {file};
+    WithEditor([&](CBasketInfoDlg& d) {
+        EXPECT_EQ(d.GetDlgItemText(CBasketInfoDlg::kName), "WID");
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    Press(*m_manager, CBasketManagerDlg::kImport);
+    std::ofstream(elsewhere, std::ios::binary | std::ios::trunc) << encodedfiles::FormsBeyondLatin1(text)[1].bytes;
+    m_answers.choosers = {file};
+    editorRan = false;
+    WithEditor([&](CBasketInfoDlg&) { editorRan = true; });
+    Press(*m_manager, CBasketManagerDlg::kImport);
+    EXPECT_FALSE(editorRan);
+    const std::string said = "Basket file \"" + elsewhere.string() + "\" is UTF-16 (little endian) text with a character";
+    ASSERT_FALSE(m_answers.Messages().empty());
+    EXPECT_NE(m_answers.Messages().back().find(said), std::string::npos) << m_answers.Messages().back();
+    EXPECT_EQ(logged(said), 1u);
 }
 
 TEST_F(BasketManager, AnotherFolderAnsweredNoChangesOnlyTheSetting)

@@ -11,6 +11,7 @@
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
+#include "tests/windows/common/EncodedListFiles.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/common/WindowTypes.h"
 #include "tools/CLoopbackOrderDesk.h"
@@ -153,6 +154,17 @@ TEST_F(IndexArbCommandsEndToEnd, OvernightFileSendsOneDoneClientExecutionPerLine
     EXPECT_EQ(msft.quantity, 200);
     EXPECT_EQ(FieldText(msft.basketId), "ARB");
     ASSERT_TRUE(WaitFor([&] { return center->HasText("***** Overnight Positions Loaded Successfully*****"); }));
+
+    // Saved by an editor as UTF-8 with its mark or as UTF-16: the same positions.
+    size_t sentSoFar = before + 2;
+    for (const encodedfiles::FORM& form : encodedfiles::FormsOf("IBM\t500\t82.15\r\n")) {
+        SCOPED_TRACE(form.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << form.bytes;
+        EXPECT_TRUE(w->LoadOvernightPositions(file.string()));
+        ++sentSoFar;
+        ASSERT_TRUE(WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_EXECUTION) == sentSoFar; }));
+        EXPECT_EQ(ReceivedOf<CMsgExecution>(M_EXECUTION).back().quantity, 500);
+    }
 }
 
 TEST_F(IndexArbCommandsEndToEnd, ReverseWaveSendsTheOppositeOfTheWavesFills)

@@ -3,7 +3,9 @@
 
 #include "tests/windows/indexarb/IndexArbFixture.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/CClock.h"
 #include "platform/core/Paths.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DesktopServices.h"
 #include "session/SessionMessages.h"
+#include "tests/windows/common/EncodedListFiles.h"
+#include "tests/windows/common/ForeignListFiles.h"
 #include "windows/indexarb/CDollarsPerBskDlg.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
 
@@ -234,19 +238,45 @@ TEST_F(IndexArbCommandsTest, ReportIsWrittenAndOpenedInTheViewer)
 TEST_F(IndexArbCommandsTest, AnOvernightFileThatCannotBeOpenedIsReported)
 {
     CScriptedAnswerer answers;
-    EXPECT_FALSE(m_w->LoadOvernightPositions((m_folder.Root() / "none.ovn").string()));
+    const std::string path = (m_folder.Root() / "none.ovn").string();
+    EXPECT_FALSE(m_w->LoadOvernightPositions(path));
     const std::vector<ModalQuestion> asked = answers.Asked();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, "Could not open file.");
+    EXPECT_EQ(asked[0].text, "Could not open file.\n'" + path + "': No such file or directory. Nothing was sent.");
     EXPECT_EQ(asked[0].caption, "Load Overnight Positions");
+    auto logged = [this](const std::string& text) {
+        size_t n = 0;
+        for (const std::string& line : m_folder.LogLines())
+            n += line.find(text) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(logged("Can't open the file " + path + ", cause: " + std::to_string(ENOENT)), 1u);
+
+    // A folder opens but is no file; a file in an encoding with a character the program cannot hold is
+    // refused with the reason, on screen and in the log, and sends nothing.
+    const std::string folder = m_folder.Root().string();
+    EXPECT_FALSE(m_w->LoadOvernightPositions(folder));
+    EXPECT_EQ(answers.Asked().back().text, "Could not open file.\n'" + folder + "': Is a directory. Nothing was sent.");
+    EXPECT_EQ(logged("Can't open the file " + folder + ", cause: " + std::to_string(EISDIR)), 1u);
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(foreignfiles::kOvernightList)) {
+        SCOPED_TRACE(form.what);
+        const std::string file = (m_folder.Root() / "wide.ovn").string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << form.bytes;
+        EXPECT_FALSE(m_w->LoadOvernightPositions(file));
+        const std::string said = answers.Asked().back().text;
+        EXPECT_EQ(said.rfind("'" + file + "' was not loaded: it is UTF-", 0), 0u) << said;
+        EXPECT_NE(said.find("outside the Western single-byte set on line 3. Nothing was sent."), std::string::npos) << said;
+        EXPECT_GE(logged(said), 1u);
+    }
 
     // The command asks for the file in the dialog's terms; a cancelled chooser loads nothing.
+    const size_t before = answers.Asked().size();
     m_w->SendMessage(WM_COMMAND, 32852, 0);
     const std::vector<ModalQuestion> again = answers.Asked();
-    ASSERT_EQ(again.size(), 2u);
-    EXPECT_EQ(again[1].kind, ModalKind::FileOpen);
-    EXPECT_EQ(again[1].filter, "Overnight Files (*.ovn)|*.ovn|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
-    EXPECT_EQ(again[1].defaultExtension, ".ovn");
+    ASSERT_EQ(again.size(), before + 1);
+    EXPECT_EQ(again.back().kind, ModalKind::FileOpen);
+    EXPECT_EQ(again.back().filter, "Overnight Files (*.ovn)|*.ovn|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+    EXPECT_EQ(again.back().defaultExtension, ".ovn");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/SysColors.h"
 #include "platform/ui/UiThread.h"
 #include "settings/DefaultWindowSettings.h"
+#include "tests/windows/common/EncodedListFiles.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/common/model/SettingsSections.h"
 #include "windows/sorters/CStockSorterColors.h"
@@ -174,9 +175,14 @@ TEST_F(StockSorterFilesTest, LoadsAListByTheSorterRulesAndKeepsRealTimeSort)
     EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"*Z*", "AAPL", "GE", "MSFT", ""}));
     EXPECT_TRUE(w->GetOptions().realTimeSort);
 
+    // Saved by an editor as UTF-16 without a mark: the symbols, not one "M".
+    WriteFile(path, encodedfiles::Utf16("MSFT\r\nGE\r\n", true));
+    w->LoadStockList(path);
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"GE", "MSFT", ""}));
+
     // A file that does not open changes nothing and is logged.
     w->LoadStockList(File("missing.stk"));
-    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"*Z*", "AAPL", "GE", "MSFT", ""}));
+    EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"GE", "MSFT", ""}));
     EXPECT_TRUE(Logged("Can't open the file " + File("missing.stk") + ", cause: 2"));
 }
 
@@ -205,6 +211,9 @@ TEST_F(StockSorterFilesTest, AFileThatIsNoSymbolListChangesNothingAndTheTraderIs
     for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("stk"))
         if (c.bytes != foreignfiles::kCommentBlock)
             cases.push_back({c.what, c.bytes, "is not a list of symbols"});
+    // Saved by an editor with a character the program's text has no place for: refused, never fragments.
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1("ZZZA\r\nZZZB\r\n"))
+        cases.push_back({form.what, form.bytes, "text with a character outside the Western single-byte set on line 3"});
     const size_t subscribed = m_client->GetL1SubscriptionCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -34,6 +34,14 @@ bool NextValue(std::string_view& rest, bool& more, std::string_view& field, size
     return NextField(rest, more, field) && !field.empty() && field.size() <= bound;
 }
 
+std::string CommentEntryFault(std::string_view comment)
+{
+    if (comment.size() <= kMaxCommentBytes)
+        return std::string();
+    return "The comment is " + std::to_string(comment.size()) + " characters long; a comment has at most " +
+           std::to_string(kMaxCommentBytes) + ".";
+}
+
 std::string FieldText(std::string_view text)
 {
     std::string out(text);
@@ -86,9 +94,15 @@ bool IsCountField(std::string_view field)
 LIST_LINES ReadListLines(std::string_view text, ROW_READER row, void* reader)
 {
     LIST_LINES out;
+    std::string storage;
+    bool over = false;
+    if (!SymbolListFile::ListText(text, storage, text, over, out.read.notText)) {
+        out.cut = out.read.cut = over;
+        return out;
+    }
     const SymbolListFile::LINES lines = SymbolListFile::CutLines(text);
-    out.cut = lines.cut;
-    out.read.cut = lines.cut;
+    out.cut = lines.cut || over;
+    out.read.cut = out.cut;
     std::unordered_set<std::string> seen;
     for (std::string_view rest : lines.lines) {
         if (SymbolListFile::IsBlankLine(rest))
@@ -115,7 +129,8 @@ LIST_LINES ReadListLines(std::string_view text, ROW_READER row, void* reader)
 
 void AppendSymbolField(std::string& out, std::string_view symbol)
 {
-    out += FieldText(symbol);
+    // As it will be read, so a second save writes the same bytes.
+    out += SymbolField(symbol);
     out += ',';
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // What the alert windows' list files ("*.ale" price alerts, "*.trl" trailing stops) share: plain
 // single-byte text, one row per line, fields joined by "," without quoting, CRLF written, CRLF or LF
-// read. Reading is bounded: the file up to kMaxFileBytes and kMaxLines lines (the rest is reported as
-// cut); a symbol, number or comment field longer than its bound does not fit a row, and its line is
-// skipped (a written row always fits: numbers are written in at most 45 characters). Writing goes beside the
-// old file and is renamed over it (CFileReplace), so a failure midway leaves the old list whole.
+// read, in any encoding SymbolListFile::ListText takes. Reading is bounded: the file up to
+// kMaxFileBytes and kMaxLines lines (the rest is reported as cut); a symbol, number or comment field
+// longer than its bound does not fit a row, and its line is skipped. A written row always fits: numbers
+// are written in at most 45 characters, and a symbol or comment over its bound is refused where it is
+// typed (SymbolListFile::SymbolEntryFault, CommentEntryFault). Writing goes beside the old file and is
+// renamed over it (CFileReplace), so a failure midway leaves the old list whole.
 
 #include <cstddef>
 #include <string>
@@ -27,6 +29,10 @@ constexpr size_t kMaxCommentBytes = 1024;
 bool NextField(std::string_view& rest, bool& more, std::string_view& field);
 // The next field when it is there, not empty and at most `bound` bytes long.
 bool NextValue(std::string_view& rest, bool& more, std::string_view& field, size_t bound = kMaxNumberBytes);
+
+// What the trader is told when a typed comment cannot be kept in a list file (over kMaxCommentBytes):
+// the limit named. Empty when it can.
+std::string CommentEntryFault(std::string_view comment);
 
 // A text written into one field: a line break or a zero becomes a blank, so one row can never turn
 // into two.
@@ -52,7 +58,7 @@ bool IsCountField(std::string_view field);
 struct LIST_LINES {
     std::vector<std::string> symbols;   // every symbol read, refused lines' too, once each
     bool cut = false;                   // the file went past a bound
-    SymbolListFile::LIST_READ read;
+    SymbolListFile::LIST_READ read;     // notText set when the bytes are no text a list holds
 };
 // `row` gets the line's symbol (upper-cased, as the feed names it) and the rest of the line after the
 // symbol's ","; `more` is false when the line had no ",". It answers whether the line gives a row.
@@ -68,7 +74,7 @@ LIST_LINES ReadListLines(std::string_view text, Row&& row)
         },
         &row);
 }
-// The symbol column of a written line: the symbol and its ",".
+// The symbol column of a written line: the symbol as it will be read (SymbolField) and its ",".
 void AppendSymbolField(std::string& out, std::string_view symbol);
 
 using READ_RESULT = SymbolListFile::READ_RESULT;

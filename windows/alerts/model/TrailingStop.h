@@ -21,4 +21,5 @@ struct TRAILING_STOP {
     float fTriggerOffset = 0;
     bool bLong = true;             // taken from the position's sign when the base price is fetched
     CMsgOrder order;               // blank when none is attached
+    uint64_t nAdded = 0;           // when the row was added, counted by the window: its list file keeps that order
 };

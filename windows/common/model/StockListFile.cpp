@@ -2,9 +2,24 @@
 
 #include <cctype>
 #include <cstdint>
+#include <string_view>
 #include <unordered_set>
 
 namespace stocklist {
+
+namespace {
+
+// A label is printable text; one that starts as a byte order mark would, written first in a list,
+// make the list read as another encoding.
+bool IsLabelText(std::string_view text)
+{
+    for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+        if (text.substr(0, std::string_view(mark).size()) == mark)
+            return false;
+    return SymbolListFile::IsPrintableText(text);
+}
+
+}  // namespace
 
 std::string StockListRowText(const std::string& line)
 {
@@ -33,6 +48,7 @@ STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content, STOCK_LIST_RULE
             list.badLines.push_back(content.badLines[bad++]);
     };
     list.read.cut = content.cut;
+    list.read.notText = content.notText;
     list.read.refused = content.longLines;
     for (const SymbolListFile::ENTRY& entry : content.entries) {
         report(entry.line);
@@ -42,7 +58,7 @@ STOCK_LIST ReadStockList(const SymbolListFile::CONTENT& content, STOCK_LIST_RULE
             continue;
         }
         const bool label = rules.labels && text.find('*') != std::string::npos;
-        if (label ? !SymbolListFile::IsPrintableText(text) : !SymbolListFile::IsSymbol(text)) {
+        if (label ? !IsLabelText(text) : !SymbolListFile::IsSymbol(text)) {
             list.badLines.push_back(entry.line);
             ++list.read.refused;
             continue;
@@ -70,6 +86,18 @@ STOCK_LIST_FILE ReadStockListFile(const std::string& path, STOCK_LIST_RULES rule
     file.list = ReadStockList(content, rules);
     file.list.read.failed = !file.read;
     return file;
+}
+
+std::string StockListEntryFault(const std::string& text, bool labels)
+{
+    if (!labels || text.find('*') == std::string::npos)
+        return SymbolListFile::SymbolEntryFault(text);
+    if (text.size() > SymbolListFile::kMaxLineBytes)
+        return "The label is " + std::to_string(text.size()) + " characters long; a label has at most " +
+               std::to_string(SymbolListFile::kMaxLineBytes) + ".";
+    if (!IsLabelText(text))
+        return "'" + text + "' cannot be kept as a label: it holds a character a list file cannot.";
+    return std::string();
 }
 
 std::string BadStockListLine(int line) { return "Bad or missing symbol in line " + std::to_string(line) + " "; }

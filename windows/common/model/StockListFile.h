@@ -38,6 +38,10 @@ struct STOCK_LIST_FILE {
     std::string reason;
 };
 STOCK_LIST_FILE ReadStockListFile(const std::string& path, STOCK_LIST_RULES rules = {});
+// What the trader is told when a typed row cannot be a line of a symbol list (a symbol as
+// SymbolListFile::SymbolEntryFault says; a label, where `labels` allows them, of printable text up to
+// kMaxLineBytes): the limit named. Empty when it can.
+std::string StockListEntryFault(const std::string& text, bool labels);
 // The message-log line of a bad line ("Bad or missing symbol in line 2 ", the blank included).
 std::string BadStockListLine(int line);
 

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include <cstring>
+
 #include "foundation/SymbolListFile.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/TextHelpers.h"
 #include "platform/core/NumberRead.h"
 
@@ -41,6 +44,27 @@ std::vector<std::string> SplitOvernightLines(std::string_view content)
         start = end + 1;
     }
     return lines;
+}
+
+bool ReadOvernightLines(std::string_view bytes, std::vector<std::string>& lines, std::string& why)
+{
+    std::string storage;
+    std::string_view text;
+    lines.clear();
+    if (!TextEncoding::ToSingleByte(bytes, storage, text, why))
+        return false;
+    lines = SplitOvernightLines(text);
+    return true;
+}
+
+std::string OvernightNotTextText(const std::string& path, const std::string& why)
+{
+    return "'" + path + "' was not loaded: it " + why + ". Nothing was sent.";
+}
+
+std::string OvernightNotOpenedText(const std::string& path, int cause)
+{
+    return "Could not open file.\n'" + path + "': " + std::strerror(cause) + ". Nothing was sent.";
 }
 
 bool HoldsNoOvernightField(std::string_view line)

@@ -40,6 +40,14 @@ struct OVERNIGHT_LINE {
 // The lines as a text-mode read gives them: a line feed ends a line, a carriage return right before it
 // goes; a last line without a line feed counts, an empty text after the last line feed does not.
 std::vector<std::string> SplitOvernightLines(std::string_view content);
+// The lines of a file's bytes in any encoding TextEncoding reads (a UTF-8 mark skipped, UTF-16
+// converted). False, with `why` completing "the file ...", when they are no single-byte text.
+bool ReadOvernightLines(std::string_view bytes, std::vector<std::string>& lines, std::string& why);
+
+// What the trader is told of a file not loaded because its bytes are no text the program reads.
+std::string OvernightNotTextText(const std::string& path, const std::string& why);
+// What the trader is told of a file that cannot be opened: the dialog's own words, then which file and why.
+std::string OvernightNotOpenedText(const std::string& path, int cause);
 
 // Whether a line holds nothing but blanks and delimiters: no position to send or to refuse.
 bool HoldsNoOvernightField(std::string_view line);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "tests/windows/common/EncodedListFiles.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/alerts/model/AlertListFile.h"
 #include "windows/alerts/model/PriceAlertFile.h"
@@ -25,14 +26,18 @@ TEST(PriceAlertFile, RowsAreWrittenWithThePrecisionAndNoSeparator)
         const char* line;
     };
     const Case cases[] = {
-        {{"SYMB", 25.5f, 0, 1, "x"}, 2, "SYMB,25.50,0,1,x\r\n"},
-        {{"SYMB", 1234.5f, 0, 0, ""}, 2, "SYMB,1234.50,0,0,\r\n"},
-        {{"msft", 0.3f, 27, 2, "earnings week"}, 4, "msft,0.3000,27.0000,2,earnings week\r\n"},
-        {{"IBM", 1.13f, 0, 0, "cut"}, 1, "IBM,1.1,0,0,cut\r\n"},
+        {{"SYMB", 25.5f, 0, 1, "x"}, 2, "SYMB,25.50,0.00,1,x\r\n"},
+        {{"SYMB", 1234.5f, 0, 0, ""}, 2, "SYMB,1234.50,0.00,0,\r\n"},
+        {{"msft", 0.3f, 27, 2, "earnings week"}, 4, "MSFT,0.3000,27.0000,2,earnings week\r\n"},
+        {{"IBM", 1.13f, 0, 0, "cut"}, 1, "IBM,1.1,0.0,0,cut\r\n"},
         // Held as 512.4699...: written as typed, not a cent lower.
         {{"CENT", 512.47f, 4567.89f, 0, ""}, 2, "CENT,512.47,4567.89,0,\r\n"},
-        // Below the last decimal: no level, as it would read back.
-        {{"TINY", 0.00001f, -0.00001f, 0, ""}, 4, "TINY,0,0,0,\r\n"},
+        // Below the last decimal: no level, as it would read back. No above level keeps its decimals: a
+        // lone digit there is a trailing stop's price source.
+        {{"TINY", 0.00001f, -0.00001f, 0, ""}, 4, "TINY,0,0.0000,0,\r\n"},
+        {{"LOOK", 0.25f, 0, 1, "1"}, 2, "LOOK,0.25,0.00,1,1\r\n"},
+        // The comment is the rest of the line: its commas are the trader's.
+        {{"SAY", 1, 2, 0, "buy, then sell"}, 2, "SAY,1.00,2.00,0,buy, then sell\r\n"},
         // A line break in the comment would split the row in two.
         {{"DELL", 10, 11, 0, "buy\r\nthen sell"}, 2, "DELL,10.00,11.00,0,buy  then sell\r\n"},
     };
@@ -50,7 +55,7 @@ TEST(PriceAlertFile, LinesAreReadByTheirFields)
     const Case cases[] = {
         {"SYMB,25.50,0,1,x", true, {"SYMB", 25.5f, 0, 1, "x"}},
         {"SYMB,1234.50,0,0,", true, {"SYMB", 1234.5f, 0, 0, ""}},
-        {"AAPL,150,160,0,buy, then sell", true, {"AAPL", 150, 160, 0, "buy"}},
+        {"AAPL,150,160,0,buy, then sell", true, {"AAPL", 150, 160, 0, "buy, then sell"}},
         {"aapl,150,160,2", true, {"AAPL", 150, 160, 2, ""}},   // as the feed names it
         {"SYM,.5,1.,0,", true, {"SYM", 0.5f, 1, 0, ""}},
         // Numbers where numbers stand: a word is no price and no source.
@@ -167,6 +172,116 @@ TEST(TrailingStopFile, LinesNeedAllFiveFieldsAndASymbolKeepsItsFirstLine)
     EXPECT_EQ(file.read.accepted, 3u);
     EXPECT_EQ(file.read.refused, 4u);
     EXPECT_EQ(file.symbols, (std::vector<std::string>{"SYMB", "MSFT", "IBM", "DELL"}));
+}
+
+// Save, load, save again: the same rows in the same order and the same bytes, whatever the fields hold.
+TEST(AlertListFile, WhatIsWrittenReadsBackAsTheSameRowsAndTheSameBytes)
+{
+    const std::string longest(SymbolListFile::kMaxSymbolBytes, 'W');
+    std::string comment = "say \"when\", 'then', caf\xE9 \xBB 50\xA2; ";
+    while (comment.size() < AlertListFile::kMaxCommentBytes)
+        comment += "a, b";
+    comment.resize(AlertListFile::kMaxCommentBytes);
+    const std::vector<ALERT_FILE_ROW> alerts = {
+        {"ZZ", 1, 2, 0, "last added first"},
+        {longest, 3.4e9f, 123456.7f, 2, comment},
+        {"IBM C0124 125", 0.5f, 0, 1, "buy, then sell"},
+        // Rows a trailing stop list has too, were they written with a lone digit for no above level.
+        {"T1", 0.25f, 0, 1, "1"},
+        {"T2", 0.5f, 0, 0, "0"},
+        {"AA", 0, 7.5f, 2, ""},
+        {"ZZ", 1, 2, 0, "a symbol again is a row again"},
+    };
+    const std::vector<TRAILING_ROW_TEXT> stops = {
+        {"ZZ", 0.25f, 1, 0, true}, {longest, 1500.5f, 0, 2, false}, {"MM", 0, 2, 1, true}, {"AA", 3.25f, 0, 0, false}};
+    for (int decimals = 1; decimals <= 4; ++decimals) {
+        SCOPED_TRACE(decimals);
+        const std::string alertText = FormatPriceAlertFile(alerts, decimals);
+        const ALERT_FILE alertsBack = ParsePriceAlertFile(alertText);
+        ASSERT_EQ(alertsBack.rows.size(), alerts.size());
+        EXPECT_EQ(alertsBack.read.refused, 0u);
+        for (size_t i = 0; i < alerts.size(); ++i) {
+            EXPECT_EQ(alertsBack.rows[i].symbol, alerts[i].symbol);
+            EXPECT_EQ(alertsBack.rows[i].trigger, alerts[i].trigger);
+            EXPECT_EQ(alertsBack.rows[i].comment, alerts[i].comment);
+        }
+        EXPECT_EQ(FormatPriceAlertFile(alertsBack.rows, decimals), alertText);
+
+        const std::string stopText = FormatTrailingStopFile(stops, decimals);
+        const TRAILING_FILE stopsBack = ParseTrailingStopFile(stopText);
+        ASSERT_EQ(stopsBack.rows.size(), stops.size());
+        for (size_t i = 0; i < stops.size(); ++i) {
+            EXPECT_EQ(stopsBack.rows[i].symbol, stops[i].symbol);
+            EXPECT_EQ(stopsBack.rows[i].trigger, stops[i].trigger);
+            EXPECT_EQ(stopsBack.rows[i].follow, stops[i].follow);
+            EXPECT_EQ(stopsBack.rows[i].autoReset, stops[i].autoReset);
+        }
+        EXPECT_EQ(FormatTrailingStopFile(stopsBack.rows, decimals), stopText);
+
+        // Neither kind reads as the other.
+        EXPECT_FALSE(ParseTrailingStopFile(alertText).read.IsList());
+        EXPECT_FALSE(ParsePriceAlertFile(stopText).read.IsList());
+    }
+}
+
+TEST(PriceAlertFile, ListsWrittenBeforeWithTrailLookingRowsLoadWhenNamedAsAlerts)
+{
+    // Written with "0" for no above level: every row could be a trailing stop.
+    const std::string old = "IBM,0.25,0,1,1\r\nGE,0.50,0,0,0\r\n";
+    const ALERT_FILE named = ParsePriceAlertFile(old, true);
+    ASSERT_EQ(named.rows.size(), 2u);
+    EXPECT_EQ(named.rows[0].comment, "1");
+    EXPECT_FLOAT_EQ(named.rows[1].below, 0.5f);
+    EXPECT_FALSE(ParsePriceAlertFile(old, false).read.IsList()) << "named otherwise: a trailing stop list";
+    struct Case {
+        const char* path;
+        bool alerts;
+    } const names[] = {{"/l/list.ale", true}, {"/l/LIST.ALE", true}, {"/l/list.trl", false},
+                       {"/l/list.ale.txt", false}, {"ale", false}, {"/l/x.Ale", true}};
+    for (const Case& c : names)
+        EXPECT_EQ(IsAlertListName(c.path), c.alerts) << c.path;
+}
+
+TEST(AlertListFile, ListsSavedInOtherEncodingsReadAsTheirTextOrAreRefused)
+{
+    const std::string alerts = "MSFT,25.50,27.00,0,earnings week \xBB caf\xE9\r\nIBM,1.00,130.25,2,\r\n";
+    const std::string stops = "MSFT,0.25,0,1,1\r\nIBM,0.50,1,0,0\r\n";
+    const std::string alertRows = FormatPriceAlertFile(ParsePriceAlertFile(alerts).rows, 2);
+    const std::string stopRows = FormatTrailingStopFile(ParseTrailingStopFile(stops).rows, 2);
+    ASSERT_EQ(alertRows, alerts);
+    ASSERT_EQ(stopRows, stops);
+    for (const encodedfiles::FORM& form : encodedfiles::FormsOf(alerts)) {
+        SCOPED_TRACE(form.what);
+        const ALERT_FILE file = ParsePriceAlertFile(form.bytes);
+        EXPECT_TRUE(file.read.IsList());
+        EXPECT_EQ(FormatPriceAlertFile(file.rows, 2), alerts);
+    }
+    for (const encodedfiles::FORM& form : encodedfiles::FormsOf(stops)) {
+        SCOPED_TRACE(form.what);
+        const TRAILING_FILE file = ParseTrailingStopFile(form.bytes);
+        EXPECT_TRUE(file.read.IsList());
+        EXPECT_EQ(FormatTrailingStopFile(file.rows, 2), stops);
+    }
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(alerts)) {
+        SCOPED_TRACE(form.what);
+        const ALERT_FILE file = ParsePriceAlertFile(form.bytes);
+        EXPECT_FALSE(file.read.IsList());
+        EXPECT_TRUE(file.rows.empty());
+        EXPECT_NE(file.read.notText.find("character outside the Western single-byte set on line 3"), std::string::npos)
+            << file.read.notText;
+        const std::string said = SymbolListFile::ListReadText("/l/x.ale", file.read, "price alerts");
+        EXPECT_NE(said.find("'/l/x.ale' was not loaded: it is UTF-"), std::string::npos) << said;
+    }
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(stops))
+        EXPECT_FALSE(ParseTrailingStopFile(form.bytes).read.IsList()) << form.what;
+}
+
+TEST(AlertListFile, TypedTextsTheFileCannotHoldAreRefusedNamingTheLimit)
+{
+    EXPECT_EQ(AlertListFile::CommentEntryFault(std::string(AlertListFile::kMaxCommentBytes, 'c')), "");
+    EXPECT_EQ(AlertListFile::CommentEntryFault("buy, then sell"), "");
+    EXPECT_EQ(AlertListFile::CommentEntryFault(std::string(10000, 'c')),
+              "The comment is 10000 characters long; a comment has at most 1024.");
 }
 
 TEST(AlertListFile, EachKindTakesItsOwnListAndRefusesForeignFiles)

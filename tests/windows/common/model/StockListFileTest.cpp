@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "tests/windows/common/EncodedListFiles.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/common/model/StockListFile.h"
 
@@ -91,6 +92,71 @@ TEST(StockListFile, WhatIsSavedReadsBackTheSame)
     const STOCK_LIST back = ReadStockList(SymbolListFile::Parse(bytes));
     EXPECT_EQ(back.rows, rows);
     EXPECT_TRUE(back.badLines.empty());
+}
+
+// Save, load, save again: the same rows in the same order and the same bytes.
+TEST(StockListFile, WhatIsWrittenReadsBackAsTheSameRowsAndTheSameBytes)
+{
+    const std::string longestLabel = "*" + std::string(SymbolListFile::kMaxLineBytes - 2, '\xBB') + "*";
+    const std::vector<std::string> rows = {"ZZ",
+                                           std::string(SymbolListFile::kMaxSymbolBytes, 'W'),
+                                           "*TECH, \"CAF\xC9\" \xBB*",
+                                           longestLabel,
+                                           "IBM C0124 125",
+                                           "BRK.B",
+                                           "*TECH, \"CAF\xC9\" \xBB*",
+                                           "AA"};
+    const std::string text = SymbolListFile::Format(rows);
+    const STOCK_LIST back = ReadStockList(SymbolListFile::Parse(text));
+    EXPECT_EQ(back.rows, rows);
+    EXPECT_TRUE(back.badLines.empty());
+    EXPECT_EQ(SymbolListFile::Format(back.rows), text);
+}
+
+TEST(StockListFile, ListsSavedInOtherEncodingsReadAsTheirTextOrAreRefused)
+{
+    const std::string text = "MSFT\r\nIBM\r\n*TECH \xBB CAF\xC9*\r\n";
+    const std::vector<std::string> rows = {"MSFT", "IBM", "*TECH \xBB CAF\xC9*"};
+    for (const encodedfiles::FORM& form : encodedfiles::FormsOf(text)) {
+        SCOPED_TRACE(form.what);
+        const STOCK_LIST list = ReadStockList(SymbolListFile::Parse(form.bytes));
+        EXPECT_EQ(list.rows, rows);
+        EXPECT_TRUE(list.read.IsList());
+    }
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(text)) {
+        SCOPED_TRACE(form.what);
+        const STOCK_LIST list = ReadStockList(SymbolListFile::Parse(form.bytes));
+        EXPECT_TRUE(list.rows.empty()) << "never a list of fragments";
+        EXPECT_FALSE(list.read.IsList());
+        EXPECT_NE(list.read.notText.find("outside the Western single-byte set on line 4"), std::string::npos)
+            << list.read.notText;
+    }
+    // A label that starts as a byte order mark would make the saved list read as another encoding.
+    EXPECT_EQ(ReadStockList(SymbolListFile::Parse("IBM\r\n\xFF\xFE*X*\r\n")).rows, std::vector<std::string>{"IBM"});
+}
+
+TEST(StockListFile, ATypedRowTheListCannotHoldIsRefusedNamingTheLimit)
+{
+    struct Case {
+        std::string text;
+        bool labels;
+        const char* said;   // null: taken
+    } const cases[] = {
+        {"MSFT", true, nullptr},
+        {"*TECH, \"CAF\xC9\"*", true, nullptr},
+        {"*" + std::string(SymbolListFile::kMaxLineBytes - 1, 'L'), true, nullptr},
+        {"*" + std::string(10000, 'L'), true, "The label is 10001 characters long; a label has at most 256."},
+        {"\xEF\xBB\xBF*X*", true, "cannot be kept as a label"},
+        {"*TECH*", false, "'*TECH*' is no symbol"},
+        {std::string(10000, 'W'), false, "The symbol is 10000 characters long; a symbol has at most 15."},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = StockListEntryFault(c.text, c.labels);
+        if (c.said)
+            EXPECT_NE(fault.find(c.said), std::string::npos) << fault;
+        else
+            EXPECT_EQ(fault, "") << c.text;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/windows/common/EncodedListFiles.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/indexarb/model/OvernightPositions.h"
 
@@ -14,6 +15,24 @@ TEST(OvernightPositions, LinesEndAtLineFeedsWithTheCarriageReturnBeforeThemDropp
     EXPECT_EQ(SplitOvernightLines("A\n\nB\n"), (std::vector<std::string>{"A", "", "B"}));
     EXPECT_EQ(SplitOvernightLines("A\rB\r\n"), (std::vector<std::string>{"A\rB"})) << "a lone CR stays";
     EXPECT_TRUE(SplitOvernightLines("").empty());
+}
+
+TEST(OvernightPositions, FilesSavedInOtherEncodingsReadAsTheirLinesOrAreRefused)
+{
+    const std::string text = foreignfiles::kOvernightList;
+    std::vector<std::string> lines;
+    std::string why;
+    ASSERT_TRUE(ReadOvernightLines(text, lines, why));
+    const std::vector<std::string> expected = lines;
+    for (const encodedfiles::FORM& form : encodedfiles::FormsOf(text)) {
+        EXPECT_TRUE(ReadOvernightLines(form.bytes, lines, why)) << form.what;
+        EXPECT_EQ(lines, expected) << form.what;
+    }
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(text)) {
+        EXPECT_FALSE(ReadOvernightLines(form.bytes, lines, why)) << form.what;
+        EXPECT_TRUE(lines.empty()) << form.what;
+        EXPECT_EQ(OvernightNotTextText("/p.ovn", why).rfind("'/p.ovn' was not loaded: it is UTF-", 0), 0u) << why;
+    }
 }
 
 struct LineCase {
@@ -112,7 +131,7 @@ TEST(OvernightPositions, AForeignFileGivesNoPositionAndIsRefusedWhole)
     EXPECT_EQ(positions(foreignfiles::kOvernightList + "\r\n,,\r\n \t\r\n").refused, 0u) << "lines of no field";
     for (const foreignfiles::FILE_CASE& c : foreignfiles::ForeignTo("ovn"))
         EXPECT_NE(positions(c.bytes).refused, 0u) << c.what;
-    EXPECT_EQ(OvernightRefusedText("/p/a.ovn", {2, 1, false, false}),
+    EXPECT_EQ(OvernightRefusedText("/p/a.ovn", {2, 1, false, false, ""}),
               "'/p/a.ovn' was not loaded: it is not a list of overnight positions: 1 of 3 lines could not be read "
               "as positions (see the Message Center). Nothing was sent.");
     EXPECT_EQ(OvernightRefusedText("/p/a.ovn", {}), "'/p/a.ovn' was not loaded: it holds no positions. Nothing was sent.");
