@@ -1,6 +1,6 @@
 #pragma once
 // Steps of the desktop scenarios that go through the settings sheet: opened from the main window's
-// "Settings" item, its Layout page shown, and the page's Load Layout chooser.
+// "Settings" item, and the Layout page's Load Layout chooser.
 
 #include "tests/desktop/DesktopChooser.h"
 #include "tests/desktop/DesktopRun.h"
@@ -11,10 +11,8 @@
 
 namespace desktopsteps {
 
-// Opens the settings sheet (a click on the main window's first menu item) and shows its Layout page
-// (the third tab: the first tab clicked, then Right twice). `dluX`/`dluY` are the fixture's.
-inline bool OpenLayoutPage(CDesktopRun& run, DesktopWindow& main, DesktopWindow& sheet,
-                           const std::function<int(int)>& dluX, const std::function<int(int)>& dluY)
+// Opens the settings sheet (a click on the main window's first menu item).
+inline bool OpenSettingsSheet(CDesktopRun& run, DesktopWindow& main, DesktopWindow& sheet)
 {
     const bool opened = run.Retry("opening the settings sheet", [&] {
         const std::set<unsigned long> before = WindowIds(run);
@@ -27,20 +25,28 @@ inline bool OpenLayoutPage(CDesktopRun& run, DesktopWindow& main, DesktopWindow&
     run.WaitSettled(500, 10000);
     run.Geometry(sheet);
     run.WaitPainted(sheet);
-    run.Click(sheet.x + dluX(7) + 12, sheet.y + dluY(7) + 6);
-    run.Keys("Right");
-    run.Keys("Right");
-    run.WaitSettled(300, 5000);
     return true;
 }
 
-// "L&oad Layout..." on the Layout page, up to its "Open" chooser.
-inline bool OpenLoadLayoutChooser(CDesktopRun& run, DesktopWindow& sheet)
+// "L&oad Layout..." of the Layout page, up to its "Open" chooser. The page's tab is found along the
+// sheet's tab row (its place depends on the faces the tab captions are drawn with): each tab clicked in
+// turn until the page's Alt+O opens the chooser. `x` keeps where it was found for the next time.
+inline bool OpenLoadLayoutChooser(CDesktopRun& run, DesktopWindow& sheet, int tabRowY, int& x)
 {
-    return run.Retry("Load Layout's chooser", [&] {
-        run.FocusWindow(sheet);
+    auto chooser = [&] { return !run.Windows("Open").empty(); };
+    auto tryAt = [&](int at) {
+        run.Click(sheet.x + at, sheet.y + tabRowY);
         run.Keys("alt+o");
-    }, [&] { return !run.Windows("Open").empty(); }, 8000);
+        return CDesktopRun::WaitUntil(chooser, at == x ? 8000 : 1500);
+    };
+    if (x > 0 && tryAt(x))
+        return true;
+    for (int at = 20; at < sheet.width - 20; at += 16)
+        if (tryAt(at)) {
+            x = at;
+            return true;
+        }
+    return false;
 }
 
 }  // namespace desktopsteps

@@ -91,8 +91,13 @@ TEST_F(LayoutStormDesktop, LoadLayoutFiftyTimesWhileNoticesArriveKeepsTheLayout)
     }
     ASSERT_NE(captions[0], captions[1]);
 
+    // The Layout page found by its Load Layout chooser (cancelled), then Save Layout on it.
     DesktopWindow sheet;
-    ASSERT_TRUE(desktopsteps::OpenLayoutPage(m_run, m_main, sheet, &DesktopFixture::DluX, &DesktopFixture::DluY));
+    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet));
+    int layoutTab = 0;
+    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet, DluY(7) + 6, layoutTab)) << "no Layout page";
+    m_run.Keys("Escape");
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Open").empty(); }, 10000));
     const std::string layout = m_run.Folder() + "/storm.ini";
     ASSERT_TRUE(m_run.Retry("Save Layout's chooser", [&] {
         m_run.FocusWindow(sheet);
@@ -108,7 +113,8 @@ TEST_F(LayoutStormDesktop, LoadLayoutFiftyTimesWhileNoticesArriveKeepsTheLayout)
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("load " + std::to_string(round + 1));
         ASSERT_TRUE(m_run.ProgramRunning()) << "the program ended";
-        ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet)) << "no chooser from Load Layout";
+        ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet, DluY(7) + 6, layoutTab))
+            << "no chooser from Load Layout";
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(desktopsteps::ChooseFile(m_run, "Open", layout)) << "the chooser did not take the path";
         // The layout's windows made anew, one of each.

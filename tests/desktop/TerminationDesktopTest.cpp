@@ -43,9 +43,11 @@ protected:
     }
 
     DesktopWindow m_sheet;
-    bool OpenLayoutPage()
+    int m_layoutTab = 0;
+    bool OpenLoadLayoutChooser()
     {
-        return desktopsteps::OpenLayoutPage(m_run, m_main, m_sheet, &DesktopFixture::DluX, &DesktopFixture::DluY);
+        return desktopsteps::OpenSettingsSheet(m_run, m_main, m_sheet) &&
+               desktopsteps::OpenLoadLayoutChooser(m_run, m_sheet, DluY(7) + 6, m_layoutTab);
     }
 };
 
@@ -93,8 +95,7 @@ TEST_F(TerminationDesktop, SigtermSavesTheChangedLayoutAndWritesTheClosingLine)
 TEST_F(TerminationDesktop, SigintWithAFileChooserOpenEndsItAndSaves)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    ASSERT_TRUE(OpenLayoutPage());
-    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, m_sheet)) << "no chooser from Load Layout";
+    ASSERT_TRUE(OpenLoadLayoutChooser()) << "no chooser from Load Layout";
     ASSERT_NO_FATAL_FAILURE(EndsOnSignal(SIGINT, "SIGINT"));
     EXPECT_TRUE(ProfileSaved()) << m_run.ProfileText().substr(0, 500);
 }
@@ -105,8 +106,7 @@ TEST_F(TerminationDesktop, SighupWithAMessageBoxOpenEndsItAndSaves)
     // A layout file cut short: its refusal is the box left open.
     const std::string cut = m_run.Folder() + "/cut.ini";
     std::ofstream(cut, std::ios::binary) << "[Connections]Server address=10.0.0.5\r\n[User settings]Level2 Spacing=1\r\n";
-    ASSERT_TRUE(OpenLayoutPage());
-    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, m_sheet)) << "no chooser from Load Layout";
+    ASSERT_TRUE(OpenLoadLayoutChooser()) << "no chooser from Load Layout";
     const std::set<unsigned long> before = Shown();
     ASSERT_TRUE(desktopsteps::ChooseFile(m_run, "Open", cut)) << "the chooser did not take the path";
     DesktopWindow box;
@@ -160,7 +160,7 @@ TEST_F(TerminationDesktop, SigintWithAListGoingInSavesTheListAsItWasBefore)
 TEST_F(TerminationDesktop, TheCloseButtonWithTheSettingsSheetOpenCancelsItAndCloses)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    ASSERT_TRUE(OpenLayoutPage());
+    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, m_sheet));
     ASSERT_TRUE(m_run.CloseProgram()) << "the close request was not taken with the sheet open; step: " << m_run.Step();
     const int status = m_run.EndStatus();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << m_run.ProgramOutput();
