@@ -35,6 +35,8 @@ inline bool OpenLoadLayoutChooser(CDesktopRun& run, DesktopWindow& sheet, int ta
 {
     auto chooser = [&] { return !run.Windows("Open").empty(); };
     auto tryAt = [&](int at) {
+        // Windows a layout just opened took the focus: the sheet gets it back first.
+        run.FocusWindow(sheet);
         run.Click(sheet.x + at, sheet.y + tabRowY);
         run.Keys("alt+o");
         return CDesktopRun::WaitUntil(chooser, at == x ? 8000 : 1500);

@@ -23,7 +23,7 @@
 
 namespace {
 
-class LayoutStormDesktop : public DesktopFixture {
+class LayoutStormLongDesktop : public DesktopFixture {
 protected:
     // The windows showing with this caption.
     std::set<unsigned long> Named(const std::string& caption)
@@ -74,7 +74,7 @@ private:
     std::thread m_thread;
 };
 
-TEST_F(LayoutStormDesktop, LoadLayoutFiftyTimesWhileNoticesArriveKeepsTheLayout)
+TEST_F(LayoutStormLongDesktop, LoadLayoutFiftyTimesWhileNoticesArriveKeepsTheLayout)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     // The layout: the first and the fourth kind of the Windows menu.
