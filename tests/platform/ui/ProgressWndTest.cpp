@@ -73,7 +73,7 @@ TEST_F(ProgressWndTest, APumpStartedFromWorkItDispatchedRunsNothing)
     CProgressWnd progress(nullptr, "");
     std::vector<std::string> order;
     // The download's pump dispatches work that pumps again (as a second download would): the second
-    // piece waits for the outer pump instead of running inside the first.
+    // posted work waits for the outer pump instead of running inside the first.
     UiThread::Post([&] {
         order.push_back("first begins");
         EXPECT_TRUE(progress.PeekAndPump());
