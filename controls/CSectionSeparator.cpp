@@ -1,16 +1,6 @@
 #include "controls/CSectionSeparator.h"
 
 #include "platform/ui/CDC.h"
-#include "platform/ui/UiThread.h"
-
-#include <chrono>
-
-namespace {
-int WholeOf(double x)
-{
-    return static_cast<int>(x + 0.5);
-}
-}  // namespace
 
 CSectionSeparator::CSectionSeparator() = default;
 CSectionSeparator::~CSectionSeparator() = default;
@@ -82,14 +72,20 @@ void CSectionSeparator::SectionBounds(int& start, int& end) const
 
 void CSectionSeparator::SetCaption(const std::string& caption)
 {
+    // Painted with the next repaint: a burst of captions (a count line per subscription) costs one
+    // paint, not one each.
+    if (caption == m_strCaption)
+        return;
     m_strCaption = caption;
     Invalidate();
-    if (IsInterfaceThread())
-        UpdateWindow();
 }
 
 void CSectionSeparator::Collapse()
 {
+    if (m_bBusy) {
+        m_nQueued = 1;
+        return;
+    }
     if (m_bCollapsed || m_nSectionHeight == 0 || !m_pDialog)
         return;
     m_bBusy = 1;
@@ -114,14 +110,19 @@ void CSectionSeparator::Collapse()
     }
     if (m_bResizeParent)
         moves[m_pDialog] = Delta{0, 0, 0, -m_nSectionHeight};
-    RunMoves(moves, m_bAnimate ? m_fAnimationTime : -1.0f);
+    RunMoves(moves);
     m_bCollapsed = 1;
     m_bBusy = 0;
     m_pDialog->Invalidate();
+    RunQueued();
 }
 
 void CSectionSeparator::Expand()
 {
+    if (m_bBusy) {
+        m_nQueued = 2;
+        return;
+    }
     if (!m_bCollapsed || m_nSectionHeight == 0 || !m_pDialog)
         return;
     m_bBusy = 1;
@@ -140,7 +141,7 @@ void CSectionSeparator::Expand()
             moves[child] = Delta{0, m_nSectionHeight, 0, 0};
     }
     m_MovedControls.clear();
-    RunMoves(moves, m_bAnimate ? m_fAnimationTime : -1.0f);
+    RunMoves(moves);
     for (const auto& [child, offset] : m_HiddenControls) {
         RECT r = ClientRectOf(child);
         child->MoveWindow(r.left, start + offset, r.Width(), r.Height(), TRUE);
@@ -149,12 +150,27 @@ void CSectionSeparator::Expand()
     m_bCollapsed = 0;
     m_bBusy = 0;
     m_pDialog->Invalidate();
+    RunQueued();
 }
 
-// Runs the listed moves: animated over 'duration' seconds when the dialog is shown (duration < 0:
-// placed at once), then placed exactly.
-void CSectionSeparator::RunMoves(const MoveList& moves, float duration)
+void CSectionSeparator::RunQueued()
 {
+    const int queued = m_nQueued;
+    m_nQueued = 0;
+    if (queued == 1)
+        Collapse();
+    else if (queued == 2)
+        Expand();
+}
+
+// Places the listed windows at their start rectangles plus the full deltas, in one step. The moves
+// used to be animated while the thread's messages were pumped: a message dispatched inside the pump
+// (a notice that expands the same section again, a layout closing the dialog) re-entered the move
+// with the controls half placed, which nested without end or touched windows already gone. One step
+// runs no event loop, so nothing can come in between.
+void CSectionSeparator::RunMoves(const MoveList& moves)
+{
+    // Every start is taken before anything moves: the dialog's own size handler may move a child.
     std::map<CWnd*, RECT> starts;
     for (const auto& [wnd, delta] : moves) {
         if (!wnd->IsWindow())
@@ -167,54 +183,14 @@ void CSectionSeparator::RunMoves(const MoveList& moves, float duration)
             starts[wnd] = ClientRectOf(wnd);
         }
     }
-    // Intermediate frames round as W() does; the final placement adds the full deltas.
-    auto step = [](int delta, double f) { return f >= 1.0 ? delta : WholeOf(delta * f); };
-    auto place = [&](double f) {
-        for (const auto& [wnd, start] : starts) {
-            const Delta& d = moves.at(wnd);
-            if (wnd == m_pDialog) {
-                wnd->SetWindowPos(nullptr, 0, 0, start.Width() + step(d.width, f), start.Height() + step(d.height, f),
-                                  SWP_NOMOVE | SWP_NOZORDER);
-            } else {
-                const int left = start.left + step(d.left, f);
-                const int top = start.top + step(d.top, f);
-                const int right = start.right + step(d.left + d.width, f);
-                const int bottom = start.bottom + step(d.top + d.height, f);
-                wnd->SetWindowPos(nullptr, left, top, right - left, bottom - top, SWP_NOZORDER);
-            }
-        }
-    };
-    m_nLastFrames = 0;
-    if (duration >= 0 && m_pDialog->IsWindowVisible()) {
-        const int frames = WholeOf(m_fAnimationRate * (duration > 0 ? duration : 1.0f));
-        const auto t0 = std::chrono::steady_clock::now();
-        auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
-        for (int k = 1; k < frames; ++k) {
-            const double f = static_cast<double>(k) / frames;
-            place(f);
-            ++m_nLastFrames;
-            m_pDialog->UpdateWindow();
-            PumpMessages();
-            if (duration > 0) {
-                if (elapsed() < f * duration) {
-                    while (elapsed() < f * duration)
-                        PumpMessages();
-                } else {
-                    // Behind time: skip frames so the next one catches up.
-                    const int due = WholeOf(elapsed() / duration * frames) - 1;
-                    if (due > k)
-                        k = due;
-                }
-            }
-        }
-        ++m_nLastFrames;  // the final placement
+    for (const auto& [wnd, r] : starts) {
+        const Delta& d = moves.at(wnd);
+        if (wnd == m_pDialog)
+            wnd->SetWindowPos(nullptr, 0, 0, r.Width() + d.width, r.Height() + d.height, SWP_NOMOVE | SWP_NOZORDER);
+        else
+            wnd->SetWindowPos(nullptr, r.left + d.left, r.top + d.top, r.Width() + d.width, r.Height() + d.height,
+                              SWP_NOZORDER);
     }
-    place(1.0);
-}
-
-void CSectionSeparator::PumpMessages()
-{
-    UiThread::Pump(1);
 }
 
 void CSectionSeparator::DrawCaption(CDC* pDC)

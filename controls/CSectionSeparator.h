@@ -2,7 +2,8 @@
 // A clickable section caption: a semi-bold caption with a small triangle at its left (pointing right
 // while collapsed, down while expanded). Collapsing hides the controls between the caption and an
 // end control, moves every control below up by the section's height and shrinks the dialog;
-// expanding undoes it. Moves are animated over a short time while the thread's messages are pumped.
+// expanding undoes it. The moves are made in one step, without running the event loop: a collapse or
+// expansion is never re-entered by a message that arrives meanwhile.
 
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWnd.h"
@@ -23,26 +24,18 @@ public:
     BOOL Attach(UINT id, CWnd* dialog);
 
     CSectionSeparator& SetEndControlID(int id);
-    CSectionSeparator& SetAnimationTime(float seconds)
-    {
-        m_fAnimationTime = seconds;
-        return *this;
-    }
+    // Kept for the windows that give one; the moves are made in one step whatever it is.
+    CSectionSeparator& SetAnimationTime(float) { return *this; }
     void Collapse();
     void Expand();
     BOOL IsCollapsed() const { return m_bCollapsed; }
     int SectionHeight() const { return m_nSectionHeight; }
     void SetCaption(const std::string& caption);
     const std::string& GetCaption() const { return m_strCaption; }
-    // Frames drawn by the last collapse or expansion (0 when it was placed at once).
-    int LastFrameCount() const { return m_nLastFrames; }
 
     virtual void DrawCaption(CDC* pDC);
-    virtual void PumpMessages();
 
     BYTE m_bResizeParent = 1;
-    BYTE m_bAnimate = 1;
-    float m_fAnimationRate = 35.0f;
 
 protected:
     void OnPaint() override;
@@ -55,7 +48,8 @@ private:
     using MoveList = std::map<CWnd*, Delta>;
     RECT ClientRectOf(CWnd* child) const;
     void SectionBounds(int& start, int& end) const;
-    void RunMoves(const MoveList& moves, float duration);
+    void RunMoves(const MoveList& moves);
+    void RunQueued();
 
     CWnd* m_pDialog = nullptr;
     CWnd* m_pStatic = nullptr;
@@ -64,9 +58,10 @@ private:
     std::map<CWnd*, int> m_HiddenControls;
     std::set<CWnd*> m_MovedControls;  // moved up by the last collapse
     BYTE m_bBusy = 0;
+    // A collapse (1) or expansion (2) asked for from inside a move (a handler the move ran): made
+    // once the move is done, never inside it.
+    int m_nQueued = 0;
     int m_nEndControlID = 0;
     int m_nSectionHeight = 0;
     CFont m_CaptionFont;
-    float m_fAnimationTime = 0.5f;
-    int m_nLastFrames = 0;
 };

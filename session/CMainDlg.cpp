@@ -132,6 +132,13 @@ BOOL CMainDlg::OnInitDialog()
     return FALSE;
 }
 
+namespace {
+
+// The close asked again once the dialogs' loops it ended have returned.
+constexpr UINT_PTR kTimerCloseAgain = 9071;
+
+}  // namespace
+
 void CMainDlg::OnClose()
 {
     // A chooser, box, menu or dialog still running its loop inside a tool window's handler would have
@@ -139,7 +146,10 @@ void CMainDlg::OnClose()
     // returned.
     if (CModalLoops::Count(this) > 0) {
         CModalLoops::EndAll(this);
-        PostMessage(WM_CLOSE, 0, 0);
+        // Asked again on a timer, not by a posted close: a posted one was taken by the very loop just
+        // ended before it could return, which ended it again and posted again, for ever (the program
+        // never closed with a box or the settings sheet open).
+        SetTimer(kTimerCloseAgain, 20);
         return;
     }
     SetWindowText(m_strCaption + " - Exiting...");
@@ -218,6 +228,11 @@ void CMainDlg::OnDestroy()
 
 void CMainDlg::OnTimer(UINT_PTR id)
 {
+    if (id == kTimerCloseAgain) {
+        KillTimer(id);
+        PostMessage(WM_CLOSE, 0, 0);
+        return;
+    }
     if (m_pClient)
         m_pClient->OnTimer(id);
     CBaseDlg::OnTimer(id);

@@ -1,6 +1,7 @@
 // Client: the handler of every received wire message and the dispatch to the windows.
 
 #include "session/Client.h"
+#include "session/BulkSubscriptionLines.h"
 
 #include <algorithm>
 #include <atomic>
@@ -388,9 +389,11 @@ void Client::HandleLocked(CMessage* message, int kind)
     case M_SYMBOL_DATA: {
         const uint32_t count = symbolDataCount.fetch_add(1) + 1;
         const std::string symbol(message->Symbol());
-        char line[128];
-        std::snprintf(line, sizeof(line), "Received symbol data for %s (%u).", symbol.c_str(), count);
-        AddStatusText(line, FALSE);
+        if (!BulkSubscriptionLines::Running()) {
+            char line[128];
+            std::snprintf(line, sizeof(line), "Received symbol data for %s (%u).", symbol.c_str(), count);
+            AddStatusText(line, FALSE);
+        }
         symbolSubscribeEvent.Set();
         break;
     }

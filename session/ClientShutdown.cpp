@@ -134,9 +134,12 @@ void Client::ReportProfileSaveFailure(const std::string& path, const std::string
 
 void Client::CloseOnSignal(int signal)
 {
+    const std::string name = signal == SIGTERM  ? "SIGTERM"
+                             : signal == SIGINT ? "SIGINT"
+                             : signal == SIGHUP ? "SIGHUP"
+                                                : "signal " + std::to_string(signal);
     char line[96];
-    std::snprintf(line, sizeof line, "Corvantis Pro is closing... (Forced Close: %s)",
-                  signal == SIGTERM ? "SIGTERM" : ("signal " + std::to_string(signal)).c_str());
+    std::snprintf(line, sizeof line, "Corvantis Pro is closing... (Forced Close: %s)", name.c_str());
     WriteLog(line);
     signalClose.store(true);
     forcedClose.store(1);
@@ -173,8 +176,14 @@ void Client::SaveAtShutdown()
     if (!settings->layout.trading.askSaveLayout || forcedClose.load() ||
         MessageBox(mainWindow, "Do you want to save your layout?", std::string(), MB_YESNO | MB_ICONSTOP) == IDYES) {
         std::string path, reason;
-        if (!SaveSessionProfile(&path, &reason))
-            ReportProfileSaveFailure(path, reason);
+        if (!SaveSessionProfile(&path, &reason)) {
+            // On a forced way out (a signal, the day's forced close) nobody may be there to answer a
+            // box, and the program must end: the log says it.
+            if (forcedClose.load())
+                WriteLog("Profile not saved to '" + path + "': " + reason);
+            else
+                ReportProfileSaveFailure(path, reason);
+        }
     }
     EraseAllTradingData();
 }

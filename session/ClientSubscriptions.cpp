@@ -2,8 +2,10 @@
 // subscriptions no window needs.
 
 #include "session/Client.h"
+#include "session/BulkSubscriptionLines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <system_error>
 
@@ -12,6 +14,12 @@
 #include "session/SessionTime.h"
 
 namespace {
+
+// The bulk worker's count of symbols newly subscribed in the list it works through (null elsewhere):
+// they are told in one line when the list is done.
+thread_local int* t_bulkNewSymbols = nullptr;
+
+std::atomic<bool> g_bulkRunning{false};
 
 // The registry entry may only name a window that exists and is not being closed; the check and the
 // insertion happen under the object lock, which the unregistration of a closing window also holds.
@@ -24,6 +32,9 @@ bool MayRegister(CBaseDlg* window)
 }
 
 }  // namespace
+
+bool BulkSubscriptionLines::Running() { return g_bulkRunning.load(std::memory_order_relaxed); }
+void BulkSubscriptionLines::SetRunning(bool running) { g_bulkRunning.store(running); }
 
 BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int reserved, int flags)
 {
@@ -63,8 +74,12 @@ BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int f
         if (copySnapshot)
             copySnapshot();
     }
-    if (!note.empty())
-        AddStatusText(note, FALSE);
+    if (!note.empty()) {
+        if (t_bulkNewSymbols)
+            ++*t_bulkNewSymbols;
+        else
+            AddStatusText(note, FALSE);
+    }
     SendSubscribe(symbol, 1, 0, flags);
     return TRUE;
 }
@@ -138,6 +153,31 @@ void Client::SubscribeWorker(const CSubscribeQueue::Request& request)
     CBaseDlg* window = request.window;
     symbolDataCount.store(0);
     char line[200];
+    // A list of 90,000 symbols gave the status window 180,000 lines, each a trip to the interface
+    // thread: the list's new subscriptions are told in one line, however the list ends.
+    struct BULK_NOTE {
+        Client& client;
+        size_t listed;
+        int added = 0;
+        ~BULK_NOTE()
+        {
+            t_bulkNewSymbols = nullptr;
+            BulkSubscriptionLines::SetRunning(false);
+            if (added == 0 || client.clientDeletedEvent.IsSet())
+                return;
+            size_t total = 0;
+            {
+                CSingleLock guard(client.subscriptionLock);
+                total = client.level1Counts.size();
+            }
+            char text[160];
+            std::snprintf(text, sizeof(text), "L1 Subscribed Symbols: %d new of a list of %d (%d).", added,
+                          static_cast<int>(listed), static_cast<int>(total));
+            client.AddStatusText(text, FALSE);
+        }
+    } note{*this, symbols.size()};
+    t_bulkNewSymbols = &note.added;
+    BulkSubscriptionLines::SetRunning(true);
     if (!symbols.empty()) {
         std::snprintf(line, sizeof(line), "Subscribing to %d symbols...", static_cast<int>(symbols.size()));
         AddStatusText(line, FALSE);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/ui/CModalLoops.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiThread.h"
 #include "session/CBaseDlg.h"
@@ -461,7 +462,9 @@ void Client::DeliverStatusText(const std::string& text, int show)
     auto message = std::make_unique<CMsgText>();
     SetField(message->text, std::string_view(text).substr(0, 511));
     center->PostMessage(WM_STATUS_TEXT, show ? 1 : 0, std::move(message));
-    if (show) {
+    // Not over a dialog the trader is answering (the settings sheet, a file chooser, a box): the text
+    // waits in the list, and the next one after the dialog brings the window up.
+    if (show && CModalLoops::Count(mainWindow) == 0) {
         center->ShowWindow(SW_RESTORE);
         center->BringWindowToTop();
     }

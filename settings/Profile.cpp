@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "foundation/CFileReplace.h"
 #include "platform/core/Paths.h"
 #include "settings/CIniStore.h"
 #include "settings/ProfileSettings.h"
@@ -73,6 +74,27 @@ bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reas
 
 namespace {
 
+// The record a save writes after every other, so the file's last line: a reader that finds it, with
+// the count of the sections before it, knows the file ends where the save ended it. Older versions
+// skip it as a section they do not know.
+constexpr const char* kClosingSection = "Layout End";
+constexpr const char* kClosingKey = "Sections";
+
+// Whether the store holds the closing record and the count of sections it names.
+bool EndsWhereItsWriterEnded(const CIniStore& store)
+{
+    std::string_view value;
+    if (!store.GetText(kClosingSection, kClosingKey, value) || value.empty() || value.size() > 9)
+        return false;
+    size_t count = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return false;
+        count = count * 10 + static_cast<size_t>(c - '0');
+    }
+    return count + 1 == store.SectionNames().size();
+}
+
 // The sections of the table's plain values: a save writes every one of them, whatever it holds.
 const std::set<std::string, std::less<>>& AlwaysSavedSections()
 {
@@ -95,6 +117,12 @@ bool IsWholeProfileStore(const CIniStore& store, std::string* reason)
     if (store.damagedRecords != 0)
         why = std::to_string(store.damagedRecords) + (store.damagedRecords == 1 ? " line" : " lines") +
               " of it could not be read";
+    // Without its closing record a cut after a whole line (inside the user settings, after a window's
+    // section) cannot be told from a smaller layout. A file saved before the record was written is
+    // refused as well: it cannot show that it is whole, and a layout is never applied in part.
+    if (!EndsWhereItsWriterEnded(store))
+        why += std::string(why.empty() ? "" : "; ") +
+               "it does not end as a saved layout ends (it is cut short, or was saved by an older version)";
     size_t missing = 0;
     std::string names;
     for (const std::string& section : always) {
@@ -176,11 +204,12 @@ bool SaveProfile(const PROFILE_SETTINGS& settings, std::string_view path, bool m
     }
     for (const PROFILE_VALUE& row : ProfileValues())
         SaveProfileValue(store, row, settings);
-    if (!store.Save(path, backup)) {
-        if (reason)
-            *reason = store.errorText;
+    std::string text = store.SaveText();
+    text += std::string("[") + kClosingSection + "]" + kClosingKey + "=" + std::to_string(store.SectionNames().size()) +
+            "\r\n\r\n";
+    const std::string real = ResolveStoredFile(std::string(path));
+    if (!ReplaceFile(real, text, backup.empty() ? std::string() : ResolveStoredFile(backup), reason))
         return false;
-    }
     return true;
 }
 

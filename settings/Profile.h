@@ -28,12 +28,15 @@ bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reas
 void ApplyProfileStore(PROFILE_SETTINGS& settings, const CIniStore& store);
 
 // Whether a store read from a layout or profile file holds a whole profile: no damaged record (see
-// CIniStore::damagedRecords), every section a saved profile always writes, and window sections that
-// read whole (HoldsWholeWindowSections). A file cut short, or one holding only a section or two of a
-// profile, is not whole. False with why, in words, in *reason.
+// CIniStore::damagedRecords), the closing record SaveProfile writes last with the right count of
+// sections, every section a saved profile always writes, and window sections that read whole
+// (HoldsWholeWindowSections). A file cut short at any point, one holding only a section or two of a
+// profile, or one saved before the closing record was written, is not whole. False with why, in
+// words, in *reason.
 bool IsWholeProfileStore(const CIniStore& store, std::string* reason = nullptr);
 
-// Writes every setting. With makeBackup, a path ending in ".ini" first has its old file copied to
+// Writes every setting, then a closing record (the file's last line: "[Layout End]Sections=" and the
+// count of the sections before it). With makeBackup, a path ending in ".ini" first has its old file copied to
 // the same name ending in ".bak". The new file replaces the old one only once it is complete: a
 // failed save returns false with the reason and leaves the old file as it was.
 bool SaveProfile(const PROFILE_SETTINGS& settings, std::string_view path, bool makeBackup,

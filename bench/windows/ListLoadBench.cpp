@@ -5,6 +5,11 @@
 // interface's event loop is pumped the whole time; the figures are the whole load's time, the longest
 // time the loop was held at once (what a trader feels as a freeze), and the resident memory the rows
 // added, per row. Reported, never judged: run it from a release build.
+//
+// The same loads logged in to the loopback server (which answers every subscription with the symbol's
+// data, as the firm's servers do), once with the Message Center closed and once open, as it is after
+// every login: the figures of both and their ratio, and the longest stall until the session has
+// subscribed the whole list (the status lines of the subscriptions reach the interface thread then).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +24,7 @@
 
 #include "bench/common/CBenchSession.h"
 #include "platform/ui/UiThread.h"
+#include "session/ISessionMarketData.h"
 #include "platform/ui/grid/GridDefs.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
@@ -26,6 +32,7 @@
 
 void RegisterWindows_sorters();
 void RegisterWindows_alerts();
+void RegisterWindows_news();
 
 namespace {
 
@@ -139,5 +146,92 @@ void BM_PriceAlertsLoadALargeList(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_PriceAlertsLoadALargeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct CENTER_RUN {
+    double loadMs = 0, longestMs = 0;      // the rows going in
+    double settleMs = 0, settleLongestMs = 0;  // from the last row in to the last subscription made
+    size_t subscribed = 0;
+};
+
+// One load into a fresh logged-in session, the Message Center open or closed.
+CENTER_RUN LoadLoggedIn(uint32_t type, bool centerOpen, const std::string& path,
+                        const std::function<void(CBaseDlg*)>& load, const std::function<bool(CBaseDlg*)>& loading)
+{
+    CENTER_RUN run;
+    CBenchSession session("list_load_bench_center");
+    session.messageLog = false;
+    if (!session.Connect())
+        return run;
+    Client& client = *session.client;
+    if (!centerOpen) {
+        if (CBaseDlg* center = client.FindDialog(WT_MESSAGE_CENTER))
+            center->SendMessage(WM_CLOSE, 0, 0);
+    } else if (!client.FindDialog(WT_MESSAGE_CENTER)) {
+        session.Open(WT_MESSAGE_CENTER);
+    }
+    UiThread::Pump(50);
+    CBaseDlg* w = session.Open(type, [](WINDOW_SETTINGS& s) { s.windowRect = RECT{0, 0, 1200, 600}; });
+    if (!w)
+        return run;
+    UiThread::Pump(50);
+    const size_t before = client.GetL1SubscriptionCount();
+    run.longestMs = Pumped([&] { load(w); }, [&] { return loading(w); }, run.loadMs);
+    // Until every symbol of the list is subscribed (bounded: a list the session refuses in part ends it).
+    const auto start = Clock::now();
+    while (client.GetL1SubscriptionCount() < before + kSymbols && Clock::now() - start < std::chrono::minutes(5)) {
+        const auto step = Clock::now();
+        UiThread::Pump(5);
+        run.settleLongestMs = std::max(run.settleLongestMs, std::chrono::duration<double, std::milli>(Clock::now() - step).count());
+    }
+    UiThread::Pump(50);
+    run.settleMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    run.subscribed = client.GetL1SubscriptionCount() - before;
+    return run;
+}
+
+void ReportCenter(benchmark::State& state, const CENTER_RUN& closed, const CENTER_RUN& open)
+{
+    state.counters["closed_load_ms"] = closed.loadMs;
+    state.counters["closed_stall_ms"] = closed.longestMs;
+    state.counters["closed_settle_stall_ms"] = closed.settleLongestMs;
+    state.counters["open_load_ms"] = open.loadMs;
+    state.counters["open_stall_ms"] = open.longestMs;
+    state.counters["open_settle_stall_ms"] = open.settleLongestMs;
+    state.counters["open_to_closed"] = closed.loadMs > 0 ? open.loadMs / closed.loadMs : 0;
+    state.counters["settle_open_to_closed"] = closed.settleMs > 0 ? open.settleMs / closed.settleMs : 0;
+    state.SetLabel(std::to_string(closed.subscribed) + " / " + std::to_string(open.subscribed) + " subscribed");
+}
+
+void BM_StockSorterLoadsALargeListMessageCenterClosedAndOpen(benchmark::State& state)
+{
+    RegisterWindows_sorters();
+    RegisterWindows_news();
+    const std::string path = WriteList("cp-bench-90000-center.stk", false);
+    auto load = [&](CBaseDlg* w) { static_cast<CStockSorterDlg*>(w)->LoadStockList(path); };
+    auto loading = [](CBaseDlg* w) { return static_cast<CStockSorterDlg*>(w)->IsLoadingList(); };
+    for (auto _ : state) {
+        const CENTER_RUN closed = LoadLoggedIn(WT_STOCK_SORTER, false, path, load, loading);
+        const CENTER_RUN open = LoadLoggedIn(WT_STOCK_SORTER, true, path, load, loading);
+        ReportCenter(state, closed, open);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_StockSorterLoadsALargeListMessageCenterClosedAndOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PriceAlertsLoadALargeListMessageCenterClosedAndOpen(benchmark::State& state)
+{
+    RegisterWindows_alerts();
+    RegisterWindows_news();
+    const std::string path = WriteList("cp-bench-90000-center.ale", true);
+    auto load = [&](CBaseDlg* w) { static_cast<CPriceAlertsDlg*>(w)->LoadAlertsList(path); };
+    auto loading = [](CBaseDlg* w) { return static_cast<CPriceAlertsDlg*>(w)->IsLoadingList(); };
+    for (auto _ : state) {
+        const CENTER_RUN closed = LoadLoggedIn(WT_PRICE_ALERTS, false, path, load, loading);
+        const CENTER_RUN open = LoadLoggedIn(WT_PRICE_ALERTS, true, path, load, loading);
+        ReportCenter(state, closed, open);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_PriceAlertsLoadALargeListMessageCenterClosedAndOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

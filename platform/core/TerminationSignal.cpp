@@ -31,7 +31,10 @@ int Open()
     sigemptyset(&action.sa_mask);
     // A blocking call the signal lands in goes on rather than failing with EINTR.
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGTERM, &action, nullptr) != 0) {
+    // The three ways a program is asked to end from outside take the same road: a logout (SIGTERM),
+    // Ctrl+C in its terminal (SIGINT), its terminal closed (SIGHUP).
+    if (::sigaction(SIGTERM, &action, nullptr) != 0 || ::sigaction(SIGINT, &action, nullptr) != 0 ||
+        ::sigaction(SIGHUP, &action, nullptr) != 0) {
         ::close(g_pipe[0]);
         ::close(g_pipe[1]);
         g_pipe[0] = g_pipe[1] = -1;

@@ -1,6 +1,7 @@
 #pragma once
-// A request to end the program from outside (SIGTERM: a desktop logout, a system shutdown, `kill`)
-// turned into something the interface thread can wait on. The handler does the one thing a signal
+// A request to end the program from outside (SIGTERM: a desktop logout, a system shutdown, `kill`;
+// SIGINT: Ctrl+C in the terminal that started it; SIGHUP: that terminal closed) turned into something
+// the interface thread can wait on. The handler does the one thing a signal
 // handler may: it writes a byte to a pipe (the self-pipe). The interface's event loop watches the
 // pipe's reading end and ends the program as a close does. No Qt here; the watch is in platform/ui.
 

@@ -12,7 +12,19 @@ int CItemListWnd::InsertLocked(int index, const std::string& text)
     m_items.insert(m_items.begin() + index, Item{text, 0, false});
     KeepIndexOnInsert(m_curSel, index);
     ++m_version;
+    NoteChangeLocked(index, true, text);
     return index;
+}
+
+void CItemListWnd::NoteChangeLocked(int index, bool insert, const std::string& text)
+{
+    if (m_changesLost)
+        return;
+    if (m_changes.size() >= kChangeLimit) {
+        LoseChangesLocked();
+        return;
+    }
+    m_changes.push_back(ITEM_CHANGE{index, insert, insert ? text : std::string()});
 }
 
 int CItemListWnd::AddItem(const std::string& text, bool sorted)
@@ -51,6 +63,7 @@ int CItemListWnd::DeleteString(int index)
         m_items.erase(m_items.begin() + index);
         KeepIndexOnErase(m_curSel, index);
         ++m_version;
+        NoteChangeLocked(index, false, std::string());
         count = static_cast<int>(m_items.size());
     }
     ScheduleSync();
@@ -63,6 +76,7 @@ void CItemListWnd::ClearItems()
     m_items.clear();
     m_curSel = -1;
     ++m_version;
+    LoseChangesLocked();
 }
 
 int CItemListWnd::GetCount() const

@@ -47,8 +47,28 @@ protected:
     unsigned m_version = 1;       // bumped on every change of the items
     unsigned m_shownVersion = 0;  // the version the widget shows
 
+    // The inserts and deletes since the widget was last brought up to date, in order, so a control
+    // that shows a long list can apply a line or two instead of building the whole list again. Past
+    // kChangeLimit, or after a change of another kind, the journal is given up (m_changesLost) and
+    // the widget is built anew from the items.
+    struct ITEM_CHANGE {
+        int index;
+        bool insert;
+        std::string text;
+    };
+    static constexpr std::size_t kChangeLimit = 64;
+    std::vector<ITEM_CHANGE> m_changes;
+    bool m_changesLost = true;  // true until the widget was built once
+    // Under the lock: a change the journal cannot tell.
+    void LoseChangesLocked()
+    {
+        m_changes.clear();
+        m_changesLost = true;
+    }
+
 private:
     // Under the lock: inserts before index (appending for an index outside the items) and keeps the
     // current selection on its item.
     int InsertLocked(int index, const std::string& text);
+    void NoteChangeLocked(int index, bool insert, const std::string& text);
 };

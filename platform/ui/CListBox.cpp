@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <mutex>
 
 static_assert(LB_ERR == CItemListWnd::kItemError);
@@ -58,19 +59,31 @@ void CListBox::SyncToWidget()
     if (!list)
         return;
     m_syncing = true;
+    const bool multi = Multi();
     QStringList texts;
+    std::vector<ITEM_CHANGE> changes;
     std::vector<bool> selected;
     int cur, top;
-    bool rebuild;
+    bool rebuild = false, changed;
     {
         std::lock_guard lock(StateLock());
-        rebuild = m_shownVersion != m_version;
-        if (rebuild)
-            for (const Item& i : m_items)
-                texts << ToQString(i.text);
+        changed = m_shownVersion != m_version;
+        if (changed) {
+            // A line added to a long list (a status window takes one per subscription) goes in as
+            // one line: building the whole list again for each made every line cost the list.
+            rebuild = m_changesLost;
+            if (rebuild)
+                for (const Item& i : m_items)
+                    texts << ToQString(i.text);
+            else
+                changes.swap(m_changes);
+            m_changes.clear();
+            m_changesLost = false;
+        }
         m_shownVersion = m_version;
-        for (const Item& i : m_items)
-            selected.push_back(i.selected);
+        if (multi)
+            for (const Item& i : m_items)
+                selected.push_back(i.selected);
         cur = m_curSel;
         top = m_topIndex;
         m_topIndex = -1;
@@ -85,13 +98,25 @@ void CListBox::SyncToWidget()
                 for (int i = 0; i < list->count(); ++i)
                     list->item(i)->setSizeHint(QSize(0, m_itemHeight));
             list->verticalScrollBar()->setValue(scroll);
+        } else {
+            for (const ITEM_CHANGE& c : changes) {
+                if (c.insert) {
+                    const int at = std::clamp(c.index, 0, list->count());
+                    list->insertItem(at, ToQString(c.text));
+                    if (m_itemHeight > 0)
+                        list->item(at)->setSizeHint(QSize(0, m_itemHeight));
+                } else if (c.index >= 0 && c.index < list->count()) {
+                    delete list->takeItem(c.index);
+                }
+            }
         }
-        if (Multi()) {
+        if (multi) {
             for (int i = 0; i < list->count() && i < static_cast<int>(selected.size()); ++i)
                 list->item(i)->setSelected(selected[static_cast<std::size_t>(i)]);
         } else if (cur >= 0 && cur < list->count()) {
-            list->setCurrentRow(cur);
-        } else {
+            if (list->currentRow() != cur)
+                list->setCurrentRow(cur);
+        } else if (list->currentRow() != -1 || !list->selectedItems().isEmpty()) {
             list->clearSelection();
             list->setCurrentRow(-1);
         }
@@ -204,6 +229,7 @@ int CListBox::SetItemHeight(int, UINT height)
     {
         std::lock_guard lock(StateLock());
         ++m_version;
+        LoseChangesLocked();
     }
     ScheduleSync();
     return 0;

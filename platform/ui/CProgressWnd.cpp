@@ -148,7 +148,16 @@ void CProgressWnd::Show()
 
 BOOL CProgressWnd::PeekAndPump()
 {
-    PumpMessages(0);
+    // The one hand-written pump left in the program: a download on the interface thread keeps the
+    // windows alive through it. Whatever it dispatches may start work that pumps again (a second
+    // progress window, a handler of ours): only the outermost pump runs, so no handler is ever
+    // re-entered from under itself and the pumps never nest without end.
+    static thread_local bool pumping = false;
+    if (!pumping) {
+        pumping = true;
+        PumpMessages(0);
+        pumping = false;
+    }
     return !m_cancelled;
 }
 

@@ -1,9 +1,11 @@
 // The section separator: collapsing hides the section's controls and moves the rest up; expanding
-// puts everything back; the animation's frame count; the caption.
+// puts everything back; a shown dialog is rearranged in one step, with no event loop run inside; the
+// caption.
 
 #include "ControlsTestSupport.h"
 #include "controls/CSectionSeparator.h"
 #include "platform/ui/CStatic.h"
+#include "platform/ui/UiThread.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +48,6 @@ TEST(SectionSeparator, CollapseAndExpand)
 
     d.separator.Collapse();
     EXPECT_TRUE(d.separator.IsCollapsed());
-    EXPECT_EQ(d.separator.LastFrameCount(), 0);  // a hidden dialog is rearranged at once
     EXPECT_FALSE(d.inSection.IsWindowVisible());
     EXPECT_EQ(d.At(d.inSection).top, 10);
     EXPECT_EQ(d.At(d.end).top, 80 - 51);
@@ -67,14 +68,25 @@ TEST(SectionSeparator, CollapseAndExpand)
     EXPECT_EQ(d.At(d.crossing).top, 40);
 }
 
-TEST(SectionSeparator, AnimatedCollapseDrawsNineFramesInAQuarterSecond)
+TEST(SectionSeparator, AShownDialogIsRearrangedInOneStepWithoutRunningTheEventLoop)
 {
     Dialog d(true);
     d.separator.SetEndControlID(702).SetAnimationTime(0.25f);
+    // Work waiting for the interface thread (a notice that would expand the section again) stays
+    // queued until the move is over: it never runs inside it.
+    int ran = 0;
+    UiThread::Post([&] {
+        ++ran;
+        d.separator.Expand();
+    });
     d.separator.Collapse();
-    EXPECT_LE(d.separator.LastFrameCount(), 9);  // 8 intermediate positions and the final one
-    EXPECT_GE(d.separator.LastFrameCount(), 2);  // a loaded machine may skip frames to keep time
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(d.separator.IsCollapsed());
     EXPECT_EQ(d.At(d.below).top, 120 - 51);
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return ran == 1; }, 10000));
+    EXPECT_FALSE(d.separator.IsCollapsed());
+    EXPECT_EQ(d.At(d.below).top, 120);
+    EXPECT_EQ(d.At(d.inSection).top, 30);
 
     Dialog none(false);
     none.separator.SetEndControlID(9999);  // no such control: the section reaches the client bottom

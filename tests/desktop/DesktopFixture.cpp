@@ -16,6 +16,8 @@ namespace {
 // Below the tier's 120 s limit (tests/CMakeLists.txt) by the watchdog's 30 s for its evidence and a margin:
 // a scenario that stopped moving ends with its evidence instead of being killed without any.
 constexpr int kWatchdogSeconds = 80;
+// The same below the long scenarios' 900 s limit.
+constexpr int kLongWatchdogSeconds = 840;
 
 }  // namespace
 
@@ -25,7 +27,8 @@ void DesktopFixture::SetUp()
     if (!missing.empty())
         GTEST_SKIP() << "desktop tier skipped: " << missing << " not installed (scripts/setup installs them)";
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_watchdog.Start(std::string(test->test_suite_name()) + "." + test->name(), kWatchdogSeconds);
+    m_watchdog.Start(std::string(test->test_suite_name()) + "." + test->name(),
+                     LongScenario() ? kLongWatchdogSeconds : kWatchdogSeconds);
     if (BareServer())
         m_run.UseBareServer();
     ASSERT_TRUE(m_run.Start()) << m_run.Error();

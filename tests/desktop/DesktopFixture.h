@@ -27,6 +27,13 @@ protected:
     // True for a scenario that scripts its own desks and data on the bare server; the others see the demo
     // market, as scripts/run starts it.
     virtual bool BareServer() const { return false; }
+    // True for a scenario of many rounds (suite name "...LongDesktop"), which runs under the long limit
+    // of tests/CMakeLists.txt.
+    bool LongScenario() const
+    {
+        const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        return suite.size() > 11 && suite.compare(suite.size() - 11, 11, "LongDesktop") == 0;
+    }
 
     // Logins are accepted; the reply names the trader's accounts when given (orders need one).
     void AcceptLogins(const char* accounts = nullptr);

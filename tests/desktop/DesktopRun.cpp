@@ -354,12 +354,12 @@ bool CDesktopRun::CloseProgram()
     return WaitUntil([&] { return !ProgramRunning(); }, 30000);
 }
 
-bool CDesktopRun::TerminateProgram()
+bool CDesktopRun::TerminateProgram(int signal)
 {
     if (m_app <= 0)
         return false;
-    SetStep("waiting for the program to end after SIGTERM");
-    ::kill(m_app, SIGTERM);
+    SetStep("waiting for the program to end after signal " + std::to_string(signal));
+    ::kill(m_app, signal);
     return WaitUntil([&] { return !ProgramRunning(); }, 30000);
 }
 

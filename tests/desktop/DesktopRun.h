@@ -9,6 +9,7 @@
 #include "tools/CLoopbackServer.h"
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -62,8 +63,9 @@ public:
     bool StartProgram();
     // Sends the main window the desktop's close request and waits for the program to end.
     bool CloseProgram();
-    // Sends the program SIGTERM, as a desktop logout does, and waits for it to end.
-    bool TerminateProgram();
+    // Sends the program SIGTERM, as a desktop logout does (or another signal: SIGINT as Ctrl+C in its
+    // terminal, SIGHUP as that terminal closed), and waits for it to end.
+    bool TerminateProgram(int signal = SIGTERM);
     // Sends a window the desktop's close request (the title bar's close box).
     void CloseWindow(const DesktopWindow& w);
     bool ProgramRunning();

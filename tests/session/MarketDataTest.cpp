@@ -164,7 +164,7 @@ TEST_F(MarketDataTest, BulkSubscriptionPacesByTheRepliesAndSkipsAWindowClosedMea
         EXPECT_EQ(s.find("ZZZ"), std::string::npos) << s;
 }
 
-TEST_F(MarketDataTest, ABulkListTellsTheMessageCenterWhatTimedOutAndWhenItIsDone)
+TEST_F(MarketDataTest, ABulkListTellsTheMessageCenterWhatTimedOutWhenItIsDoneAndWhatItAddedInOneLine)
 {
     CTestWindow* center = Open(WT_MESSAGE_CENTER);
     ASSERT_NE(center, nullptr);
@@ -179,6 +179,15 @@ TEST_F(MarketDataTest, ABulkListTellsTheMessageCenterWhatTimedOutAndWhenItIsDone
     EXPECT_EQ(lines, (std::vector<std::string>{"Subscribing to 3 symbols...", "Subscribe timed out for symbol SLOWA.",
                                                "Done receiving symbol data (2 received)."}));
     EXPECT_EQ(Subscriptions(), (std::vector<std::string>{"IBM:1:1", "SLOWA:1:1", "ZION:1:1"}));
+    // The list's new subscriptions in one line, not a subscription line and a reply line each.
+    ASSERT_TRUE(WaitFor([&] { return center->HasText("L1 Subscribed Symbols: 3 new of a list of 3 (3)."); }));
+    for (const std::string& text : center->Texts()) {
+        EXPECT_NE(text.rfind("L1 Subscribed Symbol \"", 0), 0u) << text;
+        EXPECT_NE(text.rfind("Received symbol data", 0), 0u) << text;
+    }
+    // A symbol subscribed on its own is still told by itself.
+    m_client->Subscribe("CSCO", window, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return center->HasText("L1 Subscribed Symbol \"CSCO\" (4)."); }));
 }
 
 TEST_F(MarketDataTest, TenThousandBulkListsShareOneWorkerThread)

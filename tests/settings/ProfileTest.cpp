@@ -392,13 +392,14 @@ bool ReadsWhole(const std::string& text, size_t& windows, std::string& why)
 
 }  // namespace
 
-TEST(ProfileLayout, ACutInsideTheWindowSectionsIsToldFromAWholeLayout)
+TEST(ProfileLayout, ALayoutCutAtAnyLineEndIsToldFromAWholeLayout)
 {
     ScratchFolder folder;
     PROFILE_SETTINGS saved;
     saved.layout.windows.resize(4);
     for (size_t i = 0; i < saved.layout.windows.size(); ++i)
         saved.layout.windows[i].windowId = 129 + static_cast<uint32_t>(i);
+    saved.layout.lowercaseMMs = {"NITE", "MASH"};
     const std::string path = folder.File("Layout.ini");
     ASSERT_TRUE(SaveProfile(saved, path, false));
     const std::string whole = ReadBytes(path);
@@ -406,28 +407,39 @@ TEST(ProfileLayout, ACutInsideTheWindowSectionsIsToldFromAWholeLayout)
     std::string why;
     ASSERT_TRUE(ReadsWhole(whole, windows, why)) << why;
     ASSERT_EQ(windows, 4u);
+    // The closing record is the last line, whatever its name sorts as.
+    const size_t closing = whole.rfind("\r\n[Layout End]Sections=");
+    ASSERT_NE(closing, std::string::npos);
+    EXPECT_EQ(whole.find("\r\n\r\n", closing + 2), whole.size() - 4);
 
-    // The window sections sort last: cut the file at every line end from the first of them on. A cut
-    // that leaves fewer windows is refused, but for one at a section's end, before or after its empty
-    // line (the file holds no count of its windows, so that file is a whole layout of fewer windows).
-    const size_t first = whole.find("[Window settings\\");
-    ASSERT_NE(first, std::string::npos);
-    size_t cuts = 0, sectionEnds = 0;
-    for (size_t end = whole.find('\n', first); end + 1 < whole.size(); end = whole.find('\n', end + 1)) {
+    // Cut at every line end (inside the user settings, at a window section's end, anywhere): refused.
+    // Only the closing line's own end, before or after the empty line the store writes, keeps it all.
+    size_t cuts = 0;
+    for (size_t end = whole.find('\n'); end + 1 < whole.size(); end = whole.find('\n', end + 1)) {
         const std::string cut = whole.substr(0, end + 1);
-        const bool sectionEnd = whole.compare(end - 3, 4, "\r\n\r\n") == 0 || whole.compare(end - 1, 4, "\r\n\r\n") == 0;
-        const bool refused = !ReadsWhole(cut, windows, why);
-        ++cuts;
-        if (sectionEnd) {
-            ++sectionEnds;
-            EXPECT_FALSE(refused) << why;
+        if (end > closing + 2) {
+            EXPECT_TRUE(ReadsWhole(cut, windows, why)) << why;
             continue;
         }
-        EXPECT_TRUE(refused) << "a cut after byte " << end << " opens " << windows << " windows";
-        EXPECT_NE(why.find("lacks some of its keys"), std::string::npos) << why;
+        ++cuts;
+        EXPECT_FALSE(ReadsWhole(cut, windows, why)) << "a cut after byte " << end << " opens " << windows << " windows";
+        EXPECT_NE(why.find("does not end as a saved layout ends"), std::string::npos) << why;
     }
-    EXPECT_EQ(sectionEnds, 7u);
     EXPECT_GT(cuts, 200u);
+    // Cut inside the closing line's count, or the count of a file a section was taken out of.
+    const std::string count = whole.substr(0, whole.size() - 5);
+    EXPECT_FALSE(ReadsWhole(count, windows, why)) << count.substr(closing);
+    std::string lessOne;
+    for (size_t at = 0; at < whole.size();) {
+        const size_t next = whole.find('\n', at) + 1;
+        if (whole.compare(at, 27, "[Window settings\\Window 04]") != 0)
+            lessOne += whole.substr(at, next - at);
+        at = next;
+    }
+    ASSERT_LT(lessOne.size(), whole.size());
+    EXPECT_FALSE(ReadsWhole(lessOne, windows, why));
+    // A file saved before the closing record was written holds no proof of its end: refused too.
+    EXPECT_FALSE(ReadsWhole(whole.substr(0, closing + 2), windows, why));
 
     // Past 99 windows the sections sort "Window 10", "Window 100", "Window 101" ... "Window 11": a cut
     // can leave a gap, and every window after it would be lost.

@@ -1783,7 +1783,9 @@ void CStockSorterDlg::OnDestroy()
         m_bRealTimeSort = m_loadGoing->realTimeSort;
         m_loadGoing.reset();
     }
-    const std::vector<std::string> list = ListedTexts();
+    // A list still going in is not the trader's yet: the one before it is saved.
+    const std::vector<std::string> list = m_listBeforeLoad ? std::move(*m_listBeforeLoad) : ListedTexts();
+    m_listBeforeLoad.reset();
     SaveOrderTierSizes();  // read from the rows before they go
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());

@@ -316,6 +316,10 @@ private:
         bool realTimeSort = false;
     };
     std::shared_ptr<LIST_LOAD> m_loadGoing;  // the load whose rows are going in
+    // The rows as they were before the first of the loads going on began (a load a newer one replaces
+    // is part of it): what the window saves if it goes away before the list is in place, so a close
+    // (or the end of the program) mid-load keeps the trader's list rather than a part of the new one.
+    std::unique_ptr<std::vector<std::string>> m_listBeforeLoad;
     bool BeginListLoad(LIST_LOAD& load);
     // Adds rows of the list going in until `until`; true once the last is in.
     bool AddListRows(LIST_LOAD& load, std::chrono::steady_clock::time_point until);

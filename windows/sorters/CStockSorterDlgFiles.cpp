@@ -97,6 +97,8 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
         m_options.realTimeSort = false;
         m_bRealTimeSort = false;
         m_loadGoing = load;
+        if (!m_listBeforeLoad)
+            m_listBeforeLoad = std::make_unique<std::vector<std::string>>(ListedTexts());
         RecacheColumnPositions();
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         // The symbols stay subscribed: the rows loaded ask for them again.
@@ -184,6 +186,8 @@ void CStockSorterDlg::FinishListLoad(LIST_LOAD& load, bool replaced)
 {
     if (m_loadGoing.get() == &load)
         m_loadGoing.reset();
+    if (!replaced)
+        m_listBeforeLoad.reset();
     m_options.realTimeSort = load.realTimeSort;
     m_bRealTimeSort = load.realTimeSort;
     // A list a newer one replaces is only told of: its rows are about to go.

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -208,6 +209,48 @@ TEST_F(ControlsTest, ListBoxDeletesKeepTheSelectionOnItsItem)
     EXPECT_EQ(box.GetCurSel(), LB_ERR);
     EXPECT_EQ(box.DeleteString(7), LB_ERR);
     EXPECT_EQ(box.GetCount(), 2);
+}
+
+TEST_F(ControlsTest, ListBoxShowsALineAddedOrDroppedWithoutBuildingItsListAgain)
+{
+    CListBox box;
+    ASSERT_TRUE(box.CreateEx(0, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, &host, 31));
+    auto* list = qobject_cast<QListWidget*>(box.GetWidget());
+    ASSERT_NE(list, nullptr);
+    auto shown = [&] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows.push_back(list->item(i)->text().toStdString());
+        return rows;
+    };
+    auto items = [&] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < box.GetCount(); ++i)
+            rows.push_back(box.GetText(i));
+        return rows;
+    };
+    for (int i = 0; i < 20; ++i)
+        box.AddString("line " + std::to_string(i));
+    // A status list's way: newest on top, the oldest dropped past its limit; also from another thread.
+    QListWidgetItem* kept = list->item(5);
+    box.InsertString(0, "newest");
+    box.DeleteString(box.GetCount() - 1);
+    EXPECT_EQ(list->item(6), kept) << "the rows already shown stay as they are";
+    std::thread feeder([&] {
+        for (int i = 0; i < 200; ++i) {
+            box.InsertString(i % 3, "fed " + std::to_string(i));
+            if (i % 2)
+                box.DeleteString(box.GetCount() - 1);
+        }
+    });
+    feeder.join();
+    ASSERT_TRUE(UiThread::PumpUntil([&] { return shown() == items(); }, 10000));
+    box.SetItemHeight(0, 18);
+    box.InsertString(1, "after a new height");
+    EXPECT_EQ(shown(), items());
+    box.ResetContent();
+    box.AddString("only");
+    EXPECT_EQ(shown(), std::vector<std::string>{"only"});
 }
 
 TEST_F(ControlsTest, TreeFilledFromANetworkThreadSortsAndRefusesStaleHandles)

@@ -1,4 +1,4 @@
-// The progress window: caption, percentage, and the three ways to cancel.
+// The progress window: caption, percentage, the three ways to cancel, and a pump that never nests.
 
 #include "platform/ui/CButton.h"
 #include "platform/ui/CProgressWnd.h"
@@ -7,6 +7,9 @@
 #include "platform/core/VirtualKeys.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,23 @@ TEST_F(ProgressWndTest, CancelButtonEscapeAndCloseBoxRaiseTheFlagOnly)
         wnd.Clear();
         EXPECT_FALSE(wnd.Cancelled());
     }
+}
+
+TEST_F(ProgressWndTest, APumpStartedFromWorkItDispatchedRunsNothing)
+{
+    CProgressWnd progress(nullptr, "");
+    std::vector<std::string> order;
+    // The download's pump dispatches work that pumps again (as a second download would): the second
+    // posted work waits for the outer pump instead of running inside the first.
+    UiThread::Post([&] {
+        order.push_back("first begins");
+        EXPECT_TRUE(progress.PeekAndPump());
+        order.push_back("first ends");
+    });
+    UiThread::Post([&] { order.push_back("second"); });
+    EXPECT_TRUE(progress.PeekAndPump());
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return order.size() == 3; }, 10000));
+    EXPECT_EQ(order, (std::vector<std::string>{"first begins", "first ends", "second"}));
 }
 
 }  // namespace

@@ -307,6 +307,11 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
     ASSERT_NE(at, std::string::npos);
     std::string keyCut = whole;
     keyCut.replace(at, address.size(), "[Connections]Server address\r\n");
+    // Cut after a whole line inside the user settings, after the last window's section, and the file
+    // as a version before the closing record saved it.
+    const size_t user = whole.find("\r\n", whole.find("[User settings]")) + 2;
+    const size_t closing = whole.rfind("[Layout End]");
+    ASSERT_NE(closing, std::string::npos);
     struct Case {
         const char* name;
         std::string bytes;
@@ -324,6 +329,9 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
          "[User settings]Level2 Spacing=1.5\r\n[Window settings\\Window 01]Window ID=134\r\n", false,
          "the file is cut short or holds only a part of a layout"},
         {"a line cut before its \"=\"", keyCut, false, "1 line of it could not be read"},
+        {"a layout cut inside its user settings", whole.substr(0, user), false, "it is cut short"},
+        {"a layout cut after its windows", whole.substr(0, closing), false, "it is cut short"},
+        {"a layout cut inside its closing line", whole.substr(0, whole.size() - 5), false, "it is cut short"},
         {"a whole layout", whole, true, nullptr},
     };
     for (const Case& c : cases) {

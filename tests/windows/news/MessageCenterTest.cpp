@@ -1,5 +1,9 @@
 #include "NewsTestSupport.h"
 
+#include <map>
+#include <string>
+#include <thread>
+
 namespace newstest {
 namespace {
 
@@ -131,6 +135,37 @@ INSTANTIATE_TEST_SUITE_P(Results, MessageCenterLogin,
                          ::testing::Values(LoginCase{2, "--> Login: bad client version"},
                                            LoginCase{3, "Refused: account locked"}, LoginCase{4, "Not Entitle"},
                                            LoginCase{5, "No Server IP"}));
+
+TEST_F(MessageCenter, ABurstOfNoticesUnfoldsTheMessagesOnceAndShowsEachOnce)
+{
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    ASSERT_TRUE(center->Section(2).IsCollapsed());
+    RECT folded{};
+    center->GetWindowRect(&folded);
+    // From the network side, faster than the interface takes them: every one waits its turn, none is
+    // handled inside the unfolding another one started.
+    std::thread feeder([&] {
+        for (int i = 0; i < 300; ++i)
+            m_client->AddStatusText("Notice " + std::to_string(i), TRUE);
+    });
+    feeder.join();
+    std::map<std::string, int> seen;
+    ASSERT_TRUE(WaitFor([&] {
+        seen.clear();
+        for (const std::string& row : Rows(center->MessageList()))
+            if (row.rfind("Notice ", 0) == 0)
+                ++seen[row];
+        return seen.size() == 300;
+    }));
+    for (const auto& [row, count] : seen)
+        EXPECT_EQ(count, 1) << row;
+    EXPECT_EQ(Rows(center->MessageList()).front(), "Notice 299");
+    EXPECT_FALSE(center->Section(2).IsCollapsed());
+    RECT unfolded{};
+    center->GetWindowRect(&unfolded);
+    EXPECT_NEAR(unfolded.Height(), folded.Height() + center->Section(2).SectionHeight(), 1);
+}
 
 TEST_F(MessageCenter, LoginDisconnectAndServerTexts)
 {

@@ -1,0 +1,54 @@
+#pragma once
+// Steps of the desktop scenarios that go through the settings sheet: opened from the main window's
+// "Settings" item, and the Layout page's Load Layout chooser.
+
+#include "tests/desktop/DesktopChooser.h"
+#include "tests/desktop/DesktopRun.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace desktopsteps {
+
+// Opens the settings sheet (a click on the main window's first menu item).
+inline bool OpenSettingsSheet(CDesktopRun& run, DesktopWindow& main, DesktopWindow& sheet)
+{
+    const bool opened = run.Retry("opening the settings sheet", [&] {
+        const std::set<unsigned long> before = WindowIds(run);
+        run.Raise(main);
+        run.Click(main.x + 25, main.y + 8);
+        WaitNewWindow(run, before, sheet);
+    }, [&] { return sheet.id != 0 && WindowIds(run).count(sheet.id) != 0; });
+    if (!opened)
+        return false;
+    run.WaitSettled(500, 10000);
+    run.Geometry(sheet);
+    run.WaitPainted(sheet);
+    return true;
+}
+
+// "L&oad Layout..." of the Layout page, up to its "Open" chooser. The page's tab is found along the
+// sheet's tab row (its place depends on the faces the tab captions are drawn with): each tab clicked in
+// turn until the page's Alt+O opens the chooser. `x` keeps where it was found for the next time.
+inline bool OpenLoadLayoutChooser(CDesktopRun& run, DesktopWindow& sheet, int tabRowY, int& x)
+{
+    auto chooser = [&] { return !run.Windows("Open").empty(); };
+    auto tryAt = [&](int at) {
+        // Windows a layout just opened took the focus: the sheet gets it back first.
+        run.FocusWindow(sheet);
+        run.Click(sheet.x + at, sheet.y + tabRowY);
+        run.Keys("alt+o");
+        return CDesktopRun::WaitUntil(chooser, at == x ? 8000 : 1500);
+    };
+    if (x > 0 && tryAt(x))
+        return true;
+    for (int at = 20; at < sheet.width - 20; at += 16)
+        if (tryAt(at)) {
+            x = at;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace desktopsteps
