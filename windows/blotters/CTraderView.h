@@ -36,6 +36,8 @@ public:
     bool AcceptsMessage(int32_t type) override;
     void OnMessage(const CMessage* message) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    // The pages take the positions window's keys (row moves, cancel and update of the selected order).
+    unsigned long KeyContext() const override { return KEY_CONTEXT_POSITIONS; }
     void OnOK() override {}
     void OnCancel() override {}
 
