@@ -165,7 +165,7 @@ KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
 bool CBaseDlg::IsKeyForDialogOver(const MSG* msg) const
 {
     for (CWnd* w = msg ? CWnd::FromHandle(msg->hwnd) : nullptr; w && w != this; w = w->GetParent())
-        if (dynamic_cast<CDialog*>(w) && !(w->GetStyle() & WS_CHILD))
+        if (const auto* dialog = dynamic_cast<CDialog*>(w); dialog && dialog->IsModal())
             return true;
     return false;
 }

@@ -142,8 +142,8 @@ public:
     // Level 2 montage, the keys the focused control uses and Tab (RouteOfKey).
     BOOL PreTranslateMessage(MSG* msg) override;
     KeyRoute RouteOf(const MSG* msg, UINT key, UINT mask) const;
-    // True for a key aimed at a dialog opened over this window (not a page inside it): the dialog has
-    // the keyboard, and neither the window nor the key map takes its keys.
+    // True for a key aimed at a modal dialog opened over this window (not a page or a sheet of its
+    // own): the dialog has the keyboard, and neither the window nor the key map takes its keys.
     bool IsKeyForDialogOver(const MSG* msg) const;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
