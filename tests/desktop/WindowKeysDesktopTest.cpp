@@ -90,12 +90,19 @@ TEST_F(WindowKeysDesktop, BackslashCancelsTheSelectedOrderInPositionsAndOnTheTra
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     DesktopWindow positions;
     ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Trader View", true).size() == 2; }));
+    // Each trader view shows its page sheet as a window of the same caption inside its own rectangle.
     DesktopWindow orders, all;
-    for (DesktopWindow w : m_run.Windows("Trader View", true)) {
-        m_run.Geometry(w);
-        (w.x < 400 ? orders : all) = w;
-    }
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        orders = all = DesktopWindow{};
+        for (DesktopWindow w : m_run.Windows("Trader View", true)) {
+            if (!m_run.Geometry(w))
+                continue;
+            DesktopWindow& side = w.x < 400 ? orders : all;
+            if (side.id == 0 || w.y < side.y)
+                side = w;
+        }
+        return orders.id != 0 && all.id != 0;
+    }));
     ASSERT_NE(orders.id, 0u);
     ASSERT_NE(all.id, 0u);
 
@@ -122,12 +129,15 @@ TEST_F(WindowKeysDesktop, TheTicketTakesAQuickLotFromTheKeypadAndStepsItsPriceAn
     DesktopWindow ticket = OpenTool(6, "Order Entry", 700, 330);
     const int sizeX = DluX(176), sizeY = DluY(11), limitX = DluX(176), limitY = DluY(53);
 
-    // MSFT, and a limit order: "l" in Type (three Tabs from Symbol) picks Limit, which opens Limit Price.
+    // MSFT (Enter loads its destinations and order types), and a limit order: "l" in Type (three Tabs
+    // from Symbol) picks Limit, which opens Limit Price.
     ASSERT_TRUE(m_run.Retry("a limit ticket",
                             [&] {
                                 m_run.ClickIn(ticket, DluX(62), DluY(10));
                                 m_run.Keys("ctrl+a BackSpace");
                                 m_run.Type("msft");
+                                m_run.Keys("Return");
+                                m_run.ClickIn(ticket, DluX(62), DluY(10));
                                 m_run.Keys("Tab Tab Tab");
                                 m_run.Type("l");
                                 m_run.ClickIn(ticket, limitX, limitY);
@@ -142,9 +152,10 @@ TEST_F(WindowKeysDesktop, TheTicketTakesAQuickLotFromTheKeypadAndStepsItsPriceAn
     m_run.Keys("End Right");
     EXPECT_TRUE(FieldReads(ticket, limitX, limitY, 50.05)) << FieldText(ticket, limitX, limitY);
 
-    // Keypad 5 in Size: "500" ("Quick Lot" 500), not "5".
+    // Keypad 5 in Size: "500" ("Quick Lot" 500), not "5". The key is the keypad's middle key (its
+    // symbol without Num Lock: KP_5 would be typed with Shift here).
     m_run.ClickIn(ticket, sizeX, sizeY);
-    m_run.Keys("ctrl+a BackSpace KP_5");
+    m_run.Keys("ctrl+a BackSpace KP_Begin");
     EXPECT_TRUE(FieldReads(ticket, sizeX, sizeY, 500)) << FieldText(ticket, sizeX, sizeY);
 
     // "," in Size: "Reduce Size To Next 1000".
@@ -179,7 +190,8 @@ TEST_F(WindowKeysDesktop, TheBasketEntryStepsItsSizeAndPriceAdjustmentWithAPanel
     m_run.Keys("End comma");
     EXPECT_TRUE(FieldReads(basket, sizeX, sizeY, 2000)) << FieldText(basket, sizeX, sizeY);
 
-    // Right arrow in Size: "Increase price .05" on the adjustment; Shift+Right: ".01"; Left: "-.05".
+    // Right arrow in Size: "Increase price .05" on the adjustment; Shift+Right: ".01"; Left: "Decrease
+    // price .05", down to the nickel below.
     m_run.ClickIn(basket, sizeX, sizeY);
     m_run.Keys("End Right");
     EXPECT_TRUE(FieldReads(basket, adjustX, adjustY, 0.05)) << FieldText(basket, adjustX, adjustY);
@@ -188,7 +200,7 @@ TEST_F(WindowKeysDesktop, TheBasketEntryStepsItsSizeAndPriceAdjustmentWithAPanel
     EXPECT_TRUE(FieldReads(basket, adjustX, adjustY, 0.06)) << FieldText(basket, adjustX, adjustY);
     m_run.ClickIn(basket, sizeX, sizeY);
     m_run.Keys("End Left");
-    EXPECT_TRUE(FieldReads(basket, adjustX, adjustY, 0.01)) << FieldText(basket, adjustX, adjustY);
+    EXPECT_TRUE(FieldReads(basket, adjustX, adjustY, 0.05)) << FieldText(basket, adjustX, adjustY);
     EXPECT_EQ(FieldText(basket, sizeX, sizeY), "2000") << "the arrows moved the size";
     EXPECT_TRUE(Orders().empty()) << "a key sent an order";
 }
