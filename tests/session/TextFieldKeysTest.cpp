@@ -1,5 +1,8 @@
 // Keys typed into a text field go to the field, not to the key map: a sentence typed into a comment
 // must never hop to a Level 2 window or send an order. Only the Level 2 montage keeps its own rule.
+// A key bound to a command of the window's own (a quick lot, a price step, cancel the selected order)
+// reaches the window's key operation from every control; the default key table and a trader's own
+// bindings are run through every focus kind of every window kind.
 
 #include "SessionTestSupport.h"
 
