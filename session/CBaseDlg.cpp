@@ -9,6 +9,7 @@
 #include "platform/ui/SysColors.h"
 #include "session/CMainDlg.h"
 #include "session/CWindowEvents.h"
+#include "session/ISessionSettings.h"
 #include "session/KeyRoute.h"
 #include "session/Client.h"
 #include "session/SessionEvents.h"
@@ -131,6 +132,16 @@ UINT CBaseDlg::CurrentModifierMask()
     return mask;
 }
 
+COMMAND_TYPE CBaseDlg::OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mask) const
+{
+    const unsigned long context = KeyContext();
+    ISessionSettings* settings = SessionSettings();
+    if (context == 0 || !settings || !settings->GetSettings())
+        return CMD_UNASSIGNED;
+    const COMMAND_TYPE command = settings->GetSettings()->layout.keyMap.GetCommand(keyCode, mask, context);
+    return HasCommandContext(command) && GetCommandContext(command) == context ? command : CMD_UNASSIGNED;
+}
+
 KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
 {
     // The Level 2 montage trades by key in its own symbol and size boxes (its key handler decides
@@ -138,26 +149,44 @@ KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
     if (TradesByKeyInTextFields())
         return KeyRoute::KeyMap;
     const CWnd* target = CWnd::FromHandle(msg->hwnd);
-    return RouteOfKey(target ? target->KeyFocusKind() : CWnd::FocusKind::Window, key,
-                      static_cast<std::uint16_t>(mask));
+    WINDOW_KEY k;
+    k.focus = target ? target->KeyFocusKind() : CWnd::FocusKind::Window;
+    k.virtualKey = key;
+    k.modifiers = static_cast<std::uint16_t>(mask);
+    const auto keyCode = static_cast<std::uint16_t>((static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu) >> 16);
+    k.command = OwnKeyCommand(keyCode, k.modifiers);
+    k.windowsOwn = k.command != CMD_UNASSIGNED;
+    ISessionSettings* settings = SessionSettings();
+    if (!k.windowsOwn && settings && settings->GetSettings())
+        k.command = settings->GetSettings()->layout.keyMap.GetCommand(keyCode, k.modifiers, KeyContext());
+    return RouteOfWindowKey(k);
+}
+
+bool CBaseDlg::IsKeyForDialogOver(const MSG* msg) const
+{
+    for (CWnd* w = msg ? CWnd::FromHandle(msg->hwnd) : nullptr; w && w != this; w = w->GetParent())
+        if (const auto* dialog = dynamic_cast<CDialog*>(w); dialog && dialog->IsModal())
+            return true;
+    return false;
 }
 
 BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
         return CDialog::PreTranslateMessage(msg);
+    if (!TradesByKeyInTextFields() && IsKeyForDialogOver(msg))
+        return FALSE;
     const UINT key = static_cast<UINT>(msg->wParam & 0xFF);
     UINT keyData = static_cast<UINT>(msg->lParam) & ~0x08000000u;
     const UINT mask = CurrentModifierMask();
     // Outside the Level 2 montage a key typed into a field, a key a focused control uses and Tab never
-    // reach the key map: there they hopped to a Level 2 window, whose order keys took what followed. A
-    // list that trades by its window's key context (the personal stock sorter's rows) hands the
-    // characters to the window's own key operation, never to the session's (its hop keys).
+    // reach the session's key map: there they hopped to a Level 2 window, whose order keys took what
+    // followed. A key bound to a command on the window's own fields or rows reaches the window's own
+    // key operation alone, from whichever control has the focus (RouteOfWindowKey).
     const KeyRoute route = RouteOf(msg, key, mask);
-    const bool windowKeys = route == KeyRoute::Control && KeepsOrderKeys(CWnd::FromHandle(msg->hwnd));
-    if (route != KeyRoute::KeyMap && !windowKeys)
+    if (route == KeyRoute::Control || route == KeyRoute::NextField)
         return CDialog::PreTranslateMessage(msg);
-    if (!windowKeys && m_pClient && m_pClient->OnKey(key, keyData, mask, this))
+    if (route == KeyRoute::KeyMap && m_pClient && m_pClient->OnKey(key, keyData, mask, this))
         return TRUE;
     keyData = static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu;
     if (m_pClient && m_pClient->GetSettings()) {

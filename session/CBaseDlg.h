@@ -71,9 +71,13 @@ public:
     // True for a window that trades by key in its own text fields (the Level 2 montage): its fields
     // never keep the typing keys from the key map.
     virtual bool TradesByKeyInTextFields() const { return false; }
-    // True for a control of this window whose characters are order keys while it has the focus (the
-    // personal stock sorter's rows): they reach the window's own key operation, not the session's.
-    virtual bool KeepsOrderKeys(const CWnd* /*focus*/) const { return false; }
+    // The key-map context the window's key operation asks with: a key bound there to a command of the
+    // window's own reaches the operation from every control of the window (RouteOfWindowKey). The
+    // window's type, unless the window asks as another kind does (the ticket as the Level 2 window).
+    virtual unsigned long KeyContext() const { return GetWindowId(); }
+    // The command of the window's own that the key means to its key operation, 0 for none: by default
+    // the key map's answer in KeyContext() when it is bound in that context, not the session's.
+    virtual COMMAND_TYPE OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mask) const;
     // True for a window that takes the trades of the symbols it watches at Level 2 (a venue book's
     // prints). Network thread, under the session's object lock.
     virtual bool TakesLevel2Trades() const { return false; }
@@ -138,6 +142,9 @@ public:
     // Level 2 montage, the keys the focused control uses and Tab (RouteOfKey).
     BOOL PreTranslateMessage(MSG* msg) override;
     KeyRoute RouteOf(const MSG* msg, UINT key, UINT mask) const;
+    // True for a key aimed at a modal dialog opened over this window (not a page or a sheet of its
+    // own): the dialog has the keyboard, and neither the window nor the key map takes its keys.
+    bool IsKeyForDialogOver(const MSG* msg) const;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
     void PostNcDestroy() override;

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr unsigned U(int vk) { return static_cast<unsigned>(vk); }
+constexpr std::uint16_t kShiftOnly = KEYFLAG_SHIFT | KEYFLAG_LSHIFT | KEYFLAG_RSHIFT;
 
 bool IsMainBlockCharacter(unsigned vk)
 {
@@ -15,13 +16,17 @@ bool IsMainBlockCharacter(unsigned vk)
            (vk >= U(VK_OEM_1) && vk <= U(VK_OEM_3)) || (vk >= U(VK_OEM_4) && vk <= kOem8) || vk == U(VK_OEM_102);
 }
 
+bool IsMapEverywhereKey(unsigned vk, std::uint16_t modifiers)
+{
+    return (modifiers & ~kShiftOnly) != 0 || (vk >= U(VK_F1) && vk <= U(VK_F24));
+}
+
 }  // namespace
 
 KeyRoute RouteOfKey(CWnd::FocusKind focus, unsigned virtualKey, std::uint16_t modifiers)
 {
-    constexpr std::uint16_t kShiftOnly = KEYFLAG_SHIFT | KEYFLAG_LSHIFT | KEYFLAG_RSHIFT;
     const unsigned vk = virtualKey;
-    if ((modifiers & ~kShiftOnly) != 0 || (vk >= U(VK_F1) && vk <= U(VK_F24)))
+    if (IsMapEverywhereKey(vk, modifiers))
         return KeyRoute::KeyMap;
     if (vk == U(VK_TAB))
         return KeyRoute::NextField;
@@ -34,4 +39,64 @@ KeyRoute RouteOfKey(CWnd::FocusKind focus, unsigned virtualKey, std::uint16_t mo
     if (vk == U(VK_RETURN) && pressable)
         return KeyRoute::Control;
     return KeyRoute::KeyMap;
+}
+
+bool LeavesTheWindow(COMMAND_TYPE command)
+{
+    const int c = static_cast<int>(command);
+    // The order keys of the Order Execution section (its markers are 100 and 839), locates and alerts
+    // among them.
+    if ((c > CMD_SECTION_START_ORDER_EXECUTION && c < CMD_SECTION_START_QUICK_LOT) || (c >= 801 && c <= 838))
+        return IsDefinedCommand(c);
+    switch (command) {
+    case CMD_CANCEL_OLDEST_ORDER:
+    case CMD_CANCEL_LAST_ORDER:
+    case CMD_CANCEL_SYMBOL_ORDERS:
+    case CMD_CANCEL_ALL_ORDERS:
+    case CMD_CANCEL_ALL_BUY_ORDERS:
+    case CMD_CANCEL_ALL_SELL_ORDERS:
+    case CMD_CANCEL_SYMBOL_BUY_ORDERS:
+    case CMD_CANCEL_SYMBOL_SELL_ORDERS:
+    case CMD_COVER_25_PCT: case CMD_COVER_50_PCT: case CMD_COVER_75_PCT: case CMD_COVER_100_PCT:
+    case CMD_COVER_CUSTOM:
+    case CMD_ADD_25_PCT: case CMD_ADD_50_PCT: case CMD_ADD_75_PCT: case CMD_ADD_100_PCT:
+    case CMD_ADD_CUSTOM:
+    case CMD_ORDER_EXECUTION_NO_1:
+    case CMD_ORDER_EXECUTION_NO_2:
+    case CMD_HIDDEN_ORDER_EXECUTION_NO_1:
+    case CMD_HIDDEN_ORDER_EXECUTION_NO_2:
+    case CMD_SHAVE_ORDER_EXECUTION_NO_1:
+    case CMD_SHAVE_ORDER_EXECUTION_NO_2:
+    case CMD_TWO_SIDED_ORDER_UP:
+    case CMD_TWO_SIDED_ORDER_DOWN:
+    case CMD_STOP_ORDER_FROM_POSITIONS:
+    case CMD_NEXT_MM_DIALOG:
+    case CMD_PREVIOUS_MM_DIALOG:
+    case CMD_SWITCH_FOCUS_BETWEEN_MM_AND_OE:
+    case CMD_MAIN_DIALOG:
+    case CMD_SET_PERSONAL_STOCK_SORTER_FOCUS:
+    case CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS:
+    case CMD_SET_TRADER_VIEW_FOCUS:
+    case CMD_NEWS_1:
+    case CMD_NEWS_2:
+    case CMD_NEWS_3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+KeyRoute RouteOfWindowKey(const WINDOW_KEY& key)
+{
+    const KeyRoute route = RouteOfKey(key.focus, key.virtualKey, key.modifiers);
+    if (IsMapEverywhereKey(key.virtualKey, key.modifiers) || route == KeyRoute::NextField)
+        return route;
+    using F = CWnd::FocusKind;
+    const bool typingOrPressing = key.focus == F::Edit || key.focus == F::Button || key.focus == F::CheckBox ||
+                                  key.focus == F::Radio || key.focus == F::Combo;
+    if (typingOrPressing && LeavesTheWindow(key.command))
+        return KeyRoute::Control;
+    if (key.command != CMD_UNASSIGNED && key.windowsOwn)
+        return route == KeyRoute::KeyMap ? KeyRoute::KeyMap : KeyRoute::Window;
+    return route;
 }

@@ -141,6 +141,9 @@ public:
     // As the kinds whose type it stands in for: the Level 2 montage, the venue book.
     bool TradesByKeyInTextFields() const override { return GetWindowId() == WT_LEVEL2; }
     bool TakesLevel2Trades() const override { return GetWindowId() == WT_ECN_BOOK; }
+    // The key context of the kind a key test makes it stand in for; its own type otherwise.
+    unsigned long KeyContext() const override { return keyContext ? keyContext : CBaseDlg::KeyContext(); }
+    unsigned long keyContext = 0;
 
     struct Key {
         UINT key;

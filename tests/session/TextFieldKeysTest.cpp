@@ -1,19 +1,28 @@
 // Keys typed into a text field go to the field, not to the key map: a sentence typed into a comment
 // must never hop to a Level 2 window or send an order. Only the Level 2 montage keeps its own rule.
+// A key bound to a command of the window's own (a quick lot, a price step, cancel the selected order)
+// reaches the window's key operation from every control; the default key table and a trader's own
+// bindings are run through every focus kind of every window kind.
 
 #include "SessionTestSupport.h"
 
 #include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/KeyStroke.h"
+#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/UiThread.h"
+#include "session/WindowKinds.h"
+#include "windows/RegisterAllWindows.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <iterator>
+#include <set>
 #include <string>
 
 using namespace sessiontest;
@@ -278,4 +287,276 @@ TEST_F(TextFieldKeysTest, ASentenceTypedIntoACommentStaysThereWhileCtrlAndFuncti
     ResetKeyState();
     EXPECT_TRUE(LogMentions("<Prev MM> Key Pressed"));
     EXPECT_EQ(comment->GetWindowText(), sentence);
+}
+
+namespace {
+
+// The key a key value names: its scan code and extended bit (the numeric pad's digits rather than the
+// keys they double as), with the modifier flags held.
+KeyStroke StrokeOfKeyValue(std::uint16_t keyCode, std::uint16_t flags)
+{
+    const UINT scan = keyCode & 0xFFu;
+    const bool extended = (keyCode & 0x100u) != 0;
+    KeyStroke k;
+    for (UINT vk = 1; vk < 0xFF; ++vk) {
+        const KeyStroke m = MakeKeyStroke(vk);
+        if (m.scanCode == scan && (k.virtualKey == 0 || m.extended == extended))
+            k = m;
+    }
+    k.extended = extended;
+    k.shift = (flags & KEYFLAG_SHIFT) != 0;
+    k.alt = (flags & KEYFLAG_ALT) != 0;
+    k.ctrl = (flags & KEYFLAG_CTRL) != 0;
+    k.leftAlt = (flags & KEYFLAG_LALT) != 0;
+    k.rightAlt = (flags & KEYFLAG_RALT) != 0;
+    return k;
+}
+
+// Commands of the default table that send an order, cancel beyond a selected row or move the keyboard
+// to another window: the order keys (rows 1 to 28), Enter and keypad Enter, the cancels of a symbol,
+// of the oldest order and of all orders, Next MM (Tab), Previous MM (Space), Main Dialog, Set Trader
+// View Focus.
+const std::set<int> kLeavingDefaults = {105, 111, 145, 147, 187, 193, 149, 153, 137, 143, 135, 141, 159, 163,
+                                        157, 161, 167, 176, 168, 177, 169, 178, 165, 174, 171, 180, 172, 181,
+                                        649, 651, 603, 601, 604, 620, 621, 626, 701};
+// What the session's own key handling takes before any window (the context-0 commands it acts on).
+const std::set<int> kSessionTakes = {601, 602, 604, 632, 633, 634, 642, 643, 619, 620, 621, 626, 640, 641, 701};
+
+// The window kinds by the key context their key operation asks with.
+struct KIND_CONTEXT {
+    const char* name;
+    uint32_t type;
+    unsigned long context;
+};
+constexpr KIND_CONTEXT kKindContexts[] = {
+    {"Positions", WT_POSITIONS, KEY_CONTEXT_POSITIONS},
+    {"Trader View", WT_TRADER_VIEW, KEY_CONTEXT_POSITIONS},
+    {"Order Entry", WT_ORDER_ENTRY, KEY_CONTEXT_LEVEL2},
+    {"Basket Order Entry", WT_BASKET_ENTRY, KEY_CONTEXT_LEVEL2},
+    {"Prints", WT_PRINTS, KEY_CONTEXT_ECN_BOOK},
+    {"ECN/EXCH Books", WT_ECN_BOOK, KEY_CONTEXT_ECN_BOOK},
+    {"NYSE OpenBook", WT_NYSE_OPEN_BOOK, KEY_CONTEXT_NYSE_OPEN_BOOK},
+    {"Personal Stock Sorter", WT_STOCK_SORTER, KEY_CONTEXT_STOCK_SORTER},
+    {"Price Alerts", WT_PRICE_ALERTS, KEY_CONTEXT_STOCK_SORTER},
+    {"Trailing Stops", WT_TRAILING_STOPS, KEY_CONTEXT_STOCK_SORTER},
+    {"Executions", WT_EXECUTIONS, KEY_CONTEXT_EXECUTIONS},
+    {"Ticker", WT_TICKER, KEY_CONTEXT_TICKER},
+    {"Market sorters", WT_MARKET_SORTER, KEY_CONTEXT_MARKET_SORTER},
+    {"New Highs and Lows", WT_HIGH_LOW, KEY_CONTEXT_HIGH_LOW},
+    {"Crossed / Locked", WT_CROSSED_LOCKED, KEY_CONTEXT_CROSS_LOCK},
+    {"INET Executions", WT_ECN_EXECUTIONS, KEY_CONTEXT_ECN_EXECUTIONS},
+    {"Option Chain", WT_OPTION_CHAIN, KEY_CONTEXT_OPTION_CHAIN},
+    {"Commodity Sorter", WT_COMMODITY_SORTER, KEY_CONTEXT_COMMODITY_SORTER},
+    {"Time & Sales", WT_TIME_SALES, WT_TIME_SALES},  // no commands of its own
+};
+
+enum Outcome { kWindow, kTaken, kControl };  // the window's key operation; the session or Tab; the control
+const char* const kOutcomeNames[] = {"the window's key operation", "the session's key map or Tab", "the control"};
+
+struct FOCUS_KIND {
+    const char* name;
+    UINT id;  // 0: the window itself
+    bool typesOrPresses;
+};
+constexpr FOCUS_KIND kFocusKinds[] = {
+    {"text field", kEdit, true},       {"greyed field clicked", kDisabled, true}, {"button", kButton, true},
+    {"check box", kCheck, true},       {"radio button", kRadio, true},            {"combo box", kList, true},
+    {"editable combo box", kCombo, true}, {"list", kListBox, false},             {"grid", kGrid, false},
+    {"the window itself", 0, false},
+};
+
+class WindowKeysTest : public TextFieldKeysTest {
+protected:
+    // Where a key bound to `command` in the window's key context goes from a focus kind, as the key
+    // table and the window's key operation mean it.
+    Outcome Expected(const FOCUS_KIND& f, bool textField, const KeyStroke& k, std::uint16_t keyCode,
+                     std::uint16_t flags, int command, unsigned long context) const
+    {
+        const CKeyMap& map = m_client->GetSettings()->layout.keyMap;
+        const bool sessionTakes = kSessionTakes.count(map.GetCommand(keyCode, flags, 0)) != 0;
+        if (k.virtualKey == VK_TAB)
+            return kTaken;
+        if ((flags & ~KEYFLAG_SHIFT) != 0 || (k.virtualKey >= VK_F1 && k.virtualKey <= VK_F24))
+            return sessionTakes ? kTaken : kWindow;
+        const bool leaves = kLeavingDefaults.count(command) != 0 || m_traderLeaving.count(command) != 0;
+        if (f.typesOrPresses && leaves)
+            return kControl;
+        const bool character = k.virtualKey == VK_SPACE || (k.virtualKey >= '0' && k.virtualKey <= 'Z') ||
+                               (k.virtualKey >= VK_OEM_1 && k.virtualKey <= 0xE2);
+        if (GetCommandContext(command) == context && HasCommandContext(command))
+            return !character && sessionTakes ? kTaken : kWindow;
+        const bool textKey = k.virtualKey == VK_DELETE || (k.virtualKey >= VK_END && k.virtualKey <= VK_DOWN) ||
+                             (k.virtualKey >= VK_NUMPAD0 && k.virtualKey <= VK_DIVIDE);
+        if (character || (textField && textKey))
+            return kControl;
+        return sessionTakes ? kTaken : kWindow;
+    }
+
+    // One key to one control through the window's pre-translation, as the message loop hands it over.
+    Outcome Deliver(CWnd* control, const KeyStroke& k)
+    {
+        m_alerts->keys.clear();
+        ApplyKeyStrokeToKeyState(k);
+        MSG msg;
+        msg.hwnd = control->GetSafeHwnd();
+        msg.message = k.Message();
+        msg.wParam = k.WParam();
+        msg.lParam = k.LParam();
+        const BOOL taken = m_alerts->PreTranslateMessage(&msg);
+        ResetKeyState();
+        if (!m_alerts->keys.empty())
+            return kWindow;
+        return taken ? kTaken : kControl;
+    }
+
+    // The control a key reaches with the focus kind: a click on the greyed field gives the keyboard
+    // to the window's first field.
+    CWnd* Focus(const FOCUS_KIND& f)
+    {
+        if (f.id == 0)
+            return m_alerts;
+        if (f.id != kDisabled)
+            return m_alerts->GetDlgItem(static_cast<int>(f.id));
+        m_alerts->SetFocus();
+        ClickOn(m_alerts->GetDlgItem(static_cast<int>(kDisabled)));
+        CWnd* focus = CWnd::GetFocus();
+        return focus && focus->GetTopLevelParent() == m_alerts ? focus : m_alerts->GetDlgItem(static_cast<int>(kEdit));
+    }
+
+    size_t LoggedKeyActions() const
+    {
+        size_t n = 0;
+        for (const std::string& line : m_folder.LogLines())
+            n += line.find("Key Pressed") != std::string::npos;
+        return n;
+    }
+
+    // Runs every binding `rows` names through every focus kind of every window kind.
+    void CheckEveryKind(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& keys)
+    {
+        const CKeyMap& map = m_client->GetSettings()->layout.keyMap;
+        // Set Trader View Focus brings this one up rather than opening one for each key.
+        WINDOW_SETTINGS view;
+        view.windowId = WT_TRADER_VIEW;
+        ASSERT_TRUE(m_client->CreateDialog(view, TRUE));
+        for (const KIND_CONTEXT& kind : kKindContexts) {
+            QApplication::setActiveWindow(m_alerts->GetWidget());
+            m_alerts->keyContext = kind.context;
+            for (const auto& [keyCode, flags] : keys) {
+                const int command = map.GetCommand(keyCode, flags, kind.context);
+                if (command == 0)
+                    continue;  // the key means nothing in this kind
+                const KeyStroke k = StrokeOfKeyValue(keyCode, flags);
+                ASSERT_NE(k.virtualKey, 0u) << "no key for " << keyCode;
+                for (const FOCUS_KIND& f : kFocusKinds) {
+                    SCOPED_TRACE(std::string(kind.name) + ", " + GetCommandName(command) + " (" +
+                                 std::to_string(command) + "), " + f.name);
+                    CWnd* control = Focus(f);
+                    ASSERT_NE(control, nullptr);
+                    // An editable combo box types as a text field while its edit has the keyboard.
+                    const bool textField = control->KeyFocusKind() == CWnd::FocusKind::Edit;
+                    const Outcome expected = Expected(f, textField, k, keyCode, flags, command, kind.context);
+                    const size_t actions = LoggedKeyActions();
+                    const Outcome got = Deliver(control, k);
+                    EXPECT_EQ(got, expected) << "went to " << kOutcomeNames[got] << ", not " << kOutcomeNames[expected];
+                    if (f.typesOrPresses && (kLeavingDefaults.count(command) || m_traderLeaving.count(command))) {
+                        EXPECT_EQ(LoggedKeyActions(), actions) << "the session acted on the key";
+                    }
+                }
+            }
+        }
+        m_alerts->keyContext = 0;
+    }
+
+    std::set<int> m_traderLeaving;
+};
+
+}  // namespace
+
+// The whole default key table in every window kind: a key that trades, cancels beyond the selected row
+// or moves the keyboard away stays with a field, button, check box, radio or combo box; a key bound to
+// the window's own command (quick lots, price and size steps, cancel of the selected order, the sorter's
+// row keys) reaches the window's key operation from every control, the field it works on included.
+TEST_F(WindowKeysTest, EveryDefaultKeyInEveryWindowKindGoesWhereItsCommandActs)
+{
+    CKeyMap& map = m_client->GetSettings()->layout.keyMap;
+    map.SetDefaultKeys(true);
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> keys;
+    for (const DEFAULT_KEY& row : GetDefaultKeys())
+        keys.emplace_back(row.keyCode, row.flags);
+    CheckEveryKind(keys);
+}
+
+// A trader's own bindings follow the same rule: an unmodified letter bound to an order key, a cancel
+// or a hop never acts from a field or a button; bound to the selected row's cancel or a price step it
+// acts from every control of the window that asks for it.
+TEST_F(WindowKeysTest, ATradersOwnLetterBindingsFollowTheSameRule)
+{
+    CKeyMap& map = m_client->GetSettings()->layout.keyMap;
+    map.SetDefaultKeys(true);
+    struct Binding {
+        char letter;
+        int command;
+        bool leaves;
+    } bindings[] = {
+        {'Q', CMD_ARCA_MARKET_BUY, true},        {'W', CMD_CANCEL_ALL_ORDERS, true},
+        {'G', CMD_PREVIOUS_MM_DIALOG, true},     {'Z', CMD_CANCEL_SYMBOL_SELL_ORDERS, true},
+        {'V', CMD_CANCEL_SELECTED_ORDER, false}, {'K', CMD_INCREASE_PRICE_P01, false},
+    };
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> keys;
+    for (const Binding& b : bindings) {
+        const auto code = static_cast<std::uint16_t>(MakeKeyStroke(static_cast<UINT>(b.letter)).scanCode);
+        ASSERT_TRUE(map.AddKey(b.command, MakeKeyValue(code, 0))) << b.letter;
+        keys.emplace_back(code, 0);
+        if (b.leaves)
+            m_traderLeaving.insert(b.command);
+    }
+    CheckEveryKind(keys);
+
+    // Typed into the comment the letters stay letters, and nothing is cancelled or sent.
+    CWnd* comment = m_alerts->GetDlgItem(static_cast<int>(kEdit));
+    comment->SetWindowText("");
+    comment->SetFocus();
+    m_alerts->keyContext = KEY_CONTEXT_LEVEL2;
+    const size_t actions = LoggedKeyActions();
+    for (char c : std::string("QWGZ")) {
+        comment->DeliverKeyStroke(Stroke(static_cast<UINT>(c)));
+        ResetKeyState();
+    }
+    m_alerts->keyContext = 0;
+    UiThread::Pump();
+    if (CWnd::GetFocus() == comment) {  // the offscreen platform gives the focus only to an active window
+        EXPECT_EQ(comment->GetWindowText(), "qwgz");
+    }
+    EXPECT_EQ(LoggedKeyActions(), actions);
+}
+
+// The kinds ask the key map with the contexts the tables above take for them.
+TEST_F(WindowKeysTest, EachWindowKindAsksWithItsOwnKeyContext)
+{
+    // The real makers for this test only: the other tests of this program keep the stand-ins.
+    constexpr uint32_t kLastType = 4096;
+    std::vector<WindowMaker> before(kLastType);
+    for (uint32_t type = 1; type < kLastType; ++type)
+        before[type] = FindWindowMaker(type);
+    RegisterAllWindows();
+    for (const KIND_CONTEXT& kind : kKindContexts) {
+        SCOPED_TRACE(kind.name);
+        if (const std::shared_ptr<const WINDOW_KIND> described = FindWindowKind(kind.type);
+            described && described->entitlement >= 0) {
+            WINDOW_KIND open = *described;
+            open.entitlement = -1;  // offline, no login brings entitlements
+            RegisterWindowKind(open, FindWindowMaker(kind.type));
+        }
+        WINDOW_SETTINGS s;
+        s.windowId = kind.type;
+        ASSERT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
+        CBaseDlg* window = m_client->FindLastDialog(kind.type);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->KeyContext(), kind.context);
+        window->DestroyWindow();
+        UiThread::Pump();
+    }
+    for (uint32_t type = 1; type < kLastType; ++type)
+        RegisterWindowMaker(type, before[type]);
 }

@@ -82,6 +82,8 @@ public:
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    // The entry panel takes the Level 2 window's price and size steps.
+    unsigned long KeyContext() const override { return KEY_CONTEXT_LEVEL2; }
     void OnDestroy() override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

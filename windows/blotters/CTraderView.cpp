@@ -105,6 +105,17 @@ void CTraderView::OnMessage(const CMessage* message)
     }
 }
 
+COMMAND_TYPE CTraderView::OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mask) const
+{
+    if (const COMMAND_TYPE own = CBaseDlg::OwnKeyCommand(keyCode, mask); own != CMD_UNASSIGNED)
+        return own;
+    const PROFILE_SETTINGS* settings = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
+    if (!settings)
+        return CMD_UNASSIGNED;
+    const COMMAND_TYPE command = settings->layout.keyMap.GetCommand(keyCode, mask, KEY_CONTEXT_POSITIONS);
+    return command >= CMD_COVER_25_PCT && command <= CMD_ADD_CUSTOM ? command : CMD_UNASSIGNED;
+}
+
 int CTraderView::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
     if (m_pSheet)

@@ -36,6 +36,10 @@ public:
     bool AcceptsMessage(int32_t type) override;
     void OnMessage(const CMessage* message) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    // The pages take the positions window's keys (row moves, cancel and update of the selected order).
+    unsigned long KeyContext() const override { return KEY_CONTEXT_POSITIONS; }
+    // The Positions page's cover and add keys act on its selected rows too.
+    COMMAND_TYPE OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mask) const override;
     void OnOK() override {}
     void OnCancel() override {}
 

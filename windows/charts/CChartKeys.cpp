@@ -236,8 +236,9 @@ void CChart::OnShowSettingsBar()
 
 BOOL CChart::PreTranslateMessage(MSG* msg)
 {
-    // Keys typed into the overlay symbols dialog pass through here (its parent): they are its own.
-    if (symbolsDialogOpen)
+    // Keys typed into a dialog opened over the chart (the overlay symbols, an indicator's parameters)
+    // pass through here, its parent: they are the dialog's own.
+    if (symbolsDialogOpen || IsKeyForDialogOver(msg))
         return FALSE;
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR))
         return CBaseDlg::PreTranslateMessage(msg);

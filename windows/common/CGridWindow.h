@@ -117,6 +117,7 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    unsigned long KeyContext() const override { return m_traits.keyContext; }
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;

@@ -83,6 +83,8 @@ public:
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    // The ticket takes its keys as the Level 2 window does (quick lots, price and size steps).
+    unsigned long KeyContext() const override { return KEY_CONTEXT_LEVEL2; }
     void LinkSymbol(const std::string& symbol) override;
     BOOL OnInitDialog() override;
     void OnOK() override;

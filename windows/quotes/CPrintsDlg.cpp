@@ -303,11 +303,17 @@ int CPrintsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
         FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
         return 1;
     }
-    if (command == 0 && m_bClearBox) {
+    return 0;
+}
+
+BOOL CPrintsDlg::PreTranslateMessage(MSG* msg)
+{
+    // The box keeps the typing keys from the key map, so the new symbol starts on the character itself.
+    if (msg && msg->message == WM_CHAR && m_bClearBox) {
         m_SymbolEdit.SetWindowText("");
         m_bClearBox = false;
     }
-    return 0;
+    return CBaseDlg::PreTranslateMessage(msg);
 }
 
 void CPrintsDlg::OnOK()

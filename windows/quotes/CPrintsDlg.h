@@ -57,6 +57,9 @@ public:
     void OnMessage(const CMessage* message) override;
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    unsigned long KeyContext() const override { return KEY_CONTEXT_ECN_BOOK; }
+    // The first character typed after Enter starts a new symbol.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void LinkSymbol(const std::string& symbol) override;
     void Refresh() override;
 

@@ -41,6 +41,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnMessage(const CMessage* message) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
+    // The first character typed after Enter starts a new symbol.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void Refresh() override;
     void OnOK() override;
     void OnCancel() override {}
@@ -95,7 +97,7 @@ public:
 
 protected:
     // Venue rules of the window kind.
-    virtual unsigned long KeyContext() const = 0;
+    unsigned long KeyContext() const override = 0;
     // Messages of this feed change the book (network thread).
     virtual bool FeedShown(int32_t feed) const = 0;
     virtual int32_t ScaledBookSize(int32_t size) const = 0;

@@ -1413,13 +1413,33 @@ void CStockSorterDlg::OnEditNoChange(NMHDR* header, LRESULT* result)
 
 // ---- keys ----
 
+namespace {
+
+bool IsRowCommandOfLevel2(int command)
+{
+    return command == CMD_CANCEL_SYMBOL_ORDERS || command == CMD_CANCEL_SYMBOL_BUY_ORDERS ||
+           command == CMD_CANCEL_SYMBOL_SELL_ORDERS || (command >= CMD_COVER_25_PCT && command <= CMD_ADD_CUSTOM);
+}
+
+}  // namespace
+
+COMMAND_TYPE CStockSorterDlg::OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mask) const
+{
+    if (const COMMAND_TYPE own = CGridWindow::OwnKeyCommand(keyCode, mask); own != CMD_UNASSIGNED)
+        return own;
+    const UINT keyData = static_cast<UINT>(keyCode) << 16;
+    if (WindowKeyCommand(m_pClient, keyData, mask, KEY_CONTEXT_STOCK_SORTER) != 0)
+        return CMD_UNASSIGNED;
+    const int level2 = WindowKeyCommand(m_pClient, keyData, mask, KEY_CONTEXT_LEVEL2);
+    return IsRowCommandOfLevel2(level2) ? static_cast<COMMAND_TYPE>(level2) : CMD_UNASSIGNED;
+}
+
 int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
     int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_STOCK_SORTER);
     if (command == 0) {
         const int level2 = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_LEVEL2);
-        if (level2 == CMD_CANCEL_SYMBOL_ORDERS || level2 == CMD_CANCEL_SYMBOL_BUY_ORDERS ||
-            level2 == CMD_CANCEL_SYMBOL_SELL_ORDERS || (level2 >= CMD_COVER_25_PCT && level2 <= CMD_ADD_CUSTOM))
+        if (IsRowCommandOfLevel2(level2))
             command = level2;
     }
     auto log = [&](const char* name) {

@@ -134,12 +134,8 @@ public:
     void ApplyOrderTierSizes(const std::string& text);
     void SaveOrderTierSizes();
     COLORREF GetColor(int item, bool text, bool defaults) const override;
-    // The rows trade by key (cover, add, cancel by the window's key context) while the grid has the
-    // focus; a symbol typed into the entry row stays in it.
-    bool KeepsOrderKeys(const CWnd* focus) const override
-    {
-        return focus == &m_Grid && !focus->TakesTypedText();
-    }
+    // The Level 2 window's cancel, cover and add keys act on the selected rows here too.
+    COMMAND_TYPE OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mask) const override;
 
     // ---- options (menu 282; the frame's toggles for header, lines, drag and drop, Always on Top,
     // links, columns and font) ----

@@ -423,3 +423,32 @@ TEST_F(ChartIndicators, TheWindowKeepsItsIndicatorsInItsSettings)
     const std::string text = m_client->GetSettings()->layout.windows.back().chart.indicators;
     EXPECT_EQ(text.rfind("2,MACD-19-255-4-MSFT-12-26-9-2-120-240-65280-,SMA-0-", 0), 0u) << text;
 }
+
+// A key typed into an indicator's parameter dialog passes the chart (the dialog's parent): the first one
+// as every later one stays the dialog's, and the chart's symbol box keeps its symbol.
+TEST_F(ChartIndicators, KeysTypedIntoAnIndicatorDialogStayTheDialogsFromTheFirstOn)
+{
+    CChart* w = Charted(40);
+    ASSERT_NE(w, nullptr);
+    w->SymbolBox().SetWindowText("MSFT");
+    ASSERT_TRUE(w->NewSymbolOnKey());
+    std::vector<BOOL> chartTook;
+    answers.PushResult(IDCANCEL);
+    CDialog::SetModalHook([&](CDialog& d) {
+        CWnd* field = CWnd::GetFocus();
+        const HWND target = field && field->GetTopLevelParent() == &d ? field->GetSafeHwnd() : d.GetSafeHwnd();
+        for (UINT message : {WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR}) {
+            MSG m{};
+            m.hwnd = target;
+            m.message = message;
+            m.wParam = message == WM_CHAR ? 'b' : 'B';
+            m.lParam = static_cast<LPARAM>((0x30u << 16) | 1u);
+            chartTook.push_back(w->PreTranslateMessage(&m));
+        }
+    });
+    w->OnIndicatorMenuItem(33076);  // "Bollinger Bands"
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(chartTook, (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE}));
+    EXPECT_EQ(w->SymbolBox().GetWindowText(), "MSFT");
+    EXPECT_TRUE(w->NewSymbolOnKey());
+}

@@ -13,6 +13,8 @@
 #include "controls/model/ColumnSettings.h"
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/grid/GridDefs.h"
 #include "windows/common/model/SettingsSections.h"
 
@@ -163,6 +165,39 @@ TEST_F(StockSorterTest, KeysOfTheLevel2MapCountOnlyForTheTradingCommands)
         logged = logged || line.find("***** Personal Stock Sorter -> <Cancel Symbol Orders> Key Pressed") !=
                                std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// With the default keys, through the window's pre-translation from its grid: a capital typed there (the
+// start of a symbol; Shift+B is an order key of every window) is no key of the sorter and logs nothing,
+// while "\" cancels the selected symbols' orders as in the Level 2 window.
+TEST_F(StockSorterTest, CapitalsTypedIntoTheGridLogNoOrderKeyAndBackslashCancelsTheRowsOrders)
+{
+    CStockSorterDlg* w = Open({"IBM"});
+    ASSERT_NE(w, nullptr);
+    m_client->GetSettings()->layout.keyMap.SetDefaultKeys(true);
+    auto press = [&](UINT vk, UINT scan, bool shift) {
+        ResetKeyState();
+        SetKeyStateDown(VK_SHIFT, shift);
+        MSG msg{};
+        msg.hwnd = w->Grid().GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        msg.lParam = static_cast<LPARAM>((scan << 16) | 1u);
+        const BOOL taken = w->PreTranslateMessage(&msg);
+        ResetKeyState();
+        return taken;
+    };
+    auto logged = [&](const std::string& text) {
+        for (const std::string& line : m_folder.LogLines())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(press('B', 0x30, true));
+    EXPECT_FALSE(press('S', 0x1F, true));
+    EXPECT_FALSE(logged("Command: <SUMO Limit")) << "a capital typed into the grid was logged as an order key";
+    EXPECT_TRUE(press(VK_OEM_5, 0x2B, false));
+    EXPECT_TRUE(logged("***** Personal Stock Sorter -> <Cancel Symbol Orders> Key Pressed"));
 }
 
 TEST_F(StockSorterTest, ColumnMovesAreMirroredOnTheTotalsGrid)
