@@ -298,6 +298,7 @@ void CLoopbackDemoMarket::InstallPeople()
         t.houseRequirementType = 'P';
         t.occRatio = 0.5f;
         t.openShares = 500 * (i + 1);
+        t.limits = true;
         t.balance = t.openingEquity;
         t.maxGrossLoss = 5000.0 * (1 + i % 3);
         t.maxOrderSize = 5000;

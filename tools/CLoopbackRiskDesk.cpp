@@ -158,8 +158,10 @@ CMsgRiskPnl CLoopbackRiskDesk::Report(const TRADER& t)
 
 void CLoopbackRiskDesk::SendStream(CLoopbackServer& s, int connection, const TRADER& t)
 {
-    const CMsgRisk limits = Limits(t);
-    s.SendTo(connection, &limits, sizeof(limits));
+    if (t.limits) {
+        const CMsgRisk limits = Limits(t);
+        s.SendTo(connection, &limits, sizeof(limits));
+    }
 
     CMsgAccount account;
     account.userId = t.id;

@@ -2,7 +2,7 @@
 // The firm's risk desk for the loopback test server: it answers the administrative data request
 // (207, kind 7) with the trader list (231), optionally with the server's total record and branch
 // records, and each Link Trader (230, start 1) with that trader's risk limits (209: name, balance, allow
-// trade and limits), Account (208), PnL Exposure (232), Risk PnL Exposure (233) and risk report (234);
+// trade and limits; for the traders given them), Account (208), PnL Exposure (232), Risk PnL Exposure (233) and risk report (234);
 // a login for another trader (201 with a user id) is recorded and not answered. It records the traders
 // it was asked to link and can send a burst of risk reports. With ListRequester the list also names the
 // supervisor who asks, followed by his own risk limits (his figures are his account's, sent by the order
@@ -39,7 +39,8 @@ public:
         char houseRequirementType = 0;
         float occRatio = 0;
         int32_t openShares = 0;
-        // The risk limits (209) the trader information dialog shows.
+        // The risk limits (209) the trader information dialog shows, sent first on a link when `limits`.
+        bool limits = false;
         double balance = 0;
         double maxGrossLoss = 0;
         int32_t maxOrderSize = 0;
