@@ -86,7 +86,8 @@ std::string OrderWave(const void* i, int)
 std::string OrderSlippage(const void* i, int)
 {
     char text[48];
-    std::snprintf(text, sizeof text, "%.2f", std::round(static_cast<double>(Order(i).m_fSlippage) * 100.0) / 100.0);
+    const double cents = RoundMoney(static_cast<double>(Order(i).m_fSlippage), 2);
+    std::snprintf(text, sizeof text, "%.2f", cents == 0 ? 0.0 : cents);
     return text;
 }
 
