@@ -7,7 +7,8 @@
 // added, per row. Each runs offline (the rows alone) and logged in to the loopback server, as in the
 // running program: there every row's symbol is subscribed and the session keeps the snapshot the server
 // answers with, so a row costs its window's part and the session's part (the figure waits for the last
-// snapshot). Reported, never judged: run it from a release build.
+// snapshot). Reported, never judged: run it from a release build, each case in a process of its own
+// (a case run after another reuses the memory the first freed, and its figure reads low).
 
 #include <benchmark/benchmark.h>
 
