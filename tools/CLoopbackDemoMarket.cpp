@@ -308,6 +308,19 @@ void CLoopbackDemoMarket::InstallPeople()
         m_traders.push_back(t);
     }
     m_risk.SetTraders(m_traders);
+}
+
+void CLoopbackDemoMarket::Install(CLoopbackServer& server)
+{
+    m_server = &server;
+    server.SetLoginResult(0);
+    server.SetLoginAccounts(kAccounts);
+    server.SetLoginEntitlements(kEntitlements);
+    InstallDesks();
+}
+
+void CLoopbackDemoMarket::ListSupervisor()
+{
     // The supervisor is one of the firm's traders too: the list names him, his figures are his account's.
     CLoopbackRiskDesk::TRADER self;
     self.branch = "NY1";
@@ -323,15 +336,6 @@ void CLoopbackDemoMarket::InstallPeople()
     self.maxOpenOrders = 100;
     self.maxPositions = 50;
     m_risk.ListRequester(self);
-}
-
-void CLoopbackDemoMarket::Install(CLoopbackServer& server)
-{
-    m_server = &server;
-    server.SetLoginResult(0);
-    server.SetLoginAccounts(kAccounts);
-    server.SetLoginEntitlements(kEntitlements);
-    InstallDesks();
 }
 
 void CLoopbackDemoMarket::InstallDesks()

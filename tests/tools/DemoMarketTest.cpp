@@ -449,6 +449,7 @@ TEST(DemoMarket, TheRestOfALargeOrderFillsInPieces)
 TEST(DemoMarket, TradersComeWithTheirLimitsAndOpenShares)
 {
     DemoLink link;
+    link.demo.ListSupervisor();
     ASSERT_TRUE(link.LogIn());
     CMsgRequest list;
     list.kind = 7;

@@ -80,6 +80,7 @@ protected:
         text << file.rdbuf();
         ASSERT_TRUE(RegisterDialogTemplates(text.str()));
         m_demo.Install(m_server);
+        m_demo.ListSupervisor();
         // Fills at the order's own price, so the test chooses the prices.
         m_demo.OrderDesk().SetRule([](const CMsgOrder& order) {
             CLoopbackOrderDesk::Answer answer;
