@@ -99,7 +99,7 @@ void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDe
 
 double RoundMoney(double value, int decimals)
 {
-    const int d = decimals >= 1 && decimals <= 4 ? decimals : 2;
+    const int d = decimals >= 0 && decimals <= 4 ? decimals : 2;
     static const double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
     const double scaled = value * kPowers[d];
     // Past 2^52 a double holds no fraction to round; NaN and infinities stay as they are.

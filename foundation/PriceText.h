@@ -21,8 +21,9 @@ void FormatNumber(double value, std::string& text, bool decimalsMode, bool useDe
 // "-33.00", not "-32.99". Zero, and a value that rounds to zero, give "0"; the flags are FormatNumber's.
 void FormatMoney(double value, std::string& text, int decimals, bool showPlus, bool thousands);
 
-// The money value rounded to `decimals` (1..4, else 2) the way FormatMoney shows it. Binary noise of the
-// sums it is fed (a few units in the last place) never decides a half.
+// The money value rounded to `decimals` (0..4, else 2; 0 gives whole units) the way FormatMoney shows it,
+// halves away from zero. Binary noise of the sums it is fed (a few units in the last place) never decides
+// a half.
 double RoundMoney(double value, int decimals = 2);
 
 // A record's float price as the decimal it stands for (four decimals, the finest a price has), so that

@@ -285,7 +285,8 @@ void CLoopbackDemoMarket::InstallPeople()
         t.login = std::string(1, static_cast<char>('a' + i)) + "trader";
         t.account = "DEMO-10" + std::to_string(i + 1);
         t.name = kNames[i];
-        t.status = 2;
+        // One trader is enabled for testing only, as supervisors see now and then.
+        t.status = i == 3 ? 1 : 2;
         t.openingEquity = 50000.0f * static_cast<float>(1 + i % 3);
         t.buyingPower = 4.0 * t.openingEquity;
         t.shares = 1000 * (i + 1);
@@ -296,6 +297,14 @@ void CLoopbackDemoMarket::InstallPeople()
         t.houseRequirement = 25;
         t.houseRequirementType = 'P';
         t.occRatio = 0.5f;
+        t.openShares = 500 * (i + 1);
+        t.limits = true;
+        t.balance = t.openingEquity;
+        t.maxGrossLoss = 5000.0 * (1 + i % 3);
+        t.maxOrderSize = 5000;
+        t.maxPositionSize = 10000;
+        t.maxOpenOrders = 50;
+        t.maxPositions = 20;
         m_traders.push_back(t);
     }
     m_risk.SetTraders(m_traders);
@@ -308,6 +317,25 @@ void CLoopbackDemoMarket::Install(CLoopbackServer& server)
     server.SetLoginAccounts(kAccounts);
     server.SetLoginEntitlements(kEntitlements);
     InstallDesks();
+}
+
+void CLoopbackDemoMarket::ListSupervisor()
+{
+    // The supervisor is one of the firm's traders too: the list names him, his figures are his account's.
+    CLoopbackRiskDesk::TRADER self;
+    self.branch = "NY1";
+    self.login = "DEMO";
+    self.account = "DEMO-1";
+    self.name = "Demo Trader";
+    self.status = 2;
+    self.openingEquity = static_cast<float>(kOpeningEquity);
+    self.balance = kOpeningEquity;
+    self.maxGrossLoss = 10000.0;
+    self.maxOrderSize = kMaxOrderShares;
+    self.maxPositionSize = 20000;
+    self.maxOpenOrders = 100;
+    self.maxPositions = 50;
+    m_risk.ListRequester(self);
 }
 
 void CLoopbackDemoMarket::InstallDesks()
@@ -443,6 +471,23 @@ void CLoopbackDemoMarket::InstallDesks()
             news(s, connection, message);
     });
     m_risk.Install(server);
+    // Linking the logged-in trader himself brings his account as the order desk keeps it.
+    CLoopbackServer::Handler link = server.HandlerOf(M_LINK_TRADER);
+    server.On(M_LINK_TRADER, [this, link](CLoopbackServer& s, int connection, const CMessage& message) {
+        if (message.size >= static_cast<int32_t>(sizeof(CMsgLinkTrader))) {
+            const auto& request = static_cast<const CMsgLinkTrader&>(message);
+            const int32_t self = m_traderId.load();
+            if (self != 0 && request.traderId == self) {
+                if (request.start == 1) {
+                    const CMsgAccount account = m_orders.Account(self);
+                    s.SendTo(connection, &account, sizeof(account));
+                }
+                return;
+            }
+        }
+        if (link)
+            link(s, connection, message);
+    });
     m_tape.Install(server);
     // Outermost: every quote subscription is noted before the desks see it.
     server.AnswerSubscriptions([this](CLoopbackServer& s, int connection, const CMsgSubscribe& request) {

@@ -94,6 +94,10 @@ public:
     // The order rule: what happens to a new order at once (see README.md, "Demo market").
     CLoopbackOrderDesk::Answer FillRule(const CMsgOrder& order) const;
 
+    // The risk monitor's trader list names the logged-in trader too, with his limits; his figures are
+    // his account's, as the order desk keeps it (off unless asked: his row stands first by id).
+    void ListSupervisor();
+
     CLoopbackOrderDesk& OrderDesk() { return m_orders; }
     CLoopbackNewsDesk& NewsDesk() { return m_news; }
 

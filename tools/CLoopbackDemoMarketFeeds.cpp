@@ -414,23 +414,15 @@ void CLoopbackDemoMarket::SendRisk()
         for (CLoopbackRiskDesk::TRADER& t : m_traders) {
             if (std::find(linked.begin(), linked.end(), t.id) == linked.end())
                 continue;
+            // Open P&L moves with the shares held open: a trade opens or closes some of them, never all.
             t.openPnl += static_cast<double>(static_cast<int>(m_random() % 201) - 100);
             if (m_random() % 5 == 0) {
                 const int32_t traded = 100 * static_cast<int32_t>(1 + m_random() % 10);
                 t.shares += traded;
                 t.closedPnl += static_cast<double>(static_cast<int>(m_random() % 121) - 50);
+                t.openShares = (t.openShares + traded) % 5000 + 100;
             }
-            CMsgRiskPnl report = CLoopbackRiskDesk::RiskPnl(t.id, static_cast<int32_t>(t.closedPnl),
-                                                            static_cast<int32_t>(t.openPnl), t.shares);
-            report.words36[0] = static_cast<int32_t>(t.openingEquity);
-            report.words36[1] = static_cast<int32_t>(t.buyingPower);
-            report.words36[7] = t.openOrders;
-            report.words36[11] = static_cast<int32_t>(t.longExposure);
-            report.words36[13] = t.optionShares;
-            report.words36[18] = static_cast<int32_t>(t.houseRequirement);
-            report.half116 = t.houseRequirementType;
-            report.value128 = t.occRatio;
-            const CLoopbackServer::Bytes frame = CLoopbackServer::Frame(report);
+            const CLoopbackServer::Bytes frame = CLoopbackServer::Frame(CLoopbackRiskDesk::Report(t));
             frames.insert(frames.end(), frame.begin(), frame.end());
         }
     }

@@ -147,15 +147,17 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
     // The fill names the basket and wave of its order, as the order server's do.
     SetField(execution.basketId, order.basketId);
     SetField(execution.waveId, order.waveId);
-    m_lastExecution = CLoopbackServer::Frame(execution);
-    m_dayExecutions.push_back(m_lastExecution);
-    Append(out, m_lastExecution);
 
     const std::string symbol(order.Symbol());
     Position& p = m_positions[symbol];
     p.userId = order.userId;
     BookFill(p, order.side == 1 || order.side == 4 ? shares : -shares, PriceValue(price));
     m_traded += shares;
+    // The position the fill leaves, as the order server reports it with every fill.
+    execution.positionSize = p.shares;
+    m_lastExecution = CLoopbackServer::Frame(execution);
+    m_dayExecutions.push_back(m_lastExecution);
+    Append(out, m_lastExecution);
     Append(out, CLoopbackServer::Frame(PositionRecord(symbol, p)));
     Append(out, CLoopbackServer::Frame(AccountRecord(order.userId)));
 
@@ -210,6 +212,12 @@ CMsgPosition CLoopbackOrderDesk::PositionRecord(const std::string& symbol, Posit
     position.profit = p.profit;
     DecoratePosition(p, position);
     return position;
+}
+
+CMsgAccount CLoopbackOrderDesk::Account(int32_t userId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return AccountRecord(userId);
 }
 
 CMsgAccount CLoopbackOrderDesk::AccountRecord(int32_t userId) const

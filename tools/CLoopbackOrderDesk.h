@@ -72,6 +72,8 @@ public:
 
     // What the desk holds.
     std::vector<CMsgOrder> OpenOrders() const;
+    // The account record the desk sends after a fill, as it stands now.
+    CMsgAccount Account(int32_t userId) const;
     int32_t PositionShares(const std::string& symbol) const;
     size_t CancelCount() const;
 

@@ -1,5 +1,6 @@
 #include "tools/CLoopbackRiskDesk.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "protocol/MessageTypes.h"
@@ -11,15 +12,24 @@ void CLoopbackRiskDesk::Install(CLoopbackServer& server)
     server.On(M_REQUEST, [this, previous](CLoopbackServer& s, int connection, const CMessage& message) {
         if (message.size >= static_cast<int32_t>(sizeof(CMsgRequest)) &&
             static_cast<const CMsgRequest&>(message).kind == 7) {
+            const int32_t asker = static_cast<const CUserMessage&>(message).userId;
             std::vector<TRADER> traders;
+            bool requester = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 ++m_listRequests;
                 traders = m_traders;
+                if ((requester = m_listRequester && asker != 0)) {
+                    traders.push_back(m_requester);
+                    traders.back().id = asker;
+                }
             }
             // Addressed to the supervisor who asked, as the server answers.
-            const std::vector<uint8_t> frame =
-                RecordListFrame(traders, static_cast<const CUserMessage&>(message).userId);
+            std::vector<uint8_t> frame = RecordListFrame(traders, asker);
+            if (requester) {
+                const CLoopbackServer::Bytes limits = CLoopbackServer::Frame(Limits(traders.back()));
+                frame.insert(frame.end(), limits.begin(), limits.end());
+            }
             s.SendTo(connection, frame.data(), frame.size());
             return;
         }
@@ -65,6 +75,13 @@ void CLoopbackRiskDesk::SetTraders(const std::vector<TRADER>& traders)
     m_traders = traders;
 }
 
+void CLoopbackRiskDesk::ListRequester(const TRADER& requester)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listRequester = true;
+    m_requester = requester;
+}
+
 std::vector<int32_t> CLoopbackRiskDesk::Linked() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -107,14 +124,52 @@ std::vector<uint8_t> CLoopbackRiskDesk::RecordListFrame(const std::vector<TRADER
     return frame;
 }
 
+CMsgRisk CLoopbackRiskDesk::Limits(const TRADER& t)
+{
+    CMsgRisk risk;
+    risk.userId = t.id;
+    SetField(risk.userText2, t.name);
+    risk.maxOrderSize = t.maxOrderSize;
+    risk.maxPositionSize = t.maxPositionSize;
+    risk.maxGrossLoss = t.maxGrossLoss;
+    risk.openingEquity = t.openingEquity;
+    risk.maxOpenOrders = t.maxOpenOrders;
+    risk.maxPositions = t.maxPositions;
+    risk.canTrade = t.status;
+    risk.balance = t.balance;
+    return risk;
+}
+
+CMsgRiskPnl CLoopbackRiskDesk::Report(const TRADER& t)
+{
+    CMsgRiskPnl report = RiskPnl(t.id, static_cast<int32_t>(std::lround(t.closedPnl)),
+                                 static_cast<int32_t>(std::lround(t.openPnl)), t.shares);
+    report.words36[0] = static_cast<int32_t>(std::lround(t.openingEquity));
+    report.words36[1] = static_cast<int32_t>(std::lround(t.buyingPower));
+    report.words36[6] = t.openShares;
+    report.words36[7] = t.openOrders;
+    report.words36[11] = static_cast<int32_t>(std::lround(t.longExposure));
+    report.words36[13] = t.optionShares;
+    report.words36[18] = static_cast<int32_t>(std::lround(t.houseRequirement));  // house requirements
+    report.half116 = t.houseRequirementType;
+    report.value128 = t.occRatio;                                               // OCC ratio
+    return report;
+}
+
 void CLoopbackRiskDesk::SendStream(CLoopbackServer& s, int connection, const TRADER& t)
 {
+    if (t.limits) {
+        const CMsgRisk limits = Limits(t);
+        s.SendTo(connection, &limits, sizeof(limits));
+    }
+
     CMsgAccount account;
     account.userId = t.id;
     account.buyingPower = t.buyingPower;
     account.closedProfit = t.closedPnl;
     account.openProfit = t.openPnl;
     account.sharesTraded = t.shares;
+    account.openShares = t.openShares;
     s.SendTo(connection, &account, sizeof(account));
 
     CMsgRiskPnlExposure exposure;
@@ -136,15 +191,7 @@ void CLoopbackRiskDesk::SendStream(CLoopbackServer& s, int connection, const TRA
     exposure.type = M_RISK_PNL_EXPOSURE;
     s.SendTo(connection, &exposure, kMinRiskPnlExposureSize);
 
-    CMsgRiskPnl report = RiskPnl(t.id, static_cast<int32_t>(t.closedPnl), static_cast<int32_t>(t.openPnl), t.shares);
-    report.words36[0] = static_cast<int32_t>(t.openingEquity);
-    report.words36[1] = static_cast<int32_t>(t.buyingPower);
-    report.words36[7] = t.openOrders;
-    report.words36[11] = static_cast<int32_t>(t.longExposure);
-    report.words36[13] = t.optionShares;
-    report.words36[18] = static_cast<int32_t>(t.houseRequirement);  // house requirements
-    report.half116 = t.houseRequirementType;
-    report.value128 = t.occRatio;                                   // OCC ratio
+    const CMsgRiskPnl report = Report(t);
     s.SendTo(connection, &report, sizeof(report));
 }
 

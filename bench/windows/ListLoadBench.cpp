@@ -4,12 +4,15 @@
 // time. The
 // interface's event loop is pumped the whole time; the figures are the whole load's time, the longest
 // time the loop was held at once (what a trader feels as a freeze), and the resident memory the rows
-// added, per row. Reported, never judged: run it from a release build.
+// added, per row. Each runs offline (the rows alone) and logged in to the loopback server, as in the
+// running program: there every row's symbol is subscribed and the session keeps the snapshot the server
+// answers with, so a row costs its window's part and the session's part (the figure waits for the last
+// snapshot). Reported, never judged: run it from a release build, each case in a process of its own
+// (a case run after another reuses the memory the first freed, and its figure reads low).
 //
-// The same loads logged in to the loopback server (which answers every subscription with the symbol's
-// data, as the firm's servers do), once with the Message Center closed and once open, as it is after
-// every login: the figures of both and their ratio, and the longest stall until the session has
-// subscribed the whole list (the status lines of the subscriptions reach the interface thread then).
+// The same loads logged in, once with the Message Center closed and once open, as it is after every
+// login: the figures of both and their ratio, and the longest stall until the session has subscribed the
+// whole list (the status lines of the subscriptions reach the interface thread then).
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +87,35 @@ double Pumped(const std::function<void()>& load, const std::function<bool()>& lo
     return longest;
 }
 
+// Logged in (arg true): the session of the running program, waiting at the end for the server's snapshot
+// of every symbol the load subscribed; offline: the window's rows alone.
+bool StartSession(CBenchSession& session, bool loggedIn)
+{
+    if (!loggedIn) {
+        session.MakeOffline();
+        return true;
+    }
+    return session.Connect();
+}
+
+void WaitForSnapshots(CBenchSession& session, bool loggedIn, uint32_t before)
+{
+    if (!loggedIn)
+        return;
+    // Until every symbol's snapshot came, or none came for three seconds (the server answers only what
+    // it knows).
+    uint32_t seen = session.client->GetSymbolDataCount();
+    auto quiet = Clock::now();
+    while (seen < before + static_cast<uint32_t>(kSymbols) && Clock::now() - quiet < std::chrono::seconds(3)) {
+        UiThread::Pump(20);
+        const uint32_t now = session.client->GetSymbolDataCount();
+        if (now != seen) {
+            seen = now;
+            quiet = Clock::now();
+        }
+    }
+}
+
 void Report(benchmark::State& state, double totalMs, double longestMs, double before, double after)
 {
     state.counters["load_ms"] = totalMs;
@@ -92,12 +124,16 @@ void Report(benchmark::State& state, double totalMs, double longestMs, double be
     state.counters["bytes_per_row"] = (after - before) * 1024.0 * 1024.0 / kSymbols;
 }
 
-// Argument 1: sorted by Symbol.
+// First argument 1: sorted by Symbol; second 1: logged in.
 void BM_StockSorterLoadsALargeList(benchmark::State& state)
 {
     RegisterWindows_sorters();
     CBenchSession session("list_load_bench");
-    session.MakeOffline();
+    const bool loggedIn = state.range(1) == 1;
+    if (!StartSession(session, loggedIn)) {
+        state.SkipWithError("no login");
+        return;
+    }
     auto* w = session.Open<CStockSorterDlg>(WT_STOCK_SORTER, [](WINDOW_SETTINGS& s) {
         s.windowRect = RECT{0, 0, 1200, 600};
     });
@@ -112,21 +148,33 @@ void BM_StockSorterLoadsALargeList(benchmark::State& state)
     }
     UiThread::Pump(50);
     for (auto _ : state) {
+        const uint32_t snapshots = session.client->GetSymbolDataCount();
         const double before = ResidentMegabytes();
         double total = 0;
         const double longest = Pumped([&] { w->LoadStockList(path); }, [&] { return w->IsLoadingList(); }, total);
+        WaitForSnapshots(session, loggedIn, snapshots);
         Report(state, total, longest, before, ResidentMegabytes());
-        state.SetLabel(std::to_string(w->RecordCount()) + " rows");
+        state.SetLabel(std::to_string(w->RecordCount()) + " rows" + (loggedIn ? ", logged in" : ", offline"));
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_StockSorterLoadsALargeList)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockSorterLoadsALargeList)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
+// Argument 1: logged in.
 void BM_PriceAlertsLoadALargeList(benchmark::State& state)
 {
     RegisterWindows_alerts();
     CBenchSession session("list_load_bench_alerts");
-    session.MakeOffline();
+    const bool loggedIn = state.range(0) == 1;
+    if (!StartSession(session, loggedIn)) {
+        state.SkipWithError("no login");
+        return;
+    }
     auto* w = session.Open<CPriceAlertsDlg>(WT_PRICE_ALERTS, [](WINDOW_SETTINGS& s) {
         s.windowRect = RECT{0, 0, 1200, 600};
     });
@@ -137,15 +185,17 @@ void BM_PriceAlertsLoadALargeList(benchmark::State& state)
     const std::string path = WriteList("cp-bench-90000.ale", true);
     UiThread::Pump(50);
     for (auto _ : state) {
+        const uint32_t snapshots = session.client->GetSymbolDataCount();
         const double before = ResidentMegabytes();
         double total = 0;
         const double longest = Pumped([&] { w->LoadAlertsList(path); }, [&] { return w->IsLoadingList(); }, total);
+        WaitForSnapshots(session, loggedIn, snapshots);
         Report(state, total, longest, before, ResidentMegabytes());
-        state.SetLabel(std::to_string(w->GetUsedRows() - 1) + " rows");
+        state.SetLabel(std::to_string(w->GetUsedRows() - 1) + " rows" + (loggedIn ? ", logged in" : ", offline"));
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_PriceAlertsLoadALargeList)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceAlertsLoadALargeList)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct CENTER_RUN {
     double loadMs = 0, longestMs = 0;      // the rows going in

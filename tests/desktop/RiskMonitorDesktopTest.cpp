@@ -29,6 +29,9 @@ protected:
         ann.account = "ACC101";
         ann.name = "Ann";
         ann.openingEquity = 1000;
+        // The limits come with the link: Trader Information edits what the server sent.
+        ann.limits = true;
+        ann.balance = 1000;
         CLoopbackRiskDesk::TRADER bob = ann;
         bob.id = 102;
         bob.login = "bob";

@@ -145,6 +145,14 @@ TEST(FormatMoney, RoundsToTheCentWhereTheBinaryValueLandsBelowIt)
     EXPECT_EQ(text, "-32.99");
     EXPECT_EQ(RoundMoney(msft), -33.0);
     EXPECT_TRUE(std::isnan(RoundMoney(std::nan(""))));
+    // Whole units (figures shown in dollars): halves away from zero, a loss rounded as a gain is.
+    const struct {
+        double value;
+        double whole;
+    } wholes[] = {{0.5, 1}, {-0.5, -1}, {-0.7, -1}, {-1234.6, -1235}, {1234.4, 1234}, {-2500, -2500},
+                  {static_cast<float>(105.995), 106}, {static_cast<float>(59.99999), 60}, {0.49, 0}};
+    for (const auto& w : wholes)
+        EXPECT_EQ(RoundMoney(w.value, 0), w.whole) << w.value;
 }
 
 TEST(ParseFractionPrice, TableOfCases)

@@ -239,7 +239,7 @@ TEST(DemoMarket, EveryDeskAnswersALoggedInLinkWithItsRecords)
              link.start = 1;
              l.Post(link, CONNECTION_ORDER);
          },
-         {{M_RECORD_LIST, CONNECTION_ORDER}, {M_PNL_EXPOSURE, CONNECTION_ORDER},
+         {{M_RECORD_LIST, CONNECTION_ORDER}, {M_RISK, CONNECTION_ORDER}, {M_PNL_EXPOSURE, CONNECTION_ORDER},
           {M_RISK_PNL_EXPOSURE, CONNECTION_ORDER}, {M_RISK_PNL, CONNECTION_ORDER}}},
         {"the account after the day's executions",
          [](DemoLink& l) {
@@ -444,6 +444,49 @@ TEST(DemoMarket, TheRestOfALargeOrderFillsInPieces)
     for (const CMsgExecution& e : link.Records<CMsgExecution>(M_EXECUTION, CONNECTION_ORDER)) {
         EXPECT_LE(e.quantity, CLoopbackDemoMarket::kFillPiece);
         filled += e.quantity;
+        EXPECT_EQ(e.positionSize, filled) << "each fill carries the position it leaves";
     }
     EXPECT_EQ(filled, 2500);
+}
+
+// A linked trader comes with the limits the trader information dialog shows and a report whose open P&L
+// stands on open shares; the supervisor's own list names him with his limits too.
+TEST(DemoMarket, TradersComeWithTheirLimitsAndOpenShares)
+{
+    DemoLink link;
+    link.demo.ListSupervisor();
+    ASSERT_TRUE(link.LogIn());
+    CMsgRequest list;
+    list.kind = 7;
+    list.userId = 77;
+    link.Post(list, CONNECTION_ORDER);
+    for (int32_t id : {101, 104}) {
+        CMsgLinkTrader request;
+        request.traderId = id;
+        request.kind = 1;
+        request.start = 1;
+        link.Post(request, CONNECTION_ORDER);
+    }
+    // The wait holds the client's lock: it counts, and the records are read after it.
+    ASSERT_TRUE(link.client.WaitFor([&] {
+        return link.client.CountMessages(M_RISK, CONNECTION_ORDER) == 3 &&
+               link.client.CountMessages(M_RISK_PNL, CONNECTION_ORDER) >= 2;
+    }, 20000));
+    const struct {
+        int32_t id;
+        const char* name;
+        double balance;
+        int32_t canTrade;
+    } expected[] = {{77, "Demo Trader", 100000, 2}, {101, "Ann Baker", 50000, 2}, {104, "Dan Evans", 50000, 1}};
+    const std::vector<CMsgRisk> limits = link.Records<CMsgRisk>(M_RISK, CONNECTION_ORDER);
+    for (const auto& e : expected) {
+        const auto it = std::find_if(limits.begin(), limits.end(), [&](const CMsgRisk& r) { return r.userId == e.id; });
+        ASSERT_NE(it, limits.end()) << e.id;
+        EXPECT_EQ(FieldText(it->userText2), e.name);
+        EXPECT_EQ(it->balance, e.balance) << e.name;
+        EXPECT_EQ(it->canTrade, e.canTrade) << e.name;
+        EXPECT_GT(it->maxOrderSize, 0) << e.name;
+    }
+    for (const CMsgRiskPnl& report : link.Records<CMsgRiskPnl>(M_RISK_PNL, CONNECTION_ORDER))
+        EXPECT_GT(report.words36[6], 0) << "open shares of " << report.word32;
 }

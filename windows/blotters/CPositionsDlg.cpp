@@ -105,11 +105,16 @@ void CPositionsDlg::OnMessage(const CMessage* message)
     if (message->type == M_ACCOUNT) {
         if (message->size < static_cast<int32_t>(sizeof(CMsgAccount)))
             return;
-        CSingleLock hold(m_lock);
-        if (!m_account)
-            m_account = std::make_unique<CMsgAccount>();
-        m_account->CopyFrom(*static_cast<const CMsgAccount*>(message));
-        m_accountChanged = true;
+        {
+            CSingleLock hold(m_lock);
+            if (!m_account)
+                m_account = std::make_unique<CMsgAccount>();
+            m_account->CopyFrom(*static_cast<const CMsgAccount*>(message));
+            m_accountChanged = true;
+        }
+        // Shown as it comes, as the trader view and the P&L bar show it: the boxes take their texts and
+        // colours from any thread, and a wait for the timer left the open P&L a second behind them.
+        UpdateTotals();
         return;
     }
     size_t needed = 0;

@@ -1,12 +1,14 @@
 #pragma once
 // The positions window (type 132): the trader's positions with their open orders (CPositionList),
-// six account boxes drawn once a second from the latest account record, an order selection moved by
-// hotkeys 702 to 705 and cancelled by 706, and 625 for the full work-area height.
+// six account boxes showing each account record as it comes, an order selection moved by hotkeys 702
+// to 705 and cancelled by 706, and 625 for the full work-area height.
 //
 // Threads: OnMessage runs on the network thread for dispatched messages and on the interface thread
-// for the local cancel echoes; it changes the rows and the account copy under the window's lock and
-// draws nothing. The boxes are filled on timer 1, the list repaints on its own timer. Lock order: the
-// window's lock, then the list's; the session is never called while the window's lock is held.
+// for the local cancel echoes; it changes the rows and the account copy under the window's lock. An
+// account record sets the boxes' texts and colours at once (boxes take them from any thread and repaint
+// on the interface thread), on the same tick as the trader view and the P&L bar; timer 1 catches up
+// anything missed. The list repaints on its own timer. Lock order: the window's lock, then the list's;
+// the session is never called while the window's lock is held.
 
 #include <array>
 #include <memory>
@@ -40,7 +42,7 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
 
-    // Timer 1: fills the boxes when an account record came since the last time.
+    // Fills the boxes when an account record came since the last time (each record, and timer 1).
     void UpdateTotals();
     void MoveSelection(bool down);
     void ClearSelection();

@@ -302,6 +302,10 @@ void CRiskMonitorDlg::HandleMessage(const uint8_t* data, uint32_t length)
 {
     if (m_Book.OnFrame(data, length))
         ++m_nHandled;
+    // The session stored a trader's limits before they reached the window: an open Trader Information
+    // still waiting for them shows them now.
+    if (m_pTraderInfo && length >= sizeof(CMsgRisk) && reinterpret_cast<const CMessage*>(data)->type == M_RISK)
+        m_pTraderInfo->RecordArrived(reinterpret_cast<const CMsgRisk*>(data)->userId);
 }
 
 void CRiskMonitorDlg::DrainQueue()

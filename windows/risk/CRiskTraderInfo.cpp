@@ -89,9 +89,15 @@ void CRiskTraderInfo::LoadTrader(const std::string& traderIdText)
         SessionConnectionOf(client)->GetTraderInfo(m_nTraderId, login, branch, account);
         SessionConnectionOf(client)->GetRiskTraderRecord(record, m_nTraderId);
     }
+    // The session answers a trader it holds no record of with a fresh one, which names nobody.
+    m_bHaveRecord = m_nTraderId != 0 && record.userId == m_nTraderId;
     const TRADER_LIMITS_FORM form = TraderLimitsForm(record);
 
-    SetDlgItemText(kNameId, std::string(FieldText(record.userText2)));
+    std::string name(FieldText(record.userText2));
+    if (name.empty() && m_pParent)
+        if (const RISK_RECORD* listed = m_pParent->Book().FindTrader(static_cast<uint32_t>(m_nTraderId)))
+            name = listed->name;
+    SetDlgItemText(kNameId, name);
     SetDlgItemText(kLoginId, login);
     SetDlgItemText(kTraderIdId, traderIdText);
     SetDlgItemText(kBranchId, branch);
@@ -115,6 +121,12 @@ void CRiskTraderInfo::LoadTrader(const std::string& traderIdText)
         list->AddString(symbol);
     if (!form.symbols.empty())
         list->SetCurSel(0);
+}
+
+void CRiskTraderInfo::RecordArrived(int32_t traderId)
+{
+    if (traderId == m_nTraderId && !m_bHaveRecord && IsWindow())
+        LoadTrader(GetDlgItemText(kTraderIdId));
 }
 
 std::vector<std::string> CRiskTraderInfo::ListedSymbols() const
@@ -230,6 +242,14 @@ bool CRiskTraderInfo::BuildChanges()
 
 void CRiskTraderInfo::OnOK()
 {
+    if (!m_bHaveRecord) {
+        // The values shown were made up (a fresh record's), not the trader's: sending them would
+        // disable him and zero his balance. The dialog stays and fills in when his record comes.
+        MessageBox("The limits of trader " + GetDlgItemText(kTraderIdId) +
+                       " have not come from the server yet. Nothing was sent.",
+                   "Trader Information", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     m_strChanges.clear();
     if (BuildChanges()) {
         const std::string text =

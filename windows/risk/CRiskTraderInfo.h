@@ -4,6 +4,10 @@
 // shows the trader's identity and the session's risk record (209) of the trader, and Apply sends the
 // whole changed record after the supervisor confirms the change lines. Modeless and topmost; it
 // clears the monitor's pointer and deletes itself when its window is destroyed. Interface thread only.
+//
+// A trader whose risk record has not come from the server yet shows a fresh record's values, which
+// nobody set: the dialog fills itself when the record comes (RecordArrived), and Apply sends nothing
+// until then, saying so. The name comes from the monitor's trader list when the record carries none.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +42,10 @@ public:
 
     // Shows the trader whose id the text gives (the selected row's Trader ID cell).
     void LoadTrader(const std::string& traderIdText);
+    // The session holds a new risk record of trader `traderId`: shown when it is the trader shown here
+    // and his record had not come before.
+    void RecordArrived(int32_t traderId);
+    bool HasRecord() const { return m_bHaveRecord; }
     // The record to send and the change lines from the controls; true when a field changed.
     bool BuildChanges();
     // A typed character (WM_CHAR) that the decimal edits (Balance, Max Gross Loss, Max Stock Price, Min
@@ -68,6 +76,7 @@ private:
     CCharFilterEdit m_decimalEdits[4];
     CRiskMonitorDlg* m_pParent;
     int32_t m_nTraderId = 0;
+    bool m_bHaveRecord = false;   // the session holds the trader's risk record
     std::string m_strChanges;
     std::unique_ptr<CMsgRisk> m_pMsg;
     bool m_bSent = false;

@@ -5,6 +5,8 @@
 
 #include "tests/windows/orderentry/OrderEntryTestSupport.h"
 
+#include <cmath>
+#include <cstdio>
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -533,6 +535,40 @@ TEST_F(BasketOrderEntryTest, AFeederThreadQuotesAndTradesWhileRowsComeAndGo)
     stop = true;
     feeder.join();
     EXPECT_GE(w->SymbolRowCount(), 1);
+}
+
+// Every step button adds the amount its caption shows to the box and so to the selected rows' prices,
+// clicked once or twice, at prices whose floats lie below or above their cent.
+TEST_F(BasketOrderEntryTest, EveryStepButtonAddsTheAmountItsCaptionShows)
+{
+    Seed("IBM");
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM"}, "SELL");
+    PRICE_OPTIONS options;
+    options.realTime = options.bidAsk = true;
+    w->SetPriceOptions(options);
+    for (float bid : {10.00f, 439.58f, 20.07f}) {
+        Quote("IBM", bid, bid + 0.02f);
+        w->OnReset();
+        SelectRows(w, 1, 1);
+        for (UINT id = 1787; id <= 1806; ++id) {
+            const int k = static_cast<int>(id - 1787) % 10;
+            const int cents = (5 + 10 * k) * (id <= 1796 ? 1 : -1);
+            for (int clicks = 1; clicks <= 2; ++clicks) {
+                SetText(w, 1591, clicks == 1 ? "0" : Text(w, 1591));
+                w->OnAdjustmentButton(id);
+                const int applied = cents * clicks;
+                char amount[32], limit[32];
+                std::snprintf(amount, sizeof amount, "%.2f", applied / 100.0);
+                std::snprintf(limit, sizeof limit, "%.2f", (std::lround(bid * 100.0) + applied) / 100.0);
+                EXPECT_EQ(Text(w, 1591), amount) << bid << " button " << id << " x" << clicks;
+                EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), amount) << bid << " button " << id << " x" << clicks;
+                EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), limit) << bid << " button " << id << " x" << clicks;
+            }
+            SetText(w, 1591, "0.");
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The positions window: account boxes on the timer, the order selection and its keys, the list's
+// The positions window: account boxes as records come, the order selection and its keys, the list's
 // menu commands on the right-clicked row, flattening, the double click into the Level 2 montage and
 // the current symbol moving its group to the top.
 
@@ -28,23 +28,25 @@ protected:
     CPositionList* m_list = nullptr;
 };
 
-TEST_F(PositionsWindowTest, AccountBoxesShowTheLastRecordAtTheNextTick)
+TEST_F(PositionsWindowTest, AccountBoxesShowEachRecordAsItComes)
 {
     for (int i = 0; i < kAccountBoxes; ++i)
         EXPECT_EQ(m_window->GetValueBox(i)->GetText(), "") << "empty until the first account record";
     const CMsgAccount a = FilledAccount();
-    CMsgAccount first = a, second = a;
+    CMsgAccount first = a;
     first.sharesTraded = 1;
-    second.sharesTraded = 2;
-    // Three records within one tick: nothing is drawn on the network thread, the tick shows the last.
+    first.openProfit = 12.5;
+    // Each record from the network thread is shown when its dispatch returns, as the other windows
+    // show it: no timer tick between the record and the boxes.
+    std::vector<std::string> seen;
     std::thread network([&] {
         Feed(first);
-        Feed(second);
+        seen.push_back(m_window->GetValueBox(2)->GetText() + " " + m_window->GetValueBox(5)->GetText());
         Feed(a);
+        seen.push_back(m_window->GetValueBox(2)->GetText() + " " + m_window->GetValueBox(5)->GetText());
     });
     network.join();
-    EXPECT_EQ(m_window->GetValueBox(2)->GetText(), "");
-    m_window->UpdateTotals();
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 $ 12.50", "1,500 $ 0"}));
     const char* expected[kAccountBoxes] = {"$ 750.00", "$ 250.00", "1,500", "300", "$ -20.00", "$ 0"};
     for (int i = 0; i < kAccountBoxes; ++i)
         EXPECT_EQ(m_window->GetValueBox(i)->GetText(), expected[i]) << i;

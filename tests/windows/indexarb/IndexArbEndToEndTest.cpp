@@ -188,13 +188,13 @@ TEST_F(IndexArbEndToEnd, TheListsShowTheWavesWorkingOrdersExecutedLegsAndWaves)
     EXPECT_EQ(Column(open, 7), (std::vector<std::string>{"10.00", "10.00"}));
     EXPECT_EQ(Column(open, 9), (std::vector<std::string>{"ABC", "ABC"}));
 
-    // The wave: 80 shares for 800 dollars over 3 baskets.
+    // The wave: 80 shares for 800 dollars over 3 baskets (266.67 a basket, rounded).
     CWaveViewList& waves = *w->GetWaveViewList();
     ASSERT_EQ(waves.GetItemCount(), 1);
     std::vector<std::string> wave = waves.GetRowTexts(0);
     ASSERT_EQ(wave.size(), 9u);
     wave.pop_back();   // the P&L follows the legs' marks on the pricing tick
-    EXPECT_EQ(wave, (std::vector<std::string>{"ABC", kWave, "3", "BUY", "80", "800.0", "266.6", "0"}));
+    EXPECT_EQ(wave, (std::vector<std::string>{"ABC", kWave, "3", "BUY", "80", "800.0", "266.7", "0"}));
 }
 
 TEST_F(IndexArbEndToEnd, ARejectIsReportedAndAReplacementWaitsForTheCancel)

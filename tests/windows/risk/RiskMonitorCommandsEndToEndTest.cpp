@@ -272,6 +272,26 @@ TEST_F(RiskMonitorCommands, TraderInformationApplySendsTheChangedLimits)
     EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kLoginId), "bob");
     EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kFieldIds[RL_MAX_PRICE]), "1000.00");
     EXPECT_EQ(info->ReadForm().symbols.size(), 0u);
+    // Bob's limits have not come: Apply sends none of the values shown (a fresh record's, "Disable" and a
+    // balance of 0) and says so; the dialog stays and fills in when they come.
+    {
+        CScriptedAnswerer told;
+        told.PushResult(IDOK);
+        info->OnOK();
+        ASSERT_EQ(told.Asked().size(), 1u);
+        EXPECT_EQ(told.Asked()[0].caption, "Trader Information");
+        EXPECT_EQ(told.Asked()[0].text, "The limits of trader 102 have not come from the server yet. Nothing was sent.");
+        EXPECT_EQ(w->TraderInfoSlot(), info);
+    }
+    CMsgRisk bob;
+    bob.userId = 102;
+    SetField(bob.userText2, "Bob Jones");
+    bob.balance = 750;
+    bob.canTrade = 2;
+    m_client->OnServerMessage(&bob, CONNECTION_ORDER);
+    ASSERT_TRUE(WaitFor([&] { return info->GetDlgItemText(CRiskTraderInfo::kNameId) == "Bob Jones"; }));
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kFieldIds[RL_BALANCE]), "750.00");
+    EXPECT_EQ(info->ReadForm().allowTradeItem, 1) << "Enable";
     Select(w, Row(w, 101));
     w->OnTraderInformation();
     ASSERT_EQ(w->TraderInfoSlot(), info) << "one dialog at a time";

@@ -342,7 +342,7 @@ TEST_F(RiskMonitorWindow, FigureCellsTakeTheirColoursAndEnterDoesNotClose)
         const char* text;
         COLORREF colour;
     } cases[] = {
-        {101, RC_CLOSED_PNL, "$0", RGB(255, 0, 0)},      // -0.7: nothing to show, but a loss
+        {101, RC_CLOSED_PNL, "($1)", RGB(255, 0, 0)},    // -0.7: a loss of a dollar, rounded
         {101, RC_OPEN_PNL, "$1,235", RGB(0, 128, 0)},
         {101, RC_BP, "$0", RGB(0, 0, 0)},                // neutral
         {102, 34, "0.50", RGB(0, 0, 0)},

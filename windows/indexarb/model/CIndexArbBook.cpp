@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "foundation/PriceText.h"
 #include "marketdata/BasketTime.h"
 #include "marketdata/CBasketMan.h"
 #include "marketdata/CBasketQtyHistory.h"
@@ -613,7 +614,7 @@ void CIndexArbBook::MarkNetExposureItem(CNetExposureListItem& item, const std::s
     if (item.m_bIndexRow) {
         const BASKET_FACTS facts = Facts(item.m_strBasketId);
         item.m_fMarkPrice = static_cast<float>(ComputeIndexFairValue(item.m_strBasketId, mode));
-        double pl = pos != 0 ? pos * (static_cast<double>(item.m_fMarkPrice) - item.m_fAvgCost) : 0.0;
+        double pl = OpenPL(item, static_cast<double>(item.m_fMarkPrice));
         if (facts.exists)
             pl *= facts.ratio;
         item.m_dUnrealizedPL = pl;
@@ -622,8 +623,7 @@ void CIndexArbBook::MarkNetExposureItem(CNetExposureListItem& item, const std::s
     INDEX_ARB_QUOTE quote;
     const bool data = m_host.GetQuote(item.m_strSymbol, quote);
     item.m_fMarkPrice = !data ? 0.0f : mode == 0 ? quote.bid : mode == 1 ? quote.ask : quote.last;
-    item.m_dUnrealizedPL =
-        pos != 0 && data ? (static_cast<double>(item.m_fMarkPrice) - item.m_fAvgCost) * pos : 0.0;
+    item.m_dUnrealizedPL = data ? OpenPL(item, PriceValue(item.m_fMarkPrice)) : 0.0;
     if (!refPrice)
         return;
     *refPrice = -1;
@@ -718,6 +718,7 @@ void CIndexArbBook::ResetNetExposure()
             item.DeleteRecords();
             item.m_nIndexPosition = item.m_nStockPosition = item.m_nNetExposure = 0;
             item.m_dDollarExposure = 0;
+            item.m_dCost = 0;
         }
     });
 }
@@ -796,7 +797,9 @@ void CIndexArbBook::AddExecutionToWave(const CMsgExecution& execution)
     if (CBasketQtyHistory* history = m_host.GetQtyHistory())
         quantity = std::max(0, history->GetQty(wave));
     std::lock_guard hold(m_waves.Lock());
-    if (AddWaveEntry(false, basket, wave, execution.positionSize > 0 ? 1 : 2, quantity))
+    // The fill's own side names the wave's; the position after it says nothing of the wave (a sell
+    // wave that trims a long position leaves it long) and a server may leave it 0.
+    if (AddWaveEntry(false, basket, wave, WaveSideOf(execution), quantity))
         if (CWaveViewListItem* row = m_waves.FindItem(key))
             ApplyToWaveRow(*row, execution);
 }
@@ -889,10 +892,10 @@ void CIndexArbBook::UpdatePositionsFromPrices()
         if (any)
             m_pending.m_bChanged = true;
     }
-    m_host.SetBoxText(kBoxLongPos, BoxPrice(longTotal, m_settings.priceDecimals));
-    m_host.SetBoxText(kBoxShortPos, BoxPrice(shortTotal, m_settings.priceDecimals));
-    m_host.SetBoxText(kBoxTotalPos, BoxPrice(longTotal + shortTotal, m_settings.priceDecimals));
-    m_host.SetBoxText(kBoxNetPos, BoxPrice(longTotal - shortTotal, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxLongPos, BoxMoneyIn(longTotal, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxShortPos, BoxMoneyIn(shortTotal, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxTotalPos, BoxMoneyIn(longTotal + shortTotal, m_settings.priceDecimals));
+    m_host.SetBoxText(kBoxNetPos, BoxMoneyIn(longTotal - shortTotal, m_settings.priceDecimals));
 }
 
 void CIndexArbBook::UpdatePricingModel(const std::string& basketText)

@@ -46,6 +46,9 @@ public:
     std::string m_strSpare;
     std::map<std::string, std::unique_ptr<NET_EXPOSURE_POSITION>> m_mapWaves;
     float m_fAvgCost = 0;
+    // The open shares' cost (signed as the position) from the fills' prices as decimals: the P/L is
+    // worked out from it, the float average is what the row shows.
+    double m_dCost = 0;
     float m_fMarkPrice = 0;
     int32_t m_bIndexRow = 0;
 };

@@ -86,7 +86,8 @@ std::string OrderWave(const void* i, int)
 std::string OrderSlippage(const void* i, int)
 {
     char text[48];
-    std::snprintf(text, sizeof text, "%.2f", std::round(static_cast<double>(Order(i).m_fSlippage) * 100.0) / 100.0);
+    const double cents = RoundMoney(static_cast<double>(Order(i).m_fSlippage), 2);
+    std::snprintf(text, sizeof text, "%.2f", cents == 0 ? 0.0 : cents);
     return text;
 }
 
@@ -108,7 +109,7 @@ std::string LegNetExposure(const void* i, int)
 std::string LegMark(const void* i, int decimals) { return IndexArbNumberText(Leg(i).m_fMarkPrice, decimals); }
 std::string LegExposure(const void* i, int)
 {
-    return Leg(i).m_strBasketId == kNoBasket ? "n/a" : IndexArbNumberText(Leg(i).m_dDollarExposure, 2);
+    return Leg(i).m_strBasketId == kNoBasket ? "n/a" : IndexArbMoneyText(Leg(i).m_dDollarExposure, 2);
 }
 std::string LegPL(const void* i, int) { return IndexArbMoneyText(Leg(i).m_dRealizedPL + Leg(i).m_dUnrealizedPL, 2); }
 std::string LegBasket(const void* i, int) { return Leg(i).m_strBasketId; }
@@ -120,9 +121,9 @@ std::string WaveId(const void* i, int) { return Wave(i).m_strWaveId.substr(0, Wa
 std::string WaveQty(const void* i, int) { return Decimal(Wave(i).m_nBasketQty); }
 std::string WaveSide(const void* i, int) { return WaveSideText(Wave(i).m_strWaveId); }
 std::string WaveShares(const void* i, int) { return Decimal(Wave(i).m_nExecShares); }
-std::string WaveDollars(const void* i, int) { return IndexArbNumberText(Wave(i).m_dExecDollars, 1); }
-std::string WavePerBasket(const void* i, int) { return IndexArbNumberText(Wave(i).m_dDollarsPerBasket, 1); }
-std::string WaveSlippage(const void* i, int) { return IndexArbNumberText(Wave(i).m_dSlippage, 1); }
+std::string WaveDollars(const void* i, int) { return IndexArbMoneyText(Wave(i).m_dExecDollars, 1); }
+std::string WavePerBasket(const void* i, int) { return IndexArbMoneyText(Wave(i).m_dDollarsPerBasket, 1); }
+std::string WaveSlippage(const void* i, int) { return IndexArbMoneyText(Wave(i).m_dSlippage, 1); }
 std::string WavePL(const void* i, int) { return IndexArbMoneyText(Wave(i).m_dPLBase + Wave(i).m_dPL, 1); }
 
 constexpr uint32_t B = kIndexArbBuyColor, S = kIndexArbSellColor, N = kIndexArbNoColor;

@@ -9,6 +9,7 @@
 #include "marketdata/FormHelpers.h"
 #include "marketdata/OrderVocabulary.h"
 #include "platform/core/NumberRead.h"
+#include "protocol/OrderRecords.h"
 #include "windows/indexarb/model/CNetExposureListItem.h"
 
 namespace {
@@ -16,6 +17,15 @@ std::string Format(double value, bool useDecimals, int decimals)
 {
     std::string text;
     FormatNumber(value, text, true, useDecimals, false, decimals, true);
+    return text;
+}
+
+// Dollars and percentages: rounded to the cent, never cut (a gain of 60.00 summed in binary as
+// 59.99999 reads 60.00).
+std::string Money(double value, int decimals)
+{
+    std::string text;
+    FormatMoney(value, text, decimals, false, true);
     return text;
 }
 }  // namespace
@@ -52,17 +62,45 @@ bool ApplyFillToPosition(CNetExposureListItem& item, int side, int32_t q, float 
     const int64_t next = pos + static_cast<int64_t>(sign) * q;
     const int32_t newPos = HeldShares(next);
     const int64_t closed = closing ? std::min<int64_t>(q, absPos) : 0;
+    // Worked out from the prices as the decimals they stand for and the open shares' cost, not from the
+    // float average: 1,000 shares times a float's error of a price is a cent or more.
+    const double price = PriceValue(p);
+    // An index leg's position is the basket's, set apart from its fills: its average is the float one.
+    const bool exact = !item.m_bIndexRow && item.m_dCost != 0.0;
+    const double average = pos == 0 ? 0.0
+                           : exact  ? std::fabs(item.m_dCost / static_cast<double>(pos))
+                                    : PriceValue(item.m_fAvgCost);
     if (!item.m_bIndexRow)
-        item.m_dRealizedPL += static_cast<double>(closed) * sign * (static_cast<double>(item.m_fAvgCost) - p);
+        item.m_dRealizedPL += static_cast<double>(closed) * sign * (average - price);
+    double newAverage = average;
     if (newPos == 0)
-        item.m_fAvgCost = 0;
+        newAverage = 0;
     else if (flip)
-        item.m_fAvgCost = p;
+        newAverage = price;
     else if (!closing)
-        item.m_fAvgCost = static_cast<float>((absPos * static_cast<double>(item.m_fAvgCost) + q * static_cast<double>(p)) /
-                                             static_cast<double>(std::llabs(next)));
+        newAverage = (static_cast<double>(absPos) * average + static_cast<double>(q) * price) /
+                     static_cast<double>(std::llabs(next));
+    item.m_dCost = static_cast<double>(newPos) * newAverage;
+    item.m_fAvgCost = static_cast<float>(newAverage);
     item.m_nStockPosition = newPos;
     return true;
+}
+
+double OpenPL(const CNetExposureListItem& item, double mark)
+{
+    const int32_t pos = item.m_nStockPosition;
+    if (pos == 0)
+        return 0.0;
+    if (item.m_bIndexRow || item.m_dCost == 0.0)
+        return pos * (mark - static_cast<double>(item.m_fAvgCost));
+    return pos * mark - item.m_dCost;
+}
+
+int WaveSideOf(const CMsgExecution& execution)
+{
+    if (execution.side >= 1 && execution.side <= 5)
+        return execution.side;
+    return execution.positionSize > 0 ? 1 : 2;
 }
 
 int CarryDays(double spanDays)
@@ -113,8 +151,9 @@ double Percent(double part, double whole)
     return RoundToPowerOf10(100.0 * part / whole, -2);
 }
 
-std::string BoxMoney(double value) { return Format(value, false, 4); }
-std::string BoxMoneyB(double value) { return Format(value, true, 2); }
+std::string BoxMoney(double value) { return Money(value, 2); }
+std::string BoxMoneyB(double value) { return Money(value, 2); }
+std::string BoxMoneyIn(double value, int decimals) { return Money(value, decimals >= 1 && decimals <= 4 ? decimals : 1); }
 std::string BoxOneDecimal(double value) { return Format(value, true, 0); }
 std::string BoxFourDecimals(double value) { return Format(value, true, 4); }
 std::string BoxPrice(double value, int decimals) { return Format(value, true, decimals); }

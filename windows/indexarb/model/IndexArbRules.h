@@ -7,6 +7,7 @@
 #include <string>
 
 class CNetExposureListItem;
+struct CMsgExecution;
 
 // The settings the window's accounting reads (profile texts), copied on the interface thread.
 struct INDEX_ARB_SETTINGS {
@@ -29,6 +30,11 @@ int MarkMode(const std::string& text);
 // One fill into a leg's traded position and average price (realised P/L only for stock legs). Sides 1
 // and 4 buy, 2 and 3 sell; false (nothing changed) for any other side.
 bool ApplyFillToPosition(CNetExposureListItem& item, int side, int32_t shares, float price);
+// The side a wave row takes from a fill of the wave that makes it: the fill's side (1 to 5); only a fill
+// without one falls back on its position (above 0 BUY, else SELL).
+int WaveSideOf(const CMsgExecution& execution);
+// The open P/L of a leg's traded position marked at `mark`: position x mark - the open shares' cost.
+double OpenPL(const CNetExposureListItem& item, double mark);
 
 // Whole days of a span given in days: moved half a second away from zero, truncated toward zero.
 int CarryDays(double spanDays);
@@ -50,8 +56,10 @@ int WidePanelWidth(int width, bool show);
 double Percent(double part, double whole);
 
 // Value box texts: set A (two decimals), B (two), C (one), D (four), all with thousands separators.
+// Money (sets A and B) is rounded to the cent; counts and prices are cut as every price is.
 std::string BoxMoney(double value);       // set A
 std::string BoxMoneyB(double value);      // set B
 std::string BoxOneDecimal(double value);  // set C
 std::string BoxFourDecimals(double value);// set D
 std::string BoxPrice(double value, int decimals);   // the user's price decimals
+std::string BoxMoneyIn(double value, int decimals); // dollars to the user's price decimals, rounded

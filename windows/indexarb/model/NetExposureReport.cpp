@@ -1,5 +1,7 @@
 #include "windows/indexarb/model/NetExposureReport.h"
 
+#include "foundation/PriceText.h"
+
 #include <cstdio>
 
 #include "protocol/CUserMessage.h"
@@ -23,10 +25,12 @@ std::string Left(int width, const std::string& text)
     return text.size() >= static_cast<size_t>(width) ? text : text + std::string(width - text.size(), ' ');
 }
 
+// Money to the cent as every window shows it (a half held a hair short in binary is still a half).
 std::string Fixed2(double value)
 {
+    const double cents = RoundMoney(value, 2);
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    std::snprintf(text, sizeof text, "%.2f", cents == 0 ? 0.0 : cents);
     return text;
 }
 

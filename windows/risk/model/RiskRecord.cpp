@@ -1,5 +1,7 @@
 #include "windows/risk/model/RiskRecord.h"
 
+#include "foundation/PriceText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -94,9 +96,8 @@ double RiskWhole(double value)
 {
     if (std::isnan(value))
         return 0;
-    if (!(std::fabs(value) < 9.2e18))
-        return value;
-    return static_cast<double>(static_cast<int64_t>(value));
+    // Money to the whole unit as every figure is rounded, never cut (RoundMoney keeps huge values).
+    return RoundMoney(value, 0);
 }
 
 bool HasExceededMaxLoss(const RISK_RECORD& r)

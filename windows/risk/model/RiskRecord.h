@@ -114,8 +114,8 @@ struct RISK_TOTALS {
     friend bool operator==(const RISK_TOTALS&, const RISK_TOTALS&) = default;
 };
 
-// Truncated toward zero to a whole number, through 64 bits (what the unsigned conversion becomes too:
-// a figure beyond 2^31 shows as written, a negative one with its sign).
+// Rounded to a whole number, halves away from zero, as money is (a figure beyond 2^31 shows as written,
+// a negative one with its sign); not-a-number gives 0.
 double RiskWhole(double value);
 
 // Exceeded: a loss (total P&L < 0) above a non-zero max loss.

@@ -62,11 +62,9 @@ std::string RiskFigureText(int columnId, double value)
 {
     if (IsRiskRatioColumn(columnId))
         return RiskRatioText(value);
-    // Rounded through 64 bits: figures beyond 32 bits keep their value. A loss is cut toward zero
-    // rather than shifted by a half first, which would show an even -2,500 as -2,499.
-    double whole = value >= 0 ? value + 0.5 : value;
-    whole = std::isfinite(whole) && std::fabs(whole) < 9.2e18 ? static_cast<double>(static_cast<int64_t>(whole)) : whole;
-    const std::string text = RiskWholeText(whole);
+    // Rounded to whole units as money is everywhere, halves away from zero, a loss as a gain: a loss of
+    // 0.70 reads ($1), not $0. Figures beyond 32 bits keep their value.
+    const std::string text = RiskWholeText(RoundMoney(value, 0));
     return IsRiskMoneyColumn(columnId) ? RiskMoneyText(text) : text;
 }
 

@@ -17,7 +17,7 @@ bool IsRiskLeftAlignedColumn(int columnId);  // 0-5, 13, 30
 // "$1,234" and "($1,234)"; a "+" is dropped.
 std::string RiskMoneyText(const std::string& text);
 // A figure cell's text: ratios with two decimals ("0" for 0), other figures rounded to whole units
-// (value + 0.5 truncated toward zero) with thousands commas, money columns as money text.
+// (RoundMoney, halves away from zero) with thousands commas, money columns as money text.
 std::string RiskFigureText(int columnId, double value);
 // A whole number with thousands commas ("0" for 0).
 std::string RiskWholeText(double whole);

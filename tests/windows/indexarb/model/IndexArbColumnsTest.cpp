@@ -181,9 +181,9 @@ TEST(IndexArbColumns, WaveTexts)
     const IndexArbTable t = WaveViewColumnTable();
     EXPECT_EQ(Text(t, "Basket_Qty", &row), "3");
     EXPECT_EQ(Text(t, "Exec_Shares", &row), "1200");
-    EXPECT_EQ(Text(t, "Exec_Dollars", &row, 4), "12,345.6") << "one decimal whatever the trader's setting";
+    EXPECT_EQ(Text(t, "Exec_Dollars", &row, 4), "12,345.7") << "one decimal whatever the trader's setting, rounded";
     EXPECT_EQ(Text(t, "Dollars_Per_Basket", &row), "4,115.2");
-    EXPECT_EQ(Text(t, "Slippage", &row), "-12.0");
+    EXPECT_EQ(Text(t, "Slippage", &row), "-12.1");
     EXPECT_EQ(Text(t, "PL", &row), "80.0");
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/PriceText.h"
+#include "protocol/OrderRecords.h"
 #include "windows/indexarb/model/CIndexArbFilterSet.h"
 #include "windows/indexarb/model/CIndexArbListItem.h"
 #include "windows/indexarb/model/CNetExposureListItem.h"
@@ -44,6 +46,52 @@ TEST(IndexArbRules, FillsMoveTheLegFromLong100At10)
     ApplyFillToPosition(index, 1, 100, 10.0f);
     ApplyFillToPosition(index, 2, 100, 12.0f);
     EXPECT_EQ(index.m_dRealizedPL, 0.0) << "the index leg never realises";
+}
+
+// Round trips whose float prices differ from their decimals by more than a cent over the shares: the leg
+// realises the decimal difference, to the cent, and marks what stays open the same way.
+TEST(IndexArbRules, ALegRealisesTheDecimalDifferenceOfItsPrices)
+{
+    const struct {
+        float buy, sell;
+        int32_t shares;
+        const char* realised;
+    } trips[] = {
+        {100.00f, 100.60f, 100, "60.00"},
+        {50.00f, 50.45f, 100, "45.00"},
+        {439.58f, 439.25f, 1000, "-330.00"},
+        {20.00f, 20.005f, 199, "1.00"},    // 0.995: a half cent rounds up
+        {20.00f, 19.995f, 1, "-0.01"},     // -0.005
+    };
+    for (const auto& t : trips) {
+        CNetExposureListItem leg("B", "IBM");
+        ASSERT_TRUE(ApplyFillToPosition(leg, 1, t.shares, t.buy));
+        EXPECT_EQ(BoxMoneyB(OpenPL(leg, PriceValue(t.sell))), t.realised) << t.buy << " -> " << t.sell;
+        ASSERT_TRUE(ApplyFillToPosition(leg, 2, t.shares, t.sell));
+        EXPECT_EQ(BoxMoneyB(leg.m_dRealizedPL), t.realised) << t.buy << " -> " << t.sell;
+        EXPECT_EQ(OpenPL(leg, PriceValue(t.sell)), 0.0);
+    }
+    // A position bought at two prices realises against their decimal average.
+    CNetExposureListItem leg("B", "IBM");
+    ApplyFillToPosition(leg, 1, 300, 10.01f);
+    ApplyFillToPosition(leg, 1, 700, 10.02f);
+    ApplyFillToPosition(leg, 2, 1000, 10.05f);
+    EXPECT_EQ(BoxMoneyB(leg.m_dRealizedPL), "33.00");
+}
+
+TEST(IndexArbRules, AWaveTakesItsSideFromTheFill)
+{
+    const struct {
+        int side;
+        int32_t position;
+        int wave;
+    } cases[] = {{1, 0, 1}, {2, 500, 2}, {3, -100, 3}, {4, 0, 4}, {0, 100, 1}, {0, 0, 2}};
+    for (const auto& c : cases) {
+        CMsgExecution e;
+        e.side = c.side;
+        e.positionSize = c.position;
+        EXPECT_EQ(WaveSideOf(e), c.wave) << c.side << " " << c.position;
+    }
 }
 
 TEST(IndexArbRules, PositionsAtTheIntRangeHoldTheirSignAndPrice)
@@ -109,7 +157,8 @@ TEST(IndexArbRules, WidePanelGrowsAndShrinksBack)
     EXPECT_EQ(Percent(1, 3), 33.33);
     EXPECT_EQ(Percent(2, 3), 66.67);
     EXPECT_EQ(Percent(5, 0), 0);
-    EXPECT_EQ(BoxMoney(1234.567), "1,234.56");
+    EXPECT_EQ(BoxMoney(1234.567), "1,234.57") << "money is rounded, not cut";
+    EXPECT_EQ(BoxMoneyB(59.99999), "60.00");
     EXPECT_EQ(BoxOneDecimal(12.34), "12.3");
     EXPECT_EQ(BoxMoney(0), "0");
 }

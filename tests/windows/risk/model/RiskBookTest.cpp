@@ -163,7 +163,7 @@ TEST_F(RiskBookTest, ExceededNeedsALossAboveTheMaxLoss)
     EXPECT_EQ(log.deleted, (std::vector<uint32_t>{5}));
 }
 
-TEST_F(RiskBookTest, ComputedTotalsTruncateAndFollowTheFilters)
+TEST_F(RiskBookTest, ComputedTotalsRoundAndFollowTheFilters)
 {
     book.UpdateTraderListItem(Entry(1, "A", "STP1"));
     book.UpdateTraderListItem(Entry(2, "B", "ZED"));
@@ -172,25 +172,25 @@ TEST_F(RiskBookTest, ComputedTotalsTruncateAndFollowTheFilters)
     book.OnAccount(Account(2, 2000.9, 0));
     book.OnAccount(Account(3, 7, 0));
     book.CalculateTotals(true);
-    EXPECT_EQ(book.totals.buyingPower, 3007);
-    EXPECT_EQ(book.totals.closedPnl, 0) << "-0.5 truncates to 0";
+    EXPECT_EQ(book.totals.buyingPower, 1001 + 2001 + 7) << "each row's figure rounded, as the row shows it";
+    EXPECT_EQ(book.totals.closedPnl, -1) << "a loss of half a unit rounds away from zero";
 
     book.view.ignoreDisabled = true;
     book.CalculateTotals(true);
-    EXPECT_EQ(book.totals.buyingPower, 3000) << "the disabled trader is left out";
+    EXPECT_EQ(book.totals.buyingPower, 1001 + 2001) << "the disabled trader is left out";
     book.view.hideInactive = true;
     book.CalculateTotals(true);
-    EXPECT_EQ(book.totals.buyingPower, 1000) << "trader 2 holds no shares";
+    EXPECT_EQ(book.totals.buyingPower, 1001) << "trader 2 holds no shares";
     // Grouped, a trader without shares counts when its branch holds some.
     book.view.grouped = true;
     book.OnAccount(Account(3, 7, 50));
     book.CalculateTotals(true);
-    EXPECT_EQ(book.totals.buyingPower, 1000 + 2000 + 7);
+    EXPECT_EQ(book.totals.buyingPower, 1001 + 2001 + 7);
 
     book.view = RISK_VIEW{};
     book.view.groupFilter = 4;
     book.CalculateTotals(true);
-    EXPECT_EQ(book.totals.buyingPower, 2007) << "customers only";
+    EXPECT_EQ(book.totals.buyingPower, 2001 + 7) << "customers only";
 }
 
 TEST_F(RiskBookTest, ServerTotalsComeFromTheTotalAndBranchRecords)
@@ -241,7 +241,7 @@ TEST(RiskRecordTest, SumsAndBranchTotalsConvertThrough64Bits)
     RISK_TOTALS branch;
     r.exposure = -12.7f;
     EXPECT_TRUE(SetRiskBranchTotals(branch, r));
-    EXPECT_EQ(branch.exposure, -12) << "a negative unsigned figure keeps its sign";
+    EXPECT_EQ(branch.exposure, -13) << "a negative unsigned figure keeps its sign, rounded as money";
     EXPECT_EQ(branch.shares, 0);
     EXPECT_FALSE(SetRiskBranchTotals(branch, r)) << "nothing changed the second time";
 
