@@ -198,7 +198,7 @@ TEST(LinkStall, BytesThatStopInsideAFrameFailTheConnectionAtTheStallTime)
         EXPECT_EQ(r.errors, std::vector<std::string>{"Incomplete message received"});
         EXPECT_EQ(r.now - lastByte, milliseconds(CWebSocket::kFrameStallMs));
         ASSERT_FALSE(r.logs.empty());
-        EXPECT_NE(r.logs.back().find("no byte for 15 s"), std::string::npos) << r.logs.back();
+        EXPECT_NE(r.logs.back().find("is incomplete: no byte for 15 s"), std::string::npos) << r.logs.back();
         EXPECT_TRUE(r.types.empty());
     }
     // Between frames nothing is held: a quiet link is no stall.

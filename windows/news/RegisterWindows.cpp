@@ -31,9 +31,11 @@ void RegisterWindows_news()
         return new CNewsTradeHeadLinesDlg(client, settings);
     });
     // The headline subscription went with the connection: as its "Refresh", the list is asked for again.
-    CWindowEvents::SubscribeWindow<WindowRelogin>(kNewsTradeHeadLinesDlgKind.type, [](CBaseDlg& w, WindowRelogin&) {
-        if (auto* headlines = dynamic_cast<CNewsTradeHeadLinesDlg*>(&w))
+    CWindowEvents::SubscribeWindow<WindowRelogin>(kNewsTradeHeadLinesDlgKind.type, [](CBaseDlg& w, WindowRelogin& e) {
+        if (auto* headlines = dynamic_cast<CNewsTradeHeadLinesDlg*>(&w)) {
             headlines->OnRefresh();
+            e.resent = true;
+        }
     });
     RegisterWindowKind(kNewsTradeStoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNewsTradeStoryDlg(client, settings);

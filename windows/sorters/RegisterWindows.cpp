@@ -46,10 +46,6 @@ void RegisterWindows_sorters()
         sorter.SubscribeSymbols(false);
         e.ownSymbols = true;
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_SORTER, [](CBaseDlg& w, WindowRelogin&) {
-        // Its feed is gone with the connection: without a new request it would stay on its last rows.
-        w.SendRequest(1);
-    });
     // Its window keys bring the personal stock sorters up in turn.
     CWindowEvents::Subscribe<WindowKindForKey>(WT_STOCK_SORTER, [](Client&, WindowKindForKey& e) {
         if (e.command == CMD_SET_PERSONAL_STOCK_SORTER_FOCUS || e.command == CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS)
