@@ -33,7 +33,8 @@ CWebSocket::CWebSocket(asio::io_context& io, uint32_t maxSendBuffer, int compres
       m_receive(new uint8_t[kInitialReceiveSize]),
       m_receiveSize(kInitialReceiveSize),
       m_unknownFrameLimit(UnknownFrameLimit(CONNECTION_NONE)),
-      m_stallTimer(io)
+      m_stallTimer(io),
+      m_stallMs(s_defaultStallMs.load())
 {
     if (compressed)
         EnsureCompressedBuffers();
@@ -349,6 +350,8 @@ void CWebSocket::StartRead()
     });
 }
 
+std::atomic<int> CWebSocket::s_defaultStallMs{CWebSocket::kFrameStallMs};
+
 std::chrono::steady_clock::time_point CWebSocket::Now() const
 {
     return m_clock ? m_clock() : std::chrono::steady_clock::now();
@@ -394,12 +397,12 @@ void CWebSocket::CheckStall()
     const uint8_t* frame = m_receive.get();
     const long seconds = static_cast<long>(ms / 1000);
     if (m_receiveHeld >= 12)
-        Log(LinkFormat("Socket %s: no byte for %ld s while a frame of type %d claiming %u bytes is incomplete "
-                       "(%u bytes held)",
-                       m_name, seconds, static_cast<int32_t>(ReadWord(frame + kTypeOffset)),
-                       ReadWord(frame + kSizeOffset), m_receiveHeld));
+        Log(LinkFormat("Socket %s: a frame of type %d claiming %u bytes is incomplete: no byte for %ld s (%u bytes "
+                       "held)",
+                       m_name, static_cast<int32_t>(ReadWord(frame + kTypeOffset)), ReadWord(frame + kSizeOffset),
+                       seconds, m_receiveHeld));
     else
-        Log(LinkFormat("Socket %s: no byte for %ld s while a frame is incomplete (%u bytes held)", m_name, seconds,
+        Log(LinkFormat("Socket %s: a frame is incomplete: no byte for %ld s (%u bytes held)", m_name, seconds,
                        m_receiveHeld + m_compressedHeld));
     Fail("Incomplete message received", 0);
 }

@@ -17,6 +17,7 @@
 #include "protocol/LinkAsio.h"
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -99,6 +100,8 @@ public:
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void SetStallTime(int milliseconds) { m_stallMs = milliseconds; }
     int StallTime() const { return m_stallMs; }
+    // The stall time of the sockets made from now on (tests of whole sessions shorten it).
+    static void SetDefaultStallTime(int milliseconds) { s_defaultStallMs.store(milliseconds); }
     // Looks at a held partial frame now: gives the connection up when no byte has come for the stall
     // time. The socket's timer calls it; a reader fed by hand (Feed) is looked at by its caller.
     void CheckStall();
@@ -177,7 +180,8 @@ private:
     asio::steady_timer m_stallTimer;
     bool m_stallTimerSet = false;
     Clock m_clock;
-    int m_stallMs = kFrameStallMs;
+    int m_stallMs;
+    static std::atomic<int> s_defaultStallMs;
     std::chrono::steady_clock::time_point m_lastByteAt{};
 
     int m_ready = 0;
