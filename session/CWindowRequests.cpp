@@ -60,6 +60,10 @@ std::string CWindowRequests::KeyOf(const CMessage& message)
     case M_SUBSCRIBE:
         key += "/" + std::to_string(WordAt(message, kSubscribeKindOffset));
         break;
+    case M_COMMODITY_REQUEST:
+        // Each list of the tree (roots, a root's contracts, a contract's options, a quote) is a request.
+        key.append(reinterpret_cast<const char*>(&message) + sizeof(CMessage), message.size - sizeof(CMessage));
+        break;
     case M_LINK_TRADER:
         key += "/" + std::to_string(WordAt(message, kLinkTraderOffset));
         break;
