@@ -14,6 +14,7 @@
 
 #include "foundation/CAutoUpgrade.h"
 #include "marketdata/CCommodityCache.h"
+#include "marketdata/ChartCache.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/FormHelpers.h"
 #include "platform/ui/ModalService.h"
@@ -275,6 +276,15 @@ void Client::OnConnectionEvent(int state, int kind)
         thread->ClearGroupMaps();
     }
     RecreateStores();
+    // What the chart cache holds misses the outage: the chart windows ask the server again once the chart
+    // connection is back, not the cache. Cleared on the interface thread, where the charts read it, before
+    // they hear of that login (posted later).
+    PostToUi([this] {
+        if (const std::shared_ptr<ChartCache> cache = GetChartCache()) {
+            cache->Clear();
+            cache->ForgetLastRequest();
+        }
+    });
     if (firstLoginDone.load())
         reloginPending.store(1);
     AddStatusText("Failover Connection and Authentication Process...", TRUE);

@@ -147,8 +147,12 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
     m_client->GetSettings()->layout.windows = layout;
     const auto start = Mark();
     ASSERT_TRUE(ConnectAndLogIn());
-    for (int kind : BuiltKinds())
+    for (int kind : BuiltKinds()) {
+        const std::shared_ptr<const WINDOW_KIND> described = FindWindowKind(static_cast<uint32_t>(kind));
+        if (described && described->notRestored)
+            continue;   // a stored layout never reopens it
         EXPECT_NE(m_client->FindDialog(static_cast<uint32_t>(kind)), nullptr) << "kind " << kind << " did not open";
+    }
 
     // A fill of the day: the server holds the order, its execution and the position.
     ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 1000.0f)));
