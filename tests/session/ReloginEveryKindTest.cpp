@@ -76,6 +76,10 @@ protected:
                 default:
                     break;
                 }
+                // Pre-market indications and security statuses are the session's kept lists, asked for
+                // only while empty.
+                if (head.type == M_INDICATION || head.type == M_SECURITY_STATUS)
+                    continue;
                 std::string key = std::to_string(head.type) + "/" + std::string(head.Symbol());
                 if (head.type == M_SUBSCRIBE && f.size() >= sizeof(CMsgSubscribe)) {
                     const CMsgSubscribe s = As<CMsgSubscribe>(f);

@@ -54,6 +54,10 @@ void RegisterWindows_scanners()
     RegisterWindowKind(kMarketFilterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CMarketFilterDlg(client, settings);
     });
+    // Their lists are the session's, kept across the relogin and fed by unasked records: they ask only
+    // when the list is empty, never again after a relogin.
+    for (uint32_t type : {WT_INDICATIONS, WT_SECURITY_STATUS})
+        CWindowEvents::SubscribeWindow<WindowRelogin>(type, [](CBaseDlg&, WindowRelogin& e) { e.resent = true; });
     // Their feeds are gone with the connection: without a new request they would stay on their last rows.
     for (uint32_t type : {WT_HIGH_LOW, WT_CROSSED_LOCKED})
         CWindowEvents::SubscribeWindow<WindowRelogin>(type, [](CBaseDlg& w, WindowRelogin& e) {
