@@ -37,6 +37,12 @@ double ChartCache::RoundPrice(double price) { return std::trunc((price + 0.0001)
 
 void ChartCache::Clear() { ClearBarsAndTicks(); }
 
+void ChartCache::ForgetLastRequest()
+{
+    CSingleLock guard(lock);
+    lastRequest = CMsgChartRequest();
+}
+
 void ChartCache::ClearBarsAndTicks()
 {
     CSingleLock guard(lock);

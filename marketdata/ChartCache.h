@@ -60,6 +60,9 @@ public:
     // Deletes every bar history, tick list and current bar (the time-and-sales store and the last
     // request stay).
     void Clear();
+    // The intraday range asked last is asked again when wanted: after a lost connection its answer may
+    // never have come, and the bars held miss the outage.
+    void ForgetLastRequest();
     // Network thread: 108 trade, 104 Level 1, 102 symbol data, 501 chart reply; the frame's size word
     // is the frame's length. Live prices are rounded to cents in the record itself.
     void OnMessage(CMessage* message);

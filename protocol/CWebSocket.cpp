@@ -33,7 +33,8 @@ CWebSocket::CWebSocket(asio::io_context& io, uint32_t maxSendBuffer, int compres
       m_receive(new uint8_t[kInitialReceiveSize]),
       m_receiveSize(kInitialReceiveSize),
       m_unknownFrameLimit(UnknownFrameLimit(CONNECTION_NONE)),
-      m_stallTimer(io)
+      m_stallTimer(io),
+      m_stallMs(s_defaultStallMs.load())
 {
     if (compressed)
         EnsureCompressedBuffers();
@@ -342,67 +343,66 @@ void CWebSocket::StartRead()
             self->OnError("CWebSocket::OnReceive: error reading", error.value());
             return;
         }
+        self->m_lastByteAt = self->Now();
         self->OnRead(count);
         self->WatchPartialFrame();
         self->StartRead();
     });
 }
 
+std::atomic<int> CWebSocket::s_defaultStallMs{CWebSocket::kFrameStallMs};
+
+std::chrono::steady_clock::time_point CWebSocket::Now() const
+{
+    return m_clock ? m_clock() : std::chrono::steady_clock::now();
+}
+
 void CWebSocket::WatchPartialFrame()
 {
-    if (m_broken || m_closed || !m_socket.is_open())
+    if (m_broken || m_closed || !m_socket.is_open() || !HoldsPartialFrame())
         return;
-    if (!HoldsPartialFrame()) {
-        m_partialSince = {};
-        return;
-    }
-    if (m_partialSince == std::chrono::steady_clock::time_point{} || m_partialAfter != m_framesCut) {
-        // A new frame began: its time runs from now.
-        m_partialSince = std::chrono::steady_clock::now();
-        m_partialAfter = m_framesCut;
-    }
     if (!m_stallTimerSet)
-        ArmStallTimer(m_partialSince + std::chrono::milliseconds(kFrameStallMs));
+        ArmStallTimer(m_lastByteAt + std::chrono::milliseconds(m_stallMs));
 }
 
 void CWebSocket::ArmStallTimer(std::chrono::steady_clock::time_point at)
 {
     m_stallTimerSet = true;
-    m_stallTimer.expires_at(at);
+    if (m_clock) {
+        // A test's clock: the timer looks again after the real stall time, wherever that clock stands.
+        m_stallTimer.expires_after(std::chrono::milliseconds(m_stallMs));
+    } else {
+        m_stallTimer.expires_at(at);
+    }
     m_stallTimer.async_wait([self = shared_from_this()](const asio::error_code& error) {
         self->m_stallTimerSet = false;
         if (error || !self->m_socket.is_open())
             return;
-        self->CheckPartialFrame();
+        self->CheckStall();
     });
 }
 
-void CWebSocket::CheckPartialFrame()
+void CWebSocket::CheckStall()
 {
-    if (m_broken || m_closed || !HoldsPartialFrame()) {
-        m_partialSince = {};
+    if (m_broken || m_closed || !HoldsPartialFrame())
         return;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_partialSince).count();
-    if (ms < kFrameStallMs) {
-        // The frame the watch began with is whole; this one began later.
-        ArmStallTimer(m_partialSince + std::chrono::milliseconds(kFrameStallMs));
-        return;
-    }
-    // A large frame that is still coming at a working link's pace is given the time it needs.
-    if (static_cast<int64_t>(m_receiveHeld) * 1000 >= ms * kSlowestFrameBytesPerSecond) {
-        ArmStallTimer(now + std::chrono::milliseconds(500));
+    const auto now = Now();
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastByteAt).count();
+    if (ms < m_stallMs) {
+        // Bytes came meanwhile: the frame is still arriving.
+        if (m_socket.is_open() && !m_stallTimerSet)
+            ArmStallTimer(m_lastByteAt + std::chrono::milliseconds(m_stallMs));
         return;
     }
     const uint8_t* frame = m_receive.get();
     const long seconds = static_cast<long>(ms / 1000);
     if (m_receiveHeld >= 12)
-        Log(LinkFormat("Socket %s: a frame of type %d claiming %u bytes is incomplete after %ld s (%u bytes held)",
+        Log(LinkFormat("Socket %s: a frame of type %d claiming %u bytes is incomplete: no byte for %ld s (%u bytes "
+                       "held)",
                        m_name, static_cast<int32_t>(ReadWord(frame + kTypeOffset)), ReadWord(frame + kSizeOffset),
                        seconds, m_receiveHeld));
     else
-        Log(LinkFormat("Socket %s: a frame is incomplete after %ld s (%u bytes held)", m_name, seconds,
+        Log(LinkFormat("Socket %s: a frame is incomplete: no byte for %ld s (%u bytes held)", m_name, seconds,
                        m_receiveHeld + m_compressedHeld));
     Fail("Incomplete message received", 0);
 }
@@ -430,6 +430,8 @@ uint8_t* CWebSocket::ReadTarget(size_t& room)
 
 void CWebSocket::Feed(const void* data, size_t size)
 {
+    if (size > 0)
+        m_lastByteAt = Now();
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     while (size > 0 && !m_broken && !m_closed) {
         size_t room = 0;
@@ -510,12 +512,11 @@ void CWebSocket::ResetReader()
     m_receiveHeld = 0;
     m_compressedHeld = 0;
     m_blockOpen = false;
-    m_partialSince = {};
     if (m_inflaterReady)
         inflateReset(&m_inflater);
 }
 
-bool CWebSocket::GrowReceiveBuffer(uint32_t frameSize)
+bool CWebSocket::GrowReceiveBuffer(uint32_t frameSize, uint32_t slack)
 {
     if (frameSize > kMaxFrameSize) {
         std::string text = LinkFormat("CWebSocket::OnReceive: message is too big - %u bytes", frameSize);
@@ -526,7 +527,8 @@ bool CWebSocket::GrowReceiveBuffer(uint32_t frameSize)
         ResetReader();
         return false;
     }
-    std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[frameSize]);
+    const uint32_t newSize = frameSize + slack;
+    std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[newSize]);
     if (!bigger) {
         m_broken = true;
         std::string text = LinkFormat("CWebSocket::OnReceive: can't allocate new buffer of %u bytes", frameSize);
@@ -537,10 +539,30 @@ bool CWebSocket::GrowReceiveBuffer(uint32_t frameSize)
         return false;
     }
     std::memcpy(bigger.get(), m_receive.get(), m_receiveHeld);
-    Log(LinkFormat("Resize buffer for socket %s from size %u to %u", m_name, m_receiveSize, frameSize));
+    Log(LinkFormat("Resize buffer for socket %s from size %u to %u", m_name, m_receiveSize, newSize));
     m_receive = std::move(bigger);
-    m_receiveSize = frameSize;
+    m_receiveSize = newSize;
     return true;
+}
+
+std::string CWebSocket::HeadFault(const uint8_t* frame, uint32_t held) const
+{
+    const uint32_t size = ReadWord(frame + kSizeOffset);
+    const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
+    const uint32_t smallest = static_cast<uint32_t>(MinimumFrameSize(type));
+    if (size < smallest)
+        return LinkFormat("Socket %s: a frame of type %d claims %u bytes, its record needs %u", m_name, type, size,
+                          smallest);
+    // Checked again on every read while the frame is incomplete: a counted record's limit tightens as its
+    // head arrives. Above the stream's own limit the growth reports it, in its own words.
+    const bool known = FindFrameBound(type) != nullptr;
+    const uint32_t largest = known ? FrameSizeLimit(frame, std::min(held, size)) : m_unknownFrameLimit;
+    if (size > largest && size <= kMaxFrameSize)
+        return LinkFormat(known ? "Socket %s: a frame of type %d claims %u bytes, its record has %u"
+                                : "Socket %s: a frame of type %d claims %u bytes, an unknown type and longer than "
+                                  "any record of the connection (%u)",
+                          m_name, type, size, largest);
+    return std::string();
 }
 
 CWebSocket::CutResult CWebSocket::CutFrames()
@@ -555,31 +577,14 @@ CWebSocket::CutResult CWebSocket::CutFrames()
             Fail("Bad message size received", 0);
             return CutResult::Stopped;
         }
-        if (m_receiveHeld - offset >= 12) {
-            const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
-            const uint32_t smallest = static_cast<uint32_t>(MinimumFrameSize(type));
-            if (size < smallest) {
-                // Shorter than its record: its reader would take the next record's bytes for its own.
-                Log(LinkFormat("Socket %s: a frame of type %d claims %u bytes, its record needs %u", m_name, type,
-                               size, smallest));
-                Fail("Bad message size received", 0);
-                return CutResult::Stopped;
-            }
-        }
         if (size > m_receiveSize && m_receiveHeld - offset < 12)
             break;   // the type decides how large the frame may be: wait for it before growing
         if (m_receiveHeld - offset >= 12) {
-            // Checked again on every read while the frame is incomplete: a counted record's limit tightens
-            // as its head arrives.
-            const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
-            // Above the stream's own limit the growth below reports it, in its own words.
-            const bool known = FindFrameBound(type) != nullptr;
-            const uint32_t largest = known ? FrameSizeLimit(frame, m_receiveHeld - offset) : m_unknownFrameLimit;
-            if (size > largest && size <= kMaxFrameSize) {
-                Log(LinkFormat(known ? "Socket %s: a frame of type %d claims %u bytes, its record has %u"
-                                     : "Socket %s: a frame of type %d claims %u bytes, an unknown type and longer than "
-                                       "any record of the connection (%u)",
-                               m_name, type, size, largest));
+            const std::string fault = HeadFault(frame, m_receiveHeld - offset);
+            if (!fault.empty()) {
+                // Shorter than its record, its reader would take the next record's bytes for its own; longer,
+                // it would swallow the records behind it.
+                Log(fault);
                 Fail("Bad message size received", 0);
                 return CutResult::Stopped;
             }
@@ -596,8 +601,38 @@ CWebSocket::CutResult CWebSocket::CutFrames()
         }
         if (m_receiveHeld - offset < size)
             break;
-        ++m_framesCut;
         const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
+        const uint32_t after = m_receiveHeld - offset - size;
+        if (after != 0 && type != M_COMPRESSION) {
+            // A frame is whole only where the next one starts: one cut short on its way is completed by the
+            // bytes of the frames behind it, and what it would deliver is part of one record and part of
+            // another. The next head must be sound first (when nothing follows yet, the frame ends where a
+            // write of the server ended, and is delivered); the bytes behind a 118 may be compressed.
+            if (after < 12) {
+                if (size + 12 > m_receiveSize) {
+                    // The next head must find room behind the frame.
+                    if (offset != 0) {
+                        std::memmove(m_receive.get(), m_receive.get() + offset, m_receiveHeld - offset);
+                        m_receiveHeld -= offset;
+                        offset = 0;
+                    }
+                    if (!GrowReceiveBuffer(size, 12))
+                        return CutResult::Stopped;
+                }
+                break;
+            }
+            const uint8_t* next = frame + size;
+            const uint32_t nextSize = ReadWord(next + kSizeOffset);
+            if (nextSize < static_cast<uint32_t>(kMessageHeaderSize) || nextSize > kMaxFrameSize ||
+                !HeadFault(next, after).empty()) {
+                // The head behind it reports itself in its own words next.
+                Log(LinkFormat("Socket %s: a frame of type %d claiming %u bytes is not followed by a frame: it may "
+                               "have been cut short on its way and is not delivered",
+                               m_name, type, size));
+                offset += size;
+                continue;
+            }
+        }
         if (!FindFrameBound(type)) {
             SkipUnknownFrame(type, size);
             offset += size;

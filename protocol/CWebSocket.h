@@ -17,8 +17,10 @@
 #include "protocol/LinkAsio.h"
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -88,10 +90,21 @@ public:
     // first of each type with a log line), a longer one stops the stream. The connections set their own.
     void SetUnknownFrameLimit(uint32_t limit) { m_unknownFrameLimit = limit; }
 
-    // A frame begun on a connection and not whole this long after (and still arriving slower than any
-    // working link would bring it) has stalled: whatever its size word claims, the connection is broken.
-    static constexpr int kFrameStallMs = 3000;
-    static constexpr uint32_t kSlowestFrameBytesPerSecond = 16384;
+    // A connection holding part of a frame that has brought no byte for this long has stalled: the rest
+    // is not coming, and the connection is given up. A frame whose bytes still come, however slowly, is
+    // given the time it needs; a congested link holds its bytes for seconds at a time (retransmissions
+    // back off to 6 and 12 s), so the stall time lies beyond such holds.
+    static constexpr int kFrameStallMs = 15000;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The clock the stall watch reads (the steady clock unless a test sets one) and its stall time.
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    void SetStallTime(int milliseconds) { m_stallMs = milliseconds; }
+    int StallTime() const { return m_stallMs; }
+    // The stall time of the sockets made from now on (tests of whole sessions shorten it).
+    static void SetDefaultStallTime(int milliseconds) { s_defaultStallMs.store(milliseconds); }
+    // Looks at a held partial frame now: gives the connection up when no byte has come for the stall
+    // time. The socket's timer calls it; a reader fed by hand (Feed) is looked at by its caller.
+    void CheckStall();
 
     const std::string& LastText() const { return m_lastText; }
     int LastError() const { return m_lastError; }
@@ -124,12 +137,16 @@ private:
     bool HoldsPartialFrame() const { return m_receiveHeld != 0 || m_compressedHeld != 0 || m_blockOpen; }
     void WatchPartialFrame();
     void ArmStallTimer(std::chrono::steady_clock::time_point at);
-    void CheckPartialFrame();
+    std::chrono::steady_clock::time_point Now() const;
+    // What is wrong with the head of the frame at `frame`, of which `held` bytes (at least 12) are here:
+    // empty when nothing is.
+    std::string HeadFault(const uint8_t* frame, uint32_t held) const;
     void SkipUnknownFrame(int32_t type, uint32_t size);
     CutResult CutFrames();
     bool Inflate();
     void Fail(const std::string& text, int code);
-    bool GrowReceiveBuffer(uint32_t frameSize);
+    // To hold a frame of frameSize bytes and slack bytes more.
+    bool GrowReceiveBuffer(uint32_t frameSize, uint32_t slack = 0);
     void EnsureCompressedBuffers();
     void ResetReader();
     uint8_t* ReadTarget(size_t& room);
@@ -159,12 +176,13 @@ private:
     uint32_t m_unknownFrameLimit;
     std::vector<int32_t> m_skippedTypes;   // unknown types already named in the log
 
-    // The stall watch: frames cut so far, and since when the reader has held part of the frame behind them.
+    // The stall watch: when the last byte came.
     asio::steady_timer m_stallTimer;
     bool m_stallTimerSet = false;
-    uint64_t m_framesCut = 0;
-    uint64_t m_partialAfter = 0;
-    std::chrono::steady_clock::time_point m_partialSince{};
+    Clock m_clock;
+    int m_stallMs;
+    static std::atomic<int> s_defaultStallMs;
+    std::chrono::steady_clock::time_point m_lastByteAt{};
 
     int m_ready = 0;
     char m_name[32] = {};

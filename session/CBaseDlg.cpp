@@ -1,4 +1,5 @@
 #include "session/CBaseDlg.h"
+#include "session/CWindowRequests.h"
 
 #include <unordered_set>
 
@@ -75,6 +76,10 @@ CBaseDlg::CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& setting
       m_crFrame(GetSysColor(COLOR_INACTIVEBORDER)),
       m_facets(session)
 {
+    if (m_facets.orders) {
+        m_requests = std::make_unique<CWindowRequests>(m_facets.orders);
+        m_facets.orders = m_requests.get();
+    }
     Track();
 }
 
@@ -89,6 +94,8 @@ CBaseDlg::~CBaseDlg()
     std::lock_guard<std::mutex> lock(BaseDlgLive::Lock());
     BaseDlgLive::Set().erase(this);
 }
+
+int CBaseDlg::ReplayRequests() { return m_requests ? m_requests->Replay() : 0; }
 
 int CBaseDlg::OnKey(UINT, UINT, UINT) { return 0; }
 void CBaseDlg::SetSymbol(const std::string&) {}

@@ -38,6 +38,8 @@ constexpr UINT kModRightShift = 64;
 constexpr UINT kModRightAlt = 128;
 constexpr UINT kModRightCtrl = 256;
 
+class CWindowRequests;
+
 class CBaseDlg : public CDialog {
 public:
     // Style words the windows pass: list and quote windows, order-entry, basket and message dialogs.
@@ -112,6 +114,9 @@ public:
     // window is never subscribed or dispatched to again.
     void MarkClosing() { m_closing.store(true, std::memory_order_release); }
     bool IsClosing() const { return m_closing.load(std::memory_order_acquire); }
+    // Sends the requests the window has sent to set up what it shows again (after a relogin); returns
+    // how many went. The window's sending keeps them as it sends (CWindowRequests).
+    int ReplayRequests();
     // True while the object exists (constructed and not yet destroyed). Any thread. The lock is held
     // while fn runs, so the object cannot go away meanwhile.
     template <class Fn>
@@ -177,6 +182,7 @@ private:
     void Track();
     // Fixed at construction.
     SESSION_FACETS m_facets;
+    std::unique_ptr<CWindowRequests> m_requests;   // what m_facets.orders points to when the window sends
     std::atomic<bool> m_alive{false};
     std::atomic<bool> m_closing{false};
 };

@@ -789,8 +789,13 @@ private:
     void ForgetPendingOrder(int32_t clientOrderId);
     // Network thread: an order, order status or reject of this trader answers for its ClntID.
     void OnOrderReply(const CMessage* message);
+    // An execution of an order in doubt settles it: the order's tag names it, as its id is the server's.
+    void OnExecutionReply(const CMsgExecution& execution);
     void MarkPendingOrdersInDoubt();
     void StartOrderReconcile();
+    // After a relogin: the orders and positions the server sends again for the day go, in the session
+    // and in the windows that show them, so what it sends is what they show.
+    void EraseServerRecords();
     // One-second timer: the orders in doubt the server has not reported since the relogin.
     void ReportUnconfirmedOrders();
     std::string lastOrderTag;

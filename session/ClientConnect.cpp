@@ -14,6 +14,7 @@
 
 #include "foundation/CAutoUpgrade.h"
 #include "marketdata/CCommodityCache.h"
+#include "marketdata/ChartCache.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/FormHelpers.h"
 #include "platform/ui/ModalService.h"
@@ -211,7 +212,10 @@ void Client::OnConnectionEvent(int state, int kind)
         status = logText = Fmt("Can't connect to %s server", name);
         break;
     case 2: {
-        if (traderId.load() != 0)
+        // Once logged in, only a chart connection made afresh logs on (its windows wait for it); every
+        // other writable report of a logged-in session is no news.
+        if (traderId.load() != 0 &&
+            (kind != CONNECTION_CHART || chartLoggedIn.load() != 0 || chartLoginPending.load() != 0))
             return;
         status = logText = Fmt("Logging on to %s...", name);
         auto login = std::make_unique<CMsgLogin>();
@@ -219,9 +223,9 @@ void Client::OnConnectionEvent(int state, int kind)
         SetField(login->password, std::string_view(password).substr(0, 19));
         SetField(login->version, kVersion);
         login->request = 1;
-        PostToMain(WM_MAIN_USER, std::string());
-        PostToMain(WM_MAIN_ACCOUNT, std::string());
-        {
+        if (traderId.load() == 0) {
+            PostToMain(WM_MAIN_USER, std::string());
+            PostToMain(WM_MAIN_ACCOUNT, std::string());
             std::lock_guard<std::mutex> textGuard(textLock);
             userName.clear();
         }
@@ -260,6 +264,7 @@ void Client::OnConnectionEvent(int state, int kind)
     orderLoginPending.store(0);
     dataLoginPending.store(0);
     chartLoginPending.store(0);
+    chartLoggedIn.store(0);
     traderId.store(0);
     loginTraderId.store(0);
     loggedIn.store(false);
@@ -271,6 +276,15 @@ void Client::OnConnectionEvent(int state, int kind)
         thread->ClearGroupMaps();
     }
     RecreateStores();
+    // What the chart cache holds misses the outage: the chart windows ask the server again once the chart
+    // connection is back, not the cache. Cleared on the interface thread, where the charts read it, before
+    // they hear of that login (posted later).
+    PostToUi([this] {
+        if (const std::shared_ptr<ChartCache> cache = GetChartCache()) {
+            cache->Clear();
+            cache->ForgetLastRequest();
+        }
+    });
     if (firstLoginDone.load())
         reloginPending.store(1);
     AddStatusText("Failover Connection and Authentication Process...", TRUE);
@@ -515,18 +529,30 @@ void Client::OnLoggedIn()
             windows.assign(openWindows.begin(), openWindows.end());
         }
         std::set<const CBaseDlg*> ownSymbols;
+        int replayed = 0;
         for (CBaseDlg* w : windows) {
             if (!w->IsAlive())
                 continue;
-            // Each kind asks its own feeds again; one that subscribes its symbols itself says so.
+            // A kind that refreshes itself says so; every other window's requests, kept as they were
+            // sent, go again.
             WindowRelogin relogin;
-            if (CWindowEvents::Deliver(*w, relogin) && relogin.ownSymbols)
+            const bool answered = CWindowEvents::Deliver(*w, relogin);
+            if (answered && relogin.ownSymbols)
                 ownSymbols.insert(w);
+            if (!answered || !relogin.resent)
+                replayed += w->ReplayRequests();
+        }
+        if (replayed != 0) {
+            char line[96];
+            std::snprintf(line, sizeof(line), "Sent %d requests of the open windows again.", replayed);
+            WriteLog(line);
         }
         // Every other window's symbols: the session holds them, so none stays on its last quotes.
         ResubscribeWindowSymbols([&ownSymbols](const CBaseDlg* w) { return ownSymbols.count(w) != 0; });
-        // Before the executions request: the server's reports from here on settle the orders in doubt.
+        // Before the executions request: the server's reports from here on settle the orders in doubt,
+        // and the orders and positions it sends are the ones shown.
         StartOrderReconcile();
+        EraseServerRecords();
     } else {
         OpenDialogs();
     }

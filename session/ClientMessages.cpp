@@ -361,6 +361,9 @@ void Client::HandleLocked(CMessage* message, int kind)
     }
     if (type == M_ORDER || type == M_ORDER_STATUS || type == M_REJECT)
         OnOrderReply(message);
+    else if (type == M_EXECUTION)
+        if (const auto* execution = As<CMsgExecution>(message))
+            OnExecutionReply(*execution);
     // Locate traffic never reaches the cache or the windows' dispatch.
     if (message->market == kLocateMarket && type >= kFirstOrderSideType && type <= kLastOrderSideType) {
         OnLocateReply(message);

@@ -11,6 +11,8 @@
 #include "protocol/NameTables.h"
 #include "protocol/OrderRecords.h"
 #include "session/CBaseDlg.h"
+#include "session/CWindowEvents.h"
+#include "session/SessionEvents.h"
 
 int Client::ResubscribeWindowSymbols(const std::function<bool(const CBaseDlg*)>& isOwn)
 {
@@ -70,6 +72,43 @@ std::string DescribeOrder(const CMsgOrder& order)
 
 }  // namespace
 
+void Client::EraseServerRecords()
+{
+    {
+        // Under the object lock: no message is dispatched between the maps and the windows emptying.
+        CSingleLock lock(objectLock);
+        {
+            CSingleLock orders(ordersLock);
+            openOrders.clear();
+        }
+        {
+            CSingleLock held(positionsLock);
+            positions.clear();
+            symbolWatch.Clear(CSymbolWatch::kPosition);
+        }
+        {
+            CSingleLock flat(flatPositionsLock);
+            flatPositions.clear();
+        }
+        WindowServerRecordsErased erased;
+        CWindowEvents::DeliverToEach(openWindows, erased);
+    }
+    if (const auto handlers = CWindowEvents::ForWindows<WindowPositionsErased>()) {
+        std::vector<CBaseDlg*> showing;
+        {
+            CSingleLock lock(objectLock);
+            for (CBaseDlg* w : openWindows)
+                if (w->IsAlive() && !w->IsClosing() && handlers.Answers(*w))
+                    showing.push_back(w);
+        }
+        for (CBaseDlg* w : showing) {
+            WindowPositionsErased erased;
+            handlers.Deliver(*w, erased);
+        }
+    }
+    WriteLog("The day's orders and positions are taken afresh from the server.");
+}
+
 void Client::KeepPendingOrder(const CMsgOrder& order)
 {
     if (order.clientOrderId == 0)
@@ -120,6 +159,35 @@ void Client::OnOrderReply(const CMessage* message)
             note = line;
         }
         pendingOrders.erase(it);
+    }
+    if (!note.empty()) {
+        WriteLog(note);
+        AddStatusText(note, TRUE);
+    }
+}
+
+void Client::OnExecutionReply(const CMsgExecution& execution)
+{
+    const std::string_view tag = FieldText(execution.waveId);
+    if (tag.empty() || tag == kNoWaveId || execution.quantity <= 0)
+        return;
+    std::string note;
+    {
+        std::lock_guard<std::mutex> lock(pendingOrdersLock);
+        for (auto it = pendingOrders.begin(); it != pendingOrders.end(); ++it) {
+            const CMsgOrder& order = it->second.order;
+            if (FieldText(order.waveId) != tag || order.Symbol() != execution.Symbol())
+                continue;
+            if (it->second.inDoubt) {
+                char line[256];
+                std::snprintf(line, sizeof(line),
+                              "Order filled by the server after the connection was lost: %s, %d shares, SmID=%d.",
+                              DescribeOrder(order).c_str(), execution.quantity, execution.serverId);
+                note = line;
+            }
+            pendingOrders.erase(it);
+            break;
+        }
     }
     if (!note.empty()) {
         WriteLog(note);

@@ -25,10 +25,13 @@ struct ConnectionChanged {
 };
 
 // A login after a lost connection completed: delivered to each live open window in the list's order,
-// on the thread that handles the login reply. A window that subscribes its symbols again itself sets
-// ownSymbols; the session subscribes every other window's symbols.
+// on the interface thread. A window that subscribes its symbols again itself sets ownSymbols; the
+// session subscribes every other window's symbols.
+// A window that asked for all it shows again itself (its refresh) sets resent; the session sends every
+// other window's kept requests again (CBaseDlg::ReplayRequests).
 struct WindowRelogin {
     bool ownSymbols = false;
+    bool resent = false;
 };
 
 // The ticker events go to the first live open window that answers them (the first ticker), under the
@@ -68,6 +71,10 @@ struct PhantomPositionsStored {
 // without it (position columns are written again, asking the session), then TradingDataErased
 // session-wide once the account record went.
 struct WindowTradingDataErased {};
+// After a relogin the session drops the day's orders and positions, which the server sends again: a
+// window that shows them empties its rows. Delivered to each live open window under the object lock, on
+// the interface thread; WindowPositionsErased follows as after an erase.
+struct WindowServerRecordsErased {};
 struct WindowPositionsErased {};
 struct TradingDataErased {};
 

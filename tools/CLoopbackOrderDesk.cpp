@@ -43,6 +43,21 @@ void CLoopbackOrderDesk::Install(CLoopbackServer& server)
             OnCancelReplace(connection, replace);
         }
     });
+    // The day's orders, executions and positions, as the order server sends them after every login
+    // (the executions after the one the request names, when it names one); the rest of the answer is
+    // the handler's that was installed before.
+    CLoopbackServer::Handler requests = server.HandlerOf(M_REQUEST);
+    server.On(M_REQUEST, [this, requests](CLoopbackServer& s, int connection, const CMessage& m) {
+        if (m.size >= static_cast<int32_t>(sizeof(CMsgRequest))) {
+            const auto& request = static_cast<const CMsgRequest&>(m);
+            if (request.kind == 1 || request.kind == 2) {
+                CLoopbackServer::Bytes out = DayRecords(request.kind == 1 ? request.serverId : 0);
+                s.SendTo(connection, out.data(), out.size());
+            }
+        }
+        if (requests)
+            requests(s, connection, m);
+    });
     server.On(M_ORDER_STATUS, [this](CLoopbackServer&, int connection, const CMessage& m) {
         if (m.size >= static_cast<int32_t>(sizeof(CMsgOrderStatus))) {
             CMsgOrderStatus request;
@@ -101,6 +116,7 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
             Append(out, CLoopbackServer::Frame(order));
             order.status = 3;
             Append(out, CLoopbackServer::Frame(order));
+            m_dayOrders[order.serverId] = order;
         } else {
             order.status = 1;
             Append(out, CLoopbackServer::Frame(order));
@@ -109,6 +125,7 @@ void CLoopbackOrderDesk::OnOrder(int connection, const CMsgOrder& received)
                 Append(out, CLoopbackServer::Frame(order));
             }
             m_open[order.serverId] = order;
+            m_dayOrders[order.serverId] = order;
             if (answer.fillShares > 0)
                 AppendFill(m_open[order.serverId], answer.fillShares, out, answer.fillPrice);
             if (m_open[order.serverId].status == 3)
@@ -163,6 +180,7 @@ void CLoopbackOrderDesk::AppendFill(CMsgOrder& order, int32_t shares, CLoopbackS
 
     order.status = order.executed >= order.quantity ? 3 : 2;
     Append(out, CLoopbackServer::Frame(order));
+    m_dayOrders[order.serverId] = order;
 }
 
 void CLoopbackOrderDesk::BookFill(Position& p, int32_t signedShares, double price)
@@ -285,6 +303,7 @@ void CLoopbackOrderDesk::AppendCancel(CMsgOrder& order, CLoopbackServer::Bytes& 
     Append(out, CLoopbackServer::Frame(confirm));
     order.status = 3;
     Append(out, CLoopbackServer::Frame(order));
+    m_dayOrders[order.serverId] = order;
     ++m_cancels;
 }
 
@@ -376,4 +395,23 @@ size_t CLoopbackOrderDesk::CancelCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_cancels;
+}
+
+CLoopbackServer::Bytes CLoopbackOrderDesk::DayRecords(int32_t afterExecution)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CLoopbackServer::Bytes out;
+    for (const auto& [id, order] : m_dayOrders)
+        Append(out, CLoopbackServer::Frame(order));
+    for (const CLoopbackServer::Bytes& frame : m_dayExecutions) {
+        CMsgExecution execution;
+        if (frame.size() < sizeof(execution))
+            continue;
+        std::memcpy(static_cast<void*>(&execution), frame.data(), sizeof(execution));
+        if (execution.executionId > afterExecution)
+            Append(out, frame);
+    }
+    for (auto& [symbol, position] : m_positions)
+        Append(out, CLoopbackServer::Frame(PositionRecord(symbol, position)));
+    return out;
 }

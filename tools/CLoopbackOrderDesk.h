@@ -70,6 +70,10 @@ public:
     void AnswerLinkRequests(int32_t traderId, std::vector<CMsgPosition> positions, std::vector<CMsgOrder> orders);
     size_t LinkRequestCount() const;
 
+    // The day's orders (as they stand), its executions after the given id and the open positions, as the
+    // desk answers a request for the trader's data (207, kinds 1 and 2).
+    CLoopbackServer::Bytes DayRecords(int32_t afterExecution);
+
     // What the desk holds.
     std::vector<CMsgOrder> OpenOrders() const;
     // The account record the desk sends after a fill, as it stands now.
@@ -102,6 +106,7 @@ private:
     int32_t m_nextExecutionId = 9000;
     int m_orderConnection = 0;
     std::map<int32_t, CMsgOrder> m_open;
+    std::map<int32_t, CMsgOrder> m_dayOrders;   // every order of the day by server id, as it stands
     // Money is kept from the prices as decimals, so every figure the records carry is right to the cent.
     struct Position {
         int32_t shares = 0;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -48,6 +49,7 @@ struct CLoopbackServer::Session
     size_t held = 0;
     std::deque<Bytes> output;
     bool writing = false;
+    int64_t stallBudget = -1;   // bytes still written before the link stops; -1: it never does
 };
 
 CLoopbackServer::CLoopbackServer()
@@ -226,7 +228,14 @@ void CLoopbackServer::Write(const std::shared_ptr<Session>& session, const void*
     if (session->closed)
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    session->output.emplace_back(session->compressed ? Compressed(Bytes(bytes, bytes + size)) : Bytes(bytes, bytes + size));
+    Bytes wire = session->compressed ? Compressed(Bytes(bytes, bytes + size)) : Bytes(bytes, bytes + size);
+    if (session->stallBudget >= 0) {
+        wire.resize(std::min<size_t>(wire.size(), static_cast<size_t>(session->stallBudget)));
+        session->stallBudget -= static_cast<int64_t>(wire.size());
+        if (wire.empty())
+            return;
+    }
+    session->output.emplace_back(std::move(wire));
     if (session->writing)
         return;
     session->writing = true;
@@ -404,6 +413,16 @@ void CLoopbackServer::Drop(int kind)
         const std::vector<std::shared_ptr<Session>> targets = SessionsOfKind(kind);
         for (auto& s : targets)
             Close(s);
+    });
+}
+
+void CLoopbackServer::StallAfter(int connection, size_t bytes)
+{
+    asio::post(m_context, [this, connection, bytes] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_sessions.find(connection);
+        if (it != m_sessions.end())
+            it->second->stallBudget = static_cast<int64_t>(bytes);
     });
 }
 

@@ -67,6 +67,9 @@ public:
     void SetLoginAccounts(const std::string& accounts);
     // Closes every connection of the kind (0: all).
     void Drop(int kind);
+    // A link that stops in the middle of the stream: the connection writes `bytes` more bytes of what it
+    // is given and then nothing more (the rest is held back for good, the connection stays open).
+    void StallAfter(int connection, size_t bytes);
     // Sends a 118 on every connection of the kind and compresses (on) or stops compressing what follows.
     void SetCompression(int kind, bool on);
     // Sends raw frames to every connection of the kind, or to one connection.

@@ -230,12 +230,15 @@ TEST(FrameBounds, AFrameClaimingMoreOrLessThanItsRecordStopsTheStreamAtOnce)
         for (int i = 0; i < 40; ++i)
             Append(wire, MakeFrame(M_LEVEL1, 72, static_cast<uint8_t>(i)));
         r.Feed(wire.data(), wire.size());
-        EXPECT_EQ(r.types, std::vector<int32_t>{M_LEVEL1});
+        // The record in front of the lie can't be told from one cut short on its way: it is not delivered.
+        EXPECT_EQ(r.types, std::vector<int32_t>{});
         EXPECT_EQ(r.errors, std::vector<std::string>{"Bad message size received"});
-        ASSERT_EQ(r.logs.size(), 1u);
-        EXPECT_EQ(r.logs[0].rfind("Socket : a frame of type " + std::to_string(c.bad[8] | c.bad[9] << 8) + " claims ", 0),
-                  0u)
+        ASSERT_EQ(r.logs.size(), 2u);
+        EXPECT_EQ(r.logs[0].rfind("Socket : a frame of type 104 claiming 72 bytes is not followed by a frame", 0), 0u)
             << r.logs[0];
+        EXPECT_EQ(r.logs[1].rfind("Socket : a frame of type " + std::to_string(c.bad[8] | c.bad[9] << 8) + " claims ", 0),
+                  0u)
+            << r.logs[1];
         EXPECT_EQ(r.ReceiveBufferSize(), CWebSocket::kInitialReceiveSize) << "nothing grew for the lie";
     }
 }

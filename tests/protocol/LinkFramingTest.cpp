@@ -179,7 +179,8 @@ TEST(LinkFraming, BrokenFramingIsReportedOnceAndStopsTheStream)
         Append(wire, MakeFrame(M_LEVEL1, 72, 2));
         r.socket.Feed(wire.data(), wire.size());
         r.socket.Feed(wire.data(), wire.size());   // later reads are ignored: the stream is out of step
-        ASSERT_EQ(r.socket.frames.size(), 1u) << c.name;
+        // The frame in front of the broken head can't be told from one cut short on its way.
+        ASSERT_EQ(r.socket.frames.size(), 0u) << c.name;
         EXPECT_EQ(r.socket.ReceiveBufferSize(), c.errors.size() == 1 ? CWebSocket::kInitialReceiveSize
                                                                      : r.socket.ReceiveBufferSize())
             << c.name << ": a frame its type can't hold grows nothing";

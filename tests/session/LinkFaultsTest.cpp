@@ -11,7 +11,9 @@
 #include <ctime>
 
 #include "DayOrder.h"
+#include "protocol/CWebSocket.h"
 #include "protocol/NameTables.h"
+#include "tools/CLoopbackOrderDesk.h"
 
 using namespace sessiontest;
 
@@ -19,6 +21,18 @@ namespace {
 
 class LinkFaultsTest : public LoopbackSession {
 protected:
+    // A frame that stops coming is given up after three seconds without a byte, not fifteen.
+    void SetUp() override
+    {
+        CWebSocket::SetDefaultStallTime(3000);
+        LoopbackSession::SetUp();
+    }
+    void TearDown() override
+    {
+        LoopbackSession::TearDown();
+        CWebSocket::SetDefaultStallTime(CWebSocket::kFrameStallMs);
+    }
+
     // Every address reaches the same server: one failover step brings the session back.
     std::vector<int> ListeningAddresses() const override { return {1, 2, 3}; }
 
@@ -307,6 +321,62 @@ TEST_F(LinkFaultsTest, OrdersOnTheirWayWhenTheConnectionDropsAreReconciledAfterT
     // Nothing was sent twice.
     EXPECT_EQ(Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER).size(), 2u);
     m_client->SetLocalClock(nullptr);
+}
+
+// An order filled by the server whose acknowledgement and execution were in a frame that stalled on its
+// way: the connection is given up once no byte has come for the stall time, and after the relogin the
+// server's report of the day settles the order, by its acknowledgement or by its execution alone. The
+// trader is told it was filled, never that it is unconfirmed.
+TEST_F(LinkFaultsTest, AFillInAStalledFrameSettlesTheOrderAfterTheRelogin)
+{
+    struct Case { const char* name; bool executionsOnly; const char* note; };
+    const Case cases[] = {
+        {"the server reports the day's orders and executions", false,
+         "Order confirmed by the server after the connection was lost: BUY 100 MSFT @ 20.50 (ClntID=1), SmID=5000."},
+        {"the server reports the executions alone", true,
+         "Order filled by the server after the connection was lost: BUY 100 MSFT @ 20.50 (ClntID=2), 100 shares, "
+         "SmID=5001."},
+    };
+    CTestWindow* window = LogInWithAWindow();
+    ASSERT_NE(window, nullptr);
+    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    CLoopbackOrderDesk desk;
+    desk.SetRule([](const CMsgOrder& order) { return CLoopbackOrderDesk::Answer(order.quantity, false); });
+    desk.Install(m_server);
+    const CLoopbackServer::Handler deskOrders = m_server.HandlerOf(M_ORDER);
+    const CLoopbackServer::Handler deskRequests = m_server.HandlerOf(M_REQUEST);
+    size_t logins = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The order connection brings 100 bytes of the answer (part of the acknowledgement) and stops.
+        m_server.On(M_ORDER, [&](CLoopbackServer& server, int connection, const CMessage& m) {
+            server.StallAfter(connection, 100);
+            deskOrders(server, connection, m);
+        });
+        m_server.On(M_REQUEST, [&](CLoopbackServer& server, int connection, const CMessage& m) {
+            if (c.executionsOnly)
+                desk.ReplayExecutions();
+            else
+                deskRequests(server, connection, m);
+        });
+        int64_t now = static_cast<int64_t>(std::time(nullptr));
+        m_client->SetLocalClock([&now] { return now; });
+        const size_t executions = window->Count(M_EXECUTION);
+        ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 20.5f)));
+        ASSERT_TRUE(WaitFor([&] { return LogHas("Socket Order: a frame of type 202 claiming"); }, 20000));
+        ASSERT_TRUE(LoggedInAgain(++logins));
+        auto* center = static_cast<CTestWindow*>(m_client->FindDialog(WT_MESSAGE_CENTER));
+        ASSERT_NE(center, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return m_client->GetPendingOrderIds().empty(); })) << "the order is settled";
+        EXPECT_TRUE(WaitFor([&] { return center->HasText(c.note); })) << c.note;
+        EXPECT_TRUE(WaitFor([&] { return window->Count(M_EXECUTION) > executions; })) << "the fill reached the window";
+        now += Client::kOrderReconcileSeconds;
+        m_client->OnTimerWork();
+        EXPECT_FALSE(LogHas("Unconfirmed order"));
+        m_client->SetLocalClock(nullptr);
+    }
+    m_server.On(M_ORDER, deskOrders);
+    m_server.On(M_REQUEST, deskRequests);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // sends headlines per connection too.
 
 #include "LoopbackSession.h"
+#include "RealWindowMakers.h"
 
 #include <mutex>
 #include <set>
@@ -55,27 +56,6 @@ const Kind kKinds[] = {
     {"risk monitor", 1035, "", "1035-risk-monitor.dlg", nullptr, 3},
     {"news headlines", 452, "", "452-news-headlines.dlg"},
     {"linked trader view", 282, "ann", nullptr, nullptr, 1, 101},
-};
-
-// The real window kinds for one test: the makers registered before it come back after it, so the
-// other tests of this program keep the kinds they expect (and the ones they expect to be missing).
-class RealWindowMakers {
-public:
-    RealWindowMakers()
-    {
-        for (uint32_t type = 1; type < kLastType; ++type)
-            m_before[type] = FindWindowMaker(type);
-        RegisterAllWindows();
-    }
-    ~RealWindowMakers()
-    {
-        for (uint32_t type = 1; type < kLastType; ++type)
-            RegisterWindowMaker(type, m_before[type]);
-    }
-
-private:
-    static constexpr uint32_t kLastType = 4096;
-    std::vector<WindowMaker> m_before = std::vector<WindowMaker>(kLastType);
 };
 
 class ReloginSubscriptions : public LoopbackSession, public ::testing::WithParamInterface<Kind> {

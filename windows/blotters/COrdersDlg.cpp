@@ -54,6 +54,16 @@ bool COrdersDlg::AcceptsMessage(int32_t type)
            type == M_MARKET_SORTER;
 }
 
+void COrdersDlg::EmptyServerRows()
+{
+    m_rows.ClearOrdersAndPositions();
+    for (size_t i = 0; i < 2; ++i)
+        if (m_lists[i]) {
+            m_lists[i]->DeleteAllItems();
+            m_lists[i]->Redraw();
+        }
+}
+
 void COrdersDlg::OnMessage(const CMessage* message)
 {
     COrdersWindowList* orders = m_lists[0].get();

@@ -27,6 +27,9 @@ public:
     BOOL OnInitDialog() override;
     bool AcceptsMessage(int32_t type) override;
     void OnMessage(const CMessage* message) override;
+    // The orders and positions lists empty: after a relogin the server sends them again. The blotter
+    // of executions stays.
+    void EmptyServerRows();
     void OnOK() override {}
     void OnCancel() override {}
     // The session's current symbol: what Cancel cancels.

@@ -190,6 +190,17 @@ void CPositionsDlg::MoveSelection(bool down)
     m_pList->FlushChanges();
 }
 
+void CPositionsDlg::EmptyServerRows()
+{
+    if (!m_pList)
+        return;
+    {
+        CSingleLock hold(m_lock);
+        m_pList->DeleteAllItems();
+    }
+    m_pList->Redraw();
+}
+
 void CPositionsDlg::ClearSelection()
 {
     if (!m_pList)

@@ -48,6 +48,8 @@ public:
     void ClearSelection();
     // Command 706: cancels the selected order; nothing without a selection.
     void CancelSelectedOrder();
+    // Every row goes: after a relogin the server sends the day's orders and positions again.
+    void EmptyServerRows();
 
     CCriticalSection& Lock() { return m_lock; }
     CPositionList* GetList() const { return m_pList.get(); }

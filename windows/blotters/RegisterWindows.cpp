@@ -41,6 +41,9 @@ void RegisterWindows_blotters()
     RegisterWindowKind(kPositionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPositionsDlg(client, settings);
     });
+    // After a relogin the server sends the day's orders and positions again: the rows start afresh.
+    CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CPositionsDlg>(
+        WT_POSITIONS, [](CPositionsDlg& positions, WindowServerRecordsErased&) { positions.EmptyServerRows(); });
     // The positions window shows the trader's orders and a cancel of every order as they go.
     CWindowEvents::Subscribe<OrderSending>(WT_POSITIONS, [](Client& client, OrderSending& e) {
         if (CBaseDlg* positions = SessionWindowsOf(&client)->FindDialog(WT_POSITIONS)) {
@@ -60,6 +63,8 @@ void RegisterWindows_blotters()
     RegisterWindowKind(kOrdersDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrdersDlg(client, settings);
     });
+    CWindowEvents::SubscribeWindow<WindowServerRecordsErased, COrdersDlg>(
+        WT_ORDERS, [](COrdersDlg& orders, WindowServerRecordsErased&) { orders.EmptyServerRows(); });
     RegisterWindowKind(kOrderHistoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrderHistoryDlg(client, settings);
     });
@@ -120,8 +125,9 @@ void RegisterWindows_blotters()
     CWindowEvents::SubscribeWindow<WindowOpened, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowOpened&) {
         view.RequestTraderData();
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowRelogin&) {
+    CWindowEvents::SubscribeWindow<WindowRelogin, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowRelogin& e) {
         view.RequestTraderData();
+        e.resent = true;
     });
     // The sheet is a pop-up of its own: it follows the windows only when told.
     CWindowEvents::Subscribe<AllWindowsShown>(WT_TRADER_VIEW, [](Client& client, AllWindowsShown& e) {

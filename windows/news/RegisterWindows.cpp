@@ -32,7 +32,10 @@ void RegisterWindows_news()
     });
     // The headline subscription went with the connection: as its "Refresh", the list is asked for again.
     CWindowEvents::SubscribeWindow<WindowRelogin, CNewsTradeHeadLinesDlg>(
-        kNewsTradeHeadLinesDlgKind.type, [](CNewsTradeHeadLinesDlg& headlines, WindowRelogin&) { headlines.OnRefresh(); });
+        kNewsTradeHeadLinesDlgKind.type, [](CNewsTradeHeadLinesDlg& headlines, WindowRelogin& e) {
+            headlines.OnRefresh();
+            e.resent = true;
+        });
     RegisterWindowKind(kNewsTradeStoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CNewsTradeStoryDlg(client, settings);
     });

@@ -44,9 +44,10 @@ void RegisterPrintsAndBooks()
         book.SubscribeSymbol(book.GetBookSymbol());
         e.ownSymbols = true;
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_ECN_EXECUTIONS, [](CBaseDlg& w, WindowRelogin&) {
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_ECN_EXECUTIONS, [](CBaseDlg& w, WindowRelogin& e) {
         // Its feed is gone with the connection: without a new request it would stay on its last rows.
         w.SendRequest(1);
+        e.resent = true;
     });
     // A linked symbol is shown at once.
     CWindowEvents::SubscribeWindow<WindowSymbolLinked>(WT_ECN_BOOK, [](CBaseDlg& w, WindowSymbolLinked& e) {

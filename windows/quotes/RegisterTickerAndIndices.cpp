@@ -38,6 +38,7 @@ void RegisterTickerAndIndices()
     CWindowEvents::SubscribeWindow<WindowRelogin>(WT_INDICES, [](CBaseDlg& w, WindowRelogin& e) {
         w.Refresh();
         e.ownSymbols = true;
+        e.resent = true;
     });
     // The indices subscribe only while the chart connection is logged in.
     CWindowEvents::SubscribeWindow<WindowChartLoggedIn>(WT_INDICES, [](CBaseDlg& w, WindowChartLoggedIn& e) {

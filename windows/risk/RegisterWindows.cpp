@@ -20,10 +20,11 @@ void RegisterWindows_risk()
     RegisterWindowKind(kRiskMonitorDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CRiskMonitorDlg(client, settings);
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin, CRiskMonitorDlg>(WT_RISK_MONITOR, [](CRiskMonitorDlg& monitor, WindowRelogin&) {
+    CWindowEvents::SubscribeWindow<WindowRelogin, CRiskMonitorDlg>(WT_RISK_MONITOR, [](CRiskMonitorDlg& monitor, WindowRelogin& e) {
         // As its "Refresh": the trader list and then every trader's link; the server links per connection,
         // so without them the figures would stop.
         monitor.OnRefresh();
+        e.resent = true;
     });
     CWindowEvents::SubscribeWindow<OtherTraderMessage, CRiskMonitorDlg>(WT_RISK_MONITOR, [](CRiskMonitorDlg& monitor, OtherTraderMessage& e) {
         monitor.QueueMessage(e.message);

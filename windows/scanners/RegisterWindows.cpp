@@ -54,13 +54,21 @@ void RegisterWindows_scanners()
     RegisterWindowKind(kMarketFilterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CMarketFilterDlg(client, settings);
     });
+    // Their lists are the session's, kept across the relogin and fed by unasked records: they ask only
+    // when the list is empty, never again after a relogin.
+    for (uint32_t type : {WT_INDICATIONS, WT_SECURITY_STATUS})
+        CWindowEvents::SubscribeWindow<WindowRelogin>(type, [](CBaseDlg&, WindowRelogin& e) { e.resent = true; });
     // Their feeds are gone with the connection: without a new request they would stay on their last rows.
     for (uint32_t type : {WT_HIGH_LOW, WT_CROSSED_LOCKED})
-        CWindowEvents::SubscribeWindow<WindowRelogin>(type, [](CBaseDlg& w, WindowRelogin&) { w.SendRequest(1); });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_FILTER, [](CBaseDlg& w, WindowRelogin&) {
+        CWindowEvents::SubscribeWindow<WindowRelogin>(type, [](CBaseDlg& w, WindowRelogin& e) {
+            w.SendRequest(1);
+            e.resent = true;
+        });
+    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_FILTER, [](CBaseDlg& w, WindowRelogin& e) {
         // As its "&Refresh": the filter goes again (when it has an id) and the old hits go.
         constexpr WPARAM kRefresh = 33108;
         w.SendMessage(WM_COMMAND, kRefresh, 0);
+        e.resent = true;
     });
     // Every open imbalances window empties; its rows are rebuilt from the replies to the new request.
     CWindowEvents::Subscribe<ImbalancesRequested>(WT_IMBALANCES, [](Client& client, ImbalancesRequested&) {

@@ -24,8 +24,9 @@ CCommodityTree::CCommodityTree(CBaseDlg& owner, std::recursive_mutex& lock) : m_
 void CCommodityTree::SendRequest(CBaseDlg& owner, int kind, const std::string& root, const std::string& contract,
                                  const std::string& option)
 {
-    Client* client = owner.GetClient();
-    if (!client)
+    // Through the window's own sending: the request goes again after a relogin.
+    ISessionOrders* sending = owner.SessionOrders();
+    if (!owner.GetClient() || !sending)
         return;
     auto* request = new CMsgCommodityRequest;
     request->word60 = kind;
@@ -34,7 +35,7 @@ void CCommodityTree::SendRequest(CBaseDlg& owner, int kind, const std::string& r
         request->SetSymbol(contract);
     if (!option.empty())
         SetField(request->text40, option);
-    SessionOrdersOf(client)->SendMsg(MakeMessagePtr(request), 0);
+    sending->SendMsg(MakeMessagePtr(request), 0);
 }
 
 void CCommodityTree::TakeStoreAnswer(const CMsgCommodityResponse& answer)

@@ -84,6 +84,9 @@ public:
     void OnLButtonDown(UINT flags, POINT point) override;
     void OnContextMenu(CWnd* wnd, POINT point) override;
 
+    // A top-movers window (ranking requests) rather than the market moves feed.
+    bool IsTopMovers() const { return m_bTopMovers; }
+
 protected:
     const CMessageMap* GetMessageMap() const override;
     void OnSize(UINT type, int cx, int cy) override;

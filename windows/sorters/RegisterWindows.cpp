@@ -46,9 +46,13 @@ void RegisterWindows_sorters()
         sorter.SubscribeSymbols(false);
         e.ownSymbols = true;
     });
-    CWindowEvents::SubscribeWindow<WindowRelogin>(WT_MARKET_SORTER, [](CBaseDlg& w, WindowRelogin&) {
-        // Its feed is gone with the connection: without a new request it would stay on its last rows.
-        w.SendRequest(1);
+    CWindowEvents::SubscribeWindow<WindowRelogin, CMarketSorterDlg>(WT_MARKET_SORTER, [](CMarketSorterDlg& sorter, WindowRelogin& e) {
+        // Top movers ask for their ranking afresh, their rows emptied first, whether or not one went at
+        // open; the market moves window's feed goes again as it was sent.
+        if (sorter.IsTopMovers()) {
+            sorter.SendRequest(1);
+            e.resent = true;
+        }
     });
     // Its window keys bring the personal stock sorters up in turn.
     CWindowEvents::Subscribe<WindowKindForKey>(WT_STOCK_SORTER, [](Client&, WindowKindForKey& e) {

@@ -188,6 +188,13 @@ std::vector<ORDER_ROW> COrdersWindowRows::PendingOrders() const
     return m_orders;
 }
 
+void COrdersWindowRows::ClearOrdersAndPositions()
+{
+    std::lock_guard hold(m_lock);
+    m_orders.clear();
+    m_positions.clear();
+}
+
 std::vector<POSITION_ROW> COrdersWindowRows::Positions() const
 {
     std::lock_guard hold(m_lock);

@@ -84,6 +84,9 @@ public:
     void OnActivity(const CMsgMarketSorter& activity, std::vector<POSITION_ROW>& positions,
                     std::vector<BLOTTER_ROW>& blotter);
 
+    // The orders and positions go; the executions' blotter stays.
+    void ClearOrdersAndPositions();
+
     std::vector<ORDER_ROW> PendingOrders() const;
     std::vector<POSITION_ROW> Positions() const;
     std::vector<BLOTTER_ROW> Blotter() const;

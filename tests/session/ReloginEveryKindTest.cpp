@@ -1,0 +1,209 @@
+// A relogin with one window of every kind the program builds open against the demo market: every request
+// a window sent when it opened (feeds, sorter and scanner requests, chart histories, risk links, option
+// series, news) goes again, and the orders and positions shown are the server's day as it reports it after
+// the relogin, not what the session held before (a server that restarted has another day).
+
+#include "LoopbackSession.h"
+#include "RealWindowMakers.h"
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "DayOrder.h"
+#include "protocol/OrderRecords.h"
+#include "protocol/ServiceRecords.h"
+#include "tests/desktop/BuiltKinds.h"
+#include "tests/windows/level2/TemplateFiles.h"
+#include "tools/CLoopbackDemoMarket.h"
+#include "windows/blotters/CPositionsDlg.h"
+
+namespace sessiontest {
+namespace {
+
+class ReloginEveryKind : public LoopbackSession {
+protected:
+    std::vector<int> ListeningAddresses() const override { return {1, 2}; }
+
+    void SetUp() override
+    {
+        LoopbackSession::SetUp();
+        m_makers = std::make_unique<RealWindowMakers>();
+        // The session's test windows bring bare templates: every kind gets its own again.
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(CP_SOURCE_DIR) + "/resources/dialogs"))
+            if (entry.path().extension() == ".dlg") {
+                ASSERT_TRUE(windowstest::LoadTemplateFile(entry.path().filename().string()));
+            }
+        m_demo.Install(m_server);
+    }
+    void TearDown() override
+    {
+        LoopbackSession::TearDown();
+        m_makers.reset();
+    }
+
+    // Where the session's frames stand now on each connection.
+    std::map<int, size_t> Mark() const
+    {
+        std::map<int, size_t> mark;
+        for (int kind : {CONNECTION_DATA, CONNECTION_ORDER, CONNECTION_CHART})
+            mark[kind] = m_server.Received(kind).size();
+        return mark;
+    }
+    template <class T>
+    static T As(const CLoopbackServer::Bytes& frame)
+    {
+        T record;
+        std::memcpy(static_cast<void*>(&record), frame.data(), sizeof(T));
+        return record;
+    }
+    // Every request the windows sent since the mark, by its type and what it asks for. Orders, cancels,
+    // texts, logins, pings and the session's own requests of every login are no window's requests.
+    std::set<std::string> Requests(const std::map<int, size_t>& mark) const
+    {
+        std::set<std::string> out;
+        for (const auto& [kind, from] : mark) {
+            const std::vector<CLoopbackServer::Bytes> frames = m_server.Received(kind);
+            for (size_t i = from; i < frames.size(); ++i) {
+                const CLoopbackServer::Bytes& f = frames[i];
+                if (f.size() < sizeof(CMessage))
+                    continue;
+                const CMessage head = As<CMessage>(f);
+                switch (head.type) {
+                case M_LOGIN: case M_ORDER: case M_CANCEL: case M_CANCEL_REPLACE: case M_ORDER_STATUS:
+                case M_CUSTOM_ORDER: case M_TEXT: case M_PING: case M_NEWS_STORY_REQUEST:
+                    continue;
+                default:
+                    break;
+                }
+                // Pre-market indications and security statuses are the session's kept lists, asked for
+                // only while empty.
+                if (head.type == M_INDICATION || head.type == M_SECURITY_STATUS)
+                    continue;
+                std::string key = std::to_string(head.type) + "/" + std::string(head.Symbol());
+                if (head.type == M_SUBSCRIBE && f.size() >= sizeof(CMsgSubscribe)) {
+                    const CMsgSubscribe s = As<CMsgSubscribe>(f);
+                    if (s.subscribe != 1)
+                        continue;
+                    key += "/" + std::to_string(s.kind) + "/" +
+                           std::to_string(s.kind == 0 ? s.flags & (kSubscribeLevel1 | kSubscribeLevel2) : 0);
+                } else if (head.type == M_REQUEST && f.size() >= sizeof(CMsgRequest)) {
+                    const CMsgRequest r = As<CMsgRequest>(f);
+                    if (r.kind == 1 || r.kind == 2)
+                        continue;
+                    key += "/" + std::to_string(r.kind);
+                } else if (head.type == M_LINK_TRADER && f.size() >= sizeof(CMsgLinkTrader)) {
+                    const CMsgLinkTrader link = As<CMsgLinkTrader>(f);
+                    if (link.start != 1)
+                        continue;
+                    key += "/" + std::to_string(link.traderId);
+                }
+                out.insert(key);
+            }
+        }
+        return out;
+    }
+    size_t Logins() const
+    {
+        size_t n = 0;
+        for (const CMsgRequest& r : Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST))
+            n += r.kind == 1 || r.kind == 2 ? 1 : 0;
+        return n;
+    }
+    // The requests since the mark, once they have stopped coming.
+    bool Settled(const std::map<int, size_t>& mark, std::set<std::string>& asked)
+    {
+        return WaitFor([&] {
+            const std::set<std::string> now = Requests(mark);
+            const bool settled = !now.empty() && now == asked;
+            asked = now;
+            UiThread::Pump(300);
+            return settled;
+        }, 60000);
+    }
+    std::vector<std::string> PositionRows()
+    {
+        std::vector<std::string> rows;
+        auto* window = dynamic_cast<CPositionsDlg*>(m_client->FindDialog(WT_POSITIONS));
+        if (!window || !window->GetList())
+            return rows;
+        CSingleLock hold(window->Lock());
+        for (const auto& [symbol, shares] : window->GetList()->Rows().PositionRowsFromTop())
+            rows.push_back(symbol + " " + std::to_string(shares));
+        return rows;
+    }
+
+    std::unique_ptr<RealWindowMakers> m_makers;
+    CLoopbackDemoMarket m_demo{1};
+};
+
+TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
+{
+    std::vector<WINDOW_SETTINGS> layout;
+    for (int kind : BuiltKinds()) {
+        WINDOW_SETTINGS w;
+        w.windowId = static_cast<uint32_t>(kind);
+        // The symbol windows show MSFT (the market filter keeps a filter id there; the trader view a trader).
+        const char* symbol = kind == 139 ? "3" : kind == 282 ? "" : "MSFT";
+        std::snprintf(w.symbol, sizeof(w.symbol), "%s", symbol);
+        layout.push_back(w);
+    }
+    m_client->GetSettings()->layout.windows = layout;
+    const auto start = Mark();
+    ASSERT_TRUE(ConnectAndLogIn());
+    for (int kind : BuiltKinds()) {
+        const std::shared_ptr<const WINDOW_KIND> described = FindWindowKind(static_cast<uint32_t>(kind));
+        if (described && described->notRestored)
+            continue;   // a stored layout never reopens it
+        EXPECT_NE(m_client->FindDialog(static_cast<uint32_t>(kind)), nullptr) << "kind " << kind << " did not open";
+    }
+
+    // A fill of the day: the server holds the order, its execution and the position.
+    ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 1000.0f)));
+    ASSERT_TRUE(WaitFor([&] { return PositionRows() == std::vector<std::string>{"MSFT 100"}; }, 20000));
+
+    std::set<std::string> asked;
+    ASSERT_TRUE(Settled(start, asked)) << asked.size() << " requests, still coming";
+
+    // The server restarts with another day: after the relogin it reports a position of IBM alone.
+    const CLoopbackServer::Handler requests = m_server.HandlerOf(M_REQUEST);
+    m_server.On(M_REQUEST, [requests](CLoopbackServer& server, int connection, const CMessage& m) {
+        const auto& request = static_cast<const CMsgRequest&>(m);
+        if (request.kind != 1 && request.kind != 2) {
+            requests(server, connection, m);
+            return;
+        }
+        CMsgPosition position;
+        position.SetSymbol("IBM");
+        position.userId = request.userId;
+        position.shares = -200;
+        position.price = 120.0f;
+        position.amount = -24000.0;
+        server.SendTo(connection, &position, sizeof(position));
+    });
+    const auto atDrop = Mark();
+    m_server.Drop(0);
+    ASSERT_TRUE(WaitFor([&] { return Logins() == 2; }, 30000)) << "no relogin";
+    std::set<std::string> again;
+    const bool all = WaitFor([&] {
+        again = Requests(atDrop);
+        UiThread::Pump(100);
+        return std::includes(again.begin(), again.end(), asked.begin(), asked.end());
+    }, 60000);
+    std::string missing;
+    for (const std::string& a : asked)
+        if (!again.count(a))
+            missing += " " + a;
+    EXPECT_TRUE(all) << "not asked again:" << missing;
+
+    EXPECT_TRUE(WaitFor([&] { return PositionRows() == std::vector<std::string>{"IBM -200"}; }, 20000))
+        << "the Positions window shows the server's day";
+    std::vector<std::string> held;
+    for (const CMsgPosition& p : m_client->GetPositions())
+        held.push_back(std::string(p.Symbol()) + " " + std::to_string(p.shares));
+    EXPECT_EQ(held, std::vector<std::string>{"IBM -200"});
+    EXPECT_TRUE(m_client->GetOpenOrders().empty());
+}
+
+}  // namespace
+}  // namespace sessiontest
