@@ -209,6 +209,41 @@ void NoteTextFit(const QWidget* widget, const QString& text, int needed, int ava
                      clipped.control.c_str(), clipped.text.c_str(), needed, available);
 }
 
+namespace {
+bool LooksLikeNumber(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringLiteral(",.+-$%() ").contains(c))
+            return false;
+    }
+    return digit;
+}
+}  // namespace
+
+QRect LineInk(const QFontMetrics& fm, const QString& text, int lineTop)
+{
+    QRect ink = fm.tightBoundingRect(text);
+    if (LooksLikeNumber(text))
+        ink |= fm.tightBoundingRect(QStringLiteral(","));
+    return ink.translated(0, lineTop + fm.ascent());
+}
+
+QRect NoteLineFit(const QFontMetrics& fm, const QString& text, const QRect& box, int align)
+{
+    int lineTop = box.top();
+    if (align & Qt::AlignVCenter)
+        lineTop += (box.height() - fm.height()) / 2;
+    else if (align & Qt::AlignBottom)
+        lineTop = box.bottom() + 1 - fm.height();
+    const QRect ink = LineInk(fm, text, lineTop);
+    if (ink.top() < box.top() || ink.bottom() > box.bottom())
+        NoteTextFit(nullptr, text, ink.height(), std::min(ink.bottom(), box.bottom()) - std::max(ink.top(), box.top()) + 1);
+    return ink;
+}
+
 void NoteDrawnText(const QPaintDevice* device, const QString& text, const QRect& box, int inkLeft, int inkTop,
                    int inkBottom, int width, const QString& face)
 {
@@ -341,8 +376,7 @@ private:
             y += (box.height() - fm.height()) / 2;
         else if (align & Qt::AlignBottom)
             y = box.bottom() + 1 - fm.height();
-        const int baseline = y + fm.ascent();
-        const QRect tight = fm.tightBoundingRect(text);
+        const QRect lineInk = LineInk(fm, text, y);
         const QPoint at = w->mapTo(m_top, QPoint(0, 0));
         SHOWN_TEXT t;
         t.control = name.isEmpty() ? ControlName(w) : FromQString(name);
@@ -359,8 +393,8 @@ private:
             shown = QRect(box.translated(at).topLeft(), QSize(0, 0));
         t.box = RECT{shown.left(), shown.top(), shown.left() + shown.width(), shown.top() + shown.height()};
         t.width = fm.horizontalAdvance(text);
-        t.inkTop = baseline + tight.top() + at.y();
-        t.inkBottom = baseline + tight.bottom() + 1 + at.y();
+        t.inkTop = lineInk.top() + at.y();
+        t.inkBottom = lineInk.bottom() + 1 + at.y();
         t.elided = elided;
         t.greyed = !w->isEnabled();
         int x = shown.left();

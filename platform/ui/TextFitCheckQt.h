@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QFontMetrics;
 class QPaintDevice;
 class QRect;
 class QWidget;
@@ -25,6 +26,15 @@ private:
 // Whether a text of `needed` pixels (its advance) is cut in a box of `available`: the advance ends with
 // the last letter's spacing, so a text one pixel wider still shows all of its ink.
 inline bool TextCut(int needed, int available) { return needed > available + 1; }
+
+// The rows a line's letters cover when the line's top is at `lineTop`. A number is measured with a
+// thousands separator's tail as well: its box shows other numbers of its kind, whose commas reach below
+// the line ("1,341,200" cut at the line read as "1.341.200").
+QRect LineInk(const QFontMetrics& fm, const QString& text, int lineTop);
+
+// Where one line of `text` goes in `box` as `align` (Qt's vertical alignment flags) places it, and a
+// note when its letters run out of the box's rows. Returns the letters' rows (LineInk).
+QRect NoteLineFit(const QFontMetrics& fm, const QString& text, const QRect& box, int align);
 
 // Notes a text that needs `needed` pixels in a box of `available` (nothing when it fits or the check is
 // off). The widget names the window and control; null means the one painting now.

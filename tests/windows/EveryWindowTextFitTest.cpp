@@ -133,8 +133,14 @@ protected:
 
 }  // namespace
 
-TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultSize)
+// Every kind at its default size, and a kind the trader may size also half as large again and at a small
+// size it allows (two thirds of its default each way, or its minimum where that is larger).
+TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
 {
+    struct Size {
+        const char* name;
+        int num, den;  // of the default width and height
+    } const sizes[] = {{"default", 1, 1}, {"larger", 3, 2}, {"smaller", 2, 3}};
     std::vector<std::string> faults;
     for (int kind : BuiltKinds()) {
         SCOPED_TRACE(kind);
@@ -145,13 +151,28 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultSize)
         ASSERT_NE(window, nullptr);
         window->ShowWindow(SW_SHOWNORMAL);
         UiThread::Pump();
-        CBitmap painted;
-        ASSERT_TRUE(painted.CaptureWindow(window));
-        Shoot(*window, std::to_string(kind));
-        std::string caption;
-        window->GetWindowText(caption);
-        const std::vector<std::string> found = Faults(std::to_string(kind) + " " + caption, *window);
-        faults.insert(faults.end(), found.begin(), found.end());
+        RECT r{};
+        window->GetWindowRect(&r);
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        const bool sizable = (window->GetStyle() & WS_THICKFRAME) != 0;
+        for (const Size& size : sizes) {
+            if (size.num != size.den && !sizable)
+                continue;
+            if (size.num != size.den) {
+                window->SetWindowPos(nullptr, 0, 0, width * size.num / size.den, height * size.num / size.den,
+                                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                UiThread::Pump();
+            }
+            CBitmap painted;
+            ASSERT_TRUE(painted.CaptureWindow(window));
+            const std::string name = std::to_string(kind) + (size.num == size.den ? "" : std::string("-") + size.name);
+            Shoot(*window, name);
+            std::string caption;
+            window->GetWindowText(caption);
+            const std::vector<std::string> found =
+                Faults(std::to_string(kind) + " " + caption + " (" + size.name + ")", *window);
+            faults.insert(faults.end(), found.begin(), found.end());
+        }
         window->DestroyWindow();
         UiThread::Pump();
     }
