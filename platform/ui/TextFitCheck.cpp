@@ -9,6 +9,7 @@
 #include "platform/ui/grid/CGridCtrl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -175,6 +177,7 @@ void ClearClippedTexts()
 
 CPaintingWidget::CPaintingWidget(QWidget* widget) : m_previous(t_painting)
 {
+    WatchShownWindowsIfPrinting();
     t_painting = widget;
     std::lock_guard lock(g_lock);
     if (g_on > 0)
@@ -670,4 +673,96 @@ std::vector<SHOWN_TEXT> ShownTexts(const CWnd& window, const std::function<std::
     ShownTextWalk walk(top, widest);
     walk.Walk();
     return std::move(walk.texts);
+}
+
+namespace {
+
+// A face the program maps its faces to (fontconfig's Liberation and DejaVu families).
+bool MappedFace(const std::string& face)
+{
+    return face.rfind("Liberation", 0) == 0 || face.rfind("DejaVu", 0) == 0;
+}
+
+// Capitals and digits at least this high (a 9-pixel font's): a font fitted down below fits but cannot be read.
+constexpr int kLeastLetters = 6;
+bool HasCapitalOrDigit(const std::string& text)
+{
+    for (char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, bool neighbours)
+{
+    std::vector<std::string> faults;
+    auto fault = [&](const SHOWN_TEXT& t, const std::string& what) {
+        faults.push_back(t.control + " | \"" + t.text + "\" | " + what);
+    };
+    for (const SHOWN_TEXT& t : texts) {
+        const int room = t.box.right - t.box.left;
+        if (TextCut(t.width, room))
+            fault(t, std::to_string(t.width) + " px wide in " + std::to_string(room) + (t.elided ? " (elided)" : ""));
+        if (t.inkTop < t.box.top || t.inkBottom > t.box.bottom)
+            fault(t, "letters from " + std::to_string(t.inkTop) + " to " + std::to_string(t.inkBottom) + " in rows " +
+                         std::to_string(t.box.top) + " to " + std::to_string(t.box.bottom));
+        if (!t.coveredBy.empty())
+            fault(t, "under " + t.coveredBy);
+        if (t.contrast >= 0 && t.contrast < 100 && !t.hidden)
+            fault(t, std::string(t.greyed ? "greyed and " : "") + "not drawn (contrast " + std::to_string(t.contrast) + ")");
+        if (t.contrast >= 0 && !t.hidden && HasCapitalOrDigit(t.text) && t.inkBottom - t.inkTop < kLeastLetters)
+            fault(t, "letters " + std::to_string(t.inkBottom - t.inkTop) + " px high");
+        if (!MappedFace(t.face))
+            fault(t, "drawn in " + t.face);
+    }
+    // Texts shown on one line run into each other where fewer than two blank columns part them.
+    for (size_t i = 0; neighbours && i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const SHOWN_TEXT& a = texts[i];
+            const SHOWN_TEXT& b = texts[j];
+            if (a.contrast < 0 || b.contrast < 0 || a.hidden || b.hidden || a.inkLeft >= a.inkRight || b.inkLeft >= b.inkRight ||
+                std::max(a.inkTop, b.inkTop) >= std::min(a.inkBottom, b.inkBottom) ||
+                (a.control == b.control && a.text == b.text))
+                continue;
+            if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + 2)
+                fault(a, "runs into \"" + b.text + "\" of " + b.control);
+        }
+    return faults;
+}
+
+namespace {
+
+// The program's own walk (CP_CLIPPED_TEXT=1): every window shown, now and then, each fault written once.
+void WalkShownWindows()
+{
+    static std::set<std::string> written;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const CWnd* wnd = top->isVisible() && !top->isMinimized() ? CWnd::FromWidget(top) : nullptr;
+        if (!wnd)
+            continue;
+        const std::string window = WindowName(top);
+        for (const std::string& f : TextFitFaults(ShownTexts(*wnd)))
+            if (written.insert(window + " | " + f).second)
+                std::fprintf(stderr, "clipped text: %s | %s\n", window.c_str(), f.c_str());
+    }
+    // A reader of these lines knows that what was shown before now has been walked.
+    std::fprintf(stderr, "text fit walked\n");
+}
+
+}  // namespace
+
+void WatchShownWindowsIfPrinting()
+{
+    static bool started = false;
+    {
+        std::lock_guard lock(g_lock);
+        if (started || !OnLocked() || !g_print || !qApp)
+            return;
+        started = true;
+    }
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [] { WalkShownWindows(); });
+    timer->start(1500);
 }

@@ -47,3 +47,7 @@ void CheckWidgetTextFit(const QWidget* widget);
 // in its last paint. Nothing while the check is off, or for drawing into memory bitmaps.
 void NoteDrawnText(const QPaintDevice* device, const QString& text, const QRect& box, int inkLeft, int inkTop,
                    int inkBottom, int width, const QString& face);
+
+// With the check printing (CP_CLIPPED_TEXT=1), starts the walk of every shown window for TextFitFaults
+// (once; the first paint asks for it).
+void WatchShownWindowsIfPrinting();
