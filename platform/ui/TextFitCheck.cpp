@@ -739,7 +739,9 @@ void WalkShownWindows()
 {
     static std::set<std::string> written;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        const CWnd* wnd = top->isVisible() && !top->isMinimized() ? CWnd::FromWidget(top) : nullptr;
+        // A pane folded to a sliver (a docked sheet put away) shows no text to read.
+        const bool folded = top->width() < 24 || top->height() < 24;
+        const CWnd* wnd = top->isVisible() && !top->isMinimized() && !folded ? CWnd::FromWidget(top) : nullptr;
         if (!wnd)
             continue;
         const std::string window = WindowName(top);

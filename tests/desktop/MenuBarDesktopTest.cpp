@@ -85,6 +85,8 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
     OpenFromWindowsMenu(1);  // the ticker
     DesktopWindow ticker;
     ASSERT_TRUE(WaitNewWindow(before, ticker)) << "no ticker opened";
+    m_run.Move(ticker, m_main.x + m_main.width + 20, m_main.y + m_main.height + 20);  // clear of the menu bar
+    ASSERT_TRUE(m_run.Geometry(ticker));
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         m_run.ClickIn(ticker, ticker.width / 2, ticker.height / 2);
@@ -99,7 +101,7 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
     ASSERT_TRUE(ClickTitle(2, help)) << "the Help menu did not open";
     m_run.ClickIn(help, 20, 10);
     DesktopWindow about;
-    ASSERT_TRUE(m_run.WaitWindow("About", about)) << "About did not open from the Help menu";
+    ASSERT_TRUE(m_run.WaitWindow("About Corvantis Pro", about)) << "About did not open from the Help menu";
     m_run.Keys("Escape");
-    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("About").empty(); }, 8000));
+    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("About Corvantis Pro").empty(); }, 8000));
 }

@@ -20,7 +20,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -130,9 +129,10 @@ TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
 }
 
 // Every kind this program builds, from a stored layout at its default size, then each window half as large
-// again and at two thirds of its default (or the least the window allows): the program walks what it shows
-// (widths, heights, neighbours, letters large enough) and draws nothing cut.
-TEST_F(TextFitDesktopTest, EveryKindAtItsDefaultALargerAndASmallerSizeWithNoTextCut)
+// again: the program walks what it shows (widths, heights, neighbours, letters large enough) and draws
+// nothing cut. (The smaller size is the offscreen check's: a display without a window manager holds no
+// window to the least size it allows.)
+TEST_F(TextFitDesktopTest, EveryKindAtItsDefaultAndALargerSizeWithNoTextCut)
 {
     m_run.AddProfileLines(LayoutOfEveryKind());
     m_run.AddEnvironment("CP_CLIPPED_TEXT=1");
@@ -168,12 +168,10 @@ TEST_F(TextFitDesktopTest, EveryKindAtItsDefaultALargerAndASmallerSizeWithNoText
     for (DesktopWindow& w : windows)
         if (w.id != m_main.id && m_run.Geometry(w))
             tools.push_back(w);
-    for (const auto& [name, num, den] : {std::tuple{"larger", 3, 2}, std::tuple{"smaller", 2, 3}}) {
-        for (DesktopWindow w : tools)
-            m_run.Resize(w, w.width * num / den, w.height * num / den);
-        m_run.WaitSettled(2000, 60000);
-        collect(name);
-    }
+    for (DesktopWindow w : tools)
+        m_run.Resize(w, w.width * 3 / 2, w.height * 3 / 2);
+    m_run.WaitSettled(2000, 60000);
+    collect("larger");
     std::string all;
     for (const std::string& c : clipped)
         all += c + "\n";
