@@ -87,12 +87,16 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
     ASSERT_TRUE(WaitNewWindow(before, ticker)) << "no ticker opened";
     m_run.Move(ticker, m_main.x + m_main.width + 20, m_main.y + m_main.height + 20);  // clear of the menu bar
     ASSERT_TRUE(m_run.Geometry(ticker));
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
+    // The menu is put away by Escape, or by a click into the other window, which also makes it active.
+    for (const bool escape : {true, false, true, false}) {
+        SCOPED_TRACE(escape ? "after Escape" : "after a click elsewhere");
         m_run.ClickIn(ticker, ticker.width / 2, ticker.height / 2);
         DesktopWindow menu;
         ASSERT_TRUE(ClickTitle(1, menu)) << "the Windows menu did not open at the first click";
-        m_run.Keys("Escape");
+        if (escape)
+            m_run.Keys("Escape");
+        else
+            m_run.ClickIn(ticker, ticker.width / 2, ticker.height / 2);
         ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Shown().count(menu.id); }, 8000));
     }
 
