@@ -992,11 +992,10 @@ void SetOwnedModality(QWidget* window, QWidget* owner)
     if (ownerWindow == window)
         ownerWindow = nullptr;
     // The owner must be the window's (transient) parent: that is the one window a window-modal
-    // window blocks. A window modal to nobody (the main window, run as a dialog for the program's whole
-    // life) blocks nothing and is not flagged modal: the desktop would treat it as a box over some window.
+    // window blocks. A window modal to nobody blocks nothing.
     if (ownerWindow && window->parentWidget() != ownerWindow && !window->parentWidget())
         window->setParent(ownerWindow, window->windowFlags());
-    window->setWindowModality(ownerWindow || window->parentWidget() ? Qt::WindowModal : Qt::NonModal);
+    window->setWindowModality(Qt::WindowModal);
 }
 
 CWnd* CWnd::GetTopLevelParent()

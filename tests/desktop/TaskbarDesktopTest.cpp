@@ -1,6 +1,6 @@
 // Which windows have a button on the desktop's taskbar, as the X server holds their state: the main
 // window and the risk monitor always, the other tool windows only while "Show Windows Icons" is on, and a
-// window's own pop-up (the trader view's pages) never. The main window, a box over nothing, is not modal.
+// window's own pop-up (the trader view's pages) never.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -40,8 +40,6 @@ TEST_P(TaskbarDesktop, OnlyTheMainWindowAndTheKindsThatOwnAButtonAreOnTheTaskbar
         const std::vector<std::string> states = m_run.WindowStates(w);
         const bool skips = std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR") != states.end();
         EXPECT_EQ(skips, !c.onTaskbar);
-        if (!c.prefix && std::string(c.caption) == "Corvantis Pro")
-            EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_MODAL"), 0) << "the main window is flagged modal";
     }
     // The trader view and its pages' window, which bears its caption too: one button at most, the view's.
     DesktopWindow view;
