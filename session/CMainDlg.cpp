@@ -13,70 +13,103 @@
 #include "session/SessionTemplates.h"
 #include "session/SessionTime.h"
 #include "session/WindowKinds.h"
+#include "session/WindowMenuIds.h"
 #include "settings/ProfileSettings.h"
 
 namespace {
 
-// Menu 202: the Settings command and the Windows menu. It lives here, as the main window's templates do,
-// not in resources/menus.
-const char* const kMenuBar = R"MENU(
-MENU 202
-  ITEM 32950 "&Settings"
-  POPUP "&Windows"
-    ITEM 32772 "&Market Maker"
-    ITEM 32773 "&Ticker"
-    ITEM 33105 "&Personal Ticker"
-    ITEM 32793 "Personal &Stock Sorter"
-    ITEM 33007 "Trader &View"
-    ITEM 33089 "P&&L &Bar"
-    ITEM 32999 "O&rder Entry"
-    ITEM 33005 "B&asket Order Entry"
-    ITEM 33378 "Basket Order &Manager"
-    SEPARATOR
-    ITEM 32920 "E&CN/EXCH Books"
-    ITEM 32980 "NYSE OpenBoo&k"
-    ITEM 33022 "Pri&nts"
-    ITEM 33102 "Pre Market In&dications"
-    ITEM 33039 "Market Imba&lances"
-    ITEM 33202 "Security Stat&us"
-    ITEM 33215 "&Price Alerts"
-    ITEM 33219 "&Trailing Stops"
-    SEPARATOR
-    ITEM 32779 "Total Move&s"
-    ITEM 32781 "&Up Moves"
-    ITEM 32783 "&Down Moves"
-    ITEM 32785 "P&rint Moves"
-    ITEM 32784 "Top &Volumes"
-    ITEM 32787 "Top &Gainers"
-    ITEM 32789 "Top &Losers"
-    ITEM 33292 "Top Percent &Gainers"
-    ITEM 33293 "Top Percent &Losers"
-    ITEM 33294 "Top &Ranges"
-    SEPARATOR
-    ITEM 32795 "New &Highs and Lows"
-    ITEM 32797 "&Crossed / Locked"
-    ITEM 33103 "I&ndices"
-    ITEM 33406 "&Option Chain"
-    ITEM 32993 "Ch&art"
-    ITEM 33082 "Time && &Sales"
-    ITEM 33267 "Market &Filter"
-    ITEM 33278 "&Risk Monitor"
-    ITEM 33409 "Ne&ws Trade"
-    ITEM 32865 "&Message Center"
-    ITEM 33015 "I&nstant Messenger"
-    SEPARATOR
-    ITEM 32777 "E&xecutions"
-    ITEM 32799 "Orders/Posi&tions"
-    ITEM 32775 "P&ositions"
-    ITEM 32973 "Order H&istory"
-    ITEM 33389 "Commodit&y Sorter"
-    ITEM 32807 "Basket &Manager"
-    ITEM 32866 "&Index Arbitrage"
-    ITEM 32888 "Ne&w Single Order"
-    ITEM 32794 "INET &Executions"
-  END
-END
-)MENU";
+// Menu 202: the Settings command, the Windows menu and the main window's own commands. It lives here, as
+// the main window's templates do, not in resources/menus.
+struct MENU_LINE {
+    UINT id;           // 0: a separator
+    const char* text;
+};
+constexpr MENU_LINE kWindowsMenu[] = {
+    {IDM_MARKET_MAKER, "&Market Maker"},
+    {IDM_TICKER, "&Ticker"},
+    {IDM_PERSONAL_TICKER, "&Personal Ticker"},
+    {IDM_STOCK_SORTER, "Personal &Stock Sorter"},
+    {IDM_TRADER_VIEW, "Trader &View"},
+    {IDM_PNL_BAR, "P&&L &Bar"},
+    {IDM_ORDER_ENTRY, "O&rder Entry"},
+    {IDM_BASKET_ENTRY, "B&asket Order Entry"},
+    {IDM_BASKET_ORDER_MANAGER, "Basket Order &Manager"},
+    {0, nullptr},
+    {IDM_ECN_BOOK, "E&CN/EXCH Books"},
+    {IDM_NYSE_OPEN_BOOK, "NYSE OpenBoo&k"},
+    {IDM_PRINTS, "Pri&nts"},
+    {IDM_INDICATIONS, "Pre Market In&dications"},
+    {IDM_IMBALANCES, "Market Imba&lances"},
+    {IDM_SECURITY_STATUS, "Security Stat&us"},
+    {IDM_PRICE_ALERTS, "&Price Alerts"},
+    {IDM_TRAILING_STOPS, "&Trailing Stops"},
+    {0, nullptr},
+    {IDM_TOTAL_MOVES, "Total Move&s"},
+    {IDM_UP_MOVES, "&Up Moves"},
+    {IDM_DOWN_MOVES, "&Down Moves"},
+    {IDM_PRINT_MOVES, "P&rint Moves"},
+    {IDM_TOP_VOLUMES, "Top &Volumes"},
+    {IDM_TOP_GAINERS, "Top &Gainers"},
+    {IDM_TOP_LOSERS, "Top &Losers"},
+    {IDM_TOP_PERCENT_GAINERS, "Top Percent &Gainers"},
+    {IDM_TOP_PERCENT_LOSERS, "Top Percent &Losers"},
+    {IDM_TOP_RANGES, "Top &Ranges"},
+    {0, nullptr},
+    {IDM_HIGH_LOW, "New &Highs and Lows"},
+    {IDM_CROSSED_LOCKED, "&Crossed / Locked"},
+    {IDM_INDICES, "I&ndices"},
+    {IDM_OPTION_CHAIN, "&Option Chain"},
+    {IDM_CHART, "Ch&art"},
+    {IDM_TIME_SALES, "Time && &Sales"},
+    {IDM_MARKET_FILTER, "Market &Filter"},
+    {IDM_RISK_MONITOR, "&Risk Monitor"},
+    {IDM_NEWS_TRADE, "Ne&ws Trade"},
+    {IDM_MESSAGE_CENTER, "&Message Center"},
+    {IDM_INSTANT_MESSAGE, "I&nstant Messenger"},
+    {0, nullptr},
+    {IDM_EXECUTIONS, "E&xecutions"},
+    {IDM_ORDERS, "Orders/Posi&tions"},
+    {IDM_POSITIONS, "P&ositions"},
+    {IDM_ORDER_HISTORY, "Order H&istory"},
+    {IDM_COMMODITY_SORTER, "Commodit&y Sorter"},
+    {IDM_BASKET_MANAGER, "Basket &Manager"},
+    {IDM_INDEX_ARB, "&Index Arbitrage"},
+    {IDM_SINGLE_ORDER_ENTRY, "Ne&w Single Order"},
+    {IDM_ECN_EXECUTIONS, "INET &Executions"},
+    // The main window's own commands on its windows (the system menu carries them too, but no desktop
+    // here opens a window's system menu).
+    {0, nullptr},
+    {CMainDlg::kCenterWindows, "Cen&ter Windows..."},
+    {CMainDlg::kFitWindowsInside, "&Fit Windows Inside..."},
+    {CMainDlg::kShowWindowsIcons, "Show &Windows Icons..."},
+};
+constexpr MENU_LINE kHelpMenu[] = {
+    {CMainDlg::kAbout, "&About..."},
+    {CMainDlg::kReadMe, "R&ead Me..."},
+};
+
+template <size_t N>
+void AppendLines(std::string& text, const MENU_LINE (&lines)[N])
+{
+    for (const MENU_LINE& line : lines)
+        text += line.id ? "    ITEM " + std::to_string(line.id) + " \"" + line.text + "\"\n" : std::string("    SEPARATOR\n");
+}
+
+std::string MenuBarText()
+{
+    std::string text = "MENU 202\n  ITEM " + std::to_string(CMainDlg::kSettingsCommand) + " \"&Settings\"\n  POPUP \"&Windows\"\n";
+    AppendLines(text, kWindowsMenu);
+    text += "  END\n  POPUP \"&Help\"\n";
+    AppendLines(text, kHelpMenu);
+    return text + "  END\nEND\n";
+}
+
+// The commands of the main window's own menu: what the system menu's items do.
+bool IsOwnCommand(UINT id)
+{
+    return id == CMainDlg::kAbout || id == CMainDlg::kReadMe || id == CMainDlg::kCenterWindows ||
+           id == CMainDlg::kFitWindowsInside || id == CMainDlg::kShowWindowsIcons;
+}
 
 }  // namespace
 
@@ -178,18 +211,18 @@ void CMainDlg::OnTerminationSignal(int signal)
 void CMainDlg::BuildMenus()
 {
     m_menuBar = std::make_unique<CMenu>();
-    if (m_menuBar->LoadFromText(kMenuBar))
+    if (m_menuBar->LoadFromText(MenuBarText()))
         SetMenu(m_menuBar.get());
     else
         m_menuBar.reset();
     if (CMenu* system = GetSystemMenu(FALSE)) {
         system->AppendMenu(MF_SEPARATOR);
-        system->AppendMenu(MF_STRING, 48, "Cen&ter Windows...");
-        system->AppendMenu(MF_STRING, 64, "&Fit Windows Inside...");
-        system->AppendMenu(MF_STRING, 80, "Show &Windows Icons...");
+        system->AppendMenu(MF_STRING, kCenterWindows, "Cen&ter Windows...");
+        system->AppendMenu(MF_STRING, kFitWindowsInside, "&Fit Windows Inside...");
+        system->AppendMenu(MF_STRING, kShowWindowsIcons, "Show &Windows Icons...");
         system->AppendMenu(MF_SEPARATOR);
-        system->AppendMenu(MF_STRING, 16, "&About...");
-        system->AppendMenu(MF_STRING, 32, "R&ead Me...");
+        system->AppendMenu(MF_STRING, kAbout, "&About...");
+        system->AppendMenu(MF_STRING, kReadMe, "R&ead Me...");
     }
 }
 
@@ -271,6 +304,10 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case kTrayCallback:
         OnTrayNotify(wParam, lParam);
         return 1;
+    case WM_INITMENUPOPUP:
+        // The Windows menu's icons item says what it will do, as the system menu's does.
+        UpdateIconsItem();
+        return 0;
     case WM_PRICE_ALERT_BELOW:
     case WM_PRICE_ALERT_ABOVE:
         OnPriceAlertPopup(message == WM_PRICE_ALERT_ABOVE, reinterpret_cast<const PRICE_ALERT*>(lParam));
@@ -330,6 +367,10 @@ BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
                 m_pClient->ShowSettings();
             return TRUE;
         }
+        if (IsOwnCommand(id)) {
+            OnSysCommand(id, 0);
+            return TRUE;
+        }
         WINDOW_MENU_COMMAND opens;
         if (FindWindowMenuCommand(id, opens)) {
             OnOpenWindowCommand(id);
@@ -343,30 +384,29 @@ void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
     const bool icons = settings && settings->showWindowsIcons;
-    if (CMenu* system = GetSystemMenu(FALSE))
-        system->ModifyMenu(80, MF_BYCOMMAND | MF_STRING, 80, icons ? "Hide &Windows Icons..." : "Show &Windows Icons...");
+    UpdateIconsItem();
     auto confirm = [&](const std::string& what) {
         return MessageBox("This operation will change your layout.\n\nAre you sure you want to " + what + " ?",
                           "Corvantis Pro -> " + what, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
     };
     switch (id & 0xFFF0) {
-    case 16: {
+    case kAbout: {
         CAboutDlg about(this);
         about.DoModal();
         return;
     }
-    case 32:
+    case kReadMe:
         ShellExecute(this, "open", "notepad.exe", "ReadMe.txt", std::string(), SW_SHOWNORMAL);
         return;
-    case 48:
+    case kCenterWindows:
         if (m_pClient && confirm("Center Windows"))
             m_pClient->CenterAllWindows();
         return;
-    case 64:
+    case kFitWindowsInside:
         if (m_pClient && confirm("Fit Windows Inside"))
             m_pClient->LogOpenWindowCount();
         return;
-    case 80: {
+    case kShowWindowsIcons: {
         const std::string what = std::string(icons ? "Hide" : "Show") + " Windows Icons";
         if (m_pClient && settings && confirm(what)) {
             settings->showWindowsIcons = icons ? 0 : 1;
@@ -383,6 +423,16 @@ void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
         CBaseDlg::OnSysCommand(id, lParam);
         return;
     }
+}
+
+void CMainDlg::UpdateIconsItem()
+{
+    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const char* text = settings && settings->showWindowsIcons ? "Hide &Windows Icons..." : "Show &Windows Icons...";
+    if (CMenu* system = GetSystemMenu(FALSE))
+        system->ModifyMenu(kShowWindowsIcons, MF_BYCOMMAND | MF_STRING, kShowWindowsIcons, text);
+    if (CMenu* windows = GetWindowsMenu())
+        windows->ModifyMenu(kShowWindowsIcons, MF_BYCOMMAND | MF_STRING, kShowWindowsIcons, text);
 }
 
 void CMainDlg::OnConnect()

@@ -27,6 +27,12 @@ public:
     static constexpr UINT kAccountEdit = 1132;
     static constexpr UINT kVersionText = 1493;
     static constexpr UINT kSettingsCommand = 32950;
+    // The main window's own commands (its system menu's, in its menu bar too).
+    static constexpr UINT kAbout = 16;
+    static constexpr UINT kReadMe = 32;
+    static constexpr UINT kCenterWindows = 48;
+    static constexpr UINT kFitWindowsInside = 64;
+    static constexpr UINT kShowWindowsIcons = 80;
     static constexpr UINT kTrayCallback = 4024;
     static constexpr UINT kTrayIconId = 128;
 
@@ -79,6 +85,7 @@ public:
 private:
     void OnConnectionState(WPARAM state);
     void BuildMenus();
+    void UpdateIconsItem();
     void SetBoxText(UINT id, const std::string& text);
 
     bool m_connected = false;

@@ -269,14 +269,14 @@ BOOL CDC::TextOut(int x, int y, const std::string& text)
         width = fm.horizontalAdvance(s);
     }
     if (band.intersects(box)) {
-        const QRect ink = fm.tightBoundingRect(s).translated(0, top + dy + fm.ascent());
+        const QRect ink = LineInk(fm, s, top + dy);
         NoteDrawnText(m_painter->device(), s, band & box, x + dx, ink.top(), ink.bottom() + 1, width,
                       QFontInfo(m_painter->font()).family());
     }
     // Letters placed above the top of what can be drawn on lose their tops. (A row half out of a list's
     // bottom is a list's ordinary sight; a text cut at its top was placed too high.)
     if (!box.isEmpty() && band.intersects(box)) {
-        const QRect ink = fm.tightBoundingRect(s).translated(0, top + dy + fm.ascent());
+        const QRect ink = LineInk(fm, s, top + dy);
         if (ink.top() < box.top())
             NoteTextFit(nullptr, s, ink.height(), ink.bottom() + 1 - box.top());
     }
@@ -342,14 +342,7 @@ int CDC::DrawText(const std::string& text, RECT* rect, UINT format)
     if (clipped && single && !(format & DT_EXPANDTABS)) {
         NoteTextFit(nullptr, s, fm.horizontalAdvance(s), r.width());
         // The letters' rows where the line is placed must lie in the rectangle too.
-        int lineTop = r.top();
-        if (flags & Qt::AlignVCenter)
-            lineTop += (r.height() - fm.height()) / 2;
-        else if (flags & Qt::AlignBottom)
-            lineTop = r.bottom() + 1 - fm.height();
-        const QRect ink = fm.tightBoundingRect(s).translated(0, lineTop + fm.ascent());
-        if (ink.top() < r.top() || ink.bottom() > r.bottom())
-            NoteTextFit(nullptr, s, ink.height(), std::min(ink.bottom(), r.bottom()) - std::max(ink.top(), r.top()) + 1);
+        const QRect ink = NoteLineFit(fm, s, r, flags);
         const QTransform& t = m_painter->combinedTransform();
         const int width = std::min(fm.horizontalAdvance(s), r.width());
         int left = r.left();

@@ -181,9 +181,10 @@ public:
     BOOL SetForegroundWindow();
     void BringWindowToTop();
     BOOL IsTopMost() const;
-    // Whether this top-level window has a button of its own on the desktop's taskbar; every window has
-    // one unless told otherwise. May be set before the window is created; it holds whenever the window
-    // is shown again (on X11 it is the window's skip-taskbar state).
+    // Whether this top-level window has a button of its own on the desktop's taskbar; every window of
+    // nobody's has one unless told otherwise, a window owned by another never. May be set before the
+    // window is created; it holds whenever the window is shown again (on X11 it is the window's
+    // skip-taskbar state).
     void SetOwnTaskbarButton(BOOL own);
     BOOL HasOwnTaskbarButton() const;
 

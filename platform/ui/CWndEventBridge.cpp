@@ -215,7 +215,7 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
     }
     case QEvent::Show:
         // Sent before the window is mapped: the desktop reads its taskbar state at the map.
-        if (!ev->spontaneous() && widget->isWindow() && !w->d->ownTaskbarButton)
+        if (!ev->spontaneous() && widget->isWindow() && !w->HasOwnTaskbarButton())
             ApplyTaskbarButton(*widget, false, false);
         if (!ev->spontaneous())
             BringOntoScreen(widget);

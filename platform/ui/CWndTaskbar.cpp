@@ -101,7 +101,13 @@ void CWnd::SetOwnTaskbarButton(BOOL own)
     d->ownTaskbarButton = own != 0;
     QWidget* w = d->widget.data();
     if (w && w->isWindow() && w->testAttribute(Qt::WA_WState_Created))
-        CWndPrivate::ApplyTaskbarButton(*w, d->ownTaskbarButton, w->isVisible());
+        CWndPrivate::ApplyTaskbarButton(*w, HasOwnTaskbarButton() != FALSE, w->isVisible());
 }
 
-BOOL CWnd::HasOwnTaskbarButton() const { return d->ownTaskbarButton ? TRUE : FALSE; }
+// A window owned by another (a pop-up made with a parent, as a property sheet kept over its window) is
+// part of its owner on the taskbar, as the classic desktop has it: only a window of nobody's has a button.
+BOOL CWnd::HasOwnTaskbarButton() const
+{
+    const bool owned = m_parent && !(GetStyle() & WS_CHILD);
+    return d->ownTaskbarButton && !owned ? TRUE : FALSE;
+}

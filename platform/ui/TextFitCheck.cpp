@@ -9,6 +9,7 @@
 #include "platform/ui/grid/CGridCtrl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -175,6 +177,7 @@ void ClearClippedTexts()
 
 CPaintingWidget::CPaintingWidget(QWidget* widget) : m_previous(t_painting)
 {
+    WatchShownWindowsIfPrinting();
     t_painting = widget;
     std::lock_guard lock(g_lock);
     if (g_on > 0)
@@ -207,6 +210,41 @@ void NoteTextFit(const QWidget* widget, const QString& text, int needed, int ava
     if (g_print)
         std::fprintf(stderr, "clipped text: %s | %s | %s | %d px in %d px\n", clipped.window.c_str(),
                      clipped.control.c_str(), clipped.text.c_str(), needed, available);
+}
+
+namespace {
+bool LooksLikeNumber(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringLiteral(",.+-$%() ").contains(c))
+            return false;
+    }
+    return digit;
+}
+}  // namespace
+
+QRect LineInk(const QFontMetrics& fm, const QString& text, int lineTop)
+{
+    QRect ink = fm.tightBoundingRect(text);
+    if (LooksLikeNumber(text))
+        ink |= fm.tightBoundingRect(QStringLiteral(","));
+    return ink.translated(0, lineTop + fm.ascent());
+}
+
+QRect NoteLineFit(const QFontMetrics& fm, const QString& text, const QRect& box, int align)
+{
+    int lineTop = box.top();
+    if (align & Qt::AlignVCenter)
+        lineTop += (box.height() - fm.height()) / 2;
+    else if (align & Qt::AlignBottom)
+        lineTop = box.bottom() + 1 - fm.height();
+    const QRect ink = LineInk(fm, text, lineTop);
+    if (ink.top() < box.top() || ink.bottom() > box.bottom())
+        NoteTextFit(nullptr, text, ink.height(), std::min(ink.bottom(), box.bottom()) - std::max(ink.top(), box.top()) + 1);
+    return ink;
 }
 
 void NoteDrawnText(const QPaintDevice* device, const QString& text, const QRect& box, int inkLeft, int inkTop,
@@ -341,8 +379,7 @@ private:
             y += (box.height() - fm.height()) / 2;
         else if (align & Qt::AlignBottom)
             y = box.bottom() + 1 - fm.height();
-        const int baseline = y + fm.ascent();
-        const QRect tight = fm.tightBoundingRect(text);
+        const QRect lineInk = LineInk(fm, text, y);
         const QPoint at = w->mapTo(m_top, QPoint(0, 0));
         SHOWN_TEXT t;
         t.control = name.isEmpty() ? ControlName(w) : FromQString(name);
@@ -359,8 +396,8 @@ private:
             shown = QRect(box.translated(at).topLeft(), QSize(0, 0));
         t.box = RECT{shown.left(), shown.top(), shown.left() + shown.width(), shown.top() + shown.height()};
         t.width = fm.horizontalAdvance(text);
-        t.inkTop = baseline + tight.top() + at.y();
-        t.inkBottom = baseline + tight.bottom() + 1 + at.y();
+        t.inkTop = lineInk.top() + at.y();
+        t.inkBottom = lineInk.bottom() + 1 + at.y();
         t.elided = elided;
         t.greyed = !w->isEnabled();
         int x = shown.left();
@@ -636,4 +673,98 @@ std::vector<SHOWN_TEXT> ShownTexts(const CWnd& window, const std::function<std::
     ShownTextWalk walk(top, widest);
     walk.Walk();
     return std::move(walk.texts);
+}
+
+namespace {
+
+// A face the program maps its faces to (fontconfig's Liberation and DejaVu families).
+bool MappedFace(const std::string& face)
+{
+    return face.rfind("Liberation", 0) == 0 || face.rfind("DejaVu", 0) == 0;
+}
+
+// Capitals and digits at least this high (a 9-pixel font's): a font fitted down below fits but cannot be read.
+constexpr int kLeastLetters = 6;
+bool HasCapitalOrDigit(const std::string& text)
+{
+    for (char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, bool neighbours)
+{
+    std::vector<std::string> faults;
+    auto fault = [&](const SHOWN_TEXT& t, const std::string& what) {
+        faults.push_back(t.control + " | \"" + t.text + "\" | " + what);
+    };
+    for (const SHOWN_TEXT& t : texts) {
+        const int room = t.box.right - t.box.left;
+        if (TextCut(t.width, room))
+            fault(t, std::to_string(t.width) + " px wide in " + std::to_string(room) + (t.elided ? " (elided)" : ""));
+        if (t.inkTop < t.box.top || t.inkBottom > t.box.bottom)
+            fault(t, "letters from " + std::to_string(t.inkTop) + " to " + std::to_string(t.inkBottom) + " in rows " +
+                         std::to_string(t.box.top) + " to " + std::to_string(t.box.bottom));
+        if (!t.coveredBy.empty())
+            fault(t, "under " + t.coveredBy);
+        if (t.contrast >= 0 && t.contrast < 100 && !t.hidden)
+            fault(t, std::string(t.greyed ? "greyed and " : "") + "not drawn (contrast " + std::to_string(t.contrast) + ")");
+        if (t.contrast >= 0 && !t.hidden && HasCapitalOrDigit(t.text) && t.inkBottom - t.inkTop < kLeastLetters)
+            fault(t, "letters " + std::to_string(t.inkBottom - t.inkTop) + " px high");
+        if (!MappedFace(t.face))
+            fault(t, "drawn in " + t.face);
+    }
+    // Texts shown on one line run into each other where fewer than two blank columns part them.
+    for (size_t i = 0; neighbours && i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const SHOWN_TEXT& a = texts[i];
+            const SHOWN_TEXT& b = texts[j];
+            if (a.contrast < 0 || b.contrast < 0 || a.hidden || b.hidden || a.inkLeft >= a.inkRight || b.inkLeft >= b.inkRight ||
+                std::max(a.inkTop, b.inkTop) >= std::min(a.inkBottom, b.inkBottom) ||
+                (a.control == b.control && a.text == b.text))
+                continue;
+            if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + 2)
+                fault(a, "runs into \"" + b.text + "\" of " + b.control);
+        }
+    return faults;
+}
+
+namespace {
+
+// The program's own walk (CP_CLIPPED_TEXT=1): every window shown, now and then, each fault written once.
+void WalkShownWindows()
+{
+    static std::set<std::string> written;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        // A pane folded to a sliver (a docked sheet put away) shows no text to read.
+        const bool folded = top->width() < 24 || top->height() < 24;
+        const CWnd* wnd = top->isVisible() && !top->isMinimized() && !folded ? CWnd::FromWidget(top) : nullptr;
+        if (!wnd)
+            continue;
+        const std::string window = WindowName(top);
+        for (const std::string& f : TextFitFaults(ShownTexts(*wnd)))
+            if (written.insert(window + " | " + f).second)
+                std::fprintf(stderr, "clipped text: %s | %s\n", window.c_str(), f.c_str());
+    }
+    // A reader of these lines knows that what was shown before now has been walked.
+    std::fprintf(stderr, "text fit walked\n");
+}
+
+}  // namespace
+
+void WatchShownWindowsIfPrinting()
+{
+    static bool started = false;
+    {
+        std::lock_guard lock(g_lock);
+        if (started || !OnLocked() || !g_print || !qApp)
+            return;
+        started = true;
+    }
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, qApp, [] { WalkShownWindows(); });
+    timer->start(1500);
 }

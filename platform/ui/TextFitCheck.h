@@ -1,8 +1,9 @@
 #pragma once
 // The clipped-text check: texts drawn wider than their box (a cell, a header section, a label, a
-// button's caption), each with the window that drew it, the control and the text. Off unless a test
-// switches it on, or the program runs with CP_CLIPPED_TEXT=1 in its environment (then each new one is
-// also written to stderr as one "clipped text:" line). Interface thread.
+// button's caption) or higher than its rows, each with the window that drew it, the control and the text.
+// Off unless a test switches it on, or the program runs with CP_CLIPPED_TEXT=1 in its environment (then
+// each new one is also written to stderr as one "clipped text:" line, and every window shown is walked
+// now and then for what TextFitFaults finds, each fault written once the same way). Interface thread.
 
 #include "platform/core/WinTypes.h"
 
@@ -50,3 +51,9 @@ struct SHOWN_TEXT {
 // value too, as a cell of the column would show it. Interface thread; the window should be visible.
 std::vector<SHOWN_TEXT> ShownTexts(const CWnd& window,
                                    const std::function<std::string(const std::string& title)>& widest = {});
+
+// What is wrong with texts a window shows, one line each ("<control> | \"<text>\" | <what>"): wider or
+// higher than their room, under another control, not standing out from their background, drawn in a face
+// the program does not map, fitted down to letters too small to read, and, where `neighbours` (a window
+// that places its controls itself), texts on one line that run into each other.
+std::vector<std::string> TextFitFaults(const std::vector<SHOWN_TEXT>& texts, bool neighbours = true);

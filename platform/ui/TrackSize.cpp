@@ -1,8 +1,12 @@
 #include "platform/ui/TrackSize.h"
 
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/TemplateScale.h"
 
 #include <QWidget>
+
+#include <algorithm>
 
 void SetMinTrackSize(CWnd& window, int width, int height)
 {
@@ -18,4 +22,18 @@ void FixTrackWidth(CWnd& window)
         top->setMinimumWidth(width);
         top->setMaximumWidth(width);
     }
+}
+
+void KeepTemplateSize(CDialog& dialog, bool width, bool height)
+{
+    const DialogTemplate* t = dialog.Template();
+    QWidget* widget = dialog.GetWidget();
+    if (!t || !widget)
+        return;
+    const RECT px = TemplateScaleForFont(t->fontPoints, t->fontFace).ToPixels(t->rect);
+    QWidget* top = widget->window();
+    if (width)
+        top->setMinimumWidth(std::max(top->minimumWidth(), static_cast<int>(px.right - px.left)));
+    if (height)
+        top->setMinimumHeight(std::max(top->minimumHeight(), static_cast<int>(px.bottom - px.top)));
 }

@@ -2,6 +2,7 @@
 // The smallest size the user may drag a top-level window to (the minimum tracking size of the
 // window's size limits); 0 leaves that direction free.
 
+class CDialog;
 class CWnd;
 
 void SetMinTrackSize(CWnd& window, int width, int height);
@@ -10,3 +11,7 @@ void SetMinTrackSize(CWnd& window, int width, int height);
 // This is a size limit of the window itself, so no resize ever needs to be undone from a size handler
 // (where the window system may report the old width again and the undoing would never end).
 void FixTrackWidth(CWnd& window);
+
+// Keeps a dialog window at least as wide (and, with `height`, as high) as its template lays it out: for a
+// window whose panel of controls does not shrink with it, so that no control is squeezed to nothing.
+void KeepTemplateSize(CDialog& dialog, bool width, bool height);

@@ -128,45 +128,50 @@ TEST_F(TextFitDesktopTest, APrintsSizeOfThreeDigitsIsNotCut)
     EXPECT_GT(hundred, 2 * one) << "one lot " << one << " px, a hundred lots " << hundred << " px";
 }
 
-// Every kind this program builds, from a stored layout at its default size.
-TEST_F(TextFitDesktopTest, EveryKindOpensAtItsDefaultSizeWithNoTextCut)
+// Every kind this program builds, from a stored layout at its default size, then each window half as large
+// again: the program walks what it shows (widths, heights, neighbours, letters large enough) and draws
+// nothing cut. (The smaller size is the offscreen check's: a display without a window manager holds no
+// window to the least size it allows.)
+TEST_F(TextFitDesktopTest, EveryKindAtItsDefaultAndALargerSizeWithNoTextCut)
 {
     m_run.AddProfileLines(LayoutOfEveryKind());
     m_run.AddEnvironment("CP_CLIPPED_TEXT=1");
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
-    // Every window has painted once the set of windows has stayed the same for a while.
+    // Every window has painted once the set of windows has stayed the same for a while, and the program's
+    // walk of its windows (every second and a half) has been round.
     m_run.WaitSettled(3000, 60000);
-
-    // What a Part fixes, by window and text: cut on purpose, or drawn by the Part in a box too small.
-    struct Allowed {
-        const char* window;
-        const char* text;
-        const char* reason;
-    } const allowed[] = {
-        {"1032 Trailing Stops", "| Destination |", "its template gives the label 30 dialog units, less than the word"},
-        {"1035 Risk Monitor", "| Exceeded Max Loss Only |", "its template gives the check box 84 dialog units"},
-        {"170 Index Arbitrage", "| % To Go |", "its template gives the label 24 dialog units"},
-        {"132 Positions", "| In Open |", "the summary boxes take fixed shares of the window's width"},
-        {"140 New Highs and Lows", "| Symbol |", "the lists' title font is fitted to the row height, the columns to shares of the width"},
-        // Grids whose columns keep the widths the window gives them (not fitted to the window): the
-        // columns the trader sizes and the window stores.
-        {"1035 Risk Monitor", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
-        {"474 Option Chain", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
-        {"1039 Commodity Sorter", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
-        {"138 Personal Stock Sorter", "| 1542 CGridCtrl |", "its columns keep the stored or default widths"},
-    };
-    std::istringstream output(m_run.ProgramOutput());
-    std::string line;
     std::vector<std::string> clipped;
-    while (std::getline(output, line)) {
-        if (line.rfind("clipped text: ", 0) != 0)
-            continue;
-        bool known = false;
-        for (const Allowed& a : allowed)
-            known = known || (*a.text && line.find(a.window) != std::string::npos && line.find(a.text) != std::string::npos);
-        if (!known)
-            clipped.push_back(line);
-    }
+    size_t seen = 0;
+    auto collect = [&](const std::string& size) {
+        // Two rounds of the program's walk after what came before: the second has seen every window as it
+        // is now.
+        const size_t settled = m_run.ProgramOutput().size();
+        auto rounds = [&] {
+            const std::string out = m_run.ProgramOutput();
+            size_t n = 0;
+            for (size_t at = out.find("text fit walked", std::min(settled, out.size())); at != std::string::npos;
+                 at = out.find("text fit walked", at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return rounds() >= 2; }, 30000)) << "the program did not walk its windows";
+        const std::string output = m_run.ProgramOutput();
+        std::istringstream lines(output.substr(std::min(seen, output.size())));
+        seen = output.size();
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("clipped text: ", 0) == 0)
+                clipped.push_back(size + ": " + line);
+    };
+    collect("default");
+    std::vector<DesktopWindow> windows = m_run.Windows("", true);
+    std::vector<DesktopWindow> tools;
+    for (DesktopWindow& w : windows)
+        if (w.id != m_main.id && m_run.Geometry(w))
+            tools.push_back(w);
+    for (DesktopWindow w : tools)
+        m_run.Resize(w, w.width * 3 / 2, w.height * 3 / 2);
+    m_run.WaitSettled(2000, 60000);
+    collect("larger");
     std::string all;
     for (const std::string& c : clipped)
         all += c + "\n";

@@ -1,8 +1,9 @@
 // Every kind of window the program builds, and every dialog template, opened offscreen at its default
-// size with the faces the program maps: each text a control shows (labels, buttons, check boxes and
-// radios, group titles, tabs, column titles, and each column's widest expected value) fits its room in
-// width and height, lies under no other control, and stands out from its background, greyed or not;
-// and no text drawn while the window paints is cut.
+// size (and a kind the trader may size also larger and smaller) with the faces the program maps: each text
+// a control shows (labels, buttons, check boxes and radios, group titles, tabs, column titles, and each
+// column's widest expected value) fits its room in width and height, lies under no other control, runs
+// into no text beside it, stands out from its background, greyed or not, and is not fitted down to
+// letters too small to read; and no text drawn while the window paints is cut.
 //
 // CP_TEXT_FIT_SHOTS=<folder> also writes a picture of each window there (<id>.png).
 
@@ -13,6 +14,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/TextFitCheck.h"
 #include "windows/RegisterAllWindows.h"
+#include "windows/common/model/WidestCellText.h"
 
 #include <QImage>
 
@@ -24,62 +26,16 @@
 
 namespace {
 
-// The widest value a column of each title is expected to show: prices to the cent under a thousand,
-// sizes of a thousand lots, a day's volume in millions, times to the second, symbols of five letters, an
-// option series with a broken strike.
-std::string WidestValue(const std::string& title)
-{
-    static const std::map<std::string, std::string> widest = {
-        {"Last", "999.99"},  {"Bid", "999.99"},        {"Ask", "999.99"},       {"Price", "999.99"},
-        {"High", "999.99"},  {"Low", "999.99"},        {"Close", "999.99"},     {"Open", "999.99"},
-        {"Stop", "999.99"},  {"Size", "99,999"},       {"Volume", "9,999,999"}, {"Time", "16:20:25"},
-        {"Symbol", "GOOGL"}, {"Series", "MSFT JAN09 32.5"},
-    };
-    const auto it = widest.find(title);
-    return it == widest.end() ? std::string() : it->second;
-}
-
-// A face the program maps its faces to (fontconfig's Liberation and DejaVu families).
-bool MappedFace(const std::string& face)
-{
-    return face.rfind("Liberation", 0) == 0 || face.rfind("DejaVu", 0) == 0;
-}
+// The widest value a column of each title is expected to show, as the windows size their columns for.
+std::string WidestValue(const std::string& title) { return std::string(WidestCellText(title)); }
 
 // The faults of one window's texts, one line each: window, control, text and what is wrong. Where the
 // window places its controls itself, `placed` also looks for texts that run into each other.
 std::vector<std::string> Faults(const std::string& window, CWnd& wnd, bool placed = true)
 {
     std::vector<std::string> faults;
-    auto fault = [&](const SHOWN_TEXT& t, const std::string& what) {
-        faults.push_back(window + " | " + t.control + " | \"" + t.text + "\" | " + what);
-    };
-    const std::vector<SHOWN_TEXT> texts = ShownTexts(wnd, WidestValue);
-    for (const SHOWN_TEXT& t : texts) {
-        const int room = t.box.right - t.box.left;
-        if (t.width > room + 1)
-            fault(t, std::to_string(t.width) + " px wide in " + std::to_string(room) + (t.elided ? " (elided)" : ""));
-        if (t.inkTop < t.box.top || t.inkBottom > t.box.bottom)
-            fault(t, "letters from " + std::to_string(t.inkTop) + " to " + std::to_string(t.inkBottom) + " in rows " +
-                         std::to_string(t.box.top) + " to " + std::to_string(t.box.bottom));
-        if (!t.coveredBy.empty())
-            fault(t, "under " + t.coveredBy);
-        if (t.contrast >= 0 && t.contrast < 100 && !t.hidden)
-            fault(t, std::string(t.greyed ? "greyed and " : "") + "not drawn (contrast " + std::to_string(t.contrast) + ")");
-        if (!MappedFace(t.face))
-            fault(t, "drawn in " + t.face);
-    }
-    // Texts shown on one line run into each other where fewer than two blank columns part them.
-    for (size_t i = 0; placed && i < texts.size(); ++i)
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            const SHOWN_TEXT& a = texts[i];
-            const SHOWN_TEXT& b = texts[j];
-            if (a.contrast < 0 || b.contrast < 0 || a.hidden || b.hidden || a.inkLeft >= a.inkRight || b.inkLeft >= b.inkRight ||
-                std::max(a.inkTop, b.inkTop) >= std::min(a.inkBottom, b.inkBottom) ||
-                (a.control == b.control && a.text == b.text))
-                continue;
-            if (std::max(a.inkLeft, b.inkLeft) < std::min(a.inkRight, b.inkRight) + 2)
-                fault(a, "runs into \"" + b.text + "\" of " + b.control);
-        }
+    for (const std::string& f : TextFitFaults(ShownTexts(wnd, WidestValue), placed))
+        faults.push_back(window + " | " + f);
     for (const CLIPPED_TEXT& c : ClippedTexts())
         faults.push_back(c.window + " | " + c.control + " | \"" + c.text + "\" | drawn " + std::to_string(c.needed) +
                          " px in " + std::to_string(c.available));
@@ -133,8 +89,14 @@ protected:
 
 }  // namespace
 
-TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultSize)
+// Every kind at its default size, and a kind the trader may size also half as large again and at a small
+// size it allows (two thirds of its default each way, or its minimum where that is larger).
+TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
 {
+    struct Size {
+        const char* name;
+        int num, den;  // of the default width and height
+    } const sizes[] = {{"default", 1, 1}, {"larger", 3, 2}, {"smaller", 2, 3}};
     std::vector<std::string> faults;
     for (int kind : BuiltKinds()) {
         SCOPED_TRACE(kind);
@@ -145,13 +107,39 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultSize)
         ASSERT_NE(window, nullptr);
         window->ShowWindow(SW_SHOWNORMAL);
         UiThread::Pump();
-        CBitmap painted;
-        ASSERT_TRUE(painted.CaptureWindow(window));
-        Shoot(*window, std::to_string(kind));
-        std::string caption;
-        window->GetWindowText(caption);
-        const std::vector<std::string> found = Faults(std::to_string(kind) + " " + caption, *window);
-        faults.insert(faults.end(), found.begin(), found.end());
+        RECT r{};
+        window->GetWindowRect(&r);
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        const bool sizable = (window->GetStyle() & WS_THICKFRAME) != 0;
+        for (const Size& size : sizes) {
+            if (size.num != size.den && !sizable)
+                continue;
+            if (size.num != size.den) {
+                const char* wf = std::getenv("XW"); const char* hf = std::getenv("XH");
+                const double fw = size.num < size.den && wf ? std::atof(wf) : double(size.num) / size.den;
+                const double fh = size.num < size.den && hf ? std::atof(hf) : double(size.num) / size.den;
+                window->SetWindowPos(nullptr, 0, 0, int(width * fw), int(height * fh),
+                                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                UiThread::Pump();
+            }
+            CBitmap painted;
+            ASSERT_TRUE(painted.CaptureWindow(window));
+            const std::string name = std::to_string(kind) + (size.num == size.den ? "" : std::string("-") + size.name);
+            Shoot(*window, name);
+            std::string caption;
+            window->GetWindowText(caption);
+            std::vector<std::string> found = Faults(std::to_string(kind) + " " + caption + " (" + size.name + ")", *window);
+            // And the pop-ups it keeps beside itself (the trader view's pages).
+            for (CWnd* owned : window->Children())
+                if (!(owned->GetStyle() & WS_CHILD) && owned->IsWindowVisible()) {
+                    std::string title;
+                    owned->GetWindowText(title);
+                    const std::vector<std::string> more =
+                        Faults(std::to_string(kind) + " " + title + " pop-up (" + size.name + ")", *owned);
+                    found.insert(found.end(), more.begin(), more.end());
+                }
+            faults.insert(faults.end(), found.begin(), found.end());
+        }
         window->DestroyWindow();
         UiThread::Pump();
     }

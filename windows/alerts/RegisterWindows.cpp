@@ -6,7 +6,7 @@
 #include "session/WindowKinds.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 
 namespace {
 

@@ -84,8 +84,8 @@ void CBOEBasket::AddRow(const std::string& symbol, int size, int side)
 }
 
 CBasketOrderManager::CBasketOrderManager(Client* client, const WINDOW_SETTINGS& settings, bool newLayout)
-    : CGridWindow(client, settings, Traits()), m_bNewLayout(newLayout), m_boxTotalOpenPnL(2, 1),
-      m_boxTotalClosedPnL(2, 1)
+    : CGridWindow(client, settings, Traits()), m_bNewLayout(newLayout), m_boxTotalOpenPnL(2, 6),
+      m_boxTotalClosedPnL(2, 6)
 {
     m_colors.upText = RGB(0, 128, 0);
     m_colors.upBack = RGB(255, 255, 254);

@@ -1,4 +1,5 @@
 #include "windows/baskets/COrderEntryBasket.h"
+#include "platform/ui/TrackSize.h"
 
 #include <strings.h>
 
@@ -155,6 +156,8 @@ BOOL COrderEntryBasket::OnInitDialog()
 {
     const bool newWindow = m_pSettings->columnSettings.empty();
     CGridWindow::OnInitDialog();
+    // Sizable, but never narrower than its template: its titles and controls keep their room.
+    KeepTemplateSize(*this, true, false);
     ReadKnobs();
 
     m_editSymbol.SubclassDlgItem(1000, this);

@@ -13,7 +13,7 @@
 #include "windows/baskets/CBasketPage.h"
 #include "windows/baskets/CDispersionSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "windows/blotters/CExecutionsDlg.h"
+#include "platform/ui/TrackSize.h"
 
 #include <mutex>
 
@@ -40,6 +41,8 @@ void CExecutionsDlg::ReadColors()
 BOOL CExecutionsDlg::OnInitDialog()
 {
     CBlotterDlg::OnInitDialog();
+    // Sizable, but never narrower than its template: its titles and controls keep their room.
+    KeepTemplateSize(*this, true, false);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     ReadColors();
 

@@ -27,6 +27,8 @@ COrdersDlg::~COrdersDlg()
 BOOL COrdersDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
+    // Sizable, but never lower than its template: the last of its commands stays in the window.
+    KeepTemplateSize(*this, false, true);
     const UINT ids[3] = {kOrdersListId, kPositionsListId, kBlotterListId};
     for (size_t i = 0; i < 3; ++i) {
         m_lists[i]->Init(ids[i], this, TRUE, FALSE, 0);

@@ -1,4 +1,5 @@
 #include "windows/blotters/CPositionsDlg.h"
+#include "platform/ui/TrackSize.h"
 
 #include "hotkeys/CKeyMap.h"
 #include "hotkeys/CommandType.h"
@@ -55,6 +56,8 @@ void CPositionsDlg::ReadColors()
 BOOL CPositionsDlg::OnInitDialog()
 {
     CBlotterDlg::OnInitDialog();
+    // Sizable, but never narrower than its template: its titles and controls keep their room.
+    KeepTemplateSize(*this, true, false);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
 
     m_pList = std::make_unique<CPositionList>(this, m_pClient);

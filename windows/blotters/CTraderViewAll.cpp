@@ -12,6 +12,7 @@
 #include "session/ISessionRecords.h"
 #include "session/ISessionWindows.h"
 #include "windows/blotters/CTraderView.h"
+#include "windows/common/model/WidestCellText.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ std::string CTraderViewAll::InitColumns()
             cell->SetKey(column.key);
             cell->SetKeyText(column.header);
         }
+        m_Grid.SetColumnWidestText(c, WidestCellText(column.header));
         layout += std::string(column.header) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
     }
     MapColumns();

@@ -34,6 +34,7 @@
 #include "windows/blotters/model/TraderCellOrder.h"
 #include "windows/common/GridHeaderRow.h"
 #include "windows/orderentry/OrderUpdate.h"
+#include "windows/common/model/WidestCellText.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ std::string CTraderViewBase::InitHeaderColumns(const char* const* headers, int c
             cell->SetKey(c);
             cell->SetKeyText(headers[c]);
         }
+        m_Grid.SetColumnWidestText(c, WidestCellText(headers[c]));
         if (std::find(hidden.begin(), hidden.end(), c) != hidden.end())
             m_Grid.SetColumnWidth(c, 0);
         layout += std::string(headers[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";

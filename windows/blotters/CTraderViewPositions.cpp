@@ -14,6 +14,7 @@
 #include "session/ISessionWindows.h"
 #include "windows/blotters/CTraderView.h"
 #include "windows/blotters/CTraderViewSheet.h"
+#include "windows/common/model/WidestCellText.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ std::string CTraderViewPositions::InitColumns()
             cell->SetColumnId(c);
             cell->SetKeyText(kHeaders[c]);
         }
+        m_Grid.SetColumnWidestText(c, WidestCellText(kHeaders[c]));
         layout += std::string(kHeaders[c]) + "," + std::to_string(m_Grid.GetColumnWidth(c)) + ",";
     }
     FindColumns();

@@ -5,7 +5,7 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/blotters/BlotterTemplates.h"
 #include "windows/blotters/CExecutionsDlg.h"

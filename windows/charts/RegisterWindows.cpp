@@ -7,7 +7,7 @@
 #include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/charts/CChart.h"
 

@@ -1,7 +1,7 @@
 // Kinds the factory does not make but whose Windows-menu items a destroyed window of the kind unchecks.
 
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 
 namespace {
 

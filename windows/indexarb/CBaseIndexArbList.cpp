@@ -1,5 +1,6 @@
 #include "windows/indexarb/CBaseIndexArbList.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/ui/Messages.h"
@@ -334,7 +335,11 @@ void CBaseIndexArbList::PlaceHeaderLabels(BOOL show)
     for (const INDEX_ARB_COLUMN* column : m_order) {
         if (column->headerLabel > 0)
             if (CWnd* label = parent->GetDlgItem(column->headerLabel)) {
-                label->SetWindowPos(nullptr, x + 2, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                // As wide as its column: the template's room ran a title into the next column's
+                // ("% To Go Ticker").
+                RECT own{};
+                label->GetWindowRect(&own);
+                label->SetWindowPos(nullptr, x + 2, y, std::max(0, column->width - 4), own.bottom - own.top, SWP_NOZORDER);
                 label->ShowWindow(SW_SHOW);
             }
         x += column->width;

@@ -5,7 +5,7 @@
 #include "session/SessionEvents.h"
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/indexarb/CIndexArbDlg.h"
 #include "windows/indexarb/CReplaceDlg.h"
 

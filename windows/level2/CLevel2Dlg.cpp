@@ -220,7 +220,14 @@ BOOL CLevel2Dlg::OnInitDialog()
             box->m_crBack = back;
             box->m_crText = text;
         }
-        box->SetBoxFontObject(m_pBoxFont.get());
+        // The box font's line as high as the box at most: a taller line put the tails of a number's
+        // commas below the box ("1,341,200" read as "1.341.200").
+        RECT room{};
+        box->GetClientRect(&room);
+        LOGFONT fitted = boxFont;
+        if (room.bottom > 0 && room.bottom < fitted.lfHeight)
+            fitted.lfHeight = room.bottom;
+        box->SetBoxLogFont(&fitted);
         if (b.id == 1099)
             SetOrderSize(m_pClient && SessionSettings()->GetSettings()
                              ? static_cast<int>(SessionSettings()->GetSettings()->orderDefaults.defaultLotSize)
@@ -869,31 +876,6 @@ void CLevel2Dlg::LayoutLocked(int cx, int cy)
     m_pTradeList->MoveWindow(printsLeft, y, panes.prints, paneHeight, FALSE);
     m_pTradeList->ShowWindow(m_bShowPrints ? SW_SHOW : SW_HIDE);
     m_pTradeList->RecalcColumnWidths();
-    // Titles over their columns, measured with the lists' font.
-    CClientDC dc(m_pBidList.get());
-    CFont* old = dc.SelectObject(&m_pBidList->m_Font);
-    auto place = [&](int id, int x) {
-        CTextBox* box = GetBox(id);
-        if (!box || !box->IsWindow())
-            return;
-        RECT r;
-        ScreenRectOf(id, r);
-        const SIZE ext = dc.GetTextExtent(box->GetText());
-        box->MoveWindow(x, r.top, ext.cx + 2, ext.cy + 2, FALSE);
-    };
-    auto width = [&](int id) {
-        CTextBox* b = GetBox(id);
-        return b ? static_cast<int>(dc.GetTextExtent(b->GetText()).cx) : 0;
-    };
-    const int sb = m_bScrollBars ? s : 0;
-    for (int c = 0; c < 3; ++c) {
-        place(kHeaderRow[c], BidTitleX(c, panes.bid, sb, width(kHeaderRow[c])));
-        place(kHeaderRow[3 + c], AskTitleX(c, kLevel2Margin + panes.bid, panes.ask, sb, width(kHeaderRow[3 + c])));
-        const TRADE_COLUMN_WIDTHS tw = m_pTradeList->Widths();
-        place(kHeaderRow[6 + c],
-              PrintsTitleX(c, printsLeft, panes.prints, tw.price + tw.size + tw.third, width(kHeaderRow[6 + c])));
-    }
-    dc.SelectObject(old);
     // The list font fitted to the width ("999.00" in the narrowest column).
     int height = m_pBidList->FitFontToWidth(cx, 0.062f, 1.0f, "999.00", 3) + 1;
     if (m_bFixedFont)
@@ -903,7 +885,58 @@ void CLevel2Dlg::LayoutLocked(int cx, int cy)
                              static_cast<CQuickList*>(m_pTradeList.get())})
         if (list)
             list->SetFontHeight(height);
+    if (m_bShowHeaders)
+        PlaceTitlesLocked(panes, printsLeft, std::min(height, h), s);
     m_pSettings->font.lfHeight = height;
     m_nLastCx = cx;
     m_nLastCy = cy;
+}
+
+void CLevel2Dlg::PlaceTitlesLocked(const PANE_WIDTHS& panes, int printsLeft, int lineHeight, int scrollBar)
+{
+    // The titles over their columns in the lists' face, one line of the header row high at most, and
+    // smaller where a pane's three titles would not stand apart (a narrow window ran "MMID", "Bid" and
+    // "Size" into each other).
+    const int sb = m_bScrollBars ? scrollBar : 0;
+    const TRADE_COLUMN_WIDTHS tw = m_pTradeList->Widths();
+    const int paneWidth[3] = {panes.bid - sb, panes.ask - sb, tw.price + tw.size + tw.third};
+    if (const CTextBox* first = GetBox(kHeaderRow[0]); first && first->IsWindow()) {
+        RECT row{};
+        first->GetClientRect(&row);
+        if (row.bottom > 0)
+            lineHeight = std::min(lineHeight, static_cast<int>(row.bottom));
+    }
+    LOGFONT lf = m_FontRecord;
+    CClientDC dc(this);
+    for (int line = std::max(lineHeight, 8);; --line) {
+        lf.lfHeight = line;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* old = dc.SelectObject(&font);
+        int widths[9] = {};
+        for (int j = 0; j < 9; ++j)
+            if (const CTextBox* b = GetBox(kHeaderRow[j]))
+                widths[j] = static_cast<int>(dc.GetTextExtent(b->GetText()).cx);
+        dc.SelectObject(old);
+        bool apart = true;
+        for (int pane = 0; pane < 3 && apart; ++pane)
+            apart = widths[3 * pane] + widths[3 * pane + 1] + widths[3 * pane + 2] + 4 * 4 <= paneWidth[pane];
+        if (!apart && line > 8)
+            continue;
+        auto place = [&](int j, int x) {
+            CTextBox* box = GetBox(kHeaderRow[j]);
+            if (!box || !box->IsWindow())
+                return;
+            RECT r;
+            ScreenRectOf(kHeaderRow[j], r);
+            box->SetBoxLogFont(&lf);
+            box->MoveWindow(x, r.top, widths[j] + 4, r.bottom - r.top, FALSE);
+        };
+        for (int c = 0; c < 3; ++c) {
+            place(c, BidTitleX(c, panes.bid, sb, widths[c]) - 2 * (c == 2) - (c == 1));
+            place(3 + c, AskTitleX(c, kLevel2Margin + panes.bid, panes.ask, sb, widths[3 + c]) - 2 * (c == 2) - (c == 1));
+            place(6 + c, PrintsTitleX(c, printsLeft, panes.prints, paneWidth[2], widths[6 + c]) - 2 * (c == 2) - (c == 1));
+        }
+        return;
+    }
 }

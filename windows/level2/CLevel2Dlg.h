@@ -372,6 +372,7 @@ private:
     void SetOrderSize(int shares) override;
     void AddSymbolToHistory(const std::string& symbol, int shares);
     void AddRecentSymbol(const std::string& symbol);
+    void PlaceTitlesLocked(const PANE_WIDTHS& panes, int printsLeft, int lineHeight, int scrollBar);
     void LayoutLocked(int cx, int cy);
     // Reads the position of the window symbol from the session (no window lock held).
     void RefreshPositionData();

@@ -8,7 +8,7 @@
 #include "session/MarketMakerDialogMaker.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/level2/CLevel2Dlg.h"
 #include "windows/level2/CMMSelectDlg.h"

@@ -4,7 +4,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/news/CInstantMessageDlg.h"
 #include "windows/news/CMessageCenterDlg.h"

@@ -2,7 +2,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/orderentry/CDummyTradesDlg.h"
 #include "windows/orderentry/CGoFlatDlg.h"
 #include "windows/orderentry/COrderEntry.h"

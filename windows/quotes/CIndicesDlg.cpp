@@ -1,4 +1,5 @@
 #include "windows/quotes/CIndicesDlg.h"
+#include "platform/ui/TrackSize.h"
 
 #include <algorithm>
 
@@ -90,6 +91,8 @@ LRESULT CIndicesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CIndicesDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
+    // Sizable, but never smaller than its template: its values are fitted to it and must stay large enough to read.
+    KeepTemplateSize(*this, true, true);
     LOGFONT& lf = m_pSettings->font;
     if (lf.FaceName().empty()) {
         lf = DefaultWindowFont("Haettenschweiler", 20, 400);

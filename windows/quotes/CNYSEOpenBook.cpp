@@ -1,4 +1,5 @@
 #include "windows/quotes/CNYSEOpenBook.h"
+#include "platform/ui/TrackSize.h"
 
 #include "platform/core/CSingleLock.h"
 #include "platform/ui/CMenu.h"
@@ -31,6 +32,8 @@ int CNYSEOpenBook::RowLimit() const
 BOOL CNYSEOpenBook::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
+    // Sizable, but never narrower than its template: its titles keep a size that reads.
+    KeepTemplateSize(*this, true, false);
     WINDOW_SETTINGS& s = *m_pSettings;
     StartBook(s.showPrints != 0, false, OpenBookRowLimit(PreOpen()));
     RestoreWindowRect();

@@ -122,13 +122,16 @@ void CPrintsDlg::OnSize(UINT type, int cx, int cy)
     CBaseDlg::OnSize(type, cx, cy);
     if (!m_pTradeList || !m_pTradeList->IsWindow())
         return;
-    // The widths follow the list's size before this resize, as the placing comes after the fit.
-    m_pTradeList->RecalcColumnWidths();
+    // The columns take the list's new width before the font is fitted to them and the titles are placed
+    // over them: fitted to the widths of the size before, a narrower window put the last title outside.
     const bool third = m_bShowExchange || m_bShowTime;
+    m_pTradeList->MoveWindow(kPrintsMargin, kPrintsTop + std::abs(m_pSettings->font.lfHeight), static_cast<int>(cx * 0.999), cy - 29);
+    m_pTradeList->RecalcColumnWidths();
     const int h = m_pTradeList->FitFontToWidth(cx, PrintsFontRatio(third), 0.95f, "999900", PrintsFontColumns(third));
     m_pTradeList->SetFontHeight(h);
     m_pSettings->font.lfHeight = h;
     m_pTradeList->MoveWindow(kPrintsMargin, kPrintsTop + h, static_cast<int>(cx * 0.999), cy - 29);
+    m_pTradeList->RecalcColumnWidths();
 
     m_pHeaderFont = std::make_unique<CFont>();
     m_pHeaderFont->CreateFontIndirect(&m_pSettings->font);

@@ -1,5 +1,6 @@
 #include "windows/quotes/CTickerDlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -369,7 +370,9 @@ void CTickerDlg::ShowWhyEmpty()
 {
     if (!m_pList)
         return;
-    const RECT note{m_rcList.left + 2, m_rcList.top + 2, m_rcList.right - 2, m_rcList.top + 20};
+    // Three lines high, so that it breaks at its blanks where the pane is narrower than the sentence.
+    const RECT note{m_rcList.left + 2, m_rcList.top + 2, m_rcList.right - 2,
+                    std::max(m_rcList.top + 20, std::min(m_rcList.bottom - 2, m_rcList.top + 50))};
     if (!m_pWhyEmpty) {
         m_pWhyEmpty = std::make_unique<CStatic>();
         if (!m_pWhyEmpty->CreateEx(0, "Your fills, rejects and notices, and the quote moves of symbols you hold, show here.",

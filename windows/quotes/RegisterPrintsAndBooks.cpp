@@ -4,7 +4,7 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/quotes/CEcnBookDlg.h"
 #include "windows/quotes/CEcnExecutionsDlg.h"

@@ -4,7 +4,7 @@
 #include "session/SessionEvents.h"
 #include "session/SessionFacets.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/quotes/CIndicesDlg.h"
 #include "windows/quotes/CTickerDlg.h"

@@ -3,7 +3,7 @@
 #include "session/CWindowEvents.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/quotes/CTimeSalesDlg.h"
 

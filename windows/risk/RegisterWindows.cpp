@@ -4,7 +4,7 @@
 #include "session/ISessionConnection.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 
 namespace {

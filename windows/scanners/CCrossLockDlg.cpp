@@ -1,4 +1,5 @@
 #include "windows/scanners/CCrossLockDlg.h"
+#include "platform/ui/TrackSize.h"
 
 #include <mutex>
 
@@ -64,6 +65,8 @@ void CCrossLockDlg::ReadColors()
 BOOL CCrossLockDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
+    // Sizable, but never narrower than its template: its titles and controls keep their room.
+    KeepTemplateSize(*this, true, false);
     ReadColors();
     m_pList = std::make_unique<CCrossLockList>(this);
     m_pList->Init(kListId, this, TRUE, TRUE, kCrossLockRowLimit);

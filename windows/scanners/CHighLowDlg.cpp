@@ -1,4 +1,5 @@
 #include "windows/scanners/CHighLowDlg.h"
+#include "platform/ui/TrackSize.h"
 
 #include <cstring>
 #include <mutex>
@@ -89,6 +90,8 @@ float CHighLowDlg::Spacing() const
 BOOL CHighLowDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
+    // Sizable, but never narrower than its template: its titles and controls keep their room.
+    KeepTemplateSize(*this, true, false);
     WINDOW_SETTINGS& s = *m_pSettings;
     m_pHighs = std::make_unique<CHighLowList>(m_pClient, this);
     m_pLows = std::make_unique<CHighLowList>(m_pClient, this);

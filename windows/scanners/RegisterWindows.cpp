@@ -5,7 +5,7 @@
 #include "session/ISessionWindows.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
-#include "windows/common/WindowMenuIds.h"
+#include "session/WindowMenuIds.h"
 #include "windows/scanners/CCrossLockDlg.h"
 #include "windows/scanners/CHighLowDlg.h"
 #include "windows/scanners/CImbalancesDlg.h"

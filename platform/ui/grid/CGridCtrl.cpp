@@ -1170,15 +1170,7 @@ void CGridCtrl::PaintCells(void* qpainter, const RECT& clip)
                 // number cut on its left would read as another number.
                 const int needed = fm.horizontalAdvance(s);
                 NoteTextFit(nullptr, s, needed, textRect.width());
-                int lineTop = textRect.top();
-                if (align & Qt::AlignVCenter)
-                    lineTop += (textRect.height() - fm.height()) / 2;
-                else if (align & Qt::AlignBottom)
-                    lineTop = textRect.bottom() + 1 - fm.height();
-                const QRect ink = fm.tightBoundingRect(s).translated(0, lineTop + fm.ascent());
-                if (ink.top() < textRect.top() || ink.bottom() > textRect.bottom())
-                    NoteTextFit(nullptr, s, ink.height(),
-                                std::min(ink.bottom(), textRect.bottom()) - std::max(ink.top(), textRect.top()) + 1);
+                NoteLineFit(fm, s, textRect, align);
                 if ((format & GRID_DT_END_ELLIPSIS) || TextCut(needed, textRect.width()))
                     s = fm.elidedText(s, Qt::ElideRight, textRect.width());
             }

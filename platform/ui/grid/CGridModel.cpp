@@ -150,6 +150,9 @@ bool CGridModel::SetColumnCount(int columns)
                     row.cells.push_back(m_cellPool.New(this));
         } else {
             m_colWidths.resize(static_cast<std::size_t>(columns));
+            if (!m_rows.empty())
+                for (int c = columns; c < old; ++c)
+                    m_fitBase.erase(m_rows.front().cells[static_cast<std::size_t>(c)].get());
             for (Row& row : m_rows)
                 row.cells.resize(static_cast<std::size_t>(columns));
             RecountSelection();
@@ -298,6 +301,8 @@ bool CGridModel::DeleteColumn(int column)
         if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
             return false;
         m_rowIndex.DropAll();
+        if (!m_rows.empty())
+            m_fitBase.erase(m_rows.front().cells[static_cast<std::size_t>(column)].get());
         for (Row& row : m_rows) {
             if (row.cells[static_cast<std::size_t>(column)]->m_state & GVIS_SELECTED)
                 --m_selectedCount;
@@ -349,6 +354,7 @@ void CGridModel::DeleteAllItems()
         m_rowIndex.DropAll();
         m_rows.clear();
         m_colWidths.clear();
+        m_fitBase.clear();
         m_fixedRows = m_fixedCols = 0;
         m_selectedCount = 0;
         m_focus = m_anchor = CCellID();
@@ -755,6 +761,8 @@ bool CGridModel::SetColumnWidth(int column, int width)
         if (column < 0 || column >= static_cast<int>(m_colWidths.size()))
             return false;
         m_colWidths[static_cast<std::size_t>(column)] = std::max(width, 0);
+        if (!m_rows.empty())
+            m_fitBase[m_rows.front().cells[static_cast<std::size_t>(column)].get()] = std::max(width, 0);
         MarkRowsChanged();
     }
     RepaintRequested(-1, -1);
@@ -821,6 +829,13 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
         Guard g(m_lock);
         const int count = static_cast<int>(m_colWidths.size());
         const int first = expandFixed ? 0 : m_fixedCols;
+        // The weights: each shown column's width as last set, not as the last fit left it.
+        std::vector<int> base(m_colWidths);
+        for (int c = first; c < count && !m_rows.empty(); ++c) {
+            const auto it = m_fitBase.find(m_rows.front().cells[static_cast<std::size_t>(c)].get());
+            if (base[static_cast<std::size_t>(c)] > 0 && it != m_fitBase.end() && it->second > 0)
+                base[static_cast<std::size_t>(c)] = it->second;
+        }
         long long avail = m_clientW;
         if (!expandFixed)
             for (int c = 0; c < std::min(m_fixedCols, count); ++c)
@@ -829,7 +844,7 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
         int last = -1;
         for (int c = first; c < count; ++c)
             if (m_colWidths[static_cast<std::size_t>(c)] > 0) {
-                total += m_colWidths[static_cast<std::size_t>(c)];
+                total += base[static_cast<std::size_t>(c)];
                 last = c;
             }
         if (last < 0 || avail <= 0)
@@ -846,7 +861,7 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
             changed = false;
             long long rest = avail, weight = 0;
             for (int c = first; c < count; ++c) {
-                const int w = m_colWidths[static_cast<std::size_t>(c)];
+                const int w = base[static_cast<std::size_t>(c)];
                 if (w <= 0)
                     continue;
                 if (atFloor[static_cast<std::size_t>(c)])
@@ -855,7 +870,7 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
                     weight += w;
             }
             for (int c = first; c < count && weight > 0; ++c) {
-                const int w = m_colWidths[static_cast<std::size_t>(c)];
+                const int w = base[static_cast<std::size_t>(c)];
                 if (w > 0 && !atFloor[static_cast<std::size_t>(c)] && w * std::max<long long>(rest, 0) / weight < titleWidth[static_cast<std::size_t>(c)])
                     atFloor[static_cast<std::size_t>(c)] = changed = true;
             }
@@ -863,7 +878,7 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
         long long rest = avail, weight = 0;
         int lastFree = -1;
         for (int c = first; c < count; ++c) {
-            const int w = m_colWidths[static_cast<std::size_t>(c)];
+            const int w = base[static_cast<std::size_t>(c)];
             if (w <= 0)
                 continue;
             if (atFloor[static_cast<std::size_t>(c)]) {
@@ -881,7 +896,8 @@ void CGridModel::ExpandColumnsToFit(bool expandFixed)
             if (atFloor[static_cast<std::size_t>(c)])
                 w = titleWidth[static_cast<std::size_t>(c)];
             else
-                w = static_cast<int>(std::max<long long>(titleWidth[static_cast<std::size_t>(c)], w * rest / weight));
+                w = static_cast<int>(
+                    std::max<long long>(titleWidth[static_cast<std::size_t>(c)], base[static_cast<std::size_t>(c)] * rest / weight));
             used += w;
         }
         // Rounding leftovers go to the last column that shares the room, which never drops below its title.

@@ -308,6 +308,10 @@ private:
     mutable CGridRowIndex m_rowIndex;
     std::vector<int> m_colWidths;
     std::map<const CGridCellBase*, std::string> m_widest;  // by the column's first row's cell
+    // The width each column had when last set (by the window, a stored layout or the trader's drag), by the
+    // column's first row's cell: every fit shares the room in these proportions, so fits to passing sizes
+    // never add up and a layout fitted, saved and opened again keeps its widths to the pixel.
+    std::map<const CGridCellBase*, int> m_fitBase;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     std::unique_ptr<CGridCellBase> m_defCells[4];  // normal, fixed row, fixed column, both

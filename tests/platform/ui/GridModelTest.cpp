@@ -228,6 +228,16 @@ TEST(GridModel, HiddenRowsAndColumnsTakeNoSpace)
         EXPECT_EQ(g.GetColumnWidth(2), f.want2) << "client " << f.client;
         EXPECT_EQ(g.GetColumnWidth(1), 0);
     }
+    // Fits to passing sizes do not add up: widths set at 631 pixels, fitted to a narrower client and back,
+    // are the widths set, to the pixel (each pass through the narrower size lost a pixel a column).
+    g.SetColumnWidth(0, 62);
+    g.SetColumnWidth(2, 569);
+    for (int client : {600, 631, 477, 631}) {
+        g.SetClientSize(client, 400);
+        g.ExpandColumnsToFit();
+    }
+    EXPECT_EQ(g.GetColumnWidth(0), 62);
+    EXPECT_EQ(g.GetColumnWidth(2), 569);
 }
 
 TEST(GridModel, ScrollingClampsAndEnsureVisibleBringsARowIntoView)

@@ -53,7 +53,8 @@ TEST_F(IndicesTest, DefaultsTheListLimitAndTheLayout)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetStoredSymbols(), (std::vector<std::string>{"$INDU", "$COMPQ", "$NDX", "$SPX"}));
     EXPECT_EQ(w->GetCellCount(), 4);
-    EXPECT_EQ(w->GetRowCount(), 1);
+    EXPECT_EQ(w->GetFieldsPerRow(), 2) << "a new window shows two to a row";
+    EXPECT_EQ(w->GetRowCount(), 2);
     EXPECT_TRUE(w->IsCellShown(3));
     EXPECT_FALSE(w->IsCellShown(4));
     EXPECT_EQ(w->GetCellText(0), "$INDU:");
@@ -65,7 +66,7 @@ TEST_F(IndicesTest, DefaultsTheListLimitAndTheLayout)
     w->SetSymbols(many, false);
     EXPECT_EQ(w->GetCellCount(), 20);
     EXPECT_EQ(w->GetStoredSymbols().size(), 20u);
-    EXPECT_EQ(w->GetRowCount(), 5);
+    EXPECT_EQ(w->GetRowCount(), 10);
 
     w->SetSymbols({}, false);
     w->Relayout();
@@ -148,7 +149,7 @@ TEST_F(IndicesTest, TheSelectionDialogsRules)
     }
     ASSERT_EQ(answers.Asked().size(), 2u);
     EXPECT_EQ(answers.Asked()[0].text, "Allowable Fields Per Row Between 1 and 6");
-    EXPECT_EQ(w->GetFieldsPerRow(), 4);
+    EXPECT_EQ(w->GetFieldsPerRow(), 2);
     EXPECT_EQ(w->GetCellCount(), 2);
     d->SetDlgItemText(1615, "4");
     d->UpdateData(TRUE);

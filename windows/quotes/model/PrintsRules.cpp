@@ -1,5 +1,7 @@
 #include "windows/quotes/model/PrintsRules.h"
 
+#include <algorithm>
+
 #include "settings/CColorMap.h"
 #include "settings/WindowSettings.h"
 #include "windows/common/model/DefaultWindowFont.h"
@@ -67,6 +69,8 @@ PRINTS_LABEL_X PrintsLabelPositions(int w0, int w1, int w2, int sb, bool thirdCo
     if (thirdColumn) {
         x.size = kPrintsMargin + w0 + w1 - sizeTextWidth - (w1 - sizeSampleWidth) / 2 - 4;
         x.third = kPrintsMargin + w0 + w1 + w2 - thirdTextWidth - sb;
+        // In a narrow window the size title keeps clear of the third one (they ran together).
+        x.size = std::min(x.size, x.third - sizeTextWidth - 4);
     } else {
         x.size = kPrintsMargin + w0 + w1 - sizeTextWidth - sb / 2;
     }

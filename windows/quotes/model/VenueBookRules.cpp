@@ -1,5 +1,7 @@
 #include "windows/quotes/model/VenueBookRules.h"
 
+#include <algorithm>
+
 #include "settings/WindowSettings.h"
 #include "windows/quotes/model/PrintsRules.h"
 
@@ -241,8 +243,11 @@ BOOK_FONT_FIT VenueBookFontFit(int cx, bool showPrints, bool showVenue)
 std::array<int, 3> BookLabelX(int left, const std::array<int, 3>& widths, const std::array<int, 3>& textWidths,
                               int rightInset)
 {
-    return {left + 1, left + 1 + widths[0] + widths[1] / 2 - textWidths[1] / 2,
-            left + 1 + widths[0] + widths[1] + widths[2] - textWidths[2] - rightInset};
+    const int third = left + 1 + widths[0] + widths[1] + widths[2] - textWidths[2] - rightInset;
+    // The middle title keeps four pixels clear of the right-aligned one: a venue title wider than its
+    // column ran into it ("SizeECN").
+    const int middle = std::min(left + 1 + widths[0] + widths[1] / 2 - textWidths[1] / 2, third - textWidths[1] - 4);
+    return {left + 1, middle, third};
 }
 
 bool SizeX100FromList(const std::list<std::string>& list, bool fallback)

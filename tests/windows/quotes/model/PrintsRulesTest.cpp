@@ -71,10 +71,14 @@ TEST(PrintsRules, SettingsSymbolKeepsAtMost31Characters)
 TEST(PrintsRules, HeaderLabelPositions)
 {
     // Third column shown: the size label is centred on the size column's "99999" span, less 4.
-    PRINTS_LABEL_X x = PrintsLabelPositions(34, 34, 30, 10, true, 20, 30, 25);
+    PRINTS_LABEL_X x = PrintsLabelPositions(34, 34, 40, 10, true, 20, 30, 25);
     EXPECT_EQ(x.trade, 2);
     EXPECT_EQ(x.size, 2 + 34 + 34 - 20 - (34 - 30) / 2 - 4);
-    EXPECT_EQ(x.third, 2 + 34 + 34 + 30 - 25 - 10);
+    EXPECT_EQ(x.third, 2 + 34 + 34 + 40 - 25 - 10);
+    // A narrow window: the size label ends 4 pixels before the third one instead of running into it.
+    x = PrintsLabelPositions(30, 20, 20, 10, true, 20, 12, 25);
+    EXPECT_EQ(x.third, 2 + 30 + 20 + 20 - 25 - 10);
+    EXPECT_EQ(x.size, x.third - 20 - 4);
     // Both off: against the size column's right edge less half the scroll bar; no third label.
     x = PrintsLabelPositions(50, 40, 0, 10, false, 20, 30, 25);
     EXPECT_EQ(x.size, 2 + 50 + 40 - 20 - 5);

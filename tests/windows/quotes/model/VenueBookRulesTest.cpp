@@ -201,6 +201,8 @@ TEST(VenueBookRules, LayoutWidthsFontFitAndLabels)
     // Left, centred over position 1, right-aligned (less the ask list's scroll bar).
     EXPECT_EQ(BookLabelX(100, {30, 40, 30}, {20, 10, 16}, 0), (std::array<int, 3>{101, 101 + 30 + 20 - 5, 101 + 100 - 16}));
     EXPECT_EQ(BookLabelX(0, {30, 40, 30}, {20, 10, 16}, 17)[2], 1 + 100 - 16 - 17);
+    // A venue title wider than its column: the size title ends four pixels before it.
+    EXPECT_EQ(BookLabelX(0, {30, 30, 16}, {20, 24, 30}, 0), (std::array<int, 3>{1, 1 + 76 - 30 - 24 - 4, 1 + 76 - 30}));
 }
 
 TEST(VenueBookRules, RowLimitsAndSizeX100Word)

@@ -1,8 +1,9 @@
 #pragma once
-// The main window's command of every kind's Windows-menu item: the kind's descriptor names the item it
-// checks while one is open and the command that opens it (WINDOW_KIND::menuId, subTypeMenuIds,
-// otherCommand). Some are commands the menu does not carry (they arrive only as commands sent to the
-// main window); two belong to kinds the factory does not make (window types 147 and 239).
+// The main window's command of every kind's Windows-menu item: the main window's menu names its items by
+// these, and the kind's descriptor names the item it checks while one is open and the command that opens
+// it (WINDOW_KIND::menuId, subTypeMenuIds, otherCommand). Some are commands the menu does not carry (they
+// arrive only as commands sent to the main window); two belong to kinds the factory does not make (window
+// types 147 and 239).
 
 #include "platform/core/WinTypes.h"
 
