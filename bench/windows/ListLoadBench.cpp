@@ -204,8 +204,7 @@ struct CENTER_RUN {
 };
 
 // One load into a fresh logged-in session, the Message Center open or closed.
-CENTER_RUN LoadLoggedIn(uint32_t type, bool centerOpen, const std::string& path,
-                        const std::function<void(CBaseDlg*)>& load, const std::function<bool(CBaseDlg*)>& loading)
+CENTER_RUN LoadLoggedIn(uint32_t type, bool centerOpen, const std::function<void(CBaseDlg*)>& load, const std::function<bool(CBaseDlg*)>& loading)
 {
     CENTER_RUN run;
     CBenchSession session("list_load_bench_center");
@@ -260,8 +259,8 @@ void BM_StockSorterLoadsALargeListMessageCenterClosedAndOpen(benchmark::State& s
     auto load = [&](CBaseDlg* w) { static_cast<CStockSorterDlg*>(w)->LoadStockList(path); };
     auto loading = [](CBaseDlg* w) { return static_cast<CStockSorterDlg*>(w)->IsLoadingList(); };
     for (auto _ : state) {
-        const CENTER_RUN closed = LoadLoggedIn(WT_STOCK_SORTER, false, path, load, loading);
-        const CENTER_RUN open = LoadLoggedIn(WT_STOCK_SORTER, true, path, load, loading);
+        const CENTER_RUN closed = LoadLoggedIn(WT_STOCK_SORTER, false, load, loading);
+        const CENTER_RUN open = LoadLoggedIn(WT_STOCK_SORTER, true, load, loading);
         ReportCenter(state, closed, open);
     }
     std::filesystem::remove(path);
@@ -276,8 +275,8 @@ void BM_PriceAlertsLoadALargeListMessageCenterClosedAndOpen(benchmark::State& st
     auto load = [&](CBaseDlg* w) { static_cast<CPriceAlertsDlg*>(w)->LoadAlertsList(path); };
     auto loading = [](CBaseDlg* w) { return static_cast<CPriceAlertsDlg*>(w)->IsLoadingList(); };
     for (auto _ : state) {
-        const CENTER_RUN closed = LoadLoggedIn(WT_PRICE_ALERTS, false, path, load, loading);
-        const CENTER_RUN open = LoadLoggedIn(WT_PRICE_ALERTS, true, path, load, loading);
+        const CENTER_RUN closed = LoadLoggedIn(WT_PRICE_ALERTS, false, load, loading);
+        const CENTER_RUN open = LoadLoggedIn(WT_PRICE_ALERTS, true, load, loading);
         ReportCenter(state, closed, open);
     }
     std::filesystem::remove(path);
