@@ -21,17 +21,22 @@ struct DECIMAL {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Exponents beyond this give a number far outside any field's range or precision either way.
-constexpr long kExponentCap = 100000;
-
-bool ParseDecimal(std::string_view text, DECIMAL& out)
+std::string_view TrimBlanks(std::string_view text)
 {
     size_t a = 0, b = text.size();
     while (a < b && IsBlank(text[a]))
         ++a;
     while (b > a && IsBlank(text[b - 1]))
         --b;
-    std::string_view t = text.substr(a, b - a);
+    return text.substr(a, b - a);
+}
+
+// Exponents beyond this give a number far outside any field's range or precision either way.
+constexpr long kExponentCap = 100000;
+
+bool ParseDecimal(std::string_view text, DECIMAL& out)
+{
+    std::string_view t = TrimBlanks(text);
     size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
@@ -95,12 +100,7 @@ bool ParseDecimal(std::string_view text, DECIMAL& out)
 // and `exact` false when the fraction has more decimals than that ("1/3").
 bool FractionToDecimal(std::string_view text, int decimals, std::string& out, bool& exact)
 {
-    size_t a = 0, b = text.size();
-    while (a < b && IsBlank(text[a]))
-        ++a;
-    while (b > a && IsBlank(text[b - 1]))
-        --b;
-    std::string_view t = text.substr(a, b - a);
+    std::string_view t = TrimBlanks(text);
     size_t i = 0;
     const bool negative = i < t.size() && t[i] == '-';
     if (i < t.size() && (t[i] == '-' || t[i] == '+'))

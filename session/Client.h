@@ -796,6 +796,9 @@ private:
     // After a relogin: the orders and positions the server sends again for the day go, in the session
     // and in the windows that show them, so what it sends is what they show.
     void EraseServerRecords();
+    // The windows that show positions write them again from the session's (emptied) positions; outside
+    // the object lock, as such a window asks the session for each symbol's position.
+    void RewriteShownPositions();
     // One-second timer: the orders in doubt the server has not reported since the relogin.
     void ReportUnconfirmedOrders();
     std::string lastOrderTag;

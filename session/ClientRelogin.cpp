@@ -93,19 +93,7 @@ void Client::EraseServerRecords()
         WindowServerRecordsErased erased;
         CWindowEvents::DeliverToEach(openWindows, erased);
     }
-    if (const auto handlers = CWindowEvents::ForWindows<WindowPositionsErased>()) {
-        std::vector<CBaseDlg*> showing;
-        {
-            CSingleLock lock(objectLock);
-            for (CBaseDlg* w : openWindows)
-                if (w->IsAlive() && !w->IsClosing() && handlers.Answers(*w))
-                    showing.push_back(w);
-        }
-        for (CBaseDlg* w : showing) {
-            WindowPositionsErased erased;
-            handlers.Deliver(*w, erased);
-        }
-    }
+    RewriteShownPositions();
     WriteLog("The day's orders and positions are taken afresh from the server.");
 }
 

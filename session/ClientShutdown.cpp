@@ -62,19 +62,7 @@ void Client::EraseAllTradingData()
     }
     // The windows that show positions write them again from the (now empty) positions. Called outside
     // the object lock: such a window asks the session for each symbol's position.
-    if (const auto handlers = CWindowEvents::ForWindows<WindowPositionsErased>()) {
-        std::vector<CBaseDlg*> showing;
-        {
-            CSingleLock lock(objectLock);
-            for (CBaseDlg* w : openWindows)
-                if (w->IsAlive() && !w->IsClosing() && handlers.Answers(*w))
-                    showing.push_back(w);
-        }
-        for (CBaseDlg* w : showing) {
-            WindowPositionsErased erased;
-            handlers.Deliver(*w, erased);
-        }
-    }
+    RewriteShownPositions();
     UpdateTickerPhantom("", false, true);
     {
         CSingleLock lock(objectLock);
@@ -88,6 +76,23 @@ void Client::EraseAllTradingData()
     std::lock_guard<std::mutex> lock(orderStateLock);
     expiringOrders.clear();
     smartOrderIds.clear();
+}
+
+void Client::RewriteShownPositions()
+{
+    if (const auto handlers = CWindowEvents::ForWindows<WindowPositionsErased>()) {
+        std::vector<CBaseDlg*> showing;
+        {
+            CSingleLock lock(objectLock);
+            for (CBaseDlg* w : openWindows)
+                if (w->IsAlive() && !w->IsClosing() && handlers.Answers(*w))
+                    showing.push_back(w);
+        }
+        for (CBaseDlg* w : showing) {
+            WindowPositionsErased erased;
+            handlers.Deliver(*w, erased);
+        }
+    }
 }
 
 bool Client::CancelAllOrdersOnExit()

@@ -22,8 +22,9 @@
 
 namespace {
 
-// Windows menu: "Chart" is the sixteenth item from the end (nine more follow the separator below it).
-constexpr const char* kChartFromTheMenu = "alt+w Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Return";
+// Windows menu: "Chart" is the nineteenth item from the end (nine more windows follow the separator below
+// it, then the main window's own three commands).
+constexpr const char* kChartFromTheMenu = "alt+w Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Return";
 
 class ChartDesktopTest : public DesktopFixture {
 protected:

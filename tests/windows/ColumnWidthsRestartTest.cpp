@@ -5,6 +5,7 @@
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/session/SessionTestSupport.h"
 
+#include "tests/windows/EveryKindEntitled.h"
 #include "windows/RegisterAllWindows.h"
 
 #include <string>
@@ -19,16 +20,7 @@ protected:
         StartClient();
         if (HasFatalFailure())
             return;
-        RegisterAllWindows();
-        // Offline, no login brings entitlements: every kind opens as an entitled one would.
-        for (uint32_t type : DescribedWindowKinds()) {
-            const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(type);
-            if (kind && kind->entitlement >= 0) {
-                WINDOW_KIND open = *kind;
-                open.entitlement = -1;
-                RegisterWindowKind(open, FindWindowMaker(type));
-            }
-        }
+        RegisterEveryKindEntitled();
     }
 
     // Opens a window from `record`, shown as the program shows it, and closes it as a restart's save does:

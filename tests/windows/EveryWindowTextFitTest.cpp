@@ -13,6 +13,7 @@
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/TextFitCheck.h"
+#include "tests/windows/EveryKindEntitled.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/common/model/WidestCellText.h"
 
@@ -66,16 +67,7 @@ protected:
         StartClient();
         if (HasFatalFailure())
             return;
-        RegisterAllWindows();
-        // Offline, no login brings entitlements: every kind opens as an entitled one would.
-        for (uint32_t type : DescribedWindowKinds()) {
-            const std::shared_ptr<const WINDOW_KIND> kind = FindWindowKind(type);
-            if (kind && kind->entitlement >= 0) {
-                WINDOW_KIND open = *kind;
-                open.entitlement = -1;
-                RegisterWindowKind(open, FindWindowMaker(type));
-            }
-        }
+        RegisterEveryKindEntitled();
         SetClippedTextCheck(true);
         ClearClippedTexts();
     }

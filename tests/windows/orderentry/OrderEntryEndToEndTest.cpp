@@ -6,6 +6,8 @@
 
 #include "windows/orderentry/OrderUpdate.h"
 
+#include <functional>
+
 namespace orderentrytest {
 namespace {
 
@@ -267,19 +269,27 @@ TEST_F(OrderEntryEndToEndTest, AnUpdatesPriceStopsFollowingTheMarketOnceTyped)
         q.bidSize = q.askSize = 1;
         m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(q));
     };
+    // A quote sent again until the window shows it: one that reached the session before the window was
+    // listed for the symbol is not delivered to it again.
+    auto quoteUntil = [&](float bid, float ask, const std::function<bool()>& shown) {
+        for (int i = 0; i < 100; ++i) {
+            level1(bid, ask);
+            if (WaitFor(shown, 200))
+                return true;
+        }
+        return false;
+    };
     COrderEntry* update = Track(OpenOrderForUpdate(*m_client, open));
     ASSERT_NE(update, nullptr);
     update->CheckDlgButton(kRealTime, BST_CHECKED);
     update->OnRealTimeChanged();
-    level1(19.0f, 19.5f);
-    ASSERT_TRUE(WaitFor([&] { return Text(update, kLimitPrice) == "19.0000"; }));   // the tick follows the bid
+    ASSERT_TRUE(quoteUntil(19.0f, 19.5f, [&] { return Text(update, kLimitPrice) == "19.0000"; }));  // the tick follows the bid
     CWnd* limit = update->GetDlgItem(static_cast<int>(kLimitPrice));
     limit->SetFocus();
     PumpMessages(0);
     SetText(update, kLimitPrice, "");
     Type(limit, "18.5");
-    level1(19.1f, 19.6f);
-    ASSERT_TRUE(WaitFor([&] { return update->ValueBox(kBidBox).GetText() == "19.10"; }));
+    ASSERT_TRUE(quoteUntil(19.1f, 19.6f, [&] { return update->ValueBox(kBidBox).GetText() == "19.10"; }));
     PumpMessages(0);
     EXPECT_EQ(Text(update, kLimitPrice), "18.5");
     update->OnSubmit();

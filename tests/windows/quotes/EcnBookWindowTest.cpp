@@ -231,7 +231,10 @@ TEST_F(EcnBookWindowTest, LayoutFollowsThePrintsListAndTheSymbolBarAndEnterLinks
     EXPECT_EQ(w->GetBookSymbol(), "MSFT");
     EXPECT_EQ(w->GetWindowText(), "ECN Book - MSFT");
     EXPECT_EQ(w->GetBoxText(), "MSFT");
-    EXPECT_EQ(w->OnKey('X', 0, 0), 0);
+    MSG typed{};
+    typed.message = WM_CHAR;
+    typed.wParam = 'X';
+    w->PreTranslateMessage(&typed);
     EXPECT_EQ(w->GetBoxText(), "");
     w->OnCancel();
     EXPECT_TRUE(CBaseDlg::IsLiveObject(w)) << "Esc does nothing";

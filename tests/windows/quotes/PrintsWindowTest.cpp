@@ -142,11 +142,18 @@ TEST_F(PrintsWindowTest, EnterLinksTheTypedSymbolAndTheNextKeyClearsTheBox)
     EXPECT_EQ(w->GetSymbol(), "MSFT");
     EXPECT_EQ(w->GetWindowText(), "Prints - MSFT");
     EXPECT_EQ(w->GetBoxText(), "MSFT");
-    EXPECT_EQ(w->OnKey('X', 0, 0), 0);
+    // The character message clears the box: typing keys stay with the box and never reach the key map.
+    auto type = [w](char c) {
+        MSG typed{};
+        typed.message = WM_CHAR;
+        typed.wParam = static_cast<WPARAM>(c);
+        w->PreTranslateMessage(&typed);
+    };
+    type('X');
     EXPECT_EQ(w->GetBoxText(), "");
     // Only once: a second key leaves a new text alone.
     w->GetDlgItem(1000)->SetWindowText("AB");
-    w->OnKey('Y', 0, 0);
+    type('Y');
     EXPECT_EQ(w->GetBoxText(), "AB");
 }
 
