@@ -164,6 +164,7 @@ public:
     // of windows that subscribe their own symbols again (isOwn says which). Returns how many were sent.
     int ResubscribeWindowSymbols(const std::function<bool(const CBaseDlg*)>& isOwn);
     bool FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1) override;
+    void ReleaseLevel1Symbols(const std::vector<std::string>& symbols) override;
     void CopyL1SubscriptionMap(std::map<std::string, int32_t>& out) override;
     void CopyL2SubscriptionMap(std::map<std::string, int32_t>& out) override;
     void ClearSubscriptionCounts();

@@ -265,6 +265,36 @@ bool Client::FindSubscription(const std::string& symbol, CBaseDlg* window, bool 
     return registry.Contains(symbol, window);
 }
 
+void Client::ReleaseLevel1Symbols(const std::vector<std::string>& symbols)
+{
+    std::vector<std::string> released;
+    size_t remaining = 0;
+    {
+        // The object lock keeps a window from registering for one of them between the test and the erase.
+        CSingleLock objectGuard(objectLock);
+        CSingleLock guard(subscriptionLock);
+        for (const std::string& symbolIn : symbols) {
+            CMessage key;
+            key.SetSymbol(symbolIn);
+            const std::string symbol(key.Symbol());
+            if (symbolWatch.IsWatched(symbol) || level1Subscribers.Find(symbol))
+                continue;
+            if (level1Counts.erase(symbol) == 0)
+                continue;
+            level1Flags.erase(symbol);
+            released.push_back(symbol);
+        }
+        remaining = level1Counts.size();
+    }
+    for (const std::string& symbol : released) {
+        SendSubscribe(symbol, 0, 0, kSubscribeLevel1);
+        char line[128];
+        std::snprintf(line, sizeof(line), "L1 Unsubscribed Symbol %s (%d).", symbol.c_str(), static_cast<int>(remaining));
+        WriteLog(line);
+        AddStatusText(line, FALSE);
+    }
+}
+
 void Client::CopyL1SubscriptionMap(std::map<std::string, int32_t>& out)
 {
     CSingleLock lock(subscriptionLock);

@@ -34,6 +34,7 @@ public:
     {
         return UnexpectedCall<bool>("FindSubscription");
     }
+    void ReleaseLevel1Symbols(const std::vector<std::string>&) override { UnexpectedCall("ReleaseLevel1Symbols"); }
     void CopyL1SubscriptionMap(std::map<std::string, int32_t>&) override { UnexpectedCall("CopyL1SubscriptionMap"); }
     void CopyL2SubscriptionMap(std::map<std::string, int32_t>&) override { UnexpectedCall("CopyL2SubscriptionMap"); }
     size_t GetL1SubscriptionCount() const override { return UnexpectedCall<size_t>("GetL1SubscriptionCount"); }

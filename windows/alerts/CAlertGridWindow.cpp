@@ -158,7 +158,12 @@ void CAlertGridWindow::SaveWindowOptions()
     if (m_separator.IsCollapsed())
         m_separator.Expand();
     GetWindowRect(&m_pSettings->windowRect);
-    StoreRows();
+    // A list still going in is not the trader's yet: the rows before it are stored.
+    if (m_rowsBeforeLoadKept)
+        StoreRowsBeforeLoad();
+    else
+        StoreRows();
+    m_rowsBeforeLoadKept = false;
     m_pSettings->showSmallTicket = m_bShowDetails ? 0 : 1;
 }
 
@@ -382,6 +387,11 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
         return true;
     };
     slices.begin = [this, load] {
+        // Loads that replace one another unfinished keep the rows of before the first.
+        if (!m_rowsBeforeLoadKept) {
+            KeepRowsBeforeLoad();
+            m_rowsBeforeLoadKept = true;
+        }
         int droppedOrders = 0;
         {
             std::lock_guard<std::recursive_mutex> lock(WindowLock());
@@ -450,8 +460,11 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
                 symbols.push_back(symbol);
         if (m_pClient && !symbols.empty())
             SessionMarketData()->SubscribeSymbols(symbols, this);
-        if (!replaced && load->steps.listInPlace)
-            load->steps.listInPlace();
+        if (!replaced) {
+            m_rowsBeforeLoadKept = false;
+            if (load->steps.listInPlace)
+                load->steps.listInPlace();
+        }
         // Told once the list is in place: the lines that were left out, if any.
         ReportListRead(*this, m_pClient, load->path, load->file.read, m_alertTraits.listEntries);
     };

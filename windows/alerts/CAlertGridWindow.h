@@ -79,6 +79,11 @@ protected:
     virtual CAlertColorsDlg* NewColorsDialog() = 0;
     // At close: the rows go where the window keeps them (the session's list, the settings).
     virtual void StoreRows() = 0;
+    // A list going in replaces the rows only once all of it is in: at its start the rows as they are
+    // are kept aside, and a close before its end stores those (StoreRowsBeforeLoad, which also lets
+    // the rows go, as StoreRows does).
+    virtual void KeepRowsBeforeLoad() = 0;
+    virtual void StoreRowsBeforeLoad() = 0;
     // Under the window's lock: the rows' symbols, in the window's order (repeats allowed).
     virtual void RowSymbolsLocked(std::vector<std::string>& out) const = 0;
     // A character typed into control `id`: true when it is refused (it never reaches the edit).
@@ -182,6 +187,7 @@ protected:
 
 private:
     std::set<UINT> m_refusedTyping;
+    bool m_rowsBeforeLoadKept = false;  // a list is going in: the rows before it are kept aside
     // The window's height changed with its position and z-order kept; the list laid out again.
     void ResizeHeightBy(int pixels);
 };

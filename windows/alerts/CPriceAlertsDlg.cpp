@@ -388,7 +388,24 @@ void CPriceAlertsDlg::AddAlertLocked(const std::string& symbol, float below, flo
     RowAddedLocked();
 }
 
-std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol, bool deleteRows, bool reload)
+void CPriceAlertsDlg::KeepRowsBeforeLoad()
+{
+    m_alertsBeforeLoad.clear();
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    for (const auto& item : m_listAlerts)
+        m_alertsBeforeLoad.push_back(ToSessionAlert(*item));
+}
+
+void CPriceAlertsDlg::StoreRowsBeforeLoad()
+{
+    // The session's list took the loaded rows as they went in: it is given the kept ones back whole.
+    const PRICE_ALERT_LIST kept = std::move(m_alertsBeforeLoad);
+    m_alertsBeforeLoad.clear();
+    StoreAlerts(std::string(), true, false, &kept);
+}
+
+std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol, bool deleteRows, bool reload,
+                                                      const PRICE_ALERT_LIST* instead)
 {
     std::vector<std::string> symbols;
     PRICE_ALERT_LIST alerts;
@@ -411,7 +428,7 @@ std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol,
         }
     }
     if (m_pClient)
-        SessionAlerts()->StorePriceAlerts(symbol, alerts, reload);
+        SessionAlerts()->StorePriceAlerts(symbol, instead ? *instead : alerts, reload);
     return symbols;
 }
 

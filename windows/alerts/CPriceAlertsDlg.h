@@ -89,7 +89,9 @@ public:
                   bool subscribe, const CMsgOrder* order, bool showLastRow);
     // Writes the rows of `symbol` (all for an empty one) into the session's alert list; with deleteRows
     // the records go; with reload the session's own alerts follow. Returns the symbols written.
-    std::vector<std::string> StoreAlerts(const std::string& symbol, bool deleteRows, bool reload);
+    // `instead`, when given, is stored in place of the rows' alerts (the rows still go with deleteRows).
+    std::vector<std::string> StoreAlerts(const std::string& symbol, bool deleteRows, bool reload,
+                                         const PRICE_ALERT_LIST* instead = nullptr);
     // A changed level (which 1 below, 2 above) or watched price (other) of a row, checked at once
     // against the cache's price.
     void UpdateSymbol(PRICE_ALERT_ITEM* item, int which, float value, int triggerPrice);
@@ -155,6 +157,8 @@ protected:
     CAlertColorsDlg* NewColorsDialog() override;
     // At close the rows go to the session's list and their records go.
     void StoreRows() override { StoreAlerts(std::string(), true, false); }
+    void KeepRowsBeforeLoad() override;
+    void StoreRowsBeforeLoad() override;
     void RowSymbolsLocked(std::vector<std::string>& out) const override;
     void TicketOpened(bool opened) override;
     bool FilterTypedChar(UINT id, UINT ch) override { return FilterChar(id, ch); }
@@ -208,6 +212,7 @@ private:
     void ApplyCellColors();
 
     std::vector<std::unique_ptr<PRICE_ALERT_ITEM>> m_listAlerts;   // m_cs
+    PRICE_ALERT_LIST m_alertsBeforeLoad;
     // The alerts of each symbol in the order of m_listAlerts (m_cs, kept with it): a quote or trade
     // checks its symbol's alerts without walking every row.
     std::unordered_map<std::string, std::vector<PRICE_ALERT_ITEM*>> m_alertsBySymbol;

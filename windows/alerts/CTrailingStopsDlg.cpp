@@ -151,23 +151,37 @@ BOOL CTrailingStopsDlg::OnInitDialog()
     return TRUE;
 }
 
+STRING_LIST CTrailingStopsDlg::RowLines()
+{
+    STRING_LIST lines;
+    const int precision = Precision();
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    for (int row = 1; row < GetUsedRows(); ++row) {
+        const std::string symbol = CellTextLocked(row, kSymbol);
+        const TRAILING_STOP* stop = FindStopLocked(symbol);
+        if (!stop)
+            continue;
+        AppendTrailingRow(lines, {symbol, stop->fPriceDiff, stop->nTriggerPrice, stop->nFollowPrice, stop->bAutoReset},
+                          precision);
+    }
+    return lines;
+}
+
 void CTrailingStopsDlg::StoreRows()
 {
-    m_pSettings->symbolList.clear();
-    const int precision = Precision();
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        for (int row = 1; row < GetUsedRows(); ++row) {
-            const std::string symbol = CellTextLocked(row, kSymbol);
-            const TRAILING_STOP* stop = FindStopLocked(symbol);
-            if (!stop)
-                continue;
-            AppendTrailingRow(m_pSettings->symbolList,
-                              {symbol, stop->fPriceDiff, stop->nTriggerPrice, stop->nFollowPrice, stop->bAutoReset},
-                              precision);
-        }
-        m_mapStops.clear();
-    }
+    m_pSettings->symbolList = RowLines();
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    m_mapStops.clear();
+}
+
+void CTrailingStopsDlg::KeepRowsBeforeLoad() { m_rowsBeforeLoad = RowLines(); }
+
+void CTrailingStopsDlg::StoreRowsBeforeLoad()
+{
+    m_pSettings->symbolList = std::move(m_rowsBeforeLoad);
+    m_rowsBeforeLoad.clear();
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    m_mapStops.clear();
 }
 
 LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

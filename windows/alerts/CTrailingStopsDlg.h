@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "settings/ListCodecs.h"
 #include "windows/alerts/CAlertGridWindow.h"
 #include "windows/alerts/model/TrailingStop.h"
 #include "windows/alerts/model/TrailingStopRule.h"
@@ -144,6 +145,10 @@ protected:
     CAlertColorsDlg* NewColorsDialog() override;
     // At close the rows go to the settings' string list, in list order, and their records go.
     void StoreRows() override;
+    void KeepRowsBeforeLoad() override;
+    void StoreRowsBeforeLoad() override;
+    // The rows as the settings keep them.
+    STRING_LIST RowLines();
     void RowSymbolsLocked(std::vector<std::string>& out) const override;
     bool FilterTypedChar(UINT id, UINT ch) override { return FilterEditChar(id, ch); }
 
@@ -211,6 +216,7 @@ private:
     void ClearDetails(bool autoReset);
 
     std::unordered_map<std::string, std::unique_ptr<TRAILING_STOP>> m_mapStops;  // m_cs
+    STRING_LIST m_rowsBeforeLoad;
     uint64_t m_nStopsAdded = 0;  // m_cs: rows added so far, each row's nAdded
     bool m_bDefaultColumns = false;
     CBoundedInbox<PANEL_UPDATE> m_panelInbox{kPanelInboxLimit};

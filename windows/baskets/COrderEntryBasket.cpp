@@ -287,9 +287,16 @@ BOOL COrderEntryBasket::OnInitDialog()
 
 void COrderEntryBasket::OnDestroy()
 {
-    // The rows, their order values, the options and the tags for the next opening.
-    StoreSymbolList(true);
-    StoreRowValues();
+    // The rows, their order values, the options and the tags for the next opening; a stock list still
+    // going in is not the trader's yet: the rows of before it are stored.
+    if (m_rowsBeforeLoad) {
+        StoreSymbolList(*m_rowsBeforeLoad, true);
+        StoreRowValues(*m_rowsBeforeLoad);
+        m_rowsBeforeLoad.reset();
+    } else {
+        StoreSymbolList(true);
+        StoreRowValues();
+    }
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_mapRows.clear();

@@ -158,6 +158,9 @@ public:
     void SetLayoutPart(const std::string& text, int n);
     void StoreRowValues();
     void StoreSymbolList(bool clearWhenEmpty);
+    // The same for given rows (those kept from before a list load).
+    void StoreRowValues(const std::vector<basket::ROW_VALUES>& rows);
+    void StoreSymbolList(const std::vector<basket::ROW_VALUES>& rows, bool clearWhenEmpty);
     void LoadPriceOptionsFromLayout();
     void CheckSymbolsAgainstSaved();
     void RestoreRowSettings(bool loadPriceOptions);
@@ -321,6 +324,8 @@ private:
     Corvantis::CColorButton m_btnSubmitAll;
     Corvantis::CColorButton m_btnAdjust[20];
     std::atomic<bool> m_bSyncEntryPanel{true};
+    // A stock list going in: the rows of before it, stored at a close before the list is all in.
+    std::unique_ptr<std::vector<basket::ROW_VALUES>> m_rowsBeforeLoad;
     CCharFilterEdit m_editSymbol;
     CCharFilterEdit m_editSize;
     CCharFilterEdit m_editReserve;

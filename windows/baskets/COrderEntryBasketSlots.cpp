@@ -63,18 +63,21 @@ std::vector<ROW_VALUES> COrderEntryBasket::CollectRowValues()
     return rows;
 }
 
-void COrderEntryBasket::StoreRowValues()
+void COrderEntryBasket::StoreRowValues() { StoreRowValues(CollectRowValues()); }
+
+void COrderEntryBasket::StoreRowValues(const std::vector<ROW_VALUES>& rows)
 {
     const PRICE_OPTIONS options = GetPriceOptions();
-    m_pSettings->columnSettings =
-        basket::StoreRowValues(m_pSettings->columnSettings, CollectRowValues(), options, m_vecSentOrderTags);
+    m_pSettings->columnSettings = basket::StoreRowValues(m_pSettings->columnSettings, rows, options, m_vecSentOrderTags);
     m_savedPriceOptions = options;
 }
 
-void COrderEntryBasket::StoreSymbolList(bool clearWhenEmpty)
+void COrderEntryBasket::StoreSymbolList(bool clearWhenEmpty) { StoreSymbolList(CollectRowValues(), clearWhenEmpty); }
+
+void COrderEntryBasket::StoreSymbolList(const std::vector<ROW_VALUES>& rows, bool clearWhenEmpty)
 {
     std::vector<std::string> symbols;
-    for (const ROW_VALUES& row : CollectRowValues())
+    for (const ROW_VALUES& row : rows)
         symbols.push_back(row.symbol);
     if (symbols.empty() && !clearWhenEmpty)
         return;
@@ -494,6 +497,9 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
         return true;
     };
     steps.begin = [this, load] {
+        // Loads that replace one another unfinished keep the rows of before the first.
+        if (!m_rowsBeforeLoad)
+            m_rowsBeforeLoad = std::make_unique<std::vector<ROW_VALUES>>(CollectRowValues());
         RecacheColumnPositions();
         std::vector<std::string> old;
         {
@@ -525,6 +531,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     steps.finish = [this, load](bool replaced) {
         m_bSyncEntryPanel = true;
         if (!replaced) {
+            m_rowsBeforeLoad.reset();
             if (!load->list.rows.empty()) {
                 m_bBasketChanged = true;
                 m_bBasketSaved = 0;

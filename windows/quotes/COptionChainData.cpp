@@ -217,6 +217,7 @@ void COptionChain::AfterChainBuilt()
     }
     if (m_pClient && !options.empty())
         SessionMarketData()->SubscribeSymbols(options, this);
+    m_subscribedOptions.insert(options.begin(), options.end());
     for (const std::string& option : options)
         FillRowFromCache(option);
     ClearStaleMark();

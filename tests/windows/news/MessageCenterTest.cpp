@@ -1,3 +1,4 @@
+#include "platform/ui/CModalLoops.h"
 #include "NewsTestSupport.h"
 
 #include <map>
@@ -165,6 +166,24 @@ TEST_F(MessageCenter, ABurstOfNoticesUnfoldsTheMessagesOnceAndShowsEachOnce)
     RECT unfolded{};
     center->GetWindowRect(&unfolded);
     EXPECT_NEAR(unfolded.Height(), folded.Height() + center->Section(2).SectionHeight(), 1);
+}
+
+TEST_F(MessageCenter, ANoticeDoesNotBringTheWindowUpOverADialogBeingAnswered)
+{
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    center->ShowWindow(SW_HIDE);
+    {
+        CModalLoops::Scope dialog([] {});  // a box the trader is answering
+        m_client->AddStatusText("Notice during the box", TRUE);
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<std::string> rows = Rows(center->MessageList());
+            return !rows.empty() && rows.front() == "Notice during the box";
+        }));
+        EXPECT_FALSE(center->IsWindowVisible()) << "the text waits in the list";
+    }
+    m_client->AddStatusText("Notice after the box", TRUE);
+    EXPECT_TRUE(WaitFor([&] { return center->IsWindowVisible(); }));
 }
 
 TEST_F(MessageCenter, LoginDisconnectAndServerTexts)

@@ -1,10 +1,14 @@
 // The option chain against the loopback server: the request and its deferral, the chain built from
 // the reply, options filled from their symbol data and live quotes, a reorder through the server,
-// the saved list, a reply for another underlying, and a link that waits for the window's focus.
+// the saved list, a reply for another underlying, a link that waits for the window's focus, and the
+// options given up when the window closes.
 
 #include "tests/session/LoopbackSession.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/ui/CScriptedAnswerer.h"
@@ -155,6 +159,46 @@ TEST_F(OptionChainEndToEnd, LinkFromAnotherWindowLoadsOnFocus)
     w->SendMessage(WM_SETFOCUS, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !Requests("ABC").empty(); }));
     EXPECT_TRUE(WaitFor([&] { return w->Grid().GetRowCount() == 2 && Cell(w, 1, 4) == "ABC MAR09 5"; }));
+}
+
+TEST_F(OptionChainEndToEnd, ClosingDropsTheOptionsNoOtherWindowWatches)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    COptionChain* w = Open("XYZ");
+    ASSERT_NE(w, nullptr);
+    const std::vector<std::string> options{"XYZ C0109 30", "XYZ P0109 30", "XYZ C0209 25", "XYZ P0209 25"};
+    auto subscribed = [&] {
+        std::map<std::string, int32_t> level1;
+        m_client->CopyL1SubscriptionMap(level1);
+        return level1;
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        const auto level1 = subscribed();
+        return std::all_of(options.begin(), options.end(), [&](const std::string& o) { return level1.count(o) > 0; });
+    }));
+    // Another window showing one of the options keeps that one.
+    WINDOW_SETTINGS other;
+    other.windowId = 129;
+    ASSERT_TRUE(m_client->CreateDialog(other, TRUE));
+    CBaseDlg* keeper = m_client->FindLastDialog(129);
+    ASSERT_NE(keeper, nullptr);
+    m_client->Subscribe("XYZ P0209 25", keeper, 0, 1);
+
+    m_client->PostDeleteDialog(w);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
+    const auto level1 = subscribed();
+    for (const std::string& option : options)
+        EXPECT_EQ(level1.count(option), option == "XYZ P0209 25" ? 1u : 0u) << option;
+    EXPECT_EQ(level1.count("XYZ"), 1u) << "the underlying stays, as every stock does";
+    auto unsubscribed = [&] {
+        std::set<std::string> out;
+        for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
+            if (s.subscribe == 0 && std::string(s.Symbol()).rfind("XYZ", 0) == 0)
+                out.insert(std::string(s.Symbol()));
+        return out;
+    };
+    EXPECT_TRUE(WaitFor([&] { return unsubscribed().size() == 3; }));
+    EXPECT_EQ(unsubscribed(), (std::set<std::string>{"XYZ C0109 30", "XYZ P0109 30", "XYZ C0209 25"}));
 }
 
 }  // namespace
