@@ -407,6 +407,8 @@ TEST_F(TrailingStopsWindowTest, RowsAreSavedOneLineEachAndAFailedSaveKeepsTheOld
             list += std::string{a, b} + ",0.25,0,1,1\r\n";
     WriteBytes(many, list);
     w->LoadTrailingsList(many);
+    // The rows go in slices of time: on a loaded machine a short list can take more than one.
+    ASSERT_TRUE(UiThread::PumpUntil([&] { return !w->IsLoadingList(); }, 20000));
     ASSERT_EQ(w->GetStopCount(), 26u * 6u);
     w->SaveTrailingsList(many);
     EXPECT_EQ(ReadBytes(many), list);
