@@ -96,8 +96,9 @@ TEST_F(LayoutStormLongDesktop, LoadLayoutFiftyTimesWhileNoticesArriveKeepsTheLay
     ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, sheet));
     int layoutTab = 0;
     ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, sheet, DluY(7) + 6, layoutTab)) << "no Layout page";
-    m_run.Keys("Escape");
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("Open").empty(); }, 10000));
+    // Escape again while the chooser stays: a slow program (a sanitizer build) can show it before it takes the keys.
+    ASSERT_TRUE(m_run.Retry("closing the Load Layout chooser", [&] { m_run.Keys("Escape"); },
+                            [&] { return m_run.Windows("Open").empty(); }, 10000, 3));
     const std::string layout = m_run.Folder() + "/storm.ini";
     ASSERT_TRUE(m_run.Retry("Save Layout's chooser", [&] {
         m_run.FocusWindow(sheet);
