@@ -12,7 +12,8 @@
 #include "session/CWindowEvents.h"
 #include "session/ISessionSettings.h"
 #include "session/KeyRoute.h"
-#include "session/Client.h"
+#include "session/ISessionLog.h"
+#include "session/ISessionWindowHost.h"
 #include "session/SessionEvents.h"
 #include "session/WindowKinds.h"
 #include "settings/ProfileSettings.h"
@@ -58,6 +59,13 @@ CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, int style)
 CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId, int style)
     : CBaseDlg(SessionFacetsOf(client), settings, parent, templateId, style)
 {
+}
+
+void CBaseDlg::SetOwnNeeds(ISessionWindowHost* host, ISessionSettings* settings, ISessionLog* log)
+{
+    m_facets.host = host;
+    m_facets.settings = settings;
+    m_facets.log = log;
 }
 
 CBaseDlg::CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int style)
@@ -193,18 +201,19 @@ BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
     const KeyRoute route = RouteOf(msg, key, mask);
     if (route == KeyRoute::Control || route == KeyRoute::NextField)
         return CDialog::PreTranslateMessage(msg);
-    if (route == KeyRoute::KeyMap && m_pClient && m_pClient->OnKey(key, keyData, mask, this))
+    if (route == KeyRoute::KeyMap && m_facets.host && m_facets.host->OnKey(key, keyData, mask, this))
         return TRUE;
     keyData = static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu;
-    if (m_pClient && m_pClient->GetSettings()) {
-        const COMMAND_TYPE command = m_pClient->GetSettings()->layout.keyMap.GetCommand(
+    if (m_facets.settings && m_facets.settings->GetSettings()) {
+        const COMMAND_TYPE command = m_facets.settings->GetSettings()->layout.keyMap.GetCommand(
             static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(mask), GetWindowId());
         if (command != 0) {
             const char* name = GetCommandName(command);
             char line[256];
             std::snprintf(line, sizeof(line), "Command: <%s> - ID=%d, Symbol=%s, Dialog ID=%d", name ? name : "",
                           static_cast<int>(command), m_strSymbol.c_str(), static_cast<int>(GetWindowId()));
-            m_pClient->WriteLog(line);
+            if (m_facets.log)
+                m_facets.log->WriteLog(line);
         }
     }
     if (OnKey(key, keyData, mask))
@@ -277,15 +286,15 @@ void CBaseDlg::OnDestroy()
     m_pBkBrush.reset();
     if (m_pSettings)
         m_pSettings->showCaption = m_bShowCaption ? 1 : 0;
-    if (IsMainWindow() || !m_pClient)
+    if (IsMainWindow() || !m_facets.host)
         return;
     // A window the session did not unregister (destroyed on its own) is forgotten now.
     if (!IsClosing())
-        m_pClient->ForgetWindow(this);
-    if (CMainDlg* main = m_pClient->GetMainWindow())
+        m_facets.host->ForgetWindow(this);
+    if (CMainDlg* main = m_facets.host->GetMainWindow())
         main->CheckWindowMenuItem(WindowMenuId(GetWindowId(), m_pSettings ? m_pSettings->windowType : 0), false);
-    if (m_bSaveSettingsOnDestroy && m_pSettings && m_pClient->GetSettings())
-        m_pClient->GetSettings()->layout.windows.push_back(*m_pSettings);
+    if (m_bSaveSettingsOnDestroy && m_pSettings && m_facets.settings && m_facets.settings->GetSettings())
+        m_facets.settings->GetSettings()->layout.windows.push_back(*m_pSettings);
 }
 
 void CBaseDlg::PostNcDestroy()
@@ -300,11 +309,11 @@ BOOL CBaseDlg::OnNcActivate(BOOL active)
     m_bActive = active;
     CDialog::OnNcActivate(active);
     DrawCaption(active, FALSE, FALSE);
-    if (active && m_pClient) {
+    if (active && m_facets.host) {
         // Every other window hears of it (a Level 2 window drops its pending hotkey order).
         if (CWindowEvents::Answered<WindowOtherActivated>()) {
             WindowOtherActivated activated;
-            for (CBaseDlg* w : m_pClient->GetLiveWindows())
+            for (CBaseDlg* w : m_facets.host->GetLiveWindows())
                 if (w != this && w->IsWindow())
                     CWindowEvents::Deliver(*w, activated);
         }
@@ -321,11 +330,11 @@ void CBaseDlg::OnExitSizeMove()
 
 void CBaseDlg::OnClose()
 {
-    if (IsMainWindow() || !m_pClient) {
+    if (IsMainWindow() || !m_facets.host) {
         CDialog::OnClose();
         return;
     }
-    m_pClient->PostDeleteDialog(this);
+    m_facets.host->PostDeleteDialog(this);
 }
 
 CBrush* CBaseDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

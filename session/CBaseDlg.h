@@ -107,6 +107,8 @@ public:
     ISessionWindows* SessionWindows() const { return m_facets.windows; }
     ISessionAlerts* SessionAlerts() const { return m_facets.alerts; }
     ISessionConnection* SessionConnection() const { return m_facets.connection; }
+    // Every facet the window was given, for passing on to a window or a part this one makes.
+    const SESSION_FACETS& Facets() const { return m_facets; }
     // True from creation until the window's destruction starts; readable on any thread (the
     // session's dispatch asks it in place of the window handle).
     bool IsAlive() const { return m_alive.load(std::memory_order_acquire); }
@@ -175,6 +177,9 @@ protected:
     std::string m_strCaption;
     COLORREF m_crFrame = 0;
     bool m_bCaptionToggled = false;
+
+    // The main window's session comes after the window (it makes it): what the base itself needs of it.
+    void SetOwnNeeds(ISessionWindowHost* host, ISessionSettings* settings, ISessionLog* log);
 
 private:
     CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId,

@@ -113,7 +113,7 @@ bool IsOwnCommand(UINT id)
 
 }  // namespace
 
-CMainDlg::CMainDlg(const WINDOW_SETTINGS& settings) : CBaseDlg(nullptr, settings, kStyleList)
+CMainDlg::CMainDlg(const WINDOW_SETTINGS& settings) : CBaseDlg(SESSION_FACETS{}, settings, kStyleList)
 {
     RegisterSessionTemplates();
 }
@@ -121,8 +121,9 @@ CMainDlg::CMainDlg(const WINDOW_SETTINGS& settings) : CBaseDlg(nullptr, settings
 CMainDlg::~CMainDlg()
 {
     // A main window destroyed without its close handler still ends its session.
-    delete m_pClient;
-    m_pClient = nullptr;
+    SetOwnNeeds(nullptr, nullptr, nullptr);
+    delete m_pSession;
+    m_pSession = nullptr;
 }
 
 BOOL CMainDlg::OnInitDialog()
@@ -146,9 +147,10 @@ BOOL CMainDlg::OnInitDialog()
     m_taskbarCreated = RegisterWindowMessage("TaskbarCreated");
     AddTrayIcon(NIM_ADD);
 
-    m_pClient = new Client(this);
-    if (m_pClient->Init()) {
-        PROFILE_SETTINGS* settings = m_pClient->GetSettings();
+    m_pSession = new Client(this);
+    SetOwnNeeds(m_pSession, m_pSession, m_pSession);
+    if (m_pSession->Init()) {
+        PROFILE_SETTINGS* settings = m_pSession->GetSettings();
         if (HasStoredPlace(settings->mainWindowRect)) {
             RECT r{};
             CWnd::GetWindowRect(&r);
@@ -157,11 +159,11 @@ BOOL CMainDlg::OnInitDialog()
         SetTimer(kTimerMain, 1000);
         SetDlgItemText(kIpEdit, settings->connection.serverAddress[0]);
         m_initialised = true;
-        for (const std::string& notice : m_pClient->GetStartNotices())
+        for (const std::string& notice : m_pSession->GetStartNotices())
             MessageBox(notice, std::string(), MB_OK | MB_ICONWARNING);
         return TRUE;
     }
-    MessageBox("Initialization error:\n" + m_pClient->GetLastError(), "Corvantis", MB_OK | MB_ICONERROR);
+    MessageBox("Initialization error:\n" + m_pSession->GetLastError(), "Corvantis", MB_OK | MB_ICONERROR);
     return FALSE;
 }
 
@@ -186,13 +188,14 @@ void CMainDlg::OnClose()
         return;
     }
     SetWindowText(m_strCaption + " - Exiting...");
-    if (m_pClient) {
+    if (m_pSession) {
         RECT r{};
         CWnd::GetWindowRect(&r);
-        if (m_pClient->GetSettings())
-            m_pClient->GetSettings()->mainWindowRect = r;
-        Client* client = m_pClient;
-        m_pClient = nullptr;
+        if (m_pSession->GetSettings())
+            m_pSession->GetSettings()->mainWindowRect = r;
+        Client* client = m_pSession;
+        m_pSession = nullptr;
+        SetOwnNeeds(nullptr, nullptr, nullptr);
         delete client;
     }
     EndDialog(2);
@@ -201,8 +204,8 @@ void CMainDlg::OnClose()
 
 void CMainDlg::OnTerminationSignal(int signal)
 {
-    if (m_pClient)
-        m_pClient->CloseOnSignal(signal);
+    if (m_pSession)
+        m_pSession->CloseOnSignal(signal);
     // Posted: a handler the signal came in under finishes first, and a chooser or box still open is
     // ended by the close itself.
     PostMessage(WM_CLOSE, 0, 0);
@@ -266,8 +269,8 @@ void CMainDlg::OnTimer(UINT_PTR id)
         PostMessage(WM_CLOSE, 0, 0);
         return;
     }
-    if (m_pClient)
-        m_pClient->OnTimer(id);
+    if (m_pSession)
+        m_pSession->OnTimer(id);
     CBaseDlg::OnTimer(id);
 }
 
@@ -315,8 +318,8 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LOCATE_REJECT:
         // A locate rejected with an offered price: the trader is asked whether to take it. The posted
         // copy goes with the message; a reject of a session that has since ended is dropped.
-        if (lParam && wParam && reinterpret_cast<Client*>(wParam) == m_pClient)
-            CSlipsResend::Open(*reinterpret_cast<const CMsgReject*>(lParam), m_pClient);
+        if (lParam && wParam && reinterpret_cast<Client*>(wParam) == m_pSession)
+            CSlipsResend::Open(*reinterpret_cast<const CMsgReject*>(lParam), m_pSession);
         return 0;
     case WM_MAIN_ENABLE_CONNECT:
         if (CWnd* button = GetDlgItem(kConnectButton))
@@ -333,7 +336,7 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CMainDlg::OnPriceAlertPopup(bool above, const PRICE_ALERT* alert)
 {
-    PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* settings = m_pSession ? m_pSession->GetSettings() : nullptr;
     if (!alert || !settings)
         return;
     PROFILE_LAYOUT& layout = settings->layout;
@@ -350,7 +353,7 @@ void CMainDlg::OnPriceAlertPopup(bool above, const PRICE_ALERT* alert)
                         SWP_NOSIZE);
     popup->ShowWindow(SW_SHOW);
     // The trader keeps typing into the Level 2 window.
-    if (CBaseDlg* level2 = m_pClient->GetCurrentLevel2Window())
+    if (CBaseDlg* level2 = m_pSession->GetCurrentLevel2Window())
         level2->SetFocus();
 }
 
@@ -363,8 +366,8 @@ BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         if (id == kSettingsCommand) {
-            if (m_pClient)
-                m_pClient->ShowSettings();
+            if (m_pSession)
+                m_pSession->ShowSettings();
             return TRUE;
         }
         if (IsOwnCommand(id)) {
@@ -382,7 +385,7 @@ BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    PROFILE_SETTINGS* settings = m_pSession ? m_pSession->GetSettings() : nullptr;
     const bool icons = settings && settings->showWindowsIcons;
     UpdateIconsItem();
     auto confirm = [&](const std::string& what) {
@@ -399,27 +402,27 @@ void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
         ShellExecute(this, "open", "notepad.exe", "ReadMe.txt", std::string(), SW_SHOWNORMAL);
         return;
     case kCenterWindows:
-        if (m_pClient && confirm("Center Windows"))
-            m_pClient->CenterAllWindows();
+        if (m_pSession && confirm("Center Windows"))
+            m_pSession->CenterAllWindows();
         return;
     case kFitWindowsInside:
-        if (m_pClient && confirm("Fit Windows Inside"))
-            m_pClient->LogOpenWindowCount();
+        if (m_pSession && confirm("Fit Windows Inside"))
+            m_pSession->LogOpenWindowCount();
         return;
     case kShowWindowsIcons: {
         const std::string what = std::string(icons ? "Hide" : "Show") + " Windows Icons";
-        if (m_pClient && settings && confirm(what)) {
+        if (m_pSession && settings && confirm(what)) {
             settings->showWindowsIcons = icons ? 0 : 1;
-            m_pClient->CloseAllDialogs();
-            m_pClient->OpenDialogs();
+            m_pSession->CloseAllDialogs();
+            m_pSession->OpenDialogs();
         }
         return;
     }
     default:
-        if (m_pClient && (id & 0xFFF0) == SC_MINIMIZE)
-            m_pClient->ShowAllWindows(false);
-        else if (m_pClient && (id & 0xFFF0) == SC_RESTORE)
-            m_pClient->ShowAllWindows(true);
+        if (m_pSession && (id & 0xFFF0) == SC_MINIMIZE)
+            m_pSession->ShowAllWindows(false);
+        else if (m_pSession && (id & 0xFFF0) == SC_RESTORE)
+            m_pSession->ShowAllWindows(true);
         CBaseDlg::OnSysCommand(id, lParam);
         return;
     }
@@ -427,7 +430,7 @@ void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
 
 void CMainDlg::UpdateIconsItem()
 {
-    const PROFILE_SETTINGS* settings = m_pClient ? m_pClient->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pSession ? m_pSession->GetSettings() : nullptr;
     const char* text = settings && settings->showWindowsIcons ? "Hide &Windows Icons..." : "Show &Windows Icons...";
     if (CMenu* system = GetSystemMenu(FALSE))
         system->ModifyMenu(kShowWindowsIcons, MF_BYCOMMAND | MF_STRING, kShowWindowsIcons, text);
@@ -437,18 +440,18 @@ void CMainDlg::UpdateIconsItem()
 
 void CMainDlg::OnConnect()
 {
-    if (!m_pClient)
+    if (!m_pSession)
         return;
-    PROFILE_SETTINGS* settings = m_pClient->GetSettings();
+    PROFILE_SETTINGS* settings = m_pSession->GetSettings();
     if (m_connected) {
-        m_pClient->Disconnect();
+        m_pSession->Disconnect();
         SetBoxText(kStatusEdit, "Disconnected");
         SetDlgItemText(kConnectButton, "Connect...");
         SetBoxText(kUserEdit, std::string());
         SetBoxText(kAccountEdit, std::string());
         SetBoxText(kIpEdit, settings->connection.serverAddress[0]);
         m_connected = false;
-        m_pClient->WriteLog("<Disconnect> button pressed.");
+        m_pSession->WriteLog("<Disconnect> button pressed.");
     } else {
         CLoginDlg login(this);
         login.m_strUserId = std::string(settings->userName, ::strnlen(settings->userName, sizeof(settings->userName)));
@@ -456,8 +459,8 @@ void CMainDlg::OnConnect()
         if (login.DoModal() != IDOK)
             return;
         SetField(settings->userName, login.m_strUserId);
-        m_pClient->Connect(login.m_strPassword);
-        m_pClient->WriteLog("<Connect> button pressed.");
+        m_pSession->Connect(login.m_strPassword);
+        m_pSession->WriteLog("<Connect> button pressed.");
     }
     if (CWnd* status = GetDlgItem(kStatusEdit))
         status->SetFocus();
@@ -465,13 +468,13 @@ void CMainDlg::OnConnect()
 
 void CMainDlg::OnConnectionState(WPARAM state)
 {
-    if (state != 1 || !m_pClient)
+    if (state != 1 || !m_pSession)
         return;
-    m_pClient->OnLoggedIn();
+    m_pSession->OnLoggedIn();
     SetDlgItemText(kConnectButton, "Disconnect");
     m_connected = true;
     for (const auto& [item, entitlement] : EntitledWindowMenuItems()) {
-        m_enabled[item] = m_pClient->GetEntitlement(entitlement);
+        m_enabled[item] = m_pSession->GetEntitlement(entitlement);
         if (CMenu* windows = GetWindowsMenu())
             windows->EnableMenuItem(item, MF_BYCOMMAND | (m_enabled[item] ? MF_ENABLED : MF_GRAYED));
     }
@@ -481,13 +484,13 @@ void CMainDlg::OnConnectionState(WPARAM state)
 void CMainDlg::OnOpenWindowCommand(UINT command)
 {
     WINDOW_MENU_COMMAND c;
-    if (!FindWindowMenuCommand(command, c) || !m_pClient)
+    if (!FindWindowMenuCommand(command, c) || !m_pSession)
         return;
     WINDOW_SETTINGS record;
     record.windowId = c.type;
-    record.windowType = c.subType < 0 ? (m_pClient->FindDialog(c.type) ? 1 : 0) : c.subType;
+    record.windowType = c.subType < 0 ? (m_pSession->FindDialog(c.type) ? 1 : 0) : c.subType;
     if (c.showsOpenOne) {
-        if (CBaseDlg* open = m_pClient->FindDialog(c.type)) {
+        if (CBaseDlg* open = m_pSession->FindDialog(c.type)) {
             if (c.subType <= 0 || open->GetSettings()->windowType == c.subType) {
                 open->ShowWindow(SW_SHOWNORMAL);
                 open->SetFocus();
@@ -495,7 +498,7 @@ void CMainDlg::OnOpenWindowCommand(UINT command)
             }
         }
     }
-    m_pClient->CreateDialog(record, TRUE);
+    m_pSession->CreateDialog(record, TRUE);
 }
 
 void CMainDlg::CheckWindowMenuItem(UINT id, bool check)

@@ -65,7 +65,7 @@ public:
     // Greyed items of the Windows menu (kinds the trader is not entitled to).
     bool IsWindowMenuItemEnabled(UINT id) const;
 
-    Client* GetSession() const { return m_pClient; }
+    Client* GetSession() const { return m_pSession; }
     bool IsConnected() const { return m_connected; }
     bool WasRefused() const { return m_secondInstanceRefused; }
     CMenu* GetWindowsMenu() const { return m_menuBar ? m_menuBar->GetSubMenu(1) : nullptr; }
@@ -83,6 +83,7 @@ public:
     void OnPriceAlertPopup(bool above, const PRICE_ALERT* alert);
 
 private:
+    Client* m_pSession = nullptr;   // made and owned by the window (OnInitDialog), ended by its close
     void OnConnectionState(WPARAM state);
     void BuildMenus();
     void UpdateIconsItem();

@@ -58,6 +58,7 @@
 #include "session/ISessionOrders.h"
 #include "session/ISessionRecords.h"
 #include "session/ISessionSettings.h"
+#include "session/ISessionWindowHost.h"
 #include "session/ISessionWindows.h"
 #include "settings/CColorMap.h"
 #include "settings/PriceAlert.h"
@@ -91,7 +92,8 @@ class Client final : public IServerClient,
                      public ISessionMarketData,
                      public ISessionWindows,
                      public ISessionAlerts,
-                     public ISessionConnection {
+                     public ISessionConnection,
+                     public ISessionWindowHost {
 public:
     static constexpr const char* kVersion = "4.2.0";
     // How long shutdown and reconnects wait for the previous server thread to end.
@@ -218,7 +220,7 @@ public:
     // ---- hotkeys: the session's own commands come first (ClientKeys.cpp: the cancels, the ticker's
     // modes, the Level 2 hops, the caption toggle, and the keys that bring the main window, a sorter or
     // a trader view forward); 0 passes any other key on ----
-    int OnKey(UINT key, UINT keyData, UINT modifiers, CBaseDlg* window);
+    int OnKey(UINT key, UINT keyData, UINT modifiers, CBaseDlg* window) override;
 
     // ---- accessors ----
     PROFILE_SETTINGS* GetSettings() const override { return settings.get(); }
@@ -279,7 +281,7 @@ public:
     ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const override;
     // The live open windows not closing, in the list's order, copied under the object lock (interface
     // thread: windows are deleted only there, so the copy stays good while the caller uses it).
-    std::vector<CBaseDlg*> GetLiveWindows();
+    std::vector<CBaseDlg*> GetLiveWindows() override;
     // Prices the order at the best price (cross: a buy at the ask, a sell at the bid); false, logged, when
     // no price is known.
     bool GetBestPrice(CMsgOrder& order, bool cross) override;

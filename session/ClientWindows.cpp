@@ -75,7 +75,7 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
             WriteLog(text);
         return FALSE;
     }
-    CBaseDlg* window = maker(this, record, kind->arg);
+    CBaseDlg* window = maker(SessionFacetsOf(this), record, kind->arg);
     if (!window)
         return FALSE;
     // The taskbar shows the program's main window, the kinds that own a button and, while "Show Windows

@@ -11,6 +11,7 @@ ISessionMarketData* SessionMarketDataOf(Client* client) { return client; }
 ISessionWindows* SessionWindowsOf(Client* client) { return client; }
 ISessionAlerts* SessionAlertsOf(Client* client) { return client; }
 ISessionConnection* SessionConnectionOf(Client* client) { return client; }
+ISessionWindowHost* SessionWindowHostOf(Client* client) { return client; }
 
 SESSION_FACETS SessionFacetsOf(Client* client)
 {
@@ -24,5 +25,6 @@ SESSION_FACETS SessionFacetsOf(Client* client)
                           .windows = client,
                           .alerts = client,
                           .connection = client,
+                          .host = client,
                           .session = client};
 }

@@ -12,6 +12,7 @@ class ISessionMarketData;
 class ISessionOrders;
 class ISessionRecords;
 class ISessionSettings;
+class ISessionWindowHost;
 class ISessionWindows;
 
 struct SESSION_FACETS {
@@ -23,6 +24,7 @@ struct SESSION_FACETS {
     ISessionWindows* windows = nullptr;
     ISessionAlerts* alerts = nullptr;
     ISessionConnection* connection = nullptr;
+    ISessionWindowHost* host = nullptr;   // the window base's own needs (keys, close, activation)
     Client* session = nullptr;
 };
 

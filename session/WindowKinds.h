@@ -14,7 +14,7 @@
 #include "platform/core/WinTypes.h"
 
 class CBaseDlg;
-class Client;
+struct SESSION_FACETS;
 struct WINDOW_SETTINGS;
 
 // Session data kept up to date while a window of a kind that wants it is open (Client::IsTickerOpen,
@@ -55,7 +55,7 @@ struct WINDOW_KIND {
 };
 
 // Makes the window object (not yet created on screen) for a settings record.
-using WindowMaker = std::function<CBaseDlg*(Client* client, const WINDOW_SETTINGS& settings, int arg)>;
+using WindowMaker = std::function<CBaseDlg*(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int arg)>;
 
 // Describes a kind and gives its maker (replacing both, and dropping the handlers the kind subscribed
 // before: the kind subscribes its own right after). Interface thread, at start-up (the program's main

@@ -76,8 +76,8 @@ public:
         t.caption = "Bench";
         t.rect = RECT{0, 0, 80, 40};
         RegisterDialogTemplate(t);
-        RegisterWindowKind({.type = WT_LEVEL2, .className = "CCountingWindow"}, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
-            auto* w = new CCountingWindow(c, s);
+        RegisterWindowKind({.type = WT_LEVEL2, .className = "CCountingWindow"}, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
+            auto* w = new CCountingWindow(facets.session, s);
             if (g_made)
                 g_made->push_back(w);
             return w;

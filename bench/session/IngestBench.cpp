@@ -243,8 +243,8 @@ void BM_IngestFullPath(benchmark::State& state)
     t.caption = "Ingest";
     t.rect = RECT{0, 0, 80, 40};
     RegisterDialogTemplate(t);
-    RegisterWindowKind({.type = WT_LEVEL2, .className = "CQuoteListWindow"}, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
-        g_window = new CQuoteListWindow(c, s);
+    RegisterWindowKind({.type = WT_LEVEL2, .className = "CQuoteListWindow"}, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
+        g_window = new CQuoteListWindow(facets.session, s);
         return g_window;
     });
     // Subscriptions go unanswered: only the feed below changes the cache.

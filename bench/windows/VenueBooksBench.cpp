@@ -127,8 +127,8 @@ public:
         m_savedMaker = FindWindowMaker(kBareKind);
         m_savedTemplate = FindDialogTemplate(kBareKind);
         RegisterDialogTemplates("DIALOG 319 \"Bare\" 0 0 120 200 POPUP CAPTION\nCONTROL CUSTOM 1 \"\" 0 0 120 200\nEND\n");
-        RegisterWindowMaker(kBareKind, [](Client* c, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
-            return new CBareTradeWindow(c, s);
+        RegisterWindowMaker(kBareKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
+            return new CBareTradeWindow(facets.session, s);
         });
         server.SetLoginEntitlements(std::to_string(0x100 | 0x10000 | 0x2000 | 0x20000 | 0x40000));
         script.UseVenues({8, 9, 31, 76, 55, 11}, 40, false);

@@ -296,8 +296,8 @@ std::atomic<int> CWatchWindow::lateMessages{0};
 
 TEST_F(DispatchTest, WindowsOpenAndCloseWhileFourThreadsDispatch)
 {
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CWatchWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CWatchWindow(facets.session, s, arg);
     });
     CWatchWindow::lateMessages.store(0);
     std::atomic<bool> stop{false};
@@ -343,8 +343,8 @@ TEST_F(DispatchTest, WindowsOpenAndCloseWhileFourThreadsDispatch)
     EXPECT_GT(rounds, 10);
     EXPECT_GT(fed.load(), 100u);
     EXPECT_EQ(CWatchWindow::lateMessages.load(), 0);
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(facets.session, s, arg);
     });
 }
 
@@ -379,8 +379,8 @@ private:
 // while the interface thread keeps taking the lock.
 TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
 {
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CNumberWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CNumberWindow(facets.session, s, arg);
     });
     constexpr int kFeeders = 4;
     constexpr int32_t kEach = 5000;
@@ -417,8 +417,8 @@ TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
         const std::vector<int32_t> numbers = window->Numbers(symbol);
         EXPECT_TRUE(numbers == expected) << symbol << ": " << numbers.size() << " quotes";
     }
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(facets.session, s, arg);
     });
 }
 
@@ -446,8 +446,8 @@ public:
 // very next one, and the rest of the feed is neither lost nor reordered.
 TEST_F(DispatchTest, AWindowSubscribedInsideABatchGetsTheBatchesRest)
 {
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CSubscribingWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CSubscribingWindow(facets.session, s, arg);
     });
     constexpr int kFeeders = 4;
     constexpr int kSymbolsEach = 3;   // more symbols than a batch keeps apart
@@ -497,8 +497,8 @@ TEST_F(DispatchTest, AWindowSubscribedInsideABatchGetsTheBatchesRest)
         EXPECT_TRUE(after == rest) << symbol << ": " << after.size() << " quotes from "
                                    << (after.empty() ? 0 : after.front());
     }
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(facets.session, s, arg);
     });
 }
 
@@ -544,8 +544,8 @@ private:
 // session's last.
 TEST_F(DispatchTest, AWindowStartingWhileRecordsStreamMissesNoneAndTakesNoneTwice)
 {
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CSnapshotWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CSnapshotWindow(facets.session, s, arg);
     });
     std::atomic<bool> stop{false};
     std::atomic<int32_t> last{0};
@@ -574,8 +574,8 @@ TEST_F(DispatchTest, AWindowStartingWhileRecordsStreamMissesNoneAndTakesNoneTwic
             ASSERT_EQ(numbers[k], numbers[k - 1] + 1) << "window " << i << ", record " << k;
         EXPECT_EQ(numbers.back(), last.load()) << i;
     }
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(facets.session, s, arg);
     });
 }
 

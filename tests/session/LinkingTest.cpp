@@ -82,8 +82,8 @@ protected:
             t.rect = RECT{0, 0, 120, 60};
             t.style = 0x00C00000 | 0x00080000;
             RegisterDialogTemplate(t);
-            RegisterWindowMaker(type, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-                return new CLinkWindow(client, settings, arg);
+            RegisterWindowMaker(type, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+                return new CLinkWindow(facets.session, settings, arg);
             });
             SubscribeLinkKind(type);
         }

@@ -341,8 +341,8 @@ TEST_F(MarketDataTest, AWindowSubscribingWhileQuotesStreamGetsEachLaterUpdateOnc
     ASSERT_NE(cache, nullptr);
     ASSERT_TRUE(cache->GetLevel1(symbol, nullptr));
 
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CSequenceWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CSequenceWindow(facets.session, s, arg);
     });
     CSequenceWindow::early = CSequenceWindow::twice = CSequenceWindow::missed = 0;
     std::atomic<bool> stop{false};
@@ -388,8 +388,8 @@ TEST_F(MarketDataTest, AWindowSubscribingWhileQuotesStreamGetsEachLaterUpdateOnc
     EXPECT_EQ(CSequenceWindow::early.load(), 0);
     EXPECT_EQ(CSequenceWindow::twice.load(), 0);
     EXPECT_EQ(CSequenceWindow::missed.load(), 0);
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(facets.session, s, arg);
     });
 }
 
@@ -401,8 +401,8 @@ TEST_F(MarketDataTest, TheInterfaceThreadSubscribesWhileFeedersRunFlatOut)
 {
     CStockCache* cache = m_client->GetStockCache();
     ASSERT_NE(cache, nullptr);
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CSequenceWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CSequenceWindow(facets.session, s, arg);
     });
     auto subscribed = [&](const std::string& symbol) {
         WINDOW_SETTINGS s;
@@ -489,7 +489,7 @@ TEST_F(MarketDataTest, TheInterfaceThreadSubscribesWhileFeedersRunFlatOut)
             m_client->PostDeleteDialog(window);
         UiThread::PumpUntil([&] { return m_client->GetOpenWindowCount() == 0; }, 5000);
     }
-    RegisterWindowMaker(WT_TIME_SALES, [](Client* c, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(c, s, arg);
+    RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(facets.session, s, arg);
     });
 }

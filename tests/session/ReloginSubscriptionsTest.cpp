@@ -69,8 +69,8 @@ protected:
         m_makers = std::make_unique<RealWindowMakers>();
         for (uint32_t type : TestWindowTypes())
             if (type != GetParam().type)
-                RegisterWindowMaker(type, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-                    return new CTestWindow(client, settings, arg);
+                RegisterWindowMaker(type, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+                    return new CTestWindow(facets.session, settings, arg);
                 });
         if (GetParam().dialogs) {
             ASSERT_TRUE(windowstest::LoadTemplateFile(GetParam().dialogs));

@@ -261,8 +261,8 @@ inline void RegisterTestWindows()
         t.rect = RECT{0, 0, 120, 60};
         t.style = 0x00C00000 | 0x00080000;  // caption and system menu
         RegisterDialogTemplate(t);
-        RegisterWindowMaker(type, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CTestWindow(client, settings, arg);
+        RegisterWindowMaker(type, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+            return new CTestWindow(facets.session, settings, arg);
         });
         SubscribeTestKind(type);
     }

@@ -34,8 +34,8 @@ protected:
         t.rect = RECT{0, 0, 120, 60};
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
-        RegisterWindowMaker(kWindowType, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CVendorWindow(client, settings, arg);
+        RegisterWindowMaker(kWindowType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+            return new CVendorWindow(facets.session, settings, arg);
         });
         m_shared = std::make_shared<CLoopbackVendorHooks::Shared>();
         SetVendorHooksFactory(CLoopbackVendorHooks::Factory(m_shared));

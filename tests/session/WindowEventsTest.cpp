@@ -66,8 +66,8 @@ TEST_F(WindowEventsTest, HandlersRunInSubscriptionOrderUntilUnsubscribedOrTheirK
     RegisterWindowMaker(kKindA, nullptr);
     EXPECT_TRUE(Publish().empty());
     Hear(kKindB, "b again");
-    RegisterWindowMaker(kKindB, [](Client* client, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(client, s, arg);
+    RegisterWindowMaker(kKindB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
+        return new CTestWindow(facets.session, s, arg);
     });
     EXPECT_TRUE(Publish().empty());
 }

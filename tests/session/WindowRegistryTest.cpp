@@ -185,8 +185,8 @@ TEST_F(WindowRegistryTest, FlagsFollowTheWindowsThatSetThem)
 TEST_F(WindowRegistryTest, ANewKindIsMadeByItsOwnDescription)
 {
     constexpr uint32_t kSingle = 9201, kOnce = 9202, kNever = 9203;
-    const auto maker = [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-        return new CTestWindow(client, settings, arg);
+    const auto maker = [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+        return new CTestWindow(facets.session, settings, arg);
     };
     for (uint32_t type : {kSingle, kOnce, kNever}) {
         DialogTemplate t;
@@ -291,8 +291,8 @@ TEST_F(WindowRegistryTest, OnlyTheKindsThatOwnATaskbarButtonHaveOneUnlessEveryWi
         t.rect = RECT{0, 0, 120, 60};
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
-        RegisterWindowKind(own, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CTestWindow(client, settings, arg);
+        RegisterWindowKind(own, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+            return new CTestWindow(facets.session, settings, arg);
         });
     }
     const struct {

@@ -134,7 +134,7 @@ bool CAlertGridWindow::ReadTypedField(UINT id, const NUMBER_FIELD& field, double
         return true;
     }
     const std::string refusal = TypedNumberRefusal(field, IsTypingRefused(id) ? std::string() : text);
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog(GetWindowText() + ": " + refusal);
     MessageBox(refusal, GetWindowText(), MB_ICONSTOP | MB_OK);
     m_refusedTyping.erase(id);
@@ -169,7 +169,7 @@ void CAlertGridWindow::SaveWindowOptions()
 
 int CAlertGridWindow::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -179,7 +179,7 @@ bool CAlertGridWindow::IsNasdaqWindowSymbol() const { return IsNasdaqSymbol(m_pS
 
 void CAlertGridWindow::FillDefaultOrderLists(bool nasdaq)
 {
-    const int destination = m_pClient ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
+    const int destination = SessionOrders() ? AlertDefaultDestination(SessionOrders()->GetDefaultFeed(nasdaq)) : -1;
     m_order.FillDestinations(nasdaq, destination);
     // The types offered are those of the destination the list shows, and so is their default.
     const int selected = m_order.SelectedData(kPanelDestination);
@@ -192,13 +192,13 @@ void CAlertGridWindow::FillTypesAndDurations(int destination)
     const bool nasdaq = IsNasdaqWindowSymbol();
     m_order.FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
     m_order.FillDurations(destination, m_order.SelectedOrderType(),
-                          m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+                          SessionOrders() ? SessionOrders()->GetDefaultDuration() : -1);
 }
 
 void CAlertGridWindow::FillDurationsForType(int orderType)
 {
     m_order.FillDurations(m_order.SelectedData(kPanelDestination), orderType,
-                          m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+                          SessionOrders() ? SessionOrders()->GetDefaultDuration() : -1);
 }
 
 void CAlertGridWindow::UpdateReserve(bool recompute)
@@ -206,7 +206,7 @@ void CAlertGridWindow::UpdateReserve(bool recompute)
     const bool enabled = m_order.EnableReserve();
     if (!recompute)
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const int reserve = s ? static_cast<int>(s->orderDefaults.reserveSize) : 0;
     SetDlgItemText(kPanelReserve, AlertReserveText(m_alertTraits.panel, enabled, Text(kPanelSize), reserve));
 }
@@ -262,7 +262,7 @@ std::vector<std::string> CAlertGridWindow::RowSymbols() const
 void CAlertGridWindow::SubscribeRowSymbols()
 {
     const std::vector<std::string> symbols = RowSymbols();
-    if (m_pClient && !symbols.empty())
+    if (SessionMarketData() && !symbols.empty())
         SessionMarketData()->SubscribeSymbols(symbols, this);
 }
 
@@ -329,7 +329,7 @@ AlertListFile::WRITE_RESULT CAlertGridWindow::SaveListFile(const std::string& pa
     const AlertListFile::WRITE_RESULT written = AlertListFile::Write(path, text, &cause, &reason);
     if (written == AlertListFile::WRITE_RESULT::kWritten)
         return written;
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog(written == AlertListFile::WRITE_RESULT::kNotCreated
                                    ? SymbolListFile::CannotOpenLine(path, cause)
                                    : SymbolListFile::FailedLine(reason));
@@ -373,15 +373,15 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
     };
     slices.check = [this, load] {
         if (load->read == AlertListFile::READ_RESULT::kNotOpened) {
-            ReportListNotOpened(*this, m_pClient, load->path, load->cause);
+            ReportListNotOpened(*this, SessionLog(), load->path, load->cause);
             return false;
         }
-        if (load->read == AlertListFile::READ_RESULT::kNotRead && m_pClient)
+        if (load->read == AlertListFile::READ_RESULT::kNotRead && SessionLog())
             SessionLog()->WriteLog(SymbolListFile::FailedLine(load->reason));
-        else if (load->file.cut && m_pClient)
+        else if (load->file.cut && SessionLog())
             SessionLog()->WriteLog(SymbolListFile::CutLine(load->path));
         if (!load->file.read.IsList()) {
-            ReportListRead(*this, m_pClient, load->path, load->file.read, m_alertTraits.listEntries);
+            ReportListRead(*this, SessionLog(), load->path, load->file.read, m_alertTraits.listEntries);
             return false;
         }
         return true;
@@ -403,11 +403,11 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
             droppedOrders = load->steps.dropRowsLocked();
             m_pSettings->symbolList.clear();
         }
-        if (m_pClient && droppedOrders > 0)
+        if (SessionAlerts() && droppedOrders > 0)
             SessionAlerts()->ChangeArmedAlertOrders(-droppedOrders);
         if (load->steps.rowsDropped)
             load->steps.rowsDropped();
-        if (m_pClient && !load->symbols.empty())
+        if (SessionMarketData() && !load->symbols.empty())
             SessionMarketData()->SubscribeSymbols(load->symbols, this);
     };
     slices.addRows = [this, load](LIST_LOAD_STEPS::Clock::time_point until) {
@@ -442,7 +442,7 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
         for (const std::string& symbol : added)
             if (load->listed.insert(symbol).second)
                 symbols.push_back(symbol);
-        if (m_pClient && !symbols.empty())
+        if (SessionMarketData() && !symbols.empty())
             SessionMarketData()->SubscribeSymbols(symbols, this);
         if (taken > 0) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / taken;
@@ -458,7 +458,7 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
         for (const std::string& symbol : load->file.symbols)
             if (load->listed.insert(symbol).second)
                 symbols.push_back(symbol);
-        if (m_pClient && !symbols.empty())
+        if (SessionMarketData() && !symbols.empty())
             SessionMarketData()->SubscribeSymbols(symbols, this);
         if (!replaced) {
             m_rowsBeforeLoadKept = false;
@@ -466,7 +466,7 @@ void CAlertGridWindow::LoadListFile(const std::string& path, LIST_FILE_LOAD step
                 load->steps.listInPlace();
         }
         // Told once the list is in place: the lines that were left out, if any.
-        ReportListRead(*this, m_pClient, load->path, load->file.read, m_alertTraits.listEntries);
+        ReportListRead(*this, SessionLog(), load->path, load->file.read, m_alertTraits.listEntries);
     };
     m_listLoad.Start(path, std::move(slices));
 }

@@ -79,7 +79,7 @@ CPriceAlertsDlg::CPriceAlertsDlg(Client* client, const WINDOW_SETTINGS& settings
 CPriceAlertsDlg::~CPriceAlertsDlg()
 {
     // Armed orders of rows that never reached the shutdown leave the session's count.
-    if (m_nAttachedOrders > 0 && m_pClient)
+    if (m_nAttachedOrders > 0 && SessionAlerts())
         SessionAlerts()->ChangeArmedAlertOrders(-m_nAttachedOrders);
 }
 
@@ -150,9 +150,9 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     ApplyStoredDetails();
 
     // The rows from the session's list; an unsent alert that came with an order gets its cover order.
-    const PRICE_ALERT_LIST alerts = m_pClient ? SessionAlerts()->CopyPriceAlertList() : PRICE_ALERT_LIST{};
+    const PRICE_ALERT_LIST alerts = SessionAlerts() ? SessionAlerts()->CopyPriceAlertList() : PRICE_ALERT_LIST{};
     for (const PRICE_ALERT& a : alerts) {
-        if (a.coverOrder && !a.orderSent && m_pClient) {
+        if (a.coverOrder && !a.orderSent && SessionOrders()) {
             CMsgOrder order;
             const int side = CoverOrderSide(a.below, a.above);
             SessionOrders()->BuildCoverOrder(order, a.symbol, side, false);
@@ -171,7 +171,7 @@ BOOL CPriceAlertsDlg::OnInitDialog()
     // The order panel.
     m_order.FillSides();
     FillDefaultOrderLists(IsNasdaqWindowSymbol());
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     UpdateReserve(true);
     SelectSideEntry(false);
@@ -184,7 +184,7 @@ BOOL CPriceAlertsDlg::OnInitDialog()
         ShowRow(GetUsedRows() - 1);
 
     // The alert mode.
-    if (m_pClient && s) {
+    if (SessionAlerts() && s) {
         const ISessionAlerts::PRICE_ALERT_MODE mode = SessionAlerts()->GetPriceAlertMode();
         CheckDlgButton(kPopUp, mode.popup ? 1 : 0);
         CheckDlgButton(kPlaySound, mode.sound ? 1 : 0);
@@ -328,7 +328,7 @@ void CPriceAlertsDlg::DeleteRowsLocked(std::vector<int> rows)
 void CPriceAlertsDlg::ChangeAttached(int delta)
 {
     m_nAttachedOrders += delta;
-    if (m_pClient)
+    if (SessionAlerts())
         SessionAlerts()->ChangeArmedAlertOrders(delta);
 }
 
@@ -355,9 +355,9 @@ void CPriceAlertsDlg::AddAlert(const std::string& symbol, float below, float abo
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         AddAlertLocked(symbol, below, above, triggerPrice, comment, order);
     }
-    if (subscribe && m_pClient)
+    if (subscribe && SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, 1);
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
     if (showLastRow && GetUsedRows() > 1 && IsWindow())
         ShowRow(GetUsedRows() - 1);
@@ -427,7 +427,7 @@ std::vector<std::string> CPriceAlertsDlg::StoreAlerts(const std::string& symbol,
             m_alertsBySymbol.clear();
         }
     }
-    if (m_pClient)
+    if (SessionAlerts())
         SessionAlerts()->StorePriceAlerts(symbol, instead ? *instead : alerts, reload);
     return symbols;
 }
@@ -488,9 +488,9 @@ void CPriceAlertsDlg::OnTradeMsg(const CMsgTrade& trade)
     const std::string symbol(trade.Symbol());
     if (symbol.empty())
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool primaryOnly = s ? s->layout.market.lastPrintPrimaryOnly != 0 : true;
-    const bool outside = m_pClient ? (SessionMarketData()->IsPreMarket() || SessionMarketData()->IsAfterClose())
+    const bool outside = SessionMarketData() ? (SessionMarketData()->IsPreMarket() || SessionMarketData()->IsAfterClose())
         : false;
     if (!AlertPrintCounts(symbol, FieldText(trade.marketCenter), trade.market, primaryOnly, outside))
         return;
@@ -561,7 +561,7 @@ void CPriceAlertsDlg::CheckAlertLocked(PRICE_ALERT_ITEM& item, float price, cons
 
 void CPriceAlertsDlg::FinishSends(std::vector<SEND>& sends)
 {
-    if (sends.empty() || !m_pClient)
+    if (sends.empty() || !(SessionAlerts() && SessionLog() && SessionOrders()))
         return;
     for (SEND& send : sends) {
         SessionLog()->WriteLog(send.line);
@@ -604,7 +604,7 @@ void CPriceAlertsDlg::UpdateSymbol(PRICE_ALERT_ITEM* target, int which, float va
         else
             item.nTriggerPrice = triggerPrice;
         // The cache's price now (its own lock only).
-        std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+        std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
         if (cache) {
             if (item.nTriggerPrice == kAlertBid || item.nTriggerPrice == kAlertAsk) {
                 float price = 0;
@@ -661,7 +661,7 @@ void CPriceAlertsDlg::AddPriceAlert(const std::string& symbol, float below, floa
 {
     if (symbol.empty())
         return;
-    if (m_pClient) {
+    if (SessionAlerts()) {
         PRICE_ALERT alert;
         alert.symbol = symbol;
         alert.below = below;
@@ -700,7 +700,7 @@ void CPriceAlertsDlg::RemoveAllAttachedOrders()
             WriteSymbolCellLocked(*item);
         }
     }
-    if (m_pClient)
+    if (SessionLog())
         for (const std::string& line : lines)
             SessionLog()->WriteLog(line);
     if (!lines.empty()) {

@@ -62,7 +62,7 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
         return dropped;
     };
     load.rowsDropped = [this] {
-        if (m_pClient)
+        if (SessionAlerts())
             SessionAlerts()->StorePriceAlerts(std::string(), {}, true);
     };
     load.addRowLocked = [this, file, next, toSession](std::vector<std::string>& added) {
@@ -76,7 +76,7 @@ void CPriceAlertsDlg::LoadAlertsList(const std::string& path)
     };
     load.rowCount = [file] { return file->rows.size(); };
     load.rowsAdded = [this, toSession](const std::vector<std::string>& added) {
-        if (m_pClient) {
+        if ((SessionAlerts() && SessionLog())) {
             for (const std::string& symbol : added)
                 SessionLog()->WriteLog("Price Alert: Add Symbol - Symbol " + symbol);
             SessionAlerts()->AddPriceAlerts(*toSession);

@@ -135,7 +135,7 @@ void CPriceAlertsDlg::OnAttachOrder()
             }
         }
     }
-    if (m_pClient)
+    if (SessionLog())
         for (const std::string& line : lines)
             SessionLog()->WriteLog(line);
     SetOrderCaption("Order Details: Price Alert");
@@ -165,7 +165,7 @@ void CPriceAlertsDlg::OnRemoveOrder()
     }
     if (lines.empty())
         return;
-    if (m_pClient)
+    if (SessionLog())
         for (const std::string& line : lines)
             SessionLog()->WriteLog(line);
     ShowOrderDetails(CMsgOrder(), true, false);
@@ -342,7 +342,7 @@ void CPriceAlertsDlg::ShowDefaultOrder(const std::string& symbol, bool sent, boo
     Enable(kRemove, AnySelectedArmed(*this, SelectedRows()));
     FillDefaultOrderLists(IsNasdaqWindowSymbol());
     SelectSideEntry(false);
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     SetDlgItemText(kLimit, "0");
     SetDlgItemText(kStop, "0");
@@ -400,7 +400,7 @@ void CPriceAlertsDlg::OnAdd()
     const std::string comment = Text(kCommentEdit);
     if (!EntryFits(symbol, comment))
         return;
-    if (m_pClient) {
+    if (SessionAlerts()) {
         PRICE_ALERT alert;
         alert.symbol = symbol;
         alert.below = below;
@@ -594,7 +594,7 @@ void CPriceAlertsDlg::SetSymbolAndPrice(const std::string& symbol, float price)
 
 void CPriceAlertsDlg::OnPopUpWindow()
 {
-    if (!m_pClient)
+    if (!SessionAlerts())
         return;
     ISessionAlerts::PRICE_ALERT_MODE mode = SessionAlerts()->GetPriceAlertMode();
     mode.popup = IsDlgButtonChecked(kPopUp) != 0;
@@ -605,7 +605,7 @@ void CPriceAlertsDlg::OnPopUpWindow()
 
 void CPriceAlertsDlg::OnTestSound()
 {
-    if (m_pClient)
+    if (SessionAlerts())
         PlaySound(SessionAlerts()->GetPriceAlertMode().soundFile, SND_ASYNC | SND_FILENAME);
 }
 
@@ -613,7 +613,7 @@ void CPriceAlertsDlg::OnBrowseSoundFile()
 {
     CFileDialog dialog(TRUE, "wav", "*.wav", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
                        "(*.wav)|*.wav|All Files (*.*)|*.*||", this);
-    if (dialog.DoModal() != IDOK || !m_pClient)
+    if (dialog.DoModal() != IDOK || !SessionAlerts())
         return;
     ISessionAlerts::PRICE_ALERT_MODE mode = SessionAlerts()->GetPriceAlertMode();
     mode.soundFile = dialog.GetPathName();
@@ -623,7 +623,7 @@ void CPriceAlertsDlg::OnBrowseSoundFile()
 
 void CPriceAlertsDlg::OnTextColor()
 {
-    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     CColorDialog dialog(s->layout.priceAlertTextColor, CC_FULLOPEN, this);
@@ -636,7 +636,7 @@ void CPriceAlertsDlg::OnTextColor()
 
 void CPriceAlertsDlg::OnBackColor()
 {
-    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     CColorDialog dialog(s->layout.priceAlertBackColor, CC_FULLOPEN, this);
@@ -669,7 +669,7 @@ void CPriceAlertsDlg::CancelAllPriceAlerts()
     }
     StoreAlerts(std::string(), false, false);
     // The session's own copies go too, so a cancelled alert no longer pops up, sounds or adds phantoms.
-    if (m_pClient)
+    if (SessionAlerts())
         SessionAlerts()->LoadPriceAlerts(false, std::string());
     SetInputFields(std::string(), 0, 0, 0, std::string());
     ClearOrderPanel(true);
@@ -709,7 +709,7 @@ void CPriceAlertsDlg::CancelAllPriceAlertsForStock()
     }
     for (const std::string& symbol : symbols) {
         StoreAlerts(symbol, false, false);
-        if (m_pClient)
+        if (SessionAlerts())
             SessionAlerts()->LoadPriceAlerts(false, symbol);
     }
     SetInputFields(std::string(), 0, 0, 0, std::string());
@@ -721,7 +721,7 @@ void CPriceAlertsDlg::CancelAllPriceAlertsForStock()
 
 int CPriceAlertsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    switch (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_STOCK_SORTER)) {
+    switch (WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_STOCK_SORTER)) {
     case CMD_ADD_STOCK_SORTER_SYMBOL: OnNewSymbol(); return 1;
     case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDelete(); return 1;
     case CMD_CANCEL_ALL_PRICE_ALERTS: CancelAllPriceAlerts(); return 1;
@@ -778,7 +778,7 @@ void CPriceAlertsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         CGridWindow::OnVScroll(code, pos, bar);
         return;
     }
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const ORDER_DEFAULTS defaults = s ? s->orderDefaults : ORDER_DEFAULTS{};
     auto edit = [&](UINT id) { return GetDlgItem(static_cast<int>(id)); };
     bool levelMoved = false;

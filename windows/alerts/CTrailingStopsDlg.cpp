@@ -144,7 +144,7 @@ BOOL CTrailingStopsDlg::OnInitDialog()
     m_order.FillSides();
     FillDefaultOrderLists(IsNasdaqWindowSymbol());
     UpdateReserve(true);
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     SelectOrderSide(false);
     m_Grid.ExpandColumnsToFit();
@@ -187,7 +187,7 @@ void CTrailingStopsDlg::StoreRowsBeforeLoad()
 LRESULT CTrailingStopsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kMsgSubscribeAtStart) {
-        if (const auto* symbols = reinterpret_cast<const std::vector<std::string>*>(lParam); symbols && m_pClient)
+        if (const auto* symbols = reinterpret_cast<const std::vector<std::string>*>(lParam); symbols && SessionMarketData())
             SessionMarketData()->SubscribeSymbols(*symbols, this);
         return 0;
     }
@@ -351,7 +351,7 @@ void CTrailingStopsDlg::CheckLocked(TRAILING_STOP& stop, const std::string& symb
 
 bool CTrailingStopsDlg::CachedPrices(const std::string& symbol, PRICES& prices, int& quoteTick, int& tradeTick)
 {
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     if (!cache)
         return false;
     CMsgLevel1 quote;
@@ -370,7 +370,7 @@ TRAILING_POSITION CTrailingStopsDlg::LookupPosition(const std::string& symbol)
 {
     TRAILING_POSITION p;
     CMsgPosition position;
-    if (m_pClient && SessionRecords()->GetPosition(symbol, position)) {
+    if (SessionRecords() && SessionRecords()->GetPosition(symbol, position)) {
         p.held = position.shares != 0;
         p.price = position.price;
         p.shares = position.shares;
@@ -410,7 +410,7 @@ void CTrailingStopsDlg::CheckSymbol(const std::string& symbol, const PRICES& pri
 
 void CTrailingStopsDlg::Finish(AFTER& after)
 {
-    if (m_pClient) {
+    if ((SessionLog() && SessionOrders())) {
         for (const std::string& line : after.lines)
             SessionLog()->WriteLog(line);
         for (SEND& send : after.sends) {
@@ -441,7 +441,7 @@ void CTrailingStopsDlg::TakePanelUpdates()
     }
     const std::string dropped =
         m_panelInbox.TakeDropLine("Trailing Stops", "order panel updates dropped while the window was busy");
-    if (!dropped.empty() && m_pClient)
+    if (!dropped.empty() && SessionLog())
         SessionLog()->WriteLog(dropped);
 }
 
@@ -538,9 +538,9 @@ void CTrailingStopsDlg::OnTradeMsg(const CMsgTrade& trade)
         if (!FindStopLocked(symbol))
             return;
     }
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool primaryOnly = s ? s->layout.market.lastPrintPrimaryOnly != 0 : true;
-    const bool outside = m_pClient ? (SessionMarketData()->IsPreMarket() || SessionMarketData()->IsAfterClose())
+    const bool outside = SessionMarketData() ? (SessionMarketData()->IsPreMarket() || SessionMarketData()->IsAfterClose())
         : false;
     if (!AlertPrintCounts(symbol, FieldText(trade.marketCenter), trade.market, primaryOnly, outside,
                           ALERT_PANEL::TrailingStops))
@@ -586,7 +586,7 @@ void CTrailingStopsDlg::AddSymbol(const std::string& symbol, float trail, bool a
         if (!AddSymbolLocked(symbol, trail, autoReset, follow, trigger))
             return;
     }
-    if (subscribe && m_pClient)
+    if (subscribe && SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, 1);
     ShowCachedSymbolData(symbol, "ShowSymbolData()");
 }

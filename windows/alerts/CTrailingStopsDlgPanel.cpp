@@ -122,7 +122,7 @@ void CTrailingStopsDlg::ShowDefaultOrder(const std::string& symbol)
     FillDefaultOrderLists(IsNasdaqSymbol(symbol.c_str()));
     UpdateReserve(true);
     SelectOrderSide(false);
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     SetOrderSize(s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100);
     ApplyToSelectedRows(kDestinationCol, m_order.SelectedText(kDestination));
     ApplyToSelectedRows(kTypeCol, m_order.SelectedText(kType));
@@ -166,7 +166,7 @@ void CTrailingStopsDlg::OnAdd()
     const bool autoReset = IsDlgButtonChecked(kAutoReset) != 0;
     AddSymbol(symbol, trail, autoReset, FollowSource(), TriggerSource(), true);
     ClearDetails(autoReset);
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog("Trailing Stop: Add Symbol - Symbol " + symbol);
 }
 
@@ -225,7 +225,7 @@ void CTrailingStopsDlg::OnDeleteSymbol()
             deleted.push_back(symbol);
         }
     }
-    if (m_pClient)
+    if (SessionLog())
         for (const std::string& symbol : deleted)
             SessionLog()->WriteLog("Trailing Stop: Delete Symbol - Symbol " + symbol);
     m_Grid.ResetSelectedRange();
@@ -385,7 +385,7 @@ void CTrailingStopsDlg::OnAttachOrder()
         WriteSymbolCellLocked(symbol, *stop, false);
     }
     // In the form of the removal's line, so that an armed order can be traced from the log alone.
-    if (m_pClient) {
+    if (SessionLog()) {
         char text[300];
         std::snprintf(text, sizeof text, "Trailing Stop: Attach Order - Symbol=%s, Side=%s, Size=%d, Price=%.2f, Feed=%s",
                       std::string(order.Symbol()).c_str(), GetPositionSideName(order.side, true), order.quantity,
@@ -418,7 +418,7 @@ void CTrailingStopsDlg::OnRemoveOrder()
         stop->bOrderAttached = false;
         WriteSymbolCellLocked(symbol, *stop, false);
     }
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog(line);
     ShowAttachedOrder(CMsgOrder());
 }
@@ -427,7 +427,7 @@ void CTrailingStopsDlg::OnRemoveOrder()
 
 int CTrailingStopsDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    switch (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_STOCK_SORTER)) {
+    switch (WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_STOCK_SORTER)) {
     case CMD_ADD_STOCK_SORTER_SYMBOL: OnNewSymbol(); return 1;
     case CMD_DELETE_STOCK_SORTER_SYMBOL: OnDeleteSymbol(); return 1;
     case 0: break;
@@ -490,7 +490,7 @@ void CTrailingStopsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         CGridWindow::OnVScroll(code, pos, bar);
         return;
     }
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const ORDER_DEFAULTS defaults = s ? s->orderDefaults : ORDER_DEFAULTS{};
     const UINT barId = static_cast<UINT>(bar->GetDlgCtrlID());
     switch (barId) {

@@ -21,11 +21,11 @@ constexpr WINDOW_KIND kTrailingStopsDlgKind{
 
 void RegisterWindows_alerts()
 {
-    RegisterWindowKind(kPriceAlertsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CPriceAlertsDlg(client, settings);
+    RegisterWindowKind(kPriceAlertsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CPriceAlertsDlg(facets.session, settings);
     });
-    RegisterWindowKind(kTrailingStopsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CTrailingStopsDlg(client, settings);
+    RegisterWindowKind(kTrailingStopsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CTrailingStopsDlg(facets.session, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin, CPriceAlertsDlg>(WT_PRICE_ALERTS, [](CPriceAlertsDlg& alerts, WindowRelogin& e) {
         // Every trigger re-arms and the rows' symbols are subscribed again; armed orders stay.

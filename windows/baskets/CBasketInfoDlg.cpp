@@ -231,7 +231,7 @@ void CBasketInfoDlg::OnAdd()
     if (typedShares.status == TYPED_STATUS::Refused)
         return ShowError(TypedNumberRefusal(sharesField, m_strSharesText), kInfoCaption);
     const double shares = typedShares.Taken() ? typedShares.value : 0;
-    const uint32_t maxShares = m_pClient && SessionSettings()->GetSettings()
+    const uint32_t maxShares = SessionSettings() && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->layout.maxShares : 0;
     if (held >= static_cast<size_t>(CBasketMan::kMaxSymbols))
         return ShowError("Basket exceeds maximum allowed number of stocks.", kInfoCaption);
@@ -342,7 +342,7 @@ BOOL CBasketInfoDlg::PreTranslateMessage(MSG* msg)
 std::string CBasketInfoDlg::GetBasketFilePath()
 {
     ReadControls();
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     return store ? store->GetBasketFilePath(m_strNameText) : m_strNameText + ".bsk";
 }
 
@@ -363,7 +363,7 @@ void CBasketInfoDlg::ApplyHeader(CBasket& basket)
 
 BOOL CBasketInfoDlg::SaveBasket()
 {
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return FALSE;
     ApplyHeader(*m_pBasket);
@@ -404,7 +404,7 @@ BOOL CBasketInfoDlg::SaveBasket()
 void CBasketInfoDlg::OnOK()
 {
     ReadControls();
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return;
     bool duplicate = false;

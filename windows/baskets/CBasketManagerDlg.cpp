@@ -64,7 +64,7 @@ BOOL CBasketManagerDlg::OnInitDialog()
     m_font.CreatePointFont(90, "Arial Bold");
     if (CListBox* list = List())
         list->SetFont(&m_font);
-    if (m_pClient && SessionSettings()->GetSettings())
+    if (SessionSettings() && SessionSettings()->GetSettings())
         SetDlgItemText(kFolder, SessionSettings()->GetSettings()->basketDirectory);
     FillBasketList();
     if (m_pSettings && HasStoredPlace(m_pSettings->windowRect)) {
@@ -80,7 +80,7 @@ void CBasketManagerDlg::FillBasketList()
     if (!list)
         return;
     list->ResetContent();
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (store)
         for (const std::string& name : store->GetBasketNames())
             list->AddString(name);
@@ -121,7 +121,7 @@ void CBasketManagerDlg::OnModify()
 {
     CListBox* list = List();
     const int sel = list ? list->GetCurSel() : -1;
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     CBasket* basket = nullptr;
     if (sel >= 0 && store) {
         std::lock_guard hold(store->Lock());
@@ -136,7 +136,7 @@ void CBasketManagerDlg::OnModify()
 
 void CBasketManagerDlg::OnImport()
 {
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return;
     const std::string filter = std::string("All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Basket Files (*") + ".bsk" +
@@ -178,7 +178,7 @@ void CBasketManagerDlg::OnDeleteBasket()
     std::snprintf(question, sizeof question, "Are you sure you want to delete basket %s?", name.c_str());
     if (::MessageBox(this, question, kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return;
     std::string path;
@@ -205,7 +205,7 @@ void CBasketManagerDlg::OnDeleteBasket()
 void CBasketManagerDlg::OnBrowseDirectory()
 {
     std::string real;
-    if (!BrowseForDirectory(this, real) || real.empty() || !m_pClient || !SessionSettings()->GetSettings())
+    if (!BrowseForDirectory(this, real) || real.empty() || !(SessionMarketData() && SessionSettings()) || !SessionSettings()->GetSettings())
         return;
     const std::string chosen = StoredFolder(real);
     std::string& folder = SessionSettings()->GetSettings()->basketDirectory;

@@ -118,13 +118,13 @@ std::string CBasketOrderDlg::SelectedText(int id) const
 
 void CBasketOrderDlg::Log(const std::string& text)
 {
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog(text);
 }
 
 void CBasketOrderDlg::Status(const std::string& text, int show)
 {
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->AddStatusText(text, show);
 }
 
@@ -158,7 +158,7 @@ BOOL CBasketOrderDlg::OnInitDialog()
         CComboBoxAdapter adapter(*methods);
         FillPriceTypeCombo(adapter, false);
     }
-    if (CComboBox* accounts = Combo(kAccount); accounts && m_pClient) {
+    if (CComboBox* accounts = Combo(kAccount); accounts && (SessionOrders() && SessionSettings())) {
         std::vector<std::string> list;
         SessionOrders()->GetAccountList(list);
         CComboBoxAdapter adapter(*accounts);
@@ -181,7 +181,7 @@ BOOL CBasketOrderDlg::OnInitDialog()
 void CBasketOrderDlg::LoadBasketList()
 {
     CComboBox* combo = Combo(kBasket);
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!combo)
         return;
     if (!store) {
@@ -194,7 +194,7 @@ void CBasketOrderDlg::LoadBasketList()
 
 void CBasketOrderDlg::LoadDefaults()
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     const PROFILE_LAYOUT& l = s->layout;
@@ -338,7 +338,7 @@ void CBasketOrderDlg::OnBasketDeleted(const std::string& name)
 
 void CBasketOrderDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const int id = bar ? bar->GetDlgCtrlID() : 0;
     if (id == kPriceSpin)
         SpinPriceEdit(code, GetDlgItem(kPriceAdjust), s ? s->orderDefaults.priceScroll : 0.01f, FALSE, 4);
@@ -361,7 +361,7 @@ BOOL CBasketOrderDlg::PreTranslateMessage(MSG* msg)
 
 void CBasketOrderDlg::OnCloseButton()
 {
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->PostDeleteDialog(this);
 }
 
@@ -376,7 +376,7 @@ void CBasketOrderDlg::OnDestroy()
     }
     if (m_pSettings)
         GetWindowRect(&m_pSettings->windowRect);
-    if (m_pClient) {
+    if ((SessionMarketData() && SessionSettings())) {
         if (PROFILE_SETTINGS* s = SessionSettings()->GetSettings())
             s->layout.trading.lastAccount = Text(kAccount);
         // Entries of ticker sends not yet followed by a basket send would be lost with the window.
@@ -396,7 +396,7 @@ BOOL CBasketOrderDlg::SendOrder()
         return FALSE;
     }
     ORDER_FORM form;
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->GetDefaultAccount(form.defaultAccount);
     form.basketChecked = Checked(kBasketCheck);
     form.tickerChecked = Checked(kTickerCheck);
@@ -420,7 +420,7 @@ BOOL CBasketOrderDlg::SendOrder()
         form.methodText = methods->GetLBText(methods->GetCurSel());
     }
     form.quantityText = Text(kQuantity);
-    if (const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
+    if (const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr) {
         form.maxBaskets = s->layout.maxBaskets;
         form.orderConfirms = s->layout.orderConfirms;
     }
@@ -434,7 +434,7 @@ BOOL CBasketOrderDlg::SendOrder()
             return FALSE;
         }
     }
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     const FORM_CHECK check = CheckOrderForm(form, [store](const std::string& basket, const std::string& ticker) {
         if (!store)
             return false;
@@ -471,7 +471,7 @@ BOOL CBasketOrderDlg::SendOrder()
 
 BOOL CBasketOrderDlg::SendBasketOrder()
 {
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (SelectedText(kBasket).empty()) {
         ShowStop("Please select a basket");
         return FALSE;
@@ -494,7 +494,7 @@ BOOL CBasketOrderDlg::SendBasketOrder()
                    MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    IIndexArbitrage* indexArb = m_pClient
+    IIndexArbitrage* indexArb = SessionWindows()
         ? dynamic_cast<IIndexArbitrage*>(SessionWindows()->FindDialog(WT_INDEX_ARB)) : nullptr;
 
     const int method = SelectedData(kMethod);
@@ -507,7 +507,7 @@ BOOL CBasketOrderDlg::SendBasketOrder()
             }
 
     if (m_strWaveId.empty()) {
-        m_strWaveId = m_pClient ? SessionOrders()->MakeOrderTag(m_nSide) : std::string();
+        m_strWaveId = SessionOrders() ? SessionOrders()->MakeOrderTag(m_nSide) : std::string();
         {
             std::lock_guard<CCriticalSection> lock(store->Lock());
             if (CBasket* basket = store->FindBasket(m_strBasket))
@@ -541,15 +541,15 @@ BOOL CBasketOrderDlg::SendWave(const std::vector<SymbolShares>& symbols, const s
 {
     BOOL result = TRUE;
     m_dWaveValue = 0;
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (!store)
         return FALSE;
     // Found again: the wave view may have closed while quotes were awaited.
-    IIndexArbitrage* indexArb = m_pClient
+    IIndexArbitrage* indexArb = SessionWindows()
         ? dynamic_cast<IIndexArbitrage*>(SessionWindows()->FindDialog(WT_INDEX_ARB)) : nullptr;
     const std::string sideText = GetPositionSideName(m_nSide, true);
-    COrderSlippagePriceHistory* history = m_pClient ? SessionMarketData()->GetSlippageHistory() : nullptr;
-    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    COrderSlippagePriceHistory* history = SessionMarketData() ? SessionMarketData()->GetSlippageHistory() : nullptr;
+    const PROFILE_SETTINGS* settings = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     bool first = true;
     // The wave view gets the wave's basket count with its first entry made (not with a first symbol that
     // failed, which would lose the count from the row and the quantity history).
@@ -582,7 +582,7 @@ BOOL CBasketOrderDlg::SendWave(const std::vector<SymbolShares>& symbols, const s
             Log(BasketOrderLogLine(true, GetPositionSideName(order->side, true), shares, symbol, order->price,
                                    GetFeedName(order->market)));
             // Reported after the session's answer: a refused order is a failed one.
-            if (m_pClient && SessionOrders()->SendOrder(std::move(order), true, 0, false, false)) {
+            if (SessionOrders() && SessionOrders()->SendOrder(std::move(order), true, 0, false, false)) {
                 status = SentBasketOrderText(sideText, shares, symbol, m_strBasket);
             } else {
                 status = FailedBasketOrderText(sideText, symbol, m_strBasket);
@@ -632,7 +632,7 @@ BOOL CBasketOrderDlg::SendTickerOrder()
         MessageBox("Select Account");
         return FALSE;
     }
-    if (m_strWaveId.empty() && m_pClient)
+    if (m_strWaveId.empty() && SessionOrders())
         m_strWaveId = SessionOrders()->MakeOrderTag(m_nSide);
     const bool directPlus = Checked(kDirectPlus) && GetDlgItem(kDirectPlus) && GetDlgItem(kDirectPlus)->IsWindowEnabled();
     auto send = std::make_unique<PendingSend>();
@@ -657,7 +657,7 @@ BOOL CBasketOrderDlg::SendTicker(const std::string& account, bool directPlus)
             order->market = DEST_DIRECT_PLUS;
         Log(BasketOrderLogLine(false, GetPositionSideName(order->side, true), order->quantity,
                                std::string(order->Symbol()), order->price, GetFeedName(order->market)));
-        if (!m_pClient || !SessionOrders()->SendOrder(std::move(order), true, 0, false, false))
+        if (!SessionOrders() || !SessionOrders()->SendOrder(std::move(order), true, 0, false, false))
             std::snprintf(status, sizeof status, "Failed Order: %s %d of %s", sideText.c_str(), m_nQuantity,
                           m_strTicker.c_str());
     } else {
@@ -685,7 +685,7 @@ BOOL CBasketOrderDlg::BuildOrder(CMsgOrder* order, const std::string& symbol, co
     if (m_bBasketOrder && shares) {
         if (!ApplyBasketQuantity(order, symbol, *shares))
             return FALSE;
-        if (recordSlippage && m_pClient && SessionMarketData()->GetSlippageHistory())
+        if (recordSlippage && SessionMarketData() && SessionMarketData()->GetSlippageHistory())
             SessionMarketData()->GetSlippageHistory()->SetLastEntryShares(order->quantity);
         if (reference >= 0.01)
             m_dWaveValue += order->quantity * reference;
@@ -714,7 +714,7 @@ BOOL CBasketOrderDlg::PriceOrder(CMsgOrder* order, const std::string& symbol, do
                                  bool recordSlippage)
 {
     const int method = SelectedData(kMethod);
-    if (method < 0 || !m_pClient)
+    if (method < 0 || !SessionMarketData())
         return FALSE;
     CMsgLevel1 quote{};
     CMsgTrade last{};
@@ -764,7 +764,7 @@ std::string RecordSymbol(const std::string& symbol)
 
 bool CBasketOrderDlg::AwaitColdQuotes(const std::vector<std::string>& symbols, std::unique_ptr<PendingSend> send)
 {
-    if (!m_pClient)
+    if (!SessionMarketData())
         return false;
     std::shared_ptr<CStockCache> cache = SessionMarketData()->GetStockCacheRef();
     std::vector<std::string> cold;

@@ -163,7 +163,7 @@ BOOL CBasketOrderManager::OnInitDialog()
 
 void CBasketOrderManager::OnClose()
 {
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->PostDeleteDialog(this);
 }
 
@@ -180,7 +180,7 @@ void CBasketOrderManager::OnDestroy()
 
 int CBasketOrderManager::FindBasketSlot(const std::string& name) const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return -1;
     for (size_t i = 0; i < s->layout.baskets.size(); ++i)
@@ -191,7 +191,7 @@ int CBasketOrderManager::FindBasketSlot(const std::string& name) const
 
 void CBasketOrderManager::LoadBaskets()
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s || s->layout.baskets.empty())
         return;
     std::vector<std::string> names;
@@ -235,7 +235,7 @@ bool CBasketOrderManager::AddBasket(const std::string& name)
                 side = 1;
         }
         basket->AddRow(symbol, size, side);
-        if (m_pClient)
+        if (SessionMarketData())
             SessionMarketData()->Subscribe(symbol, this, 0, 1);
     }
     // A refresh replaces the earlier state of the name: lookups would otherwise keep reading the stale one.
@@ -331,7 +331,7 @@ void CBasketOrderManager::SetBuyingPower(const BASKET_ORDER_MANAGER& slot)
 
 int CBasketOrderManager::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -534,7 +534,7 @@ void CBasketOrderManager::OnNewBasket()
 {
     WINDOW_SETTINGS record;
     record.windowId = WT_BASKET_ENTRY;
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->CreateDialog(record, TRUE);
 }
 
@@ -542,7 +542,7 @@ void CBasketOrderManager::OpenBasket(const std::string& name)
 {
     WINDOW_SETTINGS record;
     record.windowId = WT_BASKET_ENTRY;
-    if (!m_pClient || !SessionWindows()->CreateDialog(record, TRUE))
+    if (!SessionWindows() || !SessionWindows()->CreateDialog(record, TRUE))
         return;
     if (auto* entry = dynamic_cast<COrderEntryBasket*>(SessionWindows()->FindLastDialog(WT_BASKET_ENTRY)))
         entry->LoadBasket(name);

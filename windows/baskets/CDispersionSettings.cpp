@@ -62,7 +62,7 @@ std::string CDispersionSettings::StrategyPath(const std::string& name)
 COLORREF CDispersionSettings::SchemeColor(int type, COLORREF fallback) const
 {
     COLORREF color = fallback;
-    if (m_pClient)
+    if (SessionSettings())
         SessionSettings()->GetSessionColors().Lookup(type, color);
     return color;
 }
@@ -204,7 +204,7 @@ void CDispersionSettings::LoadStrategy(const std::string& name)
     // A file that cannot be read, or that holds no strategy, leaves the rows as they are, with a word.
     auto refuse = [&](const std::string& why) {
         const std::string text = "'" + path + "' was not loaded: it " + why + ". Nothing was changed.";
-        if (m_pClient)
+        if (SessionLog())
             SessionLog()->WriteLog(text);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     };

@@ -195,7 +195,7 @@ BOOL COrderEntryBasket::OnInitDialog()
     }
 
     // Entry lists: the default route for listed symbols, its types (item 1) and durations (item 0).
-    const int route = m_pClient ? SessionOrders()->GetDefaultFeed(false) : DEST_SUMO;
+    const int route = SessionOrders() ? SessionOrders()->GetDefaultFeed(false) : DEST_SUMO;
     FillDestinations("", route);
     const int destination = ComboData(1458);
     FillTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(false, destination) : ORDER_TYPE_LIMIT);
@@ -311,7 +311,7 @@ void COrderEntryBasket::OnDestroy()
 void COrderEntryBasket::ReadKnobs()
 {
     Knobs knobs;
-    if (const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
+    if (const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr) {
         knobs.precision = s->layout.market.pricePrecision;
         knobs.passiveStyle = s->basket.passiveStyle != 0;
         knobs.primaryOnly = s->layout.market.lastPrintPrimaryOnly != 0;
@@ -839,7 +839,7 @@ void COrderEntryBasket::AddSymbol(const std::string& given, int row, int resort)
     // The cached snapshot fills the row under the session's registration, so no update is lost
     // between the copy and the first message.
     auto fill = [this, symbol] {
-        std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+        std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
         if (!cache)
             return;
         auto data = std::make_unique<CMsgSymbolData>(symbol.c_str());
@@ -854,7 +854,7 @@ void COrderEntryBasket::AddSymbol(const std::string& given, int row, int resort)
         if (totals)
             m_bTotalsPending = true;
     };
-    if (m_pClient)
+    if (SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1, fill);
     // What the snapshot gave the panel is shown now (this is the interface thread).
     OnBasketSync();
@@ -870,15 +870,15 @@ void COrderEntryBasket::ApplyOrderDefaults(const std::string& given, const std::
     std::string symbol = given;
     for (char& c : symbol)
         c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
     if (m_bSyncEntryPanel)
         SelectByText(1130, side);
-    int destination = m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : DEST_SUMO;
+    int destination = SessionOrders() ? SessionOrders()->GetDefaultFeed(nasdaq) : DEST_SUMO;
     if (destination <= 0)
         destination = DEST_SUMO;
     std::string destinationText = GetDestinationName(destination);
-    const int defaultType = m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT;
+    const int defaultType = SessionOrders() ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT;
     std::string typeText = GetOrderTypeComboText(defaultType);
     if (m_bSyncEntryPanel) {
         FillDestinations(symbol, destination);
@@ -916,7 +916,7 @@ void COrderEntryBasket::ApplyOrderDefaults(const std::string& given, const std::
 
 std::string COrderEntryBasket::DefaultSizeText() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return "0";
     return DefaultRowSize(s->basket.useDefaultSize != 0, s->basket.defaultSize, s->orderDefaults.defaultLotSize);
@@ -924,7 +924,7 @@ std::string COrderEntryBasket::DefaultSizeText() const
 
 std::string COrderEntryBasket::DefaultReserveText() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return "0";
     return DefaultRowReserve(s->orderDefaults.defaultLotSize, s->orderDefaults.reserveSize);
@@ -1027,7 +1027,7 @@ void COrderEntryBasket::RefreshImbalances()
         for (const auto& entry : m_mapRows)
             symbols.push_back(entry.first);
     }
-    if (!m_pClient)
+    if (!SessionMarketData())
         return;
     for (const std::string& symbol : symbols) {
         CMsgImbalanceRec record;
@@ -1064,7 +1064,7 @@ void COrderEntryBasket::PrepareMenu(CMenu& popup)
     const bool slot = !m_strBasketName.empty() && FindBasketSlot(m_strBasketName) >= 0;
     popup.EnableMenuItem(33395, MF_BYCOMMAND | (slot ? MF_ENABLED : MF_GRAYED));
     popup.EnableMenuItem(33376, MF_BYCOMMAND | (m_strBasketName.empty() ? MF_GRAYED : MF_ENABLED));
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     popup.EnableMenuItem(33377, MF_BYCOMMAND | (profile && !profile->layout.baskets.empty() ? MF_ENABLED : MF_GRAYED));
     if (!m_strBasketName.empty())
         popup.ModifyMenu(33376, MF_BYCOMMAND | MF_STRING, 33376, "Save Basket [" + m_strBasketName + "]");

@@ -265,7 +265,7 @@ bool COrderEntryBasket::PanelNumberRefused()
         if (!ReadTypedNumber(text, e.field).Refused())
             continue;
         const std::string refusal = TypedNumberRefusal(e.field, text);
-        if (m_pClient)
+        if (SessionLog())
             SessionLog()->WriteLog("Basket Order Entry: " + refusal);
         MessageBox(refusal, "Basket Order Entry", MB_ICONERROR);
         edit->SetFocus();
@@ -397,13 +397,13 @@ void COrderEntryBasket::OnDestinationChanged()
 {
     const int destination = ComboData(1458);
     ApplyEntryValue(kColDestination, Text(1458));
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool keepType = s && s->basket.keepOrderType;
     const bool keepDuration = s && s->basket.keepOrderDuration;
     if (!keepType) {
         const bool nasdaq = IsNasdaqSymbol(m_strSymbol.c_str());
         int type = DefaultOrderTypeForDestination(destination);
-        if (m_pClient && SessionOrders()->GetDefaultFeed(nasdaq) == destination)
+        if (SessionOrders() && SessionOrders()->GetDefaultFeed(nasdaq) == destination)
             type = SessionOrders()->GetDefaultOrderType(nasdaq, destination);
         FillTypes(destination, type);
     }
@@ -416,7 +416,7 @@ void COrderEntryBasket::OnDestinationChanged()
 
 void COrderEntryBasket::OnTypeChanged()
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     ApplyOrderType(!(s && s->basket.keepOrderType));
 }
 
@@ -494,7 +494,7 @@ void COrderEntryBasket::OnGetPosSize()
         if (!symbol.empty())
             symbols.push_back(symbol);
     }
-    if (!m_pClient)
+    if (!SessionRecords())
         return;
     // Copies of the positions: no session lock is held while the rows are written.
     for (const std::string& symbol : symbols) {
@@ -555,7 +555,7 @@ void COrderEntryBasket::OnGridEndEdit(NMHDR* header, LRESULT* result)
     } else {
         AddSymbol(symbol, row, 1);
         ApplyOrderDefaults(symbol, "BUY", 0);
-        const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
         ApplyAdjustmentToSymbol(s ? s->basket.realTimePriceDiff : 0, symbol, true);
         m_strLastAdded = symbol;
         m_bBasketSaved = 0;
@@ -625,7 +625,7 @@ void COrderEntryBasket::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         return;
     }
     const ORDER_DEFAULTS defaults =
-        m_pClient && SessionSettings()->GetSettings() ? SessionSettings()->GetSettings()->orderDefaults
+        SessionSettings() && SessionSettings()->GetSettings() ? SessionSettings()->GetSettings()->orderDefaults
             : ORDER_DEFAULTS{};
     const int sign = code == SB_LINEUP ? 1 : code == SB_LINEDOWN ? -1 : 0;
     if (sign == 0)
@@ -678,7 +678,7 @@ void COrderEntryBasket::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 
 int COrderEntryBasket::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    if (m_pClient && SessionSettings()->GetSettings()) {
+    if (SessionSettings() && SessionSettings()->GetSettings()) {
         PROFILE_SETTINGS& s = *SessionSettings()->GetSettings();
         const int command = static_cast<int>(
             s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), KEY_CONTEXT_LEVEL2));
@@ -726,7 +726,7 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
         cells.limit = CellTextLocked(row, kColLimitPrice);
         cells.stop = CellTextLocked(row, kColStopPrice);
     }
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool warnings = s && s->basket.showWarningMessages;
     SUBMIT_CONTEXT context;
     context.panelReserve = Text(1411);
@@ -740,7 +740,7 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
         context.spreadLimit = s->basket.spreadLimit;
     }
     if (context.checkSpread && context.spreadLimit != 0) {
-        std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+        std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
         CMsgLevel1 quote;
         if (cache && !cells.symbol.empty() && cache->GetLevel1(cells.symbol.c_str(), &quote)) {
             context.haveQuote = true;
@@ -749,7 +749,7 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
         }
     }
     const SUBMIT_RESULT result = CheckBasketRow(cells, context, all, [&](const std::string& line) {
-        if (m_pClient) {
+        if ((SessionLog() && SessionOrders())) {
             SessionLog()->WriteLog(line);
             SessionOrders()->AddTickerLine(line, RGB(255, 50, 0));
         }
@@ -769,7 +769,7 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
                 w->SetFocus();
         return false;
     }
-    if (!m_pClient)
+    if (!(SessionLog() && SessionOrders()))
         return false;
     SessionLog()->WriteLog(result.logLine);
     // A refusal inside the session (no account, size) keeps the window open as well.
@@ -785,7 +785,7 @@ bool COrderEntryBasket::SendRowOrder(int row, bool all)
 
 void COrderEntryBasket::FinishSubmit(bool allSent)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (allSent && s && s->basket.clearBox) {
         m_bCloseAfterSubmit = true;
         PostMessage(WM_CLOSE);
@@ -927,7 +927,7 @@ void COrderEntryBasket::StepAdjustment(float step, bool up)
     if (!box)
         return;
     box->SetFocus();
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool nickel = s && s->layout.trading.trueNickelIncrement;
     m_bSpinning = true;
     const float value = StepAdjustmentValue(static_cast<float>(ReadPrice(Text(1591))), step, up, nickel);
@@ -937,7 +937,7 @@ void COrderEntryBasket::StepAdjustment(float step, bool up)
 
 void COrderEntryBasket::OnReset()
 {
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog("***** Basket Order Entry -> <Reset> button pressed");
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
@@ -951,7 +951,7 @@ void COrderEntryBasket::OnReset()
 void COrderEntryBasket::OnRealTimePricesClicked()
 {
     const bool before = GetPriceOptions().realTime;
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog(std::string("***** Basket Order Entry -> Click on 'Real Time Price' checkbox: ") +
                             (before ? "Check => Uncheck" : "Uncheck => Check") + " *****");
     ApplyRealTimePricesOption();
@@ -982,7 +982,7 @@ void COrderEntryBasket::OnPriceSourceClicked()
 void COrderEntryBasket::OnPercentClicked()
 {
     const bool before = GetPriceOptions().percent;
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog(std::string("***** Basket Order Entry -> Click on 'Percent' checkbox: ") +
                             (before ? "Check => Uncheck" : "Uncheck => Check") + " *****");
     ApplyAdjustmentBox(true);

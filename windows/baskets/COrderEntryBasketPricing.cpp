@@ -123,7 +123,7 @@ void COrderEntryBasket::OnBasketSync()
 
 void COrderEntryBasket::FetchInsidePrice(bool buy, const std::string& symbol)
 {
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     float price = 0;
     const bool found = cache && cache->GetInsidePrice(symbol.c_str(), buy ? TRUE : FALSE, &price) && price > 0;
     PanelPrices panel;

@@ -115,7 +115,7 @@ void COrderEntryBasket::RestoreRowSettings(bool loadPriceOptions)
     std::vector<ROW_VALUES> rows = CollectRowValues();
     if (!rows.empty()) {
         RESTORE_DEFAULTS defaults;
-        const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
         defaults.maxLotSize = s ? s->orderDefaults.maxLotSize : 1000;
         if (m_pClient) {
             Client* client = m_pClient;
@@ -214,7 +214,7 @@ void COrderEntryBasket::DestroyChildDialogs()
 
 int COrderEntryBasket::FindBasketSlot(const std::string& name) const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return -1;
     for (size_t i = 0; i < s->layout.baskets.size(); ++i)
@@ -235,7 +235,7 @@ void COrderEntryBasket::ShowWarning(const std::string& text, const std::string& 
 
 void COrderEntryBasket::WriteBasketSlot(const std::string& name, const std::string& description)
 {
-    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     const STRING_LIST ownSymbols = m_pSettings->symbolList;
@@ -345,7 +345,7 @@ void COrderEntryBasket::OnLoadBasket()
 {
     if (!DropChangesAsked("Load another Basket"))
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s || s->layout.baskets.empty()) {
         ShowWarning("No Baskets saved to the Profile!", "Basket Order Entry -> Load Basket");
         return;
@@ -372,7 +372,7 @@ void COrderEntryBasket::OnReloadBasket()
 bool COrderEntryBasket::LoadBasket(const std::string& name)
 {
     const int index = FindBasketSlot(name);
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (index < 0 || !s)
         return false;
     const BASKET_ORDER_MANAGER slot = s->layout.baskets[static_cast<size_t>(index)];
@@ -458,7 +458,7 @@ void COrderEntryBasket::SaveStockList(const std::string& path)
     std::vector<std::string> symbols;
     for (const ROW_VALUES& row : CollectRowValues())
         symbols.push_back(row.symbol);
-    SaveSymbolList(*this, m_pClient, path, symbols);
+    SaveSymbolList(*this, SessionLog(), path, symbols);
 }
 
 void COrderEntryBasket::OnLoadStockList()
@@ -490,7 +490,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
     steps.read = [load] { load->file = stocklist::ReadStockListFile(load->path, {false, true}); };
     steps.check = [this, load] {
         std::optional<stocklist::STOCK_LIST> read =
-            CheckSymbolListForLoad(*this, m_pClient, load->path, std::move(load->file));
+            CheckSymbolListForLoad(*this, SessionLog(), load->path, std::move(load->file));
         if (!read)
             return false;
         load->list = std::move(*read);
@@ -511,7 +511,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
         for (const std::string& symbol : old)
             DeleteSymbolRow(symbol);
         m_bSyncEntryPanel = false;
-        const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
         load->diff = s ? s->basket.realTimePriceDiff : 0;
     };
     steps.addRows = [this, load](LIST_LOAD_STEPS::Clock::time_point until) {
@@ -546,7 +546,7 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
             CheckSymbolsAgainstSaved();
         }
         // Told once the list is in place: the lines that were left out, if any.
-        ReportSymbolListLoaded(*this, m_pClient, load->path, load->list);
+        ReportSymbolListLoaded(*this, SessionLog(), load->path, load->list);
     };
     m_listLoad.Start(path, std::move(steps));
 }

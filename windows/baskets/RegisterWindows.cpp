@@ -34,20 +34,20 @@ constexpr WINDOW_KIND kBasketOrderManagerKind{
 
 void RegisterWindows_baskets()
 {
-    RegisterWindowKind(kBasketManagerDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CBasketManagerDlg(client, settings);
+    RegisterWindowKind(kBasketManagerDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CBasketManagerDlg(facets.session, settings);
     });
-    RegisterWindowKind(kDispersionSettingsKind, [](Client* client, const WINDOW_SETTINGS& settings, int style) -> CBaseDlg* {
-        return new CDispersionSettings(client, settings, style);
+    RegisterWindowKind(kDispersionSettingsKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int style) -> CBaseDlg* {
+        return new CDispersionSettings(facets.session, settings, style);
     });
-    RegisterWindowKind(kOrderEntryBasketKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COrderEntryBasket(client, settings, false);
+    RegisterWindowKind(kOrderEntryBasketKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new COrderEntryBasket(facets.session, settings, false);
     });
-    RegisterWindowKind(kBasketOrderDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CBasketOrderDlg(client, settings);
+    RegisterWindowKind(kBasketOrderDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CBasketOrderDlg(facets.session, settings);
     });
-    RegisterWindowKind(kBasketOrderManagerKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CBasketOrderManager(client, settings, false);
+    RegisterWindowKind(kBasketOrderManagerKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CBasketOrderManager(facets.session, settings, false);
     });
     CSettingsSheet::RegisterPage(SETTINGS_PAGE::Basket, [](CWnd* main, ISettingsHost& host) {
         return std::make_unique<CBasketPage>(main, host);

@@ -18,7 +18,7 @@ void CBlotterDlg::ToggleFullHeight()
 COLORREF CBlotterDlg::SchemeColor(int32_t item) const
 {
     COLORREF color = 0;
-    if (m_pClient)
+    if (SessionSettings())
         SessionSettings()->GetSessionColors().Lookup(item, color);
     return color;
 }

@@ -65,7 +65,7 @@ BOOL CExecutionsDlg::OnInitDialog()
 
 void CExecutionsDlg::LoadExecutions()
 {
-    if (!m_pClient)
+    if (!SessionRecords())
         return;
     for (const CMsgExecution& execution : SessionRecords()->GetExecutions())
         AddExecutionRow(execution, false);
@@ -108,7 +108,7 @@ void CExecutionsDlg::Refresh()
 
 int CExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (!m_pClient || !SessionSettings()->GetSettings())
+    if (!SessionSettings() || !SessionSettings()->GetSettings())
         return 0;
     const int command = SessionSettings()->GetSettings()->layout.keyMap.GetCommand(
         static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), WT_EXECUTIONS);

@@ -166,7 +166,7 @@ void COrdersDlg::OnCancelButton()
 {
     // With no current symbol the cancel would name no order, which cancels them all: send nothing.
     std::unique_ptr<CMsgCancel> cancel = MakeCurrentSymbolCancel(m_strSymbol);
-    if (!cancel || !m_pClient)
+    if (!cancel || !(SessionLog() && SessionOrders()))
         return;
     SessionLog()->WriteLog(OrdersCancelLine("Cancel", *cancel));
     SessionOrders()->SendMsg(MakeMessagePtr(cancel.release()), 0);
@@ -174,7 +174,7 @@ void COrdersDlg::OnCancelButton()
 
 void COrdersDlg::OnCancelAllButton()
 {
-    if (!m_pClient)
+    if (!(SessionLog() && SessionOrders()))
         return;
     for (const ORDER_ROW& order : m_rows.PendingOrders()) {
         std::unique_ptr<CMsgCancel> cancel = MakePendingOrderCancel(order, m_strSymbol);

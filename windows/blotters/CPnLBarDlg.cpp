@@ -40,7 +40,7 @@ CPnLBarDlg::~CPnLBarDlg() = default;
 
 float CPnLBarDlg::ReadCommission() const
 {
-    if (!m_pClient || !SessionSettings()->GetSettings())
+    if (!SessionSettings() || !SessionSettings()->GetSettings())
         return 0;
     return static_cast<float>(std::strtod(SessionSettings()->GetSettings()->layout.trading.commission.c_str(),
                                           nullptr));
@@ -88,7 +88,7 @@ BOOL CPnLBarDlg::OnInitDialog()
         m_pnl.commission = ReadCommission();
     }
     CMsgAccount account;
-    if (m_pClient && SessionRecords()->GetAccountRecord(account))
+    if (SessionRecords() && SessionRecords()->GetAccountRecord(account))
         UpdateBoxes(account);
     if (s.alwaysOnTop)
         SetAlwaysOnTop(true);
@@ -104,9 +104,9 @@ void CPnLBarDlg::OnMessage(const CMessage* message)
 void CPnLBarDlg::UpdateBoxes(const CMsgAccount& account)
 {
     // The session's figures first: its locks are never taken under the window's.
-    const int64_t now = m_pClient ? SessionMarketData()->Now() : static_cast<int64_t>(std::time(nullptr));
+    const int64_t now = SessionMarketData() ? SessionMarketData()->Now() : static_cast<int64_t>(std::time(nullptr));
     size_t positions = 0, orders = 0;
-    if (m_pClient)
+    if (SessionRecords())
         SessionRecords()->GetPositionAndOrderCounts(positions, orders);
     const time_t t = static_cast<time_t>(now);
     struct tm local{};
@@ -175,7 +175,7 @@ COLORREF CPnLBarDlg::GetBoxBack(int column) const
 void CPnLBarDlg::OnTimer(UINT_PTR id)
 {
     CMsgAccount account;
-    if (m_pClient && SessionRecords()->GetAccountRecord(account))
+    if (SessionRecords() && SessionRecords()->GetAccountRecord(account))
         UpdateBoxes(account);
     CBaseDlg::OnTimer(id);
 }
@@ -244,7 +244,7 @@ void CPnLBarDlg::ApplyBackgroundColor(COLORREF color)
 {
     m_pSettings->backgroundColor = color;
     CMsgAccount account;
-    const bool known = m_pClient && SessionRecords()->GetAccountRecord(account);
+    const bool known = SessionRecords() && SessionRecords()->GetAccountRecord(account);
     std::lock_guard hold(m_lock);
     for (int c : {PNL_TIME, PNL_SHARES, PNL_TICKET, PNL_EQUITY, PNL_POSITIONS, PNL_ORDERS})
         m_boxes[static_cast<size_t>(c)]->m_crBack = color;

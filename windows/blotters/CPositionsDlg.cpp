@@ -44,7 +44,7 @@ CPositionsDlg::~CPositionsDlg()
 
 void CPositionsDlg::ReadColors()
 {
-    if (!m_pList || !m_pClient)
+    if (!m_pList || !SessionSettings())
         return;
     COLORREF back = RGB(255, 255, 255), text = RGB(0, 0, 0);
     SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
@@ -83,7 +83,7 @@ BOOL CPositionsDlg::OnInitDialog()
 
 void CPositionsDlg::LoadSessionData()
 {
-    if (!m_pClient)
+    if (!SessionRecords())
         return;
     // Copies taken under the session's map locks, applied under the window's lock alone.
     for (const CMsgPosition& position : SessionRecords()->GetPositions())
@@ -217,7 +217,7 @@ void CPositionsDlg::ClearSelection()
 
 void CPositionsDlg::CancelSelectedOrder()
 {
-    if (!m_pList || !m_pClient)
+    if (!m_pList || !(SessionLog() && SessionOrders()))
         return;
     CMsgOrder order;
     {
@@ -235,7 +235,7 @@ void CPositionsDlg::CancelSelectedOrder()
 
 int CPositionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (!m_pClient || !SessionSettings()->GetSettings())
+    if (!SessionSettings() || !SessionSettings()->GetSettings())
         return 0;
     const int command = SessionSettings()->GetSettings()->layout.keyMap.GetCommand(
         static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), WT_POSITIONS);
@@ -313,7 +313,7 @@ void CPositionsDlg::OnDestroy()
             CSingleLock hold(m_lock);
             lines = m_pList->Rows().LogLines();
         }
-        if (m_pClient)
+        if (SessionLog())
             for (const std::string& line : lines)
                 SessionLog()->WriteLog(line);
     }

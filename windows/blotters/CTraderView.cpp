@@ -52,7 +52,7 @@ CTraderView::~CTraderView()
 
 float CTraderView::SettingCommission() const
 {
-    if (!m_pClient || !SessionSettings()->GetSettings())
+    if (!SessionSettings() || !SessionSettings()->GetSettings())
         return 0;
     return static_cast<float>(std::atof(SessionSettings()->GetSettings()->layout.trading.commission.c_str()));
 }
@@ -73,7 +73,7 @@ BOOL CTraderView::OnInitDialog()
         MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     m_figures.m_fCommission = SettingCommission();
-    if (!m_bLinked && m_pClient) {
+    if (!m_bLinked && SessionRecords()) {
         CMsgAccount account;
         if (SessionRecords()->GetAccountRecord(account))
             OnAccount(&account);
@@ -152,7 +152,7 @@ void CTraderView::UpdatePnL(int settingsChanged, const CMsgAccount* account)
 {
     // Session data first, without the window's lock.
     double openBase = 0, closedBase = 0;
-    if (m_pClient)
+    if (SessionRecords())
         SessionRecords()->GetPnLBaselines(openBase, closedBase);
     const float commission = settingsChanged ? SettingCommission() : 0;
     CSingleLock hold(m_lock);
@@ -167,7 +167,7 @@ void CTraderView::UpdatePnL(int settingsChanged, const CMsgAccount* account)
 
 void CTraderView::ResetPnL()
 {
-    if (!m_pClient)
+    if (!SessionRecords())
         return;
     CMsgAccount account;
     if (!SessionRecords()->GetAccountRecord(account))
@@ -214,7 +214,7 @@ void CTraderView::RequestTraderData()
     const std::string name(FieldText(m_pSettings->symbol));
     if (!name.empty())
         SetLinkedTrader(name);
-    if (!m_pClient)
+    if (!SessionOrders())
         return;
     auto request = std::make_unique<CMsgLinkTrader>();
     request->userId = SessionOrders()->GetTraderId();
@@ -265,7 +265,7 @@ std::string CTraderView::SetResetFlagsAt(POINT screen)
         open = false;
         text = "&Reset Closed P&&L";
     }
-    if (m_pClient)
+    if (SessionRecords())
         SessionRecords()->SetPnLResetFlags(open, closed);
     return text;
 }
@@ -316,7 +316,7 @@ void CTraderView::OnShowPnLWithCommission()
 
 void CTraderView::OnResetPnL()
 {
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->UpdateTraderViews();
 }
 

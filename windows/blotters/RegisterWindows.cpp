@@ -38,8 +38,8 @@ constexpr WINDOW_KIND kTraderViewKind{
 void RegisterWindows_blotters()
 {
     RegisterBlotterTemplates();
-    RegisterWindowKind(kPositionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CPositionsDlg(client, settings);
+    RegisterWindowKind(kPositionsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CPositionsDlg(facets.session, settings);
     });
     // After a relogin the server sends the day's orders and positions again: the rows start afresh.
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CPositionsDlg>(
@@ -55,27 +55,27 @@ void RegisterWindows_blotters()
         if (CBaseDlg* positions = SessionWindowsOf(&client)->FindDialog(WT_POSITIONS))
             positions->OnMessage(&e.cancel);
     });
-    RegisterWindowKind(kExecutionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CExecutionsDlg(client, settings);
+    RegisterWindowKind(kExecutionsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CExecutionsDlg(facets.session, settings);
     });
     // Orders/Positions (131), order history (237), P&L bar (323).
     RegisterOrdersTemplates();
-    RegisterWindowKind(kOrdersDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COrdersDlg(client, settings);
+    RegisterWindowKind(kOrdersDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new COrdersDlg(facets.session, settings);
     });
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, COrdersDlg>(
         WT_ORDERS, [](COrdersDlg& orders, WindowServerRecordsErased&) { orders.EmptyServerRows(); });
-    RegisterWindowKind(kOrderHistoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COrderHistoryDlg(client, settings);
+    RegisterWindowKind(kOrderHistoryDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new COrderHistoryDlg(facets.session, settings);
     });
-    RegisterWindowKind(kPnLBarDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CPnLBarDlg(client, settings);
+    RegisterWindowKind(kPnLBarDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CPnLBarDlg(facets.session, settings);
     });
     // Trader view (282) with its pages' and colours dialog's templates.
     RegisterTraderViewTemplates();
-    RegisterWindowKind(kTraderViewKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+    RegisterWindowKind(kTraderViewKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         RegisterTraderViewTemplates();
-        return new CTraderView(client, settings);
+        return new CTraderView(facets.session, settings);
     });
     // Another trader's order-side messages, the trader's cancels before they go and the located shares
     // reach the views as wire messages.

@@ -21,8 +21,8 @@ constexpr WINDOW_KIND kChartKind{
 
 void RegisterWindows_charts()
 {
-    RegisterWindowKind(kChartKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CChart(client, settings);
+    RegisterWindowKind(kChartKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CChart(facets.session, settings);
     });
     CWindowEvents::SubscribeWindow<WindowChartLoggedIn>(WT_CHART, [](CBaseDlg& w, WindowChartLoggedIn& e) {
         w.OnMessage(e.notice);

@@ -5,9 +5,9 @@
 #include "session/ISessionMarketData.h"
 #include "settings/pages/CComboBoxAdapter.h"
 
-void FillBasketNames(Client* client, CComboBox& combo)
+void FillBasketNames(ISessionMarketData* marketData, CComboBox& combo)
 {
-    CBasketMan* store = client ? SessionMarketDataOf(client)->GetBasketStore() : nullptr;
+    CBasketMan* store = marketData ? marketData->GetBasketStore() : nullptr;
     if (!store) {
         combo.ResetContent();
         return;

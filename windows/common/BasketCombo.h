@@ -5,10 +5,10 @@
 #include <string>
 
 class CComboBox;
-class Client;
+class ISessionMarketData;
 
 // The store's basket names (without the "all" entry); an empty list when the session has no store.
-void FillBasketNames(Client* client, CComboBox& combo);
+void FillBasketNames(ISessionMarketData* marketData, CComboBox& combo);
 
 // Drops `name` when it is the selected entry and clears the selection; true when it was.
 bool DropSelectedBasket(CComboBox& combo, const std::string& name);

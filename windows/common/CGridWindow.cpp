@@ -81,7 +81,7 @@ BOOL CGridWindow::OnInitDialog()
     m_colors.selectedBack = GetSysColor(COLOR_HIGHLIGHT);
 
     COLORREF gridBack = RGB(255, 255, 255);
-    if (m_pClient)
+    if (SessionSettings())
         SessionSettings()->GetSessionColors().Lookup(kDefaultBackgroundItem, gridBack);
     m_Grid.SetGridBkColor(gridBack);
 
@@ -471,7 +471,7 @@ void CGridWindow::DropOldestRowsLocked()
     m_nUsedRows.store(m_nUsedRows.load() - static_cast<int>(rows.size()));
     RebuildIndexLocked();
     MarkDirty();
-    if (m_rowLimitLogged || !m_pClient)
+    if (m_rowLimitLogged || !SessionLog())
         return;
     m_rowLimitLogged = true;
     SessionLog()->WriteLog(std::string(m_traits.messageCaption) + ": more than " + std::to_string(m_traits.rowLimit) +
@@ -816,13 +816,13 @@ void CGridWindow::OnAlwaysOnTop()
 
 bool CGridWindow::HasDefaultSettings() const
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     return m_traits.defaultSettings && profile && FindDefaultWindowSettings(profile->layout, m_pSettings->windowId);
 }
 
 void CGridWindow::OnSaveDefaultSettings()
 {
-    PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!m_traits.defaultSettings || !profile)
         return;
     SaveColumnSettings();
@@ -838,7 +838,7 @@ void CGridWindow::OnSaveDefaultSettings()
 
 bool CGridWindow::LoadDefaultSettings()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const WINDOW_SETTINGS* stored =
         m_traits.defaultSettings && profile ? FindDefaultWindowSettings(profile->layout, m_pSettings->windowId) : nullptr;
     if (!stored)
@@ -926,7 +926,7 @@ bool CGridWindow::SelectionHasSymbol() const
 void CGridWindow::SendToBasket(const std::string& side)
 {
     const int column = GetColumnPosition(m_traits.symbolColumnId);
-    if (column < 0 || !m_pClient)
+    if (column < 0 || !SessionWindows() || !SessionSettings())
         return;
     const std::string message = BasketSelectionMessage(side);
     const CCellRange range = m_Grid.GetSelectedCellRange();
@@ -938,13 +938,13 @@ void CGridWindow::SendToBasket(const std::string& side)
     for (int r = std::max(range.GetMinRow(), 1); r <= range.GetMaxRow(); ++r)
         if (m_Grid.IsCellSelected(r, column))
             symbols.push_back(m_Grid.GetItemText(r, column));
-    if (SendSymbolsToBasket(*m_pClient, symbols, side) == 0)
+    if (SendSymbolsToBasket(Facets(), symbols, side) == 0)
         MessageBox(message, m_traits.messageCaption, MB_ICONERROR);
 }
 
 void CGridWindow::LinkRowSymbol(int row)
 {
-    if (!m_pClient || m_pSettings->linkId == 0)
+    if (!SessionWindows() || m_pSettings->linkId == 0)
         return;
     const std::string symbol = RowSymbol(row);
     if (!symbol.empty())
@@ -975,7 +975,7 @@ void CGridWindow::OnGridDblClick(NMHDR* header, LRESULT* result)
 
 int CGridWindow::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    if (WindowKeyCommand(m_pClient, keyData, modifiers, m_traits.keyContext) != 0)
+    if (WindowKeyCommand(SessionSettings(), keyData, modifiers, m_traits.keyContext) != 0)
         return 0;
     if (key != static_cast<UINT>(VK_UP) && key != static_cast<UINT>(VK_DOWN))
         return 0;

@@ -15,12 +15,12 @@ void CMaximizeRestoreKey::NoteKeyMessage(const MSG& msg)
         m_repeat = (static_cast<UINT>(msg.lParam) & kPreviousKeyState) != 0;
 }
 
-bool CMaximizeRestoreKey::Handle(Client* client, CWnd& window, UINT keyData, UINT modifiers, unsigned long context,
+bool CMaximizeRestoreKey::Handle(ISessionSettings* settings, CWnd& window, UINT keyData, UINT modifiers, unsigned long context,
                                  bool& fullHeight, const RECT& restore)
 {
     const UINT asReceived = m_repeat ? keyData | kPreviousKeyState : keyData;
     m_repeat = false;
-    if (WindowKeyCommand(client, asReceived, modifiers, context) != CMD_MAXIMIZE_RESTORE_WINDOW)
+    if (WindowKeyCommand(settings, asReceived, modifiers, context) != CMD_MAXIMIZE_RESTORE_WINDOW)
         return false;
     FlipFullHeight(window, fullHeight, restore);
     return true;

@@ -7,7 +7,7 @@
 #include "platform/core/WinTypes.h"
 
 struct MSG;
-class Client;
+class ISessionSettings;
 class CWnd;
 
 class CMaximizeRestoreKey {
@@ -16,7 +16,7 @@ public:
     void NoteKeyMessage(const MSG& msg);
     // From the window's OnKey: true when the key is command 625 in the window type's key context (not a
     // repeat); the window is then stretched to the work area's height or put back at `restore`.
-    bool Handle(Client* client, CWnd& window, UINT keyData, UINT modifiers, unsigned long context, bool& fullHeight,
+    bool Handle(ISessionSettings* settings, CWnd& window, UINT keyData, UINT modifiers, unsigned long context, bool& fullHeight,
                 const RECT& restore);
 
 private:

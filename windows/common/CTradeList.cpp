@@ -9,7 +9,7 @@
 #include <ctime>
 #include <mutex>
 
-CTradeList::CTradeList(Client* client) : m_pClient(client)
+CTradeList::CTradeList(ISessionSettings* settings) : m_pSessionSettings(settings)
 {
     m_nColumns = 3;
     m_pColWidths = new int[3]{0, 0, 0};
@@ -80,8 +80,8 @@ void CTradeList::RecalcColumnWidths(int)
 
 void CTradeList::RowTexts(const CMsgTrade& trade, std::string& price, std::string& size, std::string& third) const
 {
-    const int precision = m_pClient && SessionSettingsOf(m_pClient)->GetSettings()
-        ? SessionSettingsOf(m_pClient)->GetSettings()->layout.market.pricePrecision : 2;
+    const int precision = m_pSessionSettings && m_pSessionSettings->GetSettings()
+        ? m_pSessionSettings->GetSettings()->layout.market.pricePrecision : 2;
     FormatNumber(trade.price, price, true, true, false, precision, true);
     size = TradeSizeText(trade.shares);
     third.clear();
@@ -144,8 +144,8 @@ void CTradeList::OnLButtonDown(UINT flags, POINT point)
 void CTradeList::OnContextMenu(CWnd*, POINT point)
 {
     // The right button trades in the fast-orders mode.
-    if (m_pClient && SessionSettingsOf(m_pClient)->GetSettings() &&
-        SessionSettingsOf(m_pClient)->GetSettings()->layout.market.rightMouseFastOrders)
+    if (m_pSessionSettings && m_pSessionSettings->GetSettings() &&
+        m_pSessionSettings->GetSettings()->layout.market.rightMouseFastOrders)
         return;
     TrackListContextMenu(this, kMenuPrints, point);
 }

@@ -10,7 +10,7 @@
 
 #include <string>
 
-class Client;
+class ISessionSettings;
 struct CMsgTrade;
 
 class CTradeList : public CQuickList {
@@ -18,7 +18,7 @@ public:
     static constexpr UINT kMenuPrints = 416;
     static constexpr UINT kCmdChangePrintsColumns = 33280;
 
-    explicit CTradeList(Client* client);
+    explicit CTradeList(ISessionSettings* settings);
     ~CTradeList() override;
 
     // Sets the show-exchange flag (selectExchange) or the show-time flag; the caller recalculates.
@@ -54,7 +54,7 @@ protected:
 private:
     ITradeListOwner* Owner() const;
 
-    Client* m_pClient;
+    ISessionSettings* m_pSessionSettings;
     std::string m_strColText[3];
     BOOL m_bShowExchange = TRUE;
     BOOL m_bShowTime = FALSE;

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-int WindowKeyCommand(Client* client, UINT keyData, UINT modifiers, unsigned long context)
+int WindowKeyCommand(ISessionSettings* settings, UINT keyData, UINT modifiers, unsigned long context)
 {
-    if (!client || !SessionSettingsOf(client)->GetSettings())
+    if (!settings || !settings->GetSettings())
         return 0;
-    return static_cast<int>(SessionSettingsOf(client)->GetSettings()->layout.keyMap.GetCommand(
+    return static_cast<int>(settings->GetSettings()->layout.keyMap.GetCommand(
         static_cast<std::uint16_t>(keyData >> 16), static_cast<std::uint16_t>(modifiers), context));
 }
 

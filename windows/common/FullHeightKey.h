@@ -6,11 +6,11 @@
 #include "hotkeys/CommandType.h"
 #include "platform/core/WinTypes.h"
 
-class Client;
+class ISessionSettings;
 class CWnd;
 
 // The command the profile's key map gives a key press in a window's key context; 0 without settings.
-int WindowKeyCommand(Client* client, UINT keyData, UINT modifiers, unsigned long context);
+int WindowKeyCommand(ISessionSettings* settings, UINT keyData, UINT modifiers, unsigned long context);
 // Stretches the window, or puts it back at `restore` when `fullHeight` says it is stretched, and flips
 // `fullHeight`.
 void FlipFullHeight(CWnd& window, bool& fullHeight, const RECT& restore);

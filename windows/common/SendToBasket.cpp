@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "session/CBaseDlg.h"
+#include "session/SessionFacets.h"
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
 #include "settings/ProfileSettings.h"
@@ -18,25 +19,25 @@ std::string BasketSelectionMessage(const std::string& side)
     return std::string("Please Select the Symbols to ") + (buy ? "Buy" : "Sell") + " to Basket!";
 }
 
-int SendSymbolsToBasket(Client& client, const std::vector<std::string>& symbols, const std::string& side)
+int SendSymbolsToBasket(const SESSION_FACETS& session, const std::vector<std::string>& symbols, const std::string& side)
 {
     std::vector<BASKET_PICK> picks;
     for (const std::string& symbol : symbols)
         picks.push_back(BASKET_PICK{symbol, std::string()});
-    return SendSymbolsToBasket(client, picks, side);
+    return SendSymbolsToBasket(session, picks, side);
 }
 
-int SendSymbolsToBasket(Client& client, const std::vector<BASKET_PICK>& picks, const std::string& side)
+int SendSymbolsToBasket(const SESSION_FACETS& session, const std::vector<BASKET_PICK>& picks, const std::string& side)
 {
     WINDOW_SETTINGS settings;
     settings.windowId = WT_BASKET_ENTRY;
-    if (!SessionWindowsOf(&client)->CreateDialog(settings, TRUE))
+    if (!session.windows->CreateDialog(settings, TRUE))
         return 0;
-    CBaseDlg* window = SessionWindowsOf(&client)->FindLastDialog(WT_BASKET_ENTRY);
+    CBaseDlg* window = session.windows->FindLastDialog(WT_BASKET_ENTRY);
     auto* basket = dynamic_cast<IBasketOrderEntry*>(window);
     if (!basket) {
         if (window)
-            SessionWindowsOf(&client)->PostDeleteDialog(window);
+            session.windows->PostDeleteDialog(window);
         return 0;
     }
     basket->SetSyncEntryPanel(false);
@@ -53,10 +54,10 @@ int SendSymbolsToBasket(Client& client, const std::vector<BASKET_PICK>& picks, c
     basket->SetSyncEntryPanel(true);
     if (added == 0) {
         // Closed through the session like any tool window, so it leaves the registry first.
-        SessionWindowsOf(&client)->PostDeleteDialog(window);
+        session.windows->PostDeleteDialog(window);
         return 0;
     }
-    const PROFILE_SETTINGS* profile = SessionSettingsOf(&client)->GetSettings();
+    const PROFILE_SETTINGS* profile = session.settings->GetSettings();
     if (profile && profile->basket.realTimePriceDiff != 0)
         basket->RecalcPrices(0.0f, true, false, true);
     basket->RefreshImbalances();

@@ -124,7 +124,7 @@ void CIndexArbDlg::OnContextMenu(CWnd*, POINT point)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
-    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool separate = settings && settings->layout.separateReplaceWindow;
     const bool goFlat = settings && settings->layout.goFlat;
     popup->EnableMenuItem(kCmdReplace, MF_BYCOMMAND | (separate ? MF_ENABLED : MF_GRAYED));
@@ -134,7 +134,7 @@ void CIndexArbDlg::OnContextMenu(CWnd*, POINT point)
 
 void CIndexArbDlg::OpenOrActivate(uint32_t type)
 {
-    if (!m_pClient)
+    if (!SessionWindows())
         return;
     if (CBaseDlg* open = SessionWindows()->FindDialog(type)) {
         open->ShowWindow(SW_SHOW);
@@ -153,7 +153,7 @@ void CIndexArbDlg::OnBasketManager() { OpenOrActivate(WT_BASKET_MANAGER); }
 void CIndexArbDlg::OnReplaceWindow()
 {
     // The menu greys the entry without the setting; a command that arrives anyway is refused the same.
-    if (m_pClient && SessionSettings()->GetSettings() && SessionSettings()->GetSettings()->layout.separateReplaceWindow)
+    if (SessionSettings() && SessionSettings()->GetSettings() && SessionSettings()->GetSettings()->layout.separateReplaceWindow)
         OpenOrActivate(WT_REPLACE);
 }
 
@@ -167,7 +167,7 @@ void CIndexArbDlg::OnTickerHeaderClick()
 
 void CIndexArbDlg::ReverseWave(const std::string& basket, const std::string& wave)
 {
-    if (!m_pClient)
+    if (!SessionRecords())
         return;
     // A copy of the session's executions: the walk holds no lock of the session.
     for (const INDEX_ARB_ORDER& order : ReverseWaveOrders(SessionRecords()->GetExecutions(), basket, wave))
@@ -178,7 +178,7 @@ void CIndexArbDlg::ReverseWave(const std::string& basket, const std::string& wav
 // once (not by a posted delete, which would reach it after it is gone).
 void CIndexArbDlg::OnReverseWave()
 {
-    if (!m_pClient)
+    if (!SessionWindows())
         return;
     WINDOW_SETTINGS record;
     record.windowId = CReverseDlg::kWindowType;
@@ -194,7 +194,7 @@ void CIndexArbDlg::OnReverseWave()
 
 void CIndexArbDlg::OnFlattenBasket()
 {
-    if (!m_pClient)
+    if (!(SessionSettings() && SessionWindows()))
         return;
     WINDOW_SETTINGS record;
     record.windowId = WT_GO_FLAT;
@@ -234,7 +234,7 @@ bool CIndexArbDlg::FlattenBasket(const GO_FLAT_CHOICES& choices)
         FullRebuild(false);
     }
     GoFlat(choices.basket, choices.type, choices.netExposure ? TRUE : FALSE, choices.roundLots);
-    if (m_pClient)
+    if (SessionSettings())
         SessionSettings()->SetGoFlatChoices(choices);
     return true;
 }
@@ -256,7 +256,7 @@ void CIndexArbDlg::GoFlat(const std::string& basket, int type, BOOL vsNet, int r
                                        item->m_nStockPosition, item->m_nNetExposure});
         }
     }
-    const auto makeWave = [this](int side) { return m_pClient ? SessionOrders()->MakeOrderTag(side) : std::string(); };
+    const auto makeWave = [this](int side) { return SessionOrders() ? SessionOrders()->MakeOrderTag(side) : std::string(); };
     for (const GO_FLAT_STEP& step : GoFlatSteps(legs, basket, type, vsNet != FALSE, roundLot, makeWave)) {
         WriteLog(step.log);
         if (step.send)
@@ -271,7 +271,7 @@ int CIndexArbDlg::SendOrder(const std::string& symbol, const std::string& basket
 {
     std::unique_ptr<CMsgOrder> order = MakeIndexArbOrder(INDEX_ARB_ORDER{symbol, shares, side, wave}, basket);
     WriteLog(IndexArbSendOrderLog(action, *order));
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->SendOrder(std::move(order), true, 0, false, false);
     return 1;
 }

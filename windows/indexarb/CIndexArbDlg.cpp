@@ -117,7 +117,7 @@ const CMessageMap* CIndexArbDlg::GetMessageMap() const
 
 void CIndexArbDlg::ReadSettings()
 {
-    if (!m_pClient || !SessionSettings()->GetSettings())
+    if (!SessionSettings() || !SessionSettings()->GetSettings())
         return;
     const auto& layout = SessionSettings()->GetSettings()->layout;
     INDEX_ARB_SETTINGS s;
@@ -183,7 +183,7 @@ BOOL CIndexArbDlg::OnInitDialog()
     for (CQuickButton* b : {&m_btnBuy, &m_btnSell, &m_btnShort, &m_btnCover})
         b->SetCheckAsync(0);
     CreateCustOrderPanels();
-    const bool separate = m_pClient && SessionSettings()->GetSettings() &&
+    const bool separate = SessionSettings() && SessionSettings()->GetSettings() &&
         SessionSettings()->GetSettings()->layout.separateReplaceWindow;
     Enable(kBtnOpen, separate ? FALSE : TRUE);
     ToggleWidePanel(TRUE);
@@ -196,7 +196,7 @@ BOOL CIndexArbDlg::OnInitDialog()
     m_btnPricingModel.SetCheckAsync(m_bPricingModel ? 1 : 0);
     m_btnIndividualUpdate.SetCheckAsync(m_bIndividualUpdate ? 1 : 0);
     OnViewButton(kBtnDone);
-    if (m_pClient && SessionRecords()->GetExecutionCount() != 0) {
+    if (SessionRecords() && SessionRecords()->GetExecutionCount() != 0) {
         m_book.SetDoneWave("");
         OnExecutions(true);
     }
@@ -583,7 +583,7 @@ void CIndexArbDlg::OnSettingsChanged(WPARAM separateReplaceWindow)
     if (separateReplaceWindow && m_btnOpen.GetCheckState() == 1)
         OnViewButton(kBtnDone);
     Enable(kBtnOpen, separateReplaceWindow ? FALSE : TRUE);
-    const BOOL wave = m_pClient && SessionSettings()->GetSettings() &&
+    const BOOL wave = SessionSettings() && SessionSettings()->GetSettings() &&
         SessionSettings()->GetSettings()->layout.showWaveView;
     ReadSettings();
     if (wave != m_bShowWaveView) {
@@ -654,7 +654,7 @@ void CIndexArbDlg::ShowOrdersView()
 
 void CIndexArbDlg::OnNewOrder()
 {
-    if (!m_pClient)
+    if (!SessionWindows())
         return;
     WINDOW_SETTINGS settings;
     settings.windowId = WT_BASKET_ORDER;
@@ -723,7 +723,7 @@ void CIndexArbDlg::LayoutLists()
 
 void CIndexArbDlg::OnClose()
 {
-    if (m_pClient)
+    if (SessionWindows())
         if (CBaseDlg* replace = SessionWindows()->FindDialog(WT_REPLACE))
             SessionWindows()->PostDeleteDialog(replace);
     CBaseDlg::OnClose();
@@ -781,7 +781,7 @@ void CIndexArbDlg::Show(UINT id, BOOL show)
 
 bool CIndexArbDlg::GetQuote(const std::string& symbol, INDEX_ARB_QUOTE& out)
 {
-    if (!m_pClient)
+    if (!SessionMarketData())
         return false;
     std::shared_ptr<CStockCache> cache = SessionMarketData()->GetStockCacheRef();
     if (!cache)
@@ -801,27 +801,27 @@ bool CIndexArbDlg::GetQuote(const std::string& symbol, INDEX_ARB_QUOTE& out)
 
 CBasketMan* CIndexArbDlg::GetBasketStore()
 {
-    return m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    return SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
 }
 
 CBasketQtyHistory* CIndexArbDlg::GetQtyHistory()
 {
-    return m_pClient ? SessionMarketData()->GetBasketQtyHistory() : nullptr;
+    return SessionMarketData() ? SessionMarketData()->GetBasketQtyHistory() : nullptr;
 }
 
 COrderSlippagePriceHistory* CIndexArbDlg::GetSlippageHistory()
 {
-    return m_pClient ? SessionMarketData()->GetSlippageHistory() : nullptr;
+    return SessionMarketData() ? SessionMarketData()->GetSlippageHistory() : nullptr;
 }
 
 std::vector<CMsgExecution> CIndexArbDlg::CopyExecutions()
 {
-    return m_pClient ? SessionRecords()->GetExecutions() : std::vector<CMsgExecution>{};
+    return SessionRecords() ? SessionRecords()->GetExecutions() : std::vector<CMsgExecution>{};
 }
 
 void CIndexArbDlg::SendOrder(std::unique_ptr<CMsgOrder> order)
 {
-    if (!m_pClient || !order)
+    if (!SessionOrders() || !order)
         return;
     // A cancel's confirmation arrives on the network thread, under the session's locks: the order goes
     // from the interface thread, where the session may also tell the trader why it refused it.
@@ -834,13 +834,13 @@ void CIndexArbDlg::SendOrder(std::unique_ptr<CMsgOrder> order)
 
 void CIndexArbDlg::WriteLog(const std::string& text)
 {
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->WriteLog(text);
 }
 
 void CIndexArbDlg::AddStatusText(const std::string& text)
 {
-    if (m_pClient)
+    if (SessionLog())
         SessionLog()->AddStatusText(text, 0);
 }
 

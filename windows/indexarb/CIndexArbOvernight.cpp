@@ -36,7 +36,7 @@ BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
 {
     AddStatusText(kOvernightLoading);
     auto log = [this](const std::string& line) {
-        if (m_pClient)
+        if (SessionLog())
             SessionLog()->WriteLog(line);
     };
     // The whole file, one byte past the bound at most (a longer file is no positions file).
@@ -89,14 +89,14 @@ BOOL CIndexArbDlg::LoadOvernightPositions(const std::string& path)
     }
     if (read.refused != 0 || read.accepted == 0) {
         const std::string text = OvernightRefusedText(path, read);
-        if (m_pClient)
+        if (SessionLog())
             SessionLog()->WriteLog(text);
         AddStatusText(kOvernightFailed);
         MessageBox(text, kCaption, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     for (const OVERNIGHT_LINE& position : positions)
-        if (m_pClient)
+        if (SessionOrders())
             SessionOrders()->SendMsg(
                 MakeMessagePtr(new CMsgExecution(MakeOvernightExecution(position, WireTimeNow()))), 0);
     AddStatusText(kOvernightLoaded);

@@ -37,7 +37,7 @@ void CIndexArbDlg::OnReports()
     report.wave = selected(kWaveCombo);
     for (const auto& [id, box] : m_boxes)
         report.boxes[id] = box->GetText();
-    const int decimals = m_pClient && SessionSettings()->GetSettings()
+    const int decimals = SessionSettings() && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
     {
         // The rows as they stand, under the list's lock; nothing else is done while it is held.

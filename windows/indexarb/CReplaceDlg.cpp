@@ -88,7 +88,7 @@ void CReplaceDlg::PlaceControlsPanel()
 
 void CReplaceDlg::FillFromSession()
 {
-    if (!m_pClient)
+    if (!SessionRecords())
         return;
     std::set<int32_t> copied;
     for (const CMsgOrder& order : SessionRecords()->GetOpenOrders()) {
@@ -129,7 +129,7 @@ void CReplaceDlg::OnMessage(const CMessage* message)
         }
         break;
     case M_REJECT:
-        if (fits(sizeof(CMsgReject)) && m_pClient)
+        if (fits(sizeof(CMsgReject)) && SessionLog())
             SessionLog()->AddStatusText(CIndexArbBook::RejectText(*static_cast<const CMsgReject*>(message)), 0);
         break;
     default:
@@ -139,7 +139,7 @@ void CReplaceDlg::OnMessage(const CMessage* message)
 
 void CReplaceDlg::OnOrderMsg(const CMsgOrder& order)
 {
-    if (order.quantity == 0 && m_pClient)
+    if (order.quantity == 0 && SessionLog())
         SessionLog()->AddStatusText(ZeroSharesAlertText(order.orderId), 1);
     ApplyReplaceWindowOrder(*m_pStore, order);
 }
@@ -170,7 +170,7 @@ void CReplaceDlg::OnTimer(UINT_PTR id)
 
 void CReplaceDlg::RefreshQuotes()
 {
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     std::lock_guard hold(m_pList->m_Items.Lock());
     bool any = false;
     m_pStore->ForEachShown([&](const std::string&, CIndexArbListItem& item) {
@@ -228,7 +228,7 @@ void CReplaceDlg::OnLButtonUp(UINT flags, POINT point)
 
 void CReplaceDlg::RequestClose()
 {
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->PostDeleteDialog(this);
 }
 

@@ -56,7 +56,7 @@ void CReverseDlg::FillBasketCombo()
     CComboBox* baskets = Combo(kBasketList);
     if (!baskets)
         return;
-    FillBasketNames(m_pClient, *baskets);
+    FillBasketNames(SessionMarketData(), *baskets);
     baskets->SetCurSel(-1);
 }
 

@@ -22,11 +22,11 @@ constexpr WINDOW_KIND kReplaceDlgKind{
 
 void RegisterWindows_indexarb()
 {
-    RegisterWindowKind(kIndexArbDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CIndexArbDlg(client, settings);
+    RegisterWindowKind(kIndexArbDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CIndexArbDlg(facets.session, settings);
     });
-    RegisterWindowKind(kReplaceDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CReplaceDlg(client, settings);
+    RegisterWindowKind(kReplaceDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CReplaceDlg(facets.session, settings);
     });
     CWindowEvents::Subscribe<ExecutionBooked>(WT_INDEX_ARB, [](Client& client, ExecutionBooked& e) {
         if (auto* arbitrage = SessionWindowsOf(&client)->FindWindowOf<CIndexArbDlg>(WT_INDEX_ARB)) {

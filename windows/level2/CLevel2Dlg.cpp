@@ -95,14 +95,14 @@ CLevel2Dlg::~CLevel2Dlg()
 
 int CLevel2Dlg::Precision() const
 {
-    return m_pClient && SessionSettings()->GetSettings()
+    return SessionSettings() && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
 }
 
 COLORREF CLevel2Dlg::Colour(int item, COLORREF fallback) const
 {
     COLORREF c = fallback;
-    if (m_pClient && SessionSettings()->GetSettings())
+    if (SessionSettings() && SessionSettings()->GetSettings())
         SessionSettings()->GetSettings()->layout.colors.Lookup(item, c);
     return c;
 }
@@ -169,7 +169,7 @@ BOOL CLevel2Dlg::OnInitDialog()
         m_pBidList->m_pScrollBar->MoveWindow(0, 0, 0, 0, FALSE);
         m_pBidList->m_nScrollBarWidth = 0;
     }
-    m_pTradeList = std::make_unique<CTradeList>(m_pClient);
+    m_pTradeList = std::make_unique<CTradeList>(SessionSettings());
     m_pTradeList->Init(1097, this, FALSE, FALSE, 100);
     m_pTradeList->SetProportionSet(0);
     m_pTradeList->ShowColumn(m_bPrintsExchange, true);
@@ -464,7 +464,7 @@ void CLevel2Dlg::OnMessage(const CMessage* message)
 CLevel2Dlg::PANE_INPUTS CLevel2Dlg::GatherPaneInputs(const std::string& symbol) const
 {
     PANE_INPUTS in;
-    if (!m_pClient)
+    if (!(SessionMarketData() && SessionSettings()))
         return in;
     if (!symbol.empty()) {
         in.haveImbalance = SessionMarketData()->FindImbalance(symbol, in.imbalance);
@@ -478,7 +478,7 @@ CLevel2Dlg::PANE_INPUTS CLevel2Dlg::GatherPaneInputs(const std::string& symbol) 
 
 LEVEL2_FILTER_CONTEXT CLevel2Dlg::FilterContext(const PANE_INPUTS& in) const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     static const MARKET_SETTINGS kDefaults;
     return MakeFilterContext(s ? s->layout.market : kDefaults, in.preMarket, in.afterHours, m_bPrimaryOnly != FALSE,
                              m_bNasdaqSymbol, m_bOptionMode.load());
@@ -491,8 +491,8 @@ void CLevel2Dlg::LoadSymbol(const std::string& symbolIn, bool sendToLinked, bool
     std::string symbol = symbolIn;
     // Everything the session gives is asked before the window's lock.
     const PANE_INPUTS in = GatherPaneInputs(symbol);
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
-    const std::vector<CMsgOrder> orders = m_pClient ? SessionRecords()->GetOpenOrders() : std::vector<CMsgOrder>();
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    const std::vector<CMsgOrder> orders = SessionRecords() ? SessionRecords()->GetOpenOrders() : std::vector<CMsgOrder>();
     {
         CSingleLock lock(m_csData);
         const bool same = !symbol.empty() && SameSymbol(symbol, m_strSymbolShown);
@@ -525,7 +525,7 @@ void CLevel2Dlg::LoadSymbol(const std::string& symbolIn, bool sendToLinked, bool
     if (sendToLinked)
         SendSymbolToLinkedWindows();
     if (userLoad) {
-        const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
         CSingleLock lock(m_csData);
         m_bClickSheetFollows = s && s->layout.market.showClickEntryOnStart ? TRUE : FALSE;
         if (!m_bClickSheetFollows) {
@@ -537,7 +537,7 @@ void CLevel2Dlg::LoadSymbol(const std::string& symbolIn, bool sendToLinked, bool
 
 void CLevel2Dlg::SubscribeSymbol(const std::string& symbol)
 {
-    if (symbol.empty() || !m_pClient)
+    if (symbol.empty() || !(SessionMarketData() && SessionSettings()))
         return;
     // Level 2 first, then Level 1: both go to the server thread's queue in this order, so the
     // interface thread need not pause between them.
@@ -560,7 +560,7 @@ void CLevel2Dlg::SubscribeSymbol(const std::string& symbol)
 
 void CLevel2Dlg::AddSymbolToHistory(const std::string& symbol, int shares)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const size_t most = s && s->level2MaxSymbols > 0 ? s->level2MaxSymbols : 5;
     if (m_SymbolHistory.size() >= most)
         m_SymbolHistory.pop_front();
@@ -575,7 +575,7 @@ void CLevel2Dlg::AddRecentSymbol(const std::string& symbol)
 {
     if (symbol.empty())
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const size_t most = s && s->level2MaxSymbols > 0 ? s->level2MaxSymbols : 5;
     auto it = std::find(m_RecentSymbols.begin(), m_RecentSymbols.end(), symbol);
     if (it != m_RecentSymbols.end())
@@ -628,7 +628,7 @@ void CLevel2Dlg::Refresh()
     RebuildTraderKeys();
     const std::string symbol = GetLevel2Symbol();
     const PANE_INPUTS in = GatherPaneInputs(symbol);
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     CSingleLock lock(m_csData);
     if (cache && !symbol.empty())
         cache->GetSymbolData(symbol.c_str(), m_SymbolData);
@@ -663,7 +663,7 @@ void CLevel2Dlg::RefreshPositionData()
 {
     const std::string symbol = GetLevel2Symbol();
     CMsgPosition position;
-    const bool found = m_pClient && !symbol.empty() && SessionRecords()->GetPosition(symbol, position);
+    const bool found = SessionRecords() && !symbol.empty() && SessionRecords()->GetPosition(symbol, position);
     std::lock_guard<std::mutex> guard(m_positionLock);
     m_strPositionSymbol = symbol;
     m_fPositionPrice = found ? position.price : 0.0f;

@@ -354,7 +354,7 @@ void CLevel2Dlg::ClickSheetOrderBox(bool opening)
 void CLevel2Dlg::OpenStopLimitBox(int command)
 {
     const std::string symbol = GetLevel2Symbol();
-    if (symbol.empty() || !m_pClient)
+    if (symbol.empty() || !SessionMarketData())
         return;
     CloseStopLimitBox();
     const bool buy = command == CMD_SDOT_STOP_MARKET_BUY || command == CMD_PRICE_ALERT_BUY;

@@ -55,7 +55,7 @@ std::string Trimmed(std::string text, size_t most = 15)
 
 }  // namespace
 
-const PROFILE_SETTINGS* CLevel2Dlg::Settings() const { return m_pClient ? SessionSettings()->GetSettings() : nullptr; }
+const PROFILE_SETTINGS* CLevel2Dlg::Settings() const { return SessionSettings() ? SessionSettings()->GetSettings() : nullptr; }
 
 void CLevel2Dlg::RebuildTraderKeys()
 {
@@ -417,7 +417,7 @@ void CLevel2Dlg::SweepWave(int command)
 
 void CLevel2Dlg::SendLocate()
 {
-    if (!m_pClient)
+    if (!(SessionLog() && SessionOrders()))
         return;
     auto order = std::make_unique<CMsgOrder>();
     const std::string symbol = GetLevel2Symbol();
@@ -436,7 +436,7 @@ void CLevel2Dlg::SendLocate()
 
 void CLevel2Dlg::SendPositionOrder(int selector, BOOL cover, const std::string& symbol)
 {
-    if (symbol.empty() || !m_pClient)
+    if (symbol.empty() || !(SessionOrders() && SessionRecords()))
         return;
     CMsgPosition position;
     if (!SessionRecords()->GetPosition(symbol, position))
@@ -458,7 +458,7 @@ BOOL CLevel2Dlg::ModeKey(int command)
     switch (command) {
     case CMD_GET_POSITION_SIZE: {
         CMsgPosition position;
-        if (m_pClient && SessionRecords()->GetPosition(GetLevel2Symbol(), position))
+        if (SessionRecords() && SessionRecords()->GetPosition(GetLevel2Symbol(), position))
             SetOrderSize(std::abs(position.shares));
         return TRUE;
     }
@@ -649,7 +649,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         return TRUE;
     }
     case CMD_CANCEL_SYMBOL_ORDERS: {
-        if (!m_pClient)
+        if (!(SessionLog() && SessionOrders() && SessionWindows()))
             return TRUE;
         auto cancel = std::make_unique<CMsgCancel>();
         cancel->SetSymbol(symbol);
@@ -676,7 +676,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         return TRUE;
     case CMD_CANCEL_SYMBOL_BUY_ORDERS:
     case CMD_CANCEL_SYMBOL_SELL_ORDERS:
-        if (m_pClient) {
+        if ((SessionLog() && SessionOrders() && SessionWindows())) {
             SessionLog()->WriteLog(command == CMD_CANCEL_SYMBOL_BUY_ORDERS
                                     ? "***** <Cancel Symbol Buy Orders> Key Pressed (Level2Dld -> OnKey()) *****"
                                     : "***** <Cancel Symbol Sell Orders> Key Pressed (Level2Dld -> OnKey()) *****");
@@ -714,7 +714,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         }
         if (target.empty())
             return TRUE;
-        if (command != CMD_DELETE_SYMBOL && m_pClient) {
+        if (command != CMD_DELETE_SYMBOL && SessionLog()) {
             char line[256];
             const char* format = command == CMD_NEXT_SYMBOL
                                      ? "***** <Next MM Symbol> Key Pressed - current symbol %s, next symbol %s *****"
@@ -742,7 +742,7 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
     }
     case CMD_SWITCH_FOCUS_BETWEEN_MM_AND_OE:
         // The order entry window registers its maker with its own library; the session opens it.
-        if (m_pClient) {
+        if (SessionWindows()) {
             if (CBaseDlg* w = SessionWindows()->FindDialog(WT_ORDER_ENTRY)) {
                 w->ShowWindow(SW_SHOWNORMAL);
                 w->SetSymbol(symbol);
@@ -772,12 +772,12 @@ BOOL CLevel2Dlg::PreferenceKey(int command)
         m_bRouteTimerOn = FALSE;
         m_SymbolEdit.SetWindowText(symbol);
         ResetOrderState();
-        if (s && s->layout.trading.cancelAllOnResetKey && m_pClient)
+        if (s && s->layout.trading.cancelAllOnResetKey && SessionOrders())
             SessionOrders()->CancelAllOpenOrders();
         return TRUE;
     case CMD_INCREASE_PHANTOM_POSITION:
     case CMD_DECREASE_PHANTOM_POSITION:
-        if (m_pClient)
+        if (SessionRecords())
             SessionRecords()->ChangePhantomPosition(symbol, command);
         return TRUE;
     case CMD_NEWS_1:

@@ -32,7 +32,7 @@ void CLevel2Dlg::SendSymbolToLinkedWindows()
     const std::string symbol = GetLevel2Symbol();
     if (IOutsideWindowSource* src = g_outsideSource.load())
         SendToLinkedWindows(*src, m_LinkedChartWnds, m_LinkedEditWnds, symbol);
-    if (m_pClient && !symbol.empty())
+    if (SessionWindows() && !symbol.empty())
         SessionWindows()->LinkSymbol(symbol, this, false);
 }
 
@@ -98,7 +98,7 @@ void CLevel2Dlg::OnActivate(UINT state, CWnd* other, BOOL minimized)
             SetFocus();
         m_bInactive = FALSE;
     } else {
-        if (m_pClient)
+        if (SessionWindows())
             SessionWindows()->SetLastDeactivatedLevel2(this);
         PaintHeaderBand(FALSE);
         m_bInactive = TRUE;
@@ -150,7 +150,7 @@ void CLevel2Dlg::OnLevel2OwnOrderCancelled()
 
 void CLevel2Dlg::OpenOrderEntryForRow(const LEVEL2_ROW* row, bool bidList, bool own, const CMsgOrder& order)
 {
-    if (!row || !row->entry || !m_pClient)
+    if (!row || !row->entry || !SessionWindows())
         return;
     WINDOW_SETTINGS record;
     record.windowId = WT_ORDER_ENTRY;

@@ -508,7 +508,7 @@ void CLevel2Dlg::OnLevel1PickerGone(CLevel1PickerDlg* picker)
 
 void CLevel2Dlg::OpenMarketMakerDialog(int kind)
 {
-    if (kind < 0 || kind > 3 || !m_pClient || !SessionSettings()->GetSettings())
+    if (kind < 0 || kind > 3 || !SessionSettings() || !SessionSettings()->GetSettings())
         return;
     CMMSelectDlg::Open(static_cast<CMMSelectDlg::Kind>(kind), *SessionSettings()->GetSettings(), this,
                        m_pMMDialogs[kind]);
@@ -625,7 +625,7 @@ BOOL CLevel2Dlg::OnEraseBkgnd(CDC* dc)
 
 void CLevel2Dlg::OnSetPriceAlert()
 {
-    if (!m_pClient)
+    if (!SessionWindows())
         return;
     CBaseDlg* alerts = SessionWindows()->FindDialog(WT_PRICE_ALERTS);
     if (alerts) {

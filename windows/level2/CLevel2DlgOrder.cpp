@@ -80,7 +80,7 @@ BOOL CLevel2Dlg::ConvertVenueSweep()
 
 void CLevel2Dlg::ApplyCloseoutSize(CMsgOrder* order)
 {
-    if (!order || !m_pClient)
+    if (!order || !SessionRecords())
         return;
     CMsgPosition position;
     if (!SessionRecords()->GetPosition(std::string(order->Symbol()), position))
@@ -105,7 +105,7 @@ void CLevel2Dlg::WriteBookLines(const CMsgOrder& order)
 {
     const bool buy = IsBuySide(order.side);
     CLevel2List* list = buy ? m_pAskList.get() : m_pBidList.get();
-    if (!list || !m_pClient)
+    if (!list || !SessionLog())
         return;
     const char* word = buy ? "Ask" : "Bid";
     std::vector<CMsgLevel2> rows;
@@ -127,7 +127,7 @@ void CLevel2Dlg::WriteBookLines(const CMsgOrder& order)
 
 BOOL CLevel2Dlg::SendOrder()
 {
-    if (m_Order.side == 0 || !m_pClient)
+    if (m_Order.side == 0 || !(SessionLog() && SessionMarketData() && SessionOrders()))
         return FALSE;
     const PROFILE_SETTINGS* s = Settings();
     auto order = std::make_unique<CMsgOrder>(m_Order);
@@ -253,7 +253,7 @@ BOOL CLevel2Dlg::SendBoxOrderAsShown()
             m_Order.quantity = shares;
             UpdateOrderTitle();
             MessageBeep(static_cast<UINT>(-1));
-            if (m_pClient) {
+            if (SessionLog()) {
                 char line[200];
                 std::snprintf(line, sizeof(line), "Order box for %s shows %d shares now (was %s): not sent, Enter sends it",
                               std::string(m_Order.Symbol()).c_str(), shares, shown.c_str());
@@ -501,7 +501,7 @@ BOOL CLevel2Dlg::EnterSymbol()
     if (s && s->layout.market.showClickEntryOnStart)
         ActivateClickSheet(TRUE);
     LoadSymbol(text, true, false);
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->SetCurrentSymbol(text);
     SetOrderSize(remembered != 0 ? remembered : (s ? static_cast<int>(s->orderDefaults.defaultLotSize) : 100));
     ResetOrderState();
@@ -687,7 +687,7 @@ void CLevel2Dlg::ApplyBookFollow()
         bool buy = m_Order.side == SIDE_BUY || m_Order.side == SIDE_COVER;
         if (m_Order.reserveFlag)
             buy = !buy;
-        CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
+        CStockCache* cache = SessionMarketData() ? SessionMarketData()->GetStockCache() : nullptr;
         float bidPrice = 0, askPrice = 0;
         const std::string symbol(m_Order.Symbol());
         if (!cache || !cache->GetBestLevel2(symbol.c_str(), &bidPrice, &askPrice,

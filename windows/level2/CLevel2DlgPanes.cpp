@@ -82,7 +82,7 @@ void CLevel2Dlg::RoundEntryPrice(CMsgLevel2& entry, int32_t feed)
 
 void CLevel2Dlg::RefreshPanes(BOOL withLevel1, const PANE_INPUTS& in)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     // 1. The information edit.
     const std::string description(FieldText(m_SymbolData.info.name));
     if (m_InfoEdit.IsWindow())
@@ -177,7 +177,7 @@ void CLevel2Dlg::OnTrade(const CMsgTrade* trade, const PANE_INPUTS& in)
 
 void CLevel2Dlg::AddPrint(const CMsgTrade& print, BOOL live, BOOL current, const PANE_INPUTS& in)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s || !m_pTradeList)
         return;
     PRINT_RULES rules;

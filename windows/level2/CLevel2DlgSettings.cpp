@@ -37,7 +37,7 @@ namespace {
 void CLevel2Dlg::SaveWindowSettings(WINDOW_SETTINGS& r, BOOL withRecent)
 {
     // The session is told before the window's lock is taken.
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->ClearLastDeactivatedLevel2(this);
     RECT rect{};
     const bool minimised = IsWindow() && IsIconic();
@@ -164,7 +164,7 @@ BOOL CLevel2Dlg::HasDefaultSettings() const
 
 void CLevel2Dlg::OnSaveDefaultSettings()
 {
-    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     SaveWindowSettings(*m_pSettings, FALSE);

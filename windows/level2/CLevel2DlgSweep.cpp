@@ -43,7 +43,7 @@ std::vector<SWEEP_ROW> CLevel2Dlg::CopySweepRows(BOOL buy)
 void CLevel2Dlg::SmartSweep(BOOL buy, BOOL closeout, float amount)
 {
     const PROFILE_SETTINGS* s = Settings();
-    if (!s || !m_pClient)
+    if (!s || !(SessionLog() && SessionMarketData() && SessionOrders() && SessionRecords()))
         return;
     const SETTINGS_TABLE& w = s->layout.wave;
     SWEEP_SETTINGS settings;

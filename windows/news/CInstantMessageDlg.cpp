@@ -79,7 +79,7 @@ BOOL CInstantMessageDlg::OnInitDialog()
         MoveWindow(saved);
     if (CWnd* edit = GetDlgItem(kEdit))
         edit->SetFocus();
-    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     SetAddress(std::string(), "ADMIN", settings ? std::string(FieldText(settings->userName)) : std::string());
     ApplyMinimumSize();
     return TRUE;
@@ -113,7 +113,7 @@ void CInstantMessageDlg::OnSend()
     }
     const std::string time = TimeText(m_pClient ? SessionMarketData()->Now()
                                       : static_cast<int64_t>(std::time(nullptr)));
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->SendMsg(MakeMessagePtr(
             MakeInstantMessage(SessionOrders()->GetTraderId(), m_strRecipient, m_strRecipientKind,
                                m_strMessage).release()));
@@ -145,7 +145,7 @@ void CInstantMessageDlg::AppendRichText(const std::string& text, COLORREF color,
 
 void CInstantMessageDlg::OnCloseButton()
 {
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->PostDeleteDialog(this);
     else
         DestroyWindow();
@@ -158,7 +158,7 @@ void CInstantMessageDlg::OnCancel()
 
 BOOL CInstantMessageDlg::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && m_pClient) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && SessionWindows()) {
         if (CBaseDlg* level2 = SessionWindows()->GetCurrentLevel2Window()) {
             level2->ShowWindow(SW_SHOWNORMAL);
             level2->SetFocus();

@@ -30,7 +30,7 @@ CMessageCenterDlg::CMessageCenterDlg(Client* client, const WINDOW_SETTINGS& sett
 
 CMessageCenterDlg::~CMessageCenterDlg()
 {
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->SetMessageCenterClosed();
 }
 
@@ -63,7 +63,7 @@ BOOL CMessageCenterDlg::OnInitDialog()
 
     std::string countLine;
     std::string statusLine;
-    if (m_pClient && SessionConnection()->IsMainConnected()) {
+    if ((SessionConnection() && SessionSettings()) && SessionConnection()->IsMainConnected()) {
         const CONNECTION_SETTINGS& c = SessionSettings()->GetSettings()->connection;
         m_serverAddress = SettingsAddress(c.serverAddress[0], static_cast<long>(c.dataPort[0]), static_cast<long>(c.orderPort[0]));
         for (int n = 0; n < kProgressLineCount; ++n) {
@@ -80,7 +80,7 @@ BOOL CMessageCenterDlg::OnInitDialog()
     const RECT& saved = m_pSettings->windowRect;
     if (HasStoredPlace(saved)) {
         MoveWindow(saved);
-    } else if (CMainDlg* main = m_pClient ? SessionWindows()->GetMainWindow() : nullptr) {
+    } else if (CMainDlg* main = SessionWindows() ? SessionWindows()->GetMainWindow() : nullptr) {
         if (!main->IsIconic()) {
             RECT mainRect{};
             main->GetWindowRect(&mainRect);
@@ -218,7 +218,7 @@ void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
     switch (ClassifyCenterStatus(text)) {
     case CENTER_STATUS::OpenWindows:
         SetDlgItemText(2151, text);
-        if (m_pClient && SessionWindows()->WasMessageCenterClosed() && !m_subscriptionsListed)
+        if (SessionWindows() && SessionWindows()->WasMessageCenterClosed() && !m_subscriptionsListed)
             ListSubscriptions();
         break;
     case CENTER_STATUS::Connecting: {
@@ -242,7 +242,7 @@ void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
         break;
     case CENTER_STATUS::Subscription: {
         std::string line = text;
-        const std::string linked = m_pClient ? SessionWindows()->GetLinkedTraderName() : std::string();
+        const std::string linked = SessionWindows() ? SessionWindows()->GetLinkedTraderName() : std::string();
         if (!linked.empty()) {
             line = "(Linked: " + linked + ") " + text;
             if (!m_linkedReset) {
@@ -262,7 +262,7 @@ void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
 
 void CMessageCenterDlg::UpdateSubscribedCount()
 {
-    if (!m_pClient)
+    if (!(SessionMarketData() && SessionWindows()))
         return;
     m_sections[1].SetCaption(SubscribedCountText(SessionWindows()->GetLinkedTraderName(),
                                                  SessionMarketData()->GetL1SubscriptionCount(),

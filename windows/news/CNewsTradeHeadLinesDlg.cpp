@@ -116,7 +116,7 @@ void CNewsTradeHeadLinesDlg::SetSymbolCaption()
 
 void CNewsTradeHeadLinesDlg::SendNewsRequest(bool subscribe, int32_t traderId, const std::string& symbol)
 {
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->SendMsg(MakeMessagePtr(MakeNewsRequest(subscribe, traderId, symbol).release()));
 }
 
@@ -144,7 +144,7 @@ LRESULT CNewsTradeHeadLinesDlg::OnHeadlineArrived(WPARAM, LPARAM)
     }
     const std::string dropped =
         m_inbox.TakeDropLine("News Trade", "headlines dropped while the window was busy");
-    if (!dropped.empty() && m_pClient)
+    if (!dropped.empty() && SessionLog())
         SessionLog()->WriteLog(dropped);
     return 0;
 }
@@ -185,14 +185,14 @@ void CNewsTradeHeadLinesDlg::OnItemChangedHeadlines(NMHDR* header, LRESULT* resu
         return;
     m_synopsis.SetText(HeadlineSynopsis(*headline));
     const std::string ticker(headline->Symbol());
-    if (m_bLinkTo && !ticker.empty() && m_pClient)
+    if (m_bLinkTo && !ticker.empty() && SessionWindows())
         SessionWindows()->LinkSymbol(ticker, this, false);
 }
 
 void CNewsTradeHeadLinesDlg::RequestStory(int row)
 {
     const auto* headline = reinterpret_cast<const CMsgNewsHeadline*>(m_list.GetItemData(row));
-    if (headline && m_pClient)
+    if (headline && SessionOrders())
         SessionOrders()->SendMsg(MakeMessagePtr(MakeStoryRequest(*headline).release()));
 }
 
@@ -200,7 +200,7 @@ void CNewsTradeHeadLinesDlg::OnNMDblclkHeadlines(NMHDR* header, LRESULT* result)
 {
     *result = 0;
     const int row = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
-    if (row == -1 || !m_pClient)
+    if (row == -1 || !SessionWindows())
         return;
     if (CBaseDlg* story = SessionWindows()->FindDialog(WT_NEWS_STORY)) {
         story->ShowWindow(SW_SHOWNORMAL);
@@ -335,7 +335,7 @@ void CNewsTradeHeadLinesDlg::OnSize(UINT type, int cx, int cy)
 
 void CNewsTradeHeadLinesDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
+    if ((id & 0xFFF0) == SC_CLOSE && SessionWindows()) {
         SessionWindows()->PostDeleteDialog(this);
         return;
     }

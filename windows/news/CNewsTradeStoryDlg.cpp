@@ -79,7 +79,7 @@ void CNewsTradeStoryDlg::WriteAndShowPage(const std::string& page)
     std::string error;
     if (!WriteStoryPage(m_strStartFolder, page, error)) {
         // The view keeps the page it shows.
-        if (m_pClient)
+        if (SessionLog())
             SessionLog()->WriteLog("News story page not written: " + error);
         return;
     }
@@ -105,7 +105,7 @@ void CNewsTradeStoryDlg::OnSize(UINT type, int cx, int cy)
 
 void CNewsTradeStoryDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
+    if ((id & 0xFFF0) == SC_CLOSE && SessionWindows()) {
         SessionWindows()->PostDeleteDialog(this);
         return;
     }

@@ -27,8 +27,8 @@ constexpr WINDOW_KIND kInstantMessageDlgKind{
 
 void RegisterWindows_news()
 {
-    RegisterWindowKind(kNewsTradeHeadLinesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CNewsTradeHeadLinesDlg(client, settings);
+    RegisterWindowKind(kNewsTradeHeadLinesDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CNewsTradeHeadLinesDlg(facets.session, settings);
     });
     // The headline subscription went with the connection: as its "Refresh", the list is asked for again.
     CWindowEvents::SubscribeWindow<WindowRelogin, CNewsTradeHeadLinesDlg>(
@@ -36,13 +36,13 @@ void RegisterWindows_news()
             headlines.OnRefresh();
             e.resent = true;
         });
-    RegisterWindowKind(kNewsTradeStoryDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CNewsTradeStoryDlg(client, settings);
+    RegisterWindowKind(kNewsTradeStoryDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CNewsTradeStoryDlg(facets.session, settings);
     });
-    RegisterWindowKind(kMessageCenterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CMessageCenterDlg(client, settings);
+    RegisterWindowKind(kMessageCenterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CMessageCenterDlg(facets.session, settings);
     });
-    RegisterWindowKind(kInstantMessageDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CInstantMessageDlg(client, settings);
+    RegisterWindowKind(kInstantMessageDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CInstantMessageDlg(facets.session, settings);
     });
 }

@@ -83,7 +83,7 @@ void CCustOrderDlg::FillBasketCombo()
     CComboBox* combo = Combo(kBasket);
     if (!combo)
         return;
-    FillBasketNames(m_pClient, *combo);
+    FillBasketNames(m_pClient ? SessionMarketDataOf(m_pClient) : nullptr, *combo);
 }
 
 void CCustOrderDlg::OnBasketDeleted(const std::string& name)

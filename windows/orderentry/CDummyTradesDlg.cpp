@@ -77,7 +77,7 @@ void CDummyTradesDlg::FillBasketCombo()
     CComboBox* combo = Combo(kBasket);
     if (!combo)
         return;
-    FillBasketNames(m_pClient, *combo);
+    FillBasketNames(SessionMarketData(), *combo);
 }
 
 void CDummyTradesDlg::OnAssignClicked()
@@ -107,11 +107,11 @@ void CDummyTradesDlg::FillWaveCombo()
     waves->AddString(kNoWaveId);
     const std::string name = baskets->GetLBText(sel);
     bool loaded = false;
-    if (CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr) {
+    if (CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr) {
         std::lock_guard hold(store->Lock());
         loaded = store->FindBasket(name) != nullptr;
     }
-    if (!loaded || !m_pClient)
+    if (!loaded || !SessionRecords())
         return;
     std::set<std::string> seen;
     for (const CMsgExecution& e : SessionRecords()->GetExecutions()) {
@@ -137,7 +137,7 @@ BOOL CDummyTradesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     switch (id) {
     case kSend:
         if (code == BN_CLICKED) {
-            if (Send() && m_pClient)
+            if (Send() && SessionWindows())
                 SessionWindows()->PostDeleteDialog(this);
             return TRUE;
         }
@@ -150,7 +150,7 @@ BOOL CDummyTradesDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case kCancel:
         if (code == BN_CLICKED) {
-            if (m_pClient)
+            if (SessionWindows())
                 SessionWindows()->PostDeleteDialog(this);
             return TRUE;
         }
@@ -203,7 +203,7 @@ bool CDummyTradesDlg::Send()
     in.basketSelected = basketSel >= 0;
     if (in.basketSelected)
         in.basket = baskets->GetLBText(basketSel);
-    CBasketMan* store = m_pClient ? SessionMarketData()->GetBasketStore() : nullptr;
+    CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     if (in.assigned && in.basketSelected && store) {
         std::lock_guard hold(store->Lock());
         if (CBasket* basket = store->FindBasket(in.basket))
@@ -236,11 +236,11 @@ bool CDummyTradesDlg::Send()
         MessageBox(r.message, kTitle, MB_OK | MB_ICONSTOP);
         return false;
     }
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (s && s->layout.orderConfirms &&
         MessageBox(r.confirmText, std::string(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    if (!m_pClient)
+    if (!SessionOrders())
         return false;
     m_bSent = true;
     SessionOrders()->SendMsg(MakeMessagePtr(new CMsgExecution(r.record)), 0);

@@ -69,7 +69,7 @@ BOOL CGoFlatDlg::OnInitDialog()
     }
     CheckDlgButton(static_cast<int>(kNet), m_choices.netExposure ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(static_cast<int>(kAbsolute), m_choices.netExposure ? BST_UNCHECKED : BST_CHECKED);
-    const BOOL radios = m_pClient && SessionSettings()->GetSettings() &&
+    const BOOL radios = SessionSettings() && SessionSettings()->GetSettings() &&
         SessionSettings()->GetSettings()->layout.goFlatNetExposure;
     for (UINT id : {kNet, kAbsolute})
         if (CWnd* radio = GetDlgItem(static_cast<int>(id)))
@@ -82,7 +82,7 @@ void CGoFlatDlg::FillBasketCombo()
     CComboBox* combo = Combo(kBasket);
     if (!combo)
         return;
-    FillBasketNames(m_pClient, *combo);
+    FillBasketNames(SessionMarketData(), *combo);
 }
 
 void CGoFlatDlg::OnBasketDeleted(const std::string& name)

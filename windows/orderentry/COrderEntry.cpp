@@ -216,7 +216,7 @@ BOOL COrderEntry::OnInitDialog()
 
     m_arrow.Init(kArrow, this);
     COLORREF back = RGB(255, 255, 255), text = 0;
-    if (PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
+    if (PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr) {
         s->layout.colors.Lookup(COLOR_DEFAULT_BACKGROUND, back);
         s->layout.colors.Lookup(COLOR_DEFAULT_TEXT, text);
     }
@@ -274,7 +274,7 @@ BOOL COrderEntry::OnInitDialog()
 
 void COrderEntry::ReadSettingsIntoQuoteState()
 {
-    PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!s)
         return;
     auto colors = std::make_shared<const CColorMap>(s->layout.colors);
@@ -318,13 +318,13 @@ void COrderEntry::SetSymbol(std::string_view symbolView)
         std::lock_guard<std::mutex> lock(m_quoteLock);
         m_quote.quoteLoaded = loaded;
     }
-    if (m_pClient)
+    if (SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, 1);
 
     FillDestinations(m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : -1, true, false);
 
     const bool option = IsOptionSymbol(symbol.c_str());
-    uint32_t lot = m_pClient && SessionSettings()->GetSettings()
+    uint32_t lot = SessionSettings() && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->orderDefaults.defaultLotSize : 100;
     if (option)
         lot /= 100;
@@ -379,7 +379,7 @@ void COrderEntry::SetDestination(const std::string& name, int code, int includeS
     int destination = name.empty() ? code : DestinationFromName(name);
     const bool nasdaq = IsNasdaqSymbol(m_strSymbol.c_str());
     if (destination == 0)
-        destination = m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : -1;
+        destination = SessionOrders() ? SessionOrders()->GetDefaultFeed(nasdaq) : -1;
     FillDestinations(destination, true, includeSdot != 0);
     if (destination == -1) {
         if (CComboBox* combo = Combo(kDestination)) {
@@ -407,7 +407,7 @@ void COrderEntry::SetOrderType(int type)
         FillOrderTypeCombo(allowed, adapter, type);
         m_nUpdateOrderType = type;
     } else {
-        const int fallback = m_pClient
+        const int fallback = SessionOrders()
                                  ? SessionOrders()->GetDefaultOrderType(IsNasdaqSymbol(m_strSymbol.c_str()), destination)
                                  : ORDER_TYPE_LIMIT;
         FillOrderTypeCombo(allowed, adapter, fallback);
@@ -433,7 +433,7 @@ void COrderEntry::SetOrderTypeSet(int update)
             const int destination = GetComboSelData(destinations);
             CComboBoxAdapter adapter(*types);
             const int fallback =
-                m_pClient ? SessionOrders()->GetDefaultOrderType(IsNasdaqSymbol(m_strSymbol.c_str()), destination)
+                SessionOrders() ? SessionOrders()->GetDefaultOrderType(IsNasdaqSymbol(m_strSymbol.c_str()), destination)
                           : ORDER_TYPE_LIMIT;
             FillOrderTypeCombo(GetAllowedOrderTypes(destination, true, false), adapter, fallback);
             types->EnableWindow(types->GetCount() > 1 ? TRUE : FALSE);
@@ -535,8 +535,8 @@ void COrderEntry::RunDestinationLogic(int destination)
         destination = GetComboSelData(adapter);
     }
     const bool nasdaq = IsNasdaqSymbol(m_strSymbol.c_str());
-    const int defaultFeed = m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : -1;
-    const int sessionType = m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT;
+    const int defaultFeed = SessionOrders() ? SessionOrders()->GetDefaultFeed(nasdaq) : -1;
+    const int sessionType = SessionOrders() ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT;
     const int type = DefaultTypeForDestination(destination, defaultFeed, sessionType);
     CComboBoxAdapter adapter(*types);
     FillOrderTypeCombo(GetAllowedOrderTypes(destination, m_bUpdateMode, false), adapter, type);
@@ -602,7 +602,7 @@ void COrderEntry::ApplyReserveRule()
         CComboBoxAdapter adapter(*types);
         type = GetComboSelData(adapter);
     }
-    const int reserveSize = m_pClient && SessionSettings()->GetSettings()
+    const int reserveSize = SessionSettings() && SessionSettings()->GetSettings()
                                 ? static_cast<int>(SessionSettings()->GetSettings()->orderDefaults.reserveSize)
                                 : 0;
     const RESERVE_STATE state = ReserveRule(m_bUpdateMode, Text(kSide), type, reserveSize);
@@ -677,7 +677,7 @@ void COrderEntry::SubmitNew()
         ShowFailure(*this, batch.failure, m_refusedTyping);
         return;
     }
-    if (!m_pClient)
+    if (!(SessionLog() && SessionOrders() && SessionSettings()))
         return;
     for (size_t i = 0; i < batch.orders.size(); ++i) {
         SessionLog()->WriteLog(batch.logLines[i]);
@@ -696,12 +696,12 @@ void COrderEntry::SubmitUpdate()
         form.orderType = GetComboSelData(adapter);
     }
     form.updateOrderType = m_nUpdateOrderType;
-    form.traderId = m_pClient ? SessionOrders()->GetTraderId() : 0;
+    form.traderId = SessionOrders() ? SessionOrders()->GetTraderId() : 0;
     form.limitPrice = Text(kLimitPrice);
     form.stopPrice = Text(kStopPrice);
     form.size = Text(kSize);
     form.refusedTyping.assign(m_refusedTyping.begin(), m_refusedTyping.end());
-    if (m_pClient) {
+    if ((SessionOrders() && SessionRecords())) {
         bool known = false;
         for (const CMsgOrder& order : SessionRecords()->GetOpenOrders())
             if (order.serverId == m_nReplacedOrderId && m_nReplacedOrderId != 0) {
@@ -719,7 +719,7 @@ void COrderEntry::SubmitUpdate()
         ShowFailure(*this, result.failure, m_refusedTyping);
         return;
     }
-    if (!m_pClient)
+    if (!(SessionLog() && SessionOrders()))
         return;
     SessionLog()->WriteLog(result.logLine);
     SessionOrders()->SendMsgWithAccount(MakeMessagePtr(new CMsgCancelReplace(result.record)));
@@ -728,7 +728,7 @@ void COrderEntry::SubmitUpdate()
 
 void COrderEntry::Close()
 {
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->PostDeleteDialog(this);
 }
 
@@ -784,7 +784,7 @@ void COrderEntry::OnMessage(const CMessage* message)
     QuoteState state = CopyQuoteState();
     if (state.symbol.empty() || !SameSymbol(message->Symbol(), state.symbol))
         return;
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     if (message->type == M_SYMBOL_DATA) {
         {
             std::lock_guard<std::mutex> lock(m_quoteLock);
@@ -1030,7 +1030,7 @@ void COrderEntry::NotePriceTyped()
 
 int COrderEntry::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (!m_pClient || !SessionSettings()->GetSettings())
+    if (!SessionSettings() || !SessionSettings()->GetSettings())
         return 0;
     PROFILE_SETTINGS& s = *SessionSettings()->GetSettings();
     const int command = static_cast<int>(s.layout.keyMap.GetCommand(static_cast<std::uint16_t>(keyData >> 16),
@@ -1070,7 +1070,7 @@ void COrderEntry::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         CBaseDlg::OnVScroll(code, pos, bar);
         return;
     }
-    const ORDER_DEFAULTS defaults = m_pClient && SessionSettings()->GetSettings()
+    const ORDER_DEFAULTS defaults = SessionSettings() && SessionSettings()->GetSettings()
                                         ? SessionSettings()->GetSettings()->orderDefaults
                                         : ORDER_DEFAULTS{};
     int sizeStep = static_cast<int>(defaults.sizeScroll);

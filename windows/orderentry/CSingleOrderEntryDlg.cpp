@@ -37,7 +37,7 @@ BOOL CSingleOrderEntryDlg::OnInitDialog()
     if (m_pSettings && HasStoredPlace(m_pSettings->windowRect))
         SetWindowPos(nullptr, m_pSettings->windowRect.left, m_pSettings->windowRect.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
-    if (auto* accounts = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(kAccount))); accounts && m_pClient) {
+    if (auto* accounts = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(kAccount))); accounts && (SessionOrders() && SessionSettings())) {
         std::vector<std::string> list;
         SessionOrders()->GetAccountList(list);
         accounts->ResetContent();
@@ -85,7 +85,7 @@ void CSingleOrderEntryDlg::OnCancel()
 void CSingleOrderEntryDlg::Send()
 {
     std::string account;
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->GetDefaultAccount(account);
     SINGLE_ORDER_RESULT r = BuildSingleOrder(account, m_side.GetWindowText(), m_shares.GetWindowText(),
                                              m_ticker.GetWindowText(), m_price.GetWindowText());
@@ -101,7 +101,7 @@ void CSingleOrderEntryDlg::Send()
         }
         return;
     }
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->SendOrder(std::make_unique<CMsgOrder>(r.order), true, 0, false, false);
     if (IsDlgButtonChecked(static_cast<int>(kClearOnSend)) == BST_CHECKED) {
         for (CCharFilterEdit* e : {&m_side, &m_shares, &m_ticker, &m_price})
@@ -157,7 +157,7 @@ void CSingleOrderEntryDlg::OnDestroy()
     KillTimer(kStatusTimer);
     if (m_pSettings)
         CWnd::GetWindowRect(&m_pSettings->windowRect);
-    if (m_pClient && SessionSettings()->GetSettings())
+    if (SessionSettings() && SessionSettings()->GetSettings())
         if (CWnd* accounts = GetDlgItem(static_cast<int>(kAccount)))
             SessionSettings()->GetSettings()->layout.trading.lastAccount = accounts->GetWindowText();
     CBaseDlg::OnDestroy();

@@ -25,22 +25,22 @@ constexpr WINDOW_KIND kGoFlatDlgKind{
 
 void RegisterWindows_orderentry()
 {
-    RegisterWindowKind(kOrderEntryKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COrderEntry(client, settings);
+    RegisterWindowKind(kOrderEntryKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new COrderEntry(facets.session, settings);
     });
     // The ticket's title says itself as which trader or account it is linked.
     CWindowEvents::SubscribeWindow<WindowCaptionLinking>(WT_ORDER_ENTRY, [](CBaseDlg&, WindowCaptionLinking& e) {
         e.ownCaption = true;
     });
     RegisterWindowKind(kSingleOrderEntryDlgKind,
-                        [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-                            return new CSingleOrderEntryDlg(client, settings);
+                        [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+                            return new CSingleOrderEntryDlg(facets.session, settings);
                         });
     RegisterWindowKind(kDummyTradesDlgKind,
-                        [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-                            return new CDummyTradesDlg(client, settings);
+                        [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+                            return new CDummyTradesDlg(facets.session, settings);
                         });
-    RegisterWindowKind(kGoFlatDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CGoFlatDlg(client, settings);
+    RegisterWindowKind(kGoFlatDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CGoFlatDlg(facets.session, settings);
     });
 }

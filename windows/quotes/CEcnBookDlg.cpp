@@ -45,10 +45,10 @@ BOOL CEcnBookDlg::OnInitDialog()
     StartBook(s.showInsideBidAsk != 0, true, 100);
     {
         COLORREF back = 0;
-        if (m_pClient && SessionSettings()->GetSettings())
+        if (SessionSettings() && SessionSettings()->GetSettings())
             SessionSettings()->GetSettings()->layout.colors.Lookup(27, back);
         CSingleLock lock(m_csBook);
-        m_pTradeList = std::make_unique<CTradeList>(m_pClient);
+        m_pTradeList = std::make_unique<CTradeList>(SessionSettings());
         m_pTradeList->Init(kPrintsList, this, FALSE, FALSE, 100);
         m_pTradeList->SetProportionSet(1);
         m_pTradeList->ShowColumn(m_bShowVenue, true);
@@ -150,7 +150,7 @@ void CEcnBookDlg::AddPrintRow(const CMsgTrade& trade, BOOL redraw)
     CMsgTrade copy = trade;
     copy.shares = EcnPrintSize(trade.shares, x100);
     COLORREF text = 0, back = 0;
-    if (m_pClient && SessionSettings()->GetSettings())
+    if (SessionSettings() && SessionSettings()->GetSettings())
         GetTradeFlagColors(&trade, SessionSettings()->GetSettings()->layout.colors, &text, &back, CLR_NONE);
     m_pTradeList->AddTrade(copy, text, back, m_pTradeList->m_nItemHeight, redraw);
 }

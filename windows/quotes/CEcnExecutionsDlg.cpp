@@ -45,7 +45,7 @@ int CEcnExecutionsDlg::SendRequest(int on)
     request->subscribe = on;
     request->kind = kTapeKind;
     request->flags = 0;
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->SendMsg(MakeMessagePtr(request), 0);
     else
         delete request;
@@ -91,7 +91,7 @@ BOOL CEcnExecutionsDlg::OnInitDialog()
         SetWindowPos(nullptr, s.windowRect.left, s.windowRect.top, s.windowRect.right - s.windowRect.left,
                      s.windowRect.bottom - s.windowRect.top, SWP_NOZORDER);
     Relayout();
-    if (m_pClient && !m_bCounted) {
+    if (SessionMarketData() && !m_bCounted) {
         SessionMarketData()->CountTradeTape(1);
         m_bCounted = true;
     }
@@ -141,7 +141,7 @@ void CEcnExecutionsDlg::OnMessage(const CMessage* message)
         message->market != m_nFeed)
         return;
     const auto& trade = *static_cast<const CMsgTrade*>(message);
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     CSingleLock lock(m_csList);
     if (!m_pList)
         return;
@@ -166,7 +166,7 @@ void CEcnExecutionsDlg::OnMessage(const CMessage* message)
 
 int CEcnExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_ECN_EXECUTIONS);
+    const int command = WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_ECN_EXECUTIONS);
     if (command != CMD_MAXIMIZE_RESTORE_WINDOW)
         return 0;
     FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
@@ -175,7 +175,7 @@ int CEcnExecutionsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 
 void CEcnExecutionsDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
+    if ((id & 0xFFF0) == SC_CLOSE && SessionWindows()) {
         SessionWindows()->PostDeleteDialog(this);
         return;
     }
@@ -186,7 +186,7 @@ void CEcnExecutionsDlg::OnDestroy()
 {
     GetWindowRect(&m_pSettings->windowRect);
     SendRequest(0);
-    if (m_pClient && m_bCounted) {
+    if (SessionMarketData() && m_bCounted) {
         SessionMarketData()->CountTradeTape(-1);
         m_bCounted = false;
     }

@@ -192,7 +192,7 @@ void CIndicesDlg::SetSymbols(const std::vector<std::string>& symbols, bool subsc
 
 void CIndicesDlg::SubscribeSymbol(const std::string& symbol)
 {
-    if (!m_pClient)
+    if (!SessionMarketData())
         return;
     if (CStockCache* cache = SessionMarketData()->GetStockCache()) {
         auto copy = std::make_unique<CMsgSymbolData>(symbol.c_str());
@@ -369,7 +369,7 @@ void CIndicesDlg::OnLButtonDown(UINT flags, POINT point)
     const int group = m_pSettings->linkId;
     if (group == 0)
         return;
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->ForEachWindowOfType(WT_CHART, [&](CBaseDlg* w) {
             const int other = w->GetSettings() ? w->GetSettings()->linkId : 0;
             if (other == group || other == 11)
@@ -400,7 +400,7 @@ void CIndicesDlg::OnLinkCommand(UINT id)
 
 void CIndicesDlg::OnRefresh()
 {
-    if (m_pClient && SessionMarketData()->IsChartLoggedIn())
+    if (SessionMarketData() && SessionMarketData()->IsChartLoggedIn())
         SetSymbols(GetStoredSymbols(), true);
 }
 

@@ -20,7 +20,7 @@ bool CNYSEOpenBook::AcceptsMessage(int32_t type)
 
 bool CNYSEOpenBook::PreOpen() const
 {
-    return m_pClient && SessionMarketData()->IsPreMarket();
+    return SessionMarketData() && SessionMarketData()->IsPreMarket();
 }
 
 int CNYSEOpenBook::RowLimit() const

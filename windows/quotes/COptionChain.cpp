@@ -274,7 +274,7 @@ void COptionChain::OnDestroy()
     KillTimer(kTimerId);
     // The window is out of the session's registry by now: options another window, an alert or a
     // position still watches stay subscribed, the rest are dropped at the server.
-    if (m_pClient && !m_subscribedOptions.empty())
+    if (SessionMarketData() && !m_subscribedOptions.empty())
         SessionMarketData()->ReleaseLevel1Symbols({m_subscribedOptions.begin(), m_subscribedOptions.end()});
     m_subscribedOptions.clear();
     if (m_pPicker) {
@@ -461,7 +461,7 @@ void COptionChain::LinkOption(const std::string& option)
     if (option.empty())
         return;
     EnsureSubscribed(option);
-    if (m_pSettings->linkId != 0 && m_pClient) {
+    if (m_pSettings->linkId != 0 && SessionWindows()) {
         m_bLinking = true;
         SessionWindows()->LinkSymbol(option, this, false);
         m_bLinking = false;
@@ -485,7 +485,7 @@ void COptionChain::OnGridDblClick(NMHDR* header, LRESULT* result)
     const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(header);
     bool call = true;
     const std::string option = OptionOfCell(nm->iRow, nm->iColumn, &call);
-    if (option.empty() || !m_pClient)
+    if (option.empty() || !(SessionRecords() && SessionSettings() && SessionWindows()))
         return;
     const int row = nm->iRow;
     const int columnId = m_Grid.GetCell(0, nm->iColumn) ? m_Grid.GetCell(0, nm->iColumn)->GetColumnId() : -1;
@@ -524,7 +524,7 @@ void COptionChain::OnGridDblClick(NMHDR* header, LRESULT* result)
 
 int COptionChain::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_OPTION_CHAIN);
+    const int command = WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_OPTION_CHAIN);
     if (command != 0)
         return 0;
     if (key != static_cast<UINT>(VK_DOWN) && key != static_cast<UINT>(VK_UP))
@@ -653,13 +653,13 @@ int64_t COptionChain::NowSeconds() const
 {
     if (m_clock)
         return m_clock();
-    return m_pClient ? SessionMarketData()->Now() : 0;
+    return SessionMarketData() ? SessionMarketData()->Now() : 0;
 }
 
 int COptionChain::Decimals() const
 {
-    return m_pClient && SessionSettings()->GetSettings()
+    return SessionSettings() && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
 }
 
-const CColorMap* COptionChain::Colors() const { return m_pClient ? &SessionSettings()->GetSessionColors() : nullptr; }
+const CColorMap* COptionChain::Colors() const { return SessionSettings() ? &SessionSettings()->GetSessionColors() : nullptr; }

@@ -197,14 +197,14 @@ void COptionChain::SaveOptionList(bool calls, bool puts)
                 symbols.push_back(MakeOptionSymbol(series, false));
         }
     }
-    SaveSymbolList(*this, m_pClient, path, symbols);
+    SaveSymbolList(*this, SessionLog(), path, symbols);
 }
 
 // ---- default settings ----
 
 bool COptionChain::HasDefaultSettings() const
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return false;
     return FindDefaultWindowSettings(profile->layout, WT_OPTION_CHAIN) != nullptr;
@@ -212,7 +212,7 @@ bool COptionChain::HasDefaultSettings() const
 
 void COptionChain::OnSaveDefaultSettings()
 {
-    PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     const std::string symbol(FieldText(m_pSettings->symbol));
@@ -226,7 +226,7 @@ void COptionChain::OnSaveDefaultSettings()
 
 void COptionChain::OnLoadDefaultSettings()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(profile->layout, WT_OPTION_CHAIN);

@@ -71,7 +71,7 @@ bool COptionChain::IsChainSymbol(const std::string& symbol)
 
 void COptionChain::EnsureSubscribed(const std::string& symbol)
 {
-    if (!m_pClient || symbol.empty())
+    if (!SessionMarketData() || symbol.empty())
         return;
     if (!SessionMarketData()->FindSubscription(symbol, this, true))
         SessionMarketData()->Subscribe(symbol, this, 0, 1);
@@ -79,7 +79,7 @@ void COptionChain::EnsureSubscribed(const std::string& symbol)
 
 void COptionChain::SendChainRequest(const std::string& underlying, float reference)
 {
-    if (!m_pClient || underlying.empty())
+    if (!SessionOrders() || underlying.empty())
         return;
     auto* request = new CMsgOptionRequest();
     request->SetSymbol(underlying);
@@ -92,7 +92,7 @@ void COptionChain::SendChainRequest(const std::string& underlying, float referen
 
 void COptionChain::RequestChain(const std::string& underlying)
 {
-    if (underlying.empty() || !m_pClient)
+    if (underlying.empty() || !SessionMarketData())
         return;
     EnsureSubscribed(underlying);
     CStockCache* cache = SessionMarketData()->GetStockCache();
@@ -123,7 +123,7 @@ void COptionChain::OnTimer(UINT_PTR)
     const std::string underlying = GetUnderlying();
     if (underlying.empty() || !m_deferral.IsDeferred())
         return;
-    CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
+    CStockCache* cache = SessionMarketData() ? SessionMarketData()->GetStockCache() : nullptr;
     auto data = std::make_unique<CMsgSymbolData>(underlying.c_str());
     const bool hasData = cache && cache->GetSymbolData(underlying.c_str(), *data);
     switch (m_deferral.Tick(NowSeconds(), underlying, hasData)) {
@@ -215,7 +215,7 @@ void COptionChain::AfterChainBuilt()
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         options.swap(m_pendingSubscribe);
     }
-    if (m_pClient && !options.empty())
+    if (SessionMarketData() && !options.empty())
         SessionMarketData()->SubscribeSymbols(options, this);
     m_subscribedOptions.insert(options.begin(), options.end());
     for (const std::string& option : options)
@@ -228,7 +228,7 @@ void COptionChain::AfterChainBuilt()
 
 void COptionChain::FillRowFromCache(const std::string& option)
 {
-    CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
+    CStockCache* cache = SessionMarketData() ? SessionMarketData()->GetStockCache() : nullptr;
     if (!cache)
         return;
     auto data = std::make_unique<CMsgSymbolData>(option.c_str());
@@ -251,7 +251,7 @@ void COptionChain::LoadUnderlying()
     if (underlying.empty())
         return;
     EnsureSubscribed(underlying);
-    if (m_pSettings->linkId != 0 && m_pClient) {
+    if (m_pSettings->linkId != 0 && SessionWindows()) {
         m_bLinking = true;
         SessionWindows()->LinkSymbol(underlying, this, false);
         m_bLinking = false;
@@ -339,7 +339,7 @@ void COptionChain::OnRefresh()
     const std::string underlying = GetUnderlying();
     if (underlying.empty())
         return;
-    if (m_pClient)
+    if (SessionMarketData())
         for (const std::string& option : GetOptionSymbols())
             SessionMarketData()->Subscribe(option, this, 0, 0x1000001);
     ClearChain();

@@ -111,7 +111,7 @@ void COptionChain::OnTrade(const CMsgTrade& trade)
         // The close comes from the cache before the window's lock is taken.
         float close = 0.0f;
         bool closeKnown = false;
-        if (CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr) {
+        if (CStockCache* cache = SessionMarketData() ? SessionMarketData()->GetStockCache() : nullptr) {
             CMsgInfo info;
             closeKnown = cache->GetSymbolInfo(symbol.c_str(), &info) != FALSE;
             close = info.price2;
@@ -222,7 +222,7 @@ void COptionChain::FillUnderlyingBoxes(const CMsgSymbolData& data)
 
 void COptionChain::ShowUnderlyingQuote(const std::string& symbol)
 {
-    if (symbol.empty() || !m_pClient)
+    if (symbol.empty() || !SessionMarketData())
         return;
     CStockCache* cache = SessionMarketData()->GetStockCache();
     auto data = std::make_unique<CMsgSymbolData>(symbol.c_str());

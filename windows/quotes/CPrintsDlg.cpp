@@ -84,7 +84,7 @@ BOOL CPrintsDlg::OnInitDialog()
 
     {
         CSingleLock lock(m_csData);
-        m_pTradeList = std::make_unique<CTradeList>(m_pClient);
+        m_pTradeList = std::make_unique<CTradeList>(SessionSettings());
         m_pTradeList->Init(kList, this, TRUE, FALSE, 100);
         m_pTradeList->SetProportionSet(1);
         m_pTradeList->RecalcColumnWidths();
@@ -179,7 +179,7 @@ void CPrintsDlg::LinkSymbol(const std::string& symbol)
     SetTitle(symbol);
     if (m_SymbolEdit.IsWindow())
         m_SymbolEdit.SetWindowText(symbol);
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     {
         CSingleLock lock(m_csData);
         m_strSymbol = symbol;
@@ -195,7 +195,7 @@ void CPrintsDlg::LinkSymbol(const std::string& symbol)
             }
         }
     }
-    if (!symbol.empty() && m_pClient)
+    if (!symbol.empty() && SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
 }
 
@@ -246,7 +246,7 @@ void CPrintsDlg::AddTrade(const CMsgTrade& trade, BOOL redraw)
 {
     if (!m_pTradeList || !PrintsFeedShown(trade.market))
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const float spacing = s && s->layout.level2Spacing > 0 ? s->layout.level2Spacing : 1.0f;
     auto* copy = new CMsgTrade(trade);
     copy->shares = ScaleSize(trade.shares, 100);
@@ -275,7 +275,7 @@ void CPrintsDlg::OnMessage(const CMessage* message)
     if (!message)
         return;
     const int32_t type = message->type;
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     CSingleLock lock(m_csData);
     if (!SameSymbol(message->Symbol(), m_strShown))
         return;
@@ -301,7 +301,7 @@ void CPrintsDlg::OnMessage(const CMessage* message)
 
 int CPrintsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_ECN_BOOK);
+    const int command = WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_ECN_BOOK);
     if (command == CMD_MAXIMIZE_RESTORE_WINDOW) {
         FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
         return 1;
@@ -329,7 +329,7 @@ void CPrintsDlg::OnOK()
 
 void CPrintsDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
+    if ((id & 0xFFF0) == SC_CLOSE && SessionWindows()) {
         SessionWindows()->PostDeleteDialog(this);
         return;
     }

@@ -78,7 +78,7 @@ bool CTickerDlg::AcceptsMessage(int32_t type)
 
 void CTickerDlg::OnMessage(const CMessage* message)
 {
-    if (!message || !m_pList || !m_pClient)
+    if (!message || !m_pList || !(SessionLog() && SessionMarketData() && SessionOrders()))
         return;
     // A record shorter than its type's size is not copied.
     auto whole = [message](size_t size) { return message->size >= static_cast<int32_t>(size); };
@@ -117,7 +117,7 @@ void CTickerDlg::OnMessage(const CMessage* message)
 
 int CTickerDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    if (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_TICKER) != CMD_MAXIMIZE_RESTORE_WINDOW)
+    if (WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_TICKER) != CMD_MAXIMIZE_RESTORE_WINDOW)
         return 0;
     FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
     return 1;
@@ -126,7 +126,7 @@ int CTickerDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 BOOL CTickerDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->ClearAdminUnread();
     m_blackBrush.CreateSolidBrush(0x000000);
 
@@ -223,7 +223,7 @@ void CTickerDlg::TakeAdminInbox()
     }
     const std::string dropped =
         m_adminInbox.TakeDropLine("Ticker", "administrative messages dropped while the window was busy");
-    if (!dropped.empty() && m_pClient)
+    if (!dropped.empty() && SessionLog())
         SessionLog()->WriteLog(dropped);
 }
 
@@ -248,7 +248,7 @@ void CTickerDlg::AddAdmin(const AdminPost& post)
         m_crAdminText = m_crAlarm;
         admin->Invalidate();
     }
-    m_lastAdminTime = m_pClient ? SessionMarketData()->Now() : 0;
+    m_lastAdminTime = SessionMarketData() ? SessionMarketData()->Now() : 0;
     m_bBlinking = true;
     const std::string line = TickerClockText(post.time ? post.time : m_lastAdminTime) + " " + post.text;
     m_strLastAdminLine = line;
@@ -281,7 +281,7 @@ void CTickerDlg::UnmarkPreviousAdminMessage()
 
 void CTickerDlg::LoadAdminMessages()
 {
-    if (!m_pClient)
+    if (!SessionConnection())
         return;
     const std::vector<CMsgText> messages = SessionConnection()->GetAdminMessages();
     if (messages.empty())
@@ -322,7 +322,7 @@ void CTickerDlg::OnTimer(UINT_PTR id)
     CListBox* admin = AdminList();
     if (admin)
         admin->Invalidate();
-    if (m_pClient && SessionMarketData()->Now() - m_lastAdminTime >= m_nBlinkSeconds) {
+    if (SessionMarketData() && SessionMarketData()->Now() - m_lastAdminTime >= m_nBlinkSeconds) {
         if (!m_strLastAdminLine.empty()) {
             m_crAdminText = m_crAlarm;
             if (admin)
@@ -417,7 +417,7 @@ void CTickerDlg::LoadPhantomPositions(bool subscribe)
         symbols = m_phantoms;
     }
     // The session is called without the window's lock: it calls back UpdatePhantomPosition.
-    if (m_pClient) {
+    if ((SessionMarketData() && SessionRecords())) {
         for (const std::string& symbol : symbols) {
             SessionRecords()->ChangePhantomPosition(symbol, ISessionRecords::kPhantomIncrease);
             if (subscribe)
@@ -432,7 +432,7 @@ void CTickerDlg::LoadPhantomPositions(bool subscribe)
 
 void CTickerDlg::SavePhantomPositions()
 {
-    const bool keep = m_pClient && SessionSettings()->GetSettings() &&
+    const bool keep = SessionSettings() && SessionSettings()->GetSettings() &&
                       SessionSettings()->GetSettings()->layout.trading.savePhantomPositions != 0;
     std::lock_guard<std::mutex> lock(m_lock);
     m_pSettings->symbolList.clear();
@@ -583,7 +583,7 @@ void CTickerDlg::OnSetFocus(CWnd* oldWnd)
 {
     CBaseDlg::OnSetFocus(oldWnd);
     m_bHasFocus = true;
-    if (m_pClient) {
+    if (SessionWindows()) {
         SessionWindows()->ClearAdminUnread();
         SessionWindows()->SetTickerFocus(true);
     }
@@ -593,7 +593,7 @@ void CTickerDlg::OnKillFocus(CWnd* newWnd)
 {
     CBaseDlg::OnKillFocus(newWnd);
     m_bHasFocus = false;
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->SetTickerFocus(false);
 }
 

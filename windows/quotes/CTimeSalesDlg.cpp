@@ -120,7 +120,7 @@ BOOL CTimeSalesDlg::OnInitDialog()
     m_date.SetTime(&day);
 
     // Font: the shared one, else the window's own, else Arial 8.
-    PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     auto usable = [](const LOGFONT& f) { return f.lfWeight >= 0 && f.lfHeight < 0; };
     if (profile && usable(profile->layout.timeSalesFont)) {
         m_fontDesc = profile->layout.timeSalesFont;
@@ -160,7 +160,7 @@ BOOL CTimeSalesDlg::OnInitDialog()
     m_list.SetTextBkColor(0x00FFFFFF);
     m_list.SetTextColor(0x00000000);
 
-    const bool chart = m_pClient && SessionMarketData()->IsChartLoggedIn();
+    const bool chart = SessionMarketData() && SessionMarketData()->IsChartLoggedIn();
     SetStatus(chart ? "OK" : "NC", chart);
     m_link.SetLinkIndex(m_pSettings->linkId);
 
@@ -211,7 +211,7 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
                strncasecmp(m_windowSymbol.data(), symbol.data(), symbol.size()) == 0;
     }
     if (!mine) {
-        if (message->type == M_TIME_SALES_HISTORY && m_pClient) {
+        if (message->type == M_TIME_SALES_HISTORY && SessionMarketData()) {
             // Kept by the cache for a later request; nothing is shown.
             if (std::shared_ptr<ChartCache> cache = SessionMarketData()->GetChartCache()) {
                 CLabelList discard;
@@ -240,7 +240,7 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
         std::memcpy(static_cast<void*>(&trade), message,
                     std::min(sizeof(trade), static_cast<size_t>(std::max<int32_t>(message->size, 0))));
         bool passes = true;
-        PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+        PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
         if (m_regional && profile) {
             std::shared_lock guard(MarketMakerListsLock());
             passes = PassesTosExchange(FieldText(trade.marketCenter), true, profile->layout.hiddenTosMMs, symbol);
@@ -262,7 +262,7 @@ void CTimeSalesDlg::OnMessage(const CMessage* message)
 
 LRESULT CTimeSalesDlg::OnChartLogin(WPARAM, LPARAM)
 {
-    const bool chart = m_pClient && SessionMarketData()->IsChartLoggedIn();
+    const bool chart = SessionMarketData() && SessionMarketData()->IsChartLoggedIn();
     SetStatus(chart ? "OK" : "NC", chart);
     LinkSymbol(GetWindowSymbol());
     return 0;
@@ -312,7 +312,7 @@ LRESULT CTimeSalesDlg::OnLiveRow(WPARAM, LPARAM)
         }
     }
     const uint64_t dropped = DroppedLiveCount();
-    if (dropped != m_liveDroppedLogged && m_pClient) {
+    if (dropped != m_liveDroppedLogged && SessionLog()) {
         char line[160];
         std::snprintf(line, sizeof(line), "Time and sales %s: %llu live records dropped, the window fell behind",
                       GetWindowSymbol().c_str(), static_cast<unsigned long long>(dropped - m_liveDroppedLogged));
@@ -341,7 +341,7 @@ void CTimeSalesDlg::KeepLineLimit()
         return;
     // Newest on top: the oldest rows are at the end.
     m_shown.resize(kTimeSalesLineLimit);
-    if (m_lineLimitLogged || !m_pClient)
+    if (m_lineLimitLogged || !SessionLog())
         return;
     m_lineLimitLogged = true;
     SessionLog()->WriteLog("Time and sales " + GetWindowSymbol() + ": more than " +
@@ -364,7 +364,7 @@ void CTimeSalesDlg::SendPendingRequest()
     m_list.SetItemCount(0);
     m_shown.clear();
     m_pending.clear();
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->SendMsg(MakeMessagePtr(m_request.release()), CONNECTION_CHART);
     m_request.reset();
 }
@@ -376,14 +376,14 @@ LRESULT CTimeSalesDlg::OnHistoryReply(WPARAM, LPARAM payload)
         return 1;
     const auto* reply = reinterpret_cast<const CMsgChartReply*>(bytes->data());
     try {
-        if (!m_live && m_follow && m_pClient) {
+        if (!m_live && m_follow && SessionMarketData()) {
             SessionMarketData()->Subscribe(std::string(reply->Symbol()), this, 0, 1);
             m_live = true;
         }
         m_continuation = reply->word208;
         m_replyStatus = reply->word212;
         bool whole = true;
-        if (std::shared_ptr<ChartCache> cache = m_pClient ? SessionMarketData()->GetChartCache() : nullptr)
+        if (std::shared_ptr<ChartCache> cache = SessionMarketData() ? SessionMarketData()->GetChartCache() : nullptr)
             whole = cache->LoadTimeSalesReply(reply, m_shown, m_regional, m_showTrades, m_showQuotes);
         KeepLineLimit();
         if (!reply->StatusText().empty() || m_replyStatus == 3 || !whole)
@@ -479,7 +479,7 @@ int CTimeSalesDlg::RequestTimeSales()
         m_historyMode = true;
     }
     const bool rangeOk = ComputeTimeRange();
-    if (m_pClient)
+    if (SessionMarketData())
         SessionMarketData()->Subscribe(m_requestSymbol, this, 0, 1);
     m_live = true;
     if (!rangeOk)
@@ -500,9 +500,9 @@ int CTimeSalesDlg::SendHistoryRequest()
     r.toTime = m_end;
     r.word188 = NextChartRequestId();
     r.type = M_TIME_SALES_HISTORY;
-    r.userId = m_pClient ? SessionOrders()->GetTraderId() : 0;
+    r.userId = SessionOrders() ? SessionOrders()->GetTraderId() : 0;
     r.word208 = m_continuation;
-    std::shared_ptr<ChartCache> cache = m_pClient ? SessionMarketData()->GetChartCache() : nullptr;
+    std::shared_ptr<ChartCache> cache = SessionMarketData() ? SessionMarketData()->GetChartCache() : nullptr;
     if (cache && cache->FillTimeSales(r, m_shown, m_regional, m_showTrades, m_showQuotes)) {
         KeepLineLimit();
         m_pending.clear();
@@ -568,7 +568,7 @@ void CTimeSalesDlg::ResetColors()
 {
     TosColorTable& t = m_list.Colors();
     const CColorMap* scheme = nullptr;
-    if (PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr)
+    if (PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr)
         scheme = &profile->layout.colors;
     auto item = [&](int32_t id, COLORREF& slot) {
         if (scheme)
@@ -662,7 +662,7 @@ void CTimeSalesDlg::OnChangeFont()
     dialog.GetCurrentFont(&m_fontDesc);
     m_list.SetListFont(&m_fontDesc);
     m_pSettings->font = m_fontDesc;
-    if (PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr)
+    if (PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr)
         profile->layout.timeSalesFont = m_fontDesc;
     m_list.Invalidate();
 }
@@ -730,7 +730,7 @@ void CTimeSalesDlg::OnSize(UINT type, int cx, int cy)
 
 void CTimeSalesDlg::OnClose()
 {
-    if (m_pClient)
+    if (SessionWindows())
         SessionWindows()->PostDeleteDialog(this);
     else
         CBaseDlg::OnClose();
@@ -738,7 +738,7 @@ void CTimeSalesDlg::OnClose()
 
 void CTimeSalesDlg::OnHideExchanges()
 {
-    if (PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr)
+    if (PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr)
         CMMSelectDlg::Open(CMMSelectDlg::kHide, *profile, this, m_pHideDlg);
 }
 
@@ -757,7 +757,7 @@ void CTimeSalesDlg::OnMarketMakerDialogGone(CMMSelectDlg* dialog)
 
 void CTimeSalesDlg::OnDestroy()
 {
-    if (PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
+    if (PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr) {
         profile->layout.timeSalesColor = GetColorString() + "-" + BuildColumnString() + "-";
         profile->layout.timeSalesFont = m_fontDesc;
     }

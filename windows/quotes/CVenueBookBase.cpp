@@ -82,7 +82,7 @@ std::array<bool, kVenueCount> CVenueBookBase::Entitlements() const
 {
     std::array<bool, kVenueCount> e{};
     for (int v = 0; v < kVenueCount; ++v)
-        e[v] = m_pClient && SessionSettings()->GetEntitlement(kEcnVenues[v].entitlement);
+        e[v] = SessionSettings() && SessionSettings()->GetEntitlement(kEcnVenues[v].entitlement);
     return e;
 }
 
@@ -114,7 +114,7 @@ void CVenueBookBase::InitFonts()
 void CVenueBookBase::CreateBookLists(int rowLimit)
 {
     COLORREF back = 0;
-    if (m_pClient && SessionSettings()->GetSettings())
+    if (SessionSettings() && SessionSettings()->GetSettings())
         SessionSettings()->GetSettings()->layout.colors.Lookup(27, back);
     CSingleLock lock(m_csBook);
     m_pBidList = std::make_unique<CVenueBookList>(m_pClient, 1);
@@ -191,7 +191,7 @@ void CVenueBookBase::ShowLinkedSymbol(const std::string& symbol)
 
 bool CVenueBookBase::RefreshBook()
 {
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     const std::array<bool, kVenueCount> entitled = Entitlements();
     CSingleLock lock(m_csBook);
     m_Entitled = entitled;
@@ -346,7 +346,7 @@ void CVenueBookBase::Refresh()
 
 void CVenueBookBase::SubscribeSymbol(const std::string& symbol)
 {
-    if (!symbol.empty() && m_pClient)
+    if (!symbol.empty() && SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel2);
 }
 
@@ -727,7 +727,7 @@ void CVenueBookBase::StoreCommonSettings()
 
 int CVenueBookBase::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    const int command = WindowKeyCommand(m_pClient, keyData, modifiers, KeyContext());
+    const int command = WindowKeyCommand(SessionSettings(), keyData, modifiers, KeyContext());
     if (command == CMD_MAXIMIZE_RESTORE_WINDOW) {
         FlipFullHeight(*this, m_bFullHeight, m_pSettings->windowRect);
         return 1;
@@ -758,7 +758,7 @@ void CVenueBookBase::OnOK()
 
 void CVenueBookBase::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if ((id & 0xFFF0) == SC_CLOSE && m_pClient) {
+    if ((id & 0xFFF0) == SC_CLOSE && SessionWindows()) {
         SessionWindows()->PostDeleteDialog(this);
         return;
     }

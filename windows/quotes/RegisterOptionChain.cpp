@@ -18,8 +18,8 @@ constexpr WINDOW_KIND kOptionChainKind{
 
 void RegisterOptionChain()
 {
-    RegisterWindowKind(kOptionChainKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COptionChain(client, settings);
+    RegisterWindowKind(kOptionChainKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new COptionChain(facets.session, settings);
     });
     // An option's symbol (with its space) is never a chain's underlying.
     CWindowEvents::SubscribeWindow<WindowSymbolLinked>(WT_OPTION_CHAIN, [](CBaseDlg& w, WindowSymbolLinked& e) {

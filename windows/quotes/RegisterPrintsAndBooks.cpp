@@ -27,17 +27,17 @@ constexpr WINDOW_KIND kNYSEOpenBookKind{
 
 void RegisterPrintsAndBooks()
 {
-    RegisterWindowKind(kPrintsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CPrintsDlg(client, settings, nullptr);
+    RegisterWindowKind(kPrintsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CPrintsDlg(facets.session, settings, nullptr);
     });
-    RegisterWindowKind(kEcnExecutionsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CEcnExecutionsDlg(client, settings);
+    RegisterWindowKind(kEcnExecutionsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CEcnExecutionsDlg(facets.session, settings);
     });
-    RegisterWindowKind(kEcnBookDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CEcnBookDlg(client, settings);
+    RegisterWindowKind(kEcnBookDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CEcnBookDlg(facets.session, settings);
     });
-    RegisterWindowKind(kNYSEOpenBookKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CNYSEOpenBook(client, settings);
+    RegisterWindowKind(kNYSEOpenBookKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CNYSEOpenBook(facets.session, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin, CVenueBookBase>(WT_ECN_BOOK, [](CVenueBookBase& book, WindowRelogin& e) {
         // The book's symbol is subscribed again; its snapshot comes with the reply.

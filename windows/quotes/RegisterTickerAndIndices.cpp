@@ -26,14 +26,14 @@ constexpr WINDOW_KIND kIndicesDlgKind{
 
 void RegisterTickerAndIndices()
 {
-    RegisterWindowKind(kTickerDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CTickerDlg(client, settings);
+    RegisterWindowKind(kTickerDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CTickerDlg(facets.session, settings);
     });
-    RegisterWindowKind(kTickerPersonalDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CTickerPersonalDlg(SessionFacetsOf(client), settings);
+    RegisterWindowKind(kTickerPersonalDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CTickerPersonalDlg(facets, settings);
     });
-    RegisterWindowKind(kIndicesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CIndicesDlg(client, settings);
+    RegisterWindowKind(kIndicesDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CIndicesDlg(facets.session, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(WT_INDICES, [](CBaseDlg& w, WindowRelogin& e) {
         w.Refresh();

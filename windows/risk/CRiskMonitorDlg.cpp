@@ -102,7 +102,7 @@ LRESULT CRiskMonitorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             HandleMessage(copy.data(), static_cast<uint32_t>(copy.size()));
         const std::string dropped =
             m_inbox.TakeDropLine("Risk Monitor", "own trader messages dropped while the window was busy");
-        if (!dropped.empty() && m_pClient)
+        if (!dropped.empty() && SessionLog())
             SessionLog()->WriteLog(dropped);
         return 1;
     }
@@ -164,7 +164,7 @@ BOOL CRiskMonitorDlg::OnInitDialog()
     KeepTemplateSize(*this, true, false);
 
     COLORREF background = RGB(255, 255, 255);
-    if (m_pClient)
+    if (SessionSettings())
         SessionSettings()->GetSessionColors().Lookup(27, background);
 
     const RECT& saved = m_pSettings->windowRect;
@@ -322,7 +322,7 @@ void CRiskMonitorDlg::DrainQueue()
 
 void CRiskMonitorDlg::TraderLimitChanged(uint32_t id, float openingEquity)
 {
-    if (m_pClient)
+    if (SessionConnection())
         SessionConnection()->SetTraderLimit(static_cast<int32_t>(id), openingEquity);
 }
 
@@ -383,7 +383,7 @@ void CRiskMonitorDlg::OnRefresh()
     // The rows showed records that are gone: they come back with the reload.
     DeleteAllRows();
     ClearTotalsRow(true);
-    if (m_pClient)
+    if (SessionConnection())
         SessionConnection()->GetAdminData();
     m_bLinkPending = true;
 }
@@ -393,7 +393,7 @@ void CRiskMonitorDlg::ReloadTraderList()
     m_bDataChanged = false;
     m_BranchCombo.ResetContent();
     m_nBranchCount = 0;
-    const std::vector<std::string> groups = m_pClient ? SessionConnection()->GetTraderGroups()
+    const std::vector<std::string> groups = SessionConnection() ? SessionConnection()->GetTraderGroups()
         : std::vector<std::string>{};
     for (const std::string& g : groups)
         m_BranchCombo.AddString(g);
@@ -410,7 +410,7 @@ void CRiskMonitorDlg::ReloadTraderList()
     m_BranchCombo.SetCurSel(selection);
     view.allBranches = true;
     m_Book.serverSentTotals = false;
-    if (m_pClient)
+    if (SessionConnection())
         for (const LIST_ENTRY_RECORD& entry : SessionConnection()->GetAdminTraders())
             m_Book.UpdateTraderListItem(entry);
     if (m_Book.serverTotals && !m_Book.serverSentTotals) {
@@ -426,7 +426,7 @@ void CRiskMonitorDlg::ReloadTraderList()
 void CRiskMonitorDlg::RequestLinkedTraders()
 {
     ReloadTraderList();
-    std::vector<int32_t> ids = m_pClient ? SessionConnection()->GetTraderMap() : std::vector<int32_t>{};
+    std::vector<int32_t> ids = SessionConnection() ? SessionConnection()->GetTraderMap() : std::vector<int32_t>{};
     // An empty list links nobody and nothing retries: "Refresh" starts over.
     if (!ids.empty()) {
         if (m_Book.serverTotals)

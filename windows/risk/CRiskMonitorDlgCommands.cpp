@@ -81,7 +81,7 @@ bool CRiskMonitorDlg::HasSelectedKey() const
 
 bool CRiskMonitorDlg::HasDefaultSettings() const
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return false;
     return FindDefaultWindowSettings(profile->layout, WT_RISK_MONITOR) != nullptr;
@@ -93,8 +93,8 @@ bool CRiskMonitorDlg::IsCommandEnabled(UINT id) const
     state.grouped = m_Book.view.grouped;
     state.keySelected = HasSelectedKey();
     state.selectedLogin = GetSelectedLogin();
-    state.ownLogin = m_pClient ? SessionSettings()->GetUserName() : std::string();
-    state.linkedName = m_pClient ? SessionWindows()->GetLinkedTraderName() : std::string();
+    state.ownLogin = SessionSettings() ? SessionSettings()->GetUserName() : std::string();
+    state.linkedName = SessionWindows() ? SessionWindows()->GetLinkedTraderName() : std::string();
     state.hasDefault = HasDefaultSettings();
     return IsRiskCommandEnabled(id, state);
 }
@@ -123,7 +123,7 @@ void CRiskMonitorDlg::SendLinkTrader(int32_t traderId, int link)
 
 void CRiskMonitorDlg::OnLinkAccount()
 {
-    if (!m_pClient)
+    if (!(SessionConnection() && SessionOrders() && SessionRecords() && SessionSettings() && SessionWindows()))
         return;
     const std::string idText = GetSelectedCell(RC_TRADER_ID);
     const std::string account = GetSelectedCell(RC_ACCOUNT);
@@ -147,7 +147,7 @@ void CRiskMonitorDlg::OnLinkAccount()
 
 void CRiskMonitorDlg::OnUnlinkAccount()
 {
-    if (!m_pClient)
+    if (!(SessionConnection() && SessionOrders() && SessionRecords() && SessionWindows()))
         return;
     const int32_t own = SessionConnection()->GetLoginTraderId();
     const int32_t viewed = SessionOrders()->GetTraderId();
@@ -183,7 +183,7 @@ void CRiskMonitorDlg::OnTraderInformation()
 
 void CRiskMonitorDlg::OnRequestTraderExecutions()
 {
-    if (!m_pClient)
+    if (!SessionOrders())
         return;
     auto request = std::make_unique<CMsgRequest>();
     request->kind = 6;
@@ -194,7 +194,7 @@ void CRiskMonitorDlg::OnRequestTraderExecutions()
 
 void CRiskMonitorDlg::OnShowPositions()
 {
-    if (!m_pClient || GetSelectedRow() < 0)
+    if (!SessionWindows() || GetSelectedRow() < 0)
         return;
     const std::string idText = GetSelectedCell(RC_TRADER_ID);
     if (idText.empty())
@@ -212,7 +212,7 @@ void CRiskMonitorDlg::OnShowPositions()
 
 void CRiskMonitorDlg::OnShowReport()
 {
-    if (!m_pClient)
+    if (!SessionSettings())
         return;
     const std::string login = GetSelectedLogin();
     if (login.empty())
@@ -233,7 +233,7 @@ void CRiskMonitorDlg::OnShowReport()
 
 void CRiskMonitorDlg::OnRefreshLogin()
 {
-    if (!m_pClient || GetSelectedRow() < 0)
+    if (!SessionOrders() || GetSelectedRow() < 0)
         return;
     const std::string login = GetSelectedCell(RC_LOGIN);
     const std::string idText = GetSelectedCell(RC_TRADER_ID);
@@ -256,7 +256,7 @@ void CRiskMonitorDlg::OnRefreshLogin()
 
 void CRiskMonitorDlg::OpenInstantMessage(const std::string& kind, const std::string& recipient)
 {
-    if (!m_pClient)
+    if (!(SessionSettings() && SessionWindows()))
         return;
     CBaseDlg* window = SessionWindows()->FindDialog(WT_INSTANT_MESSAGE);
     if (!window) {
@@ -296,7 +296,7 @@ void CRiskMonitorDlg::OnSendBroadcastMessage() { OpenInstantMessage("ALL", "ALL"
 
 void CRiskMonitorDlg::OnSaveDefaultSettings()
 {
-    PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     SaveSettings();
@@ -309,7 +309,7 @@ void CRiskMonitorDlg::OnSaveDefaultSettings()
 
 void CRiskMonitorDlg::OnLoadDefaultSettings()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     const WINDOW_SETTINGS* found = FindDefaultWindowSettings(profile->layout, WT_RISK_MONITOR);

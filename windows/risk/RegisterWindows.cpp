@@ -17,8 +17,8 @@ constexpr WINDOW_KIND kRiskMonitorDlgKind{
 
 void RegisterWindows_risk()
 {
-    RegisterWindowKind(kRiskMonitorDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CRiskMonitorDlg(client, settings);
+    RegisterWindowKind(kRiskMonitorDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CRiskMonitorDlg(facets.session, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin, CRiskMonitorDlg>(WT_RISK_MONITOR, [](CRiskMonitorDlg& monitor, WindowRelogin& e) {
         // As its "Refresh": the trader list and then every trader's link; the server links per connection,

@@ -53,7 +53,7 @@ const CMessageMap* CCrossLockDlg::GetMessageMap() const
 void CCrossLockDlg::ReadColors()
 {
     COLORREF text = 0, back = 0xFFFFFF;
-    if (m_pClient) {
+    if (SessionSettings()) {
         SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
         SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
     }
@@ -116,7 +116,7 @@ LRESULT CCrossLockDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 int CCrossLockDlg::SendRequest(int subscribe)
 {
-    if (!m_pClient)
+    if (!SessionOrders())
         return 1;
     auto request = std::make_unique<CMsgSubscribe>();
     request->SetSymbol("");
@@ -215,7 +215,7 @@ void CCrossLockDlg::OnSize(UINT type, int cx, int cy)
 
 int CCrossLockDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    return m_maxKey.Handle(m_pClient, *this, keyData, modifiers, KEY_CONTEXT_CROSS_LOCK, m_bFullHeight, m_pSettings->windowRect)
+    return m_maxKey.Handle(SessionSettings(), *this, keyData, modifiers, KEY_CONTEXT_CROSS_LOCK, m_bFullHeight, m_pSettings->windowRect)
                ? 1
                : 0;
 }

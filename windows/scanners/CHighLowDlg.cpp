@@ -83,7 +83,7 @@ const CMessageMap* CHighLowDlg::GetMessageMap() const
 
 float CHighLowDlg::Spacing() const
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     return profile ? profile->layout.level2Spacing : 1.0f;
 }
 
@@ -110,7 +110,7 @@ BOOL CHighLowDlg::OnInitDialog()
     m_pLows->SetFixedFont(fixed);
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&s.font);
-    if (s.backgroundColor == CLR_NONE && m_pClient)
+    if (s.backgroundColor == CLR_NONE && SessionSettings())
         SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, s.backgroundColor);
     if (s.backgroundColor == CLR_NONE)
         s.backgroundColor = 0xFFFFFF;
@@ -182,7 +182,7 @@ LRESULT CHighLowDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 int CHighLowDlg::SendRequest(int subscribe)
 {
-    if (!m_pClient)
+    if (!SessionOrders())
         return 1;
     auto request = std::make_unique<CMsgSubscribe>();
     request->SetSymbol("");
@@ -374,7 +374,7 @@ void CHighLowDlg::OnSize(UINT type, int cx, int cy)
 
 int CHighLowDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    return m_maxKey.Handle(m_pClient, *this, keyData, modifiers, KEY_CONTEXT_HIGH_LOW, m_bFullHeight, m_pSettings->windowRect)
+    return m_maxKey.Handle(SessionSettings(), *this, keyData, modifiers, KEY_CONTEXT_HIGH_LOW, m_bFullHeight, m_pSettings->windowRect)
                ? 1
                : 0;
 }
@@ -432,7 +432,7 @@ void CHighLowDlg::OnLButtonDown(UINT flags, POINT point)
             }
         }
         list.Redraw();
-        if (!link.empty() && m_pClient)
+        if (!link.empty() && SessionWindows())
             SessionWindows()->LinkSymbol(link, this, false);
         return;
     }
@@ -535,7 +535,7 @@ void CHighLowDlg::OnDestroy()
     if (!m_bFullHeight)
         GetWindowRect(&m_pSettings->windowRect);
     // The feed is shared by every highs and lows window: only the last one to close unsubscribes.
-    if (m_pClient) {
+    if (SessionWindows()) {
         CBaseDlg* first = SessionWindows()->FindDialog(WT_HIGH_LOW);
         const bool another = first && (first != this || SessionWindows()->FindLastDialog(WT_HIGH_LOW) != this);
         if (!another)

@@ -102,7 +102,7 @@ LRESULT CImbalancesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CImbalancesDlg::SendRequests()
 {
-    if (!m_pClient)
+    if (!SessionOrders())
         return;
     auto basic = std::make_unique<CMsgImbalance>();
     basic->userId = SessionOrders()->GetTraderId();
@@ -159,7 +159,7 @@ IMBALANCE_LIMITS CImbalancesDlg::GetLimits()
 
 int CImbalancesDlg::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -231,7 +231,7 @@ void CImbalancesDlg::OnMessage(const CMessage* message)
 CImbalancesDlg::CACHED CImbalancesDlg::LookUp(const std::string& symbol) const
 {
     CACHED out;
-    std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     if (!cache || symbol.empty())
         return out;
     CMsgInfo info;
@@ -443,7 +443,7 @@ void CImbalancesDlg::OnRefresh()
     m_Grid.ResetSelectedRange();
     m_Grid.SetFocusCell(-1, -1);
     StoreOptions();
-    if (m_pClient) {
+    if (SessionMarketData()) {
         SessionMarketData()->RequestImbalances();
         SessionMarketData()->RequestImbalancesEx();
     }

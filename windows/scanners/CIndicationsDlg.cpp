@@ -86,7 +86,7 @@ BOOL CIndicationsDlg::OnInitDialog()
     m_bShowNasdaq = m_pSettings->showCloseAndOpen != 0;
     m_bShowNyse = m_pSettings->showInsideBidAsk != 0;
 
-    const std::vector<CMsgIndicationRec> kept = m_pClient ? SessionMarketData()->GetIndications()
+    const std::vector<CMsgIndicationRec> kept = SessionMarketData() ? SessionMarketData()->GetIndications()
         : std::vector<CMsgIndicationRec>();
     if (kept.empty())
         PostMessage(kMsgRequestAtStart);
@@ -106,7 +106,7 @@ LRESULT CIndicationsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CIndicationsDlg::RequestIndications()
 {
-    if (!m_pClient)
+    if (!SessionOrders())
         return;
     auto request = std::make_unique<CMsgIndication>();
     request->userId = SessionOrders()->GetTraderId();
@@ -115,7 +115,7 @@ void CIndicationsDlg::RequestIndications()
 
 int CIndicationsDlg::Precision() const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     return s ? s->layout.market.pricePrecision : 2;
 }
 
@@ -191,7 +191,7 @@ void CIndicationsDlg::OnIndication(const CMsgIndicationRec& record)
     CMsgInfo info;
     int volume = 0;
     bool cached = false;
-    if (std::shared_ptr<CStockCache> cache = m_pClient ? SessionMarketData()->GetStockCacheRef() : nullptr)
+    if (std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr)
         cached = cache->GetSymbolInfo(symbol.c_str(), &info) && cache->GetLevel1(symbol.c_str(), nullptr, &volume);
     const int decimals = Precision();
     const INDICATION_TEXTS t = MakeIndicationTexts(record.bidPrice, record.askPrice, record.price3, decimals);
@@ -292,7 +292,7 @@ void CIndicationsDlg::OnRefresh()
     m_Grid.ResetSelectedRange();
     m_Grid.SetFocusCell(-1, -1);
     ClearAll();
-    if (!m_pClient)
+    if (!SessionMarketData())
         return;
     SessionMarketData()->ClearIndications();
     RequestIndications();

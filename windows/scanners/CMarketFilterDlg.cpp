@@ -86,12 +86,12 @@ BOOL CMarketFilterDlg::OnInitDialog()
         m_nUsedRows.store(1);
     }
     ApplyColorSettings(FormatColorSettings());
-    if (const PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr)
+    if (const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr)
         m_nPrecision = s->layout.market.pricePrecision;
 
     if (m_pSettings->symbol[0] != 0)
         m_filterId = static_cast<int32_t>(std::atol(m_pSettings->symbol));
-    if (PROFILE_SETTINGS* s = m_pClient ? SessionSettings()->GetSettings() : nullptr) {
+    if (PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr) {
         const int32_t id = m_filterId.load();
         for (const CMsgMarketFilter& stored : s->layout.marketFilters)
             if (stored.filterId == id) {
@@ -148,10 +148,10 @@ int CMarketFilterDlg::SendRequest(int subscribe)
         SetCaptionText(caption);
         Invalidate();
     }
-    PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* settings = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (m_filterId.load() == 0) {
         std::vector<int32_t> open;
-        if (m_pClient)
+        if (SessionWindows())
             SessionWindows()->ForEachWindowOfType(WT_MARKET_FILTER, [&](CBaseDlg* window) {
                 if (auto* other = dynamic_cast<CMarketFilterDlg*>(window))
                     open.push_back(other->GetFilterId());
@@ -162,7 +162,7 @@ int CMarketFilterDlg::SendRequest(int subscribe)
     }
     m_filter.subscribe = subscribe ? 1 : 0;
     m_filter.filterId = m_filterId.load();
-    if (!m_pClient)
+    if (!SessionOrders())
         return 1;
     auto record = std::make_unique<CMsgMarketFilter>();
     *record = m_filter;
@@ -174,7 +174,7 @@ int CMarketFilterDlg::SendRequest(int subscribe)
 
 void CMarketFilterDlg::StoreFilter()
 {
-    PROFILE_SETTINGS* settings = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    PROFILE_SETTINGS* settings = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!settings)
         return;
     m_filter.filterId = m_filterId.load();

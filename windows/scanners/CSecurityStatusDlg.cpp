@@ -73,7 +73,7 @@ BOOL CSecurityStatusDlg::OnInitDialog()
     m_bShowNyse = m_pSettings->showInsideBidAsk != 0;
 
     const std::vector<CMsgSecurityStatusRec> kept =
-        m_pClient ? SessionMarketData()->GetSecurityStatuses() : std::vector<CMsgSecurityStatusRec>();
+        SessionMarketData() ? SessionMarketData()->GetSecurityStatuses() : std::vector<CMsgSecurityStatusRec>();
     if (kept.empty())
         PostMessage(kMsgRequestAtStart);
     for (const CMsgSecurityStatusRec& record : kept)
@@ -92,7 +92,7 @@ LRESULT CSecurityStatusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 void CSecurityStatusDlg::RequestStatuses()
 {
-    if (!m_pClient)
+    if (!SessionOrders())
         return;
     auto request = std::make_unique<CMsgSecurityStatus>();
     request->time = WireTimeNow();
@@ -203,7 +203,7 @@ void CSecurityStatusDlg::OnTimer(UINT_PTR id)
 void CSecurityStatusDlg::LinkRow(int row)
 {
     const int column = GetColumnPosition(kSymbol);
-    if (!m_pClient || column < 0)
+    if (!SessionWindows() || column < 0)
         return;
     const std::string symbol = m_Grid.GetItemText(row, column);
     if (!symbol.empty())
@@ -237,7 +237,7 @@ void CSecurityStatusDlg::OnRefresh()
     m_Grid.ResetSelectedRange();
     m_Grid.SetFocusCell(-1, -1);
     ClearAll();
-    if (!m_pClient)
+    if (!SessionMarketData())
         return;
     SessionMarketData()->ClearSecurityStatuses();
     RequestStatuses();

@@ -36,23 +36,23 @@ constexpr WINDOW_KIND kMarketFilterDlgKind{
 
 void RegisterWindows_scanners()
 {
-    RegisterWindowKind(kImbalancesDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CImbalancesDlg(client, settings);
+    RegisterWindowKind(kImbalancesDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CImbalancesDlg(facets.session, settings);
     });
-    RegisterWindowKind(kCrossLockDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CCrossLockDlg(client, settings);
+    RegisterWindowKind(kCrossLockDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CCrossLockDlg(facets.session, settings);
     });
-    RegisterWindowKind(kHighLowDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CHighLowDlg(client, settings);
+    RegisterWindowKind(kHighLowDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CHighLowDlg(facets.session, settings);
     });
-    RegisterWindowKind(kIndicationsDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CIndicationsDlg(client, settings);
+    RegisterWindowKind(kIndicationsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CIndicationsDlg(facets.session, settings);
     });
-    RegisterWindowKind(kSecurityStatusDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CSecurityStatusDlg(client, settings);
+    RegisterWindowKind(kSecurityStatusDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CSecurityStatusDlg(facets.session, settings);
     });
-    RegisterWindowKind(kMarketFilterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CMarketFilterDlg(client, settings);
+    RegisterWindowKind(kMarketFilterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CMarketFilterDlg(facets.session, settings);
     });
     // Their lists are the session's, kept across the relogin and fed by unasked records: they ask only
     // when the list is empty, never again after a relogin.

@@ -453,7 +453,7 @@ void CCommoditySorterDlg::OnGridEndEdit(NMHDR* header, LRESULT* result)
         return;
     }
     // Only subscribed: no record is made, so a typed symbol gets no quotes here.
-    if (m_pClient)
+    if (SessionMarketData())
         SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
 }
 
@@ -461,7 +461,7 @@ void CCommoditySorterDlg::OnGridEndEdit(NMHDR* header, LRESULT* result)
 
 int CCommoditySorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    if (WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_COMMODITY_SORTER) != 0)
+    if (WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_COMMODITY_SORTER) != 0)
         return 0;
     MoveSelectionAndLink(key);
     return 0;

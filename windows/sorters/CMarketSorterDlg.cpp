@@ -115,7 +115,7 @@ BOOL CMarketSorterDlg::OnInitDialog()
     m_rowHeight = s.font.lfHeight;
 
     COLORREF text = 0;
-    if (m_pClient) {
+    if (SessionSettings()) {
         SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_TEXT, text);
         if (s.backgroundColor == CLR_NONE)
             SessionSettings()->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, s.backgroundColor);
@@ -179,7 +179,7 @@ CQuickList::CQuickItem* CMarketSorterDlg::NewRow(void* record, COLORREF back) co
 
 void CMarketSorterDlg::SendFirstRequest()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile || !profile->connection.showAllMarketMoves)
         return;
     if (m_bTopMovers) {
@@ -269,7 +269,7 @@ void CMarketSorterDlg::AgeMoves()
 void CMarketSorterDlg::OnTimer(UINT_PTR id)
 {
     if (id == kTimerId && m_pList) {
-        if (m_pClient)
+        if (SessionWindows())
             m_pList->SetCurrentSymbol(SessionWindows()->GetCurrentSymbol());
         if (!m_bTopMovers)
             AgeMoves();
@@ -283,7 +283,7 @@ void CMarketSorterDlg::OnTimer(UINT_PTR id)
 
 void CMarketSorterDlg::ShowWhyEmpty()
 {
-    const PROFILE_SETTINGS* profile = m_pClient ? SessionSettings()->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     const bool off = profile && !profile->connection.showAllMarketMoves;
     if (!off && !m_pWhyEmpty)
         return;
@@ -336,7 +336,7 @@ void CMarketSorterDlg::SendSorterRequest()
         m_selected.clear();
         m_pList->EmptyRows();
     }
-    if (m_pClient)
+    if (SessionOrders())
         SessionOrders()->SendMsg(MakeMessagePtr(new CMsgSorterRequest(BuildSorterRequest(criteria))));
     SetSorterTitle(m_kind, criteria.timeSpan);
 }
@@ -444,7 +444,7 @@ void CMarketSorterDlg::OnSize(UINT type, int cx, int cy)
 
 int CMarketSorterDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 {
-    return m_maxKey.Handle(m_pClient, *this, keyData, modifiers, WT_MARKET_SORTER, m_bFullHeight,
+    return m_maxKey.Handle(SessionSettings(), *this, keyData, modifiers, WT_MARKET_SORTER, m_bFullHeight,
                            m_pSettings->windowRect)
                ? 1
                : 0;
@@ -498,7 +498,7 @@ void CMarketSorterDlg::OnListClick(POINT point)
         }
     }
     m_pList->Redraw();
-    if (!link.empty() && m_pClient)
+    if (!link.empty() && SessionWindows())
         SessionWindows()->LinkSymbol(link, this, false);
 }
 

@@ -183,7 +183,7 @@ void CSorterGridWindow::LinkRow(int row)
 {
     const int column = GetColumnPosition(m_traits.symbolColumnId);
     const std::string symbol = column < 0 ? std::string() : m_Grid.GetItemText(row, column);
-    if (!symbol.empty() && !IsLabel(symbol) && m_pClient)
+    if (!symbol.empty() && !IsLabel(symbol) && SessionWindows())
         SessionWindows()->LinkSymbol(symbol, this, SorterOptions().bringMMToFront);
 }
 
@@ -243,7 +243,7 @@ void CSorterGridWindow::PlaceRightOf(CWnd& control, int x)
 
 int CSorterGridWindow::Decimals() const
 {
-    return m_pClient && SessionSettings()->GetSettings()
+    return SessionSettings() && SessionSettings()->GetSettings()
         ? SessionSettings()->GetSettings()->layout.market.pricePrecision : 2;
 }
 

@@ -331,7 +331,7 @@ void CStockSorterDlg::SubscribeSymbols(bool addRows)
 {
     std::vector<std::string> list;
     if (m_bUsesProfileList) {
-        if (m_pClient && SessionSettings()->GetSettings())
+        if (SessionSettings() && SessionSettings()->GetSettings())
             list.assign(SessionSettings()->GetSettings()->layout.trading.stockSorterList.begin(),
                         SessionSettings()->GetSettings()->layout.trading.stockSorterList.end());
     } else {
@@ -340,11 +340,11 @@ void CStockSorterDlg::SubscribeSymbols(bool addRows)
     if (addRows)
         for (const std::string& symbol : list) {
             CMsgSymbolData data;
-            const bool found = !IsLabel(symbol) && m_pClient && SessionMarketData()->GetStockCache() &&
+            const bool found = !IsLabel(symbol) && SessionMarketData() && SessionMarketData()->GetStockCache() &&
                                SessionMarketData()->GetStockCache()->GetSymbolData(symbol.c_str(), data);
             AddRow(symbol, found ? &data : nullptr, 0, false, false);
         }
-    if (m_pClient && !list.empty())
+    if (SessionMarketData() && !list.empty())
         SessionMarketData()->SubscribeSymbols(list, this);
     m_bRepaintPending = true;
 }
@@ -445,10 +445,10 @@ void CStockSorterDlg::OnAddSymbol()
     if (m_Grid.GetSelectedCount() > 0)
         at = std::max(m_Grid.GetSelectedCellRange().GetMinRow(), 0);
     CMsgSymbolData data;
-    const bool found = !IsLabel(text) && m_pClient && SessionMarketData()->GetStockCache() &&
+    const bool found = !IsLabel(text) && SessionMarketData() && SessionMarketData()->GetStockCache() &&
                        SessionMarketData()->GetStockCache()->GetSymbolData(text.c_str(), data);
     AddRow(text, found ? &data : nullptr, at, false, true);
-    if (!IsLabel(text) && m_pClient)
+    if (!IsLabel(text) && SessionMarketData())
         SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
 }
 
@@ -458,11 +458,11 @@ void CStockSorterDlg::SetSymbol(const std::string& symbol)
     if (!m_options.autoAdd || symbol.empty() || FindRecord(symbol))
         return;
     CMsgSymbolData data;
-    const bool found = !IsLabel(symbol) && m_pClient && SessionMarketData()->GetStockCache() &&
+    const bool found = !IsLabel(symbol) && SessionMarketData() && SessionMarketData()->GetStockCache() &&
                        SessionMarketData()->GetStockCache()->GetSymbolData(symbol.c_str(), data);
     AddRow(symbol, found ? &data : nullptr, 0, false, true);
     // Subscribed like the other add paths, so the row fills.
-    if (!IsLabel(symbol) && m_pClient)
+    if (!IsLabel(symbol) && SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
 }
 
@@ -657,7 +657,7 @@ COLORREF CStockSorterDlg::QuoteBack(int32_t condition, bool bidSide, int32_t siz
 {
     COLORREF back = m_colors.Back(kRegular);
     const int item = QuoteConditionItem(condition, bidSide, size);
-    if (item >= 0 && m_pClient)
+    if (item >= 0 && SessionSettings())
         SessionSettings()->GetSessionColors().Lookup(item, back);
     return back;
 }
@@ -668,7 +668,7 @@ void CStockSorterDlg::FillRow(CStockSorterListItem& r, const CMsgSymbolData& sou
     const std::string& symbol = r.symbol;
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
     CMsgTrade print = data.lastTrade;
-    if (m_pClient && !SessionMarketData()->IsRegularHours() && !nasdaq) {
+    if (SessionMarketData() && !SessionMarketData()->IsRegularHours() && !nasdaq) {
         std::vector<const CMsgTrade*> feed2;
         if (data.GetFeedList(feed2, 2) && !feed2.empty() && feed2.front())
             print = *feed2.front();
@@ -699,7 +699,7 @@ void CStockSorterDlg::FillRow(CStockSorterListItem& r, const CMsgSymbolData& sou
     r.vwap = print.vwap;
     UpdatePriceFigures(r, print.price);
     WriteInfoLetters(symbol, data, row);
-    if (m_pClient) {
+    if (SessionMarketData()) {
         CMsgImbalanceRec imbalance;
         if (SessionMarketData()->FindImbalance(symbol, imbalance))
             UpdateImbalanceCells(symbol, kImbalance, kPercentImbalance, imbalance.imbalance, imbalance.volume, row);
@@ -787,9 +787,9 @@ void CStockSorterDlg::OnTrade(const CMsgTrade& trade)
 {
     const std::string symbol(trade.Symbol());
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
-    const bool extended = m_pClient && !SessionMarketData()->IsRegularHours();
+    const bool extended = SessionMarketData() && !SessionMarketData()->IsRegularHours();
     const bool primaryOnly =
-        m_pClient && SessionSettings()->GetSettings() &&
+        SessionSettings() && SessionSettings()->GetSettings() &&
             SessionSettings()->GetSettings()->layout.market.lastPrintPrimaryOnly != 0;
     const PrintUse use =
         ClassifyPrint(nasdaq, trade.market, extended, primaryOnly, FieldText(trade.marketCenter));
@@ -1134,7 +1134,7 @@ void CStockSorterDlg::RefreshRows()
     // The session is asked without the window's lock held.
     std::vector<std::pair<bool, CMsgPosition>> positions(symbols.size());
     for (size_t i = 0; i < symbols.size(); ++i)
-        positions[i].first = m_pClient && SessionRecords()->GetPosition(symbols[i], positions[i].second);
+        positions[i].first = SessionRecords() && SessionRecords()->GetPosition(symbols[i], positions[i].second);
     std::lock_guard<std::recursive_mutex> lock(WindowLock());
     for (size_t i = 0; i < symbols.size(); ++i)
         if (CStockSorterListItem* r = FindRecord(symbols[i]))
@@ -1250,15 +1250,15 @@ LRESULT CStockSorterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (!m_options.autoAddExecutions || FindRecord(symbol))
                 continue;
             CMsgSymbolData data;
-            const bool found = m_pClient && SessionMarketData()->GetStockCache() &&
+            const bool found = SessionMarketData() && SessionMarketData()->GetStockCache() &&
                                SessionMarketData()->GetStockCache()->GetSymbolData(symbol.c_str(), data);
             AddRow(symbol, found ? &data : nullptr, 0, false, true);
-            if (!IsLabel(symbol) && m_pClient)
+            if (!IsLabel(symbol) && SessionMarketData())
                 SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
         }
         const std::string dropped =
             m_autoAdds.TakeDropLine("Stock Sorter", "executed symbols not added, the window was busy");
-        if (!dropped.empty() && m_pClient)
+        if (!dropped.empty() && SessionLog())
             SessionLog()->WriteLog(dropped);
         return 0;
     }
@@ -1373,7 +1373,7 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
         return;
     }
     CMsgSymbolData data;
-    const bool found = !IsLabel(text) && m_pClient && SessionMarketData()->GetStockCache() &&
+    const bool found = !IsLabel(text) && SessionMarketData() && SessionMarketData()->GetStockCache() &&
                        SessionMarketData()->GetStockCache()->GetSymbolData(text.c_str(), data);
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
@@ -1395,7 +1395,7 @@ void CStockSorterDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
             m_Grid.SetRowCount(entry + 1);
         }
     }
-    if (!IsLabel(text) && m_pClient)
+    if (!IsLabel(text) && SessionMarketData())
         SessionMarketData()->Subscribe(text, this, 0, kSubscribeLevel1);
     // Typing goes on in the new entry row, so symbols are typed one after another.
     BeginEdit(entry, symbolColumn);
@@ -1428,22 +1428,22 @@ COMMAND_TYPE CStockSorterDlg::OwnKeyCommand(std::uint16_t keyCode, std::uint16_t
     if (const COMMAND_TYPE own = CGridWindow::OwnKeyCommand(keyCode, mask); own != CMD_UNASSIGNED)
         return own;
     const UINT keyData = static_cast<UINT>(keyCode) << 16;
-    if (WindowKeyCommand(m_pClient, keyData, mask, KEY_CONTEXT_STOCK_SORTER) != 0)
+    if (WindowKeyCommand(SessionSettings(), keyData, mask, KEY_CONTEXT_STOCK_SORTER) != 0)
         return CMD_UNASSIGNED;
-    const int level2 = WindowKeyCommand(m_pClient, keyData, mask, KEY_CONTEXT_LEVEL2);
+    const int level2 = WindowKeyCommand(SessionSettings(), keyData, mask, KEY_CONTEXT_LEVEL2);
     return IsRowCommandOfLevel2(level2) ? static_cast<COMMAND_TYPE>(level2) : CMD_UNASSIGNED;
 }
 
 int CStockSorterDlg::OnKey(UINT key, UINT keyData, UINT modifiers)
 {
-    int command = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_STOCK_SORTER);
+    int command = WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_STOCK_SORTER);
     if (command == 0) {
-        const int level2 = WindowKeyCommand(m_pClient, keyData, modifiers, KEY_CONTEXT_LEVEL2);
+        const int level2 = WindowKeyCommand(SessionSettings(), keyData, modifiers, KEY_CONTEXT_LEVEL2);
         if (IsRowCommandOfLevel2(level2))
             command = level2;
     }
     auto log = [&](const char* name) {
-        if (m_pClient)
+        if (SessionLog())
             SessionLog()->WriteLog(std::string("***** Personal Stock Sorter -> <") + name + "> Key Pressed");
     };
     switch (command) {
@@ -1652,10 +1652,10 @@ void CStockSorterDlg::OnAddCommodity()
     }
     const int at = m_Grid.GetSelectedCount() > 0 ? std::max(0, m_Grid.GetSelectedCellRange().GetMinRow()) : 0;
     CMsgSymbolData data;
-    const bool found = !IsLabel(symbol) && m_pClient && SessionMarketData()->GetStockCache() &&
+    const bool found = !IsLabel(symbol) && SessionMarketData() && SessionMarketData()->GetStockCache() &&
                        SessionMarketData()->GetStockCache()->GetSymbolData(symbol.c_str(), data);
     AddRow(symbol, found ? &data : nullptr, at, false, true);
-    if (!IsLabel(symbol) && m_pClient)
+    if (!IsLabel(symbol) && SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1);
 }
 
@@ -1766,7 +1766,7 @@ void CStockSorterDlg::OnContextMenu(CWnd* wnd, POINT point)
 
 void CStockSorterDlg::PrepareMenu(CMenu& popup)
 {
-    const int custom = m_pClient && SessionSettings()->GetSettings()
+    const int custom = SessionSettings() && SessionSettings()->GetSettings()
                            ? SessionSettings()->GetSettings()->orderDefaults.defaultCustomCoverSize
                            : 0;
     if (custom != 0) {
@@ -1816,7 +1816,7 @@ void CStockSorterDlg::OnDestroy()
         m_openLow.clear();
     }
     if (m_bUsesProfileList) {
-        if (m_pClient && SessionSettings()->GetSettings())
+        if (SessionSettings() && SessionSettings()->GetSettings())
             SessionSettings()->GetSettings()->layout.trading.stockSorterList.assign(list.begin(), list.end());
     } else {
         m_pSettings->symbolList.assign(list.begin(), list.end());

@@ -57,7 +57,7 @@ void CStockSorterDlg::SaveStockList(const std::string& path)
                 lines.push_back(text);
         }
     }
-    SaveSymbolList(*this, m_pClient, path, lines);
+    SaveSymbolList(*this, SessionLog(), path, lines);
 }
 
 void CStockSorterDlg::OnLoadStockList()
@@ -124,7 +124,7 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
 
 bool CStockSorterDlg::BeginListLoad(LIST_LOAD& load)
 {
-    std::optional<STOCK_LIST> list = CheckSymbolListForLoad(*this, m_pClient, load.path, std::move(load.file));
+    std::optional<STOCK_LIST> list = CheckSymbolListForLoad(*this, SessionLog(), load.path, std::move(load.file));
     if (!list)
         return false;
     load.list = std::move(*list);
@@ -134,7 +134,7 @@ bool CStockSorterDlg::BeginListLoad(LIST_LOAD& load)
 bool CStockSorterDlg::AddListRows(LIST_LOAD& load, std::chrono::steady_clock::time_point until)
 {
     constexpr size_t kBatchRows = 64;
-    CStockCache* cache = m_pClient ? SessionMarketData()->GetStockCache() : nullptr;
+    CStockCache* cache = SessionMarketData() ? SessionMarketData()->GetStockCache() : nullptr;
     std::vector<std::string>& rows = load.list.rows;
     std::vector<std::string> symbols;
     {
@@ -177,7 +177,7 @@ bool CStockSorterDlg::AddListRows(LIST_LOAD& load, std::chrono::steady_clock::ti
     }
     m_bRepaintPending = true;
     // Subscribed in the session's background, a slice at a time: the first rows fill while the rest go in.
-    if (m_pClient && !symbols.empty())
+    if (SessionMarketData() && !symbols.empty())
         SessionMarketData()->SubscribeSymbols(symbols, this);
     return load.next >= rows.size();
 }
@@ -212,7 +212,7 @@ void CStockSorterDlg::FinishListLoad(LIST_LOAD& load, bool replaced)
         m_bRepaintPending = true;
     }
     // Told once the list is in place: the lines that were left out, if any.
-    ReportSymbolListLoaded(*this, m_pClient, load.path, load.list);
+    ReportSymbolListLoaded(*this, SessionLog(), load.path, load.list);
 }
 
 bool CStockSorterDlg::RowsInGridOrderLocked() const

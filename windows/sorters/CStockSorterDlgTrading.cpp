@@ -99,7 +99,7 @@ void CStockSorterDlg::OnTradeCommand(UINT id)
         CoverOrAdd(0, false);
     } else if (id >= 33247 && id <= 33254) {
         const int index = static_cast<int>(id) - 33247;
-        if (m_pClient)
+        if (SessionLog())
             SessionLog()->WriteLog(std::string("***** Personal Stock Sorter -> ") + kCancelNames[index] + " *****");
         CancelAllOrders(index % 4, index < 4);
     } else if (id == 33003) {
@@ -114,7 +114,7 @@ void CStockSorterDlg::OnTradeCommand(UINT id)
 void CStockSorterDlg::CoverOrAdd(int code, bool cover)
 {
     static const char* const kSizes[] = {"CUSTOM", "25%", "50%", "75%", "100%"};
-    if (!m_pClient || code < 0 || code > 4)
+    if (!(SessionOrders() && SessionRecords()) || code < 0 || code > 4)
         return;
     const std::string caption =
         std::string("Personal Stock Sorter -> ") + (cover ? "Cover " : "Add ") + kSizes[code];
@@ -134,7 +134,7 @@ void CStockSorterDlg::CoverOrAdd(int code, bool cover)
 
 void CStockSorterDlg::CancelAllOrders(int kind, bool selectedOnly)
 {
-    if (!m_pClient)
+    if (!SessionOrders())
         return;
     if (selectedOnly && m_Grid.GetSelectedCount() == 0)
         return;
@@ -167,7 +167,7 @@ void CStockSorterDlg::SendToBasket(const std::string& side)
         }
     }
     // A basket window is opened even for no symbol, and closed again: the sender's rule.
-    if (SendSymbolsToBasket(*m_pClient, picks, side) == 0)
+    if (SendSymbolsToBasket(Facets(), picks, side) == 0)
         ::MessageBox(this, message, kCaption, MB_OK | MB_ICONSTOP);
     std::lock_guard<std::recursive_mutex> lock(WindowLock());
     ReselectBoundingRange();
@@ -186,7 +186,7 @@ void CStockSorterDlg::OnGridDblClick(NMHDR* header, LRESULT* result)
         m_bOverSplitter = false;
         ReleaseCapture();
     }
-    if (!grid || grid->iRow < 1 || !m_pClient)
+    if (!grid || grid->iRow < 1 || !(SessionRecords() && SessionSettings() && SessionWindows()))
         return;
     std::string symbol;
     float bid = 0;

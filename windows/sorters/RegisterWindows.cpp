@@ -32,14 +32,14 @@ constexpr WINDOW_KIND kCommoditySorterDlgKind{
 
 void RegisterWindows_sorters()
 {
-    RegisterWindowKind(kMarketSorterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CMarketSorterDlg(client, settings);
+    RegisterWindowKind(kMarketSorterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CMarketSorterDlg(facets.session, settings);
     });
-    RegisterWindowKind(kStockSorterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CStockSorterDlg(client, settings);
+    RegisterWindowKind(kStockSorterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CStockSorterDlg(facets.session, settings);
     });
-    RegisterWindowKind(kCommoditySorterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CCommoditySorterDlg(client, settings);
+    RegisterWindowKind(kCommoditySorterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CCommoditySorterDlg(facets.session, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin, CStockSorterDlg>(WT_STOCK_SORTER, [](CStockSorterDlg& sorter, WindowRelogin& e) {
         // Every listed symbol is subscribed again; the rows stay as they are.

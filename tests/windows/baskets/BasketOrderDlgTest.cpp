@@ -79,8 +79,8 @@ protected:
     CBasketOrderDlg* OpenOrder() { return Open<CBasketOrderDlg>(WT_BASKET_ORDER); }
     CWaveViewStandIn* OpenWaveView()
     {
-        RegisterWindowMaker(WT_INDEX_ARB, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CWaveViewStandIn(c, s, a);
+        RegisterWindowMaker(WT_INDEX_ARB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+            return new CWaveViewStandIn(facets.session, s, a);
         });
         return Open<CWaveViewStandIn>(WT_INDEX_ARB);
     }

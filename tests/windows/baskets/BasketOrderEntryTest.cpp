@@ -405,7 +405,7 @@ TEST_F(BasketOrderEntryTest, OtherWindowsFillANewBasketWindow)
 {
     Seed("IBM");
     Seed("GE");
-    EXPECT_EQ(SendSymbolsToBasket(*m_client, {"IBM", "", "GE"}, "SELL"), 2);
+    EXPECT_EQ(SendSymbolsToBasket(SessionFacetsOf(&*m_client), {"IBM", "", "GE"}, "SELL"), 2);
     auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->SymbolRowCount(), 2);

@@ -107,8 +107,8 @@ protected:
             text << in.rdbuf();
             ASSERT_TRUE(RegisterDialogTemplates(text.str())) << file;
         }
-        RegisterWindowMaker(WT_INDEX_ARB, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CIndexArbStandIn(c, s, a);
+        RegisterWindowMaker(WT_INDEX_ARB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+            return new CIndexArbStandIn(facets.session, s, a);
         });
         SetSoundListener([this](const std::string& s) { sounds.push_back(s); });
         m_client->GetSettings()->layout.maxShares = 100000;

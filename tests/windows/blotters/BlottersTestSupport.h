@@ -45,8 +45,8 @@ protected:
         LoopbackSession::SetUp();
         RegisterWindows_blotters();
         RegisterWindows_orderentry();
-        RegisterWindowMaker(129, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CMontageStandIn(c, s, a);
+        RegisterWindowMaker(129, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+            return new CMontageStandIn(facets.session, s, a);
         });
         m_desk.Install(m_server);
         ASSERT_TRUE(ConnectAndLogIn());

@@ -41,8 +41,8 @@ protected:
     void SetUp() override
     {
         BlottersSession::SetUp();
-        RegisterWindowMaker(WT_INDEX_ARB, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CIndexArbStandIn(c, s, a);
+        RegisterWindowMaker(WT_INDEX_ARB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+            return new CIndexArbStandIn(facets.session, s, a);
         });
         m_positions = OpenPositions();
         ASSERT_NE(m_positions, nullptr);

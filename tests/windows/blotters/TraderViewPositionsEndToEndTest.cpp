@@ -371,8 +371,8 @@ TEST_F(TraderViewPositionsEndToEnd, BuySellToBasketReversesTheSelectedPositions)
     t.rect = RECT{0, 0, 120, 60};
     t.style = 0x00C00000 | 0x00080000;
     RegisterDialogTemplate(t);
-    sessiontest::RegisterStandInWindow(280, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-        return new CRecordingBasket(client, settings, arg);
+    sessiontest::RegisterStandInWindow(280, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+        return new CRecordingBasket(facets.session, settings, arg);
     });
     CRecordingBasket::Calls().clear();
     ASSERT_NE(OpenView(), nullptr);

@@ -39,8 +39,8 @@ protected:
         // The session tests' stand-in message center brought a template of its own: ours again.
         ASSERT_TRUE(windowstest::LoadTemplateFile("179-message-center.dlg"));
         RegisterWindows_news();
-        RegisterWindowMaker(kRecorderType, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-            return new CLinkRecorder(client, settings);
+        RegisterWindowMaker(kRecorderType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+            return new CLinkRecorder(facets.session, settings);
         });
         m_desk.Install(m_server);
         // The story page is written in the folder current when a story window is built.

@@ -136,8 +136,8 @@ TEST_F(QuotesEndToEnd, IndicesShowTheirSymbolDataAndTradesAndLinkCharts)
     chart.caption = "Chart";
     chart.rect = RECT{0, 0, 100, 50};
     RegisterDialogTemplate(chart);
-    sessiontest::RegisterStandInWindow(WT_CHART, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CChartLinks(client, settings);
+    sessiontest::RegisterStandInWindow(WT_CHART, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
+        return new CChartLinks(facets.session, settings);
     });
     auto* same = Open<CChartLinks>(WT_CHART, [](WINDOW_SETTINGS& s) { s.linkId = 3; });
     auto* all = Open<CChartLinks>(WT_CHART, [](WINDOW_SETTINGS& s) { s.linkId = 11; });

@@ -59,8 +59,8 @@ void RegisterFakeBasket()
     t.rect = RECT{0, 0, 120, 60};
     t.style = 0x00C00000 | 0x00080000;
     RegisterDialogTemplate(t);
-    sessiontest::RegisterStandInWindow(280, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-        return new CFakeBasket(client, settings, arg);
+    sessiontest::RegisterStandInWindow(280, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+        return new CFakeBasket(facets.session, settings, arg);
     });
 }
 

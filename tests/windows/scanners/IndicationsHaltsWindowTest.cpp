@@ -94,8 +94,8 @@ protected:
         t.rect = RECT{0, 0, 120, 60};
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
-        sessiontest::RegisterStandInWindow(kProbeType, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CLinkProbe(client, settings, arg);
+        sessiontest::RegisterStandInWindow(kProbeType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+            return new CLinkProbe(facets.session, settings, arg);
         });
         WINDOW_SETTINGS record;
         record.windowId = kProbeType;

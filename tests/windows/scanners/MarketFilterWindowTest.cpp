@@ -94,8 +94,8 @@ protected:
     std::vector<CMsgMarketFilter>& Stored() { return m_client->GetSettings()->layout.marketFilters; }
     CLinkProbe* OpenProbe()
     {
-        sessiontest::RegisterStandInWindow(CLinkProbe::kType, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CLinkProbe(c, s, a);
+        sessiontest::RegisterStandInWindow(CLinkProbe::kType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+            return new CLinkProbe(facets.session, s, a);
         });
         WINDOW_SETTINGS record;
         record.windowId = CLinkProbe::kType;

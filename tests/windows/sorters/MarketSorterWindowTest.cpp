@@ -46,8 +46,8 @@ protected:
         t.id = kProbeType;
         t.rect = RECT{0, 0, 120, 60};
         RegisterDialogTemplate(t);
-        sessiontest::RegisterStandInWindow(kProbeType, [](Client* c, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CLinkProbe(c, s, a);
+        sessiontest::RegisterStandInWindow(kProbeType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
+            return new CLinkProbe(facets.session, s, a);
         });
         WINDOW_SETTINGS record;
         record.windowId = kProbeType;

@@ -76,8 +76,8 @@ protected:
         t.rect = RECT{0, 0, 120, 60};
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
-        sessiontest::RegisterStandInWindow(280, [](Client* client, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CFakeBasket(client, settings, arg);
+        sessiontest::RegisterStandInWindow(280, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
+            return new CFakeBasket(facets.session, settings, arg);
         });
         CFakeBasket::Calls().clear();
         // Limit orders at 10 fill at once (they make the positions); everything else stays open.
