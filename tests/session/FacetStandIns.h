@@ -6,8 +6,16 @@
 
 #include <type_traits>
 
+#include "session/ISessionAlerts.h"
+#include "session/ISessionConnection.h"
+#include "session/ISessionLog.h"
 #include "session/ISessionMarketData.h"
+#include "session/ISessionOrders.h"
 #include "session/ISessionRecords.h"
+#include "session/ISessionSettings.h"
+#include "session/ISessionWindowHost.h"
+#include "session/ISessionWindows.h"
+#include "marketdata/OrderBuilderSettings.h"
 
 namespace sessiontest {
 
@@ -18,6 +26,15 @@ Answer UnexpectedCall(const char* name)
     ADD_FAILURE() << "the window called " << name << ", which its test does not expect";
     if constexpr (!std::is_void_v<Answer>)
         return Answer{};
+}
+
+// The same for a call that answers with a reference: a value of the stand-in's own.
+template <class Answer>
+Answer& UnexpectedReference(const char* name)
+{
+    ADD_FAILURE() << "the window called " << name << ", which its test does not expect";
+    static std::remove_cv_t<Answer> answer{};
+    return answer;
 }
 
 class CMarketDataStandIn : public ISessionMarketData {
@@ -129,6 +146,138 @@ public:
     void ChangePhantomPosition(const std::string&, int) override { UnexpectedCall("ChangePhantomPosition"); }
     void ChangePhantomCount(const std::string&, int) override { UnexpectedCall("ChangePhantomCount"); }
     void EraseAllTradingData() override { UnexpectedCall("EraseAllTradingData"); }
+};
+
+class CLogStandIn : public ISessionLog {
+public:
+    virtual ~CLogStandIn() = default;
+
+    void WriteLog(const std::string&) override { UnexpectedCall("WriteLog"); }
+    void AddStatusText(const std::string&, int) override { UnexpectedCall("AddStatusText"); }
+    CLog* GetMessageLog() override { return UnexpectedCall<CLog*>("GetMessageLog"); }
+};
+
+class CSettingsStandIn : public ISessionSettings {
+public:
+    virtual ~CSettingsStandIn() = default;
+
+    PROFILE_SETTINGS* GetSettings() const override { return UnexpectedCall<PROFILE_SETTINGS*>("GetSettings"); }
+    CColorMap& GetSessionColors() override { return UnexpectedReference<CColorMap>("GetSessionColors"); }
+    CColorMap& GetEcnColors() override { return UnexpectedReference<CColorMap>("GetEcnColors"); }
+    std::string GetUserName() const override { return UnexpectedCall<std::string>("GetUserName"); }
+    bool GetEntitlement(int) const override { return UnexpectedCall<bool>("GetEntitlement"); }
+    bool HasNasdaqBook() const override { return UnexpectedCall<bool>("HasNasdaqBook"); }
+    const GO_FLAT_CHOICES& GetGoFlatChoices() const override { return UnexpectedReference<const GO_FLAT_CHOICES>("GetGoFlatChoices"); }
+    void SetGoFlatChoices(const GO_FLAT_CHOICES&) override { UnexpectedCall("SetGoFlatChoices"); }
+};
+
+class COrdersStandIn : public ISessionOrders {
+public:
+    virtual ~COrdersStandIn() = default;
+
+    int SendMsg(MessagePtr, int) override { return UnexpectedCall<int>("SendMsg"); }
+    bool SendOrder(std::unique_ptr<CMsgOrder>, bool, int, bool, bool) override { return UnexpectedCall<bool>("SendOrder"); }
+    void SendSmartOrder(std::unique_ptr<CMsgOrder>) override { UnexpectedCall("SendSmartOrder"); }
+    bool SendMsgWithAccount(MessagePtr) override { return UnexpectedCall<bool>("SendMsgWithAccount"); }
+    bool SendCoverOrder(CMsgOrder&, const std::string&, int32_t, int, bool, const std::string&, bool) override { return UnexpectedCall<bool>("SendCoverOrder"); }
+    void BuildCoverOrder(CMsgOrder&, const std::string&, int, bool) override { UnexpectedCall("BuildCoverOrder"); }
+    std::string MakeOrderTag(int) const override { return UnexpectedCall<std::string>("MakeOrderTag"); }
+    int GetDefaultDuration() const override { return UnexpectedCall<int>("GetDefaultDuration"); }
+    int GetDefaultOrderType(bool, int) const override { return UnexpectedCall<int>("GetDefaultOrderType"); }
+    int GetDefaultFeed(bool) const override { return UnexpectedCall<int>("GetDefaultFeed"); }
+    float GetCoverPayThruAmount(bool) const override { return UnexpectedCall<float>("GetCoverPayThruAmount"); }
+    void CancelBuySellOrders(int, const std::string&) override { UnexpectedCall("CancelBuySellOrders"); }
+    void CancelOrderById(int32_t) override { UnexpectedCall("CancelOrderById"); }
+    void CancelAllOpenOrders() override { UnexpectedCall("CancelAllOpenOrders"); }
+    bool GetBestPrice(CMsgOrder&, bool) override { return UnexpectedCall<bool>("GetBestPrice"); }
+    std::string GetLastOrderTag() override { return UnexpectedCall<std::string>("GetLastOrderTag"); }
+    ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const override { return UnexpectedCall<ORDER_BUILDER_SETTINGS>("MakeOrderBuilderSettings"); }
+    bool HasSentOrder() const override { return UnexpectedCall<bool>("HasSentOrder"); }
+    int32_t GetTraderId() const override { return UnexpectedCall<int32_t>("GetTraderId"); }
+    void GetAccountList(std::vector<std::string>&) const override { UnexpectedCall("GetAccountList"); }
+    void GetDefaultAccount(std::string&) const override { UnexpectedCall("GetDefaultAccount"); }
+    void AddTickerLine(const std::string&, COLORREF) override { UnexpectedCall("AddTickerLine"); }
+    int32_t GetClientOrderCounter() override { return UnexpectedCall<int32_t>("GetClientOrderCounter"); }
+};
+
+class CWindowsStandIn : public ISessionWindows {
+public:
+    virtual ~CWindowsStandIn() = default;
+
+    BOOL CreateDialog(const WINDOW_SETTINGS&, BOOL) override { return UnexpectedCall<BOOL>("CreateDialog"); }
+    CBaseDlg* FindDialog(uint32_t, int) override { return UnexpectedCall<CBaseDlg*>("FindDialog"); }
+    CBaseDlg* FindLastDialog(uint32_t) override { return UnexpectedCall<CBaseDlg*>("FindLastDialog"); }
+    void AddDialog(CBaseDlg*) override { UnexpectedCall("AddDialog"); }
+    void PostDeleteDialog(CBaseDlg*) override { UnexpectedCall("PostDeleteDialog"); }
+    void ForgetWindow(CBaseDlg*) override { UnexpectedCall("ForgetWindow"); }
+    void LinkSymbol(const std::string&, CBaseDlg*, bool) override { UnexpectedCall("LinkSymbol"); }
+    void ForEachWindowOfType(uint32_t, const std::function<void(CBaseDlg*)>&) override { UnexpectedCall("ForEachWindowOfType"); }
+    void SetCurrentSymbol(const std::string&, int) override { UnexpectedCall("SetCurrentSymbol"); }
+    std::string GetCurrentSymbol() const override { return UnexpectedCall<std::string>("GetCurrentSymbol"); }
+    void SetLastDeactivatedLevel2(CBaseDlg*) override { UnexpectedCall("SetLastDeactivatedLevel2"); }
+    void ClearLastDeactivatedLevel2(CBaseDlg*) override { UnexpectedCall("ClearLastDeactivatedLevel2"); }
+    CBaseDlg* GetCurrentLevel2Window() override { return UnexpectedCall<CBaseDlg*>("GetCurrentLevel2Window"); }
+    void UpdateLinkedCaptions() override { UnexpectedCall("UpdateLinkedCaptions"); }
+    void SetLinkedTraderName(const std::string&) override { UnexpectedCall("SetLinkedTraderName"); }
+    std::string GetLinkedTraderName() const override { return UnexpectedCall<std::string>("GetLinkedTraderName"); }
+    void ReloadBasketEntries(const std::string&) override { UnexpectedCall("ReloadBasketEntries"); }
+    void RestartBasketEntry(const std::string&) override { UnexpectedCall("RestartBasketEntry"); }
+    void UpdateTraderViews() override { UnexpectedCall("UpdateTraderViews"); }
+    void RefreshLevel2Symbol(const std::string&) override { UnexpectedCall("RefreshLevel2Symbol"); }
+    CMainDlg* GetMainWindow() const override { return UnexpectedCall<CMainDlg*>("GetMainWindow"); }
+    bool WasMessageCenterClosed() const override { return UnexpectedCall<bool>("WasMessageCenterClosed"); }
+    void SetMessageCenterClosed() override { UnexpectedCall("SetMessageCenterClosed"); }
+    void SetTickerFocus(bool) override { UnexpectedCall("SetTickerFocus"); }
+    void ClearAdminUnread() override { UnexpectedCall("ClearAdminUnread"); }
+    void ShowOrOpenWindow(uint32_t) override { UnexpectedCall("ShowOrOpenWindow"); }
+};
+
+class CAlertsStandIn : public ISessionAlerts {
+public:
+    virtual ~CAlertsStandIn() = default;
+
+    void LoadPriceAlerts(bool, const std::string&) override { UnexpectedCall("LoadPriceAlerts"); }
+    void AddPriceAlert(const std::string&, float, float, int, const std::string&, const CMsgOrder&) override { UnexpectedCall("AddPriceAlert"); }
+    PRICE_ALERT_MODE GetPriceAlertMode() const override { return UnexpectedCall<PRICE_ALERT_MODE>("GetPriceAlertMode"); }
+    void SetPriceAlertMode(const PRICE_ALERT_MODE&) override { UnexpectedCall("SetPriceAlertMode"); }
+    void ChangeArmedAlertOrders(int) override { UnexpectedCall("ChangeArmedAlertOrders"); }
+    void StorePriceAlerts(const std::string&, const PRICE_ALERT_LIST&, bool) override { UnexpectedCall("StorePriceAlerts"); }
+    void AppendPriceAlert(const PRICE_ALERT&) override { UnexpectedCall("AppendPriceAlert"); }
+    void AddPriceAlerts(const PRICE_ALERT_LIST&) override { UnexpectedCall("AddPriceAlerts"); }
+    PRICE_ALERT_LIST CopyPriceAlertList() override { return UnexpectedCall<PRICE_ALERT_LIST>("CopyPriceAlertList"); }
+};
+
+class CConnectionStandIn : public ISessionConnection {
+public:
+    virtual ~CConnectionStandIn() = default;
+
+    int32_t GetLoginTraderId() const override { return UnexpectedCall<int32_t>("GetLoginTraderId"); }
+    void SetTraderId(int32_t) override { UnexpectedCall("SetTraderId"); }
+    void SetTraderAccounts(const std::string&) override { UnexpectedCall("SetTraderAccounts"); }
+    std::string GetAccountListText() const override { return UnexpectedCall<std::string>("GetAccountListText"); }
+    void GetRiskTraderRecord(CMsgRisk&, int32_t) override { UnexpectedCall("GetRiskTraderRecord"); }
+    void StartTraderThread(std::vector<int32_t>, bool) override { UnexpectedCall("StartTraderThread"); }
+    void SetTraderLimit(int32_t, float) override { UnexpectedCall("SetTraderLimit"); }
+    std::vector<int32_t> GetTraderMap() override { return UnexpectedCall<std::vector<int32_t>>("GetTraderMap"); }
+    void GetTraderInfo(int32_t, std::string&, std::string&, std::string&) override { UnexpectedCall("GetTraderInfo"); }
+    std::vector<std::string> GetTraderGroups() override { return UnexpectedCall<std::vector<std::string>>("GetTraderGroups"); }
+    std::vector<LIST_ENTRY_RECORD> GetAdminTraders() override { return UnexpectedCall<std::vector<LIST_ENTRY_RECORD>>("GetAdminTraders"); }
+    void GetAdminData() override { UnexpectedCall("GetAdminData"); }
+    std::vector<CMsgText> GetAdminMessages() override { return UnexpectedCall<std::vector<CMsgText>>("GetAdminMessages"); }
+    bool IsMainConnected() const override { return UnexpectedCall<bool>("IsMainConnected"); }
+    bool GetServerThreadValue() const override { return UnexpectedCall<bool>("GetServerThreadValue"); }
+    bool IsReconnecting() const override { return UnexpectedCall<bool>("IsReconnecting"); }
+};
+
+class CWindowHostStandIn : public ISessionWindowHost {
+public:
+    virtual ~CWindowHostStandIn() = default;
+
+    int OnKey(UINT, UINT, UINT, CBaseDlg*) override { return UnexpectedCall<int>("OnKey"); }
+    void PostDeleteDialog(CBaseDlg*) override { UnexpectedCall("PostDeleteDialog"); }
+    void ForgetWindow(CBaseDlg*) override { UnexpectedCall("ForgetWindow"); }
+    std::vector<CBaseDlg*> GetLiveWindows() override { return UnexpectedCall<std::vector<CBaseDlg*>>("GetLiveWindows"); }
+    CMainDlg* GetMainWindow() const override { return UnexpectedCall<CMainDlg*>("GetMainWindow"); }
 };
 
 }  // namespace sessiontest
