@@ -5,6 +5,11 @@
 
 #include <ctime>
 
+#include "platform/ui/CScriptedAnswerer.h"
+#include "session/CSessionSettingsHost.h"
+#include "settings/pages/SettingsSnapshot.h"
+#include "windows/level2/CMMSelectDlg.h"
+
 namespace level2test {
 namespace {
 
@@ -126,6 +131,75 @@ TEST_F(Level2EndToEnd, HoursReloadReloginAndLinkedSymbolsSubscribeAgain)
     std::vector<std::string> wanted;
     w->CollectLevel2Symbols(wanted);
     EXPECT_EQ(wanted, (std::vector<std::string>{"ORCL", "MSFT", "IBM"}));
+}
+
+// The window's activation and the settings page's market-maker dialogs, with the session that sets every
+// Level 2 window's rate and hosts the settings sheet.
+class Level2MenuEndToEnd : public Level2Session {
+protected:
+    CLevel2Dlg* OpenLoggedIn(const std::string& symbol = "IBM")
+    {
+        if (!ConnectAndLogIn())
+            return nullptr;
+        return Open(symbol);
+    }
+    void Pump() { WaitFor([] { return false; }, 50); }
+    CScriptedAnswerer m_answers;
+};
+
+TEST_F(Level2MenuEndToEnd, ActivationSetsTheRepaintRate)
+{
+    CLevel2Dlg* w = OpenLoggedIn();
+    ASSERT_NE(w, nullptr);
+    w->OnActivate(WA_INACTIVE, nullptr, FALSE);
+    EXPECT_TRUE(w->IsInactive());
+    EXPECT_EQ(w->GetRefreshRate(), 200);
+    EXPECT_EQ(m_client->GetCurrentLevel2Window(), w);
+    w->OnActivate(WA_ACTIVE, nullptr, FALSE);
+    EXPECT_EQ(w->GetRefreshRate(), 40);
+    w->SetRefreshRate(700);
+    EXPECT_EQ(w->GetRefreshRate(), 700);
+    // The session's CPU conservation mode sets every Level 2 window's rate, and its end the default.
+    // (The session's own one-second readings may change the period meanwhile: any conservation period.)
+    for (int i = 0; i < 4; ++i)
+        m_client->OnCpuReading(90, 90);
+    EXPECT_TRUE(m_client->IsConservationMode());
+    EXPECT_TRUE(WaitFor([&] {
+        const int rate = w->GetRefreshRate();
+        return rate == 1000 || rate == 700 || rate == 500;
+    }));
+    for (int i = 0; i < 4 && m_client->IsConservationMode(); ++i)
+        m_client->OnCpuReading(10, 10);
+    EXPECT_FALSE(m_client->IsConservationMode());
+    EXPECT_TRUE(WaitFor([&] { return w->GetRefreshRate() == 40; }));
+    // The settings save clears the session's last deactivated window.
+    w->OnActivate(WA_INACTIVE, nullptr, FALSE);
+    WINDOW_SETTINGS record;
+    w->SaveWindowSettings(record, TRUE);
+    EXPECT_EQ(m_client->GetCurrentLevel2Window(), nullptr);
+}
+
+TEST_F(Level2MenuEndToEnd, SettingsPageDialogsArePageOwnedAndTheSheetsCancelDropsTheirEdits)
+{
+    CSessionSettingsHost host(*m_client);
+    PROFILE_SETTINGS& s = *m_client->GetSettings();
+    s.layout.hiddenMMs = {"NITE"};
+    const SETTINGS_SHEET_SNAPSHOT before = SETTINGS_SHEET_SNAPSHOT::Take(s);
+    std::unique_ptr<CDialog> dialog(host.CreateMarketMakerDialog(MM_DIALOG::Hide, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    auto* mm = dynamic_cast<CMMSelectDlg*>(dialog.get());
+    ASSERT_NE(mm, nullptr);
+    EXPECT_EQ(mm->GetTemplateId(), 379u);
+    mm->SetDlgItemText(1776, "GSCO");
+    mm->OnAdd();
+    mm->OnSave();
+    Pump();
+    // The window has gone; the object is the page's to free (the reset below, once).
+    EXPECT_FALSE(dialog->IsWindow());
+    EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE", "GSCO"}));
+    before.Restore(s);
+    EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE"}));
+    dialog.reset();
 }
 
 }  // namespace
