@@ -1,11 +1,15 @@
 // End to end: a session logged in to the loopback server, a Level 2 window opened through the window
 // factory, the server playing the scripted book over the data connection.
 
-#include "Level2Fixture.h"
+#include "Level2TradingSession.h"
 
 #include <ctime>
 
+#include "hotkeys/CKeyMap.h"
+#include "marketdata/OrderCodes.h"
+#include "platform/core/VirtualKeys.h"
 #include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/KeyStroke.h"
 #include "session/CSessionSettingsHost.h"
 #include "settings/pages/SettingsSnapshot.h"
 #include "windows/level2/CMMSelectDlg.h"
@@ -200,6 +204,76 @@ TEST_F(Level2MenuEndToEnd, SettingsPageDialogsArePageOwnedAndTheSheetsCancelDrop
     before.Restore(s);
     EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE"}));
     dialog.reset();
+}
+
+// The session's keys among Level 2 windows: another window's activation and the hop to the next window,
+// which the session carries out.
+class Level2KeysEndToEnd : public Level2TradingSession {
+protected:
+    static UINT ScanOf(UINT vk) { return MakeKeyStroke(vk).scanCode; }
+    void EditProfile(PROFILE_SETTINGS& s) override
+    {
+        Level2Session::EditProfile(s);
+        CKeyMap& map = s.layout.keyMap;
+        map.RemoveAll();
+        map.AddKey(CMD_ARCA_BOX_BUY, ScanOf(VK_F4));
+        map.AddKey(CMD_NEXT_MM_DIALOG, ScanOf(VK_F10));  // "Next MM Dialog" (the session's key)
+        map.AddKey(CMD_TOGGLE_WINDOW_CAPTION, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
+        s.orderDefaults.defaultLotSize = 300;
+    }
+    void SetUp() override
+    {
+        Level2TradingSession::SetUp();
+        ASSERT_TRUE(windowstest::LoadTemplateFile("168-level2-box.dlg"));
+    }
+    static BOOL Press(CLevel2Dlg* w, UINT vk, bool leftShift = false)
+    {
+        KeyStroke k = MakeKeyStroke(vk);
+        k.leftShift = leftShift;
+        return w->DeliverKeyStroke(k);
+    }
+};
+
+TEST_F(Level2KeysEndToEnd, ActivationAndTheHopDropOtherWindowsPendingOrders)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    CLevel2Dlg* other = Open("MSFT");
+    ASSERT_NE(other, nullptr);
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    // Another window is activated: this one's box and pending order go.
+    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetPendingOrder().side, 0);
+
+    // A symbol being typed is not the pending order: it survives another window's activation (one that
+    // arrived late, under load, took the first letters of a trader's symbol).
+    EXPECT_TRUE(Press(w, 'D'));
+    CWnd* edit = w->GetDlgItem(1000);   // the symbol edit
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetWindowText(), "D");
+    edit->DeliverKeyStroke(MakeKeyStroke('E'));
+    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    edit->DeliverKeyStroke(MakeKeyStroke('L'));
+    edit->DeliverKeyStroke(MakeKeyStroke('L'));
+    EXPECT_EQ(edit->GetWindowText(), "DELL");
+    w->SendMessage(WM_COMMAND, IDCANCEL, 0);
+
+    // The next-window key leaves the window with venue and route back to INET.
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    Press(w, VK_F10);
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetDefaultRoute(), DEST_INET);
+    EXPECT_FALSE(LogLinesStartingWith("***** <Next MM> Key Pressed - current MM symbol IBM, next MM symbol MSFT").empty())
+        << "the key hops to the other Level 2 window";
+
+    // The caption key switches the active window's caption.
+    w->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    const bool shown = w->IsCaptionShown();
+    Press(w, VK_F11);
+    EXPECT_NE(w->IsCaptionShown(), shown);
 }
 
 }  // namespace

@@ -4,17 +4,20 @@
 // what the window asked of its facets. A call no stand-in here answers fails the test.
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "marketdata/BestPrice.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderBuilderSettings.h"
 #include "platform/ui/UiThread.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
+#include "protocol/OrderRecords.h"
 #include "session/SessionFacets.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
@@ -81,6 +84,15 @@ public:
     bool IsRegularHours() const override { return true; }
     bool FindImbalance(const std::string&, CMsgImbalanceRec&) override { return false; }
     bool FindImbalanceEx(const std::string&, CMsgImbalanceDetailRec&) override { return false; }
+    // A record carried out as if the data connection had brought it (the test's feed).
+    bool PostRecordAsReceived(MessagePtr record, int) override
+    {
+        if (!asReceived)
+            return sessiontest::CMarketDataStandIn::PostRecordAsReceived(std::move(record), 0);
+        asReceived(*record);
+        return true;
+    }
+    std::function<void(CMessage&)> asReceived;
 
     std::vector<std::pair<std::string, int>> Subscriptions() const
     {
@@ -127,18 +139,77 @@ public:
         std::lock_guard hold(m_lock);
         m_lines.push_back(text);
     }
+    CLog* GetMessageLog() override { return nullptr; }   // nothing to defer
+    std::vector<std::string> LinesStartingWith(const std::string& start) const
+    {
+        std::lock_guard hold(m_lock);
+        std::vector<std::string> out;
+        for (const std::string& line : m_lines)
+            if (line.rfind(start, 0) == 0)
+                out.push_back(line);
+        return out;
+    }
 
 private:
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::vector<std::string> m_lines;
 };
 
-// The order defaults of a profile with no accounts.
+// The order defaults of a profile with no accounts, and every order and record the window sends, kept.
 class CLevel2OrdersStandIn : public sessiontest::COrdersStandIn {
 public:
     ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const override { return ORDER_BUILDER_SETTINGS{}; }
     void GetAccountList(std::vector<std::string>& out) const override { out.clear(); }
     void GetDefaultAccount(std::string& out) const override { out.clear(); }
+    bool SendOrder(std::unique_ptr<CMsgOrder> order, bool, int, bool, bool) override
+    {
+        std::lock_guard hold(m_lock);
+        m_orders.push_back(*order);
+        return true;
+    }
+    void SendSmartOrder(std::unique_ptr<CMsgOrder> order) override
+    {
+        std::lock_guard hold(m_lock);
+        m_orders.push_back(*order);
+    }
+    int SendMsg(MessagePtr message, int) override
+    {
+        std::lock_guard hold(m_lock);
+        if (message && message->type == M_CANCEL && message->size >= static_cast<int32_t>(sizeof(CMsgCancel)))
+            m_cancels.push_back(*static_cast<const CMsgCancel*>(message.get()));
+        return 1;
+    }
+    // The market price as the session finds it: from the stock cache, regular hours.
+    bool GetBestPrice(CMsgOrder& order, bool cross) override
+    {
+        std::string logLine;
+        return cache && GetBestPriceFromCache(*cache, order, cross ? TRUE : FALSE, false, ORDER_BUILDER_SETTINGS{},
+                                              logLine);
+    }
+    void CancelBuySellOrders(int kind, const std::string& symbol) override
+    {
+        std::lock_guard hold(m_lock);
+        m_cancelledSymbols.emplace_back(kind, symbol);
+    }
+
+    std::vector<CMsgOrder> Orders() const
+    {
+        std::lock_guard hold(m_lock);
+        return m_orders;
+    }
+    std::vector<CMsgCancel> Cancels() const
+    {
+        std::lock_guard hold(m_lock);
+        return m_cancels;
+    }
+
+    std::shared_ptr<CStockCache> cache;   // the market data stand-in's
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<CMsgOrder> m_orders;
+    std::vector<CMsgCancel> m_cancels;
+    std::vector<std::pair<int, std::string>> m_cancelledSymbols;
 };
 
 // The window registry: the current symbol and the windows' links, kept.
@@ -149,6 +220,7 @@ public:
     void LinkSymbol(const std::string& symbol, CBaseDlg*, bool) override { linked.push_back(symbol); }
     void SetLastDeactivatedLevel2(CBaseDlg*) override {}
     void ClearLastDeactivatedLevel2(CBaseDlg*) override {}
+    CBaseDlg* FindDialog(uint32_t, int) override { return nullptr; }   // no other window open
 
     std::string current;
     std::vector<std::string> linked;
@@ -164,6 +236,7 @@ protected:
     void SetUp() override
     {
         EnsureUiApplication();
+        m_orders.cache = m_marketData.cache;
         ASSERT_TRUE(windowstest::LoadTemplateFile("129-level2.dlg"));
     }
     void TearDown() override
