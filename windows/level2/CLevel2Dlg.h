@@ -69,7 +69,7 @@ class CLevel2Dlg : public CBaseDlg,
                    public ILevel2Montage,
                    public IClickSheetOwner {
 public:
-    CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings);
+    CLevel2Dlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CLevel2Dlg() override;
 
     // ---- CBaseDlg ----
