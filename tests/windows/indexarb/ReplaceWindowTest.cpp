@@ -353,7 +353,7 @@ protected:
     {
         WINDOW_SETTINGS record;
         record.windowId = CReverseDlg::kWindowType;
-        return std::make_unique<CReverseDlg>(m_client.get(), record);
+        return std::make_unique<CReverseDlg>(SessionFacetsOf(m_client.get()), record);
     }
     CScriptedAnswerer* m_answers = nullptr;
     std::vector<ModalQuestion> m_asked;

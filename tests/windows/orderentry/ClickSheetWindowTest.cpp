@@ -17,10 +17,10 @@ namespace {
 // What the sheet and the box need of the window above them, with what they did to it.
 class StandInOwner : public IClickSheetOwner {
 public:
-    explicit StandInOwner(Client* client) : m_client(client) { m_order.SetSymbol("IBM"); }
+    explicit StandInOwner(Client* client) : m_facets(SessionFacetsOf(client)) { m_order.SetSymbol("IBM"); }
 
     CWnd* OwnerWindow() override { return nullptr; }
-    Client* OwnerClient() const override { return m_client; }
+    const SESSION_FACETS& OwnerFacets() const override { return m_facets; }
     std::string OwnerSymbol() const override { return symbol; }
     int OwnerOrderShares() const override { return shares; }
     CMsgOrder OwnerCurrentOrder() const override
@@ -74,7 +74,7 @@ public:
     CClickSheet* sheet = nullptr;
 
 private:
-    Client* m_client;
+    SESSION_FACETS m_facets;
     CMsgOrder m_order;
 };
 
@@ -84,7 +84,7 @@ protected:
     {
         OrderEntryFixture::SetUp();
         m_owner = std::make_unique<StandInOwner>(m_client.get());
-        m_sheet = std::make_unique<CClickSheet>(m_owner.get(), m_client.get(), 0);
+        m_sheet = std::make_unique<CClickSheet>(m_owner.get(), 0);
         m_owner->sheet = m_sheet.get();
         ASSERT_TRUE(m_sheet->CreateSheet());
         m_entry = m_sheet->GetClickEntry();

@@ -38,7 +38,7 @@ protected:
     {
         WINDOW_SETTINGS record;
         record.windowId = WT_GO_FLAT;
-        CGoFlatDlg dialog(m_client.get(), record);
+        CGoFlatDlg dialog(SessionFacetsOf(m_client.get()), record);
         dialog.Choices() = preset;
         CScriptedAnswerer answers;
         ModalAnswer go;
