@@ -5,6 +5,8 @@
 #include "tests/windows/indexarb/IndexArbFixture.h"
 
 #include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/UiThread.h"
+#include "tests/windows/orderentry/OrderEntryStandIns.h"
 #include "session/SessionMessages.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/indexarb/CReplaceControlsDlg.h"
@@ -309,16 +311,16 @@ TEST_F(ReplaceWindowTest, TheIndexArbitrageWindowCarriesThePanelAtItsPlaceholder
 
 // ---------------------------------------------------------------- Reverse Wave
 
-class ReverseDialogTest : public ReplaceWindowTest {
+// The dialog made from a stand-in for the one facet it uses (the basket store), with no session.
+class ReverseDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ReplaceWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        EnsureUiApplication();
+        RegisterTemplate("177-reverse.dlg");
         // A basket of its own: the sent waves are kept for the whole program.
-        AddStoreBasket(*m_client, "REVB", 1.0, "SPX", {{"IBM", 10}});
-        AddStoreBasket(*m_client, "XYZ", 1.0, "SPX", {{"MSFT", 10}});
+        m_baskets.AddBasket("REVB", "SPX", {"IBM"});
+        m_baskets.AddBasket("XYZ", "SPX", {"MSFT"});
         AddBasketWave("REVB", "000000000-00000000");
         AddBasketWave("REVB", "093015250B1");
         AddBasketWave("REVB", "101500000S1");
@@ -353,8 +355,11 @@ protected:
     {
         WINDOW_SETTINGS record;
         record.windowId = CReverseDlg::kWindowType;
-        return std::make_unique<CReverseDlg>(SessionFacetsOf(m_client.get()), record);
+        SESSION_FACETS facets;
+        facets.marketData = &m_baskets;
+        return std::make_unique<CReverseDlg>(facets, record);
     }
+    orderentrytest::CBasketsOnly m_baskets;
     CScriptedAnswerer* m_answers = nullptr;
     std::vector<ModalQuestion> m_asked;
 };
