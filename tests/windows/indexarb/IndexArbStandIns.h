@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,11 +47,24 @@ public:
     std::vector<CMsgExecution> executions;
 };
 
-// The registry: no other window is open; the windows the window asks to close are written down.
+// The registry: the windows open are the test's (none unless it says); the kinds the window asks to open
+// and the windows it asks to close are written down.
 class CIndexArbWindows final : public sessiontest::CWindowsStandIn {
 public:
-    CBaseDlg* FindDialog(uint32_t, int) override { return nullptr; }
+    CBaseDlg* FindDialog(uint32_t type, int) override
+    {
+        const auto it = open.find(type);
+        return it == open.end() ? nullptr : it->second;
+    }
+    BOOL CreateDialog(const WINDOW_SETTINGS& settings, BOOL) override
+    {
+        created.push_back(settings.windowId);
+        return TRUE;
+    }
     void PostDeleteDialog(CBaseDlg* window) override { closed.push_back(window); }
+
+    std::map<uint32_t, CBaseDlg*> open;
+    std::vector<uint32_t> created;
     std::vector<CBaseDlg*> closed;
 };
 
