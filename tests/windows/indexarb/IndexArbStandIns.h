@@ -39,12 +39,14 @@ public:
     std::shared_ptr<CStockCache> cache = std::make_shared<CStockCache>();
 };
 
-// The executions the session holds.
+// The executions and working orders the session holds.
 class CIndexArbRecords final : public sessiontest::CRecordsStandIn {
 public:
     std::vector<CMsgExecution> GetExecutions() override { return executions; }
     size_t GetExecutionCount() override { return executions.size(); }
+    std::vector<CMsgOrder> GetOpenOrders() override { return openOrders; }
     std::vector<CMsgExecution> executions;
+    std::vector<CMsgOrder> openOrders;
 };
 
 // The registry: the windows open are the test's (none unless it says); the kinds the window asks to open

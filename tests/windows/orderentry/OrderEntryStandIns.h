@@ -55,6 +55,11 @@ public:
         order.price = coverPrice;
     }
     float GetCoverPayThruAmount(bool) const override { return payThru; }
+    void CancelOrderById(int32_t clientOrderId) override
+    {
+        std::lock_guard hold(m_lock);
+        m_cancelledIds.push_back(clientOrderId);
+    }
     int GetDefaultDuration() const override { return defaultDuration; }
     int GetDefaultOrderType(bool, int) const override { return defaultOrderType; }
     int GetDefaultFeed(bool) const override { return defaultFeed; }
@@ -75,6 +80,11 @@ public:
     std::vector<CMsgCancel> Cancels() const { return Kept<CMsgCancel>(M_CANCEL); }
     std::vector<CMsgCancelReplace> Replaces() const { return Kept<CMsgCancelReplace>(M_CANCEL_REPLACE); }
     std::vector<CMsgExecution> Executions() const { return Kept<CMsgExecution>(M_EXECUTION); }
+    std::vector<int32_t> CancelledIds() const
+    {
+        std::lock_guard hold(m_lock);
+        return m_cancelledIds;
+    }
 
     int defaultDuration = -1;
     int defaultOrderType = -1;
@@ -110,6 +120,7 @@ private:
     mutable std::mutex m_lock;
     std::vector<CMsgOrder> m_orders;
     std::vector<std::pair<int, std::string>> m_messages;
+    std::vector<int32_t> m_cancelledIds;
     int32_t m_nextClientId = 1;
     mutable int m_tags = 0;
 };
@@ -122,10 +133,11 @@ public:
         std::lock_guard hold(m_lock);
         m_lines.push_back(text);
     }
-    void AddStatusText(const std::string& text, int) override
+    void AddStatusText(const std::string& text, int show) override
     {
         std::lock_guard hold(m_lock);
         m_status.push_back(text);
+        m_shows.push_back(show);
     }
     std::vector<std::string> Lines() const
     {
@@ -137,11 +149,18 @@ public:
         std::lock_guard hold(m_lock);
         return m_status;
     }
+    // The show flag of each status text.
+    std::vector<int> StatusShows() const
+    {
+        std::lock_guard hold(m_lock);
+        return m_shows;
+    }
 
 private:
     mutable std::mutex m_lock;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_status;
+    std::vector<int> m_shows;
 };
 
 // The profile of the test.
