@@ -10,6 +10,7 @@
 #include "platform/ui/UiThread.h"
 #include "tests/windows/orderentry/OrderBoxControls.h"
 #include "tests/windows/orderentry/OrderEntryStandIns.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/orderentry/CClickEntry.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/CStopLimitDlg.h"
@@ -221,6 +222,10 @@ TEST_F(ClickSheetTest, BigButtonSendsTheBoxesAndCancelNeedsASymbol)
     ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(std::string(cancels[0].Symbol()), "IBM");
     EXPECT_EQ(cancels[0].serverId, 0);
+    EXPECT_EQ(m_facets.windows.asked, std::vector<uint32_t>{WT_POSITIONS}) << "an open positions window is told first";
+
+    Click(1431);   // Dispersion: the registry shows or opens the window
+    EXPECT_EQ(m_facets.windows.opened, std::vector<uint32_t>{WT_DISPERSION});
 }
 
 TEST_F(ClickSheetTest, HotkeyStepsReadSeparatedPricesWhole)

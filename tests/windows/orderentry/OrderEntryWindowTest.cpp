@@ -120,6 +120,8 @@ TEST_F(OrderEntryWindowTest, Setters)
     COrderEntry* w = OpenTicket();
     ASSERT_NE(w, nullptr);
     w->SetSymbol("ABCD");   // a NASDAQ symbol: SDOT only when asked for
+    ASSERT_FALSE(m_quotes.subscribed.empty());
+    EXPECT_EQ(m_quotes.subscribed.back(), "ABCD") << "the ticket asks for its symbol's quotes";
     struct Row {
         const char* name;
         int includeSdot;
