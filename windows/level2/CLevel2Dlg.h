@@ -126,7 +126,7 @@ public:
 
     // ---- click sheet and stop-limit box (CLevel2DlgClickSheet.cpp) ----
     CWnd* OwnerWindow() override { return this; }
-    Client* OwnerClient() const override { return m_pClient; }
+    const SESSION_FACETS& OwnerFacets() const override { return Facets(); }
     std::string OwnerSymbol() const override { return GetLevel2Symbol(); }
     int OwnerOrderShares() const override { return m_nOrderShares.load(); }
     CMsgOrder OwnerCurrentOrder() const override;
