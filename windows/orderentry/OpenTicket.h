@@ -6,6 +6,8 @@
 
 class Client;
 class COrderEntry;
+class ISessionWindows;
 
 // The ticket now showing the symbol, or null when none could be opened.
 COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow = false);
+COrderEntry* OpenTicketOnSymbol(ISessionWindows& windows, const std::string& symbol, bool reuseOpenWindow = false);

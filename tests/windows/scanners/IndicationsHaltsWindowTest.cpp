@@ -469,7 +469,7 @@ TEST_F(IndicationsHaltsTest, SecurityStatusMenuLosesTheImbalanceEntries)
 {
     WINDOW_SETTINGS record;
     record.windowId = WT_SECURITY_STATUS;
-    CMenuProbe probe(m_client.get(), record);
+    CMenuProbe probe(SESSION_FACETS{}, record);  // asks nothing of its session
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(477));
     CMenu* popup = menu.GetSubMenu(0);
