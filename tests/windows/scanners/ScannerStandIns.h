@@ -1,0 +1,148 @@
+#pragma once
+// The facets a scanner window is made from, standing in for a session: the profile and its colours, the
+// messages sent, the symbols linked, the windows open (the window itself once made) and the base window's
+// close, which destroys the window at once and leaves its record in the profile as the session's close
+// does. Any other call fails the test. And a fixture that makes scanner windows on them, with no session.
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hotkeys/CKeyMap.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/UiThread.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
+#include "session/CBaseDlg.h"
+#include "settings/ProfileSettings.h"
+#include "tests/session/FacetStandIns.h"
+
+namespace scannertest {
+
+inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    return UiThread::PumpUntil(done, milliseconds);
+}
+
+class CScannerFacets final : public sessiontest::CSettingsStandIn,
+                             public sessiontest::COrdersStandIn,
+                             public sessiontest::CWindowsStandIn,
+                             public sessiontest::CWindowHostStandIn {
+public:
+    // ---- settings ----
+    PROFILE_SETTINGS* GetSettings() const override { return &profile; }
+    CColorMap& GetSessionColors() override { return colors; }
+
+    // ---- sending ----
+    int SendMsg(MessagePtr message, int) override
+    {
+        std::lock_guard hold(m_lock);
+        sent.push_back(std::move(message));
+        return 1;
+    }
+    // The feed subscriptions sent, in order: "+kind" for a subscription, "-kind" for its end.
+    std::vector<std::string> Subscriptions()
+    {
+        std::lock_guard hold(m_lock);
+        std::vector<std::string> out;
+        for (const MessagePtr& m : sent)
+            if (m && m->type == M_SUBSCRIBE) {
+                const auto* s = static_cast<const CMsgSubscribe*>(m.get());
+                out.push_back((s->subscribe ? "+" : "-") + std::to_string(s->kind));
+            }
+        return out;
+    }
+
+    // ---- the window registry and the base window's own needs ----
+    void LinkSymbol(const std::string& symbol, CBaseDlg*, bool) override { linked.push_back(symbol); }
+    CBaseDlg* FindDialog(uint32_t type, int) override
+    {
+        for (CBaseDlg* w : open)
+            if (w->GetWindowId() == type)
+                return w;
+        return nullptr;
+    }
+    CBaseDlg* FindLastDialog(uint32_t type) override
+    {
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            if ((*it)->GetWindowId() == type)
+                return *it;
+        return nullptr;
+    }
+    int OnKey(UINT, UINT, UINT, CBaseDlg*) override { return 0; }
+    void PostDeleteDialog(CBaseDlg* window) override
+    {
+        ForgetWindow(window);
+        window->DestroyWindow();  // frees it
+    }
+    void ForgetWindow(CBaseDlg* window) override { open.erase(std::remove(open.begin(), open.end(), window), open.end()); }
+    std::vector<CBaseDlg*> GetLiveWindows() override { return open; }
+    CMainDlg* GetMainWindow() const override { return nullptr; }
+
+    SESSION_FACETS Facets()
+    {
+        return SESSION_FACETS{.settings = this, .orders = this, .windows = this, .host = this};
+    }
+
+    mutable PROFILE_SETTINGS profile;
+    CColorMap colors;
+    std::vector<MessagePtr> sent;
+    std::vector<std::string> linked;
+    std::vector<CBaseDlg*> open;
+
+private:
+    std::mutex m_lock;
+};
+
+// Scanner windows made from the stand-ins: made, created from their templates and counted open as the
+// session would; whatever is left open is closed at the end.
+class ScannerStandInTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureUiApplication(); }
+    void TearDown() override
+    {
+        while (!m_facets.open.empty())
+            m_facets.PostDeleteDialog(m_facets.open.back());
+    }
+
+    template <class Window>
+    Window* Make(uint32_t type, WINDOW_SETTINGS record)
+    {
+        record.windowId = type;
+        auto* window = new Window(m_facets.Facets(), record);
+        m_facets.open.push_back(window);
+        if (!window->Create(type)) {
+            m_facets.ForgetWindow(window);
+            delete window;
+            return nullptr;
+        }
+        window->ShowWindow(SW_SHOW);
+        return window;
+    }
+    // Closes the window as the session does and returns the record it left in the profile.
+    WINDOW_SETTINGS CloseAndSave(CBaseDlg* w)
+    {
+        w->SetSaveSettingsOnDestroy(true);
+        const size_t saved = m_facets.profile.layout.windows.size();
+        w->SendMessage(WM_CLOSE);
+        EXPECT_FALSE(CBaseDlg::IsLiveObject(w));
+        EXPECT_EQ(m_facets.profile.layout.windows.size(), saved + 1);
+        return m_facets.profile.layout.windows.empty() ? WINDOW_SETTINGS{} : m_facets.profile.layout.windows.back();
+    }
+    // Binds a key to a command (and only that key) and presses it in the window.
+    int PressCommand(CBaseDlg* window, int command)
+    {
+        CKeyMap& keys = m_facets.profile.layout.keyMap;
+        const std::uint16_t code = static_cast<std::uint16_t>(0x40 + command % 40);
+        keys.RemoveAll();
+        keys.AddKey(command, code);
+        return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
+    }
+
+    CScannerFacets m_facets;
+    CScriptedAnswerer m_answers;
+};
+
+}  // namespace scannertest
