@@ -29,8 +29,12 @@ inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
 class CScannerFacets final : public sessiontest::CSettingsStandIn,
                              public sessiontest::COrdersStandIn,
                              public sessiontest::CWindowsStandIn,
-                             public sessiontest::CWindowHostStandIn {
+                             public sessiontest::CWindowHostStandIn,
+                             public sessiontest::CMarketDataStandIn,
+                             public sessiontest::CLogStandIn {
 public:
+    static constexpr int32_t kTraderId = 4711;
+
     // ---- settings ----
     PROFILE_SETTINGS* GetSettings() const override { return &profile; }
     CColorMap& GetSessionColors() override { return colors; }
@@ -41,6 +45,18 @@ public:
         std::lock_guard hold(m_lock);
         sent.push_back(std::move(message));
         return 1;
+    }
+    int32_t GetTraderId() const override { return kTraderId; }
+    // The messages sent of a type.
+    template <class Record>
+    std::vector<Record> Sent(int32_t type)
+    {
+        std::lock_guard hold(m_lock);
+        std::vector<Record> out;
+        for (const MessagePtr& m : sent)
+            if (m && m->type == type)
+                out.push_back(*static_cast<const Record*>(m.get()));
+        return out;
     }
     // The feed subscriptions sent, in order: "+kind" for a subscription, "-kind" for its end.
     std::vector<std::string> Subscriptions()
@@ -56,6 +72,12 @@ public:
     }
 
     // ---- the window registry and the base window's own needs ----
+    // A window asked for is written down and not made.
+    BOOL CreateDialog(const WINDOW_SETTINGS& settings, BOOL) override
+    {
+        created.push_back(settings.windowId);
+        return FALSE;
+    }
     void LinkSymbol(const std::string& symbol, CBaseDlg*, bool) override { linked.push_back(symbol); }
     CBaseDlg* FindDialog(uint32_t type, int) override
     {
@@ -81,9 +103,23 @@ public:
     std::vector<CBaseDlg*> GetLiveWindows() override { return open; }
     CMainDlg* GetMainWindow() const override { return nullptr; }
 
+    // ---- market data: an empty store; the requests of imbalances counted, then what the session does ----
+    std::shared_ptr<CStockCache> GetStockCacheRef() const override { return nullptr; }
+    void RequestImbalances() override
+    {
+        ++imbalanceRequests;
+        if (onImbalancesRequested)
+            onImbalancesRequested();
+    }
+    void RequestImbalancesEx() override { ++imbalanceDetailRequests; }
+
+    // ---- log ----
+    void WriteLog(const std::string& text) override { logged.push_back(text); }
+
     SESSION_FACETS Facets()
     {
-        return SESSION_FACETS{.settings = this, .orders = this, .windows = this, .host = this};
+        return SESSION_FACETS{.log = this, .settings = this, .orders = this, .marketData = this, .windows = this,
+                              .host = this};
     }
 
     mutable PROFILE_SETTINGS profile;
@@ -91,6 +127,11 @@ public:
     std::vector<MessagePtr> sent;
     std::vector<std::string> linked;
     std::vector<CBaseDlg*> open;
+    std::vector<uint32_t> created;
+    std::vector<std::string> logged;
+    int imbalanceRequests = 0;
+    int imbalanceDetailRequests = 0;
+    std::function<void()> onImbalancesRequested;
 
 private:
     std::mutex m_lock;
