@@ -15,6 +15,7 @@
 #include "platform/ui/UiThread.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
+#include "protocol/ScannerRecords.h"
 #include "session/CBaseDlg.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
@@ -112,6 +113,27 @@ public:
             onImbalancesRequested();
     }
     void RequestImbalancesEx() override { ++imbalanceDetailRequests; }
+    // The kept lists of indications and security statuses a window replays at set-up.
+    std::vector<CMsgIndicationRec> GetIndications() override
+    {
+        std::lock_guard hold(m_lock);
+        return indications;
+    }
+    std::vector<CMsgSecurityStatusRec> GetSecurityStatuses() override
+    {
+        std::lock_guard hold(m_lock);
+        return statuses;
+    }
+    void ClearIndications() override
+    {
+        std::lock_guard hold(m_lock);
+        indications.clear();
+    }
+    void ClearSecurityStatuses() override
+    {
+        std::lock_guard hold(m_lock);
+        statuses.clear();
+    }
 
     // ---- log ----
     void WriteLog(const std::string& text) override { logged.push_back(text); }
@@ -132,6 +154,8 @@ public:
     int imbalanceRequests = 0;
     int imbalanceDetailRequests = 0;
     std::function<void()> onImbalancesRequested;
+    std::vector<CMsgIndicationRec> indications;
+    std::vector<CMsgSecurityStatusRec> statuses;
 
 private:
     std::mutex m_lock;
