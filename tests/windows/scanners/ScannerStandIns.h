@@ -94,6 +94,12 @@ public:
                 return *it;
         return nullptr;
     }
+    void ForEachWindowOfType(uint32_t type, const std::function<void(CBaseDlg*)>& fn) override
+    {
+        for (CBaseDlg* w : std::vector<CBaseDlg*>(open))
+            if (w->GetWindowId() == type)
+                fn(w);
+    }
     int OnKey(UINT, UINT, UINT, CBaseDlg*) override { return 0; }
     void PostDeleteDialog(CBaseDlg* window) override
     {
