@@ -27,7 +27,7 @@ inline bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
     return UiThread::PumpUntil(done, milliseconds);
 }
 
-class CScannerFacets final : public sessiontest::CSettingsStandIn,
+class CScannerFacets : public sessiontest::CSettingsStandIn,
                              public sessiontest::COrdersStandIn,
                              public sessiontest::CWindowsStandIn,
                              public sessiontest::CWindowHostStandIn,
@@ -167,9 +167,10 @@ private:
     std::mutex m_lock;
 };
 
-// Scanner windows made from the stand-ins: made, created from their templates and counted open as the
-// session would; whatever is left open is closed at the end.
-class ScannerStandInTest : public ::testing::Test {
+// Windows made from the stand-ins: made, created from their templates and counted open as the session
+// would; whatever is left open is closed at the end.
+template <class Facets>
+class StandInWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureUiApplication(); }
     void TearDown() override
@@ -212,8 +213,10 @@ protected:
         return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
     }
 
-    CScannerFacets m_facets;
+    Facets m_facets;
     CScriptedAnswerer m_answers;
 };
+
+using ScannerStandInTest = StandInWindowTest<CScannerFacets>;
 
 }  // namespace scannertest
