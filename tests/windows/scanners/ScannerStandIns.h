@@ -142,7 +142,16 @@ public:
     }
 
     // ---- log ----
-    void WriteLog(const std::string& text) override { logged.push_back(text); }
+    void WriteLog(const std::string& text) override
+    {
+        std::lock_guard hold(m_lock);
+        logged.push_back(text);
+    }
+    std::vector<std::string> LogLines()
+    {
+        std::lock_guard hold(m_lock);
+        return logged;
+    }
 
     SESSION_FACETS Facets()
     {

@@ -1,8 +1,8 @@
 #pragma once
 // The facets a sorter window is made from, standing in for a session: the scanners' stand-ins (the
 // profile and its colours, the messages sent, the symbols linked, the windows open and the base window's
-// close) and what the sorters ask besides: the current symbol and whether market moves are wanted. Any
-// other call fails the test.
+// close) and what the sorters ask besides: the current symbol, whether market moves are wanted and the
+// commodity store (none). Any other call fails the test.
 
 #include <atomic>
 #include <ctime>
@@ -33,6 +33,8 @@ class CSorterFacets : public scannertest::CScannerFacets {
 public:
     std::string GetCurrentSymbol() const override { return currentSymbol; }
     void SetMarketMovesWanted(bool wanted) override { marketMovesWanted = wanted; }
+    // No commodity store: the commodity tree asks the server.
+    CCommodityCache* GetCommodityCache() const override { return nullptr; }
 
     std::string currentSymbol;
     bool marketMovesWanted = false;
