@@ -30,7 +30,7 @@ class ScanFeedsOnStandIns : public scannertest::ScannerStandInTest {
 protected:
     void SetUp() override
     {
-        ScannerStandInTest::SetUp();
+        scannertest::ScannerStandInTest::SetUp();
         for (const char* file : {"140-new-highs-lows.dlg", "141-crossed-locked.dlg", "470-new-highs-lows-settings.dlg"})
             ASSERT_TRUE(windowstest::LoadTemplateFile(file));
     }
@@ -51,10 +51,14 @@ protected:
     }
     // The window's own entry point, as the session hands a record over.
     static void Feed(CBaseDlg* w, const CMessage& record) { w->OnMessage(&record); }
-    void CloseAll(uint32_t type)
+    bool CloseAll(uint32_t type)
     {
-        while (CBaseDlg* w = m_facets.FindDialog(type, 0))
+        while (CBaseDlg* w = m_facets.FindDialog(type, 0)) {
             w->SendMessage(WM_CLOSE);
+            if (!WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }))
+                return false;
+        }
+        return true;
     }
 
     static std::vector<std::string> Rows(CCrossLockDlg* w) { return w->GetList()->Symbols(); }
@@ -283,7 +287,7 @@ TEST_F(HighLowWindow, PriceRangeAndSymbolListFilter)
             Feed(w, r);
         EXPECT_EQ(Highs(w), c.highs) << c.what;
         EXPECT_EQ(Lows(w), c.lows) << c.what;
-        CloseAll(WT_HIGH_LOW);
+        ASSERT_TRUE(CloseAll(WT_HIGH_LOW));
     }
 }
 
@@ -493,6 +497,7 @@ TEST_F(ScanFeedsKeys, FeedsAreSubscribedAtOpenAndEndedByTheLastWindowToClose)
     ASSERT_TRUE(WaitFor([&] { return m_facets.Subscriptions().size() == 1; }));
     EXPECT_EQ(m_facets.Subscriptions(), std::vector<std::string>{"+4"});
     crossed->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(crossed); }));
     EXPECT_EQ(m_facets.Subscriptions(), (std::vector<std::string>{"+4", "-4"}));
 
     m_facets.sent.clear();
@@ -502,8 +507,10 @@ TEST_F(ScanFeedsKeys, FeedsAreSubscribedAtOpenAndEndedByTheLastWindowToClose)
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(WaitFor([&] { return m_facets.Subscriptions().size() == 2; }));
     first->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(first); }));
     EXPECT_EQ(m_facets.Subscriptions(), (std::vector<std::string>{"+2", "+2"})) << "another window still shows the feed";
     second->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(second); }));
     EXPECT_EQ(m_facets.Subscriptions(), (std::vector<std::string>{"+2", "+2", "-2"}));
 }
 

@@ -162,7 +162,7 @@ TEST_F(ImbalancesWindowTest, ColumnLayoutsAndColours)
             EXPECT_GE(grid.GetColumnWidth(0), client.right - 2) << "the one column fills the width";
         }
         m_facets.PostDeleteDialog(w);
-        ASSERT_FALSE(CBaseDlg::IsLiveObject(w));
+        ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
     }
 
     CImbalancesDlg* w = Open("Symbol,60;1,2,3,4,5,6,7;-1;0;1;1;1;0;");
@@ -531,7 +531,7 @@ TEST_F(ImbalancesWindowTest, FilterDialog)
     w->SendMessage(WM_COMMAND, 33441, 0);
     ASSERT_NE(w->GetFilterDialog(), nullptr);
     m_facets.PostDeleteDialog(w);
-    EXPECT_FALSE(CBaseDlg::IsLiveObject(w));
+    EXPECT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
 }
 
 }  // namespace

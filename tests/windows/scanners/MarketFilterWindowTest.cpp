@@ -56,12 +56,12 @@ class MarketFilterWindowTest : public scannertest::ScannerStandInTest {
 protected:
     void SetUp() override
     {
-        ScannerStandInTest::SetUp();
+        scannertest::ScannerStandInTest::SetUp();
         g_serverTime = 0;
     }
     void TearDown() override
     {
-        ScannerStandInTest::TearDown();
+        scannertest::ScannerStandInTest::TearDown();
         g_serverTime = 0;
     }
 

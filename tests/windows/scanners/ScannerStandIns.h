@@ -1,8 +1,8 @@
 #pragma once
 // The facets a scanner window is made from, standing in for a session: the profile and its colours, the
 // messages sent, the symbols linked, the windows open (the window itself once made) and the base window's
-// close, which destroys the window at once and leaves its record in the profile as the session's close
-// does. Any other call fails the test. And a fixture that makes scanner windows on them, with no session.
+// close, which unregisters the window and has it destroyed from the message queue as the session's close
+// does, leaving its record in the profile. Any other call fails the test. And a fixture that makes scanner windows on them, with no session.
 
 #include <algorithm>
 #include <functional>
@@ -101,10 +101,12 @@ public:
                 fn(w);
     }
     int OnKey(UINT, UINT, UINT, CBaseDlg*) override { return 0; }
+    // As the session closes a window: unregistered at once, destroyed (and freed) from the message queue.
     void PostDeleteDialog(CBaseDlg* window) override
     {
         ForgetWindow(window);
-        window->DestroyWindow();  // frees it
+        window->MarkClosing();
+        window->PostMessage(WM_DESTROY, 0, 0);
     }
     void ForgetWindow(CBaseDlg* window) override { open.erase(std::remove(open.begin(), open.end(), window), open.end()); }
     std::vector<CBaseDlg*> GetLiveWindows() override { return open; }
@@ -184,8 +186,14 @@ protected:
     void SetUp() override { EnsureUiApplication(); }
     void TearDown() override
     {
-        while (!m_facets.open.empty())
+        std::vector<CBaseDlg*> closing;
+        while (!m_facets.open.empty()) {
+            closing.push_back(m_facets.open.back());
             m_facets.PostDeleteDialog(m_facets.open.back());
+        }
+        EXPECT_TRUE(WaitFor([&] {
+            return std::none_of(closing.begin(), closing.end(), [](CBaseDlg* w) { return CBaseDlg::IsLiveObject(w); });
+        }));
     }
 
     template <class Window>
@@ -208,7 +216,7 @@ protected:
         w->SetSaveSettingsOnDestroy(true);
         const size_t saved = m_facets.profile.layout.windows.size();
         w->SendMessage(WM_CLOSE);
-        EXPECT_FALSE(CBaseDlg::IsLiveObject(w));
+        EXPECT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
         EXPECT_EQ(m_facets.profile.layout.windows.size(), saved + 1);
         return m_facets.profile.layout.windows.empty() ? WINDOW_SETTINGS{} : m_facets.profile.layout.windows.back();
     }
