@@ -264,7 +264,16 @@ LRESULT CTimeSalesDlg::OnChartLogin(WPARAM, LPARAM)
 {
     const bool chart = SessionMarketData() && SessionMarketData()->IsChartLoggedIn();
     SetStatus(chart ? "OK" : "NC", chart);
-    LinkSymbol(GetWindowSymbol());
+    const std::string symbol = GetWindowSymbol();
+    if (chart && !symbol.empty() && strcasecmp(m_symbolBox.GetWindowText().c_str(), symbol.c_str()) == 0) {
+        // The chart connection came back while the window showed its symbol: the rows held miss the time it
+        // was down, so the day is asked again.
+        ClearRows();
+        m_showingCurrent = false;
+        RequestTimeSales();
+        return 0;
+    }
+    LinkSymbol(symbol);
     return 0;
 }
 
