@@ -64,7 +64,7 @@ void RegisterFakeBasket()
     t.style = 0x00C00000 | 0x00080000;
     RegisterDialogTemplate(t);
     sessiontest::RegisterStandInWindow(280, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-        return new CFakeBasket(facets.session, settings, arg);
+        return new CFakeBasket(facets, settings, arg);
     });
 }
 

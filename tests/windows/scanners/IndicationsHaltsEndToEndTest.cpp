@@ -322,7 +322,7 @@ protected:
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
         sessiontest::RegisterStandInWindow(kProbeType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CLinkProbe(facets.session, settings, arg);
+            return new CLinkProbe(facets, settings, arg);
         });
         WINDOW_SETTINGS record;
         record.windowId = kProbeType;
