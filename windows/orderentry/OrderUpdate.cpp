@@ -6,15 +6,19 @@
 
 COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
 {
-    CBaseDlg* window = options.reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(WT_ORDER_ENTRY)
-        : nullptr;
+    return OpenOrderForUpdate(*SessionWindowsOf(&client), order, options);
+}
+
+COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
+{
+    CBaseDlg* window = options.reuseOpenWindow ? windows.FindDialog(WT_ORDER_ENTRY) : nullptr;
     if (window) {
         window->ShowWindow(SW_SHOWNORMAL);
     } else {
         WINDOW_SETTINGS fresh;
         fresh.windowId = WT_ORDER_ENTRY;
-        SessionWindowsOf(&client)->CreateDialog(fresh, TRUE);
-        window = SessionWindowsOf(&client)->FindLastDialog(WT_ORDER_ENTRY);
+        windows.CreateDialog(fresh, TRUE);
+        window = windows.FindLastDialog(WT_ORDER_ENTRY);
     }
     auto* ticket = dynamic_cast<COrderEntry*>(window);
     if (!ticket)

@@ -9,6 +9,7 @@
 
 class Client;
 class COrderEntry;
+class ISessionWindows;
 
 struct ORDER_UPDATE_OPTIONS {
     // True: reuse the first open ticket (shown normally); false: always open a new one.
@@ -19,3 +20,6 @@ struct ORDER_UPDATE_OPTIONS {
 
 // The ticket now showing the order, or null when none could be opened.
 COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options = {});
+// The same through the session's window registry, for a window made from its facets.
+COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order,
+                                const ORDER_UPDATE_OPTIONS& options = {});
