@@ -22,7 +22,11 @@
 #include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
+#include "windows/blotters/BlotterTemplates.h"
+#include "windows/blotters/OrdersTemplates.h"
+#include "windows/blotters/TraderViewTemplates.h"
 #include "windows/common/WindowTypes.h"
+#include "BlotterRecords.h"
 
 namespace blotterstest {
 
@@ -141,7 +145,14 @@ public:
 // A fixture that makes blotter windows from the stand-ins, shows them, and destroys them after the test.
 class BlottersOnFacets : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureUiApplication(); }
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        // The windows' dialog templates, as the kinds' registration gives them.
+        RegisterBlotterTemplates();
+        RegisterOrdersTemplates();
+        RegisterTraderViewTemplates();
+    }
     void TearDown() override
     {
         for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)

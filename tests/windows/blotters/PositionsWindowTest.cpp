@@ -2,6 +2,7 @@
 // menu commands on the right-clicked row, flattening, the double click into the Level 2 montage and
 // the current symbol moving its group to the top.
 
+#include "BlottersStandIns.h"
 #include "BlottersTestSupport.h"
 #include "model/BlottersModelSupport.h"
 
@@ -28,7 +29,25 @@ protected:
     CPositionList* m_list = nullptr;
 };
 
-TEST_F(PositionsWindowTest, AccountBoxesShowEachRecordAsItComes)
+// The positions window made from stand-ins for its session's facets: no session.
+class PositionsWindowOnFacetsTest : public BlottersOnFacets {
+protected:
+    void SetUp() override
+    {
+        BlottersOnFacets::SetUp();
+        m_window = Open<CPositionsDlg>(WT_POSITIONS);
+        ASSERT_NE(m_window, nullptr);
+        m_facets.registry[WT_POSITIONS] = m_window;
+        m_list = m_window->GetList();
+    }
+    void Feed(const CMessage& message) { m_window->OnMessage(&message); }
+    size_t CancelsSent() { return m_facets.Sent<CMsgCancel>(M_CANCEL).size(); }
+
+    CPositionsDlg* m_window = nullptr;
+    CPositionList* m_list = nullptr;
+};
+
+TEST_F(PositionsWindowOnFacetsTest, AccountBoxesShowEachRecordAsItComes)
 {
     for (int i = 0; i < kAccountBoxes; ++i)
         EXPECT_EQ(m_window->GetValueBox(i)->GetText(), "") << "empty until the first account record";
@@ -55,7 +74,7 @@ TEST_F(PositionsWindowTest, AccountBoxesShowEachRecordAsItComes)
     EXPECT_EQ(m_window->GetValueBox(0)->m_crBack.load(), RGB(5, 5, 211));
 }
 
-TEST_F(PositionsWindowTest, SelectionKeysAndTheCancelKey)
+TEST_F(PositionsWindowOnFacetsTest, SelectionKeysAndTheCancelKey)
 {
     Feed(LocalOrder("MSFT", 1, 11));
     Feed(LocalOrder("IBM", 2, 22));   // rows: P IBM, O 22, P MSFT, O 11
@@ -75,22 +94,22 @@ TEST_F(PositionsWindowTest, SelectionKeysAndTheCancelKey)
     PressCommand(m_window, CMD_CANCEL_SELECTED_ORDER);
     // The row is cancel-pending at once, before anything came back.
     EXPECT_EQ(RowKinds(m_window)[1], "O 0000000022 *");
-    ASSERT_TRUE(WaitFor([&] { return CancelsSent() == before + 1; }));
-    const CMsgCancel sent = SentCancels().back();
+    ASSERT_EQ(CancelsSent(), before + 1);
+    const CMsgCancel sent = m_facets.Sent<CMsgCancel>(M_CANCEL).back();
     EXPECT_EQ(sent.orderId, 22);
     EXPECT_EQ(sent.serverId, 22);
     EXPECT_EQ(FieldText(sent.reference), "R22");
     EXPECT_EQ(sent.status, 0);
     const std::string line = "***** Positions -> <Cancel Selected Order> Key Pressed - Cancel Order: NONE 0 of  at 0.0000 on " +
                              std::string(GetFeedName(0)) + " *****";
-    EXPECT_TRUE(m_folder.LogHas(line));
+    EXPECT_EQ(m_facets.LogLinesStartingWith(line), std::vector<std::string>{line});
 
     // Leaving the window clears the selection.
     m_window->SendMessage(WM_NCACTIVATE, FALSE, 0);
     EXPECT_EQ(m_list->Rows().SelectedIndex(), -1);
 }
 
-TEST_F(PositionsWindowTest, MaximiseAndRestore)
+TEST_F(PositionsWindowOnFacetsTest, MaximiseAndRestore)
 {
     RECT before;
     m_window->GetWindowRect(&before);
@@ -108,6 +127,39 @@ TEST_F(PositionsWindowTest, MaximiseAndRestore)
     EXPECT_EQ(after.bottom, before.bottom);
 }
 
+TEST_F(PositionsWindowOnFacetsTest, TheCurrentSymbolMovesItsGroupToTheTop)
+{
+    Feed(LocalOrder("MSFT", 1, 11));
+    Feed(LocalPosition("AAPL", 100));
+    Feed(LocalOrder("IBM", 2, 22));
+    m_window->SetSymbol("MSFT");  // the session's current symbol, as it tells every window
+    EXPECT_EQ(RowKinds(m_window),
+              (std::vector<std::string>{"P MSFT 0", "O 0000000011", "P IBM 0", "O 0000000022", "P AAPL 100"}));
+}
+
+TEST_F(PositionsWindowOnFacetsTest, RowsAreDrawnWithTheirMarks)
+{
+    Feed(LocalPosition("MSFT", 100));
+    CMsgOrder partly = LocalOrder("MSFT", 1, 11, 2, 500);
+    partly.executed = 200;
+    Feed(partly);
+    m_list->TickRepaint();
+    CBitmap shot;
+    ASSERT_TRUE(shot.CaptureWindow(m_list));
+    const int* widths = m_list->m_pColWidths;
+    RECT row;
+    m_list->GetItemRect(&row, 1);
+    const int y = (row.top + row.bottom) / 2;
+    const int sizeCell = widths[0] + widths[1] + widths[2] + 3;
+    EXPECT_EQ(shot.GetPixel(sizeCell, y), RGB(0, 255, 255)) << "a partly filled order's size on cyan";
+    EXPECT_EQ(shot.GetPixel(widths[0] + widths[1] + widths[2] - 4, y), RGB(253, 199, 199)) << "a sell order row";
+    m_list->GetItemRect(&row, 0);
+    EXPECT_EQ(shot.GetPixel(3, (row.top + row.bottom) / 2), RGB(0, 0, 82)) << "column 0 of a position row stays empty";
+}
+
+
+// The commands whose sending the session finishes (the trader id, the cover order, the order ticket, the
+// message center), on a logged-in session.
 TEST_F(PositionsWindowTest, MenuCommandsActOnTheRightClickedRowOnly)
 {
     Feed(LocalOrder("MSFT", 1, 11));
@@ -244,36 +296,6 @@ TEST_F(PositionsWindowTest, DoubleClickOnAPositionRowLoadsTheMontage)
     Click(m_list, 0, WM_LBUTTONDBLCLK);
     EXPECT_EQ(montage->calls, (std::vector<std::string>{"ShowClickSheet 1", "LoadSymbol MSFT 1 0", "SetOrderSize 300"}));
     EXPECT_EQ(m_client->GetCurrentSymbol(), "MSFT");
-}
-
-TEST_F(PositionsWindowTest, TheCurrentSymbolMovesItsGroupToTheTop)
-{
-    Feed(LocalOrder("MSFT", 1, 11));
-    Feed(LocalPosition("AAPL", 100));
-    Feed(LocalOrder("IBM", 2, 22));
-    m_client->SetCurrentSymbol("MSFT");
-    EXPECT_EQ(RowKinds(m_window),
-              (std::vector<std::string>{"P MSFT 0", "O 0000000011", "P IBM 0", "O 0000000022", "P AAPL 100"}));
-}
-
-TEST_F(PositionsWindowTest, RowsAreDrawnWithTheirMarks)
-{
-    Feed(LocalPosition("MSFT", 100));
-    CMsgOrder partly = LocalOrder("MSFT", 1, 11, 2, 500);
-    partly.executed = 200;
-    Feed(partly);
-    m_list->TickRepaint();
-    CBitmap shot;
-    ASSERT_TRUE(shot.CaptureWindow(m_list));
-    const int* widths = m_list->m_pColWidths;
-    RECT row;
-    m_list->GetItemRect(&row, 1);
-    const int y = (row.top + row.bottom) / 2;
-    const int sizeCell = widths[0] + widths[1] + widths[2] + 3;
-    EXPECT_EQ(shot.GetPixel(sizeCell, y), RGB(0, 255, 255)) << "a partly filled order's size on cyan";
-    EXPECT_EQ(shot.GetPixel(widths[0] + widths[1] + widths[2] - 4, y), RGB(253, 199, 199)) << "a sell order row";
-    m_list->GetItemRect(&row, 0);
-    EXPECT_EQ(shot.GetPixel(3, (row.top + row.bottom) / 2), RGB(0, 0, 82)) << "column 0 of a position row stays empty";
 }
 
 }  // namespace
