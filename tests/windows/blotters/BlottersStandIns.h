@@ -47,6 +47,11 @@ public:
             out = *account;
         return account.has_value();
     }
+    void GetPositionAndOrderCounts(size_t& positionCount, size_t& orderCount) override
+    {
+        positionCount = positions.size();
+        orderCount = openOrders.size();
+    }
 
     // ---- settings ----
     PROFILE_SETTINGS* GetSettings() const override { return &profile; }
@@ -82,7 +87,9 @@ public:
     }
     void SetCurrentSymbol(const std::string& symbol, int) override { currentSymbols.push_back(symbol); }
 
-    // ---- host: the test's own destruction of a window (a close would call PostDeleteDialog) ----
+    // ---- host: a window's close is written down (the fixture destroys the windows); the test's own
+    // destruction of a window ----
+    void PostDeleteDialog(CBaseDlg* window) override { closed.push_back(window); }
     void ForgetWindow(CBaseDlg*) override {}
     CMainDlg* GetMainWindow() const override { return nullptr; }
 
@@ -140,6 +147,7 @@ public:
     std::vector<SENT> sent;
     std::map<uint32_t, CBaseDlg*> registry;
     std::vector<std::string> currentSymbols;
+    std::vector<CBaseDlg*> closed;
 };
 
 // A fixture that makes blotter windows from the stand-ins, shows them, and destroys them after the test.
