@@ -151,7 +151,8 @@ public:
 };
 
 // A fixture that makes blotter windows from the stand-ins, shows them, and destroys them after the test.
-class BlottersOnFacets : public ::testing::Test {
+template <class FACETS = CBlotterFacets>
+class BlottersOnFacetsOf : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -193,8 +194,9 @@ protected:
         return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
     }
 
-    CBlotterFacets m_facets;
+    FACETS m_facets;
     std::vector<CBaseDlg*> m_windows;
 };
+using BlottersOnFacets = BlottersOnFacetsOf<>;
 
 }  // namespace blotterstest
