@@ -1,5 +1,6 @@
 #pragma once
-// Orders and positions as the session hands them to a blotter, and the positions window's rows in short.
+// Orders and positions as the session hands them to a blotter, the positions window's rows in short, and
+// the trader's clicks on a list.
 
 #include <string>
 #include <string_view>
@@ -46,5 +47,21 @@ inline std::vector<std::string> RowKinds(CPositionsDlg* window)
                       (v.cancelPending ? " *" : ""));
     return out;
 }
+
+// The trader's clicks on a list row and a menu command chosen on the list.
+inline POINT RowPoint(CQuickList* list, int index)
+{
+    RECT r;
+    list->GetItemRect(&r, index);
+    return POINT{r.left + 20, (r.top + r.bottom) / 2};
+}
+inline void Click(CQuickList* list, int index, UINT message)
+{
+    const POINT p = RowPoint(list, index);
+    list->SendMessage(message, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+inline void RightClick(CQuickList* list, int index) { Click(list, index, WM_RBUTTONDOWN); }
+inline void LeftClick(CQuickList* list, int index) { Click(list, index, WM_LBUTTONDOWN); }
+inline void Command(CQuickList* list, UINT id) { list->SendMessage(WM_COMMAND, id, 0); }
 
 }  // namespace blotterstest

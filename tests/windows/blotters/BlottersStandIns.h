@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -78,6 +79,22 @@ public:
         return 1;
     }
     int32_t GetTraderId() const override { return kTraderId; }
+    // The session builds a cover order (answer: whether it made one); written down as
+    // "<symbol> <position shares> <caption>".
+    bool SendCoverOrder(CMsgOrder& order, const std::string& symbol, int32_t positionShares, int, bool,
+                        const std::string& caption, bool) override
+    {
+        std::lock_guard hold(lock);
+        covers.push_back(symbol + " " + std::to_string(positionShares) + " " + caption);
+        order.SetSymbol(symbol);
+        return coverAnswer;
+    }
+    bool SendOrder(std::unique_ptr<CMsgOrder> order, bool, int, bool, bool) override
+    {
+        std::lock_guard hold(lock);
+        ordersSent.push_back(*order);
+        return true;
+    }
 
     // ---- windows: the registry holds only the windows a test put in it ----
     CBaseDlg* FindDialog(uint32_t type, int) override
@@ -145,6 +162,9 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> statusTexts;
     std::vector<SENT> sent;
+    std::vector<std::string> covers;
+    bool coverAnswer = true;
+    std::vector<CMsgOrder> ordersSent;
     std::map<uint32_t, CBaseDlg*> registry;
     std::vector<std::string> currentSymbols;
     std::vector<CBaseDlg*> closed;

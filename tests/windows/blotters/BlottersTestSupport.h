@@ -88,21 +88,6 @@ protected:
         return WaitFor([&] { return g_serverTime.load() == now; });
     }
 
-    static POINT RowPoint(CQuickList* list, int index)
-    {
-        RECT r;
-        list->GetItemRect(&r, index);
-        return POINT{r.left + 20, (r.top + r.bottom) / 2};
-    }
-    static void Click(CQuickList* list, int index, UINT message)
-    {
-        const POINT p = RowPoint(list, index);
-        list->SendMessage(message, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-    }
-    static void RightClick(CQuickList* list, int index) { Click(list, index, WM_RBUTTONDOWN); }
-    static void LeftClick(CQuickList* list, int index) { Click(list, index, WM_LBUTTONDOWN); }
-    static void Command(CQuickList* list, UINT id) { list->SendMessage(WM_COMMAND, id, 0); }
-
     std::vector<CMsgCancel> SentCancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
     std::vector<CMsgOrder> SentOrders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
 

@@ -142,5 +142,72 @@ TEST_F(PositionsWindowTest, RowsAreDrawnWithTheirMarks)
 }
 
 
+// The list's menu commands act on the row last right-clicked, and only on an order row: the rows turn
+// cancel-pending before the cancel goes to the session, with its log line.
+TEST_F(PositionsWindowTest, MenuCommandsSendTheCancelOfTheRightClickedRow)
+{
+    Feed(LocalOrder("MSFT", 1, 11));
+    Feed(LocalOrder("MSFT", 2, 12));
+    Feed(LocalOrder("IBM", 3, 33));   // rows: P IBM, O 33, P MSFT, O 12, O 11
+    RightClick(m_list, 3);
+    LeftClick(m_list, 3);   // forgets the right-clicked row
+    Command(m_list, CPositionList::kCancelOrder);
+    RightClick(m_list, 2);  // a position row
+    Command(m_list, CPositionList::kNukeOrders);
+    Command(m_list, CPositionList::kCancelOrder);
+    EXPECT_EQ(CancelsSent(), 0u);
+
+    struct Case {
+        UINT command;
+        const char* action;
+        int32_t orderId, serverId;
+        const char* symbol;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {CPositionList::kCancelOrder, "Cancel Order", 12, 12, "",
+         {"P IBM 0", "O 0000000033", "P MSFT 0", "O 0000000012 *", "O 0000000011"}},
+        {CPositionList::kCancelAllStock, "Cancel All Stock", 0, 0, "MSFT",
+         {"P IBM 0", "O 0000000033", "P MSFT 0", "O 0000000012 *", "O 0000000011 *"}},
+        {CPositionList::kNukeOrders, "Nuke! Orders", 0, 0, "",
+         {"P IBM 0", "O 0000000033 *", "P MSFT 0", "O 0000000012 *", "O 0000000011 *"}},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        RightClick(m_list, 3);
+        Command(m_list, c.command);
+        EXPECT_EQ(RowKinds(m_window), c.rows) << c.action;
+        ASSERT_EQ(CancelsSent(), ++sent) << c.action;
+        const CMsgCancel cancel = m_facets.Sent<CMsgCancel>(M_CANCEL).back();
+        EXPECT_EQ(cancel.orderId, c.orderId) << c.action;
+        EXPECT_EQ(cancel.serverId, c.serverId) << c.action;
+        EXPECT_EQ(cancel.Symbol(), c.symbol) << c.action;
+        EXPECT_EQ(m_facets.LogLinesStartingWith(std::string("***** Positions -> ") + c.action +
+                                                " - Cancel Order: NONE 0 of ").size(),
+                  1u)
+            << c.action;
+    }
+}
+
+// Flatten asks the session for the cover order of the right-clicked position and sends it only when the
+// session made one.
+TEST_F(PositionsWindowTest, FlattenSendsTheSessionsCoverOrderOfThePosition)
+{
+    Feed(LocalPosition("MSFT", -300));
+    RightClick(m_list, 0);
+    Command(m_list, CPositionList::kFlatten);
+    EXPECT_EQ(m_facets.covers, std::vector<std::string>{"MSFT -300 Positions -> Flatten"});
+    ASSERT_EQ(m_facets.ordersSent.size(), 1u);
+    EXPECT_EQ(m_facets.ordersSent[0].Symbol(), "MSFT");
+    Command(m_list, CPositionList::kFlatten);
+    EXPECT_EQ(m_facets.covers.size(), 1u) << "the row kind is forgotten after the command";
+
+    m_facets.coverAnswer = false;
+    RightClick(m_list, 0);
+    Command(m_list, CPositionList::kFlatten);
+    EXPECT_EQ(m_facets.covers.size(), 2u);
+    EXPECT_EQ(m_facets.ordersSent.size(), 1u) << "no cover order made, nothing sent";
+}
+
 }  // namespace
 }  // namespace blotterstest
