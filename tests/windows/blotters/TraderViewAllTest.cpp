@@ -76,11 +76,16 @@ public:
         if (const auto found = cancels.find(smartId); found != cancels.end())
             cancelRecords.push_back(found->second);
     }
+    void CancelBuySellOrders(int kind, const std::string& symbol) override
+    {
+        sideCancels.push_back(std::to_string(kind) + " " + symbol);
+    }
     std::vector<CMsgExecution> GetLocates() override { return {}; }
     std::vector<CMsgPosition> GetFlatPositions() override { return {}; }
 
     std::map<int32_t, CMsgOrder> orders;
     std::map<int32_t, CMsgCancel> cancels;
+    std::vector<std::string> sideCancels;
 };
 
 class TraderViewAllTest : public BlottersOnFacetsOf<CTraderFacets> {
@@ -356,6 +361,51 @@ TEST_F(TraderViewAllTest, MovedColumnsAndFourDecimals)
     EXPECT_EQ(Cell(7101, kAllSize).text, "500") << "sizes keep their form";
     Choose(33214);
     EXPECT_EQ(Cell(7101, kAllPrice).text, "10.25");
+}
+
+// The page's commands go to the session's orders: the side cancel of the selected stock, an order status
+// request and its pending line per selected order, the cancel key on the selected row, and Cancel All.
+TEST_F(TraderViewAllTest, CommandsGoThroughTheSessionsOrders)
+{
+    ServerOrder(7301, "AAA", 1, 100, 10.0f);
+    ServerOrder(7302, "BBB", 1, 100, 10.0f);
+    ServerOrder(7303, "CCC", 2, 100, 10.0f);
+
+    m_page->Grid().ResetSelectedRange();
+    Choose(33248);  // Cancel All Buy Orders For Stock
+    EXPECT_TRUE(m_facets.sideCancels.empty()) << "the stock's cancel needs a selection";
+    SelectRows(RowOf(7302), RowOf(7302));
+    Choose(33248);
+    EXPECT_EQ(m_facets.sideCancels, std::vector<std::string>{"1 BBB"});
+    EXPECT_EQ(m_facets.LogLinesStartingWith("***** Trader View All -> Cancel All Buy Orders For Stock *****").size(),
+              2u)
+        << "the line is written before the selection is looked at";
+
+    SelectRows(1, 3);
+    Choose(32909);  // Order Status
+    std::set<int32_t> asked;
+    for (const CMsgOrderStatus& request : m_facets.Sent<CMsgOrderStatus>(M_ORDER_STATUS)) {
+        asked.insert(request.serverId);
+        EXPECT_EQ(request.userId, CBlotterFacets::kTraderId);
+    }
+    EXPECT_EQ(asked, (std::set<int32_t>{7301, 7302, 7303}));
+    EXPECT_EQ(m_facets.statusTexts.size(), 3u);
+
+    SelectRows(RowOf(7301), RowOf(7301));
+    PressCommand(m_view, CMD_CANCEL_SELECTED_ORDER);
+    std::vector<CMsgCancel> cancels = m_facets.Sent<CMsgCancel>(M_CANCEL);
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(cancels[0].serverId, 7301);
+    EXPECT_EQ(cancels[0].Symbol(), "AAA");
+    EXPECT_EQ(m_facets.LogLinesStartingWith("***** <Cancel Selected Order> Key Pressed (TraderViewAll -> OnKey())")
+                  .size(),
+              1u);
+
+    Choose(33251);  // Cancel All Orders: one cancel naming nothing
+    cancels = m_facets.Sent<CMsgCancel>(M_CANCEL);
+    ASSERT_EQ(cancels.size(), 2u);
+    EXPECT_EQ(cancels[1].serverId, 0);
+    EXPECT_EQ(cancels[1].Symbol(), "");
 }
 
 }  // namespace
