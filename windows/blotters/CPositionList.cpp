@@ -328,8 +328,7 @@ void CPositionList::OnCreateBasket()
     }
     if (replaced && !oldPath.empty() && MapStoredPath(oldPath) != MapStoredPath(path) &&
         std::remove(MapStoredPath(oldPath).c_str()) != 0 && m_facets.log)
-        m_facets.log->WriteLog("Create Basket: the previous basket file \"" + oldPath
-                                          + "\" could not be deleted");
+        m_facets.log->WriteLog("Create Basket: the previous basket file \"" + oldPath + "\" could not be deleted");
     {
         std::lock_guard hold(store->Lock());
         if (CBasket* added = store->FindBasket(name))
