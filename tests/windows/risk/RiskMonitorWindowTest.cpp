@@ -12,6 +12,7 @@
 
 #include "platform/core/CClock.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/SysColors.h"
 #include "protocol/OrderRecords.h"
@@ -20,6 +21,7 @@
 #include "tests/session/FacetStandIns.h"
 #include "tools/CLoopbackRiskDesk.h"
 #include "windows/risk/CRiskMonitorDlg.h"
+#include "windows/risk/CRiskTraderInfo.h"
 #include "windows/risk/model/RiskColumns.h"
 
 namespace {
@@ -51,9 +53,11 @@ std::vector<LIST_ENTRY_RECORD> TraderEntries(const std::vector<TRADER>& traders)
     return out;
 }
 
-// What the risk monitor asks of its session: the supervisor's trader table (connection), the scheme's
-// colours (settings), the log, and the close of the window (host), which these tests never expect.
+// What the risk monitor asks of its session: the supervisor's trader table and risk records (connection),
+// the own trader and the limits sent (orders), the scheme's colours (settings), the log, and the window
+// base's own needs (host; a close fails the test).
 class CRiskFacets final : public sessiontest::CConnectionStandIn,
+                          public sessiontest::COrdersStandIn,
                           public sessiontest::CSettingsStandIn,
                           public sessiontest::CLogStandIn,
                           public sessiontest::CWindowHostStandIn {
@@ -86,6 +90,36 @@ public:
     }
     void StartTraderThread(std::vector<int32_t> ids, bool) override { linked.push_back(std::move(ids)); }
     void SetTraderLimit(int32_t id, float limit) override { limits.emplace_back(id, limit); }
+    void GetTraderInfo(int32_t id, std::string& login, std::string& branch, std::string& account) override
+    {
+        std::lock_guard hold(lock);
+        for (const LIST_ENTRY_RECORD& entry : traders)
+            if (entry.word44 == id) {
+                login = std::string(FieldText(entry.text4));
+                branch = std::string(FieldText(entry.shortText));
+                account = std::string(FieldText(entry.text24));
+            }
+    }
+    void GetRiskTraderRecord(CMsgRisk& out, int32_t id) override
+    {
+        std::lock_guard hold(lock);
+        out = CMsgRisk();
+        for (const CMsgRisk& record : risks)
+            if (record.userId == id)
+                out = record;
+    }
+
+    // ---- orders: the trader information's limits ----
+    int32_t GetTraderId() const override { return kOwnTraderId; }
+    int SendMsg(MessagePtr message, int) override
+    {
+        std::lock_guard hold(lock);
+        if (message->type == M_RISK && message->size >= static_cast<int32_t>(sizeof(CMsgRisk)))
+            sentRisks.push_back(*static_cast<const CMsgRisk*>(message.get()));
+        else
+            ADD_FAILURE() << "the window sent a message of type " << message->type;
+        return 1;
+    }
 
     // ---- host: the test's own destruction of the window (a close would call PostDeleteDialog) ----
     void ForgetWindow(CBaseDlg*) override {}
@@ -101,11 +135,15 @@ public:
 
     SESSION_FACETS Facets()
     {
-        return SESSION_FACETS{.log = this, .settings = this, .connection = this, .host = this};
+        return SESSION_FACETS{.log = this, .settings = this, .orders = this, .connection = this, .host = this};
     }
+
+    static constexpr int32_t kOwnTraderId = 900;
 
     std::mutex lock;
     std::vector<LIST_ENTRY_RECORD> traders;
+    std::vector<CMsgRisk> risks;
+    std::vector<CMsgRisk> sentRisks;
     std::vector<std::vector<int32_t>> linked;
     std::vector<std::pair<int32_t, float>> limits;
     std::vector<std::string> log;
@@ -410,6 +448,45 @@ TEST_F(RiskMonitorWindow, ColumnSettingsMoveBothGridsAndTheFontIsBounded)
     EXPECT_TRUE(w->ApplyChosenFont(font));
     EXPECT_EQ(w->GetSettings()->font.lfHeight, -20);
     EXPECT_EQ(w->TraderGrid().GetDefCellHeight(), 37) << "(int)(20 x 1.85)";
+}
+
+// The trader information dialog fills in from the session's trader table and risk record, and Apply sends
+// the changed limits of the trader in the session's own trader's name.
+TEST_F(RiskMonitorWindow, TraderInformationReadsTheTraderAndSendsTheChangedLimits)
+{
+    CMsgRisk ann;
+    ann.userId = 101;
+    SetField(ann.userText2, "Ann Smith");
+    ann.balance = 1000;
+    ann.canTrade = 1;
+    m_facets.risks = {ann};
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
+    ASSERT_NE(w, nullptr);
+    const int row = Row(w, 101);
+    ASSERT_GT(row, 0);
+    w->TraderGrid().SetSelectedRange(row, 0, row, w->TraderGrid().GetColumnCount() - 1);
+    w->OnTraderInformation();
+    CRiskTraderInfo* info = w->TraderInfoSlot();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kNameId), "Ann Smith");
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kLoginId), "ann");
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kAccountId), "STP1");
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kBranchId), "A");
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kFieldIds[RL_BALANCE]), "1000.00");
+
+    info->SetDlgItemText(CRiskTraderInfo::kFieldIds[RL_BALANCE], "2000");
+    CScriptedAnswerer answers;
+    answers.PushResult(IDYES);
+    info->OnOK();
+    EXPECT_EQ(w->TraderInfoSlot(), nullptr) << "Apply closes the dialog";
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].caption, "Update Trader Information");
+    std::lock_guard hold(m_facets.lock);
+    ASSERT_EQ(m_facets.sentRisks.size(), 1u);
+    EXPECT_EQ(m_facets.sentRisks[0].userId, 101);
+    EXPECT_EQ(m_facets.sentRisks[0].serverId, CRiskFacets::kOwnTraderId);
+    EXPECT_EQ(double{m_facets.sentRisks[0].balance}, 2000.0);
+    EXPECT_STREQ(m_facets.sentRisks[0].userText2, "Ann Smith");
 }
 
 TEST_F(RiskMonitorWindow, FigureCellsTakeTheirColoursAndEnterDoesNotClose)
