@@ -170,6 +170,83 @@ public:
     std::vector<CBaseDlg*> closed;
 };
 
+// The records a trader view reads back from its session, kept as the session keeps them: an order by its
+// SmID (the latest), every execution, a cancel by its SmID; positions as a test sets them. The locates and
+// closed positions pages' loads find nothing.
+class CTraderFacets : public CBlotterFacets {
+public:
+    void Keep(const CMessage& record)
+    {
+        std::lock_guard hold(lock);
+        switch (record.type) {
+        case M_ORDER: {
+            const auto& order = static_cast<const CMsgOrder&>(record);
+            orders[order.serverId] = order;
+            break;
+        }
+        case M_EXECUTION: executions.push_back(static_cast<const CMsgExecution&>(record)); break;
+        case M_CANCEL: {
+            const auto& cancel = static_cast<const CMsgCancel&>(record);
+            cancels[cancel.serverId] = cancel;
+            break;
+        }
+        default: break;
+        }
+    }
+    std::vector<CMsgOrder> GetOpenOrders() override
+    {
+        std::lock_guard hold(lock);
+        std::vector<CMsgOrder> out;
+        for (const auto& [id, order] : orders)
+            out.push_back(order);
+        return out;
+    }
+    std::vector<CMsgExecution> GetExecutions() override
+    {
+        std::lock_guard hold(lock);
+        return executions;
+    }
+    std::vector<CMsgCancel> GetCancels() override
+    {
+        std::lock_guard hold(lock);
+        std::vector<CMsgCancel> out;
+        for (const auto& [id, cancel] : cancels)
+            out.push_back(cancel);
+        return out;
+    }
+    void GetOrderHistory(int32_t smartId, std::vector<CMsgOrder>& orderRecords,
+                         std::vector<CMsgExecution>& executionRecords, std::vector<CMsgCancel>& cancelRecords) override
+    {
+        std::lock_guard hold(lock);
+        orderRecords.clear();
+        executionRecords.clear();
+        cancelRecords.clear();
+        if (const auto found = orders.find(smartId); found != orders.end())
+            orderRecords.push_back(found->second);
+        for (const CMsgExecution& e : executions)
+            if (e.serverId == smartId)
+                executionRecords.push_back(e);
+        if (const auto found = cancels.find(smartId); found != cancels.end())
+            cancelRecords.push_back(found->second);
+    }
+    void CancelBuySellOrders(int kind, const std::string& symbol) override
+    {
+        sideCancels.push_back(std::to_string(kind) + " " + symbol);
+    }
+    std::vector<CMsgExecution> GetLocates() override { return {}; }
+    std::vector<CMsgPosition> GetFlatPositions() override { return {}; }
+    // The positions page's after-row work: the Level 2 windows of the changed symbols shown again, and
+    // the open P&L base reset once no position is left.
+    void RefreshLevel2Symbol(const std::string& symbol) override { refreshed.push_back(symbol); }
+    void SetOpenPnlBase(double base) override { pnlBases.push_back(base); }
+
+    std::map<int32_t, CMsgOrder> orders;
+    std::map<int32_t, CMsgCancel> cancels;
+    std::vector<std::string> sideCancels;
+    std::vector<std::string> refreshed;
+    std::vector<double> pnlBases;
+};
+
 // A fixture that makes blotter windows from the stand-ins, shows them, and destroys them after the test.
 template <class FACETS = CBlotterFacets>
 class BlottersOnFacetsOf : public ::testing::Test {
