@@ -4,14 +4,10 @@
 #include "session/ISessionWindows.h"
 #include "windows/orderentry/COrderEntry.h"
 
-COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
-{
-    return OpenOrderForUpdate(*SessionWindowsOf(&client), order, options);
-}
-
 COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
 {
-    CBaseDlg* window = options.reuseOpenWindow ? windows.FindDialog(WT_ORDER_ENTRY) : nullptr;
+    CBaseDlg* window = options.reuseOpenWindow ? windows.FindDialog(WT_ORDER_ENTRY)
+        : nullptr;
     if (window) {
         window->ShowWindow(SW_SHOWNORMAL);
     } else {
@@ -36,4 +32,9 @@ COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order
     ticket->m_replacedOrder = order;
     ticket->m_bFillPricesOnSideChange = FALSE;
     return ticket;
+}
+
+COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
+{
+    return OpenOrderForUpdate(*SessionWindowsOf(&client), order, options);
 }

@@ -19,7 +19,7 @@ struct ORDER_UPDATE_OPTIONS {
 };
 
 // The ticket now showing the order, or null when none could be opened.
-COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options = {});
-// The same through the session's window registry, for a window made from its facets.
 COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order,
                                 const ORDER_UPDATE_OPTIONS& options = {});
+// The same for a caller that still holds the session handle; it goes once every caller holds its facets.
+COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options = {});
