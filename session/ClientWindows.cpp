@@ -57,8 +57,12 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
             center = messageCenter;
         }
         if (center) {
-            if (record.windowRect.bottom != record.windowRect.top)
-                center->MoveWindow(record.windowRect, TRUE);
+            if (record.windowRect.bottom != record.windowRect.top) {
+                WindowStoredPlace place{record.windowRect};
+                CWindowEvents::Deliver(*center, place);
+                if (!place.placed)
+                    center->MoveWindow(record.windowRect, TRUE);
+            }
             return TRUE;
         }
     }

@@ -42,6 +42,11 @@ void RegisterWindows_news()
     RegisterWindowKind(kMessageCenterDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CMessageCenterDlg(client, settings);
     });
+    CWindowEvents::SubscribeWindow<WindowStoredPlace, CMessageCenterDlg>(
+        kMessageCenterDlgKind.type, [](CMessageCenterDlg& center, WindowStoredPlace& e) {
+            center.MoveToStoredPlace(e.rect);
+            e.placed = true;
+        });
     RegisterWindowKind(kInstantMessageDlgKind, [](Client* client, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CInstantMessageDlg(client, settings);
     });
