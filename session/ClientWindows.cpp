@@ -18,6 +18,7 @@
 #include "session/SessionMessages.h"
 #include "session/WindowKinds.h"
 #include "platform/ui/ModalService.h"
+#include "platform/ui/SysColors.h"
 #include "settings/ProfileSettings.h"
 #include "settings/WindowSettingsIo.h"
 
@@ -29,6 +30,27 @@ std::string Hex(const void* p)
     char text[32];
     std::snprintf(text, sizeof(text), "%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
     return text;
+}
+
+// A window without a stored place opens where its template puts it: the top-left corner of the desktop,
+// over the main window's menu bar, where the trader's next click on a menu met the window instead. It
+// opens beside the main window then (below it where the desktop has no room to its right).
+void KeepClearOfMainMenuBar(CWnd& window, CMainDlg& main)
+{
+    RECT w{}, m{};
+    window.GetWindowRect(&w);
+    main.GetWindowRect(&m);
+    if (main.IsIconic() || m.right <= m.left)
+        return;
+    POINT client{0, 0};
+    main.ClientToScreen(&client);
+    const LONG barBottom = std::max<LONG>(client.y, m.top + GetSystemMetrics(SM_CYMENU));
+    if (w.right <= m.left || w.left >= m.right || w.bottom <= m.top || w.top >= barBottom)
+        return;
+    const RECT area = GetWorkArea();
+    const bool right = m.right + w.Width() <= area.right;
+    window.SetWindowPos(nullptr, right ? m.right : w.left, right ? w.top : m.bottom, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -57,8 +79,12 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
             center = messageCenter;
         }
         if (center) {
-            if (record.windowRect.bottom != record.windowRect.top)
-                center->MoveWindow(record.windowRect, TRUE);
+            if (record.windowRect.bottom != record.windowRect.top) {
+                WindowStoredPlace place{record.windowRect};
+                CWindowEvents::Deliver(*center, place);
+                if (!place.placed)
+                    center->MoveWindow(record.windowRect, TRUE);
+            }
             return TRUE;
         }
     }
@@ -108,8 +134,11 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         delete window;
         return FALSE;
     }
-    if (mainWindow)
+    if (mainWindow) {
         mainWindow->CheckWindowMenuItem(WindowMenuId(type, record.windowType), true);
+        if (!HasStoredPlace(record.windowRect))
+            KeepClearOfMainMenuBar(*window, *mainWindow);
+    }
     window->ShowWindow(kind->hiddenUnlessShown && !show ? SW_HIDE : SW_SHOWNORMAL);
     {
         CSingleLock lock(objectLock);

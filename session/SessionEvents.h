@@ -147,6 +147,14 @@ struct BasketSlotChanged {
     bool reload;
 };
 
+// A layout puts the status window, already open, at the rectangle it stored: delivered to it, interface
+// thread. A window whose height follows what it shows now places itself and sets placed; otherwise the
+// session moves it to the rectangle.
+struct WindowStoredPlace {
+    const RECT& rect;
+    bool placed = false;
+};
+
 // The session made a window and showed it: delivered to it, interface thread (a trader view linked to
 // another trader asks for that trader's data).
 struct WindowOpened {};

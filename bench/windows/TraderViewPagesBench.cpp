@@ -83,7 +83,7 @@ void BM_FillsThroughTheSheet(benchmark::State& state)
     RegisterTraderViewTemplates();
     double pageMedian = 0, pageP99 = 0, bareMedian = 0, bareP99 = 0;
     for (auto _ : state) {
-        CTraderViewSheet sheet(nullptr, nullptr, nullptr, false);
+        CTraderViewSheet sheet(nullptr, nullptr, false);
         sheet.Create(nullptr, WS_POPUP, 0);
         for (int i = sheet.GetPageCount() - 1; i >= 0; --i)
             sheet.SetActivePage(i);  // every page shown once: all live
@@ -169,7 +169,7 @@ void BM_PaintVisiblePage(benchmark::State& state)
 {
     EnsureUiApplication();
     RegisterTraderViewTemplates();
-    CTraderViewSheet sheet(nullptr, nullptr, nullptr, false);
+    CTraderViewSheet sheet(nullptr, nullptr, false);
     sheet.Create(nullptr, WS_POPUP, 0);
     sheet.MoveWindow(0, 0, 900, 700);
     sheet.SetActivePage(1);

@@ -11,23 +11,13 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/ui/InternXcbAtom.h"
 #define CP_BLOCKED_CLOSE_X11 1
 #endif
 
 #ifdef CP_BLOCKED_CLOSE_X11
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 // Whether a modal dialog other than the window itself (or one inside it) holds the input now.
 bool Blocked(const QWidget* widget)
@@ -71,8 +61,8 @@ CBlockedCloseWatch::CBlockedCloseWatch(CWnd& window)
         return;
     m_impl = std::make_unique<Impl>();
     m_impl->window = &window;
-    m_impl->protocols = Atom(c, "WM_PROTOCOLS");
-    m_impl->deleteWindow = Atom(c, "WM_DELETE_WINDOW");
+    m_impl->protocols = InternXcbAtom(c, "WM_PROTOCOLS");
+    m_impl->deleteWindow = InternXcbAtom(c, "WM_DELETE_WINDOW");
     QCoreApplication::instance()->installNativeEventFilter(m_impl.get());
 }
 

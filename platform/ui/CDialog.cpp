@@ -227,7 +227,10 @@ INT_PTR CDialog::DoModal()
             }
         } else {
             QWidget* w = GetWidget();
-            SetOwnedModality(w, owner ? owner->GetWidget() : nullptr);
+            // Flagged modal to its owner only: a dialog owned by nobody blocks nothing, and the flag
+            // alone would have the desktop treat it as a modal dialog (the main window runs as one).
+            if (QWidget* ownerWidget = owner ? owner->GetWidget() : nullptr)
+                SetOwnedModality(w, ownerWidget);
             w->show();
             QEventLoop loop;
             m_loop = &loop;

@@ -60,6 +60,9 @@ public:
     void GotoDlgCtrl(CWnd* control);
     void NextDlgCtrl();
     bool IsModal() const { return m_modal; }
+    // Whether its DoModal runs its loop now (a scripted answer runs none). Found through this, not
+    // through the toolkit's modal flag, which a dialog owned by nobody does not carry.
+    bool IsRunningModalLoop() const { return m_loop != nullptr; }
 
     // Tests: called for every modal dialog after OnInitDialog when an answerer is installed.
     static void SetModalHook(std::function<void(CDialog&)> hook);

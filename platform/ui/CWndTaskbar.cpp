@@ -13,9 +13,10 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include "platform/ui/InternXcbAtom.h"
+
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 #define CP_TASKBAR_X11 1
 #endif
@@ -23,20 +24,11 @@
 namespace {
 
 #ifdef CP_TASKBAR_X11
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 void ApplyX11(xcb_connection_t* c, xcb_window_t window, bool skip, bool mapped)
 {
     // The program has one display connection: its atoms are looked up once.
-    static const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
-    static const xcb_atom_t skipTaskbar = InternAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t state = InternXcbAtom(c, "_NET_WM_STATE");
+    static const xcb_atom_t skipTaskbar = InternXcbAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
     if (mapped) {

@@ -235,16 +235,14 @@ protected:
         ASSERT_TRUE(m_run.CloseProgram()) << "the close request did not end the program";
         ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
         m_run.WaitSettled(3000, 60000);
-        // The Message Center's height is that of its sections as they are folded: its Messages section
-        // unfolds when a text for the trader comes, which the layout does not hold.
-        auto cameBack = [&](const DesktopWindow& want, bool anyHeight) {
+        auto cameBack = [&](const DesktopWindow& want) {
             for (const DesktopWindow& w : m_run.Windows("", true))
-                if (w.x == want.x && w.y == want.y && w.width == want.width && (anyHeight || w.height == want.height))
+                if (w.x == want.x && w.y == want.y && w.width == want.width && w.height == want.height)
                     return true;
             return false;
         };
         for (const Placed& p : placed)
-            EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return cameBack(p.window, p.name == "Message Center"); }, 15000))
+            EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return cameBack(p.window); }, 15000))
                 << "\"" << p.name << "\" did not come back at " << Describe(p.window) << "; showing: " << DescribeShown();
     }
 };

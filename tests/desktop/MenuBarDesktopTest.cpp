@@ -85,8 +85,12 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
     OpenFromWindowsMenu(1);  // the ticker
     DesktopWindow ticker;
     ASSERT_TRUE(WaitNewWindow(before, ticker)) << "no ticker opened";
-    m_run.Move(ticker, m_main.x + m_main.width + 20, m_main.y + m_main.height + 20);  // clear of the menu bar
+    // Opened without a stored place, with no window manager to place it: clear of the menu bar, which it
+    // covered when it opened at the desktop's corner (a click on a title then met the ticker).
     ASSERT_TRUE(m_run.Geometry(ticker));
+    const bool coversBar = ticker.x < m_main.x + m_main.width && ticker.x + ticker.width > m_main.x &&
+                           ticker.y < m_main.y + 20 && ticker.y + ticker.height > m_main.y;
+    ASSERT_FALSE(coversBar) << "the ticker opened over the menu bar at " << ticker.x << "," << ticker.y;
     // The menu is put away by Escape, or by a click into the other window, which also makes it active.
     for (const bool escape : {true, false, true, false}) {
         SCOPED_TRACE(escape ? "after Escape" : "after a click elsewhere");
@@ -106,6 +110,7 @@ TEST_F(MenuBarDesktopTest, TheWindowsMenuOpensAtTheFirstClickAndAboutFromTheHelp
     m_run.ClickIn(help, 20, 10);
     DesktopWindow about;
     ASSERT_TRUE(m_run.WaitWindow("About Corvantis Pro", about)) << "About did not open from the Help menu";
-    m_run.Keys("Escape");
-    EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return m_run.Windows("About Corvantis Pro").empty(); }, 8000));
+    // Escape again while the box stays: a slow program shows it before it takes the keys.
+    EXPECT_TRUE(m_run.Retry("closing the About box", [&] { m_run.Keys("Escape"); },
+                            [&] { return m_run.Windows("About Corvantis Pro").empty(); }, 8000, 3));
 }

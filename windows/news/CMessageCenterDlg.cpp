@@ -20,6 +20,8 @@ namespace {
 constexpr UINT kProgressLines[kProgressLineCount] = {2118, 2119, 2120, 2121, 2122, 2123, 2124, 2125};
 constexpr UINT kIconId = 17733;
 constexpr int kIconLeft = 15, kIconTop = 15, kIconStep = 13;
+// The sections as the window stores its rectangle (and as it opens): the status unfolded, the others folded.
+constexpr bool kStoredFolded[3] = {false, true, true};
 
 }  // namespace
 
@@ -79,7 +81,7 @@ BOOL CMessageCenterDlg::OnInitDialog()
 
     const RECT& saved = m_pSettings->windowRect;
     if (HasStoredPlace(saved)) {
-        MoveWindow(saved);
+        // Placed once the sections are folded as stored, below.
     } else if (CMainDlg* main = SessionWindows() ? SessionWindows()->GetMainWindow() : nullptr) {
         if (!main->IsIconic()) {
             RECT mainRect{};
@@ -104,16 +106,37 @@ BOOL CMessageCenterDlg::OnInitDialog()
         else
             m_sections[i].Expand();
     }
+    // The stored height is that of the folded sections: given to the template's unfolded ones, the
+    // folding took the sections' heights off it a second time.
+    if (HasStoredPlace(saved))
+        MoveToStoredPlace(RECT(saved));
     return TRUE;
 }
 
 void CMessageCenterDlg::OnDestroy()
 {
-    m_sections[0].Expand();
-    m_sections[1].Collapse();
-    m_sections[2].Collapse();
+    for (size_t i = 0; i < 3; ++i) {
+        if (kStoredFolded[i])
+            m_sections[i].Collapse();
+        else
+            m_sections[i].Expand();
+    }
     GetWindowRect(&m_pSettings->windowRect);
     CBaseDlg::OnDestroy();
+}
+
+void CMessageCenterDlg::MoveToStoredPlace(const RECT& stored)
+{
+    // A layout applied to the window the login opened: a notice of the login may have unfolded the
+    // messages already, and the stored height alone would cut them off (and the next notice, finding
+    // them unfolded, would not grow the window).
+    int height = stored.Height();
+    for (size_t i = 0; i < 3; ++i) {
+        const bool folded = m_sections[i].IsCollapsed() != 0;
+        if (folded != kStoredFolded[i])
+            height += folded ? -m_sections[i].SectionHeight() : m_sections[i].SectionHeight();
+    }
+    MoveWindow(stored.left, stored.top, stored.Width(), height, TRUE);
 }
 
 LRESULT CMessageCenterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -38,6 +38,9 @@ public:
     // One text of the session: 1 a message, 0 a status phrase.
     void OnStatusText(const std::string& text, int show);
     void UpdateSubscribedCount();
+    // Puts the window at a rectangle it stored: its height is that of the sections as stored (the
+    // status unfolded, the symbols and the messages folded), so a section unfolded now adds its own.
+    void MoveToStoredPlace(const RECT& stored);
 
     // What the window shows (tests and the layout).
     std::string GetStatusLine() const { return m_sections[0].GetCaption(); }

@@ -42,6 +42,11 @@ void RegisterWindows_news()
     RegisterWindowKind(kMessageCenterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CMessageCenterDlg(facets, settings);
     });
+    CWindowEvents::SubscribeWindow<WindowStoredPlace, CMessageCenterDlg>(
+        kMessageCenterDlgKind.type, [](CMessageCenterDlg& center, WindowStoredPlace& e) {
+            center.MoveToStoredPlace(e.rect);
+            e.placed = true;
+        });
     RegisterWindowKind(kInstantMessageDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CInstantMessageDlg(facets, settings);
     });

@@ -417,6 +417,63 @@ TEST_F(DialogTest, AMessageBoxClosesOnItsWindowsCloseRequest)
     CModalService::SetAnswerer(previous);
 }
 
+// The innermost dialog running its modal loop, shown: where the desktop's close request goes while it runs.
+QWidget* RunningModalDialog()
+{
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(w));
+            dialog && dialog->IsRunningModalLoop() && w->isVisible())
+            found = w;
+    return found;
+}
+
+// A modal dialog is flagged modal to its owner only: one owned by nobody (the main window runs so)
+// blocks nothing and must not look like a modal dialog to the desktop. Either way its close request
+// ends its loop.
+TEST_F(DialogTest, OnlyAnOwnedModalDialogIsFlaggedModal)
+{
+    IModalAnswerer* previous = CModalService::SetAnswerer(nullptr);
+    OrderDialog owner;
+    ASSERT_TRUE(owner.Create(kDialogId));
+    owner.ShowWindow(SW_SHOW);
+    const struct {
+        const char* name;
+        CWnd* owner;
+        bool flagged;
+    } cases[] = {{"owned", &owner, true}, {"owned by nobody", nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.owner)
+            owner.ShowWindow(SW_HIDE);   // not taken as the active window's dialog
+        std::optional<bool> flagged;
+        int requests = 0;
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* running = RunningModalDialog();
+            if (!running || running == owner.GetWidget())
+                return;
+            if (!flagged)
+                flagged = running->isModal();
+            if (++requests > 500) {   // never closed: end it so the test reports instead of hanging
+                dynamic_cast<CDialog*>(CWnd::FromWidget(running))->EndDialog(IDRETRY);
+                return;
+            }
+            QCloseEvent close;
+            QApplication::sendEvent(running, &close);
+        });
+        closer.start();
+        CDialog dialog(kDialogId, c.owner);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        closer.stop();
+        ASSERT_TRUE(flagged.has_value());
+        EXPECT_EQ(*flagged, c.flagged);
+        EXPECT_FALSE(dialog.IsRunningModalLoop());
+    }
+    CModalService::SetAnswerer(previous);
+}
+
 // Windows made for one use and run modally (template dialogs, message boxes, popup menus), answered by
 // the script as in tests and run for real as on the desktop: after many uses the desktop holds as many
 // top-level widgets as before, or every later activation walks the ones left behind.
@@ -433,6 +490,9 @@ TEST_F(DialogTest, ModalWindowsLeaveNothingBehind)
         } else if (QWidget* modal = QApplication::activeModalWidget()) {
             QCloseEvent close;
             QApplication::sendEvent(modal, &close);
+        } else if (QWidget* dialog = RunningModalDialog()) {
+            QCloseEvent close;   // a dialog owned by nobody runs without the toolkit's modal flag
+            QApplication::sendEvent(dialog, &close);
         }
     });
     auto menuOnce = [&] {

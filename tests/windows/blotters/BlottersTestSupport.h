@@ -47,7 +47,7 @@ protected:
         RegisterWindows_blotters();
         RegisterWindows_orderentry();
         RegisterWindowMaker(129, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CMontageStandIn(facets.session, s, a);
+            return new CMontageStandIn(facets, s, a);
         });
         m_desk.Install(m_server);
         ASSERT_TRUE(ConnectAndLogIn());

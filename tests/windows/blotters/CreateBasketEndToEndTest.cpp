@@ -42,7 +42,7 @@ protected:
     {
         BlottersSession::SetUp();
         RegisterWindowMaker(WT_INDEX_ARB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CIndexArbStandIn(facets.session, s, a);
+            return new CIndexArbStandIn(facets, s, a);
         });
         m_positions = OpenPositions();
         ASSERT_NE(m_positions, nullptr);

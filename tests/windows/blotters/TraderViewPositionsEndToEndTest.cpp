@@ -372,7 +372,7 @@ TEST_F(TraderViewPositionsEndToEnd, BuySellToBasketReversesTheSelectedPositions)
     t.style = 0x00C00000 | 0x00080000;
     RegisterDialogTemplate(t);
     sessiontest::RegisterStandInWindow(280, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-        return new CRecordingBasket(facets.session, settings, arg);
+        return new CRecordingBasket(facets, settings, arg);
     });
     CRecordingBasket::Calls().clear();
     ASSERT_NE(OpenView(), nullptr);

@@ -178,6 +178,48 @@ TEST_F(MessageCenterWindow, ABurstOfNoticesUnfoldsTheMessagesOnceAndShowsEachOnc
     EXPECT_NEAR(unfolded.Height(), folded.Height() + center->Section(2).SectionHeight(), 1);
 }
 
+// A restart: the layout gives the Message Center the rectangle it stored, its sections folded. Whether the
+// login's notice opened it first (and unfolded its messages) or the layout did, it ends at the stored place
+// with the messages unfolded by the notice, as high as the stored folded height plus that section.
+TEST_F(MessageCenter, AStoredPlaceKeepsTheSectionsANoticeUnfolded)
+{
+    CMessageCenterDlg* first = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(first, nullptr);
+    first->MoveWindow(40, 30, 330, 190);   // the trader's place and size, folded as stored
+    RECT folded{};
+    first->GetWindowRect(&folded);
+    const int messages = first->Section(2).SectionHeight();
+    ASSERT_GT(messages, 0);
+    first->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
+    WINDOW_SETTINGS stored;
+    stored.windowId = WT_MESSAGE_CENTER;
+    stored.windowRect = folded;
+    for (const bool noticeFirst : {true, false}) {
+        SCOPED_TRACE(noticeFirst ? "opened by the login's notice" : "opened by the layout");
+        const std::string notice = noticeFirst ? "Order server ready" : "Open Book window not opened";
+        if (noticeFirst) {
+            m_client->AddStatusText(notice, TRUE);
+            ASSERT_TRUE(WaitFor([&] { return Center() && !Center()->Section(2).IsCollapsed(); }));
+        }
+        ASSERT_TRUE(m_client->CreateDialog(stored, TRUE));
+        if (!noticeFirst)
+            m_client->AddStatusText(notice, TRUE);
+        CMessageCenterDlg* center = Center();
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return Contains(Rows(center->MessageList()), notice); }));
+        EXPECT_FALSE(center->Section(2).IsCollapsed());
+        RECT now{};
+        center->GetWindowRect(&now);
+        EXPECT_EQ(now.left, folded.left);
+        EXPECT_EQ(now.top, folded.top);
+        EXPECT_EQ(now.Width(), folded.Width());
+        EXPECT_EQ(now.Height(), folded.Height() + messages);
+        center->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
+    }
+}
+
 TEST_F(MessageCenter, ANoticeDoesNotBringTheWindowUpOverADialogBeingAnswered)
 {
     CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
