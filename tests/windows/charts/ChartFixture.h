@@ -98,7 +98,7 @@ protected:
         WINDOW_SETTINGS record;
         record.windowId = WT_CHART;
         SetField(record.symbol, symbol);
-        auto* window = new CChart(m_client.get(), record);
+        auto* window = new CChart(SessionFacetsOf(m_client.get()), record);
         m_client->AddDialog(window);
         if (!window->Create(WT_CHART)) {
             ADD_FAILURE() << "no chart window";

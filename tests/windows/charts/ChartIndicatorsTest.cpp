@@ -403,7 +403,7 @@ TEST_F(ChartIndicators, TheWindowKeepsItsIndicatorsInItsSettings)
     record.windowId = WT_CHART;
     SetField(record.symbol, "MSFT");
     record.chart.indicators = "1,MACD-19-255-4-MSFT-12-26-9-2-120-240-65280-,";
-    auto* w = new CChart(m_client.get(), record);
+    auto* w = new CChart(SessionFacetsOf(m_client.get()), record);
     m_client->AddDialog(w);
     ASSERT_TRUE(w->Create(WT_CHART));
     ASSERT_NE(w->Indicators().Find("MACD"), nullptr);

@@ -20,7 +20,7 @@ protected:
         record.windowId = WT_CHART;
         SetField(record.symbol, symbol);
         record.chart = chart;
-        auto* w = new CChart(m_client.get(), record);
+        auto* w = new CChart(SessionFacetsOf(m_client.get()), record);
         m_client->AddDialog(w);
         if (!w->Create(WT_CHART)) {
             ADD_FAILURE() << "no chart window";
