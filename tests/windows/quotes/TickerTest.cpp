@@ -33,9 +33,11 @@ protected:
             return nullptr;
         return dynamic_cast<CTickerDlg*>(m_client->FindDialog(WT_TICKER));
     }
+    // The admin list once the interface thread has taken every message posted to it: however busy the
+    // thread is with what earlier work left queued, the lines are read only after they arrived.
     static std::vector<std::string> Admin(CTickerDlg* ticker)
     {
-        UiThread::Pump(20);
+        EXPECT_TRUE(UiThread::PumpUntil([&] { return ticker->PendingAdminMessages() == 0; }, 10000));
         return ListBoxTexts(ticker->AdminList());
     }
     void Receive(CTickerDlg* ticker, const CMessage& m) { ticker->OnMessage(&m); }
@@ -148,8 +150,7 @@ TEST_F(TickerTest, AdminMessagesAreNumberedReMarkedAndBlink)
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[4], "     " + std::string(19, 'x'));   // 9 + 150 characters: 70, 70 and 19
     ticker->ClearAll();
-    UiThread::Pump(20);
-    EXPECT_EQ(ticker->AdminList()->GetCount(), 0);
+    EXPECT_TRUE(Admin(ticker).empty());
     ticker->AddMessage("again", &red, true, 1700000300);
     EXPECT_EQ(Admin(ticker), std::vector<std::string>{"> 1) " + TickerClockText(1700000300) + " again"});
 }
