@@ -14,7 +14,7 @@ namespace {
 
 using sessiontest::WaitFor;
 
-class EcnExecutionsWindowTest : public QuotesSession {
+class EcnExecutionsEndToEndTest : public QuotesSession {
 protected:
     void SetUp() override
     {
@@ -41,7 +41,7 @@ protected:
     CLoopbackVenueTape m_tape;
 };
 
-TEST_F(EcnExecutionsWindowTest, TheStreamsInetTradesOfAnySymbolBecomeRowsAndClosingWithdrawsIt)
+TEST_F(EcnExecutionsEndToEndTest, TheStreamsInetTradesOfAnySymbolBecomeRowsAndClosingWithdrawsIt)
 {
     ASSERT_TRUE(ConnectAndLogIn());
     auto* w = Open<CEcnExecutionsDlg>(142, "");

@@ -9,6 +9,8 @@
 
 #include "platform/ui/Messages.h"
 #include "protocol/CMessage.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
 #include "session/CBaseDlg.h"
 #include "session/SessionFacets.h"
 #include "settings/ProfileSettings.h"
@@ -33,7 +35,12 @@ public:
     PROFILE_SETTINGS* GetSettings() const override { return &profile; }
     int SendMsg(MessagePtr message, int) override
     {
-        Note("send " + std::to_string(message ? message->type : 0));
+        std::string call = "send " + std::to_string(message ? message->type : 0);
+        if (message && message->type == M_SUBSCRIBE) {
+            const auto& request = static_cast<const CMsgSubscribe&>(*message);
+            call += " kind " + std::to_string(request.kind) + (request.subscribe ? " on" : " off");
+        }
+        Note(call);
         return 1;
     }
     void PostDeleteDialog(CBaseDlg* window) override { window->PostMessage(WM_DESTROY); }
