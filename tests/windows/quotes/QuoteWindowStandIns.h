@@ -1,9 +1,11 @@
 #pragma once
-// The facets the prints and tape windows are made from, as stand-ins: no quote cache, subscriptions and
-// requests taken without a server and written down, a profile of the test's own (with its key map), and a
-// window's close carried out as the session does, by a posted destruction. Any other call fails the test.
+// The facets the prints, tape and venue book windows are made from, as stand-ins: no quote cache,
+// subscriptions and requests taken without a server and written down, a profile of the test's own (with its
+// key map), every entitlement but those the test withholds, and a window's close carried out as the session
+// does, by a posted destruction. Any other call fails the test.
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ public:
     }
     void CountTradeTape(int change) override { Note("tape " + std::to_string(change)); }
     PROFILE_SETTINGS* GetSettings() const override { return &profile; }
+    bool GetEntitlement(int id) const override { return withheld.count(id) == 0; }
     int SendMsg(MessagePtr message, int) override
     {
         std::string call = "send " + std::to_string(message ? message->type : 0);
@@ -62,6 +65,7 @@ public:
     }
 
     mutable PROFILE_SETTINGS profile;
+    std::set<int> withheld;   // entitlements the trader lacks
 
 private:
     void Note(const std::string& call)
