@@ -33,6 +33,7 @@ public:
         Note("subscribe " + symbol);
         return TRUE;
     }
+    bool IsPreMarket() const override { return preMarket; }
     void CountTradeTape(int change) override { Note("tape " + std::to_string(change)); }
     PROFILE_SETTINGS* GetSettings() const override { return &profile; }
     bool GetEntitlement(int id) const override { return withheld.count(id) == 0; }
@@ -66,6 +67,7 @@ public:
 
     mutable PROFILE_SETTINGS profile;
     std::set<int> withheld;   // entitlements the trader lacks
+    bool preMarket = false;
 
 private:
     void Note(const std::string& call)
