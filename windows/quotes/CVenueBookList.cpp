@@ -1,6 +1,6 @@
 #include "windows/quotes/CVenueBookList.h"
 
-CVenueBookList::CVenueBookList(const SESSION_FACETS& session, int bidSide) : CLevel2List(session.session, bidSide, 1)
+CVenueBookList::CVenueBookList(const SESSION_FACETS& session, int bidSide) : CLevel2List(session, bidSide, 1)
 {
 }
 
