@@ -1,8 +1,8 @@
 #pragma once
 // The facets the prints, tape and venue book windows are made from, as stand-ins: no quote cache,
 // subscriptions and requests taken without a server and written down, a profile of the test's own (with its
-// key map), every entitlement but those the test withholds, and a window's close carried out as the session
-// does, by a posted destruction. Any other call fails the test.
+// key map) and venue colours, every entitlement but those the test withholds, and a window's close carried
+// out as the session does, by a posted destruction. Any other call fails the test.
 
 #include <mutex>
 #include <set>
@@ -15,6 +15,7 @@
 #include "protocol/MessageTypes.h"
 #include "session/CBaseDlg.h"
 #include "session/SessionFacets.h"
+#include "settings/CColorMap.h"
 #include "settings/ProfileSettings.h"
 #include "tests/session/FacetStandIns.h"
 
@@ -37,6 +38,7 @@ public:
     void CountTradeTape(int change) override { Note("tape " + std::to_string(change)); }
     PROFILE_SETTINGS* GetSettings() const override { return &profile; }
     bool GetEntitlement(int id) const override { return withheld.count(id) == 0; }
+    CColorMap& GetEcnColors() override { return ecnColors; }
     int SendMsg(MessagePtr message, int) override
     {
         std::string call = "send " + std::to_string(message ? message->type : 0);
@@ -66,6 +68,7 @@ public:
     }
 
     mutable PROFILE_SETTINGS profile;
+    CColorMap ecnColors;      // the venue books' level colours
     std::set<int> withheld;   // entitlements the trader lacks
     bool preMarket = false;
 
