@@ -424,10 +424,17 @@ TEST_F(ChartWindowTest, LinkingTheShownSymbolKeepsTheChartEnterReloadsIt)
     w->OnOK();
     const int32_t loaded = w->Request().word188;
     EXPECT_EQ(w->Request().Symbol(), "MSFT");
+    // No chart data cache: the request goes to the chart server.
+    ASSERT_EQ(m_facets.sent.size(), 1u);
+    EXPECT_EQ(m_facets.sent[0].kind, CONNECTION_CHART);
+    EXPECT_EQ(m_facets.sent[0].message->type, M_CHART_REQUEST);
     w->LinkSymbol("msft");
     EXPECT_EQ(w->Request().word188, loaded) << "the symbol already in the box (any case) is not reloaded";
+    EXPECT_EQ(m_facets.sent.size(), 1u);
     w->OnOK();
     EXPECT_EQ(w->Request().word188, loaded - 1) << "Enter reloads it";
+    ASSERT_EQ(m_facets.sent.size(), 2u) << "asked again";
+    EXPECT_EQ(m_facets.sent[1].message->type, M_CHART_REQUEST);
     w->LinkSymbol("IBM");
     EXPECT_EQ(w->Request().Symbol(), "IBM");
     EXPECT_EQ(w->SymbolBox().GetWindowText(), "IBM");
