@@ -64,8 +64,8 @@ bool SameNoCase(std::string_view a, std::string_view b)
 }
 }  // namespace
 
-CChart::CChart(Client* sessionClient, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(sessionClient, settings, nullptr, WT_CHART, kStyleList), client(sessionClient)
+CChart::CChart(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
     request.kind = CHART_DAILY;
     request.word204 = 0;
@@ -180,7 +180,7 @@ BOOL CChart::OnInitDialog()
         const RECT& r = m_pSettings->windowRect;
         SetWindowPos(nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER);
     }
-    const bool loggedIn = client && SessionMarketDataOf(client)->IsChartLoggedIn();
+    const bool loggedIn = SessionMarketData() && SessionMarketData()->IsChartLoggedIn();
     if (!m_strSymbol.empty() && !loggedIn) {
         SetCaptionText("Chart - " + m_strSymbol);
         symbolEdit.SetWindowText(m_strSymbol);
@@ -307,7 +307,7 @@ void CChart::OnMessage(const CMessage* message)
 
 LRESULT CChart::OnChartLogin(WPARAM, LPARAM)
 {
-    SetStatus(client && SessionMarketDataOf(client)->IsChartLoggedIn());
+    SetStatus(SessionMarketData() && SessionMarketData()->IsChartLoggedIn());
     if (overlayOn.load()) {
         RequestData(false, std::string());
         return 0;
@@ -381,8 +381,8 @@ LRESULT CChart::OnLiveInbox(WPARAM, LPARAM)
     }
     const std::string dropped =
         m_inbox.TakeDropLine("Chart " + m_strSymbol, "live records dropped while the window was busy");
-    if (!dropped.empty() && client)
-        SessionLogOf(client)->WriteLog(dropped);
+    if (!dropped.empty() && SessionLog())
+        SessionLog()->WriteLog(dropped);
     return 0;
 }
 
@@ -490,13 +490,13 @@ void CChart::OnSymbolEditFocus()
 {
     m_bActive = TRUE;
     const std::string text = symbolEdit.GetWindowText();
-    if (client && text != SessionWindowsOf(client)->GetCurrentSymbol())
-        SessionWindowsOf(client)->SetCurrentSymbol(text);
+    if (SessionWindows() && text != SessionWindows()->GetCurrentSymbol())
+        SessionWindows()->SetCurrentSymbol(text);
 }
 
 void CChart::OnStatusButton()
 {
-    if (client && SessionMarketDataOf(client)->IsChartLoggedIn()) {
+    if (SessionMarketData() && SessionMarketData()->IsChartLoggedIn()) {
         MessageBox(statusText.empty() ? std::string("Connected.") : statusText, m_strCaption);
         return;
     }
@@ -538,8 +538,8 @@ void CChart::OnSize(UINT type, int cx, int cy)
 
 void CChart::OnClose()
 {
-    if (client)
-        SessionWindowsOf(client)->PostDeleteDialog(this);
+    if (SessionWindows())
+        SessionWindows()->PostDeleteDialog(this);
 }
 
 void CChart::OnDestroy()

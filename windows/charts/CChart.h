@@ -63,7 +63,7 @@ constexpr UINT WM_CHART_TRADE = 3023;
 
 class CChart : public CBaseDlg, public IChartCtrlEvents {
 public:
-    CChart(Client* client, const WINDOW_SETTINGS& settings);
+    CChart(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CChart() override;
 
     // ---- what the session calls (network thread for the first two) ----
@@ -425,7 +425,6 @@ private:
     RECT priceViewPos{0, 0, -1, -1}, infoPanelPos{0, 0, -1, -1};
     std::string listSeparator = ",", itemSeparator = "-";
     std::vector<std::string> colorSlots;
-    Client* client = nullptr;
     int waitDepth = 0;  // balanced wait cursor
     int icon = 0;       // the window's icon resource (LoadIcon), also its drag icon
     // The one "Chart Settings" dialog; it frees itself and clears this when its window goes.

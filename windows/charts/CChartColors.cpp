@@ -34,7 +34,7 @@ void CChart::ResetColorSettings()
     backColor = s.backColor;
     foreColor = s.foreColor;
     colorText = charts::BuildColorListText(colorSlots);
-    if (PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr)
+    if (PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr)
         profile->layout.chartDefaultSettings = charts::BuildColorSettingsText(s);
 }
 

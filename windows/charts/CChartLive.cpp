@@ -37,7 +37,7 @@ void CChart::OnLiveTrade(const std::string& s, int32_t time, float price, int32_
         LiveTick(s, time, price, size);
         return;
     }
-    if ((overlayOn.load() && client && SessionMarketDataOf(client)->IsAfterClose()) || loadingOverlays ||
+    if ((overlayOn.load() && SessionMarketData() && SessionMarketData()->IsAfterClose()) || loadingOverlays ||
         extendingHistory)
         return;
     if (!charts::InSession(time, sessionStart, sessionEnd))

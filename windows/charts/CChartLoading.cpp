@@ -120,8 +120,8 @@ bool CChart::SendChartRequest()
     }
     r.word188 = NextChartRequestId();
     r.type = forceReload ? M_CHART_RELOAD : M_CHART_REQUEST;
-    r.userId = client ? SessionOrdersOf(client)->GetTraderId() : 0;
-    std::shared_ptr<ChartCache> cache = client ? SessionMarketDataOf(client)->GetChartCache() : nullptr;
+    r.userId = SessionOrders() ? SessionOrders()->GetTraderId() : 0;
+    std::shared_ptr<ChartCache> cache = SessionMarketData() ? SessionMarketData()->GetChartCache() : nullptr;
     if (!forceReload && cache) {
         request = r;
         PublishFilter();
@@ -135,8 +135,8 @@ bool CChart::SendChartRequest()
     forceReload = false;
     auto sent = std::make_unique<CMsgChartRequest>(r);
     sent->word204 = charts::SentInterval(sent->kind, sent->word204);
-    if (client)
-        SessionOrdersOf(client)->SendMsg(MakeMessagePtr(sent.release()), CONNECTION_CHART);
+    if (SessionOrders())
+        SessionOrders()->SendMsg(MakeMessagePtr(sent.release()), CONNECTION_CHART);
     return true;
 }
 
@@ -156,9 +156,9 @@ LRESULT CChart::OnSeriesData(WPARAM show, LPARAM replyPointer)
             if (pendingSymbols.count(replySymbol) == 0)
                 return 1;
         } else {
-            if (replySymbol != request.Symbol() && awaitingReply && !loggedOtherSymbol && client) {
+            if (replySymbol != request.Symbol() && awaitingReply && !loggedOtherSymbol && SessionLog()) {
                 loggedOtherSymbol = true;
-                SessionLogOf(client)->WriteLog("Chart " + std::string(request.Symbol()) + ": a reply for "
+                SessionLog()->WriteLog("Chart " + std::string(request.Symbol()) + ": a reply for "
                                                + replySymbol +
                                  " is not for this chart and is dropped");
             }
@@ -195,7 +195,7 @@ LRESULT CChart::OnSeriesData(WPARAM show, LPARAM replyPointer)
 bool CChart::ShowCachedBars()
 {
     const std::string s(request.Symbol());
-    std::shared_ptr<ChartCache> cache = client ? SessionMarketDataOf(client)->GetChartCache() : nullptr;
+    std::shared_ptr<ChartCache> cache = SessionMarketData() ? SessionMarketData()->GetChartCache() : nullptr;
     const int64_t now = ChartNow();
     const int64_t midnight = CClock::LocalMidnight(now);
     if (overlayOn.load()) {
@@ -265,7 +265,7 @@ void CChart::LoadOverlaySeries()
 {
     loadingOverlays = true;
     try {
-        std::shared_ptr<ChartCache> cache = client ? SessionMarketDataOf(client)->GetChartCache() : nullptr;
+        std::shared_ptr<ChartCache> cache = SessionMarketData() ? SessionMarketData()->GetChartCache() : nullptr;
         if (overlayOn.load() && !overlaySymbols.empty()) {
             const int64_t midnight = CClock::LocalMidnight(ChartNow());
             bool first = true;
@@ -297,13 +297,13 @@ void CChart::LoadOverlaySeries()
 
 bool CChart::SubscribeSymbol(const std::string& s)
 {
-    if (client) {
-        if (std::shared_ptr<CStockCache> stocks = SessionMarketDataOf(client)->GetStockCacheRef()) {
+    if (SessionMarketData()) {
+        if (std::shared_ptr<CStockCache> stocks = SessionMarketData()->GetStockCacheRef()) {
             auto snapshot = std::make_unique<CMsgSymbolData>();
             if (stocks->GetSymbolData(s.c_str(), *snapshot))
                 OnSymbolDataMessage(*snapshot);
         }
-        SessionMarketDataOf(client)->Subscribe(s, this, 0, 1);
+        SessionMarketData()->Subscribe(s, this, 0, 1);
     }
     liveReady.store(1);
     return true;

@@ -68,8 +68,8 @@ BOOL CChartOverLaySettings::OnInitDialog()
 
 std::string CChartOverLaySettings::DefaultColorText() const
 {
-    Client* client = chart ? chart->GetClient() : nullptr;
-    PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
+    ISessionSettings* settings = chart ? chart->SessionSettings() : nullptr;
+    PROFILE_SETTINGS* profile = settings ? settings->GetSettings() : nullptr;
     if (profile)
         return profile->layout.chartDefaultSettings;
     return chart ? chart->GetColorSettingsText() : std::string();

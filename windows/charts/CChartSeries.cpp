@@ -199,7 +199,7 @@ bool CChart::RequestTicks()
     r.kind = CHART_TICKS;
     r.fromTime = r.toTime = static_cast<int32_t>(ChartNow());
     r.word188 = NextChartRequestId();
-    std::shared_ptr<ChartCache> cache = client ? SessionMarketDataOf(client)->GetChartCache() : nullptr;
+    std::shared_ptr<ChartCache> cache = SessionMarketData() ? SessionMarketData()->GetChartCache() : nullptr;
     if (!cache)
         return true;
     request = r;
@@ -268,10 +268,10 @@ bool CChart::FillTicksFromSymbolData(CMsgSymbolData& snapshot)
     CheckInterfaceThread();
     const std::string s(snapshot.Symbol());
     int32_t feed = 2;
-    std::shared_ptr<CStockCache> stocks = client ? SessionMarketDataOf(client)->GetStockCacheRef() : nullptr;
+    std::shared_ptr<CStockCache> stocks = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
     if (stocks && stocks->IsNasdaqListed(s.c_str()))
         feed = 1;
-    else if (client && (SessionMarketDataOf(client)->IsPreMarket() || SessionMarketDataOf(client)->IsAfterClose()))
+    else if (SessionMarketData() && (SessionMarketData()->IsPreMarket() || SessionMarketData()->IsAfterClose()))
         feed = 31;
     std::vector<const CMsgTrade*> trades;
     snapshot.GetFeedList(trades, feed);

@@ -65,7 +65,7 @@ void CChart::WriteChartSettings(WINDOW_CHART_SETTINGS& record)
 
 void CChart::OnSaveAsDefault()
 {
-    PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return;
     WINDOW_CHART_SETTINGS& defaults = profile->layout.chartDefaults;
@@ -75,13 +75,13 @@ void CChart::OnSaveAsDefault()
 
 void CChart::OnLoadFromDefault()
 {
-    PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile || profile->layout.chartDefaults.setAsDefault != 1)
         return;
     const std::string s = ApplyDefaultSettings();
     if (s.empty())
         return;
-    if (SessionMarketDataOf(client)->IsChartLoggedIn()) {
+    if (SessionMarketData() && SessionMarketData()->IsChartLoggedIn()) {
         if (overlayOn.load())
             RequestData(false, std::string());
         else
@@ -101,20 +101,21 @@ void CChart::ApplyWindowSettings()
     try {
         ApplyChartSettings(m_pSettings->chart, false);
     } catch (const std::exception& e) {
-        if (client)
-            SessionLogOf(client)->WriteLog(e.what());
+        if (SessionLog())
+            SessionLog()->WriteLog(e.what());
     }
 }
 
 std::string CChart::ApplyDefaultSettings()
 {
-    PROFILE_SETTINGS* profile = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
+    PROFILE_SETTINGS* profile = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
     if (!profile)
         return {};
     try {
         ApplyChartSettings(profile->layout.chartDefaults, true);
     } catch (const std::exception& e) {
-        SessionLogOf(client)->WriteLog(e.what());
+        if (SessionLog())
+            SessionLog()->WriteLog(e.what());
         return {};
     }
     return profile->layout.chartDefaults.symbol;
@@ -189,8 +190,8 @@ void CChart::ApplyChartSettings(const WINDOW_CHART_SETTINGS& record, bool defaul
     // 5. Colours.
     if (!record.property.empty())
         ApplyColorSettingsText(record.property);
-    else if (client && SessionSettingsOf(client)->GetSettings() &&
-             !SessionSettingsOf(client)->GetSettings()->layout.chartDefaultSettings.empty())
+    else if (SessionSettings() && SessionSettings()->GetSettings() &&
+             !SessionSettings()->GetSettings()->layout.chartDefaultSettings.empty())
         ResetColorSettings();
 
     // 6. Display flags: a window without stored settings starts from the new-window defaults.

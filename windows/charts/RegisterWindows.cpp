@@ -22,7 +22,7 @@ constexpr WINDOW_KIND kChartKind{
 void RegisterWindows_charts()
 {
     RegisterWindowKind(kChartKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CChart(facets.session, settings);
+        return new CChart(facets, settings);
     });
     CWindowEvents::SubscribeWindow<WindowChartLoggedIn>(WT_CHART, [](CBaseDlg& w, WindowChartLoggedIn& e) {
         w.OnMessage(e.notice);

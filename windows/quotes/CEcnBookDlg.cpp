@@ -17,7 +17,7 @@ constexpr UINT kPrintsList = 1097;
 constexpr int kLabelTrade = 1109, kLabelTradeSize = 1110, kLabelTradeVenue = 1111;
 }  // namespace
 
-CEcnBookDlg::CEcnBookDlg(Client* client, const WINDOW_SETTINGS& settings) : CVenueBookBase(client, settings) {}
+CEcnBookDlg::CEcnBookDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings) : CVenueBookBase(session, settings) {}
 
 CEcnBookDlg::~CEcnBookDlg()
 {

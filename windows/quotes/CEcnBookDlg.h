@@ -25,7 +25,7 @@ public:
     static constexpr UINT kMenu = 220;
     static constexpr UINT kCmdShowPrints = 33019;
 
-    CEcnBookDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CEcnBookDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CEcnBookDlg() override;
 
     // ---- CBaseDlg ----

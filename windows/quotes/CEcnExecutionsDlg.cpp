@@ -26,8 +26,8 @@ constexpr int32_t kTapeKind = 5;
 
 }  // namespace
 
-CEcnExecutionsDlg::CEcnExecutionsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+CEcnExecutionsDlg::CEcnExecutionsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
 }
 
@@ -56,11 +56,11 @@ BOOL CEcnExecutionsDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     WINDOW_SETTINGS& s = *m_pSettings;
-    ApplyPrintsWindowDefaults(s, m_pClient && SessionSettings()->GetSettings()
+    ApplyPrintsWindowDefaults(s, SessionSettings() && SessionSettings()->GetSettings()
                               ? &SessionSettings()->GetSettings()->layout.colors : nullptr);
     {
         CSingleLock lock(m_csList);
-        m_pList = std::make_unique<CEcnExecutionsList>(m_pClient);
+        m_pList = std::make_unique<CEcnExecutionsList>();
         m_pList->Init(kList, this, FALSE, FALSE, kTapeRowLimit);
         m_pList->SetBkColor(s.backgroundColor);
         m_pList->SetFontSpec(s.font.lfFaceName, 0.06f, s.font.lfQuality, s.font.lfWeight);

@@ -21,7 +21,7 @@ public:
     static constexpr UINT kCmdFont = 33222, kCmdBackground = 33224;
     static constexpr UINT kMsgRequestStream = 0x0400 + 142;
 
-    CEcnExecutionsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CEcnExecutionsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CEcnExecutionsDlg() override;
 
     BOOL OnInitDialog() override;

@@ -2,9 +2,7 @@
 
 #include "protocol/DataRecords.h"
 
-CEcnExecutionsList::CEcnExecutionsList(Client* client) : m_pClient(client)
-{
-}
+CEcnExecutionsList::CEcnExecutionsList() = default;
 
 CEcnExecutionsList::~CEcnExecutionsList()
 {

@@ -3,14 +3,9 @@
 
 #include "controls/CCVListCtrl.h"
 
-class Client;
-
 class CEcnExecutionsList : public CCVListCtrl {
 public:
-    explicit CEcnExecutionsList(Client* client);
+    CEcnExecutionsList();
     ~CEcnExecutionsList() override;
     void DeleteItemData(void* pData) override;
-
-private:
-    Client* m_pClient;
 };

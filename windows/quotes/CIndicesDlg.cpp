@@ -33,8 +33,8 @@ const char* const kSampleTwo = "$COMPQ: 9,900.90   -99.00";
 
 }  // namespace
 
-CIndicesDlg::CIndicesDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList), m_strCurrentSample(kSampleTwo)
+CIndicesDlg::CIndicesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList), m_strCurrentSample(kSampleTwo)
 {
 }
 
@@ -111,7 +111,7 @@ BOOL CIndicesDlg::OnInitDialog()
     m_strCurrentSample = m_nShowFourDecimals ? kSampleFour : kSampleTwo;
     if (symbols.empty())
         symbols = {"$INDU", "$COMPQ", "$NDX", "$SPX"};
-    SetSymbols(symbols, m_pClient && SessionMarketData()->IsChartLoggedIn());
+    SetSymbols(symbols, SessionMarketData() && SessionMarketData()->IsChartLoggedIn());
     const RECT& saved = m_pSettings->windowRect;
     if (HasStoredPlace(saved))
         SetWindowPos(nullptr, saved.left, saved.top, saved.right - saved.left, saved.bottom - saved.top, SWP_NOZORDER);

@@ -28,7 +28,7 @@ struct CMsgTrade;
 
 class CIndicesDlg : public CBaseDlg {
 public:
-    CIndicesDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CIndicesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CIndicesDlg() override;
 
     bool AcceptsMessage(int32_t type) override;

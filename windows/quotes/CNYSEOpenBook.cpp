@@ -6,7 +6,8 @@
 #include "protocol/MessageTypes.h"
 #include "session/ISessionMarketData.h"
 
-CNYSEOpenBook::CNYSEOpenBook(Client* client, const WINDOW_SETTINGS& settings) : CVenueBookBase(client, settings)
+CNYSEOpenBook::CNYSEOpenBook(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CVenueBookBase(session, settings)
 {
     m_bSizeX100 = false;
 }

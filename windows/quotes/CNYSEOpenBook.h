@@ -19,7 +19,7 @@ class CNYSEOpenBook : public CVenueBookBase {
 public:
     static constexpr UINT kMenu = 279;
 
-    CNYSEOpenBook(Client* client, const WINDOW_SETTINGS& settings);
+    CNYSEOpenBook(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CNYSEOpenBook() override;
 
     // ---- CBaseDlg ----

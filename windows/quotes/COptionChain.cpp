@@ -42,8 +42,8 @@ const char* const COptionChain::kColumnNames[kColumnCount] = {"Call Bid", "Call 
                                                               "Series",   "Put Bid",  "Put Ask",     "Put Volume",
                                                               "Put Size"};
 
-COptionChain::COptionChain(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+COptionChain::COptionChain(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
     for (int i = 0; i < kColumnCount; ++i)
         m_colIndex[static_cast<size_t>(i)] = i;

@@ -73,7 +73,7 @@ public:
     // Column ids: 0-3 call bid, ask, volume, size; 4 series; 5-8 the put's.
     static const char* const kColumnNames[kColumnCount];
 
-    COptionChain(Client* client, const WINDOW_SETTINGS& settings);
+    COptionChain(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~COptionChain() override;
 
     // ---- CBaseDlg ----

@@ -33,8 +33,8 @@ bool SameSymbol(std::string_view a, std::string_view b)
 
 }  // namespace
 
-CPrintsDlg::CPrintsDlg(Client* client, const WINDOW_SETTINGS& settings, void*)
-    : CBaseDlg(client, settings, kStyleList)
+CPrintsDlg::CPrintsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, void*)
+    : CBaseDlg(session, settings, kStyleList)
 {
     m_bInet = settings.changeColors;
     m_bBats = settings.hasBats;
@@ -77,7 +77,7 @@ BOOL CPrintsDlg::OnInitDialog()
 {
     CBaseDlg::OnInitDialog();
     WINDOW_SETTINGS& s = *m_pSettings;
-    ApplyPrintsWindowDefaults(s, m_pClient && SessionSettings()->GetSettings()
+    ApplyPrintsWindowDefaults(s, SessionSettings() && SessionSettings()->GetSettings()
                               ? &SessionSettings()->GetSettings()->layout.colors : nullptr);
     m_bShowExchange = s.showInsideBidAsk ? 1 : 0;
     m_bShowTime = m_bShowExchange ? 0 : (s.showTimeInPrints ? 1 : 0);

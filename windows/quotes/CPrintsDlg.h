@@ -41,7 +41,7 @@ public:
     static constexpr UINT kCmdExchange = 33112, kCmdBats = 32918, kCmdInet = 32915, kCmdShowExchange = 33037,
                           kCmdShowTime = 33205, kCmdScrollDown = 33113, kCmdFont = 33222, kCmdBackground = 33224;
 
-    CPrintsDlg(Client* client, const WINDOW_SETTINGS& settings, void* unused = nullptr);
+    CPrintsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, void* unused = nullptr);
     ~CPrintsDlg() override;
 
     // ---- CBaseDlg ----

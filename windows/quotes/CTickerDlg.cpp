@@ -55,7 +55,10 @@ void Place(CWnd& parent, UINT id, const RECT& r)
 
 }  // namespace
 
-CTickerDlg::CTickerDlg(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList) {}
+CTickerDlg::CTickerDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
+{
+}
 
 CTickerDlg::~CTickerDlg()
 {
@@ -204,7 +207,7 @@ void CTickerDlg::AddMessage(const std::string& text, const COLORREF* color, bool
     const COLORREF colour = color ? *color : kTickerWhite;
     if (!admin) {
         if (m_pList)
-            m_pList->AddText(text, m_pClient ? SessionMarketData()->Now() : 0, colour);
+            m_pList->AddText(text, SessionMarketData() ? SessionMarketData()->Now() : 0, colour);
         return;
     }
     // The admin list, its blink state and the caption live on the interface thread: the message goes

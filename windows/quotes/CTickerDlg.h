@@ -29,7 +29,7 @@ class CStatic;
 
 class CTickerDlg : public CBaseDlg {
 public:
-    CTickerDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CTickerDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CTickerDlg() override;
 
     bool AcceptsMessage(int32_t type) override;

@@ -56,8 +56,8 @@ bool SameDay(int64_t a, int64_t b)
 
 }  // namespace
 
-CTimeSalesDlg::CTimeSalesDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, nullptr, 319, kStyleList)
+CTimeSalesDlg::CTimeSalesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
     ResetColors();
 }

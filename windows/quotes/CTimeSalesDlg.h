@@ -47,7 +47,7 @@ class CMMSelectDlg;
 
 class CTimeSalesDlg : public CBaseDlg, public IColumnsPickerOwner, public IMarketMakerDialogOwner {
 public:
-    CTimeSalesDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CTimeSalesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CTimeSalesDlg() override;
 
     bool AcceptsMessage(int32_t type) override;

@@ -37,8 +37,8 @@ int32_t SideSize(const CMsgLevel2& q, bool bid) { return bid ? q.bidSize : q.ask
 
 }  // namespace
 
-CVenueBookBase::CVenueBookBase(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+CVenueBookBase::CVenueBookBase(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
 }
 
@@ -117,8 +117,8 @@ void CVenueBookBase::CreateBookLists(int rowLimit)
     if (SessionSettings() && SessionSettings()->GetSettings())
         SessionSettings()->GetSettings()->layout.colors.Lookup(27, back);
     CSingleLock lock(m_csBook);
-    m_pBidList = std::make_unique<CVenueBookList>(m_pClient, 1);
-    m_pAskList = std::make_unique<CVenueBookList>(m_pClient, 0);
+    m_pBidList = std::make_unique<CVenueBookList>(Facets(), 1);
+    m_pAskList = std::make_unique<CVenueBookList>(Facets(), 0);
     for (CLevel2List* list : {m_pBidList.get(), m_pAskList.get()}) {
         list->m_nLayout = m_bShowVenue ? 4 : 3;
         list->Attach(list == m_pBidList.get() ? kBidList : kAskList, this, rowLimit);

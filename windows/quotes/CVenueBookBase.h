@@ -32,7 +32,7 @@ public:
     static constexpr UINT kCmdAlwaysOnTop = 33002, kCmdShowSymbol = 33009, kCmdSizeX100 = 32998,
                           kCmdShowVenue = 33037, kCmdColumns = 33095, kCmdFont = 33222, kCmdFixedFont = 33223;
 
-    CVenueBookBase(Client* client, const WINDOW_SETTINGS& settings);
+    CVenueBookBase(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CVenueBookBase() override;
 
     // ---- CBaseDlg ----

@@ -19,7 +19,7 @@ constexpr WINDOW_KIND kOptionChainKind{
 void RegisterOptionChain()
 {
     RegisterWindowKind(kOptionChainKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COptionChain(facets.session, settings);
+        return new COptionChain(facets, settings);
     });
     // An option's symbol (with its space) is never a chain's underlying.
     CWindowEvents::SubscribeWindow<WindowSymbolLinked>(WT_OPTION_CHAIN, [](CBaseDlg& w, WindowSymbolLinked& e) {

@@ -28,16 +28,16 @@ constexpr WINDOW_KIND kNYSEOpenBookKind{
 void RegisterPrintsAndBooks()
 {
     RegisterWindowKind(kPrintsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CPrintsDlg(facets.session, settings, nullptr);
+        return new CPrintsDlg(facets, settings, nullptr);
     });
     RegisterWindowKind(kEcnExecutionsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CEcnExecutionsDlg(facets.session, settings);
+        return new CEcnExecutionsDlg(facets, settings);
     });
     RegisterWindowKind(kEcnBookDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CEcnBookDlg(facets.session, settings);
+        return new CEcnBookDlg(facets, settings);
     });
     RegisterWindowKind(kNYSEOpenBookKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CNYSEOpenBook(facets.session, settings);
+        return new CNYSEOpenBook(facets, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin, CVenueBookBase>(WT_ECN_BOOK, [](CVenueBookBase& book, WindowRelogin& e) {
         // The book's symbol is subscribed again; its snapshot comes with the reply.

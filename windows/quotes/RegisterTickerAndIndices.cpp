@@ -27,13 +27,13 @@ constexpr WINDOW_KIND kIndicesDlgKind{
 void RegisterTickerAndIndices()
 {
     RegisterWindowKind(kTickerDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CTickerDlg(facets.session, settings);
+        return new CTickerDlg(facets, settings);
     });
     RegisterWindowKind(kTickerPersonalDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CTickerPersonalDlg(facets, settings);
     });
     RegisterWindowKind(kIndicesDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CIndicesDlg(facets.session, settings);
+        return new CIndicesDlg(facets, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin>(WT_INDICES, [](CBaseDlg& w, WindowRelogin& e) {
         w.Refresh();

@@ -18,7 +18,7 @@ constexpr WINDOW_KIND kTimeSalesDlgKind{
 void RegisterTimeSales()
 {
     RegisterWindowKind(kTimeSalesDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CTimeSalesDlg(facets.session, settings);
+        return new CTimeSalesDlg(facets, settings);
     });
     // The chart connection's login notice: the window asks for its history now.
     CWindowEvents::SubscribeWindow<WindowChartLoggedIn>(WT_TIME_SALES, [](CBaseDlg& w, WindowChartLoggedIn& e) {

@@ -1,6 +1,6 @@
 #pragma once
-// Chart window tests: a pinned clock (10 March 2008, New York time), the chart window's template and
-// maker, and helpers that make bars and trades.
+// Chart window tests: a pinned clock (10 March 2008, New York time), the chart window's template, the
+// window made from stand-in facets (no session), and helpers that make bars and trades.
 
 #include <cstdlib>
 #include <ctime>
@@ -11,7 +11,9 @@
 #include "platform/core/CClock.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
+#include "platform/ui/UiThread.h"
 #include "tests/session/SessionTestSupport.h"
+#include "tests/windows/charts/ChartStandIns.h"
 #include "tests/windows/level2/TemplateFiles.h"
 #include "windows/charts/CChart.h"
 
@@ -79,32 +81,43 @@ inline CMsgTrade Trade(const std::string& symbol, float price, int32_t size, int
     return t;
 }
 
-class ChartWindowTest : public sessiontest::OfflineClientTest {
+class ChartWindowTest : public ::testing::Test {
 protected:
     ChartWindowTest() : m_time(At(2008, 3, 10, 10, 30)) {}
     void SetUp() override
     {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(windowstest::LoadTemplateFile("297-chart.dlg"));
-        RegisterWindows_charts();
+        EnsureUiApplication();
+        for (const char* name : {"297-chart.dlg", "327-chart-settings.dlg"})
+            ASSERT_TRUE(windowstest::LoadTemplateFile(name));
     }
-    void TearDown() override { m_client.reset(); }
+    void TearDown() override
+    {
+        for (CBaseDlg* w : m_windows)
+            if (CBaseDlg::IsLiveObject(w))
+                w->DestroyWindow();  // frees it
+        UiThread::Pump();
+    }
 
-    // Made by hand: an offline session lacks the chart entitlement the factory asks for.
+    // A chart window made from the stand-ins with this record.
+    CChart* OpenRecord(const WINDOW_SETTINGS& record)
+    {
+        auto* window = new CChart(m_facets.Facets(), record);
+        if (!window->Create(WT_CHART)) {
+            ADD_FAILURE() << "no chart window";
+            delete window;
+            return nullptr;
+        }
+        m_windows.push_back(window);
+        return window;
+    }
     CChart* Open(const std::string& symbol = std::string())
     {
         WINDOW_SETTINGS record;
         record.windowId = WT_CHART;
         SetField(record.symbol, symbol);
-        auto* window = new CChart(m_client.get(), record);
-        m_client->AddDialog(window);
-        if (!window->Create(WT_CHART)) {
-            ADD_FAILURE() << "no chart window";
-            return nullptr;
-        }
-        window->ShowWindow(SW_SHOWNORMAL);
+        CChart* window = OpenRecord(record);
+        if (window)
+            window->ShowWindow(SW_SHOWNORMAL);
         return window;
     }
     // Loads bars by hand at an interval position (no chart data cache offline) and goes live.
@@ -118,6 +131,8 @@ protected:
     }
 
     PinnedTime m_time;
+    CChartFacets m_facets;
+    std::vector<CBaseDlg*> m_windows;
 };
 
 }  // namespace chartstest

@@ -403,9 +403,8 @@ TEST_F(ChartIndicators, TheWindowKeepsItsIndicatorsInItsSettings)
     record.windowId = WT_CHART;
     SetField(record.symbol, "MSFT");
     record.chart.indicators = "1,MACD-19-255-4-MSFT-12-26-9-2-120-240-65280-,";
-    auto* w = new CChart(m_client.get(), record);
-    m_client->AddDialog(w);
-    ASSERT_TRUE(w->Create(WT_CHART));
+    CChart* w = OpenRecord(record);
+    ASSERT_NE(w, nullptr);
     ASSERT_NE(w->Indicators().Find("MACD"), nullptr);
     EXPECT_TRUE(w->Indicators().Find("MACD")->restored);
     EXPECT_EQ(Checks(w), (std::vector<int>{5}));
@@ -416,11 +415,10 @@ TEST_F(ChartIndicators, TheWindowKeepsItsIndicatorsInItsSettings)
     EXPECT_GT(w->Chart().GetSeriesRecordCount("MACD"), 0);
 
     Add(w, 33065);
-    m_client->GetSettings()->layout.windows.clear();
     w->SetSaveSettingsOnDestroy(true);
     w->DestroyWindow();
-    ASSERT_EQ(m_client->GetSettings()->layout.windows.size(), 1u);
-    const std::string text = m_client->GetSettings()->layout.windows.back().chart.indicators;
+    ASSERT_EQ(m_facets.profile.layout.windows.size(), 1u);
+    const std::string text = m_facets.profile.layout.windows.back().chart.indicators;
     EXPECT_EQ(text.rfind("2,MACD-19-255-4-MSFT-12-26-9-2-120-240-65280-,SMA-0-", 0), 0u) << text;
 }
 

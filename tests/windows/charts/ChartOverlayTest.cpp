@@ -182,7 +182,7 @@ TEST_F(ChartOverlayTest, ColourSchemeTextsSlotsAndRecolouring)
     CChart* w = Open("IBM");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetColorSettingsText(), kDefaultColors);
-    EXPECT_EQ(m_client->GetSettings()->layout.chartDefaultSettings, kDefaultColors);
+    EXPECT_EQ(m_facets.profile.layout.chartDefaultSettings, kDefaultColors);
 
     const std::string wide = Slots(23) + "7,";
     w->ApplyColorSettingsText(wide);

@@ -20,25 +20,19 @@ protected:
         record.windowId = WT_CHART;
         SetField(record.symbol, symbol);
         record.chart = chart;
-        auto* w = new CChart(m_client.get(), record);
-        m_client->AddDialog(w);
-        if (!w->Create(WT_CHART)) {
-            ADD_FAILURE() << "no chart window";
-            return nullptr;
-        }
-        return w;
+        return OpenRecord(record);
     }
     // Closes the window and returns the record it wrote.
     WINDOW_SETTINGS Close(CChart* w)
     {
-        m_client->GetSettings()->layout.windows.clear();
+        m_facets.profile.layout.windows.clear();
         w->SetSaveSettingsOnDestroy(true);
         w->DestroyWindow();
-        if (m_client->GetSettings()->layout.windows.empty()) {
+        if (m_facets.profile.layout.windows.empty()) {
             ADD_FAILURE() << "no record written";
             return {};
         }
-        return m_client->GetSettings()->layout.windows.back();
+        return m_facets.profile.layout.windows.back();
     }
     static WINDOW_CHART_SETTINGS Stored(const std::string& periodicity)
     {
@@ -46,7 +40,7 @@ protected:
         s.basicSettings = periodicity;
         return s;
     }
-    WINDOW_CHART_SETTINGS& Defaults() { return m_client->GetSettings()->layout.chartDefaults; }
+    WINDOW_CHART_SETTINGS& Defaults() { return m_facets.profile.layout.chartDefaults; }
 
     CScriptedAnswerer answers;
 };

@@ -29,7 +29,7 @@ void FromNetwork(CChart* w, const CMessage& m)
 TEST_F(ChartWindowTest, StartsWithItsListsAndShowsNotConnected)
 {
     CChart* w = Open("MSFT");
-    ASSERT_NE(w, nullptr) << m_client->GetLastError();
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->IntervalList().GetCount(), 13);
     EXPECT_EQ(w->IntervalList().GetCurSel(), kOneMinute);
     EXPECT_EQ(w->IntervalList().GetLBText(3), "Tick");
@@ -412,10 +412,7 @@ TEST_F(ChartWindowTest, AHeldUpInterfaceThreadKeepsTheLiveInboxBounded)
     ASSERT_GT(records, 1);
     EXPECT_FLOAT_EQ(static_cast<float>(w->Chart().GetValue("MSFT.close", records)), 25.5f)
         << "the newest trade is kept";
-    size_t logged = 0;
-    for (const std::string& line : m_folder.LogLines())
-        logged += line.find("live records dropped while the window was busy") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(logged, 1u);
+    EXPECT_EQ(m_facets.LogCount("live records dropped while the window was busy"), 1u);
     EXPECT_EQ(CChart::OffThreadTouches(), 0);
 }
 
@@ -427,18 +424,25 @@ TEST_F(ChartWindowTest, LinkingTheShownSymbolKeepsTheChartEnterReloadsIt)
     w->OnOK();
     const int32_t loaded = w->Request().word188;
     EXPECT_EQ(w->Request().Symbol(), "MSFT");
+    // No chart data cache: the request goes to the chart server.
+    ASSERT_EQ(m_facets.sent.size(), 1u);
+    EXPECT_EQ(m_facets.sent[0].kind, CONNECTION_CHART);
+    EXPECT_EQ(m_facets.sent[0].message->type, M_CHART_REQUEST);
     w->LinkSymbol("msft");
     EXPECT_EQ(w->Request().word188, loaded) << "the symbol already in the box (any case) is not reloaded";
+    EXPECT_EQ(m_facets.sent.size(), 1u);
     w->OnOK();
     EXPECT_EQ(w->Request().word188, loaded - 1) << "Enter reloads it";
+    ASSERT_EQ(m_facets.sent.size(), 2u) << "asked again";
+    EXPECT_EQ(m_facets.sent[1].message->type, M_CHART_REQUEST);
     w->LinkSymbol("IBM");
     EXPECT_EQ(w->Request().Symbol(), "IBM");
     EXPECT_EQ(w->SymbolBox().GetWindowText(), "IBM");
     EXPECT_EQ(w->GetWindowText(), "Chart - IBM");
 
     // The symbol box's focus makes its text the session's current symbol.
-    m_client->SetCurrentSymbol("DELL");
+    m_facets.currentSymbol = "DELL";
     w->SymbolBox().SetWindowText("AAPL");
     w->OnSymbolEditFocus();
-    EXPECT_EQ(m_client->GetCurrentSymbol(), "AAPL");
+    EXPECT_EQ(m_facets.currentSymbol, "AAPL");
 }

@@ -1,83 +1,98 @@
-// The INET executions tape against the loopback server: the stream is asked for at opening and
-// withdrawn at closing; the server's feed-31 trades of any symbol become rows, newest on top.
+// The INET executions tape on stand-ins for its facets (no session): the stream it asks for at opening and
+// withdraws at closing, its count with the session's trade tapes, and the feed-31 trades of any symbol as
+// rows, newest on top, within the tape's limit. Its round trip with the server is end to end
+// (EcnExecutionsEndToEndTest).
 
-#include "QuotesFixture.h"
+#include <gtest/gtest.h>
 
+#include "platform/ui/UiThread.h"
+#include "protocol/DataRecords.h"
+#include "tests/session/SessionTestSupport.h"
+#include "tests/windows/level2/TemplateFiles.h"
+#include "tests/windows/quotes/QuoteWindowStandIns.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/CEcnExecutionsDlg.h"
 #include "windows/quotes/CEcnExecutionsList.h"
-#include "tools/CLoopbackVenueTape.h"
-
-#include <atomic>
 
 namespace quotestest {
 namespace {
 
 using sessiontest::WaitFor;
 
-class EcnExecutionsWindowTest : public QuotesSession {
+CMsgTrade TapeTrade(const char* symbol, int32_t feed, float price, int32_t shares)
+{
+    CMsgTrade t;
+    t.SetSymbol(symbol);
+    t.market = feed;
+    t.price = price;
+    t.shares = shares;
+    return t;
+}
+
+class EcnExecutionsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QuotesSession::SetUp();
-        // The venue's execution stream: trades of several feeds across symbols.
-        std::vector<CMsgTrade> trades;
-        for (int i = 0; i < 6; ++i) {
-            const char* symbols[] = {"AAPL", "IBM", "MSFT", "QQQ"};
-            trades.push_back(CLoopbackVenueTape::Trade(symbols[i % 4], i % 3 == 2 ? 9 : 31,
-                                                       10.0f + 0.01f * static_cast<float>(i), 250));
-        }
-        m_tape.SetTrades(trades);
-        m_tape.Install(m_server);
+        EnsureUiApplication();
+        ASSERT_TRUE(windowstest::LoadTemplateFile("142-ecn-executions.dlg"));
     }
-    std::vector<std::string> Cells(CEcnExecutionsList* list, int row)
+    void TearDown() override
     {
-        std::vector<std::string> out;
-        std::lock_guard hold(list->m_Items.Lock());
-        CFastList::CQuickItem* item = list->GetItem(row);
-        for (size_t c = 0; c < list->m_Columns.size(); ++c)
-            out.push_back(CCVListCtrl::CellText(list->m_Columns[c].nType, item->m_Values[c], list->m_Columns[c].nDecimals));
-        return out;
+        if (m_window && CBaseDlg::IsLiveObject(m_window))
+            m_window->DestroyWindow();  // frees it
+        UiThread::Pump();
     }
-    CLoopbackVenueTape m_tape;
+    CEcnExecutionsDlg* Open()
+    {
+        WINDOW_SETTINGS s;
+        s.windowId = WT_ECN_EXECUTIONS;
+        s.windowRect = RECT{10, 10, 210, 410};
+        auto* w = new CEcnExecutionsDlg(m_facets.Facets(), s);
+        if (!w->Create(WT_ECN_EXECUTIONS)) {
+            delete w;
+            return nullptr;
+        }
+        w->ShowWindow(SW_SHOWNORMAL);
+        m_window = w;
+        return w;
+    }
+    static std::string Symbol(CEcnExecutionsList* list, int row)
+    {
+        std::lock_guard hold(list->m_Items.Lock());
+        return std::string(static_cast<const CMsgTrade*>(list->GetItem(row)->m_pData)->Symbol());
+    }
+
+    CQuoteWindowFacets m_facets;
+    CEcnExecutionsDlg* m_window = nullptr;
 };
 
-TEST_F(EcnExecutionsWindowTest, TheStreamsInetTradesOfAnySymbolBecomeRowsAndClosingWithdrawsIt)
+TEST_F(EcnExecutionsWindowTest, AsksForTheStreamTakesInetTradesOfAnySymbolAndWithdrawsAtClosing)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
-    auto* w = Open<CEcnExecutionsDlg>(142, "");
+    CEcnExecutionsDlg* w = Open();
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(m_facets.Calls(), std::vector<std::string>{"tape 1"}) << "counted at once, the stream asked for later";
+    const std::string subscribe = "send " + std::to_string(M_SUBSCRIBE) + " kind 5";
+    ASSERT_TRUE(WaitFor([&] { return m_facets.Calls().size() == 2; }));
+    EXPECT_EQ(m_facets.Calls()[1], subscribe + " on");
+
     CEcnExecutionsList* list = w->GetList();
-    // Six trades, two of them BATS: four rows, newest on top, sizes in shares.
-    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 4; })) << list->GetItemCount();
-    EXPECT_EQ(Cells(list, 0), (std::vector<std::string>{"AAPL", "10.04", "250"}));
-    EXPECT_EQ(Cells(list, 3), (std::vector<std::string>{"AAPL", "10.00", "250"}));
-    EXPECT_EQ(list->m_Columns[0].strCaption, "Symbol");
-    EXPECT_EQ(list->m_crHeaderBack, RGB(153, 149, 149));
+    ASSERT_NE(list, nullptr);
+    for (const CMsgTrade& t : {TapeTrade("AAPL", 31, 10.0f, 250), TapeTrade("IBM", 9, 10.01f, 250),
+                               TapeTrade("MSFT", 31, 10.02f, 250)})
+        w->OnMessage(&t);
+    ASSERT_EQ(list->GetItemCount(), 2) << "BATS is not the tape's";
+    EXPECT_EQ(Symbol(list, 0), "MSFT");
+    EXPECT_EQ(Symbol(list, 1), "AAPL");
+    for (int i = 0; i < 60; ++i) {
+        const CMsgTrade t = TapeTrade("ZZZ", 31, 1.0f, 100);
+        w->OnMessage(&t);
+    }
+    EXPECT_EQ(list->GetItemCount(), 50) << "the tape keeps its limit";
 
-    // The tape keeps its limit: a limit of 50 keeps 50 rows.
-    for (int i = 0; i < 60; ++i)
-        Feed(Trade("ZZZ", 31, 1.0f + 0.01f * static_cast<float>(i), 100));
-    EXPECT_EQ(list->GetItemCount(), 50);
-    EXPECT_EQ(Cells(list, 0)[1], "1.59");
-
-    w->SetSaveSettingsOnDestroy(true);
-    m_client->PostDeleteDialog(w);
+    m_facets.PostDeleteDialog(w);
     ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
-    std::vector<CMsgSubscribe> requests;
-    ASSERT_TRUE(WaitFor([&] {
-        requests.clear();
-        for (const CMsgSubscribe& r : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
-            if (r.kind == 5)
-                requests.push_back(r);
-        return requests.size() == 2;
-    }));
-    EXPECT_EQ(requests[0].subscribe, 1);
-    EXPECT_EQ(requests[1].subscribe, 0);
-    EXPECT_EQ(requests[1].Symbol(), "");
-    EXPECT_EQ(requests[1].market, 0);
-    EXPECT_TRUE(WaitFor([&] { return m_tape.Switches() == std::vector<int>{1, 0}; }));
-    // With the tape gone, a feed-31 trade of an unwatched symbol takes the quick way again.
-    EXPECT_FALSE(m_client->HasTradeTapes());
+    EXPECT_EQ(m_facets.Calls(), (std::vector<std::string>{"tape 1", subscribe + " on", subscribe + " off", "tape -1"}))
+        << "the stream withdrawn and the count given back";
 }
 
 }  // namespace

@@ -1,21 +1,83 @@
 // The maximize key (command 625) of the prints and ECN executions windows: the first press gives the
 // window the work area's height at its own left edge and width, the second gives it back its size
-// where its settings keep it, even when the stretched window was moved in between.
+// where its settings keep it, even when the stretched window was moved in between. The windows are made
+// from stand-ins for their facets (no session).
 
-#include "QuotesFixture.h"
+#include <gtest/gtest.h>
 
+#include "hotkeys/CommandType.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/UiThread.h"
+#include "tests/windows/level2/TemplateFiles.h"
+#include "tests/windows/quotes/QuoteWindowStandIns.h"
+#include "windows/common/WindowTypes.h"
+#include "windows/quotes/CEcnExecutionsDlg.h"
+#include "windows/quotes/CPrintsDlg.h"
 
 namespace quotestest {
 namespace {
 
-class FullHeightKeyTest : public QuotesSession, public ::testing::WithParamInterface<uint32_t> {
+// The program shows its main window before any tool window; until a first window has been shown, the
+// desktop's frame sizes are unknown and a window placed before showing takes its stored rectangle as its
+// inside. A window shown and gone first stands for the main window, whatever ran before the test.
+void ShowAFirstWindow()
+{
+    static bool shown = false;
+    if (shown)
+        return;
+    shown = true;
+    CDialog first(WT_ECN_EXECUTIONS);
+    if (first.Create(WT_ECN_EXECUTIONS)) {
+        first.ShowWindow(SW_SHOWNORMAL);
+        UiThread::Pump();
+        first.DestroyWindow();
+    }
+}
+
+class FullHeightKeyTest : public ::testing::TestWithParam<uint32_t> {
 protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        for (const char* name : {"292-prints.dlg", "142-ecn-executions.dlg"})
+            ASSERT_TRUE(windowstest::LoadTemplateFile(name));
+        ShowAFirstWindow();
+    }
+    void TearDown() override
+    {
+        if (m_window && CBaseDlg::IsLiveObject(m_window))
+            m_window->DestroyWindow();  // frees it
+        UiThread::Pump();
+    }
+
     CBaseDlg* OpenWindow()
     {
-        if (!ConnectAndLogIn())
+        WINDOW_SETTINGS s;
+        s.windowId = GetParam();
+        s.windowRect = RECT{30, 40, 330, 240};
+        SetField(s.symbol, "IBM");
+        CBaseDlg* window = nullptr;
+        if (GetParam() == WT_PRINTS)
+            window = new CPrintsDlg(m_facets.Facets(), s);
+        else
+            window = new CEcnExecutionsDlg(m_facets.Facets(), s);
+        if (!window->Create(GetParam())) {
+            delete window;
             return nullptr;
-        return Open<CBaseDlg>(GetParam(), "IBM", RECT{30, 40, 330, 240});
+        }
+        window->ShowWindow(SW_SHOWNORMAL);
+        m_window = window;
+        return window;
+    }
+    // The command bound alone to a key of the profile's key map, and that key pressed in the window.
+    int PressCommand(CBaseDlg* window, int command)
+    {
+        CKeyMap& keys = m_facets.profile.layout.keyMap;
+        const std::uint16_t code = static_cast<std::uint16_t>(0x40 + command % 40);
+        keys.RemoveAll();
+        keys.AddKey(command, code);
+        return window->OnKey(0, static_cast<UINT>(code) << 16, 0);
     }
     static RECT Frame(CBaseDlg* window)
     {
@@ -23,6 +85,9 @@ protected:
         window->CWnd::GetWindowRect(&r);
         return r;
     }
+
+    CQuoteWindowFacets m_facets;
+    CBaseDlg* m_window = nullptr;
 };
 
 TEST_P(FullHeightKeyTest, StretchesToTheWorkAreaAndComesBack)

@@ -1,21 +1,58 @@
-// The indices window and its selection dialog on a session that is not connected: the list, values
-// and colours, the four-decimal mode, the layout and the dialog's rules.
+// The indices window and its selection dialog on stand-ins for the market data it is made from: the
+// list, values and colours, the four-decimal mode, the layout and the dialog's rules.
 
-#include "OfflineClientFixture.h"
+#include <gtest/gtest.h>
 
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/UiThread.h"
 #include "protocol/CMsgSymbolData.h"
+#include "protocol/MessageTypes.h"
+#include "session/SessionFacets.h"
+#include "tests/session/FacetStandIns.h"
+#include "tests/windows/level2/TemplateFiles.h"
 #include "windows/common/ListBoxTexts.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/CIndicesDlg.h"
 #include "windows/quotes/CIndicesSelectDlg.h"
 #include "windows/quotes/model/IndicesText.h"
 
 namespace {
 
-class IndicesTest : public quotestest::OfflineClientTest {
+// The market data the window asks of: the chart connection's state, and the symbols it subscribes (no
+// cached quotes). Any other call fails the test.
+class CIndicesFacets final : public sessiontest::CMarketDataStandIn {
+public:
+    using sessiontest::CMarketDataStandIn::Subscribe;
+    bool IsChartLoggedIn() const override { return chartLoggedIn; }
+    CStockCache* GetStockCache() const override { return nullptr; }
+    BOOL Subscribe(const std::string& symbol, CBaseDlg*, int, int) override
+    {
+        subscribed.push_back(symbol);
+        return TRUE;
+    }
+
+    SESSION_FACETS Facets() { return SESSION_FACETS{.marketData = this}; }
+
+    bool chartLoggedIn = false;
+    std::vector<std::string> subscribed;
+};
+
+class IndicesTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        for (const char* name : {"1024-indices.dlg", "1025-select-indices.dlg"})
+            ASSERT_TRUE(windowstest::LoadTemplateFile(name));
+    }
+    void TearDown() override
+    {
+        if (m_window)
+            m_window->DestroyWindow();  // frees it
+    }
+
     CIndicesDlg* Open(const STRING_LIST& symbols, int perRow = 0, int four = 0)
     {
         WINDOW_SETTINGS record;
@@ -23,9 +60,14 @@ protected:
         record.symbolList = symbols;
         record.linkedOpenBookRect.top = perRow;
         record.hasArca = four;
-        if (!m_client->CreateDialog(record, TRUE))
+        auto* window = new CIndicesDlg(m_facets.Facets(), record);
+        if (!window->Create(WT_INDICES)) {
+            delete window;
             return nullptr;
-        return dynamic_cast<CIndicesDlg*>(m_client->FindLastDialog(WT_INDICES));
+        }
+        window->ShowWindow(SW_SHOWNORMAL);
+        m_window = window;
+        return window;
     }
     static void SymbolData(CIndicesDlg* w, const char* symbol, float close, float last)
     {
@@ -45,6 +87,9 @@ protected:
     {
         return ListBoxTexts(dynamic_cast<CListBox*>(d->GetDlgItem(1676)));
     }
+
+    CIndicesFacets m_facets;
+    CIndicesDlg* m_window = nullptr;
 };
 
 TEST_F(IndicesTest, DefaultsTheListLimitAndTheLayout)
@@ -196,8 +241,9 @@ TEST_F(IndicesTest, TheChartConnectionsNoticeRunsTheListOnTheInterfaceThread)
     notice.type = M_CHART_NOTICE;
     w->OnMessage(&notice);
     EXPECT_EQ(w->GetCellText(0), "$INDU: 100.00") << "not yet: posted";
-    UiThread::Pump(50);
-    EXPECT_EQ(w->GetCellText(0), "$INDU:");
+    EXPECT_TRUE(m_facets.subscribed.empty()) << "opened with the chart connection down";
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return w->GetCellText(0) == "$INDU:"; }, 10000)) << w->GetCellText(0);
+    EXPECT_EQ(m_facets.subscribed, std::vector<std::string>{"$INDU"}) << "the list asked again";
 }
 
 }  // namespace

@@ -1,25 +1,31 @@
-// The option chain window on a session that is not connected: rows from a reply, live cells and the
-// underlying's boxes, row heights, the half-row selection and its keys, double-clicks into an order
-// entry, the stale title, the column layout, the option list file and the default settings.
+// The option chain window on stand-ins for the facets it is made from (no session): rows from a reply, live
+// cells and the underlying's boxes, row heights, the half-row selection and its keys, the stale title, the
+// column layout, the option list file and the default settings.
 
-#include "OfflineClientFixture.h"
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/UiThread.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/ServiceRecords.h"
+#include "session/SessionFacets.h"
+#include "settings/CColorMap.h"
+#include "settings/ProfileSettings.h"
+#include "tests/session/FacetStandIns.h"
+#include "tests/session/SessionTestSupport.h"
+#include "tests/windows/level2/TemplateFiles.h"
 #include "tools/CLoopbackOptionDesk.h"
-#include "windows/orderentry/COrderEntry.h"
-#include "windows/orderentry/model/OrderEntryIds.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/COptionChain.h"
-
-void RegisterWindows_orderentry();
 
 namespace {
 
@@ -27,12 +33,93 @@ using sessiontest::WaitFor;
 
 const std::vector<std::string> kChain = {"XYZ C0109 30", "XYZ P0109 30", "XYZ C0109 35", "XYZ P0109 35"};
 
-class OptionChainTest : public quotestest::OfflineClientTest {
+// What the option chain asks of its session, answered by the test and written down (from any thread); any
+// other call fails the test. No quote cache: the chain's cells fill from the records it is handed.
+class COptionChainFacets final : public sessiontest::CMarketDataStandIn,
+                                 public sessiontest::COrdersStandIn,
+                                 public sessiontest::CRecordsStandIn,
+                                 public sessiontest::CSettingsStandIn,
+                                 public sessiontest::CWindowsStandIn,
+                                 public sessiontest::CLogStandIn,
+                                 public sessiontest::CWindowHostStandIn {
+public:
+    using sessiontest::CMarketDataStandIn::Subscribe;
+    CStockCache* GetStockCache() const override { return nullptr; }
+    bool FindSubscription(const std::string&, CBaseDlg*, bool) override { return false; }
+    BOOL Subscribe(const std::string& symbol, CBaseDlg*, int, int) override
+    {
+        Note("subscribe " + symbol);
+        return TRUE;
+    }
+    void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg*) override
+    {
+        Note("subscribe " + std::to_string(symbols.size()) + " options");
+    }
+    void ReleaseLevel1Symbols(const std::vector<std::string>& symbols) override
+    {
+        Note("release " + std::to_string(symbols.size()) + " options");
+    }
+    int64_t Now() const override { return 1700000000; }
+    int SendMsg(MessagePtr message, int) override
+    {
+        Note("send " + std::to_string(message ? message->type : 0));
+        return 1;
+    }
+    bool GetPosition(const std::string&, CMsgPosition&) override { return false; }
+    PROFILE_SETTINGS* GetSettings() const override { return &profile; }
+    CColorMap& GetSessionColors() override { return colors; }
+    void LinkSymbol(const std::string& symbol, CBaseDlg*, bool) override { Note("link " + symbol); }
+    void WriteLog(const std::string& line) override { Note("log " + line); }
+    // The window base: no key of the session's key map, no other window to tell of an activation.
+    int OnKey(UINT, UINT, UINT, CBaseDlg*) override { return 0; }
+    void ForgetWindow(CBaseDlg*) override {}
+    CMainDlg* GetMainWindow() const override { return nullptr; }
+    std::vector<CBaseDlg*> GetLiveWindows() override { return {}; }
+
+    SESSION_FACETS Facets()
+    {
+        return SESSION_FACETS{.log = this, .settings = this, .orders = this, .records = this, .marketData = this,
+                              .windows = this, .host = this};
+    }
+    bool Noted(const std::string& call) const
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    bool Logged(const std::string& text) const
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](const std::string& c) { return c.rfind("log ", 0) == 0 && c.find(text) != std::string::npos; });
+    }
+
+    mutable PROFILE_SETTINGS profile;
+    CColorMap colors;
+
+private:
+    void Note(const std::string& call)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        calls.push_back(call);
+    }
+    mutable std::mutex lock;
+    std::vector<std::string> calls;
+};
+
+class OptionChainTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OfflineClientTest::SetUp();
-        RegisterWindows_orderentry();
+        EnsureUiApplication();
+        for (const char* name : {"474-option-chain.dlg"})
+            ASSERT_TRUE(windowstest::LoadTemplateFile(name));
+    }
+    void TearDown() override
+    {
+        for (CBaseDlg* w : m_windows)
+            if (CBaseDlg::IsLiveObject(w))
+                w->DestroyWindow();  // frees it
+        UiThread::Pump();
     }
 
     COptionChain* Open(const std::string& symbol = "XYZ", const std::string& columns = std::string())
@@ -41,10 +128,15 @@ protected:
         record.windowId = WT_OPTION_CHAIN;
         SetField(record.symbol, symbol);
         record.columnSettings = columns;
-        if (!m_client->CreateDialog(record, TRUE))
+        auto* window = new COptionChain(m_facets.Facets(), record);
+        if (!window->Create(WT_OPTION_CHAIN)) {
+            delete window;
             return nullptr;
+        }
+        window->ShowWindow(SW_SHOWNORMAL);
+        m_windows.push_back(window);
         WaitFor([] { return false; }, 50);   // the load posted at start
-        return dynamic_cast<COptionChain*>(m_client->FindLastDialog(WT_OPTION_CHAIN));
+        return window;
     }
     // A reply handed over as the network thread would, then the interface thread's part.
     static void Reply(COptionChain* w, const std::string& underlying, const std::vector<std::string>& options)
@@ -91,6 +183,10 @@ protected:
         else
             w->OnGridSelChanged(&nm.hdr, &result);
     }
+
+    sessiontest::ProgramFolder m_folder;   // where list files go
+    COptionChainFacets m_facets;
+    std::vector<CBaseDlg*> m_windows;
 };
 
 TEST_F(OptionChainTest, ReplyBuildsRowsAndQuotesFillTheirCells)
@@ -106,6 +202,7 @@ TEST_F(OptionChainTest, ReplyBuildsRowsAndQuotesFillTheirCells)
     EXPECT_EQ(Cell(w, 2, 4), "XYZ JAN09 35");
     EXPECT_EQ(w->GetSeriesCount(), 2u);
     EXPECT_EQ(w->GetOptionSymbols(), kChain);
+    EXPECT_TRUE(WaitFor([&] { return m_facets.Noted("subscribe 4 options"); })) << "the chain's options are watched";
 
     Level1(w, "XYZ P0109 35", 1.5f, 1.75f, 250, 1000000);
     EXPECT_EQ(Cell(w, 2, 5), "1.50");
@@ -149,7 +246,7 @@ TEST_F(OptionChainTest, UnderlyingBoxesGrowAndTakeTheirColours)
     EXPECT_EQ(w->GetBoxRect(B::BidAsk).right - bidAsk.right, 6 * 8) << "boxes never shrink";
 
     const COLORREF defaultBack = w->GetBoxBack(B::BidAsk);
-    m_client->GetSessionColors().SetAt(17, RGB(1, 2, 3));
+    m_facets.colors.SetAt(17, RGB(1, 2, 3));
     Level1(w, "XYZ", 1.0f, 2.0f, 0, 100, 'G');
     EXPECT_EQ(w->GetBoxBack(B::BidAsk), RGB(1, 2, 3));
     Level1(w, "XYZ", 1.0f, 2.0f, 100, 100, 'G');
@@ -208,39 +305,6 @@ TEST_F(OptionChainTest, HalfRowSelectionClicksAndArrows)
     EXPECT_FALSE(w->Grid().IsCellSelected(2, w->ColumnIndex(0)));
     w->OnKey(VK_UP, 0, 0);
     EXPECT_EQ(w->GetCallRow(), 1) << "Up on row 1 stays";
-}
-
-TEST_F(OptionChainTest, DoubleClickOpensAPresetOrderEntry)
-{
-    COptionChain* w = Open();
-    ASSERT_NE(w, nullptr);
-    Reply(w, "XYZ", kChain);
-    Level1(w, "XYZ C0109 30", 2.0f, 2.25f, 100, 100);
-    Level1(w, "XYZ P0109 30", 1.5f, 1.75f, 100, 100);
-    struct Case {
-        int columnId;
-        bool clickAtMarket;
-        const char* symbol;
-        int side;   // 1 sell
-        const char* price;
-    } const cases[] = {
-        {5, false, "XYZ P0109 30", 1, "1.7500"},
-        {5, true, "XYZ P0109 30", 1, "1.5000"},
-        {4, false, "XYZ C0109 30", 0, "2.0000"},
-        {4, true, "XYZ C0109 30", 0, "2.2500"},
-        {1, false, "XYZ C0109 30", 0, "2.0000"},
-    };
-    for (const Case& c : cases) {
-        m_client->GetSettings()->orderDefaults.doubleClickAtMarket = c.clickAtMarket ? 1 : 0;
-        Notify(w, NM_DBLCLK, 1, c.columnId);
-        auto* entry = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->GetSymbol(), c.symbol) << c.columnId;
-        auto* side = dynamic_cast<CComboBox*>(entry->GetDlgItem(OrderEntryIds::kSide));
-        ASSERT_NE(side, nullptr);
-        EXPECT_EQ(side->GetCurSel(), c.side) << c.columnId << " " << c.clickAtMarket;
-        EXPECT_EQ(entry->GetDlgItemText(OrderEntryIds::kLimitPrice), c.price) << c.columnId << " " << c.clickAtMarket;
-    }
 }
 
 TEST_F(OptionChainTest, StaleTitleWithoutRefreshOnChange)
@@ -311,7 +375,7 @@ TEST_F(OptionChainTest, SavesTheListBesideTheOldOneAndDefaults)
     answers.Push(missing);
     w->OnSavePuts();
     EXPECT_FALSE(std::filesystem::exists(missing.path));
-    EXPECT_TRUE(m_folder.LogHas("Can't open the file " + missing.path + ", cause: 2"));
+    EXPECT_TRUE(m_facets.Logged("Can't open the file " + missing.path + ", cause: 2"));
     ASSERT_FALSE(answers.Asked().empty());
     EXPECT_EQ(answers.Asked().back().caption, "Save List File") << "the trader is told the list was not saved";
 
@@ -320,7 +384,7 @@ TEST_F(OptionChainTest, SavesTheListBesideTheOldOneAndDefaults)
     w->OnSortBySymbol();
     w->OnSaveDefaultSettings();
     ASSERT_TRUE(w->HasDefaultSettings());
-    const PROFILE_LAYOUT& layout = m_client->GetSettings()->layout;
+    const PROFILE_LAYOUT& layout = m_facets.profile.layout;
     EXPECT_EQ(std::count(layout.defaultsWinIds.begin(), layout.defaultsWinIds.end(), "474"), 1);
     w->OnSaveDefaultSettings();
     EXPECT_EQ(std::count(layout.defaultsWinIds.begin(), layout.defaultsWinIds.end(), "474"), 1)

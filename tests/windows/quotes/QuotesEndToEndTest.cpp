@@ -19,7 +19,7 @@ using sessiontest::WaitFor;
 
 class CChartLinks : public CBaseDlg {
 public:
-    CChartLinks(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, 0) {}
+    CChartLinks(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings) : CBaseDlg(session, settings, 0) {}
     void OnMessage(const CMessage*) override {}
     bool AcceptsMessage(int32_t) override { return false; }
     void LinkSymbol(const std::string& symbol) override { linked.push_back(symbol); }
@@ -137,7 +137,7 @@ TEST_F(QuotesEndToEnd, IndicesShowTheirSymbolDataAndTradesAndLinkCharts)
     chart.rect = RECT{0, 0, 100, 50};
     RegisterDialogTemplate(chart);
     sessiontest::RegisterStandInWindow(WT_CHART, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CChartLinks(facets.session, settings);
+        return new CChartLinks(facets, settings);
     });
     auto* same = Open<CChartLinks>(WT_CHART, [](WINDOW_SETTINGS& s) { s.linkId = 3; });
     auto* all = Open<CChartLinks>(WT_CHART, [](WINDOW_SETTINGS& s) { s.linkId = 11; });

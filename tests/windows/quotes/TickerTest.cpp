@@ -1,26 +1,105 @@
-// The ticker window on a session that is not connected: rows by record and notice, administrative
-// messages (wrapping, re-marking, blinking with an injected clock), phantom symbols, layouts and the
-// splitter.
+// The ticker window on stand-ins for the facets it is made from (no session): rows by record and notice,
+// administrative messages (wrapping, re-marking, blinking with an injected clock), the day's messages at
+// opening, phantom symbols, layouts and the splitter.
 
-#include "OfflineClientFixture.h"
+#include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "platform/ui/CListBox.h"
 #include "platform/ui/SysColors.h"
+#include "platform/ui/UiThread.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/ServiceRecords.h"
+#include "session/SessionFacets.h"
+#include "settings/ProfileSettings.h"
+#include "tests/session/FacetStandIns.h"
+#include "tests/session/SessionTestSupport.h"
+#include "tests/windows/level2/TemplateFiles.h"
 #include "windows/common/ListBoxTexts.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/quotes/CTickerDlg.h"
 #include "windows/quotes/model/TickerText.h"
 
 namespace {
 
-class TickerTest : public quotestest::OfflineClientTest {
+// What the ticker asks of its session, answered by the test and written down; any other call fails it.
+class CTickerFacets final : public sessiontest::CMarketDataStandIn,
+                            public sessiontest::COrdersStandIn,
+                            public sessiontest::CLogStandIn,
+                            public sessiontest::CRecordsStandIn,
+                            public sessiontest::CSettingsStandIn,
+                            public sessiontest::CWindowsStandIn,
+                            public sessiontest::CConnectionStandIn,
+                            public sessiontest::CWindowHostStandIn {
+public:
+    using sessiontest::CMarketDataStandIn::Subscribe;
+    int64_t Now() const override { return now.load(); }
+    BOOL Subscribe(const std::string& symbol, CBaseDlg*, int, int flags) override
+    {
+        calls.push_back("subscribe " + symbol + " " + std::to_string(flags));
+        return TRUE;
+    }
+    bool HasSentOrder() const override { return orderSent.load(); }
+    void WriteLog(const std::string& line) override
+    {
+        std::lock_guard<std::mutex> hold(logLock);
+        logged.push_back(line);
+    }
+    void ChangePhantomPosition(const std::string& symbol, int kind) override
+    {
+        calls.push_back((kind == ISessionRecords::kPhantomIncrease ? "+" : "-") + symbol);
+    }
+    PROFILE_SETTINGS* GetSettings() const override { return &profile; }
+    void ClearAdminUnread() override { ++unreadCleared; }
+    void SetTickerFocus(bool) override {}
+    std::vector<CMsgText> GetAdminMessages() override { return adminMessages; }
+    // The window base: no key of the session's key map, no other window to tell of an activation.
+    int OnKey(UINT, UINT, UINT, CBaseDlg*) override { return 0; }
+    void ForgetWindow(CBaseDlg*) override {}
+    CMainDlg* GetMainWindow() const override { return nullptr; }
+    std::vector<CBaseDlg*> GetLiveWindows() override { return {}; }
+
+    SESSION_FACETS Facets()
+    {
+        return SESSION_FACETS{.log = this, .settings = this, .orders = this, .records = this, .marketData = this,
+                              .windows = this, .connection = this, .host = this};
+    }
+    size_t LogCount(const std::string& text) const
+    {
+        std::lock_guard<std::mutex> hold(logLock);
+        size_t count = 0;
+        for (const std::string& line : logged)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    std::atomic<int64_t> now{1700000000};
+    std::atomic<bool> orderSent{false};
+    mutable PROFILE_SETTINGS profile;
+    std::vector<CMsgText> adminMessages;
+    std::vector<std::string> calls;
+    int unreadCleared = 0;
+    mutable std::mutex logLock;
+    std::vector<std::string> logged;
+};
+
+class TickerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OfflineClientTest::SetUp();
-        if (!HasFatalFailure())
-            m_client->SetLocalClock([this] { return m_now.load(); });
+        EnsureUiApplication();
+        ASSERT_TRUE(windowstest::LoadTemplateFile("134-ticker.dlg"));
+    }
+    void TearDown() override
+    {
+        for (CBaseDlg* w : m_windows)
+            if (CBaseDlg::IsLiveObject(w))
+                w->DestroyWindow();  // frees it
+        UiThread::Pump();
     }
 
     CTickerDlg* Open(const std::function<void(WINDOW_SETTINGS&)>& edit = nullptr)
@@ -29,20 +108,31 @@ protected:
         record.windowId = WT_TICKER;
         if (edit)
             edit(record);
-        if (!m_client->CreateDialog(record, TRUE))
+        auto* window = new CTickerDlg(m_facets.Facets(), record);
+        if (!window->Create(WT_TICKER)) {
+            delete window;
             return nullptr;
-        return dynamic_cast<CTickerDlg*>(m_client->FindDialog(WT_TICKER));
+        }
+        window->ShowWindow(SW_SHOWNORMAL);
+        m_windows.push_back(window);
+        return window;
     }
+    // The admin list once the interface thread has taken every message posted to it: however busy the
+    // thread is with what earlier work left queued, the lines are read only after they arrived.
     static std::vector<std::string> Admin(CTickerDlg* ticker)
     {
-        UiThread::Pump(20);
+        EXPECT_TRUE(UiThread::PumpUntil([&] { return ticker->PendingAdminMessages() == 0; }, 10000));
         return ListBoxTexts(ticker->AdminList());
     }
     void Receive(CTickerDlg* ticker, const CMessage& m) { ticker->OnMessage(&m); }
 
-    std::atomic<int64_t> m_now{1700000000};
+    CTickerFacets m_facets;
+    std::atomic<int64_t>& m_now = m_facets.now;
+    std::vector<CBaseDlg*> m_windows;
 };
 
+// Fills and cancels show only once an order went out in this connection; rejects always; notices by their
+// prefix, the others logged; lines cut at 511 characters; a clear empties the rows.
 TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
 {
     CTickerDlg* ticker = Open();
@@ -55,19 +145,25 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
     CMsgExecution fill;
     fill.SetSymbol("IBM");
     fill.side = 1;
-    Receive(*&ticker, fill);
+    Receive(ticker, fill);
     CMsgCancel done;
     done.status = 3;
     Receive(ticker, done);
     EXPECT_EQ(ticker->List()->GetItemCount(), 0) << "no order sent in this connection: no fills, no cancels";
+    m_facets.orderSent = true;
+    Receive(ticker, fill);
+    EXPECT_EQ(ticker->List()->GetItemCount(), 1) << "an order went out: its fill shows";
 
     CMsgReject reject;
     reject.SetSymbol("IBM");
     reject.kind = 1;
+    m_facets.orderSent = false;
     Receive(ticker, reject);
-    EXPECT_EQ(ticker->List()->GetItemCount(), 1) << "rejects always show";
+    EXPECT_EQ(ticker->List()->GetItemCount(), 2) << "rejects always show";
     EXPECT_TRUE(sessiontest::WaitFor([&] { return !ticker->ShowsWhyEmpty(); })) << "the line stays over a row";
 
+    ticker->ClearAll();
+    ASSERT_EQ(ticker->List()->GetItemCount(), 0);
     auto text = [&](const std::string& t) {
         CMsgText m;
         SetField(m.text, t);
@@ -78,25 +174,21 @@ TEST_F(TickerTest, RowsFollowTheRecordsAndNotices)
     text("FYI: ");                   // too short
     text("ADMIN: not a notice");
     const std::vector<std::string> rows = ticker->RowTexts();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], TickerClockText(m_now) + "  FYI: IBM halted");
     std::string shown;
     COLORREF colour = 0;
     ASSERT_TRUE(ticker->List()->GetRowText(0, shown, colour));
     EXPECT_EQ(colour, 0x00FFFFu);
-    EXPECT_TRUE(m_folder.LogHas("FYI: IBM, MSFT halted"));
+    EXPECT_EQ(m_facets.LogCount("FYI: IBM, MSFT halted"), 1u);
 
-    // Lines are cut at 511 characters; the session's lines reach the ticker.
     const COLORREF green = 0x00FF00;
     ticker->AddMessage(std::string(600, 'z'), &green, false, 0);
     ASSERT_TRUE(ticker->List()->GetRowText(0, shown, colour));
     EXPECT_EQ(shown, TickerClockText(m_now) + "  " + std::string(511, 'z'));
     EXPECT_EQ(colour, 0x00FF00u);
-    m_client->ChangePhantomPosition("IBM", Client::kPhantomIncrease);
-    ASSERT_TRUE(ticker->List()->GetRowText(0, shown, colour));
-    EXPECT_EQ(shown, TickerClockText(m_now) + "  Phantom position for IBM is 1 share(s)");
 
-    m_client->EraseAllTradingData();
+    ticker->ClearAll();
     EXPECT_EQ(ticker->List()->GetItemCount(), 0);
     EXPECT_TRUE(sessiontest::WaitFor([&] { return ticker->ShowsWhyEmpty(); })) << "emptied, the pane says so again";
 }
@@ -139,17 +231,13 @@ TEST_F(TickerTest, AdminMessagesAreNumberedReMarkedAndBlink)
     ticker->GetCaption(caption);
     EXPECT_EQ(caption, "Ticker - ADMIN Messages: 2");
 
-    // The session's admin path; then a clear forgets the previous message.
-    CMsgText record;
-    SetField(record.text, std::string(150, 'x'));
-    record.serverId = 1700000200;
-    m_client->AddAdminMessage(record, red);
+    // A long message wraps; then a clear forgets the previous message.
+    ticker->AddMessage(std::string(150, 'x'), &red, true, 1700000200);
     lines = Admin(ticker);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[4], "     " + std::string(19, 'x'));   // 9 + 150 characters: 70, 70 and 19
     ticker->ClearAll();
-    UiThread::Pump(20);
-    EXPECT_EQ(ticker->AdminList()->GetCount(), 0);
+    EXPECT_TRUE(Admin(ticker).empty());
     ticker->AddMessage("again", &red, true, 1700000300);
     EXPECT_EQ(Admin(ticker), std::vector<std::string>{"> 1) " + TickerClockText(1700000300) + " again"});
 }
@@ -179,10 +267,7 @@ TEST_F(TickerTest, AHeldUpInterfaceThreadKeepsWaitingAdminMessagesBounded)
     EXPECT_EQ(lines.front(), "  1) " + TickerClockText(1700000000) + " ADMIN 51");
     EXPECT_EQ(lines.back(), ">" + std::to_string(kLimit) + ") " + TickerClockText(1700000000) + " ADMIN " +
                                 std::to_string(kLimit + 50));
-    size_t logged = 0;
-    for (const std::string& line : m_folder.LogLines())
-        logged += line.find("administrative messages dropped while the window was busy") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(logged, 1u);
+    EXPECT_EQ(m_facets.LogCount("administrative messages dropped while the window was busy"), 1u);
 
     std::thread later([&] {
         ticker->AddMessage("before the clear", &red, true, 1700000100);
@@ -200,38 +285,41 @@ TEST_F(TickerTest, AnOpeningTickerShowsTheDaysAdminMessagesAndClearsTheUnreadFla
     CMsgText record;
     SetField(record.text, "ADMIN: earlier");
     record.serverId = 1700000000;
-    m_client->AddAdminMessage(record, 0x0000FF);
-    EXPECT_TRUE(m_client->IsBlinking());
+    m_facets.adminMessages = {record};
     CTickerDlg* ticker = Open();
     ASSERT_NE(ticker, nullptr);
-    EXPECT_FALSE(m_client->IsBlinking());
-    EXPECT_EQ(Admin(ticker).size(), 1u);
+    EXPECT_GE(m_facets.unreadCleared, 1);
+    EXPECT_EQ(Admin(ticker), std::vector<std::string>{"> 1) " + TickerClockText(1700000000) + " ADMIN: earlier"});
     EXPECT_TRUE(ticker->IsBlinking());
 }
 
+// The stored symbols are handed to the session (which calls back with each change) and subscribed; they are
+// written back at closing only where the profile says so.
 TEST_F(TickerTest, PhantomSymbolsComeBackFromTheSettingsAndAreSavedOnlyWhenWanted)
 {
     CTickerDlg* ticker = Open([](WINDOW_SETTINGS& s) { s.symbolList = {"MSFT", "IBM"}; });
     ASSERT_NE(ticker, nullptr);
-    EXPECT_EQ(m_client->GetPhantomShares("MSFT"), 1);
+    EXPECT_EQ(m_facets.calls, (std::vector<std::string>{"+MSFT", "subscribe MSFT 16", "+IBM", "subscribe IBM 16"}));
     EXPECT_EQ(ticker->GetPhantomSymbols(), (std::vector<std::string>{"MSFT", "IBM"}));
     std::string caption;
     ticker->GetCaption(caption);
     EXPECT_EQ(caption, "Ticker - Phantom Positions: MSFT, IBM");
 
-    m_client->ChangePhantomPosition("ORCL", Client::kPhantomIncrease);
-    m_client->ChangePhantomPosition("MSFT", Client::kPhantomDecrease);
+    ticker->UpdatePhantomPosition("ORCL", true, false);
+    ticker->UpdatePhantomPosition("MSFT", false, false);
     ticker->UpdatePhantomPosition("CSCO", false, false);   // not listed: nothing but the caption
     EXPECT_EQ(ticker->GetPhantomSymbols(), (std::vector<std::string>{"IBM", "ORCL"}));
+    ticker->GetCaption(caption);
+    EXPECT_EQ(caption, "Ticker - Phantom Positions: IBM, ORCL");
 
-    m_client->GetSettings()->layout.trading.savePhantomPositions = 0;
+    m_facets.profile.layout.trading.savePhantomPositions = 0;
     ticker->SavePhantomPositions();
     EXPECT_TRUE(ticker->GetSettings()->symbolList.empty());
-    m_client->GetSettings()->layout.trading.savePhantomPositions = 1;
+    m_facets.profile.layout.trading.savePhantomPositions = 1;
     ticker->SavePhantomPositions();
     EXPECT_EQ(ticker->GetSettings()->symbolList, (STRING_LIST{"IBM", "ORCL"}));
 
-    m_client->EraseAllTradingData();
+    ticker->UpdatePhantomPosition("", false, true);
     EXPECT_TRUE(ticker->GetPhantomSymbols().empty());
 }
 
@@ -244,8 +332,7 @@ TEST_F(TickerTest, LayoutsAndTheSplitter)
     EXPECT_LT(list.top, list.bottom);
     EXPECT_EQ(splitter.bottom - splitter.top, 2);
     EXPECT_EQ(splitter.top, list.bottom);
-    m_client->PostDeleteDialog(plain);
-    ASSERT_TRUE(sessiontest::WaitFor([&] { return m_client->FindDialog(WT_TICKER) == nullptr; }));
+    plain->DestroyWindow();  // frees it
 
     CTickerDlg* ticker = Open([](WINDOW_SETTINGS& s) { s.windowRect = RECT{100, 100, 600, 400}; });
     ASSERT_NE(ticker, nullptr);
