@@ -5,15 +5,20 @@
 
 COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow)
 {
-    CBaseDlg* window = reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(WT_ORDER_ENTRY) : nullptr;
+    return OpenTicketOnSymbol(*SessionWindowsOf(&client), symbol, reuseOpenWindow);
+}
+
+COrderEntry* OpenTicketOnSymbol(ISessionWindows& windows, const std::string& symbol, bool reuseOpenWindow)
+{
+    CBaseDlg* window = reuseOpenWindow ? windows.FindDialog(WT_ORDER_ENTRY) : nullptr;
     if (window) {
         window->ShowWindow(SW_SHOWNORMAL);
     } else {
         WINDOW_SETTINGS fresh;
         fresh.windowId = WT_ORDER_ENTRY;
-        if (!SessionWindowsOf(&client)->CreateDialog(fresh, TRUE))
+        if (!windows.CreateDialog(fresh, TRUE))
             return nullptr;
-        window = SessionWindowsOf(&client)->FindLastDialog(WT_ORDER_ENTRY);
+        window = windows.FindLastDialog(WT_ORDER_ENTRY);
     }
     auto* ticket = dynamic_cast<COrderEntry*>(window);
     if (ticket)

@@ -6,6 +6,9 @@
 
 class Client;
 class COrderEntry;
+class ISessionWindows;
 
 // The ticket now showing the symbol, or null when none could be opened.
 COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow = false);
+// The same through the session's window registry, for a window made from its facets.
+COrderEntry* OpenTicketOnSymbol(ISessionWindows& windows, const std::string& symbol, bool reuseOpenWindow = false);
