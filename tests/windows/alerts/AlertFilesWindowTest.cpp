@@ -423,13 +423,13 @@ TEST_F(TrailingStopsWindowTest, RowsAreSavedOneLineEachAndAFailedSaveKeepsTheOld
 TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASymbolsFirstLine)
 {
     Scratch scratch;
-    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    Profile()->layout.trading.defaultAccount = "ACC1";
     CTrailingStopsDlg* w = Open();
     ASSERT_NE(w, nullptr);
     // IBM with an armed sell, following its position.
     w->AddSymbol("IBM", 0.5f, false, kTrailLast, kTrailLast, false);
     w->AddSymbol("OLD", 0.5f, false, kTrailLast, kTrailLast, false);
-    SendPosition("IBM", 20.0f, 100);
+    SendPosition(w, "IBM", 20.0f, 100);
     w->SelectRows({1});
     w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
     SelectCombo(w, CTrailingStopsDlg::kSide, 2);
@@ -485,6 +485,7 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
     ASSERT_TRUE(w->GetStop("IBM", stop));
     EXPECT_FLOAT_EQ(stop.fBasePrice, 20.0f) << "the base price comes from the session's position again";
     EXPECT_EQ(LogCount("CheckTrailingStop(): Send Order"), 0u);
+    EXPECT_TRUE(m_facets.Sent().empty());
 
     ASSERT_TRUE(w->GetStop("DELL", stop));
     EXPECT_EQ(stop.nTriggerPrice, kTrailAsk);
@@ -492,7 +493,7 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
     EXPECT_FALSE(w->GetStop("BAD", stop)) << "a price source outside 0-2 is no trailing stop";
 
     for (const char* symbol : {"IBM", "OLD", "SYMB", "DELL"})
-        EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription(symbol, w, true); })) << symbol;
+        EXPECT_TRUE(WaitFor([&] { return m_facets.IsSubscribed(symbol, w); })) << symbol;
 
     // A file that does not open changes nothing, and the trader is told.
     w->LoadTrailingsList(scratch.File("missing.trl"));
