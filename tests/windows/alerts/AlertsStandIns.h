@@ -106,6 +106,15 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_subscribed.count({symbol, window}) != 0;
     }
+    // How many symbols the windows subscribed, each counted once.
+    size_t SubscribedSymbolCount() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::set<std::string> symbols;
+        for (const auto& [symbol, window] : m_subscribed)
+            symbols.insert(symbol);
+        return symbols.size();
+    }
     // How many times the symbol was in a list the window subscribed.
     int SubscribedTimes(const std::string& symbol) const
     {
@@ -134,6 +143,76 @@ public:
 
     void ChangeArmedAlertOrders(int delta) override { armedOrders += delta; }
 
+    // The profile's alert list, and the alerts of it the session checks (as loaded last), as the session
+    // keeps them.
+    PRICE_ALERT_LIST CopyPriceAlertList() override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return profile.layout.priceAlerts;
+    }
+    void AppendPriceAlert(const PRICE_ALERT& alert) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        profile.layout.priceAlerts.push_back(alert);
+    }
+    void AddPriceAlerts(const PRICE_ALERT_LIST& alerts) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        PRICE_ALERT_LIST& list = profile.layout.priceAlerts;
+        list.insert(list.end(), alerts.begin(), alerts.end());
+        for (const PRICE_ALERT& alert : alerts)
+            m_checked[alert.symbol].push_back(alert);
+    }
+    void StorePriceAlerts(const std::string& symbol, const PRICE_ALERT_LIST& alerts, bool reload) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            PRICE_ALERT_LIST& list = profile.layout.priceAlerts;
+            if (symbol.empty())
+                list.clear();
+            else
+                std::erase_if(list, [&](const PRICE_ALERT& a) { return a.symbol == symbol; });
+            list.insert(list.end(), alerts.begin(), alerts.end());
+        }
+        if (reload)
+            LoadPriceAlerts(false, symbol);
+    }
+    void LoadPriceAlerts(bool, const std::string& symbol) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (symbol.empty())
+            m_checked.clear();
+        else
+            m_checked.erase(symbol);
+        for (const PRICE_ALERT& alert : profile.layout.priceAlerts)
+            if (symbol.empty() || alert.symbol == symbol)
+                m_checked[alert.symbol].push_back(alert);
+    }
+    std::vector<PRICE_ALERT> Checked(const std::string& symbol) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto it = m_checked.find(symbol);
+        return it == m_checked.end() ? std::vector<PRICE_ALERT>() : it->second;
+    }
+    PRICE_ALERT_MODE GetPriceAlertMode() const override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        PRICE_ALERT_MODE mode;
+        mode.popup = profile.layout.priceAlertsPopup != 0;
+        mode.sound = profile.layout.playSoundOnPriceAlerts != 0;
+        mode.phantom = profile.layout.addPhantomPosition != 0;
+        mode.soundFile = profile.layout.priceAlertsSound;
+        return mode;
+    }
+    void SetPriceAlertMode(const PRICE_ALERT_MODE& mode) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        profile.layout.priceAlertsPopup = mode.popup ? 1 : 0;
+        profile.layout.playSoundOnPriceAlerts = mode.sound ? 1 : 0;
+        profile.layout.addPhantomPosition = mode.phantom ? 1 : 0;
+        profile.layout.priceAlertsSound = mode.soundFile;
+    }
+
     // A window closed by its own destruction: the host forgets it and has no main window to tell.
     void ForgetWindow(CBaseDlg*) override {}
     CMainDlg* GetMainWindow() const override { return nullptr; }
@@ -161,6 +240,7 @@ private:
     std::set<std::pair<std::string, const CBaseDlg*>> m_subscribed;
     std::map<std::string, int> m_subscriptions;
     std::map<std::string, CMsgPosition> m_positions;
+    std::map<std::string, std::vector<PRICE_ALERT>> m_checked;
     std::shared_ptr<CStockCache> m_cache = std::make_shared<CStockCache>();
 };
 
