@@ -169,6 +169,17 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_log;
     }
+    // The Status box: what the window says there.
+    void AddStatusText(const std::string& text, int) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_status.push_back(text);
+    }
+    std::vector<std::string> StatusTexts() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_status;
+    }
 
     PROFILE_SETTINGS* GetSettings() const override { return &profile; }
     CColorMap& GetSessionColors() override { return colors; }
@@ -186,6 +197,7 @@ public:
 private:
     mutable std::mutex m_lock;
     std::vector<std::string> m_log;
+    std::vector<std::string> m_status;
 };
 
 // An index arbitrage window made on no facets, keeping what it is told in order.
@@ -247,7 +259,7 @@ private:
 // The facets the basket manager and its editor are made from: the basket store of the test, the windows
 // that hear of a basket (an index arbitrage window when the test opens one), and the symbols a saved
 // basket has the session subscribe.
-class CBasketStoreFacets final : public CBasketFacets,
+class CBasketStoreFacets : public CBasketFacets,
                                  public sessiontest::CMarketDataStandIn,
                                  public sessiontest::CWindowsStandIn {
 public:
