@@ -147,7 +147,9 @@ TEST_F(BasketOrderDlg, ControlsFollowTheChecksAndLists)
 
     // A wave id carries its side in its tenth character; the empty entry keeps the side list.
     {
+        // The wave ids live as long as the program: those other tests of this program sent are dropped.
         std::lock_guard<CCriticalSection> lock(Store().Lock());
+        g_basketWaveSets.GetWaveSet("IDX").clear();
         AddBasketWave("IDX", "093000123SABCDEFGH");
     }
     Pick(w, D::kSide, "BUY", CBN_SELCHANGE);
