@@ -333,6 +333,9 @@ TEST_F(BasketSlotsTest, StockListsAreWrittenWithSymbolRowsAndReadTrimmed)
     std::ofstream(in, std::ios::binary) << "ibm\r\n msft \r\n\r\nGE\n";
     COrderEntryBasket* w = Open();
     w->LoadStockList(in);
+    // A short list goes in at once, but rows that take longer than a slice (a loaded machine) follow on
+    // the window's timer.
+    ASSERT_TRUE(WaitFor([&] { return !w->IsLoadingList(); }));
     EXPECT_EQ(Symbols(w), (std::vector<std::string>{"IBM", "MSFT", "GE"}));
     for (const char* symbol : {"IBM", "MSFT", "GE"})
         EXPECT_EQ(Cell(w, symbol, kColSide), "BUY");
