@@ -3,11 +3,6 @@
 #include "session/ISessionWindows.h"
 #include "windows/orderentry/COrderEntry.h"
 
-COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow)
-{
-    return OpenTicketOnSymbol(*SessionWindowsOf(&client), symbol, reuseOpenWindow);
-}
-
 COrderEntry* OpenTicketOnSymbol(ISessionWindows& windows, const std::string& symbol, bool reuseOpenWindow)
 {
     CBaseDlg* window = reuseOpenWindow ? windows.FindDialog(WT_ORDER_ENTRY) : nullptr;
@@ -24,4 +19,9 @@ COrderEntry* OpenTicketOnSymbol(ISessionWindows& windows, const std::string& sym
     if (ticket)
         ticket->SetSymbol(symbol);
     return ticket;
+}
+
+COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow)
+{
+    return OpenTicketOnSymbol(*SessionWindowsOf(&client), symbol, reuseOpenWindow);
 }

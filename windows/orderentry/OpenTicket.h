@@ -9,6 +9,6 @@ class COrderEntry;
 class ISessionWindows;
 
 // The ticket now showing the symbol, or null when none could be opened.
-COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow = false);
-// The same through the session's window registry, for a window made from its facets.
 COrderEntry* OpenTicketOnSymbol(ISessionWindows& windows, const std::string& symbol, bool reuseOpenWindow = false);
+// The same for a caller that still holds the session handle; it goes once every caller holds its facets.
+COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow = false);
