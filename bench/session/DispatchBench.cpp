@@ -49,7 +49,8 @@ const char* const kSymbols[] = {"IBM", "MSFT", "ORCL", "CSCO", "INTC"};
 // timer repaints.
 class CCountingWindow : public CBaseDlg {
 public:
-    CCountingWindow(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList) {}
+    CCountingWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+        : CBaseDlg(session, settings, kStyleList) {}
     void OnMessage(const CMessage* message) override
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -77,7 +78,7 @@ public:
         t.rect = RECT{0, 0, 80, 40};
         RegisterDialogTemplate(t);
         RegisterWindowKind({.type = WT_LEVEL2, .className = "CCountingWindow"}, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
-            auto* w = new CCountingWindow(facets.session, s);
+            auto* w = new CCountingWindow(facets, s);
             if (g_made)
                 g_made->push_back(w);
             return w;

@@ -120,8 +120,8 @@ struct QuoteRow {
 
 class CQuoteListWindow : public CBaseDlg, public CListRowHooks {
 public:
-    CQuoteListWindow(Client* client, const WINDOW_SETTINGS& settings)
-        : CBaseDlg(client, settings, kStyleList), m_rows(*this)
+    CQuoteListWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+        : CBaseDlg(session, settings, kStyleList), m_rows(*this)
     {
     }
     ~CQuoteListWindow() override
@@ -244,7 +244,7 @@ void BM_IngestFullPath(benchmark::State& state)
     t.rect = RECT{0, 0, 80, 40};
     RegisterDialogTemplate(t);
     RegisterWindowKind({.type = WT_LEVEL2, .className = "CQuoteListWindow"}, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
-        g_window = new CQuoteListWindow(facets.session, s);
+        g_window = new CQuoteListWindow(facets, s);
         return g_window;
     });
     // Subscriptions go unanswered: only the feed below changes the cache.

@@ -93,7 +93,7 @@ struct BasketSession : CBenchSession {
         }
         client->GetBasketStore()->AddBasket(std::move(basket));
         host.CreateEx(0, "bench", WS_OVERLAPPED, RECT{0, 0, 400, 200}, nullptr, 0);
-        panel = std::make_unique<CCustOrderDlg>(&owner, &host, client.get());
+        panel = std::make_unique<CCustOrderDlg>(&owner, &host, SessionFacetsOf(client.get()));
         if (!panel->Create(CCustOrderDlg::kTemplateId, &host))
             return false;
         CComboBox* baskets = panel->Combo(CustOrderIds::kBasket);

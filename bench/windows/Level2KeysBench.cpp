@@ -239,7 +239,7 @@ std::vector<double> SocketFloor(KeysSession& s, int count)
 
 std::vector<double> CommandLevel(KeysSession& s, int count)
 {
-    CLevel2OrderSession builderSession(s.client.get());
+    CLevel2OrderSession builderSession(SessionFacetsOf(s.client.get()));
     COrderMap map(&builderSession, s.window);
     return Measure(
         s,

@@ -81,7 +81,8 @@ public:
 // The baseline window: every trade of its symbol becomes one text row.
 class CBareTradeWindow : public CBaseDlg {
 public:
-    CBareTradeWindow(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList) {}
+    CBareTradeWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+        : CBaseDlg(session, settings, kStyleList) {}
     ~CBareTradeWindow() override
     {
         CSingleLock lock(m_lock);
@@ -92,7 +93,7 @@ public:
         CBaseDlg::OnInitDialog();
         list = std::make_unique<CBareTextList>();
         list->Init(1, this, FALSE, FALSE, 100);
-        m_pClient->Subscribe("IBM", this, 0, kSubscribeLevel1);
+        SessionMarketData()->Subscribe("IBM", this, 0, kSubscribeLevel1);
         return TRUE;
     }
     bool AcceptsMessage(int32_t type) override { return type == M_TRADE; }
@@ -128,7 +129,7 @@ public:
         m_savedTemplate = FindDialogTemplate(kBareKind);
         RegisterDialogTemplates("DIALOG 319 \"Bare\" 0 0 120 200 POPUP CAPTION\nCONTROL CUSTOM 1 \"\" 0 0 120 200\nEND\n");
         RegisterWindowMaker(kBareKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int) -> CBaseDlg* {
-            return new CBareTradeWindow(facets.session, s);
+            return new CBareTradeWindow(facets, s);
         });
         server.SetLoginEntitlements(std::to_string(0x100 | 0x10000 | 0x2000 | 0x20000 | 0x40000));
         script.UseVenues({8, 9, 31, 76, 55, 11}, 40, false);

@@ -297,7 +297,7 @@ std::atomic<int> CWatchWindow::lateMessages{0};
 TEST_F(DispatchTest, WindowsOpenAndCloseWhileFourThreadsDispatch)
 {
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CWatchWindow(facets.session, s, arg);
+        return new CWatchWindow(facets, s, arg);
     });
     CWatchWindow::lateMessages.store(0);
     std::atomic<bool> stop{false};
@@ -344,7 +344,7 @@ TEST_F(DispatchTest, WindowsOpenAndCloseWhileFourThreadsDispatch)
     EXPECT_GT(fed.load(), 100u);
     EXPECT_EQ(CWatchWindow::lateMessages.load(), 0);
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(facets.session, s, arg);
+        return new CTestWindow(facets, s, arg);
     });
 }
 
@@ -380,7 +380,7 @@ private:
 TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
 {
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CNumberWindow(facets.session, s, arg);
+        return new CNumberWindow(facets, s, arg);
     });
     constexpr int kFeeders = 4;
     constexpr int32_t kEach = 5000;
@@ -418,7 +418,7 @@ TEST_F(DispatchTest, FeedersMeetingAtTheLockKeepEachFeedsOrderAndLoseNothing)
         EXPECT_TRUE(numbers == expected) << symbol << ": " << numbers.size() << " quotes";
     }
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(facets.session, s, arg);
+        return new CTestWindow(facets, s, arg);
     });
 }
 
@@ -433,7 +433,7 @@ public:
     {
         CNumberWindow::OnMessage(message);
         if (other && message->type == M_LEVEL1 && static_cast<const CMsgLevel1*>(message)->bidSize == at)
-            GetClient()->Subscribe(std::string(message->Symbol()), other, 0, kSubscribeLevel1);
+            SessionMarketData()->Subscribe(std::string(message->Symbol()), other, 0, kSubscribeLevel1);
     }
     CBaseDlg* other = nullptr;
     int32_t at = 0;
@@ -447,7 +447,7 @@ public:
 TEST_F(DispatchTest, AWindowSubscribedInsideABatchGetsTheBatchesRest)
 {
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CSubscribingWindow(facets.session, s, arg);
+        return new CSubscribingWindow(facets, s, arg);
     });
     constexpr int kFeeders = 4;
     constexpr int kSymbolsEach = 3;   // more symbols than a batch keeps apart
@@ -498,7 +498,7 @@ TEST_F(DispatchTest, AWindowSubscribedInsideABatchGetsTheBatchesRest)
                                    << (after.empty() ? 0 : after.front());
     }
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(facets.session, s, arg);
+        return new CTestWindow(facets, s, arg);
     });
 }
 
@@ -512,9 +512,9 @@ public:
     BOOL OnInitDialog() override
     {
         CTestWindow::OnInitDialog();
-        GetClient()->Subscribe("SNAP", this, 0, kSubscribeLevel1);
+        SessionMarketData()->Subscribe("SNAP", this, 0, kSubscribeLevel1);
         std::lock_guard<std::mutex> lock(m_numbersLock);
-        for (const CMsgPosition& p : GetClient()->GetPositions())
+        for (const CMsgPosition& p : SessionRecords()->GetPositions())
             if (p.Symbol() == "SNAP")
                 m_numbers.push_back(p.shares);
         return TRUE;
@@ -545,7 +545,7 @@ private:
 TEST_F(DispatchTest, AWindowStartingWhileRecordsStreamMissesNoneAndTakesNoneTwice)
 {
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CSnapshotWindow(facets.session, s, arg);
+        return new CSnapshotWindow(facets, s, arg);
     });
     std::atomic<bool> stop{false};
     std::atomic<int32_t> last{0};
@@ -575,7 +575,7 @@ TEST_F(DispatchTest, AWindowStartingWhileRecordsStreamMissesNoneAndTakesNoneTwic
         EXPECT_EQ(numbers.back(), last.load()) << i;
     }
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(facets.session, s, arg);
+        return new CTestWindow(facets, s, arg);
     });
 }
 

@@ -83,7 +83,7 @@ protected:
             t.style = 0x00C00000 | 0x00080000;
             RegisterDialogTemplate(t);
             RegisterWindowMaker(type, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-                return new CLinkWindow(facets.session, settings, arg);
+                return new CLinkWindow(facets, settings, arg);
             });
             SubscribeLinkKind(type);
         }

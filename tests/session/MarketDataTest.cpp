@@ -342,7 +342,7 @@ TEST_F(MarketDataTest, AWindowSubscribingWhileQuotesStreamGetsEachLaterUpdateOnc
     ASSERT_TRUE(cache->GetLevel1(symbol, nullptr));
 
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CSequenceWindow(facets.session, s, arg);
+        return new CSequenceWindow(facets, s, arg);
     });
     CSequenceWindow::early = CSequenceWindow::twice = CSequenceWindow::missed = 0;
     std::atomic<bool> stop{false};
@@ -389,7 +389,7 @@ TEST_F(MarketDataTest, AWindowSubscribingWhileQuotesStreamGetsEachLaterUpdateOnc
     EXPECT_EQ(CSequenceWindow::twice.load(), 0);
     EXPECT_EQ(CSequenceWindow::missed.load(), 0);
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(facets.session, s, arg);
+        return new CTestWindow(facets, s, arg);
     });
 }
 
@@ -402,7 +402,7 @@ TEST_F(MarketDataTest, TheInterfaceThreadSubscribesWhileFeedersRunFlatOut)
     CStockCache* cache = m_client->GetStockCache();
     ASSERT_NE(cache, nullptr);
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CSequenceWindow(facets.session, s, arg);
+        return new CSequenceWindow(facets, s, arg);
     });
     auto subscribed = [&](const std::string& symbol) {
         WINDOW_SETTINGS s;
@@ -490,6 +490,6 @@ TEST_F(MarketDataTest, TheInterfaceThreadSubscribesWhileFeedersRunFlatOut)
         UiThread::PumpUntil([&] { return m_client->GetOpenWindowCount() == 0; }, 5000);
     }
     RegisterWindowMaker(WT_TIME_SALES, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(facets.session, s, arg);
+        return new CTestWindow(facets, s, arg);
     });
 }

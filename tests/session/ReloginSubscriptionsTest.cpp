@@ -70,7 +70,7 @@ protected:
         for (uint32_t type : TestWindowTypes())
             if (type != GetParam().type)
                 RegisterWindowMaker(type, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-                    return new CTestWindow(facets.session, settings, arg);
+                    return new CTestWindow(facets, settings, arg);
                 });
         if (GetParam().dialogs) {
             ASSERT_TRUE(windowstest::LoadTemplateFile(GetParam().dialogs));

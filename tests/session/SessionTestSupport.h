@@ -63,7 +63,13 @@ inline int64_t LocalTimeToday(int hour, int minute, int second = 0)
 // A tool window that records the messages and texts it gets.
 class CTestWindow : public CBaseDlg {
 public:
-    CTestWindow(Client* client, const WINDOW_SETTINGS& settings, int style) : CBaseDlg(client, settings, style) {}
+    CTestWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int style)
+        : CBaseDlg(session, settings, style)
+    {
+    }
+    // The session that made the window: these are the session's own tests, and its factory hands a window the
+    // session's facets, the window base's among them.
+    Client* Session() const { return static_cast<Client*>(Facets().host); }
 
     void OnMessage(const CMessage* message) override
     {
@@ -103,8 +109,8 @@ public:
             std::lock_guard<std::mutex> lock(m_lock);
             m_accepts = std::move(types);
         }
-        if (GetClient())
-            GetClient()->MessageTypesChanged(this);
+        if (Session())
+            Session()->MessageTypesChanged(this);
     }
     void SetLevel2Symbols(std::vector<std::string> symbols)
     {
@@ -262,7 +268,7 @@ inline void RegisterTestWindows()
         t.style = 0x00C00000 | 0x00080000;  // caption and system menu
         RegisterDialogTemplate(t);
         RegisterWindowMaker(type, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CTestWindow(facets.session, settings, arg);
+            return new CTestWindow(facets, settings, arg);
         });
         SubscribeTestKind(type);
     }

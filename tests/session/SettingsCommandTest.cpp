@@ -64,7 +64,7 @@ protected:
         EnsureUiApplication();
         RegisterTestWindows();
         RegisterWindowMaker(WT_LEVEL2, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CRefreshCountingWindow(facets.session, settings, arg);
+            return new CRefreshCountingWindow(facets, settings, arg);
         });
         // The profile lives where StartupProfile.ini says, not beside the program.
         m_profileFolder = m_folder.Root() / "profile";

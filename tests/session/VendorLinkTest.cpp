@@ -35,7 +35,7 @@ protected:
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
         RegisterWindowMaker(kWindowType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CVendorWindow(facets.session, settings, arg);
+            return new CVendorWindow(facets, settings, arg);
         });
         m_shared = std::make_shared<CLoopbackVendorHooks::Shared>();
         SetVendorHooksFactory(CLoopbackVendorHooks::Factory(m_shared));

@@ -67,7 +67,7 @@ TEST_F(WindowEventsTest, HandlersRunInSubscriptionOrderUntilUnsubscribedOrTheirK
     EXPECT_TRUE(Publish().empty());
     Hear(kKindB, "b again");
     RegisterWindowMaker(kKindB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int arg) -> CBaseDlg* {
-        return new CTestWindow(facets.session, s, arg);
+        return new CTestWindow(facets, s, arg);
     });
     EXPECT_TRUE(Publish().empty());
 }

@@ -186,7 +186,7 @@ TEST_F(WindowRegistryTest, ANewKindIsMadeByItsOwnDescription)
 {
     constexpr uint32_t kSingle = 9201, kOnce = 9202, kNever = 9203;
     const auto maker = [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-        return new CTestWindow(facets.session, settings, arg);
+        return new CTestWindow(facets, settings, arg);
     };
     for (uint32_t type : {kSingle, kOnce, kNever}) {
         DialogTemplate t;
@@ -292,7 +292,7 @@ TEST_F(WindowRegistryTest, OnlyTheKindsThatOwnATaskbarButtonHaveOneUnlessEveryWi
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
         RegisterWindowKind(own, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CTestWindow(facets.session, settings, arg);
+            return new CTestWindow(facets, settings, arg);
         });
     }
     const struct {

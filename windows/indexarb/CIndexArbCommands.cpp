@@ -182,7 +182,7 @@ void CIndexArbDlg::OnReverseWave()
         return;
     WINDOW_SETTINGS record;
     record.windowId = CReverseDlg::kWindowType;
-    auto dialog = std::make_unique<CReverseDlg>(m_pClient, record);
+    auto dialog = std::make_unique<CReverseDlg>(Facets(), record);
     SessionWindows()->AddDialog(dialog.get());
     const INT_PTR result = dialog->DoModal();
     const std::string basket = dialog->GetBasket();
@@ -198,7 +198,7 @@ void CIndexArbDlg::OnFlattenBasket()
         return;
     WINDOW_SETTINGS record;
     record.windowId = WT_GO_FLAT;
-    auto dialog = std::make_unique<CGoFlatDlg>(m_pClient, record);
+    auto dialog = std::make_unique<CGoFlatDlg>(Facets(), record);
     dialog->Choices() = SessionSettings()->GetGoFlatChoices();
     SessionWindows()->AddDialog(dialog.get());
     const INT_PTR result = dialog->DoModal();

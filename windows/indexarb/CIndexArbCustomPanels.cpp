@@ -13,7 +13,7 @@ constexpr UINT kPanelPlaces[3] = {1209, 1210, 1211};
 
 CCustOrderDlg* CIndexArbDlg::MakeCustOrderPanel()
 {
-    return new CCustOrderDlg(this, this, m_pClient);
+    return new CCustOrderDlg(this, this, Facets());
 }
 
 void CIndexArbDlg::NumberCustOrderPanels(int n)

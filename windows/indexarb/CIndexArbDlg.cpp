@@ -53,8 +53,8 @@ const char* const kNoBasket = "_NAB_";
 
 }  // namespace
 
-CIndexArbDlg::CIndexArbDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList),
+CIndexArbDlg::CIndexArbDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList),
       m_pOpenList(std::make_unique<CIndexArbOpenList>()),
       m_pPendingList(std::make_unique<CIndexArbPendingList>()),
       m_pNetExposureList(std::make_unique<CNetExposureList>()),

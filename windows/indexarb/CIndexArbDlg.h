@@ -60,7 +60,7 @@ public:
     static constexpr std::array<UINT, 18> kBottomIds = {1528, 1195, 1056, 1196, 1197, 1198, 1199, 1200, 1201,
                                                         1202, 1203, 1219, 1220, 1221, 1222, 1223, 1224, 1310};
 
-    CIndexArbDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CIndexArbDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CIndexArbDlg() override;
 
     // ---- CBaseDlg ----

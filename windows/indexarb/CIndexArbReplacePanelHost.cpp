@@ -10,7 +10,7 @@ void CIndexArbDlg::PlaceReplacePanel()
     if (!GetDlgItem(static_cast<int>(kReplacePlace)))
         return;
     if (!m_pReplacePanel) {
-        m_pReplacePanel = std::make_unique<CReplaceControlsDlg>(this, m_pClient);
+        m_pReplacePanel = std::make_unique<CReplaceControlsDlg>(this, Facets());
         if (!m_pReplacePanel->Create(CReplaceControlsDlg::kTemplate, this)) {
             m_pReplacePanel.reset();
             return;

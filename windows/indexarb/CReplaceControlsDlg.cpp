@@ -29,7 +29,8 @@ const char* const kNoIndexArb = "Cannot access IndexArbDlg!";
 
 }  // namespace
 
-CReplaceControlsDlg::CReplaceControlsDlg(CWnd* host, Client* client) : CDialog(kTemplate, host), m_pClient(client)
+CReplaceControlsDlg::CReplaceControlsDlg(CWnd* host, const SESSION_FACETS& session)
+    : CDialog(kTemplate, host), m_facets(session)
 {
     if (auto* indexArb = dynamic_cast<CIndexArbDlg*>(host)) {
         m_pIndexArbHost = indexArb;
@@ -76,7 +77,7 @@ BOOL CReplaceControlsDlg::OnInitDialog()
             const int index = methods->AddString(names[i]);
             methods->SetItemData(index, static_cast<uintptr_t>(i));
         }
-        const PROFILE_SETTINGS* settings = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* settings = m_facets.settings ? m_facets.settings->GetSettings() : nullptr;
         const int preset = settings ? FindReplaceMethod(settings->layout.basketMethod) : -1;
         methods->SetCurSel(preset);
     }
@@ -138,13 +139,12 @@ CIndexArbDlg* CReplaceControlsDlg::IndexArbWindow() const
 {
     if (m_pIndexArbHost)
         return m_pIndexArbHost;
-    return m_pClient
-        ? dynamic_cast<CIndexArbDlg*>(SessionWindowsOf(m_pClient)->FindDialog(WT_INDEX_ARB)) : nullptr;
+    return m_facets.windows ? m_facets.windows->FindWindowOf<CIndexArbDlg>(WT_INDEX_ARB) : nullptr;
 }
 
 bool CReplaceControlsDlg::Confirm(const char* question, const char* title) const
 {
-    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_facets.settings ? m_facets.settings->GetSettings() : nullptr;
     if (settings && !settings->layout.orderConfirms)
         return true;
     return ::MessageBox(const_cast<CReplaceControlsDlg*>(this), question, title,
@@ -195,7 +195,7 @@ void CReplaceControlsDlg::OnButtonReplaceAll()
 
 void CReplaceControlsDlg::Replace(Scope scope)
 {
-    if (!m_pList || !m_pClient)
+    if (!m_pList || !m_facets.log || !m_facets.orders)
         return;
     const bool all = scope == Scope::All;
     const char* title = all ? "Replace All Orders" : "Replace Selected Orders";
@@ -225,7 +225,7 @@ void CReplaceControlsDlg::Replace(Scope scope)
     }
     const REPLACE_INPUT input{method, GetDlgItemText(static_cast<int>(kPriceAdj)),
                               GetDlgItemText(static_cast<int>(kPrice))};
-    std::shared_ptr<CStockCache> cache = SessionMarketDataOf(m_pClient)->GetStockCacheRef();
+    std::shared_ptr<CStockCache> cache = m_facets.marketData ? m_facets.marketData->GetStockCacheRef() : nullptr;
 
     // Every new order is parked before its old order's cancel can be confirmed.
     std::vector<int32_t> cancels;
@@ -258,11 +258,11 @@ void CReplaceControlsDlg::Replace(Scope scope)
     const char* line = all ? "***** ReplaceControlsDlg -> OnButtonReplaceAll() *****"
                            : "***** ReplaceControlsDlg -> OnButtonReplace() *****";
     for (int32_t client : cancels) {
-        SessionLogOf(m_pClient)->WriteLog(line);
-        SessionOrdersOf(m_pClient)->CancelOrderById(client);
+        m_facets.log->WriteLog(line);
+        m_facets.orders->CancelOrderById(client);
     }
     for (const std::string& text : texts)
-        SessionLogOf(m_pClient)->AddStatusText(text, 1);
+        m_facets.log->AddStatusText(text, 1);
 }
 
 void CReplaceControlsDlg::OnButtonCancel()
@@ -277,7 +277,7 @@ void CReplaceControlsDlg::OnButtonCancelAll()
 
 void CReplaceControlsDlg::CancelRows(Scope scope)
 {
-    if (!m_pList || !m_pClient)
+    if (!m_pList || !m_facets.log || !m_facets.orders)
         return;
     const bool all = scope == Scope::All;
     if (all && ShownRowCount() == 0)
@@ -290,8 +290,8 @@ void CReplaceControlsDlg::CancelRows(Scope scope)
     const char* line = all ? "***** ReplaceControlsDlg -> OnButtonCancelAll() *****"
                            : "***** ReplaceControlsDlg -> OnButtonCancel() *****";
     for (const CIndexArbListItem& row : rows) {
-        SessionLogOf(m_pClient)->WriteLog(line);
-        SessionOrdersOf(m_pClient)->CancelOrderById(row.m_nClientOrderId);
+        m_facets.log->WriteLog(line);
+        m_facets.orders->CancelOrderById(row.m_nClientOrderId);
     }
 }
 
@@ -355,7 +355,7 @@ void CReplaceControlsDlg::UpdateSelectionTotals()
 
 void CReplaceControlsDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_facets.settings ? m_facets.settings->GetSettings() : nullptr;
     if (bar && settings) {
         if (bar->GetDlgCtrlID() == static_cast<int>(kPriceSpin))
             SpinPriceEdit(code, GetDlgItem(static_cast<int>(kPrice)),

@@ -20,6 +20,7 @@
 #include "platform/ui/CBrush.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFont.h"
+#include "session/SessionFacets.h"
 #include "windows/indexarb/IIndexArbListHost.h"
 #include "windows/indexarb/model/CIndexArbListItem.h"
 
@@ -27,7 +28,6 @@ class CComboBox;
 class CIndexArbDlg;
 class CIndexArbPendingList;
 class CReplaceDlg;
-class Client;
 
 class CReplaceControlsDlg : public CDialog, public IIndexArbReplacePanel {
 public:
@@ -36,8 +36,9 @@ public:
                           kPriceSpin = 1104, kPriceAdjSpin = 1106, kReplace = 1237, kReplaceAll = 1238,
                           kCancel = 1239, kCancelAll = 1240, kReverseWave = 1241, kClose = 1314;
 
-    // The host is the Index Arbitrage window or a Replace window; the list worked on is the host's.
-    CReplaceControlsDlg(CWnd* host, Client* client);
+    // The host is the Index Arbitrage window or a Replace window; the list worked on is the host's. The panel
+    // uses the settings, windows, market data, log and orders of the host's facets.
+    CReplaceControlsDlg(CWnd* host, const SESSION_FACETS& session);
     ~CReplaceControlsDlg() override;
 
     BOOL OnInitDialog() override;
@@ -85,7 +86,7 @@ private:
     CIndexArbPendingList* m_pList = nullptr;
     CIndexArbDlg* m_pIndexArbHost = nullptr;
     CReplaceDlg* m_pReplaceHost = nullptr;
-    Client* m_pClient = nullptr;
+    SESSION_FACETS m_facets;
     CTextBox m_sharesBox{1, 5};
     CTextBox m_dollarsBox{1, 5};
     CFont m_font;

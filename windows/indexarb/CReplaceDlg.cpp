@@ -24,13 +24,13 @@ constexpr UINT kMsgFillFromSession = WM_APP + 178;
 
 }  // namespace
 
-CReplaceDlg::CReplaceDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList),
+CReplaceDlg::CReplaceDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList),
       m_pList(std::make_unique<CIndexArbPendingList>()),
       m_pStore(std::make_unique<CPendingItemStore>(m_pList->m_Items.Lock()))
 {
     m_pList->AttachStore(*m_pStore);
-    m_pPanel = std::make_unique<CReplaceControlsDlg>(this, client);
+    m_pPanel = std::make_unique<CReplaceControlsDlg>(this, Facets());
 }
 
 CReplaceDlg::~CReplaceDlg()

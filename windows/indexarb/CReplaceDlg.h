@@ -26,7 +26,7 @@ public:
     static constexpr UINT_PTR kTimerRepaint = 69, kTimerQuotes = 70;
     static constexpr int kBottomMargin = 10;
 
-    CReplaceDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CReplaceDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CReplaceDlg() override;
 
     BOOL OnInitDialog() override;

@@ -18,7 +18,7 @@ const char* const kTitle = "Reverse Wave";
 
 }  // namespace
 
-CReverseDlg::CReverseDlg(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleDialog) {}
+CReverseDlg::CReverseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings) : CBaseDlg(session, settings, kStyleDialog) {}
 
 const CMessageMap* CReverseDlg::GetMessageMap() const
 {

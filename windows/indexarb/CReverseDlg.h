@@ -17,7 +17,7 @@ public:
     static constexpr uint32_t kWindowType = 177;
     static constexpr UINT kTimeText = 1255, kBasketList = 1254, kWaveList = 1252, kReverse = 1253;
 
-    CReverseDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CReverseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
 
     BOOL OnInitDialog() override;
     void OnMessage(const CMessage*) override {}

@@ -23,10 +23,10 @@ constexpr WINDOW_KIND kReplaceDlgKind{
 void RegisterWindows_indexarb()
 {
     RegisterWindowKind(kIndexArbDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CIndexArbDlg(facets.session, settings);
+        return new CIndexArbDlg(facets, settings);
     });
     RegisterWindowKind(kReplaceDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CReplaceDlg(facets.session, settings);
+        return new CReplaceDlg(facets, settings);
     });
     CWindowEvents::Subscribe<ExecutionBooked>(WT_INDEX_ARB, [](Client& client, ExecutionBooked& e) {
         if (auto* arbitrage = SessionWindowsOf(&client)->FindWindowOf<CIndexArbDlg>(WT_INDEX_ARB)) {

@@ -64,8 +64,8 @@ bool SameSymbol(std::string_view a, std::string_view b)
 
 }  // namespace
 
-CLevel2Dlg::CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+CLevel2Dlg::CLevel2Dlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
     m_Order.market = m_nDefaultRoute;
     m_Order.price = 0;
@@ -75,7 +75,7 @@ CLevel2Dlg::CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings)
     m_Level1Ids.assign(m_AllLevel1Ids.begin(), m_AllLevel1Ids.begin() + 24);
     for (const BOX_DEF& b : kBoxes)
         m_Boxes[b.id] = std::make_unique<CTextBox>(b.align, 3);
-    m_pOrderSession = std::make_unique<CLevel2OrderSession>(client);
+    m_pOrderSession = std::make_unique<CLevel2OrderSession>(Facets());
     m_pOrderMap = std::make_unique<COrderMap>(m_pOrderSession.get(), this);
 }
 
@@ -158,8 +158,8 @@ BOOL CLevel2Dlg::OnInitDialog()
         m_pSettings->backgroundColor = m_crWindow;
     }
 
-    m_pBidList = std::make_unique<CLevel2List>(m_pClient, 1, 0);
-    m_pAskList = std::make_unique<CLevel2List>(m_pClient, 0, 0);
+    m_pBidList = std::make_unique<CLevel2List>(Facets(), 1, 0);
+    m_pAskList = std::make_unique<CLevel2List>(Facets(), 0, 0);
     m_pBidList->Attach(1085, this);
     m_pAskList->Attach(1086, this);
     m_pBidList->SetBkColor(back);
@@ -229,7 +229,7 @@ BOOL CLevel2Dlg::OnInitDialog()
             fitted.lfHeight = room.bottom;
         box->SetBoxLogFont(&fitted);
         if (b.id == 1099)
-            SetOrderSize(m_pClient && SessionSettings()->GetSettings()
+            SetOrderSize(SessionSettings() && SessionSettings()->GetSettings()
                              ? static_cast<int>(SessionSettings()->GetSettings()->orderDefaults.defaultLotSize)
                              : 100);
     }
@@ -713,7 +713,7 @@ void CLevel2Dlg::SetAggregationView(BOOL show, BOOL relayout)
         const COLORREF back = Colour(27);
         const std::string symbol = GetLevel2Symbol();
         auto make = [&](int side, UINT id) {
-            auto list = std::make_unique<CLevel2PriceAggList>(m_pClient, side, 0);
+            auto list = std::make_unique<CLevel2PriceAggList>(SessionSettings(), side, 0);
             list->Attach(id, this);
             if (side == 1 || !m_bScrollBars) {
                 if (list->m_pScrollBar)

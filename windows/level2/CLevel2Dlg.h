@@ -69,7 +69,7 @@ class CLevel2Dlg : public CBaseDlg,
                    public ILevel2Montage,
                    public IClickSheetOwner {
 public:
-    CLevel2Dlg(Client* client, const WINDOW_SETTINGS& settings);
+    CLevel2Dlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CLevel2Dlg() override;
 
     // ---- CBaseDlg ----
@@ -126,7 +126,7 @@ public:
 
     // ---- click sheet and stop-limit box (CLevel2DlgClickSheet.cpp) ----
     CWnd* OwnerWindow() override { return this; }
-    Client* OwnerClient() const override { return m_pClient; }
+    const SESSION_FACETS& OwnerFacets() const override { return Facets(); }
     std::string OwnerSymbol() const override { return GetLevel2Symbol(); }
     int OwnerOrderShares() const override { return m_nOrderShares.load(); }
     CMsgOrder OwnerCurrentOrder() const override;

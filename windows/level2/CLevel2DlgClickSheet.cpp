@@ -44,7 +44,7 @@ void CLevel2Dlg::CreateClickSheet()
     // A window opened without a symbol starts with a collapsed sheet.
     if (FieldText(m_pSettings->symbol).empty())
         m_pSettings->showSmallTicket = 1;
-    m_pClickSheet = std::make_unique<CClickSheet>(this, m_pClient, m_pSettings->showSmallTicket);
+    m_pClickSheet = std::make_unique<CClickSheet>(this, m_pSettings->showSmallTicket);
     m_pClickSheet->CreateSheet();
     RECT r{};
     m_pClickSheet->GetWindowRect(&r);

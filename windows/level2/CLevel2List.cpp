@@ -25,8 +25,8 @@ bool InList(const STRING_LIST& list, std::string_view mmid)
 }
 }  // namespace
 
-CLevel2List::CLevel2List(Client* client, int bidSide, int bookWindow)
-    : CLevel2SideList(client, bidSide), m_bBookWindow(bookWindow)
+CLevel2List::CLevel2List(const SESSION_FACETS& session, int bidSide, int bookWindow)
+    : CLevel2SideList(session.settings, bidSide), m_facets(session), m_bBookWindow(bookWindow)
 {
     LoadColors();
 }
@@ -89,7 +89,7 @@ int CLevel2List::AddBookRow(const CMsgLevel2& entry, int height, bool selected, 
 
 int CLevel2List::BucketOf(float price) const
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
     const int precision = Precision();
     float step = s ? s->layout.market.priceGroupSize : 0.0f;
     if (m_bGroupByBasisPoints && s)
@@ -290,7 +290,7 @@ void CLevel2List::RemoveOwnOrderRow(int32_t orderId)
 
 void CLevel2List::AddOwnOrderRow(const CMsgOrder* order, const std::string& symbol)
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
     if (!order || order->serverId == 0 || !s || !s->layout.market.showOpenOrders)
         return;
     std::lock_guard hold(m_Items.Lock());
@@ -357,11 +357,11 @@ float CLevel2List::GetTopPrice()
 
 void CLevel2List::LoadColors()
 {
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
     if (!s)
         return;
     const CColorMap& profile = s->layout.colors;
-    const CColorMap& levels = m_bBookWindow ? SessionSettingsOf(m_pClient)->GetEcnColors() : profile;
+    const CColorMap& levels = m_bBookWindow ? m_pSettingsFacet->GetEcnColors() : profile;
     std::lock_guard hold(m_Items.Lock());
     LEVEL2_RECOUNT_COLOURS& c = m_Colours.recount;
     for (int i = 0; i < 7; ++i) {
@@ -430,7 +430,7 @@ void CLevel2List::RowColours(const CQuickItem& item, const LEVEL2_ROW& row, COLO
     const bool bid = m_bBidSide != 0;
     const bool selected = item.m_bSelected != FALSE;
     const std::string_view mmid = row.entry->MMID();
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
     if (row.IsOwnOrder()) {
         back = bid ? RGB(0, 255, 0) : RGB(255, 0, 0);
         text = selected ? kWhite : kBlack;
@@ -497,7 +497,7 @@ void CLevel2List::DrawItem(CDC* pDC, CQuickItem* pItem, RECT* pRect)
     ROW_TEXTS t;
     Texts(row, t);
     RowColours(*pItem, row, t.text, t.back);
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
     bool underline = false;
     std::string shownMMID = t.mmid;
     if (!m_bBookWindow && s) {
@@ -583,7 +583,7 @@ int CLevel2List::CompareItems(void* pA, void* pB, int nMode)
         const std::string_view x = a->entry->MMID(), y = b->entry->MMID();
         return strncasecmp(x.data(), y.data(), std::max(x.size(), y.size()));
     }
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
     LEVEL2_ORDER_RULES rules;
     rules.bidList = m_bBidSide != 0;
     rules.preferenceBySize = s && s->layout.market.preferenceBySize;
@@ -605,7 +605,7 @@ BOOL CLevel2List::IsResortNeeded()
 {
     if (m_pOwner && m_pOwner->Level2ListOwnerKind() == ILevel2ListOwner::kNyseOpenBook)
         return FALSE;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
     return s && s->layout.market.preferenceBySize ? TRUE : FALSE;
 }
 
@@ -615,7 +615,7 @@ BOOL CLevel2List::RefreshAfterScroll(int top, int markMode, int otherLineState)
     std::vector<CListItem*>& items = m_Items.Items();
     if (items.empty())
         return FALSE;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
     LEVEL2_RECOUNT_INPUT in;
     in.bidList = m_bBidSide != 0;
     if (s) {

@@ -10,6 +10,7 @@
 
 #include "windows/level2/CLevel2SideList.h"
 #include "protocol/OrderRecords.h"
+#include "session/SessionFacets.h"
 #include "settings/CColorMap.h"
 #include "windows/level2/ILevel2ListOwner.h"
 #include "windows/level2/model/Level2Recount.h"
@@ -19,13 +20,13 @@
 #include <memory>
 #include <string>
 
-class Client;
 
 class CLevel2List : public CLevel2SideList {
 public:
     static constexpr UINT kMenuBook = 238;
 
-    CLevel2List(Client* client, int bidSide, int bookWindow);
+    // Given its window's facets: settings, and for its menu commands the log, orders, windows and market data.
+    CLevel2List(const SESSION_FACETS& session, int bidSide, int bookWindow);
     ~CLevel2List() override;
 
     // Set-up on the owner's control: scroll bar, sorted, row limit, direction, single selection.
@@ -129,6 +130,7 @@ private:
     void Texts(const LEVEL2_ROW& row, ROW_TEXTS& out) const;
     void RowColours(const CQuickItem& item, const LEVEL2_ROW& row, COLORREF& text, COLORREF& back) const;
 
+    SESSION_FACETS m_facets;
     int m_bBookWindow;
     ILevel2ListOwner* m_pOwner = nullptr;
     std::atomic<float> m_fRefPrice{0};   // set by the network thread, read by the repaint

@@ -108,7 +108,7 @@ void CLevel2List::OnContextMenu(CWnd*, POINT point)
         if (!menu.LoadMenu(kMenuBook))
             return;
     } else {
-        const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = m_pSettingsFacet ? m_pSettingsFacet->GetSettings() : nullptr;
         if (s && s->layout.market.rightMouseFastOrders)
             return;
         if (!menu.LoadMenu(m_bBidSide ? kMenuBid : kMenuAsk))
@@ -131,7 +131,7 @@ void CLevel2List::OnCancelOrder()
 {
     if (m_SelOrder.serverId == 0)
         return;
-    if (FindOwnOrderRow(m_SelOrder.serverId) < 0 || !m_pClient) {
+    if (FindOwnOrderRow(m_SelOrder.serverId) < 0 || !m_facets.orders) {
         ResetSelOrder();
         return;
     }
@@ -147,11 +147,12 @@ void CLevel2List::OnCancelOrder()
                   "***** Market Maker -> Level 2 List -> Cancel Order - Cancel Order: %s %d of %s at %.4f on %s *****",
                   GetPositionSideName(m_SelOrder.side), m_SelOrder.quantity, std::string(m_SelOrder.Symbol()).c_str(),
                   m_SelOrder.price, GetFeedName(m_SelOrder.market));
-    SessionLogOf(m_pClient)->WriteLog(line);
+    if (m_facets.log)
+        m_facets.log->WriteLog(line);
     // The positions window's copy is taken before the record is handed over: the server thread frees it.
     CMsgCancel copy = *cancel;
-    SessionOrdersOf(m_pClient)->SendMsg(MakeMessagePtr(cancel.release()), 0);
-    if (CBaseDlg* positions = SessionWindowsOf(m_pClient)->FindDialog(WT_POSITIONS))
+    m_facets.orders->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    if (CBaseDlg* positions = m_facets.windows ? m_facets.windows->FindDialog(WT_POSITIONS) : nullptr)
         positions->OnMessage(&copy);
     RemoveOwnOrderRow(m_SelOrder.serverId);
     m_pOwner->OnLevel2OwnOrderCancelled();
@@ -162,14 +163,14 @@ void CLevel2List::OnUpdateOrder()
 {
     if (m_SelOrder.serverId == 0)
         return;
-    if (FindOwnOrderRow(m_SelOrder.serverId) < 0 || !m_pClient) {
+    if (FindOwnOrderRow(m_SelOrder.serverId) < 0 || !m_facets.windows) {
         ResetSelOrder();
         return;
     }
     WINDOW_SETTINGS settings;
     settings.windowId = WT_ORDER_ENTRY;
-    if (SessionWindowsOf(m_pClient)->CreateDialog(settings, TRUE))
-        if (auto* entry = dynamic_cast<COrderEntry*>(SessionWindowsOf(m_pClient)->FindLastDialog(WT_ORDER_ENTRY))) {
+    if (m_facets.windows->CreateDialog(settings, TRUE))
+        if (auto* entry = dynamic_cast<COrderEntry*>(m_facets.windows->FindLastDialog(WT_ORDER_ENTRY))) {
             entry->SetSymbol(m_SelOrder.Symbol());
             entry->SetSide(m_bBidSide ? FALSE : TRUE);
             entry->SetPrices(m_SelOrder.price, m_SelOrder.stopPrice);
@@ -185,7 +186,7 @@ void CLevel2List::OnUpdateOrder()
 
 void CLevel2List::OnRemoveQuote()
 {
-    if (m_SelOrder.Symbol().empty() || !m_pClient)
+    if (m_SelOrder.Symbol().empty() || !m_facets.marketData)
         return;
     auto record = std::make_unique<CMsgLevel2>();
     record->SetSymbol(m_SelOrder.Symbol());
@@ -202,16 +203,16 @@ void CLevel2List::OnRemoveQuote()
         return;
     }
     // Carried out as if the data connection had brought it: the cache and the windows of the symbol.
-    SessionMarketDataOf(m_pClient)->PostRecordAsReceived(MakeMessagePtr(record.release()), 2);
+    m_facets.marketData->PostRecordAsReceived(MakeMessagePtr(record.release()), 2);
 }
 
 void CLevel2List::OnRefreshSymbol()
 {
-    if (!m_pOwner || !m_pClient)
+    if (!m_pOwner || !m_facets.marketData)
         return;
     const std::string symbol = m_pOwner->Level2ListSymbol();
     if (!symbol.empty())
-        SessionMarketDataOf(m_pClient)->Subscribe(symbol, m_pOwner->Level2ListWindow(), 0, kRefreshFlags);
+        m_facets.marketData->Subscribe(symbol, m_pOwner->Level2ListWindow(), 0, kRefreshFlags);
 }
 
 void CLevel2List::OnChangeColumns()

@@ -4,12 +4,12 @@
 
 #include "marketdata/IOrderSession.h"
 #include "marketdata/OrderBuilderSettings.h"
-
-class Client;
+#include "session/SessionFacets.h"
 
 class CLevel2OrderSession : public IOrderSession {
 public:
-    explicit CLevel2OrderSession(Client* client);
+    // The window's settings, orders, market data and log facets (each may be null).
+    explicit CLevel2OrderSession(const SESSION_FACETS& session);
     void Reload();
 
     CStockCache* GetStockCache() override;
@@ -19,6 +19,6 @@ public:
     BOOL GetBestPrice(CMsgOrder& order, BOOL take) override;
 
 private:
-    Client* m_client;
+    SESSION_FACETS m_facets;
     ORDER_BUILDER_SETTINGS m_settings;
 };

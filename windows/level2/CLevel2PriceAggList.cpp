@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <mutex>
 
-CLevel2PriceAggList::CLevel2PriceAggList(Client* client, int bidSide, int) : CLevel2SideList(client, bidSide) {}
+CLevel2PriceAggList::CLevel2PriceAggList(ISessionSettings* settings, int bidSide, int)
+    : CLevel2SideList(settings, bidSide)
+{
+}
 
 CLevel2PriceAggList::~CLevel2PriceAggList()
 {
@@ -27,8 +30,8 @@ BOOL CLevel2PriceAggList::Attach(UINT id, CWnd* parent, int rowLimit)
     RecalcColumnWidths();
     m_bAscending = m_bBidSide ? FALSE : TRUE;
     COLORREF back = RGB(0, 0, 0);
-    if (m_pClient && SessionSettingsOf(m_pClient)->GetSettings())
-        SessionSettingsOf(m_pClient)->GetSettings()->layout.colors.Lookup(27, back);
+    if (m_pSettingsFacet && m_pSettingsFacet->GetSettings())
+        m_pSettingsFacet->GetSettings()->layout.colors.Lookup(27, back);
     SetBkColor(back);
     m_nSelectMode = 1;
     m_pOwner = dynamic_cast<ILevel2ListOwner*>(parent);
@@ -196,9 +199,9 @@ int CLevel2PriceAggList::ChangeQuoteSize(int bucket, int change, float price)
 
 void CLevel2PriceAggList::RecolourLevels()
 {
-    if (!m_bEnabled || !m_pClient || !SessionSettingsOf(m_pClient)->GetSettings())
+    if (!m_bEnabled || !m_pSettingsFacet || !m_pSettingsFacet->GetSettings())
         return;
-    const CColorMap& colours = SessionSettingsOf(m_pClient)->GetSettings()->layout.colors;
+    const CColorMap& colours = m_pSettingsFacet->GetSettings()->layout.colors;
     COLORREF back[7] = {}, text[7] = {};
     for (int i = 0; i < 7; ++i) {
         colours.Lookup(i, back[i]);

@@ -12,7 +12,7 @@
 #include <atomic>
 #include <string>
 
-class Client;
+class ISessionSettings;
 class CLevel2List;
 class ILevel2ListOwner;
 
@@ -21,7 +21,7 @@ public:
     static constexpr UINT kMenuBid = 344;
     static constexpr UINT kMenuAsk = 345;
 
-    CLevel2PriceAggList(Client* client, int bidSide, int ignored);
+    CLevel2PriceAggList(ISessionSettings* settings, int bidSide, int ignored);
     ~CLevel2PriceAggList() override;
 
     BOOL Attach(UINT id, CWnd* parent, int rowLimit = 100);

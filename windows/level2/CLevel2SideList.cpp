@@ -5,7 +5,8 @@
 
 #include <mutex>
 
-CLevel2SideList::CLevel2SideList(Client* client, int bidSide) : m_pClient(client), m_bBidSide(bidSide)
+CLevel2SideList::CLevel2SideList(ISessionSettings* settings, int bidSide)
+    : m_pSettingsFacet(settings), m_bBidSide(bidSide)
 {
     m_nColumns = 3;
     m_pColWidths = new int[3]{0, 0, 0};
@@ -18,8 +19,8 @@ CLevel2SideList::CLevel2SideList(Client* client, int bidSide) : m_pClient(client
 
 int CLevel2SideList::Precision() const
 {
-    return m_pClient && SessionSettingsOf(m_pClient)->GetSettings()
-        ? SessionSettingsOf(m_pClient)->GetSettings()->layout.market.pricePrecision : 2;
+    return m_pSettingsFacet && m_pSettingsFacet->GetSettings()
+        ? m_pSettingsFacet->GetSettings()->layout.market.pricePrecision : 2;
 }
 
 void CLevel2SideList::ClearRowMarks()

@@ -24,7 +24,7 @@ constexpr WINDOW_KIND kLevel2DlgKind{
 void RegisterWindows_level2()
 {
     RegisterWindowKind(kLevel2DlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CLevel2Dlg(facets.session, settings);
+        return new CLevel2Dlg(facets, settings);
     });
     // The page owns these: made without a window owner, they never free themselves.
     SetMarketMakerDialogMaker([](MM_DIALOG kind, PROFILE_SETTINGS& settings, CWnd* parent) -> CDialog* {

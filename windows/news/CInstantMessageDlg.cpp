@@ -31,8 +31,8 @@ std::string TimeText(int64_t seconds)
 
 }  // namespace
 
-CInstantMessageDlg::CInstantMessageDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleDialog)
+CInstantMessageDlg::CInstantMessageDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleDialog)
 {
 }
 
@@ -111,7 +111,7 @@ void CInstantMessageDlg::OnSend()
             edit->SetFocus();
         return;
     }
-    const std::string time = TimeText(m_pClient ? SessionMarketData()->Now()
+    const std::string time = TimeText(SessionMarketData() ? SessionMarketData()->Now()
                                       : static_cast<int64_t>(std::time(nullptr)));
     if (SessionOrders())
         SessionOrders()->SendMsg(MakeMessagePtr(

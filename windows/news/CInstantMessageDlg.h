@@ -14,7 +14,7 @@ class CRichEditCtrl;
 
 class CInstantMessageDlg : public CBaseDlg {
 public:
-    CInstantMessageDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CInstantMessageDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CInstantMessageDlg() override;
 
     bool AcceptsMessage(int32_t) override { return false; }

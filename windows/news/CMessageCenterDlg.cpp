@@ -23,8 +23,8 @@ constexpr int kIconLeft = 15, kIconTop = 15, kIconStep = 13;
 
 }  // namespace
 
-CMessageCenterDlg::CMessageCenterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleDialog)
+CMessageCenterDlg::CMessageCenterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleDialog)
 {
 }
 
@@ -235,7 +235,7 @@ void CMessageCenterDlg::OnStatusText(const std::string& text, int show)
         ShowDisconnected();
         break;
     case CENTER_STATUS::Connected:
-        m_sections[0].SetCaption(StatusLineText(m_pClient && SessionConnection()->GetServerThreadValue()));
+        m_sections[0].SetCaption(StatusLineText(SessionConnection() && SessionConnection()->GetServerThreadValue()));
         // After a failover the windows keep their subscriptions (no new subscription line comes):
         // the count line shows them again instead of the "---" of the disconnection.
         UpdateSubscribedCount();

@@ -22,7 +22,7 @@ class CListBox;
 
 class CMessageCenterDlg : public CBaseDlg {
 public:
-    CMessageCenterDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CMessageCenterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CMessageCenterDlg() override;
 
     bool AcceptsMessage(int32_t type) override { return type == M_TEXT; }

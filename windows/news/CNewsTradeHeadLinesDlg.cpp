@@ -37,8 +37,8 @@ void MakeLinkBitmap(CBitmap& bitmap, COLORREF colour, bool checked)
 
 }  // namespace
 
-CNewsTradeHeadLinesDlg::CNewsTradeHeadLinesDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+CNewsTradeHeadLinesDlg::CNewsTradeHeadLinesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
 }
 
@@ -103,7 +103,7 @@ BOOL CNewsTradeHeadLinesDlg::OnInitDialog()
 
 LRESULT CNewsTradeHeadLinesDlg::OnSubscribeAtOpen(WPARAM, LPARAM)
 {
-    SendNewsRequest(true, m_pClient ? SessionOrders()->GetTraderId() : 0, GetSymbol());
+    SendNewsRequest(true, SessionOrders() ? SessionOrders()->GetTraderId() : 0, GetSymbol());
     return 0;
 }
 
@@ -236,7 +236,7 @@ BOOL CNewsTradeHeadLinesDlg::PreTranslateMessage(MSG* msg)
 void CNewsTradeHeadLinesDlg::OnRefresh()
 {
     ClearHeadlines();
-    SendNewsRequest(true, m_pClient ? SessionConnection()->GetLoginTraderId() : 0, GetSymbol());
+    SendNewsRequest(true, SessionConnection() ? SessionConnection()->GetLoginTraderId() : 0, GetSymbol());
 }
 
 void CNewsTradeHeadLinesDlg::LinkSymbol(const std::string& symbol)
@@ -250,7 +250,7 @@ void CNewsTradeHeadLinesDlg::LinkSymbol(const std::string& symbol)
     }
     SetSymbolCaption();
     Invalidate();
-    SendNewsRequest(true, m_pClient ? SessionConnection()->GetLoginTraderId() : 0, symbol);
+    SendNewsRequest(true, SessionConnection() ? SessionConnection()->GetLoginTraderId() : 0, symbol);
 }
 
 void CNewsTradeHeadLinesDlg::OnLinkGroup(UINT id)

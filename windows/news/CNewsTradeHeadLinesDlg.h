@@ -22,7 +22,7 @@
 
 class CNewsTradeHeadLinesDlg : public CBaseDlg {
 public:
-    CNewsTradeHeadLinesDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CNewsTradeHeadLinesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CNewsTradeHeadLinesDlg() override;
 
     bool AcceptsMessage(int32_t type) override { return type == M_NEWS_HEADLINE; }

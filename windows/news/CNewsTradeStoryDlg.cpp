@@ -19,8 +19,8 @@ std::string CurrentFolder()
 
 }  // namespace
 
-CNewsTradeStoryDlg::CNewsTradeStoryDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList), m_strStartFolder(CurrentFolder())
+CNewsTradeStoryDlg::CNewsTradeStoryDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList), m_strStartFolder(CurrentFolder())
 {
 }
 

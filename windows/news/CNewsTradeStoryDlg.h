@@ -16,7 +16,7 @@
 
 class CNewsTradeStoryDlg : public CBaseDlg {
 public:
-    CNewsTradeStoryDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CNewsTradeStoryDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CNewsTradeStoryDlg() override;
 
     bool AcceptsMessage(int32_t type) override { return type == M_NEWS_STORY; }

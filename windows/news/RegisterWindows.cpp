@@ -28,7 +28,7 @@ constexpr WINDOW_KIND kInstantMessageDlgKind{
 void RegisterWindows_news()
 {
     RegisterWindowKind(kNewsTradeHeadLinesDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CNewsTradeHeadLinesDlg(facets.session, settings);
+        return new CNewsTradeHeadLinesDlg(facets, settings);
     });
     // The headline subscription went with the connection: as its "Refresh", the list is asked for again.
     CWindowEvents::SubscribeWindow<WindowRelogin, CNewsTradeHeadLinesDlg>(
@@ -37,12 +37,12 @@ void RegisterWindows_news()
             e.resent = true;
         });
     RegisterWindowKind(kNewsTradeStoryDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CNewsTradeStoryDlg(facets.session, settings);
+        return new CNewsTradeStoryDlg(facets, settings);
     });
     RegisterWindowKind(kMessageCenterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CMessageCenterDlg(facets.session, settings);
+        return new CMessageCenterDlg(facets, settings);
     });
     RegisterWindowKind(kInstantMessageDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CInstantMessageDlg(facets.session, settings);
+        return new CInstantMessageDlg(facets, settings);
     });
 }

@@ -113,14 +113,12 @@ BOOL CClickEntry::OnInitDialog()
     if (CComboBox* type = Combo(kType)) {
         CComboBoxAdapter adapter(*type);
         const bool nasdaq = IsNasdaqSymbol(Symbol().c_str());
-        Client* c = GetClient();
         FillOrderTypeCombo({ORDER_TYPE_LIMIT, ORDER_TYPE_MARKET}, adapter,
-                           c ? SessionOrdersOf(c)->GetDefaultOrderType(nasdaq, DestinationCode()) : ORDER_TYPE_LIMIT);
+                           Orders() ? Orders()->GetDefaultOrderType(nasdaq, DestinationCode()) : ORDER_TYPE_LIMIT);
     }
     if (CComboBox* tif = Combo(kDuration)) {
         CComboBoxAdapter adapter(*tif);
-        Client* c = GetClient();
-        FillTimeInForceCombo(GetAllowedTimeInForces(0), adapter, c ? SessionOrdersOf(c)->GetDefaultDuration() : 99999);
+        FillTimeInForceCombo(GetAllowedTimeInForces(0), adapter, Orders() ? Orders()->GetDefaultDuration() : 99999);
     }
     UpdateReserve();
     ReloadAccounts();
@@ -142,14 +140,13 @@ void CClickEntry::FillDestinations(bool withDefault)
         return;
     CComboBoxAdapter adapter(*combo);
     const std::string symbol = Symbol();
-    Client* c = GetClient();
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
     if (IsOptionSymbol(symbol.c_str()))
         FillOptionExchangeCombo(adapter, -1);
     else if (IsWhenIssuedSymbol(symbol.c_str()))
         FillVseTseCombo(adapter, -1);
     else
-        FillDestinationCombo(adapter, nasdaq, withDefault && c ? SessionOrdersOf(c)->GetDefaultFeed(nasdaq) : -1, true);
+        FillDestinationCombo(adapter, nasdaq, withDefault && Orders() ? Orders()->GetDefaultFeed(nasdaq) : -1, true);
 }
 
 void CClickEntry::SelectRoute(const std::string& route)
@@ -159,8 +156,7 @@ void CClickEntry::SelectRoute(const std::string& route)
         return;
     const std::string symbol = Symbol();
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
-    Client* c = GetClient();
-    const int defaultFeed = c ? SessionOrdersOf(c)->GetDefaultFeed(nasdaq) : -1;
+    const int defaultFeed = Orders() ? Orders()->GetDefaultFeed(nasdaq) : -1;
     if (defaultFeed == -1) {
         int index = route.empty() ? CB_ERR : combo->FindString(-1, route);
         if (index == CB_ERR)
@@ -181,11 +177,10 @@ void CClickEntry::OnDestinationChanged()
 {
     const int destination = DestinationCode();
     const bool nasdaq = IsNasdaqSymbol(Symbol().c_str());
-    Client* c = GetClient();
     if (CComboBox* type = Combo(kType)) {
         CComboBoxAdapter adapter(*type);
         FillOrderTypeCombo(ClickTypes(GetAllowedOrderTypes(destination, false, false)), adapter,
-                           c ? SessionOrdersOf(c)->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT);
+                           Orders() ? Orders()->GetDefaultOrderType(nasdaq, destination) : ORDER_TYPE_LIMIT);
     }
     OnTypeChanged();
     FillDurations();
@@ -196,9 +191,8 @@ void CClickEntry::FillDurations()
 {
     if (CComboBox* tif = Combo(kDuration)) {
         CComboBoxAdapter adapter(*tif);
-        Client* c = GetClient();
         FillTimeInForceCombo(GetAllowedTimeInForces(DestinationCode()), adapter,
-                             c ? SessionOrdersOf(c)->GetDefaultDuration() : 99999);
+                             Orders() ? Orders()->GetDefaultDuration() : 99999);
     }
 }
 
@@ -315,16 +309,15 @@ void CClickEntry::UpdateReserve()
 void CClickEntry::ReloadAccounts()
 {
     CComboBox* combo = Combo(kAccount);
-    Client* c = GetClient();
-    if (!combo || !c)
+    if (!combo || !Orders())
         return;
     std::vector<std::string> accounts;
-    SessionOrdersOf(c)->GetAccountList(accounts);
+    Orders()->GetAccountList(accounts);
     combo->ResetContent();
     for (const std::string& a : accounts)
         combo->AddString(a);
     std::string def;
-    SessionOrdersOf(c)->GetDefaultAccount(def);
+    Orders()->GetDefaultAccount(def);
     const int index = def.empty() ? CB_ERR : combo->FindStringExact(-1, def);
     combo->SetCurSel(index == CB_ERR ? -1 : index);
 }
@@ -447,8 +440,8 @@ BOOL CClickEntry::OnCommand(WPARAM wParam, LPARAM lParam)
             m_pSheet->m_bHidden = m_bHidden;
         return TRUE;
     case kDispersion:
-        if (Client* c = GetClient())
-            SessionWindowsOf(c)->ShowOrOpenWindow(WT_DISPERSION);
+        if (ISessionWindows* windows = Windows())
+            windows->ShowOrOpenWindow(WT_DISPERSION);
         return TRUE;
     default:
         return CClickSheetPage::OnCommand(wParam, lParam);
@@ -461,8 +454,7 @@ void CClickEntry::OnShort() { SendEntryOrder(2); }
 
 void CClickEntry::SendEntryOrder(int kind)
 {
-    Client* c = GetClient();
-    if (!c)
+    if (!Orders() || !Log())
         return;
     CLICK_ENTRY_FORM form;
     form.kind = kind;
@@ -471,7 +463,7 @@ void CClickEntry::SendEntryOrder(int kind)
     const int typeSel = typeBox ? typeBox->GetCurSel() : -1;
     form.orderType = typeSel >= 0 ? static_cast<int>(typeBox->GetItemData(typeSel)) : 0;
     form.sellShort = m_bSellShort != 0;
-    SessionOrdersOf(c)->GetDefaultAccount(form.account);
+    Orders()->GetDefaultAccount(form.account);
     form.destination = DestinationCode(&form.hasDestination);
     form.price = Text(kPrice);
     form.stopPrice = Text(kStop);
@@ -504,18 +496,17 @@ void CClickEntry::SendEntryOrder(int kind)
         }
         return;
     }
-    SessionLogOf(c)->WriteLog(result.logLine);
-    SessionOrdersOf(c)->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
+    Log()->WriteLog(result.logLine);
+    Orders()->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
 }
 
 void CClickEntry::SendBuilt(const BUILT_ORDER& built)
 {
-    Client* c = GetClient();
-    if (!c)
+    if (!Orders() || !Log())
         return;
     if (!built.logLine.empty())
-        SessionLogOf(c)->WriteLog(built.logLine);
-    SessionOrdersOf(c)->SendOrder(std::make_unique<CMsgOrder>(built.order), true, 0, false, false);
+        Log()->WriteLog(built.logLine);
+    Orders()->SendOrder(std::make_unique<CMsgOrder>(built.order), true, 0, false, false);
 }
 
 void CClickEntry::OnQuickOrder(int button)
@@ -548,19 +539,18 @@ void CClickEntry::HuntLimitBuy(float price)
 
 void CClickEntry::OnCancelAllOpenOrders()
 {
-    Client* c = GetClient();
     auto built = BuildSymbolCancel(Symbol());
-    if (!c || !built)
+    if (!Orders() || !Log() || !Windows() || !built)
         return;
-    SessionLogOf(c)->WriteLog(built->logLine);
+    Log()->WriteLog(built->logLine);
     // The positions window shows the cancel as pending before the server answers.
-    if (CBaseDlg* positions = SessionWindowsOf(c)->FindDialog(WT_POSITIONS)) {
+    if (CBaseDlg* positions = Windows()->FindDialog(WT_POSITIONS)) {
         CMsgCancel copy;
         copy.CopyFrom(built->cancel);
         positions->OnMessage(&copy);
     }
     MessagePtr record = MakeMessagePtr(new CMsgCancel(built->cancel));
-    SessionOrdersOf(c)->SendMsg(std::move(record), 0);
+    Orders()->SendMsg(std::move(record), 0);
 }
 
 void CClickEntry::OnHideSheet()

@@ -14,7 +14,6 @@ class CCharFilterEdit;
 class CClickSheet;
 class CComboBox;
 class IClickSheetOwner;
-class Client;
 struct PROFILE_SETTINGS;
 
 class CClickEntry : public CClickSheetPage {

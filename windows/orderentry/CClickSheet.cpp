@@ -4,6 +4,7 @@
 #include "platform/ui/SysColors.h"
 #include "session/ISessionOrders.h"
 #include "session/ISessionSettings.h"
+#include "session/SessionFacets.h"
 #include "settings/ProfileSettings.h"
 #include "windows/orderentry/CClickEntry.h"
 #include "windows/orderentry/CTwoSidedEntry.h"
@@ -11,15 +12,21 @@
 #include "windows/orderentry/model/ClickEntryOrders.h"
 #include "windows/orderentry/model/ClickSheetRules.h"
 
-CClickSheet::CClickSheet(IClickSheetOwner* owner, Client* client, int compact)
-    : CPropertySheet("Click", nullptr, 0), m_bCompact(compact), m_pOwner(owner), m_pClient(client)
+CClickSheet::CClickSheet(IClickSheetOwner* owner, int compact)
+    : CPropertySheet("Click", nullptr, 0), m_bCompact(compact), m_pOwner(owner)
 {
-    const PROFILE_SETTINGS* s = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = Settings();
     const int switchButtons = s && s->layout.trading.switchBuySellButtons ? 1 : 0;
     m_pClickEntry = std::make_unique<CClickEntry>(owner, switchButtons, this, compact);
     AddPage(m_pClickEntry.get());
     m_pTwoSided = std::make_unique<CTwoSidedEntry>(owner);
     AddPage(m_pTwoSided.get());
+}
+
+const PROFILE_SETTINGS* CClickSheet::Settings() const
+{
+    ISessionSettings* settings = m_pOwner ? m_pOwner->OwnerFacets().settings : nullptr;
+    return settings ? settings->GetSettings() : nullptr;
 }
 
 CClickSheet::~CClickSheet()
@@ -194,7 +201,7 @@ void CClickSheet::OnPriceAggListClick(bool bidList, int rowSize, int kind, float
 {
     if (!m_pOwner || !m_pClickEntry || !m_pClickEntry->IsCreated())
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = Settings();
     if (kind == 1) {
         if (m_pOwner->ActivateClickSheet(FALSE) && s && s->layout.market.rightMouseFastOrders) {
             if (bidList)
@@ -217,7 +224,7 @@ void CClickSheet::OnLevel2ListClick(const CLICK_BOOK_ROW& row, int kind, bool bi
 {
     if (!m_pOwner || !m_pClickEntry || !m_pClickEntry->IsCreated())
         return;
-    const PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = Settings();
     const std::string route = RouteOf(row);
     if (kind == 1) {
         if (m_pOwner->ActivateClickSheet(FALSE) && s && s->layout.market.rightMouseFastOrders)
@@ -242,13 +249,14 @@ void CClickSheet::OnLevel2ListClick(const CLICK_BOOK_ROW& row, int kind, bool bi
 
 void CClickSheet::SendFastOrder(bool askList, const CLICK_BOOK_ROW& row)
 {
-    if (!m_pClient || !m_pOwner)
+    ISessionOrders* orders = m_pOwner ? m_pOwner->OwnerFacets().orders : nullptr;
+    if (!orders)
         return;
-    const PROFILE_SETTINGS* s = SessionSettingsOf(m_pClient)->GetSettings();
+    const PROFILE_SETTINGS* s = Settings();
     const int precision = s ? static_cast<int>(s->layout.market.pricePrecision) : 2;
     auto order = BuildLevel2FastOrder(askList, askList ? row.askPrice : row.bidPrice, precision,
                                       row.symbol.empty() ? m_pOwner->OwnerSymbol() : row.symbol,
                                       m_pOwner->OwnerOrderShares(), RouteOf(row));
     if (order)
-        SessionOrdersOf(m_pClient)->SendOrder(std::make_unique<CMsgOrder>(*order), true, 0, false, false);
+        orders->SendOrder(std::make_unique<CMsgOrder>(*order), true, 0, false, false);
 }

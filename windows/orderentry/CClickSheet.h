@@ -15,10 +15,10 @@
 #include "platform/ui/CPropertySheet.h"
 #include "protocol/OrderRecords.h"
 
-class Client;
 class CClickEntry;
 class CTwoSidedEntry;
 class IClickSheetOwner;
+struct PROFILE_SETTINGS;
 
 // A row of a Level 2 book list as the sheet reads it.
 struct CLICK_BOOK_ROW {
@@ -32,7 +32,8 @@ struct CLICK_BOOK_ROW {
 
 class CClickSheet : public CPropertySheet {
 public:
-    CClickSheet(IClickSheetOwner* owner, Client* client, int compact);
+    // The sheet uses the owner's session through the owner (IClickSheetOwner::OwnerFacets).
+    CClickSheet(IClickSheetOwner* owner, int compact);
     ~CClickSheet() override;
 
     // Makes the sheet's window: a hidden pop-up, docked to the owner.
@@ -69,7 +70,6 @@ public:
     CClickEntry* GetClickEntry() const { return m_pClickEntry.get(); }
     CTwoSidedEntry* GetTwoSided() const { return m_pTwoSided.get(); }
     IClickSheetOwner* GetOwner() const { return m_pOwner; }
-    Client* GetClient() const { return m_pClient; }
 
     int m_nPendingCut = 0;   // one-time height cut, applied by the next docking
     int m_bCompact = 0;      // the click entry is collapsed (saved in the owner's settings record)
@@ -77,9 +77,9 @@ public:
 
 private:
     static std::string RouteOf(const CLICK_BOOK_ROW& row);
+    const PROFILE_SETTINGS* Settings() const;
 
     IClickSheetOwner* m_pOwner;
-    Client* m_pClient;
     int m_nHeight = -1;        // the docked height, taken from the window once
     bool m_bDocking = false;
     std::unique_ptr<CClickEntry> m_pClickEntry;

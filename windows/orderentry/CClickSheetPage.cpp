@@ -1,6 +1,7 @@
 #include "windows/orderentry/CClickSheetPage.h"
 
 #include "session/ISessionSettings.h"
+#include "session/SessionFacets.h"
 #include "windows/orderentry/IClickSheetOwner.h"
 #include "windows/orderentry/ProportionalPlacement.h"
 
@@ -9,13 +10,15 @@ CClickSheetPage::CClickSheetPage(UINT templateId, const char* caption, IClickShe
 {
 }
 
-Client* CClickSheetPage::GetClient() const { return m_pOwner ? m_pOwner->OwnerClient() : nullptr; }
-
 PROFILE_SETTINGS* CClickSheetPage::Settings() const
 {
-    Client* c = GetClient();
-    return c ? SessionSettingsOf(c)->GetSettings() : nullptr;
+    ISessionSettings* settings = m_pOwner ? m_pOwner->OwnerFacets().settings : nullptr;
+    return settings ? settings->GetSettings() : nullptr;
 }
+
+ISessionOrders* CClickSheetPage::Orders() const { return m_pOwner ? m_pOwner->OwnerFacets().orders : nullptr; }
+ISessionLog* CClickSheetPage::Log() const { return m_pOwner ? m_pOwner->OwnerFacets().log : nullptr; }
+ISessionWindows* CClickSheetPage::Windows() const { return m_pOwner ? m_pOwner->OwnerFacets().windows : nullptr; }
 
 std::string CClickSheetPage::Text(UINT id) const
 {

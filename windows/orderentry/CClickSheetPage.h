@@ -1,5 +1,5 @@
 #pragma once
-// What the click sheet's two pages share: the window they lie under, its session and settings, their
+// What the click sheet's two pages share: the window they lie under, what they use of its session, their
 // controls' texts, the proportional layout of their controls (keyed by place in the template: the labels
 // share one id), the edit colours, and the keys they hand the owner.
 
@@ -9,8 +9,10 @@
 #include "windows/orderentry/CEditColorBrush.h"
 #include "windows/orderentry/model/ClickSheetRules.h"
 
-class Client;
 class IClickSheetOwner;
+class ISessionLog;
+class ISessionOrders;
+class ISessionWindows;
 struct PROFILE_SETTINGS;
 
 class CClickSheetPage : public CPropertyPage {
@@ -24,8 +26,11 @@ public:
 protected:
     CClickSheetPage(UINT templateId, const char* caption, IClickSheetOwner* owner);
 
-    Client* GetClient() const;
+    // What the pages use of the owner's session, each null where the owner has none.
     PROFILE_SETTINGS* Settings() const;
+    ISessionOrders* Orders() const;
+    ISessionLog* Log() const;
+    ISessionWindows* Windows() const;
     // Places every control for the page's width and repaints.
     void LayOutControls(int width);
     // Key downs other than digits, "." and Tab (and the keypad's digits and "." when `keepKeypad`) go

@@ -43,8 +43,8 @@ std::string SelectedText(CComboBox* combo)
 
 }  // namespace
 
-CCustOrderDlg::CCustOrderDlg(IIndexArbitrage* owner, CWnd* parent, Client* client)
-    : CDialog(kTemplateId, parent), m_pOwner(owner), m_pClient(client)
+CCustOrderDlg::CCustOrderDlg(IIndexArbitrage* owner, CWnd* parent, const SESSION_FACETS& session)
+    : CDialog(kTemplateId, parent), m_pOwner(owner), m_facets(session)
 {
 }
 
@@ -68,9 +68,9 @@ BOOL CCustOrderDlg::OnInitDialog()
         CComboBoxAdapter adapter(*methods);
         FillPriceTypeCombo(adapter, false);
     }
-    if (CComboBox* accounts = Combo(kAccount); accounts && m_pClient) {
+    if (CComboBox* accounts = Combo(kAccount); accounts && m_facets.orders) {
         std::vector<std::string> list;
-        SessionOrdersOf(m_pClient)->GetAccountList(list);
+        m_facets.orders->GetAccountList(list);
         CComboBoxAdapter adapter(*accounts);
         FillComboFromStrings(adapter, list);
     }
@@ -83,7 +83,7 @@ void CCustOrderDlg::FillBasketCombo()
     CComboBox* combo = Combo(kBasket);
     if (!combo)
         return;
-    FillBasketNames(m_pClient ? SessionMarketDataOf(m_pClient) : nullptr, *combo);
+    FillBasketNames(m_facets.marketData, *combo);
 }
 
 void CCustOrderDlg::OnBasketDeleted(const std::string& name)
@@ -100,7 +100,7 @@ void CCustOrderDlg::OnBasketDeleted(const std::string& name)
 
 void CCustOrderDlg::RestoreSlot()
 {
-    PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_facets.settings ? m_facets.settings->GetSettings() : nullptr;
     if (!s || m_nSlot < 1 || m_nSlot > 3)
         return;
     const QUICK_BASKET& slot = s->layout.quickBaskets[m_nSlot - 1];
@@ -127,7 +127,7 @@ void CCustOrderDlg::RestoreSlot()
 
 void CCustOrderDlg::StoreSlot()
 {
-    PROFILE_SETTINGS* s = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    PROFILE_SETTINGS* s = m_facets.settings ? m_facets.settings->GetSettings() : nullptr;
     if (!s || m_nSlot < 1 || m_nSlot > 3)
         return;
     QUICK_BASKET& slot = s->layout.quickBaskets[m_nSlot - 1];
@@ -215,14 +215,14 @@ CBrush* CCustOrderDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 
 void CCustOrderDlg::LogAndTell(const std::string& text, int show)
 {
-    SessionLogOf(m_pClient)->WriteLog(text);
-    SessionLogOf(m_pClient)->AddStatusText(text, show);
+    m_facets.log->WriteLog(text);
+    m_facets.log->AddStatusText(text, show);
 }
 
 bool CCustOrderDlg::PriceOrder(CMsgOrder& order, const std::string& symbol, bool slippageEntry,
                                CUST_ORDER_QUOTE& quote)
 {
-    std::shared_ptr<CStockCache> cache = SessionMarketDataOf(m_pClient)->GetStockCacheRef();
+    std::shared_ptr<CStockCache> cache = m_facets.marketData->GetStockCacheRef();
     CMsgLevel1 level1;
     CMsgTrade trade;
     trade.price = 0;
@@ -233,17 +233,17 @@ bool CCustOrderDlg::PriceOrder(CMsgOrder& order, const std::string& symbol, bool
     order.price = 0;
     quote = CUST_ORDER_QUOTE{level1.bidPrice, level1.askPrice, trade.price};
     if (slippageEntry)
-        if (COrderSlippagePriceHistory* history = SessionMarketDataOf(m_pClient)->GetSlippageHistory())
+        if (COrderSlippagePriceHistory* history = m_facets.marketData->GetSlippageHistory())
             history->AddEntry(symbol, m_strWaveId, quote.ask, quote.bid, quote.last, order.quantity, m_pSlippageBatch);
     return ApplyCustOrderMethod(m_nMethod, quote, IsNasdaqSymbol(symbol.c_str()), order);
 }
 
 void CCustOrderDlg::OnSend()
 {
-    if (!m_pClient)
+    if (!m_facets.log || !m_facets.orders || !m_facets.marketData)
         return;
-    PROFILE_SETTINGS* settings = SessionSettingsOf(m_pClient)->GetSettings();
-    CBasketMan* store = SessionMarketDataOf(m_pClient)->GetBasketStore();
+    PROFILE_SETTINGS* settings = m_facets.settings ? m_facets.settings->GetSettings() : nullptr;
+    CBasketMan* store = m_facets.marketData->GetBasketStore();
     CComboBox* baskets = Combo(kBasket);
     CComboBox* methods = Combo(kMethod);
     const int basketSel = baskets ? baskets->GetCurSel() : -1;
@@ -253,13 +253,13 @@ void CCustOrderDlg::OnSend()
     // 1. The checks.
     if (const auto fault = CheckCustOrderInput(basketSel >= 0, methodSel >= 0, count,
                                                settings ? settings->layout.maxBaskets : 0)) {
-        SessionLogOf(m_pClient)->WriteLog(fault->logText);
+        m_facets.log->WriteLog(fault->logText);
         MessageBox(fault->boxText, kTitle, MB_OK | MB_ICONERROR);
         return;
     }
     // 2. The account: the trader's default, whatever the account combo shows.
     std::string account;
-    SessionOrdersOf(m_pClient)->GetDefaultAccount(account);
+    m_facets.orders->GetDefaultAccount(account);
     if (account.empty()) {
         MessageBox("Select Account", std::string(), MB_OK);
         return;
@@ -281,7 +281,7 @@ void CCustOrderDlg::OnSend()
         }
     }
     if (!found) {
-        SessionLogOf(m_pClient)->WriteLog("Internal error, SendBasketOrder(): user-selected basket did not resolve to valid object "
+        m_facets.log->WriteLog("Internal error, SendBasketOrder(): user-selected basket did not resolve to valid object "
                             "pointer.");
         MessageBox("Internal error: contact Corvantis technical support immediately.", kTitle, MB_OK | MB_ICONWARNING);
         return;
@@ -302,7 +302,7 @@ void CCustOrderDlg::OnSend()
     m_nMethod = method;
     m_nBaskets = count;
     m_nSide = GetSide();
-    m_strWaveId = SessionOrdersOf(m_pClient)->MakeOrderTag(m_nSide);
+    m_strWaveId = m_facets.orders->MakeOrderTag(m_nSide);
     SetField(model.waveId, m_strWaveId);
     SetField(model.basketId, name);
     model.orderType = CustOrderType(method);
@@ -312,7 +312,7 @@ void CCustOrderDlg::OnSend()
     if (settings && settings->layout.orderConfirms &&
         MessageBox(CustOrderConfirmText(m_nSide, count, name, methodText), "Basket Order",
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
-        SessionLogOf(m_pClient)->WriteLog(CustOrderDeclinedText(m_nSide, count, name, methodText));
+        m_facets.log->WriteLog(CustOrderDeclinedText(m_nSide, count, name, methodText));
         return;
     }
 
@@ -329,7 +329,7 @@ void CCustOrderDlg::OnSend()
     m_dBenchmarkTotal = 0;
     const std::string sideText = GetPositionSideName(m_nSide, true);
     const int roundLot = settings ? settings->layout.basketRoundLot : 0;
-    COrderSlippagePriceHistory* history = SessionMarketDataOf(m_pClient)->GetSlippageHistory();
+    COrderSlippagePriceHistory* history = m_facets.marketData->GetSlippageHistory();
 
     // 9. One order per symbol.
     bool first = true;
@@ -351,8 +351,8 @@ void CCustOrderDlg::OnSend()
             const double benchmark = CustOrderBenchmarkPrice(m_nBenchmarkSource, quote);
             const CUST_ORDER_SHARES scaled = ScaleShares(count, perBasket, roundLot, symbol);
             if (!scaled.info.empty()) {
-                SessionLogOf(m_pClient)->WriteLog(scaled.info);
-                SessionLogOf(m_pClient)->AddStatusText(scaled.info, 0);
+                m_facets.log->WriteLog(scaled.info);
+                m_facets.log->AddStatusText(scaled.info, 0);
             }
             if (history)
                 history->SetLastEntryShares(scaled.shares);
@@ -379,13 +379,13 @@ void CCustOrderDlg::OnSend()
                           "Send Order: %s %d of %s at %.4f on %s *****",
                           GetPositionSideName(order->side, true), order->quantity, symbol.c_str(),
                           static_cast<double>(order->price), GetFeedName(order->market));
-            SessionLogOf(m_pClient)->WriteLog(line);
-            SessionOrdersOf(m_pClient)->SendOrder(std::move(order), true, 0, false, false);
+            m_facets.log->WriteLog(line);
+            m_facets.orders->SendOrder(std::move(order), true, 0, false, false);
         } else {
             std::snprintf(status, sizeof status, "Failed Order: %s %s (Basket %s)", sideText.c_str(), symbol.c_str(),
                           name.c_str());
         }
-        SessionLogOf(m_pClient)->AddStatusText(status, 0);
+        m_facets.log->AddStatusText(status, 0);
         first = false;
     }
 

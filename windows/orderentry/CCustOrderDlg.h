@@ -15,9 +15,9 @@
 #include "platform/ui/CBrush.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFont.h"
+#include "session/SessionFacets.h"
 
 class CComboBox;
-class Client;
 class IIndexArbitrage;
 struct CMsgOrder;
 struct CUST_ORDER_QUOTE;
@@ -26,7 +26,8 @@ class CCustOrderDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 171;
 
-    CCustOrderDlg(IIndexArbitrage* owner, CWnd* parent, Client* client);
+    // The panel uses the log, settings, orders and market data of the facets.
+    CCustOrderDlg(IIndexArbitrage* owner, CWnd* parent, const SESSION_FACETS& session);
     ~CCustOrderDlg() override;
 
     // 1 to 3: which profile slot the panel keeps.
@@ -56,7 +57,7 @@ private:
     void LogAndTell(const std::string& text, int show);
 
     IIndexArbitrage* m_pOwner;
-    Client* m_pClient;
+    SESSION_FACETS m_facets;
     int m_bSideB = 1, m_bSideS = 0, m_bSideC = 0, m_bSideSH = 0;
     short m_nSlot = 0;
     CFont m_font;

@@ -35,8 +35,8 @@ std::string SelectedText(CComboBox* combo)
 
 }  // namespace
 
-CDummyTradesDlg::CDummyTradesDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, CBaseDlg::kStyleDialog)
+CDummyTradesDlg::CDummyTradesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, CBaseDlg::kStyleDialog)
 {
 }
 
@@ -228,9 +228,9 @@ bool CDummyTradesDlg::Send()
     in.quantity = GetDlgItemText(static_cast<int>(kQuantity));
     in.price = GetDlgItemText(static_cast<int>(kPrice));
 
-    Client* client = m_pClient;
-    DUMMY_TRADE_RESULT r = BuildDummyTrade(in, [client](int side) {
-        return client ? SessionOrdersOf(client)->MakeOrderTag(side) : std::string();
+    ISessionOrders* orders = SessionOrders();
+    DUMMY_TRADE_RESULT r = BuildDummyTrade(in, [orders](int side) {
+        return orders ? orders->MakeOrderTag(side) : std::string();
     });
     if (!r.ok) {
         MessageBox(r.message, kTitle, MB_OK | MB_ICONSTOP);

@@ -19,7 +19,7 @@ class CComboBox;
 class CDummyTradesDlg : public CBaseDlg {
 public:
 
-    CDummyTradesDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CDummyTradesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CDummyTradesDlg() override;
 
     void OnMessage(const CMessage*) override {}

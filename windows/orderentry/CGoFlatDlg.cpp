@@ -13,8 +13,8 @@
 
 using namespace GoFlatIds;
 
-CGoFlatDlg::CGoFlatDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, CBaseDlg::kStyleDialog)
+CGoFlatDlg::CGoFlatDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, CBaseDlg::kStyleDialog)
 {
 }
 
@@ -145,7 +145,7 @@ void CGoFlatDlg::OnCancel()
 
 void CGoFlatDlg::End(int result)
 {
-    if (m_bModalRun || !m_pClient)
+    if (m_bModalRun || !SessionWindows())
         EndDialog(result);
     else
         SessionWindows()->PostDeleteDialog(this);

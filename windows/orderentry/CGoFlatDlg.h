@@ -16,7 +16,7 @@ class CComboBox;
 class CGoFlatDlg : public CBaseDlg {
 public:
 
-    CGoFlatDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CGoFlatDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CGoFlatDlg() override;
 
     // Set before the run, read after a result of 1.

@@ -58,8 +58,8 @@ void COrderEntry::CPriceBox::OnLButtonDown(UINT, POINT)
         owner->OnValueBoxClicked(m_nID);
 }
 
-COrderEntry::COrderEntry(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, CBaseDlg::kStyleDialog)
+COrderEntry::COrderEntry(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, CBaseDlg::kStyleDialog)
 {
     m_nLinkedTraderId = settings.windowType;
     m_bAlwaysOnTop = settings.alwaysOnTop != 0;
@@ -240,7 +240,7 @@ BOOL COrderEntry::OnInitDialog()
     {
         const QuoteState state = CopyQuoteState();
         if (!state.symbol.empty())
-            LoadQuote(state, m_pClient ? SessionMarketData()->GetStockCache() : nullptr);
+            LoadQuote(state, SessionMarketData() ? SessionMarketData()->GetStockCache() : nullptr);
     }
 
     if (m_bAlwaysOnTop)
@@ -314,14 +314,14 @@ void COrderEntry::SetSymbol(std::string_view symbolView)
     m_symbolEdit.SetWindowText(symbol);
     {
         const QuoteState state = CopyQuoteState();
-        const bool loaded = LoadQuote(state, m_pClient ? SessionMarketData()->GetStockCache() : nullptr);
+        const bool loaded = LoadQuote(state, SessionMarketData() ? SessionMarketData()->GetStockCache() : nullptr);
         std::lock_guard<std::mutex> lock(m_quoteLock);
         m_quote.quoteLoaded = loaded;
     }
     if (SessionMarketData())
         SessionMarketData()->Subscribe(symbol, this, 0, 1);
 
-    FillDestinations(m_pClient ? SessionOrders()->GetDefaultFeed(nasdaq) : -1, true, false);
+    FillDestinations(SessionOrders() ? SessionOrders()->GetDefaultFeed(nasdaq) : -1, true, false);
 
     const bool option = IsOptionSymbol(symbol.c_str());
     uint32_t lot = SessionSettings() && SessionSettings()->GetSettings()
@@ -515,7 +515,7 @@ void COrderEntry::RunSideLogic()
     RealTimeStep(CopyQuoteState());
     if (m_bFillPricesOnSideChange) {
         const bool sell = CopyQuoteState().sellSide;
-        FillInsidePrice(sell ? 1 : 0, m_pClient ? SessionMarketData()->GetStockCache() : nullptr, Text(kSymbol));
+        FillInsidePrice(sell ? 1 : 0, SessionMarketData() ? SessionMarketData()->GetStockCache() : nullptr, Text(kSymbol));
     }
 }
 
@@ -540,7 +540,7 @@ void COrderEntry::RunDestinationLogic(int destination)
     const int type = DefaultTypeForDestination(destination, defaultFeed, sessionType);
     CComboBoxAdapter adapter(*types);
     FillOrderTypeCombo(GetAllowedOrderTypes(destination, m_bUpdateMode, false), adapter, type);
-    FillDurations(destination, m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+    FillDurations(destination, SessionOrders() ? SessionOrders()->GetDefaultDuration() : -1);
     RunTypeLogic();
 }
 
@@ -590,7 +590,7 @@ void COrderEntry::RunTypeLogic()
         }
     } else {
         CComboBoxAdapter destinations(*Combo(kDestination));
-        FillDurations(GetComboSelData(destinations), m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+        FillDurations(GetComboSelData(destinations), SessionOrders() ? SessionOrders()->GetDefaultDuration() : -1);
     }
 }
 

@@ -48,7 +48,7 @@ public:
     // Posted to itself by the network thread: the latest price-edit texts are waiting.
     static constexpr UINT WM_APPLY_PRICE_EDITS = WM_USER + 271;
 
-    COrderEntry(Client* client, const WINDOW_SETTINGS& settings);
+    COrderEntry(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~COrderEntry() override;
 
     // ---- the setters other windows call (interface thread, open window) ----

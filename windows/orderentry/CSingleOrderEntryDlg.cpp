@@ -15,8 +15,8 @@
 
 using namespace SingleOrderIds;
 
-CSingleOrderEntryDlg::CSingleOrderEntryDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, CBaseDlg::kStyleDialog)
+CSingleOrderEntryDlg::CSingleOrderEntryDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, CBaseDlg::kStyleDialog)
 {
 }
 

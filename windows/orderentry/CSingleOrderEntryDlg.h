@@ -17,7 +17,7 @@ public:
     static constexpr UINT_PTR kStatusTimer = 1;
     static constexpr const char* kSentText = "ORDER HAS BEEN SENT";
 
-    CSingleOrderEntryDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CSingleOrderEntryDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CSingleOrderEntryDlg() override;
 
     void OnMessage(const CMessage*) override {}

@@ -19,6 +19,7 @@
 #include "session/ISessionLog.h"
 #include "session/ISessionOrders.h"
 #include "session/ISessionSettings.h"
+#include "session/SessionFacets.h"
 #include "settings/ProfileSettings.h"
 #include "controls/CCharFilterEdit.h"
 #include "windows/orderentry/CClickSheet.h"
@@ -49,13 +50,19 @@ CStopLimitDlg::CStopLimitDlg(IClickSheetOwner* owner, int side, int mode, float 
 
 CStopLimitDlg::~CStopLimitDlg() = default;
 
-Client* CStopLimitDlg::GetClient() const { return m_pOwner ? m_pOwner->OwnerClient() : nullptr; }
+const SESSION_FACETS* CStopLimitDlg::Facets() const { return m_pOwner ? &m_pOwner->OwnerFacets() : nullptr; }
+PROFILE_SETTINGS* CStopLimitDlg::Settings() const
+{
+    const SESSION_FACETS* f = Facets();
+    return f && f->settings ? f->settings->GetSettings() : nullptr;
+}
+ISessionOrders* CStopLimitDlg::Orders() const { return Facets() ? Facets()->orders : nullptr; }
+ISessionLog* CStopLimitDlg::Log() const { return Facets() ? Facets()->log : nullptr; }
+ISessionAlerts* CStopLimitDlg::Alerts() const { return Facets() ? Facets()->alerts : nullptr; }
 
 bool CStopLimitDlg::SwitchedLayout() const
 {
-    Client* c = GetClient();
-    return c && SessionSettingsOf(c)->GetSettings() &&
-        SessionSettingsOf(c)->GetSettings()->layout.trading.switchStopPriceSize;
+    return Settings() && Settings()->layout.trading.switchStopPriceSize;
 }
 
 BOOL CStopLimitDlg::Open()
@@ -102,8 +109,7 @@ void CStopLimitDlg::PlaceOverOwner()
 
 BOOL CStopLimitDlg::OnInitDialog()
 {
-    Client* c = GetClient();
-    m_EditColors.Create(c ? SessionSettingsOf(c)->GetSettings() : nullptr);
+    m_EditColors.Create(Settings());
     CDialog::OnInitDialog();
     const UINT priceIds[2] = {kStop, kLimit};
     for (int i = 0; i < 2; ++i) {
@@ -121,10 +127,10 @@ BOOL CStopLimitDlg::OnInitDialog()
         title->SetFont(&m_TitleFont);
 
     const std::string symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
-    if (m_nMode == kPriceAlertMode && c) {
+    if (m_nMode == kPriceAlertMode && Orders()) {
         m_pAttached = std::make_unique<CMsgOrder>();
-        SessionOrdersOf(c)->BuildCoverOrder(*m_pAttached, symbol, m_nSide, false);
-        m_Alert.payThru = SessionOrdersOf(c)->GetCoverPayThruAmount(IsNasdaqSymbol(symbol.c_str()));
+        Orders()->BuildCoverOrder(*m_pAttached, symbol, m_nSide, false);
+        m_Alert.payThru = Orders()->GetCoverPayThruAmount(IsNasdaqSymbol(symbol.c_str()));
         m_Alert.destination = m_pAttached->market;
         m_Alert.orderType = m_pAttached->orderType;
         m_nShares = m_pOwner->OwnerOrderShares();
@@ -226,9 +232,7 @@ void CStopLimitDlg::StepPrice(float step, bool up)
         CWnd* edit = GetDlgItem(static_cast<int>(id));
         if (!edit || focus != edit)
             continue;
-        Client* c = GetClient();
-        const bool trueNickel = c && SessionSettingsOf(c)->GetSettings() &&
-            SessionSettingsOf(c)->GetSettings()->layout.trading.trueNickelIncrement;
+        const bool trueNickel = Settings() && Settings()->layout.trading.trueNickelIncrement;
         if (auto text = StepGridPriceText(edit->GetWindowText(), step, up, trueNickel, true))
             edit->SetWindowText(*text);
     }
@@ -250,8 +254,7 @@ void CStopLimitDlg::SetQuickLot(int command)
 
 void CStopLimitDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    Client* c = GetClient();
-    const PROFILE_SETTINGS* s = c ? SessionSettingsOf(c)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = Settings();
     if (bar && s) {
         const UINT id = static_cast<UINT>(bar->GetDlgCtrlID());
         if (id == kStopBar || id == kLimitBar) {
@@ -268,8 +271,7 @@ void CStopLimitDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 
 CBrush* CStopLimitDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
-    Client* c = GetClient();
-    const PROFILE_SETTINGS* s = c ? SessionSettingsOf(c)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* s = Settings();
     if (ctlColor == CTLCOLOR_EDIT)
         if (CBrush* brush = m_EditColors.Paint(dc, s))
             return brush;
@@ -288,8 +290,7 @@ BOOL CStopLimitDlg::PreTranslateMessage(MSG* msg)
         const UINT key = static_cast<UINT>(msg->wParam);
         const bool topDigit = key >= '0' && key <= '9';
         const bool padDigit = key >= 96 && key <= 105;
-        Client* c = GetClient();
-        const PROFILE_SETTINGS* s = c ? SessionSettingsOf(c)->GetSettings() : nullptr;
+        const PROFILE_SETTINGS* s = Settings();
         if (!topDigit && key != static_cast<UINT>(VK_ESCAPE) && key != static_cast<UINT>(VK_TAB) && key != static_cast<UINT>(VK_RETURN) && key != 110 && key != static_cast<UINT>(VK_DELETE)) {
             const COMMAND_TYPE command = s ? s->layout.keyMap.GetCommand(static_cast<std::uint16_t>(msg->lParam >> 16), 0, KEY_CONTEXT_LEVEL2)
                                            : COMMAND_TYPE(0);
@@ -347,8 +348,7 @@ BOOL CStopLimitDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CStopLimitDlg::OnOK()
 {
-    Client* c = GetClient();
-    if (!c || !m_pOwner)
+    if (!m_pOwner || !Log() || (m_nMode == kPriceAlertMode ? !Alerts() : !Orders()))
         return;
     STOP_LIMIT_FORM form;
     form.mode = m_nMode;
@@ -372,12 +372,12 @@ void CStopLimitDlg::OnOK()
     if (m_nMode == kPriceAlertMode) {
         if (m_pAttached)
             m_pAttached->CopyFrom(result.order);
-        SessionAlertsOf(c)->AddPriceAlert(result.symbol, result.below, result.above, 0, std::string(), result.order);
+        Alerts()->AddPriceAlert(result.symbol, result.below, result.above, 0, std::string(), result.order);
     } else {
-        SessionOrdersOf(c)->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
+        Orders()->SendOrder(std::make_unique<CMsgOrder>(result.order), true, 0, false, false);
     }
-    SessionLogOf(c)->WriteLog(result.logLine);
-    if (SessionSettingsOf(c)->GetSettings() && SessionSettingsOf(c)->GetSettings()->layout.market.clearBoxOnCancel)
+    Log()->WriteLog(result.logLine);
+    if (Settings() && Settings()->layout.market.clearBoxOnCancel)
         DestroyWindow();
 }
 

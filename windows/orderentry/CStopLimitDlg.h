@@ -15,8 +15,12 @@
 
 class CBrush;
 class CCharFilterEdit;
-class Client;
 class IClickSheetOwner;
+class ISessionAlerts;
+class ISessionLog;
+class ISessionOrders;
+struct PROFILE_SETTINGS;
+struct SESSION_FACETS;
 
 class CStopLimitDlg : public CDialog {
 public:
@@ -51,7 +55,12 @@ public:
 private:
     void PlaceOverOwner();
     void SwapRects(UINT a, UINT b);
-    Client* GetClient() const;
+    // The owner's facets, and each facet and the settings, null where there is none.
+    const SESSION_FACETS* Facets() const;
+    PROFILE_SETTINGS* Settings() const;
+    ISessionOrders* Orders() const;
+    ISessionLog* Log() const;
+    ISessionAlerts* Alerts() const;
     bool SwitchedLayout() const;
 
     IClickSheetOwner* m_pOwner;

@@ -59,7 +59,6 @@ BOOL CTwoSidedEntry::OnInitDialog()
 
 void CTwoSidedEntry::FillRoutes()
 {
-    Client* c = GetClient();
     const std::string symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
     const bool nasdaq = IsNasdaqSymbol(symbol.c_str());
     for (UINT id : {kBidDestination, kOfferDestination}) {
@@ -72,7 +71,7 @@ void CTwoSidedEntry::FillRoutes()
         else if (IsWhenIssuedSymbol(symbol.c_str()))
             FillVseTseCombo(adapter, -1);
         else
-            FillDestinationCombo(adapter, nasdaq, c ? SessionOrdersOf(c)->GetDefaultFeed(nasdaq) : -1, true);
+            FillDestinationCombo(adapter, nasdaq, Orders() ? Orders()->GetDefaultFeed(nasdaq) : -1, true);
     }
 }
 
@@ -158,8 +157,8 @@ TWO_SIDED_BOXES CTwoSidedEntry::ReadBoxes() const
     b.bidDestination = ComboData(static_cast<CComboBox*>(GetDlgItem(kBidDestination)), b.hasBidDestination);
     b.offerDestination = ComboData(static_cast<CComboBox*>(GetDlgItem(kOfferDestination)), b.hasOfferDestination);
     b.symbol = m_pOwner ? m_pOwner->OwnerSymbol() : std::string();
-    if (Client* c = GetClient())
-        b.traderId = SessionOrdersOf(c)->GetTraderId();
+    if (ISessionOrders* orders = Orders())
+        b.traderId = orders->GetTraderId();
     return b;
 }
 
@@ -178,7 +177,6 @@ void CTwoSidedEntry::Run(const std::function<TWO_SIDED_PLAN(CTwoSidedState&, con
 
 void CTwoSidedEntry::RunPlan(TWO_SIDED_PLAN& plan)
 {
-    Client* c = GetClient();
     if (!plan.message.empty()) {
         AfxMessageBox(plan.message, MB_OK);
         return;
@@ -191,28 +189,28 @@ void CTwoSidedEntry::RunPlan(TWO_SIDED_PLAN& plan)
         for (UINT id : {kBidDestination, kOfferDestination})
             if (CWnd* w = GetDlgItem(static_cast<int>(id)))
                 w->EnableWindow(*plan.destinationsEnabled ? TRUE : FALSE);
-    if (!c)
+    if (!Orders() || !Log() || !Windows())
         return;
     for (TWO_SIDED_SEND& send : plan.sends) {
-        SessionLogOf(c)->WriteLog(send.logLine);
+        Log()->WriteLog(send.logLine);
         switch (send.kind) {
         case TWO_SIDED_SEND::NewOrder: {
-            SessionOrdersOf(c)->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
-            const int id = SessionOrdersOf(c)->GetClientOrderCounter() - 1;
+            Orders()->SendOrder(std::make_unique<CMsgOrder>(send.order), true, 0, false, false);
+            const int id = Orders()->GetClientOrderCounter() - 1;
             CSingleLock lock(m_pOwner->OwnerLock());
             m_State.SetClientId(send.offer, id);
             break;
         }
         case TWO_SIDED_SEND::Replace:
-            SessionOrdersOf(c)->SendMsgWithAccount(MakeMessagePtr(new CMsgCancelReplace(send.replace)));
+            Orders()->SendMsgWithAccount(MakeMessagePtr(new CMsgCancelReplace(send.replace)));
             break;
         case TWO_SIDED_SEND::Cancel:
-            if (CBaseDlg* positions = SessionWindowsOf(c)->FindDialog(WT_POSITIONS)) {
+            if (CBaseDlg* positions = Windows()->FindDialog(WT_POSITIONS)) {
                 CMsgCancel copy;
                 copy.CopyFrom(send.cancel);
                 positions->OnMessage(&copy);
             }
-            SessionOrdersOf(c)->SendMsg(MakeMessagePtr(new CMsgCancel(send.cancel)), 0);
+            Orders()->SendMsg(MakeMessagePtr(new CMsgCancel(send.cancel)), 0);
             break;
         }
     }

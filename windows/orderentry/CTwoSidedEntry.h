@@ -13,7 +13,6 @@
 #include "windows/orderentry/model/CTwoSidedState.h"
 
 class CComboBox;
-class Client;
 class IClickSheetOwner;
 
 class CTwoSidedEntry : public CClickSheetPage {

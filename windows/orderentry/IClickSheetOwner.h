@@ -8,10 +8,10 @@
 #include "platform/core/WinTypes.h"
 #include "protocol/OrderRecords.h"
 
-class Client;
 class CWnd;
 class CClickSheet;
 struct MSG;
+struct SESSION_FACETS;
 struct WINDOW_SETTINGS;
 
 class IClickSheetOwner {
@@ -22,7 +22,8 @@ public:
 
     virtual ~IClickSheetOwner() = default;
     virtual CWnd* OwnerWindow() = 0;
-    virtual Client* OwnerClient() const = 0;
+    // What the sheet, its pages and the box use of the owner's session (the owner's window facets).
+    virtual const SESSION_FACETS& OwnerFacets() const = 0;
     virtual std::string OwnerSymbol() const = 0;        // any thread
     virtual int OwnerOrderShares() const = 0;           // any thread
     // A copy of the owner's current order record (symbol, account and the other fields of its hotkey orders).

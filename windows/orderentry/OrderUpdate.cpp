@@ -4,17 +4,17 @@
 #include "session/ISessionWindows.h"
 #include "windows/orderentry/COrderEntry.h"
 
-COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
+COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
 {
-    CBaseDlg* window = options.reuseOpenWindow ? SessionWindowsOf(&client)->FindDialog(WT_ORDER_ENTRY)
+    CBaseDlg* window = options.reuseOpenWindow ? windows.FindDialog(WT_ORDER_ENTRY)
         : nullptr;
     if (window) {
         window->ShowWindow(SW_SHOWNORMAL);
     } else {
         WINDOW_SETTINGS fresh;
         fresh.windowId = WT_ORDER_ENTRY;
-        SessionWindowsOf(&client)->CreateDialog(fresh, TRUE);
-        window = SessionWindowsOf(&client)->FindLastDialog(WT_ORDER_ENTRY);
+        windows.CreateDialog(fresh, TRUE);
+        window = windows.FindLastDialog(WT_ORDER_ENTRY);
     }
     auto* ticket = dynamic_cast<COrderEntry*>(window);
     if (!ticket)
@@ -32,4 +32,9 @@ COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const OR
     ticket->m_replacedOrder = order;
     ticket->m_bFillPricesOnSideChange = FALSE;
     return ticket;
+}
+
+COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
+{
+    return OpenOrderForUpdate(*SessionWindowsOf(&client), order, options);
 }

@@ -9,6 +9,7 @@
 
 class Client;
 class COrderEntry;
+class ISessionWindows;
 
 struct ORDER_UPDATE_OPTIONS {
     // True: reuse the first open ticket (shown normally); false: always open a new one.
@@ -18,4 +19,7 @@ struct ORDER_UPDATE_OPTIONS {
 };
 
 // The ticket now showing the order, or null when none could be opened.
+COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order,
+                                const ORDER_UPDATE_OPTIONS& options = {});
+// The same for a caller that still holds the session handle; it goes once every caller holds its facets.
 COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options = {});

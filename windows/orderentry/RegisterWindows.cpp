@@ -26,7 +26,7 @@ constexpr WINDOW_KIND kGoFlatDlgKind{
 void RegisterWindows_orderentry()
 {
     RegisterWindowKind(kOrderEntryKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COrderEntry(facets.session, settings);
+        return new COrderEntry(facets, settings);
     });
     // The ticket's title says itself as which trader or account it is linked.
     CWindowEvents::SubscribeWindow<WindowCaptionLinking>(WT_ORDER_ENTRY, [](CBaseDlg&, WindowCaptionLinking& e) {
@@ -34,13 +34,13 @@ void RegisterWindows_orderentry()
     });
     RegisterWindowKind(kSingleOrderEntryDlgKind,
                         [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-                            return new CSingleOrderEntryDlg(facets.session, settings);
+                            return new CSingleOrderEntryDlg(facets, settings);
                         });
     RegisterWindowKind(kDummyTradesDlgKind,
                         [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-                            return new CDummyTradesDlg(facets.session, settings);
+                            return new CDummyTradesDlg(facets, settings);
                         });
     RegisterWindowKind(kGoFlatDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CGoFlatDlg(facets.session, settings);
+        return new CGoFlatDlg(facets, settings);
     });
 }

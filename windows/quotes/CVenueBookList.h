@@ -6,7 +6,7 @@
 
 class CVenueBookList : public CLevel2List {
 public:
-    CVenueBookList(Client* client, int bidSide) : CLevel2List(client, bidSide, 1) {}
+    CVenueBookList(Client* client, int bidSide) : CLevel2List(SessionFacetsOf(client), bidSide, 1) {}
 
 protected:
     void OnContextMenu(CWnd* wnd, POINT point) override;

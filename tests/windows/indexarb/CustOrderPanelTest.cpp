@@ -1,21 +1,14 @@
-// The index arbitrage window's custom order panels against the loopback server: a basket sent by method
-// under one wave id with its shares scaled to the round lot, the wave's row, value and basket order
-// record; the checks and refusals that send nothing; a symbol without a quote skipped; the slots, the
-// Ctrl+Tab ring and a deleted basket.
+// The index arbitrage window's custom order panels on stand-in facets, with no session: the checks and
+// refusals that send nothing; the slots, the Ctrl+Tab ring and a deleted basket.
 
-#include "tests/windows/indexarb/IndexArbFixture.h"
+#include "tests/windows/indexarb/IndexArbStandIns.h"
 
-#include "tests/session/LoopbackSession.h"
+#include <iostream>
 
-#include <map>
-
-#include "marketdata/FormHelpers.h"
-#include "marketdata/OrderCodes.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/KeyStroke.h"
 #include "session/SessionMessages.h"
-#include "tools/CLoopbackOrderDesk.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
 #include "windows/orderentry/CCustOrderDlg.h"
 #include "windows/orderentry/model/CustOrderRules.h"
@@ -24,42 +17,34 @@ namespace indexarbtest {
 namespace {
 
 using namespace CustOrderIds;
-using sessiontest::WaitFor;
 
-class CustOrderPanels : public sessiontest::LoopbackSession {
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    return UiThread::PumpUntil(done, milliseconds);
+}
+
+class CustOrderPanelTest : public IndexArbOnFacets {
 protected:
-    void SetUp() override
-    {
-        LoopbackSession::SetUp();
-        RegisterIndexArbWindow();
-        m_desk.Install(m_server);
-    }
     void TearDown() override
     {
         if (HasFailure())
-            for (const std::string& line : m_folder.LogLines())
+            for (const std::string& line : m_boxes.log.Lines())
                 std::cerr << "log: " << line.substr(0, 240) << "\n";
-        if (m_client)
-            m_client->CloseAllDialogs();
-        LoopbackSession::TearDown();
+        IndexArbOnFacets::TearDown();
     }
-    // Logged in, quotes for the listed legs, the basket in the store and the window open.
+    // The profile, the baskets in the store and the window open on its Custom view.
     CIndexArbDlg* Start()
     {
-        if (!ConnectAndLogIn())
-            return nullptr;
-        PROFILE_SETTINGS& s = *m_client->GetSettings();
+        PROFILE_SETTINGS& s = Profile();
         s.layout.trading.defaultAccount = "ACC1";
         s.layout.basketRoundLot = 100;
         s.layout.maxBaskets = 10;
         s.layout.orderConfirms = 0;
         s.layout.plCalcBuy = "BID";
-        for (const char* symbol : {"IBM", "GE", "MSFT"})
-            Seed(symbol);
         // Wave ids stay in the process-wide wave sets: a name of its own keeps them from other tests.
-        AddStoreBasket(*m_client, "CUSTA", 1.0, "SPX", {{"IBM", 37.5}, {"GE", 50}, {"MSFT", 40}});
-        AddStoreBasket(*m_client, "NOQ", 1.0, "SPX", {{"IBM", 100}, {"ZZZ", 100}});
-        CIndexArbDlg* w = OpenIndexArb(*m_client);
+        AddStoreBasket("CUSTA", 1.0, "SPX", {{"IBM", 37.5}, {"GE", 50}, {"MSFT", 40}});
+        AddStoreBasket("NOQ", 1.0, "SPX", {{"IBM", 100}, {"ZZZ", 100}});
+        CIndexArbDlg* w = Open();
         if (w)
             w->SendMessage(WM_COMMAND, kBtnCustom, 0);
         return w;
@@ -79,7 +64,7 @@ protected:
     size_t LogCount(const std::string& text) const
     {
         size_t n = 0;
-        for (const std::string& line : m_folder.LogLines())
+        for (const std::string& line : m_boxes.log.Lines())
             n += line.find(text) != std::string::npos;
         return n;
     }
@@ -91,71 +76,9 @@ protected:
                 out.push_back(q.caption + ": " + q.text);
         return out;
     }
-
-    CLoopbackOrderDesk m_desk;
 };
 
-TEST_F(CustOrderPanels, APanelSendsTheBasketUnderOneWaveScaledToTheRoundLot)
-{
-    CIndexArbDlg* w = Start();
-    ASSERT_NE(w, nullptr);
-    CCustOrderDlg* panel = w->GetCustOrderPanel(0);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->IsWindowVisible()) << "the Custom view shows the panels";
-    Fill(*panel, "CUSTA", "Bid", kBuy, "3");
-    PressSend(*panel);
-    const std::string wave = panel->GetWaveId();
-    ASSERT_EQ(wave.size(), 18u) << wave;
-    EXPECT_EQ(wave[9], 'B');
-
-    ASSERT_TRUE(WaitFor([&] { return m_desk.OpenOrders().size() == 3; })) << "the desk reads three orders";
-    std::map<std::string, CMsgOrder> bySymbol;
-    for (const CMsgOrder& o : m_desk.OpenOrders())
-        bySymbol[std::string(o.Symbol())] = o;
-    // 3 x 37.5 = 112.5 -> 113 -> 100; 3 x 50 = 150 -> 200 (half goes up); 3 x 40 = 120 -> 100.
-    const struct {
-        const char* symbol;
-        int shares;
-        int destination;
-    } expected[] = {{"GE", 200, FEED_SDOT}, {"IBM", 100, FEED_SDOT}, {"MSFT", 100, FEED_ARCA}};
-    for (const auto& e : expected) {
-        ASSERT_EQ(bySymbol.count(e.symbol), 1u) << e.symbol;
-        const CMsgOrder& o = bySymbol[e.symbol];
-        EXPECT_EQ(o.quantity, e.shares) << e.symbol;
-        EXPECT_EQ(o.market, e.destination) << e.symbol;
-        EXPECT_EQ(o.orderType, ORDER_TYPE_LIMIT) << e.symbol;
-        EXPECT_FLOAT_EQ(o.price, 10.0f) << e.symbol;
-        EXPECT_EQ(o.side, 1) << e.symbol;
-        EXPECT_EQ(FieldText(o.waveId), wave) << e.symbol;
-        EXPECT_EQ(FieldText(o.basketId), "CUSTA") << e.symbol;
-        EXPECT_EQ(FieldText(o.account), "ACC1") << e.symbol;
-    }
-    EXPECT_EQ(LogCount("***** Index Arbitrage -> Custom Order -> Send Button Pressed (CustOrderDlg -> OnSend()) - "
-                       "Send Order: BUY 100 of IBM at 10.0000 on SDOT *****"),
-              1u);
-
-    // The wave's row (3 baskets) and its value at the bid: 400 shares x 10.
-    {
-        std::lock_guard hold(w->GetWaveViewList()->m_Items.Lock());
-        const CWaveViewListItem* row = w->GetWaveViewList()->FindItem(WaveKey("CUSTA", wave));
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->m_nBasketQty, 3);
-        EXPECT_NEAR(row->m_dValue, 4000.0, 1e-6);
-    }
-    CComboBox* waves = w->Combo(CIndexArbDlg::kWaveCombo);
-    ASSERT_GE(waves->GetCurSel(), 0);
-    EXPECT_EQ(waves->GetLBText(waves->GetCurSel()), wave) << "the window selects the wave just sent";
-
-    // The basket order record: the last leg for the number of baskets.
-    CBasketMan* store = m_client->GetBasketStore();
-    std::lock_guard hold(store->Lock());
-    auto record = store->m_mapWaveOrders.find(JoinWithBang("CUSTA", wave));
-    ASSERT_NE(record, store->m_mapWaveOrders.end());
-    EXPECT_EQ(record->second->Symbol(), "MSFT");
-    EXPECT_EQ(record->second->quantity, 3);
-}
-
-TEST_F(CustOrderPanels, RefusalsSendNothing)
+TEST_F(CustOrderPanelTest, RefusalsSendNothing)
 {
     CIndexArbDlg* w = Start();
     ASSERT_NE(w, nullptr);
@@ -180,7 +103,6 @@ TEST_F(CustOrderPanels, RefusalsSendNothing)
         {"CUSTA", "MOC", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
         {"CUSTA", "MOO", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
     };
-    const int32_t before = m_client->GetClientOrderCounter();
     for (const auto& r : rows) {
         CScriptedAnswerer answers;
         Fill(*panel, r.basket, r.method, kSell, r.count);
@@ -192,7 +114,7 @@ TEST_F(CustOrderPanels, RefusalsSendNothing)
     }
 
     // Declining the confirmation: nothing goes, the log says so.
-    m_client->GetSettings()->layout.orderConfirms = 1;
+    Profile().layout.orderConfirms = 1;
     {
         CScriptedAnswerer answers;
         answers.PushResult(IDNO);
@@ -205,11 +127,11 @@ TEST_F(CustOrderPanels, RefusalsSendNothing)
         EXPECT_EQ(LogCount("Order to SHORT 2 of CUSTA using SHAVE BID cancelled by user at confirm prompt."), 1u);
     }
     // The basket went from the store after its entry was chosen: looked up by name, it is not found.
-    m_client->GetSettings()->layout.orderConfirms = 0;
+    Profile().layout.orderConfirms = 0;
     {
         CScriptedAnswerer answers;
         Fill(*panel, "NOQ", "Bid", kBuy, "1");
-        CBasketMan* store = m_client->GetBasketStore();
+        CBasketMan* store = &m_market.Store();
         CBasket* gone = nullptr;
         {
             std::lock_guard hold(store->Lock());
@@ -220,42 +142,17 @@ TEST_F(CustOrderPanels, RefusalsSendNothing)
         EXPECT_EQ(Boxes(answers),
                   std::vector<std::string>{"Custom Order: Internal error: contact Corvantis technical support immediately."});
     }
-    EXPECT_EQ(m_client->GetClientOrderCounter(), before) << "no order went to the session";
-    EXPECT_EQ(m_desk.OpenOrders().size(), 0u);
+    EXPECT_TRUE(m_boxes.orders.Orders().empty()) << "no order went to the session";
 }
 
-TEST_F(CustOrderPanels, ALegWithoutAQuoteOrSharesIsSkippedAndTheRestGoes)
+TEST_F(CustOrderPanelTest, SlotsRoundTripCtrlTabRingsAndADeletedBasketLeavesTheCombos)
 {
-    CIndexArbDlg* w = Start();
-    ASSERT_NE(w, nullptr);
-    CCustOrderDlg* panel = w->GetCustOrderPanel(2);
-    ASSERT_NE(panel, nullptr);
-    Fill(*panel, "NOQ", "Ask", kBuy, "1");
-    PressSend(*panel);
-    ASSERT_TRUE(WaitFor([&] { return m_desk.OpenOrders().size() == 1; }));
-    EXPECT_EQ(m_desk.OpenOrders()[0].Symbol(), "IBM");
-    EXPECT_FLOAT_EQ(m_desk.OpenOrders()[0].price, 10.01f);
-    // Priced once for the leg and once more for the basket order record.
-    EXPECT_GE(LogCount("Failed to get Level 1 quote information for symbol ZZZ"), 1u);
-
-    // One basket of 40 shares rounds to nothing with a lot of 100.
-    AddStoreBasket(*m_client, "SMALL", 1.0, "SPX", {{"GE", 40}});
-    Fill(*panel, "SMALL", "Bid", kBuy, "1");
-    PressSend(*panel);
-    EXPECT_EQ(LogCount("INFO: order 40 of GE rounded to zero; order not sent"), 1u);
-    PumpMessages(100);
-    EXPECT_EQ(m_desk.OpenOrders().size(), 1u);
-}
-
-TEST_F(CustOrderPanels, SlotsRoundTripCtrlTabRingsAndADeletedBasketLeavesTheCombos)
-{
-    ASSERT_TRUE(ConnectAndLogIn());
-    PROFILE_SETTINGS& s = *m_client->GetSettings();
-    AddStoreBasket(*m_client, "ABC", 1.0, "SPX", {{"IBM", 10}});
-    AddStoreBasket(*m_client, "XYZ", 1.0, "SPX", {{"GE", 10}});
+    PROFILE_SETTINGS& s = Profile();
+    AddStoreBasket("ABC", 1.0, "SPX", {{"IBM", 10}});
+    AddStoreBasket("XYZ", 1.0, "SPX", {{"GE", 10}});
     s.layout.quickBaskets[2] = QUICK_BASKET{"ab", "mid", "short", 4, ""};
     s.layout.quickBaskets[1] = QUICK_BASKET{"xyz", "Shave A", "cover", 0, ""};
-    CIndexArbDlg* w = OpenIndexArb(*m_client);
+    CIndexArbDlg* w = Open();
     ASSERT_NE(w, nullptr);
     CCustOrderDlg* p2 = w->GetCustOrderPanel(1);
     CCustOrderDlg* p3 = w->GetCustOrderPanel(2);
@@ -288,7 +185,7 @@ TEST_F(CustOrderPanels, SlotsRoundTripCtrlTabRingsAndADeletedBasketLeavesTheComb
     }, 5000));
     p1->GetDlgItem(static_cast<int>(kBaskets))->DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
     EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() == p1->GetDlgItem(static_cast<int>(kSend)); }, 5000));
-    EXPECT_EQ(m_client->GetClientOrderCounter(), 1) << "Enter sends nothing";
+    EXPECT_TRUE(m_boxes.orders.Orders().empty()) << "Enter sends nothing";
     // A window that is not one of the three is ignored.
     w->FocusNextCustOrderPanel(w, static_cast<int>(kBasket));
 
@@ -301,8 +198,7 @@ TEST_F(CustOrderPanels, SlotsRoundTripCtrlTabRingsAndADeletedBasketLeavesTheComb
     p3->SetDlgItemText(static_cast<int>(kBaskets), "7");
     p3->CheckDlgButton(static_cast<int>(kShort), BST_UNCHECKED);
     p3->CheckDlgButton(static_cast<int>(kSell), BST_CHECKED);
-    m_client->CloseAllDialogs();
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_INDEX_ARB) == nullptr; }));
+    w->DestroyWindow();   // frees it
     const QUICK_BASKET& slot = s.layout.quickBaskets[2];
     EXPECT_EQ(slot.basketName, "ABC");
     EXPECT_EQ(slot.type, "Midpoint");

@@ -1,7 +1,10 @@
-// The index arbitrage window's commands offscreen: the side and view groups on real lists, context menu
-// 173, "$ Per Basket", the net exposure report through the shell hook and an unreadable overnight file.
+// The index arbitrage window's commands offscreen, on stand-in facets: the side and view groups on real
+// lists, context menu 173, "$ Per Basket", the net exposure report through the shell hook and an unreadable
+// overnight file.
 
-#include "tests/windows/indexarb/IndexArbFixture.h"
+#include "tests/windows/indexarb/IndexArbStandIns.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -22,7 +25,6 @@ namespace indexarbtest {
 namespace {
 
 namespace fs = std::filesystem;
-using sessiontest::WaitFor;
 
 const std::string kWave = "103000123B1";
 
@@ -34,26 +36,35 @@ inline void RegisterTemplate(const std::string& file)
     ASSERT_TRUE(RegisterDialogTemplates(text.str()));
 }
 
-class IndexArbCommandsTest : public sessiontest::OfflineClientTest {
+// A window of another kind, for the registry to report open.
+class CBlankWindow final : public CBaseDlg {
+public:
+    explicit CBlankWindow(const WINDOW_SETTINGS& settings) : CBaseDlg(SESSION_FACETS{}, settings, kStyleDialog) {}
+    void OnMessage(const CMessage*) override {}
+    bool AcceptsMessage(int32_t) override { return false; }
+};
+
+class IndexArbCommandsTest : public IndexArbOnFacets {
 protected:
     void SetUp() override
     {
-        StartClientWithTestWindows();
-        if (HasFatalFailure())
-            return;
-        RegisterIndexArbWindow();
+        IndexArbOnFacets::SetUp();
         RegisterTemplate("251-dollars-per-basket.dlg");
-        AddStoreBasket(*m_client, "ABC", 2.0, "SPX", {{"IBM", 10}, {"MSFT", 20}});
+        static int run = 0;
+        m_root = fs::temp_directory_path() / ("indexarb-commands-" + std::to_string(getpid()) + "-" + std::to_string(++run));
+        fs::create_directories(m_root);
+        AddStoreBasket("ABC", 2.0, "SPX", {{"IBM", 10}, {"MSFT", 20}});
         AddBasketWave("ABC", kWave);
-        m_w = OpenIndexArb(*m_client);
+        m_w = Open();
         ASSERT_NE(m_w, nullptr);
-        PumpMessages(50);
     }
     void TearDown() override
     {
         SetShellHook(nullptr);
         CClock::Unpin();
-        OfflineClientTest::TearDown();
+        IndexArbOnFacets::TearDown();
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
     }
     // Fills drained at once, as the session's 3025 does.
     void Fills(const std::vector<CMsgExecution>& fills)
@@ -71,6 +82,7 @@ protected:
         return list.GetFilter("Order_Side", value) ? value : "<none>";
     }
 
+    fs::path m_root;
     CIndexArbDlg* m_w = nullptr;
 };
 
@@ -136,12 +148,20 @@ TEST_F(IndexArbCommandsTest, ContextMenuOpensOrActivatesTheBasketManager)
     answers.Push(choose);
     m_w->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
     PumpMessages(50);
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(165) != nullptr; }));
-    CBaseDlg* manager = m_client->FindDialog(165);
+    EXPECT_EQ(m_windows.created, std::vector<uint32_t>{165}) << "none open: the registry is asked for one";
+    // Open now, and hidden: the next command shows it and asks for no second one.
+    WINDOW_SETTINGS record;
+    record.windowId = 165;
+    auto* manager = new CBlankWindow(record);
+    ASSERT_TRUE(manager->Create(CDollarsPerBskDlg::kTemplateId));
+    manager->ShowWindow(SW_HIDE);
+    m_windows.open[165] = manager;
     m_w->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
     PumpMessages(50);
-    EXPECT_EQ(m_client->FindDialog(165), manager) << "the open one is activated, not a second made";
-    EXPECT_EQ(m_client->FindLastDialog(165), manager);
+    EXPECT_EQ(m_windows.created.size(), 1u) << "the open one is activated, not a second made";
+    EXPECT_TRUE(manager->IsWindowVisible());
+    m_windows.open.clear();
+    manager->DestroyWindow();   // frees it
 
     const std::vector<ModalQuestion> asked = answers.Asked();
     ASSERT_EQ(asked.size(), 2u);
@@ -197,7 +217,7 @@ TEST_F(IndexArbCommandsTest, DollarsPerBasketShowsOneBasketsCostOfTheWave)
 
 TEST_F(IndexArbCommandsTest, ReportIsWrittenAndOpenedInTheViewer)
 {
-    const fs::path folder = m_folder.Root() / "reports";
+    const fs::path folder = m_root / "reports";
     fs::create_directories(folder);
     m_w->SetReportFolder(ToStoredPath(folder.string()));
     CClock::Pin(CClock::FromLocal(2024, 3, 8, 15, 42, 7) * 1000);
@@ -238,7 +258,7 @@ TEST_F(IndexArbCommandsTest, ReportIsWrittenAndOpenedInTheViewer)
 TEST_F(IndexArbCommandsTest, AnOvernightFileThatCannotBeOpenedIsReported)
 {
     CScriptedAnswerer answers;
-    const std::string path = (m_folder.Root() / "none.ovn").string();
+    const std::string path = (m_root / "none.ovn").string();
     EXPECT_FALSE(m_w->LoadOvernightPositions(path));
     const std::vector<ModalQuestion> asked = answers.Asked();
     ASSERT_EQ(asked.size(), 1u);
@@ -246,7 +266,7 @@ TEST_F(IndexArbCommandsTest, AnOvernightFileThatCannotBeOpenedIsReported)
     EXPECT_EQ(asked[0].caption, "Load Overnight Positions");
     auto logged = [this](const std::string& text) {
         size_t n = 0;
-        for (const std::string& line : m_folder.LogLines())
+        for (const std::string& line : m_boxes.log.Lines())
             n += line.find(text) != std::string::npos;
         return n;
     };
@@ -254,13 +274,13 @@ TEST_F(IndexArbCommandsTest, AnOvernightFileThatCannotBeOpenedIsReported)
 
     // A folder opens but is no file; a file in an encoding with a character the program cannot hold is
     // refused with the reason, on screen and in the log, and sends nothing.
-    const std::string folder = m_folder.Root().string();
+    const std::string folder = m_root.string();
     EXPECT_FALSE(m_w->LoadOvernightPositions(folder));
     EXPECT_EQ(answers.Asked().back().text, "Could not open file.\n'" + folder + "': Is a directory. Nothing was sent.");
     EXPECT_EQ(logged("Can't open the file " + folder + ", cause: " + std::to_string(EISDIR)), 1u);
     for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(foreignfiles::kOvernightList)) {
         SCOPED_TRACE(form.what);
-        const std::string file = (m_folder.Root() / "wide.ovn").string();
+        const std::string file = (m_root / "wide.ovn").string();
         std::ofstream(file, std::ios::binary | std::ios::trunc) << form.bytes;
         EXPECT_FALSE(m_w->LoadOvernightPositions(file));
         const std::string said = answers.Asked().back().text;

@@ -3,6 +3,7 @@
 // stand-in for 170), baskets made in the session's store, and the records a test feeds it.
 
 #include "tests/session/SessionTestSupport.h"
+#include "tests/windows/indexarb/IndexArbWindowHelpers.h"
 
 #include <fstream>
 #include <memory>
@@ -25,18 +26,7 @@
 #include "windows/indexarb/CWaveViewList.h"
 #include "windows/indexarb/model/IndexArbIds.h"
 
-void RegisterWindows_indexarb();
-
 namespace indexarbtest {
-
-inline void RegisterIndexArbWindow()
-{
-    std::ifstream file(ResourcePath("dialogs/170-index-arbitrage.dlg"));
-    std::stringstream text;
-    text << file.rdbuf();
-    ASSERT_TRUE(RegisterDialogTemplates(text.str()));
-    RegisterWindows_indexarb();
-}
 
 inline CIndexArbDlg* OpenIndexArb(Client& client)
 {
@@ -58,34 +48,6 @@ inline void AddStoreBasket(Client& client, const std::string& name, double ratio
     for (const auto& [symbol, shares] : legs)
         basket->AddSymbol(symbol, shares);
     client.GetBasketStore()->AddBasket(std::move(basket));
-}
-
-inline CMsgExecution MakeFill(int32_t id, const std::string& basket, const std::string& wave, const std::string& symbol,
-                              int side, int32_t shares, float price)
-{
-    CMsgExecution e;
-    e.size = sizeof e;
-    e.type = M_EXECUTION;
-    e.SetSymbol(symbol);
-    SetField(e.basketId, basket);
-    SetField(e.waveId, wave);
-    e.executionId = id;
-    e.serverId = 5000 + id;
-    e.side = side;
-    e.quantity = shares;
-    e.price = price;
-    e.positionSize = shares;
-    return e;
-}
-
-inline RECT ClientRectOf(CWnd& parent, UINT id)
-{
-    RECT r{};
-    if (CWnd* w = parent.GetDlgItem(static_cast<int>(id))) {
-        w->GetWindowRect(&r);
-        parent.ScreenToClient(&r);
-    }
-    return r;
 }
 
 }  // namespace indexarbtest

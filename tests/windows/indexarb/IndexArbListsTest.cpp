@@ -2,7 +2,7 @@
 // selection commands, the column heads placed above the shown list, the drawn cell colours, the two
 // maps of the working list, and rows added from a network thread while the window rebuilds and paints.
 
-#include "tests/windows/indexarb/IndexArbFixture.h"
+#include "tests/windows/indexarb/IndexArbStandIns.h"
 
 #include <atomic>
 #include <thread>
@@ -13,7 +13,10 @@
 namespace indexarbtest {
 namespace {
 
-using sessiontest::WaitFor;
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    return UiThread::PumpUntil(done, milliseconds);
+}
 
 std::unique_ptr<CIndexArbListItem> Leg(const std::string& basket, const std::string& symbol, int side, int32_t executed)
 {
@@ -60,17 +63,13 @@ std::vector<bool> Selected(CBaseIndexArbList& list)
     return flags;
 }
 
-class IndexArbListsTest : public sessiontest::OfflineClientTest {
+class IndexArbListsTest : public IndexArbOnFacets {
 protected:
     void SetUp() override
     {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterIndexArbWindow();
-        m_w = OpenIndexArb(*m_client);
+        IndexArbOnFacets::SetUp();
+        m_w = Open();
         ASSERT_NE(m_w, nullptr);
-        PumpMessages(50);
     }
     // The open list with legs of two baskets, added in no particular order.
     CIndexArbOpenList& FillOpenList()

@@ -1,37 +1,29 @@
-// The Index Arbitrage window offscreen: its structure at opening, basket and wave selection, the queue
-// drained on the 1 s tick, the Orders group's width and the bottom row that follows the bottom edge.
+// The Index Arbitrage window offscreen, made from stand-in facets: its structure at opening, basket and
+// wave selection, the queue drained on the 1 s tick, the Orders group's width and the bottom row that
+// follows the bottom edge.
 
-#include "tests/windows/indexarb/IndexArbFixture.h"
+#include "tests/windows/indexarb/IndexArbStandIns.h"
 
+#include "platform/ui/CComboBox.h"
 #include "session/SessionMessages.h"
+#include "windows/indexarb/CIndexArbOpenList.h"
+#include "windows/indexarb/CIndexArbPendingList.h"
+#include "windows/indexarb/model/IndexArbIds.h"
 #include "windows/indexarb/model/IndexArbKeys.h"
 
 namespace indexarbtest {
 namespace {
 
-using sessiontest::WaitFor;
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    return UiThread::PumpUntil(done, milliseconds);
+}
 
-class IndexArbWindowTest : public sessiontest::OfflineClientTest {
-protected:
-    void SetUp() override
-    {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterIndexArbWindow();
-    }
-    CIndexArbDlg* Open()
-    {
-        CIndexArbDlg* w = OpenIndexArb(*m_client);
-        if (w)
-            PumpMessages(50);
-        return w;
-    }
-};
+class IndexArbWindowTest : public IndexArbOnFacets {};
 
 TEST_F(IndexArbWindowTest, OpensOnTheDoneViewWithItsBoxesAndButtons)
 {
-    AddStoreBasket(*m_client, "ABC", 2.0, "SPX", {{"IBM", 10}, {"MSFT", 20}});
+    AddStoreBasket("ABC", 2.0, "SPX", {{"IBM", 10}, {"MSFT", 20}});
     CIndexArbDlg* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetButton(kBtnDone)->GetCheckState(), 1);
@@ -57,7 +49,7 @@ TEST_F(IndexArbWindowTest, OpensOnTheDoneViewWithItsBoxesAndButtons)
 
 TEST_F(IndexArbWindowTest, SelectBasketStopsEarlyForAnUnknownBasketOrWave)
 {
-    AddStoreBasket(*m_client, "ABC", 2.0, "SPX", {{"IBM", 10}});
+    AddStoreBasket("ABC", 2.0, "SPX", {{"IBM", 10}});
     AddBasketWave("ABC", "103000123B1");
     CIndexArbDlg* w = Open();
     ASSERT_NE(w, nullptr);
@@ -88,8 +80,8 @@ TEST_F(IndexArbWindowTest, SelectBasketStopsEarlyForAnUnknownBasketOrWave)
 
 TEST_F(IndexArbWindowTest, BasketMessagesFromOtherWindows)
 {
-    AddStoreBasket(*m_client, "ABC", 2.0, "SPX", {{"IBM", 10}});
-    AddStoreBasket(*m_client, "XYZ", 1.0, "NDX", {{"AAPL", 5}});
+    AddStoreBasket("ABC", 2.0, "SPX", {{"IBM", 10}});
+    AddStoreBasket("XYZ", 1.0, "NDX", {{"AAPL", 5}});
     CIndexArbDlg* w = Open();
     ASSERT_NE(w, nullptr);
     CComboBox* baskets = w->Combo(CIndexArbDlg::kBasketCombo);
@@ -102,7 +94,7 @@ TEST_F(IndexArbWindowTest, BasketMessagesFromOtherWindows)
     EXPECT_EQ(baskets->FindStringExact(-1, "ABC"), CB_ERR);
     EXPECT_EQ(baskets->GetCurSel(), -1);
 
-    AddStoreBasket(*m_client, "NEW", 1.0, "NDX", {{"AAPL", 5}, {"ORCL", 3}});
+    AddStoreBasket("NEW", 1.0, "NDX", {{"AAPL", 5}, {"ORCL", 3}});
     w->AddBasketName("NEW");
     w->PostMessage(WM_BASKET_ADDED, 0, std::make_unique<std::string>("NEW"));
     PumpMessages(50);
@@ -118,7 +110,7 @@ TEST_F(IndexArbWindowTest, BasketMessagesFromOtherWindows)
 
 TEST_F(IndexArbWindowTest, QueuedFillsWaitForTheTickAndCountOnce)
 {
-    AddStoreBasket(*m_client, "ABC", 2.0, "SPX", {{"IBM", 10}});
+    AddStoreBasket("ABC", 2.0, "SPX", {{"IBM", 10}});
     CIndexArbDlg* w = Open();
     ASSERT_NE(w, nullptr);
     // The tick is stopped while the message is handled, so a loaded machine cannot slip one in.
@@ -178,8 +170,7 @@ TEST_F(IndexArbWindowTest, TheBottomRowFollowsTheBottomEdgeAndTheListsStretch)
         EXPECT_EQ(ClientRectOf(*w, 1224).top, moved.top) << "300 pixels or less only repaints";
         // Closed and opened again: the next size change moves by its own difference, not by the
         // previous window's.
-        m_client->PostDeleteDialog(w);
-        ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_INDEX_ARB) == nullptr; }));
+        w->DestroyWindow();   // frees it
         PumpMessages(50);
     }
 }

@@ -1,10 +1,14 @@
-// The replace controls, the Replace window and the Reverse Wave dialog offscreen: the Replace window's
-// rows from the session's working orders and its messages, the panel's totals, method and Price box,
-// its refusals and questions, and the dialog's checks.
+// The replace controls, the Replace window and the Reverse Wave dialog offscreen, on stand-in facets with no
+// session: the Replace window's rows from the session's working orders and its messages, the panel's
+// totals, method and Price box, its refusals and questions, and the dialog's checks.
 
-#include "tests/windows/indexarb/IndexArbFixture.h"
+#include "tests/windows/indexarb/IndexArbStandIns.h"
+
+#include <algorithm>
 
 #include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/UiThread.h"
+#include "tests/windows/orderentry/OrderEntryStandIns.h"
 #include "session/SessionMessages.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/indexarb/CReplaceControlsDlg.h"
@@ -15,8 +19,10 @@
 namespace indexarbtest {
 namespace {
 
-using sessiontest::CTestWindow;
-using sessiontest::WaitFor;
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    return UiThread::PumpUntil(done, milliseconds);
+}
 
 void RegisterTemplate(const char* file)
 {
@@ -48,40 +54,51 @@ CMsgOrder Order(int32_t client, int32_t smId, const std::string& symbol, int sha
     return o;
 }
 
-class ReplaceWindowTest : public sessiontest::OfflineClientTest {
+class ReplaceWindowTest : public IndexArbOnFacets {
 protected:
     void SetUp() override
     {
-        StartClientWithTestWindows();
-        if (HasFatalFailure())
-            return;
-        RegisterIndexArbWindow();
+        IndexArbOnFacets::SetUp();
         for (const char* file : {"178-replace.dlg", "207-replace-controls.dlg", "177-reverse.dlg"})
             RegisterTemplate(file);
-        m_client->GetSettings()->layout.orderConfirms = 0;
+        Profile().layout.orderConfirms = 0;
     }
-    void Feed(const CMessage& record) { m_client->OnServerMessage(&record, CONNECTION_ORDER); }
+    void TearDown() override
+    {
+        if (CBaseDlg::IsLiveObject(m_replace))
+            m_replace->DestroyWindow();   // frees it
+        IndexArbOnFacets::TearDown();
+    }
+    // An order the session holds as working when the window opens.
+    void Hold(const CMsgOrder& order) { m_records.openOrders.push_back(order); }
+    // A record the session hands the open window.
+    void Feed(const CMessage& record) { m_replace->OnMessage(&record); }
     CReplaceDlg* OpenReplace()
     {
         WINDOW_SETTINGS record;
         record.windowId = WT_REPLACE;
-        if (!m_client->CreateDialog(record, TRUE))
+        auto* w = new CReplaceDlg(Facets(), record);
+        if (!w->Create(WT_REPLACE)) {
+            delete w;
             return nullptr;
-        auto* w = dynamic_cast<CReplaceDlg*>(m_client->FindDialog(WT_REPLACE));
+        }
+        w->ShowWindow(SW_SHOW);
+        m_replace = w;
         PumpMessages(50);
         return w;
     }
-    CTestWindow* OpenCenter()
+    // The index arbitrage window, open for the registry to find.
+    CIndexArbDlg* OpenIndexArb()
     {
-        WINDOW_SETTINGS record;
-        record.windowId = WT_MESSAGE_CENTER;
-        m_client->CreateDialog(record, TRUE);
-        return dynamic_cast<CTestWindow*>(m_client->FindDialog(WT_MESSAGE_CENTER));
+        CIndexArbDlg* w = Open();
+        if (w)
+            m_windows.open[WT_INDEX_ARB] = w;
+        return w;
     }
-    CTestWindow* Center() { return dynamic_cast<CTestWindow*>(m_client->FindDialog(WT_MESSAGE_CENTER)); }
-    bool CenterHas(const std::string& text)
+    bool Told(const std::string& text)
     {
-        return WaitFor([&] { return Center() && Center()->HasText(text); }, 5000);
+        const std::vector<std::string> texts = m_boxes.log.StatusTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     static std::vector<void*> Selected(CIndexArbPendingList& list)
     {
@@ -95,14 +112,14 @@ protected:
         for (int row : rows)
             list.GetItem(row)->m_bSelected = TRUE;
     }
+
+    CReplaceDlg* m_replace = nullptr;
 };
 
 TEST_F(ReplaceWindowTest, ListsTheWorkingOrdersAndFollowsTheirMessages)
 {
     for (int i = 1; i <= 3; ++i)
-        Feed(Order(i, 5000 + i, "IBM", 100));
-    CTestWindow* center = OpenCenter();
-    ASSERT_NE(center, nullptr);
+        Hold(Order(i, 5000 + i, "IBM", 100));
     CReplaceDlg* w = OpenReplace();
     ASSERT_NE(w, nullptr);
     CIndexArbPendingList& list = *w->GetPendingList();
@@ -117,7 +134,7 @@ TEST_F(ReplaceWindowTest, ListsTheWorkingOrdersAndFollowsTheirMessages)
     EXPECT_EQ(w->Store().FindByClientID(3), nullptr) << "done";
     Feed(Order(4, 5004, "MSFT", 0));
     EXPECT_NE(w->Store().FindByClientID(4), nullptr) << "a zero-share order is still listed";
-    EXPECT_TRUE(CenterHas(ZeroSharesAlertText(904)));
+    EXPECT_TRUE(Told(ZeroSharesAlertText(904)));
 
     CMsgCancel cancel;
     cancel.serverId = 5001;
@@ -133,7 +150,7 @@ TEST_F(ReplaceWindowTest, ListsTheWorkingOrdersAndFollowsTheirMessages)
     reject.SetSymbol("IBM");
     SetField(reject.reason, "Too late");
     Feed(reject);
-    EXPECT_TRUE(CenterHas("REJ CANCEL IBM reason = Too late"));
+    EXPECT_TRUE(Told("REJ CANCEL IBM reason = Too late"));
 
     // Enter, Esc and WM_CLOSE to the panel leave both open.
     CReplaceControlsDlg* panel = w->GetPanel();
@@ -157,15 +174,15 @@ TEST_F(ReplaceWindowTest, ARejectIsShownOnlyWhileTheMessageCenterIsOpen)
     reject.SetSymbol("IBM");
     SetField(reject.reason, "No");
     Feed(reject);
-    PumpMessages(100);
-    EXPECT_EQ(Center(), nullptr) << "not opened for a reject";
+    ASSERT_EQ(m_boxes.log.StatusTexts().size(), 1u);
+    EXPECT_EQ(m_boxes.log.StatusShows(), std::vector<int>{0}) << "the message center is not opened for a reject";
 }
 
 TEST_F(ReplaceWindowTest, ThePanelFollowsTheSelectionAndTheMethod)
 {
-    m_client->GetSettings()->layout.basketMethod = "hunt mkt";
-    Feed(Order(1, 5001, "IBM", 100, 40));
-    Feed(Order(2, 5002, "MSFT", 200));
+    Profile().layout.basketMethod = "hunt mkt";
+    Hold(Order(1, 5001, "IBM", 100, 40));
+    Hold(Order(2, 5002, "MSFT", 200));
     CReplaceDlg* w = OpenReplace();
     ASSERT_NE(w, nullptr);
     CIndexArbPendingList& list = *w->GetPendingList();
@@ -202,7 +219,7 @@ TEST_F(ReplaceWindowTest, ThePanelFollowsTheSelectionAndTheMethod)
     EXPECT_EQ(panel.GetDlgItemText(static_cast<int>(CReplaceControlsDlg::kPrice)), "") << "typed text is gone";
 
     // The Price Adj spin bar steps by "Price Scroll Big", 4 decimals, never below 0.
-    m_client->GetSettings()->orderDefaults.priceScrollBig = 0.25;
+    Profile().orderDefaults.priceScrollBig = 0.25;
     CWnd* spin = panel.GetDlgItem(static_cast<int>(CReplaceControlsDlg::kPriceAdjSpin));
     const auto press = [&](UINT code) {
         panel.SendMessage(WM_VSCROLL, code, reinterpret_cast<LPARAM>(spin->GetSafeHwnd()));
@@ -217,7 +234,7 @@ TEST_F(ReplaceWindowTest, ThePanelFollowsTheSelectionAndTheMethod)
 
 TEST_F(ReplaceWindowTest, ReplaceWithoutTheIndexArbitrageWindowCancelsNothing)
 {
-    Feed(Order(1, 5001, "IBM", 100));
+    Hold(Order(1, 5001, "IBM", 100));
     CReplaceDlg* w = OpenReplace();
     ASSERT_NE(w, nullptr);
     CIndexArbPendingList& list = *w->GetPendingList();
@@ -236,25 +253,26 @@ TEST_F(ReplaceWindowTest, ReplaceWithoutTheIndexArbitrageWindowCancelsNothing)
     EXPECT_EQ(answers.Asked()[1].text, "Cannot access IndexArbDlg!");
 
     // With the index arbitrage window open: no method chosen is refused before anything happens.
-    CIndexArbDlg* indexArb = OpenIndexArb(*m_client);
+    CIndexArbDlg* indexArb = OpenIndexArb();
     ASSERT_NE(indexArb, nullptr);
     panel.OnButtonReplace();
     ASSERT_EQ(answers.Asked().size(), 3u);
     EXPECT_EQ(answers.Asked()[2].text, "You must choose a method");
     EXPECT_EQ(answers.Asked()[2].caption, "Replace Selected Orders");
 
-    // No quote (no cache while offline): the row's order stays and the trader is told which.
+    // No quote (nothing in the cache): the row's order stays and the trader is told which.
     auto* methods = dynamic_cast<CComboBox*>(panel.GetDlgItem(static_cast<int>(CReplaceControlsDlg::kMethod)));
     methods->SetCurSel(kMethodBid);
     panel.OnButtonReplace();
-    EXPECT_TRUE(CenterHas(CouldNotGetOrderText(1)));
+    EXPECT_TRUE(Told(CouldNotGetOrderText(1)));
     EXPECT_EQ(indexArb->Book().GetParkedCount(), 0u);
+    EXPECT_TRUE(m_boxes.orders.CancelledIds().empty());
 }
 
 TEST_F(ReplaceWindowTest, CancelMarksTheRowsAndAsksOnlyWhenConfirmsAreOn)
 {
-    Feed(Order(1, 5001, "IBM", 100));
-    Feed(Order(2, 5002, "MSFT", 100));
+    Hold(Order(1, 5001, "IBM", 100));
+    Hold(Order(2, 5002, "MSFT", 100));
     CReplaceDlg* w = OpenReplace();
     ASSERT_NE(w, nullptr);
     CIndexArbPendingList& list = *w->GetPendingList();
@@ -267,8 +285,10 @@ TEST_F(ReplaceWindowTest, CancelMarksTheRowsAndAsksOnlyWhenConfirmsAreOn)
     EXPECT_TRUE(answers.Asked().empty()) << "\"Order Confirms\" off asks nothing";
     const auto* first = static_cast<const CIndexArbListItem*>(Selected(list).at(0));
     EXPECT_EQ(first->m_nCancelPending, 1);
+    const int32_t firstId = first->m_nClientOrderId;
+    EXPECT_EQ(m_boxes.orders.CancelledIds(), std::vector<int32_t>{firstId});
 
-    m_client->GetSettings()->layout.orderConfirms = 1;
+    Profile().layout.orderConfirms = 1;
     answers.PushResult(IDNO);
     panel.OnButtonCancelAll();
     ASSERT_EQ(answers.Asked().size(), 1u);
@@ -282,17 +302,19 @@ TEST_F(ReplaceWindowTest, CancelMarksTheRowsAndAsksOnlyWhenConfirmsAreOn)
     marked = 0;
     w->Store().ForEach([&](const std::string&, CIndexArbListItem& item) { marked += item.m_nCancelPending; });
     EXPECT_EQ(marked, 2);
-    EXPECT_TRUE(WaitFor([&] {
-        size_t n = 0;
-        for (const std::string& line : m_folder.LogLines())
-            n += line.find("***** ReplaceControlsDlg -> OnButtonCancelAll() *****") != std::string::npos;
-        return n == 2;
-    }, 5000));
+    size_t lines = 0;
+    for (const std::string& line : m_boxes.log.Lines())
+        lines += line.find("***** ReplaceControlsDlg -> OnButtonCancelAll() *****") != std::string::npos;
+    EXPECT_EQ(lines, 2u);
+    std::vector<int32_t> cancelled = m_boxes.orders.CancelledIds();
+    ASSERT_EQ(cancelled.size(), 3u) << "the selected row, nothing for No, then both";
+    std::sort(cancelled.begin() + 1, cancelled.end());
+    EXPECT_EQ(cancelled, (std::vector<int32_t>{firstId, 1, 2}));
 }
 
 TEST_F(ReplaceWindowTest, TheIndexArbitrageWindowCarriesThePanelAtItsPlaceholder)
 {
-    CIndexArbDlg* w = OpenIndexArb(*m_client);
+    CIndexArbDlg* w = OpenIndexArb();
     ASSERT_NE(w, nullptr);
     CReplaceControlsDlg* panel = w->GetReplaceControls();
     ASSERT_NE(panel, nullptr);
@@ -309,16 +331,16 @@ TEST_F(ReplaceWindowTest, TheIndexArbitrageWindowCarriesThePanelAtItsPlaceholder
 
 // ---------------------------------------------------------------- Reverse Wave
 
-class ReverseDialogTest : public ReplaceWindowTest {
+// The dialog made from a stand-in for the one facet it uses (the basket store), with no session.
+class ReverseDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ReplaceWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        EnsureUiApplication();
+        RegisterTemplate("177-reverse.dlg");
         // A basket of its own: the sent waves are kept for the whole program.
-        AddStoreBasket(*m_client, "REVB", 1.0, "SPX", {{"IBM", 10}});
-        AddStoreBasket(*m_client, "XYZ", 1.0, "SPX", {{"MSFT", 10}});
+        m_baskets.AddBasket("REVB", "SPX", {"IBM"});
+        m_baskets.AddBasket("XYZ", "SPX", {"MSFT"});
         AddBasketWave("REVB", "000000000-00000000");
         AddBasketWave("REVB", "093015250B1");
         AddBasketWave("REVB", "101500000S1");
@@ -353,8 +375,11 @@ protected:
     {
         WINDOW_SETTINGS record;
         record.windowId = CReverseDlg::kWindowType;
-        return std::make_unique<CReverseDlg>(m_client.get(), record);
+        SESSION_FACETS facets;
+        facets.marketData = &m_baskets;
+        return std::make_unique<CReverseDlg>(facets, record);
     }
+    orderentrytest::CBasketsOnly m_baskets;
     CScriptedAnswerer* m_answers = nullptr;
     std::vector<ModalQuestion> m_asked;
 };

@@ -1,9 +1,18 @@
 // End to end: a session logged in to the loopback server, a Level 2 window opened through the window
 // factory, the server playing the scripted book over the data connection.
 
-#include "Level2Fixture.h"
+#include "Level2TradingSession.h"
 
 #include <ctime>
+
+#include "hotkeys/CKeyMap.h"
+#include "marketdata/OrderCodes.h"
+#include "platform/core/VirtualKeys.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/KeyStroke.h"
+#include "session/CSessionSettingsHost.h"
+#include "settings/pages/SettingsSnapshot.h"
+#include "windows/level2/CMMSelectDlg.h"
 
 namespace level2test {
 namespace {
@@ -126,6 +135,145 @@ TEST_F(Level2EndToEnd, HoursReloadReloginAndLinkedSymbolsSubscribeAgain)
     std::vector<std::string> wanted;
     w->CollectLevel2Symbols(wanted);
     EXPECT_EQ(wanted, (std::vector<std::string>{"ORCL", "MSFT", "IBM"}));
+}
+
+// The window's activation and the settings page's market-maker dialogs, with the session that sets every
+// Level 2 window's rate and hosts the settings sheet.
+class Level2MenuEndToEnd : public Level2Session {
+protected:
+    CLevel2Dlg* OpenLoggedIn(const std::string& symbol = "IBM")
+    {
+        if (!ConnectAndLogIn())
+            return nullptr;
+        return Open(symbol);
+    }
+    void Pump() { WaitFor([] { return false; }, 50); }
+    CScriptedAnswerer m_answers;
+};
+
+TEST_F(Level2MenuEndToEnd, ActivationSetsTheRepaintRate)
+{
+    CLevel2Dlg* w = OpenLoggedIn();
+    ASSERT_NE(w, nullptr);
+    w->OnActivate(WA_INACTIVE, nullptr, FALSE);
+    EXPECT_TRUE(w->IsInactive());
+    EXPECT_EQ(w->GetRefreshRate(), 200);
+    EXPECT_EQ(m_client->GetCurrentLevel2Window(), w);
+    w->OnActivate(WA_ACTIVE, nullptr, FALSE);
+    EXPECT_EQ(w->GetRefreshRate(), 40);
+    w->SetRefreshRate(700);
+    EXPECT_EQ(w->GetRefreshRate(), 700);
+    // The session's CPU conservation mode sets every Level 2 window's rate, and its end the default.
+    // (The session's own one-second readings may change the period meanwhile: any conservation period.)
+    for (int i = 0; i < 4; ++i)
+        m_client->OnCpuReading(90, 90);
+    EXPECT_TRUE(m_client->IsConservationMode());
+    EXPECT_TRUE(WaitFor([&] {
+        const int rate = w->GetRefreshRate();
+        return rate == 1000 || rate == 700 || rate == 500;
+    }));
+    for (int i = 0; i < 4 && m_client->IsConservationMode(); ++i)
+        m_client->OnCpuReading(10, 10);
+    EXPECT_FALSE(m_client->IsConservationMode());
+    EXPECT_TRUE(WaitFor([&] { return w->GetRefreshRate() == 40; }));
+    // The settings save clears the session's last deactivated window.
+    w->OnActivate(WA_INACTIVE, nullptr, FALSE);
+    WINDOW_SETTINGS record;
+    w->SaveWindowSettings(record, TRUE);
+    EXPECT_EQ(m_client->GetCurrentLevel2Window(), nullptr);
+}
+
+TEST_F(Level2MenuEndToEnd, SettingsPageDialogsArePageOwnedAndTheSheetsCancelDropsTheirEdits)
+{
+    CSessionSettingsHost host(*m_client);
+    PROFILE_SETTINGS& s = *m_client->GetSettings();
+    s.layout.hiddenMMs = {"NITE"};
+    const SETTINGS_SHEET_SNAPSHOT before = SETTINGS_SHEET_SNAPSHOT::Take(s);
+    std::unique_ptr<CDialog> dialog(host.CreateMarketMakerDialog(MM_DIALOG::Hide, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    auto* mm = dynamic_cast<CMMSelectDlg*>(dialog.get());
+    ASSERT_NE(mm, nullptr);
+    EXPECT_EQ(mm->GetTemplateId(), 379u);
+    mm->SetDlgItemText(1776, "GSCO");
+    mm->OnAdd();
+    mm->OnSave();
+    Pump();
+    // The window has gone; the object is the page's to free (the reset below, once).
+    EXPECT_FALSE(dialog->IsWindow());
+    EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE", "GSCO"}));
+    before.Restore(s);
+    EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE"}));
+    dialog.reset();
+}
+
+// The session's keys among Level 2 windows: another window's activation and the hop to the next window,
+// which the session carries out.
+class Level2KeysEndToEnd : public Level2TradingSession {
+protected:
+    static UINT ScanOf(UINT vk) { return MakeKeyStroke(vk).scanCode; }
+    void EditProfile(PROFILE_SETTINGS& s) override
+    {
+        Level2Session::EditProfile(s);
+        CKeyMap& map = s.layout.keyMap;
+        map.RemoveAll();
+        map.AddKey(CMD_ARCA_BOX_BUY, ScanOf(VK_F4));
+        map.AddKey(CMD_NEXT_MM_DIALOG, ScanOf(VK_F10));  // "Next MM Dialog" (the session's key)
+        map.AddKey(CMD_TOGGLE_WINDOW_CAPTION, ScanOf(VK_F11));  // "Toggle Window Caption" (the session's key)
+        s.orderDefaults.defaultLotSize = 300;
+    }
+    void SetUp() override
+    {
+        Level2TradingSession::SetUp();
+        ASSERT_TRUE(windowstest::LoadTemplateFile("168-level2-box.dlg"));
+    }
+    static BOOL Press(CLevel2Dlg* w, UINT vk, bool leftShift = false)
+    {
+        KeyStroke k = MakeKeyStroke(vk);
+        k.leftShift = leftShift;
+        return w->DeliverKeyStroke(k);
+    }
+};
+
+TEST_F(Level2KeysEndToEnd, ActivationAndTheHopDropOtherWindowsPendingOrders)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    CLevel2Dlg* other = Open("MSFT");
+    ASSERT_NE(other, nullptr);
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    // Another window is activated: this one's box and pending order go.
+    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetPendingOrder().side, 0);
+
+    // A symbol being typed is not the pending order: it survives another window's activation (one that
+    // arrived late, under load, took the first letters of a trader's symbol).
+    EXPECT_TRUE(Press(w, 'D'));
+    CWnd* edit = w->GetDlgItem(1000);   // the symbol edit
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->GetWindowText(), "D");
+    edit->DeliverKeyStroke(MakeKeyStroke('E'));
+    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    edit->DeliverKeyStroke(MakeKeyStroke('L'));
+    edit->DeliverKeyStroke(MakeKeyStroke('L'));
+    EXPECT_EQ(edit->GetWindowText(), "DELL");
+    w->SendMessage(WM_COMMAND, IDCANCEL, 0);
+
+    // The next-window key leaves the window with venue and route back to INET.
+    Press(w, VK_F4);
+    ASSERT_NE(w->GetOrderBox(), nullptr);
+    Press(w, VK_F10);
+    EXPECT_EQ(w->GetOrderBox(), nullptr);
+    EXPECT_EQ(w->GetDefaultRoute(), DEST_INET);
+    EXPECT_FALSE(LogLinesStartingWith("***** <Next MM> Key Pressed - current MM symbol IBM, next MM symbol MSFT").empty())
+        << "the key hops to the other Level 2 window";
+
+    // The caption key switches the active window's caption.
+    w->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    const bool shown = w->IsCaptionShown();
+    Press(w, VK_F11);
+    EXPECT_NE(w->IsCaptionShown(), shown);
 }
 
 }  // namespace

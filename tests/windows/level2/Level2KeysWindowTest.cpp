@@ -1,12 +1,14 @@
-// Trading from the book by key: a logged-in session, a Level 2 window on the scripted book, key strokes
-// through the window's key path, and the order records the loopback server's order desk receives.
+// Trading from the book by key: a Level 2 window on the scripted book made from stand-ins for its facets
+// (no session), key strokes through the window's key path, and the orders and records it hands its orders
+// facet.
 
-#include "Level2TradingSession.h"
+#include "Level2StandIns.h"
 
 #include "hotkeys/CKeyMap.h"
 #include "marketdata/CStockCache.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
 #include "platform/ui/UiThread.h"
@@ -17,15 +19,12 @@
 namespace level2test {
 namespace {
 
-using sessiontest::WaitFor;
-
 UINT ScanOf(UINT vk) { return MakeKeyStroke(vk).scanCode; }
 
-class Level2Keys : public Level2TradingSession {
+class Level2Keys : public Level2OnStandIns {
 protected:
-    void EditProfile(PROFILE_SETTINGS& s) override
+    static void EditProfile(PROFILE_SETTINGS& s)
     {
-        Level2Session::EditProfile(s);
         CKeyMap& map = s.layout.keyMap;
         map.RemoveAll();
         map.AddKey(CMD_ARCA_LIMIT_BUY, ScanOf(VK_F2));
@@ -55,9 +54,41 @@ protected:
     }
     void SetUp() override
     {
-        Level2TradingSession::SetUp();
+        Level2OnStandIns::SetUp();
         // The order box's template, as the window's library provides it.
         ASSERT_TRUE(windowstest::LoadTemplateFile("168-level2-box.dlg"));
+        EditProfile(m_settings.profile);
+        m_settings.profile.layout.trading.defaultAccount = "ACC1";
+        m_marketData.asReceived = [this](CMessage& record) { Feed(record); };
+    }
+    // A window on IBM with the scripted book's snapshot shown (more than two asks).
+    CLevel2Dlg* OpenWithBook()
+    {
+        CLevel2Dlg* w = Open("IBM");
+        if (!w)
+            return nullptr;
+        FeedSnapshot();
+        Tick(w);
+        return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2 ? w : nullptr;
+    }
+    std::vector<CMsgOrder> Orders() const { return m_orders.Orders(); }
+    std::vector<CMsgCancel> Cancels() const { return m_orders.Cancels(); }
+    std::vector<std::string> LogLinesStartingWith(const std::string& start) const
+    {
+        return m_log.LinesStartingWith(start);
+    }
+    // The order desk's acknowledgement of a sent order, back through the windows' message entry as the
+    // session hands it on: open, with the desk's server id.
+    void Acknowledge(CMsgOrder order, int32_t serverId)
+    {
+        order.type = M_ORDER;
+        order.size = sizeof(order);
+        order.serverId = serverId;
+        order.orderId = serverId;
+        order.status = 1;
+        for (CBaseDlg* window : m_open)
+            if (window->AcceptsMessage(M_ORDER))
+                window->OnMessage(&order);
     }
     static BOOL Press(CLevel2Dlg* w, UINT vk, bool leftShift = false)
     {
@@ -114,6 +145,7 @@ TEST_F(Level2Keys, KeyMapOrderTraderKeyAndShiftAlone)
     EXPECT_FALSE(LogLinesStartingWith("***** Market Maker -> <TRADER_KEY_ARCA_LIMIT_BUY").empty());
 
     // Own open orders come back as rows of the book.
+    Acknowledge(Orders()[0], 9001);
     EXPECT_TRUE(WaitFor([&] {
         Tick(w);
         for (int i = 0; i < w->GetBidList()->GetItemCount(); ++i)
@@ -174,7 +206,7 @@ TEST_F(Level2Keys, TheOrderBoxSendsOnlyWhatItShowsAndSaysThatItSent)
         position.SetSymbol("IBM");
         position.shares = shares;
         position.price = 50.0f;
-        m_client->OnPosition(position);
+        m_records.SetPosition(position);
     };
     holdPosition(300);
     Press(w, VK_F2, true);  // ARCA Box Half Sell Bid
@@ -358,6 +390,7 @@ TEST_F(Level2Keys, TheOrderBoxAWindowKeepsIsOneAndGoesWithTheWindow)
     const int before = UiThread::CountTopLevelWidgets();
     CLevel2Dlg* w = Open("IBM");
     ASSERT_NE(w, nullptr);
+    FeedSnapshot();
     ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetAskList()->GetItemCount() > 2; }));
     UiThread::Pump();
     const int withWindow = UiThread::CountTopLevelWidgets();
@@ -374,7 +407,7 @@ TEST_F(Level2Keys, TheOrderBoxAWindowKeepsIsOneAndGoesWithTheWindow)
     w->ResetPendingOrder();
     EXPECT_TRUE(UiThread::PumpUntil([&] { return UiThread::CountTopLevelWidgets() <= withWindow + 1; }, 10000))
         << UiThread::CountTopLevelWidgets() << " top-level widgets, " << withWindow << " before the first box";
-    m_client->PostDeleteDialog(w);
+    w->DestroyWindow();   // the session's close of it
     ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
     EXPECT_TRUE(UiThread::PumpUntil([&] { return UiThread::CountTopLevelWidgets() <= before; }, 10000))
         << UiThread::CountTopLevelWidgets() << " top-level widgets, " << before << " before the window";
@@ -422,8 +455,8 @@ TEST_F(Level2Keys, SmartSweepCancelLocateAndTyping)
     EXPECT_FALSE(LogLinesStartingWith("***** Market Maker -> <Locate Stock> Key Pressed - Send Order: BUY 300 of IBM at 0.0000").empty());
 
     Press(w, VK_F7);  // cancel the symbol's orders
-    ASSERT_TRUE(WaitFor([&] { return !Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty(); }));
-    EXPECT_EQ(std::string(Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL)[0].Symbol()), "IBM");
+    ASSERT_FALSE(Cancels().empty());
+    EXPECT_EQ(std::string(Cancels()[0].Symbol()), "IBM");
 
     // The news URL is no format: the symbol replaces its first "%s" only, and the desktop opens it.
     std::vector<std::string> opened;
@@ -441,49 +474,7 @@ TEST_F(Level2Keys, SmartSweepCancelLocateAndTyping)
     EXPECT_TRUE(Press(w, '5'));
 }
 
-TEST_F(Level2Keys, ActivationAndTheHopDropOtherWindowsPendingOrders)
-{
-    CLevel2Dlg* w = OpenWithBook();
-    ASSERT_NE(w, nullptr);
-    CLevel2Dlg* other = Open("MSFT");
-    ASSERT_NE(other, nullptr);
-    Press(w, VK_F4);
-    ASSERT_NE(w->GetOrderBox(), nullptr);
-    // Another window is activated: this one's box and pending order go.
-    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
-    EXPECT_EQ(w->GetOrderBox(), nullptr);
-    EXPECT_EQ(w->GetPendingOrder().side, 0);
-
-    // A symbol being typed is not the pending order: it survives another window's activation (one that
-    // arrived late, under load, took the first letters of a trader's symbol).
-    EXPECT_TRUE(Press(w, 'D'));
-    CWnd* edit = w->GetDlgItem(1000);   // the symbol edit
-    ASSERT_NE(edit, nullptr);
-    ASSERT_EQ(edit->GetWindowText(), "D");
-    edit->DeliverKeyStroke(MakeKeyStroke('E'));
-    other->SendMessage(WM_NCACTIVATE, TRUE, 0);
-    edit->DeliverKeyStroke(MakeKeyStroke('L'));
-    edit->DeliverKeyStroke(MakeKeyStroke('L'));
-    EXPECT_EQ(edit->GetWindowText(), "DELL");
-    w->SendMessage(WM_COMMAND, IDCANCEL, 0);
-
-    // The next-window key leaves the window with venue and route back to INET.
-    Press(w, VK_F4);
-    ASSERT_NE(w->GetOrderBox(), nullptr);
-    Press(w, VK_F10);
-    EXPECT_EQ(w->GetOrderBox(), nullptr);
-    EXPECT_EQ(w->GetDefaultRoute(), DEST_INET);
-    EXPECT_FALSE(LogLinesStartingWith("***** <Next MM> Key Pressed - current MM symbol IBM, next MM symbol MSFT").empty())
-        << "the key hops to the other Level 2 window";
-
-    // The caption key switches the active window's caption.
-    w->SendMessage(WM_NCACTIVATE, TRUE, 0);
-    const bool shown = w->IsCaptionShown();
-    Press(w, VK_F11);
-    EXPECT_NE(w->IsCaptionShown(), shown);
-}
-
-// ---- the book lists' clicks and menus, end to end ----
+// ---- the book lists' clicks and menus ----
 
 // Presses the left button on a row of a list, as the user does.
 void ClickRow(CLevel2List* list, int index)
@@ -493,12 +484,13 @@ void ClickRow(CLevel2List* list, int index)
     list->OnLButtonDown(0, POINT{r.left + 2, (r.top + r.bottom) / 2});
 }
 
-TEST_F(Level2Keys, CancelOrderFromTheListReachesTheDeskAndTheRowGoes)
+TEST_F(Level2Keys, CancelOrderFromTheListIsSentAndTheRowGoes)
 {
     CLevel2Dlg* w = OpenWithBook();
     ASSERT_NE(w, nullptr);
     Press(w, VK_F2);
     ASSERT_TRUE(WaitOrders(1));
+    Acknowledge(Orders()[0], 9001);
     CLevel2List* bid = w->GetBidList();
     auto orderRow = [&] {
         Tick(w);
@@ -513,8 +505,8 @@ TEST_F(Level2Keys, CancelOrderFromTheListReachesTheDeskAndTheRowGoes)
     const CMsgOrder selected = bid->GetSelOrder();
     ASSERT_NE(selected.serverId, 0);
     bid->OnCancelOrder();
-    ASSERT_TRUE(WaitFor([&] { return !Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty(); }));
-    const CMsgCancel cancel = Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).front();
+    ASSERT_FALSE(Cancels().empty());
+    const CMsgCancel cancel = Cancels().front();
     EXPECT_EQ(cancel.serverId, selected.serverId);
     EXPECT_EQ(cancel.orderId, selected.orderId);
     EXPECT_EQ(cancel.status, 0);
@@ -524,21 +516,16 @@ TEST_F(Level2Keys, CancelOrderFromTheListReachesTheDeskAndTheRowGoes)
     // A second cancel without a new click sends nothing.
     bid->OnCancelOrder();
     WaitFor([] { return false; }, 100);
-    EXPECT_EQ(Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).size(), 1u);
+    EXPECT_EQ(Cancels().size(), 1u);
 }
 
 TEST_F(Level2Keys, RemoveOnAnArcaQuoteDropsItFromTheCacheAndTheList)
 {
     CLevel2Dlg* w = OpenWithBook();
     ASSERT_NE(w, nullptr);
-    // Every snapshot the window asked for lands first: one landing after the removal brings the quote back.
-    size_t subscribes = 0;
     ASSERT_TRUE(WaitFor([&] {
         Tick(w);
-        const size_t now = m_server.ReceivedCount(CONNECTION_DATA, M_SUBSCRIBE);
-        const bool settled = now == subscribes && Shown(w->GetAskList()) == Expected(false);
-        subscribes = now;
-        return settled;
+        return Shown(w->GetAskList()) == Expected(false);
     }));
     CLevel2List* ask = w->GetAskList();
     int arca = -1;
@@ -559,7 +546,7 @@ TEST_F(Level2Keys, RemoveOnAnArcaQuoteDropsItFromTheCacheAndTheList)
     };
     EXPECT_TRUE(WaitFor([&] { return !arcaAt(); }));
     CMsgSymbolData data;
-    ASSERT_TRUE(m_client->GetStockCacheRef()->GetSymbolData("IBM", data));
+    ASSERT_TRUE(m_marketData.cache->GetSymbolData("IBM", data));
     std::vector<const CMsgLevel2*> book;
     data.GetFeedBook(book, FEED_ARCA);
     for (const CMsgLevel2* e : book)

@@ -1,15 +1,15 @@
-// The Level 2 window's menu, commands, dialogs, saved settings and activation on a real window of a
-// logged-in session; menus and choosers are answered from a script.
+// The Level 2 window's menu, commands, dialogs and saved settings on a real window made from stand-ins for
+// its facets (no session); menus and choosers are answered from a script.
 
-#include "Level2Fixture.h"
+#include "Level2StandIns.h"
+
+#include <filesystem>
 
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/SysColors.h"
-#include "session/CSessionSettingsHost.h"
 #include "settings/Profile.h"
-#include "settings/pages/SettingsSnapshot.h"
 #include "windows/level2/CLevel1PickerDlg.h"
 #include "windows/level2/CLevel2ColOrderDlg.h"
 #include "windows/level2/CMMSelectDlg.h"
@@ -18,16 +18,9 @@
 namespace level2test {
 namespace {
 
-using sessiontest::WaitFor;
-
-class Level2Menu : public Level2Session {
+class Level2Menu : public Level2OnStandIns {
 protected:
-    CLevel2Dlg* OpenLoggedIn(const std::string& symbol = "IBM")
-    {
-        if (!ConnectAndLogIn())
-            return nullptr;
-        return Open(symbol);
-    }
+    CLevel2Dlg* OpenLoggedIn(const std::string& symbol = "IBM") { return Open(symbol); }
     void Pump() { WaitFor([] { return false; }, 50); }
     // Opens the context menu at a screen point, choosing 'command' (0 none); the menu as it was shown.
     std::string Menu(CLevel2Dlg* w, POINT at, UINT command)
@@ -257,7 +250,7 @@ TEST_F(Level2Menu, MarketMakerDialogsAddRemoveSaveAndCancel)
     ASSERT_NE(w, nullptr);
     std::vector<std::string> beeps;
     SetSoundListener([&](const std::string& s) { beeps.push_back(s); });
-    PROFILE_SETTINGS& s = *m_client->GetSettings();
+    PROFILE_SETTINGS& s = m_settings.profile;
     s.layout.lowercaseMMs = {"NITE"};
 
     // Hotkey 646's dialog: Enter adds, a duplicate in another case beeps, OK replaces the list.
@@ -318,38 +311,6 @@ TEST_F(Level2Menu, MarketMakerDialogsAddRemoveSaveAndCancel)
     SetSoundListener(nullptr);
 }
 
-TEST_F(Level2Menu, ActivationSetsTheRepaintRate)
-{
-    CLevel2Dlg* w = OpenLoggedIn();
-    ASSERT_NE(w, nullptr);
-    w->OnActivate(WA_INACTIVE, nullptr, FALSE);
-    EXPECT_TRUE(w->IsInactive());
-    EXPECT_EQ(w->GetRefreshRate(), 200);
-    EXPECT_EQ(m_client->GetCurrentLevel2Window(), w);
-    w->OnActivate(WA_ACTIVE, nullptr, FALSE);
-    EXPECT_EQ(w->GetRefreshRate(), 40);
-    w->SetRefreshRate(700);
-    EXPECT_EQ(w->GetRefreshRate(), 700);
-    // The session's CPU conservation mode sets every Level 2 window's rate, and its end the default.
-    // (The session's own one-second readings may change the period meanwhile: any conservation period.)
-    for (int i = 0; i < 4; ++i)
-        m_client->OnCpuReading(90, 90);
-    EXPECT_TRUE(m_client->IsConservationMode());
-    EXPECT_TRUE(WaitFor([&] {
-        const int rate = w->GetRefreshRate();
-        return rate == 1000 || rate == 700 || rate == 500;
-    }));
-    for (int i = 0; i < 4 && m_client->IsConservationMode(); ++i)
-        m_client->OnCpuReading(10, 10);
-    EXPECT_FALSE(m_client->IsConservationMode());
-    EXPECT_TRUE(WaitFor([&] { return w->GetRefreshRate() == 40; }));
-    // The settings save clears the session's last deactivated window.
-    w->OnActivate(WA_INACTIVE, nullptr, FALSE);
-    WINDOW_SETTINGS record;
-    w->SaveWindowSettings(record, TRUE);
-    EXPECT_EQ(m_client->GetCurrentLevel2Window(), nullptr);
-}
-
 TEST_F(Level2Menu, SettingsSurviveSaveAndReopenAndDefaults)
 {
     CLevel2Dlg* w = OpenLoggedIn();
@@ -372,16 +333,16 @@ TEST_F(Level2Menu, SettingsSurviveSaveAndReopenAndDefaults)
     EXPECT_EQ(record.autoAddSymbols, 1);
 
     // Through the profile file and back into a new window.
-    PROFILE_SETTINGS& s = *m_client->GetSettings();
+    PROFILE_SETTINGS& s = m_settings.profile;
     s.layout.windows = {record};
-    const std::string path = (m_folder.Program() / "layout-test.ini").string();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "level2-layout-test.ini").string();
     ASSERT_TRUE(SaveProfile(s, path, false, nullptr));
     PROFILE_SETTINGS loaded;
     ASSERT_TRUE(LoadProfile(loaded, path, nullptr));
     ASSERT_EQ(loaded.layout.windows.size(), 1u);
+    std::filesystem::remove(path);
     WINDOW_SETTINGS back = loaded.layout.windows[0];
-    ASSERT_TRUE(m_client->CreateDialog(back, TRUE));
-    auto* w2 = dynamic_cast<CLevel2Dlg*>(m_client->FindLastDialog(WT_LEVEL2));
+    CLevel2Dlg* w2 = Open(back);
     ASSERT_NE(w2, nullptr);
     ASSERT_NE(w2, w);
     EXPECT_EQ(w2->GetLevel1Columns(), 3);
@@ -413,7 +374,6 @@ TEST_F(Level2Menu, SettingsSurviveSaveAndReopenAndDefaults)
 
 TEST_F(Level2Menu, EmptyOrDamagedTextsKeepDefaultsAndAreNotTopmost)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
     for (const char* text : {"", "1089", "1089,1001,2,0,0,0,"}) {
         WINDOW_SETTINGS s;
         s.windowId = WT_LEVEL2;
@@ -421,8 +381,7 @@ TEST_F(Level2Menu, EmptyOrDamagedTextsKeepDefaultsAndAreNotTopmost)
         SetField(s.symbol, "IBM");
         s.columnSettings = text;
         s.showAmex = 1;
-        ASSERT_TRUE(m_client->CreateDialog(s, TRUE));
-        auto* w = dynamic_cast<CLevel2Dlg*>(m_client->FindLastDialog(WT_LEVEL2));
+        CLevel2Dlg* w = Open(s);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->GetBidColumnOrder(), (std::vector<int>{0, 1, 2})) << text;
         if (std::string(text).find(',') == std::string::npos) {
@@ -432,29 +391,6 @@ TEST_F(Level2Menu, EmptyOrDamagedTextsKeepDefaultsAndAreNotTopmost)
             EXPECT_EQ(w->GetLevel1Columns(), 2);
         }
     }
-}
-
-TEST_F(Level2Menu, SettingsPageDialogsArePageOwnedAndTheSheetsCancelDropsTheirEdits)
-{
-    CSessionSettingsHost host(*m_client);
-    PROFILE_SETTINGS& s = *m_client->GetSettings();
-    s.layout.hiddenMMs = {"NITE"};
-    const SETTINGS_SHEET_SNAPSHOT before = SETTINGS_SHEET_SNAPSHOT::Take(s);
-    std::unique_ptr<CDialog> dialog(host.CreateMarketMakerDialog(MM_DIALOG::Hide, nullptr));
-    ASSERT_NE(dialog, nullptr);
-    auto* mm = dynamic_cast<CMMSelectDlg*>(dialog.get());
-    ASSERT_NE(mm, nullptr);
-    EXPECT_EQ(mm->GetTemplateId(), 379u);
-    mm->SetDlgItemText(1776, "GSCO");
-    mm->OnAdd();
-    mm->OnSave();
-    Pump();
-    // The window has gone; the object is the page's to free (the reset below, once).
-    EXPECT_FALSE(dialog->IsWindow());
-    EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE", "GSCO"}));
-    before.Restore(s);
-    EXPECT_EQ(s.layout.hiddenMMs, (STRING_LIST{"NITE"}));
-    dialog.reset();
 }
 
 // A desktop with one chart window of another program under every point.

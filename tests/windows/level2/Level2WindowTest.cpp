@@ -1,7 +1,7 @@
-// The Level 2 window offscreen: fed from a second thread through the session's handler while the
-// interface thread repaints; rows read back after a tick.
+// The Level 2 window offscreen on stand-ins for its facets (no session): fed from a second thread as the
+// session's handler feeds it while the interface thread repaints; rows read back after a tick.
 
-#include "Level2Fixture.h"
+#include "Level2StandIns.h"
 
 #include "marketdata/CStockCache.h"
 #include "protocol/CMsgSymbolData.h"
@@ -13,20 +13,31 @@
 namespace level2test {
 namespace {
 
-using sessiontest::WaitFor;
-
-class Level2WindowTest : public Level2Session {};
+class Level2WindowTest : public Level2OnStandIns {
+protected:
+    // A window on the symbol with the script's snapshot shown, as the subscription's reply leaves it.
+    CLevel2Dlg* OpenWithSnapshot(const std::string& symbol)
+    {
+        CLevel2Dlg* w = Open(symbol);
+        if (!w)
+            return nullptr;
+        FeedSnapshot();
+        Tick(w);
+        return w;
+    }
+};
 
 TEST_F(Level2WindowTest, ABookFedFromAnotherThreadReadsBackAsTheScriptHasIt)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
     CLevel2Dlg* w = Open("IBM");
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return w->HasSnapshot() && w->GetBidList()->GetItemCount() > 0; }, 5000))
-        << w->HasSnapshot() << " " << w->GetBidList()->GetItemCount() << " subs "
-        << m_server.ReceivedCount(CONNECTION_DATA, M_SUBSCRIBE) << " " << w->GetLevel2Symbol() << " data " << m_client->GetSymbolDataCount() << " frame " << m_script.SnapshotFrame().size();
-    // The session's first tick may redraw the lists (the regular session begins): tick until they settle.
-    SettleSnapshots(w);
+    // Level 2 first, then Level 1.
+    EXPECT_EQ(m_marketData.Subscriptions(), (std::vector<std::pair<std::string, int>>{
+                                                {"IBM", kSubscribeLevel2}, {"IBM", kSubscribeLevel1}}));
+    EXPECT_FALSE(w->HasSnapshot());
+    FeedSnapshot();
+    ASSERT_TRUE(w->HasSnapshot());
+    Tick(w);
     EXPECT_EQ(Shown(w->GetBidList()), Expected(true));
     EXPECT_EQ(Shown(w->GetAskList()), Expected(false));
     EXPECT_EQ(w->GetInfoText(), "N:A SCRIPTED LISTED CORP");
@@ -61,7 +72,7 @@ TEST_F(Level2WindowTest, ABookFedFromAnotherThreadReadsBackAsTheScriptHasIt)
     std::snprintf(price, sizeof(price), "%d. %02d", std::get<1>(best) / 100, std::get<1>(best) % 100);
     EXPECT_EQ(top.price, price);
     COLORREF level0 = 0;
-    m_client->GetSettings()->layout.colors.Lookup(0, level0);
+    m_settings.profile.layout.colors.Lookup(0, level0);
     if (top.mmid != "NYS" && top.mmid != "ARCA" && top.mmid != "INET" && top.mmid != "BATS") {
         EXPECT_EQ(top.back, level0);
     }
@@ -73,12 +84,10 @@ TEST_F(Level2WindowTest, ABookFedFromAnotherThreadReadsBackAsTheScriptHasIt)
 
 TEST_F(Level2WindowTest, SymbolsMatchInAnyCaseAndAMessageBeforeTheSnapshotRetriesTheCopy)
 {
-    // The server keeps the snapshot back: the window has none.
-    m_server.On(M_SUBSCRIBE, [](CLoopbackServer&, int, const CMessage&) {});
-    ASSERT_TRUE(ConnectAndLogIn());
+    // No snapshot comes back for the subscriptions: the window has none.
     CLevel2Dlg* w = Open("ibm");
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return m_server.ReceivedCount(CONNECTION_DATA, M_SUBSCRIBE) >= 2; }));
+    EXPECT_EQ(m_marketData.Subscriptions().size(), 2u);
     EXPECT_FALSE(w->HasSnapshot());
     CMsgLevel1 quote = m_script.LastLevel1();
     quote.bidPrice = 49.95f;
@@ -88,9 +97,10 @@ TEST_F(Level2WindowTest, SymbolsMatchInAnyCaseAndAMessageBeforeTheSnapshotRetrie
 
     // The cache learns the symbol behind the window's back; the next message copies it.
     std::unique_ptr<CMsgSymbolData> record = m_script.SnapshotRecord();
-    m_client->GetStockCache()->UpdateFromMessage(record.get(), FALSE);
+    m_marketData.cache->UpdateFromMessage(record.get(), FALSE);
     // In upper case the cache finds it; the window's lower-case symbol matches the message.
     CLevel2Dlg* upper = Open("IBM");
+    ASSERT_NE(upper, nullptr);
     ASSERT_TRUE(WaitFor([&] { return upper->HasSnapshot(); }));
     Feed(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&quote), reinterpret_cast<uint8_t*>(&quote) + sizeof(quote)));
     EXPECT_EQ(upper->GetBoxText(1009), "49.95");
@@ -100,7 +110,7 @@ TEST_F(Level2WindowTest, SymbolsMatchInAnyCaseAndAMessageBeforeTheSnapshotRetrie
     data.CopyFrom(*record);
     data.type = M_SYMBOL_DATA;
     data.size = data.GetDataSize();
-    m_client->OnServerMessage(&data, CONNECTION_DATA);
+    Feed(data);
     ASSERT_TRUE(w->HasSnapshot());
     EXPECT_EQ(Shown(w->GetBidList()), Expected(true));
     for (int i = 0; i < 200; ++i)
@@ -111,7 +121,6 @@ TEST_F(Level2WindowTest, SymbolsMatchInAnyCaseAndAMessageBeforeTheSnapshotRetrie
 
 TEST_F(Level2WindowTest, ASlashSymbolOpensInOptionMode)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
     CLevel2Dlg* w = Open("/IBM C50");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->IsOptionMode());
@@ -123,15 +132,18 @@ TEST_F(Level2WindowTest, ASlashSymbolOpensInOptionMode)
 
 TEST_F(Level2WindowTest, ALongPositionBetweenBidAndAskPutsTheLineOnTopOfBothFirstRows)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
-    CLevel2Dlg* w = Open("IBM");
+    CLevel2Dlg* w = OpenWithSnapshot("IBM");
+    ASSERT_NE(w, nullptr);
     ASSERT_TRUE(WaitFor([&] { return w->GetBidList()->GetItemCount() > 0 && w->GetAskList()->GetItemCount() > 0; }));
     w->SetShowPositionLine(true);
     CMsgPosition position;
     position.SetSymbol("IBM");
     position.shares = 300;
     position.price = 50.00f;   // the script's best bid is at most 49.99, its best ask at least 50.01
-    m_client->OnPosition(position);
+    // The session keeps the position and tells the windows showing the line of the symbol.
+    m_records.SetPosition(position);
+    ASSERT_TRUE(w->ShowsPositionLine());
+    w->UpdatePositionLine();
     LEVEL2_ROW bid, ask;
     // The book may still be moving on a loaded machine: tick until both first rows carry the line.
     WaitFor([&] {
@@ -153,9 +165,8 @@ TEST_F(Level2WindowTest, ALongPositionBetweenBidAndAskPutsTheLineOnTopOfBothFirs
 
 TEST_F(Level2WindowTest, TheAggregatedViewSumsTheBookByBucket)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
-    CLevel2Dlg* w = Open("IBM");
-    ASSERT_TRUE(SettleSnapshots(w));
+    CLevel2Dlg* w = OpenWithSnapshot("IBM");
+    ASSERT_NE(w, nullptr);
     w->SetAggregationView(TRUE, TRUE);
     for (int i = 0; i < 500; ++i)
         Feed(m_script.Next());
@@ -186,10 +197,9 @@ TEST_F(Level2WindowTest, TheAggregatedViewSumsTheBookByBucket)
 
 TEST_F(Level2WindowTest, BasisPointGroupingRegroupsTheAggregatedView)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
-    m_client->GetSettings()->layout.market.level2GroupingBasisPoints = 100.0f;
-    CLevel2Dlg* w = Open("IBM");
-    ASSERT_TRUE(SettleSnapshots(w));
+    m_settings.profile.layout.market.level2GroupingBasisPoints = 100.0f;
+    CLevel2Dlg* w = OpenWithSnapshot("IBM");
+    ASSERT_NE(w, nullptr);
     w->SetAggregationView(TRUE, TRUE);
     for (int i = 0; i < 500; ++i)
         Feed(m_script.Next());

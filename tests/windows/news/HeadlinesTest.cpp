@@ -1,17 +1,37 @@
-#include "NewsTestSupport.h"
+// The headline window on stand-ins for the facets it is made from: no session.
 
-#include <fstream>
-#include <sstream>
+#include "NewsStandIns.h"
+
 #include <thread>
 
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/KeyTranslation.h"
-#include "windows/news/model/NewsStoryFormatter.h"
+#include "protocol/ServiceRecords.h"
+#include "windows/news/CNewsTradeHeadLinesDlg.h"
 
 namespace newstest {
 namespace {
 
-using Headlines = NewsSession;
+// The headline window is made from its orders (requests), connection (the trader id of a request made
+// after the start), windows (links, close) and log facets.
+class Headlines : public NewsOnStandIns {
+protected:
+    SESSION_FACETS Facets()
+    {
+        SESSION_FACETS facets = NewsOnStandIns::Facets();
+        facets.connection = &m_connection;
+        return facets;
+    }
+    template <class T>
+    T* Open(uint32_t type, const std::string& symbol = std::string(), int link = 0)
+    {
+        return NewsOnStandIns::Open<T>(Facets(), type, symbol, link);
+    }
+    std::vector<CMsgNewsRequest> NewsRequests() const { return m_orders.Sent<CMsgNewsRequest>(M_NEWS_REQUEST); }
+
+    CConnectionKept m_connection;
+};
 
 // Headlines come in on a thread of their own, as the network thread delivers them.
 void Deliver(CBaseDlg* window, const std::vector<CMsgNewsHeadline>& records)
@@ -22,20 +42,6 @@ void Deliver(CBaseDlg* window, const std::vector<CMsgNewsHeadline>& records)
                 window->OnMessage(&h);
     });
     network.join();
-}
-
-std::vector<CMsgNewsStoryRequest> StoryRequests(const CLoopbackServer& server)
-{
-    std::vector<CMsgNewsStoryRequest> out;
-    for (const CLoopbackServer::Bytes& f : server.Received(CONNECTION_DATA)) {
-        CMsgNewsStoryRequest r;
-        if (f.size() < sizeof(r))
-            continue;
-        std::memcpy(static_cast<void*>(&r), f.data(), sizeof(r));
-        if (r.type == M_NEWS_STORY_REQUEST)
-            out.push_back(r);
-    }
-    return out;
 }
 
 TEST_F(Headlines, FiltersAndCountTitle)
@@ -88,14 +94,13 @@ TEST_F(Headlines, AHeldUpInterfaceThreadKeepsWaitingHeadlinesBounded)
     EXPECT_EQ(window->List().GetItemText(0, 4), "Headline " + std::to_string(kFlood));
     EXPECT_EQ(window->List().GetItemText(kLimit - 1, 4), "Headline 501");
     size_t logged = 0;
-    for (const std::string& line : m_folder.LogLines())
+    for (const std::string& line : m_log.Lines())
         logged += line.find("headlines dropped while the window was busy") != std::string::npos ? 1 : 0;
     EXPECT_EQ(logged, 1u);
 }
 
 TEST_F(Headlines, EnterAsksForTheStoryButOpensNoWindow)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
     CNewsTradeHeadLinesDlg* window = Open<CNewsTradeHeadLinesDlg>(452);
     ASSERT_NE(window, nullptr);
     CMsgNewsHeadline h = MakeHeadline("IBM", 0, "");
@@ -108,31 +113,28 @@ TEST_F(Headlines, EnterAsksForTheStoryButOpensNoWindow)
     SelectRow(window->List(), 0);
     EXPECT_EQ(window->GetSynopsisText(), "Synopsis ");
     window->List().DeliverKeyStroke(MakeKeyStroke(VK_RETURN));
-    ASSERT_TRUE(m_server.WaitFor([&] { return m_server.ReceivedCount(CONNECTION_DATA, M_NEWS_STORY_REQUEST) >= 1; }, 20000));
-    const std::vector<CMsgNewsStoryRequest> requests = StoryRequests(m_server);
+    const std::vector<CMsgNewsStoryRequest> requests = m_orders.Sent<CMsgNewsStoryRequest>(M_NEWS_STORY_REQUEST);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(std::string(FieldText(requests[0].reference)), std::string(39, 'S'));
-    EXPECT_EQ(m_client->FindDialog(WT_NEWS_STORY), nullptr);
+    // No story window is looked for or made: the windows stand-in fails the test on either call.
 }
 
 TEST_F(Headlines, LinkGroupAndLinkTo)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
     CNewsTradeHeadLinesDlg* window = Open<CNewsTradeHeadLinesDlg>(452, "", 3);
-    auto* recorder = Open<CLinkRecorder>(kRecorderType, "", 3);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(recorder, nullptr);
 
     // A symbol from the group: the list starts over and the symbol's headlines are asked for.
-    m_client->LinkSymbol("MSFT", recorder, false);
+    window->LinkSymbol("MSFT");
     EXPECT_EQ(window->GetSymbol(), "MSFT");
     EXPECT_EQ(window->GetWindowText(), "News Trade - MSFT");
-    ASSERT_TRUE(m_server.WaitFor([&] {
-        for (const auto& r : Sent<CMsgNewsRequest>(CONNECTION_DATA, M_NEWS_REQUEST))
-            if (r.Symbol() == "MSFT" && r.start == 1 && r.traderId == 77)
+    const auto asked = [&](const std::string& symbol, int start, int32_t traderId) {
+        for (const auto& r : NewsRequests())
+            if (r.Symbol() == symbol && r.start == start && r.traderId == traderId)
                 return true;
         return false;
-    }, 20000));
+    };
+    EXPECT_TRUE(asked("MSFT", 1, CConnectionKept::kLoginTraderId));
     Deliver(window, {MakeHeadline("MSFT", 1, "1")});
     ASSERT_TRUE(WaitFor([&] { return window->List().GetItemCount() == 1; }));
 
@@ -142,26 +144,22 @@ TEST_F(Headlines, LinkGroupAndLinkTo)
     EXPECT_EQ(window->GetWindowText(), "News Trade");
     EXPECT_EQ(window->List().GetItemCount(), 1);
     EXPECT_EQ(window->GetSettings()->linkId, 5);
-    recorder->GetSettings()->linkId = 5;
 
     // Link To: the group's symbols are ignored, and a selected headline drives the group.
     window->SendMessage(WM_COMMAND, 33416, 0);
     ASSERT_TRUE(window->IsLinkTo());
-    m_client->LinkSymbol("IBM", recorder, false);
+    window->LinkSymbol("IBM");
     EXPECT_EQ(window->GetSymbol(), "");
     SelectRow(window->List(), 0);
-    ASSERT_FALSE(recorder->linked.empty());
-    EXPECT_EQ(recorder->linked.back(), "MSFT");
+    ASSERT_FALSE(m_registry.linked.empty());
+    EXPECT_EQ(m_registry.linked.back(), "MSFT");
+    EXPECT_EQ(m_registry.linkSource, window);
     EXPECT_EQ(window->GetSynopsisText(), "Synopsis 1");
 
     // Closing unsubscribes with an empty symbol and trader id 0.
     window->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(WaitFor([&] {
-        for (const auto& r : Sent<CMsgNewsRequest>(CONNECTION_DATA, M_NEWS_REQUEST))
-            if (r.start == 0 && r.traderId == 0 && r.Symbol().empty())
-                return true;
-        return false;
-    }));
+    EXPECT_EQ(m_registry.closes, 1);
+    EXPECT_TRUE(WaitFor([&] { return asked("", 0, 0); }));
 }
 
 TEST_F(Headlines, ContextMenuRunsItsCommands)
@@ -175,54 +173,6 @@ TEST_F(Headlines, ContextMenuRunsItsCommands)
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_NE(answers.Asked()[0].text.find("33416\t&Link To"), std::string::npos) << answers.Asked()[0].text;
     EXPECT_NE(answers.Asked()[0].text.find("33240\t   Link 1&0"), std::string::npos);
-}
-
-TEST_F(Headlines, NewsFlowsFromRequestToFormattedStory)
-{
-    // The login clears the entitlement of news source 1.
-    m_server.SetLoginEntitlements("128");
-    CLoopbackNewsDesk::Headline entitled;
-    entitled.source = 2;
-    entitled.storyId = "ST-2";
-    entitled.headline = "Acme wins contract";
-    entitled.synopsis = "Acme signs a deal";
-    CLoopbackNewsDesk::Headline cleared = entitled;
-    cleared.source = 1;
-    cleared.storyId = "ST-1";
-    cleared.headline = "Hidden headline";
-    m_desk.AddHeadline(cleared);
-    m_desk.AddHeadline(entitled);
-    m_desk.SetStory("ST-2", "<html><head><title>t</title></head><body><p><org value=\"NYSE: ACME\">Acme</org> pays "
-                            "<money>5 million</money> to <person>John  Smith</person>.</p></body></html>");
-    ASSERT_TRUE(ConnectAndLogIn());
-
-    CNewsTradeHeadLinesDlg* window = Open<CNewsTradeHeadLinesDlg>(452);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return window->List().GetItemCount() == 1; }));
-    EXPECT_EQ(window->List().GetItemText(0, 4), "Acme wins contract");
-
-    NMITEMACTIVATE click{};
-    click.hdr.code = NM_DBLCLK;
-    click.iItem = 0;
-    window->List().SendNotify(click.hdr);
-    auto* story = dynamic_cast<CNewsTradeStoryDlg*>(m_client->FindDialog(WT_NEWS_STORY));
-    ASSERT_NE(story, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return story->HtmlView()->GetPlainText().find("5 million") != std::string::npos; }));
-    EXPECT_EQ(story->HtmlView()->GetPlainText(), "Acme pays 5 million to John Smith.");
-    const std::vector<std::string> links = story->HtmlView()->GetLinks();
-    ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(links[0], std::string(kNewsQuoteAddress) + "ACME");
-    EXPECT_EQ(links[1], std::string(kNewsSearchAddress) + "John++Smith");
-
-    std::ifstream page(m_folder.Program() / kNewsStoryPageName);
-    std::stringstream text;
-    text << page.rdbuf();
-    EXPECT_NE(text.str().find(std::string("<head>") + kNewsStylesheetLink), std::string::npos);
-
-    // A second click raises the same story window.
-    window->List().SendNotify(click.hdr);
-    ASSERT_TRUE(m_server.WaitFor([&] { return m_server.ReceivedCount(CONNECTION_DATA, M_NEWS_STORY_REQUEST) == 2; }, 20000));
-    EXPECT_EQ(m_client->FindLastDialog(WT_NEWS_STORY), story);
 }
 
 }  // namespace

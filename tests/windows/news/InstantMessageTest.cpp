@@ -1,13 +1,26 @@
-#include "NewsTestSupport.h"
+// The instant messenger on stand-ins for the facets it is made from: no session.
+
+#include "NewsStandIns.h"
 
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/KeyTranslation.h"
 #include "platform/ui/SysColors.h"
+#include "protocol/OrderRecords.h"
+#include "windows/common/WindowTypes.h"
+#include "windows/news/CInstantMessageDlg.h"
 
 namespace newstest {
 namespace {
 
-using InstantMessages = NewsSession;
+// A window standing for the session's current Level 2 window.
+class CPlainWindow : public CBaseDlg {
+public:
+    CPlainWindow() : CBaseDlg(SESSION_FACETS{}, WINDOW_SETTINGS{}, 0) {}
+    void OnMessage(const CMessage*) override {}
+    bool AcceptsMessage(int32_t) override { return false; }
+};
+
+using InstantMessages = NewsOnStandIns;
 
 TEST_F(InstantMessages, AddressLineAndDividerLimits)
 {
@@ -43,7 +56,6 @@ TEST_F(InstantMessages, AddressLineAndDividerLimits)
 
 TEST_F(InstantMessages, SendCutsTheRecordAndKeepsTheWholeTextInTheHistory)
 {
-    ASSERT_TRUE(ConnectAndLogIn());
     auto* window = Open<CInstantMessageDlg>(291);
     ASSERT_NE(window, nullptr);
     const std::string text(600, 'm');
@@ -55,12 +67,12 @@ TEST_F(InstantMessages, SendCutsTheRecordAndKeepsTheWholeTextInTheHistory)
     window->SendMessage(WM_COMMAND, IDOK, 0);
     window->SetDlgItemText(1229, "second");
     window->SendMessage(WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(m_server.WaitFor([&] { return m_server.ReceivedCount(CONNECTION_ORDER, M_TEXT) == 2; }, 20000));
-    const std::vector<CMsgText> sent = Sent<CMsgText>(CONNECTION_ORDER, M_TEXT);
+    EXPECT_EQ(m_orders.SentCount(), 2u);
+    const std::vector<CMsgText> sent = m_orders.Sent<CMsgText>(M_TEXT);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(std::string(FieldText(sent[0].text)), text.substr(0, 511));
     EXPECT_EQ(std::string(FieldText(sent[0].userText3)), "ADMIN");
-    EXPECT_EQ(sent[0].userId, 77);
+    EXPECT_EQ(sent[0].userId, COrdersKept::kTraderId);
     EXPECT_EQ(std::string(FieldText(sent[1].text)), "second");
     EXPECT_EQ(window->GetDlgItemText(1229), "");
     ASSERT_TRUE(WaitFor([&] { return window->GetHistoryText().find(text) != std::string::npos; }));
@@ -73,10 +85,10 @@ TEST_F(InstantMessages, SendCutsTheRecordAndKeepsTheWholeTextInTheHistory)
 
 TEST_F(InstantMessages, EscapeShowsTheCurrentLevel2Window)
 {
-    CBaseDlg* level2 = Open<CBaseDlg>(WT_LEVEL2);
-    ASSERT_NE(level2, nullptr);
-    m_client->FindNextLevel2Window(level2);   // the session makes it current
-    ASSERT_EQ(m_client->GetCurrentLevel2Window(), level2);
+    auto* level2 = new CPlainWindow;
+    ASSERT_TRUE(level2->Create(WT_LEVEL2));
+    m_open.push_back(level2);
+    m_registry.currentLevel2 = level2;   // the session's current one
     level2->ShowWindow(SW_HIDE);
     auto* window = Open<CInstantMessageDlg>(291);
     ASSERT_NE(window, nullptr);

@@ -1,3 +1,6 @@
+// The Message Center on stand-ins for the facets it is made from (no session), and the session's showing of
+// it while the trader answers a dialog.
+
 #include "platform/ui/CModalLoops.h"
 #include "NewsTestSupport.h"
 
@@ -5,14 +8,55 @@
 #include <string>
 #include <thread>
 
+#include "session/SessionMessages.h"
+
 namespace newstest {
 namespace {
 
+// The facets the Message Center is made from: the windows (the linked trader, its own close, no main
+// window) and market data (the subscription counts, none).
+class CCenterMarketData : public sessiontest::CMarketDataStandIn {
+public:
+    size_t GetL1SubscriptionCount() const override { return 0; }
+    size_t GetL2SubscriptionCount() const override { return 0; }
+};
+class CCenterWindows : public CWindowsKept {
+public:
+    void SetMessageCenterClosed() override { ++closedNoted; }
+    bool WasMessageCenterClosed() const override { return false; }
+    CMainDlg* GetMainWindow() const override { return nullptr; }   // none to stand under
+    int closedNoted = 0;
+};
+
+class MessageCenterWindow : public NewsOnStandIns {
+protected:
+    void SetUp() override
+    {
+        NewsOnStandIns::SetUp();
+        ASSERT_TRUE(windowstest::LoadTemplateFile("179-message-center.dlg"));
+    }
+    CMessageCenterDlg* OpenCenter()
+    {
+        return NewsOnStandIns::Open<CMessageCenterDlg>(
+            SESSION_FACETS{.marketData = &m_marketData, .windows = &m_centerWindows}, WT_MESSAGE_CENTER);
+    }
+    // A text as the session hands it on (WM_STATUS_TEXT with its own copy), from any thread.
+    static void Post(CMessageCenterDlg* center, const std::string& text, bool show)
+    {
+        auto message = std::make_unique<CMsgText>();
+        SetField(message->text, std::string_view(text).substr(0, 511));
+        center->PostMessage(WM_STATUS_TEXT, show ? 1 : 0, std::move(message));
+    }
+
+    CCenterMarketData m_marketData;
+    CCenterWindows m_centerWindows;
+};
+
 using MessageCenter = NewsSession;
 
-TEST_F(MessageCenter, StatusPhrasesDriveTheProgressLines)
+TEST_F(MessageCenterWindow, StatusPhrasesDriveTheProgressLines)
 {
-    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    CMessageCenterDlg* center = OpenCenter();
     ASSERT_NE(center, nullptr);
     for (int i = 0; i < kProgressLineCount; ++i)
         EXPECT_FALSE(center->IsIconOn(i));
@@ -60,16 +104,16 @@ TEST_F(MessageCenter, StatusPhrasesDriveTheProgressLines)
     EXPECT_EQ(rows[3], "Disconnected.");
 }
 
-TEST_F(MessageCenter, LinkedTraderPrefixAndSymbolListLimit)
+TEST_F(MessageCenterWindow, LinkedTraderPrefixAndSymbolListLimit)
 {
-    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    CMessageCenterDlg* center = OpenCenter();
     ASSERT_NE(center, nullptr);
     center->OnStatusText("L1 Subscribed Symbol \"IBM\" (1).", 0);
     center->OnStatusText("L2 Subscribed Symbol \"IBM\" (1).", 0);
     EXPECT_EQ(Rows(center->SymbolList()).size(), 2u);
     EXPECT_EQ(center->GetCountLine(), "Subscribed Symbols: 0 (0 L1 / 0 L2).");
 
-    m_client->SetLinkedTraderName("bob");
+    m_centerWindows.linkedTrader = "bob";
     center->OnStatusText("L1 Subscribed Symbol \"MSFT\" (2).", 0);
     center->OnStatusText("l1 unsubscribed symbol \"MSFT\"", 0);
     const std::vector<std::string> linked = Rows(center->SymbolList());
@@ -78,7 +122,7 @@ TEST_F(MessageCenter, LinkedTraderPrefixAndSymbolListLimit)
     EXPECT_EQ(linked[1], "(Linked: bob) L1 Subscribed Symbol \"MSFT\" (2).");
     EXPECT_EQ(center->GetCountLine(), "Subscribed Symbols (Linked): 0 (0 L1 / 0 L2).");
 
-    m_client->SetLinkedTraderName("");
+    m_centerWindows.linkedTrader = "";
     for (int i = 0; i < kSymbolListLimit - 1; ++i)
         center->OnStatusText("L1 Subscribed Symbol \"S" + std::to_string(i) + "\" (1).", 0);
     const std::vector<std::string> full = Rows(center->SymbolList());
@@ -86,9 +130,9 @@ TEST_F(MessageCenter, LinkedTraderPrefixAndSymbolListLimit)
     EXPECT_EQ(full.back(), "(Linked: bob) l1 unsubscribed symbol \"MSFT\"");   // the 501st pushed the oldest out
 }
 
-TEST_F(MessageCenter, DraggedByItsBody)
+TEST_F(MessageCenterWindow, DraggedByItsBody)
 {
-    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    CMessageCenterDlg* center = OpenCenter();
     ASSERT_NE(center, nullptr);
     center->MoveWindow(100, 100, 300, 400);
     RECT before{};
@@ -103,43 +147,9 @@ TEST_F(MessageCenter, DraggedByItsBody)
     EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
-// Login results the trader must see in the message center (show 1 creates it).
-struct LoginCase {
-    int result;
-    const char* text;
-};
-
-class MessageCenterLogin : public NewsSession, public ::testing::WithParamInterface<LoginCase> {};
-
-TEST_P(MessageCenterLogin, FailureTextBecomesARow)
+TEST_F(MessageCenterWindow, ABurstOfNoticesUnfoldsTheMessagesOnceAndShowsEachOnce)
 {
-    const LoginCase c = GetParam();
-    if (c.result == 3) {
-        // A refusal carries its text in the reply.
-        m_server.On(M_LOGIN, [](CLoopbackServer& server, int connection, const CMessage& message) {
-            CMsgLogin reply;
-            std::memcpy(static_cast<void*>(&reply), &message, std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
-            reply.size = sizeof(reply);
-            reply.result = 3;
-            SetField(reply.replyText, "Refused: account locked");
-            server.SendTo(connection, &reply, sizeof(reply));
-        });
-    } else {
-        m_server.SetLoginResult(c.result);
-    }
-    m_client->Connect("secret");
-    EXPECT_TRUE(WaitMessageRow("Start Connection and Authentication Process..."));
-    EXPECT_TRUE(WaitMessageRow(c.text)) << c.text;
-}
-
-INSTANTIATE_TEST_SUITE_P(Results, MessageCenterLogin,
-                         ::testing::Values(LoginCase{2, "--> Login: bad client version"},
-                                           LoginCase{3, "Refused: account locked"}, LoginCase{4, "Not Entitle"},
-                                           LoginCase{5, "No Server IP"}));
-
-TEST_F(MessageCenter, ABurstOfNoticesUnfoldsTheMessagesOnceAndShowsEachOnce)
-{
-    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    CMessageCenterDlg* center = OpenCenter();
     ASSERT_NE(center, nullptr);
     ASSERT_TRUE(center->Section(2).IsCollapsed());
     RECT folded{};
@@ -148,7 +158,7 @@ TEST_F(MessageCenter, ABurstOfNoticesUnfoldsTheMessagesOnceAndShowsEachOnce)
     // handled inside the unfolding another one started.
     std::thread feeder([&] {
         for (int i = 0; i < 300; ++i)
-            m_client->AddStatusText("Notice " + std::to_string(i), TRUE);
+            Post(center, "Notice " + std::to_string(i), true);
     });
     feeder.join();
     std::map<std::string, int> seen;
@@ -184,49 +194,6 @@ TEST_F(MessageCenter, ANoticeDoesNotBringTheWindowUpOverADialogBeingAnswered)
     }
     m_client->AddStatusText("Notice after the box", TRUE);
     EXPECT_TRUE(WaitFor([&] { return center->IsWindowVisible(); }));
-}
-
-TEST_F(MessageCenter, LoginDisconnectAndServerTexts)
-{
-    ASSERT_TRUE(ConnectAndLogIn());
-    ASSERT_TRUE(WaitMessageRow("Finished Connection and Authentication Process."));
-    CMessageCenterDlg* center = Center();
-    const std::string address = "<127.0.0.1:" + std::to_string(m_ports[CONNECTION_DATA]) + "," +
-                                std::to_string(m_ports[CONNECTION_ORDER]) + ">";
-    EXPECT_TRUE(WaitFor([&] { return center->GetDlgItemText(2121) == "Connected to Ostrelle " + address + "."; }))
-        << center->GetDlgItemText(2121);
-    EXPECT_TRUE(center->IsIconOn(0) && center->IsIconOn(7));
-    EXPECT_TRUE(WaitFor([&] { return center->GetStatusLine() == "Status: Connected."; })) << center->GetStatusLine();
-    EXPECT_TRUE(WaitFor([&] { return center->GetDlgItemText(2151).rfind("- Open Windows:", 0) == 0; }));
-
-    m_desk.SendText("Desk closes early today");
-    EXPECT_TRUE(WaitMessageRow("Desk closes early today"));
-    m_desk.SendText("ADMIN: trading halted");
-    m_desk.SendText("after the admin text");
-    ASSERT_TRUE(WaitMessageRow("after the admin text"));
-    EXPECT_FALSE(Contains(Rows(center->MessageList()), "ADMIN: trading halted"));
-
-    m_client->Disconnect();
-    EXPECT_TRUE(WaitFor([&] { return Center() && Center()->GetStatusLine() == "Status: Disconnected."; }));
-    EXPECT_TRUE(WaitMessageRow("Disconnected."));
-    EXPECT_FALSE(Center()->IsIconOn(3));
-}
-
-TEST_F(MessageCenter, OpenedWhileConnectedShowsEveryLineOn)
-{
-    ASSERT_TRUE(ConnectAndLogIn());
-    ASSERT_TRUE(WaitMessageRow("Finished Connection and Authentication Process."));
-    CMessageCenterDlg* first = Center();
-    ASSERT_NE(first, nullptr);
-    first->SendMessage(WM_CLOSE);
-    ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
-    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
-    ASSERT_NE(center, nullptr);
-    for (int i = 0; i < kProgressLineCount; ++i)
-        EXPECT_TRUE(center->IsIconOn(i)) << i;
-    EXPECT_EQ(center->GetDlgItemText(2121), "Connected to Ostrelle <127.0.0.1:" + std::to_string(m_ports[CONNECTION_DATA]) +
-                                                "," + std::to_string(m_ports[CONNECTION_ORDER]) + ">.");
-    EXPECT_TRUE(WaitFor([&] { return m_client->WasMessageCenterClosed(); }));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "NewsStandIns.h"
 #include "platform/ui/CListBox.h"
 #include "protocol/NewsRecords.h"
 #include "tests/session/LoopbackSession.h"
@@ -18,12 +19,10 @@ void RegisterWindows_news();
 
 namespace newstest {
 
-using sessiontest::WaitFor;
-
 // A window that records the symbols its link group hands it.
 class CLinkRecorder : public CBaseDlg {
 public:
-    CLinkRecorder(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, 0) {}
+    CLinkRecorder(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings) : CBaseDlg(session, settings, 0) {}
     void OnMessage(const CMessage*) override {}
     bool AcceptsMessage(int32_t) override { return false; }
     void LinkSymbol(const std::string& symbol) override { linked.push_back(symbol); }
@@ -40,7 +39,7 @@ protected:
         ASSERT_TRUE(windowstest::LoadTemplateFile("179-message-center.dlg"));
         RegisterWindows_news();
         RegisterWindowMaker(kRecorderType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-            return new CLinkRecorder(facets.session, settings);
+            return new CLinkRecorder(facets, settings);
         });
         m_desk.Install(m_server);
         // The story page is written in the folder current when a story window is built.
@@ -88,33 +87,5 @@ protected:
     CLoopbackNewsDesk m_desk;
     std::string m_previousFolder;
 };
-
-// A row selected as the user's click selects it: the list tells its parent.
-inline void SelectRow(CListCtrl& list, int row)
-{
-    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    NMLISTVIEW change{};
-    change.hdr.code = LVN_ITEMCHANGED;
-    change.iItem = row;
-    change.uChanged = LVIF_STATE;
-    change.uNewState = LVIS_SELECTED | LVIS_FOCUSED;
-    list.SendNotify(change.hdr);
-}
-
-inline CMsgNewsHeadline MakeHeadline(const std::string& symbol, int32_t symbolNews, const std::string& storyId)
-{
-    CMsgNewsHeadline h;
-    std::memset(static_cast<void*>(&h), 0, sizeof(h));
-    h.size = sizeof(h);
-    h.type = M_NEWS_HEADLINE;
-    SetField(h.symbol, symbol);
-    h.source = 2;
-    h.exchange = 30;
-    h.symbolNews = symbolNews;
-    SetField(h.storyId, storyId);
-    SetField(h.headline, "Headline " + storyId);
-    SetField(h.synopsis, "Synopsis " + storyId);
-    return h;
-}
 
 }  // namespace newstest

@@ -1,10 +1,16 @@
-// The click sheet and the stop-limit box under a stand-in owner, on a real session against the
-// loopback server: book clicks fill the click entry, right clicks send fast orders, the big buttons
-// and the Cancel button send, and the stop-limit box submits, swaps its groups and tabs through them.
+// The click sheet and the stop-limit box under a stand-in owner whose facets are stand-ins (no session):
+// book clicks fill the click entry, right clicks send fast orders, the big buttons and the Cancel button
+// send, and the stop-limit box submits, swaps its groups and tabs through them.
 
-#include "tests/windows/orderentry/OrderEntryTestSupport.h"
+#include <gtest/gtest.h>
 
+#include "marketdata/OrderCodes.h"
 #include "platform/ui/CButton.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/UiThread.h"
+#include "tests/windows/orderentry/OrderBoxControls.h"
+#include "tests/windows/orderentry/OrderEntryStandIns.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/orderentry/CClickEntry.h"
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/CStopLimitDlg.h"
@@ -17,10 +23,10 @@ namespace {
 // What the sheet and the box need of the window above them, with what they did to it.
 class StandInOwner : public IClickSheetOwner {
 public:
-    explicit StandInOwner(Client* client) : m_client(client) { m_order.SetSymbol("IBM"); }
+    explicit StandInOwner(const SESSION_FACETS& facets) : m_facets(facets) { m_order.SetSymbol("IBM"); }
 
     CWnd* OwnerWindow() override { return nullptr; }
-    Client* OwnerClient() const override { return m_client; }
+    const SESSION_FACETS& OwnerFacets() const override { return m_facets; }
     std::string OwnerSymbol() const override { return symbol; }
     int OwnerOrderShares() const override { return shares; }
     CMsgOrder OwnerCurrentOrder() const override
@@ -74,27 +80,23 @@ public:
     CClickSheet* sheet = nullptr;
 
 private:
-    Client* m_client;
+    SESSION_FACETS m_facets;
     CMsgOrder m_order;
 };
 
-class ClickSheetTest : public OrderEntryFixture {
+class ClickSheetTest : public ::testing::Test, protected OrderBoxControls {
 protected:
     void SetUp() override
     {
-        OrderEntryFixture::SetUp();
-        m_owner = std::make_unique<StandInOwner>(m_client.get());
-        m_sheet = std::make_unique<CClickSheet>(m_owner.get(), m_client.get(), 0);
+        EnsureUiApplication();
+        m_owner = std::make_unique<StandInOwner>(m_facets.Facets());
+        m_sheet = std::make_unique<CClickSheet>(m_owner.get(), 0);
         m_owner->sheet = m_sheet.get();
         ASSERT_TRUE(m_sheet->CreateSheet());
         m_entry = m_sheet->GetClickEntry();
         ASSERT_TRUE(m_entry->IsCreated());
     }
-    void TearDown() override
-    {
-        m_sheet.reset();
-        OrderEntryFixture::TearDown();
-    }
+    void TearDown() override { m_sheet.reset(); }
     void Click(UINT id) { m_entry->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void SetLot(bool on)
     {
@@ -102,6 +104,18 @@ protected:
         Click(1014);
     }
 
+    PROFILE_SETTINGS& Profile() { return m_facets.settings.profile; }
+    std::vector<CMsgOrder> SentOrders() const { return m_facets.orders.Orders(); }
+    std::vector<std::string> AskedTexts() const
+    {
+        std::vector<std::string> out;
+        for (const ModalQuestion& q : m_answers.Asked())
+            out.push_back(q.text);
+        return out;
+    }
+
+    ORDER_BOX_FACETS m_facets;
+    CScriptedAnswerer m_answers;
     std::unique_ptr<StandInOwner> m_owner;
     std::unique_ptr<CClickSheet> m_sheet;
     CClickEntry* m_entry = nullptr;
@@ -128,7 +142,7 @@ TEST_F(ClickSheetTest, AggregatedClicksFillTheEntry)
 
 TEST_F(ClickSheetTest, RightClicksSendFastOrdersOnlyWithTheSetting)
 {
-    m_client->GetSettings()->layout.market.rightMouseFastOrders = 0;
+    Profile().layout.market.rightMouseFastOrders = 0;
     m_sheet->OnPriceAggListClick(true, 700, 1, 20.5f);
     CLICK_BOOK_ROW row;
     row.symbol = "IBM";
@@ -136,16 +150,15 @@ TEST_F(ClickSheetTest, RightClicksSendFastOrdersOnlyWithTheSetting)
     row.bidPrice = 20.25f;
     row.askPrice = 20.30f;
     m_sheet->OnLevel2ListClick(row, 1, true);
-    WaitFor([] { return false; }, 100);
     EXPECT_TRUE(SentOrders().empty());
 
-    m_client->GetSettings()->layout.market.rightMouseFastOrders = 1;
+    Profile().layout.market.rightMouseFastOrders = 1;
     m_sheet->OnPriceAggListClick(true, 700, 1, 20.5f);    // bid list: hunt limit sell
     m_sheet->OnPriceAggListClick(false, 700, 1, 20.6f);   // ask list: hunt limit buy
     m_sheet->OnLevel2ListClick(row, 1, true);             // a sell at NITE's bid
     row.mmid = "PHX";
     m_sheet->OnLevel2ListClick(row, 1, false);            // a buy at PHX's ask
-    ASSERT_TRUE(SettleOrders(4));
+    ASSERT_EQ(SentOrders().size(), 4u);
     const std::vector<CMsgOrder> sent = SentOrders();
     EXPECT_EQ(sent[0].side, SIDE_SELL);
     EXPECT_FLOAT_EQ(sent[0].price, 20.5f);
@@ -192,7 +205,7 @@ TEST_F(ClickSheetTest, BigButtonSendsTheBoxesAndCancelNeedsASymbol)
 
     SetText(m_entry, 1055, "21.50");
     Click(1118);
-    ASSERT_TRUE(SettleOrders(1));
+    ASSERT_EQ(SentOrders().size(), 1u);
     const CMsgOrder order = SentOrders()[0];
     EXPECT_EQ(order.side, SIDE_BUY);
     EXPECT_EQ(order.orderType, ORDER_TYPE_LIMIT);
@@ -205,11 +218,14 @@ TEST_F(ClickSheetTest, BigButtonSendsTheBoxesAndCancelNeedsASymbol)
     Click(1522);
     m_owner->symbol = "IBM";
     Click(1522);
-    ASSERT_TRUE(WaitFor([&] { return !Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty(); }));
-    const auto cancels = Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL);
+    const auto cancels = m_facets.orders.Cancels();
     ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(std::string(cancels[0].Symbol()), "IBM");
     EXPECT_EQ(cancels[0].serverId, 0);
+    EXPECT_EQ(m_facets.windows.asked, std::vector<uint32_t>{WT_POSITIONS}) << "an open positions window is told first";
+
+    Click(1431);   // Dispersion: the registry shows or opens the window
+    EXPECT_EQ(m_facets.windows.opened, std::vector<uint32_t>{WT_DISPERSION});
 }
 
 TEST_F(ClickSheetTest, HotkeyStepsReadSeparatedPricesWhole)
@@ -233,7 +249,7 @@ TEST_F(ClickSheetTest, StopMarketBoxSubmitsToSdot)
     SetText(box, 1059, "21.00");
     SetText(box, 1496, "200");
     box->OnOK();
-    ASSERT_TRUE(SettleOrders(1));
+    ASSERT_EQ(SentOrders().size(), 1u);
     const CMsgOrder order = SentOrders()[0];
     EXPECT_EQ(order.orderType, ORDER_TYPE_STOP_MARKET);
     EXPECT_EQ(order.market, 32);
@@ -248,16 +264,40 @@ TEST_F(ClickSheetTest, StopMarketBoxSubmitsToSdot)
     EXPECT_TRUE(m_owner->stopGone);
 }
 
+// A price alert carries the session's cover order, priced at the trigger plus the pay-through, and is
+// handed to the alerts; no order goes out.
+TEST_F(ClickSheetTest, PriceAlertBoxAddsAnAlertCarryingTheCoverOrder)
+{
+    auto* box = new CStopLimitDlg(m_owner.get(), 1, 3, 20.0f);
+    ASSERT_TRUE(box->Open());
+    ASSERT_NE(box->AttachedOrder(), nullptr);
+    SetText(box, 1059, "21.00");
+    SetText(box, 1496, "200");
+    box->OnOK();
+    EXPECT_TRUE(SentOrders().empty());
+    ASSERT_EQ(m_facets.alerts.added.size(), 1u);
+    const CAlertsKept::ADDED& alert = m_facets.alerts.added[0];
+    EXPECT_EQ(alert.symbol, "IBM");
+    EXPECT_FLOAT_EQ(alert.above, 21.0f);
+    EXPECT_FLOAT_EQ(alert.below, 0.0f);
+    EXPECT_EQ(alert.order.orderType, ORDER_TYPE_LIMIT);
+    EXPECT_FLOAT_EQ(alert.order.price, 21.05f);
+    EXPECT_EQ(alert.order.quantity, 200);
+    ASSERT_EQ(m_facets.log.Lines().size(), 1u);
+    EXPECT_EQ(m_facets.log.Lines()[0].rfind("***** Market Maker -> Price Alert ", 0), 0u);
+    box->DestroyWindow();
+}
+
 TEST_F(ClickSheetTest, SwitchedStopBoxSwapsGroupsAndTabsThroughThem)
 {
-    m_client->GetSettings()->layout.trading.switchStopPriceSize = 1;
+    Profile().layout.trading.switchStopPriceSize = 1;
     auto* box = new CStopLimitDlg(m_owner.get(), 2, 1, 20.0f);
     ASSERT_TRUE(box->Open());
     RECT stop{}, size{};
     box->GetDlgItem(1059)->GetWindowRect(&stop);
     box->GetDlgItem(1496)->GetWindowRect(&size);
     EXPECT_LT(size.left, stop.left);   // the size group took the stop group's place
-    EXPECT_TRUE(WaitFor([] { return FocusId() == 1496u; }));
+    EXPECT_TRUE(UiThread::PumpUntil([] { return FocusId() == 1496u; }, 20000));
     box->GetDlgItem(1496)->DeliverKeyStroke(MakeKeyStroke(VK_TAB));
     EXPECT_EQ(FocusId(), 1059u);
     box->GetDlgItem(1059)->DeliverKeyStroke(MakeKeyStroke(VK_TAB));

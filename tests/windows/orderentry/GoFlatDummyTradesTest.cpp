@@ -1,14 +1,18 @@
 // The go-flat dialog run modally (its choices, the net/absolute radios, a basket no longer loaded, the
-// sorted type list, a deleted basket) and the dummy trades window against the loopback server (the 205
-// the desk reads, Send and repeat, the confirmation, the waves of the first basket).
+// sorted type list, a deleted basket) and the dummy trades window (Send and repeat, the confirmation, the
+// waves of the first basket), both made from stand-in facets with no session.
 
-#include "tests/windows/orderentry/OrderEntryTestSupport.h"
+#include <gtest/gtest.h>
 
 #include <functional>
 
-#include "marketdata/CBasketMan.h"
-#include "platform/core/CClock.h"
+#include "marketdata/OrderCodes.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/UiThread.h"
 #include "session/SessionMessages.h"
+#include "tests/windows/orderentry/OrderBoxControls.h"
+#include "tests/windows/orderentry/OrderEntryStandIns.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/orderentry/CDummyTradesDlg.h"
 #include "windows/orderentry/CGoFlatDlg.h"
 #include "windows/orderentry/model/DummyTradeRules.h"
@@ -16,17 +20,27 @@
 namespace orderentrytest {
 namespace {
 
-class GoFlatDummyTrades : public OrderEntryFixture {
+class GoFlatDummyTrades : public ::testing::Test, protected OrderBoxControls {
 protected:
+    void SetUp() override { EnsureUiApplication(); }
+    void TearDown() override
+    {
+        if (m_window)
+            m_window->DestroyWindow();   // frees it
+    }
     void AddBasket(const std::string& name, const std::string& index, const std::vector<std::string>& symbols)
     {
-        auto basket = std::make_unique<CBasket>();
-        basket->m_strName = name;
-        basket->m_strIndex = index;
-        for (const std::string& s : symbols)
-            basket->AddSymbol(s, 100);
-        m_client->GetBasketStore()->AddBasket(std::move(basket));
+        m_baskets.AddBasket(name, index, symbols);
     }
+    SESSION_FACETS Facets()
+    {
+        SESSION_FACETS f = m_boxes.Facets();
+        f.marketData = &m_baskets;
+        f.records = &m_records;
+        f.windows = &m_windows;
+        return f;
+    }
+    PROFILE_SETTINGS& Profile() { return m_boxes.settings.profile; }
 
     // One modal run: the hook drives the open dialog, then Go (IDOK) is pressed.
     struct RUN {
@@ -38,7 +52,7 @@ protected:
     {
         WINDOW_SETTINGS record;
         record.windowId = WT_GO_FLAT;
-        CGoFlatDlg dialog(m_client.get(), record);
+        CGoFlatDlg dialog(Facets(), record);
         dialog.Choices() = preset;
         CScriptedAnswerer answers;
         ModalAnswer go;
@@ -62,8 +76,13 @@ protected:
     {
         WINDOW_SETTINGS record;
         record.windowId = WT_DUMMY_TRADES;
-        m_client->CreateDialog(record, TRUE);
-        return Track(dynamic_cast<CDummyTradesDlg*>(m_client->FindLastDialog(WT_DUMMY_TRADES)));
+        auto* window = new CDummyTradesDlg(Facets(), record);
+        if (!window->Create(WT_DUMMY_TRADES)) {
+            delete window;
+            return nullptr;
+        }
+        m_window = window;
+        return window;
     }
     static void FillTrade(CDummyTradesDlg& w, const std::string& ticker, const std::string& side,
                           const std::string& quantity, const std::string& price)
@@ -74,14 +93,21 @@ protected:
         SetText(&w, DummyTradeIds::kPrice, price);
     }
     static void Click(CWnd& w, UINT id) { w.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-    std::vector<CMsgExecution> SentExecutions() const { return Sent<CMsgExecution>(CONNECTION_ORDER, M_EXECUTION); }
+    std::vector<CMsgExecution> SentExecutions() const { return m_boxes.orders.Executions(); }
+
+    ORDER_BOX_FACETS m_boxes;
+    CBasketsOnly m_baskets;
+    CExecutionsHeld m_records;
+    CClosingWindows m_windows;
+    CScriptedAnswerer m_answers;
+    CDummyTradesDlg* m_window = nullptr;
 };
 
 TEST_F(GoFlatDummyTrades, GoFlatReturnsItsChoices)
 {
     AddBasket("ABC", "SPX", {"IBM"});
     AddBasket("XYZ", "SPX", {"GE"});
-    PROFILE_SETTINGS& s = *m_client->GetSettings();
+    PROFILE_SETTINGS& s = Profile();
 
     // Setting off: both radios disabled, Absolute stays checked and Go passes with the defaults.
     s.layout.goFlatNetExposure = 0;
@@ -146,26 +172,6 @@ TEST_F(GoFlatDummyTrades, GoFlatReturnsItsChoices)
     EXPECT_EQ(run.boxes, std::vector<std::string>{"Please select a Basket"});
 }
 
-TEST_F(GoFlatDummyTrades, ADummyTradeReachesTheDeskAsAClientMadeDoneExecution)
-{
-    CDummyTradesDlg* w = OpenDummyTrades();
-    ASSERT_NE(w, nullptr);
-    FillTrade(*w, "ibm", "BUY", " 300 ", "10.25");
-    Click(*w, DummyTradeIds::kSend);
-    ASSERT_TRUE(WaitFor([&] { return SentExecutions().size() == 1; })) << "the desk reads one 205";
-    const CMsgExecution e = SentExecutions()[0];
-    EXPECT_EQ(e.market, FEED_CLNT);
-    EXPECT_EQ(e.status, 3);
-    EXPECT_EQ(e.Symbol(), "IBM");
-    EXPECT_EQ(e.side, 1);
-    EXPECT_EQ(e.quantity, 300);
-    EXPECT_FLOAT_EQ(e.price, 10.25f);
-    EXPECT_EQ(FieldText(e.basketId), kNoBasketId);
-    EXPECT_EQ(FieldText(e.waveId).size(), 18u) << "an order tag in place of the empty wave";
-    EXPECT_EQ(e.userId, m_client->GetTraderId());
-    EXPECT_TRUE(Gone(w)) << "Send closes the window";
-}
-
 TEST_F(GoFlatDummyTrades, SendAndRepeatKeepsTheFieldsAndTheConfirmationNamesBasketAndWave)
 {
     AddBasket("ABC", "SPX", {"IBM", "MSFT"});
@@ -180,9 +186,8 @@ TEST_F(GoFlatDummyTrades, SendAndRepeatKeepsTheFieldsAndTheConfirmationNamesBask
     fill.side = 1;
     fill.quantity = 100;
     fill.price = 10;
-    fill.userId = m_client->GetTraderId();
-    m_client->OnServerMessage(&fill, CONNECTION_ORDER);
-    ASSERT_TRUE(WaitFor([&] { return m_client->GetExecutionCount() == 1; }));
+    fill.userId = 7;
+    m_records.executions.push_back(fill);
 
     CDummyTradesDlg* w = OpenDummyTrades();
     ASSERT_NE(w, nullptr);
@@ -209,11 +214,9 @@ TEST_F(GoFlatDummyTrades, SendAndRepeatKeepsTheFieldsAndTheConfirmationNamesBask
     Select(w, DummyTradeIds::kWave, kNoWaveId);
     FillTrade(*w, "SPX", "SELL", "5", "4500.5");
     Click(*w, DummyTradeIds::kSendRepeat);
-    ASSERT_TRUE(WaitFor([&] { return SentExecutions().size() == 1; }));
-    const int64_t first = CClock::NowMs();
-    ASSERT_TRUE(WaitFor([&] { return CClock::NowMs() > first; })) << "the tag carries the millisecond";
+    ASSERT_EQ(SentExecutions().size(), 1u);
     Click(*w, DummyTradeIds::kSendRepeat);
-    ASSERT_TRUE(WaitFor([&] { return SentExecutions().size() == 2; }));
+    ASSERT_EQ(SentExecutions().size(), 2u);
     const std::vector<CMsgExecution> sent = SentExecutions();
     for (const CMsgExecution& e : sent) {
         EXPECT_EQ(e.Symbol(), "SPX");
@@ -221,27 +224,45 @@ TEST_F(GoFlatDummyTrades, SendAndRepeatKeepsTheFieldsAndTheConfirmationNamesBask
         EXPECT_EQ(e.side, 2);
         EXPECT_EQ(e.quantity, 5);
     }
-    EXPECT_NE(FieldText(sent[0].waveId), FieldText(sent[1].waveId));
-    EXPECT_TRUE(CBaseDlg::IsLiveObject(w)) << "the window stays";
+    EXPECT_EQ(FieldText(sent[0].waveId), "TAG2-1") << "an order tag of the side in place of the placeholder";
+    EXPECT_EQ(FieldText(sent[1].waveId), "TAG2-2");
+    EXPECT_TRUE(m_windows.closed.empty()) << "the window stays";
     EXPECT_EQ(Text(w, DummyTradeIds::kTicker), "SPX");
 
     // The confirmation names the basket and the chosen wave; No sends nothing.
-    m_client->GetSettings()->layout.orderConfirms = 1;
+    Profile().layout.orderConfirms = 1;
     Select(w, DummyTradeIds::kWave, "093000001B1");
     FillTrade(*w, "MSFT", "BUY", "200", "30.10");
     m_answers.PushResult(IDNO);
     Click(*w, DummyTradeIds::kSend);
     EXPECT_EQ(m_answers.Asked().back().text, "You are about to BUY 200 of MSFT at 30.10 and assign it to basket ABC "
                                              "and wave 093000001B1.\n\nDo you wish to continue?");
-    EXPECT_TRUE(CBaseDlg::IsLiveObject(w));
+    EXPECT_TRUE(m_windows.closed.empty());
 
     // Removing the selected basket clears it and its waves.
     const std::string deleted = "ABC";
     w->SendMessage(WM_BASKET_DELETED, 0, reinterpret_cast<LPARAM>(&deleted));
     EXPECT_EQ(Selected(w, DummyTradeIds::kBasket), "");
     EXPECT_FALSE(Enabled(w, DummyTradeIds::kWave));
-    PumpMessages(100);
     EXPECT_EQ(SentExecutions().size(), 2u);
+}
+
+// Send hands the session one client-made done execution and has the registry close the window.
+TEST_F(GoFlatDummyTrades, SendHandsTheSessionTheRecordAndClosesTheWindow)
+{
+    CDummyTradesDlg* w = OpenDummyTrades();
+    ASSERT_NE(w, nullptr);
+    FillTrade(*w, "ibm", "BUY", " 300 ", "10.25");
+    Click(*w, DummyTradeIds::kSend);
+    const std::vector<CMsgExecution> sent = SentExecutions();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].market, FEED_CLNT);
+    EXPECT_EQ(sent[0].status, 3);
+    EXPECT_EQ(sent[0].Symbol(), "IBM");
+    EXPECT_EQ(sent[0].quantity, 300);
+    EXPECT_FLOAT_EQ(sent[0].price, 10.25f);
+    EXPECT_EQ(FieldText(sent[0].waveId), "TAG1-1");
+    EXPECT_EQ(m_windows.closed, std::vector<CBaseDlg*>{w});
 }
 
 }  // namespace

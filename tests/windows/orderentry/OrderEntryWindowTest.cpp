@@ -1,17 +1,61 @@
-// The order ticket's window: dependent lists per destination and mode, the setters, the quote strip
-// fed through the session, the hotkeys and the typed-character filter.
+// The order ticket's window made from stand-in facets (no session): dependent lists per destination and
+// mode, the setters, the hotkeys and the typed-character filter.
 
-#include "OrderEntryTestSupport.h"
+#include <gtest/gtest.h>
 
-#include "platform/ui/CBitmap.h"
-#include "platform/ui/TextFitCheck.h"
+#include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
+#include "marketdata/OrderCodes.h"
+#include "platform/ui/CScriptedAnswerer.h"
+#include "platform/ui/DesktopServices.h"
+#include "platform/ui/UiThread.h"
+#include "tests/windows/orderentry/OrderBoxControls.h"
+#include "tests/windows/orderentry/OrderEntryStandIns.h"
+#include "windows/common/WindowTypes.h"
+#include "windows/orderentry/COrderEntry.h"
+#include "windows/orderentry/model/OrderEntryIds.h"
 
 namespace orderentrytest {
 namespace {
 
 using namespace OrderEntryIds;
 
-class OrderEntryWindowTest : public OrderEntryFixture {};
+class OrderEntryWindowTest : public ::testing::Test, protected OrderBoxControls {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        SetSoundListener([this](const std::string& s) { m_sounds.push_back(s); });
+    }
+    void TearDown() override
+    {
+        SetSoundListener(nullptr);
+        if (m_window)
+            m_window->DestroyWindow();   // frees it
+    }
+    COrderEntry* OpenTicket()
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = WT_ORDER_ENTRY;
+        SESSION_FACETS facets = m_boxes.Facets();
+        facets.marketData = &m_quotes;
+        auto* window = new COrderEntry(facets, record);
+        if (!window->Create(WT_ORDER_ENTRY)) {
+            delete window;
+            return nullptr;
+        }
+        window->ShowWindow(SW_SHOW);
+        m_window = window;
+        return window;
+    }
+    PROFILE_SETTINGS& Profile() { return m_boxes.settings.profile; }
+
+    ORDER_BOX_FACETS m_boxes;
+    CQuotesHeld m_quotes;
+    CScriptedAnswerer m_answers;
+    std::vector<std::string> m_sounds;
+    COrderEntry* m_window = nullptr;
+};
 
 TEST_F(OrderEntryWindowTest, TypesAndDurationsPerDestinationAndMode)
 {
@@ -52,7 +96,7 @@ TEST_F(OrderEntryWindowTest, TypesAndDurationsPerDestinationAndMode)
     w->SetOrderType(ORDER_TYPE_DIRECT_PLUS);
     EXPECT_EQ(Items(w, kDuration), V{"DAY"});
     EXPECT_EQ(Selected(w, kDuration), "DAY");
-    m_client->GetSettings()->orderDefaults.reserveSize = 300;
+    Profile().orderDefaults.reserveSize = 300;
     w->SetOrderType(ORDER_TYPE_LIMIT);
     EXPECT_TRUE(Enabled(w, kReserve));
     EXPECT_EQ(Text(w, kReserve), "300");
@@ -71,52 +115,13 @@ TEST_F(OrderEntryWindowTest, TypesAndDurationsPerDestinationAndMode)
     EXPECT_EQ(w->SubmitButton().m_crFace, RGB(128, 0, 255));
 }
 
-// A window that fills a ticket (the option chain, the Level 2 link, the sorter) sets its prices and then
-// asks for the session's default type: the prices it set stay, also when the symbol's quote comes or
-// moves after, and also in a ticket that was still waiting for a quote to fill its prices from.
-TEST_F(OrderEntryWindowTest, TheDefaultTypeKeepsThePricesACallerSet)
-{
-    Seed("MSFT");
-    struct Case {
-        const char* name;
-        const char* symbol;
-        const char* stored;   // the ticket's own symbol when it opened
-        bool sideFirst;
-    } cases[] = {{"side, symbol, prices", "MSFT", "", true},
-                 {"symbol, side, prices", "MSFT", "", false},
-                 {"a ticket still waiting for its first quote", "NOQT", "NOQT", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WINDOW_SETTINGS record;
-        SetField(record.symbol, c.stored);
-        COrderEntry* w = OpenTicket(record);
-        ASSERT_NE(w, nullptr);
-        if (c.sideFirst)
-            w->SetSide(TRUE);
-        w->SetSymbol(c.symbol);
-        if (!c.sideFirst)
-            w->SetSide(TRUE);
-        w->SetPrices(12.34f, 12.34f);
-        w->SetShares(100);
-        w->SetOrderType(0);
-        PumpMessages(50);
-        EXPECT_EQ(Text(w, kLimitPrice), "12.3400");
-        CMsgLevel1 quote;
-        quote.SetSymbol(std::string_view(c.symbol));
-        quote.bidPrice = 11.0f;
-        quote.askPrice = 11.01f;
-        m_client->OnServerMessage(&quote, CONNECTION_DATA);
-        PumpMessages(50);
-        EXPECT_EQ(Text(w, kLimitPrice), "12.3400") << "a later quote does not price over them";
-        EXPECT_EQ(Text(w, kStopPrice), "12.3400");
-    }
-}
-
 TEST_F(OrderEntryWindowTest, Setters)
 {
     COrderEntry* w = OpenTicket();
     ASSERT_NE(w, nullptr);
     w->SetSymbol("ABCD");   // a NASDAQ symbol: SDOT only when asked for
+    ASSERT_FALSE(m_quotes.subscribed.empty());
+    EXPECT_EQ(m_quotes.subscribed.back(), "ABCD") << "the ticket asks for its symbol's quotes";
     struct Row {
         const char* name;
         int includeSdot;
@@ -182,151 +187,6 @@ TEST_F(OrderEntryWindowTest, Setters)
     EXPECT_EQ(Selected(w, kSide), "SELL");
 }
 
-TEST_F(OrderEntryWindowTest, QuoteStripFollowsTheSessionsMessages)
-{
-    PROFILE_SETTINGS& s = *m_client->GetSettings();
-    COrderEntry* w = OpenTicket();
-    ASSERT_NE(w, nullptr);
-    w->SetSymbol("IBM");   // listed
-    // The snapshot that answers the subscription: bid 10.00, ask 10.01.
-    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kAskBox).GetText() == "10.01"; }));
-    EXPECT_EQ(w->ValueBox(kBidBox).GetText(), "10.00");
-
-    auto trade = [&](const char* exchange, float price) {
-        CMsgTrade t;
-        t.SetSymbol(std::string_view("IBM"));
-        t.market = FEED_NASDAQ;
-        t.price = price;
-        t.shares = 100;
-        SetField(t.marketCenter, exchange);
-        m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(t));
-    };
-    auto level1 = [&](const char* symbol, float bid, float ask) {
-        CMsgLevel1 q;
-        q.SetSymbol(std::string_view(symbol));
-        q.market = FEED_NASDAQ;
-        q.bidPrice = bid;
-        q.askPrice = ask;
-        q.bidSize = q.askSize = 1;
-        m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(q));
-    };
-    // "Display Last Print only from Primary Exchanges" on: a listed symbol's print must come from NYS or AMX.
-    s.layout.market.lastPrintPrimaryOnly = 1;
-    w->SetSymbol("IBM");   // reads the settings again
-    trade("BOS", 11.0f);
-    trade("NYS", 1234.5f);
-    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kLastBox).GetText() == "1,234.50"; }));
-    // Off: any exchange but ADF.
-    s.layout.market.lastPrintPrimaryOnly = 0;
-    w->SetSymbol("IBM");
-    trade("ADF", 99.0f);
-    trade("BOS", 12.0f);
-    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kLastBox).GetText() == "12.00"; }));
-    trade("NYS", 1234.5f);
-    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kLastBox).GetText() == "1,234.50"; }));
-
-    // Real-time prices: Bid/Ask with the passive style off, a BUY follows the bid plus the offset.
-    w->CheckDlgButton(kRealTime, BST_CHECKED);
-    SetText(w, kOffset, "0.05");
-    w->OnRealTimeChanged();
-    EXPECT_TRUE(Enabled(w, kOffset));
-    level1("IBM", 20.0f, 20.2f);
-    ASSERT_TRUE(WaitFor([&] { return Text(w, kLimitPrice) == "20.0500"; }));
-    EXPECT_EQ(Text(w, kStopPrice), "20.0500");
-    w->SetSide(TRUE);   // a SELL follows the ask
-    EXPECT_EQ(Text(w, kLimitPrice), "20.2500");
-    SetText(w, kOffset, "-50");
-    w->OnRealTimeChanged();
-    EXPECT_EQ(Text(w, kLimitPrice), "0");
-    w->CheckDlgButton(kRealTime, BST_UNCHECKED);
-    w->OnRealTimeChanged();
-
-    // A click on a value box copies its price into both edits and selects Limit.
-    w->SetDestination("ARCA", 0, 1);
-    w->SetOrderType(ORDER_TYPE_MARKET);
-    w->ValueBox(kLastBox).SendMessage(WM_LBUTTONDOWN, 0, 0);
-    EXPECT_EQ(Text(w, kLimitPrice), "1234.5000");
-    EXPECT_EQ(Text(w, kStopPrice), "1234.5000");
-    EXPECT_EQ(Selected(w, kType), "Limit");
-}
-
-// With a symbol loaded every box of the quote strip shows its figure on screen: the close box the
-// previous close (not the day's open), and the boxes laid over the template's statics (bid, ask, close,
-// low, high) drawn as the last box is.
-TEST_F(OrderEntryWindowTest, EveryQuoteBoxShowsItsFigure)
-{
-    COrderEntry* w = OpenTicket();
-    ASSERT_NE(w, nullptr);
-    w->SetSymbol("IBM");
-    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kAskBox).GetText() == "10.01"; }));
-    CMsgInfo info;
-    info.SetSymbol(std::string_view("IBM"));
-    info.price1 = 49.80f;  // open
-    info.price2 = 49.50f;  // previous close
-    info.low = 48.25f;
-    info.high = 50.75f;
-    w->OnMessage(&info);
-    EXPECT_EQ(w->ValueBox(kCloseBox).GetText(), "49.50");
-
-    SetClippedTextCheck(true);
-    ClearClippedTexts();
-    w->ShowWindow(SW_SHOWNORMAL);
-    CBitmap painted;
-    ASSERT_TRUE(painted.CaptureWindow(w));
-    const std::vector<SHOWN_TEXT> texts = ShownTexts(*w);
-    SetClippedTextCheck(false);
-    ClearClippedTexts();
-    struct Box {
-        UINT id;
-        const char* text;
-    } const boxes[] = {{kBidBox, "10.00"}, {kAskBox, "10.01"}, {kCloseBox, "49.50"}, {kLowBox, "48.25"}, {kHighBox, "50.75"}};
-    for (const Box& box : boxes) {
-        bool shown = false;
-        for (const SHOWN_TEXT& t : texts)
-            shown = shown || (t.control.rfind(std::to_string(box.id) + " ", 0) == 0 && t.text == box.text && t.contrast > 100);
-        EXPECT_TRUE(shown) << box.id << " does not show " << box.text;
-    }
-}
-
-TEST_F(OrderEntryWindowTest, InsidePriceWaitsForTheFirstQuote)
-{
-    // This symbol's snapshot carries no quote yet.
-    m_server.On(M_SUBSCRIBE, [](CLoopbackServer& server, int connection, const CMessage& message) {
-        const auto& sub = reinterpret_cast<const CMsgSubscribe&>(message);
-        if (sub.subscribe != 1)
-            return;
-        CMsgSymbolData data(std::string(sub.Symbol()).c_str());
-        std::vector<char> packed(static_cast<size_t>(data.GetDataSize()));
-        int32_t size = 0;
-        if (data.Pack(packed.data(), static_cast<int32_t>(packed.size()), &size))
-            server.SendTo(connection, packed.data(), static_cast<size_t>(size));
-    });
-    COrderEntry* w = OpenTicket();
-    ASSERT_NE(w, nullptr);
-    SetText(w, kSymbol, "QQQQ");
-    w->OnOK();   // Enter loads the symbol and asks for the inside price; it sends nothing
-    EXPECT_EQ(w->GetSymbol(), "QQQQ");
-    EXPECT_EQ(w->GetPendingInsideSide(), 0);
-    // The snapshot without a quote has arrived; the first quote comes after it.
-    ASSERT_TRUE(WaitFor([&] { return w->ValueBox(kAskBox).GetText() == "0"; }));
-    EXPECT_EQ(w->GetPendingInsideSide(), 0);
-    CMsgLevel1 q;
-    q.SetSymbol(std::string_view("QQQQ"));
-    q.market = FEED_NASDAQ;
-    q.bidPrice = 30.0f;
-    q.askPrice = 30.25f;
-    q.bidSize = q.askSize = 1;
-    m_server.SendToKind(CONNECTION_DATA, CLoopbackServer::Frame(q));
-    ASSERT_TRUE(WaitFor([&] { return Text(w, kLimitPrice) == "30.2500"; }));   // the ask for a BUY
-    EXPECT_EQ(Text(w, kStopPrice), "30.2500");
-    EXPECT_EQ(w->GetPendingInsideSide(), 2);
-    EXPECT_TRUE(SentOrders().empty());
-    EXPECT_TRUE(w->IsWindowVisible());
-    w->OnCancel();   // Escape keeps a new-order ticket open
-    PumpMessages(0);
-    EXPECT_EQ(m_client->FindDialog(WT_ORDER_ENTRY), w);
-}
-
 TEST_F(OrderEntryWindowTest, HotkeysSetSizesAndStepPrices)
 {
     COrderEntry* w = OpenTicket();
@@ -334,7 +194,7 @@ TEST_F(OrderEntryWindowTest, HotkeysSetSizesAndStepPrices)
     w->SetSymbol("IBM");
     w->SetDestination("ARCA", 0, 1);
     w->SetOrderType(ORDER_TYPE_LIMIT);
-    CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+    CKeyMap& keys = Profile().layout.keyMap;
     keys.RemoveAll();
     const UINT vks[] = {VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F11};
     const int commands[] = {CMD_LOT_15000,       CMD_INCREASE_PRICE_P1,           CMD_DECREASE_PRICE_P05,

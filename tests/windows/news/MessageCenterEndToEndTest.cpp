@@ -1,0 +1,91 @@
+// The Message Center of a session against the loopback server: login results, the connection's lines and
+// the desk's texts.
+
+#include "NewsTestSupport.h"
+
+#include <string>
+
+namespace newstest {
+namespace {
+
+using MessageCenterEndToEnd = NewsSession;
+
+// Login results the trader must see in the message center (show 1 creates it).
+struct LoginCase {
+    int result;
+    const char* text;
+};
+
+class MessageCenterLogin : public NewsSession, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(MessageCenterLogin, FailureTextBecomesARow)
+{
+    const LoginCase c = GetParam();
+    if (c.result == 3) {
+        // A refusal carries its text in the reply.
+        m_server.On(M_LOGIN, [](CLoopbackServer& server, int connection, const CMessage& message) {
+            CMsgLogin reply;
+            std::memcpy(static_cast<void*>(&reply), &message, std::min<size_t>(sizeof(reply), static_cast<size_t>(message.size)));
+            reply.size = sizeof(reply);
+            reply.result = 3;
+            SetField(reply.replyText, "Refused: account locked");
+            server.SendTo(connection, &reply, sizeof(reply));
+        });
+    } else {
+        m_server.SetLoginResult(c.result);
+    }
+    m_client->Connect("secret");
+    EXPECT_TRUE(WaitMessageRow("Start Connection and Authentication Process..."));
+    EXPECT_TRUE(WaitMessageRow(c.text)) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, MessageCenterLogin,
+                         ::testing::Values(LoginCase{2, "--> Login: bad client version"},
+                                           LoginCase{3, "Refused: account locked"}, LoginCase{4, "Not Entitle"},
+                                           LoginCase{5, "No Server IP"}));
+
+TEST_F(MessageCenterEndToEnd, LoginDisconnectAndServerTexts)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitMessageRow("Finished Connection and Authentication Process."));
+    CMessageCenterDlg* center = Center();
+    const std::string address = "<127.0.0.1:" + std::to_string(m_ports[CONNECTION_DATA]) + "," +
+                                std::to_string(m_ports[CONNECTION_ORDER]) + ">";
+    EXPECT_TRUE(WaitFor([&] { return center->GetDlgItemText(2121) == "Connected to Ostrelle " + address + "."; }))
+        << center->GetDlgItemText(2121);
+    EXPECT_TRUE(center->IsIconOn(0) && center->IsIconOn(7));
+    EXPECT_TRUE(WaitFor([&] { return center->GetStatusLine() == "Status: Connected."; })) << center->GetStatusLine();
+    EXPECT_TRUE(WaitFor([&] { return center->GetDlgItemText(2151).rfind("- Open Windows:", 0) == 0; }));
+
+    m_desk.SendText("Desk closes early today");
+    EXPECT_TRUE(WaitMessageRow("Desk closes early today"));
+    m_desk.SendText("ADMIN: trading halted");
+    m_desk.SendText("after the admin text");
+    ASSERT_TRUE(WaitMessageRow("after the admin text"));
+    EXPECT_FALSE(Contains(Rows(center->MessageList()), "ADMIN: trading halted"));
+
+    m_client->Disconnect();
+    EXPECT_TRUE(WaitFor([&] { return Center() && Center()->GetStatusLine() == "Status: Disconnected."; }));
+    EXPECT_TRUE(WaitMessageRow("Disconnected."));
+    EXPECT_FALSE(Center()->IsIconOn(3));
+}
+
+TEST_F(MessageCenterEndToEnd, OpenedWhileConnectedShowsEveryLineOn)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitMessageRow("Finished Connection and Authentication Process."));
+    CMessageCenterDlg* first = Center();
+    ASSERT_NE(first, nullptr);
+    first->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    for (int i = 0; i < kProgressLineCount; ++i)
+        EXPECT_TRUE(center->IsIconOn(i)) << i;
+    EXPECT_EQ(center->GetDlgItemText(2121), "Connected to Ostrelle <127.0.0.1:" + std::to_string(m_ports[CONNECTION_DATA]) +
+                                                "," + std::to_string(m_ports[CONNECTION_ORDER]) + ">.");
+    EXPECT_TRUE(WaitFor([&] { return m_client->WasMessageCenterClosed(); }));
+}
+
+}  // namespace
+}  // namespace newstest
