@@ -79,7 +79,7 @@ protected:
     CWaveViewStandIn* OpenWaveView()
     {
         RegisterWindowMaker(WT_INDEX_ARB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CWaveViewStandIn(facets.session, s, a);
+            return new CWaveViewStandIn(facets, s, a);
         });
         return Open<CWaveViewStandIn>(WT_INDEX_ARB);
     }

@@ -63,7 +63,7 @@ protected:
             ASSERT_TRUE(RegisterDialogTemplates(text.str())) << file;
         }
         RegisterWindowMaker(WT_INDEX_ARB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CIndexArbStandIn(facets.session, s, a);
+            return new CIndexArbStandIn(facets, s, a);
         });
         SetSoundListener([this](const std::string& s) { sounds.push_back(s); });
         m_client->GetSettings()->layout.maxShares = 100000;
