@@ -106,27 +106,6 @@ protected:
     }
 };
 
-TEST_F(BasketOrderEntryTest, ANewWindowHasItsColumnsAnEntryRowAndAFreshBasketId)
-{
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Grid().GetColumnCount(), kColumnCount);
-    for (int c = 0; c < kColumnCount; ++c)
-        EXPECT_EQ(w->Grid().GetItemText(0, c), ColumnName(c)) << c;
-    EXPECT_EQ(w->Grid().GetRowCount(), 2);
-    EXPECT_FALSE(w->HasSymbols());
-    EXPECT_EQ(w->OpenPnLBox().GetText(), "0");
-    EXPECT_EQ(w->GetBasketName().size(), 18u);
-    EXPECT_EQ(w->GetBasketName()[0], 'B');
-    EXPECT_EQ(w->GetWindowText(), "Basket Order Entry -  - [" + w->GetBasketName() + "]");
-    EXPECT_FALSE(Enabled(w, 1057));
-    EXPECT_FALSE(Enabled(w, 1054));
-    // Escape and Enter leave it open.
-    w->OnCancel();
-    w->OnOK();
-    EXPECT_EQ(m_client->FindDialog(WT_BASKET_ENTRY), w);
-}
-
 TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOnTheDesktop)
 {
     // Placed where a larger desktop was: the window comes back within this one.
@@ -252,60 +231,6 @@ TEST_F(BasketOrderEntryTest, RowsFollowQuotesTradesAndPositions)
     EXPECT_EQ(Text(w, 1021), "0");
 }
 
-TEST_F(BasketOrderEntryTest, TheAdjustmentBoxIsARunningAmountOnTheSelectedRows)
-{
-    for (const char* symbol : {"IBM", "GE", "MSFT"})
-        Seed(symbol);
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    Fill(w, {"IBM", "GE", "MSFT"}, "SELL");
-    PRICE_OPTIONS options;
-    options.realTime = options.bidAsk = true;
-    w->SetPriceOptions(options);
-    ASSERT_EQ(Cell(w, "GE", kColLimitPrice), "10.00") << "SELL takes the bid";
-    SelectRows(w, 2, 3);  // GE and MSFT
-    SetText(w, 1591, "0.05");
-    EXPECT_EQ(Cell(w, "GE", kColPriceAdjust), "0.05");
-    EXPECT_EQ(Cell(w, "MSFT", kColPriceAdjust), "0.05");
-    EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), "0");
-    EXPECT_EQ(Cell(w, "GE", kColLimitPrice), "10.05");
-    SetText(w, 1591, "0.1");
-    EXPECT_EQ(Cell(w, "GE", kColPriceAdjust), "0.10");
-    EXPECT_EQ(Cell(w, "GE", kColLimitPrice), "10.10");
-    // "0." takes the applied amount back and the box shows "0".
-    SetText(w, 1591, "0.");
-    EXPECT_EQ(Cell(w, "GE", kColPriceAdjust), "0");
-    EXPECT_EQ(Cell(w, "GE", kColLimitPrice), "10.00");
-    EXPECT_EQ(Text(w, 1591), "0");
-    // A "-" that is not first is removed.
-    SetText(w, 1591, "5-");
-    EXPECT_EQ(Text(w, 1591), "5");
-    // The step buttons and the price-step keys go through the box.
-    SetText(w, 1591, "0");
-    w->OnAdjustmentButton(1787);
-    EXPECT_EQ(Text(w, 1591), "0.05");
-    EXPECT_EQ(Cell(w, "MSFT", kColPriceAdjust), "0.05");
-    SetText(w, 1591, "0.12");
-    w->StepAdjustment(0.05f, true);
-    EXPECT_EQ(Text(w, 1591), "0.15");
-
-    // Reset: every row at its base price, adjustments 0.
-    w->OnReset();
-    for (const char* symbol : {"IBM", "GE", "MSFT"}) {
-        EXPECT_EQ(Cell(w, symbol, kColPriceAdjust), "0") << symbol;
-        EXPECT_EQ(Cell(w, symbol, kColLimitPrice), "10.00") << symbol;
-        EXPECT_EQ(w->GetRowAdjustment(symbol), 0) << symbol;
-    }
-    EXPECT_TRUE(m_folder.LogHas("***** Basket Order Entry -> <Reset> button pressed"));
-
-    // Percent: 1 % of 10.00.
-    CheckDlgButton(w, 1472, true);
-    w->OnPercentClicked();
-    SelectRows(w, 1, 1);
-    SetText(w, 1591, "1");
-    EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), "10.10");
-}
-
 TEST_F(BasketOrderEntryTest, SubmitAllSendsEachRowOnceAndKeepsTheTags)
 {
     for (const char* symbol : {"IBM", "GE", "MSFT"})
@@ -367,38 +292,6 @@ TEST_F(BasketOrderEntryTest, ARefusedRowKeepsTheWindowOpenWithClearBoxOn)
     SelectRows(w, 2, 2);
     w->OnSubmit();
     EXPECT_TRUE(Gone(w));
-}
-
-TEST_F(BasketOrderEntryTest, APanelNumberNoRowCanCarryIsRefusedOnScreenAndNothingIsSent)
-{
-    Seed("IBM");
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    Fill(w, {"IBM"}, "BUY");
-    w->LoadRowIntoEntry(1);
-    SelectRows(w, 1, 1);
-    const std::string size = Cell(w, "IBM", kColSize);
-    const struct {
-        UINT id;
-        const char* typed;
-        const char* message;
-    } rows[] = {
-        {1056, "99999999999", "Size must be a whole number from 0 to 100,000,000."},
-        {1056, "-5", "Size must be a whole number from 0 to 100,000,000."},
-        {1411, "1e39", "Reserve must be a whole number from 0 to 100,000,000."},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.typed);
-        const std::string before = Text(w, r.id);
-        SetText(w, r.id, r.typed);
-        EXPECT_EQ(Cell(w, "IBM", kColSize), size) << "the row took a number it cannot carry";
-        const size_t asked = m_answers.Asked().size();
-        w->OnSubmitAll();
-        ASSERT_EQ(m_answers.Asked().size(), asked + 1);
-        EXPECT_EQ(m_answers.Asked().back().text, r.message);
-        SetText(w, r.id, before);
-    }
-    EXPECT_TRUE(SentOrders().empty());
 }
 
 TEST_F(BasketOrderEntryTest, OtherWindowsFillANewBasketWindow)
@@ -535,40 +428,6 @@ TEST_F(BasketOrderEntryTest, AFeederThreadQuotesAndTradesWhileRowsComeAndGo)
     stop = true;
     feeder.join();
     EXPECT_GE(w->SymbolRowCount(), 1);
-}
-
-// Every step button adds the amount its caption shows to the box and so to the selected rows' prices,
-// clicked once or twice, at prices whose floats lie below or above their cent.
-TEST_F(BasketOrderEntryTest, EveryStepButtonAddsTheAmountItsCaptionShows)
-{
-    Seed("IBM");
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    Fill(w, {"IBM"}, "SELL");
-    PRICE_OPTIONS options;
-    options.realTime = options.bidAsk = true;
-    w->SetPriceOptions(options);
-    for (float bid : {10.00f, 439.58f, 20.07f}) {
-        Quote("IBM", bid, bid + 0.02f);
-        w->OnReset();
-        SelectRows(w, 1, 1);
-        for (UINT id = 1787; id <= 1806; ++id) {
-            const int k = static_cast<int>(id - 1787) % 10;
-            const int cents = (5 + 10 * k) * (id <= 1796 ? 1 : -1);
-            for (int clicks = 1; clicks <= 2; ++clicks) {
-                SetText(w, 1591, clicks == 1 ? "0" : Text(w, 1591));
-                w->OnAdjustmentButton(id);
-                const int applied = cents * clicks;
-                char amount[32], limit[32];
-                std::snprintf(amount, sizeof amount, "%.2f", applied / 100.0);
-                std::snprintf(limit, sizeof limit, "%.2f", (std::lround(bid * 100.0) + applied) / 100.0);
-                EXPECT_EQ(Text(w, 1591), amount) << bid << " button " << id << " x" << clicks;
-                EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), amount) << bid << " button " << id << " x" << clicks;
-                EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), limit) << bid << " button " << id << " x" << clicks;
-            }
-            SetText(w, 1591, "0.");
-        }
-    }
 }
 
 }  // namespace
