@@ -1,5 +1,6 @@
-// The basket order entry window on stand-in facets (no session): a new window's shape, the price
-// adjustment box and its step buttons on the selected rows, and a panel number no row can carry. Quotes
+// The basket order entry window on stand-in facets (no session): a new window's shape, rows kept live
+// from quotes, prints and positions, the price adjustment box and its step buttons on the selected rows,
+// a panel number no row can carry, and "Add Symbol" at the selected row. Quotes
 // reach the window as the session hands them over: into the stock cache, then to the window.
 
 #include "tests/windows/baskets/BasketsStandIns.h"
@@ -14,6 +15,8 @@
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+#include "platform/ui/grid/CGridCtrl.h"
 #include "windows/baskets/COrderEntryBasket.h"
 
 namespace basketstest {
@@ -38,7 +41,21 @@ public:
     std::shared_ptr<CStockCache> GetStockCacheRef() const override { return cache; }
     bool FindImbalance(const std::string&, CMsgImbalanceRec&) override { return false; }
     bool FindImbalanceEx(const std::string&, CMsgImbalanceDetailRec&) override { return false; }
-    bool GetPosition(const std::string&, CMsgPosition&) override { return false; }
+    // The session's copies of the trader's positions.
+    bool GetPosition(const std::string& symbol, CMsgPosition& out) override
+    {
+        std::lock_guard<std::mutex> lock(m_positionsLock);
+        auto it = m_positions.find(symbol);
+        if (it == m_positions.end())
+            return false;
+        out.CopyFrom(it->second);
+        return true;
+    }
+    void KeepPosition(const CMsgPosition& position)
+    {
+        std::lock_guard<std::mutex> lock(m_positionsLock);
+        m_positions[std::string(position.Symbol())].CopyFrom(position);
+    }
 
     SESSION_FACETS Facets()
     {
@@ -52,6 +69,10 @@ public:
     orderentrytest::COrdersKept orders;
     std::vector<std::string> subscribed;
     std::shared_ptr<CStockCache> cache = std::make_shared<CStockCache>();
+
+private:
+    std::mutex m_positionsLock;
+    std::map<std::string, CMsgPosition> m_positions;
 };
 
 class BasketOrderEntryWindow : public ::testing::Test {
@@ -144,7 +165,30 @@ protected:
         m_facets.cache->UpdateFromMessage(&quote, TRUE);
         w->OnMessage(&quote);
     }
+    // A print into the cache, then to the window.
+    void Trade(COrderEntryBasket* w, const char* symbol, float price, int32_t shares, const char* centre = "NAS")
+    {
+        CMsgTrade trade;
+        trade.type = M_TRADE;
+        trade.size = sizeof trade;
+        trade.SetSymbol(std::string_view(symbol));
+        trade.price = price;
+        trade.shares = shares;
+        SetField(trade.marketCenter, centre);
+        m_facets.cache->UpdateFromMessage(&trade, TRUE);
+        w->OnMessage(&trade);
+    }
+    // A position of the trader into the session's copies, then to the window.
+    void HandPosition(COrderEntryBasket* w, const CMsgPosition& position)
+    {
+        m_facets.KeepPosition(position);
+        w->OnMessage(&position);
+    }
     static std::string Cell(COrderEntryBasket* w, const std::string& symbol, int id) { return w->GetRowCellText(id, symbol); }
+    static bool CellIs(COrderEntryBasket* w, const std::string& symbol, int id, const std::string& text)
+    {
+        return WaitUntil([&] { return Cell(w, symbol, id) == text; });
+    }
     static std::string SubmitAllCaption(COrderEntryBasket* w) { return w->SubmitAllButton().GetWindowText(); }
     static void CheckDlgButton(CWnd* w, UINT id, bool on)
     {
@@ -310,6 +354,175 @@ TEST_F(BasketOrderEntryWindow, EveryStepButtonAddsTheAmountItsCaptionShows)
             SetText(w, 1591, "0.");
         }
     }
+}
+
+TEST_F(BasketOrderEntryWindow, RowsFollowQuotesTradesAndPositions)
+{
+    for (const char* symbol : {"IBM", "GE", "MSFT"})
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE", "MSFT", "GE"}, "BUY");
+    EXPECT_EQ(w->SymbolRowCount(), 3) << "a symbol is added once";
+    EXPECT_EQ(w->Grid().GetRowCount(), 5);
+    EXPECT_EQ(Text(w, 1021), "3");
+    for (const char* symbol : {"IBM", "GE", "MSFT"}) {
+        EXPECT_EQ(Cell(w, symbol, kColBid), "10.00") << symbol;
+        EXPECT_EQ(Cell(w, symbol, kColAsk), "10.01") << symbol;
+        EXPECT_EQ(Cell(w, symbol, kColSide), "BUY");
+        EXPECT_EQ(Cell(w, symbol, kColDuration), "DAY");
+        EXPECT_EQ(Cell(w, symbol, kColSize), "100");
+        EXPECT_EQ(Cell(w, symbol, kColPriceAdjust), "0");
+    }
+    EXPECT_EQ(w->GetCurrentSymbol(), "IBM");
+    EXPECT_EQ(SubmitAllCaption(w), "BUY &ALL");
+
+    // Real-time Bid/Ask: a Level 1 update reprices the BUY row from the ask.
+    PRICE_OPTIONS options;
+    options.realTime = options.bidAsk = true;
+    w->SetPriceOptions(options);
+    Quote(w, "GE", 20.00f, 20.05f);
+    EXPECT_TRUE(CellIs(w, "GE", kColLimitPrice, "20.05"));
+    EXPECT_EQ(Cell(w, "GE", kColBid), "20.00");
+    EXPECT_EQ(Cell(w, "IBM", kColBid), "10.00") << "another row keeps its quote";
+    // The current symbol's limit box follows through the interface thread.
+    Quote(w, "IBM", 11.00f, 11.02f);
+    EXPECT_TRUE(CellIs(w, "IBM", kColLimitPrice, "11.02"));
+    EXPECT_TRUE(WaitUntil([&] { return Text(w, 1055) == "11.02"; })) << Text(w, 1055);
+
+    // Trades: Last coloured against the quote, LastVol in lots, the volume growing; ADF prints skipped.
+    Trade(w, "GE", 20.00f, 2500);
+    EXPECT_TRUE(CellIs(w, "GE", kColLast, "20.00"));
+    EXPECT_EQ(Cell(w, "GE", kColLastVol), "25");
+    Trade(w, "GE", 21.00f, 100, "ADF");
+    Trade(w, "GE", 20.05f, 500);
+    EXPECT_TRUE(CellIs(w, "GE", kColLast, "20.05"));
+    EXPECT_EQ(Cell(w, "GE", kColVolume), "3,000");
+    const int row = w->FindRow("GE");
+    const int last = w->GetColumnPosition(kColLast);
+    EXPECT_EQ(w->Grid().GetCell(row, last)->GetTextClr(), RGB(0, 128, 0)) << "at the ask";
+
+    // Last as the source: a trade reprices.
+    options.bidAsk = false;
+    options.last = true;
+    w->SetPriceOptions(options);
+    Trade(w, "MSFT", 30.00f, 100);
+    EXPECT_TRUE(CellIs(w, "MSFT", kColLimitPrice, "30.00"));
+
+    // Sizes typed without commas are regrouped; 999 stays.
+    w->SetSymbolQuantity("MSFT", "1500");
+    EXPECT_EQ(Cell(w, "MSFT", kColSize), "1,500");
+    w->SetSymbolQuantity("MSFT", "999");
+    EXPECT_EQ(Cell(w, "MSFT", kColSize), "999");
+
+    // Position short 300: P&L cells, and Get Pos. Size puts 300 into the selected row.
+    CMsgPosition position;
+    position.type = M_POSITION;
+    position.size = sizeof(CMsgPosition);
+    position.SetSymbol(std::string_view("GE"));
+    position.userId = m_facets.orders.traderId;
+    position.shares = -300;
+    position.amount = -6000;
+    position.profit = -12.5;
+    HandPosition(w, position);
+    EXPECT_TRUE(CellIs(w, "GE", kColOpenQuantity, "-300"));
+    EXPECT_EQ(Cell(w, "GE", kColOpenPnL), "-12.50");
+    EXPECT_TRUE(WaitUntil([&] { return w->OpenPnLBox().GetText() == "-12.50"; }));
+    EXPECT_EQ(w->OpenPnLBox().m_crText.load(), RGB(255, 0, 0));
+    SelectRows(w, row, row);
+    w->OnGetPosSize();
+    EXPECT_EQ(Cell(w, "GE", kColSize), "300");
+
+    // Deleting every row leaves the header and the entry row.
+    SelectRows(w, 1, 3);
+    w->OnDeleteSymbol();
+    EXPECT_FALSE(w->HasSymbols());
+    EXPECT_EQ(w->Grid().GetRowCount(), 2);
+    EXPECT_EQ(Text(w, 1021), "0");
+}
+
+// "Add Symbol" moves the entry row to the selected row and the symbol typed there stays at that
+// position; the rows below keep their cells and are found by their symbols, also while the key is
+// typed. An edit that adds nothing puts the entry row back at the bottom.
+TEST_F(BasketOrderEntryWindow, AddSymbolTypesTheNewRowAtTheSelectedRow)
+{
+    for (const char* symbol : {"IBM", "GE", "MSFT"})
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE", "MSFT"}, "BUY");
+    w->SetSymbolQuantity("GE", "200");
+    w->SetSymbolQuantity("MSFT", "300");
+    CGridCtrl& grid = w->Grid();
+    const int symbolColumn = w->GetColumnPosition(kColSymbol);
+    const int sizeColumn = w->GetColumnPosition(kColSize);
+    const int bidColumn = w->GetColumnPosition(kColBid);
+    auto symbolsInRows = [&] {
+        std::vector<std::string> rows;
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            rows.push_back(grid.GetItemText(r, symbolColumn));
+        return rows;
+    };
+
+    SelectRows(w, 2, 2);
+    w->SendMessage(WM_COMMAND, 33004, 0);
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetFocusCell().row, 2);
+    EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "", "GE", "MSFT"})) << "the entry row moved up";
+    EXPECT_EQ(w->FindRow("GE"), 3);
+    EXPECT_EQ(w->FindRow("MSFT"), 4);
+    EXPECT_EQ(w->SymbolRowCount(), 3);
+    // A quote during the edit lands on its symbol's row, not on the one that stood there before.
+    Quote(w, "MSFT", 30.00f, 30.05f);
+    EXPECT_TRUE(CellIs(w, "MSFT", kColBid, "30.00"));
+    EXPECT_EQ(grid.GetItemText(4, bidColumn), "30.00");
+    EXPECT_EQ(grid.GetItemText(3, bidColumn), "10.00");
+
+    grid.SetEditText("intc");
+    grid.EndEditing(true);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "INTC", "GE", "MSFT", ""}));
+    EXPECT_EQ(w->FindRow("INTC"), 2);
+    EXPECT_EQ(w->FindRow("GE"), 3);
+    EXPECT_EQ(w->FindRow("MSFT"), 4);
+    EXPECT_EQ(grid.GetItemText(3, sizeColumn), "200");
+    EXPECT_EQ(grid.GetItemText(4, sizeColumn), "300");
+    EXPECT_EQ(Cell(w, "INTC", kColSide), "BUY");
+    EXPECT_EQ(w->SymbolRowCount(), 4);
+    EXPECT_EQ(Text(w, 1021), "4");
+    Quote(w, "GE", 21.00f, 21.05f);
+    EXPECT_TRUE(CellIs(w, "GE", kColBid, "21.00"));
+    EXPECT_EQ(grid.GetItemText(3, bidColumn), "21.00");
+
+    // A symbol already in the basket, and a cancelled edit: nothing added, the entry row at the bottom.
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool keep;
+    };
+    for (const Case& c : {Case{"a symbol with a row", "ge", true}, Case{"cancelled", "AMD", false}}) {
+        SCOPED_TRACE(c.what);
+        SelectRows(w, 1, 1);
+        w->SendMessage(WM_COMMAND, 33004, 0);
+        ASSERT_TRUE(grid.IsEditing());
+        EXPECT_EQ(grid.GetFocusCell().row, 1);
+        EXPECT_EQ(w->FindRow("IBM"), 2);
+        grid.SetEditText(c.typed);
+        grid.EndEditing(c.keep);
+        EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "INTC", "GE", "MSFT", ""}));
+        EXPECT_EQ(w->FindRow("IBM"), 1);
+        EXPECT_EQ(w->FindRow("MSFT"), 4);
+        EXPECT_EQ(w->SymbolRowCount(), 4);
+    }
+
+    // Without a selection the entry row is edited where it stands.
+    grid.ResetSelectedRange();
+    w->SendMessage(WM_COMMAND, 33004, 0);
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetFocusCell().row, 5);
+    grid.SetEditText("AMD");
+    grid.EndEditing(true);
+    EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "INTC", "GE", "MSFT", "AMD", ""}));
 }
 
 }  // namespace
