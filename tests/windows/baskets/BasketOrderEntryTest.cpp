@@ -3,8 +3,7 @@
 // a panel number no row can carry, and "Add Symbol" at the selected row. Quotes
 // reach the window as the session hands them over: into the stock cache, then to the window.
 
-#include "tests/windows/baskets/BasketsStandIns.h"
-#include "tests/windows/orderentry/OrderEntryStandIns.h"
+#include "tests/windows/baskets/BasketEntryStandIns.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,57 +24,6 @@ namespace basketstest {
 namespace {
 
 using namespace basket;
-
-// The facets the window is made from: the profile and log of CBasketFacets, the orders it sends, the
-// stock cache it prices from and the symbols it subscribes; no imbalances and no positions.
-class CBasketEntryFacets final : public CBasketFacets,
-                                 public sessiontest::CMarketDataStandIn,
-                                 public sessiontest::CRecordsStandIn {
-public:
-    // As the session does: the window registered, then its copy of the cached snapshot taken.
-    BOOL Subscribe(const std::string& symbol, CBaseDlg*, int, int, const std::function<void()>& copySnapshot) override
-    {
-        subscribed.push_back(symbol);
-        if (copySnapshot)
-            copySnapshot();
-        return TRUE;
-    }
-    std::shared_ptr<CStockCache> GetStockCacheRef() const override { return cache; }
-    bool FindImbalance(const std::string&, CMsgImbalanceRec&) override { return false; }
-    bool FindImbalanceEx(const std::string&, CMsgImbalanceDetailRec&) override { return false; }
-    // The session's copies of the trader's positions.
-    bool GetPosition(const std::string& symbol, CMsgPosition& out) override
-    {
-        std::lock_guard<std::mutex> lock(m_positionsLock);
-        auto it = m_positions.find(symbol);
-        if (it == m_positions.end())
-            return false;
-        out.CopyFrom(it->second);
-        return true;
-    }
-    void KeepPosition(const CMsgPosition& position)
-    {
-        std::lock_guard<std::mutex> lock(m_positionsLock);
-        m_positions[std::string(position.Symbol())].CopyFrom(position);
-    }
-
-    SESSION_FACETS Facets()
-    {
-        SESSION_FACETS facets = CBasketFacets::Facets();
-        facets.orders = &orders;
-        facets.records = this;
-        facets.marketData = this;
-        return facets;
-    }
-
-    orderentrytest::COrdersKept orders;
-    std::vector<std::string> subscribed;
-    std::shared_ptr<CStockCache> cache = std::make_shared<CStockCache>();
-
-private:
-    std::mutex m_positionsLock;
-    std::map<std::string, CMsgPosition> m_positions;
-};
 
 class BasketOrderEntryTest : public ::testing::Test {
 protected:
