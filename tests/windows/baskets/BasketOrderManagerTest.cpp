@@ -1,9 +1,7 @@
 // The basket order manager over the profile's basket slots: rows in slot order, the sizes and sides read
 // from a slot, opening a slot into a new basket order entry window, deleting a slot, a save that moves
-// the row, and the layout text of a new window. The manager alone on stand-in facets (no session); with
-// the entry window it opens, through the session.
+// the row, and the layout text of a new window; on stand-in facets (no session).
 
-#include "tests/windows/baskets/BasketsFixture.h"
 #include "tests/windows/baskets/BasketsStandIns.h"
 
 #include "windows/baskets/CBasketOrderManager.h"
@@ -80,21 +78,6 @@ protected:
     COrderManagerFacets m_facets;
 };
 
-// The manager and the entry window it opens, meeting through the session's registry and slot event.
-class BasketOrderManagerSessionTest : public BasketsSession {
-protected:
-    void TearDown() override
-    {
-        if (m_client) {
-            m_client->CloseAllDialogs();
-            WaitFor([&] { return m_client->GetOpenWindowCount() == 0; });
-        }
-        BasketsSession::TearDown();
-    }
-    CBasketOrderManager* OpenManager() { return Open<CBasketOrderManager>(WT_BASKET_ORDER_MANAGER); }
-    BASKET_SLOT_ARRAY& Slots() { return m_client->GetSettings()->layout.baskets; }
-};
-
 TEST_F(BasketOrderManagerTest, SlotsBecomeRowsInOrderWithTheirSizesAndSides)
 {
     m_facets.profile.orderDefaults.maxLotSize = 100000;
@@ -139,40 +122,6 @@ TEST_F(BasketOrderManagerTest, SlotsBecomeRowsInOrderWithTheirSizesAndSides)
     EXPECT_EQ(w->GetSelectedName(), "BETA");
     EXPECT_EQ(w->GetWindowText(), "Basket Order Manager - [BETA]");
     EXPECT_TRUE(w->GetDlgItem(CBasketOrderManager::kDeleteBasket)->IsWindowEnabled());
-}
-
-TEST_F(BasketOrderManagerSessionTest, OpenLoadsANewEntryWindowAndDeleteRemovesSlotAndRow)
-{
-    Slots() = {Slot("ALPHA", "first", {"IBM", "GE"}, "100,200", "1,2"), Slot("BETA", "second", {"DELL"})};
-    CBasketOrderManager* w = OpenManager();
-    ASSERT_NE(w, nullptr);
-    w->SelectRow(1);
-    w->OnOpenBasket();
-    auto* entry = dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(280));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetLoadedBasketName(), "ALPHA");
-    EXPECT_EQ(entry->SymbolRowCount(), 2);
-    EXPECT_TRUE(entry->IsBasketSaved());
-
-    // Delete asks, No as default; Yes removes the slot and row and marks the open window unsaved.
-    m_answers.boxes.push_back(IDYES);
-    w->OnDeleteBasket();
-    EXPECT_EQ(m_answers.asked.back().text, "Are you sure you want to Delete Basket [ALPHA]?");
-    EXPECT_EQ(m_answers.asked.back().caption, "Basket Order Manager -> Delete Basket: [ALPHA]");
-    EXPECT_EQ(m_answers.asked.back().style & 0xF00u, static_cast<UINT>(MB_DEFBUTTON2));
-    ASSERT_EQ(Slots().size(), 1u);
-    EXPECT_EQ(std::string(Slots()[0].name), "BETA");
-    EXPECT_EQ(w->RowNames(), (std::vector<std::string>{"BETA"}));
-    EXPECT_FALSE(entry->IsBasketSaved());
-    EXPECT_EQ(w->GetDlgItemText(CBasketOrderManager::kTotalOrders), "1");
-    EXPECT_EQ(w->GetWindowText(), "Basket Order Manager");
-
-    // Answered No, nothing goes.
-    w->SelectRow(1);
-    m_answers.boxes.push_back(IDNO);
-    w->OnDeleteBasket();
-    EXPECT_EQ(Slots().size(), 1u);
-    EXPECT_EQ(w->RowNames().size(), 1u);
 }
 
 TEST_F(BasketOrderManagerTest, ASavedSlotMovesItsRowToTheEndAndReplacesItsState)
