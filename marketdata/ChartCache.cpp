@@ -43,6 +43,12 @@ void ChartCache::ForgetLastRequest()
     lastRequest = CMsgChartRequest();
 }
 
+void ChartCache::ForgetCurrentDaySales()
+{
+    CSingleLock guard(lock);
+    currentDaySales.clear();
+}
+
 void ChartCache::ClearBarsAndTicks()
 {
     CSingleLock guard(lock);

@@ -63,6 +63,9 @@ public:
     // The intraday range asked last is asked again when wanted: after a lost connection its answer may
     // never have come, and the bars held miss the outage.
     void ForgetLastRequest();
+    // Drops the held time-and-sales lines of the current day (earlier days stay): after a lost connection
+    // they miss the trades of the outage, so the day is asked of the server again.
+    void ForgetCurrentDaySales();
     // Network thread: 108 trade, 104 Level 1, 102 symbol data, 501 chart reply; the frame's size word
     // is the frame's length. Live prices are rounded to cents in the record itself.
     void OnMessage(CMessage* message);

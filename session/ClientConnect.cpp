@@ -276,13 +276,14 @@ void Client::OnConnectionEvent(int state, int kind)
         thread->ClearGroupMaps();
     }
     RecreateStores();
-    // What the chart cache holds misses the outage: the chart windows ask the server again once the chart
-    // connection is back, not the cache. Cleared on the interface thread, where the charts read it, before
-    // they hear of that login (posted later).
+    // What the chart cache holds misses the outage: the chart and time and sales windows ask the server
+    // again once the chart connection is back, not the cache. Cleared on the interface thread, where they
+    // read it; the same queue brings them that login's notice later, so no re-ask is served by the cache.
     PostToUi([this] {
         if (const std::shared_ptr<ChartCache> cache = GetChartCache()) {
             cache->Clear();
             cache->ForgetLastRequest();
+            cache->ForgetCurrentDaySales();
         }
     });
     if (firstLoginDone.load())

@@ -4,7 +4,9 @@
 // the server wrote and the session received, and the repaints per second of the windows.
 //
 //   bench_soak [seconds] [window type to leave closed ...]     (600 seconds when not given)
+//   bench_soak seconds only [window type ...]                  (those kinds alone; none: the session alone)
 //
+// A kind's own share of the memory is the growth of a run with it alone less that of a run with none.
 // The time and sales window keeps every row of the day (there is no maximum): under the flood its rows
 // are most of the growth, which a run without it (bench_soak 60 319) tells apart.
 
@@ -60,11 +62,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [seconds] [window type to leave closed ...]\n", argv[0]);
         return 2;
     }
-    std::set<uint32_t> closed;
-    for (int i = 2; i < argc; ++i)
-        closed.insert(static_cast<uint32_t>(std::atoi(argv[i])));
+    std::set<uint32_t> listed;
+    const bool only = argc > 2 && std::string(argv[2]) == "only";
+    for (int i = only ? 3 : 2; i < argc; ++i)
+        listed.insert(static_cast<uint32_t>(std::atoi(argv[i])));
     CBenchSession session("soak");
     session.messageLog = false;
+    // Entitled to every kind: the books of both markets, charts, options and commodities.
+    session.server.SetLoginEntitlements("1122560");
     RegisterAllWindows();
     CScriptedAnswerer answers;   // any box a window shows is answered at once
     if (!session.Connect(nullptr, true)) {
@@ -74,14 +79,19 @@ int main(int argc, char** argv)
 
     // One window of every kind the program builds, each on a symbol the feed carries.
     int opened = 0;
+    std::string kinds;
     for (uint32_t type = 1; type < 2048; ++type) {
-        if (!FindWindowKind(type) || !FindWindowMaker(type) || type == CMainDlg::kWindowType || closed.count(type))
+        if (!FindWindowKind(type) || !FindWindowMaker(type) || type == CMainDlg::kWindowType ||
+            listed.count(type) == (only ? 0u : 1u))
             continue;
         CBaseDlg* w = session.Open(type, [](WINDOW_SETTINGS& s) {
             s.windowRect = RECT{20, 20, 620, 520};
             SetField(s.symbol, "IBM");
         });
-        opened += w ? 1 : 0;
+        if (w) {
+            ++opened;
+            kinds += " " + std::to_string(type);
+        }
     }
     Run(3.0);   // snapshots and history settle
 
@@ -90,7 +100,7 @@ int main(int argc, char** argv)
     const uint64_t sentStart = session.server.FloodedRecords();
     const auto start = Clock::now();
     session.server.Flood(CONNECTION_DATA);
-    std::printf("soak: %d windows open, %.0f s under the flood\n", opened, seconds);
+    std::printf("soak: %d windows open, %.0f s under the flood\nkinds:%s\n", opened, seconds, kinds.c_str());
     std::fflush(stdout);
     double lastReport = 0;
     while (true) {

@@ -6,11 +6,13 @@
 #include "LoopbackSession.h"
 #include "RealWindowMakers.h"
 
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <set>
 
 #include "DayOrder.h"
+#include "marketdata/ChartCache.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/ServiceRecords.h"
 #include "tests/desktop/BuiltKinds.h"
@@ -164,6 +166,22 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
 
     std::set<std::string> asked;
     ASSERT_TRUE(Settled(start, asked)) << asked.size() << " requests, still coming";
+    // The time and sales window sends its history on its own timer, which may come after the rest settled;
+    // by then the day it asked for is held by the chart cache as well.
+    ASSERT_TRUE(WaitFor([&] {
+        asked = Requests(start);
+        UiThread::Pump(100);
+        return asked.count("506/MSFT") != 0;
+    }, 30000)) << "the time and sales window never asked for its history";
+    const auto heldToday = [&] {
+        const std::shared_ptr<ChartCache> cache = m_client->GetChartCache();
+        CMsgChartRequest day;
+        day.SetSymbol("MSFT");
+        day.fromTime = static_cast<int32_t>(std::time(nullptr));
+        CLabelList lines;
+        return cache && cache->FillTimeSales(day, lines, false, true, true);
+    };
+    ASSERT_TRUE(WaitFor([&] { UiThread::Pump(100); return heldToday(); }, 30000)) << "no history of today held";
 
     // The server restarts with another day: after the relogin it reports a position of IBM alone.
     const CLoopbackServer::Handler requests = m_server.HandlerOf(M_REQUEST);

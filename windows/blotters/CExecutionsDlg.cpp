@@ -13,8 +13,8 @@
 #include "settings/ColorScheme.h"
 #include "settings/ProfileSettings.h"
 
-CExecutionsDlg::CExecutionsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBlotterDlg(client, settings, kStyleList)
+CExecutionsDlg::CExecutionsDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings)
+    : CBlotterDlg(facets, settings, kStyleList)
 {
     for (auto& header : m_headers)
         header = std::make_unique<CTextBox>(0, 0);

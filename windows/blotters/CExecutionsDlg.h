@@ -21,7 +21,7 @@ public:
     static constexpr UINT kListId = 1017;
     static constexpr UINT kHeaderIds[kExecutionColumns] = {1256, 1257, 1258, 1259, 1260, 1261, 1262, 1263, 1378};
 
-    CExecutionsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CExecutionsDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings);
     ~CExecutionsDlg() override;
 
     BOOL OnInitDialog() override;

@@ -5,8 +5,8 @@
 #include "platform/ui/SysColors.h"
 #include "settings/ColorScheme.h"
 
-COrderHistoryDlg::COrderHistoryDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBlotterDlg(client, settings, kStyleList)
+COrderHistoryDlg::COrderHistoryDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings)
+    : CBlotterDlg(facets, settings, kStyleList)
 {
     for (auto& header : m_headers)
         header = std::make_unique<CTextBox>(0, 0);

@@ -19,7 +19,7 @@ public:
     static constexpr UINT kListId = 1489;
     static constexpr UINT kHeaderIds[kOrderHistoryColumns] = {1490, 1491, 1492, 1493, 1494, 1495};
 
-    COrderHistoryDlg(Client* client, const WINDOW_SETTINGS& settings);
+    COrderHistoryDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings);
     ~COrderHistoryDlg() override;
 
     BOOL OnInitDialog() override;

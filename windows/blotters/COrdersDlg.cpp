@@ -10,7 +10,7 @@
 #include "session/ISessionLog.h"
 #include "session/ISessionOrders.h"
 
-COrdersDlg::COrdersDlg(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList)
+COrdersDlg::COrdersDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings) : CBaseDlg(facets, settings, kStyleList)
 {
     m_lists[0] = std::make_unique<COrdersList>();
     m_lists[1] = std::make_unique<CPositionsList>();

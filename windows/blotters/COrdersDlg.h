@@ -21,7 +21,7 @@ public:
     static constexpr UINT kOrdersListId = 1018, kPositionsListId = 1019, kBlotterListId = 1017;
     static constexpr int kLabelIds[12] = {1108, 1109, 1110, 1111, 1079, 1113, 1114, 1115, 1119, 1120, 1121, 1122};
 
-    COrdersDlg(Client* client, const WINDOW_SETTINGS& settings);
+    COrdersDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings);
     ~COrdersDlg() override;
 
     BOOL OnInitDialog() override;

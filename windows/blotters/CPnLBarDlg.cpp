@@ -30,7 +30,7 @@ std::string Count(double value, int decimals)
 
 }  // namespace
 
-CPnLBarDlg::CPnLBarDlg(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList)
+CPnLBarDlg::CPnLBarDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings) : CBaseDlg(facets, settings, kStyleList)
 {
     for (auto& box : m_boxes)
         box = std::make_unique<CTextBox>(1, 0);

@@ -21,7 +21,7 @@ public:
     static constexpr UINT kToggleCommission = 33371, kChangeFont = 33222, kChangeBackground = 33224,
                           kAlwaysOnTop = 33002, kSelectColumns = 32985;
 
-    CPnLBarDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CPnLBarDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings);
     ~CPnLBarDlg() override;
 
     BOOL OnInitDialog() override;

@@ -42,8 +42,8 @@ void TextRight(CDC* dc, int right, int top, const std::string& text)
 
 }  // namespace
 
-CPositionList::CPositionList(CPositionsDlg* owner, Client* client)
-    : CFixedColumnList(kPositionColumns), m_pOwner(owner), m_pClient(client), m_rows(m_Items, *this)
+CPositionList::CPositionList(CPositionsDlg* owner, const SESSION_FACETS& facets)
+    : CFixedColumnList(kPositionColumns), m_pOwner(owner), m_facets(facets), m_rows(m_Items, *this)
 {
     m_nItemHeight = 18;
     m_LogFont = LOGFONT{};
@@ -88,9 +88,9 @@ void CPositionList::FlushChanges()
         m_changed = m_countChanged = false;
         lines.swap(m_pendingLog);
     }
-    if (m_pClient)
+    if (m_facets.log)
         for (const std::string& line : lines)
-            SessionLogOf(m_pClient)->WriteLog(line);
+            m_facets.log->WriteLog(line);
     if (countChanged)
         MarkScrollStale();
     // Rows move when others come or go: the whole list repaints on the next tick.
@@ -193,18 +193,20 @@ BOOL CPositionList::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CPositionList::OnOrderStatus()
 {
-    if (!HasRow(M_ORDER) || !m_pClient)
+    ISessionOrders* orders = m_facets.orders;
+    if (!HasRow(M_ORDER) || !orders)
         return;
-    SessionOrdersOf(m_pClient)->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(SessionOrdersOf(m_pClient)->GetTraderId(), m_clicked.serverId).release()), 0);
+    orders->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(orders->GetTraderId(), m_clicked.serverId).release()), 0);
     // The message center shows the line, opened for it when needed.
-    SessionLogOf(m_pClient)->AddStatusText(OrderStatusPendingText(m_clicked), 1);
+    if (m_facets.log)
+        m_facets.log->AddStatusText(OrderStatusPendingText(m_clicked), 1);
 }
 
 void CPositionList::OnOrderUpdate()
 {
-    if (!HasRow(M_ORDER) || !m_pClient)
+    if (!HasRow(M_ORDER) || !m_facets.windows || !m_facets.records)
         return;
-    SessionWindowsOf(m_pClient)->SetCurrentSymbol(m_clicked.symbol);
+    m_facets.windows->SetCurrentSymbol(m_clicked.symbol);
     // The ticket takes the order as the row shows it, routed as the session routed it.
     CMsgOrder order;
     order.SetSymbol(m_clicked.symbol);
@@ -214,23 +216,24 @@ void CPositionList::OnOrderUpdate()
     order.quantity = m_clicked.size;
     order.executed = 0;
     SetField(order.destination, m_clicked.marketMaker);
-    order.market = SessionRecordsOf(m_pClient)->GetOrderValue(m_clicked.orderId);
+    order.market = m_facets.records->GetOrderValue(m_clicked.orderId);
     order.orderType = m_clicked.orderType;
     order.serverId = m_clicked.serverId;
-    OpenOrderForUpdate(*m_pClient, order);
+    OpenOrderForUpdate(*m_facets.windows, order);
 }
 
 void CPositionList::SendCancel(std::unique_ptr<CMsgCancel> cancel, const std::string& action)
 {
-    if (!m_pClient)
+    if (!m_facets.orders)
         return;
-    SessionLogOf(m_pClient)->WriteLog(PositionsCancelLine(action, *cancel));
+    if (m_facets.log)
+        m_facets.log->WriteLog(PositionsCancelLine(action, *cancel));
     // The rows turn cancel-pending before the record leaves, so no answer of the server can come first.
-    if (CBaseDlg* positions = SessionWindowsOf(m_pClient)->FindDialog(WT_POSITIONS)) {
+    if (CBaseDlg* positions = m_facets.windows ? m_facets.windows->FindDialog(WT_POSITIONS) : nullptr) {
         const CMsgCancel copy(*cancel);
         positions->OnMessage(&copy);
     }
-    SessionOrdersOf(m_pClient)->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    m_facets.orders->SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 void CPositionList::OnCancelOrder()
@@ -257,13 +260,13 @@ void CPositionList::OnNukeOrders()
 
 void CPositionList::OnFlatten()
 {
-    if (!HasRow(M_POSITION) || !m_pClient || !SessionWindowsOf(m_pClient)->FindDialog(WT_POSITIONS))
+    if (!HasRow(M_POSITION) || !m_facets.orders || !m_facets.windows || !m_facets.windows->FindDialog(WT_POSITIONS))
         return;
     auto order = std::make_unique<CMsgOrder>();
-    if (!SessionOrdersOf(m_pClient)->SendCoverOrder(*order, m_clicked.symbol, m_clicked.size, -1, true,
-                                   "Positions -> Flatten" + m_logSuffix, false))
+    if (!m_facets.orders->SendCoverOrder(*order, m_clicked.symbol, m_clicked.size, -1, true,
+                                         "Positions -> Flatten" + m_logSuffix, false))
         return;
-    SessionOrdersOf(m_pClient)->SendOrder(std::move(order), true, 0, false, false);
+    m_facets.orders->SendOrder(std::move(order), true, 0, false, false);
     m_clicked.kind = 0;
 }
 
@@ -288,8 +291,8 @@ void CPositionList::OnFlattenAll()
 
 void CPositionList::OnCreateBasket()
 {
-    CBasketMan* store = m_pClient ? SessionMarketDataOf(m_pClient)->GetBasketStore() : nullptr;
-    if (!store)
+    CBasketMan* store = m_facets.marketData ? m_facets.marketData->GetBasketStore() : nullptr;
+    if (!store || !m_facets.windows)
         return;
     const std::string name = CBasketMan::kOpenPositions;
     auto basket = std::make_unique<CBasket>();
@@ -324,9 +327,8 @@ void CPositionList::OnCreateBasket()
         store->AddBasket(std::move(basket));
     }
     if (replaced && !oldPath.empty() && MapStoredPath(oldPath) != MapStoredPath(path) &&
-        std::remove(MapStoredPath(oldPath).c_str()) != 0)
-        SessionLogOf(m_pClient)->WriteLog("Create Basket: the previous basket file \"" + oldPath
-                                          + "\" could not be deleted");
+        std::remove(MapStoredPath(oldPath).c_str()) != 0 && m_facets.log)
+        m_facets.log->WriteLog("Create Basket: the previous basket file \"" + oldPath + "\" could not be deleted");
     {
         std::lock_guard hold(store->Lock());
         if (CBasket* added = store->FindBasket(name))
@@ -335,11 +337,11 @@ void CPositionList::OnCreateBasket()
     if (replaced) {
         // The windows that list baskets: basket order (164), 175, go flat (176), 177, 208 and index arbitrage.
         for (uint32_t type : {208u, 175u, 164u, 176u, 177u, static_cast<uint32_t>(WT_INDEX_ARB)})
-            SessionWindowsOf(m_pClient)->ForEachWindowOfType(type, [&name](CBaseDlg* window) {
+            m_facets.windows->ForEachWindowOfType(type, [&name](CBaseDlg* window) {
                 window->PostMessage(WM_BASKET_DELETED, 0, std::make_unique<std::string>(name));
             });
     }
-    if (CBaseDlg* arbitrage = SessionWindowsOf(m_pClient)->FindDialog(WT_INDEX_ARB)) {
+    if (CBaseDlg* arbitrage = m_facets.windows->FindDialog(WT_INDEX_ARB)) {
         if (auto* target = dynamic_cast<IIndexArbitrage*>(arbitrage))
             target->AddBasketName(name);
         arbitrage->PostMessage(WM_BASKET_ADDED, 0, std::make_unique<std::string>(name));
@@ -366,12 +368,12 @@ void CPositionList::OnLButtonDblClk(UINT flags, POINT point)
             }
         }
     }
-    if (position && m_pClient) {
-        CBaseDlg* window = SessionWindowsOf(m_pClient)->FindDialog(WT_LEVEL2);
+    if (position && m_facets.windows) {
+        CBaseDlg* window = m_facets.windows->FindDialog(WT_LEVEL2);
         if (auto* montage = dynamic_cast<ILevel2Montage*>(window)) {
             montage->ShowClickSheet(1);
             window->SetFocus();
-            SessionWindowsOf(m_pClient)->SetCurrentSymbol(symbol);
+            m_facets.windows->SetCurrentSymbol(symbol);
             montage->LoadSymbol(symbol, true, false);
             montage->SetOrderSize(std::abs(shares));
         }

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "controls/CFixedColumnList.h"
+#include "session/SessionFacets.h"
 #include "windows/blotters/model/CPositionRows.h"
 
-class Client;
 class CPositionsDlg;
 
 class CPositionList : public CFixedColumnList, public IPositionRowsHost {
@@ -35,7 +35,8 @@ public:
         kCreateBasket = 32982,
     };
 
-    CPositionList(CPositionsDlg* owner, Client* client);
+    // `facets`: the owning window's (log, orders, records, windows, market data; each may be null).
+    CPositionList(CPositionsDlg* owner, const SESSION_FACETS& facets);
     ~CPositionList() override;
 
     CPositionRows& Rows() { return m_rows; }
@@ -74,7 +75,7 @@ private:
     bool HasRow(int32_t kind) const { return !m_clicked.symbol.empty() && m_clicked.kind == kind; }
 
     CPositionsDlg* m_pOwner;
-    Client* m_pClient;
+    SESSION_FACETS m_facets;
     CPositionRows m_rows;
     CLICKED_ROW m_clicked;
     std::string m_logSuffix;   // " All" while Flatten All runs

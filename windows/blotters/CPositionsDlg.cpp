@@ -25,8 +25,8 @@ const char* const kHeaderTexts[6] = {"Symbol", "Side", "Size", "Price", "Profit/
 
 }  // namespace
 
-CPositionsDlg::CPositionsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBlotterDlg(client, settings, kStyleList)
+CPositionsDlg::CPositionsDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings)
+    : CBlotterDlg(facets, settings, kStyleList)
 {
     for (auto& box : m_values)
         box = std::make_unique<CTextBox>(1, 0);
@@ -60,7 +60,7 @@ BOOL CPositionsDlg::OnInitDialog()
     KeepTemplateSize(*this, true, false);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
 
-    m_pList = std::make_unique<CPositionList>(this, m_pClient);
+    m_pList = std::make_unique<CPositionList>(this, Facets());
     m_pList->Init(kListId, this, TRUE, FALSE, CPositionRows::kMaxRows);
     m_pList->m_nSelectMode = 1;
     m_pList->m_bFixedHeight = TRUE;

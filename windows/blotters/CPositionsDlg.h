@@ -28,7 +28,7 @@ public:
     static constexpr UINT kHeaderIds[6] = {1042, 1043, 1044, 1045, 1046, 1047};
     static constexpr UINT_PTR kRefreshTimer = 1;
 
-    CPositionsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CPositionsDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings);
     ~CPositionsDlg() override;
 
     BOOL OnInitDialog() override;

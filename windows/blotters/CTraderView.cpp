@@ -31,8 +31,8 @@ void CopyText(char (&field)[32], const std::string& text)
 
 }  // namespace
 
-CTraderView::CTraderView(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList),
+CTraderView::CTraderView(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(facets, settings, kStyleList),
       m_bLinked(settings.windowType != 0),
       m_nLinkedTrader(settings.windowType)
 {
@@ -40,7 +40,7 @@ CTraderView::CTraderView(Client* client, const WINDOW_SETTINGS& settings)
         box = std::make_unique<CTextBox>(1, 0);
     for (auto& box : m_labels)
         box = std::make_unique<CTextBox>(0, 0);
-    m_pSheet = std::make_unique<CTraderViewSheet>(this, client, nullptr, m_bLinked);
+    m_pSheet = std::make_unique<CTraderViewSheet>(this, nullptr, m_bLinked);
 }
 
 CTraderView::~CTraderView()
@@ -94,7 +94,7 @@ void CTraderView::OnMessage(const CMessage* message)
     if (!message || !m_pSheet)
         return;
     const auto* user = static_cast<const CUserMessage*>(message);
-    const int32_t wanted = m_bLinked ? m_nLinkedTrader : (m_pClient ? SessionOrders()->GetTraderId() : 0);
+    const int32_t wanted = m_bLinked ? m_nLinkedTrader : (SessionOrders() ? SessionOrders()->GetTraderId() : 0);
     if (message->type < M_ORDER || user->userId != wanted)
         return;
     switch (message->type) {

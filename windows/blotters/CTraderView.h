@@ -29,7 +29,7 @@ public:
     static constexpr UINT kResetPnL = 33322;
     static constexpr UINT kShowWithCommission = 33371;
 
-    CTraderView(Client* client, const WINDOW_SETTINGS& settings);
+    CTraderView(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings);
     ~CTraderView() override;
 
     BOOL OnInitDialog() override;

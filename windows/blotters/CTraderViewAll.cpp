@@ -79,14 +79,14 @@ BOOL CTraderViewAll::OnInitDialog()
 
 void CTraderViewAll::LoadExisting()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    if (!records)
         return;
     // Each map is copied under its own lock and applied after it is released: the rows never hold two
     // of the session's locks, nor the session's with the page's.
-    const std::vector<CMsgOrder> orders = SessionRecordsOf(client)->GetOpenOrders();
-    std::vector<CMsgExecution> executions = SessionRecordsOf(client)->GetExecutions();
-    const std::vector<CMsgCancel> cancels = SessionRecordsOf(client)->GetCancels();
+    const std::vector<CMsgOrder> orders = records->GetOpenOrders();
+    std::vector<CMsgExecution> executions = records->GetExecutions();
+    const std::vector<CMsgCancel> cancels = records->GetCancels();
     std::stable_sort(executions.begin(), executions.end(),
                      [](const CMsgExecution& a, const CMsgExecution& b) { return a.time < b.time; });
 
@@ -358,9 +358,9 @@ void CTraderViewAll::MoveRows(bool down, bool interactive)
         if (scroll && !m_Grid.IsCellVisible(r, 0))
             m_Grid.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
     }
-    Client* client = GetClient();
-    if (interactive && client && m_pTraderView && r > 0 && r < rows)
-        SessionWindowsOf(client)->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+    ISessionWindows* windows = SessionWindows();
+    if (interactive && windows && r > 0 && r < rows)
+        windows->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
     m_Grid.ResetSelectedRange();
     if (r > 0 && r < rows)
         m_Grid.SetSelectedRange(CCellRange(r, 0, r, m_Grid.GetColumnCount() - 1));

@@ -50,25 +50,27 @@ std::vector<CMsgOrder> CTraderViewAll::GetSelectedOrders(bool wholeRange, bool o
 void CTraderViewAll::OnOrderUpdate()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(false, false);
-    Client* client = ClientForOrders(orders, kTitle);
-    if (!client)
+    ISessionWindows* windows = SessionWindows();
+    if (orders.empty() || !windows) {
+        NoOrderSelected(kTitle);
         return;
+    }
     std::string contra;
     {
         CSingleLock hold(m_Lock);
         const int row = m_Grid.GetSelectedCellRange().GetMinRow();
         contra = m_Grid.GetItemText(row, m_columns[kAllContra]);
     }
-    OpenTicketForUpdate(*client, orders.front(), contra);
+    OpenTicketForUpdate(*windows, orders.front(), contra);
 }
 
 void CTraderViewAll::SendReplace(std::unique_ptr<CMsgCancelReplace> replace, const std::string& label)
 {
-    Client* client = GetClient();
-    if (!client || !replace)
+    ISessionOrders* sending = SessionOrders();
+    if (!sending || !replace)
         return;
-    SessionLogOf(client)->WriteLog(AllReplaceLine(label, *replace));
-    SessionOrdersOf(client)->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+    WriteLog(AllReplaceLine(label, *replace));
+    sending->SendMsgWithAccount(MakeMessagePtr(replace.release()));
 }
 
 void CTraderViewAll::OnOrderUpdateToMarket()
@@ -92,38 +94,38 @@ void CTraderViewAll::OnOrderStatus()
 void CTraderViewAll::OnCancelSelectedOrder()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
-    Client* client = ClientForOrders(orders, kTitle);
-    if (!client)
+    ISessionOrders* sending = OrdersToActOn(orders, kTitle);
+    if (!sending)
         return;
     for (const CMsgOrder& order : orders) {
         std::unique_ptr<CMsgCancel> cancel = MakeAllOrderCancel(order);
         OnCancel(cancel.get(), 1);
-        SessionLogOf(client)->WriteLog(AllCancelLine("Cancel Selected Order", *cancel));
-        SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()), 0);
+        WriteLog(AllCancelLine("Cancel Selected Order", *cancel));
+        sending->SendMsg(MakeMessagePtr(cancel.release()), 0);
     }
 }
 
 void CTraderViewAll::OnCancelAllOrdersForStock()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, true);
-    Client* client = ClientForOrders(orders, kTitle);
-    if (!client)
+    ISessionOrders* sending = OrdersToActOn(orders, kTitle);
+    if (!sending)
         return;
     for (const CMsgOrder& order : orders) {
         std::unique_ptr<CMsgCancel> cancel = MakeSymbolCancel(order.Symbol());
-        SessionLogOf(client)->WriteLog(AllCancelLine("Cancel All Orders For Stock", *cancel));
-        SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()), 0);
+        WriteLog(AllCancelLine("Cancel All Orders For Stock", *cancel));
+        sending->SendMsg(MakeMessagePtr(cancel.release()), 0);
     }
 }
 
 void CTraderViewAll::OnCancelAllOrders()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionOrders* sending = SessionOrders();
+    if (!sending)
         return;
     std::unique_ptr<CMsgCancel> cancel = MakeNukeCancel();
-    SessionLogOf(client)->WriteLog(AllCancelLine("Cancel All Orders", *cancel));
-    SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    WriteLog(AllCancelLine("Cancel All Orders", *cancel));
+    sending->SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 void CTraderViewAll::CancelSideOrders(int group, bool forStock)
@@ -146,9 +148,9 @@ void CTraderViewAll::CancelSideOrders(int group, bool forStock)
         }
     }
     // The session takes its order lock itself: no page lock meanwhile.
-    if (Client* client = GetClient())
+    if (ISessionOrders* sending = SessionOrders())
         for (const std::string& symbol : DistinctSymbols(symbols))
-            SessionOrdersOf(client)->CancelBuySellOrders(group, symbol);
+            sending->CancelBuySellOrders(group, symbol);
     CSingleLock hold(m_Lock);
     if (range.IsValid())
         m_Grid.SetSelectedRange(range);
@@ -177,14 +179,13 @@ void CTraderViewAll::StepOrderSize(bool up)
 int CTraderViewAll::OnKey(BYTE, UINT keyData, WORD modifiers)
 {
     int command = 0;
-    Client* client = KeyCommand(keyData, modifiers, command);
-    if (!client)
+    if (!KeyCommand(keyData, modifiers, command))
         return 0;
     if (RunMoveKey(command, [this](bool down) { MoveSelection(down); }))
         return 1;
     switch (command) {
     case CMD_CANCEL_SELECTED_ORDER:
-        SessionLogOf(client)->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewAll -> OnKey()) *****");
+        WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewAll -> OnKey()) *****");
         OnCancelSelectedOrder();
         return 1;
     case CMD_UPDATE_SELECTED_ORDER: OnOrderUpdate(); return 1;

@@ -106,9 +106,40 @@ CTraderViewBase::~CTraderViewBase()
     }
 }
 
-Client* CTraderViewBase::GetClient() const
+ISessionLog* CTraderViewBase::SessionLog() const
 {
-    return m_pTraderView ? m_pTraderView->GetClient() : nullptr;
+    return m_pTraderView ? m_pTraderView->SessionLog() : nullptr;
+}
+
+ISessionSettings* CTraderViewBase::SessionSettings() const
+{
+    return m_pTraderView ? m_pTraderView->SessionSettings() : nullptr;
+}
+
+ISessionOrders* CTraderViewBase::SessionOrders() const
+{
+    return m_pTraderView ? m_pTraderView->SessionOrders() : nullptr;
+}
+
+ISessionRecords* CTraderViewBase::SessionRecords() const
+{
+    return m_pTraderView ? m_pTraderView->SessionRecords() : nullptr;
+}
+
+ISessionWindows* CTraderViewBase::SessionWindows() const
+{
+    return m_pTraderView ? m_pTraderView->SessionWindows() : nullptr;
+}
+
+ISessionConnection* CTraderViewBase::SessionConnection() const
+{
+    return m_pTraderView ? m_pTraderView->SessionConnection() : nullptr;
+}
+
+void CTraderViewBase::WriteLog(const std::string& line) const
+{
+    if (ISessionLog* log = SessionLog())
+        log->WriteLog(line);
 }
 
 WINDOW_SETTINGS& CTraderViewBase::Settings() const
@@ -632,14 +663,14 @@ void CTraderViewBase::ApplyColors(const std::string& list)
 
 std::vector<ORDER_SUMMARY_EVENT> CTraderViewBase::CollectOrderEvents(int smartId)
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    if (!records)
         return BuildOrderEvents(smartId, {}, {}, {});
     // The order's own records, found by key under each map's lock, one at a time; no page lock meanwhile.
     std::vector<CMsgOrder> orders;
     std::vector<CMsgExecution> executions;
     std::vector<CMsgCancel> cancels;
-    SessionRecordsOf(client)->GetOrderHistory(smartId, orders, executions, cancels);
+    records->GetOrderHistory(smartId, orders, executions, cancels);
     return BuildOrderEvents(smartId, orders, executions, cancels);
 }
 
@@ -735,11 +766,11 @@ void CTraderViewBase::OnGridClick(int row)
         Relayout();
         m_bFitColumns = true;
     }
-    Client* client = GetClient();
-    if (client && m_pTraderView && Settings().linkId != 0 && m_Grid.GetSelectedCount() > 0) {
+    ISessionWindows* windows = SessionWindows();
+    if (windows && Settings().linkId != 0 && m_Grid.GetSelectedCount() > 0) {
         const std::string text = m_Grid.GetItemText(row, m_nSymbolColumn);
         if (!text.empty() && text.find('_') == std::string::npos)
-            SessionWindowsOf(client)->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+            windows->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
     }
 }
 
@@ -747,8 +778,8 @@ void CTraderViewBase::OnGridClick(int row)
 
 void CTraderViewBase::TimerTick(int64_t now)
 {
-    Client* client = GetClient();
-    const bool reconnecting = client && SessionConnectionOf(client)->IsReconnecting();
+    ISessionConnection* connection = SessionConnection();
+    const bool reconnecting = connection && connection->IsReconnecting();
     bool repaint = false;
     {
         // The timer's flags are shared with the pages' row work on the network thread.
@@ -796,8 +827,8 @@ BOOL CTraderViewBase::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     COLORREF back = RGB(255, 255, 255);
-    if (Client* client = GetClient())
-        SessionSettingsOf(client)->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
+    if (ISessionSettings* settings = SessionSettings())
+        settings->GetSessionColors().Lookup(COLOR_DEFAULT_BACKGROUND, back);
     if (Settings().font.lfHeight != 0)
         ApplyRowHeight(Settings().font.lfHeight);
     m_Grid.SetFixedRowSelection(true);
@@ -985,7 +1016,8 @@ bool CTraderViewBase::BuildPageMenu(CMenu& menu)
         return false;
     menu.CreatePopupMenu();
     const bool linked = m_pTraderView && m_pTraderView->IsLinked();
-    Client* client = GetClient();
+    ISessionSettings* settingsFacet = SessionSettings();
+    ISessionRecords* records = SessionRecords();
     if (m_nPageType == kTraderPagePositions) {
         if (!linked)
             Append(menu, kFlattenItems);
@@ -1004,8 +1036,8 @@ bool CTraderViewBase::BuildPageMenu(CMenu& menu)
         delete open;  // the items are shared with the menu
         menu.AppendMenu(MF_SEPARATOR);
 
-        const int custom = client && SessionSettingsOf(client)->GetSettings()
-            ? static_cast<int>(SessionSettingsOf(client)->GetSettings()->orderDefaults.defaultCustomCoverSize) : 0;
+        const PROFILE_SETTINGS* profile = settingsFacet ? settingsFacet->GetSettings() : nullptr;
+        const int custom = profile ? static_cast<int>(profile->orderDefaults.defaultCustomCoverSize) : 0;
         if (custom != 0) {
             menu.ModifyMenu(33242, MF_BYCOMMAND | MF_STRING, 33242, "Cover &CUSTOM - " + std::to_string(custom));
             menu.ModifyMenu(33261, MF_BYCOMMAND | MF_STRING, 33261, "Add CUSTOM - " + std::to_string(custom));
@@ -1026,7 +1058,7 @@ bool CTraderViewBase::BuildPageMenu(CMenu& menu)
             Enable(menu, {32908, 33320, 32909, 33255}, false);
         if (!CheckSelection(true, 1))
             Enable(menu, {33247, 33248, 33249, 33250, 33287}, false);
-        if (client && SessionRecordsOf(client)->IsOrderMapEmpty())
+        if (records && records->IsOrderMapEmpty())
             Enable(menu, {33251, 33252, 33253, 33254}, false);
     } else if (m_nPageType == kTraderPageOrders || m_nPageType == kTraderPageAll) {
         Append(menu, kOrderItems);
@@ -1248,15 +1280,15 @@ bool CTraderViewBase::OnColumnMessage(UINT message, WPARAM wParam, const std::fu
     return false;
 }
 
-Client* CTraderViewBase::KeyCommand(UINT keyData, WORD modifiers, int& command) const
+bool CTraderViewBase::KeyCommand(UINT keyData, WORD modifiers, int& command) const
 {
     command = 0;
-    Client* client = GetClient();
-    const PROFILE_SETTINGS* settings = client ? SessionSettingsOf(client)->GetSettings() : nullptr;
+    ISessionSettings* facet = SessionSettings();
+    const PROFILE_SETTINGS* settings = facet ? facet->GetSettings() : nullptr;
     if (!settings)
-        return nullptr;
+        return false;
     command = static_cast<int>(settings->layout.keyMap.GetCommand(HIWORD(keyData), modifiers, KEY_CONTEXT_POSITIONS));
-    return client;
+    return true;
 }
 
 bool CTraderViewBase::RunMoveKey(int command, const std::function<void(bool down)>& move)
@@ -1309,11 +1341,11 @@ std::vector<CMsgOrder> CTraderViewBase::SelectedOpenOrders(int symbolColumn, boo
             if (m_Grid.IsCellSelected(r, symbolColumn) && !m_Grid.GetItemText(r, symbolColumn).empty())
                 ids.push_back(GetRowSmartId(r));
     }
-    Client* client = GetClient();
-    if (!client || ids.empty())
+    ISessionRecords* records = SessionRecords();
+    if (!records || ids.empty())
         return {};
     // A copy of the session's orders, taken under its order lock.
-    const std::vector<CMsgOrder> open = SessionRecordsOf(client)->GetOpenOrders();
+    const std::vector<CMsgOrder> open = records->GetOpenOrders();
     std::vector<CMsgOrder> out;
     std::set<std::string, std::less<>> symbols;
     for (int id : ids) {
@@ -1328,17 +1360,18 @@ std::vector<CMsgOrder> CTraderViewBase::SelectedOpenOrders(int symbolColumn, boo
     return out;
 }
 
-Client* CTraderViewBase::ClientForOrders(const std::vector<CMsgOrder>& orders, const std::string& caption)
+ISessionOrders* CTraderViewBase::OrdersToActOn(const std::vector<CMsgOrder>& orders, const std::string& caption)
 {
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
+    ISessionOrders* sending = SessionOrders();
+    if (orders.empty() || !sending) {
         NoOrderSelected(caption);
         return nullptr;
     }
-    return client;
+    return sending;
 }
 
-void CTraderViewBase::OpenTicketForUpdate(Client& client, const CMsgOrder& selected, const std::string& contra)
+void CTraderViewBase::OpenTicketForUpdate(ISessionWindows& windows, const CMsgOrder& selected,
+                                          const std::string& contra)
 {
     // The ticket takes the whole order, routed as the row shows it.
     CMsgOrder order(selected);
@@ -1348,20 +1381,21 @@ void CTraderViewBase::OpenTicketForUpdate(Client& client, const CMsgOrder& selec
     ORDER_UPDATE_OPTIONS options;
     options.reuseOpenWindow = false;
     options.setTimeInForce = true;
-    OpenOrderForUpdate(client, order, options);
+    OpenOrderForUpdate(windows, order, options);
 }
 
 void CTraderViewBase::RequestOrderStatus(const std::vector<CMsgOrder>& orders, const std::string& caption,
                                          std::string (*pendingText)(const CMsgOrder&))
 {
-    Client* client = ClientForOrders(orders, caption);
-    if (!client)
+    ISessionOrders* sending = OrdersToActOn(orders, caption);
+    if (!sending)
         return;
+    ISessionLog* log = SessionLog();
     for (const CMsgOrder& order : orders) {
-        ISessionOrders* sending = SessionOrdersOf(client);
         sending->SendMsg(MakeMessagePtr(MakeOrderStatusRequest(sending->GetTraderId(), order.serverId).release()), 0);
         // The message center (opened for it when needed) shows the line.
-        SessionLogOf(client)->AddStatusText(pendingText(order), 1);
+        if (log)
+            log->AddStatusText(pendingText(order), 1);
     }
 }
 
@@ -1371,8 +1405,7 @@ bool CTraderViewBase::OnSideCancelCommand(UINT id, const std::string& page,
     for (const SIDE_CANCEL& side : kSideCancels) {
         if (side.id != id)
             continue;
-        if (Client* client = GetClient())
-            SessionLogOf(client)->WriteLog("***** " + page + " -> " + side.text + " *****");
+        WriteLog("***** " + page + " -> " + side.text + " *****");
         cancel(side.kind, side.forStock);
         return true;
     }

@@ -37,7 +37,12 @@
 class CColumnsPicker;
 class CTraderView;
 class CTraderViewColors;
-class Client;
+class ISessionConnection;
+class ISessionLog;
+class ISessionOrders;
+class ISessionRecords;
+class ISessionSettings;
+class ISessionWindows;
 struct WINDOW_SETTINGS;
 
 class CTraderViewBase : public CPropertyPage, public IColumnsPickerOwner {
@@ -216,7 +221,15 @@ public:
     int GetPageType() const { return m_nPageType; }
     const std::string& Tag() const { return m_strTag; }
     CTraderView* GetTraderView() const { return m_pTraderView; }
-    Client* GetClient() const;
+    // The trader view's session facets; null without a view or where the view was given none.
+    ISessionLog* SessionLog() const;
+    ISessionSettings* SessionSettings() const;
+    ISessionOrders* SessionOrders() const;
+    ISessionRecords* SessionRecords() const;
+    ISessionWindows* SessionWindows() const;
+    ISessionConnection* SessionConnection() const;
+    // Writes a line to the session's log (none without a log).
+    void WriteLog(const std::string& line) const;
     WINDOW_SETTINGS& Settings() const;
     // Repaints when a tick asked for it (tests count them).
     int RepaintCount() const { return m_nRepaints; }
@@ -274,8 +287,8 @@ protected:
                         const std::function<void()>& loadRows);
     // A moved column runs `mapColumns`; the 4-decimals command reformats. True when `message` was either.
     bool OnColumnMessage(UINT message, WPARAM wParam, const std::function<void()>& mapColumns);
-    // The command of a key in the trader view's key context; null without a session or its settings.
-    Client* KeyCommand(UINT keyData, WORD modifiers, int& command) const;
+    // The command of a key in the trader view's key context; false without the session's settings.
+    bool KeyCommand(UINT keyData, WORD modifiers, int& command) const;
     // The move-selection commands: up (702, 703) or down (704, 705) runs `move`; true when it was one.
     static bool RunMoveKey(int command, const std::function<void(bool down)>& move);
     // The keys of a page that only moves its selection; 1 when the key was a move.
@@ -290,11 +303,11 @@ protected:
     // starts on the header row picks nothing. `onePerSymbol` keeps the first order of each symbol.
     std::vector<CMsgOrder> SelectedOpenOrders(int symbolColumn, bool wholeRange, bool headerTopPicksNone,
                                               bool onePerSymbol);
-    // The session a command sends its orders through; null, after NoOrderSelected, when there are no
-    // orders or no session.
-    Client* ClientForOrders(const std::vector<CMsgOrder>& orders, const std::string& caption);
+    // The session's orders a command sends through; null, after NoOrderSelected, when there are no
+    // orders or no orders facet.
+    ISessionOrders* OrdersToActOn(const std::vector<CMsgOrder>& orders, const std::string& caption);
     // Opens the order ticket on a copy of `selected` for a change, routed as the row's contra says.
-    static void OpenTicketForUpdate(Client& client, const CMsgOrder& selected, const std::string& contra);
+    static void OpenTicketForUpdate(ISessionWindows& windows, const CMsgOrder& selected, const std::string& contra);
     // Asks the server for each order's status; the message center shows `pendingText` of each.
     void RequestOrderStatus(const std::vector<CMsgOrder>& orders, const std::string& caption,
                             std::string (*pendingText)(const CMsgOrder&));

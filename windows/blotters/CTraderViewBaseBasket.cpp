@@ -45,14 +45,14 @@ void CTraderViewBase::OnBuySellToBasket()
         FocusTraderView();
         return;
     }
-    Client* client = GetClient();
+    ISessionWindows* windows = SessionWindows();
     WINDOW_SETTINGS settings;
     settings.windowId = WT_BASKET_ENTRY;
-    if (!client || !SessionWindowsOf(client)->CreateDialog(settings, TRUE)) {
+    if (!windows || !windows->CreateDialog(settings, TRUE)) {
         FocusTraderView();
         return;
     }
-    CBaseDlg* window = SessionWindowsOf(client)->FindLastDialog(WT_BASKET_ENTRY);
+    CBaseDlg* window = windows->FindLastDialog(WT_BASKET_ENTRY);
     auto* basket = dynamic_cast<IBasketOrderEntry*>(window);
     if (!basket) {
         FocusTraderView();
@@ -70,7 +70,8 @@ void CTraderViewBase::OnBuySellToBasket()
     }
     basket->SetSyncEntryPanel(true);
     if (!rows.empty()) {
-        const PROFILE_SETTINGS* profile = SessionSettingsOf(client)->GetSettings();
+        ISessionSettings* settingsFacet = SessionSettings();
+        const PROFILE_SETTINGS* profile = settingsFacet ? settingsFacet->GetSettings() : nullptr;
         if (profile && profile->basket.realTimePriceDiff != 0) {
             basket->SetAdjustmentForAllRows(profile->basket.realTimePriceDiff);
             basket->ReapplyPriceAdjustments();
@@ -83,7 +84,7 @@ void CTraderViewBase::OnBuySellToBasket()
         basket->UpdateButtonStates();
     } else {
         // Closed through the session like any tool window, so it leaves the registry first.
-        SessionWindowsOf(client)->PostDeleteDialog(window);
+        windows->PostDeleteDialog(window);
         const char* text = !anySymbol ? "Please Select the Symbols to Buy/Sell to Basket!"
                            : positions ? "No Short/Long Positions Selected!"
                                        : "Orders Combined Sizes = 0!";

@@ -46,11 +46,11 @@ BOOL CTraderViewCancels::OnInitDialog()
 
 void CTraderViewCancels::LoadExisting()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    if (!records)
         return;
     // Copied under the session's cancel lock, applied after it is released.
-    for (const CMsgCancel& cancel : SessionRecordsOf(client)->GetCancels())
+    for (const CMsgCancel& cancel : records->GetCancels())
         OnCancel(cancel, 0);
 }
 
@@ -125,9 +125,9 @@ void CTraderViewCancels::MoveSelection(bool down)
         ShowSummaryPane(true);
         ShowOrderSummary(GetRowSmartId(r));
     }
-    Client* client = GetClient();
-    if (client && m_pTraderView && r > 0)
-        SessionWindowsOf(client)->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+    ISessionWindows* windows = SessionWindows();
+    if (windows && r > 0)
+        windows->LinkSymbol(GetRowSymbol(r), reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
     m_Grid.ResetSelectedRange();
     if (r > 0 && r < rows)
         m_Grid.SetSelectedRange(CCellRange(r, 0, r, m_Grid.GetColumnCount() - 1));

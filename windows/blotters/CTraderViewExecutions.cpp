@@ -57,10 +57,10 @@ BOOL CTraderViewExecutions::OnInitDialog()
 
 void CTraderViewExecutions::LoadExecutions()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    if (!records)
         return;
-    std::vector<CMsgExecution> fills = SessionRecordsOf(client)->GetExecutions();
+    std::vector<CMsgExecution> fills = records->GetExecutions();
     std::stable_sort(fills.begin(), fills.end(),
                      [](const CMsgExecution& a, const CMsgExecution& b) { return a.time < b.time; });
     for (const CMsgExecution& fill : fills)
@@ -169,9 +169,9 @@ void CTraderViewExecutions::MoveSelection(bool down)
         ShowSummaryPane(true);
         ShowOrderSummary(smartId);
     }
-    Client* client = GetClient();
-    if (client && m_pTraderView && !symbol.empty())
-        SessionWindowsOf(client)->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+    ISessionWindows* windows = SessionWindows();
+    if (windows && !symbol.empty())
+        windows->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
 }
 
 int CTraderViewExecutions::OnKey(BYTE, UINT keyData, WORD modifiers)

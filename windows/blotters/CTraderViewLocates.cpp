@@ -46,10 +46,10 @@ BOOL CTraderViewLocates::OnInitDialog()
 
 void CTraderViewLocates::LoadLocates()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    if (!records)
         return;
-    for (const CMsgExecution& locate : SessionRecordsOf(client)->GetLocates())
+    for (const CMsgExecution& locate : records->GetLocates())
         AddLocate(locate);
 }
 
@@ -152,9 +152,9 @@ void CTraderViewLocates::MoveSelection(bool down)
     }
     if (m_bShowOrderSummary)
         ShowSummaryPane(true);
-    Client* client = GetClient();
-    if (client && m_pTraderView && !symbol.empty())
-        SessionWindowsOf(client)->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+    ISessionWindows* windows = SessionWindows();
+    if (windows && !symbol.empty())
+        windows->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
 }
 
 int CTraderViewLocates::OnKey(BYTE, UINT keyData, WORD modifiers)

@@ -67,11 +67,11 @@ BOOL CTraderViewOrders::OnInitDialog()
 
 void CTraderViewOrders::LoadOrders()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    if (!records)
         return;
     // Copied under the session's order lock, applied after it is released.
-    for (const CMsgOrder& order : SessionRecordsOf(client)->GetOpenOrders())
+    for (const CMsgOrder& order : records->GetOpenOrders())
         UpdateOrder(order, false);
 }
 
@@ -225,8 +225,8 @@ void CTraderViewOrders::MoveSelection(bool down, bool automatic)
     }
     // The session is called with no page lock held.
     if (!automatic && !symbol.empty()) {
-        if (Client* client = GetClient(); client && m_pTraderView)
-            SessionWindowsOf(client)->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
+        if (ISessionWindows* windows = SessionWindows())
+            windows->LinkSymbol(symbol, reinterpret_cast<CBaseDlg*>(m_pTraderView), false);
     }
     if (UiThread::IsCurrent())
         ApplyDeferred();
@@ -323,9 +323,11 @@ std::vector<CMsgOrder> CTraderViewOrders::GetSelectedOrders(bool all, bool onePe
 void CTraderViewOrders::OnOrderUpdate()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(false, false);
-    Client* client = ClientForOrders(orders, kBoxTitle);
-    if (!client)
+    ISessionWindows* windows = SessionWindows();
+    if (orders.empty() || !windows) {
+        NoOrderSelected(kBoxTitle);
         return;
+    }
     std::string contra;
     {
         CSingleLock hold(m_Lock);
@@ -333,14 +335,14 @@ void CTraderViewOrders::OnOrderUpdate()
         if (row > 0)
             contra = m_Grid.GetItemText(row, m_columns[kContra]);
     }
-    OpenTicketForUpdate(*client, orders.front(), contra);
+    OpenTicketForUpdate(*windows, orders.front(), contra);
 }
 
 void CTraderViewOrders::OnOrderUpdateToMarket()
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
+    ISessionOrders* sending = SessionOrders();
+    if (orders.empty() || !sending) {
         ::MessageBox(this, "Please Select the Order to Update to Market!", "Trader View Orders -> Order Update to Market",
                    MB_ICONSTOP);
         FocusTraderView();
@@ -351,8 +353,8 @@ void CTraderViewOrders::OnOrderUpdateToMarket()
         if (SkipsUpdateToMarket(order.orderType))
             continue;
         auto replace = MakeTraderReplace(order, 1, order.quantity, now);
-        SessionLogOf(client)->WriteLog(TraderMarketReplaceLine(*replace));
-        SessionOrdersOf(client)->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+        WriteLog(TraderMarketReplaceLine(*replace));
+        sending->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }
     FocusTraderView();
 }
@@ -360,8 +362,8 @@ void CTraderViewOrders::OnOrderUpdateToMarket()
 void CTraderViewOrders::ChangeSizeToNext100(bool up)
 {
     const std::vector<CMsgOrder> orders = GetSelectedOrders(true, false);
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
+    ISessionOrders* sending = SessionOrders();
+    if (orders.empty() || !sending) {
         ::MessageBox(this, kSelectText, kBoxTitle, MB_ICONSTOP);
         FocusTraderView();
         return;
@@ -374,8 +376,8 @@ void CTraderViewOrders::ChangeSizeToNext100(bool up)
             continue;
         }
         auto replace = MakeTraderReplace(order, order.orderType, shares, now);
-        SessionLogOf(client)->WriteLog(TraderSizeReplaceLine(up, *replace));
-        SessionOrdersOf(client)->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+        WriteLog(TraderSizeReplaceLine(up, *replace));
+        sending->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }
     FocusTraderView();
 }
@@ -387,13 +389,13 @@ void CTraderViewOrders::OnOrderStatus()
 
 void CTraderViewOrders::SendCancel(std::unique_ptr<CMsgCancel> cancel, const std::string& line)
 {
-    Client* client = GetClient();
+    ISessionOrders* sending = SessionOrders();
     // The rows turn yellow before the record leaves, so no answer can come first.
     MarkCancelPending(*cancel);
-    if (!client)
+    if (!sending)
         return;
-    SessionLogOf(client)->WriteLog(line);
-    SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()), 0);
+    WriteLog(line);
+    sending->SendMsg(MakeMessagePtr(cancel.release()), 0);
 }
 
 void CTraderViewOrders::OnCancelSelectedOrder()
@@ -456,9 +458,9 @@ void CTraderViewOrders::CancelSideForSymbols(int kind, bool selectedOnly)
                 symbols.push_back(std::move(symbol));
         }
     }
-    if (Client* client = GetClient())
+    if (ISessionOrders* sending = SessionOrders())
         for (const std::string& symbol : symbols)
-            SessionOrdersOf(client)->CancelBuySellOrders(kind, symbol);
+            sending->CancelBuySellOrders(kind, symbol);
 }
 
 // ---- keys, mouse, menu ----
@@ -466,14 +468,13 @@ void CTraderViewOrders::CancelSideForSymbols(int kind, bool selectedOnly)
 int CTraderViewOrders::OnKey(BYTE, UINT keyData, WORD modifiers)
 {
     int command = 0;
-    Client* client = KeyCommand(keyData, modifiers, command);
-    if (!client)
+    if (!KeyCommand(keyData, modifiers, command))
         return 0;
     if (RunMoveKey(command, [this](bool down) { MoveSelection(down, false); }))
         return 1;
     switch (command) {
     case CMD_CANCEL_SELECTED_ORDER:
-        SessionLogOf(client)->WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewOrders -> OnKey()) *****");
+        WriteLog("***** <Cancel Selected Order> Key Pressed (TraderViewOrders -> OnKey()) *****");
         OnCancelSelectedOrder();
         return 1;
     case CMD_UPDATE_SELECTED_ORDER: OnOrderUpdate(); return 1;

@@ -255,23 +255,22 @@ CTraderViewPositions::MOC_READ CTraderViewPositions::ReadMocOrders()
         read.wanted = m_bShowMOC != 0;
     }
     if (read.wanted)
-        if (Client* client = GetClient())
-            read.orders = SessionRecordsOf(client)->GetOpenOrders();
+        if (ISessionRecords* records = SessionRecords())
+            read.orders = records->GetOpenOrders();
     return read;
 }
 
 void CTraderViewPositions::Finish(const AFTER_ROWS& after)
 {
-    Client* client = GetClient();
-    if (!client)
-        return;
-    for (const std::string& symbol : after.refresh)
-        SessionWindowsOf(client)->RefreshLevel2Symbol(symbol);
-    if (after.checkPnlBase) {
+    if (ISessionWindows* windows = SessionWindows())
+        for (const std::string& symbol : after.refresh)
+            windows->RefreshLevel2Symbol(symbol);
+    ISessionRecords* records = SessionRecords();
+    if (after.checkPnlBase && records) {
         size_t positions = 0, orders = 0;
-        SessionRecordsOf(client)->GetPositionAndOrderCounts(positions, orders);
+        records->GetPositionAndOrderCounts(positions, orders);
         if (positions == 0)
-            SessionRecordsOf(client)->SetOpenPnlBase(0);
+            records->SetOpenPnlBase(0);
     }
 }
 
@@ -624,17 +623,17 @@ void CTraderViewPositions::OnExecutionLocked(const CMsgExecution& e, bool sortTr
 
 void CTraderViewPositions::LoadAll(bool withClosed, bool withExecutions, bool withOpenOrders)
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    if (!records)
         return;
     // Each table is copied under its own session lock and applied after it is released.
     if (withClosed)
-        for (const CMsgPosition& position : SessionRecordsOf(client)->GetFlatPositions())
+        for (const CMsgPosition& position : records->GetFlatPositions())
             UpdatePosition(&position, false, false, true);
-    for (const CMsgPosition& position : SessionRecordsOf(client)->GetPositions())
+    for (const CMsgPosition& position : records->GetPositions())
         UpdatePosition(&position, false, false, true);
     if (withExecutions)
-        for (const CMsgExecution& execution : SessionRecordsOf(client)->GetExecutions())
+        for (const CMsgExecution& execution : records->GetExecutions())
             if (execution.market != kLocateMarket)
                 OnExecution(execution, false);
     bool openOrders;
@@ -648,10 +647,10 @@ void CTraderViewPositions::LoadAll(bool withClosed, bool withExecutions, bool wi
 
 void CTraderViewPositions::LoadOpenOrders()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    if (!records)
         return;
-    for (const CMsgOrder& order : SessionRecordsOf(client)->GetOpenOrders())
+    for (const CMsgOrder& order : records->GetOpenOrders())
         OnOrder(order, false);
 }
 
@@ -670,18 +669,17 @@ bool CTraderViewPositions::RemoveOrderRows()
 
 void CTraderViewPositions::RebuildMocMap()
 {
-    Client* client = GetClient();
     std::vector<CMsgOrder> orders;
-    if (client)
-        orders = SessionRecordsOf(client)->GetOpenOrders();
+    if (ISessionRecords* records = SessionRecords())
+        orders = records->GetOpenOrders();
     CSingleLock hold(m_Lock);
     m_moc = PositionMocMap(orders);
 }
 
 int32_t CTraderViewPositions::GetMocShares(const std::string& symbol)
 {
-    Client* client = GetClient();
-    return client ? PositionMocShares(SessionRecordsOf(client)->GetOpenOrders(), symbol) : 0;
+    ISessionRecords* records = SessionRecords();
+    return records ? PositionMocShares(records->GetOpenOrders(), symbol) : 0;
 }
 
 void CTraderViewPositions::SetupTree()

@@ -174,9 +174,9 @@ private:
     // The keys of the rows whose Symbol cell is selected, from the top; empty keys left out.
     std::vector<std::string> SelectedKeys();
     bool HasSelection();
-    // The session, for a command on the selected rows; without a selection the trader is told (prompt)
-    // and null comes back, as it does without a session.
-    Client* ClientForSelection(const char* prompt);
+    // Whether a command on the selected rows has rows to act on; without a selection the trader is told
+    // (prompt).
+    bool SelectionOrMessage(const char* prompt);
     // The session's open order whose OrdID is the order row's number (with its own SmID and symbol).
     bool FindOrderOfRow(const std::string& key, CMsgOrder& out);
     std::vector<CMsgOrder> CollectSelectedOrders();

@@ -131,13 +131,13 @@ bool CTraderViewPositions::HasSelection()
     return range.IsValid() && range.GetMaxRow() >= range.GetMinRow() && m_Grid.GetSelectedCount() > 0;
 }
 
-Client* CTraderViewPositions::ClientForSelection(const char* prompt)
+bool CTraderViewPositions::SelectionOrMessage(const char* prompt)
 {
     if (!HasSelection()) {
         Message(prompt);
-        return nullptr;
+        return false;
     }
-    return GetClient();
+    return true;
 }
 
 std::vector<std::string> CTraderViewPositions::SelectedKeys()
@@ -164,12 +164,12 @@ int CTraderViewPositions::Message(const std::string& text, const std::string& ca
 
 bool CTraderViewPositions::FindOrderOfRow(const std::string& key, CMsgOrder& out)
 {
-    Client* client = GetClient();
+    ISessionRecords* records = SessionRecords();
     const int32_t number = PositionKeyOrderId(key);
-    if (!client || number == 0)
+    if (!records || number == 0)
         return false;
     // The row carries the OrdID; the session keys its orders by SmID.
-    for (const CMsgOrder& order : SessionRecordsOf(client)->GetOpenOrders()) {
+    for (const CMsgOrder& order : records->GetOpenOrders()) {
         if (order.orderId == number) {
             out = order;
             return true;
@@ -195,13 +195,12 @@ std::vector<CMsgOrder> CTraderViewPositions::CollectSelectedOrders()
 
 namespace {
 
-void FlattenPosition(Client& client, const CMsgPosition& position, bool all)
+void FlattenPosition(ISessionOrders& sending, const CMsgPosition& position, bool all)
 {
     auto order = std::make_unique<CMsgOrder>();
     const std::string text = std::string("Trader View Positions -> Flatten") + (all ? " All" : "");
-    if (SessionOrdersOf(&client)->SendCoverOrder(*order, std::string(position.Symbol()), position.shares, -1, true,
-                                                 text, false))
-        SessionOrdersOf(&client)->SendOrder(std::move(order), true, 0, false, false);
+    if (sending.SendCoverOrder(*order, std::string(position.Symbol()), position.shares, -1, true, text, false))
+        sending.SendOrder(std::move(order), true, 0, false, false);
 }
 
 const CMsgPosition* FindPosition(const std::vector<CMsgPosition>& positions, const std::string& symbol)
@@ -216,38 +215,41 @@ const CMsgPosition* FindPosition(const std::vector<CMsgPosition>& positions, con
 
 void CTraderViewPositions::OnFlatten()
 {
-    Client* client = ClientForSelection("Please select a Position.");
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    ISessionOrders* sending = SessionOrders();
+    if (!SelectionOrMessage("Please select a Position.") || !records || !sending)
         return;
-    const std::vector<CMsgPosition> positions = SessionRecordsOf(client)->GetPositions();
+    const std::vector<CMsgPosition> positions = records->GetPositions();
     for (const std::string& key : SelectedKeys()) {
         if (key.find('_') != std::string::npos)
             continue;
         if (const CMsgPosition* position = FindPosition(positions, key))
-            FlattenPosition(*client, *position, false);
+            FlattenPosition(*sending, *position, false);
     }
 }
 
 void CTraderViewPositions::OnFlattenAll()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    ISessionOrders* sending = SessionOrders();
+    if (!records || !sending)
         return;
-    for (const CMsgPosition& position : SessionRecordsOf(client)->GetPositions())
-        FlattenPosition(*client, position, true);
+    for (const CMsgPosition& position : records->GetPositions())
+        FlattenPosition(*sending, position, true);
 }
 
 void CTraderViewPositions::CoverOrAdd(int amount, bool cover)
 {
-    Client* client = ClientForSelection("Please select a Position.");
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    ISessionOrders* sending = SessionOrders();
+    if (!SelectionOrMessage("Please select a Position.") || !records || !sending)
         return;
     CTraderView* view = GetTraderView();
     const bool linked = view && view->IsLinked();
     const std::string text = std::string("Trader View Positions -> ") + (cover ? "Cover " : "Add ") +
                              kAmountNames[amount >= 0 && amount <= 4 ? amount : 0];
     const std::vector<CMsgPosition> positions = linked ? std::vector<CMsgPosition>()
-        : SessionRecordsOf(client)->GetPositions();
+        : records->GetPositions();
     for (const std::string& key : SelectedKeys()) {
         if (key.find('_') != std::string::npos)
             continue;
@@ -261,13 +263,13 @@ void CTraderViewPositions::CoverOrAdd(int amount, bool cover)
         if (shares == 0)
             continue;
         auto order = std::make_unique<CMsgOrder>();
-        if (!SessionOrdersOf(client)->SendCoverOrder(*order, key, shares, amount, cover, text, false))
+        if (!sending->SendCoverOrder(*order, key, shares, amount, cover, text, false))
             continue;
         if (linked) {
             SetFieldTrimmed(order->account, std::string_view(Trimmed(view->GetLinkedAccount(), 15)));
             order->userId = view->GetLinkedTraderId();
         }
-        SessionOrdersOf(client)->SendOrder(std::move(order), true, 0, false, false);
+        sending->SendOrder(std::move(order), true, 0, false, false);
     }
 }
 
@@ -280,10 +282,11 @@ void CTraderViewPositions::OnStopOrderFromPositions()
         if (caption.find("linked as") != std::string::npos)
             return;
     }
-    Client* client = ClientForSelection("Please select a Position.");
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    ISessionOrders* sending = SessionOrders();
+    if (!SelectionOrMessage("Please select a Position.") || !records || !sending)
         return;
-    const std::vector<CMsgPosition> positions = SessionRecordsOf(client)->GetPositions();
+    const std::vector<CMsgPosition> positions = records->GetPositions();
     int sent = 0;
     for (const std::string& key : SelectedKeys()) {
         const CMsgPosition* position = FindPosition(positions, key);
@@ -300,7 +303,7 @@ void CTraderViewPositions::OnStopOrderFromPositions()
         order->price = 0;
         order->stopPrice = position->price;
         order->timeInForce = 99999;
-        SessionOrdersOf(client)->SendOrder(std::move(order), true, 0, false, false);
+        sending->SendOrder(std::move(order), true, 0, false, false);
         ++sent;
     }
     if (sent == 0)
@@ -311,8 +314,8 @@ void CTraderViewPositions::OnStopOrderFromPositions()
 
 COrderEntry* CTraderViewPositions::OpenOrderEntry()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionWindows* windows = SessionWindows();
+    if (!windows)
         return nullptr;
     CTraderView* view = GetTraderView();
     WINDOW_SETTINGS record;
@@ -320,9 +323,9 @@ COrderEntry* CTraderViewPositions::OpenOrderEntry()
     record.windowType = view ? view->GetLinkedTraderId() : 0;
     if (view)
         SetField(record.account, std::string_view(view->GetLinkedAccount()));
-    if (!SessionWindowsOf(client)->CreateDialog(record, TRUE))
+    if (!windows->CreateDialog(record, TRUE))
         return nullptr;
-    return dynamic_cast<COrderEntry*>(SessionWindowsOf(client)->FindLastDialog(WT_ORDER_ENTRY));
+    return dynamic_cast<COrderEntry*>(windows->FindLastDialog(WT_ORDER_ENTRY));
 }
 
 void CTraderViewPositions::OnGridDblClick(int row)
@@ -413,8 +416,8 @@ void CTraderViewPositions::OnOrderUpdateToMarket()
 {
     const std::string title = "Trader View Positions -> Order Update to Market";
     const std::vector<CMsgOrder> orders = CollectSelectedOrders();
-    Client* client = GetClient();
-    if (orders.empty() || !client) {
+    ISessionOrders* sending = SessionOrders();
+    if (orders.empty() || !sending) {
         Message("Please Select the Order to Update to Market!", title);
         FocusTraderView();
         return;
@@ -438,8 +441,8 @@ void CTraderViewPositions::OnOrderUpdateToMarket()
         std::snprintf(line, sizeof line, "***** %s - Send Cancel Replace Order: %s %d of %s at %.4f on %s *****",
                       title.c_str(), GetPositionSideName(order.side, true), static_cast<int>(order.quantity),
                       std::string(order.Symbol()).c_str(), static_cast<double>(order.price), GetFeedName(order.market));
-        SessionLogOf(client)->WriteLog(line);
-        SessionOrdersOf(client)->SendMsgWithAccount(MakeMessagePtr(replace.release()));
+        WriteLog(line);
+        sending->SendMsgWithAccount(MakeMessagePtr(replace.release()));
     }
     FocusTraderView();
 }
@@ -452,8 +455,8 @@ void CTraderViewPositions::OnOrderStatus()
 void CTraderViewPositions::OnCancelSelectedOrder()
 {
     const std::vector<CMsgOrder> orders = CollectSelectedOrders();
-    Client* client = ClientForOrders(orders, kCaption);
-    if (!client)
+    ISessionOrders* sending = OrdersToActOn(orders, kCaption);
+    if (!sending)
         return;
     for (const CMsgOrder& order : orders) {
         auto cancel = std::make_unique<CMsgCancel>();
@@ -462,8 +465,8 @@ void CTraderViewPositions::OnCancelSelectedOrder()
         cancel->serverId = order.serverId;
         SetFieldTrimmed(cancel->reference, std::string_view(Trimmed(std::string(FieldText(order.reference)), 15)));
         SetFieldTrimmed(cancel->account, std::string_view(Trimmed(std::string(FieldText(order.account)), 18)));
-        SessionLogOf(client)->WriteLog(CancelLine("Cancel Selected Order", *cancel));
-        SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()));
+        WriteLog(CancelLine("Cancel Selected Order", *cancel));
+        sending->SendMsg(MakeMessagePtr(cancel.release()));
     }
 }
 
@@ -505,10 +508,11 @@ std::vector<std::string> RowStocks(const std::string& key, const std::vector<std
 
 void CTraderViewPositions::OnCancelAllForStock()
 {
-    Client* client = ClientForSelection("Please select a Position or an Order.");
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    ISessionOrders* sending = SessionOrders();
+    if (!SelectionOrMessage("Please select a Position or an Order.") || !records || !sending)
         return;
-    const std::vector<CMsgOrder> orders = SessionRecordsOf(client)->GetOpenOrders();
+    const std::vector<CMsgOrder> orders = records->GetOpenOrders();
     std::vector<std::string> allKeys;
     {
         CSingleLock hold(m_Lock);
@@ -520,27 +524,28 @@ void CTraderViewPositions::OnCancelAllForStock()
             auto cancel = std::make_unique<CMsgCancel>();
             cancel->status = 0;
             cancel->SetSymbol(symbol);
-            SessionLogOf(client)->WriteLog(CancelLine("Cancel All Orders For Stock", *cancel));
-            SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()));
+            WriteLog(CancelLine("Cancel All Orders For Stock", *cancel));
+            sending->SendMsg(MakeMessagePtr(cancel.release()));
         }
     }
 }
 
 void CTraderViewPositions::OnCancelAllOrders()
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionOrders* sending = SessionOrders();
+    if (!sending)
         return;
     auto cancel = std::make_unique<CMsgCancel>();
     cancel->status = 0;
-    SessionLogOf(client)->WriteLog(CancelLine("Cancel All Orders", *cancel));
-    SessionOrdersOf(client)->SendMsg(MakeMessagePtr(cancel.release()));
+    WriteLog(CancelLine("Cancel All Orders", *cancel));
+    sending->SendMsg(MakeMessagePtr(cancel.release()));
 }
 
 void CTraderViewPositions::CancelSideForSymbols(int kind, bool selectedRows)
 {
-    Client* client = GetClient();
-    if (!client)
+    ISessionRecords* records = SessionRecords();
+    ISessionOrders* sending = SessionOrders();
+    if (!records || !sending)
         return;
     std::vector<std::string> keys;
     std::vector<std::string> allKeys;
@@ -560,13 +565,13 @@ void CTraderViewPositions::CancelSideForSymbols(int kind, bool selectedRows)
             if (!key.empty())
                 keys.push_back(key);
     }
-    const std::vector<CMsgOrder> orders = SessionRecordsOf(client)->GetOpenOrders();
+    const std::vector<CMsgOrder> orders = records->GetOpenOrders();
     std::vector<std::string> done;
     for (const std::string& key : keys) {
         if (!selectedRows && tree && IsPositionOrderKey(key))
             continue;
         for (const std::string& symbol : RowStocks(key, allKeys, orders)) {
-            SessionOrdersOf(client)->CancelBuySellOrders(kind, symbol);
+            sending->CancelBuySellOrders(kind, symbol);
         }
     }
 }
@@ -605,9 +610,8 @@ void CTraderViewPositions::MoveSelection(bool down)
     }
     if (scroll && m_Grid.GetSafeHwnd())
         m_Grid.SendMessage(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP, 0);
-    Client* client = GetClient();
-    if (client && GetTraderView())
-        SessionWindowsOf(client)->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(GetTraderView()), false);
+    if (ISessionWindows* windows = SessionWindows())
+        windows->LinkSymbol(GetRowSymbol(row), reinterpret_cast<CBaseDlg*>(GetTraderView()), false);
     CSingleLock hold(m_Lock);
     m_Grid.ResetSelectedRange();
     if (row > 0 && row < m_Grid.GetRowCount())
@@ -636,9 +640,9 @@ void CTraderViewPositions::OnArrowKey(bool down)
         m_Grid.SetFocusCell(current, minCol > symbol ? symbol + 1 : symbol);
         key = Text(next, kSymbol);
     }
-    Client* client = GetClient();
-    if (client && GetTraderView() && Settings().linkId != 0 && !key.empty() && key.find('_') == std::string::npos)
-        SessionWindowsOf(client)->LinkSymbol(key, reinterpret_cast<CBaseDlg*>(GetTraderView()), false);
+    ISessionWindows* windows = SessionWindows();
+    if (windows && Settings().linkId != 0 && !key.empty() && key.find('_') == std::string::npos)
+        windows->LinkSymbol(key, reinterpret_cast<CBaseDlg*>(GetTraderView()), false);
 }
 
 // ---- view options ----
@@ -720,8 +724,8 @@ void CTraderViewPositions::OnShowClosedPositions()
 
 void CTraderViewPositions::ApplyMocShares()
 {
-    Client* client = GetClient();
-    const std::vector<CMsgOrder> orders = client ? SessionRecordsOf(client)->GetOpenOrders() : std::vector<CMsgOrder>();
+    ISessionRecords* records = SessionRecords();
+    const std::vector<CMsgOrder> orders = records ? records->GetOpenOrders() : std::vector<CMsgOrder>();
     std::map<std::string, int32_t, std::less<>> moc;
     {
         CSingleLock hold(m_Lock);

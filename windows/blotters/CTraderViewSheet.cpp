@@ -13,8 +13,8 @@
 #include "windows/blotters/model/TraderPnLFigures.h"
 #include "windows/blotters/model/TraderSheetRouting.h"
 
-CTraderViewSheet::CTraderViewSheet(CTraderView* owner, Client* client, CWnd* parent, bool linked)
-    : CPropertySheet("Trader View", parent), m_pOwner(owner), m_pClient(client), m_bLinked(linked)
+CTraderViewSheet::CTraderViewSheet(CTraderView* owner, CWnd* parent, bool linked)
+    : CPropertySheet("Trader View", parent), m_pOwner(owner), m_bLinked(linked)
 {
     if (!linked) {
         m_pOrders = std::make_unique<CTraderViewOrders>(owner);

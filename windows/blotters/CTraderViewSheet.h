@@ -16,11 +16,10 @@ class CTraderViewExecutions;
 class CTraderViewLocates;
 class CTraderViewOrders;
 class CTraderViewPositions;
-class Client;
 
 class CTraderViewSheet : public CPropertySheet {
 public:
-    CTraderViewSheet(CTraderView* owner, Client* client, CWnd* parent, bool linked);
+    CTraderViewSheet(CTraderView* owner, CWnd* parent, bool linked);
     ~CTraderViewSheet() override;
 
     BOOL OnInitDialog() override;
@@ -55,7 +54,6 @@ protected:
 
 private:
     CTraderView* m_pOwner;
-    Client* m_pClient;
     bool m_bLinked;
     // Delivers a record to the live pages of its route, in route order.
     template <class Record, class Fn>

@@ -39,7 +39,7 @@ void RegisterWindows_blotters()
 {
     RegisterBlotterTemplates();
     RegisterWindowKind(kPositionsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CPositionsDlg(facets.session, settings);
+        return new CPositionsDlg(facets, settings);
     });
     // After a relogin the server sends the day's orders and positions again: the rows start afresh.
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CPositionsDlg>(
@@ -56,26 +56,26 @@ void RegisterWindows_blotters()
             positions->OnMessage(&e.cancel);
     });
     RegisterWindowKind(kExecutionsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CExecutionsDlg(facets.session, settings);
+        return new CExecutionsDlg(facets, settings);
     });
     // Orders/Positions (131), order history (237), P&L bar (323).
     RegisterOrdersTemplates();
     RegisterWindowKind(kOrdersDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COrdersDlg(facets.session, settings);
+        return new COrdersDlg(facets, settings);
     });
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, COrdersDlg>(
         WT_ORDERS, [](COrdersDlg& orders, WindowServerRecordsErased&) { orders.EmptyServerRows(); });
     RegisterWindowKind(kOrderHistoryDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COrderHistoryDlg(facets.session, settings);
+        return new COrderHistoryDlg(facets, settings);
     });
     RegisterWindowKind(kPnLBarDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CPnLBarDlg(facets.session, settings);
+        return new CPnLBarDlg(facets, settings);
     });
     // Trader view (282) with its pages' and colours dialog's templates.
     RegisterTraderViewTemplates();
     RegisterWindowKind(kTraderViewKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         RegisterTraderViewTemplates();
-        return new CTraderView(facets.session, settings);
+        return new CTraderView(facets, settings);
     });
     // Another trader's order-side messages, the trader's cancels before they go and the located shares
     // reach the views as wire messages.

@@ -264,7 +264,20 @@ LRESULT CTimeSalesDlg::OnChartLogin(WPARAM, LPARAM)
 {
     const bool chart = SessionMarketData() && SessionMarketData()->IsChartLoggedIn();
     SetStatus(chart ? "OK" : "NC", chart);
-    LinkSymbol(GetWindowSymbol());
+    const std::string symbol = GetWindowSymbol();
+    if (chart && !symbol.empty() && strcasecmp(m_symbolBox.GetWindowText().c_str(), symbol.c_str()) == 0) {
+        // The chart connection came back while the window showed its symbol: the rows held miss the time it
+        // was down, so the day is asked again. The live feed is not: the session subscribes it again itself.
+        m_continuation = 0;
+        m_replyStatus = 0;
+        m_requestSymbol = BoxSymbol();
+        if (ComputeTimeRange()) {
+            SetStatus("Receiving..", true);
+            SendHistoryRequest();
+        }
+        return 0;
+    }
+    LinkSymbol(symbol);
     return 0;
 }
 

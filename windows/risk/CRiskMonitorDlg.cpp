@@ -43,8 +43,8 @@ constexpr UINT kFilterLabelId = 2182;
 const char* const CRiskMonitorDlg::kFilterItems[5] = {"All", "Sarnova Trading Partners", "Sarnova Brokerage",
                                                       "Sarnova Trading & Sarnova Brokerage", "Customers"};
 
-CRiskMonitorDlg::CRiskMonitorDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+CRiskMonitorDlg::CRiskMonitorDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(facets, settings, kStyleList)
 {
     m_crSelText = GetSysColor(COLOR_HIGHLIGHTTEXT);
     m_crSelBack = GetSysColor(COLOR_HIGHLIGHT);

@@ -59,7 +59,7 @@ public:
     // The filter combo's items (the template's initial data), in order.
     static const char* const kFilterItems[5];
 
-    CRiskMonitorDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CRiskMonitorDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings);
     ~CRiskMonitorDlg() override;
 
     // ---- CBaseDlg ----

@@ -85,9 +85,9 @@ void CRiskTraderInfo::LoadTrader(const std::string& traderIdText)
     m_nTraderId = static_cast<int32_t>(std::strtol(traderIdText.c_str(), nullptr, 10));
     std::string login, branch, account;
     CMsgRisk record;
-    if (Client* client = m_pParent ? m_pParent->GetClient() : nullptr) {
-        SessionConnectionOf(client)->GetTraderInfo(m_nTraderId, login, branch, account);
-        SessionConnectionOf(client)->GetRiskTraderRecord(record, m_nTraderId);
+    if (ISessionConnection* connection = m_pParent ? m_pParent->SessionConnection() : nullptr) {
+        connection->GetTraderInfo(m_nTraderId, login, branch, account);
+        connection->GetRiskTraderRecord(record, m_nTraderId);
     }
     // The session answers a trader it holds no record of with a fresh one, which names nobody.
     m_bHaveRecord = m_nTraderId != 0 && record.userId == m_nTraderId;
@@ -230,14 +230,15 @@ bool CRiskTraderInfo::FilterDecimalChar(const MSG& msg)
 
 bool CRiskTraderInfo::BuildChanges()
 {
-    Client* client = m_pParent ? m_pParent->GetClient() : nullptr;
+    ISessionConnection* connection = m_pParent ? m_pParent->SessionConnection() : nullptr;
+    ISessionOrders* orders = m_pParent ? m_pParent->SessionOrders() : nullptr;
     CMsgRisk old;
-    if (client)
-        SessionConnectionOf(client)->GetRiskTraderRecord(old, m_nTraderId);
+    if (connection)
+        connection->GetRiskTraderRecord(old, m_nTraderId);
     m_pMsg = std::make_unique<CMsgRisk>();
     m_bSent = false;
-    return BuildTraderLimitsChanges(old, ReadForm(), m_nTraderId, client ? SessionOrdersOf(client)->GetTraderId() : 0,
-                                    *m_pMsg, m_strChanges);
+    return BuildTraderLimitsChanges(old, ReadForm(), m_nTraderId, orders ? orders->GetTraderId() : 0, *m_pMsg,
+                                    m_strChanges);
 }
 
 void CRiskTraderInfo::OnOK()
@@ -255,10 +256,9 @@ void CRiskTraderInfo::OnOK()
         const std::string text =
             m_strChanges + "\nThis operation will Update Trader Information.\nAre you sure you want to Update?";
         if (MessageBox(text, "Update Trader Information", MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
-            Client* client = m_pParent ? m_pParent->GetClient() : nullptr;
-            if (client) {
+            if (ISessionOrders* orders = m_pParent ? m_pParent->SessionOrders() : nullptr) {
                 m_bSent = true;
-                SessionOrdersOf(client)->SendMsg(MakeMessagePtr(m_pMsg.release()));
+                orders->SendMsg(MakeMessagePtr(m_pMsg.release()));
             }
         }
     }

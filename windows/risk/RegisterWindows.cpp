@@ -18,7 +18,7 @@ constexpr WINDOW_KIND kRiskMonitorDlgKind{
 void RegisterWindows_risk()
 {
     RegisterWindowKind(kRiskMonitorDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CRiskMonitorDlg(facets.session, settings);
+        return new CRiskMonitorDlg(facets, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin, CRiskMonitorDlg>(WT_RISK_MONITOR, [](CRiskMonitorDlg& monitor, WindowRelogin& e) {
         // As its "Refresh": the trader list and then every trader's link; the server links per connection,

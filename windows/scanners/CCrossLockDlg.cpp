@@ -27,8 +27,8 @@ constexpr int kLinkMenuPosition = 4;
 
 }  // namespace
 
-CCrossLockDlg::CCrossLockDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+CCrossLockDlg::CCrossLockDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
     for (auto& header : m_headers)
         header = std::make_unique<CTextBox>(0, 0);

@@ -35,7 +35,7 @@ public:
     static constexpr int32_t kFeedKind = 4;
     static constexpr std::array<UINT, 5> kHeaderIds = {1256, 1257, 1264, 1265, 1308};
 
-    CCrossLockDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CCrossLockDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CCrossLockDlg() override;
 
     BOOL OnInitDialog() override;

@@ -48,7 +48,7 @@ constexpr COLUMN kColumns[] = {{"Symbol", 3, 0.425f, 0, true, 0}, {"Price", 2, 0
 
 }  // namespace
 
-CHighLowDlg::CHighLowDlg(Client* client, const WINDOW_SETTINGS& settings) : CBaseDlg(client, settings, kStyleList)
+CHighLowDlg::CHighLowDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings) : CBaseDlg(session, settings, kStyleList)
 {
     for (auto& header : m_headers)
         header = std::make_unique<CTextBox>(0, 0);
@@ -93,8 +93,8 @@ BOOL CHighLowDlg::OnInitDialog()
     // Sizable, but never narrower than its template: its titles and controls keep their room.
     KeepTemplateSize(*this, true, false);
     WINDOW_SETTINGS& s = *m_pSettings;
-    m_pHighs = std::make_unique<CHighLowList>(m_pClient, this);
-    m_pLows = std::make_unique<CHighLowList>(m_pClient, this);
+    m_pHighs = std::make_unique<CHighLowList>(this);
+    m_pLows = std::make_unique<CHighLowList>(this);
     m_pHighs->Init(kHighsId, this, FALSE, FALSE, kHighLowRowLimit);
     m_pLows->Init(kLowsId, this, FALSE, FALSE, kHighLowRowLimit);
 

@@ -50,7 +50,7 @@ public:
     static constexpr UINT kCmdBackground = 33224;
     static constexpr int32_t kFeedKind = 2;
 
-    CHighLowDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CHighLowDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CHighLowDlg() override;
 
     BOOL OnInitDialog() override;

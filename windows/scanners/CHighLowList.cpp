@@ -4,7 +4,7 @@
 
 #include "windows/scanners/CHighLowDlg.h"
 
-CHighLowList::CHighLowList(Client* client, CHighLowDlg* owner) : m_pClient(client), m_pOwner(owner)
+CHighLowList::CHighLowList(CHighLowDlg* owner) : m_pOwner(owner)
 {
 }
 

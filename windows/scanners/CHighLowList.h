@@ -11,7 +11,6 @@
 #include "controls/CCVListCtrl.h"
 #include "protocol/ScannerRecords.h"
 
-class Client;
 class CHighLowDlg;
 
 // A row's data: the record, its symbol always ended by a zero, and the price the row shows.
@@ -23,7 +22,7 @@ struct HIGH_LOW_ROW {
 
 class CHighLowList : public CCVListCtrl {
 public:
-    CHighLowList(Client* client, CHighLowDlg* owner);
+    explicit CHighLowList(CHighLowDlg* owner);
     ~CHighLowList() override;
 
     void DeleteItemData(void* pData) override;
@@ -38,7 +37,6 @@ protected:
     void OnContextMenu(CWnd* wnd, POINT point) override;
 
 private:
-    Client* m_pClient;
     CHighLowDlg* m_pOwner;
     std::atomic<bool> m_bFixedFont{false};
 };

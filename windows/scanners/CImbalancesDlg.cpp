@@ -61,8 +61,8 @@ const GRID_COLUMN CImbalancesDlg::kColumns[kColumnCount] = {
     {"Reg. Curr", kRegCurr},       {"Last Price", kLastPrice},       {"Net Change", kNetChange},
     {"% Net Change", kNetChangePercent}, {"Position", kPosition}};
 
-CImbalancesDlg::CImbalancesDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits())
+CImbalancesDlg::CImbalancesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CGridWindow(session, settings, Traits())
 {
 }
 
@@ -524,6 +524,6 @@ void CImbalancesDlg::DestroyChildDialogs()
 
 void CImbalancesDlg::OpenTicket(const std::string& symbol)
 {
-    if (m_pClient)
-        OpenTicketOnSymbol(*m_pClient, symbol);
+    if (SessionWindows())
+        OpenTicketOnSymbol(*SessionWindows(), symbol);
 }

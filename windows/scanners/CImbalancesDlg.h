@@ -49,7 +49,7 @@ public:
     };
     static const GRID_COLUMN kColumns[kColumnCount];
 
-    CImbalancesDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CImbalancesDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CImbalancesDlg() override;
 
     BOOL OnInitDialog() override;

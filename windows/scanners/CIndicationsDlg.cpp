@@ -55,8 +55,8 @@ const GRID_COLUMN CIndicationsDlg::kColumns[kColumnCount] = {
     {"%Bid Change", kBidPercent},  {"%Ask Change", kAskPercent}, {"Volume", kVolume},
     {"Open", kOpen},               {"Spread", kSpread},     {"Position", kPosition}};
 
-CIndicationsDlg::CIndicationsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits())
+CIndicationsDlg::CIndicationsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CGridWindow(session, settings, Traits())
 {
     // Kept and saved with the settings; the cells draw in the shared sign colours instead.
     m_colors.upBack = 0xFEFFFF;
@@ -330,6 +330,6 @@ void CIndicationsDlg::SaveWindowOptions()
 
 void CIndicationsDlg::OpenTicket(const std::string& symbol)
 {
-    if (m_pClient)
-        OpenTicketOnSymbol(*m_pClient, symbol);
+    if (SessionWindows())
+        OpenTicketOnSymbol(*SessionWindows(), symbol);
 }

@@ -39,7 +39,7 @@ public:
     };
     static const GRID_COLUMN kColumns[kColumnCount];
 
-    CIndicationsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CIndicationsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CIndicationsDlg() override;
 
     BOOL OnInitDialog() override;

@@ -59,8 +59,8 @@ const GRID_COLUMN CMarketFilterDlg::kColumns[kColumnCount] = {
     {"Bid Size", kBidSize}, {"Ask Size", kAskSize}, {"Last Size", kLastSize}, {"Volume", kVolume},
     {"SMA", kSma}};
 
-CMarketFilterDlg::CMarketFilterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits())
+CMarketFilterDlg::CMarketFilterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CGridWindow(session, settings, Traits())
 {
     m_filterId = settings.windowType;
     m_filterColors = DefaultMarketFilterColors(GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT));

@@ -40,7 +40,7 @@ public:
     };
     static const GRID_COLUMN kColumns[kColumnCount];
 
-    CMarketFilterDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CMarketFilterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CMarketFilterDlg() override;
 
     BOOL OnInitDialog() override;

@@ -47,8 +47,8 @@ const GRID_COLUMN CSecurityStatusDlg::kColumns[kColumnCount] = {
     {"Symbol", kSymbol},           {"Prev Time", kPrevTime},     {"Curr Time", kCurrTime},
     {"Prev Status", kPrevStatus},  {"Curr Status", kCurrStatus}, {"Halt Condition", kHaltCondition}};
 
-CSecurityStatusDlg::CSecurityStatusDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CGridWindow(client, settings, Traits())
+CSecurityStatusDlg::CSecurityStatusDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CGridWindow(session, settings, Traits())
 {
 }
 
@@ -276,6 +276,6 @@ void CSecurityStatusDlg::SaveWindowOptions()
 
 void CSecurityStatusDlg::OpenTicket(const std::string& symbol)
 {
-    if (m_pClient)
-        OpenTicketOnSymbol(*m_pClient, symbol, true);
+    if (SessionWindows())
+        OpenTicketOnSymbol(*SessionWindows(), symbol, true);
 }

@@ -34,7 +34,7 @@ public:
     enum : int { kSymbol = 0, kPrevTime = 1, kCurrTime = 2, kPrevStatus = 3, kCurrStatus = 4, kHaltCondition = 5 };
     static const GRID_COLUMN kColumns[kColumnCount];
 
-    CSecurityStatusDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CSecurityStatusDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CSecurityStatusDlg() override;
 
     BOOL OnInitDialog() override;

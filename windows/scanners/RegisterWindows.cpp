@@ -37,22 +37,22 @@ constexpr WINDOW_KIND kMarketFilterDlgKind{
 void RegisterWindows_scanners()
 {
     RegisterWindowKind(kImbalancesDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CImbalancesDlg(facets.session, settings);
+        return new CImbalancesDlg(facets, settings);
     });
     RegisterWindowKind(kCrossLockDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CCrossLockDlg(facets.session, settings);
+        return new CCrossLockDlg(facets, settings);
     });
     RegisterWindowKind(kHighLowDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CHighLowDlg(facets.session, settings);
+        return new CHighLowDlg(facets, settings);
     });
     RegisterWindowKind(kIndicationsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CIndicationsDlg(facets.session, settings);
+        return new CIndicationsDlg(facets, settings);
     });
     RegisterWindowKind(kSecurityStatusDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CSecurityStatusDlg(facets.session, settings);
+        return new CSecurityStatusDlg(facets, settings);
     });
     RegisterWindowKind(kMarketFilterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CMarketFilterDlg(facets.session, settings);
+        return new CMarketFilterDlg(facets, settings);
     });
     // Their lists are the session's, kept across the relogin and fed by unasked records: they ask only
     // when the list is empty, never again after a relogin.

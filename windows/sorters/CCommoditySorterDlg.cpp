@@ -53,8 +53,8 @@ GRID_WINDOW_TRAITS Traits()
 
 }  // namespace
 
-CCommoditySorterDlg::CCommoditySorterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CSorterGridWindow(client, settings, Traits()), m_tree(*this, WindowLock())
+CCommoditySorterDlg::CCommoditySorterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CSorterGridWindow(session, settings, Traits()), m_tree(*this, WindowLock())
 {
     m_colors = stocksorter::DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
 }

@@ -52,7 +52,7 @@ public:
     // Sections 2 to 15 and Always on Top (CSorterGridWindow).
     using OPTIONS = SORTER_OPTIONS;
 
-    CCommoditySorterDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CCommoditySorterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CCommoditySorterDlg() override;
 
     // ---- CBaseDlg ----

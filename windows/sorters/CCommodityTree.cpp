@@ -26,7 +26,7 @@ void CCommodityTree::SendRequest(CBaseDlg& owner, int kind, const std::string& r
 {
     // Through the window's own sending: the request goes again after a relogin.
     ISessionOrders* sending = owner.SessionOrders();
-    if (!owner.GetClient() || !sending)
+    if (!sending)
         return;
     auto* request = new CMsgCommodityRequest;
     request->word60 = kind;
@@ -50,8 +50,8 @@ void CCommodityTree::TakeStoreAnswer(const CMsgCommodityResponse& answer)
 
 void CCommodityTree::RequestRoots()
 {
-    Client* client = m_owner.GetClient();
-    CCommodityCache* store = client ? SessionMarketDataOf(client)->GetCommodityCache() : nullptr;
+    ISessionMarketData* marketData = m_owner.SessionMarketData();
+    CCommodityCache* store = marketData ? marketData->GetCommodityCache() : nullptr;
     CMsgCommodityResponse answer;
     if (store && store->BuildCommodityListRequest(&answer)) {
         answer.subKind = 0;
@@ -135,8 +135,8 @@ void CCommodityTree::OnSelect(HTREEITEM item)
     }
     if (fetch.kind == CCommodityTreeBook::FETCH::None)
         return;
-    Client* client = m_owner.GetClient();
-    CCommodityCache* store = client ? SessionMarketDataOf(client)->GetCommodityCache() : nullptr;
+    ISessionMarketData* marketData = m_owner.SessionMarketData();
+    CCommodityCache* store = marketData ? marketData->GetCommodityCache() : nullptr;
     CMsgCommodityResponse answer;
     if (fetch.kind == CCommodityTreeBook::FETCH::Contracts) {
         if (store && store->BuildContractListRequest(fetch.root, &answer))

@@ -46,8 +46,8 @@ bool SameSymbol(std::string_view a, const std::string& b)
 
 }  // namespace
 
-CMarketSorterDlg::CMarketSorterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleList)
+CMarketSorterDlg::CMarketSorterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleList)
 {
 }
 

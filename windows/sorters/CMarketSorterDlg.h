@@ -43,7 +43,7 @@ public:
     static constexpr UINT kCmdBackground = 33224;
     static constexpr UINT kContextMenu = 293;
 
-    CMarketSorterDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CMarketSorterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CMarketSorterDlg() override;
 
     BOOL OnInitDialog() override;

@@ -58,11 +58,11 @@ GRID_WINDOW_TRAITS Traits()
 
 }  // namespace
 
-CStockSorterDlg::CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CSorterGridWindow(client, settings, Traits())
+CStockSorterDlg::CStockSorterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CSorterGridWindow(session, settings, Traits())
 {
     m_bUsesProfileList = m_pSettings->symbolList.empty() && m_pSettings->windowType != 1;
-    m_bCommodityEnabled = client && SessionSettingsOf(client)->GetEntitlement(kCommodityEntitlement);
+    m_bCommodityEnabled = session.settings && session.settings->GetEntitlement(kCommodityEntitlement);
     m_defaultColors = DefaultColors(GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT));
     m_colors = m_defaultColors;
     m_bRepaintPending = true;

@@ -94,7 +94,7 @@ public:
         bool showCommodityList = false;
     };
 
-    CStockSorterDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CStockSorterDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CStockSorterDlg() override;
 
     // ---- CBaseDlg ----

@@ -150,7 +150,7 @@ void CStockSorterDlg::CancelAllOrders(int kind, bool selectedOnly)
 void CStockSorterDlg::SendToBasket(const std::string& side)
 {
     const std::string message = BasketSelectionMessage(side);
-    if (m_Grid.GetSelectedCount() == 0 || !m_pClient) {
+    if (m_Grid.GetSelectedCount() == 0 || !SessionWindows() || !SessionSettings()) {
         ::MessageBox(this, message, kCaption, MB_OK | MB_ICONSTOP);
         return;
     }

@@ -33,13 +33,13 @@ constexpr WINDOW_KIND kCommoditySorterDlgKind{
 void RegisterWindows_sorters()
 {
     RegisterWindowKind(kMarketSorterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CMarketSorterDlg(facets.session, settings);
+        return new CMarketSorterDlg(facets, settings);
     });
     RegisterWindowKind(kStockSorterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CStockSorterDlg(facets.session, settings);
+        return new CStockSorterDlg(facets, settings);
     });
     RegisterWindowKind(kCommoditySorterDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CCommoditySorterDlg(facets.session, settings);
+        return new CCommoditySorterDlg(facets, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin, CStockSorterDlg>(WT_STOCK_SORTER, [](CStockSorterDlg& sorter, WindowRelogin& e) {
         // Every listed symbol is subscribed again; the rows stay as they are.

@@ -153,5 +153,43 @@ TEST_F(BlottersEndToEnd, TheCancelKeyWithTheDesksCancelRejects)
     EXPECT_TRUE(m_desk.OpenOrders().empty());
 }
 
+// The executions window opens on the session's executions of the desk's fills and follows new ones.
+class ExecutionsEndToEnd : public BlottersSession {};
+
+TEST_F(ExecutionsEndToEnd, OpenCopiesTheSessionsExecutionsAndLiveOnesFollow)
+{
+    m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{100, false}; });
+    auto order = std::make_unique<CMsgOrder>();
+    order->SetSymbol(std::string_view("MSFT"));
+    order->side = 1;
+    order->quantity = 100;
+    order->price = 10;
+    order->orderType = 2;
+    order->market = 31;
+    m_client->SendOrder(std::move(order));
+    ASSERT_TRUE(WaitFor([&] { return m_client->GetExecutionCount() == 1; }));
+
+    CExecutionsDlg* window = OpenExecutions();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(window->GetHeader(8)->GetText(), "OrderRef#");
+    m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{50, false}; });
+    auto second = std::make_unique<CMsgOrder>();
+    second->SetSymbol(std::string_view("IBM"));
+    second->side = 2;
+    second->quantity = 100;
+    second->price = 5;
+    second->orderType = 2;
+    second->market = 31;
+    m_client->SendOrder(std::move(second));
+    ASSERT_TRUE(WaitFor([&] { return window->GetList()->GetItemCount() == 2; }));
+    // A repeated execution is kept once by the session and so shown once.
+    m_desk.RepeatLastExecution();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(window->GetList()->GetItemCount(), 2);
+    const std::vector<CMsgExecution> rows = window->GetList()->CopyRows();
+    EXPECT_EQ(rows[0].Symbol(), "IBM") << "the newest execution id on top";
+}
+
 }  // namespace
 }  // namespace blotterstest

@@ -13,6 +13,7 @@
 #include "windows/blotters/CPositionsDlg.h"
 #include "windows/common/ILevel2Montage.h"
 #include "windows/orderentry/COrderEntry.h"
+#include "BlotterRecords.h"
 
 void RegisterWindows_blotters();
 void RegisterWindows_orderentry();
@@ -87,62 +88,11 @@ protected:
         return WaitFor([&] { return g_serverTime.load() == now; });
     }
 
-    static POINT RowPoint(CQuickList* list, int index)
-    {
-        RECT r;
-        list->GetItemRect(&r, index);
-        return POINT{r.left + 20, (r.top + r.bottom) / 2};
-    }
-    static void Click(CQuickList* list, int index, UINT message)
-    {
-        const POINT p = RowPoint(list, index);
-        list->SendMessage(message, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-    }
-    static void RightClick(CQuickList* list, int index) { Click(list, index, WM_RBUTTONDOWN); }
-    static void LeftClick(CQuickList* list, int index) { Click(list, index, WM_LBUTTONDOWN); }
-    static void Command(CQuickList* list, UINT id) { list->SendMessage(WM_COMMAND, id, 0); }
-
     std::vector<CMsgCancel> SentCancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
     std::vector<CMsgOrder> SentOrders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
 
     CLoopbackOrderDesk m_desk;
     CScriptedAnswerer m_answers;   // message boxes get their first button
 };
-
-inline CMsgOrder LocalOrder(const char* symbol, int32_t clientId, int32_t serverId, int32_t side = 1,
-                            int32_t shares = 100)
-{
-    CMsgOrder o;
-    o.SetSymbol(std::string_view(symbol));
-    o.clientOrderId = clientId;
-    o.serverId = o.orderId = serverId;
-    o.side = side;
-    o.quantity = shares;
-    o.status = 1;
-    o.orderType = 2;
-    o.market = 31;
-    o.price = 10.0f;
-    SetField(o.reference, "R" + std::to_string(serverId));
-    return o;
-}
-
-inline CMsgPosition LocalPosition(const char* symbol, int32_t shares)
-{
-    CMsgPosition p;
-    p.SetSymbol(std::string_view(symbol));
-    p.shares = shares;
-    p.price = 20.0f;
-    return p;
-}
-
-inline std::vector<std::string> RowKinds(CPositionsDlg* window)
-{
-    std::vector<std::string> out;
-    for (const POSITION_ROW_VIEW& v : window->GetList()->Rows().Snapshot())
-        out.push_back((v.kind == M_POSITION ? "P " + v.cells[1] + " " + v.cells[3]
-                                            : "O " + v.cells[0].substr(v.cells[0].find('/') + 1)) +
-                      (v.cancelPending ? " *" : ""));
-    return out;
-}
 
 }  // namespace blotterstest

@@ -1,8 +1,13 @@
-// The executions window: rows by execution id with the 100-row limit, colours taken at open and after
+// The executions window made from stand-ins for its session's facets: rows by execution id with the 100-row limit, colours taken at open and after
 // Refresh, the clipboard copy, the 500-pixel layout rule, its two hotkeys and the row painter.
 
-#include "BlottersTestSupport.h"
+#include "BlottersStandIns.h"
 #include "model/BlottersModelSupport.h"
+
+#include "platform/core/CSingleLock.h"
+#include "platform/ui/DesktopServices.h"
+#include "windows/blotters/CExecutionList.h"
+#include "windows/blotters/CExecutionsDlg.h"
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CScrollBar.h"
@@ -16,8 +21,9 @@ CMsgExecution LocalExecution(int32_t id, const char* symbol = "MSFT", int32_t si
     return MakeExecution(id, symbol, side, position, 10.25f, "R" + std::to_string(id));
 }
 
-class ExecutionsWindowTest : public BlottersSession {
+class ExecutionsWindowTest : public BlottersOnFacets {
 protected:
+    CExecutionsDlg* OpenExecutions() { return Open<CExecutionsDlg>(WT_EXECUTIONS); }
     std::vector<uint32_t> Ids(CExecutionsDlg* window)
     {
         std::vector<uint32_t> out;
@@ -27,39 +33,13 @@ protected:
     }
 };
 
-TEST_F(ExecutionsWindowTest, OpenCopiesTheSessionsExecutionsAndLiveOnesFollow)
+TEST_F(ExecutionsWindowTest, OpenCopiesTheSessionsExecutions)
 {
-    m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{100, false}; });
-    auto order = std::make_unique<CMsgOrder>();
-    order->SetSymbol(std::string_view("MSFT"));
-    order->side = 1;
-    order->quantity = 100;
-    order->price = 10;
-    order->orderType = 2;
-    order->market = 31;
-    m_client->SendOrder(std::move(order));
-    ASSERT_TRUE(WaitFor([&] { return m_client->GetExecutionCount() == 1; }));
-
+    m_facets.executions = {LocalExecution(7, "MSFT"), LocalExecution(9, "IBM")};
     CExecutionsDlg* window = OpenExecutions();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->GetList()->GetItemCount(), 1);
     EXPECT_EQ(window->GetHeader(8)->GetText(), "OrderRef#");
-    m_desk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{50, false}; });
-    auto second = std::make_unique<CMsgOrder>();
-    second->SetSymbol(std::string_view("IBM"));
-    second->side = 2;
-    second->quantity = 100;
-    second->price = 5;
-    second->orderType = 2;
-    second->market = 31;
-    m_client->SendOrder(std::move(second));
-    ASSERT_TRUE(WaitFor([&] { return window->GetList()->GetItemCount() == 2; }));
-    // A repeated execution is kept once by the session and so shown once.
-    m_desk.RepeatLastExecution();
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(window->GetList()->GetItemCount(), 2);
-    const std::vector<CMsgExecution> rows = window->GetList()->CopyRows();
-    EXPECT_EQ(rows[0].Symbol(), "IBM") << "the newest execution id on top";
+    EXPECT_EQ(Ids(window), (std::vector<uint32_t>{9, 7})) << "the newest execution id on top";
 }
 
 TEST_F(ExecutionsWindowTest, TheLimitKeepsTheHighestHundredIds)
@@ -73,7 +53,7 @@ TEST_F(ExecutionsWindowTest, TheLimitKeepsTheHighestHundredIds)
     CExecutionList* list = window->GetList();
     EXPECT_FALSE(list->m_pScrollBar->IsWindowEnabled());
     list->TickRepaint();
-    EXPECT_TRUE(WaitFor([&] { return list->m_pScrollBar->IsWindowEnabled() != FALSE; }));
+    EXPECT_TRUE(UiThread::PumpUntil([&] { return list->m_pScrollBar->IsWindowEnabled() != FALSE; }, 20000));
     // A new highest id goes on top and the lowest row goes; a new lowest id is not shown (and is freed).
     EXPECT_GE(window->AddExecutionRow(LocalExecution(5000), true), 0);
     EXPECT_EQ(window->AddExecutionRow(LocalExecution(1), true), -1);
@@ -87,7 +67,7 @@ TEST_F(ExecutionsWindowTest, TheLimitKeepsTheHighestHundredIds)
 
 TEST_F(ExecutionsWindowTest, RowColoursComeFromTheSchemeAtOpenAndAfterRefresh)
 {
-    CColorMap& colors = m_client->GetSessionColors();
+    CColorMap& colors = m_facets.colors;
     colors.SetAt(COLOR_FLAT, RGB(1, 1, 1));
     colors.SetAt(COLOR_SELL, RGB(2, 2, 2));
     colors.SetAt(COLOR_BUY, RGB(3, 3, 3));
@@ -155,8 +135,8 @@ TEST_F(ExecutionsWindowTest, LayoutRescalesOnlyAboveFiveHundredPixels)
 
 TEST_F(ExecutionsWindowTest, RowsArePaintedOnTheListBackground)
 {
-    m_client->GetSessionColors().SetAt(COLOR_DEFAULT_BACKGROUND, RGB(10, 20, 30));
-    m_client->GetSessionColors().SetAt(COLOR_BUY, RGB(0, 0, 200));
+    m_facets.colors.SetAt(COLOR_DEFAULT_BACKGROUND, RGB(10, 20, 30));
+    m_facets.colors.SetAt(COLOR_BUY, RGB(0, 0, 200));
     CExecutionsDlg* window = OpenExecutions();
     ASSERT_NE(window, nullptr);
     window->AddExecutionRow(LocalExecution(1, "MSFT", 1, 100), true);

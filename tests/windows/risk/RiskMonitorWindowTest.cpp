@@ -1,25 +1,36 @@
-// The risk monitor window without a server: the trader list and messages are handed to the session
-// and the window as the network thread would, the clock is pinned, and the timers are run by hand.
+// The risk monitor window made from stand-ins for its session's facets: the trader list is what the
+// connection stand-in holds, messages are handed to the window as the network thread would, the clock is
+// pinned, and the timers are run by hand.
 
-#include "tests/session/SessionTestSupport.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "platform/core/CClock.h"
 #include "platform/core/VirtualKeys.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/SysColors.h"
+#include "protocol/OrderRecords.h"
+#include "session/SessionFacets.h"
+#include "settings/CColorMap.h"
+#include "tests/session/FacetStandIns.h"
 #include "tools/CLoopbackRiskDesk.h"
 #include "windows/risk/CRiskMonitorDlg.h"
+#include "windows/risk/CRiskTraderInfo.h"
 #include "windows/risk/model/RiskColumns.h"
-
-void RegisterWindows_risk();
 
 namespace {
 
-using sessiontest::WaitFor;
+// Pumps the interface thread until done() or a generous bound.
+bool WaitFor(const std::function<bool()>& done)
+{
+    return UiThread::PumpUntil(done, 20000);
+}
 using TRADER = CLoopbackRiskDesk::TRADER;
 
 std::vector<TRADER> ThreeTraders()
@@ -30,42 +41,160 @@ std::vector<TRADER> ThreeTraders()
     return {a, b, c};
 }
 
-class RiskMonitorWindow : public sessiontest::OfflineClientTest {
+// The entries of the server's trader list, as the session keeps them.
+std::vector<LIST_ENTRY_RECORD> TraderEntries(const std::vector<TRADER>& traders)
+{
+    const std::vector<uint8_t> frame = CLoopbackRiskDesk::RecordListFrame(traders);
+    const auto* list = reinterpret_cast<const CMsgRecordList*>(frame.data());
+    std::vector<LIST_ENTRY_RECORD> out;
+    for (int32_t i = 0; i < list->UsableCount(); ++i)
+        if (const LIST_ENTRY_RECORD* entry = list->Entry(i))
+            out.push_back(*entry);
+    return out;
+}
+
+// What the risk monitor asks of its session: the supervisor's trader table and risk records (connection),
+// the own trader and the limits sent (orders), the scheme's colours (settings), the log, and the window
+// base's own needs (host; a close fails the test).
+class CRiskFacets final : public sessiontest::CConnectionStandIn,
+                          public sessiontest::COrdersStandIn,
+                          public sessiontest::CSettingsStandIn,
+                          public sessiontest::CLogStandIn,
+                          public sessiontest::CWindowHostStandIn {
+public:
+    // ---- connection ----
+    void GetAdminData() override { ++adminRequests; }
+    std::vector<LIST_ENTRY_RECORD> GetAdminTraders() override
+    {
+        std::lock_guard hold(lock);
+        return traders;
+    }
+    std::vector<std::string> GetTraderGroups() override
+    {
+        std::lock_guard hold(lock);
+        std::vector<std::string> groups;
+        for (const LIST_ENTRY_RECORD& entry : traders) {
+            const std::string group(FieldText(entry.shortText));
+            if (!group.empty() && std::find(groups.begin(), groups.end(), group) == groups.end())
+                groups.push_back(group);
+        }
+        return groups;
+    }
+    std::vector<int32_t> GetTraderMap() override
+    {
+        std::lock_guard hold(lock);
+        std::vector<int32_t> ids;
+        for (const LIST_ENTRY_RECORD& entry : traders)
+            ids.push_back(entry.word44);
+        return ids;
+    }
+    void StartTraderThread(std::vector<int32_t> ids, bool) override { linked.push_back(std::move(ids)); }
+    void SetTraderLimit(int32_t id, float limit) override { limits.emplace_back(id, limit); }
+    void GetTraderInfo(int32_t id, std::string& login, std::string& branch, std::string& account) override
+    {
+        std::lock_guard hold(lock);
+        for (const LIST_ENTRY_RECORD& entry : traders)
+            if (entry.word44 == id) {
+                login = std::string(FieldText(entry.text4));
+                branch = std::string(FieldText(entry.shortText));
+                account = std::string(FieldText(entry.text24));
+            }
+    }
+    void GetRiskTraderRecord(CMsgRisk& out, int32_t id) override
+    {
+        std::lock_guard hold(lock);
+        out = CMsgRisk();
+        for (const CMsgRisk& record : risks)
+            if (record.userId == id)
+                out = record;
+    }
+
+    // ---- orders: the trader information's limits ----
+    int32_t GetTraderId() const override { return kOwnTraderId; }
+    int SendMsg(MessagePtr message, int) override
+    {
+        std::lock_guard hold(lock);
+        if (message->type == M_RISK && message->size >= static_cast<int32_t>(sizeof(CMsgRisk)))
+            sentRisks.push_back(*static_cast<const CMsgRisk*>(message.get()));
+        else
+            ADD_FAILURE() << "the window sent a message of type " << message->type;
+        return 1;
+    }
+
+    // ---- host: the test's own destruction of the window (a close would call PostDeleteDialog) ----
+    void ForgetWindow(CBaseDlg*) override {}
+    CMainDlg* GetMainWindow() const override { return nullptr; }
+
+    // ---- settings, log ----
+    CColorMap& GetSessionColors() override { return colors; }
+    void WriteLog(const std::string& line) override
+    {
+        std::lock_guard hold(lock);
+        log.push_back(line);
+    }
+
+    SESSION_FACETS Facets()
+    {
+        return SESSION_FACETS{.log = this, .settings = this, .orders = this, .connection = this, .host = this};
+    }
+
+    static constexpr int32_t kOwnTraderId = 900;
+
+    std::mutex lock;
+    std::vector<LIST_ENTRY_RECORD> traders;
+    std::vector<CMsgRisk> risks;
+    std::vector<CMsgRisk> sentRisks;
+    std::vector<std::vector<int32_t>> linked;
+    std::vector<std::pair<int32_t, float>> limits;
+    std::vector<std::string> log;
+    int adminRequests = 0;
+    CColorMap colors;
+};
+
+class RiskMonitorWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterWindows_risk();
+        EnsureUiApplication();
         CClock::Pin(1'800'000'000'000);
     }
     void TearDown() override
     {
+        Close();
         CClock::Unpin();
-        sessiontest::OfflineClientTest::TearDown();
     }
 
     CRiskMonitorDlg* Open(const std::string& options = {}, int groupByBranch = 0)
     {
+        Close();
         WINDOW_SETTINGS s;
         s.windowId = WT_RISK_MONITOR;
         s.columnSettings = options;
         s.linkedEcnBook = groupByBranch;
-        EXPECT_TRUE(m_client->CreateDialog(s, TRUE)) << m_client->GetLastError();
-        auto* w = dynamic_cast<CRiskMonitorDlg*>(m_client->FindLastDialog(WT_RISK_MONITOR));
-        // These tests are the window's clock: its own ticks would drain and reload between their steps.
-        if (w) {
-            w->KillTimer(CRiskMonitorDlg::kRefreshTimer);
-            w->KillTimer(CRiskMonitorDlg::kQueueTimer);
+        auto* w = new CRiskMonitorDlg(m_facets.Facets(), s);
+        if (!w->Create(WT_RISK_MONITOR)) {
+            delete w;
+            ADD_FAILURE() << "the window did not open";
+            return nullptr;
         }
+        m_window = w;
+        // These tests are the window's clock: its own ticks would drain and reload between their steps.
+        w->KillTimer(CRiskMonitorDlg::kRefreshTimer);
+        w->KillTimer(CRiskMonitorDlg::kQueueTimer);
         return w;
+    }
+    void Close()
+    {
+        if (m_window)
+            m_window->DestroyWindow();  // frees it
+        m_window = nullptr;
     }
     // The trader list arrives as the server's answer to the window's request.
     void ListTraders(const std::vector<TRADER>& traders)
     {
-        const std::vector<uint8_t> frame = CLoopbackRiskDesk::RecordListFrame(traders);
-        m_client->OnServerMessage(reinterpret_cast<const CMessage*>(frame.data()), CONNECTION_ORDER);
+        std::lock_guard hold(m_facets.lock);
+        const std::vector<LIST_ENTRY_RECORD> entries = TraderEntries(traders);
+        m_facets.traders.insert(m_facets.traders.end(), entries.begin(), entries.end());
     }
     // Timer 1 once the link request is due.
     void Reload(CRiskMonitorDlg* w)
@@ -89,6 +218,9 @@ protected:
         w->QueueMessage(&report);
     }
     static int Row(CRiskMonitorDlg* w, int32_t id) { return w->TraderGrid().FindRowByKey(id, w->GetColumnIndex(0), 1); }
+
+    CRiskFacets m_facets;
+    CRiskMonitorDlg* m_window = nullptr;
 };
 
 }  // namespace
@@ -109,8 +241,7 @@ TEST_F(RiskMonitorWindow, EmptyOptionsBecomeEightPartsAndTheHeaderToggleRestores
                                                    ",32768,16777215,255,16777215");
     EXPECT_EQ(GetRiskSettingsPart(options, 3), "1") << "the constructor's value until the window closes";
     EXPECT_FALSE(w->IsHeaderHidden()) << "toggled once at start-up";
-    m_client->PostDeleteDialog(w);
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(WT_RISK_MONITOR) == nullptr; }));
+    Close();
 
     for (const char* stored : {"1", "0"}) {
         std::string text;
@@ -120,8 +251,6 @@ TEST_F(RiskMonitorWindow, EmptyOptionsBecomeEightPartsAndTheHeaderToggleRestores
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->IsHeaderHidden(), std::string(stored) == "1") << text;
         EXPECT_EQ(again->TraderGrid().GetRowHeight(0) == 0, std::string(stored) == "1");
-        m_client->PostDeleteDialog(again);
-        ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(WT_RISK_MONITOR) == nullptr; }));
     }
 }
 
@@ -230,7 +359,8 @@ TEST_F(RiskMonitorWindow, AHeldUpInterfaceThreadKeepsOwnMessagesBounded)
     ASSERT_TRUE(WaitFor([&] { return w->PendingOwnMessages() == 0 && w->Cell(Row(w, 101), RC_BP) != "$0"; }));
     EXPECT_EQ(w->Cell(Row(w, 101), RC_BP), "$11,192") << "the newest message is the one shown";
     size_t logged = 0;
-    for (const std::string& line : m_folder.LogLines())
+    std::lock_guard hold(m_facets.lock);
+    for (const std::string& line : m_facets.log)
         logged += line.find("own trader messages dropped while the window was busy") != std::string::npos ? 1 : 0;
     EXPECT_EQ(logged, 1u);
 }
@@ -320,6 +450,45 @@ TEST_F(RiskMonitorWindow, ColumnSettingsMoveBothGridsAndTheFontIsBounded)
     EXPECT_EQ(w->TraderGrid().GetDefCellHeight(), 37) << "(int)(20 x 1.85)";
 }
 
+// The trader information dialog fills in from the session's trader table and risk record, and Apply sends
+// the changed limits of the trader in the session's own trader's name.
+TEST_F(RiskMonitorWindow, TraderInformationReadsTheTraderAndSendsTheChangedLimits)
+{
+    CMsgRisk ann;
+    ann.userId = 101;
+    SetField(ann.userText2, "Ann Smith");
+    ann.balance = 1000;
+    ann.canTrade = 1;
+    m_facets.risks = {ann};
+    CRiskMonitorDlg* w = OpenWithThreeTraders();
+    ASSERT_NE(w, nullptr);
+    const int row = Row(w, 101);
+    ASSERT_GT(row, 0);
+    w->TraderGrid().SetSelectedRange(row, 0, row, w->TraderGrid().GetColumnCount() - 1);
+    w->OnTraderInformation();
+    CRiskTraderInfo* info = w->TraderInfoSlot();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kNameId), "Ann Smith");
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kLoginId), "ann");
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kAccountId), "STP1");
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kBranchId), "A");
+    EXPECT_EQ(info->GetDlgItemText(CRiskTraderInfo::kFieldIds[RL_BALANCE]), "1000.00");
+
+    info->SetDlgItemText(CRiskTraderInfo::kFieldIds[RL_BALANCE], "2000");
+    CScriptedAnswerer answers;
+    answers.PushResult(IDYES);
+    info->OnOK();
+    EXPECT_EQ(w->TraderInfoSlot(), nullptr) << "Apply closes the dialog";
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].caption, "Update Trader Information");
+    std::lock_guard hold(m_facets.lock);
+    ASSERT_EQ(m_facets.sentRisks.size(), 1u);
+    EXPECT_EQ(m_facets.sentRisks[0].userId, 101);
+    EXPECT_EQ(m_facets.sentRisks[0].serverId, CRiskFacets::kOwnTraderId);
+    EXPECT_EQ(double{m_facets.sentRisks[0].balance}, 2000.0);
+    EXPECT_STREQ(m_facets.sentRisks[0].userText2, "Ann Smith");
+}
+
 TEST_F(RiskMonitorWindow, FigureCellsTakeTheirColoursAndEnterDoesNotClose)
 {
     CRiskMonitorDlg* w = OpenWithThreeTraders();
@@ -363,5 +532,5 @@ TEST_F(RiskMonitorWindow, FigureCellsTakeTheirColoursAndEnterDoesNotClose)
     w->SendMessage(WM_COMMAND, IDOK, 0);
     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
     UiThread::PumpUntil([] { return false; }, 50);
-    EXPECT_EQ(m_client->FindLastDialog(WT_RISK_MONITOR), w) << "still open";
+    EXPECT_TRUE(w->IsWindow()) << "still open: the host stand-in fails the test on a close";
 }

@@ -90,7 +90,7 @@ protected:
         t.rect = RECT{0, 0, 120, 60};
         RegisterDialogTemplate(t);
         sessiontest::RegisterStandInWindow(kProbeType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CLinkProbe(facets.session, s, a);
+            return new CLinkProbe(facets, s, a);
         });
         WINDOW_SETTINGS record;
         record.windowId = kProbeType;

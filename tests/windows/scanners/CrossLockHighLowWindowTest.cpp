@@ -1,21 +1,72 @@
-// The crossed/locked and new highs and lows windows fed as the server thread hands records over: rows
-// that cross, re-cross, lock and uncross; the row limit; the colours copied at open and by Refresh; the
-// font that follows the width; the menus; the high/low filters, colours, row limit and timer repaint;
-// clicks that select and link at the bottom row; the settings dialog's cases; and the settings a
-// closed window leaves for the profile.
+// The crossed/locked and new highs and lows windows made from stand-in facets (no session), fed records
+// through their own OnMessage: rows that cross, re-cross, lock and uncross; the row limit; the colours
+// copied at open and by Refresh; the font that follows the width; the menus; the high/low filters,
+// colours, row limit and timer repaint; clicks that select and link at the bottom row; the settings
+// dialog's cases; the feed subscriptions; and the settings a closed window leaves for the profile.
 
-#include "CrossLockHighLowSupport.h"
+#include "ScannerStandIns.h"
+#include "tests/windows/level2/TemplateFiles.h"
 
 #include "platform/ui/CListBox.h"
 #include "settings/ColorScheme.h"
 #include "tests/foundation/TimeZoneGuard.h"
-#include "tests/session/SavedOnClose.h"
+#include "tools/CLoopbackSorterDesk.h"
+#include "windows/scanners/CCrossLockDlg.h"
+#include "windows/scanners/CCrossLockList.h"
+#include "windows/scanners/CHighLowDlg.h"
+#include "windows/scanners/CHighLowDlgSettings.h"
+#include "windows/scanners/CHighLowList.h"
 #include "windows/scanners/model/CrossLockRules.h"
 
 namespace scanfeedtest {
 namespace {
 
-class CrossLockWindow : public ScanFeedsSession {
+using scannertest::WaitFor;
+
+// Only its record builders: the records as the server sends them.
+using Desk = CLoopbackSorterDesk;
+
+class ScanFeedsOnStandIns : public scannertest::ScannerStandInTest {
+protected:
+    void SetUp() override
+    {
+        scannertest::ScannerStandInTest::SetUp();
+        for (const char* file : {"140-new-highs-lows.dlg", "141-crossed-locked.dlg", "470-new-highs-lows-settings.dlg"})
+            ASSERT_TRUE(windowstest::LoadTemplateFile(file));
+    }
+
+    CCrossLockDlg* OpenCrossed(WINDOW_SETTINGS record = WINDOW_SETTINGS{})
+    {
+        return Make<CCrossLockDlg>(WT_CROSSED_LOCKED, Placed(record));
+    }
+    CHighLowDlg* OpenHighLow(WINDOW_SETTINGS record = WINDOW_SETTINGS{})
+    {
+        return Make<CHighLowDlg>(WT_HIGH_LOW, Placed(record));
+    }
+    static WINDOW_SETTINGS Placed(WINDOW_SETTINGS record)
+    {
+        if (record.windowRect.left == 0)
+            record.windowRect = RECT{100, 100, 500, 400};
+        return record;
+    }
+    // The window's own entry point, as the session hands a record over.
+    static void Feed(CBaseDlg* w, const CMessage& record) { w->OnMessage(&record); }
+    bool CloseAll(uint32_t type)
+    {
+        while (CBaseDlg* w = m_facets.FindDialog(type, 0)) {
+            w->SendMessage(WM_CLOSE);
+            if (!WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }))
+                return false;
+        }
+        return true;
+    }
+
+    static std::vector<std::string> Rows(CCrossLockDlg* w) { return w->GetList()->Symbols(); }
+    static std::vector<std::string> Highs(CHighLowDlg* w) { return w->GetHighs()->Symbols(); }
+    static std::vector<std::string> Lows(CHighLowDlg* w) { return w->GetLows()->Symbols(); }
+};
+
+class CrossLockWindow : public ScanFeedsOnStandIns {
 protected:
     // The cells of the row at index.
     static std::array<std::string, 5> Cells(CCrossLockDlg* w, int index)
@@ -35,34 +86,34 @@ TEST_F(CrossLockWindow, RowsFollowCrossingRecrossingLockingAndUncrossing)
     TimeZoneGuard zone("EST5EDT");
     CCrossLockDlg* w = OpenCrossed();
     ASSERT_NE(w, nullptr);
-    Feed(Desk::Crossed("MSFT", 1, 10.05f, 10.00f, 1230733860));
+    Feed(w, Desk::Crossed("MSFT", 1, 10.05f, 10.00f, 1230733860));
     ASSERT_EQ(Rows(w), std::vector<std::string>{"MSFT"});
     EXPECT_EQ(Cells(w, 0), (std::array<std::string, 5>{"09:31:00", "MSFT", "10.0500", "10.0000", "0.0500"}));
 
-    Feed(Desk::Crossed("LONGSYM", 0, 20.10f, 20.00f));   // market 0, NASDAQ-looking: Show NASDAQ
-    Feed(Desk::Crossed("LCK", 2, 5.00f, 5.00f));
+    Feed(w, Desk::Crossed("LONGSYM", 0, 20.10f, 20.00f));   // market 0, NASDAQ-looking: Show NASDAQ
+    Feed(w, Desk::Crossed("LCK", 2, 5.00f, 5.00f));
     EXPECT_EQ(Rows(w), (std::vector<std::string>{"LONGSYM", "MSFT", "LCK"})) << "most crossed first, locked last";
     EXPECT_EQ(Cells(w, 0)[1], "LONGS");
     EXPECT_EQ(Cells(w, 2)[4], "0");
 
-    Feed(Desk::Crossed("MSFT", 1, 10.50f, 10.00f));      // crossed again at new prices: replaced, moves up
+    Feed(w, Desk::Crossed("MSFT", 1, 10.50f, 10.00f));      // crossed again at new prices: replaced, moves up
     EXPECT_EQ(Rows(w), (std::vector<std::string>{"MSFT", "LONGSYM", "LCK"}));
-    Feed(Desk::Crossed("MSFT", 1, 10.00f, 10.06f));      // uncrossed: the row goes
+    Feed(w, Desk::Crossed("MSFT", 1, 10.00f, 10.06f));      // uncrossed: the row goes
     EXPECT_EQ(Rows(w), (std::vector<std::string>{"LONGSYM", "LCK"}));
-    Feed(Desk::Crossed("NEVER", 1, 9.00f, 9.10f));       // uncrossed, never listed: nothing
+    Feed(w, Desk::Crossed("NEVER", 1, 9.00f, 9.10f));       // uncrossed, never listed: nothing
     EXPECT_EQ(Rows(w), (std::vector<std::string>{"LONGSYM", "LCK"}));
 
     CMsgCrossed shortRecord = Desk::Crossed("SHRT", 1, 10.05f, 10.00f);
     shortRecord.size = 40;
-    Feed(shortRecord);
+    Feed(w, shortRecord);
     EXPECT_EQ(Rows(w).size(), 2u) << "a record shorter than its type is ignored";
 
     // Show NYSE off: the list is emptied and a market-0 symbol that is not NASDAQ-looking is ignored.
     w->SendMessage(WM_COMMAND, kCmdShowNyse);
     EXPECT_TRUE(Rows(w).empty());
-    Feed(Desk::Crossed("IBM", 0, 10.05f, 10.00f));
-    Feed(Desk::Crossed("IBM2", 2, 10.05f, 10.00f));
-    Feed(Desk::Crossed("QQQQ", 0, 10.05f, 10.00f));
+    Feed(w, Desk::Crossed("IBM", 0, 10.05f, 10.00f));
+    Feed(w, Desk::Crossed("IBM2", 2, 10.05f, 10.00f));
+    Feed(w, Desk::Crossed("QQQQ", 0, 10.05f, 10.00f));
     EXPECT_EQ(Rows(w), std::vector<std::string>{"QQQQ"});
 }
 
@@ -71,29 +122,29 @@ TEST_F(CrossLockWindow, KeepsAHundredRowsAndDropsWhatSortsBelowThem)
     CCrossLockDlg* w = OpenCrossed();
     ASSERT_NE(w, nullptr);
     for (int i = 1; i <= 100; ++i)
-        Feed(Desk::Crossed("S" + std::to_string(i), 1, 10.0f + 0.01f * static_cast<float>(i), 10.0f));
+        Feed(w, Desk::Crossed("S" + std::to_string(i), 1, 10.0f + 0.01f * static_cast<float>(i), 10.0f));
     ASSERT_EQ(Rows(w).size(), 100u);
-    Feed(Desk::Crossed("LOCKED", 1, 10.0f, 10.0f));
+    Feed(w, Desk::Crossed("LOCKED", 1, 10.0f, 10.0f));
     EXPECT_EQ(Rows(w).size(), 100u);
     EXPECT_EQ(Rows(w).back(), "S1") << "a row sorting below a full list is not shown";
-    Feed(Desk::Crossed("TOP", 1, 20.0f, 10.0f));
+    Feed(w, Desk::Crossed("TOP", 1, 20.0f, 10.0f));
     EXPECT_EQ(Rows(w).front(), "TOP");
     EXPECT_EQ(Rows(w).back(), "S2") << "the least crossed row made room";
 }
 
 TEST_F(CrossLockWindow, ColoursAreCopiedAtOpenAndByRefresh)
 {
-    CColorMap& colors = m_client->GetSessionColors();
+    CColorMap& colors = m_facets.colors;
     colors.SetAt(COLOR_DEFAULT_TEXT, 0x112233);
     colors.SetAt(COLOR_DEFAULT_BACKGROUND, 0x445566);
     CCrossLockDlg* w = OpenCrossed();
     ASSERT_NE(w, nullptr);
     colors.SetAt(COLOR_DEFAULT_TEXT, 0x778899);
-    Feed(Desk::Crossed("AAAA", 1, 10.05f, 10.00f));
+    Feed(w, Desk::Crossed("AAAA", 1, 10.05f, 10.00f));
     EXPECT_EQ(Row(w, 0).m_crText, 0x112233u) << "no scheme read on the network thread";
     EXPECT_EQ(Row(w, 0).m_crBack, 0x445566u);
     w->Refresh();
-    Feed(Desk::Crossed("BBBB", 1, 10.05f, 10.00f));
+    Feed(w, Desk::Crossed("BBBB", 1, 10.05f, 10.00f));
     EXPECT_EQ(Row(w, 0).m_crText, 0x778899u);
 }
 
@@ -101,7 +152,7 @@ TEST_F(CrossLockWindow, FontFollowsTheWidthAboveThreeHundredFiftyPixels)
 {
     CCrossLockDlg* w = OpenCrossed();
     ASSERT_NE(w, nullptr);
-    Feed(Desk::Crossed("AAAA", 1, 10.05f, 10.00f));
+    Feed(w, Desk::Crossed("AAAA", 1, 10.05f, 10.00f));
     w->SendMessage(WM_SIZE, 0, MAKELPARAM(400, 300));
     EXPECT_EQ(Row(w, 0).m_nHeight, 20);
     RECT header{};
@@ -129,12 +180,12 @@ TEST_F(CrossLockWindow, MenuHasNoLinkAndChecksTheShowItems)
     m_answers.PushResult(static_cast<int>(kCmdShowOtc));   // the menu's choice
     w->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(150, 150));
     EXPECT_TRUE(WaitFor([&] { return w->ShownExchanges().otc; })) << "the chosen Show item toggles its flag";
-    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    const WINDOW_SETTINGS saved = CloseAndSave(w);
     EXPECT_EQ(saved.showSmallTicket, 1) << "the Show flags reach the profile";
     EXPECT_EQ(saved.windowId, WT_CROSSED_LOCKED);
 }
 
-class HighLowWindow : public ScanFeedsSession {
+class HighLowWindow : public ScanFeedsOnStandIns {
 protected:
     static std::vector<float> HighPrices(CHighLowDlg* w) { return w->GetHighs()->Prices(); }
     static CFastList::CQuickItem Row(CHighLowList* list, int index)
@@ -164,21 +215,21 @@ TEST_F(HighLowWindow, RecordsGoToTheirListNewestAtTheBottom)
 {
     CHighLowDlg* w = OpenHighLow();
     ASSERT_NE(w, nullptr);
-    Feed(Desk::HighLow("MSFT", 1, 25.10f, 0));
+    Feed(w, Desk::HighLow("MSFT", 1, 25.10f, 0));
     ASSERT_EQ(Highs(w), std::vector<std::string>{"MSFT"});
     EXPECT_EQ(Row(w->GetHighs(), 0).m_crText, kHighLowHighText);
     EXPECT_TRUE(w->RedrawPending(0));
     w->Tick();
     EXPECT_FALSE(w->RedrawPending(0)) << "drawn at the next tick";
 
-    Feed(Desk::HighLow("MSFT", 1, 25.20f, 0));
+    Feed(w, Desk::HighLow("MSFT", 1, 25.20f, 0));
     EXPECT_EQ(Highs(w), (std::vector<std::string>{"MSFT", "MSFT"})) << "a symbol may appear many times";
     EXPECT_EQ(HighPrices(w), (std::vector<float>{25.20f, 25.10f})) << "the newest first (drawn at the bottom)";
 
-    Feed(Desk::HighLow("INTC", 1, 30, 20));    // both: the lows list, in red, at the high price
-    Feed(Desk::HighLow("NONE", 1, 0, 0));
-    Feed(Desk::HighLow("$SPX", 1, 5000, 0));
-    Feed(Desk::HighLow("SOXL", 1, 10, 0));
+    Feed(w, Desk::HighLow("INTC", 1, 30, 20));    // both: the lows list, in red, at the high price
+    Feed(w, Desk::HighLow("NONE", 1, 0, 0));
+    Feed(w, Desk::HighLow("$SPX", 1, 5000, 0));
+    Feed(w, Desk::HighLow("SOXL", 1, 10, 0));
     ASSERT_EQ(Lows(w), std::vector<std::string>{"INTC"});
     EXPECT_EQ(w->GetLows()->Prices(), std::vector<float>{30});
     EXPECT_EQ(Row(w->GetLows(), 0).m_crText, kHighLowLowText);
@@ -186,11 +237,11 @@ TEST_F(HighLowWindow, RecordsGoToTheirListNewestAtTheBottom)
 
     CMsgNewHighLow shortRecord = Desk::HighLow("SHRT", 1, 10, 0);
     shortRecord.size = 36;
-    Feed(shortRecord);
+    Feed(w, shortRecord);
     EXPECT_EQ(Highs(w).size(), 2u) << "a record shorter than its type is ignored";
 
     for (int i = 0; i < 60; ++i)
-        Feed(Desk::HighLow("R" + std::to_string(i), 1, 10, 0));
+        Feed(w, Desk::HighLow("R" + std::to_string(i), 1, 10, 0));
     ASSERT_EQ(Highs(w).size(), 50u) << "each list keeps 50 rows";
     EXPECT_EQ(Highs(w).front(), "R59");
     EXPECT_EQ(Highs(w).back(), "R10") << "the oldest went";
@@ -233,7 +284,7 @@ TEST_F(HighLowWindow, PriceRangeAndSymbolListFilter)
         CHighLowDlg* w = OpenHighLow(record);
         ASSERT_NE(w, nullptr) << c.what;
         for (const CMsgNewHighLow& r : c.records)
-            Feed(r);
+            Feed(w, r);
         EXPECT_EQ(Highs(w), c.highs) << c.what;
         EXPECT_EQ(Lows(w), c.lows) << c.what;
         ASSERT_TRUE(CloseAll(WT_HIGH_LOW));
@@ -242,15 +293,14 @@ TEST_F(HighLowWindow, PriceRangeAndSymbolListFilter)
 
 TEST_F(HighLowWindow, ClickOnTheBottomRowSelectsAndLinksAndAgainUnselects)
 {
-    CLinkProbe* probe = OpenProbe();
-    ASSERT_NE(probe, nullptr);
+    const std::vector<std::string>& linked = m_facets.linked;
     WINDOW_SETTINGS record;
     record.linkId = 1;
     CHighLowDlg* w = OpenHighLow(record);
     ASSERT_NE(w, nullptr);
-    Feed(Desk::HighLow("OLD", 1, 10, 0));
-    Feed(Desk::HighLow("NEW", 1, 11, 0));
-    Feed(Desk::HighLow("LOWW", 1, 0, 3));
+    Feed(w, Desk::HighLow("OLD", 1, 10, 0));
+    Feed(w, Desk::HighLow("NEW", 1, 11, 0));
+    Feed(w, Desk::HighLow("LOWW", 1, 0, 3));
     CHighLowList* highs = w->GetHighs();
     RECT r{};
     highs->GetWindowRect(&r);
@@ -264,16 +314,16 @@ TEST_F(HighLowWindow, ClickOnTheBottomRowSelectsAndLinksAndAgainUnselects)
     };
     click(1);   // just above the bottom edge: the newest row
     EXPECT_TRUE(Row(highs, 0).m_bSelected);
-    EXPECT_EQ(probe->linked, std::vector<std::string>{"NEW"});
+    EXPECT_EQ(linked, std::vector<std::string>{"NEW"});
     click(rowHeight + 1);   // the row above it
     EXPECT_FALSE(Row(highs, 0).m_bSelected);
     EXPECT_TRUE(Row(highs, 1).m_bSelected);
-    EXPECT_EQ(probe->linked, (std::vector<std::string>{"NEW", "OLD"}));
+    EXPECT_EQ(linked, (std::vector<std::string>{"NEW", "OLD"}));
     click(2 * rowHeight + 1);   // above the rows: nothing
-    EXPECT_EQ(probe->linked.size(), 2u);
+    EXPECT_EQ(linked.size(), 2u);
     click(rowHeight + 1);       // the selected row again: unselected, nothing linked
     EXPECT_FALSE(Row(highs, 1).m_bSelected);
-    EXPECT_EQ(probe->linked.size(), 2u);
+    EXPECT_EQ(linked.size(), 2u);
 
     // A selection in the other list clears this one's.
     click(1);
@@ -283,7 +333,7 @@ TEST_F(HighLowWindow, ClickOnTheBottomRowSelectsAndLinksAndAgainUnselects)
     w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(l.left + 10, static_cast<WORD>(l.bottom - 1)));
     EXPECT_FALSE(Row(highs, 0).m_bSelected);
     EXPECT_TRUE(Row(w->GetLows(), 0).m_bSelected);
-    EXPECT_EQ(probe->linked.back(), "LOWW");
+    EXPECT_EQ(linked.back(), "LOWW");
 
     w->SendMessage(WM_COMMAND, 33230);   // No Symbol Link: every row unselected
     EXPECT_FALSE(Row(w->GetLows(), 0).m_bSelected);
@@ -298,8 +348,8 @@ TEST_F(HighLowWindow, SettingsDialogAddRemoveAndRange)
     record.symbolList = {"MSFT"};
     CHighLowDlg* w = OpenHighLow(record);
     ASSERT_NE(w, nullptr);
-    Feed(Desk::HighLow("MSFT", 1, 10, 0));
-    Feed(Desk::HighLow("IBM", 2, 10, 0));
+    Feed(w, Desk::HighLow("MSFT", 1, 10, 0));
+    Feed(w, Desk::HighLow("IBM", 2, 10, 0));
     ASSERT_EQ(Highs(w), std::vector<std::string>{"MSFT"});
 
     CHighLowDlgSettings* d = OpenSettings(w);
@@ -364,7 +414,7 @@ TEST_F(HighLowWindow, SettingsDialogAddRemoveAndRange)
     EXPECT_TRUE(w->GetSettings()->symbolList.empty());
     EXPECT_EQ(w->GetSettings()->sorterFilter.minRange, 0.0f);
     EXPECT_TRUE(Highs(w).empty()) << "the lists were cleared";
-    Feed(Desk::HighLow("IBM", 2, 10, 0));
+    Feed(w, Desk::HighLow("IBM", 2, 10, 0));
     EXPECT_EQ(Highs(w), std::vector<std::string>{"IBM"});
 }
 
@@ -372,7 +422,7 @@ TEST_F(HighLowWindow, ShowAllAndExchangesFromTheDialogAndBackFromTheProfile)
 {
     CHighLowDlg* w = OpenHighLow();
     ASSERT_NE(w, nullptr);
-    Feed(Desk::HighLow("MSFT", 1, 10, 0));
+    Feed(w, Desk::HighLow("MSFT", 1, 10, 0));
     CHighLowDlgSettings* d = OpenSettings(w);
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->GetDlgItem(CHighLowDlgSettings::kAdd)->IsWindowEnabled()) << "Show All is on";
@@ -390,11 +440,11 @@ TEST_F(HighLowWindow, ShowAllAndExchangesFromTheDialogAndBackFromTheProfile)
     d->SendMessage(WM_COMMAND, IDOK);
     ASSERT_TRUE(WaitFor([&] { return w->GetSettingsDialog() == nullptr; }));
     EXPECT_TRUE(Highs(w).empty()) << "an exchange change clears";
-    Feed(Desk::HighLow("MSFT", 1, 10, 0));
+    Feed(w, Desk::HighLow("MSFT", 1, 10, 0));
     EXPECT_TRUE(Highs(w).empty()) << "and reloads: NASDAQ is off";
 
     w->SendMessage(WM_COMMAND, CHighLowDlg::kCmdFixedFont);
-    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    const WINDOW_SETTINGS saved = CloseAndSave(w);
     EXPECT_EQ(saved.showCloseAndOpen, 0);
     EXPECT_EQ(saved.showPrints, 0);
     EXPECT_EQ(saved.showLinkButton, 0) << "the fixed font was switched off";
@@ -403,8 +453,8 @@ TEST_F(HighLowWindow, ShowAllAndExchangesFromTheDialogAndBackFromTheProfile)
     CHighLowDlg* again = OpenHighLow(saved);
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->GetHighs()->IsFixedFont());
-    Feed(Desk::HighLow("MSFT", 1, 10, 0));
-    Feed(Desk::HighLow("IBM", 2, 10, 0));
+    Feed(again, Desk::HighLow("MSFT", 1, 10, 0));
+    Feed(again, Desk::HighLow("IBM", 2, 10, 0));
     EXPECT_EQ(Highs(again), std::vector<std::string>{"IBM"});
 }
 
@@ -436,7 +486,33 @@ TEST_F(HighLowWindow, PriceEditsTakeDigitsAndOnePoint)
 namespace scanfeedtest {
 namespace {
 
-class ScanFeedsKeys : public ScanFeedsSession {};
+class ScanFeedsKeys : public ScanFeedsOnStandIns {};
+
+// Each window subscribes its feed once it is listed (from its message queue) and ends it when it closes;
+// the highs and lows feed is shared, so only the last such window to close ends it.
+TEST_F(ScanFeedsKeys, FeedsAreSubscribedAtOpenAndEndedByTheLastWindowToClose)
+{
+    CCrossLockDlg* crossed = OpenCrossed();
+    ASSERT_NE(crossed, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_facets.Subscriptions().size() == 1; }));
+    EXPECT_EQ(m_facets.Subscriptions(), std::vector<std::string>{"+4"});
+    crossed->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(crossed); }));
+    EXPECT_EQ(m_facets.Subscriptions(), (std::vector<std::string>{"+4", "-4"}));
+
+    m_facets.sent.clear();
+    CHighLowDlg* first = OpenHighLow();
+    CHighLowDlg* second = OpenHighLow();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_facets.Subscriptions().size() == 2; }));
+    first->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(first); }));
+    EXPECT_EQ(m_facets.Subscriptions(), (std::vector<std::string>{"+2", "+2"})) << "another window still shows the feed";
+    second->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(second); }));
+    EXPECT_EQ(m_facets.Subscriptions(), (std::vector<std::string>{"+2", "+2", "-2"}));
+}
 
 TEST_F(ScanFeedsKeys, MaximizeKeyStretchesToTheWorkAreaAndBack)
 {

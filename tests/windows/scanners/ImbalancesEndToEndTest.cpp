@@ -5,6 +5,7 @@
 
 #include "tests/session/LoopbackSession.h"
 #include "tests/session/MainWindowSession.h"
+#include "ScannersFixture.h"
 
 #include <climits>
 
@@ -13,7 +14,10 @@
 #include "protocol/ScannerRecords.h"
 #include "session/WindowKinds.h"
 #include "tools/CLoopbackScannerDesk.h"
+#include "hotkeys/CommandType.h"
+#include "platform/core/VirtualKeys.h"
 #include "windows/common/IBasketOrderEntry.h"
+#include "windows/orderentry/COrderEntry.h"
 #include "windows/scanners/CImbalancesDlg.h"
 #include "windows/scanners/CImbalancesFilterDlg.h"
 
@@ -60,7 +64,7 @@ void RegisterFakeBasket()
     t.style = 0x00C00000 | 0x00080000;
     RegisterDialogTemplate(t);
     sessiontest::RegisterStandInWindow(280, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-        return new CFakeBasket(facets.session, settings, arg);
+        return new CFakeBasket(facets, settings, arg);
     });
 }
 
@@ -244,3 +248,49 @@ TEST_F(ImbalancesMenu, OpensFromTheMainWindow)
 }
 
 }  // namespace
+
+namespace scannertest {
+namespace {
+
+// The keys and the basket message, and the double click's order ticket made by the session's registry on
+// the symbol of the row.
+TEST_F(ScannerWindowTest, KeysDoubleClickAndBasketWithoutSelection)
+{
+    CImbalancesDlg* w = Open("", [](WINDOW_SETTINGS& s) { s.linkId = 1; });
+    ASSERT_NE(w, nullptr);
+    for (const char* s : {"AAA", "BBB", "CCC"}) {
+        const CMsgImbalanceRec r = Basic(s, 100, 0);
+        w->OnMessage(&r);
+    }
+    CScriptedAnswerer answers;
+    w->SendMessage(WM_COMMAND, 33003, 0);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Asked()[0].text, "Please Select the Symbols to Buy to Basket!");
+    EXPECT_EQ(answers.Asked()[0].caption, "Imbalances");
+    EXPECT_EQ(m_client->FindDialog(280), nullptr);
+
+    CGridCtrl& grid = w->Grid();
+    grid.SetSelectedRange(3, 0, 3, 16);
+    w->OnKey(VK_DOWN, 0, 0);
+    EXPECT_TRUE(grid.IsRowSelected(3)) << "Down on the last row in use";
+    w->OnKey(VK_UP, 0, 0);
+    EXPECT_TRUE(grid.IsRowSelected(2));
+    EXPECT_FALSE(grid.IsRowSelected(3));
+    grid.SetSelectedRange(1, 0, 1, 16);
+    w->OnKey(VK_UP, 0, 0);
+    EXPECT_TRUE(grid.IsRowSelected(1)) << "Up on row 1";
+    // A key bound in context 138 is not the window's.
+    CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+    keys.RemoveAll();
+    ASSERT_TRUE(keys.AddKey(CMD_ADD_STOCK_SORTER_SYMBOL, 0x50));
+    w->OnKey(VK_DOWN, static_cast<UINT>(0x50) << 16, 0);
+    EXPECT_TRUE(grid.IsRowSelected(1));
+
+    grid.SendGridNotify(NM_DBLCLK, 2, 0);
+    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_EQ(ticket->GetSymbol(), "BBB");
+}
+
+}  // namespace
+}  // namespace scannertest

@@ -1,9 +1,10 @@
-// The order imbalances window and its grid frame on a session without a server: the settings text it
-// writes and reads, rows from basic and detail records, the sort on the tick, a feeder thread against
-// the interface thread's sorts and clears, the keys, double click and basket message, and the filter
-// dialog.
+// The order imbalances window and its grid frame made from stand-in facets (no session): the settings
+// text it writes and reads, rows from basic and detail records, the sort on the tick, a feeder thread
+// against the interface thread's sorts and clears, the keys, double click and basket message, and the
+// filter dialog.
 
-#include "ScannersFixture.h"
+#include "ScannerRecordSamples.h"
+#include "ScannerStandIns.h"
 
 #include <atomic>
 #include <climits>
@@ -16,7 +17,9 @@
 #include "hotkeys/CommandType.h"
 #include "platform/ui/Messages.h"
 #include "windows/common/model/SettingsSections.h"
-#include "windows/orderentry/COrderEntry.h"
+#include "tests/foundation/TimeZoneGuard.h"
+#include "windows/common/WindowTypes.h"
+#include "windows/scanners/CImbalancesDlg.h"
 #include "windows/scanners/CImbalancesFilterDlg.h"
 
 #include <QApplication>
@@ -26,7 +29,38 @@
 namespace scannertest {
 namespace {
 
-using sessiontest::WaitFor;
+// The window in New York time; a new request of imbalances empties every imbalances window, as the
+// session's does.
+class ImbalancesWindowTest : public ScannerStandInTest {
+protected:
+    void SetUp() override
+    {
+        ScannerStandInTest::SetUp();
+        m_facets.onImbalancesRequested = [this] {
+            for (CBaseDlg* w : m_facets.open)
+                if (auto* imbalances = dynamic_cast<CImbalancesDlg*>(w))
+                    imbalances->ClearAll();
+        };
+    }
+
+    CImbalancesDlg* Open(const std::string& columns = std::string(), void (*edit)(WINDOW_SETTINGS&) = nullptr)
+    {
+        WINDOW_SETTINGS record;
+        record.columnSettings = columns;
+        record.sorterFilter.openingImbalance = 0;
+        record.sorterFilter.closingImbalance = 0;
+        if (edit)
+            edit(record);
+        return Make<CImbalancesDlg>(WT_IMBALANCES, record);
+    }
+    static std::string Cell(CImbalancesDlg* w, const std::string& symbol, int columnId)
+    {
+        const int row = w->FindKeyRow(symbol);
+        return row < 1 ? std::string("<no row>") : w->GetCellText(row, columnId);
+    }
+
+    TimeZoneGuard m_zone{"EST5EDT"};
+};
 
 // Read by the window from the feeding thread too.
 std::atomic<int64_t> g_now{1000};
@@ -34,7 +68,7 @@ int64_t TestClock() { return g_now.load(); }
 
 std::string Section(const std::string& text, int k) { return GetSettingsSection(text, k); }
 
-TEST_F(ScannerWindowTest, NewWindowWritesItsSectionsAndSavesThemBack)
+TEST_F(ImbalancesWindowTest, NewWindowWritesItsSectionsAndSavesThemBack)
 {
     CImbalancesDlg* w = Open();
     ASSERT_NE(w, nullptr);
@@ -69,7 +103,31 @@ TEST_F(ScannerWindowTest, NewWindowWritesItsSectionsAndSavesThemBack)
     EXPECT_EQ(Section(again->GetSettings()->columnSettings, 0), Section(saved.columnSettings, 0));
 }
 
-TEST_F(ScannerWindowTest, ColumnLayoutsAndColours)
+// Once listed, the window asks for both kinds of imbalances under the trader's id; Refresh asks the
+// session again for both, which empties the window.
+TEST_F(ImbalancesWindowTest, AsksWithTheTraderIdAtStartAndAgainOnRefresh)
+{
+    CImbalancesDlg* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return m_facets.sent.size() >= 2; }));
+    const std::vector<CMsgImbalance> basic = m_facets.Sent<CMsgImbalance>(M_IMBALANCE);
+    const std::vector<CMsgImbalanceDetail> detail = m_facets.Sent<CMsgImbalanceDetail>(M_IMBALANCE_DETAIL);
+    ASSERT_EQ(basic.size(), 1u);
+    ASSERT_EQ(detail.size(), 1u);
+    EXPECT_EQ(basic.front().userId, CScannerFacets::kTraderId);
+    EXPECT_EQ(detail.front().userId, CScannerFacets::kTraderId);
+    EXPECT_EQ(m_facets.imbalanceRequests, 0);
+
+    const CMsgImbalanceRec r = Basic("IBM", 15000, 0);
+    w->OnMessage(&r);
+    ASSERT_EQ(w->FindKeyRow("IBM"), 1);
+    w->SendMessage(WM_COMMAND, 33108, 0);
+    EXPECT_EQ(m_facets.imbalanceRequests, 1);
+    EXPECT_EQ(m_facets.imbalanceDetailRequests, 1);
+    EXPECT_EQ(w->FindKeyRow("IBM"), -1);
+}
+
+TEST_F(ImbalancesWindowTest, ColumnLayoutsAndColours)
 {
     struct Case {
         const char* what;
@@ -103,7 +161,7 @@ TEST_F(ScannerWindowTest, ColumnLayoutsAndColours)
             grid.GetClientRect(&client);
             EXPECT_GE(grid.GetColumnWidth(0), client.right - 2) << "the one column fills the width";
         }
-        m_client->PostDeleteDialog(w);
+        m_facets.PostDeleteDialog(w);
         ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
     }
 
@@ -114,7 +172,7 @@ TEST_F(ScannerWindowTest, ColumnLayoutsAndColours)
     EXPECT_EQ(Section(w->GetSettings()->columnSettings, 1), "1,2,3,4,5,6,7,16777215");
 }
 
-TEST_F(ScannerWindowTest, AnUpdateThatLeavesATextAloneLeavesItsColours)
+TEST_F(ImbalancesWindowTest, AnUpdateThatLeavesATextAloneLeavesItsColours)
 {
     CImbalancesDlg* w = Open();
     ASSERT_NE(w, nullptr);
@@ -143,7 +201,7 @@ TEST_F(ScannerWindowTest, AnUpdateThatLeavesATextAloneLeavesItsColours)
     EXPECT_EQ(colours(CImbalancesDlg::kVolume).first, w->GetColors().downText);
 }
 
-TEST_F(ScannerWindowTest, RowsFromBasicAndDetailRecords)
+TEST_F(ImbalancesWindowTest, RowsFromBasicAndDetailRecords)
 {
     // New closing records need 50,000 shares; opening ones pass.
     CImbalancesDlg* w = Open("", [](WINDOW_SETTINGS& s) { s.sorterFilter.closingImbalance = 50000; });
@@ -219,7 +277,7 @@ TEST_F(ScannerWindowTest, RowsFromBasicAndDetailRecords)
     EXPECT_EQ(Cell(w, "S11", CImbalancesDlg::kChange), "0") << "volume 0";
 }
 
-TEST_F(ScannerWindowTest, SortsOnlyRowsInUseOnTheTickAndKeepsTheSelection)
+TEST_F(ImbalancesWindowTest, SortsOnlyRowsInUseOnTheTickAndKeepsTheSelection)
 {
     // Sorted by "Curr Imbalance" (position 4), ascending.
     CImbalancesDlg* w = Open("", [](WINDOW_SETTINGS& s) {
@@ -264,7 +322,7 @@ TEST_F(ScannerWindowTest, SortsOnlyRowsInUseOnTheTickAndKeepsTheSelection)
         EXPECT_GT(w->FindKeyRow(s), 0) << s << " was not overwritten";
 }
 
-TEST_F(ScannerWindowTest, MovedColumnsAndDraggedRowsKeepCellsInPlace)
+TEST_F(ImbalancesWindowTest, MovedColumnsAndDraggedRowsKeepCellsInPlace)
 {
     CImbalancesDlg* w = Open();
     ASSERT_NE(w, nullptr);
@@ -294,7 +352,7 @@ TEST_F(ScannerWindowTest, MovedColumnsAndDraggedRowsKeepCellsInPlace)
     EXPECT_EQ(w->FindKeyRow("DDD"), 4);
 }
 
-TEST_F(ScannerWindowTest, FeederAgainstSortsRepaintsAndClears)
+TEST_F(ImbalancesWindowTest, FeederAgainstSortsRepaintsAndClears)
 {
     CImbalancesDlg* w = Open();
     ASSERT_NE(w, nullptr);
@@ -345,7 +403,7 @@ TEST_F(ScannerWindowTest, FeederAgainstSortsRepaintsAndClears)
         EXPECT_EQ(w->Grid().GetItemText(r, 0), "") << "spare row " << r;
 }
 
-TEST_F(ScannerWindowTest, KeysDoubleClickAndBasketWithoutSelection)
+TEST_F(ImbalancesWindowTest, KeysDoubleClickAndBasketWithoutSelection)
 {
     CImbalancesDlg* w = Open("", [](WINDOW_SETTINGS& s) { s.linkId = 1; });
     ASSERT_NE(w, nullptr);
@@ -358,7 +416,7 @@ TEST_F(ScannerWindowTest, KeysDoubleClickAndBasketWithoutSelection)
     ASSERT_EQ(answers.Asked().size(), 1u);
     EXPECT_EQ(answers.Asked()[0].text, "Please Select the Symbols to Buy to Basket!");
     EXPECT_EQ(answers.Asked()[0].caption, "Imbalances");
-    EXPECT_EQ(m_client->FindDialog(280), nullptr);
+    EXPECT_TRUE(m_facets.created.empty()) << "no basket window asked for";
 
     CGridCtrl& grid = w->Grid();
     grid.SetSelectedRange(3, 0, 3, 16);
@@ -371,19 +429,17 @@ TEST_F(ScannerWindowTest, KeysDoubleClickAndBasketWithoutSelection)
     w->OnKey(VK_UP, 0, 0);
     EXPECT_TRUE(grid.IsRowSelected(1)) << "Up on row 1";
     // A key bound in context 138 is not the window's.
-    CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+    CKeyMap& keys = m_facets.profile.layout.keyMap;
     keys.RemoveAll();
     ASSERT_TRUE(keys.AddKey(CMD_ADD_STOCK_SORTER_SYMBOL, 0x50));
     w->OnKey(VK_DOWN, static_cast<UINT>(0x50) << 16, 0);
     EXPECT_TRUE(grid.IsRowSelected(1));
 
     grid.SendGridNotify(NM_DBLCLK, 2, 0);
-    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
-    ASSERT_NE(ticket, nullptr);
-    EXPECT_EQ(ticket->GetSymbol(), "BBB");
+    EXPECT_EQ(m_facets.created, std::vector<uint32_t>{WT_ORDER_ENTRY}) << "a double click opens an order ticket";
 }
 
-TEST_F(ScannerWindowTest, FilterDialog)
+TEST_F(ImbalancesWindowTest, FilterDialog)
 {
     CImbalancesDlg* w = Open();
     ASSERT_NE(w, nullptr);
@@ -474,7 +530,7 @@ TEST_F(ScannerWindowTest, FilterDialog)
     // The window takes an open dialog with it.
     w->SendMessage(WM_COMMAND, 33441, 0);
     ASSERT_NE(w->GetFilterDialog(), nullptr);
-    m_client->PostDeleteDialog(w);
+    m_facets.PostDeleteDialog(w);
     EXPECT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
 }
 

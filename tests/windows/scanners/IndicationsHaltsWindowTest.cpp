@@ -1,10 +1,11 @@
-// The pre-market indications and security status windows on a session without a server: the replay
-// of the session's kept lists, the feeds that only update rows, hidden columns, the one empty bottom
-// row, the sorts (header click, real-time sort, the re-sort after a status message), "Sort on Header
-// Click" keyed on the remembered column, Up/Down and click linking, the double click's order entry,
-// and the options saved and read back.
+// The pre-market indications and security status windows made from stand-in facets (no session): the
+// replay of the session's kept lists, the feeds that only update rows, hidden columns, the one empty
+// bottom row, the row limit, the sorts (header click, real-time sort, the re-sort after a status
+// message), "Sort on Header Click" keyed on the remembered column, Up/Down and click linking, the double
+// click's order entry, and the options saved and read back.
 
-#include "ScannersFixture.h"
+#include "ScannerRecordSamples.h"
+#include "ScannerStandIns.h"
 
 #include <atomic>
 #include <thread>
@@ -18,16 +19,14 @@
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
-#include "session/KeptScannerRecords.h"
+#include "tests/foundation/TimeZoneGuard.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/SettingsSections.h"
-#include "windows/orderentry/COrderEntry.h"
 #include "windows/scanners/CIndicationsDlg.h"
 #include "windows/scanners/CSecurityStatusDlg.h"
 
 namespace scannertest {
 namespace {
-
-using sessiontest::WaitFor;
 
 constexpr int32_t kAt1015 = kAt0930 + 45 * 60;
 
@@ -54,15 +53,6 @@ CMsgSecurityStatusRec Status(const std::string& symbol, int32_t status, int32_t 
     return r;
 }
 
-// A window of another kind in link group 1 that records the symbols linked to it.
-constexpr uint32_t kProbeType = 319;
-class CLinkProbe : public sessiontest::CTestWindow {
-public:
-    using CTestWindow::CTestWindow;
-    void LinkSymbol(const std::string& symbol) override { linked.push_back(symbol); }
-    std::vector<std::string> linked;
-};
-
 // The kind's id of the window classes the tests open.
 template <class T>
 constexpr uint32_t TypeOf()
@@ -70,42 +60,19 @@ constexpr uint32_t TypeOf()
     return std::is_same_v<T, CIndicationsDlg> ? WT_INDICATIONS : WT_SECURITY_STATUS;
 }
 
-class IndicationsHaltsTest : public ScannerWindowTest {
+class IndicationsHaltsWindowTest : public ScannerStandInTest {
 protected:
     template <class T>
     T* OpenWindow(const std::string& columns = std::string(), void (*edit)(WINDOW_SETTINGS&) = nullptr)
     {
         WINDOW_SETTINGS record;
-        record.windowId = TypeOf<T>();
         record.columnSettings = columns;
         record.showCloseAndOpen = 1;
         record.showInsideBidAsk = 1;
         if (edit)
             edit(record);
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<T*>(m_client->FindLastDialog(TypeOf<T>()));
+        return Make<T>(TypeOf<T>(), record);
     }
-    CLinkProbe* OpenProbe()
-    {
-        DialogTemplate t;
-        t.id = kProbeType;
-        t.caption = "Link probe";
-        t.rect = RECT{0, 0, 120, 60};
-        t.style = 0x00C00000 | 0x00080000;
-        RegisterDialogTemplate(t);
-        sessiontest::RegisterStandInWindow(kProbeType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CLinkProbe(facets.session, settings, arg);
-        });
-        WINDOW_SETTINGS record;
-        record.windowId = kProbeType;
-        record.linkId = 1;
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<CLinkProbe*>(m_client->FindLastDialog(kProbeType));
-    }
-    // As the server thread hands a record over: kept by the session, then dispatched.
-    void Receive(const CMessage& message) { m_client->OnServerMessage(&message, CONNECTION_DATA); }
     static std::string At(CGridWindow* w, const std::string& symbol, int id)
     {
         const int row = w->FindKeyRow(symbol);
@@ -118,21 +85,15 @@ protected:
             out.push_back(w->GetCellText(r, 0));
         return out;
     }
+
+    TimeZoneGuard m_zone{"EST5EDT"};
 };
 
-TEST_F(IndicationsHaltsTest, IndicationsReplayTheKeptListAndTakeTheOtherFeeds)
+TEST_F(IndicationsHaltsWindowTest, IndicationsReplayTheKeptListAndTakeTheOtherFeeds)
 {
-    // Two records of one symbol in the session's list (the second in the full form), and one of another.
-    Receive(Indication("IBM", 10.f, 11.f, 10.5f));
-    CMsgIndication full;
-    full.SetSymbol("IBM");
-    full.market = 2;
-    full.bidPrice = 12.f;
-    full.askPrice = 12.5f;
-    full.price3 = 10.f;
-    Receive(full);
-    Receive(Indication("GE", 0.f, 20.f, 20.f));
-    ASSERT_EQ(m_client->GetIndications().size(), 3u);
+    // Two records of one symbol in the session's list (the second from a full record), and one of another.
+    m_facets.indications = {Indication("IBM", 10.f, 11.f, 10.5f), Indication("IBM", 12.f, 12.5f, 10.f),
+                            Indication("GE", 0.f, 20.f, 20.f)};
 
     auto* w = OpenWindow<CIndicationsDlg>();
     ASSERT_NE(w, nullptr);
@@ -180,51 +141,7 @@ TEST_F(IndicationsHaltsTest, IndicationsReplayTheKeptListAndTakeTheOtherFeeds)
     EXPECT_EQ(w->GetUsedRows(), 3);
 }
 
-TEST_F(IndicationsHaltsTest, SymbolsNobodyAskedForAreBoundedInTheWindowsAndTheSessionsLists)
-{
-    // A server that names ever new symbols: the session keeps its newest records up to its limit, each
-    // window its newest rows, and each says so once in the log.
-    const size_t kept = kKeptScannerRecords;
-    for (size_t i = 0; i <= kept; ++i)
-        Receive(Indication("K" + std::to_string(i), 1.f, 2.f, 1.5f));
-    const std::vector<CMsgIndicationRec> list = m_client->GetIndications();
-    EXPECT_LE(list.size(), kept);
-    EXPECT_GT(list.size(), kept * 7 / 8);
-    EXPECT_EQ(list.front().Symbol(), "K" + std::to_string(kept / 8)) << "the oldest eighth went";
-    EXPECT_EQ(list.back().Symbol(), "K" + std::to_string(kept));
-    m_client->ClearIndications();
-    auto* indications = OpenWindow<CIndicationsDlg>();
-    auto* halts = OpenWindow<CSecurityStatusDlg>();
-    ASSERT_NE(indications, nullptr);
-    ASSERT_NE(halts, nullptr);
-    const int named = kScannerRowLimit + 100;
-    for (int i = 0; i < named; ++i) {
-        const std::string symbol = "Z" + std::to_string(i);
-        const CMsgIndicationRec indication = Indication(symbol, 1.f, 2.f, 1.5f);
-        indications->OnMessage(&indication);
-        const CMsgSecurityStatusRec status = Status(symbol, 2, 1);
-        halts->OnMessage(&status);
-    }
-    for (CGridWindow* w : {static_cast<CGridWindow*>(indications), static_cast<CGridWindow*>(halts)}) {
-        EXPECT_LE(w->GetUsedRows() - 1, kScannerRowLimit);
-        EXPECT_GT(w->GetUsedRows() - 1, kScannerRowLimit * 7 / 8);
-        EXPECT_LT(w->FindKeyRow("Z0"), 1) << "the oldest row went";
-        EXPECT_GE(w->FindKeyRow("Z" + std::to_string(named - 1)), 1) << "the newest row stays";
-        // The key index follows the rows that stayed.
-        const int row = w->FindKeyRow("Z" + std::to_string(named - 2));
-        ASSERT_GE(row, 1);
-        EXPECT_EQ(w->GetCellText(row, 0), "Z" + std::to_string(named - 2));
-    }
-    size_t windowLines = 0, sessionLines = 0;
-    for (const std::string& l : m_folder.LogLines()) {
-        windowLines += l.find("rows, the oldest go") != std::string::npos ? 1 : 0;
-        sessionLines += l.find("indications records kept, the oldest go") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(windowLines, 2u) << "one line for each window";
-    EXPECT_EQ(sessionLines, 1u);
-}
-
-TEST_F(IndicationsHaltsTest, IndicationsFeedsWithoutRowsHiddenColumnsAndTheMarketFilter)
+TEST_F(IndicationsHaltsWindowTest, IndicationsFeedsWithoutRowsHiddenColumnsAndTheMarketFilter)
 {
     // A hidden Spread column keeps its values.
     auto* w = OpenWindow<CIndicationsDlg>(
@@ -258,7 +175,7 @@ TEST_F(IndicationsHaltsTest, IndicationsFeedsWithoutRowsHiddenColumnsAndTheMarke
     EXPECT_EQ(Symbols(w), (std::vector<std::string>{"ABCD", "AMX", "OTC"}));
 }
 
-TEST_F(IndicationsHaltsTest, IndicationsSortOnHeaderClickAndInRealTime)
+TEST_F(IndicationsHaltsWindowTest, IndicationsSortOnHeaderClickAndInRealTime)
 {
     auto* w = OpenWindow<CIndicationsDlg>();
     ASSERT_NE(w, nullptr);
@@ -285,7 +202,7 @@ TEST_F(IndicationsHaltsTest, IndicationsSortOnHeaderClickAndInRealTime)
 
     // Saved and reopened as it was.
     w->SendMessage(WM_COMMAND, 33025, 0);
-    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    const WINDOW_SETTINGS saved = CloseAndSave(w);
     EXPECT_EQ(GetSettingsSection(saved.columnSettings, 8), "1");
     EXPECT_EQ(GetSettingsSection(saved.columnSettings, 2), std::to_string(1));
     EXPECT_EQ(saved.showCloseAndOpen, 0);
@@ -298,7 +215,7 @@ TEST_F(IndicationsHaltsTest, IndicationsSortOnHeaderClickAndInRealTime)
     EXPECT_EQ(again->Grid().GetSortColumn(), 1);
 }
 
-TEST_F(IndicationsHaltsTest, SecurityStatusShiftsCurrentIntoPreviousInItsColours)
+TEST_F(IndicationsHaltsWindowTest, SecurityStatusShiftsCurrentIntoPreviousInItsColours)
 {
     auto* w = OpenWindow<CSecurityStatusDlg>();
     ASSERT_NE(w, nullptr);
@@ -348,7 +265,7 @@ TEST_F(IndicationsHaltsTest, SecurityStatusShiftsCurrentIntoPreviousInItsColours
     EXPECT_EQ(w->FindKeyRow("CUT"), -1);
 }
 
-TEST_F(IndicationsHaltsTest, SecurityStatusSortsAfterEveryMessageAndTogglesHeaderSortByTheRememberedColumn)
+TEST_F(IndicationsHaltsWindowTest, SecurityStatusSortsAfterEveryMessageAndTogglesHeaderSortByTheRememberedColumn)
 {
     auto* w = OpenWindow<CSecurityStatusDlg>();
     ASSERT_NE(w, nullptr);
@@ -385,60 +302,9 @@ TEST_F(IndicationsHaltsTest, SecurityStatusSortsAfterEveryMessageAndTogglesHeade
     EXPECT_EQ(Symbols(w), (std::vector<std::string>{"CCC", "BBB", "AAA"})) << "no sort column: no sort";
 }
 
-TEST_F(IndicationsHaltsTest, SecurityStatusLinksAndOpensOrderEntry)
+TEST_F(IndicationsHaltsWindowTest, SecurityStatusReplaysTheKeptListAndSavesItsOptions)
 {
-    auto* w = OpenWindow<CSecurityStatusDlg>(std::string(), [](WINDOW_SETTINGS& s) { s.linkId = 1; });
-    ASSERT_NE(w, nullptr);
-    CLinkProbe* probe = OpenProbe();
-    ASSERT_NE(probe, nullptr);
-    for (const CMsgSecurityStatusRec& r : {Status("AAA", 2, 1), Status("BBB", 3, 10), Status("CCC", 1, 3)})
-        w->OnMessage(&r);
-    CGridCtrl& grid = w->Grid();
-
-    w->OnKey(VK_DOWN, 0, 0);
-    EXPECT_TRUE(probe->linked.empty()) << "nothing selected: nothing linked";
-    grid.SetSelectedRange(2, 0, 2, 5);
-    w->OnKey(VK_DOWN, 0, 0);
-    w->OnKey(VK_UP, 0, 0);
-    EXPECT_EQ(probe->linked, (std::vector<std::string>{"BBB", "BBB"})) << "the row selected before the move";
-    EXPECT_TRUE(grid.IsRowSelected(2)) << "the window itself moves nothing";
-    grid.SetSelectedRange(3, 1, 3, 5);
-    w->OnKey(VK_DOWN, 0, 0);
-    EXPECT_EQ(probe->linked.size(), 2u) << "the Symbol cell is not selected";
-
-    // A click on a data row links its symbol, selected or not.
-    grid.ResetSelectedRange();
-    grid.SendGridNotify(NM_CLICK, 1, 3);
-    EXPECT_EQ(probe->linked.back(), "AAA");
-
-    // A double click opens order entry once and then reuses it.
-    grid.SendGridNotify(NM_DBLCLK, 1, 0);
-    auto* ticket = dynamic_cast<COrderEntry*>(m_client->FindLastDialog(WT_ORDER_ENTRY));
-    ASSERT_NE(ticket, nullptr);
-    EXPECT_EQ(ticket->GetSymbol(), "AAA");
-    grid.SendGridNotify(NM_DBLCLK, 3, 0);
-    EXPECT_EQ(m_client->FindLastDialog(WT_ORDER_ENTRY), ticket);
-    EXPECT_EQ(ticket->GetSymbol(), "CCC");
-
-    // Buy to Basket without a selection, in the window's own caption.
-    CScriptedAnswerer answers;
-    grid.ResetSelectedRange();
-    w->SendMessage(WM_COMMAND, 33003, 0);
-    ASSERT_EQ(answers.Asked().size(), 1u);
-    EXPECT_EQ(answers.Asked()[0].caption, "Security Status");
-}
-
-TEST_F(IndicationsHaltsTest, SecurityStatusReplaysTheKeptListAndSavesItsOptions)
-{
-    Receive(Status("IBM", 2, 7, kAt0930));
-    CMsgSecurityStatus full;
-    full.SetSymbol("IBM");
-    full.market = 2;
-    full.status = 3;
-    full.reason = 10;
-    full.time = kAt1015;
-    Receive(full);
-    ASSERT_EQ(m_client->GetSecurityStatuses().size(), 2u);
+    m_facets.statuses = {Status("IBM", 2, 7, kAt0930), Status("IBM", 3, 10, kAt1015)};
     auto* w = OpenWindow<CSecurityStatusDlg>("Symbol,60,Nonesuch,40,Curr Status,-5,Halt Condition,0;");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Symbols(w), (std::vector<std::string>{"IBM"}));
@@ -451,11 +317,79 @@ TEST_F(IndicationsHaltsTest, SecurityStatusReplaysTheKeptListAndSavesItsOptions)
     EXPECT_EQ(grid.GetColumnWidth(w->GetColumnPosition(CSecurityStatusDlg::kHaltCondition)), 0);
 
     w->SendMessage(WM_COMMAND, 33025, 0);
-    EXPECT_TRUE(m_client->GetSecurityStatuses().empty()) << "Refresh empties the session's list";
-    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    EXPECT_TRUE(m_facets.GetSecurityStatuses().empty()) << "Refresh empties the session's list";
+    const WINDOW_SETTINGS saved = CloseAndSave(w);
     EXPECT_EQ(saved.showCloseAndOpen, 0);
     EXPECT_EQ(saved.showInsideBidAsk, 1);
     EXPECT_EQ(GetSettingsSection(saved.columnSettings, 8), "") << "eight sections, no more";
+}
+
+// A server that names ever new symbols: each window keeps its newest rows up to the limit and says so
+// once in the log.
+TEST_F(IndicationsHaltsWindowTest, RowsOfSymbolsNobodyAskedForAreBounded)
+{
+    auto* indications = OpenWindow<CIndicationsDlg>();
+    auto* halts = OpenWindow<CSecurityStatusDlg>();
+    ASSERT_NE(indications, nullptr);
+    ASSERT_NE(halts, nullptr);
+    const int named = kScannerRowLimit + 100;
+    for (int i = 0; i < named; ++i) {
+        const std::string symbol = "Z" + std::to_string(i);
+        const CMsgIndicationRec indication = Indication(symbol, 1.f, 2.f, 1.5f);
+        indications->OnMessage(&indication);
+        const CMsgSecurityStatusRec status = Status(symbol, 2, 1);
+        halts->OnMessage(&status);
+    }
+    for (CGridWindow* w : {static_cast<CGridWindow*>(indications), static_cast<CGridWindow*>(halts)}) {
+        EXPECT_LE(w->GetUsedRows() - 1, kScannerRowLimit);
+        EXPECT_GT(w->GetUsedRows() - 1, kScannerRowLimit * 7 / 8);
+        EXPECT_LT(w->FindKeyRow("Z0"), 1) << "the oldest row went";
+        EXPECT_GE(w->FindKeyRow("Z" + std::to_string(named - 1)), 1) << "the newest row stays";
+        // The key index follows the rows that stayed.
+        const int row = w->FindKeyRow("Z" + std::to_string(named - 2));
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(w->GetCellText(row, 0), "Z" + std::to_string(named - 2));
+    }
+    size_t windowLines = 0;
+    for (const std::string& l : m_facets.logged)
+        windowLines += l.find("rows, the oldest go") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(windowLines, 2u) << "one line for each window";
+}
+
+TEST_F(IndicationsHaltsWindowTest, SecurityStatusLinksAndAsksForOrderEntry)
+{
+    auto* w = OpenWindow<CSecurityStatusDlg>(std::string(), [](WINDOW_SETTINGS& s) { s.linkId = 1; });
+    ASSERT_NE(w, nullptr);
+    const std::vector<std::string>& linked = m_facets.linked;
+    for (const CMsgSecurityStatusRec& r : {Status("AAA", 2, 1), Status("BBB", 3, 10), Status("CCC", 1, 3)})
+        w->OnMessage(&r);
+    CGridCtrl& grid = w->Grid();
+
+    w->OnKey(VK_DOWN, 0, 0);
+    EXPECT_TRUE(linked.empty()) << "nothing selected: nothing linked";
+    grid.SetSelectedRange(2, 0, 2, 5);
+    w->OnKey(VK_DOWN, 0, 0);
+    w->OnKey(VK_UP, 0, 0);
+    EXPECT_EQ(linked, (std::vector<std::string>{"BBB", "BBB"})) << "the row selected before the move";
+    EXPECT_TRUE(grid.IsRowSelected(2)) << "the window itself moves nothing";
+    grid.SetSelectedRange(3, 1, 3, 5);
+    w->OnKey(VK_DOWN, 0, 0);
+    EXPECT_EQ(linked.size(), 2u) << "the Symbol cell is not selected";
+
+    // A click on a data row links its symbol, selected or not.
+    grid.ResetSelectedRange();
+    grid.SendGridNotify(NM_CLICK, 1, 3);
+    EXPECT_EQ(linked.back(), "AAA");
+
+    // A double click looks for an open order ticket first, and asks for one when there is none.
+    grid.SendGridNotify(NM_DBLCLK, 1, 0);
+    EXPECT_EQ(m_facets.created, std::vector<uint32_t>{WT_ORDER_ENTRY});
+
+    // Buy to Basket without a selection, in the window's own caption.
+    grid.ResetSelectedRange();
+    w->SendMessage(WM_COMMAND, 33003, 0);
+    ASSERT_EQ(m_answers.Asked().size(), 1u);
+    EXPECT_EQ(m_answers.Asked()[0].caption, "Security Status");
 }
 
 // The security status window shows the imbalances window's menu 477 less its imbalance entries.
@@ -465,11 +399,11 @@ public:
     using CSecurityStatusDlg::PrepareMenu;
 };
 
-TEST_F(IndicationsHaltsTest, SecurityStatusMenuLosesTheImbalanceEntries)
+TEST_F(IndicationsHaltsWindowTest, SecurityStatusMenuLosesTheImbalanceEntries)
 {
     WINDOW_SETTINGS record;
     record.windowId = WT_SECURITY_STATUS;
-    CMenuProbe probe(m_client.get(), record);
+    CMenuProbe probe(SESSION_FACETS{}, record);  // asks nothing of its session
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(477));
     CMenu* popup = menu.GetSubMenu(0);
@@ -484,9 +418,9 @@ TEST_F(IndicationsHaltsTest, SecurityStatusMenuLosesTheImbalanceEntries)
                                                "Show N&YSE", "-", "Se&ttings", "&Refresh", "Al&ways On Top"}));
 }
 
-// A network thread feeds statuses through the session's handler while the interface thread sorts on
+// A network thread feeds statuses through the window's handler while the interface thread sorts on
 // its ticks and refreshes: every row stays whole (its cells carry its own symbol).
-TEST_F(IndicationsHaltsTest, FeederAgainstSortsAndRefreshes)
+TEST_F(IndicationsHaltsWindowTest, FeederAgainstSortsAndRefreshes)
 {
     auto* w = OpenWindow<CSecurityStatusDlg>();
     ASSERT_NE(w, nullptr);
@@ -496,7 +430,7 @@ TEST_F(IndicationsHaltsTest, FeederAgainstSortsAndRefreshes)
     std::thread feeder([&] {
         for (int i = 0; i < 3000; ++i) {
             const CMsgSecurityStatusRec r = Status("S" + std::to_string(i % 60), 1 + i % 4, i % 14, kAt0930 + i);
-            Receive(r);
+            w->OnMessage(&r);
         }
         done = true;
     });

@@ -1,9 +1,8 @@
-// The market filter window on a session without a server: filter ids, hits only while ready and only
+// The market filter window made from stand-in facets (no session): filter ids, hits only while ready and only
 // for its own id, at most 49 rows, ageing on a pinned clock, the colour section, the filter settings
 // dialog and the colours dialog, and the filter kept in the settings block when the window closes.
 
-#include "tests/session/SavedOnClose.h"
-#include "tests/session/SessionTestSupport.h"
+#include "ScannerStandIns.h"
 
 #include <atomic>
 #include <cstring>
@@ -19,17 +18,16 @@
 #include "protocol/ScannerRecords.h"
 #include "session/SessionTime.h"
 #include "settings/ProfileSettings.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/SettingsSections.h"
 #include "windows/scanners/CMarketFilterColors.h"
 #include "windows/scanners/CMarketFilterDlg.h"
 #include "windows/scanners/CMarketFilterSettings.h"
 #include "windows/scanners/CMarketFilterSettingsList.h"
 
-void RegisterWindows_scanners();
-
 namespace {
 
-using sessiontest::WaitFor;
+using scannertest::WaitFor;
 
 CMsgMarketFilterHit Hit(const std::string& symbol, int32_t filterId, float last = 10.5f, int32_t market = 52)
 {
@@ -54,56 +52,29 @@ CMsgMarketFilterHit Acknowledgement()
     return h;
 }
 
-// A window of link group 1 that records the symbols linked to it.
-class CLinkProbe : public sessiontest::CTestWindow {
-public:
-    static constexpr uint32_t kType = 1030;
-    using CTestWindow::CTestWindow;
-    void LinkSymbol(const std::string& symbol) override { linked.push_back(symbol); }
-    std::vector<std::string> linked;
-};
-
-class MarketFilterWindowTest : public sessiontest::OfflineClientTest {
+class MarketFilterWindowTest : public scannertest::ScannerStandInTest {
 protected:
     void SetUp() override
     {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterWindows_scanners();
+        scannertest::ScannerStandInTest::SetUp();
         g_serverTime = 0;
     }
     void TearDown() override
     {
+        scannertest::ScannerStandInTest::TearDown();
         g_serverTime = 0;
-        sessiontest::OfflineClientTest::TearDown();
     }
 
     CMarketFilterDlg* Open(const std::string& symbol = std::string(), int32_t subType = 0,
                            const std::string& columns = std::string())
     {
         WINDOW_SETTINGS record;
-        record.windowId = WT_MARKET_FILTER;
         record.windowType = subType;
         std::strncpy(record.symbol, symbol.c_str(), sizeof record.symbol - 1);
         record.columnSettings = columns;
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<CMarketFilterDlg*>(m_client->FindLastDialog(WT_MARKET_FILTER));
+        return Make<CMarketFilterDlg>(WT_MARKET_FILTER, record);
     }
-    std::vector<CMsgMarketFilter>& Stored() { return m_client->GetSettings()->layout.marketFilters; }
-    CLinkProbe* OpenProbe()
-    {
-        sessiontest::RegisterStandInWindow(CLinkProbe::kType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CLinkProbe(facets.session, s, a);
-        });
-        WINDOW_SETTINGS record;
-        record.windowId = CLinkProbe::kType;
-        record.linkId = 1;
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<CLinkProbe*>(m_client->FindLastDialog(CLinkProbe::kType));
-    }
+    std::vector<CMsgMarketFilter>& Stored() { return m_facets.profile.layout.marketFilters; }
 
     // Subscribes and acknowledges, as the data server would.
     static void Subscribe(CMarketFilterDlg* w)
@@ -139,8 +110,8 @@ TEST_F(MarketFilterWindowTest, NewWindowsGetIdsNoOtherWindowOrStoredFilterHolds)
     second->SendRequest(1);
     EXPECT_EQ(second->GetFilterId(), 2);
     EXPECT_TRUE(Stored().empty());
-    sessiontest::CloseAndSave(*m_client, first);
-    sessiontest::CloseAndSave(*m_client, second);
+    CloseAndSave(first);
+    CloseAndSave(second);
     ASSERT_EQ(Stored().size(), 2u);
 
     // A list holding only 2: 3.
@@ -216,8 +187,7 @@ TEST_F(MarketFilterWindowTest, UpDownLinkTheRowSelectedBeforeTheKeyAndLayoutName
     CMarketFilterDlg* w = Open();
     ASSERT_NE(w, nullptr);
     w->GetSettings()->linkId = 1;
-    CLinkProbe* probe = OpenProbe();
-    ASSERT_NE(probe, nullptr);
+    const std::vector<std::string>& linked = m_facets.linked;
     Subscribe(w);
     for (const char* symbol : {"AAA", "BBB", "CCC"}) {
         const CMsgMarketFilterHit h = Hit(symbol, w->GetFilterId());
@@ -227,15 +197,15 @@ TEST_F(MarketFilterWindowTest, UpDownLinkTheRowSelectedBeforeTheKeyAndLayoutName
     CGridCtrl& grid = w->Grid();
 
     w->OnKey(VK_DOWN, 0, 0);
-    EXPECT_TRUE(probe->linked.empty()) << "nothing selected: nothing linked";
+    EXPECT_TRUE(linked.empty()) << "nothing selected: nothing linked";
     grid.SetSelectedRange(3, 0, 3, CMarketFilterDlg::kColumnCount - 1);
     w->OnKey(VK_DOWN, 0, 0);
     w->OnKey(VK_UP, 0, 0);
-    EXPECT_EQ(probe->linked, (std::vector<std::string>{"AAA", "AAA"})) << "the row selected before the key";
+    EXPECT_EQ(linked, (std::vector<std::string>{"AAA", "AAA"})) << "the row selected before the key";
     EXPECT_TRUE(grid.IsRowSelected(3)) << "the window itself moves nothing";
     grid.SetSelectedRange(2, 1, 2, CMarketFilterDlg::kColumnCount - 1);
     w->OnKey(VK_UP, 0, 0);
-    EXPECT_EQ(probe->linked.size(), 2u) << "the Symbol cell is not selected";
+    EXPECT_EQ(linked.size(), 2u) << "the Symbol cell is not selected";
 
     w->ApplyColumnSettings("SYMBOL,60,last,50");
     EXPECT_EQ(w->GetColumnPosition(CMarketFilterDlg::kSymbol), 0);
@@ -681,7 +651,7 @@ TEST_F(MarketFilterWindowTest, ClosingStoresTheFilterAndTheLayoutFindsItAgain)
     Subscribe(w);
     w->SendMessage(WM_COMMAND, 33274, 0);
     w->SendMessage(WM_COMMAND, 32987, 0);
-    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    const WINDOW_SETTINGS saved = CloseAndSave(w);
     EXPECT_STREQ(saved.symbol, "1");
     ASSERT_EQ(Stored().size(), 1u);
     EXPECT_EQ(Stored()[0].filterId, 1);
@@ -692,7 +662,7 @@ TEST_F(MarketFilterWindowTest, ClosingStoresTheFilterAndTheLayoutFindsItAgain)
     // A window that never subscribed stores its empty filter under id 0.
     CMarketFilterDlg* empty = Open();
     ASSERT_NE(empty, nullptr);
-    sessiontest::CloseAndSave(*m_client, empty);
+    CloseAndSave(empty);
     ASSERT_EQ(Stored().size(), 2u);
     EXPECT_EQ(Stored()[1].filterId, 0);
 

@@ -1,9 +1,8 @@
-// The commodity sorter on a session without a server: its tree built from received lists, the option
+// The commodity sorter made from stand-in facets (no session): its tree built from received lists, the option
 // added as a row, quotes written into the row's cells, the Last flash and the High blink on a pinned
 // clock, rows deleted down to the entry row, and the settings text it writes.
 
-#include "tests/session/SavedOnClose.h"
-#include "tests/session/SessionTestSupport.h"
+#include "SorterStandIns.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,10 +12,9 @@
 
 #include "protocol/CMsgCommodityQuote.h"
 #include "tools/CLoopbackCommodityDesk.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/common/model/SettingsSections.h"
 #include "windows/sorters/CCommoditySorterDlg.h"
-
-void RegisterWindows_sorters();
 
 namespace {
 
@@ -26,24 +24,25 @@ using stocksorter::kNewHigh;
 using stocksorter::kRegular;
 using stocksorter::kUpTick;
 
-class CommoditySorterTest : public sessiontest::OfflineClientTest {
-protected:
-    void SetUp() override
+// The sorters' stand-ins, and the Level 1 subscriptions of typed symbols.
+class CCommodityFacets : public sorterstest::CSorterFacets {
+public:
+    BOOL Subscribe(const std::string& symbol, CBaseDlg*, int, int flags) override
     {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterWindows_sorters();
+        subscribed.push_back(symbol + (flags == kSubscribeLevel1 ? " level 1" : " other"));
+        return TRUE;
     }
+    std::vector<std::string> subscribed;
+};
+
+class CommoditySorterTest : public scannertest::StandInWindowTest<CCommodityFacets> {
+protected:
     CCommoditySorterDlg* Open(const std::string& settings = std::string())
     {
         WINDOW_SETTINGS record;
-        record.windowId = WT_COMMODITY_SORTER;
         record.windowRect = RECT{10, 10, 2000, 600};
         record.columnSettings = settings;
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        auto* w = dynamic_cast<CCommoditySorterDlg*>(m_client->FindLastDialog(WT_COMMODITY_SORTER));
+        auto* w = Make<CCommoditySorterDlg>(WT_COMMODITY_SORTER, record);
         if (w)
             w->Grid().SetClientSize(3000, 1000);
         return w;
@@ -148,6 +147,7 @@ TEST_F(CommoditySorterTest, ATypedSymbolIsOnlySubscribed)
     type("ibm");
     EXPECT_EQ(w->RowTexts(), (std::vector<std::string>{"ES_Z08C", "ibm"})) << "kept as typed, no record";
     EXPECT_EQ(w->RecordCount(), 1u);
+    EXPECT_EQ(m_facets.subscribed, std::vector<std::string>{"IBM level 1"}) << "only subscribed, in capitals";
     // The next commodity goes below the typed row, and an entry row follows it.
     w->Tree().Ctrl().SelectItem(w->Tree().Find("MAR 09"));
     w->OnAddCommodity();
@@ -270,7 +270,7 @@ TEST_F(CommoditySorterTest, WritesSixteenSectionsAndTheColoursInFull)
     CCommoditySorterDlg* w = Open();
     ASSERT_NE(w, nullptr);
     LoadAndAdd(w);
-    WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    WINDOW_SETTINGS saved = CloseAndSave(w);
     std::vector<std::string> sections;
     for (int k = 2; k <= 15; ++k)
         sections.push_back(GetSettingsSection(saved.columnSettings, k));

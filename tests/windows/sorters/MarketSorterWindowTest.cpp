@@ -1,36 +1,67 @@
-// The market sorter window fed as the server thread hands records over: the selection that a replaced
+// The market sorter window made from stand-in facets (no session), fed records through its own
+// OnMessage: the selection that a replaced
 // row keeps, clicks that select, link and unselect, the direction colour, expiry by the session clock,
 // ageing and re-sorting, the exchange toggle, the maximize key and its repeats, the menu of each kind,
 // the settings dialog's spin, Cancel and refused fields, a background change, and the painted age bars.
 
-#include "SortersTestSupport.h"
+#include "SorterStandIns.h"
+#include "tests/windows/level2/TemplateFiles.h"
+
+#include <sstream>
 
 #include "controls/DrawHelpers.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/SysColors.h"
+#include "hotkeys/CommandType.h"
+#include "platform/ui/CStatic.h"
 #include "settings/ColorScheme.h"
+#include "session/SessionTime.h"
+#include "tools/CLoopbackSorterDesk.h"
+#include "windows/common/WindowTypes.h"
+#include "windows/sorters/CMarketSorterDlg.h"
+#include "windows/sorters/CSorterListBase.h"
 #include "windows/sorters/CMarketSorterSettings.h"
 #include "windows/sorters/model/SorterKinds.h"
 
 namespace sorterstest {
 namespace {
 
-constexpr uint32_t kProbeType = 1030;
+// Only its record builders: the records as the server sends them.
+using Desk = CLoopbackSorterDesk;
 
-// A window of link group 1 that records the symbols linked to it.
-class CLinkProbe : public sessiontest::CTestWindow {
-public:
-    using CTestWindow::CTestWindow;
-    void LinkSymbol(const std::string& symbol) override { linked.push_back(symbol); }
-    std::vector<std::string> linked;
-};
-
-class MarketSorterWindow : public SortersSession {
+class MarketSorterWindow : public SorterStandInTest {
 protected:
-    bool ShowAllMarketMoves() const override { return false; }
+    void SetUp() override
+    {
+        SorterStandInTest::SetUp();
+        ASSERT_TRUE(windowstest::LoadTemplateFile("135-market-sorter.dlg"));
+        ASSERT_TRUE(windowstest::LoadTemplateFile("1037-market-sorter-settings.dlg"));
+        m_facets.profile.connection.showAllMarketMoves = 0;
+    }
 
-    void Feed(const CMessage& record) { m_client->OnServerMessage(&record, CONNECTION_DATA); }
+    CMarketSorterDlg* Open(int kind, WINDOW_SETTINGS record = WINDOW_SETTINGS{})
+    {
+        record.windowType = kind;
+        if (record.windowRect.left == 0)
+            record.windowRect = RECT{100, 100, 300, 500};
+        return Make<CMarketSorterDlg>(WT_MARKET_SORTER, record);
+    }
+    std::vector<CMsgSorterRequest> SentRequests() { return m_facets.Sent<CMsgSorterRequest>(M_SORTER_REQUEST); }
+    static std::vector<std::string> Rows(CMarketSorterDlg* window) { return window->GetList()->Symbols(); }
+    static std::string Caption(CMarketSorterDlg* window)
+    {
+        std::string text;
+        window->GetWindowText(text);
+        return text;
+    }
+
+    // The window's own entry point, as the session hands a record over.
+    void Feed(const CMessage& record)
+    {
+        for (CBaseDlg* w : m_facets.open)
+            w->OnMessage(&record);
+    }
     static CMsgTopMover Mover(const char* symbol, float change, int32_t direction = 0, int32_t span = 61,
                               int32_t stamp = 930)
     {
@@ -39,22 +70,6 @@ protected:
         m.timeSpan = span;
         m.time = stamp;
         return m;
-    }
-    CLinkProbe* OpenProbe()
-    {
-        DialogTemplate t;
-        t.id = kProbeType;
-        t.rect = RECT{0, 0, 120, 60};
-        RegisterDialogTemplate(t);
-        sessiontest::RegisterStandInWindow(kProbeType, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CLinkProbe(facets.session, s, a);
-        });
-        WINDOW_SETTINGS record;
-        record.windowId = kProbeType;
-        record.linkId = 1;
-        if (!m_client->CreateDialog(record, TRUE))
-            return nullptr;
-        return dynamic_cast<CLinkProbe*>(m_client->FindLastDialog(kProbeType));
     }
     CMarketSorterDlg* OpenLinked(int kind)
     {
@@ -78,10 +93,30 @@ protected:
     }
 };
 
+// A moves kind subscribes the sorter feed and says market moves are wanted; a top movers kind sends its
+// request; neither asks anything while "Show All Market Moves" is off.
+TEST_F(MarketSorterWindow, AsksForItsRowsOnlyWhileMarketMovesAreOn)
+{
+    ASSERT_NE(Open(kUpMoves), nullptr);
+    ASSERT_NE(Open(kTopGainers), nullptr);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(m_facets.sent.empty());
+    EXPECT_FALSE(m_facets.marketMovesWanted);
+
+    m_facets.profile.connection.showAllMarketMoves = 1;
+    ASSERT_NE(Open(kUpMoves), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !m_facets.Subscriptions().empty(); }));
+    EXPECT_EQ(m_facets.Subscriptions(), std::vector<std::string>{"+1"});
+    EXPECT_TRUE(m_facets.marketMovesWanted);
+    EXPECT_TRUE(SentRequests().empty());
+    ASSERT_NE(Open(kTopGainers), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return SentRequests().size() == 1; }));
+    EXPECT_EQ(m_facets.Subscriptions().size(), 1u);
+}
+
 TEST_F(MarketSorterWindow, ClicksSelectAndLinkAndAReplacedRowStaysSelected)
 {
-    CLinkProbe* probe = OpenProbe();
-    ASSERT_NE(probe, nullptr);
+    const std::vector<std::string>& linked = m_facets.linked;
     CMarketSorterDlg* window = OpenLinked(kTopGainers);
     ASSERT_NE(window, nullptr);
     CSorterListBase* list = window->GetList();
@@ -93,7 +128,7 @@ TEST_F(MarketSorterWindow, ClicksSelectAndLinkAndAReplacedRowStaysSelected)
 
     ClickAt(window, 2 * h - 1);   // the lower edge of the second row
     EXPECT_EQ(window->SelectedSymbol(), "UPA");
-    EXPECT_EQ(probe->linked, std::vector<std::string>{"UPA"});
+    EXPECT_EQ(linked, std::vector<std::string>{"UPA"});
     {
         std::lock_guard hold(list->m_Items.Lock());
         EXPECT_TRUE(list->GetItem(1)->m_bSelected);
@@ -121,12 +156,12 @@ TEST_F(MarketSorterWindow, ClicksSelectAndLinkAndAReplacedRowStaysSelected)
     EXPECT_EQ(window->SelectedSymbol(), "UPA");
     ClickAt(window, 1);            // the selected row again: unselected, nothing linked
     EXPECT_EQ(window->SelectedSymbol(), "");
-    EXPECT_EQ(probe->linked, std::vector<std::string>{"UPA"});
+    EXPECT_EQ(linked, std::vector<std::string>{"UPA"});
 
     window->SendMessage(WM_COMMAND, 33230);   // No Symbol Link: clicks do nothing
     ClickAt(window, 1);
     EXPECT_EQ(window->SelectedSymbol(), "");
-    EXPECT_EQ(probe->linked.size(), 1u);
+    EXPECT_EQ(linked.size(), 1u);
 }
 
 TEST_F(MarketSorterWindow, RowsExpireByMinutesOfTheSessionClock)
@@ -142,15 +177,15 @@ TEST_F(MarketSorterWindow, RowsExpireByMinutesOfTheSessionClock)
     Feed(Mover("DAY", 0.5f, 0, 61, 800));   // another span: not this window's
     ASSERT_EQ(Rows(window), (std::vector<std::string>{"OLD", "NEW", "LATE"}));
 
-    g_serverTime.store(sessiontest::LocalTimeToday(9, 59));
+    g_serverTime.store(LocalTimeToday(9, 59));
     window->Tick();
-    g_serverTime.store(sessiontest::LocalTimeToday(10, 0));
+    g_serverTime.store(LocalTimeToday(10, 0));
     window->Tick();
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"OLD", "NEW", "LATE"})) << "09:58 is two minutes old at 10:00";
-    g_serverTime.store(sessiontest::LocalTimeToday(10, 3));
+    g_serverTime.store(LocalTimeToday(10, 3));
     window->Tick();
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"NEW", "LATE"})) << "five minutes old at 10:03";
-    g_serverTime.store(sessiontest::LocalTimeToday(10, 5));
+    g_serverTime.store(LocalTimeToday(10, 5));
     window->Tick();
     EXPECT_EQ(Rows(window), (std::vector<std::string>{"LATE"})) << "a stamp later than the clock stays";
     g_serverTime.store(0);
@@ -262,7 +297,7 @@ TEST_F(MarketSorterWindow, TheMenuOfEachKind)
         window->ShowContextMenu(POINT{150, 150});
         ASSERT_TRUE(WaitFor([&] { return window->GetList()->IsFixedFont() != fixed; }));
         window->SendMessage(WM_CLOSE);
-        ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_MARKET_SORTER) == nullptr; }));
+        ASSERT_EQ(m_facets.FindDialog(WT_MARKET_SORTER, 0), nullptr);
     }
 }
 
@@ -374,13 +409,13 @@ TEST_F(MarketSorterWindow, FontsByKindAndTheStoredFixedFontFlag)
             EXPECT_GT(window->GetSettings()->font.lfHeight, 5) << "fitted";
         EXPECT_EQ(window->GetList()->m_nItemHeight, window->GetSettings()->font.lfHeight);
         window->SendMessage(WM_CLOSE);
-        ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_MARKET_SORTER) == nullptr; }));
+        ASSERT_EQ(m_facets.FindDialog(WT_MARKET_SORTER, 0), nullptr);
     }
 }
 
 TEST_F(MarketSorterWindow, AgeBarsStartAtTheMiddleInTheStrongestColour)
 {
-    m_client->GetSessionColors().SetAt(COLOR_DEFAULT_BACKGROUND, RGB(10, 20, 30));
+    m_facets.colors.SetAt(COLOR_DEFAULT_BACKGROUND, RGB(10, 20, 30));
     CMarketSorterDlg* window = Open(kUpMoves);
     ASSERT_NE(window, nullptr);
     CSorterListBase* list = window->GetList();

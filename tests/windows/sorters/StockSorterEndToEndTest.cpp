@@ -8,6 +8,8 @@
 
 #include "StockSorterFixture.h"
 
+#include "hotkeys/CKeyMap.h"
+#include "hotkeys/CommandType.h"
 #include "platform/ui/grid/GridDefs.h"
 #include "tools/CLoopbackQuoteStream.h"
 #include "tools/CLoopbackScannerDesk.h"
@@ -155,6 +157,41 @@ TEST_F(StockSorterEndToEnd, ThousandsOfRowsFillFromASteadyStream)
     EXPECT_FALSE(w->GetCellText(universe.back(), kBid).empty());
     EXPECT_FALSE(w->GetCellText(universe.back(), kVolume).empty());
     EXPECT_EQ(w->RowTexts().size(), static_cast<size_t>(kRows + 1));
+}
+
+}  // namespace
+}  // namespace stocksortertest
+
+namespace stocksortertest {
+namespace {
+
+// The session's own sorter keys and linked captions, on a session without a server.
+TEST_F(StockSorterTest, TheSessionsSorterKeysBringTheSortersUpAndTheyKeepTheirCaption)
+{
+    // The sorter's window keys open one when none is open, then bring the open ones up in turn.
+    CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+    keys.RemoveAll();
+    ASSERT_TRUE(keys.AddKey(CMD_SET_PERSONAL_STOCK_SORTER_FOCUS, MakeKeyValue(0x74, 0)));
+    ASSERT_TRUE(keys.AddKey(CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS, MakeKeyValue(0x75, 0)));
+    ASSERT_EQ(m_client->FindDialog(WT_STOCK_SORTER), nullptr);
+    EXPECT_EQ(m_client->OnKey(0, 0x74u << 16, 0, nullptr), 1);
+    CBaseDlg* first = m_client->FindDialog(WT_STOCK_SORTER);
+    ASSERT_NE(first, nullptr);
+    CStockSorterDlg* second = Open();
+    ASSERT_NE(second, nullptr);
+    const size_t open = m_client->GetOpenWindowCount();
+    EXPECT_EQ(m_client->OnKey(0, 0x74u << 16, 0, first), 1);
+    EXPECT_EQ(m_client->OnKey(0, 0x75u << 16, 0, second), 1);
+    EXPECT_EQ(m_client->GetOpenWindowCount(), open) << "open sorters are brought up, none opened";
+
+    // The session linked as another trader leaves the sorter's caption alone.
+    std::string before;
+    second->GetCaption(before);
+    m_client->SetLinkedTraderName("BOB");
+    m_client->UpdateLinkedCaptions();
+    std::string after;
+    second->GetCaption(after);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// The personal stock sorter's symbol-list files, default settings and colours dialog on a session
-// without a server: lists saved and loaded through the scripted file choosers (a failed save keeps the
+// The personal stock sorter's symbol-list files, default settings and colours dialog, the window made
+// from stand-in facets (no session): lists saved and loaded through the scripted file choosers (a failed save keeps the
 // old file), defaults stored once per type and restored into both grids, and the colours dialog's OK,
 // "All" buttons, restore box and short colour texts.
 
-#include "StockSorterFixture.h"
+#include "StockSorterStandIns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,11 +42,11 @@ void WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class StockSorterFilesTest : public StockSorterTest {
+class StockSorterFilesTest : public StockSorterWindowTest {
 protected:
     void SetUp() override
     {
-        StockSorterTest::SetUp();
+        StockSorterWindowTest::SetUp();
         m_dir = fs::temp_directory_path() / ("cp-stk-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        StockSorterTest::TearDown();
+        StockSorterWindowTest::TearDown();
         fs::remove_all(m_dir);
     }
     std::string File(const std::string& name) const { return (m_dir / name).string(); }
@@ -83,9 +83,9 @@ protected:
         WriteFile(path, bytes);
         return path;
     }
-    bool Logged(const std::string& line) const
+    bool Logged(const std::string& line)
     {
-        const std::vector<std::string> lines = m_folder.LogLines();
+        const std::vector<std::string> lines = m_facets.LogLines();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.find(line) != std::string::npos; });
     }
@@ -214,7 +214,7 @@ TEST_F(StockSorterFilesTest, AFileThatIsNoSymbolListChangesNothingAndTheTraderIs
     // Saved by an editor with a character the program's text has no place for: refused, never fragments.
     for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1("ZZZA\r\nZZZB\r\n"))
         cases.push_back({form.what, form.bytes, "text with a character outside the Western single-byte set on line 3"});
-    const size_t subscribed = m_client->GetL1SubscriptionCount();
+    const size_t subscribed = m_facets.SubscribedSymbols().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = File(c.what + ".stk");
@@ -229,7 +229,7 @@ TEST_F(StockSorterFilesTest, AFileThatIsNoSymbolListChangesNothingAndTheTraderIs
         EXPECT_NE(text.find("Nothing was changed."), std::string::npos) << text;
         EXPECT_TRUE(Logged(text));
     }
-    EXPECT_EQ(m_client->GetL1SubscriptionCount(), subscribed) << "nothing read from them is subscribed";
+    EXPECT_EQ(m_facets.SubscribedSymbols().size(), subscribed) << "nothing read from them is subscribed";
 
     // A file that cannot be opened changes nothing, and the trader is told.
     const size_t asked = m_answers.Asked().size();
@@ -364,7 +364,7 @@ TEST_F(StockSorterFilesTest, DefaultSettingsAreKeptOncePerTypeAndRestoreBothGrid
 {
     CStockSorterDlg* w = Open({"IBM", "MSFT"});
     ASSERT_NE(w, nullptr);
-    PROFILE_LAYOUT& layout = m_client->GetSettings()->layout;
+    PROFILE_LAYOUT& layout = m_facets.profile.layout;
     EXPECT_FALSE(w->HasDefaultSettings());
     // Header hidden and drag and drop on, then stored twice.
     w->OnHideHeader();

@@ -77,7 +77,7 @@ protected:
         t.style = 0x00C00000 | 0x00080000;
         RegisterDialogTemplate(t);
         sessiontest::RegisterStandInWindow(280, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int arg) -> CBaseDlg* {
-            return new CFakeBasket(facets.session, settings, arg);
+            return new CFakeBasket(facets, settings, arg);
         });
         CFakeBasket::Calls().clear();
         // Limit orders at 10 fill at once (they make the positions); everything else stays open.

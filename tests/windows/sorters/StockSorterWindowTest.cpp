@@ -1,10 +1,10 @@
-// The personal stock sorter on a session without a server: the rows it opens with and saves, adding,
+// The personal stock sorter made from stand-in facets (no session): the rows it opens with and saves, adding,
 // labels, inserting at the selection, deleting labels and symbols together, typed symbols, the keys, a
 // column move mirrored on the totals grid, cells filled from every message kind and the totals, cells
 // off screen refilled after a scroll, flashes, and three feeders against the interface thread's adds,
 // deletes and sorts.
 
-#include "StockSorterFixture.h"
+#include "StockSorterStandIns.h"
 
 #include <atomic>
 #include <map>
@@ -21,9 +21,7 @@
 namespace stocksortertest {
 namespace {
 
-using sessiontest::WaitFor;
-
-TEST_F(StockSorterTest, NewWindowShowsTheProfileListAndSavesItBack)
+TEST_F(StockSorterWindowTest, NewWindowShowsTheProfileListAndSavesItBack)
 {
     CStockSorterDlg* w = Open({"IBM", "*TECH*", "MSFT"});
     ASSERT_NE(w, nullptr);
@@ -50,7 +48,7 @@ TEST_F(StockSorterTest, NewWindowShowsTheProfileListAndSavesItBack)
 
     w->AddRow("AAPL", nullptr, 0, false, true);
     const WINDOW_SETTINGS saved = CloseAndSave(w);
-    const STRING_LIST& stored = m_client->GetSettings()->layout.trading.stockSorterList;
+    const STRING_LIST& stored = m_facets.profile.layout.trading.stockSorterList;
     EXPECT_EQ(std::vector<std::string>(stored.begin(), stored.end()),
               (std::vector<std::string>{"IBM", "*TECH*", "MSFT", "AAPL"}));
     EXPECT_EQ(GetSettingsSection(saved.columnSettings, 3), "0") << "header shown";
@@ -66,7 +64,7 @@ TEST_F(StockSorterTest, NewWindowShowsTheProfileListAndSavesItBack)
     EXPECT_EQ(own->RowTexts(), (std::vector<std::string>{"DELL", ""}));
 }
 
-TEST_F(StockSorterTest, AddingLabelsInsertingAndDeleting)
+TEST_F(StockSorterWindowTest, AddingLabelsInsertingAndDeleting)
 {
     CStockSorterDlg* w = Open({"IBM", "MSFT"});
     ASSERT_NE(w, nullptr);
@@ -91,7 +89,7 @@ TEST_F(StockSorterTest, AddingLabelsInsertingAndDeleting)
     EXPECT_EQ(w->RecordCount(), 1u);
 }
 
-TEST_F(StockSorterTest, TypedSymbolsAddRowsAndDuplicatesEmptyTheCell)
+TEST_F(StockSorterWindowTest, TypedSymbolsAddRowsAndDuplicatesEmptyTheCell)
 {
     CStockSorterDlg* w = Open({"IBM"});
     ASSERT_NE(w, nullptr);
@@ -124,7 +122,7 @@ TEST_F(StockSorterTest, TypedSymbolsAddRowsAndDuplicatesEmptyTheCell)
     EXPECT_EQ(w->ContainsSymbol("CSCO"), 1);
 }
 
-TEST_F(StockSorterTest, OrderTierSizesAreTypedDownTheList)
+TEST_F(StockSorterWindowTest, OrderTierSizesAreTypedDownTheList)
 {
     CStockSorterDlg* w = Open({"AAA", "*NOTE*", "BBB"});
     ASSERT_NE(w, nullptr);
@@ -147,11 +145,11 @@ TEST_F(StockSorterTest, OrderTierSizesAreTypedDownTheList)
     EXPECT_EQ(grid.GetItemText(aaa + 1, tier), "") << "the label's cell is left alone";
 }
 
-TEST_F(StockSorterTest, KeysOfTheLevel2MapCountOnlyForTheTradingCommands)
+TEST_F(StockSorterWindowTest, KeysOfTheLevel2MapCountOnlyForTheTradingCommands)
 {
     CStockSorterDlg* w = Open({"IBM"});
     ASSERT_NE(w, nullptr);
-    CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
+    CKeyMap& keys = m_facets.profile.layout.keyMap;
     auto press = [&](int command) {
         keys.RemoveAll();
         keys.AddKey(command, 0x41);
@@ -161,7 +159,7 @@ TEST_F(StockSorterTest, KeysOfTheLevel2MapCountOnlyForTheTradingCommands)
     EXPECT_EQ(press(CMD_LOT_600), 0) << "another Level 2 command is not taken";
     EXPECT_EQ(press(CMD_DELETE_STOCK_SORTER_SYMBOL), 0 + 1) << "Delete Stock Sorter Symbol";
     bool logged = false;
-    for (const std::string& line : m_folder.LogLines())
+    for (const std::string& line : m_facets.LogLines())
         logged = logged || line.find("***** Personal Stock Sorter -> <Cancel Symbol Orders> Key Pressed") !=
                                std::string::npos;
     EXPECT_TRUE(logged);
@@ -170,11 +168,11 @@ TEST_F(StockSorterTest, KeysOfTheLevel2MapCountOnlyForTheTradingCommands)
 // With the default keys, through the window's pre-translation from its grid: a capital typed there (the
 // start of a symbol; Shift+B is an order key of every window) is no key of the sorter and logs nothing,
 // while "\" cancels the selected symbols' orders as in the Level 2 window.
-TEST_F(StockSorterTest, CapitalsTypedIntoTheGridLogNoOrderKeyAndBackslashCancelsTheRowsOrders)
+TEST_F(StockSorterWindowTest, CapitalsTypedIntoTheGridLogNoOrderKeyAndBackslashCancelsTheRowsOrders)
 {
     CStockSorterDlg* w = Open({"IBM"});
     ASSERT_NE(w, nullptr);
-    m_client->GetSettings()->layout.keyMap.SetDefaultKeys(true);
+    m_facets.profile.layout.keyMap.SetDefaultKeys(true);
     auto press = [&](UINT vk, UINT scan, bool shift) {
         ResetKeyState();
         SetKeyStateDown(VK_SHIFT, shift);
@@ -188,7 +186,7 @@ TEST_F(StockSorterTest, CapitalsTypedIntoTheGridLogNoOrderKeyAndBackslashCancels
         return taken;
     };
     auto logged = [&](const std::string& text) {
-        for (const std::string& line : m_folder.LogLines())
+        for (const std::string& line : m_facets.LogLines())
             if (line.find(text) != std::string::npos)
                 return true;
         return false;
@@ -200,7 +198,7 @@ TEST_F(StockSorterTest, CapitalsTypedIntoTheGridLogNoOrderKeyAndBackslashCancels
     EXPECT_TRUE(logged("***** Personal Stock Sorter -> <Cancel Symbol Orders> Key Pressed"));
 }
 
-TEST_F(StockSorterTest, ColumnMovesAreMirroredOnTheTotalsGrid)
+TEST_F(StockSorterWindowTest, ColumnMovesAreMirroredOnTheTotalsGrid)
 {
     CStockSorterDlg* w = Open({"IBM"});
     ASSERT_NE(w, nullptr);
@@ -215,12 +213,12 @@ TEST_F(StockSorterTest, ColumnMovesAreMirroredOnTheTotalsGrid)
     EXPECT_EQ(w->TotalsGrid().GetCell(0, 0)->GetColumnId(), kLastVol);
 }
 
-TEST_F(StockSorterTest, MessagesFillTheCellsAndTheTotals)
+TEST_F(StockSorterWindowTest, MessagesFillTheCellsAndTheTotals)
 {
     CStockSorterDlg* w = Open({"IBM", "MSFT"});
     ASSERT_NE(w, nullptr);
     w->OnShowTotals();
-    m_client->GetSettings()->layout.market.lastPrintPrimaryOnly = 0;
+    m_facets.profile.layout.market.lastPrintPrimaryOnly = 0;
     Widen(w);
     auto feed = [&](const CMessage& m) { w->OnMessage(&m); };
     feed(Info("IBM", 10.5f, 10.0f, 11.0f, 9.5f));
@@ -272,7 +270,7 @@ TEST_F(StockSorterTest, MessagesFillTheCellsAndTheTotals)
 // The interface thread held up (a modal dialog open) while executions pour in: a symbol waits once
 // however often it executes, past the bound the oldest symbols go (counted in one log line), and the
 // rest become rows once the interface thread runs again.
-TEST_F(StockSorterTest, AHeldUpInterfaceThreadKeepsWaitingAutoAddsBounded)
+TEST_F(StockSorterWindowTest, AHeldUpInterfaceThreadKeepsWaitingAutoAddsBounded)
 {
     CStockSorterDlg* w = Open({"IBM"}, [](WINDOW_SETTINGS& s) { s.autoAddExecSymbols = 1; });
     ASSERT_NE(w, nullptr);
@@ -309,12 +307,12 @@ TEST_F(StockSorterTest, AHeldUpInterfaceThreadKeepsWaitingAutoAddsBounded)
     EXPECT_EQ(w->ContainsSymbol("X99"), 0) << "the oldest went";
     EXPECT_EQ(w->ContainsSymbol("X100"), 1);
     size_t logged = 0;
-    for (const std::string& line : m_folder.LogLines())
+    for (const std::string& line : m_facets.LogLines())
         logged += line.find("executed symbols not added, the window was busy") != std::string::npos ? 1 : 0;
     EXPECT_EQ(logged, 1u);
 }
 
-TEST_F(StockSorterTest, RepeatedPrintsFlashAndHighsBlink)
+TEST_F(StockSorterWindowTest, RepeatedPrintsFlashAndHighsBlink)
 {
     static int64_t now = 1000;
     CStockSorterDlg* w = Open({"IBM"});
@@ -350,7 +348,7 @@ TEST_F(StockSorterTest, RepeatedPrintsFlashAndHighsBlink)
     EXPECT_EQ(w->RecordCount(), 0u);
 }
 
-TEST_F(StockSorterTest, ScrollingRefillsCellsWrittenOffScreen)
+TEST_F(StockSorterWindowTest, ScrollingRefillsCellsWrittenOffScreen)
 {
     std::vector<std::string> list;
     for (int i = 0; i < 60; ++i)
@@ -366,7 +364,7 @@ TEST_F(StockSorterTest, ScrollingRefillsCellsWrittenOffScreen)
     EXPECT_EQ(w->GetCellText("S159", kBid), "5.00");
 }
 
-TEST_F(StockSorterTest, RealTimeSortKeepsTheSelection)
+TEST_F(StockSorterWindowTest, RealTimeSortKeepsTheSelection)
 {
     CStockSorterDlg* w = Open({"AAA", "BBB", "CCC"});
     ASSERT_NE(w, nullptr);
@@ -387,7 +385,7 @@ TEST_F(StockSorterTest, RealTimeSortKeepsTheSelection)
     EXPECT_EQ(w->GetCellText("AAA", kBid), "2,000.00");
 }
 
-TEST_F(StockSorterTest, FeedersAgainstAddsDeletesAndSortsLoseNoCell)
+TEST_F(StockSorterWindowTest, FeedersAgainstAddsDeletesAndSortsLoseNoCell)
 {
     std::vector<std::string> list;
     for (int i = 0; i < 40; ++i)
@@ -444,11 +442,11 @@ TEST_F(StockSorterTest, FeedersAgainstAddsDeletesAndSortsLoseNoCell)
     }
 }
 
-TEST_F(StockSorterTest, HighlightedRowsTakeTheLastColoursAndGiveThemBack)
+TEST_F(StockSorterWindowTest, HighlightedRowsTakeTheLastColoursAndGiveThemBack)
 {
     CStockSorterDlg* w = Open({"IBM"});
     ASSERT_NE(w, nullptr);
-    m_client->GetSettings()->layout.market.lastPrintPrimaryOnly = 0;
+    m_facets.profile.layout.market.lastPrintPrimaryOnly = 0;
     auto feed = [&](const CMessage& m) { w->OnMessage(&m); };
     feed(Info("IBM", 10.5f, 10.0f, 11.0f, 9.5f));
     feed(Quote("IBM", 9.99f, 10.01f));
@@ -465,7 +463,7 @@ TEST_F(StockSorterTest, HighlightedRowsTakeTheLastColoursAndGiveThemBack)
     EXPECT_EQ(w->GetCellBack("IBM", kVolume), w->GetColors().Back(kRegular));
 }
 
-TEST_F(StockSorterTest, TotalsGridHeightFollowsTheStoredFont)
+TEST_F(StockSorterWindowTest, TotalsGridHeightFollowsTheStoredFont)
 {
     CStockSorterDlg* w = Open({"IBM"}, [](WINDOW_SETTINGS& r) {
         r.font.lfHeight = -13;
@@ -483,33 +481,6 @@ TEST_F(StockSorterTest, TotalsGridHeightFollowsTheStoredFont)
     EXPECT_EQ(w->TotalsGrid().GetRowHeight(0), 24) << "the totals row keeps the normal height";
 }
 
-TEST_F(StockSorterTest, TheSessionsSorterKeysBringTheSortersUpAndTheyKeepTheirCaption)
-{
-    // The sorter's window keys open one when none is open, then bring the open ones up in turn.
-    CKeyMap& keys = m_client->GetSettings()->layout.keyMap;
-    keys.RemoveAll();
-    ASSERT_TRUE(keys.AddKey(CMD_SET_PERSONAL_STOCK_SORTER_FOCUS, MakeKeyValue(0x74, 0)));
-    ASSERT_TRUE(keys.AddKey(CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS, MakeKeyValue(0x75, 0)));
-    ASSERT_EQ(m_client->FindDialog(WT_STOCK_SORTER), nullptr);
-    EXPECT_EQ(m_client->OnKey(0, 0x74u << 16, 0, nullptr), 1);
-    CBaseDlg* first = m_client->FindDialog(WT_STOCK_SORTER);
-    ASSERT_NE(first, nullptr);
-    CStockSorterDlg* second = Open();
-    ASSERT_NE(second, nullptr);
-    const size_t open = m_client->GetOpenWindowCount();
-    EXPECT_EQ(m_client->OnKey(0, 0x74u << 16, 0, first), 1);
-    EXPECT_EQ(m_client->OnKey(0, 0x75u << 16, 0, second), 1);
-    EXPECT_EQ(m_client->GetOpenWindowCount(), open) << "open sorters are brought up, none opened";
-
-    // The session linked as another trader leaves the sorter's caption alone.
-    std::string before;
-    second->GetCaption(before);
-    m_client->SetLinkedTraderName("BOB");
-    m_client->UpdateLinkedCaptions();
-    std::string after;
-    second->GetCaption(after);
-    EXPECT_EQ(after, before);
-}
 
 }  // namespace
 }  // namespace stocksortertest
