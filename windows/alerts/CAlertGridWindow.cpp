@@ -19,9 +19,9 @@
 #include "windows/common/ListReadReport.h"
 #include "windows/orderentry/OpenTicket.h"
 
-CAlertGridWindow::CAlertGridWindow(Client* client, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits,
-                                   const ALERT_WINDOW_TRAITS& alertTraits)
-    : CGridWindow(client, settings, traits), m_alertTraits(alertTraits), m_order(*this, alertTraits.panel)
+CAlertGridWindow::CAlertGridWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings,
+                                   const GRID_WINDOW_TRAITS& traits, const ALERT_WINDOW_TRAITS& alertTraits)
+    : CGridWindow(session, settings, traits), m_alertTraits(alertTraits), m_order(*this, alertTraits.panel)
 {
 }
 
@@ -183,14 +183,14 @@ void CAlertGridWindow::FillDefaultOrderLists(bool nasdaq)
     m_order.FillDestinations(nasdaq, destination);
     // The types offered are those of the destination the list shows, and so is their default.
     const int selected = m_order.SelectedData(kPanelDestination);
-    m_order.FillOrderTypes(selected, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
+    m_order.FillOrderTypes(selected, SessionOrders() ? SessionOrders()->GetDefaultOrderType(nasdaq, selected) : 0);
     FillDurationsForType(m_order.SelectedOrderType());
 }
 
 void CAlertGridWindow::FillTypesAndDurations(int destination)
 {
     const bool nasdaq = IsNasdaqWindowSymbol();
-    m_order.FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
+    m_order.FillOrderTypes(destination, SessionOrders() ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
     m_order.FillDurations(destination, m_order.SelectedOrderType(),
                           SessionOrders() ? SessionOrders()->GetDefaultDuration() : -1);
 }
@@ -230,9 +230,9 @@ void CAlertGridWindow::PrepareMenu(CMenu& popup)
 
 void CAlertGridWindow::OpenTicket(const std::string& symbol)
 {
-    if (!m_pClient)
+    if (!SessionWindows())
         return;
-    TicketOpened(OpenTicketOnSymbol(*m_pClient, symbol, true) != nullptr);
+    TicketOpened(OpenTicketOnSymbol(*SessionWindows(), symbol, true) != nullptr);
 }
 
 // ---- rows ----

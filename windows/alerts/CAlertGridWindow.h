@@ -43,7 +43,7 @@ public:
     static constexpr UINT kShowDetailsCommand = 33216;
     static constexpr UINT kDeleteCommand = 32771;
 
-    CAlertGridWindow(Client* client, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits,
+    CAlertGridWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits,
                      const ALERT_WINDOW_TRAITS& alertTraits);
 
     void OnSize(UINT type, int cx, int cy) override;

@@ -71,8 +71,8 @@ std::string RowKey(const PRICE_ALERT_ITEM& item) { return "#" + std::to_string(i
 
 const GRID_COLUMN CPriceAlertsDlg::kColumns[kColumnCount] = {{"Symbol", kSymbol}, {"Below", kBelow}, {"Above", kAbove}};
 
-CPriceAlertsDlg::CPriceAlertsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CAlertGridWindow(client, settings, Traits(), AlertTraits())
+CPriceAlertsDlg::CPriceAlertsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CAlertGridWindow(session, settings, Traits(), AlertTraits())
 {
 }
 

@@ -63,7 +63,7 @@ public:
         kStopSpinBig = 1498, kAttach = 1748, kRemove = 1749
     };
 
-    CPriceAlertsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CPriceAlertsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CPriceAlertsDlg() override;
 
     // ---- CBaseDlg ----

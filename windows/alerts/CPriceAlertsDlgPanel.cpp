@@ -308,12 +308,12 @@ void CPriceAlertsDlg::ShowOrderDetails(const CMsgOrder& order, bool fromRow, boo
         dest->SetCurSel(dest->FindStringExact(-1, GetFeedName(order.market)));
     }
     const bool nasdaq = IsNasdaqWindowSymbol();
-    FillOrderTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
+    FillOrderTypes(destination, SessionOrders() ? SessionOrders()->GetDefaultOrderType(nasdaq, destination) : 0);
     if (CComboBox* type = Combo(kType))
         for (int i = 0; i < type->GetCount(); ++i)
             if (static_cast<int>(type->GetItemData(i)) == order.orderType)
                 type->SetCurSel(i);
-    FillDurations(destination, GetSelectedOrderType(), m_pClient ? SessionOrders()->GetDefaultDuration() : -1);
+    FillDurations(destination, GetSelectedOrderType(), SessionOrders() ? SessionOrders()->GetDefaultDuration() : -1);
     if (CComboBox* duration = Combo(kDuration)) {
         if (cover && destination == DEST_HUNT) {
             duration->SetCurSel(0);

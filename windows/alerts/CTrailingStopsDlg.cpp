@@ -73,8 +73,8 @@ const GRID_COLUMN CTrailingStopsDlg::kColumns[kColumnCount] = {
     {"Size", kSizeCol},            {"Reserve", kReserveCol},   {"Limit Price", kLimitCol},
     {"Stop Price", kStopCol}};
 
-CTrailingStopsDlg::CTrailingStopsDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CAlertGridWindow(client, settings, Traits(), AlertTraits())
+CTrailingStopsDlg::CTrailingStopsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CAlertGridWindow(session, settings, Traits(), AlertTraits())
 {
 }
 

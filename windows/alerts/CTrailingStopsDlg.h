@@ -65,7 +65,7 @@ public:
         kOffsetSpinBig = 1113, kAttach = 1748, kRemove = 1749
     };
 
-    CTrailingStopsDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CTrailingStopsDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CTrailingStopsDlg() override;
 
     // ---- CBaseDlg ----

@@ -22,10 +22,10 @@ constexpr WINDOW_KIND kTrailingStopsDlgKind{
 void RegisterWindows_alerts()
 {
     RegisterWindowKind(kPriceAlertsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CPriceAlertsDlg(facets.session, settings);
+        return new CPriceAlertsDlg(facets, settings);
     });
     RegisterWindowKind(kTrailingStopsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CTrailingStopsDlg(facets.session, settings);
+        return new CTrailingStopsDlg(facets, settings);
     });
     CWindowEvents::SubscribeWindow<WindowRelogin, CPriceAlertsDlg>(WT_PRICE_ALERTS, [](CPriceAlertsDlg& alerts, WindowRelogin& e) {
         // Every trigger re-arms and the rows' symbols are subscribed again; armed orders stay.

@@ -56,11 +56,14 @@ SYSTEMTIME ToSystemTime(const BASKET_TIME& t)
 
 }  // namespace
 
-CBasketInfoDlg::CBasketInfoDlg(Client* client, const WINDOW_SETTINGS& settings, int mode, CWnd* parent,
-                               CBasket* basket)
-    : CBaseDlg(client, settings, parent, IDD, kStyleDialog), m_dtExpDate(GetBasketStartTime()), m_nMode(mode),
+CBasketInfoDlg::CBasketInfoDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int mode,
+                               CWnd* parent, CBasket* basket)
+    : CBaseDlg(session, settings, kStyleDialog), m_dtExpDate(GetBasketStartTime()), m_nMode(mode),
       m_pBasket(basket)
 {
+    // The editor's own template, modal over the window that opens it (whatever the record's id).
+    m_templateId = IDD;
+    m_parentForCreate = parent;
 }
 
 CBasketInfoDlg::~CBasketInfoDlg() = default;

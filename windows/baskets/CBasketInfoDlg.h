@@ -23,7 +23,7 @@ public:
                          kAbpmv = 1150, kTicker = 1146, kShares = 1145, kAdd = 1132, kDelete = 1140, kList = 1135;
 
     // basket: the basket edited, never null. A new one (mode 0) is handed over with SetNewBasket.
-    CBasketInfoDlg(Client* client, const WINDOW_SETTINGS& settings, int mode, CWnd* parent, CBasket* basket);
+    CBasketInfoDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int mode, CWnd* parent, CBasket* basket);
     ~CBasketInfoDlg() override;
 
     // Mode 0: the editor owns the new basket until OK gives it to the store; after Cancel it goes with

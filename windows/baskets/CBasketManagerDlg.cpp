@@ -35,8 +35,8 @@ std::string StoredFolder(const std::string& real)
 }
 }  // namespace
 
-CBasketManagerDlg::CBasketManagerDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleDialog)
+CBasketManagerDlg::CBasketManagerDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleDialog)
 {
 }
 
@@ -106,7 +106,7 @@ INT_PTR CBasketManagerDlg::RunEditor(int mode, CBasket* basket, std::unique_ptr<
 {
     WINDOW_SETTINGS record;
     record.windowId = CBasketInfoDlg::IDD;
-    CBasketInfoDlg editor(m_pClient, record, mode, this, basket);
+    CBasketInfoDlg editor(Facets(), record, mode, this, basket);
     if (owned)
         editor.SetNewBasket(std::move(owned));
     return editor.DoModal();  // a new basket not given to the store goes with the editor

@@ -21,7 +21,7 @@ public:
     // and 208.
     static constexpr uint32_t kDeleteListeners[6] = {164, 170, 175, 176, 177, 208};
 
-    CBasketManagerDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CBasketManagerDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
 
     void OnMessage(const CMessage*) override {}
     bool AcceptsMessage(int32_t) override { return false; }

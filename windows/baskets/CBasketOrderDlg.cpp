@@ -51,8 +51,8 @@ std::string Trimmed(std::string text)
 
 }  // namespace
 
-CBasketOrderDlg::CBasketOrderDlg(Client* client, const WINDOW_SETTINGS& settings)
-    : CBaseDlg(client, settings, kStyleDialog)
+CBasketOrderDlg::CBasketOrderDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings)
+    : CBaseDlg(session, settings, kStyleDialog)
 {
 }
 

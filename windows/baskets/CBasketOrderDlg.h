@@ -41,7 +41,7 @@ public:
                          kQuantitySpin = 1105;
     static constexpr const char* kCaption = "New Order";
 
-    CBasketOrderDlg(Client* client, const WINDOW_SETTINGS& settings);
+    CBasketOrderDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings);
     ~CBasketOrderDlg() override;
 
     static constexpr UINT WM_BASKET_QUOTES = WM_USER + 164;

@@ -83,8 +83,9 @@ void CBOEBasket::AddRow(const std::string& symbol, int size, int side)
     m_mapRows[symbol] = std::move(row);
 }
 
-CBasketOrderManager::CBasketOrderManager(Client* client, const WINDOW_SETTINGS& settings, bool newLayout)
-    : CGridWindow(client, settings, Traits()), m_bNewLayout(newLayout), m_boxTotalOpenPnL(2, 6),
+CBasketOrderManager::CBasketOrderManager(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings,
+                                         bool newLayout)
+    : CGridWindow(session, settings, Traits()), m_bNewLayout(newLayout), m_boxTotalOpenPnL(2, 6),
       m_boxTotalClosedPnL(2, 6)
 {
     m_colors.upText = RGB(0, 128, 0);

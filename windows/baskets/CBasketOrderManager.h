@@ -55,7 +55,7 @@ public:
                     kColOrders, kColumnCount };
     static const GRID_COLUMN kColumns[kColumnCount];
 
-    CBasketOrderManager(Client* client, const WINDOW_SETTINGS& settings, bool newLayout);
+    CBasketOrderManager(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, bool newLayout);
     ~CBasketOrderManager() override;
 
     // ---- CBaseDlg ----

@@ -35,8 +35,8 @@ std::string Lower(std::string text)
 
 }  // namespace
 
-CDispersionSettings::CDispersionSettings(Client* client, const WINDOW_SETTINGS& settings, int style)
-    : CBaseDlg(client, settings, style)
+CDispersionSettings::CDispersionSettings(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int style)
+    : CBaseDlg(session, settings, style)
 {
 }
 

@@ -21,7 +21,7 @@ public:
     static constexpr int kStart = 1461, kEnd = 1463, kPercent = 1462, kAdd = 1465, kRemove = 1466, kClear = 1467,
                          kListFrame = 1464, kUseDispersion = 1468, kStrategy = 1458, kSave = 1469, kDelete = 1471;
 
-    CDispersionSettings(Client* client, const WINDOW_SETTINGS& settings, int style);
+    CDispersionSettings(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int style);
     ~CDispersionSettings() override;
 
     void OnMessage(const CMessage*) override {}

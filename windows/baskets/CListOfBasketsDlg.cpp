@@ -8,8 +8,8 @@
 #include "settings/ProfileSettings.h"
 #include "windows/baskets/COrderEntryBasket.h"
 
-CListOfBasketsDlg::CListOfBasketsDlg(COrderEntryBasket* owner, Client* client, bool loadMode)
-    : CDialog(kTemplateId, owner), m_pOwner(owner), m_pClient(client), m_bLoadMode(loadMode)
+CListOfBasketsDlg::CListOfBasketsDlg(COrderEntryBasket* owner, ISessionSettings* settings, bool loadMode)
+    : CDialog(kTemplateId, owner), m_pOwner(owner), m_pSessionSettings(settings), m_bLoadMode(loadMode)
 {
 }
 
@@ -42,7 +42,7 @@ BOOL CListOfBasketsDlg::OnInitDialog()
     const int x = (owner.left + owner.right) / 2 - (own.right - own.left) / 2;
     SetWindowPos(nullptr, x, owner.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
-    const PROFILE_SETTINGS* settings = m_pClient ? SessionSettingsOf(m_pClient)->GetSettings() : nullptr;
+    const PROFILE_SETTINGS* settings = m_pSessionSettings ? m_pSessionSettings->GetSettings() : nullptr;
     std::vector<std::string> slotNames;
     if (settings)
         for (const BASKET_ORDER_MANAGER& slot : settings->layout.baskets)

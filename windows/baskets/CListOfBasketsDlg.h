@@ -11,7 +11,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDialog.h"
 
-class Client;
+class ISessionSettings;
 class COrderEntryBasket;
 
 class CListOfBasketsDlg : public CDialog {
@@ -23,7 +23,7 @@ public:
     // A slot's name field holds 31 characters and its zero.
     static constexpr int kMaxNameLength = 31;
 
-    CListOfBasketsDlg(COrderEntryBasket* owner, Client* client, bool loadMode);
+    CListOfBasketsDlg(COrderEntryBasket* owner, ISessionSettings* settings, bool loadMode);
 
     BOOL OnInitDialog() override;
     void OnOK() override { OnOKButton(); }
@@ -44,7 +44,7 @@ private:
     CButton m_btnOK;
     CButton m_btnCancel;
     COrderEntryBasket* m_pOwner;
-    Client* m_pClient;
+    ISessionSettings* m_pSessionSettings;   // the profile's basket slots; null for none
     std::vector<std::string> m_listNames;
     bool m_bLoadMode;
 };

@@ -91,14 +91,14 @@ const GRID_COLUMN COrderEntryBasket::kColumns[kColumnCount] = {
     {"% NYSE Imb", kColPctNyseImb},
 };
 
-COrderEntryBasket::COrderEntryBasket(Client* client, const WINDOW_SETTINGS& settings, bool newLayout)
-    : CGridWindow(client, settings, Traits()), m_bNewLayout(newLayout), m_boxOpenPnL(2, 1), m_boxClosedPnL(2, 1)
+COrderEntryBasket::COrderEntryBasket(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, bool newLayout)
+    : CGridWindow(session, settings, Traits()), m_bNewLayout(newLayout), m_boxOpenPnL(2, 1), m_boxClosedPnL(2, 1)
 {
     m_colors.upText = RGB(0, 128, 0);
     m_colors.upBack = RGB(255, 255, 254);
     m_colors.downText = RGB(255, 0, 0);
     m_colors.downBack = RGB(255, 255, 253);
-    if (const PROFILE_SETTINGS* s = client ? SessionSettingsOf(client)->GetSettings() : nullptr) {
+    if (const PROFILE_SETTINGS* s = session.settings ? session.settings->GetSettings() : nullptr) {
         const SETTINGS_FLAGS& b = s->basket;
         m_options.realTime = b.useRealTimePrices != 0;
         m_options.bidAsk = b.useBidAsk != 0;
@@ -198,11 +198,11 @@ BOOL COrderEntryBasket::OnInitDialog()
     const int route = SessionOrders() ? SessionOrders()->GetDefaultFeed(false) : DEST_SUMO;
     FillDestinations("", route);
     const int destination = ComboData(1458);
-    FillTypes(destination, m_pClient ? SessionOrders()->GetDefaultOrderType(false, destination) : ORDER_TYPE_LIMIT);
+    FillTypes(destination, SessionOrders() ? SessionOrders()->GetDefaultOrderType(false, destination) : ORDER_TYPE_LIMIT);
     if (CComboBox* types = Combo(1333); types && types->GetCount() > 1)
         types->SetCurSel(1);
     ApplyOrderType(false);
-    FillDurations(destination, m_pClient ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
+    FillDurations(destination, SessionOrders() ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
     if (CComboBox* durations = Combo(1459); durations && durations->GetCount() > 0)
         durations->SetCurSel(0);
     UpdateReserveBox(true);

@@ -72,7 +72,7 @@ public:
     static constexpr UINT WM_SELECT_ENTRY_TEXT = WM_USER + 281;
     static const GRID_COLUMN kColumns[basket::kColumnCount];
 
-    COrderEntryBasket(Client* client, const WINDOW_SETTINGS& settings, bool newLayout = false);
+    COrderEntryBasket(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, bool newLayout = false);
     ~COrderEntryBasket() override;
 
     // ---- CBaseDlg ----

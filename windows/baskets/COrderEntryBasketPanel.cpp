@@ -123,10 +123,10 @@ void COrderEntryBasket::LoadRowIntoEntry(int row)
         FillDestinations(symbol, DEST_SDOT);
     SelectByText(1458, destination);
     const int destinationCode = DestinationFromName(destination);
-    FillTypes(destinationCode, m_pClient ? SessionOrders()->GetDefaultOrderType(nasdaq, destinationCode)
+    FillTypes(destinationCode, SessionOrders() ? SessionOrders()->GetDefaultOrderType(nasdaq, destinationCode)
               : ORDER_TYPE_LIMIT);
     SelectByText(1333, type);
-    FillDurations(destinationCode, m_pClient ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
+    FillDurations(destinationCode, SessionOrders() ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
     SelectByText(1459, duration);
     SetText(1056, plain(size));
     SetText(1411, plain(reserve));
@@ -350,7 +350,7 @@ void COrderEntryBasket::ApplyOrderType(bool refreshDurations)
                 durations->SetCurSel(index);
             }
         } else {
-            FillDurations(ComboData(1458), m_pClient ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
+            FillDurations(ComboData(1458), SessionOrders() ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
         }
         ApplyEntryValue(kColDuration, Text(1459));
     }
@@ -408,7 +408,7 @@ void COrderEntryBasket::OnDestinationChanged()
         FillTypes(destination, type);
     }
     if (!keepDuration)
-        FillDurations(destination, m_pClient ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
+        FillDurations(destination, SessionOrders() ? SessionOrders()->GetDefaultDuration() : TIF_DAY);
     if (!keepType)
         ApplyOrderType(!keepDuration);
     UpdateReserveBox(true);

@@ -117,13 +117,12 @@ void COrderEntryBasket::RestoreRowSettings(bool loadPriceOptions)
         RESTORE_DEFAULTS defaults;
         const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
         defaults.maxLotSize = s ? s->orderDefaults.maxLotSize : 1000;
-        if (m_pClient) {
-            Client* client = m_pClient;
-            defaults.route = [client](bool nasdaq) { return SessionOrdersOf(client)->GetDefaultFeed(nasdaq); };
-            defaults.orderType = [client](bool nasdaq, int destination) {
-                return SessionOrdersOf(client)->GetDefaultOrderType(nasdaq, destination);
+        if (ISessionOrders* orders = SessionOrders()) {
+            defaults.route = [orders](bool nasdaq) { return orders->GetDefaultFeed(nasdaq); };
+            defaults.orderType = [orders](bool nasdaq, int destination) {
+                return orders->GetDefaultOrderType(nasdaq, destination);
             };
-            defaults.duration = SessionOrdersOf(client)->GetDefaultDuration();
+            defaults.duration = orders->GetDefaultDuration();
         }
         RestoreRowValues(m_pSettings->columnSettings, rows, defaults, m_mapAdjustments);
         for (const ROW_VALUES& row : rows) {
@@ -307,7 +306,7 @@ bool COrderEntryBasket::SaveBasketAs(const std::string& given, const std::string
 void COrderEntryBasket::OpenBasketList(bool loadMode)
 {
     if (!m_pBasketListDlg) {
-        auto* dialog = new CListOfBasketsDlg(this, m_pClient, loadMode);
+        auto* dialog = new CListOfBasketsDlg(this, SessionSettings(), loadMode);
         if (!dialog->Create()) {
             delete dialog;
             return;

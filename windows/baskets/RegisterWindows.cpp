@@ -35,19 +35,19 @@ constexpr WINDOW_KIND kBasketOrderManagerKind{
 void RegisterWindows_baskets()
 {
     RegisterWindowKind(kBasketManagerDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CBasketManagerDlg(facets.session, settings);
+        return new CBasketManagerDlg(facets, settings);
     });
     RegisterWindowKind(kDispersionSettingsKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int style) -> CBaseDlg* {
-        return new CDispersionSettings(facets.session, settings, style);
+        return new CDispersionSettings(facets, settings, style);
     });
     RegisterWindowKind(kOrderEntryBasketKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new COrderEntryBasket(facets.session, settings, false);
+        return new COrderEntryBasket(facets, settings, false);
     });
     RegisterWindowKind(kBasketOrderDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CBasketOrderDlg(facets.session, settings);
+        return new CBasketOrderDlg(facets, settings);
     });
     RegisterWindowKind(kBasketOrderManagerKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
-        return new CBasketOrderManager(facets.session, settings, false);
+        return new CBasketOrderManager(facets, settings, false);
     });
     CSettingsSheet::RegisterPage(SETTINGS_PAGE::Basket, [](CWnd* main, ISettingsHost& host) {
         return std::make_unique<CBasketPage>(main, host);

@@ -1,4 +1,4 @@
-// The alert windows' list files and colour dialogs offscreen: ".ale" and ".trl" lists saved and loaded
+// The alert windows' list files and colour dialogs offscreen, on stand-in facets: ".ale" and ".trl" lists saved and loaded
 // through the scripted file choosers (rows replaced with their armed orders dropped, old and new symbols
 // subscribed, a failed save keeping the old file, a file that does not open only logged, a file that
 // is no list changing nothing and said on screen), and the two
@@ -25,7 +25,6 @@ namespace alertstest {
 namespace {
 
 namespace fs = std::filesystem;
-using sessiontest::WaitFor;
 
 std::string ReadBytes(const std::string& path)
 {
@@ -98,7 +97,7 @@ std::vector<std::string> Values(const std::string& text)
 TEST_F(PriceAlertsWindowTest, AlertsAreSavedInTheOrderAddedAndAFailedSaveKeepsTheOldFile)
 {
     Scratch scratch;
-    m_client->GetSettings()->layout.market.pricePrecision = 2;
+    Profile()->layout.market.pricePrecision = 2;
     CPriceAlertsDlg* w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(Greyed(w, 351, 33217)) << "nothing to save while only the header is there";
@@ -144,7 +143,7 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
     const CMsgOrder order = LimitBuy("OLD", 100, 9.9f);
     w->AddAlert("OLD", 10.0f, 0, kAlertLast, "", false, &order, false);
     w->AddAlert("KEEP", 5.0f, 0, kAlertLast, "", false, &order, false);
-    ASSERT_EQ(m_client->GetArmedAlertOrders(), 2);
+    ASSERT_EQ(m_facets.armedOrders.load(), 2);
 
     const std::string path = scratch.File("load.ale");
     WriteBytes(path, "AAPL,150,0\nmsft,25.50,27,0,earnings week\r\nKEEP,1234.50,0,1,buy, then sell\n"
@@ -175,16 +174,16 @@ TEST_F(PriceAlertsWindowTest, LoadingReplacesEveryRowDropsArmedOrdersAndSubscrib
         EXPECT_FALSE(item.bOrderAttached);
     }
     EXPECT_EQ(w->GetAttachedOrders(), 0);
-    EXPECT_EQ(m_client->GetArmedAlertOrders(), 0) << "the old rows' orders are dropped";
+    EXPECT_EQ(m_facets.armedOrders.load(), 0) << "the old rows' orders are dropped";
     // The session's own alerts are the new rows.
-    const PRICE_ALERT_LIST alerts = m_client->CopyPriceAlertList();
+    const PRICE_ALERT_LIST alerts = m_facets.CopyPriceAlertList();
     ASSERT_EQ(alerts.size(), 4u);
     EXPECT_EQ(alerts[1].symbol, "KEEP");
     EXPECT_EQ(alerts[1].triggerKind, 1);
     EXPECT_EQ(alerts[1].coverOrder, 0);
     // Old and new symbols, the skipped line's too, reach the subscriptions (which keep upper case).
     for (const char* symbol : {"OLD", "KEEP", "AAPL", "MSFT", "IBM"})
-        EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription(symbol, w, true); })) << symbol;
+        EXPECT_TRUE(WaitUntil([&] { return m_facets.IsSubscribed(symbol, w); })) << symbol;
     // A bid through a loaded level fires it, and nothing is sent: the row has no order.
     const CMsgLevel1 q = Quote("KEEP", 1000.0f, 1000.5f);
     w->OnMessage(&q);
@@ -229,14 +228,14 @@ TEST_F(PriceAlertsWindowTest, ALongListIsReadAsideAndGoesInWholeInFileOrderWithT
         ASSERT_TRUE(w->GetRowItem(row, item));
         EXPECT_EQ(item.strComment, "line " + std::to_string(row));
     }
-    EXPECT_EQ(m_client->GetArmedAlertOrders(), 0) << "the old row's order is dropped";
+    EXPECT_EQ(m_facets.armedOrders.load(), 0) << "the old row's order is dropped";
     // The session's alerts are the rows, in the same order, and are checked: a last price through a
     // loaded level fires both rows of its symbol.
-    const PRICE_ALERT_LIST alerts = m_client->CopyPriceAlertList();
+    const PRICE_ALERT_LIST alerts = m_facets.CopyPriceAlertList();
     ASSERT_EQ(alerts.size(), static_cast<size_t>(kCount));
     EXPECT_EQ(alerts.front().comment, "line 1");
     EXPECT_EQ(alerts.back().comment, "line " + std::to_string(kCount));
-    EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription("A0000", w, true); }));
+    EXPECT_TRUE(WaitUntil([&] { return m_facets.IsSubscribed("A0000", w); }));
     const CMsgTrade t = Trade("A0000", 0.5f);
     w->OnMessage(&t);
     EXPECT_EQ(w->GetFiredCount(true), 2);
@@ -249,7 +248,7 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     ASSERT_NE(w, nullptr);
     const CMsgOrder order = LimitBuy("KEPT", 100, 9.9f);
     w->AddAlert("KEPT", 10.0f, 0, kAlertLast, "", false, &order, false);
-    ASSERT_EQ(m_client->GetArmedAlertOrders(), 1);
+    ASSERT_EQ(m_facets.armedOrders.load(), 1);
 
     const std::string missing = scratch.File("missing.ale");
     w->LoadAlertsList(missing);
@@ -281,8 +280,8 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     // Saved by an editor with a character the program's text has no place for: refused, never fragments.
     for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(foreignfiles::kPriceAlertList))
         cases.push_back({form.what, form.bytes, "text with a character outside the Western single-byte set on line 3"});
-    const size_t subscribed = m_client->GetL1SubscriptionCount();
-    const size_t sessionAlerts = m_client->CopyPriceAlertList().size();
+    const size_t subscribed = m_facets.SubscribedSymbolCount();
+    const size_t sessionAlerts = m_facets.CopyPriceAlertList().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Picked through "All Files": a name that says alerts would vouch for rows that could be trailing stops.
@@ -295,8 +294,8 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
         ASSERT_TRUE(w->GetRowItem(1, item));
         EXPECT_EQ(item.strSymbol, "KEPT");
         EXPECT_TRUE(item.bOrderAttached);
-        EXPECT_EQ(m_client->GetArmedAlertOrders(), 1);
-        EXPECT_EQ(m_client->CopyPriceAlertList().size(), sessionAlerts);
+        EXPECT_EQ(m_facets.armedOrders.load(), 1);
+        EXPECT_EQ(m_facets.CopyPriceAlertList().size(), sessionAlerts);
         ASSERT_EQ(scratch.answers.Asked().size(), asked + 1) << "said on screen";
         const std::string text = scratch.answers.Asked().back().text;
         EXPECT_NE(text.find("'" + path + "' was not loaded"), std::string::npos) << text;
@@ -304,8 +303,8 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
         EXPECT_NE(text.find("Nothing was changed."), std::string::npos) << text;
         EXPECT_EQ(LogCount(text), 1u);
     }
-    EXPECT_EQ(m_client->GetL1SubscriptionCount(), subscribed) << "nothing read from them is subscribed";
-    EXPECT_FALSE(m_client->FindSubscription("ZZZA", w, true));
+    EXPECT_EQ(m_facets.SubscribedSymbolCount(), subscribed) << "nothing read from them is subscribed";
+    EXPECT_FALSE(m_facets.IsSubscribed("ZZZA", w));
 
     // A list saved as UTF-16 without a mark reads as its text.
     const std::string wide = scratch.File("wide.ale");
@@ -322,7 +321,7 @@ TEST_F(PriceAlertsWindowTest, AFileThatIsNoAlertListChangesNothingAndTheTraderIs
     WriteBytes(damaged, "IBM,1,2,0,x\r\n\x01\x02\x03\r\nGE,3,4,0,\r\n");
     w->LoadAlertsList(damaged);
     EXPECT_EQ(w->GetUsedRows(), 3);
-    EXPECT_EQ(m_client->GetArmedAlertOrders(), 0);
+    EXPECT_EQ(m_facets.armedOrders.load(), 0);
     EXPECT_NE(scratch.answers.Asked().back().text.find("1 line could not be read as price alerts and was left out"),
               std::string::npos)
         << scratch.answers.Asked().back().text;
@@ -423,13 +422,13 @@ TEST_F(TrailingStopsWindowTest, RowsAreSavedOneLineEachAndAFailedSaveKeepsTheOld
 TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASymbolsFirstLine)
 {
     Scratch scratch;
-    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    Profile()->layout.trading.defaultAccount = "ACC1";
     CTrailingStopsDlg* w = Open();
     ASSERT_NE(w, nullptr);
     // IBM with an armed sell, following its position.
     w->AddSymbol("IBM", 0.5f, false, kTrailLast, kTrailLast, false);
     w->AddSymbol("OLD", 0.5f, false, kTrailLast, kTrailLast, false);
-    SendPosition("IBM", 20.0f, 100);
+    SendPosition(w, "IBM", 20.0f, 100);
     w->SelectRows({1});
     w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
     SelectCombo(w, CTrailingStopsDlg::kSide, 2);
@@ -485,6 +484,7 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
     ASSERT_TRUE(w->GetStop("IBM", stop));
     EXPECT_FLOAT_EQ(stop.fBasePrice, 20.0f) << "the base price comes from the session's position again";
     EXPECT_EQ(LogCount("CheckTrailingStop(): Send Order"), 0u);
+    EXPECT_TRUE(m_facets.Sent().empty());
 
     ASSERT_TRUE(w->GetStop("DELL", stop));
     EXPECT_EQ(stop.nTriggerPrice, kTrailAsk);
@@ -492,7 +492,7 @@ TEST_F(TrailingStopsWindowTest, LoadingReplacesTheRowsWithTheirOrdersAndKeepsASy
     EXPECT_FALSE(w->GetStop("BAD", stop)) << "a price source outside 0-2 is no trailing stop";
 
     for (const char* symbol : {"IBM", "OLD", "SYMB", "DELL"})
-        EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription(symbol, w, true); })) << symbol;
+        EXPECT_TRUE(WaitUntil([&] { return m_facets.IsSubscribed(symbol, w); })) << symbol;
 
     // A file that does not open changes nothing, and the trader is told.
     w->LoadTrailingsList(scratch.File("missing.trl"));
@@ -524,8 +524,7 @@ TEST_F(PriceAlertsWindowTest, ColourDialogReadsTwelveValuesAndGivesBackTwelve)
     WINDOW_SETTINGS record;
     record.windowId = WT_PRICE_ALERTS;
     record.columnSettings = "Symbol,60,Below,60,Above,60;0,16777215,1,2,3,4,5,6,7,8,9,10,11,12,13,14;-1;1;1;1;1;1;";
-    ASSERT_TRUE(m_client->CreateDialog(record, TRUE));
-    auto* w = dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(WT_PRICE_ALERTS));
+    CPriceAlertsDlg* w = Open(record.columnSettings);
     ASSERT_NE(w, nullptr);
     const std::string before = w->GetSettingsSection(1);
     ASSERT_EQ(Values(before).size(), 16u);

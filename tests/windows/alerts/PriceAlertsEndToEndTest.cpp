@@ -6,6 +6,7 @@
 #include "PriceAlertsFixture.h"
 
 #include "tests/session/LoopbackSession.h"
+#include "tests/session/SavedOnClose.h"
 
 #include <filesystem>
 #include <fstream>

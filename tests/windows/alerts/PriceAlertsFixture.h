@@ -1,9 +1,8 @@
 #pragma once
-// The Price Alerts window on a session without a server, and the records fed to it as the network
-// thread would.
+// The Price Alerts window on stand-in facets (no session), and the records fed to it as the network thread
+// would.
 
-#include "tests/session/SavedOnClose.h"
-#include "tests/session/SessionTestSupport.h"
+#include "AlertsStandIns.h"
 
 #include <cstring>
 #include <string>
@@ -11,6 +10,8 @@
 #include "platform/ui/CComboBox.h"
 #include "protocol/DataRecords.h"
 #include "protocol/MessageTypes.h"
+#include "platform/ui/UiThread.h"
+#include "windows/common/WindowTypes.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 
 void RegisterWindows_alerts();
@@ -65,33 +66,35 @@ inline void SelectComboData(CPriceAlertsDlg* w, UINT id, int data)
             combo->SetCurSel(i);
 }
 
-class PriceAlertsWindowTest : public sessiontest::OfflineClientTest {
+class PriceAlertsWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { EnsureUiApplication(); }
+    void TearDown() override
     {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterWindows_alerts();
+        for (CBaseDlg* w : m_windows)
+            if (CBaseDlg::IsLiveObject(w))
+                w->DestroyWindow();  // frees it
     }
+    PROFILE_SETTINGS* Profile() { return &m_facets.profile; }
     CPriceAlertsDlg* Open(const std::string& columns = std::string())
     {
         WINDOW_SETTINGS record;
         record.windowId = WT_PRICE_ALERTS;
         record.columnSettings = columns;
-        if (!m_client->CreateDialog(record, TRUE))
+        auto* window = new CPriceAlertsDlg(m_facets.Facets(), record);
+        if (!window->Create(WT_PRICE_ALERTS)) {
+            delete window;
             return nullptr;
-        return dynamic_cast<CPriceAlertsDlg*>(m_client->FindLastDialog(WT_PRICE_ALERTS));
+        }
+        window->ShowWindow(SW_SHOW);
+        m_windows.push_back(window);
+        return window;
     }
     static std::string Cell(CPriceAlertsDlg* w, int row, int columnId) { return w->GetCellText(row, columnId); }
-    size_t LogCount(const std::string& text) const
-    {
-        size_t n = 0;
-        for (const std::string& line : m_folder.LogLines())
-            if (line.find(text) != std::string::npos)
-                ++n;
-        return n;
-    }
+    size_t LogCount(const std::string& text) const { return m_facets.LogCount(text); }
+
+    CAlertFacets m_facets;
+    std::vector<CBaseDlg*> m_windows;
 };
 
 }  // namespace alertstest

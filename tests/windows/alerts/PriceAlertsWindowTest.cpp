@@ -1,4 +1,4 @@
-// The Price Alerts window offscreen: its settings text, the sort of its price columns, checks fed from a
+// The Price Alerts window offscreen, on stand-in facets: its settings text, the sort of its price columns, checks fed from a
 // second thread, the order panel, Update narrowed to the clicked row, deleting and the bulk cancels.
 
 #include "PriceAlertsFixture.h"
@@ -13,7 +13,6 @@
 namespace alertstest {
 namespace {
 
-using sessiontest::WaitFor;
 
 TEST_F(PriceAlertsWindowTest, EmptySettingsGiveTheDefaultPartsAndAnEmptyPanel)
 {
@@ -38,7 +37,7 @@ TEST_F(PriceAlertsWindowTest, EmptySettingsGiveTheDefaultPartsAndAnEmptyPanel)
     }
     // Esc leaves the window open.
     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(m_client->FindDialog(WT_PRICE_ALERTS), w);
+    EXPECT_TRUE(CBaseDlg::IsLiveObject(w) && w->IsWindowVisible());
 }
 
 TEST_F(PriceAlertsWindowTest, TwelveColoursAreRewrittenWithSixteenAndBelowSortsAsNumbers)
@@ -69,13 +68,13 @@ TEST_F(PriceAlertsWindowTest, AlertsAddedToAListSortedBySymbolAreSortedIntoPlace
 TEST_F(PriceAlertsWindowTest, TradesFromAnotherThreadFireLatchRearmAndSendOnce)
 {
     CScriptedAnswerer answers;
-    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    Profile()->layout.trading.defaultAccount = "ACC1";
     CPriceAlertsDlg* w = Open();
     ASSERT_NE(w, nullptr);
     const CMsgOrder order = LimitBuy("IBM", 300, 9.9f);
     w->AddAlert("IBM", 10.0f, 0, kAlertLast, "", false, &order, false);
     EXPECT_EQ(w->GetAttachedOrders(), 1);
-    EXPECT_EQ(m_client->GetArmedAlertOrders(), 1);
+    EXPECT_EQ(m_facets.armedOrders.load(), 1);
     std::atomic<bool> done{false};
     std::thread feed([&] {
         for (float price : {10.00f, 9.50f, 10.01f, 10.00f, 0.0f}) {
@@ -87,7 +86,7 @@ TEST_F(PriceAlertsWindowTest, TradesFromAnotherThreadFireLatchRearmAndSendOnce)
         done.store(true);
     });
     // The interface thread keeps running meanwhile (the send may show the session's messages).
-    EXPECT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
     feed.join();
     PRICE_ALERT_ITEM item;
     ASSERT_TRUE(w->GetRowItem(1, item));
@@ -97,12 +96,12 @@ TEST_F(PriceAlertsWindowTest, TradesFromAnotherThreadFireLatchRearmAndSendOnce)
     EXPECT_TRUE(item.bCoverOrder);
     EXPECT_EQ(item.order.quantity, 300) << "a cover order stays in its row";
     EXPECT_EQ(w->GetAttachedOrders(), 0);
-    EXPECT_EQ(m_client->GetArmedAlertOrders(), 0);
+    EXPECT_EQ(m_facets.armedOrders.load(), 0);
     EXPECT_EQ(w->GetFiredCount(true), 1);
-    ASSERT_TRUE(WaitFor([&] { return LogCount("CheckAlert(): Send Cover Order - Symbol=IBM") >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return LogCount("CheckAlert(): Send Cover Order - Symbol=IBM") >= 1; }));
     EXPECT_EQ(LogCount("CheckAlert(): Send"), 1u);
     // The sent flag reached the session's list.
-    const PRICE_ALERT_LIST alerts = m_client->CopyPriceAlertList();
+    const PRICE_ALERT_LIST alerts = m_facets.CopyPriceAlertList();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].orderSent, 1);
     // The fired Below cell blinks between its colours and the default ones.
@@ -133,7 +132,7 @@ TEST_F(PriceAlertsWindowTest, OrderPanelArmsTheSelectedRowsOfTheTypedSymbol)
     w->OnAttachOrder();
     EXPECT_TRUE(answers.Asked().empty()) << answers.Asked().front().text;
     EXPECT_EQ(w->GetAttachedOrders(), 2);
-    EXPECT_EQ(m_client->GetArmedAlertOrders(), 2);
+    EXPECT_EQ(m_facets.armedOrders.load(), 2);
     PRICE_ALERT_ITEM item;
     ASSERT_TRUE(w->GetRowItem(2, item));
     EXPECT_TRUE(item.bOrderAttached);
@@ -141,7 +140,7 @@ TEST_F(PriceAlertsWindowTest, OrderPanelArmsTheSelectedRowsOfTheTypedSymbol)
     EXPECT_NEAR(item.order.price, 10.25f, 0.0001f);
     ASSERT_TRUE(w->GetRowItem(3, item));
     EXPECT_FALSE(item.bOrderAttached);
-    ASSERT_TRUE(WaitFor([&] { return LogCount("Price Alert: Attach Order - Symbol=IBM, Side=BUY, Size=1000") == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return LogCount("Price Alert: Attach Order - Symbol=IBM, Side=BUY, Size=1000") == 2; }));
 
     // A refused check names its field and arms nothing.
     w->SelectRows({3}, 3);
@@ -156,12 +155,11 @@ TEST_F(PriceAlertsWindowTest, OrderPanelArmsTheSelectedRowsOfTheTypedSymbol)
     EXPECT_EQ(w->GetDlgItemText(CPriceAlertsDlg::kReserve), "0");
     EXPECT_EQ(w->GetAttachedOrders(), 2);
 
-    // Market close: every armed order goes, the cover flags stay, the count is 0.
-    m_client->GetSettings()->layout.trading.cancelAlertOrdersOnClose = 1;
-    m_client->CancelPriceAlertOrdersOnClose(1600);
+    // Market close (the session's closing event, end to end in PriceAlertsEndToEnd): every armed order
+    // goes, the cover flags stay, the count is 0.
+    w->RemoveAllAttachedOrders();
     EXPECT_EQ(w->GetAttachedOrders(), 0);
-    EXPECT_EQ(m_client->GetArmedAlertOrders(), 0);
-    ASSERT_TRUE(WaitFor([&] { return LogCount("***** Client -> Cancel Price Alerts Orders on Market Close *****") == 1; }));
+    EXPECT_EQ(m_facets.armedOrders.load(), 0);
     EXPECT_EQ(LogCount("Price Alert: Remove Order - Symbol=IBM"), 2u);
 }
 
@@ -208,7 +206,7 @@ TEST_F(PriceAlertsWindowTest, LevelsTheRowCannotCarryAreRefusedOnScreenAndNothin
         {"0.0000001", "0", below},   {"0", std::string(10000, '9'), above},
     };
     const size_t before = w->GetAlertCount();
-    const size_t stored = m_client->CopyPriceAlertList().size();
+    const size_t stored = m_facets.CopyPriceAlertList().size();
     for (const auto& r : rows) {
         SCOPED_TRACE(r.below);
         CScriptedAnswerer answers;
@@ -219,7 +217,7 @@ TEST_F(PriceAlertsWindowTest, LevelsTheRowCannotCarryAreRefusedOnScreenAndNothin
         ASSERT_EQ(answers.Asked().size(), 1u);
         EXPECT_EQ(answers.Asked()[0].text, r.message);
         EXPECT_EQ(w->GetAlertCount(), before);
-        EXPECT_EQ(m_client->CopyPriceAlertList().size(), stored);
+        EXPECT_EQ(m_facets.CopyPriceAlertList().size(), stored);
     }
     // The largest and smallest levels a row carries are taken as typed.
     CScriptedAnswerer answers;
@@ -238,7 +236,7 @@ TEST_F(PriceAlertsWindowTest, LevelsTheRowCannotCarryAreRefusedOnScreenAndNothin
 TEST_F(PriceAlertsWindowTest, DeletingThreeRowsKeepsTheOthersAndTheCounts)
 {
     CScriptedAnswerer answers;
-    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    Profile()->layout.trading.defaultAccount = "ACC1";
     CPriceAlertsDlg* w = Open();
     ASSERT_NE(w, nullptr);
     const CMsgOrder b = LimitBuy("B", 100, 1.0f), d = LimitBuy("D", 100, 1.0f), e = LimitBuy("E", 100, 1.0f);
@@ -260,10 +258,10 @@ TEST_F(PriceAlertsWindowTest, DeletingThreeRowsKeepsTheOthersAndTheCounts)
     EXPECT_EQ(Cell(w, 1, CPriceAlertsDlg::kSymbol), "A");
     EXPECT_EQ(Cell(w, 2, CPriceAlertsDlg::kSymbol), "E");
     EXPECT_EQ(w->GetAttachedOrders(), 1);
-    EXPECT_EQ(m_client->GetArmedAlertOrders(), 1);
+    EXPECT_EQ(m_facets.armedOrders.load(), 1);
     EXPECT_EQ(w->GetFiredCount(true), 0);
     std::vector<std::string> left;
-    for (const PRICE_ALERT& a : m_client->CopyPriceAlertList())
+    for (const PRICE_ALERT& a : m_facets.CopyPriceAlertList())
         left.push_back(a.symbol);
     EXPECT_EQ(left, (std::vector<std::string>{"A", "E"}));
 
@@ -287,7 +285,7 @@ TEST_F(PriceAlertsWindowTest, BulkCancelsRemoveRowsAndTheSessionsOwnAlerts)
     w->AddAlert("IBM", 2, 0, 0, "", false, nullptr, false);
     w->AddAlert("MSFT", 3, 0, 0, "", false, nullptr, false);
     w->StoreAlerts(std::string(), false, true);
-    EXPECT_EQ(m_client->GetPriceAlerts("MSFT").size(), 2u);
+    EXPECT_EQ(m_facets.Checked("MSFT").size(), 2u);
 
     // For a stock: every MSFT row, selected or not; declining changes nothing.
     w->SelectRows({1}, 1);
@@ -301,14 +299,14 @@ TEST_F(PriceAlertsWindowTest, BulkCancelsRemoveRowsAndTheSessionsOwnAlerts)
     EXPECT_EQ(w->GetUsedRows(), 2);
     EXPECT_EQ(Cell(w, 1, CPriceAlertsDlg::kSymbol), "IBM");
     EXPECT_EQ(w->GetAttachedOrders(), 0);
-    EXPECT_TRUE(m_client->GetPriceAlerts("MSFT").empty()) << "the session no longer acts on cancelled alerts";
+    EXPECT_TRUE(m_facets.Checked("MSFT").empty()) << "the session no longer acts on cancelled alerts";
 
     answers.PushResult(IDYES);
     w->CancelAllPriceAlerts();
     EXPECT_EQ(answers.Asked().back().caption, "Price Alerts -> Cancel All Price Alerts");
     EXPECT_EQ(w->GetUsedRows(), 1);
-    EXPECT_TRUE(m_client->CopyPriceAlertList().empty());
-    EXPECT_TRUE(m_client->GetPriceAlerts("IBM").empty());
+    EXPECT_TRUE(m_facets.CopyPriceAlertList().empty());
+    EXPECT_TRUE(m_facets.Checked("IBM").empty());
 }
 
 TEST_F(PriceAlertsWindowTest, RowEditsDuringAQuoteStreamEndWithinABound)
@@ -319,7 +317,7 @@ TEST_F(PriceAlertsWindowTest, RowEditsDuringAQuoteStreamEndWithinABound)
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
     std::atomic<int> fed{0};
-    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    Profile()->layout.trading.defaultAccount = "ACC1";
     std::thread feed([&] {
         float price = 10.0f;
         while (!stop.load()) {
@@ -339,9 +337,9 @@ TEST_F(PriceAlertsWindowTest, RowEditsDuringAQuoteStreamEndWithinABound)
             w->OnDelete();
         }
     }
-    EXPECT_TRUE(WaitFor([&] { return fed.load() > 100; }));
+    EXPECT_TRUE(WaitUntil([&] { return fed.load() > 100; }));
     stop.store(true);
-    EXPECT_TRUE(WaitFor([&] { return finished.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return finished.load(); }));
     feed.join();
     EXPECT_EQ(w->GetUsedRows(), 21);
     EXPECT_EQ(w->GetAlertCount(), 20u);
@@ -367,7 +365,7 @@ TEST_F(PriceAlertsWindowTest, UpdateDuringAQuoteStreamEditsTheRowUnderTheLock)
             fed.fetch_add(1);
         }
     });
-    ASSERT_TRUE(WaitFor([&] { return fed.load() > 10; }));
+    ASSERT_TRUE(WaitUntil([&] { return fed.load() > 10; }));
     for (int i = 0; i < 30; ++i) {
         w->SelectRows({1}, 1);
         w->SetDlgItemText(CPriceAlertsDlg::kSymbolEdit, "IBM");

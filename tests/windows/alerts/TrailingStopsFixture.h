@@ -1,19 +1,16 @@
 #pragma once
-// The Trailing Stops window on a session without a server, and the records fed to it as the network
-// thread would.
+// The Trailing Stops window on stand-in facets, and the records fed to it as the network thread would.
 
+#include "AlertsStandIns.h"
 #include "PriceAlertsFixture.h"
-#include "tests/session/SavedOnClose.h"
-#include "tests/session/SessionTestSupport.h"
 
 #include <string>
 
 #include "platform/ui/CComboBox.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
+#include "platform/ui/UiThread.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
-
-void RegisterWindows_alerts();
 
 namespace alertstest {
 
@@ -27,16 +24,21 @@ inline CMsgPosition Position(const std::string& symbol, float price, int32_t sha
     return p;
 }
 
-class TrailingStopsWindowTest : public sessiontest::OfflineClientTest {
+// The window made directly on stand-in facets: no session.
+class TrailingStopsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterWindows_alerts();
-        m_client->GetSettings()->layout.market.pricePrecision = 2;
+        EnsureUiApplication();
+        m_facets.profile.layout.market.pricePrecision = 2;
     }
+    void TearDown() override
+    {
+        for (CBaseDlg* w : m_windows)
+            if (CBaseDlg::IsLiveObject(w))
+                w->DestroyWindow();  // frees it
+    }
+    PROFILE_SETTINGS* Profile() { return &m_facets.profile; }
     CTrailingStopsDlg* Open(const std::string& columns = std::string(), const STRING_LIST& rows = {})
     {
         WINDOW_SETTINGS record;
@@ -47,25 +49,27 @@ protected:
     }
     CTrailingStopsDlg* Open(const WINDOW_SETTINGS& record)
     {
-        if (!m_client->CreateDialog(record, TRUE))
+        auto* window = new CTrailingStopsDlg(m_facets.Facets(), record);
+        if (!window->Create(WT_TRAILING_STOPS)) {
+            delete window;
             return nullptr;
-        return dynamic_cast<CTrailingStopsDlg*>(m_client->FindLastDialog(WT_TRAILING_STOPS));
+        }
+        window->ShowWindow(SW_SHOW);
+        m_windows.push_back(window);
+        return window;
     }
-    // The session takes the position into its table and hands it to the window, as a received one.
-    void SendPosition(const std::string& symbol, float price, int32_t shares)
+    // The position as the session keeps it, then handed to the window, as a received one.
+    void SendPosition(CTrailingStopsDlg* w, const std::string& symbol, float price, int32_t shares)
     {
-        CMsgPosition p = Position(symbol, price, shares);
-        m_client->OnServerMessage(&p, CONNECTION_ORDER);
+        const CMsgPosition p = Position(symbol, price, shares);
+        m_facets.SetPosition(p);
+        w->OnMessage(&p);
     }
     static std::string Cell(CTrailingStopsDlg* w, int row, int columnId) { return w->GetCellText(row, columnId); }
-    size_t LogCount(const std::string& text) const
-    {
-        size_t n = 0;
-        for (const std::string& line : m_folder.LogLines())
-            if (line.find(text) != std::string::npos)
-                ++n;
-        return n;
-    }
+    size_t LogCount(const std::string& text) const { return m_facets.LogCount(text); }
+
+    CAlertFacets m_facets;
+    std::vector<CBaseDlg*> m_windows;
 };
 
 inline void SelectCombo(CTrailingStopsDlg* w, UINT id, int data)

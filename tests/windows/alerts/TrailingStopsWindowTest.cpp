@@ -1,4 +1,4 @@
-// The Trailing Stops window offscreen: its settings text and restored rows, the sort of its price
+// The Trailing Stops window offscreen, on stand-in facets: its settings text and restored rows, the sort of its price
 // columns, Enter and Esc, the typing rules of the panel's edits, the details panel and the order
 // section, and rows that follow a position fed from a second thread and send their order once.
 
@@ -15,7 +15,6 @@
 namespace alertstest {
 namespace {
 
-using sessiontest::WaitFor;
 
 // Types into an edit as the message loop would: the window's filter first, then the edit.
 bool TypeChar(CTrailingStopsDlg* w, UINT id, char c)
@@ -69,7 +68,7 @@ TEST_F(TrailingStopsWindowTest, EmptySettingsGiveSevenPartsAndShowSymbolToAsk)
 
     // Esc leaves the window open; Enter adds the typed symbol (logged also when nothing is added).
     w->SendMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(m_client->FindDialog(WT_TRAILING_STOPS), w);
+    EXPECT_TRUE(CBaseDlg::IsLiveObject(w) && w->IsWindowVisible());
     w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
     w->SetDlgItemText(CTrailingStopsDlg::kTrailEdit, "0.5");
     w->CheckDlgButton(CTrailingStopsDlg::kFollowLast, 0);
@@ -84,7 +83,7 @@ TEST_F(TrailingStopsWindowTest, EmptySettingsGiveSevenPartsAndShowSymbolToAsk)
     EXPECT_EQ(w->GetDlgItemText(CTrailingStopsDlg::kSymbolEdit), "");
     w->SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(w->GetStopCount(), 1u);
-    EXPECT_TRUE(WaitFor([&] { return LogCount("Trailing Stop: Add Symbol - Symbol IBM") == 1 &&
+    EXPECT_TRUE(WaitUntil([&] { return LogCount("Trailing Stop: Add Symbol - Symbol IBM") == 1 &&
                                      LogCount("Trailing Stop: Add Symbol - Symbol ") == 2; }));
 }
 
@@ -100,10 +99,10 @@ TEST_F(TrailingStopsWindowTest, SavedRowsComeBackSubscribedAndSurviveClosing)
     EXPECT_EQ(stop.nFollowPrice, kTrailBid);
     EXPECT_FALSE(stop.bAutoReset);
     EXPECT_FALSE(w->GetStop("IBM", stop));
-    EXPECT_TRUE(WaitFor([&] { return m_client->FindSubscription("IBM", w, true) && m_client->FindSubscription("MSFT", w, true); }));
+    EXPECT_TRUE(WaitUntil([&] { return m_facets.IsSubscribed("IBM", w) && m_facets.IsSubscribed("MSFT", w); }));
 
     w->AddSymbol("DELL", 1250.5f, true, kTrailAsk, kTrailBid, false);
-    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    const WINDOW_SETTINGS saved = CloseAndSave(m_facets, w);
     EXPECT_EQ(saved.symbolList, (STRING_LIST{"MSFT", "0.25", "0", "1", "0", "DELL", "1250.50", "1", "2", "1"}));
     EXPECT_EQ(std::count(saved.columnSettings.begin(), saved.columnSettings.end(), ';'), 7);
     CTrailingStopsDlg* again = Open(saved);
@@ -232,7 +231,7 @@ TEST_F(TrailingStopsWindowTest, TypedCharactersAreFilteredAndReachTheSelectedRow
 
     // An armed row keeps its trail while the typed text reads 0 ("", "0", "0."), and takes the first
     // text above 0; an unarmed row follows every keystroke.
-    SendPosition("IBM", 20.0f, 100);
+    SendPosition(w, "IBM", 20.0f, 100);
     w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
     SelectCombo(w, CTrailingStopsDlg::kSide, 2);
     SelectCombo(w, CTrailingStopsDlg::kDestination, 8);
@@ -314,7 +313,7 @@ TEST_F(TrailingStopsWindowTest, HidingTheDetailsCollapsesTheOrderSectionAndShowi
 
     // Hidden when closed, hidden when opened again.
     w->SendMessage(WM_COMMAND, 33216, 0);
-    const WINDOW_SETTINGS saved = sessiontest::CloseAndSave(*m_client, w);
+    const WINDOW_SETTINGS saved = CloseAndSave(m_facets, w);
     EXPECT_EQ(saved.showSmallTicket, 1);
     CTrailingStopsDlg* again = Open(saved);
     ASSERT_NE(again, nullptr);
@@ -325,12 +324,12 @@ TEST_F(TrailingStopsWindowTest, HidingTheDetailsCollapsesTheOrderSectionAndShowi
 TEST_F(TrailingStopsWindowTest, ARowFollowsItsPositionFromAnotherThreadAndSendsOnce)
 {
     CScriptedAnswerer answers;
-    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
-    m_client->GetSettings()->layout.market.lastPrintPrimaryOnly = 1;
+    Profile()->layout.trading.defaultAccount = "ACC1";
+    Profile()->layout.market.lastPrintPrimaryOnly = 1;
     CTrailingStopsDlg* w = Open();
     ASSERT_NE(w, nullptr);
     w->AddSymbol("IBM", 0.5f, false, kTrailLast, kTrailLast, false);
-    SendPosition("IBM", 20.0f, 100);
+    SendPosition(w, "IBM", 20.0f, 100);
     w->SelectRows({1});
     w->SetDlgItemText(CTrailingStopsDlg::kSymbolEdit, "IBM");
     SelectCombo(w, CTrailingStopsDlg::kSide, 2);
@@ -348,7 +347,7 @@ TEST_F(TrailingStopsWindowTest, ARowFollowsItsPositionFromAnotherThreadAndSendsO
     EXPECT_EQ(w->Grid().GetItemBkColour(1, 0), w->GetStopColors().attachedBack);
     EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kSideCol), "SELL");
     EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kDestinationCol), "ARCA");
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         return LogCount("Trailing Stop: Attach Order - Symbol=IBM, Side=SELL, Size=100, Price=19.50, Feed=ARCA") == 1;
     }));
 
@@ -362,7 +361,7 @@ TEST_F(TrailingStopsWindowTest, ARowFollowsItsPositionFromAnotherThreadAndSendsO
         w->OnMessage(&regional);
         done.store(true);
     });
-    EXPECT_TRUE(WaitFor([&] { return done.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
     feed.join();
     TRAILING_STOP stop;
     ASSERT_TRUE(w->GetStop("IBM", stop));
@@ -374,21 +373,28 @@ TEST_F(TrailingStopsWindowTest, ARowFollowsItsPositionFromAnotherThreadAndSendsO
     EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kCurrentDiff), "2.60");
     EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kLastCol), "18.00");
     EXPECT_EQ(w->Grid().GetItemBkColour(1, 0), w->GetStopColors().sentBack);
-    ASSERT_TRUE(WaitFor([&] { return LogCount("CheckTrailingStop(): Send Order - Symbol=IBM, Side=SELL, Size=100") >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return LogCount("CheckTrailingStop(): Send Order - Symbol=IBM, Side=SELL, Size=100") >= 1; }));
     EXPECT_EQ(LogCount("***** Trailing Stops -> OnTradeMsg() -> CheckTrailingStop(): Send Order - Symbol=IBM, Side=SELL, "
                        "Size=100, Price=19.5000, Feed=ARCA - Trigger Last=20.1000, Max Price=20.6000, Price Diff=0.5000 *****"),
               1u);
+    const std::vector<CMsgOrder> sent = m_facets.Sent();
+    ASSERT_EQ(sent.size(), 1u) << "sent once";
+    EXPECT_EQ(std::string(sent[0].Symbol()), "IBM");
+    EXPECT_EQ(sent[0].side, 2);
+    EXPECT_EQ(sent[0].quantity, 100);
+    EXPECT_FLOAT_EQ(sent[0].price, 19.5f);
+    EXPECT_EQ(sent[0].market, 8);
 
     // Reset restarts following and drops the Sent colours; a closed position logs and waits again.
     w->SelectRows({1});
     w->OnReset();
     EXPECT_EQ(w->Grid().GetItemBkColour(1, 0), w->GetStopColors().back);
-    SendPosition("IBM", 0, 0);
+    SendPosition(w, "IBM", 0, 0);
     ASSERT_TRUE(w->GetStop("IBM", stop));
     EXPECT_EQ(stop.fBasePrice, 0.0f);
     EXPECT_EQ(stop.fMaxPrice, 0.0f);
     EXPECT_EQ(Cell(w, 1, CTrailingStopsDlg::kMaxPrice), "0");
-    EXPECT_TRUE(WaitFor([&] { return LogCount("Trailing Stop: Remove Order for Closed Position - Symbol=, Side=") == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return LogCount("Trailing Stop: Remove Order for Closed Position - Symbol=, Side=") == 1; }));
     const CMsgTrade later = Trade("IBM", 25.0f, "NYS");
     w->OnMessage(&later);
     ASSERT_TRUE(w->GetStop("IBM", stop));

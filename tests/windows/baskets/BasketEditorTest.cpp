@@ -1,19 +1,22 @@
 // The "Basket Information" editor run from the manager: Add and Delete with their refusals in order, the
 // keys of the shares edit, the DRM box, OK's checks and the saved file, and Cancel putting a live basket
-// back as it was.
+// back as it was; on stand-in facets (no session).
 
-#include "BasketsFixture.h"
+#include "BasketsStandIns.h"
 
 #include "tests/marketdata/PinBasketStartTime.h"
 
 namespace basketstest {
 namespace {
 
-class BasketEditor : public BasketsSession {
+namespace fs = std::filesystem;
+
+class BasketEditor : public BasketStoreOnFacets {
 protected:
     void SetUp() override
     {
-        BasketsSession::SetUp();
+        BasketStoreOnFacets::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         m_manager = OpenManager();
         ASSERT_NE(m_manager, nullptr);
     }
@@ -42,7 +45,7 @@ protected:
 
 TEST_F(BasketEditor, AddRefusesInOrderWithItsTexts)
 {
-    m_client->GetSettings()->layout.maxShares = 100;
+    m_facets.profile.layout.maxShares = 100;
     std::vector<std::string> rows;
     New([&](CBasketInfoDlg& d) {
         Add(d, "", "");          // empty ticker before the shares
@@ -151,13 +154,10 @@ TEST_F(BasketEditor, TheBaseValueDrivesTheDrmBox)
 TEST_F(BasketEditor, OkRefusesADuplicateNameAndAnEmptyListThenSavesWithTheDate)
 {
     AddBasketFile("ABC", "IBM\t10\r\n");
-    m_client->GetSettings()->layout.dateInBasketName = 1;
+    m_facets.profile.layout.dateInBasketName = 1;
     m_manager->DestroyWindow();
     m_manager = OpenManager();
-    WINDOW_SETTINGS record;
-    record.windowId = WT_INDEX_ARB;
-    ASSERT_TRUE(m_client->CreateDialog(record, TRUE));
-    auto* arbitrage = dynamic_cast<CIndexArbStandIn*>(m_client->FindDialog(WT_INDEX_ARB));
+    CIndexArbOnFacets* arbitrage = OpenArbitrage();
     ASSERT_NE(arbitrage, nullptr);
     New([&](CBasketInfoDlg& d) {
         Header(d, "abc");   // a loaded basket's name in another case
@@ -181,8 +181,9 @@ TEST_F(BasketEditor, OkRefusesADuplicateNameAndAnEmptyListThenSavesWithTheDate)
     EXPECT_NE(ReadFile(file).find("MSFT\t25.00\r\n"), std::string::npos);
     EXPECT_EQ(Names(), (std::vector<std::string>{"ABC", "XYZ"}));
     EXPECT_EQ(Rows(m_manager->List()), (std::vector<std::string>{"ABC", "XYZ"}));
-    ASSERT_TRUE(WaitFor([&] { return arbitrage->told.size() >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return arbitrage->told.size() >= 3; }));
     EXPECT_EQ(arbitrage->told, (std::vector<std::string>{"AddBasketName XYZ", "3028 XYZ", "3026"}));
+    EXPECT_EQ(m_facets.subscribedBaskets, (std::vector<std::string>{"XYZ"})) << "its symbols the cache lacks";
 }
 
 TEST_F(BasketEditor, ADrmBaseIsSavedAsItWasRead)
@@ -227,8 +228,8 @@ TEST_F(BasketEditor, CancelPutsTheLiveBasketBack)
 TEST_F(BasketEditor, AFileThatCannotBeWrittenKeepsTheEditorOpenAndSaysWhy)
 {
     // A file stands where the folder should be made.
-    std::ofstream(m_folder.Root() / "Blocked") << "not a folder";
-    m_client->GetSettings()->basketDirectory = "C:\\Blocked\\Sub";
+    std::ofstream(Root() / "Blocked") << "not a folder";
+    m_facets.profile.basketDirectory = "C:\\Blocked\\Sub";
     bool stillOpen = false;
     New([&](CBasketInfoDlg& d) {
         Header(d, "NOPE");

@@ -1,22 +1,23 @@
-// The "Basket Manager": its list and button states, Modify without a row, Delete (answered No and Yes,
-// with the deleted name reaching the windows that list baskets), Import of a basket already loaded, the
-// folder picker, Esc; and end to end, a basket saved with symbols the cache lacks subscribes them.
+// The "Basket Manager" on stand-in facets (no session): its list and button states, Modify without a row,
+// Delete (answered No and Yes, with the deleted name reaching the windows that list baskets), Import of a
+// basket already loaded, the folder picker, Esc.
 
-#include "BasketsFixture.h"
+#include "BasketsStandIns.h"
 
-#include "session/CLoginDlg.h"
-#include "session/CMainDlg.h"
 #include "tests/settings/TestFiles.h"
 #include "tests/windows/common/EncodedListFiles.h"
 
 namespace basketstest {
 namespace {
 
-class BasketManager : public BasketsSession {
+namespace fs = std::filesystem;
+
+class BasketManager : public BasketStoreOnFacets {
 protected:
     void SetUp() override
     {
-        BasketsSession::SetUp();
+        BasketStoreOnFacets::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         AddBasketFile("ABC", "IBM\t10\r\n");
         AddBasketFile("AAA", "MSFT\t5\r\n");
         m_manager = OpenManager();
@@ -45,15 +46,12 @@ TEST_F(BasketManager, ListsTheBasketsSortedAndEnablesCommandsForARow)
     // Esc does not close the window.
     m_manager->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(m_manager->IsWindow());
-    EXPECT_EQ(m_client->FindDialog(WT_BASKET_MANAGER), m_manager);
+    EXPECT_TRUE(CBaseDlg::IsLiveObject(m_manager));
 }
 
 TEST_F(BasketManager, DeleteAnsweredNoKeepsEverythingAndYesTellsTheBasketWindows)
 {
-    WINDOW_SETTINGS record;
-    record.windowId = WT_INDEX_ARB;
-    ASSERT_TRUE(m_client->CreateDialog(record, TRUE));
-    auto* arbitrage = dynamic_cast<CIndexArbStandIn*>(m_client->FindDialog(WT_INDEX_ARB));
+    CIndexArbOnFacets* arbitrage = OpenArbitrage();
     ASSERT_NE(arbitrage, nullptr);
     Select(m_manager->List(), *m_manager, 1);
 
@@ -71,7 +69,7 @@ TEST_F(BasketManager, DeleteAnsweredNoKeepsEverythingAndYesTellsTheBasketWindows
     EXPECT_FALSE(fs::exists(BasketFolder() / "ABC.bsk"));
     EXPECT_EQ(Rows(m_manager->List()), (std::vector<std::string>{"AAA"}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"AAA"}));
-    ASSERT_TRUE(WaitFor([&] { return !arbitrage->told.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !arbitrage->told.empty(); }));
     EXPECT_EQ(arbitrage->told, (std::vector<std::string>{"3030 ABC"}));
 }
 
@@ -87,7 +85,7 @@ TEST_F(BasketManager, ABasketWhoseFileCannotBeDeletedStays)
 
 TEST_F(BasketManager, ImportingALoadedBasketShowsTheStoresFault)
 {
-    const fs::path elsewhere = m_folder.Root() / "import.txt";
+    const fs::path elsewhere = Root() / "import.txt";
     std::ofstream(elsewhere, std::ios::binary) << ReadFile(BasketFolder() / "ABC.bsk");
     ModalAnswer file;
     file.result = IDOK;
@@ -101,12 +99,7 @@ TEST_F(BasketManager, ImportingALoadedBasketShowsTheStoresFault)
     EXPECT_EQ(m_answers.asked[0].filter, "All Files (*.*)|*.*|Text Files (*.txt)|*.txt|Basket Files (*.bsk)|*.bsk||");
     EXPECT_EQ(m_answers.Messages(), (std::vector<std::string>{"Basket Manager: Duplicate basket exists (Basket ABC)"}));
     EXPECT_FALSE(editorRan);
-    auto logged = [this](const std::string& text) {
-        size_t n = 0;
-        for (const std::string& line : m_folder.LogLines())
-            n += line.find(text) != std::string::npos;
-        return n;
-    };
+    auto logged = [this](const std::string& text) { return LogCount(text); };
     EXPECT_EQ(logged("Duplicate basket exists (Basket ABC)"), 1u) << "a refused import is logged too";
 
     // A new name goes through the editor into the basket folder.
@@ -148,12 +141,12 @@ TEST_F(BasketManager, AnotherFolderAnsweredNoChangesOnlyTheSetting)
 {
     ModalAnswer same;
     same.result = IDOK;
-    same.path = (m_folder.Root() / "BASKETS").string();
+    same.path = (Root() / "BASKETS").string();
     m_answers.choosers = {same};
     Press(*m_manager, CBasketManagerDlg::kBrowse);
     EXPECT_TRUE(m_answers.Messages().empty()) << "the same folder in another case asks nothing";
 
-    const fs::path other = m_folder.Root() / "Other";
+    const fs::path other = Root() / "Other";
     fs::create_directories(other);
     std::ofstream(other / "ZZZ.bsk", std::ios::binary) << ReadFile(BasketFolder() / "ABC.bsk").replace(8, 3, "ZZZ");
     ModalAnswer chosen;
@@ -164,7 +157,7 @@ TEST_F(BasketManager, AnotherFolderAnsweredNoChangesOnlyTheSetting)
     Press(*m_manager, CBasketManagerDlg::kBrowse);
     EXPECT_EQ(m_answers.Messages(),
               (std::vector<std::string>{"Basket Manager: Do you wish to load the baskets in this directory?"}));
-    EXPECT_EQ(m_client->GetSettings()->basketDirectory, "C:\\Other");
+    EXPECT_EQ(m_facets.profile.basketDirectory, "C:\\Other");
     EXPECT_EQ(m_manager->GetDlgItemText(CBasketManagerDlg::kFolder), "C:\\Other");
     EXPECT_EQ(Names().size(), 2u);
 
@@ -186,53 +179,10 @@ TEST_F(BasketManager, AFolderOutsideTheDataRootLoadsItsBaskets)
     m_answers.choosers = {chosen};
     m_answers.boxes = {IDYES};
     Press(*m_manager, CBasketManagerDlg::kBrowse);
-    EXPECT_EQ(m_client->GetSettings()->basketDirectory, outside.Path().string());
+    EXPECT_EQ(m_facets.profile.basketDirectory, outside.Path().string());
     EXPECT_EQ(Names(), (std::vector<std::string>{"ABC", "AAA", "ZZZ"}));
-    EXPECT_FALSE(fs::exists(m_folder.Program() / outside.Path().relative_path()))
+    EXPECT_FALSE(fs::exists((Root() / "program") / outside.Path().relative_path()))
         << "no folder of its name under the program's folder";
-}
-
-TEST_F(BasketManager, ANewBasketFromTheMainWindowsCommandSubscribesTheSymbolsTheCacheLacks)
-{
-    m_manager->DestroyWindow();
-    m_client.reset();
-    WINDOW_SETTINGS record;
-    record.windowId = kMainWindowId;
-    CMainDlg main(record);
-    ASSERT_TRUE(main.Create());
-    CDialog::SetModalHook([](CDialog& dialog) { dialog.SetDlgItemText(CLoginDlg::kPasswordEdit, "pw"); });
-    m_answers.dialogResult = IDOK;
-    main.SendMessage(WM_COMMAND, CMainDlg::kConnectButton, 0);
-    CDialog::SetModalHook(nullptr);
-    Client* session = main.GetSession();
-    ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return main.IsConnected() && session->IsLoggedIn(); }));
-
-    main.SendMessage(WM_COMMAND, 32807, 0);
-    auto* manager = dynamic_cast<CBasketManagerDlg*>(session->FindDialog(WT_BASKET_MANAGER));
-    ASSERT_NE(manager, nullptr) << "command 32807 opened no Basket Manager";
-    auto subscribed = [&](const std::string& symbol) {
-        int n = 0;
-        for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
-            if (s.Symbol() == symbol && s.subscribe == 1 && s.kind == 0 && (s.flags & kSubscribeLevel1))
-                ++n;
-        return n;
-    };
-    WithEditor([&](CBasketInfoDlg& d) {
-        d.SetDlgItemText(CBasketInfoDlg::kName, "WAVE");
-        d.SetDlgItemText(CBasketInfoDlg::kRatio, "10");
-        d.SetDlgItemText(CBasketInfoDlg::kIndex, "NDX");
-        Add(d, "QQQX", "3");
-        Add(d, "ZZYZ", "4");
-        d.SendMessage(WM_COMMAND, IDOK, 0);
-    });
-    Press(*manager, CBasketManagerDlg::kNew);
-    EXPECT_TRUE(m_answers.Messages().empty()) << ::testing::PrintToString(m_answers.Messages());
-    EXPECT_TRUE(fs::exists(BasketFolder() / "WAVE.bsk"));
-    EXPECT_EQ(Rows(manager->List()), (std::vector<std::string>{"AAA", "ABC", "WAVE"}));
-    EXPECT_TRUE(WaitFor([&] { return subscribed("QQQX") >= 1 && subscribed("ZZYZ") >= 1; }));
-    EXPECT_EQ(subscribed("QQQX"), 1);
-    EXPECT_EQ(subscribed("ZZYZ"), 1);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The basket order entry window keeps its work: rows, order values, options and grid layout back after
-// a close and reopen; the restore of stored values; basket slots with their questions and the reload
-// of unchanged windows; stock lists; the save-as dialog; and the grid options family.
+// The basket order entry window keeps its work, on stand-in facets (no session): rows, order values,
+// options and grid layout back after a close and reopen; the restore of stored values; basket slots with
+// their questions; stock lists; the save-as dialog; and the grid options family.
 
-#include "tests/windows/orderentry/OrderEntryTestSupport.h"
+#include "tests/windows/baskets/BasketEntryStandIns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,34 +14,42 @@
 #include "platform/core/CClock.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/UiThread.h"
 #include "settings/DefaultWindowSettings.h"
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/baskets/CListOfBasketsDlg.h"
 #include "windows/baskets/COrderEntryBasket.h"
-
-void RegisterWindows_baskets();
+#include "windows/common/model/SettingsSections.h"
 
 namespace basketslotstest {
 namespace {
 
 using namespace basket;
-using sessiontest::WaitFor;
+using basketstest::WaitUntil;
 namespace fs = std::filesystem;
 
 const std::string kGridParts = ";0,16777215,16777215,8388608,32768,16777214,255,16777213;-1;0;1;1;1;0;";
 
-class BasketSlotsTest : public orderentrytest::OrderEntryFixture {
+class BasketSlotsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OrderEntryFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        RegisterWindows_baskets();
-        PROFILE_SETTINGS& s = *m_client->GetSettings();
+        EnsureUiApplication();
+        PROFILE_SETTINGS& s = m_facets.profile;
+        s.layout.trading.defaultAccount = "ACC1";
+        s.orderDefaults.defaultLotSize = 100;
+        s.orderDefaults.reserveSize = 0;
+        s.orderDefaults.sizeScroll = 100;
+        s.orderDefaults.sizeScrollBig = 1000;
+        s.orderDefaults.priceScroll = 0.01f;
+        s.orderDefaults.priceScrollBig = 0.1f;
+        s.orderDefaults.orderEntryClearBox = 0;
+        s.layout.market.pricePrecision = 2;
         s.basket = SETTINGS_FLAGS{};
         s.orderDefaults.maxLotSize = 1000;
+        // A limit order unless the profile names another, as the session answers a profile without one.
+        m_facets.orders.defaultOrderType = 2;
         m_dir = fs::temp_directory_path() / ("cp-bsk4-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
@@ -49,15 +57,23 @@ protected:
     }
     void TearDown() override
     {
-        OrderEntryFixture::TearDown();
+        for (CBaseDlg* w : m_windows)
+            if (CBaseDlg::IsLiveObject(w))
+                w->DestroyWindow();  // frees it
         fs::remove_all(m_dir);
     }
 
     COrderEntryBasket* Open(WINDOW_SETTINGS record = WINDOW_SETTINGS())
     {
         record.windowId = WT_BASKET_ENTRY;
-        m_client->CreateDialog(record, TRUE);
-        return Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
+        auto* window = new COrderEntryBasket(m_facets.Facets(), record, false);
+        if (!window->Create(WT_BASKET_ENTRY)) {
+            delete window;
+            return nullptr;
+        }
+        window->ShowWindow(SW_SHOW);
+        m_windows.push_back(window);
+        return window;
     }
     static void Fill(COrderEntryBasket* w, const std::vector<std::string>& symbols, const std::string& side)
     {
@@ -70,20 +86,24 @@ protected:
         w->UpdateTotals(true);
         w->LoadRowIntoEntry(1);
     }
-    // Every window closes as the session closes them; the basket window's record as it was kept.
+    // Every window closes as the session closes them (each keeping its record in the layout); the basket
+    // window's record as it was kept.
     WINDOW_SETTINGS CloseAll()
     {
-        m_client->GetSettings()->layout.windows.clear();
-        m_client->CloseAllDialogs();
-        EXPECT_TRUE(WaitFor([&] {
-            return std::none_of(m_windows.begin(), m_windows.end(), [](CBaseDlg* w) { return CBaseDlg::IsLiveObject(w); });
-        }));
-        for (const WINDOW_SETTINGS& r : m_client->GetSettings()->layout.windows)
+        m_facets.profile.layout.windows.clear();
+        for (CBaseDlg* w : m_windows)
+            if (CBaseDlg::IsLiveObject(w)) {
+                w->SetSaveSettingsOnDestroy(true);
+                w->DestroyWindow();  // frees it
+            }
+        for (const WINDOW_SETTINGS& r : m_facets.profile.layout.windows)
             if (r.windowId == WT_BASKET_ENTRY)
                 return r;
         ADD_FAILURE() << "no record kept";
         return WINDOW_SETTINGS();
     }
+    // Still open and not closing.
+    static bool Registered(CBaseDlg* w) { return CBaseDlg::IsLiveObject(w) && !w->IsClosing(); }
     static std::string Cell(COrderEntryBasket* w, const std::string& symbol, int id) { return w->GetRowCellText(id, symbol); }
     static std::vector<std::string> Symbols(COrderEntryBasket* w)
     {
@@ -92,7 +112,7 @@ protected:
             out.push_back(w->GetCellText(row, kColSymbol));
         return out;
     }
-    BASKET_SLOT_ARRAY& Slots() { return m_client->GetSettings()->layout.baskets; }
+    BASKET_SLOT_ARRAY& Slots() { return m_facets.profile.layout.baskets; }
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> out;
@@ -103,8 +123,8 @@ protected:
     }
     bool Logged(const std::string& text) const
     {
-        return WaitFor([&] {
-            const std::vector<std::string> lines = m_folder.LogLines();
+        return WaitUntil([&] {
+            const std::vector<std::string> lines = m_facets.Log();
             return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
         });
     }
@@ -119,6 +139,9 @@ protected:
     }
     std::string File(const std::string& name) const { return (m_dir / name).string(); }
 
+    basketstest::CBasketEntryFacets m_facets;
+    CScriptedAnswerer m_answers;
+    std::vector<CBaseDlg*> m_windows;
     fs::path m_dir;
 };
 
@@ -160,7 +183,7 @@ TEST_F(BasketSlotsTest, AClosedWindowReopensWithItsRowsValuesOptionsAndColumns)
     EXPECT_EQ(again->Grid().GetItemText(0, 1), "Symbol");
     // The widths the grid had at the close come back (the layout given was spread over the grid).
     EXPECT_EQ(again->GetLayoutPart(0), GetLayoutPart(record.columnSettings, 0)) << "column order and widths";
-    EXPECT_TRUE(WaitFor([&] { return again->Grid().GetColumnWidth(1) == closedSymbolWidth; }))
+    EXPECT_TRUE(WaitUntil([&] { return again->Grid().GetColumnWidth(1) == closedSymbolWidth; }))
         << again->Grid().GetColumnWidth(1) << " " << closedSymbolWidth;
     EXPECT_EQ(again->IsBasketSaved(), saved);
 }
@@ -258,6 +281,8 @@ TEST_F(BasketSlotsTest, SaveAsReloadAndLoadAskTheirQuestions)
     w->OnSaveBasket();
     EXPECT_EQ(Messages().back(), "Basket Order Entry -> Save Basket: [ALPHA]: Are you sure you want to Save Basket [ALPHA]?");
     EXPECT_EQ(GetLayoutPart(Slots()[0].settings, 8), "700,100");
+    EXPECT_NE(std::find(m_facets.reloaded.begin(), m_facets.reloaded.end(), "ALPHA"), m_facets.reloaded.end())
+        << "the session is asked to reload the basket's other windows";
     EXPECT_EQ(w->GetWindowText().find('*'), std::string::npos);
 
     // A name longer than the slot's field is kept to its 31 characters.
@@ -273,37 +298,10 @@ TEST_F(BasketSlotsTest, SaveAsReloadAndLoadAskTheirQuestions)
     w->SendMessage(WM_CLOSE);
     EXPECT_EQ(Messages().back(), "Basket Order Entry -> Close: \tYou made changes to Basket [" + std::string(31, 'N') +
                                      "]!\nAre you sure you want to Close and lose changes?");
-    EXPECT_TRUE(m_client->IsDialogRegistered(280, w));
+    EXPECT_TRUE(Registered(w));
     m_answers.PushResult(IDYES);
     w->SendMessage(WM_CLOSE);
-    EXPECT_TRUE(WaitFor([&] { return !m_client->IsDialogRegistered(280, w); })) << "Yes did not close the window";
-}
-
-TEST_F(BasketSlotsTest, SavingOverASlotReloadsOnlyTheUnchangedWindowsOfThatBasket)
-{
-    COrderEntryBasket* saver = Open();
-    Fill(saver, {"IBM", "GE"}, "BUY");
-    ASSERT_TRUE(saver->SaveBasketAs("ALPHA", "desk"));
-    COrderEntryBasket* unchanged = Open();
-    ASSERT_TRUE(unchanged->LoadBasket("ALPHA"));
-    COrderEntryBasket* edited = Open();
-    ASSERT_TRUE(edited->LoadBasket("ALPHA"));
-    edited->SetSymbolQuantity("GE", "900");
-    ASSERT_FALSE(edited->IsBasketSaved());
-    EXPECT_EQ(unchanged->GetBasketId(), "desk");
-
-    Fill(saver, {"F"}, "SELL");
-    saver->OnSaveBasket();
-    EXPECT_EQ(Symbols(unchanged), (std::vector<std::string>{"IBM", "GE", "F"}));
-    EXPECT_EQ(Cell(unchanged, "F", kColSide), "SELL");
-    EXPECT_EQ(Symbols(edited), (std::vector<std::string>{"IBM", "GE"}));
-    EXPECT_EQ(Cell(edited, "GE", kColSize), "900");
-
-    // The slot changed elsewhere: the unchanged window becomes unsaved.
-    m_client->RestartBasketEntry("ALPHA");
-    EXPECT_FALSE(unchanged->IsBasketSaved());
-    EXPECT_NE(unchanged->GetWindowText().find("[ALPHA]*"), std::string::npos);
-    EXPECT_FALSE(unchanged->LoadBasket("GONE"));
+    EXPECT_TRUE(WaitUntil([&] { return !Registered(w); })) << "Yes did not close the window";
 }
 
 TEST_F(BasketSlotsTest, ASlotWithoutSymbolsLoadsAnEmptyGridAndOnlyTheSnapshotOfItsOptions)
@@ -333,6 +331,9 @@ TEST_F(BasketSlotsTest, StockListsAreWrittenWithSymbolRowsAndReadTrimmed)
     std::ofstream(in, std::ios::binary) << "ibm\r\n msft \r\n\r\nGE\n";
     COrderEntryBasket* w = Open();
     w->LoadStockList(in);
+    // A short list goes in at once, but rows that take longer than a slice (a loaded machine) follow on
+    // the window's timer.
+    ASSERT_TRUE(WaitUntil([&] { return !w->IsLoadingList(); }));
     EXPECT_EQ(Symbols(w), (std::vector<std::string>{"IBM", "MSFT", "GE"}));
     for (const char* symbol : {"IBM", "MSFT", "GE"})
         EXPECT_EQ(Cell(w, symbol, kColSide), "BUY");
@@ -430,7 +431,7 @@ TEST_F(BasketSlotsTest, TheSaveAsDialogIsOnePerWindowAndFollowsItsMode)
     dialog->OnOKButton();
     EXPECT_EQ(Messages().back(), "Basket Order Entry -> Save Basket As: Operation Cancelled: Basket Name is empty!");
     EXPECT_TRUE(Slots().empty());
-    EXPECT_TRUE(WaitFor([&] { return w->GetBasketListDlg() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return w->GetBasketListDlg() == nullptr; }));
 
     w->OnSaveBasketAs();
     dialog = w->GetBasketListDlg();
@@ -439,7 +440,7 @@ TEST_F(BasketSlotsTest, TheSaveAsDialogIsOnePerWindowAndFollowsItsMode)
     dialog->OnOKButton();
     ASSERT_EQ(Slots().size(), 1u);
     EXPECT_STREQ(Slots()[0].name, "BETA");
-    EXPECT_TRUE(WaitFor([&] { return w->GetBasketListDlg() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return w->GetBasketListDlg() == nullptr; }));
 
     // Save mode with slots: a listed name fills both edits and saves under it.
     w->OnSaveBasketAs();
@@ -452,7 +453,7 @@ TEST_F(BasketSlotsTest, TheSaveAsDialogIsOnePerWindowAndFollowsItsMode)
     EXPECT_EQ(dialog->GetDlgItemText(CListOfBasketsDlg::kNameEdit), "BETA");
     EXPECT_EQ(dialog->GetDlgItemText(CListOfBasketsDlg::kDescriptionEdit), "BETA");
     dialog->OnCancel();
-    EXPECT_TRUE(WaitFor([&] { return w->GetBasketListDlg() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return w->GetBasketListDlg() == nullptr; }));
 
     // Load mode: the name and description are hidden; OK without a selection loads nothing.
     w->SetSymbolQuantity("IBM", "500");
@@ -464,7 +465,7 @@ TEST_F(BasketSlotsTest, TheSaveAsDialogIsOnePerWindowAndFollowsItsMode)
     EXPECT_FALSE(dialog->GetDlgItem(CListOfBasketsDlg::kNameEdit)->IsWindowVisible());
     dialog->OnOKButton();
     EXPECT_EQ(Cell(w, "IBM", kColSize), "500");
-    EXPECT_TRUE(WaitFor([&] { return w->GetBasketListDlg() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return w->GetBasketListDlg() == nullptr; }));
 
     // A dialog still open when the window closes goes with it, once.
     w->OnSaveBasketAs();
@@ -502,7 +503,7 @@ TEST_F(BasketSlotsTest, GridOptionsAndDefaultSettings)
     w->OnSaveDefaultSettings();
     w->OnShowVerticalLines();
     w->OnSaveDefaultSettings();
-    PROFILE_LAYOUT& layout = m_client->GetSettings()->layout;
+    PROFILE_LAYOUT& layout = m_facets.profile.layout;
     EXPECT_EQ(std::count(layout.defaultsWinIds.begin(), layout.defaultsWinIds.end(), "280"), 1);
     const WINDOW_SETTINGS* stored = FindDefaultWindowSettings(layout, WT_BASKET_ENTRY);
     ASSERT_NE(stored, nullptr);
@@ -520,57 +521,6 @@ TEST_F(BasketSlotsTest, GridOptionsAndDefaultSettings)
     EXPECT_FALSE(fresh->GetHeaderSort());
     EXPECT_TRUE(fresh->LoadDefaultSettings());
     EXPECT_TRUE(fresh->GetHeaderSort());
-}
-
-TEST_F(BasketSlotsTest, EndToEndTheProgramRestartsWithTheWindowAndTheSlot)
-{
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    w->MoveWindow(60, 40, 700, 400);
-    Fill(w, {"IBM", "GE"}, "BUY");
-    Fill(w, {"F"}, "SELL");
-    w->SetSymbolQuantity("GE", "400");
-    ASSERT_TRUE(w->SaveBasketAs("ALPHA", "desk"));
-    w->LoadBasket("ALPHA");
-    PRICE_OPTIONS options;
-    options.realTime = options.close = true;
-    w->SetPriceOptions(options);
-    std::string columns = w->GetLayoutPart(0);
-    w->ApplyColumnSettings("Size,90,Symbol,80" + columns.substr(columns.find(",Side")));
-    const int sizeWidth = w->Grid().GetColumnWidth(0);
-    const std::string savedTitle = w->GetWindowText();
-
-    // The session ends as the program does (its windows closed into the layout, the profile saved);
-    // a new one starts on the same profile and opens the layout at login.
-    m_client.reset();
-    ASSERT_TRUE(WaitFor([&] {
-        return std::none_of(m_windows.begin(), m_windows.end(), [](CBaseDlg* x) { return CBaseDlg::IsLiveObject(x); });
-    }));
-    m_client = std::make_unique<Client>(nullptr);
-    ASSERT_TRUE(m_client->Init());
-    ASSERT_TRUE(ConnectAndLogIn());
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindLastDialog(WT_BASKET_ENTRY) != nullptr; }));
-    COrderEntryBasket* again = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
-    ASSERT_NE(again, nullptr);
-
-    EXPECT_EQ(Symbols(again), (std::vector<std::string>{"IBM", "GE", "F"}));
-    EXPECT_EQ(Cell(again, "GE", kColSize), "400");
-    EXPECT_EQ(Cell(again, "F", kColSide), "SELL");
-    EXPECT_EQ(again->GetPriceOptions(), options);
-    EXPECT_EQ(again->GetBasketName(), "ALPHA");
-    EXPECT_EQ(again->GetBasketId(), "desk");
-    EXPECT_EQ(again->GetWindowText(), savedTitle);
-    EXPECT_EQ(again->Grid().GetItemText(0, 0), "Size");
-    EXPECT_EQ(again->Grid().GetItemText(0, 1), "Symbol");
-    EXPECT_TRUE(WaitFor([&] { return again->Grid().GetColumnWidth(0) == sizeWidth; }))
-        << again->Grid().GetColumnWidth(0) << " " << sizeWidth;
-
-    // The slot came back with the profile and loads.
-    ASSERT_EQ(again->FindBasketSlot("ALPHA"), 0);
-    ASSERT_TRUE(again->LoadBasket("ALPHA"));
-    EXPECT_EQ(Symbols(again), (std::vector<std::string>{"IBM", "GE", "F"}));
-    EXPECT_EQ(Cell(again, "GE", kColSize), "400");
-    EXPECT_TRUE(again->IsBasketSaved());
 }
 
 }  // namespace

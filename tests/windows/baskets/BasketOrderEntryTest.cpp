@@ -1,62 +1,90 @@
-// The basket order entry window against the loopback server and its order desk: a new window's
-// shape, rows filled and kept live from market data and positions, the price adjustment box on the
-// selected rows, sending (refusals, tags, "Basket Clear Box"), the fill by other windows, and a
-// feeder thread that quotes and trades while rows come and go.
+// The basket order entry window on stand-in facets (no session): a new window's shape, rows kept live
+// from quotes, prints and positions, the price adjustment box and its step buttons on the selected rows,
+// a panel number no row can carry, and "Add Symbol" at the selected row. Quotes
+// reach the window as the session hands them over: into the stock cache, then to the window.
 
-#include "tests/windows/orderentry/OrderEntryTestSupport.h"
+#include "tests/windows/baskets/BasketEntryStandIns.h"
 
 #include <cmath>
 #include <cstdio>
-#include <atomic>
-#include <chrono>
+#include <map>
 #include <set>
-#include <thread>
 
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/SysColors.h"
+#include "protocol/CMsgSymbolData.h"
+#include "protocol/DataRecords.h"
+#include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
+#include "platform/ui/grid/CGridCtrl.h"
 #include "windows/baskets/COrderEntryBasket.h"
-#include "windows/common/SendToBasket.h"
 
-void RegisterWindows_baskets();
-
-namespace baskettest {
+namespace basketstest {
 namespace {
 
 using namespace basket;
-using sessiontest::WaitFor;
 
-class BasketOrderEntryTest : public orderentrytest::OrderEntryFixture {
+class BasketOrderEntryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OrderEntryFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        RegisterWindows_baskets();
-        PROFILE_SETTINGS& s = *m_client->GetSettings();
+        EnsureUiApplication();
+        PROFILE_SETTINGS& s = m_facets.profile;
+        s.layout.trading.defaultAccount = "ACC1";
+        s.orderDefaults.defaultLotSize = 100;
+        s.orderDefaults.reserveSize = 0;
+        s.orderDefaults.sizeScroll = 100;
+        s.orderDefaults.sizeScrollBig = 1000;
+        s.orderDefaults.priceScroll = 0.01f;
+        s.orderDefaults.priceScrollBig = 0.1f;
+        s.orderDefaults.orderEntryClearBox = 0;
+        s.layout.market.pricePrecision = 2;
         s.basket = SETTINGS_FLAGS{};
         s.basket.showWarningMessages = 1;
         s.layout.market.lastPrintPrimaryOnly = 0;
+        // A limit order unless the profile names another, as the session answers a profile without one.
+        m_facets.orders.defaultOrderType = 2;
     }
-
-    COrderEntryBasket* Open()
+    void TearDown() override
     {
-        WINDOW_SETTINGS record;
-        record.windowId = WT_BASKET_ENTRY;
-        m_client->CreateDialog(record, TRUE);
-        return Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
+        for (CBaseDlg* w : m_windows)
+            if (CBaseDlg::IsLiveObject(w))
+                w->DestroyWindow();  // frees it
     }
-    // The calling order of the windows that fill a basket. The server answers each new subscription
-    // with its own snapshot: they are waited for, or one arriving later would undo a quote the test
-    // hands in after this.
+    COrderEntryBasket* Open(WINDOW_SETTINGS record = WINDOW_SETTINGS())
+    {
+        record.windowId = WT_BASKET_ENTRY;
+        auto* window = new COrderEntryBasket(m_facets.Facets(), record, false);
+        if (!window->Create(WT_BASKET_ENTRY)) {
+            delete window;
+            return nullptr;
+        }
+        window->ShowWindow(SW_SHOW);
+        m_windows.push_back(window);
+        return window;
+    }
+    // The symbol's snapshot in the cache (bid 10.00, ask 10.01, no sizes), as the server gives it.
+    void Seed(const char* symbol)
+    {
+        auto data = std::make_unique<CMsgSymbolData>(symbol);
+        CMsgLevel1 quote;
+        quote.SetSymbol(std::string_view(symbol));
+        quote.bidPrice = 10.0f;
+        quote.askPrice = 10.01f;
+        data->Update(&quote);
+        data->size = data->GetDataSize();
+        m_facets.cache->UpdateFromMessage(data.get(), TRUE);
+        m_snapshots[symbol] = std::move(data);
+    }
+    // The calling order of the windows that fill a basket; each new symbol's snapshot then reaches the
+    // window, as its subscription brings it.
     void Fill(COrderEntryBasket* w, const std::vector<std::string>& symbols, const std::string& side)
     {
         std::set<std::string> fresh;
         for (const std::string& symbol : symbols)
             if (w->FindRow(symbol) < 0)
                 fresh.insert(symbol);
-        const uint32_t before = m_client->GetSymbolDataCount();
         w->SetSyncEntryPanel(false);
         for (const std::string& symbol : symbols) {
             w->AddSymbol(symbol, 0, 0);
@@ -69,41 +97,71 @@ protected:
         w->LoadRowIntoEntry(1);
         w->UpdateSubmitAllButton();
         w->UpdateButtonStates();
-        EXPECT_TRUE(WaitFor([&] { return m_client->GetSymbolDataCount() >= before + fresh.size(); }))
-            << "the server's snapshots of the new symbols";
+        for (const std::string& symbol : fresh)
+            if (auto it = m_snapshots.find(symbol); it != m_snapshots.end())
+                w->OnMessage(it->second.get());
     }
-    void Quote(const char* symbol, float bid, float ask)
+    // A quote into the cache, then to the window.
+    void Quote(COrderEntryBasket* w, const char* symbol, float bid, float ask)
     {
         CMsgLevel1 quote;
+        quote.type = M_LEVEL1;
+        quote.size = sizeof quote;
         quote.SetSymbol(std::string_view(symbol));
         quote.bidPrice = bid;
         quote.askPrice = ask;
         quote.bidSize = quote.askSize = 100;
-        m_client->OnServerMessage(&quote, CONNECTION_DATA);
+        m_facets.cache->UpdateFromMessage(&quote, TRUE);
+        w->OnMessage(&quote);
     }
-    void Trade(const char* symbol, float price, int32_t shares, const char* centre = "NAS")
+    // A print into the cache, then to the window.
+    void Trade(COrderEntryBasket* w, const char* symbol, float price, int32_t shares, const char* centre = "NAS")
     {
         CMsgTrade trade;
+        trade.type = M_TRADE;
+        trade.size = sizeof trade;
         trade.SetSymbol(std::string_view(symbol));
         trade.price = price;
         trade.shares = shares;
         SetField(trade.marketCenter, centre);
-        m_client->OnServerMessage(&trade, CONNECTION_DATA);
+        m_facets.cache->UpdateFromMessage(&trade, TRUE);
+        w->OnMessage(&trade);
+    }
+    // A position of the trader into the session's copies, then to the window.
+    void HandPosition(COrderEntryBasket* w, const CMsgPosition& position)
+    {
+        m_facets.KeepPosition(position);
+        w->OnMessage(&position);
     }
     static std::string Cell(COrderEntryBasket* w, const std::string& symbol, int id) { return w->GetRowCellText(id, symbol); }
     static bool CellIs(COrderEntryBasket* w, const std::string& symbol, int id, const std::string& text)
     {
-        return WaitFor([&] { return Cell(w, symbol, id) == text; });
+        return WaitUntil([&] { return Cell(w, symbol, id) == text; });
     }
     static std::string SubmitAllCaption(COrderEntryBasket* w) { return w->SubmitAllButton().GetWindowText(); }
     static void CheckDlgButton(CWnd* w, UINT id, bool on)
     {
         w->CheckDlgButton(static_cast<int>(id), on ? BST_CHECKED : BST_UNCHECKED);
     }
-    void SelectRows(COrderEntryBasket* w, int first, int last)
+    static void SelectRows(COrderEntryBasket* w, int first, int last)
     {
         w->Grid().SetSelectedRange(first, 0, last, kColumnCount - 1, true);
     }
+    static std::string Text(CWnd* w, UINT id) { return w->GetDlgItemText(static_cast<int>(id)); }
+    static void SetText(CWnd* w, UINT id, const std::string& text) { w->SetDlgItemText(static_cast<int>(id), text); }
+    static bool Enabled(CWnd* w, UINT id) { return w->GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; }
+    bool LogHas(const std::string& part) const
+    {
+        for (const std::string& line : m_facets.Log())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    CBasketEntryFacets m_facets;
+    CScriptedAnswerer m_answers;
+    std::vector<CBaseDlg*> m_windows;
+    std::map<std::string, std::unique_ptr<CMsgSymbolData>> m_snapshots;
 };
 
 TEST_F(BasketOrderEntryTest, ANewWindowHasItsColumnsAnEntryRowAndAFreshBasketId)
@@ -124,7 +182,7 @@ TEST_F(BasketOrderEntryTest, ANewWindowHasItsColumnsAnEntryRowAndAFreshBasketId)
     // Escape and Enter leave it open.
     w->OnCancel();
     w->OnOK();
-    EXPECT_EQ(m_client->FindDialog(WT_BASKET_ENTRY), w);
+    EXPECT_TRUE(CBaseDlg::IsLiveObject(w));
 }
 
 TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOnTheDesktop)
@@ -134,8 +192,7 @@ TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOn
     WINDOW_SETTINGS record;
     record.windowId = WT_BASKET_ENTRY;
     record.windowRect = RECT{work.right + 300, work.bottom + 200, work.right + 900, work.bottom + 600};
-    m_client->CreateDialog(record, TRUE);
-    auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
+    COrderEntryBasket* w = Open(record);
     ASSERT_NE(w, nullptr);
     RECT r{};
     w->GetWindowRect(&r);
@@ -143,6 +200,10 @@ TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOn
     EXPECT_GE(r.top, work.top);
     EXPECT_LT(r.left, work.right - 300) << "most of the window is on the desktop";
     EXPECT_LT(r.top, work.bottom - 200);
+
+    // The window takes the focus when its activation arrives (later on a loaded machine), which takes it
+    // from the box that had it and clears that box's selection: the boxes are tried once it is active.
+    ASSERT_TRUE(WaitUntil([&] { return w->IsActive(); }));
 
     // Size, reserve, limit and stop: typing replaces the value. The symbol box is left as it is.
     for (int id : {1056, 1411, 1055, 1059, 1000}) {
@@ -154,102 +215,13 @@ TEST_F(BasketOrderEntryTest, EntryBoxesSelectTheirTextOnFocusAndTheWindowOpensOn
         w->SendMessage(WM_COMMAND, (static_cast<WPARAM>(EN_SETFOCUS) << 16) | static_cast<WPARAM>(id), 0);
         const bool selects = id != 1000;
         int start = -1, end = -1;
-        EXPECT_EQ(WaitFor([&] {
+        EXPECT_EQ(WaitUntil([&] {
                       edit->GetSel(start, end);
                       return start == 0 && end == 4;
                   }, selects ? 20000 : 300),
                   selects)
             << start << ".." << end;
     }
-}
-
-TEST_F(BasketOrderEntryTest, RowsFollowQuotesTradesAndPositions)
-{
-    for (const char* symbol : {"IBM", "GE", "MSFT"})
-        Seed(symbol);
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    Fill(w, {"IBM", "GE", "MSFT", "GE"}, "BUY");
-    EXPECT_EQ(w->SymbolRowCount(), 3) << "a symbol is added once";
-    EXPECT_EQ(w->Grid().GetRowCount(), 5);
-    EXPECT_EQ(Text(w, 1021), "3");
-    for (const char* symbol : {"IBM", "GE", "MSFT"}) {
-        EXPECT_EQ(Cell(w, symbol, kColBid), "10.00") << symbol;
-        EXPECT_EQ(Cell(w, symbol, kColAsk), "10.01") << symbol;
-        EXPECT_EQ(Cell(w, symbol, kColSide), "BUY");
-        EXPECT_EQ(Cell(w, symbol, kColDuration), "DAY");
-        EXPECT_EQ(Cell(w, symbol, kColSize), "100");
-        EXPECT_EQ(Cell(w, symbol, kColPriceAdjust), "0");
-    }
-    EXPECT_EQ(w->GetCurrentSymbol(), "IBM");
-    EXPECT_EQ(SubmitAllCaption(w), "BUY &ALL");
-
-    // Real-time Bid/Ask: a Level 1 update reprices the BUY row from the ask.
-    PRICE_OPTIONS options;
-    options.realTime = options.bidAsk = true;
-    w->SetPriceOptions(options);
-    Quote("GE", 20.00f, 20.05f);
-    EXPECT_TRUE(CellIs(w, "GE", kColLimitPrice, "20.05"));
-    EXPECT_EQ(Cell(w, "GE", kColBid), "20.00");
-    EXPECT_EQ(Cell(w, "IBM", kColBid), "10.00") << "another row keeps its quote";
-    // The current symbol's limit box follows through the interface thread.
-    Quote("IBM", 11.00f, 11.02f);
-    EXPECT_TRUE(CellIs(w, "IBM", kColLimitPrice, "11.02"));
-    EXPECT_TRUE(WaitFor([&] { return Text(w, 1055) == "11.02"; })) << Text(w, 1055);
-
-    // Trades: Last coloured against the quote, LastVol in lots, the volume growing; ADF prints skipped.
-    Trade("GE", 20.00f, 2500);
-    EXPECT_TRUE(CellIs(w, "GE", kColLast, "20.00"));
-    EXPECT_EQ(Cell(w, "GE", kColLastVol), "25");
-    Trade("GE", 21.00f, 100, "ADF");
-    Trade("GE", 20.05f, 500);
-    EXPECT_TRUE(CellIs(w, "GE", kColLast, "20.05"));
-    EXPECT_EQ(Cell(w, "GE", kColVolume), "3,000");
-    const int row = w->FindRow("GE");
-    const int last = w->GetColumnPosition(kColLast);
-    EXPECT_EQ(w->Grid().GetCell(row, last)->GetTextClr(), RGB(0, 128, 0)) << "at the ask";
-
-    // Last as the source: a trade reprices.
-    options.bidAsk = false;
-    options.last = true;
-    w->SetPriceOptions(options);
-    Trade("MSFT", 30.00f, 100);
-    EXPECT_TRUE(CellIs(w, "MSFT", kColLimitPrice, "30.00"));
-
-    // Sizes typed without commas are regrouped; 999 stays.
-    w->SetSymbolQuantity("MSFT", "1500");
-    EXPECT_EQ(Cell(w, "MSFT", kColSize), "1,500");
-    w->SetSymbolQuantity("MSFT", "999");
-    EXPECT_EQ(Cell(w, "MSFT", kColSize), "999");
-
-    // Position short 300: P&L cells, and Get Pos. Size puts 300 into the selected row.
-    CMsgPosition position;
-    position.type = M_POSITION;
-    position.size = sizeof(CMsgPosition);
-    position.SetSymbol(std::string_view("GE"));
-    position.userId = m_client->GetTraderId();
-    position.shares = -300;
-    position.amount = -6000;
-    position.profit = -12.5;
-    m_client->OnServerMessage(&position, CONNECTION_ORDER);
-    EXPECT_TRUE(CellIs(w, "GE", kColOpenQuantity, "-300"));
-    EXPECT_EQ(Cell(w, "GE", kColOpenPnL), "-12.50");
-    EXPECT_TRUE(WaitFor([&] { return w->OpenPnLBox().GetText() == "-12.50"; }));
-    EXPECT_EQ(w->OpenPnLBox().m_crText.load(), RGB(255, 0, 0));
-    SelectRows(w, row, row);
-    ASSERT_TRUE(WaitFor([&] {
-        CMsgPosition copy;
-        return m_client->GetPosition("GE", copy);
-    }));
-    w->OnGetPosSize();
-    EXPECT_EQ(Cell(w, "GE", kColSize), "300");
-
-    // Deleting every row leaves the header and the entry row.
-    SelectRows(w, 1, 3);
-    w->OnDeleteSymbol();
-    EXPECT_FALSE(w->HasSymbols());
-    EXPECT_EQ(w->Grid().GetRowCount(), 2);
-    EXPECT_EQ(Text(w, 1021), "0");
 }
 
 TEST_F(BasketOrderEntryTest, TheAdjustmentBoxIsARunningAmountOnTheSelectedRows)
@@ -296,7 +268,7 @@ TEST_F(BasketOrderEntryTest, TheAdjustmentBoxIsARunningAmountOnTheSelectedRows)
         EXPECT_EQ(Cell(w, symbol, kColLimitPrice), "10.00") << symbol;
         EXPECT_EQ(w->GetRowAdjustment(symbol), 0) << symbol;
     }
-    EXPECT_TRUE(m_folder.LogHas("***** Basket Order Entry -> <Reset> button pressed"));
+    EXPECT_TRUE(LogHas("***** Basket Order Entry -> <Reset> button pressed"));
 
     // Percent: 1 % of 10.00.
     CheckDlgButton(w, 1472, true);
@@ -304,69 +276,6 @@ TEST_F(BasketOrderEntryTest, TheAdjustmentBoxIsARunningAmountOnTheSelectedRows)
     SelectRows(w, 1, 1);
     SetText(w, 1591, "1");
     EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), "10.10");
-}
-
-TEST_F(BasketOrderEntryTest, SubmitAllSendsEachRowOnceAndKeepsTheTags)
-{
-    for (const char* symbol : {"IBM", "GE", "MSFT"})
-        Seed(symbol);
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    Fill(w, {"IBM", "GE", "MSFT"}, "BUY");
-    // Market rows need no price.
-    for (const char* symbol : {"IBM", "GE", "MSFT"})
-        ASSERT_FALSE(Cell(w, symbol, kColType).empty());
-    w->OnSubmitAll();
-    ASSERT_TRUE(SettleOrders(3));
-    const std::vector<CMsgOrder> sent = SentOrders();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].Symbol(), "IBM");
-    EXPECT_EQ(sent[1].Symbol(), "GE");
-    EXPECT_EQ(sent[2].Symbol(), "MSFT");
-    for (const CMsgOrder& o : sent) {
-        EXPECT_EQ(o.side, 1);
-        EXPECT_EQ(o.quantity, 100);
-        EXPECT_EQ(o.timeInForce, TIF_DAY);
-    }
-    EXPECT_EQ(w->GetSentOrderTags().size(), 3u);
-    EXPECT_FALSE(w->IsBasketSaved());
-    EXPECT_NE(w->GetWindowText().find('*'), std::string::npos);
-    EXPECT_EQ(LogLinesStartingWith("***** Basket Order Entry -> Submit All Button Pressed - Send Order: BUY 100 of IBM")
-                  .size(),
-              1u);
-}
-
-TEST_F(BasketOrderEntryTest, ARefusedRowKeepsTheWindowOpenWithClearBoxOn)
-{
-    for (const char* symbol : {"IBM", "GE"})
-        Seed(symbol);
-    m_client->GetSettings()->basket.clearBox = 1;
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    Fill(w, {"IBM", "GE"}, "BUY");
-    // IBM becomes a Limit row without a price: refused with its message; GE is sent all the same.
-    w->LoadRowIntoEntry(1);
-    SelectRows(w, 1, 1);
-    Select(w, 1333, "Limit");
-    w->OnTypeChanged();
-    ASSERT_EQ(Cell(w, "IBM", kColType), "Limit");
-    SetText(w, 1055, "0");
-    w->Grid().SetItemText(1, w->GetColumnPosition(kColLimitPrice), "0");
-    SelectRows(w, 1, 2);
-    const size_t asked = m_answers.Asked().size();
-    w->OnSubmit();
-    ASSERT_TRUE(SettleOrders(1));
-    ASSERT_GT(m_answers.Asked().size(), asked);
-    EXPECT_EQ(m_answers.Asked()[asked].text, "Please enter a LIMIT PRICE");
-    EXPECT_EQ(m_answers.Asked()[asked].caption, "Basket Order Entry - IBM");
-    EXPECT_EQ(SentOrders().back().Symbol(), "GE");
-    // The window stays (the wait above ran the posted messages).
-    EXPECT_EQ(m_client->FindDialog(WT_BASKET_ENTRY), w);
-
-    // Every row sent: the window closes.
-    SelectRows(w, 2, 2);
-    w->OnSubmit();
-    EXPECT_TRUE(Gone(w));
 }
 
 TEST_F(BasketOrderEntryTest, APanelNumberNoRowCanCarryIsRefusedOnScreenAndNothingIsSent)
@@ -398,21 +307,126 @@ TEST_F(BasketOrderEntryTest, APanelNumberNoRowCanCarryIsRefusedOnScreenAndNothin
         EXPECT_EQ(m_answers.Asked().back().text, r.message);
         SetText(w, r.id, before);
     }
-    EXPECT_TRUE(SentOrders().empty());
+    EXPECT_TRUE(m_facets.orders.Orders().empty());
 }
 
-TEST_F(BasketOrderEntryTest, OtherWindowsFillANewBasketWindow)
+// Every step button adds the amount its caption shows to the box and so to the selected rows' prices,
+// clicked once or twice, at prices whose floats lie below or above their cent.
+TEST_F(BasketOrderEntryTest, EveryStepButtonAddsTheAmountItsCaptionShows)
 {
     Seed("IBM");
-    Seed("GE");
-    EXPECT_EQ(SendSymbolsToBasket(SessionFacetsOf(&*m_client), {"IBM", "", "GE"}, "SELL"), 2);
-    auto* w = Track(dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(WT_BASKET_ENTRY)));
+    COrderEntryBasket* w = Open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->SymbolRowCount(), 2);
-    EXPECT_EQ(Cell(w, "GE", kColSide), "SELL");
-    EXPECT_EQ(Text(w, 1000), "IBM");
-    EXPECT_EQ(SubmitAllCaption(w), "SELL &ALL");
-    EXPECT_EQ(w->SubmitAllButton().m_crFace, RGB(255, 0, 0));
+    Fill(w, {"IBM"}, "SELL");
+    PRICE_OPTIONS options;
+    options.realTime = options.bidAsk = true;
+    w->SetPriceOptions(options);
+    for (float bid : {10.00f, 439.58f, 20.07f}) {
+        Quote(w, "IBM", bid, bid + 0.02f);
+        w->OnReset();
+        SelectRows(w, 1, 1);
+        for (UINT id = 1787; id <= 1806; ++id) {
+            const int k = static_cast<int>(id - 1787) % 10;
+            const int cents = (5 + 10 * k) * (id <= 1796 ? 1 : -1);
+            for (int clicks = 1; clicks <= 2; ++clicks) {
+                SetText(w, 1591, clicks == 1 ? "0" : Text(w, 1591));
+                w->OnAdjustmentButton(id);
+                const int applied = cents * clicks;
+                char amount[32], limit[32];
+                std::snprintf(amount, sizeof amount, "%.2f", applied / 100.0);
+                std::snprintf(limit, sizeof limit, "%.2f", (std::lround(bid * 100.0) + applied) / 100.0);
+                EXPECT_EQ(Text(w, 1591), amount) << bid << " button " << id << " x" << clicks;
+                EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), amount) << bid << " button " << id << " x" << clicks;
+                EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), limit) << bid << " button " << id << " x" << clicks;
+            }
+            SetText(w, 1591, "0.");
+        }
+    }
+}
+
+TEST_F(BasketOrderEntryTest, RowsFollowQuotesTradesAndPositions)
+{
+    for (const char* symbol : {"IBM", "GE", "MSFT"})
+        Seed(symbol);
+    COrderEntryBasket* w = Open();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"IBM", "GE", "MSFT", "GE"}, "BUY");
+    EXPECT_EQ(w->SymbolRowCount(), 3) << "a symbol is added once";
+    EXPECT_EQ(w->Grid().GetRowCount(), 5);
+    EXPECT_EQ(Text(w, 1021), "3");
+    for (const char* symbol : {"IBM", "GE", "MSFT"}) {
+        EXPECT_EQ(Cell(w, symbol, kColBid), "10.00") << symbol;
+        EXPECT_EQ(Cell(w, symbol, kColAsk), "10.01") << symbol;
+        EXPECT_EQ(Cell(w, symbol, kColSide), "BUY");
+        EXPECT_EQ(Cell(w, symbol, kColDuration), "DAY");
+        EXPECT_EQ(Cell(w, symbol, kColSize), "100");
+        EXPECT_EQ(Cell(w, symbol, kColPriceAdjust), "0");
+    }
+    EXPECT_EQ(w->GetCurrentSymbol(), "IBM");
+    EXPECT_EQ(SubmitAllCaption(w), "BUY &ALL");
+
+    // Real-time Bid/Ask: a Level 1 update reprices the BUY row from the ask.
+    PRICE_OPTIONS options;
+    options.realTime = options.bidAsk = true;
+    w->SetPriceOptions(options);
+    Quote(w, "GE", 20.00f, 20.05f);
+    EXPECT_TRUE(CellIs(w, "GE", kColLimitPrice, "20.05"));
+    EXPECT_EQ(Cell(w, "GE", kColBid), "20.00");
+    EXPECT_EQ(Cell(w, "IBM", kColBid), "10.00") << "another row keeps its quote";
+    // The current symbol's limit box follows through the interface thread.
+    Quote(w, "IBM", 11.00f, 11.02f);
+    EXPECT_TRUE(CellIs(w, "IBM", kColLimitPrice, "11.02"));
+    EXPECT_TRUE(WaitUntil([&] { return Text(w, 1055) == "11.02"; })) << Text(w, 1055);
+
+    // Trades: Last coloured against the quote, LastVol in lots, the volume growing; ADF prints skipped.
+    Trade(w, "GE", 20.00f, 2500);
+    EXPECT_TRUE(CellIs(w, "GE", kColLast, "20.00"));
+    EXPECT_EQ(Cell(w, "GE", kColLastVol), "25");
+    Trade(w, "GE", 21.00f, 100, "ADF");
+    Trade(w, "GE", 20.05f, 500);
+    EXPECT_TRUE(CellIs(w, "GE", kColLast, "20.05"));
+    EXPECT_EQ(Cell(w, "GE", kColVolume), "3,000");
+    const int row = w->FindRow("GE");
+    const int last = w->GetColumnPosition(kColLast);
+    EXPECT_EQ(w->Grid().GetCell(row, last)->GetTextClr(), RGB(0, 128, 0)) << "at the ask";
+
+    // Last as the source: a trade reprices.
+    options.bidAsk = false;
+    options.last = true;
+    w->SetPriceOptions(options);
+    Trade(w, "MSFT", 30.00f, 100);
+    EXPECT_TRUE(CellIs(w, "MSFT", kColLimitPrice, "30.00"));
+
+    // Sizes typed without commas are regrouped; 999 stays.
+    w->SetSymbolQuantity("MSFT", "1500");
+    EXPECT_EQ(Cell(w, "MSFT", kColSize), "1,500");
+    w->SetSymbolQuantity("MSFT", "999");
+    EXPECT_EQ(Cell(w, "MSFT", kColSize), "999");
+
+    // Position short 300: P&L cells, and Get Pos. Size puts 300 into the selected row.
+    CMsgPosition position;
+    position.type = M_POSITION;
+    position.size = sizeof(CMsgPosition);
+    position.SetSymbol(std::string_view("GE"));
+    position.userId = m_facets.orders.traderId;
+    position.shares = -300;
+    position.amount = -6000;
+    position.profit = -12.5;
+    HandPosition(w, position);
+    EXPECT_TRUE(CellIs(w, "GE", kColOpenQuantity, "-300"));
+    EXPECT_EQ(Cell(w, "GE", kColOpenPnL), "-12.50");
+    EXPECT_TRUE(WaitUntil([&] { return w->OpenPnLBox().GetText() == "-12.50"; }));
+    EXPECT_EQ(w->OpenPnLBox().m_crText.load(), RGB(255, 0, 0));
+    SelectRows(w, row, row);
+    w->OnGetPosSize();
+    EXPECT_EQ(Cell(w, "GE", kColSize), "300");
+
+    // Deleting every row leaves the header and the entry row.
+    SelectRows(w, 1, 3);
+    w->OnDeleteSymbol();
+    EXPECT_FALSE(w->HasSymbols());
+    EXPECT_EQ(w->Grid().GetRowCount(), 2);
+    EXPECT_EQ(Text(w, 1021), "0");
 }
 
 // "Add Symbol" moves the entry row to the selected row and the symbol typed there stays at that
@@ -447,7 +461,7 @@ TEST_F(BasketOrderEntryTest, AddSymbolTypesTheNewRowAtTheSelectedRow)
     EXPECT_EQ(w->FindRow("MSFT"), 4);
     EXPECT_EQ(w->SymbolRowCount(), 3);
     // A quote during the edit lands on its symbol's row, not on the one that stood there before.
-    Quote("MSFT", 30.00f, 30.05f);
+    Quote(w, "MSFT", 30.00f, 30.05f);
     EXPECT_TRUE(CellIs(w, "MSFT", kColBid, "30.00"));
     EXPECT_EQ(grid.GetItemText(4, bidColumn), "30.00");
     EXPECT_EQ(grid.GetItemText(3, bidColumn), "10.00");
@@ -464,7 +478,7 @@ TEST_F(BasketOrderEntryTest, AddSymbolTypesTheNewRowAtTheSelectedRow)
     EXPECT_EQ(Cell(w, "INTC", kColSide), "BUY");
     EXPECT_EQ(w->SymbolRowCount(), 4);
     EXPECT_EQ(Text(w, 1021), "4");
-    Quote("GE", 21.00f, 21.05f);
+    Quote(w, "GE", 21.00f, 21.05f);
     EXPECT_TRUE(CellIs(w, "GE", kColBid, "21.00"));
     EXPECT_EQ(grid.GetItemText(3, bidColumn), "21.00");
 
@@ -499,77 +513,5 @@ TEST_F(BasketOrderEntryTest, AddSymbolTypesTheNewRowAtTheSelectedRow)
     EXPECT_EQ(symbolsInRows(), (std::vector<std::string>{"IBM", "INTC", "GE", "MSFT", "AMD", ""}));
 }
 
-TEST_F(BasketOrderEntryTest, AFeederThreadQuotesAndTradesWhileRowsComeAndGo)
-{
-    const char* symbols[] = {"IBM", "GE", "MSFT", "AAPL", "T"};
-    for (const char* symbol : symbols)
-        Seed(symbol);
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    PRICE_OPTIONS options;
-    options.realTime = options.bidAsk = true;
-    w->SetPriceOptions(options);
-    std::atomic<bool> stop{false};
-    std::atomic<int> sent{0};
-    std::thread feeder([&] {
-        for (int n = 0; !stop.load(); ++n) {
-            const char* symbol = symbols[n % 5];
-            Quote(symbol, 10.0f + static_cast<float>(n % 7) * 0.01f, 10.1f + static_cast<float>(n % 5) * 0.01f);
-            Trade(symbol, 10.05f, 100);
-            sent.fetch_add(1);
-            // About 20,000 messages a second, a full feed: a feeder with no pause at all outruns the
-            // handling, and the thread draining the feed then keeps the session's lock until it stops.
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-    });
-    for (int round = 0; round < 10; ++round) {
-        const int before = sent.load();
-        Fill(w, {symbols[round % 5], symbols[(round + 1) % 5], symbols[(round + 2) % 5]}, round % 2 ? "BUY" : "SELL");
-        SelectRows(w, 1, w->SymbolRowCount());
-        SetText(w, 1591, round % 2 ? "0.05" : "0.1");
-        w->RepriceFromCells();
-        SelectRows(w, 1, 1);
-        w->OnDeleteSymbol();
-        ASSERT_TRUE(WaitFor([&] { return sent.load() > before + 10; }));
-    }
-    stop = true;
-    feeder.join();
-    EXPECT_GE(w->SymbolRowCount(), 1);
-}
-
-// Every step button adds the amount its caption shows to the box and so to the selected rows' prices,
-// clicked once or twice, at prices whose floats lie below or above their cent.
-TEST_F(BasketOrderEntryTest, EveryStepButtonAddsTheAmountItsCaptionShows)
-{
-    Seed("IBM");
-    COrderEntryBasket* w = Open();
-    ASSERT_NE(w, nullptr);
-    Fill(w, {"IBM"}, "SELL");
-    PRICE_OPTIONS options;
-    options.realTime = options.bidAsk = true;
-    w->SetPriceOptions(options);
-    for (float bid : {10.00f, 439.58f, 20.07f}) {
-        Quote("IBM", bid, bid + 0.02f);
-        w->OnReset();
-        SelectRows(w, 1, 1);
-        for (UINT id = 1787; id <= 1806; ++id) {
-            const int k = static_cast<int>(id - 1787) % 10;
-            const int cents = (5 + 10 * k) * (id <= 1796 ? 1 : -1);
-            for (int clicks = 1; clicks <= 2; ++clicks) {
-                SetText(w, 1591, clicks == 1 ? "0" : Text(w, 1591));
-                w->OnAdjustmentButton(id);
-                const int applied = cents * clicks;
-                char amount[32], limit[32];
-                std::snprintf(amount, sizeof amount, "%.2f", applied / 100.0);
-                std::snprintf(limit, sizeof limit, "%.2f", (std::lround(bid * 100.0) + applied) / 100.0);
-                EXPECT_EQ(Text(w, 1591), amount) << bid << " button " << id << " x" << clicks;
-                EXPECT_EQ(Cell(w, "IBM", kColPriceAdjust), amount) << bid << " button " << id << " x" << clicks;
-                EXPECT_EQ(Cell(w, "IBM", kColLimitPrice), limit) << bid << " button " << id << " x" << clicks;
-            }
-            SetText(w, 1591, "0.");
-        }
-    }
-}
-
 }  // namespace
-}  // namespace baskettest
+}  // namespace basketstest

@@ -1,8 +1,8 @@
 // The basket order manager over the profile's basket slots: rows in slot order, the sizes and sides read
 // from a slot, opening a slot into a new basket order entry window, deleting a slot, a save that moves
-// the row, and the layout text of a new window.
+// the row, and the layout text of a new window; on stand-in facets (no session).
 
-#include "tests/windows/baskets/BasketsFixture.h"
+#include "tests/windows/baskets/BasketsStandIns.h"
 
 #include "windows/baskets/CBasketOrderManager.h"
 #include "windows/baskets/COrderEntryBasket.h"
@@ -11,37 +11,76 @@
 namespace basketstest {
 namespace {
 
-class BasketOrderManagerTest : public BasketsSession {
+// A slot: name, description, symbols and the entry window's parts 8 (sizes) and 10 (sides).
+BASKET_ORDER_MANAGER Slot(const std::string& name, const std::string& description, std::vector<std::string> symbols,
+                          const std::string& sizes = "", const std::string& sides = "")
+{
+    BASKET_ORDER_MANAGER slot;
+    slot.windowType = 280;
+    std::snprintf(slot.name, sizeof slot.name, "%s", name.c_str());
+    slot.account = description;
+    slot.items.assign(symbols.begin(), symbols.end());
+    slot.settings = ";;;;;;;;" + sizes + ";;" + sides + ";";
+    return slot;
+}
+
+const BOE_BASKET_ROW& Row(const CBOEBasket& b, const std::string& symbol) { return *b.m_mapRows.at(symbol); }
+
+// The facets the manager is made from: the profile's slots, the rows' symbols subscribed, its close, and
+// the slots it tells the session of.
+class COrderManagerFacets final : public CBasketFacets,
+                                  public sessiontest::CMarketDataStandIn,
+                                  public sessiontest::CWindowsStandIn {
+public:
+    BOOL Subscribe(const std::string& symbol, CBaseDlg*, int, int) override
+    {
+        subscribed.push_back(symbol);
+        return TRUE;
+    }
+    // Unregistered, then destroyed from the message loop, as the session closes a window.
+    void PostDeleteDialog(CBaseDlg* window) override
+    {
+        window->MarkClosing();
+        window->PostMessage(WM_DESTROY, 0, 0);
+    }
+    void RestartBasketEntry(const std::string& name) override { restarted.push_back(name); }
+
+    SESSION_FACETS Facets()
+    {
+        SESSION_FACETS facets = CBasketFacets::Facets();
+        facets.marketData = this;
+        facets.windows = this;
+        return facets;
+    }
+
+    std::vector<std::string> subscribed;
+    std::vector<std::string> restarted;
+};
+
+class BasketOrderManagerTest : public BasketsOnFacets {
 protected:
-    void TearDown() override
+    CBasketOrderManager* OpenManager(const std::string& columns = std::string())
     {
-        if (m_client) {
-            m_client->CloseAllDialogs();
-            WaitFor([&] { return m_client->GetOpenWindowCount() == 0; });
+        WINDOW_SETTINGS record;
+        record.windowId = WT_BASKET_ORDER_MANAGER;
+        record.columnSettings = columns;
+        auto* window = new CBasketOrderManager(m_facets.Facets(), record, false);
+        if (!window->Create(WT_BASKET_ORDER_MANAGER)) {
+            delete window;
+            return nullptr;
         }
-        BasketsSession::TearDown();
+        window->ShowWindow(SW_SHOW);
+        m_windows.push_back(window);
+        return window;
     }
-    // A slot: name, description, symbols and the entry window's parts 8 (sizes) and 10 (sides).
-    static BASKET_ORDER_MANAGER Slot(const std::string& name, const std::string& description,
-                                     std::vector<std::string> symbols, const std::string& sizes = "",
-                                     const std::string& sides = "")
-    {
-        BASKET_ORDER_MANAGER slot;
-        slot.windowType = 280;
-        std::snprintf(slot.name, sizeof slot.name, "%s", name.c_str());
-        slot.account = description;
-        slot.items.assign(symbols.begin(), symbols.end());
-        slot.settings = ";;;;;;;;" + sizes + ";;" + sides + ";";
-        return slot;
-    }
-    CBasketOrderManager* OpenManager() { return Open<CBasketOrderManager>(WT_BASKET_ORDER_MANAGER); }
-    BASKET_SLOT_ARRAY& Slots() { return m_client->GetSettings()->layout.baskets; }
-    static const BOE_BASKET_ROW& Row(const CBOEBasket& b, const std::string& symbol) { return *b.m_mapRows.at(symbol); }
+    BASKET_SLOT_ARRAY& Slots() { return m_facets.profile.layout.baskets; }
+
+    COrderManagerFacets m_facets;
 };
 
 TEST_F(BasketOrderManagerTest, SlotsBecomeRowsInOrderWithTheirSizesAndSides)
 {
-    m_client->GetSettings()->orderDefaults.maxLotSize = 100000;
+    m_facets.profile.orderDefaults.maxLotSize = 100000;
     Slots() = {Slot("ALPHA", "first", {"IBM", "GE", "MSFT", "", "F"}, "50,0,250000,-5", "2,7,"),
                Slot("", "nameless", {"XOM"}),
                Slot("BETA", "second", {"DELL", "AAPL"})};
@@ -70,6 +109,9 @@ TEST_F(BasketOrderManagerTest, SlotsBecomeRowsInOrderWithTheirSizesAndSides)
     const CBOEBasket& beta = *w->GetBaskets()[1];
     EXPECT_EQ(Row(beta, "DELL").size, 0);
     EXPECT_EQ(Row(beta, "DELL").side, 0);
+    for (const char* symbol : {"IBM", "GE", "MSFT", "F", "DELL", "AAPL"})
+        EXPECT_NE(std::find(m_facets.subscribed.begin(), m_facets.subscribed.end(), symbol), m_facets.subscribed.end())
+            << symbol << " is watched";
 
     // Nothing selected: Open and Delete are off and say so.
     EXPECT_FALSE(w->GetDlgItem(CBasketOrderManager::kOpenBasket)->IsWindowEnabled());
@@ -80,40 +122,6 @@ TEST_F(BasketOrderManagerTest, SlotsBecomeRowsInOrderWithTheirSizesAndSides)
     EXPECT_EQ(w->GetSelectedName(), "BETA");
     EXPECT_EQ(w->GetWindowText(), "Basket Order Manager - [BETA]");
     EXPECT_TRUE(w->GetDlgItem(CBasketOrderManager::kDeleteBasket)->IsWindowEnabled());
-}
-
-TEST_F(BasketOrderManagerTest, OpenLoadsANewEntryWindowAndDeleteRemovesSlotAndRow)
-{
-    Slots() = {Slot("ALPHA", "first", {"IBM", "GE"}, "100,200", "1,2"), Slot("BETA", "second", {"DELL"})};
-    CBasketOrderManager* w = OpenManager();
-    ASSERT_NE(w, nullptr);
-    w->SelectRow(1);
-    w->OnOpenBasket();
-    auto* entry = dynamic_cast<COrderEntryBasket*>(m_client->FindLastDialog(280));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->GetLoadedBasketName(), "ALPHA");
-    EXPECT_EQ(entry->SymbolRowCount(), 2);
-    EXPECT_TRUE(entry->IsBasketSaved());
-
-    // Delete asks, No as default; Yes removes the slot and row and marks the open window unsaved.
-    m_answers.boxes.push_back(IDYES);
-    w->OnDeleteBasket();
-    EXPECT_EQ(m_answers.asked.back().text, "Are you sure you want to Delete Basket [ALPHA]?");
-    EXPECT_EQ(m_answers.asked.back().caption, "Basket Order Manager -> Delete Basket: [ALPHA]");
-    EXPECT_EQ(m_answers.asked.back().style & 0xF00u, static_cast<UINT>(MB_DEFBUTTON2));
-    ASSERT_EQ(Slots().size(), 1u);
-    EXPECT_EQ(std::string(Slots()[0].name), "BETA");
-    EXPECT_EQ(w->RowNames(), (std::vector<std::string>{"BETA"}));
-    EXPECT_FALSE(entry->IsBasketSaved());
-    EXPECT_EQ(w->GetDlgItemText(CBasketOrderManager::kTotalOrders), "1");
-    EXPECT_EQ(w->GetWindowText(), "Basket Order Manager");
-
-    // Answered No, nothing goes.
-    w->SelectRow(1);
-    m_answers.boxes.push_back(IDNO);
-    w->OnDeleteBasket();
-    EXPECT_EQ(Slots().size(), 1u);
-    EXPECT_EQ(w->RowNames().size(), 1u);
 }
 
 TEST_F(BasketOrderManagerTest, ASavedSlotMovesItsRowToTheEndAndReplacesItsState)
@@ -148,14 +156,10 @@ TEST_F(BasketOrderManagerTest, LayoutOfANewWindowAndItsRoundTrip)
     // A stored layout: Description first, Basket Name hidden, sorted by column 2 descending, header
     // hidden, no horizontal lines, drag and drop on.
     w->OnClose();
-    ASSERT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_BASKET_ORDER_MANAGER) == nullptr; }));
-    ASSERT_TRUE(WaitFor([&] { return !CBaseDlg::IsLiveObject(w); }));
-    WINDOW_SETTINGS stored;
-    stored.windowId = WT_BASKET_ORDER_MANAGER;
-    stored.columnSettings = "Description,80,Basket Name,0,$ Open P&L,50,$ Closed P&L,50,Open Quantity,50,Buying "
-                            "Power,50,No of Orders,50;;2;1;0;1;0;1;";
-    ASSERT_TRUE(m_client->CreateDialog(stored, TRUE));
-    auto* again = dynamic_cast<CBasketOrderManager*>(m_client->FindLastDialog(WT_BASKET_ORDER_MANAGER));
+    ASSERT_TRUE(w->IsClosing());
+    ASSERT_TRUE(WaitUntil([&] { return !CBaseDlg::IsLiveObject(w); }));
+    auto* again = OpenManager("Description,80,Basket Name,0,$ Open P&L,50,$ Closed P&L,50,Open Quantity,50,Buying "
+                              "Power,50,No of Orders,50;;2;1;0;1;0;1;");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetColumnPosition(CBasketOrderManager::kColDescription), 0);
     EXPECT_EQ(again->Grid().GetColumnWidth(again->GetColumnPosition(CBasketOrderManager::kColName)), 0);

@@ -4,6 +4,7 @@
 // is told, and an answerer that scripts message boxes, choosers and the basket editor.
 
 #include "tests/session/LoopbackSession.h"
+#include "BasketsStandIns.h"
 
 #include <deque>
 #include <fstream>
@@ -49,53 +50,7 @@ public:
     std::vector<std::string> told;
 };
 
-// Message boxes take the next scripted result (their first button when none is left), choosers the next
-// scripted answer (cancelled when none is left); a modal dialog gets `dialogResult` once the hook ran.
-class BasketAnswerer : public IModalAnswerer {
-public:
-    BasketAnswerer() : m_previous(CModalService::SetAnswerer(this)) {}
-    ~BasketAnswerer() override
-    {
-        CModalService::SetAnswerer(m_previous);
-        CDialog::SetModalHook(nullptr);
-    }
-    std::deque<int> boxes;
-    std::deque<ModalAnswer> choosers;
-    int dialogResult = IDCANCEL;
-    std::vector<ModalQuestion> asked;
-
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> out;
-        for (const ModalQuestion& q : asked)
-            if (q.kind == ModalKind::MessageBox)
-                out.push_back(q.caption + ": " + q.text);
-        return out;
-    }
-    ModalAnswer Answer(const ModalQuestion& q) override
-    {
-        asked.push_back(q);
-        ModalAnswer a;
-        if (q.kind == ModalKind::MessageBox) {
-            a.result = boxes.empty() ? ((q.style & 0xF) == MB_YESNO ? IDYES : IDOK) : boxes.front();
-            if (!boxes.empty())
-                boxes.pop_front();
-        } else if (q.kind == ModalKind::Dialog) {
-            a.result = dialogResult;
-        } else if (!choosers.empty()) {
-            a = choosers.front();
-            choosers.pop_front();
-        } else {
-            a.result = IDCANCEL;
-        }
-        return a;
-    }
-
-private:
-    IModalAnswerer* m_previous;
-};
-
-class BasketsSession : public sessiontest::LoopbackSession {
+class BasketsSession : public sessiontest::LoopbackSession, public BasketSteps {
 protected:
     void SetUp() override
     {
@@ -108,7 +63,7 @@ protected:
             ASSERT_TRUE(RegisterDialogTemplates(text.str())) << file;
         }
         RegisterWindowMaker(WT_INDEX_ARB, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& s, int a) -> CBaseDlg* {
-            return new CIndexArbStandIn(facets.session, s, a);
+            return new CIndexArbStandIn(facets, s, a);
         });
         SetSoundListener([this](const std::string& s) { sounds.push_back(s); });
         m_client->GetSettings()->layout.maxShares = 100000;
@@ -134,65 +89,12 @@ protected:
 
     CBasketMan& Store() { return *m_client->GetBasketStore(); }
     fs::path BasketFolder() const { return m_folder.Root() / "Baskets"; }
-    std::string ReadFile(const fs::path& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // A basket file in the basket folder, loaded into the store as start-up would.
     void AddBasketFile(const std::string& name, const std::string& symbols, const std::string& drm = "0\t0")
     {
-        fs::create_directories(BasketFolder());
-        std::ofstream(BasketFolder() / (name + ".bsk"), std::ios::binary)
-            << "[Name]\r\n" << name << "\r\n[Ratio]\r\n100\r\n[Index]\r\nSPX\r\n[DRM]\r\n" << drm
-            << "\r\n[Date]\r\n12/31/2099\r\n[ABPMV]\r\n" << (drm[0] == '1' ? "50" : "0") << "\r\n[Symbol\tShares]\r\n"
-            << symbols;
-        auto basket = std::make_unique<CBasket>();
-        ASSERT_TRUE(Store().ReadBasketFile((BasketFolder() / (name + ".bsk")).string(), basket.get()))
-            << basket->m_strError;
-        Store().AddBasket(std::move(basket));
+        BasketSteps::AddBasketFile(Store(), BasketFolder(), name, symbols, drm);
     }
     std::vector<std::string> Names() { return Store().GetBasketNames(); }
-
-    // Runs `drive` on the editor the manager's command opens.
-    void WithEditor(const std::function<void(CBasketInfoDlg&)>& drive)
-    {
-        CDialog::SetModalHook([drive](CDialog& dialog) {
-            if (auto* editor = dynamic_cast<CBasketInfoDlg*>(&dialog))
-                drive(*editor);
-        });
-    }
-    static std::vector<std::string> Rows(CBTListBox& list)
-    {
-        std::vector<std::string> out;
-        for (int i = 0; i < list.GetCount(); ++i) {
-            std::string t;
-            list.GetItemText(i, t);
-            out.push_back(t);
-        }
-        return out;
-    }
-    static std::vector<std::string> Rows(CListBox* list)
-    {
-        std::vector<std::string> out;
-        for (int i = 0; list && i < list->GetCount(); ++i)
-            out.push_back(list->GetText(i));
-        return out;
-    }
-    static void Add(CBasketInfoDlg& d, const std::string& ticker, const std::string& shares)
-    {
-        d.SetDlgItemText(CBasketInfoDlg::kTicker, ticker);
-        d.SetDlgItemText(CBasketInfoDlg::kShares, shares);
-        d.SendMessage(WM_COMMAND, CBasketInfoDlg::kAdd, 0);
-    }
-    static void Press(CWnd& w, int id) { w.SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); }
-    static void Select(CListBox* list, CWnd& parent, int index)
-    {
-        list->SetCurSel(index);
-        parent.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(list->GetDlgCtrlID()), LBN_SELCHANGE), 0);
-    }
 
     BasketAnswerer m_answers;
     std::vector<std::string> sounds;

@@ -1,7 +1,14 @@
 // The "Advanced Smart Order" window: Add with its refusals, rows kept by start, Remove and Clear, the
 // strategy files in "c:\Corvantis\" (list, load, save, delete), the disabled flag box and Cancel hiding.
 
-#include "BasketsFixture.h"
+#include "BasketsStandIns.h"
+
+#include <algorithm>
+
+#include "controls/CCVListCtrl.h"
+#include "platform/ui/CComboBox.h"
+#include "windows/baskets/CDispersionSettings.h"
+#include "windows/common/WindowTypes.h"
 
 #include "tests/windows/common/ForeignListFiles.h"
 #include "windows/baskets/model/DispersionInput.h"
@@ -9,16 +16,20 @@
 namespace basketstest {
 namespace {
 
-class DispersionWindow : public BasketsSession {
+namespace fs = std::filesystem;
+
+// The window on stand-ins for the two facets it uses (its colours, its log): no session.
+class DispersionWindow : public BasketsOnFacets {
 protected:
     void SetUp() override
     {
-        BasketsSession::SetUp();
+        BasketsOnFacets::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         fs::create_directories(Folder());
-        m_window = Open<CDispersionSettings>(WT_DISPERSION);
+        m_window = Open<CDispersionSettings>(m_facets.Facets(), WT_DISPERSION, CBaseDlg::kStyleList);
         ASSERT_NE(m_window, nullptr);
     }
-    fs::path Folder() const { return m_folder.Root() / "Corvantis"; }
+    fs::path Folder() const { return Root() / "Corvantis"; }
     void Add(const std::string& start, const std::string& end, const std::string& percent)
     {
         m_window->SetDlgItemText(CDispersionSettings::kStart, start);
@@ -59,6 +70,7 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+    CBasketFacets m_facets;
     CDispersionSettings* m_window = nullptr;
 };
 
@@ -88,10 +100,10 @@ TEST_F(DispersionWindow, AddRefusesWithItsTextsAndKeepsRowsByStart)
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(m_window->GetDlgItemText(CDispersionSettings::kStart), "");
 
-    // Cancel (Esc) hides the window; it stays with the session.
+    // Cancel (Esc) hides the window; it is not closed.
     m_window->SendMessage(WM_COMMAND, IDCANCEL, 0);
     EXPECT_FALSE(m_window->IsWindowVisible());
-    EXPECT_EQ(m_client->FindDialog(WT_DISPERSION), m_window);
+    EXPECT_TRUE(CBaseDlg::IsLiveObject(m_window));
 }
 
 TEST_F(DispersionWindow, StrategiesRoundTripThroughTheirFiles)
@@ -157,7 +169,7 @@ TEST_F(DispersionWindow, FaultyFilesAndNamesAreHandledSafely)
         Press(*m_window, CDispersionSettings::kSave);
         Press(*m_window, CDispersionSettings::kDelete);
     }
-    EXPECT_FALSE(fs::exists(m_folder.Root() / "Escape.aso"));
+    EXPECT_FALSE(fs::exists(Root() / "Escape.aso"));
     EXPECT_EQ(m_answers.Messages().size(), 1u);
 
     // A folder that is missing: the save says where and why, the combo stays as it was.
@@ -190,6 +202,8 @@ TEST_F(DispersionWindow, AFileThatIsNoStrategyOrCannotBeOpenedKeepsTheRowsAndIsT
         ASSERT_EQ(m_answers.Messages().size(), told + 1);
         EXPECT_EQ(m_answers.Messages().back(), "Corvantis Pro: '" + (Folder() / ("F" + std::to_string(i) + ".aso")).string() +
                                                    "' was not loaded: it is not a dispersion strategy. Nothing was changed.");
+        ASSERT_FALSE(m_facets.Log().empty());
+        EXPECT_EQ("Corvantis Pro: " + m_facets.Log().back(), m_answers.Messages().back()) << "and the log says so";
     }
     // Listed, then gone before it was picked.
     fs::remove(Folder() / "Gone.aso");
