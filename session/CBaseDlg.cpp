@@ -51,16 +51,6 @@ void CBaseDlg::Track()
     BaseDlgLive::Set().insert(this);
 }
 
-CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, int style)
-    : CBaseDlg(client, settings, nullptr, settings.windowId, style)
-{
-}
-
-CBaseDlg::CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId, int style)
-    : CBaseDlg(SessionFacetsOf(client), settings, parent, templateId, style)
-{
-}
-
 void CBaseDlg::SetOwnNeeds(ISessionWindowHost* host, ISessionSettings* settings, ISessionLog* log)
 {
     m_facets.host = host;
@@ -76,7 +66,6 @@ CBaseDlg::CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& setting
 CBaseDlg::CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId,
                    int style)
     : CDialog(templateId, parent),
-      m_pClient(session.session),
       m_pSettings(std::make_unique<WINDOW_SETTINGS>(settings)),
       m_nWindowId(settings.windowId),
       m_nStyle(style),

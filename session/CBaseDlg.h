@@ -46,10 +46,12 @@ public:
     static constexpr int kStyleList = 0x10000;
     static constexpr int kStyleDialog = 4;
 
-    CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, int style);
-    CBaseDlg(Client* client, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId, int style);
-    // A window given its facets rather than the whole session; a window test gives stand-ins and no session.
+    // A window is given the session's facets, never the session itself; a window test gives stand-ins and
+    // builds no session.
     CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int style);
+    // The same from another template than the settings' window type, owned by a parent.
+    CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId,
+             int style);
     CBaseDlg();
     ~CBaseDlg() override;
 
@@ -96,9 +98,7 @@ public:
     WINDOW_SETTINGS* GetSettings() const { return m_pSettings.get(); }
     // The symbol the window shows now (its stored one until it takes another). Interface thread.
     std::string GetSymbol() const;
-    // The session handle, for passing on (to a window this one makes); the window itself uses the facets
-    // below, each null where the window was given none (SESSION_FACETS).
-    Client* GetClient() const { return m_pClient; }
+    // The session's facets, each null where the window was given none (SESSION_FACETS).
     ISessionLog* SessionLog() const { return m_facets.log; }
     ISessionSettings* SessionSettings() const { return m_facets.settings; }
     ISessionOrders* SessionOrders() const { return m_facets.orders; }
@@ -164,7 +164,6 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    Client* m_pClient = nullptr;
     std::unique_ptr<WINDOW_SETTINGS> m_pSettings;
     uint32_t m_nWindowId = 0;
     std::string m_strSymbol;
@@ -182,8 +181,6 @@ protected:
     void SetOwnNeeds(ISessionWindowHost* host, ISessionSettings* settings, ISessionLog* log);
 
 private:
-    CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, CWnd* parent, UINT templateId,
-             int style);
     void Track();
     // Fixed at construction.
     SESSION_FACETS m_facets;

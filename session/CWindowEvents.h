@@ -26,7 +26,7 @@
 #include "session/WindowOfKind.h"
 
 class CBaseDlg;
-class Client;
+class ISessionWindows;
 
 class CWindowEvents {
 public:
@@ -42,9 +42,9 @@ private:
 
 public:
     template <class Event>
-    static Token Subscribe(uint32_t windowType, std::function<void(Client&, Event&)> handler)
+    static Token Subscribe(uint32_t windowType, std::function<void(ISessionWindows&, Event&)> handler)
     {
-        using Fn = std::function<void(Client&, Event&)>;
+        using Fn = std::function<void(ISessionWindows&, Event&)>;
         return Add(typeid(Fn), windowType, std::make_shared<const Fn>(std::move(handler)));
     }
     // A kind's handlers receive its own windows: named with the kind's class (Window), a handler gets
@@ -68,14 +68,14 @@ public:
     static void UnsubscribeKind(uint32_t windowType);
 
     template <class Event>
-    static void Publish(Client& client, Event& event)
+    static void Publish(ISessionWindows& windows, Event& event)
     {
-        using Fn = std::function<void(Client&, Event&)>;
+        using Fn = std::function<void(ISessionWindows&, Event&)>;
         const auto handlers = Find(typeid(Fn));
         if (!handlers)
             return;
         for (const Entry& e : *handlers)
-            (*static_cast<const Fn*>(e.handler.get()))(client, event);
+            (*static_cast<const Fn*>(e.handler.get()))(windows, event);
     }
     // The handlers of an event to windows as they stand now, taken once: a walk over the open windows
     // then compares each window's kind with the kinds that answer, without this registry's lock or a

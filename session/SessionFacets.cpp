@@ -25,6 +25,5 @@ SESSION_FACETS SessionFacetsOf(Client* client)
                           .windows = client,
                           .alerts = client,
                           .connection = client,
-                          .host = client,
-                          .session = client};
+                          .host = client};
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What a tool window is given of its session: its facets, each null where the window is given none, and the
-// session handle, which only the window base's own work uses (the session's hotkeys, closing, telling the other
-// windows of an activation) and a window never calls. A kind made from this rather than from the handle has a
-// window test that hands it stand-ins for the facets it uses and builds no session.
+// What a tool window is given of its session: its facets, each null where the window is given none. The session
+// itself is never handed to a window, so a window test hands stand-ins for the facets its window uses and builds
+// no session. The window base's own needs (the session's hotkeys, closing, telling the other windows of an
+// activation) are a facet too (host), which only CBaseDlg calls.
 
 class Client;
 class ISessionAlerts;
@@ -25,8 +25,7 @@ struct SESSION_FACETS {
     ISessionAlerts* alerts = nullptr;
     ISessionConnection* connection = nullptr;
     ISessionWindowHost* host = nullptr;   // the window base's own needs (keys, close, activation)
-    Client* session = nullptr;
 };
 
-// Every facet of the session and its handle (all null for none).
+// Every facet of the session (all null for none).
 SESSION_FACETS SessionFacetsOf(Client* client);

@@ -115,7 +115,7 @@ BENCHMARK(BM_PriceAlertTradeToWire)->Iterations(1)->Unit(benchmark::kMillisecond
 // The baseline: a window that takes the message and does nothing with it.
 class CNullWindow : public CBaseDlg {
 public:
-    explicit CNullWindow(const WINDOW_SETTINGS& settings) : CBaseDlg(nullptr, settings, 0) {}
+    explicit CNullWindow(const WINDOW_SETTINGS& settings) : CBaseDlg(SESSION_FACETS{}, settings, 0) {}
     void OnMessage(const CMessage*) override {}
     bool AcceptsMessage(int32_t) override { return true; }
 };

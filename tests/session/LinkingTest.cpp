@@ -53,13 +53,13 @@ void SubscribeLinkKind(uint32_t type)
         sessiontest::SubscribeTestKind(type);  // the book links as the shared stand-in does
         break;
     case WT_STOCK_SORTER:
-        CWindowEvents::Subscribe<WindowKindForKey>(type, [](Client&, WindowKindForKey& e) {
+        CWindowEvents::Subscribe<WindowKindForKey>(type, [](ISessionWindows&, WindowKindForKey& e) {
             if (e.command == CMD_SET_PERSONAL_STOCK_SORTER_FOCUS || e.command == CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS)
                 e.windowType = WT_STOCK_SORTER;
         });
         break;
     case WT_TRADER_VIEW:
-        CWindowEvents::Subscribe<WindowKindForKey>(type, [](Client&, WindowKindForKey& e) {
+        CWindowEvents::Subscribe<WindowKindForKey>(type, [](ISessionWindows&, WindowKindForKey& e) {
             if (e.command == CMD_SET_TRADER_VIEW_FOCUS)
                 e.windowType = WT_TRADER_VIEW;
         });

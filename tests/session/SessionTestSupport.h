@@ -231,7 +231,7 @@ inline void SubscribeTestKind(uint32_t type)
         CWindowEvents::SubscribeWindow<WindowLocateExecution>(type, [](CBaseDlg& w, WindowLocateExecution& e) {
             w.OnMessage(e.message);
         });
-        CWindowEvents::Subscribe<WindowKindForKey>(type, [](Client&, WindowKindForKey& e) {
+        CWindowEvents::Subscribe<WindowKindForKey>(type, [](ISessionWindows&, WindowKindForKey& e) {
             if (e.command == CMD_SET_TRADER_VIEW_FOCUS)
                 e.windowType = WT_TRADER_VIEW;
         });

@@ -47,7 +47,7 @@ protected:
     }
     static CWindowEvents::Token Hear(uint32_t kind, const std::string& name)
     {
-        return CWindowEvents::Subscribe<Ping>(kind, [name](Client&, Ping& p) { p.heard.push_back(name); });
+        return CWindowEvents::Subscribe<Ping>(kind, [name](ISessionWindows&, Ping& p) { p.heard.push_back(name); });
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(WindowEventsTest, HandlersRunInSubscriptionOrderUntilUnsubscribedOrTheirK
 TEST_F(WindowEventsTest, AHandlerMayUnsubscribeWhileTheEventIsOnItsWay)
 {
     CWindowEvents::Token self = 0;
-    self = CWindowEvents::Subscribe<Ping>(kKindA, [&self](Client&, Ping& p) {
+    self = CWindowEvents::Subscribe<Ping>(kKindA, [&self](ISessionWindows&, Ping& p) {
         p.heard.push_back("once");
         CWindowEvents::Unsubscribe(self);
     });
@@ -108,8 +108,8 @@ TEST_F(WindowEventsTest, AKindReachesItsOpenWindowsInOrderAndNoLongerOneThatClos
     CBaseDlg* closing = m_client->FindLastDialog(1026);
     ASSERT_TRUE(m_client->CreateDialog(Record(1026), TRUE));
     std::map<const CBaseDlg*, std::string> names{{closing, "AAA"}, {m_client->FindLastDialog(1026), "BBB"}};
-    CWindowEvents::Subscribe<Ping>(1026, [&names](Client& client, Ping& p) {
-        client.ForEachWindowOfType(1026, [&](CBaseDlg* w) { p.heard.push_back(names[w]); });
+    CWindowEvents::Subscribe<Ping>(1026, [&names](ISessionWindows& windows, Ping& p) {
+        windows.ForEachWindowOfType(1026, [&](CBaseDlg* w) { p.heard.push_back(names[w]); });
     });
     EXPECT_EQ(Publish(), (std::vector<std::string>{"AAA", "BBB"}));
 

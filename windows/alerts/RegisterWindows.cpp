@@ -37,13 +37,13 @@ void RegisterWindows_alerts()
         w.SendRequest(1);
         e.ownSymbols = true;
     });
-    CWindowEvents::Subscribe<AlertOrdersClosing>(WT_PRICE_ALERTS, [](Client& client, AlertOrdersClosing&) {
-        if (auto* alerts = SessionWindowsOf(&client)->FindWindowOf<CPriceAlertsDlg>(WT_PRICE_ALERTS))
+    CWindowEvents::Subscribe<AlertOrdersClosing>(WT_PRICE_ALERTS, [](ISessionWindows& windows, AlertOrdersClosing&) {
+        if (auto* alerts = windows.FindWindowOf<CPriceAlertsDlg>(WT_PRICE_ALERTS))
             alerts->RemoveAllAttachedOrders();
     });
     // An open window keeps the alert's order armed.
-    CWindowEvents::Subscribe<PriceAlertAdded>(WT_PRICE_ALERTS, [](Client& client, PriceAlertAdded& e) {
-        if (auto* alerts = SessionWindowsOf(&client)->FindWindowOf<CPriceAlertsDlg>(WT_PRICE_ALERTS)) {
+    CWindowEvents::Subscribe<PriceAlertAdded>(WT_PRICE_ALERTS, [](ISessionWindows& windows, PriceAlertAdded& e) {
+        if (auto* alerts = windows.FindWindowOf<CPriceAlertsDlg>(WT_PRICE_ALERTS)) {
             alerts->AddPriceAlert(e.symbol, e.below, e.above, e.triggerKind, e.comment, e.order);
             e.taken = true;
         }

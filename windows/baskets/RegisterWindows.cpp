@@ -52,15 +52,15 @@ void RegisterWindows_baskets()
     CSettingsSheet::RegisterPage(SETTINGS_PAGE::Basket, [](CWnd* main, ISettingsHost& host) {
         return std::make_unique<CBasketPage>(main, host);
     });
-    CWindowEvents::Subscribe<BasketSlotChanged>(WT_BASKET_ENTRY, [](Client& client, BasketSlotChanged& e) {
+    CWindowEvents::Subscribe<BasketSlotChanged>(WT_BASKET_ENTRY, [](ISessionWindows& windows, BasketSlotChanged& e) {
         // The windows showing the basket unchanged, collected first: loading a basket must not run
         // inside the walk of the window list.
-        std::vector<COrderEntryBasket*> windows;
-        SessionWindowsOf(&client)->ForEachWindowOf<COrderEntryBasket>(WT_BASKET_ENTRY, [&](COrderEntryBasket& entry) {
+        std::vector<COrderEntryBasket*> showing;
+        windows.ForEachWindowOf<COrderEntryBasket>(WT_BASKET_ENTRY, [&](COrderEntryBasket& entry) {
             if (entry.GetLoadedBasketName() == e.name && entry.IsBasketSaved())
-                windows.push_back(&entry);
+                showing.push_back(&entry);
         });
-        for (COrderEntryBasket* entry : windows) {
+        for (COrderEntryBasket* entry : showing) {
             if (e.reload)
                 entry->LoadBasket(e.name);
             else

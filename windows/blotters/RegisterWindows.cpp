@@ -45,14 +45,14 @@ void RegisterWindows_blotters()
     CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CPositionsDlg>(
         WT_POSITIONS, [](CPositionsDlg& positions, WindowServerRecordsErased&) { positions.EmptyServerRows(); });
     // The positions window shows the trader's orders and a cancel of every order as they go.
-    CWindowEvents::Subscribe<OrderSending>(WT_POSITIONS, [](Client& client, OrderSending& e) {
-        if (CBaseDlg* positions = SessionWindowsOf(&client)->FindDialog(WT_POSITIONS)) {
+    CWindowEvents::Subscribe<OrderSending>(WT_POSITIONS, [](ISessionWindows& windows, OrderSending& e) {
+        if (CBaseDlg* positions = windows.FindDialog(WT_POSITIONS)) {
             CMsgOrder copy(e.order);
             positions->OnMessage(&copy);
         }
     });
-    CWindowEvents::Subscribe<AllOrdersCancelling>(WT_POSITIONS, [](Client& client, AllOrdersCancelling& e) {
-        if (CBaseDlg* positions = SessionWindowsOf(&client)->FindDialog(WT_POSITIONS))
+    CWindowEvents::Subscribe<AllOrdersCancelling>(WT_POSITIONS, [](ISessionWindows& windows, AllOrdersCancelling& e) {
+        if (CBaseDlg* positions = windows.FindDialog(WT_POSITIONS))
             positions->OnMessage(&e.cancel);
     });
     RegisterWindowKind(kExecutionsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
@@ -89,7 +89,7 @@ void RegisterWindows_blotters()
     CWindowEvents::SubscribeWindow<WindowLocateExecution>(WT_TRADER_VIEW, [](CBaseDlg& w, WindowLocateExecution& e) {
         w.OnMessage(e.message);
     });
-    CWindowEvents::Subscribe<WindowKindForKey>(WT_TRADER_VIEW, [](Client&, WindowKindForKey& e) {
+    CWindowEvents::Subscribe<WindowKindForKey>(WT_TRADER_VIEW, [](ISessionWindows&, WindowKindForKey& e) {
         if (e.command == CMD_SET_TRADER_VIEW_FOCUS)
             e.windowType = WT_TRADER_VIEW;
     });
@@ -101,8 +101,8 @@ void RegisterWindows_blotters()
     CWindowEvents::SubscribeWindow<WindowCaptionLinked, CTraderView>(WT_TRADER_VIEW, [](CTraderView& view, WindowCaptionLinked&) {
         view.RelayoutPages();
     });
-    CWindowEvents::Subscribe<TradingDataErased>(WT_TRADER_VIEW, [](Client& client, TradingDataErased&) {
-        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+    CWindowEvents::Subscribe<TradingDataErased>(WT_TRADER_VIEW, [](ISessionWindows& windows, TradingDataErased&) {
+        windows.ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
             view.ClearPages();
         });
     });
@@ -110,13 +110,13 @@ void RegisterWindows_blotters()
     CWindowEvents::SubscribeWindow<WindowSettingsAccepted, CPnLBarDlg>(WT_PNL_BAR, [](CPnLBarDlg& bar, WindowSettingsAccepted&) {
         bar.UpdatePnL(1, nullptr);
     });
-    CWindowEvents::Subscribe<CommissionChanged>(WT_TRADER_VIEW, [](Client& client, CommissionChanged&) {
-        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+    CWindowEvents::Subscribe<CommissionChanged>(WT_TRADER_VIEW, [](ISessionWindows& windows, CommissionChanged&) {
+        windows.ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
             view.UpdatePnL(1, nullptr);
         });
     });
-    CWindowEvents::Subscribe<PnLBaselinesReset>(WT_TRADER_VIEW, [](Client& client, PnLBaselinesReset&) {
-        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
+    CWindowEvents::Subscribe<PnLBaselinesReset>(WT_TRADER_VIEW, [](ISessionWindows& windows, PnLBaselinesReset&) {
+        windows.ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [](CTraderView& view) {
             view.ResetPnL();
         });
     });
@@ -130,8 +130,8 @@ void RegisterWindows_blotters()
         e.resent = true;
     });
     // The sheet is a pop-up of its own: it follows the windows only when told.
-    CWindowEvents::Subscribe<AllWindowsShown>(WT_TRADER_VIEW, [](Client& client, AllWindowsShown& e) {
-        SessionWindowsOf(&client)->ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [&e](CTraderView& view) {
+    CWindowEvents::Subscribe<AllWindowsShown>(WT_TRADER_VIEW, [](ISessionWindows& windows, AllWindowsShown& e) {
+        windows.ForEachWindowOf<CTraderView>(WT_TRADER_VIEW, [&e](CTraderView& view) {
             view.ShowSheet(e.show ? 1 : 0);
         });
     });

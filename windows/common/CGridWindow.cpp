@@ -38,11 +38,6 @@ constexpr int kDefaultBackgroundItem = 27;  // the colour scheme's "Default Back
 
 }  // namespace
 
-CGridWindow::CGridWindow(Client* client, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits)
-    : CGridWindow(SessionFacetsOf(client), settings, traits)
-{
-}
-
 CGridWindow::CGridWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits)
     : CBaseDlg(session, settings, traits.baseStyle), m_traits(traits),
       m_positions(static_cast<size_t>(traits.columnCount), -1)

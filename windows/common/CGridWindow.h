@@ -110,7 +110,6 @@ public:
     static constexpr int kSectionCount = 8;
 
     CGridWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits);
-    CGridWindow(Client* client, const WINDOW_SETTINGS& settings, const GRID_WINDOW_TRAITS& traits);
     ~CGridWindow() override;
 
     // ---- CBaseDlg ----

@@ -28,8 +28,8 @@ void RegisterWindows_indexarb()
     RegisterWindowKind(kReplaceDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CReplaceDlg(facets, settings);
     });
-    CWindowEvents::Subscribe<ExecutionBooked>(WT_INDEX_ARB, [](Client& client, ExecutionBooked& e) {
-        if (auto* arbitrage = SessionWindowsOf(&client)->FindWindowOf<CIndexArbDlg>(WT_INDEX_ARB)) {
+    CWindowEvents::Subscribe<ExecutionBooked>(WT_INDEX_ARB, [](ISessionWindows& windows, ExecutionBooked& e) {
+        if (auto* arbitrage = windows.FindWindowOf<CIndexArbDlg>(WT_INDEX_ARB)) {
             // The window queues its own copy: a disconnect empties the session's map while the copy waits.
             arbitrage->QueueExecution(e.execution);
             arbitrage->PostMessage(WM_INDEX_ARB_EXECUTION, 0, 0);

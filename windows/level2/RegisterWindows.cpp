@@ -48,8 +48,8 @@ void RegisterWindows_level2()
         if (level2.ShowsPositionLine() && strcasecmp(level2.GetLevel2Symbol().c_str(), e.symbol.c_str()) == 0)
             level2.UpdatePositionLine();
     });
-    CWindowEvents::Subscribe<TradingPhaseReached>(WT_LEVEL2, [](Client& client, TradingPhaseReached&) {
-        SessionWindowsOf(&client)->ForEachWindowOf<CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2) {
+    CWindowEvents::Subscribe<TradingPhaseReached>(WT_LEVEL2, [](ISessionWindows& windows, TradingPhaseReached&) {
+        windows.ForEachWindowOf<CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2) {
             level2.LoadSymbol(level2.GetLevel2Symbol(), true, false);
         });
     });
@@ -59,8 +59,8 @@ void RegisterWindows_level2()
     CWindowEvents::SubscribeWindow<WindowAccountsChanged, CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2, WindowAccountsChanged&) {
         level2.ReloadAccounts();
     });
-    CWindowEvents::Subscribe<ColorsChanged>(WT_LEVEL2, [](Client& client, ColorsChanged&) {
-        SessionWindowsOf(&client)->ForEachWindowOf<CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2) {
+    CWindowEvents::Subscribe<ColorsChanged>(WT_LEVEL2, [](ISessionWindows& windows, ColorsChanged&) {
+        windows.ForEachWindowOf<CLevel2Dlg>(WT_LEVEL2, [](CLevel2Dlg& level2) {
             level2.ApplyListColors();
         });
     });

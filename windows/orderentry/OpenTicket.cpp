@@ -20,8 +20,3 @@ COrderEntry* OpenTicketOnSymbol(ISessionWindows& windows, const std::string& sym
         ticket->SetSymbol(symbol);
     return ticket;
 }
-
-COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow)
-{
-    return OpenTicketOnSymbol(*SessionWindowsOf(&client), symbol, reuseOpenWindow);
-}

@@ -4,11 +4,8 @@
 
 #include <string>
 
-class Client;
 class COrderEntry;
 class ISessionWindows;
 
 // The ticket now showing the symbol, or null when none could be opened.
 COrderEntry* OpenTicketOnSymbol(ISessionWindows& windows, const std::string& symbol, bool reuseOpenWindow = false);
-// The same for a caller that still holds the session handle; it goes once every caller holds its facets.
-COrderEntry* OpenTicketOnSymbol(Client& client, const std::string& symbol, bool reuseOpenWindow = false);

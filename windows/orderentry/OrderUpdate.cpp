@@ -33,8 +33,3 @@ COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order
     ticket->m_bFillPricesOnSideChange = FALSE;
     return ticket;
 }
-
-COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options)
-{
-    return OpenOrderForUpdate(*SessionWindowsOf(&client), order, options);
-}

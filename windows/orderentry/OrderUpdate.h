@@ -7,7 +7,6 @@
 
 #include "protocol/OrderRecords.h"
 
-class Client;
 class COrderEntry;
 class ISessionWindows;
 
@@ -21,5 +20,3 @@ struct ORDER_UPDATE_OPTIONS {
 // The ticket now showing the order, or null when none could be opened.
 COrderEntry* OpenOrderForUpdate(ISessionWindows& windows, const CMsgOrder& order,
                                 const ORDER_UPDATE_OPTIONS& options = {});
-// The same for a caller that still holds the session handle; it goes once every caller holds its facets.
-COrderEntry* OpenOrderForUpdate(Client& client, const CMsgOrder& order, const ORDER_UPDATE_OPTIONS& options = {});

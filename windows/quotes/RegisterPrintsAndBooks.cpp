@@ -55,19 +55,19 @@ void RegisterPrintsAndBooks()
         w.Refresh();
     });
     // Disconnected, and connected again: the books rebuild from what the cache holds now.
-    CWindowEvents::Subscribe<ConnectionChanged>(WT_ECN_BOOK, [](Client& client, ConnectionChanged&) {
-        SessionWindowsOf(&client)->ForEachWindowOf<CVenueBookBase>(WT_ECN_BOOK, [](CVenueBookBase& book) {
+    CWindowEvents::Subscribe<ConnectionChanged>(WT_ECN_BOOK, [](ISessionWindows& windows, ConnectionChanged&) {
+        windows.ForEachWindowOf<CVenueBookBase>(WT_ECN_BOOK, [](CVenueBookBase& book) {
             book.RefreshBook();
         });
     });
     for (uint32_t type : {WT_ECN_BOOK, WT_NYSE_OPEN_BOOK}) {
-        CWindowEvents::Subscribe<QuoteRefreshChanged>(type, [type](Client& client, QuoteRefreshChanged& e) {
-            SessionWindowsOf(&client)->ForEachWindowOf<CVenueBookBase>(type, [&e](CVenueBookBase& book) {
+        CWindowEvents::Subscribe<QuoteRefreshChanged>(type, [type](ISessionWindows& windows, QuoteRefreshChanged& e) {
+            windows.ForEachWindowOf<CVenueBookBase>(type, [&e](CVenueBookBase& book) {
                 book.SetRefreshRate(e.period);
             });
         });
-        CWindowEvents::Subscribe<ColorsChanged>(type, [type](Client& client, ColorsChanged&) {
-            SessionWindowsOf(&client)->ForEachWindowOf<CVenueBookBase>(type, [](CVenueBookBase& book) {
+        CWindowEvents::Subscribe<ColorsChanged>(type, [type](ISessionWindows& windows, ColorsChanged&) {
+            windows.ForEachWindowOf<CVenueBookBase>(type, [](CVenueBookBase& book) {
                 book.ReloadColors();
             });
         });

@@ -71,8 +71,8 @@ void RegisterWindows_scanners()
         e.resent = true;
     });
     // Every open imbalances window empties; its rows are rebuilt from the replies to the new request.
-    CWindowEvents::Subscribe<ImbalancesRequested>(WT_IMBALANCES, [](Client& client, ImbalancesRequested&) {
-        SessionWindowsOf(&client)->ForEachWindowOf<CImbalancesDlg>(WT_IMBALANCES, [](CImbalancesDlg& imbalances) {
+    CWindowEvents::Subscribe<ImbalancesRequested>(WT_IMBALANCES, [](ISessionWindows& windows, ImbalancesRequested&) {
+        windows.ForEachWindowOf<CImbalancesDlg>(WT_IMBALANCES, [](CImbalancesDlg& imbalances) {
             imbalances.ClearAll();
         });
     });

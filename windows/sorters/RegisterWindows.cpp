@@ -55,7 +55,7 @@ void RegisterWindows_sorters()
         }
     });
     // Its window keys bring the personal stock sorters up in turn.
-    CWindowEvents::Subscribe<WindowKindForKey>(WT_STOCK_SORTER, [](Client&, WindowKindForKey& e) {
+    CWindowEvents::Subscribe<WindowKindForKey>(WT_STOCK_SORTER, [](ISessionWindows&, WindowKindForKey& e) {
         if (e.command == CMD_SET_PERSONAL_STOCK_SORTER_FOCUS || e.command == CMD_RESET_PERSONAL_STOCK_SORTER_FOCUS)
             e.windowType = WT_STOCK_SORTER;
     });
