@@ -228,6 +228,29 @@ std::string QuotedInclude(const std::string& line)
     return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
 }
 
+// True when the code of a line (its comment left out) names the session class itself: `Client` as a whole
+// word, not a name that contains it (GetClientRect, ScreenToClient).
+bool NamesTheSession(const std::string& line)
+{
+    static const std::regex word("(^|[^A-Za-z0-9_])Client([^A-Za-z0-9_]|$)");
+    const size_t comment = line.find("//");
+    return std::regex_search(comment == std::string::npos ? line : line.substr(0, comment), word);
+}
+
+// The lines of a text that name the session class, as "file:line: text".
+std::vector<std::string> SessionNamedIn(const std::string& file, const std::string& text)
+{
+    std::vector<std::string> found;
+    std::stringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (NamesTheSession(line))
+            found.push_back(file + ":" + std::to_string(number) + ": " + line);
+    }
+    return found;
+}
+
 LayerTable ReadmeTable()
 {
     std::string error;
@@ -354,4 +377,49 @@ TEST(LayerOrder, EveryIncludeFollowsTheTable)
             if (a < b && table.Allows(a, b) && table.Allows(b, a) && !table.HeaderOfFolder(a, b) &&
                 !table.HeaderOfFolder(b, a))
                 ADD_FAILURE() << "the table lets " << a << " and " << b << " include each other";
+}
+
+// A window is made from the session's facets and never handed the session itself: no window source (a window,
+// a part it makes, its kind's registration) names the session class, the facets a window is given carry no
+// handle to it, and neither does the window base. A window test then needs stand-ins, not a session.
+TEST(LayerOrder, NoWindowIsHandedTheSession)
+{
+    struct LINE {
+        const char* text;
+        bool names;
+    };
+    for (const LINE& l : {LINE{"    CPrintsDlg(Client* client, const WINDOW_SETTINGS& settings);", true},
+                          LINE{"[](Client& client, ColorsChanged&) {", true}, LINE{"class Client;", true},
+                          LINE{"    GetClientRect(&client);", false}, LINE{"    ScreenToClient(&grid);", false},
+                          LINE{"    Send(m); // as the Client did", false}})
+        EXPECT_EQ(NamesTheSession(l.text), l.names) << l.text;
+
+    const fs::path root(CP_SOURCE_DIR);
+    std::vector<std::string> found;
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "windows")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        ++files;
+        for (const std::string& line :
+             SessionNamedIn(fs::relative(entry.path(), root).generic_string(), ReadFile(entry.path())))
+            found.push_back(line);
+    }
+    EXPECT_GT(files, 100u) << "the scan found almost nothing under " << root / "windows";
+
+    const std::string facets = ReadFile(root / "session/SessionFacets.h");
+    const size_t begin = facets.find("struct SESSION_FACETS {");
+    ASSERT_NE(begin, std::string::npos) << "session/SessionFacets.h declares SESSION_FACETS";
+    for (const std::string& line :
+         SessionNamedIn("session/SessionFacets.h (SESSION_FACETS)", facets.substr(begin, facets.find("};", begin) - begin)))
+        found.push_back(line);
+    for (const char* base : {"session/CBaseDlg.h", "session/CBaseDlg.cpp"})
+        for (const std::string& line : SessionNamedIn(base, ReadFile(root / base)))
+            found.push_back(line);
+
+    std::ostringstream report;
+    for (const std::string& line : found)
+        report << "  " << line << "\n";
+    EXPECT_TRUE(found.empty()) << found.size() << " line(s) hand a window the session:\n" << report.str();
 }
