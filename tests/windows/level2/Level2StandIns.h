@@ -161,6 +161,10 @@ public:
     ORDER_BUILDER_SETTINGS MakeOrderBuilderSettings() const override { return ORDER_BUILDER_SETTINGS{}; }
     void GetAccountList(std::vector<std::string>& out) const override { out.clear(); }
     void GetDefaultAccount(std::string& out) const override { out.clear(); }
+    // No order default ticked: none for the feed and duration, and a limit for a named destination.
+    int GetDefaultFeed(bool) const override { return -1; }
+    int GetDefaultOrderType(bool, int destination) const override { return destination == 0 ? -1 : 2; }
+    int GetDefaultDuration() const override { return -1; }
     bool SendOrder(std::unique_ptr<CMsgOrder> order, bool, int, bool, bool) override
     {
         std::lock_guard hold(m_lock);
