@@ -63,8 +63,12 @@ protected:
 TEST_F(OptionChainEndToEnd, BuildsOrdersUpdatesAndSaves)
 {
     ASSERT_TRUE(ConnectAndLogIn());
+    // The window's clock stands at the time before it opened: a loaded machine that brings the underlying's
+    // data later than the wait for it allows would otherwise send the request with no centre price.
+    const int64_t beforeOpen = m_client->Now();
     COptionChain* w = Open("XYZ");
     ASSERT_NE(w, nullptr);
+    w->SetClock([beforeOpen] { return beforeOpen; });
     ASSERT_TRUE(WaitFor([&] { return !Requests("XYZ").empty(); }));
     const CMsgOptionRequest first = Requests("XYZ").front();
     EXPECT_EQ(first.size, 56);
