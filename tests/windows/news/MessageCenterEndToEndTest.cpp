@@ -2,6 +2,7 @@
 // the desk's texts.
 
 #include "NewsTestSupport.h"
+#include "platform/ui/CModalLoops.h"
 
 #include <string>
 
@@ -9,6 +10,7 @@ namespace newstest {
 namespace {
 
 using MessageCenterEndToEnd = NewsSession;
+using MessageCenter = NewsSession;
 
 // Login results the trader must see in the message center (show 1 creates it).
 struct LoginCase {
@@ -85,6 +87,66 @@ TEST_F(MessageCenterEndToEnd, OpenedWhileConnectedShowsEveryLineOn)
     EXPECT_EQ(center->GetDlgItemText(2121), "Connected to Ostrelle <127.0.0.1:" + std::to_string(m_ports[CONNECTION_DATA]) +
                                                 "," + std::to_string(m_ports[CONNECTION_ORDER]) + ">.");
     EXPECT_TRUE(WaitFor([&] { return m_client->WasMessageCenterClosed(); }));
+}
+
+// A restart: the layout gives the Message Center the rectangle it stored, its sections folded. Whether the
+// login's notice opened it first (and unfolded its messages) or the layout did, it ends at the stored place
+// with the messages unfolded by the notice, as high as the stored folded height plus that section.
+TEST_F(MessageCenter, AStoredPlaceKeepsTheSectionsANoticeUnfolded)
+{
+    CMessageCenterDlg* first = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(first, nullptr);
+    first->MoveWindow(40, 30, 330, 190);   // the trader's place and size, folded as stored
+    RECT folded{};
+    first->GetWindowRect(&folded);
+    const int messages = first->Section(2).SectionHeight();
+    ASSERT_GT(messages, 0);
+    first->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
+    WINDOW_SETTINGS stored;
+    stored.windowId = WT_MESSAGE_CENTER;
+    stored.windowRect = folded;
+    for (const bool noticeFirst : {true, false}) {
+        SCOPED_TRACE(noticeFirst ? "opened by the login's notice" : "opened by the layout");
+        const std::string notice = noticeFirst ? "Order server ready" : "Open Book window not opened";
+        if (noticeFirst) {
+            m_client->AddStatusText(notice, TRUE);
+            ASSERT_TRUE(WaitFor([&] { return Center() && !Center()->Section(2).IsCollapsed(); }));
+        }
+        ASSERT_TRUE(m_client->CreateDialog(stored, TRUE));
+        if (!noticeFirst)
+            m_client->AddStatusText(notice, TRUE);
+        CMessageCenterDlg* center = Center();
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return Contains(Rows(center->MessageList()), notice); }));
+        EXPECT_FALSE(center->Section(2).IsCollapsed());
+        RECT now{};
+        center->GetWindowRect(&now);
+        EXPECT_EQ(now.left, folded.left);
+        EXPECT_EQ(now.top, folded.top);
+        EXPECT_EQ(now.Width(), folded.Width());
+        EXPECT_EQ(now.Height(), folded.Height() + messages);
+        center->SendMessage(WM_CLOSE);
+        ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
+    }
+}
+
+TEST_F(MessageCenter, ANoticeDoesNotBringTheWindowUpOverADialogBeingAnswered)
+{
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    center->ShowWindow(SW_HIDE);
+    {
+        CModalLoops::Scope dialog([] {});  // a box the trader is answering
+        m_client->AddStatusText("Notice during the box", TRUE);
+        EXPECT_TRUE(WaitFor([&] {
+            const std::vector<std::string> rows = Rows(center->MessageList());
+            return !rows.empty() && rows.front() == "Notice during the box";
+        }));
+        EXPECT_FALSE(center->IsWindowVisible()) << "the text waits in the list";
+    }
+    m_client->AddStatusText("Notice after the box", TRUE);
+    EXPECT_TRUE(WaitFor([&] { return center->IsWindowVisible(); }));
 }
 
 }  // namespace

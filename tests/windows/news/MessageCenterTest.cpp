@@ -1,7 +1,6 @@
 // The Message Center on stand-ins for the facets it is made from (no session), and the session's showing of
 // it while the trader answers a dialog.
 
-#include "platform/ui/CModalLoops.h"
 #include "NewsTestSupport.h"
 
 #include <map>
@@ -51,8 +50,6 @@ protected:
     CCenterMarketData m_marketData;
     CCenterWindows m_centerWindows;
 };
-
-using MessageCenter = NewsSession;
 
 TEST_F(MessageCenterWindow, StatusPhrasesDriveTheProgressLines)
 {
@@ -176,66 +173,6 @@ TEST_F(MessageCenterWindow, ABurstOfNoticesUnfoldsTheMessagesOnceAndShowsEachOnc
     RECT unfolded{};
     center->GetWindowRect(&unfolded);
     EXPECT_NEAR(unfolded.Height(), folded.Height() + center->Section(2).SectionHeight(), 1);
-}
-
-// A restart: the layout gives the Message Center the rectangle it stored, its sections folded. Whether the
-// login's notice opened it first (and unfolded its messages) or the layout did, it ends at the stored place
-// with the messages unfolded by the notice, as high as the stored folded height plus that section.
-TEST_F(MessageCenter, AStoredPlaceKeepsTheSectionsANoticeUnfolded)
-{
-    CMessageCenterDlg* first = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
-    ASSERT_NE(first, nullptr);
-    first->MoveWindow(40, 30, 330, 190);   // the trader's place and size, folded as stored
-    RECT folded{};
-    first->GetWindowRect(&folded);
-    const int messages = first->Section(2).SectionHeight();
-    ASSERT_GT(messages, 0);
-    first->SendMessage(WM_CLOSE);
-    ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
-    WINDOW_SETTINGS stored;
-    stored.windowId = WT_MESSAGE_CENTER;
-    stored.windowRect = folded;
-    for (const bool noticeFirst : {true, false}) {
-        SCOPED_TRACE(noticeFirst ? "opened by the login's notice" : "opened by the layout");
-        const std::string notice = noticeFirst ? "Order server ready" : "Open Book window not opened";
-        if (noticeFirst) {
-            m_client->AddStatusText(notice, TRUE);
-            ASSERT_TRUE(WaitFor([&] { return Center() && !Center()->Section(2).IsCollapsed(); }));
-        }
-        ASSERT_TRUE(m_client->CreateDialog(stored, TRUE));
-        if (!noticeFirst)
-            m_client->AddStatusText(notice, TRUE);
-        CMessageCenterDlg* center = Center();
-        ASSERT_NE(center, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return Contains(Rows(center->MessageList()), notice); }));
-        EXPECT_FALSE(center->Section(2).IsCollapsed());
-        RECT now{};
-        center->GetWindowRect(&now);
-        EXPECT_EQ(now.left, folded.left);
-        EXPECT_EQ(now.top, folded.top);
-        EXPECT_EQ(now.Width(), folded.Width());
-        EXPECT_EQ(now.Height(), folded.Height() + messages);
-        center->SendMessage(WM_CLOSE);
-        ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
-    }
-}
-
-TEST_F(MessageCenter, ANoticeDoesNotBringTheWindowUpOverADialogBeingAnswered)
-{
-    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
-    ASSERT_NE(center, nullptr);
-    center->ShowWindow(SW_HIDE);
-    {
-        CModalLoops::Scope dialog([] {});  // a box the trader is answering
-        m_client->AddStatusText("Notice during the box", TRUE);
-        EXPECT_TRUE(WaitFor([&] {
-            const std::vector<std::string> rows = Rows(center->MessageList());
-            return !rows.empty() && rows.front() == "Notice during the box";
-        }));
-        EXPECT_FALSE(center->IsWindowVisible()) << "the text waits in the list";
-    }
-    m_client->AddStatusText("Notice after the box", TRUE);
-    EXPECT_TRUE(WaitFor([&] { return center->IsWindowVisible(); }));
 }
 
 }  // namespace
