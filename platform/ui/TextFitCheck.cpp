@@ -234,14 +234,19 @@ QRect LineInk(const QFontMetrics& fm, const QString& text, int lineTop)
     return ink.translated(0, lineTop + fm.ascent());
 }
 
+// The top of a line of the font in `box` for a vertical alignment, as the widgets and the list painters place it.
+static int AlignedLineTop(const QFontMetrics& fm, const QRect& box, int align)
+{
+    if (align & Qt::AlignVCenter)
+        return box.top() + (box.height() - fm.height()) / 2;
+    if (align & Qt::AlignBottom)
+        return box.bottom() + 1 - fm.height();
+    return box.top();
+}
+
 QRect NoteLineFit(const QFontMetrics& fm, const QString& text, const QRect& box, int align)
 {
-    int lineTop = box.top();
-    if (align & Qt::AlignVCenter)
-        lineTop += (box.height() - fm.height()) / 2;
-    else if (align & Qt::AlignBottom)
-        lineTop = box.bottom() + 1 - fm.height();
-    const QRect ink = LineInk(fm, text, lineTop);
+    const QRect ink = LineInk(fm, text, AlignedLineTop(fm, box, align));
     if (ink.top() < box.top() || ink.bottom() > box.bottom())
         NoteTextFit(nullptr, text, ink.height(), std::min(ink.bottom(), box.bottom()) - std::max(ink.top(), box.top()) + 1);
     return ink;
@@ -374,11 +379,7 @@ private:
                     bool elided = false, const QString& name = {}, bool scrolls = false)
     {
         const QFontMetrics fm(font);
-        int y = box.top();
-        if (align & Qt::AlignVCenter)
-            y += (box.height() - fm.height()) / 2;
-        else if (align & Qt::AlignBottom)
-            y = box.bottom() + 1 - fm.height();
+        const int y = AlignedLineTop(fm, box, static_cast<int>(align));
         const QRect lineInk = LineInk(fm, text, y);
         const QPoint at = w->mapTo(m_top, QPoint(0, 0));
         SHOWN_TEXT t;
