@@ -15,6 +15,7 @@
 //
 // Threads and locks: see CVenueBookBase; the venue switches and the prints list change under m_csBook.
 
+#include "hotkeys/CommandType.h"
 #include "windows/common/ITradeListOwner.h"
 #include "windows/quotes/CVenueBookBase.h"
 
@@ -52,7 +53,7 @@ public:
     bool IsShowPrints() const { return m_bShowPrints; }
 
 protected:
-    unsigned long KeyContext() const override { return 137; }
+    unsigned long KeyContext() const override { return KEY_CONTEXT_ECN_BOOK; }
     bool FeedShown(int32_t feed) const override;
     int32_t ScaledBookSize(int32_t size) const override;
     void FillBook(CMsgSymbolData& snapshot, bool wasLoaded) override;

@@ -13,6 +13,7 @@
 // Row limit: 200 while the session is before the open, lowered to 100 at the first link after it.
 // Threads and locks: see CVenueBookBase.
 
+#include "hotkeys/CommandType.h"
 #include "windows/quotes/CVenueBookBase.h"
 
 class CNYSEOpenBook : public CVenueBookBase {
@@ -34,7 +35,7 @@ public:
     int RowLimit() const;
 
 protected:
-    unsigned long KeyContext() const override { return 254; }
+    unsigned long KeyContext() const override { return KEY_CONTEXT_NYSE_OPEN_BOOK; }
     bool FeedShown(int32_t feed) const override { return feed == kEcnVenues[kVenueNyob].feed; }
     int32_t ScaledBookSize(int32_t size) const override { return OpenBookSize(size, m_bSizeX100.load()); }
     void FillBook(CMsgSymbolData& snapshot, bool wasLoaded) override;
