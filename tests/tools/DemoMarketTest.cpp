@@ -483,7 +483,7 @@ TEST(DemoMarket, TradersComeWithTheirLimitsAndOpenShares)
         const auto it = std::find_if(limits.begin(), limits.end(), [&](const CMsgRisk& r) { return r.userId == e.id; });
         ASSERT_NE(it, limits.end()) << e.id;
         EXPECT_EQ(FieldText(it->userText2), e.name);
-        EXPECT_EQ(it->balance, e.balance) << e.name;
+        EXPECT_EQ(double{it->balance}, e.balance) << e.name;
         EXPECT_EQ(it->canTrade, e.canTrade) << e.name;
         EXPECT_GT(it->maxOrderSize, 0) << e.name;
     }
