@@ -124,11 +124,12 @@ TEST(StopLimitRules, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
         NUMBER_FIELD field;
         std::string STOP_LIMIT_FORM::*text;
         int mode, side;
+        const char* noNumber;   // the box's own words for a text with no number; null: refused
     } boxes[] = {
-        {"stop", PriceField("Stop Price"), &STOP_LIMIT_FORM::stop, kStopMarketMode, 1},
-        {"above", PriceField("Stop Price"), &STOP_LIMIT_FORM::stop, kPriceAlertMode, 1},
-        {"below", PriceField("Limit Price"), &STOP_LIMIT_FORM::limit, kPriceAlertMode, 2},
-        {"size", SharesField("Size"), &STOP_LIMIT_FORM::size, kStopMarketMode, 1},
+        {"stop", PriceField("Stop Price"), &STOP_LIMIT_FORM::stop, kStopMarketMode, 1, nullptr},
+        {"above", PriceField("Stop Price"), &STOP_LIMIT_FORM::stop, kPriceAlertMode, 1, nullptr},
+        {"below", PriceField("Limit Price"), &STOP_LIMIT_FORM::limit, kPriceAlertMode, 2, nullptr},
+        {"size", SharesField("Size"), &STOP_LIMIT_FORM::size, kStopMarketMode, 1, "Please enter valid SIZE!"},
     };
     for (const Box& box : boxes) {
         for (const char* text : {"1234.56", "4096.07", "99999999999", "1e39", "inf", "1234.5678", "-5", "25000"}) {
@@ -141,7 +142,10 @@ TEST(StopLimitRules, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
             const std::string what = std::string(box.name) + " \"" + text + "\"";
             if (!typed.Taken()) {
                 EXPECT_FALSE(r.ok) << what;
-                EXPECT_EQ(r.message, TypedNumberRefusal(box.field, text)) << what;
+                EXPECT_EQ(r.message, typed.status == TYPED_STATUS::NotANumber && box.noNumber
+                                         ? box.noNumber
+                                         : TypedNumberRefusal(box.field, text))
+                    << what;
                 EXPECT_EQ(r.boxTitle, StopLimitBoxTitle(box.mode, box.side, f.alert)) << what;
                 continue;
             }
@@ -155,11 +159,8 @@ TEST(StopLimitRules, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
                 << what;
         }
     }
-    // The size box answers a text with no number in its own words; a blank stop is a market order.
+    // A blank stop is a market order.
     STOP_LIMIT_FORM f = Form(kStopMarketMode, 1);
-    f.size = "abc";
-    EXPECT_EQ(SubmitStopLimit(f).message, "Please enter valid SIZE!");
-    f = Form(kStopMarketMode, 1);
     EXPECT_EQ(SubmitStopLimit(f).order.orderType, ORDER_TYPE_MARKET);
     // A size the box refuses is not stepped.
     EXPECT_EQ(StepStopLimitShares("99999999999", 100, false), std::nullopt);

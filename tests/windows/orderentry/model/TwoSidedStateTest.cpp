@@ -157,13 +157,19 @@ TEST(TwoSidedState, MoveOrderAndLogLines)
 // acknowledgements.
 TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
 {
+    const std::string asks = "Please enter the price";
     struct CASE {
         const char *bid, *offer;
-        bool asksForPrice, taken;
+        std::string message;
+        bool taken;
     };
     const CASE cases[] = {
-        {"", "20.50", true, false},     {"20.00", "0", true, false},      {"-1", "20.50", true, false},
-        {"20.50", "20.50", false, false}, {"20.60", "20.50", false, false}, {"20.00", "20.50", false, true},
+        {"", "20.50", asks, false},
+        {"20.00", "0", asks, false},
+        {"-1", "20.50", TypedNumberRefusal(PriceField("Bid")), false},   // a number, but none a bid can be
+        {"20.50", "20.50", "", false},
+        {"20.60", "20.50", "", false},
+        {"20.00", "20.50", "", true},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::string(c.bid) + " / " + c.offer);
@@ -172,7 +178,7 @@ TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
         CTwoSidedState live = Live();
         for (CTwoSidedState* s : {&fresh, &live}) {
             const TWO_SIDED_PLAN p = s == &fresh ? s->Submit(Boxes(c.bid, c.offer)) : s->Refresh(Boxes(c.bid, c.offer));
-            EXPECT_EQ(p.message, c.asksForPrice ? "Please enter the price" : "");
+            EXPECT_EQ(p.message, c.message);
             EXPECT_EQ(p.sends.size(), c.taken ? 2u : 0u);
             EXPECT_EQ(s->bid.acknowledged, !c.taken);
             EXPECT_EQ(s->offer.acknowledged, !c.taken);
