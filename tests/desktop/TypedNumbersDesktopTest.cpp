@@ -186,8 +186,22 @@ TEST_F(TypedNumbersClickSheetDesktopTest, TheClickSheetSendsNothingForAPriceItCa
     ASSERT_TRUE(m_run.WaitWindow("IBM - ", level2, true)) << "the stored Level 2 window did not load IBM";
     ASSERT_TRUE(m_run.WaitWindow("Click", sheet)) << "the click sheet did not open with the Level 2 window";
     ASSERT_TRUE(m_run.Geometry(sheet));
-    m_run.SaveScreen("click-sheet");
-    std::printf("sheet %d,%d %dx%d\n", sheet.x, sheet.y, sheet.width, sheet.height);
+    // The Click Entry page sits below the sheet's frame and tab strip; on it Price (dialog units 232,8)
+    // and Buy (42,57). The profile makes the order a DAY limit to ARCA.
+    const int pageX = 14, pageY = 36;
+    const int priceX = pageX + DluX(232), priceY = pageY + DluY(8);
+    const auto buy = [&] { m_run.ClickIn(sheet, pageX + DluX(42), pageY + DluY(57)); };
+    EXPECT_TRUE(RefusedInABox(sheet, priceX, priceY, "99999999999", buy)) << "Price \"99999999999\"";
+
+    // The same sheet sends what it can carry, and that is the first order the server sees.
+    m_run.Raise(sheet);
+    m_run.ClickIn(sheet, priceX, priceY);
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("1234.56");
+    buy();
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Orders().empty(); })) << "a sound price was not sent";
+    EXPECT_EQ(Orders()[0].price, 1234.56f) << "a refused price reached the server";
+    EXPECT_EQ(Orders().size(), 1u);
 }
 
 }  // namespace
