@@ -36,8 +36,14 @@ namespace {
 
 constexpr const char* kTitle = "Custom Order";
 
-// The number of baskets; "Please enter a valid Quantity" answers a blank box.
-NUMBER_FIELD BasketCountField() { return SharesField("Quantity"); }
+// The number of baskets. A blank box, and a negative count, are answered by the panel's own check
+// ("Please enter a valid Quantity"), which logs them; the rule refuses what no count can be.
+NUMBER_FIELD BasketCountField()
+{
+    NUMBER_FIELD field = SharesField("Quantity");
+    field.minimum = -field.maximum;
+    return field;
+}
 
 std::string SelectedText(CComboBox* combo)
 {
@@ -141,7 +147,7 @@ void CCustOrderDlg::StoreSlot()
     // The slot keeps a count the box takes; any other entry is kept as none, never as a number nobody
     // typed (a negative one as four billion baskets).
     const ORDER_BOX_NUMBER baskets = ReadOrderBox(GetDlgItemText(static_cast<int>(kBaskets)), BasketCountField(), true);
-    slot.quantity = baskets.Refused() ? 0 : static_cast<uint32_t>(baskets.value);
+    slot.quantity = baskets.Refused() || baskets.value <= 0 ? 0 : static_cast<uint32_t>(baskets.value);
     slot.account = SelectedText(Combo(kAccount));
 }
 
