@@ -65,53 +65,49 @@ struct DIGITS {
 
 bool ParseDecimal(std::string_view text, DECIMAL& out)
 {
-    std::string_view t = TrimBlanks(text);
+    const std::string_view t = TrimBlanks(text);
+    const char* p = t.data();
+    const char* const end = p + t.size();
     DECIMAL d;
     DIGITS digits{d};
-    size_t i = 0;
     bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        negative = t[i++] == '-';
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
     size_t integerDigits = 0;
-    while (i < t.size() && (IsDigit(t[i]) || t[i] == ',')) {
-        if (t[i] == ',') {
+    for (; p < end && (IsDigit(*p) || *p == ','); ++p) {
+        if (*p == ',') {
             // A thousands separator: after a digit, before a group of exactly three.
-            const bool group = i + 3 < t.size() && IsDigit(t[i + 1]) && IsDigit(t[i + 2]) && IsDigit(t[i + 3]) &&
-                               (i + 4 >= t.size() || !IsDigit(t[i + 4]));
+            const bool group =
+                end - p > 3 && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) && (end - p == 4 || !IsDigit(p[4]));
             if (integerDigits == 0 || !group)
                 return false;
         } else {
-            digits.Add(t[i] - '0');
+            digits.Add(*p - '0');
             ++integerDigits;
         }
-        ++i;
     }
     long fractionDigits = 0;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        for (; i < t.size() && IsDigit(t[i]); ++i, ++fractionDigits)
-            digits.Add(t[i] - '0');
-    }
+    if (p < end && *p == '.')
+        for (++p; p < end && IsDigit(*p); ++p, ++fractionDigits)
+            digits.Add(*p - '0');
     if (integerDigits == 0 && fractionDigits == 0)
         return false;
     long exponent = 0;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
         bool minus = false;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            minus = t[i++] == '-';
-        if (i >= t.size() || !IsDigit(t[i]))
+        if (p < end && (*p == '+' || *p == '-'))
+            minus = *p++ == '-';
+        if (p == end || !IsDigit(*p))
             return false;
-        while (i < t.size() && IsDigit(t[i])) {
+        for (; p < end && IsDigit(*p); ++p)
             if (exponent < kExponentCap)
-                exponent = exponent * 10 + (t[i] - '0');
-            ++i;
-        }
+                exponent = exponent * 10 + (*p - '0');
         exponent = std::min(exponent, kExponentCap);
         if (minus)
             exponent = -exponent;
     }
-    if (i != t.size())
+    if (p != end)
         return false;
     d.negative = negative && d.mantissa != 0;
     d.exponent = d.mantissa == 0 ? 0 : digits.waitingZeros - fractionDigits + exponent;
