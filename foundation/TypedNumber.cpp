@@ -1,6 +1,7 @@
 #include "foundation/TypedNumber.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,13 +11,19 @@
 
 namespace {
 
-// A typed number as exact decimal: value = 0.digits x 10^point, digits without leading or trailing
-// zeros (empty for zero).
+// A typed number as exact decimal: value = mantissa x 10^exponent, the mantissa without trailing zeros
+// (0 for zero). Kept in integers: every field reads thousands of texts a second and the rule's own
+// tests walk every cent price, so no text is built or printed on the way to a taken number.
 struct DECIMAL {
     bool negative = false;
-    std::string digits;
-    long point = 0;
+    uint64_t mantissa = 0;
+    int digits = 0;          // significant digits in the mantissa
+    long exponent = 0;
+    bool tooLong = false;    // more significant digits than any field carries
 };
+
+// No field carries more significant digits than this (15 integer digits and 4 decimals at most).
+constexpr int kMostDigits = 19;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -34,64 +41,77 @@ std::string_view TrimBlanks(std::string_view text)
 // Exponents beyond this give a number far outside any field's range or precision either way.
 constexpr long kExponentCap = 100000;
 
+// Collects significant digits; zeros after a digit wait until another digit shows they are not trailing.
+struct DIGITS {
+    DECIMAL& d;
+    long waitingZeros = 0;
+    void Add(int v)
+    {
+        if (v == 0) {
+            if (d.digits > 0)
+                ++waitingZeros;
+            return;
+        }
+        if (d.tooLong || d.digits + waitingZeros + 1 > kMostDigits) {
+            d.tooLong = true;
+            return;
+        }
+        for (; waitingZeros > 0; --waitingZeros, ++d.digits)
+            d.mantissa *= 10;
+        d.mantissa = d.mantissa * 10 + static_cast<uint64_t>(v);
+        ++d.digits;
+    }
+};
+
 bool ParseDecimal(std::string_view text, DECIMAL& out)
 {
-    std::string_view t = TrimBlanks(text);
-    size_t i = 0;
+    const std::string_view t = TrimBlanks(text);
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    DECIMAL d;
+    DIGITS digits{d};
     bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        negative = t[i++] == '-';
-    std::string integer, fraction;
-    while (i < t.size() && (IsDigit(t[i]) || t[i] == ',')) {
-        if (t[i] == ',') {
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    size_t integerDigits = 0;
+    for (; p < end && (IsDigit(*p) || *p == ','); ++p) {
+        if (*p == ',') {
             // A thousands separator: after a digit, before a group of exactly three.
-            const bool group = i + 3 < t.size() && IsDigit(t[i + 1]) && IsDigit(t[i + 2]) && IsDigit(t[i + 3]) &&
-                               (i + 4 >= t.size() || !IsDigit(t[i + 4]));
-            if (integer.empty() || !group)
+            const bool group =
+                end - p > 3 && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) && (end - p == 4 || !IsDigit(p[4]));
+            if (integerDigits == 0 || !group)
                 return false;
         } else {
-            integer += t[i];
+            digits.Add(*p - '0');
+            ++integerDigits;
         }
-        ++i;
     }
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && IsDigit(t[i]))
-            fraction += t[i++];
-    }
-    if (integer.empty() && fraction.empty())
+    long fractionDigits = 0;
+    if (p < end && *p == '.')
+        for (++p; p < end && IsDigit(*p); ++p, ++fractionDigits)
+            digits.Add(*p - '0');
+    if (integerDigits == 0 && fractionDigits == 0)
         return false;
     long exponent = 0;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
         bool minus = false;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            minus = t[i++] == '-';
-        if (i >= t.size() || !IsDigit(t[i]))
+        if (p < end && (*p == '+' || *p == '-'))
+            minus = *p++ == '-';
+        if (p == end || !IsDigit(*p))
             return false;
-        while (i < t.size() && IsDigit(t[i])) {
+        for (; p < end && IsDigit(*p); ++p)
             if (exponent < kExponentCap)
-                exponent = exponent * 10 + (t[i] - '0');
-            ++i;
-        }
+                exponent = exponent * 10 + (*p - '0');
         exponent = std::min(exponent, kExponentCap);
         if (minus)
             exponent = -exponent;
     }
-    if (i != t.size())
+    if (p != end)
         return false;
-    std::string digits = integer + fraction;
-    long point = static_cast<long>(integer.size()) + exponent;
-    size_t lead = 0;
-    while (lead < digits.size() && digits[lead] == '0')
-        ++lead;
-    digits.erase(0, lead);
-    point -= static_cast<long>(lead);
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    out.negative = negative && !digits.empty();
-    out.digits = digits;
-    out.point = digits.empty() ? 0 : point;
+    d.negative = negative && d.mantissa != 0;
+    d.exponent = d.mantissa == 0 ? 0 : digits.waitingZeros - fractionDigits + exponent;
+    out = d;
     return true;
 }
 
@@ -146,30 +166,6 @@ bool FractionToDecimal(std::string_view text, int decimals, std::string& out, bo
     return true;
 }
 
-long DecimalsOf(const DECIMAL& d) { return std::max(0L, static_cast<long>(d.digits.size()) - d.point); }
-
-// The decimal written with exactly `decimals` decimals ("-12.3400"); only for small points.
-std::string FixedText(const DECIMAL& d, int decimals)
-{
-    std::string integer, fraction;
-    // Integer part: the first `point` digits (padded with zeros); fraction: the rest after leading zeros.
-    if (d.point > 0) {
-        for (long k = 0; k < d.point; ++k)
-            integer += k < static_cast<long>(d.digits.size()) ? d.digits[static_cast<size_t>(k)] : '0';
-        fraction = d.digits.size() > static_cast<size_t>(d.point) ? d.digits.substr(static_cast<size_t>(d.point))
-                                                                   : std::string();
-    } else {
-        integer = "0";
-        fraction = std::string(static_cast<size_t>(-d.point), '0') + d.digits;
-    }
-    fraction.resize(static_cast<size_t>(std::max(decimals, 0)), '0');
-    std::string text = d.negative ? "-" : "";
-    text += integer;
-    if (decimals > 0)
-        text += "." + fraction;
-    return text;
-}
-
 // printf's text of a value, without the sign of a zero ("-0.00" is "0.00").
 std::string Printed(double value, int decimals)
 {
@@ -194,23 +190,73 @@ std::string BoundText(double value, int decimals)
     return FormatThousands(text);
 }
 
-// What the record holds for the typed decimal (nearest float or double; whole numbers exactly).
-double RecordValue(const std::string& fixed, NUMBER_RECORD record)
+constexpr uint64_t kPowersOfTen[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+
+// The number written plainly into `buffer` from its value x 10^decimals ("-1234.56"); returns its start.
+const char* ScaledText(char (&buffer)[32], bool negative, uint64_t scaled, int decimals)
 {
-    switch (record) {
-    case NUMBER_RECORD::Float:
-        return static_cast<double>(ReadFloat(fixed.c_str()));
-    case NUMBER_RECORD::Double:
-    case NUMBER_RECORD::Int32:
-        break;
+    char* p = buffer + sizeof(buffer);
+    *--p = '\0';
+    for (int k = 0; k <= decimals || scaled != 0; ++k) {
+        if (k == decimals && decimals > 0)
+            *--p = '.';
+        *--p = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
     }
-    return ReadDouble(fixed.c_str());
+    if (negative)
+        *--p = '-';
+    return p;
+}
+
+// What the record holds for the typed number: the nearest float or double (read by the C library,
+// which rounds correctly), whole numbers exactly.
+double RecordValue(bool negative, uint64_t scaled, int decimals, NUMBER_RECORD record)
+{
+    if (record == NUMBER_RECORD::Int32)
+        return negative ? -static_cast<double>(scaled) : static_cast<double>(scaled);
+    char buffer[32];
+    const char* text = ScaledText(buffer, negative, scaled, decimals);
+    return record == NUMBER_RECORD::Float ? static_cast<double>(ReadFloat(text)) : ReadDouble(text);
+}
+
+// The record's value printed at `decimals` decimals reads back as `typed` (the number x 10^decimals).
+// Up to 4 decimals the product below is exact (a float's 24 or a double's 53 bits times 5^4 stay
+// within long double's 64), and printf rounds it half to even; beyond 4 decimals the value is printed.
+bool ReadsBackAs(double held, bool negative, uint64_t typed, int decimals)
+{
+    if (decimals <= 4) {
+        const long double wanted = negative ? -static_cast<long double>(typed) : static_cast<long double>(typed);
+        const long double off = static_cast<long double>(held) * kPowersOfTen[decimals] - wanted;
+        return (off < 0.5L && off > -0.5L) || ((off == 0.5L || off == -0.5L) && typed % 2 == 0);
+    }
+    char buffer[32];
+    return Printed(held, decimals) == ScaledText(buffer, negative && typed != 0, typed, decimals);
 }
 
 struct CHECK {
     TYPED_NUMBER result;
     bool inRange = false;      // a number inside the range with no more decimals than the field keeps
     double nearest = 0;        // what the record would hold
+    int typedDecimals = 0;     // the decimals of the typed number, trailing zeros left out
 };
 
 CHECK Check(std::string_view text, const NUMBER_FIELD& field)
@@ -237,19 +283,25 @@ CHECK Check(std::string_view text, const NUMBER_FIELD& field)
         check.result.status = TYPED_STATUS::NotANumber;
         return check;
     }
-    if (DecimalsOf(d) > decimals)
+    const long typedDecimals = std::max(0L, -d.exponent);
+    if (d.tooLong || typedDecimals > decimals)
         return check;
-    // No bound of any field has more than 15 integer digits.
-    if (d.point > 15)
+    // The number at the field's decimals as a whole number; no bound of any field needs more digits.
+    const long wholeDigits = d.mantissa == 0 ? 0 : d.digits + d.exponent;
+    if (wholeDigits + decimals > kMostDigits)
         return check;
-    const std::string fixed = FixedText(d, decimals);
-    const double exact = ReadDouble(fixed.c_str());
-    if (exact < field.minimum || exact > field.maximum)
+    const uint64_t scaled = d.mantissa * kPowersOfTen[d.exponent + decimals];
+    const long double exact = static_cast<long double>(scaled) / kPowersOfTen[decimals];
+    const long double value = d.negative ? -exact : exact;
+    if (value < field.minimum || value > field.maximum)
         return check;
     check.inRange = true;
-    const double held = RecordValue(fixed, field.record);
+    const double held = RecordValue(d.negative, scaled, decimals, field.record);
     check.nearest = held;
-    if (Printed(held, decimals) != fixed)
+    // The record's value must read back as the typed number at the decimals the trader typed: above
+    // 1,024 a float's nearest value to a cent price is off in the fourth decimal, yet it is that price.
+    check.typedDecimals = static_cast<int>(typedDecimals);
+    if (!ReadsBackAs(held, d.negative, scaled / kPowersOfTen[decimals - typedDecimals], check.typedDecimals))
         return check;
     check.result.status = TYPED_STATUS::Taken;
     check.result.value = held;
@@ -309,9 +361,10 @@ std::string TypedNumberRefusal(const NUMBER_FIELD& field, std::string_view refus
         text += " with at most " + std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimals");
     if (!refusedText.empty()) {
         const CHECK check = Check(refusedText, field);
+        // The nearest is named at the decimals typed, so the trader is never asked for more of them.
         if (check.inRange && !check.result.Taken())
-            text += " that it can hold exactly (the nearest to " + std::string(refusedText) + " it holds is " +
-                    BoundText(check.nearest, decimals) + ")";
+            text += "; it cannot carry " + std::string(TrimBlanks(refusedText)) + " (the nearest it carries is " +
+                    BoundText(check.nearest, check.typedDecimals) + ")";
     }
     return text + ".";
 }

@@ -1,12 +1,20 @@
 #pragma once
 // The one rule for a number a trader types into a field that takes a price, a size, a share count, a
-// money amount or a percentage: the text must be a plain finite number that the field's record carries
-// exactly at the field's precision and inside its range. Anything else is refused whole, so that no
-// field ever keeps or sends a number other than the one typed (a float cannot hold 99999999999, and
-// "1e39" is no price). The field names itself in the refusal, which states its range.
+// money amount or a percentage: the text must be a plain finite number inside the field's range with no
+// more decimals than the field keeps, and the record's value, printed at the decimals the trader typed,
+// must read back as the typed number. So "1234.56" is taken as the float nearest to 1234.56 (which is
+// 1234.5600586: a price the wire has always carried that way), while 16777217 and 99999999999 (no float
+// holds them) or "1234.5678" (the nearest float reads 1234.5677) are refused. Anything else is refused
+// whole, so that no field ever keeps or sends a number other than the one typed ("1e39" is no price).
+// The field names itself in the refusal, which states its range.
 //
 // Accepted: blanks around, one sign, digits with "," between groups of three integer digits, one
 // ".", an exponent ("1.5e2"); or a fraction as prices are typed ("3/4", "12 1/4"). Nothing else.
+//
+// "The decimals typed" are those of the number the text stands for, written out plainly, trailing zeros
+// left out: "1234.5600" and "1234.56" both have 2 (a box the program filled at 4 decimals reads as the
+// price it shows), "1.5e2" is 150 and has none, "1e-4" has 4, and a fraction has those of its exact
+// decimal ("12 1/4" is 12.25: 2).
 
 #include <string>
 #include <string_view>
@@ -39,7 +47,7 @@ NUMBER_FIELD MoneyField(std::string name);
 NUMBER_FIELD PercentField(std::string name);
 
 enum class TYPED_STATUS {
-    Taken,    // `value` is the record's value, equal to the typed number
+    Taken,    // `value` is the record's value, which reads back as the typed number
     Empty,        // nothing but blanks: the field decides what an empty box means
     NotANumber,   // no plain number at all ("abc", "inf", "12abc")
     Refused,      // a number outside the range, with too many decimals, or not carried exactly
@@ -54,7 +62,8 @@ struct TYPED_NUMBER {
 
 TYPED_NUMBER ReadTypedNumber(std::string_view text, const NUMBER_FIELD& field);
 
-// "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals." for the field; with
-// the refused text when one is given and it lies in the range but the record cannot carry it exactly,
-// the nearest value it can carry is named too.
+// "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals." for the field; when the
+// refused text is given and lies in the range at the field's decimals but the record cannot carry it,
+// the nearest value it carries is named at the decimals typed: "...with at most 4 decimals; it cannot
+// carry 1234.5678 (the nearest it carries is 1,234.5677).".
 std::string TypedNumberRefusal(const NUMBER_FIELD& field, std::string_view refusedText = {});

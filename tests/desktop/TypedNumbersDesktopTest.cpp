@@ -1,6 +1,7 @@
 // Numbers no record can carry as typed, typed with real keys: into the order ticket's Limit Price and
-// Size, a price alert's levels and a trailing stop's difference, each followed by the window's send or
-// add. Every one is refused in a box on screen; the server receives no order and no list gains a row.
+// Size, a price alert's levels, a trailing stop's difference and the Level 2 click sheet's price, each
+// followed by the window's send or add. Every one is refused in a box on screen; the server receives no
+// order and no list gains a row. Cent prices above 1,024 go out as typed.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -133,6 +134,74 @@ TEST_F(TypedNumbersDesktopTest, ATrailingStopGainsNoRowForADifferenceItCannotCar
     }
     EXPECT_EQ(m_run.CountLog("Trailing Stop: Add Symbol - Symbol IBM"), 0u) << "a refused difference made a row";
     EXPECT_TRUE(m_run.ProgramRunning());
+}
+
+// Above 1,024 a float carries no cent price to the fourth decimal; the ticket still sends the price typed,
+// as the float nearest to it.
+TEST_F(TypedNumbersDesktopTest, TheTicketSendsCentPricesAboveAThousandAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    OpenFromWindowsMenu(6);
+    DesktopWindow ticket;
+    ASSERT_TRUE(m_run.WaitWindow("Order Entry", ticket, true)) << "the Windows menu opened no ticket";
+    m_run.Move(ticket, 40, 120);
+    ASSERT_TRUE(m_run.Retry("loading IBM", [&] {
+        m_run.ClickIn(ticket, DluX(62), DluY(10));
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type("ibm");
+        m_run.Keys("Return");
+    }, [&] { return Subscriptions("IBM") > 0; })) << "the ticket did not load the symbol";
+    m_run.ClickIn(ticket, DluX(176), DluY(11));
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("100");
+    const std::vector<std::pair<std::string, float>> prices = {{"1234.56", 1234.56f}, {"4096.07", 4096.07f}};
+    for (size_t i = 0; i < prices.size(); ++i) {
+        m_run.Raise(ticket);
+        m_run.ClickIn(ticket, DluX(176), DluY(53));
+        m_run.Keys("ctrl+a BackSpace");
+        m_run.Type(prices[i].first);
+        m_run.ClickIn(ticket, DluX(59), DluY(103));
+        ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() == i + 1; }))
+            << "Limit Price " << prices[i].first << " was not sent";
+        EXPECT_EQ(Orders()[i].price, prices[i].second) << "Limit Price " << prices[i].first;
+        EXPECT_EQ(Orders()[i].quantity, 100);
+    }
+}
+
+// A Level 2 window on IBM with its click sheet, as the profile opens them.
+class TypedNumbersClickSheetDesktopTest : public TypedNumbersDesktopTest {
+protected:
+    void SetUpServer() override
+    {
+        TypedNumbersDesktopTest::SetUpServer();
+        m_run.AddProfileLines({"[Market]Show Click Entry on MM start=1", "[Window settings\\Window 01]Window ID=129",
+                               "[Window settings\\Window 01]Window's symbol=IBM"});
+    }
+};
+
+TEST_F(TypedNumbersClickSheetDesktopTest, TheClickSheetSendsNothingForAPriceItCannotCarry)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow level2, sheet;
+    ASSERT_TRUE(m_run.WaitWindow("IBM - ", level2, true)) << "the stored Level 2 window did not load IBM";
+    ASSERT_TRUE(m_run.WaitWindow("Click", sheet)) << "the click sheet did not open with the Level 2 window";
+    ASSERT_TRUE(m_run.Geometry(sheet));
+    // The Click Entry page sits below the sheet's frame and tab strip; on it Price (dialog units 232,8)
+    // and Buy (42,57). The profile makes the order a DAY limit to ARCA.
+    const int pageX = 14, pageY = 36;
+    const int priceX = pageX + DluX(232), priceY = pageY + DluY(8);
+    const auto buy = [&] { m_run.ClickIn(sheet, pageX + DluX(42), pageY + DluY(57)); };
+    EXPECT_TRUE(RefusedInABox(sheet, priceX, priceY, "99999999999", buy)) << "Price \"99999999999\"";
+
+    // The same sheet sends what it can carry, and that is the first order the server sees.
+    m_run.Raise(sheet);
+    m_run.ClickIn(sheet, priceX, priceY);
+    m_run.Keys("ctrl+a BackSpace");
+    m_run.Type("1234.56");
+    buy();
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return !Orders().empty(); })) << "a sound price was not sent";
+    EXPECT_EQ(Orders()[0].price, 1234.56f) << "a refused price reached the server";
+    EXPECT_EQ(Orders().size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,12 @@ std::vector<Case> Cases()
                                         kTenThousandNines, std::string("-" + kTenThousandNines),
                                         std::string("99999999999999999"), std::string("0.0000001"),
                                         std::string("12abc"), std::string("1,2"), std::string("."), std::string("1e"),
-                                        std::string("--1"), std::string("0x10")})
+                                        std::string("--1"), std::string("0x10"),
+                                        // The bounds of the records themselves.
+                                        std::string("340282346638528859811704183484516925440"),
+                                        std::string("3.4028235e38"), std::string("-3.4028235e38"),
+                                        std::string("1.7976931348623157e308"), std::string("1e-45"),
+                                        std::string("4.9e-324")})
             cases.push_back({kind, field, text, false, 0});
     }
     const std::vector<Case> more = {
@@ -40,8 +46,16 @@ std::vector<Case> Cases()
         {"price", price, "-5", false, 0},
         {"price", price, "99999999999", false, 0},
         {"price", price, "16777217", false, 0},
-        {"price", price, "123456.7892", false, 0},    // a float holds 123456.7890625 there
+        {"price", price, "123456.7892", false, 0},    // the nearest float reads 123456.7891
+        {"price", price, "1234.5678", false, 0},      // the nearest float reads 1234.5677
+        {"price", price, "1234.56", true, 1234.56f},  // the float reads 1234.5601 at 4 decimals, 1234.56 at 2
+        {"price", price, "1234.5600", true, 1234.56f}, // trailing zeros are no decimals typed
+        {"price", price, "4096.07", true, 4096.07f},
+        {"price", price, "16777215.5", false, 0},     // no float between 2^23 and 2^24 has a half
+        {"price", price, "200000.01", false, 0},      // floats step by 1/64 there
+        {"price", price, "200000.25", true, 200000.25f},
         {"price", price, "16777216", true, 16777216},  // the largest
+        {"price", price, "16777216.0001", false, 0},
         {"price", price, "0.0001", true, 0.0001f},     // the smallest above zero
         {"price", price, "0", true, 0},
         {"price", price, "433.53", true, 433.53f},
@@ -71,6 +85,9 @@ std::vector<Case> Cases()
         {"shares", shares, "1", true, 1},
         {"shares", shares, "0", true, 0},
         {"shares", shares, "1.5", false, 0},
+        {"shares", shares, "2147483647", false, 0},
+        {"shares", shares, "2147483648", false, 0},
+        {"shares", shares, "-2147483648", false, 0},
         {"shares", shares, "100.00", true, 100},
         // Money: a double, cents.
         {"money", money, "-5", true, -5},
@@ -131,8 +148,60 @@ TEST(TypedNumber, RefusalNamesTheFieldAndItsRange)
     EXPECT_EQ(TypedNumberRefusal(SharesField("Size")), "Size must be a whole number from 0 to 100,000,000.");
     EXPECT_EQ(TypedNumberRefusal(PercentField("Percent"), "abc"),
               "Percent must be a number from 0 to 100 with at most 2 decimals.");
-    // Inside the range but not held exactly: the nearest value held is named.
-    EXPECT_EQ(TypedNumberRefusal(PriceField("Limit Price"), "123456.7892"),
-              "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals that it can hold exactly "
-              "(the nearest to 123456.7892 it holds is 123,456.7891).");
+    // Inside the range but not carried: the nearest value carried is named at the decimals typed, never
+    // at more of them.
+    const struct {
+        const char* text;
+        const char* shown;  // as the refusal repeats it
+        const char* nearest;
+    } notCarried[] = {
+        {"1234.5678", "1234.5678", "1,234.5677"},       {"123456.7892", "123456.7892", "123,456.7891"},
+        {" 200000.01 ", "200000.01", "200,000.02"},     {"16777215.5", "16777215.5", "16,777,216"},
+        {"9,999,999.9", "9,999,999.9", "10,000,000"},
+    };
+    for (const auto& c : notCarried)
+        EXPECT_EQ(TypedNumberRefusal(PriceField("Limit Price"), c.text),
+                  std::string("Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals; it cannot "
+                              "carry ") + c.shown + " (the nearest it carries is " + c.nearest + ").")
+            << c.text;
+    // Outside the range, or more decimals than kept: only the range.
+    for (const char* text : {"99999999999", "16777217", "1.00001", "-5"})
+        EXPECT_EQ(TypedNumberRefusal(PriceField("Limit Price"), text),
+                  "Limit Price must be a number from 0 to 16,777,216 with at most 4 decimals.")
+            << text;
+}
+
+// Every price a trader types at a price field's decimals, over the whole span where a float carries it:
+// taken, as the float nearest to the typed number (what strtof reads from the same text).
+TEST(TypedNumber, EveryCentAndEveryFourDecimalPriceIsTakenAsTheNearestFloat)
+{
+    const NUMBER_FIELD price = PriceField("Limit Price");
+    const struct {
+        int decimals;
+        long long last;  // the last price x 10^decimals
+    } spans[] = {{2, 10000000LL}, {4, 10239999LL}};
+    for (const auto& span : spans) {
+        long long refused = 0;
+        std::string firstRefused;
+        for (long long scaled = 1; scaled <= span.last; ++scaled) {
+            // The text built by hand: whole part, point, the decimals with their leading zeros.
+            char text[24];
+            char* p = text + sizeof(text);
+            *--p = '\0';
+            long long v = scaled;
+            for (int k = 0; k < span.decimals; ++k, v /= 10)
+                *--p = static_cast<char>('0' + v % 10);
+            *--p = '.';
+            do {
+                *--p = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v != 0);
+            const TYPED_NUMBER read = ReadTypedNumber(p, price);
+            if (!read.Taken() || read.value != static_cast<double>(std::strtof(p, nullptr))) {
+                if (refused++ == 0)
+                    firstRefused = p;
+            }
+        }
+        EXPECT_EQ(refused, 0) << span.decimals << " decimals, first: " << firstRefused;
+    }
 }

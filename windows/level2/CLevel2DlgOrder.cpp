@@ -5,6 +5,7 @@
 
 #include "foundation/CLog.h"
 #include "foundation/CLogDefer.h"
+#include "foundation/TypedNumber.h"
 #include "hotkeys/CommandType.h"
 #include "marketdata/COrderMap.h"
 #include "marketdata/CStockCache.h"
@@ -514,14 +515,29 @@ BOOL CLevel2Dlg::EnterShares()
     size_t digits = 0;
     while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])))
         ++digits;
-    const int n = digits ? std::atoi(text.substr(0, std::min<size_t>(digits, 9)).c_str()) : 0;
-    if (n == 0) {
+    if (digits == 0) {
         ResetOrderState();
         return FALSE;
     }
     if (digits == text.size()) {
+        // A share count typed whole: one the order cannot carry is refused, never cut to fit.
+        const NUMBER_FIELD field = SharesField("Shares");
+        const TYPED_NUMBER typed = ReadTypedNumber(text, field);
+        if (typed.Refused()) {
+            ResetOrderState();
+            AfxMessageBox(TypedNumberRefusal(field, text), MB_OK);
+            return TRUE;
+        }
+        const int n = static_cast<int>(typed.value);
+        if (n == 0) {
+            ResetOrderState();
+            return FALSE;
+        }
         m_Order.quantity = n;
         SetOrderSize(n);
+    } else if (text.find_first_not_of('0') >= digits) {
+        ResetOrderState();
+        return FALSE;
     }
     ResetOrderState();
     return TRUE;

@@ -26,6 +26,7 @@
 #include "windows/orderentry/CClickSheet.h"
 #include "windows/orderentry/IClickSheetOwner.h"
 #include "windows/orderentry/model/ClickEntryOrders.h"
+#include "windows/orderentry/model/OrderBoxNumber.h"
 
 namespace {
 
@@ -352,22 +353,22 @@ void CClickEntry::StepPriceBox(UINT id, float step, bool up)
         SetText(id, *text);
 }
 
-void CClickEntry::StepShares(int step, bool up)
-{
-    int v = std::atoi(Text(kSize).c_str()) + (up ? step : -step);
-    SetText(kSize, std::to_string(v < 0 ? 0 : v));
-}
+void CClickEntry::StepShares(int step, bool up) { AdjustSize(up ? step : -step); }
 
 void CClickEntry::AdjustPrice(double amount)
 {
-    std::string plain;
-    for (char c : Text(kPrice))
-        if (c != ',')
-            plain += c;
-    double v = std::strtod(plain.c_str(), nullptr) + amount;
+    // Only a price the box takes is moved; a text it refuses stays for the trader to see and mend.
+    const ORDER_BOX_NUMBER price = ReadOrderBox(Text(kPrice), PriceField("Price"), false);
+    if (price.Refused())
+        return;
+    double v = price.value + amount;
     if (v < 0)
         v = 0;
     if (v == 0) {
+        std::string plain;
+        for (char c : Text(kPrice))
+            if (c != ',')
+                plain += c;
         SetText(kPrice, plain);
         return;
     }
@@ -377,8 +378,11 @@ void CClickEntry::AdjustPrice(double amount)
 
 void CClickEntry::AdjustSize(int amount)
 {
-    const int v = std::atoi(Text(kSize).c_str()) + amount;
-    SetText(kSize, std::to_string(v < 0 ? 0 : v));
+    const ORDER_BOX_NUMBER size = ReadOrderBox(Text(kSize), SharesField("Size"), false);
+    if (size.Refused())
+        return;
+    const double v = size.value + amount;
+    SetText(kSize, std::to_string(v < 0 ? 0 : static_cast<long long>(v)));
 }
 
 BOOL CClickEntry::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -502,6 +506,10 @@ void CClickEntry::SendEntryOrder(int kind)
 
 void CClickEntry::SendBuilt(const BUILT_ORDER& built)
 {
+    if (!built.refusal.empty()) {
+        AfxMessageBox(built.refusal, MB_OK);
+        return;
+    }
     if (!Orders() || !Log())
         return;
     if (!built.logLine.empty())

@@ -28,12 +28,22 @@
 #include "windows/common/BasketCombo.h"
 #include "windows/common/IIndexArbitrage.h"
 #include "windows/orderentry/model/CustOrderRules.h"
+#include "windows/orderentry/model/OrderBoxNumber.h"
 
 using namespace CustOrderIds;
 
 namespace {
 
 constexpr const char* kTitle = "Custom Order";
+
+// The number of baskets. A blank box, and a negative count, are answered by the panel's own check
+// ("Please enter a valid Quantity"), which logs them; the rule refuses what no count can be.
+NUMBER_FIELD BasketCountField()
+{
+    NUMBER_FIELD field = SharesField("Quantity");
+    field.minimum = -field.maximum;
+    return field;
+}
 
 std::string SelectedText(CComboBox* combo)
 {
@@ -134,9 +144,10 @@ void CCustOrderDlg::StoreSlot()
     slot.basketName = SelectedText(Combo(kBasket));
     slot.type = SelectedText(Combo(kMethod));
     slot.side = CustOrderSlotSide(GetSide());
-    const int baskets = std::atoi(GetDlgItemText(static_cast<int>(kBaskets)).c_str());
-    // The slot keeps a count: a negative entry is kept as none rather than as four billion baskets.
-    slot.quantity = baskets > 0 ? static_cast<uint32_t>(baskets) : 0;
+    // The slot keeps a count the box takes; any other entry is kept as none, never as a number nobody
+    // typed (a negative one as four billion baskets).
+    const ORDER_BOX_NUMBER baskets = ReadOrderBox(GetDlgItemText(static_cast<int>(kBaskets)), BasketCountField(), true);
+    slot.quantity = baskets.Refused() || baskets.value <= 0 ? 0 : static_cast<uint32_t>(baskets.value);
     slot.account = SelectedText(Combo(kAccount));
 }
 
@@ -248,7 +259,12 @@ void CCustOrderDlg::OnSend()
     CComboBox* methods = Combo(kMethod);
     const int basketSel = baskets ? baskets->GetCurSel() : -1;
     const int methodSel = methods ? methods->GetCurSel() : -1;
-    const int count = std::atoi(GetDlgItemText(static_cast<int>(kBaskets)).c_str());
+    const ORDER_BOX_NUMBER countBox = ReadOrderBox(GetDlgItemText(static_cast<int>(kBaskets)), BasketCountField(), true);
+    if (countBox.Refused()) {
+        MessageBox(countBox.refusal, kTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    const int count = static_cast<int>(countBox.value);
 
     // 1. The checks.
     if (const auto fault = CheckCustOrderInput(basketSel >= 0, methodSel >= 0, count,

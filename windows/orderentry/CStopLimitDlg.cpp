@@ -261,7 +261,7 @@ void CStopLimitDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
             CWnd* edit = GetDlgItem(id == kStopBar ? kStop : kLimit);
             SpinPriceEdit(code, edit, static_cast<float>(s->orderDefaults.priceScroll), FALSE, 4);
             if (edit)
-                UpdateAlertTitle(static_cast<float>(ReadPriceText(edit->GetWindowText())));
+                UpdateAlertTitle(static_cast<float>(ReadShownPriceText(edit->GetWindowText())));
         } else if (id == kSizeBar) {
             SpinIntEdit(code, GetDlgItem(kSize), static_cast<int>(s->orderDefaults.sizeScroll), 0, 100000, FALSE);
         }

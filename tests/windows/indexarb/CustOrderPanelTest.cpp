@@ -100,6 +100,11 @@ TEST_F(CustOrderPanelTest, RefusalsSendNothing)
         {"CUSTA", "Bid", "-2", "Custom Order: Please enter a valid Quantity",
          "User error: zero or negative quantity in custom order dialog order attempt."},
         {"CUSTA", "Bid", "11", "Custom Order: Number of baskets cannot exceed 10", "Number of baskets cannot exceed 10"},
+        // Counts no box can carry: refused whole, never cut to 32 bits (4294967297 would have been 1).
+        {"CUSTA", "Bid", "4294967297",
+         "Custom Order: Quantity must be a whole number from -100,000,000 to 100,000,000.", nullptr},
+        {"CUSTA", "Bid", "1e39", "Custom Order: Quantity must be a whole number from -100,000,000 to 100,000,000.",
+         nullptr},
         {"CUSTA", "MOC", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
         {"CUSTA", "MOO", "1", "New Order: Reject basket for invalid order type for NASDAQ symbols.", nullptr},
     };

@@ -3,6 +3,7 @@
 // and a stop-market order from the stop box.
 #include "Level2TradingSession.h"
 
+#include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "platform/ui/CComboBox.h"
 #include "windows/orderentry/CClickEntry.h"
@@ -29,6 +30,13 @@ protected:
     }
     std::vector<CMsgCancelReplace> Replaces() const { return Sent<CMsgCancelReplace>(CONNECTION_ORDER, M_CANCEL_REPLACE); }
     std::vector<CMsgCancel> Cancels() const { return Sent<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
+    // The text of the last message box, and how many were asked.
+    std::string LastBox() const
+    {
+        const auto asked = m_answers.Asked();
+        return asked.empty() ? std::string() : asked.back().text;
+    }
+    size_t Boxes() const { return m_answers.Asked().size(); }
 };
 
 TEST_F(Level2ClickSheet, ClickEntryBuySendsTheBoxes)
@@ -112,6 +120,72 @@ TEST_F(Level2ClickSheet, StopMarketKeyBoxSendsToSdot)
     EXPECT_EQ(order.quantity, 200);
     w->ResetOrderState();
     EXPECT_EQ(w->GetStopLimitDlg(), nullptr);
+}
+
+// The click entry's price and the quick orders' price through the window: a price no float carries is
+// refused in a box naming the field and sends nothing (the next sound order is the first to arrive); a
+// cent price above 1,024 goes out as typed.
+TEST_F(Level2ClickSheet, ClickEntryRefusesOnScreenWhatItCannotCarryAndSendsCentsAsTyped)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ActivateClickSheet(TRUE));
+    CClickEntry* entry = w->GetClickSheet()->GetClickEntry();
+    ASSERT_TRUE(entry->IsCreated());
+    auto* type = static_cast<CComboBox*>(entry->GetDlgItem(1413));
+    type->SetCurSel(type->FindStringExact(-1, "Limit"));
+    entry->SendMessage(WM_COMMAND, MAKEWPARAM(1413, CBN_SELCHANGE), 0);
+    entry->SetText(1056, "500");
+    for (const char* text : {"99999999999", "16777217", "1234.5678"}) {
+        const size_t before = Boxes();
+        entry->SetText(1055, text);
+        entry->SendMessage(WM_COMMAND, MAKEWPARAM(1118, BN_CLICKED), 0);   // Buy
+        ASSERT_EQ(Boxes(), before + 1) << text;
+        EXPECT_EQ(LastBox(), TypedNumberRefusal(PriceField("Price"), text)) << text;
+        entry->SendMessage(WM_COMMAND, MAKEWPARAM(1408, BN_CLICKED), 0);   // Quick Order Bid
+        ASSERT_EQ(Boxes(), before + 2) << text;
+        EXPECT_EQ(LastBox(), TypedNumberRefusal(PriceField("Price"), text)) << text;
+    }
+    entry->SetText(1055, "1234.56");
+    entry->SendMessage(WM_COMMAND, MAKEWPARAM(1118, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitFor([&] { return !Orders().empty(); }));
+    EXPECT_EQ(Orders()[0].price, 1234.56f) << "a refused price reached the server first";
+    EXPECT_EQ(Orders()[0].quantity, 500);
+}
+
+// The stop box's Stop Price and Size, and the Level 2 window's typed share count: refused on screen,
+// nothing sent and the window's order size untouched.
+TEST_F(Level2ClickSheet, StopBoxAndShareEntryRefuseOnScreenWhatTheyCannotCarry)
+{
+    CLevel2Dlg* w = OpenWithBook();
+    ASSERT_NE(w, nullptr);
+    w->OpenStopLimitBox(145);
+    CStopLimitDlg* box = w->GetStopLimitDlg();
+    ASSERT_NE(box, nullptr);
+    box->SetDlgItemText(1496, "200");
+    box->SetDlgItemText(1059, "99999999999");
+    size_t before = Boxes();
+    box->OnOK();
+    ASSERT_EQ(Boxes(), before + 1);
+    EXPECT_EQ(LastBox(), TypedNumberRefusal(PriceField("Stop Price"), "99999999999"));
+    box->SetDlgItemText(1059, "30.00");
+    box->SetDlgItemText(1496, "4294967496");   // 200 once cut to 32 bits
+    box->OnOK();
+    ASSERT_EQ(Boxes(), before + 2);
+    EXPECT_EQ(LastBox(), TypedNumberRefusal(SharesField("Size"), "4294967496"));
+    box->SetDlgItemText(1496, "200");
+    box->OnOK();
+    ASSERT_TRUE(WaitFor([&] { return !Orders().empty(); }));
+    EXPECT_EQ(Orders()[0].quantity, 200) << "a refused box reached the server first";
+    w->ResetOrderState();
+
+    const int size = w->GetOrderSize();
+    before = Boxes();
+    w->SetDlgItemText(1015, "99999999999");   // the info edit
+    w->OnOK();
+    ASSERT_EQ(Boxes(), before + 1);
+    EXPECT_EQ(LastBox(), TypedNumberRefusal(SharesField("Shares"), "99999999999"));
+    EXPECT_EQ(w->GetOrderSize(), size);
 }
 
 }  // namespace

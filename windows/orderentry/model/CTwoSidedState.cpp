@@ -1,30 +1,56 @@
 #include "windows/orderentry/model/CTwoSidedState.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "foundation/PriceText.h"
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/model/ClickEntryOrders.h"
 #include "windows/orderentry/model/ClickSheetRules.h"
+#include "windows/orderentry/model/OrderBoxNumber.h"
 
 namespace {
 
 constexpr size_t kUnmatchedKept = 16;
 
-// A price box: fractions accepted, thousands separators ignored. False when it holds no price.
-bool ReadBoxPrice(const std::string& text, float& price)
+// A price box: fractions accepted, as every typed number is. False, with the plan's message, when it
+// holds no price above zero ("Please enter the price") or one the box refuses.
+bool ReadBoxPrice(const std::string& text, const char* name, TWO_SIDED_PLAN& plan, float& price)
 {
-    std::string plain;
-    for (char c : text)
-        if (c != ',')
-            plain += c;
-    return ParseFractionPrice(plain.c_str(), price);
+    const ORDER_BOX_NUMBER box = ReadOrderBox(text, PriceField(name), true);
+    price = static_cast<float>(box.value);
+    if (box.Refused() || price <= 0) {
+        plan.message = box.Refused() ? box.refusal : "Please enter the price";
+        return false;
+    }
+    return true;
 }
 
-int ReadInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+// The increment or the size box; blank reads 0. False, with the refusal as the plan's message, when
+// the box refuses its text.
+bool ReadBox(const std::string& text, const NUMBER_FIELD& field, TWO_SIDED_PLAN& plan, double& value)
+{
+    const ORDER_BOX_NUMBER box = ReadOrderBox(text, field, false);
+    if (box.Refused())
+        plan.message = box.refusal;
+    value = box.value;
+    return !box.Refused();
+}
 
-float Increment(const TWO_SIDED_BOXES& boxes) { return static_cast<float>(ReadPriceText(boxes.increment)); }
+bool ReadIncrement(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& increment)
+{
+    double value = 0;
+    const bool taken = ReadBox(boxes.increment, PriceField("Increment"), plan, value);
+    increment = static_cast<float>(value);
+    return taken;
+}
+
+bool ReadSize(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, int& size)
+{
+    double value = 0;
+    const bool taken = ReadBox(boxes.size, SharesField("Size"), plan, value);
+    size = static_cast<int>(value);
+    return taken;
+}
 
 }  // namespace
 
@@ -115,10 +141,8 @@ TWO_SIDED_SEND CTwoSidedState::MakeOrder(const TWO_SIDED_BOXES& boxes, bool offe
 
 bool CTwoSidedState::TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& b, float& o)
 {
-    if (!ReadBoxPrice(boxes.bid, b) || b <= 0 || !ReadBoxPrice(boxes.offer, o) || o <= 0) {
-        plan.message = "Please enter the price";
+    if (!ReadBoxPrice(boxes.bid, "Bid", plan, b) || !ReadBoxPrice(boxes.offer, "Offer", plan, o))
         return false;
-    }
     if (o <= b)
         return false;
     bid.acknowledged = offer.acknowledged = false;
@@ -131,9 +155,9 @@ TWO_SIDED_PLAN CTwoSidedState::Submit(const TWO_SIDED_BOXES& boxes)
     if (bid.serverId != 0 || offer.serverId != 0)
         return plan;
     float b = 0, o = 0;
-    if (!TakeQuote(boxes, plan, b, o))
+    int size = 0;
+    if (!ReadSize(boxes, plan, size) || !TakeQuote(boxes, plan, b, o))
         return plan;
-    const int size = ReadInt(boxes.size);
     plan.destinationsEnabled = false;
     plan.sends.push_back(MakeOrder(boxes, false, b, size, 99999,
                                    "***** Market Maker -> Two Sided Trading -> Submit Button Pressed (OnTwotoolSubmit(): "
@@ -161,12 +185,12 @@ const char* MoveLine(bool offerSide, bool up)
 }
 }  // namespace
 
-void CTwoSidedState::Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check)
+void CTwoSidedState::Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, float d, bool offerSide, bool up,
+                          bool check)
 {
     const TWO_SIDED_SIDE& side = offerSide ? offer : bid;
     if (side.serverId == 0)
         return;
-    const float d = Increment(boxes);
     const float price = up ? side.price + d : side.price - d;
     if (check) {
         if (!offerSide && !(offer.price > price))
@@ -181,7 +205,9 @@ void CTwoSidedState::Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bo
 TWO_SIDED_PLAN CTwoSidedState::OneStep(const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check)
 {
     TWO_SIDED_PLAN plan;
-    Move(plan, boxes, offerSide, up, check);
+    float d = 0;
+    if (ReadIncrement(boxes, plan, d))
+        Move(plan, boxes, d, offerSide, up, check);
     return plan;
 }
 
@@ -208,12 +234,13 @@ TWO_SIDED_PLAN CTwoSidedState::OfferDown(const TWO_SIDED_BOXES& boxes, bool chec
 TWO_SIDED_PLAN CTwoSidedState::BothStep(const TWO_SIDED_BOXES& boxes, bool up)
 {
     TWO_SIDED_PLAN plan;
-    if (!bid.acknowledged || !offer.acknowledged)
+    float d = 0;
+    if (!bid.acknowledged || !offer.acknowledged || !ReadIncrement(boxes, plan, d))
         return plan;
     bid.acknowledged = offer.acknowledged = false;
     // The side stepping towards the other goes first: the bid going up, the offer going down.
-    Move(plan, boxes, !up, up, false);
-    Move(plan, boxes, up, up, false);
+    Move(plan, boxes, d, !up, up, false);
+    Move(plan, boxes, d, up, up, false);
     return plan;
 }
 
@@ -230,25 +257,31 @@ TWO_SIDED_PLAN CTwoSidedState::BothDown(const TWO_SIDED_BOXES& boxes)
 TWO_SIDED_PLAN CTwoSidedState::Apart(const TWO_SIDED_BOXES& boxes)
 {
     TWO_SIDED_PLAN plan;
-    Move(plan, boxes, true, true, false);
-    Move(plan, boxes, false, false, false);
+    float d = 0;
+    if (!ReadIncrement(boxes, plan, d))
+        return plan;
+    Move(plan, boxes, d, true, true, false);
+    Move(plan, boxes, d, false, false, false);
     return plan;
 }
 
 TWO_SIDED_PLAN CTwoSidedState::Together(const TWO_SIDED_BOXES& boxes)
 {
     TWO_SIDED_PLAN plan;
-    const float d = Increment(boxes);
-    if (!(offer.price - d > bid.price + d))
+    float d = 0;
+    if (!ReadIncrement(boxes, plan, d) || !(offer.price - d > bid.price + d))
         return plan;
-    Move(plan, boxes, false, true, true);
-    Move(plan, boxes, true, false, true);
+    Move(plan, boxes, d, false, true, true);
+    Move(plan, boxes, d, true, false, true);
     return plan;
 }
 
 void CTwoSidedState::AddSizeInto(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide)
 {
     TWO_SIDED_SIDE& side = offerSide ? offer : bid;
+    int size = 0;
+    if (!ReadSize(boxes, plan, size))
+        return;
     const std::string action = m_refreshMode ? "Refresh" : (offerSide ? "Add Offer" : "Add Bid");
     const std::string prefix = m_refreshMode ? "OnTwotoolRefresh() -> " : "";
     const std::string fn = offerSide ? "OnTwotoolAddoffer()" : "OnTwotoolAddbid()";
@@ -259,17 +292,15 @@ void CTwoSidedState::AddSizeInto(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& bo
         (offerSide ? plan.offerBox : plan.bidBox) = PriceText4(side.price);
         const std::string line = head + "Send Cancel Replace Order: %s %d of %s at %.4f on %s *****";
         plan.sends.push_back(
-            MakeReplace(offerSide, side.price, ReadInt(boxes.size) + side.shares, boxes.traderId, line.c_str()));
+            MakeReplace(offerSide, side.price, size + side.shares, boxes.traderId, line.c_str()));
         return;
     }
     float price = 0;
-    if (!ReadBoxPrice(offerSide ? boxes.offer : boxes.bid, price) || price <= 0) {
-        plan.message = "Please enter the price";
+    if (!ReadBoxPrice(offerSide ? boxes.offer : boxes.bid, offerSide ? "Offer" : "Bid", plan, price))
         return;
-    }
     if (offerSide ? !(price > bid.price) : !(price < offer.price))
         return;
-    plan.sends.push_back(MakeOrder(boxes, offerSide, price, ReadInt(boxes.size), 180,
+    plan.sends.push_back(MakeOrder(boxes, offerSide, price, size, 180,
                                    head + "Send Order: %s %d of %s at %.4f on %s *****"));
 }
 
@@ -284,9 +315,9 @@ TWO_SIDED_PLAN CTwoSidedState::Refresh(const TWO_SIDED_BOXES& boxes)
 {
     TWO_SIDED_PLAN plan;
     float b = 0, o = 0;
-    if (!TakeQuote(boxes, plan, b, o))
+    int size = 0;
+    if (!ReadSize(boxes, plan, size) || !TakeQuote(boxes, plan, b, o))
         return plan;
-    const int size = ReadInt(boxes.size);
     // A side without a live order gets no cancel/replace: there is no order to name.
     m_refreshMode = true;
     if (bid.serverId != 0)

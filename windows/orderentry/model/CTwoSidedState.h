@@ -44,7 +44,7 @@ struct TWO_SIDED_SEND {
 
 struct TWO_SIDED_PLAN {
     std::vector<TWO_SIDED_SEND> sends;
-    std::string message;                  // a message box ("Please enter the price")
+    std::string message;                  // a message box ("Please enter the price", a box's refusal)
     std::optional<std::string> bidBox, offerBox;
     std::optional<bool> destinationsEnabled;
 };
@@ -80,9 +80,11 @@ public:
 
 private:
     // One side one increment up or down by cancel/replace; `check` keeps it from crossing the other side.
-    void Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check);
+    // d is the increment box's step.
+    void Move(TWO_SIDED_PLAN& plan, const TWO_SIDED_BOXES& boxes, float d, bool offerSide, bool up, bool check);
     // The bid and offer of a new quote from the boxes: false, saying "Please enter the price", when either
-    // is missing or not above zero, and false when they cross; taken, both sides wait for an acknowledgement.
+    // is missing or not above zero, or the box's refusal when it cannot take its text, and false when they
+    // cross; taken, both sides wait for an acknowledgement.
     bool TakeQuote(const TWO_SIDED_BOXES& boxes, TWO_SIDED_PLAN& plan, float& b, float& o);
     // A plan of one Move.
     TWO_SIDED_PLAN OneStep(const TWO_SIDED_BOXES& boxes, bool offerSide, bool up, bool check);

@@ -1,12 +1,12 @@
 #include "windows/orderentry/model/ClickEntryOrders.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "marketdata/OrderCodes.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
 #include "windows/orderentry/model/ClickSheetRules.h"
+#include "windows/orderentry/model/OrderBoxNumber.h"
 
 namespace {
 
@@ -25,8 +25,6 @@ std::string Fill(const char* format, const std::string& first, const char* side,
     std::snprintf(line, sizeof(line), format, first.c_str(), side, shares, symbol.c_str(), price, destination);
     return line;
 }
-
-int ReadInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
 std::string Symbol15(const std::string& symbol) { return symbol.substr(0, 15); }
 
@@ -69,8 +67,13 @@ CLICK_ENTRY_RESULT BuildClickEntryOrder(const CLICK_ENTRY_FORM& form)
     switch (form.orderType) {
     case ORDER_TYPE_LIMIT:
     case ORDER_TYPE_DIRECT_PLUS:
-    case ORDER_TYPE_HUNT_LIMIT:
-        order.price = static_cast<float>(ReadPriceText(form.price));
+    case ORDER_TYPE_HUNT_LIMIT: {
+        const ORDER_BOX_NUMBER price = ReadOrderBox(form.price, PriceField("Price"), true);
+        if (price.Refused()) {
+            result.message = price.refusal;
+            return result;
+        }
+        order.price = static_cast<float>(price.value);
         if (order.price <= 0) {
             result.message = "Please enter the price";
             return result;
@@ -80,13 +83,19 @@ CLICK_ENTRY_RESULT BuildClickEntryOrder(const CLICK_ENTRY_FORM& form)
             order.market = 32;
         }
         break;
+    }
     case ORDER_TYPE_STOP_MARKET: {
-        order.stopPrice = static_cast<float>(ReadPriceText(form.stopPrice));
+        const ORDER_BOX_NUMBER stop = ReadOrderBox(form.stopPrice, PriceField("Stop/Discr"), true);
+        if (stop.Refused()) {
+            result.message = stop.refusal;
+            return result;
+        }
+        order.stopPrice = static_cast<float>(stop.value);
         if (order.stopPrice <= 0) {
             result.message = "Please enter valid Stop Price";
             return result;
         }
-        const double close = ReadPriceText(form.closePrice);
+        const double close = ReadShownPriceText(form.closePrice);
         const char* bound = nullptr;
         if (close != 0 && order.stopPrice > 2 * close)
             bound = "Price out of bounds: Stop Price is more than 2 times the Close Price.";
@@ -108,8 +117,20 @@ CLICK_ENTRY_RESULT BuildClickEntryOrder(const CLICK_ENTRY_FORM& form)
         break;
     }
 
-    order.quantity = ReadInt(form.size);
-    const int reserve = ReadInt(form.reserve);
+    const ORDER_BOX_NUMBER size = ReadOrderBox(form.size, SharesField("Size"), false);
+    if (size.Refused()) {
+        result.message = size.refusal;
+        return result;
+    }
+    const ORDER_BOX_NUMBER reserveBox = ReadOrderBox(form.reserve, SharesField("Reserve"), false);
+    if (reserveBox.Refused()) {
+        result.message = reserveBox.refusal;
+        result.focus = ClickEntryField::Reserve;
+        result.emptyFocus = true;
+        return result;
+    }
+    order.quantity = static_cast<int32_t>(size.value);
+    const int reserve = static_cast<int>(reserveBox.value);
     if (reserve >= order.quantity) {
         result.message = "The RESERVE shares cannot exceed the order SIZE";
         result.focus = ClickEntryField::Reserve;
@@ -160,7 +181,13 @@ BUILT_ORDER BuildQuickOrder(const QUICK_ORDER_FORM& form)
     if (button <= 1) {
         order.side = button == 0 ? SIDE_SELL : SIDE_BUY;
         order.orderType = ORDER_TYPE_HUNT_LIMIT;
-        order.price = static_cast<float>(ReadPriceText(form.price));
+        // A blank box sends the hunt at 0, as it always has; a number the box cannot take sends nothing.
+        const ORDER_BOX_NUMBER price = ReadOrderBox(form.price, PriceField("Price"), false);
+        if (price.Refused()) {
+            built.refusal = price.refusal;
+            return built;
+        }
+        order.price = static_cast<float>(price.value);
         if (nasdaq) {
             order.market = 31;
             SetFieldTrimmed(order.destination, "INET");
@@ -203,7 +230,7 @@ BUILT_ORDER BuildHuntLimitOrder(bool sell, float price, const std::string& symbo
 std::optional<CMsgOrder> BuildLevel2FastOrder(bool askList, float rowPrice, int pricePrecision,
                                               const std::string& symbol, int shares, const std::string& routeName)
 {
-    const double price = ReadPriceText(PlainPriceText(rowPrice, pricePrecision));
+    const double price = ReadShownPriceText(PlainPriceText(rowPrice, pricePrecision));
     if (price == 0)
         return std::nullopt;
     CMsgOrder order;

@@ -56,6 +56,7 @@ struct QUICK_ORDER_FORM {
 struct BUILT_ORDER {
     CMsgOrder order;
     std::string logLine;        // empty: no line is written
+    std::string refusal;        // not empty: a box refused its text; shown, and nothing is sent
 };
 BUILT_ORDER BuildQuickOrder(const QUICK_ORDER_FORM& form);
 

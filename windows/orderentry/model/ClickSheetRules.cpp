@@ -2,18 +2,18 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "foundation/PriceText.h"
+#include "platform/core/NumberRead.h"
 
-double ReadPriceText(const std::string& text)
+double ReadShownPriceText(const std::string& text)
 {
     std::string plain;
     plain.reserve(text.size());
     for (char c : text)
         if (c != ',')
             plain += c;
-    return std::strtod(plain.c_str(), nullptr);
+    return ReadDouble(plain);
 }
 
 std::string PriceText4(double price)
@@ -41,7 +41,7 @@ std::string PlainPriceText(double price, int precision)
 std::optional<std::string> StepGridPriceText(const std::string& text, float step, bool up, bool trueNickel,
                                              bool zeroKeepsText)
 {
-    const double v = ReadPriceText(text);
+    const double v = ReadShownPriceText(text);
     // The step as the decimal it stands for (0.05f is 0.0500000007).
     const double s = std::round(static_cast<double>(step) * 10000.0) / 10000.0;
     std::string out;

@@ -9,9 +9,10 @@
 
 #include "platform/core/WinTypes.h"
 
-// A price text read as a number with its thousands separators removed ("1,234.50" -> 1234.5); 0 when
-// it holds no number.
-double ReadPriceText(const std::string& text);
+// A price text the program shows (a close price, a row's price, a box being stepped or scrolled) read
+// as a number with its thousands separators removed ("1,234.50" -> 1234.5); 0 when it holds no number.
+// A price the trader typed and an order carries is read by the typed-number rule instead.
+double ReadShownPriceText(const std::string& text);
 // 4 decimals with thousands separators, "0" for zero.
 std::string PriceText4(double price);
 // "Price Precision" decimals, then the separators removed; "0" for zero.

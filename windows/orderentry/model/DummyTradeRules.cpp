@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "protocol/MessageTypes.h"
+#include "windows/orderentry/model/OrderBoxNumber.h"
 
 namespace {
 
@@ -90,11 +90,12 @@ DUMMY_TRADE_RESULT BuildDummyTrade(const DUMMY_TRADE_INPUT& in, const std::funct
         return Refuse("Quantity must be a single integer.");
     e.quantity = static_cast<int32_t>(shares);
 
-    const std::string priceText = in.price.substr(0, kFieldChars);
-    const double price = std::strtod(priceText.c_str(), nullptr);
-    if (!(price >= 0.001) || !std::isfinite(price))
+    const ORDER_BOX_NUMBER price = ReadOrderBox(in.price, PriceField("Price"), true);
+    if (price.Refused())
+        return Refuse(price.refusal.c_str());
+    if (!(price.value >= 0.001))
         return Refuse("Missing or invalid price.");
-    e.price = static_cast<float>(price);
+    e.price = static_cast<float>(price.value);
 
     r.confirmText = "You are about to " + Upper(in.sideText) + " " + std::to_string(e.quantity) + " of " + symbol +
                     " at " + in.price;

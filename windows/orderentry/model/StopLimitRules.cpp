@@ -1,13 +1,13 @@
 #include "windows/orderentry/model/StopLimitRules.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "marketdata/OrderCodes.h"
 #include "marketdata/OrderVocabulary.h"
 #include "protocol/NameTables.h"
 #include "protocol/SymbolText.h"
 #include "windows/orderentry/model/ClickSheetRules.h"
+#include "windows/orderentry/model/OrderBoxNumber.h"
 
 namespace {
 
@@ -64,7 +64,11 @@ bool StopLimitTitleFollowsPrice(int mode, const STOP_LIMIT_ALERT& alert)
 
 std::optional<std::string> StepStopLimitShares(const std::string& text, int step, bool up)
 {
-    int v = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    // Only a share count the box takes is stepped.
+    const ORDER_BOX_NUMBER shares = ReadOrderBox(text, SharesField("Size"), false);
+    if (shares.Refused())
+        return std::nullopt;
+    int v = static_cast<int>(shares.value);
     if (up) {
         if (v + step > 100000)
             return std::nullopt;
@@ -83,7 +87,13 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
 {
     STOP_LIMIT_RESULT result;
     const std::string boxTitle = StopLimitBoxTitle(form.mode, form.side, form.alert);
-    const int size = static_cast<int>(std::strtol(form.size.c_str(), nullptr, 10));
+    const ORDER_BOX_NUMBER sizeBox = ReadOrderBox(form.size, SharesField("Size"), true);
+    if (sizeBox.Refused()) {
+        result.message = sizeBox.refusal;
+        result.boxTitle = boxTitle;
+        return result;
+    }
+    const int size = static_cast<int>(sizeBox.value);
     if (size == 0) {
         result.message = "Please enter valid SIZE!";
         result.boxTitle = boxTitle;
@@ -91,7 +101,7 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
     }
     CMsgOrder order;
     order.CopyFrom(form.current);
-    const double close = ReadPriceText(form.closePrice);
+    const double close = ReadShownPriceText(form.closePrice);
     const bool stopMarket = form.mode != kPriceAlertMode;
     if (stopMarket) {
         if (IsNasdaqSymbol(std::string(order.Symbol()).c_str())) {
@@ -108,7 +118,14 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
     }
     float above = 0, below = 0;
     if (stopMarket || form.side == 1) {
-        above = static_cast<float>(ReadPriceText(form.stop));
+        // A blank box is no stop (a market order); a text the box cannot take sends nothing.
+        const ORDER_BOX_NUMBER stop = ReadOrderBox(form.stop, PriceField("Stop Price"), false);
+        if (stop.Refused()) {
+            result.message = stop.refusal;
+            result.boxTitle = boxTitle;
+            return result;
+        }
+        above = static_cast<float>(stop.value);
         const std::string bound = BoundMessage(above, close, stopMarket ? "STOP" : "ABOVE");
         if (!bound.empty()) {
             result.message = bound;
@@ -121,7 +138,13 @@ STOP_LIMIT_RESULT SubmitStopLimit(const STOP_LIMIT_FORM& form)
                 order.orderType = ORDER_TYPE_MARKET;
         }
     } else {
-        below = static_cast<float>(ReadPriceText(form.limit));
+        const ORDER_BOX_NUMBER limit = ReadOrderBox(form.limit, PriceField("Limit Price"), false);
+        if (limit.Refused()) {
+            result.message = limit.refusal;
+            result.boxTitle = boxTitle;
+            return result;
+        }
+        below = static_cast<float>(limit.value);
         const std::string bound = BoundMessage(below, close, "BELOW");
         if (!bound.empty()) {
             result.message = bound;

@@ -1,7 +1,8 @@
 #pragma once
 // The stop-limit / price-alert box without a window: its titles, its size step and its Submit with the
 // checks in order. Mode 1 sends a stop-market order to SDOT; mode 3 adds a price alert carrying a
-// cover-style order. Prices are read with their thousands separators removed.
+// cover-style order. The boxes are read by the typed-number rule: a text a box cannot take is refused
+// in the box's title, nothing sent or added.
 
 #include <optional>
 #include <string>
@@ -25,7 +26,8 @@ std::string StopLimitTitle(int mode, int side, const STOP_LIMIT_ALERT& alert, fl
 // Whether scrolling a price changes the title (mode 3, priced cover orders only).
 bool StopLimitTitleFollowsPrice(int mode, const STOP_LIMIT_ALERT& alert);
 
-// The size edit stepped: up not past 100000, down not below 0, nothing from 0. nullopt: unchanged.
+// The size edit stepped: up not past 100000, down not below 0, nothing from 0 or from a text the
+// box refuses. nullopt: unchanged.
 std::optional<std::string> StepStopLimitShares(const std::string& text, int step, bool up);
 
 struct STOP_LIMIT_FORM {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/model/ClickEntryOrders.h"
 
@@ -166,6 +170,93 @@ TEST(ClickEntryOrders, FastOrdersAndCancel)
     EXPECT_EQ(cancel->cancel.serverId, 0);
     EXPECT_EQ(cancel->logLine, "***** Market Maker -> Click Entry -> Cancel Button Pressed (OnCancelAllOpenOrders()) - "
                                "Cancel Order: NONE 0 of IBM at 0.0000 on None *****");
+}
+
+// What the C library reads from a typed text without its thousands separators: the nearest float.
+double Plain(const char* text, NUMBER_RECORD record)
+{
+    std::string plain;
+    for (const char* c = text; *c; ++c)
+        if (*c != ',')
+            plain += *c;
+    return record == NUMBER_RECORD::Float ? std::strtof(plain.c_str(), nullptr) : std::strtod(plain.c_str(), nullptr);
+}
+
+// The typed texts every box is tried with: taken as typed, or refused naming the box with nothing built.
+const char* const kTyped[] = {"1234.56", "4096.07", "99999999999", "1e39", "inf", "1234.5678", "-5", "1,500"};
+
+TEST(ClickEntryOrders, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
+{
+    struct Box {
+        const char* name;
+        NUMBER_FIELD field;
+        std::string CLICK_ENTRY_FORM::*text;
+        int orderType;
+        const char* noNumber;   // the box's own words for a text with no number; null: refused
+    } boxes[] = {
+        {"price", PriceField("Price"), &CLICK_ENTRY_FORM::price, ORDER_TYPE_LIMIT, "Please enter the price"},
+        {"stop", PriceField("Stop/Discr"), &CLICK_ENTRY_FORM::stopPrice, ORDER_TYPE_STOP_MARKET,
+         "Please enter valid Stop Price"},
+        {"size", SharesField("Size"), &CLICK_ENTRY_FORM::size, ORDER_TYPE_LIMIT, nullptr},
+        {"reserve", SharesField("Reserve"), &CLICK_ENTRY_FORM::reserve, ORDER_TYPE_LIMIT, nullptr},
+    };
+    for (const Box& box : boxes) {
+        for (const char* text : kTyped) {
+            CLICK_ENTRY_FORM f = Form();
+            f.orderType = box.orderType;
+            f.stopPrice = "20";
+            f.closePrice = "5000";    // no bound check in the way
+            f.size = "100000";        // above any reserve tried
+            f.*box.text = text;
+            const CLICK_ENTRY_RESULT r = BuildClickEntryOrder(f);
+            const TYPED_NUMBER typed = ReadTypedNumber(text, box.field);
+            const std::string what = std::string(box.name) + " \"" + text + "\"";
+            if (typed.Taken()) {
+                ASSERT_TRUE(r.ok) << what << ": " << r.message;
+                const double sent = box.text == &CLICK_ENTRY_FORM::price       ? r.order.price
+                                    : box.text == &CLICK_ENTRY_FORM::stopPrice ? r.order.stopPrice
+                                    : box.text == &CLICK_ENTRY_FORM::size      ? r.order.quantity
+                                                                               : r.order.quantity - r.order.displaySize;
+                EXPECT_EQ(sent, Plain(text, box.field.record)) << what;
+                continue;
+            }
+            EXPECT_FALSE(r.ok) << what;
+            const std::string expected = typed.status == TYPED_STATUS::NotANumber && box.noNumber
+                                             ? box.noNumber
+                                             : TypedNumberRefusal(box.field, text);
+            EXPECT_EQ(r.message, expected) << what;
+        }
+    }
+    // The taken ones, for the record: cent prices above 1,024 go out.
+    CLICK_ENTRY_FORM f = Form();
+    f.price = "1234.56";
+    EXPECT_EQ(BuildClickEntryOrder(f).order.price, 1234.56f);
+    f.reserve = "99999999999";
+    EXPECT_EQ(BuildClickEntryOrder(f).focus, ClickEntryField::Reserve);
+}
+
+TEST(ClickEntryOrders, QuickOrderPriceIsTakenAsTypedOrNothingIsBuilt)
+{
+    for (const char* text : kTyped) {
+        QUICK_ORDER_FORM f;
+        f.button = 1;
+        f.symbol = "IBM";
+        f.shares = 100;
+        f.price = text;
+        const BUILT_ORDER b = BuildQuickOrder(f);
+        const TYPED_NUMBER typed = ReadTypedNumber(text, PriceField("Price"));
+        if (typed.Taken()) {
+            EXPECT_TRUE(b.refusal.empty()) << text;
+            EXPECT_EQ(b.order.price, Plain(text, NUMBER_RECORD::Float)) << text;
+        } else {
+            EXPECT_EQ(b.refusal, TypedNumberRefusal(PriceField("Price"), text)) << text;
+            EXPECT_TRUE(b.logLine.empty()) << text;
+        }
+    }
+    // A blank box sends the hunt at 0, as it always has.
+    QUICK_ORDER_FORM blank;
+    blank.symbol = "IBM";
+    EXPECT_TRUE(BuildQuickOrder(blank).refusal.empty());
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ TEST(ClickSheetRules, GridPriceStepTable)
 
 TEST(ClickSheetRules, PriceTextsReadAndWrite)
 {
-    EXPECT_DOUBLE_EQ(ReadPriceText("1,234.50"), 1234.5);
-    EXPECT_DOUBLE_EQ(ReadPriceText(""), 0.0);
+    EXPECT_DOUBLE_EQ(ReadShownPriceText("1,234.50"), 1234.5);
+    EXPECT_DOUBLE_EQ(ReadShownPriceText(""), 0.0);
     EXPECT_EQ(PriceText4(1234.5), "1,234.5000");
     EXPECT_EQ(PriceText4(0), "0");
     EXPECT_EQ(PlainPriceText(1234.5f, 2), "1234.50");

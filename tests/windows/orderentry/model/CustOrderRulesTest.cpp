@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "protocol/MessageTypes.h"
 #include "protocol/OrderRecords.h"
@@ -247,6 +248,31 @@ TEST(DummyTradeRules, TheRecordIsAClientMadeDoneExecution)
     r = BuildDummyTrade(in, tag);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(FieldText(r.record.waveId), "093000001B1");
+}
+
+// The price box goes through the typed-number rule: what no float carries at the decimals typed is
+// refused naming the box, and no trade is made; a cent price above 1,024 is kept as typed.
+TEST(DummyTradeRules, ThePriceIsKeptAsTypedOrRefused)
+{
+    const auto tag = [](int) { return std::string("T"); };
+    const NUMBER_FIELD price = PriceField("Price");
+    for (const char* text : {"99999999999", "1e39", "1234.5678", "-5", "16777217"}) {
+        DUMMY_TRADE_INPUT in = Trade();
+        in.price = text;
+        const DUMMY_TRADE_RESULT r = BuildDummyTrade(in, tag);
+        EXPECT_FALSE(r.ok) << text;
+        EXPECT_EQ(r.message, TypedNumberRefusal(price, text)) << text;
+    }
+    for (const char* text : {"1234.56", "4096.07", "12 1/4"}) {
+        DUMMY_TRADE_INPUT in = Trade();
+        in.price = text;
+        const DUMMY_TRADE_RESULT r = BuildDummyTrade(in, tag);
+        ASSERT_TRUE(r.ok) << text;
+        EXPECT_EQ(r.record.price, static_cast<float>(ReadTypedNumber(text, price).value)) << text;
+    }
+    DUMMY_TRADE_INPUT in = Trade();
+    in.price = "4096.07";
+    EXPECT_EQ(BuildDummyTrade(in, tag).record.price, 4096.07f);
 }
 
 }  // namespace

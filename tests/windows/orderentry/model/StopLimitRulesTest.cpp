@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "foundation/TypedNumber.h"
 #include "marketdata/OrderCodes.h"
 #include "windows/orderentry/model/StopLimitRules.h"
 
@@ -109,6 +113,57 @@ TEST(StopLimitRules, TitlesAndSizeSteps)
     EXPECT_EQ(StepStopLimitShares("50", 100, false).value_or(""), "0");
     EXPECT_FALSE(StepStopLimitShares("0", 100, false));
     EXPECT_EQ(StepStopLimitShares("100", 1000, true).value_or(""), "1100");
+}
+
+// Each box of the box, in the mode that reads it, with the texts a trader may type: taken as typed, or
+// refused naming the box in the box's title with nothing to send or add.
+TEST(StopLimitRules, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
+{
+    struct Box {
+        const char* name;
+        NUMBER_FIELD field;
+        std::string STOP_LIMIT_FORM::*text;
+        int mode, side;
+        const char* noNumber;   // the box's own words for a text with no number; null: refused
+    } boxes[] = {
+        {"stop", PriceField("Stop Price"), &STOP_LIMIT_FORM::stop, kStopMarketMode, 1, nullptr},
+        {"above", PriceField("Stop Price"), &STOP_LIMIT_FORM::stop, kPriceAlertMode, 1, nullptr},
+        {"below", PriceField("Limit Price"), &STOP_LIMIT_FORM::limit, kPriceAlertMode, 2, nullptr},
+        {"size", SharesField("Size"), &STOP_LIMIT_FORM::size, kStopMarketMode, 1, "Please enter valid SIZE!"},
+    };
+    for (const Box& box : boxes) {
+        for (const char* text : {"1234.56", "4096.07", "99999999999", "1e39", "inf", "1234.5678", "-5", "25000"}) {
+            STOP_LIMIT_FORM f = Form(box.mode, box.side);
+            f.stop = f.limit = "20";
+            f.closePrice = "50000";
+            f.*box.text = text;
+            const STOP_LIMIT_RESULT r = SubmitStopLimit(f);
+            const TYPED_NUMBER typed = ReadTypedNumber(text, box.field);
+            const std::string what = std::string(box.name) + " \"" + text + "\"";
+            if (!typed.Taken()) {
+                EXPECT_FALSE(r.ok) << what;
+                EXPECT_EQ(r.message, typed.status == TYPED_STATUS::NotANumber && box.noNumber
+                                         ? box.noNumber
+                                         : TypedNumberRefusal(box.field, text))
+                    << what;
+                EXPECT_EQ(r.boxTitle, StopLimitBoxTitle(box.mode, box.side, f.alert)) << what;
+                continue;
+            }
+            ASSERT_TRUE(r.ok) << what << ": " << r.message;
+            const double held = box.text == &STOP_LIMIT_FORM::size ? r.order.quantity
+                                : box.mode == kStopMarketMode      ? r.order.stopPrice
+                                : box.side == 1                    ? r.above
+                                                                   : r.below;
+            EXPECT_EQ(held, box.field.record == NUMBER_RECORD::Float ? std::strtof(text, nullptr)
+                                                                     : std::strtod(text, nullptr))
+                << what;
+        }
+    }
+    // A blank stop is a market order.
+    STOP_LIMIT_FORM f = Form(kStopMarketMode, 1);
+    EXPECT_EQ(SubmitStopLimit(f).order.orderType, ORDER_TYPE_MARKET);
+    // A size the box refuses is not stepped.
+    EXPECT_EQ(StepStopLimitShares("99999999999", 100, false), std::nullopt);
 }
 
 }  // namespace

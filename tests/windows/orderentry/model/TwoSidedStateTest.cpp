@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/TypedNumber.h"
 #include "windows/orderentry/model/CTwoSidedState.h"
 
 namespace {
@@ -155,13 +157,19 @@ TEST(TwoSidedState, MoveOrderAndLogLines)
 // acknowledgements.
 TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
 {
+    const std::string asks = "Please enter the price";
     struct CASE {
         const char *bid, *offer;
-        bool asksForPrice, taken;
+        std::string message;
+        bool taken;
     };
     const CASE cases[] = {
-        {"", "20.50", true, false},     {"20.00", "0", true, false},      {"-1", "20.50", true, false},
-        {"20.50", "20.50", false, false}, {"20.60", "20.50", false, false}, {"20.00", "20.50", false, true},
+        {"", "20.50", asks, false},
+        {"20.00", "0", asks, false},
+        {"-1", "20.50", TypedNumberRefusal(PriceField("Bid")), false},   // a number, but none a bid can be
+        {"20.50", "20.50", "", false},
+        {"20.60", "20.50", "", false},
+        {"20.00", "20.50", "", true},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(std::string(c.bid) + " / " + c.offer);
@@ -170,7 +178,7 @@ TEST(TwoSidedState, SubmitAndRefreshTakeTheQuoteAlike)
         CTwoSidedState live = Live();
         for (CTwoSidedState* s : {&fresh, &live}) {
             const TWO_SIDED_PLAN p = s == &fresh ? s->Submit(Boxes(c.bid, c.offer)) : s->Refresh(Boxes(c.bid, c.offer));
-            EXPECT_EQ(p.message, c.asksForPrice ? "Please enter the price" : "");
+            EXPECT_EQ(p.message, c.message);
             EXPECT_EQ(p.sends.size(), c.taken ? 2u : 0u);
             EXPECT_EQ(s->bid.acknowledged, !c.taken);
             EXPECT_EQ(s->offer.acknowledged, !c.taken);
@@ -216,6 +224,54 @@ TEST(TwoSidedState, RefreshAddAndCancel)
                                   "(OnTwotoolCancelall(Bid)) - Cancel Order: NONE 0 of  at 0.0000 on None *****");
     EXPECT_EQ(both.bid.serverId, 0);
     EXPECT_EQ(p.destinationsEnabled, std::optional<bool>(true));
+}
+
+// Each typed box through the command that reads it: taken as typed, or refused naming the box with
+// nothing sent and the quote's state untouched.
+TEST(TwoSidedState, EveryTypedBoxTakesWhatWasTypedOrRefusesItWhole)
+{
+    const NUMBER_FIELD increment = PriceField("Increment");
+    const NUMBER_FIELD bidField = PriceField("Bid");
+    const NUMBER_FIELD offerField = PriceField("Offer");
+    const NUMBER_FIELD size = SharesField("Size");
+    for (const char* text :
+         {"1234.56", "4096.07", "99999999999", "1e39", "inf", "1234.5678", "-5", "12 1/4", "25000"}) {
+        const std::string what = std::string("\"") + text + "\"";
+        // The increment, by Bid Up and by both sides at once (which must not spend the acknowledgements).
+        CTwoSidedState live = Live();
+        TWO_SIDED_PLAN p = live.BidUp(Boxes("", "", text), false);
+        const TYPED_NUMBER inc = ReadTypedNumber(text, increment);
+        if (inc.Taken()) {
+            ASSERT_EQ(p.sends.size(), 1u) << what;
+            EXPECT_EQ(p.sends[0].replace.price, 20.00f + static_cast<float>(inc.value)) << what;
+        } else {
+            EXPECT_TRUE(p.sends.empty()) << what;
+            EXPECT_EQ(p.message, TypedNumberRefusal(increment, text)) << what;
+            EXPECT_TRUE(live.BothUp(Boxes("", "", text)).sends.empty()) << what;
+            EXPECT_EQ(live.BothUp(Boxes()).sends.size(), 2u) << what;
+        }
+        // The bid, the offer and the size, by Submit.
+        struct Box {
+            const NUMBER_FIELD& field;
+            TWO_SIDED_BOXES boxes;
+        } boxes[] = {{bidField, Boxes(text, "16777216")}, {offerField, Boxes("0.01", text)}, {size, Boxes()}};
+        boxes[2].boxes.size = text;
+        for (const Box& box : boxes) {
+            CTwoSidedState s;
+            p = s.Submit(box.boxes);
+            const TYPED_NUMBER typed = ReadTypedNumber(text, box.field);
+            const std::string boxWhat = box.field.name + " " + what;
+            if (typed.Taken()) {
+                ASSERT_EQ(p.sends.size(), 2u) << boxWhat << ": " << p.message;
+                const CMsgOrder& sent = p.sends[&box == &boxes[1] ? 1 : 0].order;
+                EXPECT_EQ(&box == &boxes[2] ? sent.quantity : sent.price, typed.value) << boxWhat;
+                continue;
+            }
+            EXPECT_TRUE(p.sends.empty()) << boxWhat;
+            const bool ownWords = &box != &boxes[2] && typed.status == TYPED_STATUS::NotANumber;
+            EXPECT_EQ(p.message, ownWords ? "Please enter the price" : TypedNumberRefusal(box.field, text)) << boxWhat;
+        }
+    }
 }
 
 }  // namespace
