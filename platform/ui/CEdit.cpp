@@ -77,6 +77,8 @@ void CEdit::OnWidgetAttached()
     QWidget* w = GetWidget();
     const auto changed = [this](const QString& text, bool multi) {
         SetTextFromWidget(multi ? ToWindowsLines(text) : FromQString(text));
+        if (text.isEmpty())
+            ClearTypingRefused();  // an emptied edit is typed afresh
         if (!m_notify)
             return;  // the text the control was created with
         SendNotifyToParent(EN_UPDATE);
@@ -245,8 +247,31 @@ int CEdit::GetLineCount() const
 
 void CEdit::OnSetFocus(CWnd* oldWnd)
 {
+    ClearTypingRefused();  // entering the edit starts a new entry
     CWnd::OnSetFocus(oldWnd);
     SendNotifyToParent(EN_SETFOCUS);
+}
+
+void CEdit::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    // The digits-only style drops every other printable character.
+    if ((GetStyle() & ES_NUMBER) && ch >= 0x20 && !(ch >= '0' && ch <= '9'))
+        MarkTypingRefused();
+    CWnd::OnChar(ch, repeat, flags);
+}
+
+bool CEdit::TypingRefusedIn(const CWnd& dialog, int id)
+{
+    const auto* edit = dynamic_cast<const CEdit*>(dialog.GetDlgItem(id));
+    return edit && edit->IsTypingRefused();
+}
+
+void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
+{
+    if (ch < 0x20)
+        return;  // Enter, Escape, Backspace and the like are keys, not typed text
+    if (auto* edit = dynamic_cast<CEdit*>(target))
+        edit->MarkTypingRefused();
 }
 
 void CEdit::OnKillFocus(CWnd* newWnd)

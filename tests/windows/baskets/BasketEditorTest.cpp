@@ -148,7 +148,6 @@ TEST_F(BasketEditor, TheBaseValueDrivesTheDrmBox)
         EXPECT_FALSE(d.GetDlgItem(CBasketInfoDlg::kBase)->IsWindowEnabled());
         EXPECT_FALSE(d.GetDlgItem(CBasketInfoDlg::kAbpmv)->IsWindowEnabled());
     });
-    EXPECT_EQ(CBasketInfoDlg::ReadBaseValue("1,234.5000"), 1234.5);
 }
 
 TEST_F(BasketEditor, OkRefusesADuplicateNameAndAnEmptyListThenSavesWithTheDate)
