@@ -254,9 +254,20 @@ void CEdit::OnSetFocus(CWnd* oldWnd)
 
 void CEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    // The digits-only style drops every other printable character.
-    if ((GetStyle() & ES_NUMBER) && ch >= 0x20 && !(ch >= '0' && ch <= '9'))
-        MarkTypingRefused();
+    if (ch >= 0x20) {
+        // The digits-only style drops every other printable character, and a full edit drops any
+        // character that replaces no selected text.
+        int start = 0, end = 0;
+        GetSel(start, end);
+        int limit;
+        {
+            std::lock_guard lock(StateLock());
+            limit = m_limit;
+        }
+        const bool full = limit > 0 && start == end && static_cast<int>(GetWindowText().size()) >= limit;
+        if (full || ((GetStyle() & ES_NUMBER) && !(ch >= '0' && ch <= '9')))
+            MarkTypingRefused();
+    }
     CWnd::OnChar(ch, repeat, flags);
 }
 

@@ -5,13 +5,12 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 
 #include <string>
 
-#include "foundation/TypedNumber.h"
+#include "controls/TypedNumberExchange.h"
 #include "platform/ui/CDataExchange.h"
 
 inline CComboBox* PageCombo(const CWnd& page, int id) { return dynamic_cast<CComboBox*>(page.GetDlgItem(id)); }
@@ -46,49 +45,3 @@ inline void MoveSelectedRow(CListBox* list, const NMHDR* header)
     list->SetCurSel(target);
 }
 
-// An edit that dropped a typed key shows a number nobody typed: refused whole, and emptied so that the
-// next entry is typed afresh.
-inline void RefuseDroppedTyping(CDataExchange* dx, CWnd& control, const NUMBER_FIELD& field)
-{
-    auto* edit = dynamic_cast<CEdit*>(&control);
-    if (!edit || !edit->IsTypingRefused())
-        return;
-    edit->SetWindowText("");
-    edit->ClearTypingRefused();
-    dx->FailWith(TypedNumberRefusal(field));
-}
-
-// An amount field under the typed-number rule: shown as the plain exchange shows it; on save a text that
-// is no number is refused with the class library's "Enter a number.", and a number the setting cannot
-// hold as typed (beyond a float, finer than its decimals, outside its range) with the field's range.
-inline void DDX_TypedNumber(CDataExchange* dx, int id, float& value, const NUMBER_FIELD& field)
-{
-    if (!dx->m_bSaveAndValidate) {
-        DDX_Text(dx, id, value);
-        return;
-    }
-    CWnd* control = dx->PrepareEditCtrl(id);
-    if (!control)
-        return;
-    RefuseDroppedTyping(dx, *control, field);
-    const std::string text = control->GetWindowText();
-    const TYPED_NUMBER read = ReadTypedNumber(text, field);
-    if (read.status == TYPED_STATUS::Empty || read.status == TYPED_STATUS::NotANumber)
-        dx->FailWith("Enter a number.");
-    if (!read.Taken())
-        dx->FailWith(TypedNumberRefusal(field, text));
-    value = static_cast<float>(read.value);
-}
-
-// A text field that holds a number under the typed-number rule (kept as its text): on save, an empty box
-// passes, anything else must be taken.
-inline void CheckTypedNumber(CDataExchange* dx, int id, const NUMBER_FIELD& field)
-{
-    CWnd* control = dx->PrepareEditCtrl(id);
-    if (!control)
-        return;
-    RefuseDroppedTyping(dx, *control, field);
-    const std::string text = control->GetWindowText();
-    if (ReadTypedNumber(text, field).Refused())
-        dx->FailWith(TypedNumberRefusal(field, text));
-}
