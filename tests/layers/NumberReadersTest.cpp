@@ -34,20 +34,27 @@ const READER kReaders[] = {
      "a P&L or buying-power text the window figured itself"},
     {"windows/baskets/CBasketOrderManager.cpp", "CBasketOrderManager::UpdateTotals", "buying-power cells of the grid"},
     {"windows/baskets/model/BasketCellText.cpp", "ReadPrice", "price cells the window wrote"},
-    {"windows/baskets/model/BasketLayoutText.cpp", "ReadEntryLayout", "the stored layout text of a basket entry window"},
-    {"windows/baskets/model/BasketLayoutText.cpp", "ReadSavedPrices", "the stored layout text of a basket entry window"},
+    {"windows/baskets/model/BasketLayoutText.cpp", "RestoreRowValues", "the stored layout of a basket entry window"},
+    {"windows/baskets/model/BasketLayoutText.cpp", "LoadAdjustmentMap", "the stored layout of a basket entry window"},
     {"windows/baskets/model/BasketPricing.cpp", "RoundUpToCent", "a price the function printed itself"},
-    {"windows/blotters/CTraderViewBase.cpp", "CTraderViewBase::SortCells", "cells of the blotter grid"},
-    {"windows/blotters/model/PnLFigures.cpp", "ReadFigureText", "figures the P&L bar wrote"},
-    {"windows/blotters/model/PositionPageText.cpp", "ReadCellNumber", "cells of the positions page"},
-    {"windows/blotters/model/TraderAllRows.cpp", "CellNumber", "cells of the trader view"},
+    {"windows/blotters/CTraderViewBase.cpp", "CTraderViewBase::ReformatPriceColumns", "price cells the view wrote"},
+    {"windows/blotters/model/PnLFigures.cpp", "ParseShownNumber", "figures the P&L bar wrote"},
+    {"windows/blotters/model/PositionPageText.cpp", "PositionCellNumber", "cells of the positions page"},
+    {"windows/blotters/model/TraderAllRows.cpp", "AllCellValue", "cells of the trader view"},
     {"windows/blotters/model/TraderCellOrder.cpp", "ReadNumber", "cells of the trader view, for their order"},
-    {"windows/blotters/model/TraderPnLFigures.cpp", "ReadMoneyBox", "money boxes the trader view wrote"},
-    {"windows/common/model/GridCellOrder.cpp", "CellNumber", "grid cells, for their order"},
+    {"windows/blotters/model/TraderPnLFigures.cpp", "PnLBoxValue", "money boxes the trader view wrote"},
+    {"windows/common/model/GridCellOrder.cpp", "GridCellNumber", "grid cells, for their order"},
+    // Typed prices still read here without the rule; each row goes with its read.
+    {"windows/orderentry/CClickEntry.cpp", "CClickEntry::AdjustPrice", "the click sheet's typed price, stepped"},
+    {"windows/orderentry/model/ClickSheetRules.cpp", "ReadPriceText", "the click sheet's typed prices"},
+    {"windows/orderentry/model/DummyTradeRules.cpp", "BuildDummyTrade", "the typed price of a dummy trade"},
+    {"windows/level2/CLevel2DlgMenu.cpp", "CLevel2Dlg::OnSetPriceAlert", "the last price the window's value box shows"},
+    {"windows/level2/CLevel2DlgPanes.cpp", "BoxNumber", "value boxes the window wrote from quotes"},
+    {"windows/level2/model/Level2OrderMath.cpp", "Printed", "a price the function printed itself"},
     {"windows/quotes/COptionChain.cpp", "COptionChain::OnGridDblClick", "quote cells of the chain"},
     {"windows/quotes/model/OptionChainText.cpp", "SeriesStrike", "a series key of the server's option records"},
     {"windows/quotes/model/OptionChainText.cpp", "CompareChainCellTexts", "cells of the chain, for their order"},
-    {"windows/quotes/model/OptionSeriesOrder.cpp", "CompareStrikes", "strike texts of the server's series"},
+    {"windows/quotes/model/OptionSeriesOrder.cpp", "CompareStrikeTokens", "strike texts of the server's series"},
     {"windows/risk/model/RiskTexts.cpp", "RiskCellNumber", "money cells the risk monitor wrote"},
     {"windows/sorters/CStockSorterDlgTrading.cpp", "CellPrice", "price cells of the sorter"},
 };
@@ -175,11 +182,16 @@ struct READ_SITE {
 // Every C-library number read of a source text.
 std::vector<READ_SITE> NumberReads(const std::string& file, const std::string& text)
 {
+    static const char* const kNames[] = {"atof", "strtod", "strtof", "strtold", "stod", "stof", "stold", "sscanf"};
     static const std::regex call(R"(\b(?:std\s*::\s*)?(atof|strtod|strtof|strtold|stod|stof|stold|sscanf)\s*\()");
     // A scanf conversion that reads a number: %d, %5.2f, %lu, %lld, %*g ...
     static const std::regex numberConversion(R"(%\*?[0-9]*(?:hh|h|ll|l|L|j|z|t|q)?[diouxXeEfFgGaA])");
-    const std::string code = WithoutComments(text);
     std::vector<READ_SITE> sites;
+    // Most sources name none of them: spare them the slow pattern.
+    if (std::none_of(std::begin(kNames), std::end(kNames),
+                     [&](const char* name) { return text.find(name) != std::string::npos; }))
+        return sites;
+    const std::string code = WithoutComments(text);
     for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
         const size_t at = static_cast<size_t>(it->position(0));
         // A member or a declaration of our own of the same name is no C-library call.

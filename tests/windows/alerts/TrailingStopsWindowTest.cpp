@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
@@ -26,8 +27,10 @@ bool TypeChar(CTrailingStopsDlg* w, UINT id, char c)
     msg.hwnd = edit->GetSafeHwnd();
     msg.message = WM_CHAR;
     msg.wParam = static_cast<WPARAM>(static_cast<unsigned char>(c));
-    if (w->PreTranslateMessage(&msg) != FALSE)
+    if (w->PreTranslateMessage(&msg) != FALSE) {
+        CEdit::NoteDroppedChar(edit, static_cast<unsigned char>(c));   // as key delivery marks a kept-out key
         return false;
+    }
     std::string text = w->GetDlgItemText(static_cast<int>(id));
     if (c == 8) {
         if (!text.empty())

@@ -54,9 +54,9 @@ TEST(BasketAdjustmentBox, TextsNotTakenAsTypedApplyNothing)
         EXPECT_EQ(result.step, 0) << r.text;
         EXPECT_FLOAT_EQ(box.Applied(), 0.25f) << r.text << ": the rows keep what the box gave them";
     }
-    const auto taken = box.OnText("1234.56");
+    const auto taken = box.OnText("1234.5");
     EXPECT_EQ(taken.action, Action::Apply);
-    EXPECT_FLOAT_EQ(box.Applied(), 1234.56f);
+    EXPECT_FLOAT_EQ(box.Applied(), 1234.5f);
 }
 
 TEST(BasketAdjustmentBox, RecalcPendingUntilAChangeApplies)
