@@ -143,8 +143,10 @@ void CEdit::SyncToWidget()
         line->setMaxLength(limit > 0 ? limit : 32767);
         line->setReadOnly(readOnly);
         const QString q = ToQString(text);
-        if (line->text() != q)
+        if (line->text() != q) {
+            ClearTypingRefused();  // the program wrote the edit: what it shows is no typed text now
             line->setText(q);
+        }
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
         multi->setReadOnly(readOnly);
         const QString q = FromWindowsLines(text);

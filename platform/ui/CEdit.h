@@ -24,8 +24,9 @@ public:
 
     // A key typed into the edit that a filter dropped ("1e39" typed into a price edit leaves "139"):
     // its text is no longer what was typed, so a number read from it is refused whole until the edit
-    // is typed afresh (entered again or emptied). The edit marks itself when its digits-only style,
-    // its own filter or a window's key filter drops a character; code that drops one elsewhere marks it.
+    // is typed afresh (entered again or emptied) or the program writes it. The edit marks itself when
+    // its digits-only style, its length limit, its own filter or a window's key filter drops a
+    // character; code that drops one elsewhere marks it.
     bool IsTypingRefused() const { return m_typingRefused.load(); }
     void MarkTypingRefused() { m_typingRefused = true; }
     void ClearTypingRefused() { m_typingRefused = false; }

@@ -5,48 +5,28 @@
 // take "139" for "1e39" or 9999999999 for 99999999999. The edits are found by walking the windows, so a
 // new field is typed into as soon as it exists.
 
-#include "tests/desktop/BuiltKinds.h"
-#include "tests/session/SessionTestSupport.h"
+#include "tests/windows/EveryWindowWalk.h"
 
-#include "platform/core/VirtualKeys.h"
-#include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CScriptedAnswerer.h"
-#include "platform/ui/KeyStroke.h"
 #include "tests/windows/EveryKindEntitled.h"
+#include "tests/windows/orderentry/OrderBoxControls.h"
 
-#include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 const char* const kTyped[] = {"1234.56", "99999999999", "1e39", "inf"};
 
-void TypeKeys(CWnd& control, const std::string& text)
-{
-    for (char c : text) {
-        UINT vk = 0;
-        if (std::isalpha(static_cast<unsigned char>(c)))
-            vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(c)));
-        else if (std::isdigit(static_cast<unsigned char>(c)))
-            vk = static_cast<UINT>(c);
-        else if (c == '.')
-            vk = VK_OEM_PERIOD;
-        control.DeliverKeyStroke(MakeKeyStroke(vk));
-        control.DeliverKeyStroke(MakeKeyStroke(vk, false));
-    }
-}
+struct Typist : orderentrytest::OrderBoxControls {
+    using OrderBoxControls::Type;
+};
 
 bool SameLetters(std::string a, std::string b)
 {
-    auto upper = [](std::string& s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    };
-    upper(a);
-    upper(b);
+    for (std::string* s : {&a, &b})
+        for (char& c : *s)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return a == b;
 }
 
@@ -60,8 +40,8 @@ void CollectEdits(CWnd& wnd, std::vector<CEdit*>& edits)
 }
 
 // Types each text into each edit a trader can type into; one line per edit that shows another text
-// without its mark. `typed` counts the edits typed into.
-std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, int& typed)
+// without its mark. `typed` counts the edits typed into, `digitsOnly` those of the digits-only style.
+std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, int& typed, int& digitsOnly)
 {
     std::vector<std::string> faults;
     std::vector<CEdit*> edits;
@@ -71,13 +51,14 @@ std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, int
         if (!edit->IsWindowVisible() || !edit->IsWindowEnabled() || (style & (ES_READONLY | ES_MULTILINE)))
             continue;
         ++typed;
+        digitsOnly += (style & ES_NUMBER) ? 1 : 0;
         const int id = edit->GetDlgCtrlID();
         for (const char* text : kTyped) {
             edit->SetFocus();
             edit->SetWindowText("");
             UiThread::Pump();
             edit->ClearTypingRefused();
-            TypeKeys(*edit, text);
+            Typist::Type(edit, text);
             UiThread::Pump();
             if (!wnd.IsWindow())
                 return faults;   // the window closed itself on a key: nothing more to type into
@@ -92,14 +73,6 @@ std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, int
     return faults;
 }
 
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string all;
-    for (const std::string& line : lines)
-        all += line + "\n";
-    return all;
-}
-
 class EveryNumberFieldTypingTest : public sessiontest::OfflineClientTest {
 protected:
     void SetUp() override
@@ -109,7 +82,7 @@ protected:
             return;
         RegisterEveryKindEntitled();
     }
-    CScriptedAnswerer m_answers;   // boxes a window shows while typed into are answered with their default
+    CScriptedAnswerer m_answers;   // boxes a window shows while typed into get their default answer
 };
 
 }  // namespace
@@ -117,26 +90,14 @@ protected:
 TEST_F(EveryNumberFieldTypingTest, EveryKindsEditShowsWhatWasTypedOrCarriesTheMark)
 {
     std::vector<std::string> faults;
-    int typed = 0;
-    for (int kind : BuiltKinds()) {
-        SCOPED_TRACE(kind);
-        WINDOW_SETTINGS record;
-        record.windowId = static_cast<uint32_t>(kind);
-        ASSERT_TRUE(m_client->CreateDialog(record, TRUE)) << m_client->GetLastError();
-        CBaseDlg* window = m_client->FindLastDialog(static_cast<uint32_t>(kind));
-        ASSERT_NE(window, nullptr);
-        window->ShowWindow(SW_SHOWNORMAL);
-        UiThread::Pump();
-        std::string caption;
-        window->GetWindowText(caption);
-        const std::vector<std::string> found = UnmarkedDrops(std::to_string(kind) + " " + caption, *window, typed);
+    int typed = 0, digitsOnly = 0;
+    everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& window) {
+        const std::vector<std::string> found =
+            UnmarkedDrops(std::to_string(kind) + " " + window.GetWindowText(), window, typed, digitsOnly);
         faults.insert(faults.end(), found.begin(), found.end());
-        if (window->IsWindow())
-            window->DestroyWindow();
-        UiThread::Pump();
-    }
+    });
     EXPECT_GT(typed, 20) << "the walk found the windows' edits";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " edits lose typed keys unmarked:\n" << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " edits lose typed keys unmarked:\n" << everywindow::Lines(faults);
 }
 
 // The templates' own edits, before a window adds its filters: the digits-only style and the length limits.
@@ -144,41 +105,11 @@ TEST_F(EveryNumberFieldTypingTest, EveryTemplatesEditShowsWhatWasTypedOrCarriesT
 {
     std::vector<std::string> faults;
     int typed = 0, digitsOnly = 0;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(CP_SOURCE_DIR) + "/resources/dialogs"))
-        if (entry.path().extension() == ".dlg")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<DialogTemplate> templates;
-        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates)) << file;
-        for (DialogTemplate t : templates) {
-            SCOPED_TRACE(t.id);
-            CWnd frame;
-            const bool child = (t.style & WS_CHILD) != 0;
-            if (child)
-                ASSERT_TRUE(frame.CreateEx(0, t.caption, WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 900, 700}, nullptr, 0));
-            t.style |= WS_VISIBLE;
-            CDialog dialog;
-            ASSERT_TRUE(dialog.CreateIndirect(t, child ? &frame : nullptr)) << file;
-            dialog.ShowWindow(SW_SHOWNORMAL);
-            UiThread::Pump();
-            std::vector<CEdit*> edits;
-            CollectEdits(dialog, edits);
-            for (CEdit* edit : edits)
-                digitsOnly += (edit->GetStyle() & ES_NUMBER) ? 1 : 0;
-            const std::vector<std::string> found = UnmarkedDrops(std::to_string(t.id) + " " + t.caption, dialog, typed);
-            faults.insert(faults.end(), found.begin(), found.end());
-            dialog.DestroyWindow();
-            if (child)
-                frame.DestroyWindow();
-            UiThread::Pump();
-        }
-    }
+    everywindow::ForEachDialogTemplate([&](const DialogTemplate& t, CDialog& dialog) {
+        const std::vector<std::string> found =
+            UnmarkedDrops(std::to_string(t.id) + " " + t.caption, dialog, typed, digitsOnly);
+        faults.insert(faults.end(), found.begin(), found.end());
+    });
     EXPECT_GT(digitsOnly, 20) << "the templates' digits-only edits were typed into";
-    EXPECT_TRUE(faults.empty()) << faults.size() << " edits lose typed keys unmarked:\n" << Lines(faults);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " edits lose typed keys unmarked:\n" << everywindow::Lines(faults);
 }

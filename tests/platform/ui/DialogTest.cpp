@@ -646,5 +646,11 @@ TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
     digits->SetFocus();
     UiThread::Pump();
     EXPECT_FALSE(digits->IsTypingRefused());
+    // Nor a text the program writes in its place.
+    type(digits, "E");
+    ASSERT_TRUE(digits->IsTypingRefused());
+    digits->SetWindowText("42");
+    UiThread::Pump();
+    EXPECT_FALSE(digits->IsTypingRefused());
     EXPECT_FALSE(CEdit::TypingRefusedIn(dlg, 1004)) << "no edit, no mark";
 }
