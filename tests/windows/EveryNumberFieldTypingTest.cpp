@@ -39,9 +39,23 @@ void CollectEdits(CWnd& wnd, std::vector<CEdit*>& edits)
     }
 }
 
-// Types each text into each edit a trader can type into; one line per edit that shows another text
-// without its mark. `typed` counts the edits typed into, `digitsOnly` those of the digits-only style.
-std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, int& typed, int& digitsOnly)
+// Empties the edit, enters it and types `text` into it; false when the window closed itself on a key.
+bool TypeAfresh(CWnd& wnd, CEdit& edit, const std::string& text)
+{
+    edit.SetFocus();
+    edit.SetWindowText("");
+    UiThread::Pump();
+    edit.ClearTypingRefused();
+    Typist::Type(&edit, text);
+    UiThread::Pump();
+    return wnd.IsWindow() != FALSE;
+}
+
+// Types each text into each edit of a number a trader can type into (one that takes digits); one line
+// per edit that shows another text with neither its mark nor a refusal on screen. `typed` counts the
+// number edits typed into, `digitsOnly` those of the digits-only style.
+std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, const CScriptedAnswerer& answers,
+                                       int& typed, int& digitsOnly)
 {
     std::vector<std::string> faults;
     std::vector<CEdit*> edits;
@@ -50,22 +64,22 @@ std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, int
         const DWORD style = edit->GetStyle();
         if (!edit->IsWindowVisible() || !edit->IsWindowEnabled() || (style & (ES_READONLY | ES_MULTILINE)))
             continue;
+        if (!TypeAfresh(wnd, *edit, "9"))
+            return faults;
+        if (edit->GetWindowText().find('9') == std::string::npos)
+            continue;   // it takes no digits: a symbol or a name, no number
         ++typed;
         digitsOnly += (style & ES_NUMBER) ? 1 : 0;
         const int id = edit->GetDlgCtrlID();
         for (const char* text : kTyped) {
-            edit->SetFocus();
-            edit->SetWindowText("");
-            UiThread::Pump();
-            edit->ClearTypingRefused();
-            Typist::Type(edit, text);
-            UiThread::Pump();
-            if (!wnd.IsWindow())
+            const size_t asked = answers.Asked().size();
+            if (!TypeAfresh(wnd, *edit, text))
                 return faults;   // the window closed itself on a key: nothing more to type into
             const std::string shown = edit->GetWindowText();
-            if (!SameLetters(shown, text) && !edit->IsTypingRefused())
+            const bool refusedOnScreen = answers.Asked().size() > asked;
+            if (!SameLetters(shown, text) && !edit->IsTypingRefused() && !refusedOnScreen)
                 faults.push_back(window + " | edit " + std::to_string(id) + " | typed \"" + text + "\" shows \"" +
-                                 shown + "\" without the dropped-key mark");
+                                 shown + "\" with no dropped-key mark and no refusal");
         }
         edit->SetWindowText("");
         UiThread::Pump();
@@ -93,7 +107,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryKindsEditShowsWhatWasTypedOrCarriesTheMa
     int typed = 0, digitsOnly = 0;
     everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& window) {
         const std::vector<std::string> found =
-            UnmarkedDrops(std::to_string(kind) + " " + window.GetWindowText(), window, typed, digitsOnly);
+            UnmarkedDrops(std::to_string(kind) + " " + window.GetWindowText(), window, m_answers, typed, digitsOnly);
         faults.insert(faults.end(), found.begin(), found.end());
     });
     EXPECT_GT(typed, 20) << "the walk found the windows' edits";
@@ -107,7 +121,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryTemplatesEditShowsWhatWasTypedOrCarriesT
     int typed = 0, digitsOnly = 0;
     everywindow::ForEachDialogTemplate([&](const DialogTemplate& t, CDialog& dialog) {
         const std::vector<std::string> found =
-            UnmarkedDrops(std::to_string(t.id) + " " + t.caption, dialog, typed, digitsOnly);
+            UnmarkedDrops(std::to_string(t.id) + " " + t.caption, dialog, m_answers, typed, digitsOnly);
         faults.insert(faults.end(), found.begin(), found.end());
     });
     EXPECT_GT(digitsOnly, 20) << "the templates' digits-only edits were typed into";
