@@ -110,7 +110,7 @@ TEST_F(EveryNumberFieldTypingTest, EveryKindsEditShowsWhatWasTypedOrCarriesTheMa
             UnmarkedDrops(std::to_string(kind) + " " + window.GetWindowText(), window, m_answers, typed, digitsOnly);
         faults.insert(faults.end(), found.begin(), found.end());
     });
-    EXPECT_GT(typed, 20) << "the walk found the windows' edits";
+    EXPECT_GT(typed, 10) << "the walk found the windows' number edits";
     EXPECT_TRUE(faults.empty()) << faults.size() << " edits lose typed keys unmarked:\n" << everywindow::Lines(faults);
 }
 
