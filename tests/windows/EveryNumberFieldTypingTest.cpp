@@ -87,15 +87,8 @@ std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, con
     return faults;
 }
 
-class EveryNumberFieldTypingTest : public sessiontest::OfflineClientTest {
+class EveryNumberFieldTypingTest : public EveryKindClientTest {
 protected:
-    void SetUp() override
-    {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterEveryKindEntitled();
-    }
     CScriptedAnswerer m_answers;   // boxes a window shows while typed into get their default answer
 };
 

@@ -51,14 +51,13 @@ void Shoot(CWnd& wnd, const std::string& name)
         shot.Image()->save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
-class EveryWindowTextFitTest : public sessiontest::OfflineClientTest {
+class EveryWindowTextFitTest : public EveryKindClientTest {
 protected:
     void SetUp() override
     {
-        StartClient();
+        EveryKindClientTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterEveryKindEntitled();
         SetClippedTextCheck(true);
         ClearClippedTexts();
     }
