@@ -4,8 +4,11 @@
 
 void CCharFilterEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    if (m_filter && !m_filter(*this, ch))
+    if (m_filter && !m_filter(*this, ch)) {
+        if (ch >= 0x20)
+            MarkTypingRefused();
         return;
+    }
     CEdit::OnChar(ch, repeat, flags);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // An edit whose typed characters pass through its owner's filter first: the filter may change the
-// edit (empty it, write a word) and says whether the character itself goes in.
+// edit (empty it, write a word) and says whether the character itself goes in. A printable character
+// kept out marks the edit (`IsTypingRefused`).
 
 #include <functional>
 

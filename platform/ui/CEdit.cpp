@@ -77,6 +77,8 @@ void CEdit::OnWidgetAttached()
     QWidget* w = GetWidget();
     const auto changed = [this](const QString& text, bool multi) {
         SetTextFromWidget(multi ? ToWindowsLines(text) : FromQString(text));
+        if (text.isEmpty())
+            ClearTypingRefused();  // an emptied edit is typed afresh
         if (!m_notify)
             return;  // the text the control was created with
         SendNotifyToParent(EN_UPDATE);
@@ -141,8 +143,10 @@ void CEdit::SyncToWidget()
         line->setMaxLength(limit > 0 ? limit : 32767);
         line->setReadOnly(readOnly);
         const QString q = ToQString(text);
-        if (line->text() != q)
+        if (line->text() != q) {
+            ClearTypingRefused();  // the program wrote the edit: what it shows is no typed text now
             line->setText(q);
+        }
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
         multi->setReadOnly(readOnly);
         const QString q = FromWindowsLines(text);
@@ -245,8 +249,42 @@ int CEdit::GetLineCount() const
 
 void CEdit::OnSetFocus(CWnd* oldWnd)
 {
+    ClearTypingRefused();  // entering the edit starts a new entry
     CWnd::OnSetFocus(oldWnd);
     SendNotifyToParent(EN_SETFOCUS);
+}
+
+void CEdit::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    if (ch >= 0x20) {
+        // The digits-only style drops every other printable character, and a full edit drops any
+        // character that replaces no selected text.
+        int start = 0, end = 0;
+        GetSel(start, end);
+        int limit;
+        {
+            std::lock_guard lock(StateLock());
+            limit = m_limit;
+        }
+        const bool full = limit > 0 && start == end && static_cast<int>(GetWindowText().size()) >= limit;
+        if (full || ((GetStyle() & ES_NUMBER) && !(ch >= '0' && ch <= '9')))
+            MarkTypingRefused();
+    }
+    CWnd::OnChar(ch, repeat, flags);
+}
+
+bool CEdit::TypingRefusedIn(const CWnd& dialog, int id)
+{
+    const auto* edit = dynamic_cast<const CEdit*>(dialog.GetDlgItem(id));
+    return edit && edit->IsTypingRefused();
+}
+
+void CEdit::NoteDroppedChar(CWnd* target, UINT ch)
+{
+    if (ch < 0x20)
+        return;  // Enter, Escape, Backspace and the like are keys, not typed text
+    if (auto* edit = dynamic_cast<CEdit*>(target))
+        edit->MarkTypingRefused();
 }
 
 void CEdit::OnKillFocus(CWnd* newWnd)

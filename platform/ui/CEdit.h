@@ -22,6 +22,20 @@ public:
     int GetLineCount() const;
     void Clear() { ReplaceSel(""); }
 
+    // A key typed into the edit that a filter dropped ("1e39" typed into a price edit leaves "139"):
+    // its text is no longer what was typed, so a number read from it is refused whole until the edit
+    // is typed afresh (entered again or emptied) or the program writes it. The edit marks itself when
+    // its digits-only style, its length limit, its own filter or a window's key filter drops a
+    // character; code that drops one elsewhere marks it.
+    bool IsTypingRefused() const { return m_typingRefused.load(); }
+    void MarkTypingRefused() { m_typingRefused = true; }
+    void ClearTypingRefused() { m_typingRefused = false; }
+    // The mark of the edit `id` of `dialog` (false when it is no edit).
+    static bool TypingRefusedIn(const CWnd& dialog, int id);
+    // Key delivery: the printable character `ch` typed into `target` never reached it (a window's or the
+    // control's own filter kept it out); marks `target` when it is an edit.
+    static void NoteDroppedChar(CWnd* target, UINT ch);
+
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
     void OnWidgetAttached() override;
@@ -30,6 +44,7 @@ protected:
     UINT CtlColorKind() const override;
     void OnSetFocus(CWnd* oldWnd) override;
     void OnKillFocus(CWnd* newWnd) override;
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
 
 private:
     void ApplyStyle();
@@ -37,4 +52,5 @@ private:
     bool m_readOnly = false;
     bool m_notify = false;
     std::atomic<bool> m_styleChanged{false};
+    std::atomic<bool> m_typingRefused{false};
 };

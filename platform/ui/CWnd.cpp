@@ -5,6 +5,7 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/CWndPrivate.h"
 #include "platform/ui/KeyTranslation.h"
@@ -445,8 +446,10 @@ BOOL CWnd::PreTranslateChar(UINT ch, LPARAM lParam)
         chain.push_back(w->d->handle);
     for (auto& h : chain) {
         CWnd* w = h->wnd.load();
-        if (w && w->PreTranslateMessage(&msg))
+        if (w && w->PreTranslateMessage(&msg)) {
+            CEdit::NoteDroppedChar(chain.front()->wnd.load(), ch);
             return TRUE;
+        }
     }
     return FALSE;
 }
@@ -501,8 +504,12 @@ BOOL CWnd::RouteKeyStroke(const KeyStroke& stroke, bool injected)
             return TRUE;
         d->defaultWanted = false;
         WindowProc(WM_CHAR, ch, msg.lParam);
-        if (!alive.Alive() || !TakeDefaultWanted())
+        if (!alive.Alive())
             return TRUE;
+        if (!TakeDefaultWanted()) {
+            CEdit::NoteDroppedChar(this, ch);
+            return TRUE;
+        }
     }
     QWidget* w = d->widget.data();
     const int qtKey = QtKeyOf(stroke.virtualKey);

@@ -1,4 +1,5 @@
 #include "platform/ui/KeyTranslation.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/UiThread.h"
 
 #include "platform/ui/CWnd.h"
@@ -354,8 +355,12 @@ protected:
             if (target->PreTranslateChar(text[0].unicode(), k.LParam()) || !alive.Alive())
                 return true;
             target->SendMessage(WM_CHAR, text[0].unicode(), k.LParam());
-            if (!alive.Alive() || !target->TakeDefaultWanted())
+            if (!alive.Alive())
                 return true;
+            if (!target->TakeDefaultWanted()) {
+                CEdit::NoteDroppedChar(target, text[0].unicode());
+                return true;
+            }
         }
         return false;
     }

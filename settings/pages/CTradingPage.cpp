@@ -100,12 +100,8 @@ void CTradingPage::DoDataExchange(CDataExchange* dx)
     DDX_Text(dx, 2026, m_preferenceTimeout);
     DDX_Text(dx, kCommission, m_commissionText);
     // The commission is kept as its text and read as a float per share where P&L is figured.
-    if (dx->m_bSaveAndValidate) {
-        const NUMBER_FIELD commission = PriceField("Commission");
-        const TYPED_NUMBER read = ReadTypedNumber(m_commissionText, commission);
-        if (read.Refused())
-            dx->FailWith(TypedNumberRefusal(commission, m_commissionText));
-    }
+    if (dx->m_bSaveAndValidate)
+        CheckTypedNumber(dx, kCommission, PriceField("Commission"));
     DDX_Check(dx, 2232, m_pnlLast);
     DDX_Check(dx, 2233, m_pnlBidAsk);
     DDX_Check(dx, 2234, m_pnlMid);

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "foundation/TypedNumber.h"
+#include "controls/TypedNumberExchange.h"
 #include "platform/ui/CDataExchange.h"
 
 inline CComboBox* PageCombo(const CWnd& page, int id) { return dynamic_cast<CComboBox*>(page.GetDlgItem(id)); }
@@ -45,23 +45,3 @@ inline void MoveSelectedRow(CListBox* list, const NMHDR* header)
     list->SetCurSel(target);
 }
 
-// An amount field under the typed-number rule: shown as the plain exchange shows it; on save a text that
-// is no number is refused with the class library's "Enter a number.", and a number the setting cannot
-// hold as typed (beyond a float, finer than its decimals, outside its range) with the field's range.
-inline void DDX_TypedNumber(CDataExchange* dx, int id, float& value, const NUMBER_FIELD& field)
-{
-    if (!dx->m_bSaveAndValidate) {
-        DDX_Text(dx, id, value);
-        return;
-    }
-    CWnd* control = dx->PrepareEditCtrl(id);
-    if (!control)
-        return;
-    const std::string text = control->GetWindowText();
-    const TYPED_NUMBER read = ReadTypedNumber(text, field);
-    if (read.status == TYPED_STATUS::Empty || read.status == TYPED_STATUS::NotANumber)
-        dx->FailWith("Enter a number.");
-    if (!read.Taken())
-        dx->FailWith(TypedNumberRefusal(field, text));
-    value = static_cast<float>(read.value);
-}

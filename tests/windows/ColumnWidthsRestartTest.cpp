@@ -13,15 +13,8 @@
 
 namespace {
 
-class ColumnWidthsRestartTest : public sessiontest::OfflineClientTest {
+class ColumnWidthsRestartTest : public EveryKindClientTest {
 protected:
-    void SetUp() override
-    {
-        StartClient();
-        if (HasFatalFailure())
-            return;
-        RegisterEveryKindEntitled();
-    }
 
     // Opens a window from `record`, shown as the program shows it, and closes it as a restart's save does:
     // the record it wrote back.

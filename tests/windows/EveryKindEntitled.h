@@ -1,8 +1,9 @@
 #pragma once
 // Registers every window kind as one an entitled trader opens: offline no login brings entitlements, and
-// tests that walk every kind need them all to open.
+// tests that walk every kind need them all to open; and the client fixture of those tests.
 
 #include "session/WindowKinds.h"
+#include "tests/session/SessionTestSupport.h"
 #include "windows/RegisterAllWindows.h"
 
 #include <memory>
@@ -19,3 +20,15 @@ inline void RegisterEveryKindEntitled()
         }
     }
 }
+
+// An offline client on which every kind opens.
+class EveryKindClientTest : public sessiontest::OfflineClientTest {
+protected:
+    void SetUp() override
+    {
+        StartClient();
+        if (HasFatalFailure())
+            return;
+        RegisterEveryKindEntitled();
+    }
+};

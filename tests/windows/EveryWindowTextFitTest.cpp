@@ -7,8 +7,7 @@
 //
 // CP_TEXT_FIT_SHOTS=<folder> also writes a picture of each window there (<id>.png).
 
-#include "tests/desktop/BuiltKinds.h"
-#include "tests/session/SessionTestSupport.h"
+#include "tests/windows/EveryWindowWalk.h"
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDialog.h"
@@ -52,22 +51,13 @@ void Shoot(CWnd& wnd, const std::string& name)
         shot.Image()->save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string all;
-    for (const std::string& line : lines)
-        all += line + "\n";
-    return all;
-}
-
-class EveryWindowTextFitTest : public sessiontest::OfflineClientTest {
+class EveryWindowTextFitTest : public EveryKindClientTest {
 protected:
     void SetUp() override
     {
-        StartClient();
+        EveryKindClientTest::SetUp();
         if (HasFatalFailure())
             return;
-        RegisterEveryKindEntitled();
         SetClippedTextCheck(true);
         ClearClippedTexts();
     }
@@ -90,15 +80,8 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
         int num, den;  // of the default width and height
     } const sizes[] = {{"default", 1, 1}, {"larger", 3, 2}, {"smaller", 2, 3}};
     std::vector<std::string> faults;
-    for (int kind : BuiltKinds()) {
-        SCOPED_TRACE(kind);
-        WINDOW_SETTINGS record;
-        record.windowId = static_cast<uint32_t>(kind);
-        ASSERT_TRUE(m_client->CreateDialog(record, TRUE)) << m_client->GetLastError();
-        CBaseDlg* window = m_client->FindLastDialog(static_cast<uint32_t>(kind));
-        ASSERT_NE(window, nullptr);
-        window->ShowWindow(SW_SHOWNORMAL);
-        UiThread::Pump();
+    everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& shown) {
+        CBaseDlg* window = &shown;
         RECT r{};
         window->GetWindowRect(&r);
         const int width = r.right - r.left, height = r.bottom - r.top;
@@ -132,51 +115,20 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
                 }
             faults.insert(faults.end(), found.begin(), found.end());
         }
-        window->DestroyWindow();
-        UiThread::Pump();
-    }
-    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << Lines(faults);
+    });
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << everywindow::Lines(faults);
 }
 
 // Every template as its controls stand before a window fills them in and places them.
 TEST_F(EveryWindowTextFitTest, EveryDialogTemplateAtItsDefaultSize)
 {
     std::vector<std::string> faults;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(CP_SOURCE_DIR) + "/resources/dialogs"))
-        if (entry.path().extension() == ".dlg")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<DialogTemplate> templates;
-        ASSERT_TRUE(ParseDialogTemplates(text.str(), templates)) << file;
-        for (DialogTemplate t : templates) {
-            SCOPED_TRACE(t.id);
-            // A child template (a page, a panel) stands in a frame of its own size.
-            CWnd frame;
-            const bool child = (t.style & WS_CHILD) != 0;
-            if (child) {
-                ASSERT_TRUE(frame.CreateEx(0, t.caption, WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 900, 700}, nullptr, 0));
-            }
-            t.style |= WS_VISIBLE;
-            CDialog dialog;
-            ASSERT_TRUE(dialog.CreateIndirect(t, child ? &frame : nullptr)) << file;
-            dialog.ShowWindow(SW_SHOWNORMAL);
-            UiThread::Pump();
-            CBitmap painted;
-            ASSERT_TRUE(painted.CaptureWindow(&dialog));
-            Shoot(dialog, "template-" + std::to_string(t.id));
-            const std::vector<std::string> found = Faults(std::to_string(t.id) + " " + t.caption, dialog, false);
-            faults.insert(faults.end(), found.begin(), found.end());
-            dialog.DestroyWindow();
-            if (child)
-                frame.DestroyWindow();
-            UiThread::Pump();
-        }
-    }
-    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << Lines(faults);
+    everywindow::ForEachDialogTemplate([&](const DialogTemplate& t, CDialog& dialog) {
+        CBitmap painted;
+        ASSERT_TRUE(painted.CaptureWindow(&dialog));
+        Shoot(dialog, "template-" + std::to_string(t.id));
+        const std::vector<std::string> found = Faults(std::to_string(t.id) + " " + t.caption, dialog, false);
+        faults.insert(faults.end(), found.begin(), found.end());
+    });
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << everywindow::Lines(faults);
 }

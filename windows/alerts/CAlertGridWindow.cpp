@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CMenu.h"
 #include "protocol/SymbolText.h"
@@ -106,24 +107,22 @@ BOOL CAlertGridWindow::PreTranslateMessage(MSG* msg)
         if (!target)
             target = CWnd::GetFocus();
         const UINT id = target ? static_cast<UINT>(target->GetDlgCtrlID()) : 0;
-        if (!FilterTypedChar(id, static_cast<UINT>(msg->wParam)))
-            return FALSE;
-        // The symbol edit takes letters only; a number edit that swallowed a key no longer shows what was typed.
-        if (id != static_cast<UINT>(kPanelSymbol))
-            m_refusedTyping.insert(id);
-        return TRUE;
+        // A swallowed key marks its edit (the key's delivery does that).
+        return FilterTypedChar(id, static_cast<UINT>(msg->wParam)) ? TRUE : FALSE;
     }
     return CGridWindow::PreTranslateMessage(msg);
 }
 
-LRESULT CAlertGridWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+std::vector<int> CAlertGridWindow::RefusedTyping() const
 {
-    // Entering an edit, or emptying it, starts a new entry there.
-    if (message == WM_COMMAND && (HIWORD(wParam) == EN_SETFOCUS ||
-                                  (HIWORD(wParam) == EN_CHANGE && GetDlgItemText(LOWORD(wParam)).empty())))
-        m_refusedTyping.erase(LOWORD(wParam));
-    return CGridWindow::WindowProc(message, wParam, lParam);
+    std::vector<int> ids;
+    for (const CWnd* child : Children())
+        if (const auto* edit = dynamic_cast<const CEdit*>(child); edit && edit->IsTypingRefused())
+            ids.push_back(edit->GetDlgCtrlID());
+    return ids;
 }
+
+bool CAlertGridWindow::IsTypingRefused(UINT id) const { return CEdit::TypingRefusedIn(*this, static_cast<int>(id)); }
 
 bool CAlertGridWindow::ReadTypedField(UINT id, const NUMBER_FIELD& field, double& value, double emptyValue)
 {
@@ -137,10 +136,11 @@ bool CAlertGridWindow::ReadTypedField(UINT id, const NUMBER_FIELD& field, double
     if (SessionLog())
         SessionLog()->WriteLog(GetWindowText() + ": " + refusal);
     MessageBox(refusal, GetWindowText(), MB_ICONSTOP | MB_OK);
-    m_refusedTyping.erase(id);
     SetDlgItemText(static_cast<int>(id), "");
-    if (CWnd* edit = GetDlgItem(static_cast<int>(id)))
+    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(id)))) {
+        edit->ClearTypingRefused();
         edit->SetFocus();
+    }
     return false;
 }
 

@@ -49,8 +49,6 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     // A typed character goes through the window's filter (FilterTypedChar) for the edit it is for.
     BOOL PreTranslateMessage(MSG* msg) override;
-    // Entering an edit starts a new entry there (see RefusedTyping).
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // "S&how ... Details" (33216): flips the details panel.
     virtual void OnShowDetails() = 0;
 
@@ -92,10 +90,10 @@ protected:
     virtual void TicketOpened(bool /*opened*/) {}
 
     // ---- typed numbers ----
-    // The numeric edits (by id) into which a typed character was refused since the trader last
-    // entered them: what they show is not what was typed.
-    std::vector<int> RefusedTyping() const { return std::vector<int>(m_refusedTyping.begin(), m_refusedTyping.end()); }
-    bool IsTypingRefused(UINT id) const { return m_refusedTyping.count(id) != 0; }
+    // The edits (by id) that dropped a typed character since the trader last entered them (each edit
+    // keeps its own mark): what they show is not what was typed.
+    std::vector<int> RefusedTyping() const;
+    bool IsTypingRefused(UINT id) const;
     // Edit `id` read under the typed-number rule. An empty edit reads `emptyValue`. A text the field
     // cannot take is refused on screen (a box titled with the window's caption naming the field and
     // its range; the edit emptied and focused) and false comes back: nothing may be stored then.
@@ -186,7 +184,6 @@ protected:
     CAlertColorsDlg* m_pColorsDlg = nullptr;
 
 private:
-    std::set<UINT> m_refusedTyping;
     bool m_rowsBeforeLoadKept = false;  // a list is going in: the rows before it are kept aside
     // The window's height changed with its position and z-order kept; the list laid out again.
     void ResizeHeightBy(int pixels);

@@ -13,6 +13,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CDateTimeCtrl.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/ModalService.h"
 #include "session/ISessionMarketData.h"
@@ -85,13 +86,35 @@ const CMessageMap* CBasketInfoDlg::GetMessageMap() const
     return &map;
 }
 
-double CBasketInfoDlg::ReadBaseValue(const std::string& text)
+bool CBasketInfoDlg::TakeHeaderNumbers()
 {
-    std::string digits;
-    for (char c : text)
-        if (c != ',')
-            digits += c;
-    return std::atof(digits.c_str());
+    // The ratio and the DRM figures go into the basket and its file: each is refused whole when its
+    // field cannot take it as typed. An empty box is 0, as the file has it.
+    const struct {
+        int id;
+        NUMBER_FIELD field;
+        bool used;
+    } fields[] = {{kRatio, NUMBER_FIELD{"Ratio", NUMBER_RECORD::Double, 10, 0, 1000000}, true},
+                  {kBase, PriceField("DRM Base"), m_bDRMCheck != 0},
+                  {kAbpmv, NUMBER_FIELD{"ABPMV", NUMBER_RECORD::Int32, 0, 0, 2147483647.0}, true}};
+    double values[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        if (!fields[i].used)
+            continue;
+        const std::string text = GetDlgItemText(fields[i].id);
+        const bool dropped = CEdit::TypingRefusedIn(*this, fields[i].id);
+        const TYPED_NUMBER typed = ReadTypedNumber(text, fields[i].field);
+        if (dropped || typed.Refused()) {
+            ShowError(TypedNumberRefusal(fields[i].field, dropped ? std::string() : text), kInfoCaption);
+            GotoDlgCtrl(GetDlgItem(fields[i].id));
+            return false;
+        }
+        values[i] = typed.Taken() ? typed.value : 0;
+    }
+    m_dRatioValue = values[0];
+    m_fBaseValue = static_cast<float>(values[1]);
+    m_nABPMVValue = static_cast<uint32_t>(values[2]);
+    return true;
 }
 
 void CBasketInfoDlg::TakeSnapshot()
@@ -196,7 +219,6 @@ void CBasketInfoDlg::ReadControls()
     m_strTickerText = GetDlgItemText(kTicker);
     m_strSharesText = GetDlgItemText(kShares);
     m_bDRMCheck = IsDlgButtonChecked(kDrm) ? 1 : 0;
-    m_nABPMVValue = static_cast<uint32_t>(std::strtoul(GetDlgItemText(kAbpmv).c_str(), nullptr, 10));
     if (auto* date = dynamic_cast<CDateTimeCtrl*>(GetDlgItem(kDate))) {
         SYSTEMTIME s;
         if (date->GetTime(&s) == GDT_VALID)
@@ -231,6 +253,10 @@ void CBasketInfoDlg::OnAdd()
     }
     const NUMBER_FIELD sharesField = SharesField("Shares");
     const TYPED_NUMBER typedShares = ReadTypedNumber(m_strSharesText, sharesField);
+    if (CEdit::TypingRefusedIn(*this, kShares)) {
+        SetDlgItemText(kShares, "");
+        return ShowError(TypedNumberRefusal(sharesField), kInfoCaption);
+    }
     if (typedShares.status == TYPED_STATUS::Refused)
         return ShowError(TypedNumberRefusal(sharesField, m_strSharesText), kInfoCaption);
     const double shares = typedShares.Taken() ? typedShares.value : 0;
@@ -356,10 +382,10 @@ void CBasketInfoDlg::ApplyHeader(CBasket& basket)
     basket.m_strName = m_strNameText;
     basket.m_strFilePath = path;
     basket.m_strRatio = m_strRatioText;
-    basket.m_dRatio = std::atof(m_strRatioText.c_str());
+    basket.m_dRatio = m_dRatioValue;
     basket.m_strIndex = m_strIndexText;
     basket.m_bDRM = m_bDRMCheck;
-    basket.m_fDRMBase = m_bDRMCheck ? static_cast<float>(ReadBaseValue(m_strBaseText)) : 0.0f;
+    basket.m_fDRMBase = m_bDRMCheck ? m_fBaseValue : 0.0f;
     basket.m_dtExpiration = m_dtExpDate;
     basket.m_nABPMV = m_nABPMVValue;
 }
@@ -367,7 +393,7 @@ void CBasketInfoDlg::ApplyHeader(CBasket& basket)
 BOOL CBasketInfoDlg::SaveBasket()
 {
     CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
-    if (!store)
+    if (!store || !TakeHeaderNumbers())
         return FALSE;
     ApplyHeader(*m_pBasket);
     const std::string path = m_pBasket->m_strFilePath;
@@ -423,6 +449,8 @@ void CBasketInfoDlg::OnOK()
         return ShowError("Duplicate basket name", kInfoCaption);
     if (empty || m_list.GetCount() == 0)
         return ShowError("You must enter at least 1 symbol", kInfoCaption);
+    if (!TakeHeaderNumbers())
+        return;
     CBasket temporary;
     ApplyHeader(temporary);
     if (!store->ValidateBasket(&temporary, FALSE))

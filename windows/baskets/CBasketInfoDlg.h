@@ -52,8 +52,6 @@ public:
     BOOL SaveBasket();
 
     CBTListBox& SymbolList() { return m_list; }
-    // The base value as shown, thousands separators ignored.
-    static double ReadBaseValue(const std::string& text);
 
 protected:
     const CMessageMap* GetMessageMap() const override;
@@ -68,6 +66,9 @@ private:
         uint32_t abpmv = 0;
     };
     void ReadControls();
+    // Reads the ratio, DRM base and ABPMV under the typed-number rule into the members; false (refused
+    // on screen, the field focused) when one cannot be taken as typed.
+    bool TakeHeaderNumbers();
     void ApplyHeader(CBasket& basket);
     void ShowError(const std::string& text, const char* caption);
     void TakeSnapshot();
@@ -78,6 +79,8 @@ private:
     int m_bDRMCheck = 0;
     BASKET_TIME m_dtExpDate;
     uint32_t m_nABPMVValue = 0;
+    double m_dRatioValue = 1.0;
+    float m_fBaseValue = 0;
     std::string m_strBaseText, m_strIndexText, m_strRatioText, m_strNameText, m_strTickerText, m_strSharesText;
     int m_nMode;
     CBasket* m_pBasket;

@@ -17,6 +17,7 @@
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CScrollBar.h"
 #include "protocol/CMessage.h"
 #include "protocol/DataRecords.h"
@@ -424,15 +425,24 @@ BOOL CBasketOrderDlg::SendOrder()
         form.maxBaskets = s->layout.maxBaskets;
         form.orderConfirms = s->layout.orderConfirms;
     }
-    // The price adjustment goes onto every order's price: refused whole when no price can carry it as typed.
-    {
-        const NUMBER_FIELD adjust = SignedPriceField("Price Adj");
-        const std::string adjustText = Text(kPriceAdjust);
-        if (ReadTypedNumber(adjustText, adjust).Refused()) {
-            Log(TypedNumberRefusal(adjust, adjustText));
-            ShowStop(TypedNumberRefusal(adjust, adjustText));
+    // The price adjustment goes onto every order's price, and the quantity makes the orders: each is
+    // refused whole when its field cannot take it as typed. What passed is what the send uses.
+    double adjustment = 0;
+    for (const auto& [id, field] : {std::pair{kPriceAdjust, SignedPriceField("Price Adj")},
+                                    std::pair{kQuantity, SharesField("Quantity")}}) {
+        const std::string text = Text(id);
+        const bool dropped = CEdit::TypingRefusedIn(*this, id);
+        const TYPED_NUMBER typed = ReadTypedNumber(text, field);
+        if (dropped || typed.Refused()) {
+            const std::string refusal = TypedNumberRefusal(field, dropped ? std::string() : text);
+            Log(refusal);
+            ShowStop(refusal);
             return FALSE;
         }
+        if (id == kPriceAdjust && typed.Taken())
+            adjustment = typed.value;
+        if (id == kQuantity && typed.Taken())   // "1,000" is a thousand, not the 1 its first digits read
+            form.quantityText = std::to_string(static_cast<long long>(typed.value));
     }
     CBasketMan* store = SessionMarketData() ? SessionMarketData()->GetBasketStore() : nullptr;
     const FORM_CHECK check = CheckOrderForm(form, [store](const std::string& basket, const std::string& ticker) {
@@ -461,6 +471,7 @@ BOOL CBasketOrderDlg::SendOrder()
     m_strMethodText = check.methodText;
     m_bBasketOrder = check.basketOrder;
     m_nQuantity = check.quantity;
+    m_fPriceAdjust = static_cast<float>(adjustment);
     if (check.confirm &&
         MessageBox(check.question, kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         Log(check.cancelLine);
@@ -744,7 +755,7 @@ BOOL CBasketOrderDlg::PriceOrder(CMsgOrder* order, const std::string& symbol, do
     }
     order->price = m.price;
     if (order->price != 0)
-        order->price += static_cast<float>(std::atof(Text(kPriceAdjust).c_str()));
+        order->price += m_fPriceAdjust;
     return TRUE;
 }
 

@@ -140,6 +140,7 @@ private:
     int m_nSide = 0;
     int m_bBasketOrder = 0;
     int m_nQuantity = 0;
+    float m_fPriceAdjust = 0;   // the Price Adj the send checked, added to every priced order
     CFont m_font;
     std::string m_strWaveId;
     std::unique_ptr<PRICE_HISTORY_BATCH> m_pSlippageBatch;

@@ -412,7 +412,8 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
             Beep();
             return false;
         }
-        ApplyEntryValue(id == 1055 ? kColLimitPrice : kColStopPrice, next);
+        if (!edit.IsTypingRefused())   // a text that lost a key reaches no row
+            ApplyEntryValue(id == 1055 ? kColLimitPrice : kColStopPrice, next);
         return true;
     case 1056:
     case 1411:
@@ -420,7 +421,8 @@ bool COrderEntryBasket::OnEditChar(CCharFilterEdit& edit, UINT ch)
             Beep();
             return false;
         }
-        ApplyEntryValue(id == 1056 ? kColSize : kColReserve, next);
+        if (!edit.IsTypingRefused())
+            ApplyEntryValue(id == 1056 ? kColSize : kColReserve, next);
         return true;
     case 1591:
         if (!(digit || back || ch == '.' || ch == '-') || (ch == '-' && text.find('-') != std::string::npos) ||

@@ -258,13 +258,15 @@ bool COrderEntryBasket::PanelNumberRefused()
                  {1055, PriceField("Limit Price")},
                  {1059, PriceField("Stop Price")}};
     for (const auto& e : edits) {
-        CWnd* edit = GetDlgItem(static_cast<int>(e.id));
+        auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(e.id)));
         if (!edit || !edit->IsWindowEnabled())
             continue;
         const std::string text = Text(e.id);
-        if (!ReadTypedNumber(text, e.field).Refused())
+        // An edit that dropped a typed key shows a number nobody typed.
+        const bool dropped = edit->IsTypingRefused();
+        if (!dropped && !ReadTypedNumber(text, e.field).Refused())
             continue;
-        const std::string refusal = TypedNumberRefusal(e.field, text);
+        const std::string refusal = TypedNumberRefusal(e.field, dropped ? std::string() : text);
         if (SessionLog())
             SessionLog()->WriteLog("Basket Order Entry: " + refusal);
         MessageBox(refusal, "Basket Order Entry", MB_ICONERROR);
@@ -860,9 +862,19 @@ void COrderEntryBasket::OnAdjustmentBoxChange() { ApplyAdjustmentBox(false); }
 void COrderEntryBasket::ApplyAdjustmentBox(bool fromPercent)
 {
     const std::string text = Text(1591);
-    const CAdjustmentBoxState::Result result = m_adjustBox.OnText(text);
+    auto* box = dynamic_cast<CEdit*>(GetDlgItem(1591));
+    const CAdjustmentBoxState::Result result = m_adjustBox.OnText(text, box && box->IsTypingRefused());
     switch (result.action) {
     case CAdjustmentBoxState::Action::Ignore:
+        return;
+    case CAdjustmentBoxState::Action::Refuse:
+        // Nothing reaches the rows; the box shows again what it has given them.
+        if (SessionLog())
+            SessionLog()->WriteLog("Basket Order Entry: " + result.refusal);
+        MessageBox(result.refusal, "Basket Order Entry", MB_ICONERROR);
+        if (box)
+            box->ClearTypingRefused();
+        SetText(1591, m_adjustBox.Applied() == 0 ? std::string("0") : PriceTextOf(m_adjustBox.Applied()));
         return;
     case CAdjustmentBoxState::Action::RemoveMinus:
         Beep();

@@ -12,6 +12,7 @@
 #include "session/ISessionMarketData.h"
 #include "session/ISessionRecords.h"
 #include "session/ISessionSettings.h"
+#include "settings/Commission.h"
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/model/ProfitText.h"
 
@@ -42,8 +43,7 @@ float CPnLBarDlg::ReadCommission() const
 {
     if (!SessionSettings() || !SessionSettings()->GetSettings())
         return 0;
-    return static_cast<float>(std::strtod(SessionSettings()->GetSettings()->layout.trading.commission.c_str(),
-                                          nullptr));
+    return CommissionPerShare(SessionSettings()->GetSettings()->layout.trading.commission);
 }
 
 bool CPnLBarDlg::WithCommission() const

@@ -12,6 +12,7 @@
 #include "session/ISessionRecords.h"
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
+#include "settings/Commission.h"
 #include "settings/ProfileSettings.h"
 #include "windows/blotters/AccountBoxes.h"
 #include "windows/blotters/CTraderViewSheet.h"
@@ -54,7 +55,7 @@ float CTraderView::SettingCommission() const
 {
     if (!SessionSettings() || !SessionSettings()->GetSettings())
         return 0;
-    return static_cast<float>(std::atof(SessionSettings()->GetSettings()->layout.trading.commission.c_str()));
+    return CommissionPerShare(SessionSettings()->GetSettings()->layout.trading.commission);
 }
 
 BOOL CTraderView::OnInitDialog()

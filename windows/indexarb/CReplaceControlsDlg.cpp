@@ -7,6 +7,7 @@
 #include "foundation/PriceText.h"
 #include "marketdata/CStockCache.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/ModalService.h"
 #include "protocol/OrderRecords.h"
@@ -224,7 +225,20 @@ void CReplaceControlsDlg::Replace(Scope scope)
         return;
     }
     const REPLACE_INPUT input{method, GetDlgItemText(static_cast<int>(kPriceAdj)),
-                              GetDlgItemText(static_cast<int>(kPrice))};
+                              GetDlgItemText(static_cast<int>(kPrice)),
+                              CEdit::TypingRefusedIn(*this, static_cast<int>(kPriceAdj)),
+                              CEdit::TypingRefusedIn(*this, static_cast<int>(kPrice))};
+    // A box that cannot be taken as typed (or that dropped a typed key) replaces nothing.
+    bool priceBox = false;
+    const std::string refusal = ReplaceInputRefusal(input, priceBox);
+    if (!refusal.empty()) {
+        ::MessageBox(this, refusal, title, MB_OK | MB_ICONSTOP);
+        if (auto* box = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(priceBox ? kPrice : kPriceAdj)))) {
+            box->ClearTypingRefused();
+            box->SetFocus();
+        }
+        return;
+    }
     std::shared_ptr<CStockCache> cache = m_facets.marketData ? m_facets.marketData->GetStockCacheRef() : nullptr;
 
     // Every new order is parked before its old order's cancel can be confirmed.

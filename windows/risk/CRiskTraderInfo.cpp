@@ -141,8 +141,10 @@ std::vector<std::string> CRiskTraderInfo::ListedSymbols() const
 TRADER_LIMITS_FORM CRiskTraderInfo::ReadForm() const
 {
     TRADER_LIMITS_FORM form;
-    for (int f = 0; f < RL_FIELD_COUNT; ++f)
+    for (int f = 0; f < RL_FIELD_COUNT; ++f) {
         form.fields[static_cast<size_t>(f)] = GetDlgItemText(static_cast<int>(kFieldIds[f]));
+        form.keyDropped[static_cast<size_t>(f)] = CEdit::TypingRefusedIn(*this, static_cast<int>(kFieldIds[f]));
+    }
     const auto* allowTrade = dynamic_cast<const CComboBox*>(GetDlgItem(kAllowTradeId));
     const int item = allowTrade ? allowTrade->GetCurSel() : -1;
     form.allowTradeItem = -1;
@@ -249,6 +251,19 @@ void CRiskTraderInfo::OnOK()
         MessageBox("The limits of trader " + GetDlgItemText(kTraderIdId) +
                        " have not come from the server yet. Nothing was sent.",
                    "Trader Information", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // A figure its field cannot take as typed goes nowhere: refused on screen, the dialog stays.
+    std::string refusal;
+    const int refused = RefusedTraderLimit(ReadForm(), refusal);
+    if (refused < RL_FIELD_COUNT) {
+        const int id = static_cast<int>(kFieldIds[refused]);
+        MessageBox(refusal, "Trader Information", MB_OK | MB_ICONSTOP);
+        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id))) {
+            edit->SetWindowText("");
+            edit->ClearTypingRefused();
+            GotoDlgCtrl(edit);
+        }
         return;
     }
     m_strChanges.clear();

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/core/NumberRead.h"
+#include "foundation/TypedNumber.h"
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/ModalService.h"
 #include "windows/common/ListBoxTexts.h"
@@ -140,8 +141,26 @@ void CHighLowDlgSettings::OnOK()
 {
     UpdateData(TRUE);
     const HIGH_LOW_DIALOG_VALUES stored = m_pOwner->StoredDialogValues();
-    float minimum = ReadFloat(GetDlgItemText(kMinPrice));
-    float maximum = ReadFloat(GetDlgItemText(kMaxPrice));
+    // A price the box cannot take as typed filters nothing: refused, the box shows the stored price again.
+    float prices[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int id = i == 0 ? kMinPrice : kMaxPrice;
+        const NUMBER_FIELD field = PriceField(i == 0 ? "Min Price" : "Max Price");
+        const std::string text = GetDlgItemText(id);
+        const bool dropped = CEdit::TypingRefusedIn(*this, id);
+        const TYPED_NUMBER typed = ReadTypedNumber(text, field);
+        if (dropped || typed.Refused()) {
+            MessageBox(TypedNumberRefusal(field, dropped ? std::string() : text), ApplicationTitle(), MB_OK | MB_ICONSTOP);
+            ShowPrice(id, i == 0 ? stored.minimum : stored.maximum);
+            if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(id)))
+                edit->ClearTypingRefused();
+            GotoDlgCtrl(GetDlgItem(id));
+            return;
+        }
+        prices[i] = static_cast<float>(typed.value);
+    }
+    float minimum = prices[0];
+    float maximum = prices[1];
     const bool minimumChanged = minimum != stored.minimum;
     const bool maximumChanged = maximum != stored.maximum;
     if (IsReversedRange(minimum, maximum)) {

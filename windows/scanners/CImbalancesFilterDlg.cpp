@@ -1,5 +1,6 @@
 #include "windows/scanners/CImbalancesFilterDlg.h"
 
+#include "controls/TypedNumberExchange.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalService.h"
@@ -65,10 +66,10 @@ void CImbalancesFilterDlg::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, kNasdaq, m_bShowNasdaq);
     DDX_Check(dx, kNyse, m_bShowNyse);
     DDX_Check(dx, kPreferred, m_bShowPreferred);
-    DDX_Text(dx, kMinPrice, m_fMinPrice);
-    DDX_Text(dx, kMaxPrice, m_fMaxPrice);
+    DDX_TypedNumber(dx, kMinPrice, m_fMinPrice, PriceField("Min Price"));
+    DDX_TypedNumber(dx, kMaxPrice, m_fMaxPrice, PriceField("Max Price"));
     DDX_Text(dx, kMinVolume, m_nMinVolume);
-    DDX_Text(dx, kMinPercent, m_fMinPercent);
+    DDX_TypedNumber(dx, kMinPercent, m_fMinPercent, PercentField("Min Percent"));
     DDX_Text(dx, kOpening, m_nOpeningMinimum);
     DDX_Text(dx, kClosing, m_nClosingMinimum);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "foundation/TypedNumber.h"
 #include "hotkeys/KeyText.h"
 #include "marketdata/ComboFillers.h"
 #include "marketdata/OrderCodes.h"
@@ -574,9 +575,19 @@ bool SizeFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w)
     return false;
 }
 
+namespace {
+const NUMBER_FIELD kCustomField{"Custom", NUMBER_RECORD::Float, 2, 0, 9.99};
+}  // namespace
+
+double CustomFieldValue(const std::string& text)
+{
+    const TYPED_NUMBER typed = ReadTypedNumber(text, kCustomField);
+    return typed.Taken() ? typed.value : 0;
+}
+
 bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caret)
 {
-    s.customValue = std::atof(s.custom.c_str());
+    s.customValue = CustomFieldValue(s.custom);
     const std::size_t point = s.custom.find('.');
     const int p = point == std::string::npos ? -1 : static_cast<int>(point);
     const int c = caret;
@@ -610,8 +621,10 @@ bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caret)
         std::string candidate = s.custom;
         candidate.insert(static_cast<std::size_t>(std::clamp(c, 0, static_cast<int>(candidate.size()))), 1,
                          static_cast<char>(w));
-        s.customValue = std::atof(candidate.c_str());
-        return s.customValue > 9.99 || (p == 0 && candidate.size() > 3) || candidate.size() > 4;
+        // A digit that would make the value no Custom can hold stays out.
+        const bool taken = ReadTypedNumber(candidate, kCustomField).Taken();
+        s.customValue = CustomFieldValue(candidate);
+        return !taken || (p == 0 && candidate.size() > 3) || candidate.size() > 4;
     }
     if (w < 256 && (std::isalpha(static_cast<int>(w)) || w == '+' || w == '-'))
         return true;

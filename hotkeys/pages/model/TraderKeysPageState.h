@@ -148,6 +148,8 @@ bool ShortcutKeyUp(TRADER_KEYS_PAGE_STATE& s, unsigned virtualKey);
 bool SizeFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w);
 // 'caret' is the caret's position in characters.
 bool CustomFieldFilter(TRADER_KEYS_PAGE_STATE& s, unsigned w, int caret);
+// The Custom field's value under the typed-number rule (0 to 9.99, 2 decimals); 0 when empty or refused.
+double CustomFieldValue(const std::string& text);
 bool EnterEscapeElsewhere(TRADER_KEYS_PAGE_STATE& s, unsigned w, bool gridHasFocus);
 
 // Grid.

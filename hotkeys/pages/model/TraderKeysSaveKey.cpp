@@ -162,7 +162,7 @@ void OnSaveKey(TRADER_KEYS_PAGE_STATE& s, const CKeyMap& keyMap, IPagePrompt& pr
     row.fields.duration = s.duration.Text();
     row.fields.bidAsk = s.bidAsk == TRADER_KEY_BID ? "Bid" : s.bidAsk == TRADER_KEY_ASK ? "Ask" : "None";
     row.fields.bigSmall = s.bigSmall == TRADER_KEY_BIG ? "Big" : s.bigSmall == TRADER_KEY_SMALL ? "Small" : "None";
-    if (std::atof(s.custom.c_str()) == 0) {
+    if (CustomFieldValue(s.custom) == 0) {
         row.fields.custom = "0";
         s.custom = "0";
     } else {

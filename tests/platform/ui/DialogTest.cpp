@@ -10,6 +10,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/CStatic.h"
+#include "platform/ui/KeyStroke.h"
 #include "platform/ui/UiThread.h"
 
 #include "tests/platform/ui/TemplatesOnce.h"
@@ -583,3 +584,73 @@ TEST(DialogTemplateParse, ReportsTheFaultyLine)
 }
 
 }  // namespace
+
+// A key kept out of an edit marks that edit, whoever kept it out (the digits-only style, a full edit, the
+// dialog's own key filter), until the edit is entered again or emptied.
+TEST_F(DialogTest, AKeyKeptOutOfAnEditMarksThatEdit)
+{
+    struct Filtering : OrderDialog {
+        BOOL PreTranslateMessage(MSG* msg) override
+        {
+            return msg->message == WM_CHAR && msg->wParam == 'e' && msg->hwnd == GetDlgItem(1003)->GetSafeHwnd();
+        }
+    };
+    const auto type = [](CWnd* edit, const std::string& keys) {
+        for (char c : keys) {
+            const UINT vk = c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(c);
+            edit->DeliverKeyStroke(MakeKeyStroke(vk));
+            edit->DeliverKeyStroke(MakeKeyStroke(vk, false));
+        }
+    };
+    Filtering dlg;
+    ASSERT_TRUE(dlg.Create(kDialogId));
+    dlg.ShowWindow(SW_SHOW);
+    auto* digits = dynamic_cast<CEdit*>(dlg.GetDlgItem(1001));
+    auto* plain = dynamic_cast<CEdit*>(dlg.GetDlgItem(1003));
+    ASSERT_TRUE(digits && plain);
+    const struct {
+        const char* name;
+        CEdit* edit;
+        int limit;
+        const char* keys;
+        const char* shown;
+        bool marked;
+    } cases[] = {
+        {"digits typed into the digits-only edit", digits, 0, "1234", "1234", false},
+        {"a letter kept out by the digits-only style", digits, 0, "1E39", "139", true},
+        {"a point kept out by the digits-only style", digits, 0, "1.5", "15", true},
+        {"a letter kept out by the dialog's filter", plain, 0, "1E39", "139", true},
+        {"letters the filter lets in", plain, 0, "1.5IN", "1.5in", false},
+        {"a digit past the edit's limit", plain, 4, "99999", "9999", true},
+        {"digits up to the limit", plain, 4, "9999", "9999", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit->LimitText(c.limit);
+        c.edit->SetFocus();
+        c.edit->SetWindowText("");
+        UiThread::Pump();
+        ASSERT_FALSE(c.edit->IsTypingRefused()) << "an emptied edit is typed afresh";
+        const bool otherMarked = (c.edit == digits ? plain : digits)->IsTypingRefused();
+        type(c.edit, c.keys);
+        UiThread::Pump();
+        EXPECT_EQ(c.edit->GetWindowText(), c.shown);
+        EXPECT_EQ(c.edit->IsTypingRefused(), c.marked);
+        EXPECT_EQ(CEdit::TypingRefusedIn(dlg, c.edit->GetDlgCtrlID()), c.marked);
+        EXPECT_EQ((c.edit == digits ? plain : digits)->IsTypingRefused(), otherMarked) << "the other edit's mark stays";
+    }
+    // Entering the edit again starts a new entry; the mark does not outlive it.
+    type(digits, "E");
+    ASSERT_TRUE(digits->IsTypingRefused());
+    plain->SetFocus();
+    digits->SetFocus();
+    UiThread::Pump();
+    EXPECT_FALSE(digits->IsTypingRefused());
+    // Nor a text the program writes in its place.
+    type(digits, "E");
+    ASSERT_TRUE(digits->IsTypingRefused());
+    digits->SetWindowText("42");
+    UiThread::Pump();
+    EXPECT_FALSE(digits->IsTypingRefused());
+    EXPECT_FALSE(CEdit::TypingRefusedIn(dlg, 1004)) << "no edit, no mark";
+}

@@ -166,21 +166,35 @@ TEST_F(TradingPage, SwitchesEnableTheirFieldsAndValuesStillReachTheBlock)
     EXPECT_EQ(t.huntPostBalance, 0);
 }
 
-TEST_F(TradingPage, CommissionFieldTakesOnlyADecimalNumber)
+// The field beeps at what is no decimal number and keeps it out; a text that lost a key that way is not
+// what the trader typed, so OK refuses it whole and the setting keeps its value. Typed cleanly, it is kept.
+TEST_F(TradingPage, CommissionFieldTakesOnlyADecimalNumberAsTyped)
 {
+    const auto typeInto = [&](const std::vector<UINT>& keys) {
+        Run(IDOK, [&](CTradingPage& page) {
+            CWnd* edit = page.GetDlgItem(1567);
+            ASSERT_NE(edit, nullptr);
+            edit->SetFocus();
+            for (UINT vk : keys) {
+                KeyStroke k;
+                k.virtualKey = vk;
+                edit->DeliverKeyStroke(k);
+            }
+        });
+    };
     t.commission = "";
-    Run(IDOK, [&](CTradingPage& page) {
-        CWnd* edit = page.GetDlgItem(1567);
-        ASSERT_NE(edit, nullptr);
-        edit->SetFocus();
-        for (UINT vk : {UINT('1'), 0xBEu, UINT('2'), 0xBEu, UINT('3'), UINT('A')}) {
-            KeyStroke k;
-            k.virtualKey = vk;
-            edit->DeliverKeyStroke(k);
-        }
-    });
-    EXPECT_EQ(t.commission, "1.23");
+    typeInto({UINT('1'), 0xBEu, UINT('2'), 0xBEu, UINT('3'), UINT('A')});
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "beep 800 200"), 2);
+    EXPECT_EQ(t.commission, "") << "1.23 was shown, 1.2.3a was typed";
+    const std::vector<std::string> said = answers.Messages();
+    EXPECT_NE(std::find_if(said.begin(), said.end(),
+                           [](const std::string& m) {
+                               return m.find("Commission must be a number from 0 to 16,777,216") != std::string::npos;
+                           }),
+              said.end())
+        << ::testing::PrintToString(said);
+    typeInto({UINT('1'), 0xBEu, UINT('2'), UINT('3')});
+    EXPECT_EQ(t.commission, "1.23");
 }
 
 TEST_F(TradingPage, PlayUsesTheStoredFileAndBrowseStoresAtOnce)

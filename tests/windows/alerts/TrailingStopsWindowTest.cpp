@@ -4,9 +4,11 @@
 
 #include "TrailingStopsFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/KeyStroke.h"
@@ -26,16 +28,15 @@ bool TypeChar(CTrailingStopsDlg* w, UINT id, char c)
     msg.hwnd = edit->GetSafeHwnd();
     msg.message = WM_CHAR;
     msg.wParam = static_cast<WPARAM>(static_cast<unsigned char>(c));
-    if (w->PreTranslateMessage(&msg) != FALSE)
+    if (w->PreTranslateMessage(&msg) != FALSE) {
+        CEdit::NoteDroppedChar(edit, static_cast<unsigned char>(c));   // as key delivery marks a kept-out key
         return false;
-    std::string text = w->GetDlgItemText(static_cast<int>(id));
-    if (c == 8) {
-        if (!text.empty())
-            text.pop_back();
-    } else {
-        text += c;
     }
-    w->SetDlgItemText(static_cast<int>(id), text);
+    // Into the edit itself, as its own key handling puts it (not a text the program writes).
+    auto* box = dynamic_cast<CEdit*>(edit);
+    const int end = static_cast<int>(w->GetDlgItemText(static_cast<int>(id)).size());
+    box->SetSel(c == 8 ? std::max(0, end - 1) : end, end);
+    box->ReplaceSel(c == 8 ? std::string() : std::string(1, c));
     return true;
 }
 

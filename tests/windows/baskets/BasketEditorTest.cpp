@@ -148,7 +148,6 @@ TEST_F(BasketEditor, TheBaseValueDrivesTheDrmBox)
         EXPECT_FALSE(d.GetDlgItem(CBasketInfoDlg::kBase)->IsWindowEnabled());
         EXPECT_FALSE(d.GetDlgItem(CBasketInfoDlg::kAbpmv)->IsWindowEnabled());
     });
-    EXPECT_EQ(CBasketInfoDlg::ReadBaseValue("1,234.5000"), 1234.5);
 }
 
 TEST_F(BasketEditor, OkRefusesADuplicateNameAndAnEmptyListThenSavesWithTheDate)
@@ -201,6 +200,51 @@ TEST_F(BasketEditor, ADrmBaseIsSavedAsItWasRead)
     EXPECT_EQ(shown, "1,234.5000");
     EXPECT_NE(ReadFile(BasketFolder() / "DRMB.bsk").find("[DRM]\r\n1\t1234.500000\r\n"), std::string::npos);
     EXPECT_TRUE(m_answers.Messages().empty()) << ::testing::PrintToString(m_answers.Messages());
+}
+
+// The ratio, DRM base and ABPMV go into the basket and its file as typed, or OK refuses them naming the
+// field and writes nothing.
+TEST_F(BasketEditor, HeaderNumbersAreSavedAsTypedOrRefused)
+{
+    const struct {
+        int id;
+        const char* text;
+        const char* refused;   // the field named; nullptr: taken
+    } cases[] = {
+        {CBasketInfoDlg::kRatio, "99999999999", "Ratio"},     {CBasketInfoDlg::kRatio, "1e39", "Ratio"},
+        {CBasketInfoDlg::kRatio, "inf", "Ratio"},             {CBasketInfoDlg::kBase, "99999999999", "DRM Base"},
+        {CBasketInfoDlg::kBase, "1e39", "DRM Base"},          {CBasketInfoDlg::kBase, "inf", "DRM Base"},
+        {CBasketInfoDlg::kAbpmv, "99999999999", "ABPMV"},     {CBasketInfoDlg::kAbpmv, "1234.5", "ABPMV"},
+        {CBasketInfoDlg::kRatio, "1234.56", nullptr},
+    };
+    New([&](CBasketInfoDlg& d) {
+        Header(d, "NUMS");
+        Add(d, "MSFT", "25");
+        d.CheckDlgButton(CBasketInfoDlg::kDrm, 1);
+        Press(d, CBasketInfoDlg::kDrm);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            d.SetDlgItemText(CBasketInfoDlg::kRatio, "1");
+            d.SetDlgItemText(CBasketInfoDlg::kBase, "1,000");
+            d.SetDlgItemText(CBasketInfoDlg::kAbpmv, "4");
+            d.SetDlgItemText(c.id, c.text);
+            m_answers.asked.clear();
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+            if (!c.refused)
+                break;
+            ASSERT_EQ(m_answers.Messages().size(), 1u);
+            EXPECT_EQ(m_answers.Messages()[0].rfind("Basket Information: " + std::string(c.refused) + " must be", 0), 0u)
+                << m_answers.Messages()[0];
+            EXPECT_FALSE(std::filesystem::exists(BasketFolder() / "NUMS.bsk"));
+        }
+    });
+    const std::string file = ReadFile(BasketFolder() / "NUMS.bsk");
+    EXPECT_NE(file.find("[Ratio]\r\n1234.56\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[ABPMV]\r\n4\r\n"), std::string::npos) << file;
+    std::lock_guard hold(Store().Lock());
+    ASSERT_NE(Store().FindBasket("NUMS"), nullptr);
+    EXPECT_EQ(Store().FindBasket("NUMS")->m_dRatio, 1234.56);
+    EXPECT_EQ(Store().FindBasket("NUMS")->m_fDRMBase, 1000.0f);
 }
 
 TEST_F(BasketEditor, CancelPutsTheLiveBasketBack)

@@ -274,6 +274,58 @@ TEST_F(BasketOrderDlgTest, ATickerOfTheBasketGoesAloneAndItsPricesOutliveTheWind
     EXPECT_EQ(m_client->GetSettings()->layout.trading.lastAccount, "ACC1");
 }
 
+// The Price Adj and the Quantity go out as typed or not at all: a text its field cannot take is refused
+// on screen naming the field, and nothing is sent.
+TEST_F(BasketOrderDlgTest, PriceAdjAndQuantityGoOutAsTypedOrNotAtAll)
+{
+    Quote("IBM", 25.00f, 25.20f, 25.10f);
+    AddBasket("IDX", {{"IBM", 100}, {"GE", 100}});
+    const struct {
+        const char* adjust;
+        const char* quantity;
+        const char* refused;   // the field named, nullptr: sent
+        float price;
+        int shares;
+    } cases[] = {
+        {"1234.5", "300", nullptr, 1259.5f, 300},
+        {"-0.25", "1,000", nullptr, 24.75f, 1000},   // a thousand shares, not the 1 its first digit reads
+        {"0", "2e2", nullptr, 25.00f, 200},
+        {"99999999999", "300", "Price Adj", 0, 0},
+        {"1e39", "300", "Price Adj", 0, 0},
+        {"inf", "300", "Price Adj", 0, 0},
+        {"0", "99999999999", "Quantity", 0, 0},
+        {"0", "1e39", "Quantity", 0, 0},
+        {"0", "inf", "Quantity", 0, 0},
+        {"0", "12.5", "Quantity", 0, 0},
+    };
+    CBasketOrderDlg* w = OpenOrder();
+    ASSERT_NE(w, nullptr);
+    size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.adjust) + " / " + c.quantity);
+        FillForm(w, "SELL", "IDX", "Bid", 1);
+        Check(w, CBasketOrderDlg::kTickerCheck, true);
+        w->SetDlgItemText(CBasketOrderDlg::kTicker, "IBM");
+        w->SetDlgItemText(CBasketOrderDlg::kPriceAdjust, c.adjust);
+        w->SetDlgItemText(CBasketOrderDlg::kQuantity, c.quantity);
+        m_answers.asked.clear();
+        const BOOL result = w->SendOrder();
+        if (c.refused) {
+            EXPECT_FALSE(result);
+            const std::vector<std::string> said = m_answers.Messages();
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(std::string(c.refused) + " must be"), std::string::npos) << said[0];
+            continue;
+        }
+        EXPECT_TRUE(result);
+        ++sent;
+        ASSERT_TRUE(WaitFor([&] { return SentOrders().size() == sent; }));
+        EXPECT_FLOAT_EQ(SentOrders().back().price, c.price);
+        EXPECT_EQ(SentOrders().back().quantity, c.shares);
+    }
+    EXPECT_EQ(SentOrders().size(), sent) << "a refused field sends nothing";
+}
+
 TEST_F(BasketOrderDlgTest, AnOrderTheSessionRefusesIsReportedFailed)
 {
     Quote("IBM", 25.00f, 25.20f, 25.10f);

@@ -1,8 +1,8 @@
 #include "windows/baskets/model/CAdjustmentBoxState.h"
 
-#include <cstdlib>
+#include "foundation/TypedNumber.h"
 
-CAdjustmentBoxState::Result CAdjustmentBoxState::OnText(const std::string& text)
+CAdjustmentBoxState::Result CAdjustmentBoxState::OnText(const std::string& text, bool keyDropped)
 {
     Result result;
     if (text.empty() || text == "-" || text == "." || text == "-.")
@@ -13,7 +13,14 @@ CAdjustmentBoxState::Result CAdjustmentBoxState::OnText(const std::string& text)
         result.repaired = text.substr(0, minus) + text.substr(minus + 1);
         return result;
     }
-    const float value = static_cast<float>(std::atof(text.c_str()));
+    const NUMBER_FIELD field = SignedPriceField("Price Adjustment");
+    const TYPED_NUMBER typed = ReadTypedNumber(text, field);
+    if (keyDropped || !typed.Taken()) {
+        result.action = Action::Refuse;
+        result.refusal = TypedNumberRefusal(field, keyDropped ? std::string() : text);
+        return result;
+    }
+    const float value = static_cast<float>(typed.value);
     if ((minus != std::string::npos || text.find('.') != std::string::npos) && value == 0) {
         // Forgotten before the box shows "0", so that the "0" change applies nothing further.
         result.action = Action::TakeBack;

@@ -5,8 +5,8 @@
 #include <strings.h>
 
 #include "foundation/TextHelpers.h"
+#include "foundation/TypedNumber.h"
 #include "marketdata/FormHelpers.h"
-#include "platform/core/NumberRead.h"
 #include "protocol/CUserMessage.h"
 #include "protocol/OrderRecords.h"
 #include "protocol/SymbolText.h"
@@ -31,15 +31,6 @@ constexpr METHOD_RULE kMethods[kReplaceMethodCount] = {
     {"Limit", kTypeHuntLimit, false},   {"As Per Basket", kTypeHuntMarket, false},
     {"Unspecified", kTypeHuntMarket, false},
 };
-
-std::string WithoutCommas(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != ',')
-            out += c;
-    return out;
-}
 
 }  // namespace
 
@@ -67,11 +58,34 @@ bool MethodTakesPriceAdj(const std::string& name)
     return strcasecmp(name.c_str(), kMethods[kMethodGoForIt].name) != 0;
 }
 
-float ReadTypedPrice(const std::string& text)
+namespace {
+const NUMBER_FIELD kPriceBox = PriceField("Price");
+const NUMBER_FIELD kPriceAdjBox = SignedPriceField("Price Adj");
+
+double TakenOrZero(const std::string& text, const NUMBER_FIELD& field)
 {
-    float price = 0;
-    ParsePriceText(WithoutCommas(text), price);
-    return price;
+    const TYPED_NUMBER typed = ReadTypedNumber(text, field);
+    return typed.Taken() ? typed.value : 0;
+}
+}  // namespace
+
+float ReadTypedPrice(const std::string& text) { return static_cast<float>(TakenOrZero(text, kPriceBox)); }
+
+std::string ReplaceInputRefusal(const REPLACE_INPUT& input, bool& priceBox)
+{
+    const struct {
+        const std::string& text;
+        bool dropped;
+        const NUMBER_FIELD& field;
+    } boxes[] = {{input.priceAdj, input.priceAdjDropped, kPriceAdjBox}, {input.price, input.priceDropped, kPriceBox}};
+    for (const auto& box : boxes) {
+        priceBox = &box.field == &kPriceBox;
+        if (box.dropped)
+            return TypedNumberRefusal(box.field);
+        if (ReadTypedNumber(box.text, box.field).Refused())
+            return TypedNumberRefusal(box.field, box.text);
+    }
+    return {};
 }
 
 ReplaceBuild BuildReplacementOrder(CMsgOrder& order, const CIndexArbListItem& row, const REPLACE_INPUT& input,
@@ -96,7 +110,7 @@ ReplaceBuild BuildReplacementOrder(CMsgOrder& order, const CIndexArbListItem& ro
                                                                                                 : kDestSdot;
         order.timeInForce = kTifDay;
         if (order.price != 0)
-            order.price = static_cast<float>(order.price + ReadDouble(WithoutCommas(input.priceAdj)));
+            order.price = static_cast<float>(order.price + TakenOrZero(input.priceAdj, kPriceAdjBox));
     }
     order.side = row.m_nSide;
     order.quantity = HeldShares(static_cast<int64_t>(row.m_nShares) - row.m_nExecuted);

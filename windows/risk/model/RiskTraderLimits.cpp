@@ -7,6 +7,11 @@
 
 namespace {
 
+constexpr const char* kNames[RL_FIELD_COUNT] = {
+    "Short Rule Mult", "Balance", "Soft Multiplier", "Hard Multiplier", "Max Gross Loss", "Max Number Positions",
+    "Max Position Size", "Max Order Size", "Max Open Orders", "Max Stock Price", "Min Stock Price",
+};
+
 constexpr const char* kPrefixes[RL_FIELD_COUNT] = {
     "'Short Rule Mult' changed from ",      "'Balance' changed from ",
     "'Soft Multiplier' changed from ",      "'Hard Multiplier' changed from ",
@@ -37,16 +42,11 @@ std::string TwoDecimals(double value)
     return text;
 }
 
-double ReadDecimal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-int32_t ReadWhole(const std::string& text)
+// A figure as its field takes it; 0 when empty or not taken (a refused form is never sent).
+double ReadFigure(const std::string& text, int field)
 {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
+    const TYPED_NUMBER typed = ReadTypedNumber(text, TraderLimitField(field));
+    return typed.Taken() ? typed.value : 0;
 }
 
 std::string Trimmed(const std::string& text)
@@ -82,23 +82,52 @@ bool StartsWithDoNotTrade(const std::string& text) { return text.compare(0, 2, "
 
 void StoreField(CMsgRisk& m, int field, const std::string& text)
 {
+    const double value = ReadFigure(text, field);
     switch (field) {
-    case RL_SHORT_MULT: m.shortMultiplier = static_cast<float>(ReadDecimal(text)); break;
-    case RL_BALANCE: m.balance = ReadDecimal(text); break;
-    case RL_SOFT_MULT: m.softMultiplier = ReadDecimal(text); break;
-    case RL_HARD_MULT: m.hardMultiplier = ReadDecimal(text); break;
-    case RL_MAX_GROSS_LOSS: m.maxGrossLoss = ReadDecimal(text); break;
-    case RL_MAX_POSITIONS: m.maxPositions = ReadWhole(text); break;
-    case RL_MAX_POSITION_SIZE: m.maxPositionSize = ReadWhole(text); break;
-    case RL_MAX_ORDER_SIZE: m.maxOrderSize = ReadWhole(text); break;
-    case RL_MAX_OPEN_ORDERS: m.maxOpenOrders = ReadWhole(text); break;
-    case RL_MAX_PRICE: m.maxStockPrice = static_cast<float>(ReadDecimal(text)); break;
-    case RL_MIN_PRICE: m.minStockPrice = static_cast<float>(ReadDecimal(text)); break;
+    case RL_SHORT_MULT: m.shortMultiplier = static_cast<float>(value); break;
+    case RL_BALANCE: m.balance = value; break;
+    case RL_SOFT_MULT: m.softMultiplier = value; break;
+    case RL_HARD_MULT: m.hardMultiplier = value; break;
+    case RL_MAX_GROSS_LOSS: m.maxGrossLoss = value; break;
+    case RL_MAX_POSITIONS: m.maxPositions = static_cast<int32_t>(value); break;
+    case RL_MAX_POSITION_SIZE: m.maxPositionSize = static_cast<int32_t>(value); break;
+    case RL_MAX_ORDER_SIZE: m.maxOrderSize = static_cast<int32_t>(value); break;
+    case RL_MAX_OPEN_ORDERS: m.maxOpenOrders = static_cast<int32_t>(value); break;
+    case RL_MAX_PRICE: m.maxStockPrice = static_cast<float>(value); break;
+    case RL_MIN_PRICE: m.minStockPrice = static_cast<float>(value); break;
     default: break;
     }
 }
 
 }  // namespace
+
+NUMBER_FIELD TraderLimitField(int field)
+{
+    const std::string name = field >= 0 && field < RL_FIELD_COUNT ? kNames[field] : "";
+    switch (field) {
+    case RL_SHORT_MULT: return NUMBER_FIELD{name, NUMBER_RECORD::Float, 2, 0, 1000000};
+    case RL_SOFT_MULT:
+    case RL_HARD_MULT: return NUMBER_FIELD{name, NUMBER_RECORD::Double, 2, 0, 1000000};
+    case RL_BALANCE:
+    case RL_MAX_GROSS_LOSS: return MoneyField(name);
+    case RL_MAX_PRICE:
+    case RL_MIN_PRICE: return PriceField(name);
+    default: return NUMBER_FIELD{name, NUMBER_RECORD::Int32, 0, 0, 2147483647.0};
+    }
+}
+
+int RefusedTraderLimit(const TRADER_LIMITS_FORM& form, std::string& refusal)
+{
+    for (int f = 0; f < RL_FIELD_COUNT; ++f) {
+        const auto i = static_cast<size_t>(f);
+        const NUMBER_FIELD field = TraderLimitField(f);
+        if (form.keyDropped[i] || ReadTypedNumber(form.fields[i], field).Refused()) {
+            refusal = TypedNumberRefusal(field, form.keyDropped[i] ? std::string() : form.fields[i]);
+            return f;
+        }
+    }
+    return RL_FIELD_COUNT;
+}
 
 std::string RiskLimitText(const CMsgRisk& r, int field)
 {
@@ -148,7 +177,7 @@ TRADER_LIMITS_FORM TraderLimitsForm(const CMsgRisk& record)
 
 std::string TraderLimitsTotal(const std::string& multiplier, const std::string& balance)
 {
-    return TwoDecimals(ReadDecimal(multiplier) * ReadDecimal(balance));
+    return TwoDecimals(ReadFigure(multiplier, RL_SOFT_MULT) * ReadFigure(balance, RL_BALANCE));
 }
 
 int AllowTradeItemOf(int32_t canTrade)

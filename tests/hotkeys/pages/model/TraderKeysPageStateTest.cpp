@@ -225,6 +225,11 @@ TEST_F(TraderKeysPage, CustomFilterAllowsTwoDecimalsUpTo999)
         s.custom = c.before;
         EXPECT_EQ(CustomFieldFilter(s, c.key, c.caret), c.refused) << c.before << " " << c.key;
     }
+    // The value the field holds: what it takes as typed, 0 for anything else.
+    const std::pair<const char*, double> values[] = {{"9.99", 9.99f}, {".5", 0.5}, {"", 0}, {"10", 0}, {"1e39", 0},
+                                                     {"inf", 0}, {"0.001", 0}};
+    for (const auto& [text, value] : values)
+        EXPECT_EQ(CustomFieldValue(text), value) << text;
     s.customUndoArmed = true;
     s.custom = "0.5";
     CustomFieldFilter(s, '1', 3);

@@ -36,7 +36,27 @@ TEST(BasketAdjustmentBox, RunningAmountTakeBackAndRepairs)
     const auto repaired = box.OnText("5-");
     EXPECT_EQ(repaired.action, Action::RemoveMinus);
     EXPECT_EQ(repaired.repaired, "5");
-    EXPECT_EQ(box.OnText("-5-").action, Action::Apply) << "only a '-' that is not first is repaired";
+    EXPECT_EQ(box.OnText("-5-").action, Action::Refuse) << "only a '-' that is not first is repaired";
+}
+
+TEST(BasketAdjustmentBox, TextsNotTakenAsTypedApplyNothing)
+{
+    CAdjustmentBoxState box;
+    box.OnText("0.25");
+    const struct {
+        const char* text;
+        bool keyDropped;
+    } refused[] = {{"99999999999", false}, {"0.00001", false}, {"1e39", false}, {"inf", false}, {"139", true}};
+    for (const auto& r : refused) {
+        const auto result = box.OnText(r.text, r.keyDropped);
+        EXPECT_EQ(result.action, Action::Refuse) << r.text;
+        EXPECT_NE(result.refusal.find("Price Adjustment"), std::string::npos) << result.refusal;
+        EXPECT_EQ(result.step, 0) << r.text;
+        EXPECT_FLOAT_EQ(box.Applied(), 0.25f) << r.text << ": the rows keep what the box gave them";
+    }
+    const auto taken = box.OnText("1234.5");
+    EXPECT_EQ(taken.action, Action::Apply);
+    EXPECT_FLOAT_EQ(box.Applied(), 1234.5f);
 }
 
 TEST(BasketAdjustmentBox, RecalcPendingUntilAChangeApplies)

@@ -83,6 +83,46 @@ TEST(ReplaceRules, EachMethodPricesTheReplacementOrder)
     }
 }
 
+// The two boxes under the typed-number rule: what they take prices the order as typed; anything else (or a
+// box that dropped a typed key) is refused naming the box, and the panel builds nothing.
+TEST(ReplaceRules, ThePriceBoxesAreTakenAsTypedOrRefused)
+{
+    const struct {
+        const char* adj;
+        const char* price;
+        bool adjDropped, priceDropped;
+        const char* refusedBox;   // nullptr: taken
+        float orderPrice;
+    } cases[] = {
+        {"0.25", "", false, false, nullptr, 10.25f},
+        {"-0.05", "1,234.5", false, false, nullptr, 1234.5f},
+        {"99999999999", "", false, false, "Price Adj", 0},
+        {"1e39", "", false, false, "Price Adj", 0},
+        {"inf", "", false, false, "Price Adj", 0},
+        {"", "99999999999", false, false, "Price", 0},
+        {"", "1e39", false, false, "Price", 0},
+        {"", "inf", false, false, "Price", 0},
+        {"", "-12", false, false, "Price", 0},
+        {"139", "", true, false, "Price Adj", 0},
+        {"", "139", false, true, "Price", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.adj) + " / " + c.price);
+        const REPLACE_INPUT input{kMethodBid, c.adj, c.price, c.adjDropped, c.priceDropped};
+        bool priceBox = false;
+        const std::string refusal = ReplaceInputRefusal(input, priceBox);
+        if (c.refusedBox) {
+            EXPECT_EQ(refusal.rfind(std::string(c.refusedBox) + " must be", 0), 0u) << refusal;
+            EXPECT_EQ(priceBox, std::string(c.refusedBox) == "Price");
+            continue;
+        }
+        ASSERT_EQ(refusal, "");
+        CMsgOrder order;
+        ASSERT_EQ(BuildReplacementOrder(order, Row("IBM"), input, &kQuote), ReplaceBuild::Ok);
+        EXPECT_FLOAT_EQ(order.price, c.orderPrice);
+    }
+}
+
 TEST(ReplaceRules, TheNewOrderKeepsTheRowsSideSharesLeftBasketWaveAndAccount)
 {
     CMsgOrder order;

@@ -182,3 +182,55 @@ TEST(RiskTraderLimits, SymbolListAndDecimalCharacters)
     for (const Case& c : cases)
         EXPECT_EQ(SwallowsDecimalChar(c.text, c.ch), c.swallowed) << c.text << " " << c.ch;
 }
+
+// Each figure under its field's rule: a text it takes goes out as typed, anything else refuses the form
+// naming the figure, and so does a figure whose edit dropped a typed key.
+TEST(RiskTraderLimits, EveryFigureGoesOutAsTypedOrRefusesTheForm)
+{
+    enum Kind { Multiplier, Money, Count, Price };
+    const Kind kinds[RL_FIELD_COUNT] = {Multiplier, Money, Multiplier, Multiplier, Money, Count,
+                                        Count,      Count, Count,      Price,      Price};
+    const struct {
+        const char* text;
+        bool taken[4];   // by a multiplier, money, a count, a price
+        double value;
+    } texts[] = {
+        {"1234.5", {true, true, false, true}, 1234.5},
+        {"1,000", {true, true, true, true}, 1000},
+        {"99999999999", {false, true, false, false}, 99999999999.0},
+        {"1e39", {false, false, false, false}, 0},
+        {"inf", {false, false, false, false}, 0},
+        {"-5", {false, true, false, false}, -5},
+    };
+    for (int f = 0; f < RL_FIELD_COUNT; ++f) {
+        const std::string name = TraderLimitField(f).name;
+        for (const auto& t : texts) {
+            SCOPED_TRACE(name + " typed " + t.text);
+            TRADER_LIMITS_FORM form = TraderLimitsForm(Stored());
+            form.fields[static_cast<size_t>(f)] = t.text;
+            std::string refusal;
+            const int refused = RefusedTraderLimit(form, refusal);
+            if (!t.taken[kinds[f]]) {
+                EXPECT_EQ(refused, f);
+                EXPECT_EQ(refusal.rfind(name + " must be", 0), 0u) << refusal;
+                continue;
+            }
+            ASSERT_EQ(refused, RL_FIELD_COUNT) << refusal;
+            CMsgRisk out;
+            std::string lines;
+            BuildTraderLimitsChanges(Stored(), form, 101, 77, out, lines);
+            const double sent[RL_FIELD_COUNT] = {out.shortMultiplier, out.balance, out.softMultiplier,
+                                                 out.hardMultiplier,  out.maxGrossLoss, double(out.maxPositions),
+                                                 double(out.maxPositionSize), double(out.maxOrderSize),
+                                                 double(out.maxOpenOrders), out.maxStockPrice, out.minStockPrice};
+            EXPECT_EQ(sent[f], t.value);
+        }
+        TRADER_LIMITS_FORM form = TraderLimitsForm(Stored());
+        form.keyDropped[static_cast<size_t>(f)] = true;
+        std::string refusal;
+        EXPECT_EQ(RefusedTraderLimit(form, refusal), f) << name << ": a dropped key refuses the shown text";
+        EXPECT_EQ(refusal, TypedNumberRefusal(TraderLimitField(f))) << "names no text nobody typed";
+    }
+    std::string none;
+    EXPECT_EQ(RefusedTraderLimit(TraderLimitsForm(Stored()), none), RL_FIELD_COUNT) << "the record as shown: " << none;
+}

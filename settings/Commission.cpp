@@ -1,0 +1,5 @@
+#include "settings/Commission.h"
+
+#include "platform/core/NumberRead.h"
+
+float CommissionPerShare(const std::string& storedText) { return ReadFloat(storedText); }
