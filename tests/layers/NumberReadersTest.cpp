@@ -45,9 +45,6 @@ const READER kReaders[] = {
     {"windows/blotters/model/TraderPnLFigures.cpp", "PnLBoxValue", "money boxes the trader view wrote"},
     {"windows/common/model/GridCellOrder.cpp", "GridCellNumber", "grid cells, for their order"},
     // Typed prices still read here without the rule; each row goes with its read.
-    {"windows/orderentry/CClickEntry.cpp", "CClickEntry::AdjustPrice", "the click sheet's typed price, stepped"},
-    {"windows/orderentry/model/ClickSheetRules.cpp", "ReadPriceText", "the click sheet's typed prices"},
-    {"windows/orderentry/model/DummyTradeRules.cpp", "BuildDummyTrade", "the typed price of a dummy trade"},
     {"windows/level2/CLevel2DlgMenu.cpp", "CLevel2Dlg::OnSetPriceAlert", "the last price the window's value box shows"},
     {"windows/level2/CLevel2DlgPanes.cpp", "BoxNumber", "value boxes the window wrote from quotes"},
     {"windows/level2/model/Level2OrderMath.cpp", "Printed", "a price the function printed itself"},

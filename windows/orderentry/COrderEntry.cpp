@@ -292,7 +292,6 @@ void COrderEntry::SetSymbol(std::string_view symbolView)
 {
     const std::string symbol(symbolView);
     for (UINT id : {kLimitPrice, kStopPrice, kScaleCount, kScaleDifference}) {
-        m_refusedTyping.erase(id);
         if (CWnd* w = GetDlgItem(static_cast<int>(id)))
             w->SetWindowText("0");
     }
@@ -328,7 +327,6 @@ void COrderEntry::SetSymbol(std::string_view symbolView)
         ? SessionSettings()->GetSettings()->orderDefaults.defaultLotSize : 100;
     if (option)
         lot /= 100;
-    m_refusedTyping.erase(kSize);
     SetDlgItemText(static_cast<int>(kSize), std::to_string(lot));
 
     RunDestinationLogic(0);
@@ -370,7 +368,6 @@ void COrderEntry::SetPrices(float limit, float stop)
 
 void COrderEntry::SetShares(int shares)
 {
-    m_refusedTyping.erase(kSize);
     SetDlgItemText(static_cast<int>(kSize), std::to_string(shares));
 }
 
@@ -621,13 +618,21 @@ void COrderEntry::OnSubmit()
         SubmitNew();
 }
 
+std::vector<UINT> COrderEntry::RefusedTyping() const
+{
+    // The edits keep the mark of a keystroke they dropped (the symbol and the scale count are no
+    // numbers the ticket sends as typed).
+    std::vector<UINT> ids;
+    for (UINT id : {kSize, kReserve, kLimitPrice, kStopPrice, kScaleDifference, kOffset})
+        if (CEdit::TypingRefusedIn(*this, static_cast<int>(id)))
+            ids.push_back(id);
+    return ids;
+}
+
 namespace {
 
-void ShowFailure(COrderEntry& window, const SUBMIT_FAILURE& failure, std::set<UINT>& refusedTyping)
+void ShowFailure(COrderEntry& window, const SUBMIT_FAILURE& failure)
 {
-    // A field emptied for a new entry starts clean.
-    if (failure.emptyField)
-        refusedTyping.erase(failure.focusId);
     if (failure.ownedByWindow)
         window.MessageBox(failure.message, std::string(), MB_OK);
     else
@@ -670,11 +675,11 @@ void COrderEntry::SubmitNew()
     form.scaleDifference = Text(kScaleDifference);
     form.linkedTraderId = m_nLinkedTraderId;
     form.linkedAccount = m_strLinkedAccount;
-    form.refusedTyping.assign(m_refusedTyping.begin(), m_refusedTyping.end());
+    form.refusedTyping = RefusedTyping();
 
     NEW_ORDER_BATCH batch = BuildNewOrders(form);
     if (!batch.ok) {
-        ShowFailure(*this, batch.failure, m_refusedTyping);
+        ShowFailure(*this, batch.failure);
         return;
     }
     if (!(SessionLog() && SessionOrders() && SessionSettings()))
@@ -700,7 +705,7 @@ void COrderEntry::SubmitUpdate()
     form.limitPrice = Text(kLimitPrice);
     form.stopPrice = Text(kStopPrice);
     form.size = Text(kSize);
-    form.refusedTyping.assign(m_refusedTyping.begin(), m_refusedTyping.end());
+    form.refusedTyping = RefusedTyping();
     if ((SessionOrders() && SessionRecords())) {
         bool known = false;
         for (const CMsgOrder& order : SessionRecords()->GetOpenOrders())
@@ -716,7 +721,7 @@ void COrderEntry::SubmitUpdate()
     }
     REPLACE_RESULT result = BuildCancelReplace(form);
     if (!result.ok) {
-        ShowFailure(*this, result.failure, m_refusedTyping);
+        ShowFailure(*this, result.failure);
         return;
     }
     if (!(SessionLog() && SessionOrders()))
@@ -928,9 +933,7 @@ void COrderEntry::RealTimeStep(const QuoteState& state)
 
 void COrderEntry::WritePriceEdits(const std::string& limit, const std::string& stop)
 {
-    // Texts the window writes are its own: whatever a swallowed keystroke left there is gone.
-    m_refusedTyping.erase(kLimitPrice);
-    m_refusedTyping.erase(kStopPrice);
+    // Texts the window writes are its own: the edits forget a swallowed keystroke when written.
     SetDlgItemText(static_cast<int>(kLimitPrice), limit);
     SetDlgItemText(static_cast<int>(kStopPrice), stop);
 }
@@ -1011,9 +1014,7 @@ bool COrderEntry::OnEditChar(CCharFilterEdit& edit, UINT ch)
     }
     if (rule == CharRule::Beep) {
         // What the edit keeps is no longer what was typed: the submit refuses it until it is entered anew.
-        const UINT id = static_cast<UINT>(edit.GetDlgCtrlID());
-        if (id != kSymbol && id != kScaleCount)
-            m_refusedTyping.insert(id);
+        edit.MarkTypingRefused();
         Beep();
         return false;
     }
@@ -1171,10 +1172,6 @@ LRESULT COrderEntry::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             const UINT id = LOWORD(wParam);
             if (id == kSize || id == kReserve || id == kLimitPrice || id == kStopPrice)
                 PostMessage(WM_SELECT_ALL_EDIT, id, 0);
-            // Entering a field starts a new entry there.
-            m_refusedTyping.erase(id);
-        } else if (HIWORD(wParam) == EN_CHANGE && GetDlgItemText(LOWORD(wParam)).empty()) {
-            m_refusedTyping.erase(LOWORD(wParam));   // so does emptying it
         }
         break;
     default:

@@ -22,9 +22,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "controls/CArrowBox.h"
 #include "controls/CColorButton.h"
@@ -157,6 +157,8 @@ private:
     void PostPriceEdits(const std::string& limit, const std::string& stop);
     // Interface thread: both price edits written by the window.
     void WritePriceEdits(const std::string& limit, const std::string& stop);
+    // The number fields whose edit dropped a typed key since it was last entered or written.
+    std::vector<UINT> RefusedTyping() const;
     void ApplyPriceEdits();
     QuoteState CopyQuoteState() const;
     void ReadSettingsIntoQuoteState();
@@ -192,7 +194,6 @@ private:
     std::string m_strLinkedAccount;
     // The numeric edits (by id) into which a typed character was refused since the trader last
     // entered them; the submit refuses them whole.
-    std::set<UINT> m_refusedTyping;
 
     // ---- shared with the network thread ----
     mutable std::mutex m_quoteLock;
