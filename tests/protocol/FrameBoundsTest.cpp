@@ -336,7 +336,8 @@ std::vector<SoundList> SoundLists()
     lists.push_back({"symbol data, a combined level without a side", FullSnapshot(),
                      combined + offsetof(CMsgLevel2, bidSize), 0, static_cast<uint32_t>(combined)});
     const size_t quote = CMsgSymbolData::kFixedPackedSize + 12 + 60;
-    lists.push_back({"symbol data, a quote of another size", FullSnapshot(), quote + 4, 61, static_cast<uint32_t>(quote)});
+    lists.push_back(
+        {"symbol data, a quote of another size", FullSnapshot(), quote + 4, 61, static_cast<uint32_t>(quote)});
 
     CMsgCommodityResponse commodities;
     commodities.AllocateItems(5);
@@ -344,7 +345,8 @@ std::vector<SoundList> SoundLists()
         commodities.AddItem(item);
     std::unique_ptr<char[]> serialized(commodities.Serialize());
     Bytes commodityList(serialized.get(), serialized.get() + CMsgCommodityResponse::kHeadSize + 5 * 16);
-    lists.push_back({"commodity list, a control character in an item", commodityList, 76 + 3 * 16 + 2, 0x07, 76 + 3 * 16});
+    lists.push_back(
+        {"commodity list, a control character in an item", commodityList, 76 + 3 * 16 + 2, 0x07, 76 + 3 * 16});
 
     Bytes chain(sizeof(CMsgOptionResponseHead), 0);
     PutWord(chain, 4, static_cast<int32_t>(chain.size() + 3 * 16));
@@ -368,7 +370,8 @@ std::vector<SoundList> SoundLists()
     custom.Pack(reinterpret_cast<char*>(customOrder.data()), static_cast<int32_t>(customOrder.size()), &packed);
     lists.push_back({"custom order, a percentage past 100", customOrder, 376 + 16 + 15, 0x7F, 376 + 16});
 
-    lists.push_back({"trader list, a control character in a name", TraderList(4), 192 + 2 * 88 + 60, 0x01, 192 + 2 * 88});
+    lists.push_back(
+        {"trader list, a control character in a name", TraderList(4), 192 + 2 * 88 + 60, 0x01, 192 + 2 * 88});
     lists.push_back({"chart bars, a price of another world", ChartHistory(8), 320 + 5 * 40 + 11, 0x7F, 320 + 5 * 40});
 
     Bytes history = MakeFrame(M_TIME_SALES_HISTORY, kChartReplyHeadSize);

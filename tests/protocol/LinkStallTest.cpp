@@ -342,10 +342,12 @@ Bytes ListHead(int32_t type)
     struct Head { int32_t type; size_t bytes; std::vector<std::pair<size_t, int32_t>> words; };
     const Head heads[] = {
         {M_COMMODITY_RESPONSE, CMsgCommodityResponse::kHeadSize,
-         {{offsetof(COMMODITY_RESPONSE_HEAD, itemSlots), kCount}, {offsetof(COMMODITY_RESPONSE_HEAD, itemsFilled), kCount},
+         {{offsetof(COMMODITY_RESPONSE_HEAD, itemSlots), kCount},
+          {offsetof(COMMODITY_RESPONSE_HEAD, itemsFilled), kCount},
           {offsetof(COMMODITY_RESPONSE_HEAD, itemSize), CMsgCommodityResponse::kItemSize}}},
         {M_OPTION_RESPONSE, sizeof(CMsgOptionResponseHead),
-         {{offsetof(CMsgOptionResponseHead, itemsCarried), kCount}, {offsetof(CMsgOptionResponseHead, itemsToRead), kCount},
+         {{offsetof(CMsgOptionResponseHead, itemsCarried), kCount},
+          {offsetof(CMsgOptionResponseHead, itemsToRead), kCount},
           {offsetof(CMsgOptionResponseHead, itemSize), 16}}},
         {M_CUSTOM_ORDER, CMsgCustomOrder::kFixedPackedSize + 4, {{CMsgCustomOrder::kFixedPackedSize, kCount}}},
         {M_RECORD_LIST, kRecordListHeadSize, {{offsetof(CMsgRecordList, count), kCount}}},

@@ -261,7 +261,8 @@ TEST_F(ListHeadTest, AnOrderFilledBehindAListHeadWithoutItsBodyIsShownAfterTheFa
     ASSERT_EQ(head.size, 968192);
     m_server.SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(head));
     ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 20.5f)));
-    ASSERT_TRUE(WaitFor([&] { return LogHas("Socket Order: a frame of type 231 claiming 968192 bytes holds at byte 192"); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return LogHas("Socket Order: a frame of type 231 claiming 968192 bytes holds at byte 192"); }));
     ASSERT_TRUE(LoggedInAgain());
     EXPECT_EQ(LogLinesStartingWith("Failover to Ostrelle").size(), failovers + 1);
     ASSERT_TRUE(WaitFor([&] { return window->Count(M_ORDER) > acks; })) << "the acknowledgement";
