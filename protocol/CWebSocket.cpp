@@ -362,7 +362,27 @@ void CWebSocket::WatchPartialFrame()
     if (m_broken || m_closed || !m_socket.is_open() || !HoldsPartialFrame())
         return;
     if (!m_stallTimerSet)
-        ArmStallTimer(m_lastByteAt + std::chrono::milliseconds(m_stallMs));
+        ArmStallTimer(NextLook());
+}
+
+int64_t CWebSocket::FrameTimeMs(uint32_t claimed) const
+{
+    return m_stallMs + static_cast<int64_t>(claimed) * 1000 / kSlowestLinkBytesPerSecond;
+}
+
+std::chrono::steady_clock::time_point CWebSocket::NextLook() const
+{
+    auto at = m_lastByteAt + std::chrono::milliseconds(m_stallMs);
+    if (m_frameBegun && m_receiveHeld >= 12)
+        at = std::min(at, m_frameBegunAt + std::chrono::milliseconds(
+                                               FrameTimeMs(ReadWord(m_receive.get() + kSizeOffset))));
+    return at;
+}
+
+void CWebSocket::NextFrame()
+{
+    m_frameBegun = false;
+    m_walk = FRAME_WALK{};
 }
 
 void CWebSocket::ArmStallTimer(std::chrono::steady_clock::time_point at)
@@ -388,13 +408,26 @@ void CWebSocket::CheckStall()
         return;
     const auto now = Now();
     const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastByteAt).count();
+    const uint8_t* frame = m_receive.get();
     if (ms < m_stallMs) {
-        // Bytes came meanwhile: the frame is still arriving.
+        // Bytes came meanwhile: the frame is still arriving, unless it has taken longer than its size allows.
+        if (m_frameBegun && m_receiveHeld >= 12) {
+            const uint32_t claimed = ReadWord(frame + kSizeOffset);
+            const int64_t taken =
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - m_frameBegunAt).count();
+            if (taken >= FrameTimeMs(claimed)) {
+                Log(LinkFormat("Socket %s: a frame of type %d claiming %u bytes is incomplete after %ld s, longer "
+                               "than its size takes at %u KB/s (%u bytes held)",
+                               m_name, static_cast<int32_t>(ReadWord(frame + kTypeOffset)), claimed,
+                               static_cast<long>(taken / 1000), kSlowestLinkBytesPerSecond / 1024, m_receiveHeld));
+                Fail("Incomplete message received", 0);
+                return;
+            }
+        }
         if (m_socket.is_open() && !m_stallTimerSet)
-            ArmStallTimer(m_lastByteAt + std::chrono::milliseconds(m_stallMs));
+            ArmStallTimer(NextLook());
         return;
     }
-    const uint8_t* frame = m_receive.get();
     const long seconds = static_cast<long>(ms / 1000);
     if (m_receiveHeld >= 12)
         Log(LinkFormat("Socket %s: a frame of type %d claiming %u bytes is incomplete: no byte for %ld s (%u bytes "
@@ -509,6 +542,7 @@ void CWebSocket::Fail(const std::string& text, int code)
 
 void CWebSocket::ResetReader()
 {
+    NextFrame();
     m_receiveHeld = 0;
     m_compressedHeld = 0;
     m_blockOpen = false;
@@ -588,6 +622,17 @@ CWebSocket::CutResult CWebSocket::CutFrames()
                 Fail("Bad message size received", 0);
                 return CutResult::Stopped;
             }
+            // A list's entries are looked at as they come: one that can't be its record means the body is
+            // something else, and the rest of the size word would swallow the records behind it. (Above the
+            // stream's own limit the growth reports the frame first.)
+            if (size <= kMaxFrameSize && !FrameEntriesSound(frame, std::min(m_receiveHeld - offset, size), m_walk)) {
+                const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
+                Log(LinkFormat("Socket %s: a frame of type %d claiming %u bytes holds at byte %u what can't be one "
+                               "of its records",
+                               m_name, type, size, m_walk.at));
+                Fail(LinkFormat("Can't decode a message of type %d", type), 0);
+                return CutResult::Stopped;
+            }
         }
         if (size > m_receiveSize) {
             if (offset != 0) {
@@ -599,8 +644,14 @@ CWebSocket::CutResult CWebSocket::CutFrames()
                 return CutResult::Stopped;
             frame = m_receive.get();
         }
-        if (m_receiveHeld - offset < size)
+        if (m_receiveHeld - offset < size) {
+            if (!m_frameBegun && m_receiveHeld - offset >= 12) {
+                // Its time runs from the read that brought its head.
+                m_frameBegun = true;
+                m_frameBegunAt = m_lastByteAt;
+            }
             break;
+        }
         const int32_t type = static_cast<int32_t>(ReadWord(frame + kTypeOffset));
         const uint32_t after = m_receiveHeld - offset - size;
         if (after != 0 && type != M_COMPRESSION) {
@@ -630,12 +681,14 @@ CWebSocket::CutResult CWebSocket::CutFrames()
                                "have been cut short on its way and is not delivered",
                                m_name, type, size));
                 offset += size;
+                NextFrame();
                 continue;
             }
         }
         if (!FindFrameBound(type)) {
             SkipUnknownFrame(type, size);
             offset += size;
+            NextFrame();
             continue;
         }
         if ((offset & 3) != 0) {
@@ -651,6 +704,7 @@ CWebSocket::CutResult CWebSocket::CutFrames()
         if (m_broken || m_closed)
             return CutResult::Stopped;
         offset += size;
+        NextFrame();
         if (plain && m_compressed) {
             // A 118 switched compression on: the bytes behind it are compressed input.
             uint32_t rest = m_receiveHeld - offset;

@@ -28,6 +28,7 @@
 
 #include "protocol/CMessage.h"
 #include "protocol/CMessageBuffer.h"
+#include "protocol/FrameBounds.h"
 
 class CWebSocket : public std::enable_shared_from_this<CWebSocket>
 {
@@ -91,10 +92,14 @@ public:
     void SetUnknownFrameLimit(uint32_t limit) { m_unknownFrameLimit = limit; }
 
     // A connection holding part of a frame that has brought no byte for this long has stalled: the rest
-    // is not coming, and the connection is given up. A frame whose bytes still come, however slowly, is
-    // given the time it needs; a congested link holds its bytes for seconds at a time (retransmissions
-    // back off to 6 and 12 s), so the stall time lies beyond such holds.
+    // is not coming, and the connection is given up. A congested link holds its bytes for seconds at a
+    // time (retransmissions back off to 6 and 12 s), so the stall time lies beyond such holds.
     static constexpr int kFrameStallMs = 15000;
+    // A frame whose bytes still come is given the time its size takes at the slowest rate a working link
+    // brings them, and the stall time beside for a hold: a size word that counts far more than comes (a
+    // head whose body was lost, with the live stream behind it) holds the connection no longer than the
+    // bytes it claims would need, where no entry check finds it sooner.
+    static constexpr uint32_t kSlowestLinkBytesPerSecond = 4096;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     // The clock the stall watch reads (the steady clock unless a test sets one) and its stall time.
     void SetClock(Clock clock) { m_clock = std::move(clock); }
@@ -103,7 +108,8 @@ public:
     // The stall time of the sockets made from now on (tests of whole sessions shorten it).
     static void SetDefaultStallTime(int milliseconds) { s_defaultStallMs.store(milliseconds); }
     // Looks at a held partial frame now: gives the connection up when no byte has come for the stall
-    // time. The socket's timer calls it; a reader fed by hand (Feed) is looked at by its caller.
+    // time, or when the frame has taken longer than its size allows. The socket's timer calls it; a
+    // reader fed by hand (Feed) is looked at by its caller.
     void CheckStall();
 
     const std::string& LastText() const { return m_lastText; }
@@ -137,6 +143,13 @@ private:
     bool HoldsPartialFrame() const { return m_receiveHeld != 0 || m_compressedHeld != 0 || m_blockOpen; }
     void WatchPartialFrame();
     void ArmStallTimer(std::chrono::steady_clock::time_point at);
+    // When the held frame must be looked at next: the stall time after the last byte, or the end of the
+    // time its size allows, whichever comes first.
+    std::chrono::steady_clock::time_point NextLook() const;
+    // The time the frame whose head is held may take, from the read that brought its head.
+    int64_t FrameTimeMs(uint32_t claimed) const;
+    // The frame at the head of the buffer is done with (delivered, skipped or dropped).
+    void NextFrame();
     std::chrono::steady_clock::time_point Now() const;
     // What is wrong with the head of the frame at `frame`, of which `held` bytes (at least 12) are here:
     // empty when nothing is.
@@ -183,6 +196,10 @@ private:
     int m_stallMs;
     static std::atomic<int> s_defaultStallMs;
     std::chrono::steady_clock::time_point m_lastByteAt{};
+    // The frame at the head of the buffer: when its head came, and how far its entries were looked at.
+    bool m_frameBegun = false;
+    std::chrono::steady_clock::time_point m_frameBegunAt{};
+    FRAME_WALK m_walk;
 
     int m_ready = 0;
     char m_name[32] = {};

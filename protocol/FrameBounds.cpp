@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "protocol/CMsgCommodityQuote.h"
@@ -155,6 +156,153 @@ uint32_t TimeSalesHistoryLimit(const uint8_t* frame, uint32_t held, uint32_t cla
     return Counted(kChartReplyHeadSize, 1, static_cast<int64_t>(compressBound(static_cast<uLong>(inflated))));
 }
 
+
+// --- The entries of counted records, looked at as they arrive ---
+
+// The end of what may be looked at: the bytes held, never past the size word.
+uint32_t HeldEnd(const uint8_t* frame, uint32_t held)
+{
+    return std::min(held, static_cast<uint32_t>(WordAt(frame, 4)));
+}
+
+// Entries of one size from `head` on, each judged by `sound`.
+template <typename Sound>
+bool WalkEntries(const uint8_t* frame, uint32_t end, uint32_t head, uint32_t stride, FRAME_WALK& walk, Sound sound)
+{
+    if (walk.at < head)
+        walk.at = head;
+    for (; stride != 0 && walk.at + stride <= end; walk.at += stride)
+        if (!sound(frame + walk.at, stride))
+            return false;
+    return true;
+}
+
+bool TextItem(const uint8_t* item, uint32_t size) { return IsFieldText(item, size); }
+
+// A price as the chart's bars and the dispersion lists carry it: a number of this world, where a word of
+// another record read as a double gives a denormal or an astronomic figure.
+bool IsPlausibleAmount(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < 1e9 && (value == 0 || std::isnormal(value));
+}
+
+// Trader record list (231): four texts in each entry.
+bool RecordListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    return WalkEntries(frame, HeldEnd(frame, held), kRecordListHeadSize, sizeof(LIST_ENTRY_RECORD), walk,
+                       [](const uint8_t* entry, uint32_t) {
+                           return IsFieldText(entry + offsetof(LIST_ENTRY_RECORD, shortText), 4) &&
+                                  IsFieldText(entry + offsetof(LIST_ENTRY_RECORD, text4), 20) &&
+                                  IsFieldText(entry + offsetof(LIST_ENTRY_RECORD, text24), 20) &&
+                                  IsFieldText(entry + offsetof(LIST_ENTRY_RECORD, text52), 32);
+                       });
+}
+
+// Commodity list (129): one text per item of the list's own size.
+bool CommodityListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    return WalkEntries(frame, HeldEnd(frame, held), CMsgCommodityResponse::kHeadSize, CMsgCommodityResponse::kItemSize,
+                       walk, TextItem);
+}
+
+// Option chain (133): one option symbol per item of the size its head gives.
+bool OptionListEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    if (held < sizeof(CMsgOptionResponseHead))
+        return true;
+    const int32_t itemSize = WordAt(frame, offsetof(CMsgOptionResponseHead, itemSize));
+    if (itemSize <= 0 || itemSize > kOptionItemLimit)
+        return true;   // no item fits: the frame is its head alone (its limit says so)
+    return WalkEntries(frame, HeldEnd(frame, held), sizeof(CMsgOptionResponseHead), static_cast<uint32_t>(itemSize),
+                       walk, TextItem);
+}
+
+// Custom order (225): dispersion entries of a time span and a percentage of the order.
+bool CustomOrderEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    return WalkEntries(frame, HeldEnd(frame, held), CMsgCustomOrder::kFixedPackedSize + 4,
+                       CMsgCustomOrder::kEntryPackedSize, walk, [](const uint8_t* entry, uint32_t) {
+                           Dispersion d;
+                           std::memcpy(&d, entry, sizeof(d));
+                           return IsPlausibleAmount(d.percentage) && d.percentage >= 0 && d.percentage <= 100;
+                       });
+}
+
+// Chart replies in bars (501 to 505, 509): each bar a time, four prices and a volume.
+bool ChartBarEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    return WalkEntries(frame, HeldEnd(frame, held), kChartReplyHeadSize, sizeof(CHART_BAR_RECORD), walk,
+                       [](const uint8_t* entry, uint32_t) {
+                           CHART_BAR_RECORD bar;
+                           std::memcpy(&bar, entry, sizeof(bar));
+                           return IsPlausibleAmount(bar.open) && IsPlausibleAmount(bar.close) &&
+                                  IsPlausibleAmount(bar.high) && IsPlausibleAmount(bar.low) && bar.volume >= 0;
+                       });
+}
+
+// Histories packed with zlib (506 to 508): the body is one zlib stream, which its first two bytes announce.
+// What follows can only be told by inflating it: the reader bounds such a frame by its size instead.
+bool ZlibStreamHead(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    const uint32_t end = HeldEnd(frame, held);
+    const uint32_t head = kChartReplyHeadSize;
+    if (walk.at > head || static_cast<uint32_t>(WordAt(frame, 4)) < head + 2 || end < head + 2)
+        return true;
+    walk.at = head;
+    const uint32_t cmf = frame[head];
+    const uint32_t flg = frame[head + 1];
+    // Deflate, a window zlib takes, no preset dictionary, and the header's own check.
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0 || ((cmf << 8) | flg) % 31 != 0)
+        return false;
+    walk.at = head + 2;
+    return true;
+}
+
+// Symbol data (102): four sections of feed blocks, each entry a whole record: a Level 2 quote in the
+// first three, a trade in the last. An entry of the combined book carries a bid or an ask (its reader
+// fails the snapshot otherwise).
+bool SymbolDataEntries(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    const uint32_t end = HeldEnd(frame, held);
+    if (walk.section == 0) {
+        walk.at = CMsgSymbolData::kFixedPackedSize;
+        walk.blocksLeft = 0;
+        walk.entriesLeft = 0;
+    }
+    for (;;) {
+        if (walk.entriesLeft > 0) {
+            const bool trade = walk.section == 4;
+            const uint32_t size = trade ? sizeof(CMsgTrade) : sizeof(CMsgLevel2);
+            if (walk.at + size > end)
+                return true;
+            const uint8_t* entry = frame + walk.at;
+            if (WordAt(entry, offsetof(CMessage, size)) != static_cast<int32_t>(size) ||
+                WordAt(entry, offsetof(CMessage, type)) != (trade ? M_TRADE : M_LEVEL2))
+                return false;
+            if (walk.section == 3) {
+                CMsgLevel2 level;
+                std::memcpy(static_cast<void*>(&level), entry, sizeof(level));
+                if (!(level.bidPrice != 0 && level.bidSize != 0) && !(level.askPrice != 0 && level.askSize != 0))
+                    return false;
+            }
+            walk.at += size;
+            --walk.entriesLeft;
+        } else if (walk.blocksLeft > 0) {
+            if (walk.at + 8 > end)
+                return true;
+            walk.entriesLeft = std::max(WordAt(frame, walk.at + 4), 0);
+            walk.at += 8;
+            --walk.blocksLeft;
+        } else {
+            if (walk.section == 4 || walk.at + 4 > end)
+                return true;
+            walk.blocksLeft = std::max(WordAt(frame, walk.at), 0);
+            walk.at += 4;
+            ++walk.section;
+        }
+    }
+}
+
 }  // namespace
 
 CP_WIRE_OFFSET_CHECKS_END
@@ -163,17 +311,17 @@ namespace {
 
 constexpr FRAME_BOUND Fixed(int32_t type, size_t size)
 {
-    return {type, static_cast<uint32_t>(size), static_cast<uint32_t>(size), nullptr};
+    return {type, static_cast<uint32_t>(size), static_cast<uint32_t>(size), nullptr, nullptr};
 }
 
 constexpr FRAME_BOUND AtLeast(int32_t type, size_t size)
 {
-    return {type, static_cast<uint32_t>(size), kLengthenedRecordLimit, nullptr};
+    return {type, static_cast<uint32_t>(size), kLengthenedRecordLimit, nullptr, nullptr};
 }
 
-constexpr FRAME_BOUND Counting(int32_t type, size_t head, FrameHeadLimit limit)
+constexpr FRAME_BOUND Counting(int32_t type, size_t head, FrameHeadLimit limit, FrameEntryCheck entries)
 {
-    return {type, static_cast<uint32_t>(head), kFrameSizeLimit, limit};
+    return {type, static_cast<uint32_t>(head), kFrameSizeLimit, limit, entries};
 }
 
 }  // namespace
@@ -183,7 +331,7 @@ constexpr FRAME_BOUND Counting(int32_t type, size_t head, FrameHeadLimit limit)
 // bars (502 to 505, 509: bounded as a 501) or ticks and time-and-sales lines (507, 508: bounded as a 506).
 const FRAME_BOUND kFrameBounds[] = {
     Fixed(M_SUBSCRIBE, sizeof(CMsgSubscribe)),
-    Counting(M_SYMBOL_DATA, CMsgSymbolData::kEmptyPackedSize, SymbolDataLimit),
+    Counting(M_SYMBOL_DATA, CMsgSymbolData::kEmptyPackedSize, SymbolDataLimit, SymbolDataEntries),
     Fixed(M_INFO, sizeof(CMsgInfo)),
     Fixed(M_LEVEL1, sizeof(CMsgLevel1)),
     Fixed(M_LEVEL2, sizeof(CMsgLevel2)),
@@ -207,10 +355,10 @@ const FRAME_BOUND kFrameBounds[] = {
     Fixed(M_NEWS_REQUEST, sizeof(CMsgNewsRequest)),
     Fixed(M_NEWS_STORY_REQUEST, sizeof(CMsgNewsStoryRequest)),
     Fixed(M_COMMODITY_REQUEST, sizeof(CMsgCommodityRequest)),
-    Counting(M_COMMODITY_RESPONSE, CMsgCommodityResponse::kHeadSize, CommodityListLimit),
+    Counting(M_COMMODITY_RESPONSE, CMsgCommodityResponse::kHeadSize, CommodityListLimit, CommodityListEntries),
     Fixed(M_COMMODITY_DATA, sizeof(CMsgCommodityQuote)),
     Fixed(M_OPTION_REQUEST, sizeof(CMsgOptionRequest)),
-    Counting(M_OPTION_RESPONSE, sizeof(CMsgOptionResponseHead), OptionListLimit),
+    Counting(M_OPTION_RESPONSE, sizeof(CMsgOptionResponseHead), OptionListLimit, OptionListEntries),
     Fixed(M_IMBALANCE_DETAIL, sizeof(CMsgImbalanceDetail)),
     Fixed(M_LOGIN, sizeof(CMsgLogin)),
     Fixed(M_ORDER, sizeof(CMsgOrder)),
@@ -224,10 +372,10 @@ const FRAME_BOUND kFrameBounds[] = {
     Fixed(M_TEXT, sizeof(CMsgText)),
     Fixed(M_ORDER_STATUS, sizeof(CMsgOrderStatus)),
     Fixed(M_CANCEL_REPLACE, sizeof(CMsgCancelReplace)),
-    Counting(M_CUSTOM_ORDER, CMsgCustomOrder::kFixedPackedSize, CustomOrderLimit),
+    Counting(M_CUSTOM_ORDER, CMsgCustomOrder::kFixedPackedSize, CustomOrderLimit, CustomOrderEntries),
     Fixed(M_CONVERSION_ORDER, sizeof(CMsgConversionOrder)),
     Fixed(M_LINK_TRADER, sizeof(CMsgLinkTrader)),
-    Counting(M_RECORD_LIST, kRecordListHeadSize, RecordListLimit),
+    Counting(M_RECORD_LIST, kRecordListHeadSize, RecordListLimit, RecordListEntries),
     AtLeast(M_PNL_EXPOSURE, kMinPnlExposureSize),
     AtLeast(M_RISK_PNL_EXPOSURE, kMinRiskPnlExposureSize),
     Fixed(M_RISK_PNL, sizeof(CMsgRiskPnl)),
@@ -240,21 +388,21 @@ const FRAME_BOUND kFrameBounds[] = {
     Fixed(M_SECURITY_STATUS_REC, sizeof(CMsgSecurityStatusRec)),
     Fixed(M_SORTER_ENTRY, sizeof(CMsgTopMover)),
     Fixed(M_NEWS_HEADLINE, sizeof(CMsgNewsHeadline)),
-    Counting(M_NEWS_STORY, kNewsStoryTextOffset, NewsStoryLimit),
+    Counting(M_NEWS_STORY, kNewsStoryTextOffset, NewsStoryLimit, nullptr),
     Fixed(M_IMBALANCE_DETAIL_REC, sizeof(CMsgImbalanceDetailRec)),
     Fixed(M_PING, sizeof(CMsgPing)),
     AtLeast(M_TIME, kMinTimeSize),
     // The chart connection's notice comes in the shape of a login record.
     AtLeast(M_CHART_NOTICE, sizeof(CMessage)),
-    Counting(M_CHART_REQUEST, sizeof(CMsgChartRequest), ChartReplyLimit),
-    Counting(M_TIME_SALES_HISTORY, sizeof(CMsgChartRequest), TimeSalesHistoryLimit),
-    Counting(M_CHART_DATA_FIRST, sizeof(CMsgChartRequest), ChartReplyLimit),
-    Counting(503, sizeof(CMsgChartRequest), ChartReplyLimit),
-    Counting(504, sizeof(CMsgChartRequest), ChartReplyLimit),
-    Counting(505, sizeof(CMsgChartRequest), ChartReplyLimit),
-    Counting(507, sizeof(CMsgChartRequest), TimeSalesHistoryLimit),
-    Counting(M_CHART_CACHE_LAST, sizeof(CMsgChartRequest), TimeSalesHistoryLimit),
-    Counting(M_CHART_RELOAD, sizeof(CMsgChartRequest), ChartReplyLimit),
+    Counting(M_CHART_REQUEST, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
+    Counting(M_TIME_SALES_HISTORY, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, ZlibStreamHead),
+    Counting(M_CHART_DATA_FIRST, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
+    Counting(503, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
+    Counting(504, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
+    Counting(505, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
+    Counting(507, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, ZlibStreamHead),
+    Counting(M_CHART_CACHE_LAST, sizeof(CMsgChartRequest), TimeSalesHistoryLimit, ZlibStreamHead),
+    Counting(M_CHART_RELOAD, sizeof(CMsgChartRequest), ChartReplyLimit, ChartBarEntries),
     AtLeast(M_CHART_DATA_LAST, sizeof(CMessage)),
 };
 
@@ -335,4 +483,24 @@ uint32_t FrameSizeLimit(const uint8_t* frame, uint32_t held)
     if (!bound->headLimit)
         return bound->maximum;
     return std::min(bound->maximum, bound->headLimit(frame, std::min(held, claimed), claimed));
+}
+
+bool FrameEntriesSound(const uint8_t* frame, uint32_t held, FRAME_WALK& walk)
+{
+    if (held < 12)
+        return true;
+    const FRAME_BOUND* bound = FindFrameBound(WordAt(frame, 8));
+    return !bound || !bound->entryCheck || bound->entryCheck(frame, held, walk);
+}
+
+bool IsFieldText(const uint8_t* field, size_t length)
+{
+    size_t i = 0;
+    for (; i < length && field[i] != 0; ++i)
+        if (field[i] < 0x20 || field[i] == 0x7F)
+            return false;
+    for (; i < length; ++i)
+        if (field[i] != 0)
+            return false;
+    return true;
 }

@@ -25,11 +25,26 @@ constexpr uint32_t kLengthenedRecordLimit = 1024;
 // what is held already contradicts the size word.
 using FrameHeadLimit = uint32_t (*)(const uint8_t* frame, uint32_t held, uint32_t claimed);
 
+// How far the entries of one frame have been looked at. The reader keeps it from one read to the next
+// of a frame (a megabyte list is looked at once, as it arrives) and starts it afresh for the next frame.
+struct FRAME_WALK {
+    uint32_t at = 0;            // the next byte of the frame to look at; 0 before the first look
+    int32_t section = 0;        // a snapshot's book section being walked (1 to 4); 0 before the first
+    int32_t blocksLeft = 0;     // feed blocks left in that section
+    int32_t entriesLeft = 0;    // entries left in the block being walked
+};
+
+// Looks at the entries of the frame at `frame` that arrived since the last look (its first `held` bytes
+// are here, at least 12 and no more than it claims): false at the first entry that cannot be one of its
+// type's records, whose offset is then walk.at.
+using FrameEntryCheck = bool (*)(const uint8_t* frame, uint32_t held, FRAME_WALK& walk);
+
 struct FRAME_BOUND {
     int32_t type;
     uint32_t minimum;            // the fixed record, or the head a variable one starts with
     uint32_t maximum;            // the fixed record, kLengthenedRecordLimit, or kFrameSizeLimit
     FrameHeadLimit headLimit;    // null for records of one size
+    FrameEntryCheck entryCheck;  // null where the record has no entries, or they can't be told one by one
 };
 
 // An option chain's item holds one option symbol: 16 bytes as a rule, and never more than this.
@@ -56,3 +71,13 @@ uint32_t MaximumFrameSize(int32_t type);
 // have arrived. Grows tighter as more of a counted record's head is held, never looser. kFrameSizeLimit
 // for a type without a row: the reader bounds those by their connection (UnknownFrameLimit).
 uint32_t FrameSizeLimit(const uint8_t* frame, uint32_t held);
+
+// Whether the entries of the frame at `frame` that arrived since the last look (`held` bytes of it are
+// here, at least 12) can be its type's records: a list whose head agrees with its size word but whose
+// body is something else (the live stream behind a head that lost its body) is found at its first entry,
+// not once its size word's worth of other records has been swallowed. True for a type without entries.
+bool FrameEntriesSound(const uint8_t* frame, uint32_t held, FRAME_WALK& walk);
+
+// A text field as records carry it: its characters, none a control character, then zeros to the
+// field's end (records are cleared before their texts are copied in). A field may be full.
+bool IsFieldText(const uint8_t* field, size_t length);

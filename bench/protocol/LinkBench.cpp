@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "bench/common/InflateBlock.h"
 #include "protocol/CServerMulticastSocket.h"
 #include "protocol/CServerThread.h"
+#include "protocol/CMsgSymbolData.h"
 #include "protocol/CWebSocket.h"
 #include "protocol/DataRecords.h"
 #include "tools/CLoopbackServer.h"
@@ -111,6 +113,62 @@ void BM_FrameCutterInflate(benchmark::State& state)
     state.counters["compressed_bytes"] = static_cast<double>(compressed.size());
 }
 BENCHMARK(BM_FrameCutterInflate);
+
+// Symbol snapshots among the quotes, as a full feed brings them when a trader opens books: one snapshot
+// of a 100-quote book and 50 trades in every 20 frames. The frames' entries are looked at before delivery.
+Bytes SnapshotStream()
+{
+    CMsgSymbolData record;
+    record.SetSymbol("IBM");
+    for (int i = 0; i < 100; ++i) {
+        CMsgLevel2 quote;
+        quote.SetSymbol("IBM");
+        quote.market = FEED_NASDAQ;
+        char mmid[8];
+        std::snprintf(mmid, sizeof(mmid), "M%03d", i);
+        quote.SetMMID(mmid);
+        quote.bidPrice = 10.0f + 0.01f * static_cast<float>(i);
+        quote.bidSize = 100;
+        record.Update(&quote);
+    }
+    for (int i = 0; i < 50; ++i) {
+        CMsgTrade trade;
+        trade.SetSymbol("IBM");
+        trade.price = 10.0f;
+        trade.shares = 100 + i;
+        record.Update(&trade);
+    }
+    const Bytes snapshot = CLoopbackServer::SymbolFrame(record);
+    const Bytes plain = PlainStream();
+    Bytes all;
+    size_t offset = 0;
+    for (int i = 0; offset < plain.size(); ++i) {
+        int32_t size;
+        std::memcpy(&size, plain.data() + offset + 4, 4);
+        all.insert(all.end(), plain.begin() + static_cast<std::ptrdiff_t>(offset),
+                   plain.begin() + static_cast<std::ptrdiff_t>(offset + static_cast<size_t>(size)));
+        offset += static_cast<size_t>(size);
+        if (i % 20 == 19)
+            all.insert(all.end(), snapshot.begin(), snapshot.end());
+    }
+    return all;
+}
+
+void BM_FrameCutterSnapshots(benchmark::State& state)
+{
+    const Bytes stream = SnapshotStream();
+    asio::io_context io;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        CountingSocket socket(io, 0);
+        FeedInReads(socket, stream);
+        frames = socket.frames;
+        benchmark::DoNotOptimize(socket.frames);
+    }
+    state.SetItemsProcessed(state.iterations() * frames);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_FrameCutterSnapshots);
 
 // zlib alone: inflate every block of the same stream into one buffer, no cutting, no delivery.
 void BM_ZlibInflateOnly(benchmark::State& state)

@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "protocol/CMsgCommodityResponse.h"
+#include "protocol/CMsgCustomOrder.h"
 #include "protocol/CMsgSymbolData.h"
 #include "protocol/CWebSocket.h"
 #include "protocol/ChartRecords.h"
 #include "protocol/FrameBounds.h"
 #include "protocol/MessageTypes.h"
+#include "protocol/ServiceRecords.h"
 #include "tests/protocol/LinkTestFrames.h"
 
 using namespace linktest;
@@ -270,6 +275,186 @@ TEST(FrameBounds, AFrameOfAnUnknownTypeIsSteppedOverWithOneLineForItsType)
     EXPECT_EQ(lie.errors, std::vector<std::string>{"Bad message size received"});
 }
 
+CP_WIRE_OFFSET_CHECKS_BEGIN
+
+// Real lists and snapshots of every type whose entries are looked at, as their senders build them.
+struct SoundList { const char* name; Bytes frame; size_t badAt; uint8_t badByte; uint32_t badEntry; };
+
+Bytes Level2Entry(const char* mmid, uint32_t reference, float bid, int32_t bidSize, float ask, int32_t askSize)
+{
+    CMsgLevel2 quote;
+    quote.SetSymbol("IBM");
+    quote.market = FEED_ARCA;
+    quote.SetMMID(mmid);
+    quote.reference = reference;
+    quote.bidPrice = bid;
+    quote.bidSize = bidSize;
+    quote.askPrice = ask;
+    quote.askSize = askSize;
+    quote.size = sizeof(quote);
+    quote.type = M_LEVEL2;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&quote);
+    return Bytes(p, p + sizeof(quote));
+}
+
+// A snapshot of all four sections: a market-maker book, an order book, a combined book with a bid-only
+// and an ask-only level, and a trade list. Its entries start at `entries`.
+Bytes FullSnapshot()
+{
+    CMsgSymbolData empty;
+    empty.SetSymbol("IBM");
+    Bytes frame(CMsgSymbolData::kEmptyPackedSize);
+    int32_t written = 0;
+    empty.Pack(reinterpret_cast<char*>(frame.data()), static_cast<int32_t>(frame.size()), &written);
+    frame.resize(CMsgSymbolData::kFixedPackedSize);
+    auto block = [&](int32_t feed, std::vector<Bytes> entries) {
+        PutWord(frame, frame.size(), 1);
+        PutWord(frame, frame.size(), feed);
+        PutWord(frame, frame.size(), static_cast<int32_t>(entries.size()));
+        for (const Bytes& e : entries)
+            Append(frame, e);
+    };
+    block(FEED_NASDAQ, {Level2Entry("GSCO", 0, 10.0f, 100, 10.2f, 200), Level2Entry("MSCO", 0, 9.9f, 300, 0, 0)});
+    block(FEED_ARCA, {Level2Entry("ARCA", 71, 10.0f, 100, 0, 0), Level2Entry("ARCA", 72, 0, 0, 10.1f, 500)});
+    block(FEED_ARCA, {Level2Entry("ARCA", 0, 10.0f, 100, 0, 0), Level2Entry("ARCA", 0, 0, 0, 10.1f, 500)});
+    CMsgTrade trade;
+    trade.SetSymbol("IBM");
+    trade.price = 10.05f;
+    trade.shares = 100;
+    trade.size = sizeof(trade);
+    trade.type = M_TRADE;
+    block(FEED_ARCA, {Bytes(reinterpret_cast<const uint8_t*>(&trade), reinterpret_cast<const uint8_t*>(&trade) + 72)});
+    PutWord(frame, 4, static_cast<int32_t>(frame.size()));
+    return frame;
+}
+
+std::vector<SoundList> SoundLists()
+{
+    std::vector<SoundList> lists;
+    // The first combined-book level (section 3) with its bid size gone: neither side.
+    const size_t combined = CMsgSymbolData::kFixedPackedSize + 2 * (12 + 2 * 60) + 12;
+    lists.push_back({"symbol data, a combined level without a side", FullSnapshot(),
+                     combined + offsetof(CMsgLevel2, bidSize), 0, static_cast<uint32_t>(combined)});
+    const size_t quote = CMsgSymbolData::kFixedPackedSize + 12 + 60;
+    lists.push_back(
+        {"symbol data, a quote of another size", FullSnapshot(), quote + 4, 61, static_cast<uint32_t>(quote)});
+
+    CMsgCommodityResponse commodities;
+    commodities.AllocateItems(5);
+    for (const char* item : {"ES|E-mini S&P", "NQ", "CC", "SB|Sugar #11", "\xabYM\xbb"})
+        commodities.AddItem(item);
+    std::unique_ptr<char[]> serialized(commodities.Serialize());
+    Bytes commodityList(serialized.get(), serialized.get() + CMsgCommodityResponse::kHeadSize + 5 * 16);
+    lists.push_back(
+        {"commodity list, a control character in an item", commodityList, 76 + 3 * 16 + 2, 0x07, 76 + 3 * 16});
+
+    Bytes chain(sizeof(CMsgOptionResponseHead), 0);
+    PutWord(chain, 4, static_cast<int32_t>(chain.size() + 3 * 16));
+    PutWord(chain, 8, M_OPTION_RESPONSE);
+    PutWord(chain, offsetof(CMsgOptionResponseHead, itemsCarried), 3);
+    PutWord(chain, offsetof(CMsgOptionResponseHead, itemsToRead), 3);
+    PutWord(chain, offsetof(CMsgOptionResponseHead, itemSize), 16);
+    for (const char* option : {"MSFT C0119 25", "MSFT P0119 25", "MSFT C0119 27.5"}) {
+        Bytes item(16, 0);
+        std::memcpy(item.data(), option, std::strlen(option));
+        Append(chain, item);
+    }
+    lists.push_back({"option chain, bytes behind an item's end", chain, 68 + 16 + 14, 'X', 68 + 16});
+
+    CMsgCustomOrder custom("VWAP");
+    custom.SetSymbol("IBM");
+    for (Dispersion d : {Dispersion{34200, 36000, 25.0}, Dispersion{36000, 43200, 0.0}, Dispersion{43200, 57600, 75.0}})
+        custom.dispersions.Add(d);
+    Bytes customOrder(static_cast<size_t>(custom.GetPackedSize()));
+    int32_t packed = 0;
+    custom.Pack(reinterpret_cast<char*>(customOrder.data()), static_cast<int32_t>(customOrder.size()), &packed);
+    lists.push_back({"custom order, a percentage past 100", customOrder, 376 + 16 + 15, 0x7F, 376 + 16});
+
+    lists.push_back(
+        {"trader list, a control character in a name", TraderList(4), 192 + 2 * 88 + 60, 0x01, 192 + 2 * 88});
+    lists.push_back({"chart bars, a price of another world", ChartHistory(8), 320 + 5 * 40 + 11, 0x7F, 320 + 5 * 40});
+
+    Bytes history = MakeFrame(M_TIME_SALES_HISTORY, kChartReplyHeadSize);
+    std::fill(history.begin() + kMessageHeaderSize, history.end(), 0);
+    PutWord(history, offsetof(CMsgChartReply, count), 40);
+    Append(history, Deflate(Bytes(40 * sizeof(TOS_QUOTE_RECORD), 'Q')));
+    PutWord(history, 4, static_cast<int32_t>(history.size()));
+    lists.push_back({"history, a body that is no zlib stream", history, 320, 0x00, 320});
+    return lists;
+}
+
+CP_WIRE_OFFSET_CHECKS_END
+
+// Every sound list passes the look at its entries, in one look or read by read as its bytes come; a list
+// with one entry that can't be its record fails there, however it was read.
+TEST(FrameBounds, TheEntriesOfEveryListAreLookedAtAsTheyArrive)
+{
+    std::vector<int32_t> seen;
+    for (const SoundList& c : SoundLists()) {
+        SCOPED_TRACE(c.name);
+        int32_t type;
+        std::memcpy(&type, c.frame.data() + 8, 4);
+        seen.push_back(type);
+        ASSERT_NE(FindFrameBound(type)->entryCheck, nullptr);
+        Bytes bad = c.frame;
+        ASSERT_LT(c.badAt, bad.size());
+        bad[c.badAt] = c.badByte;
+        for (uint32_t step : {1u, 7u, 60u, 0x100000u}) {
+            SCOPED_TRACE(step);
+            FRAME_WALK sound;
+            FRAME_WALK broken;
+            bool brokenSound = true;
+            for (uint32_t held = 12; held < c.frame.size() + step; held += step) {
+                const uint32_t h = std::min<uint32_t>(held, static_cast<uint32_t>(c.frame.size()));
+                ASSERT_TRUE(FrameEntriesSound(c.frame.data(), h, sound)) << "at " << sound.at;
+                if (brokenSound)
+                    brokenSound = FrameEntriesSound(bad.data(), h, broken);
+            }
+            EXPECT_FALSE(brokenSound);
+            EXPECT_EQ(broken.at, c.badEntry);
+        }
+        // The whole frame reaches the reader's owner.
+        asio::io_context io;
+        Reader r(io);
+        Bytes wire = c.frame;
+        Append(wire, MakeFrame(M_LEVEL1, 72, 1));
+        r.Feed(wire.data(), wire.size());
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        EXPECT_EQ(r.types, (std::vector<int32_t>{type, M_LEVEL1}));
+    }
+    // Every type whose entries are looked at has a sound list here.
+    for (size_t i = 0; i < kFrameBoundCount; ++i) {
+        const FRAME_BOUND& row = kFrameBounds[i];
+        if (!row.entryCheck)
+            continue;
+        const bool sameCheck = std::any_of(seen.begin(), seen.end(), [&](int32_t t) {
+            return FindFrameBound(t)->entryCheck == row.entryCheck;
+        });
+        EXPECT_TRUE(sameCheck) << row.type;
+    }
+}
+
+// Texts as records carry them: characters of the Western code page, then zeros; nothing else.
+TEST(FrameBounds, AFieldTextIsItsCharactersThenZeros)
+{
+    struct Case { const char* name; std::string field; bool text; };
+    const Case cases[] = {
+        {"empty", std::string(8, '\0'), true},
+        {"full, without its zero", "ABCDEFGH", true},
+        {"a name with Latin-1 letters", std::string("D\xe9sk \xbb", 6) + std::string(2, '\0'), true},
+        {"blanks and punctuation", std::string("A B|&.$", 7) + std::string(1, '\0'), true},
+        {"a control character", std::string("AB\x01", 3) + std::string(5, '\0'), false},
+        {"a tab", std::string("A\tB", 3) + std::string(5, '\0'), false},
+        {"delete", std::string("A\x7f", 2) + std::string(6, '\0'), false},
+        {"a byte behind the zero", std::string("AB\0C", 4) + std::string(4, '\0'), false},
+        {"a word behind an empty text", std::string("\0\0\0\0\x94\x01\0\0", 8), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.field.size(), 8u) << c.name;
+        EXPECT_EQ(IsFieldText(reinterpret_cast<const uint8_t*>(c.field.data()), c.field.size()), c.text) << c.name;
+    }
+}
+
 TEST(FrameBounds, TruthfulCountedFramesArriveWhole)
 {
     CMsgSymbolData record;
@@ -291,8 +476,7 @@ TEST(FrameBounds, TruthfulCountedFramesArriveWhole)
     Bytes story = MakeFrame(M_NEWS_STORY, 72 + 6);
     std::memcpy(story.data() + 72, "<p>A</p>", 5);
     story[77] = 0;
-    Bytes list = MakeFrame(M_RECORD_LIST, 192 + 2 * 88);
-    PutWord(list, 188, 2);
+    Bytes list = TraderList(2);
     asio::io_context io;
     Reader r(io);
     Bytes wire;

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "protocol/CMessage.h"
+#include "protocol/ChartRecords.h"
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
 
 namespace linktest {
 
@@ -48,5 +52,47 @@ inline Bytes Deflate(const Bytes& plain)
 }
 
 inline void Append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+// A chart history: 2,000 bars (80,320 bytes) is the largest frame the demo market sends, 25,000 bars a
+// year of a busy symbol's intraday bars in one reply.
+inline Bytes ChartHistory(int32_t bars = 2000)
+{
+    CMsgChartReply head;
+    head.SetSymbol("MSFT");
+    head.type = M_CHART_REQUEST;
+    head.size = static_cast<int32_t>(sizeof(head) + static_cast<size_t>(bars) * sizeof(CHART_BAR_RECORD));
+    head.count = bars;
+    Bytes frame(static_cast<size_t>(head.size), 0);
+    std::memcpy(frame.data(), &head, sizeof(head));
+    for (int32_t i = 0; i < bars; ++i) {
+        const double price = 20.0 + 0.01 * (i % 500);
+        const CHART_BAR_RECORD bar{1765800000 + 60 * i, price, price + 0.02, price + 0.05, price - 0.03, 100 + i};
+        std::memcpy(frame.data() + sizeof(head) + static_cast<size_t>(i) * sizeof(bar), &bar, sizeof(bar));
+    }
+    return frame;
+}
+
+// A supervisor's list of traders, as the server sends it after the login.
+inline Bytes TraderList(int32_t traders)
+{
+    CMsgRecordList head;
+    head.type = M_RECORD_LIST;
+    head.size = static_cast<int32_t>(kRecordListHeadSize + static_cast<size_t>(traders) * sizeof(LIST_ENTRY_RECORD));
+    head.count = traders;
+    Bytes frame(static_cast<size_t>(head.size), 0);
+    std::memcpy(frame.data(), &head, sizeof(head));
+    for (int32_t i = 0; i < traders; ++i) {
+        LIST_ENTRY_RECORD e;
+        e.Clear();
+        std::snprintf(e.shortText, sizeof(e.shortText), "B%d", i % 7);
+        std::snprintf(e.text4, sizeof(e.text4), "TRADER%05d", i);
+        std::snprintf(e.text24, sizeof(e.text24), "ACC-%d", 4000 + i);
+        std::snprintf(e.text52, sizeof(e.text52), "Trader N\xb0%d, D\xe9sk %d", i, i % 12);
+        e.word44 = 1000 + i;
+        e.word84 = i % 3;
+        std::memcpy(frame.data() + kRecordListHeadSize + static_cast<size_t>(i) * sizeof(e), &e, sizeof(e));
+    }
+    return frame;
+}
 
 }  // namespace linktest

@@ -234,6 +234,42 @@ TEST_F(LinkFaultsTest, ADayOfShortOutagesIsRecoveredWithoutAQuestion)
     m_client->SetLocalClock(nullptr);
 }
 
+class ListHeadTest : public LinkFaultsTest {
+protected:
+    CLoopbackOrderDesk m_desk;   // outlives the server's run
+};
+
+// A supervisor's trader list whose head came (11,000 entries, its size word agreeing) but whose body was
+// lost on its way: what follows is the order connection's own stream. An order sent then is acknowledged
+// and filled by the server behind the head; the connection fails over at the first entry that can't be a
+// trader record, and the acknowledgement and the fill reach the window from the server's report of the
+// day after the relogin, within seconds rather than when 968,192 bytes of other records have gone by.
+TEST_F(ListHeadTest, AnOrderFilledBehindAListHeadWithoutItsBodyIsShownAfterTheFailover)
+{
+    CTestWindow* window = LogInWithAWindow();
+    ASSERT_NE(window, nullptr);
+    m_client->GetSettings()->layout.trading.defaultAccount = "ACC1";
+    m_desk.SetRule([](const CMsgOrder& order) { return CLoopbackOrderDesk::Answer(order.quantity, false); });
+    m_desk.Install(m_server);
+    const size_t failovers = LogLinesStartingWith("Failover to Ostrelle").size();
+    const size_t acks = window->Count(M_ORDER);
+    const size_t fills = window->Count(M_EXECUTION);
+    CMsgRecordList head;
+    head.type = M_RECORD_LIST;
+    head.count = 11000;
+    head.size = static_cast<int32_t>(kRecordListHeadSize + 11000 * sizeof(LIST_ENTRY_RECORD));
+    ASSERT_EQ(head.size, 968192);
+    m_server.SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(head));
+    ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 20.5f)));
+    ASSERT_TRUE(
+        WaitFor([&] { return LogHas("Socket Order: a frame of type 231 claiming 968192 bytes holds at byte 192"); }));
+    ASSERT_TRUE(LoggedInAgain());
+    EXPECT_EQ(LogLinesStartingWith("Failover to Ostrelle").size(), failovers + 1);
+    ASSERT_TRUE(WaitFor([&] { return window->Count(M_ORDER) > acks; })) << "the acknowledgement";
+    ASSERT_TRUE(WaitFor([&] { return window->Count(M_EXECUTION) > fills; })) << "the fill";
+    EXPECT_TRUE(WaitFor([&] { return m_client->GetPendingOrderIds().empty(); })) << "the order is settled";
+}
+
 class RestartTest : public LinkFaultsTest {
 protected:
     std::vector<int> ListeningAddresses() const override { return {1}; }
