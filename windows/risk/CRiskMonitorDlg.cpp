@@ -425,6 +425,7 @@ void CRiskMonitorDlg::ReloadTraderList()
     if (SessionConnection())
         for (const LIST_ENTRY_RECORD& entry : SessionConnection()->GetAdminTraders())
             m_Book.UpdateTraderListItem(entry);
+    m_bTraderListRead = true;
     if (m_Book.serverTotals && !m_Book.serverSentTotals) {
         m_Book.serverTotals = false;
         EnableFilterControls(true);
@@ -732,7 +733,10 @@ void CRiskMonitorDlg::SaveSettings()
     s.hasArca = m_bKeepFilter;
     s.showPrints = m_bHideInactive ? 0 : 1;
     s.showSmallTicket = m_bExceededOnly;
-    s.showLinkButton = m_Book.serverTotals ? 1 : 0;
+    // A monitor closed before it read the trader list does not know the server's totals yet: the
+    // record keeps what it was given.
+    if (m_bTraderListRead)
+        s.showLinkButton = m_Book.serverTotals ? 1 : 0;
     s.linkId = m_bKeepFilter ? std::max(0, m_FilterCombo.GetCurSel()) : 0;
 }
 

@@ -269,6 +269,7 @@ private:
     int64_t m_tLinkRequest = 0;
     int64_t m_nHandled = 0;
     bool m_bInitialised = false;
+    bool m_bTraderListRead = false;  // the server-totals state is known once the trader list was read
     LockFreeMSGQueue m_Queue;
     CBoundedInbox<std::vector<uint8_t>> m_inbox{kInboxLimit};
     CFont m_gridFont;
