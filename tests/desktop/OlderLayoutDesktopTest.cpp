@@ -15,13 +15,7 @@ namespace {
 
 class OlderLayoutDesktop : public DesktopFixture {
 protected:
-    std::set<unsigned long> Named(const std::string& caption)
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows(caption))
-            ids.insert(w.id);
-        return ids;
-    }
+    std::set<unsigned long> Named(const std::string& caption) { return desktopsteps::WindowsNamed(m_run, caption); }
     // "Load Layout..." of a file, up to the box it brings.
     bool LoadUpToTheBox(const std::string& path, DesktopWindow& box)
     {

@@ -4,13 +4,12 @@
 
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/LineDifference.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -30,29 +29,6 @@ protected:
             at = end;
         }
         return sections;
-    }
-
-    // The lines of one section the other lacks, each way.
-    static std::string Difference(const std::string& before, const std::string& after)
-    {
-        auto lines = [](const std::string& text) {
-            std::vector<std::string> out;
-            for (size_t at = 0; at < text.size();) {
-                const size_t end = text.find('\n', at);
-                out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-                at = end == std::string::npos ? text.size() : end + 1;
-            }
-            return out;
-        };
-        const std::vector<std::string> a = lines(before), b = lines(after);
-        std::string diff;
-        for (const std::string& line : a)
-            if (std::find(b.begin(), b.end(), line) == b.end())
-                diff += "  saved  " + line + "\n";
-        for (const std::string& line : b)
-            if (std::find(a.begin(), a.end(), line) == a.end())
-                diff += "  became " + line + "\n";
-        return diff;
     }
 
     void EveryWindowKeepsItsRecord(size_t first, size_t end)
@@ -75,7 +51,7 @@ protected:
             for (const auto& [section, lines] : saved) {
                 const auto found = now.find(section);
                 ASSERT_NE(found, now.end()) << section;
-                EXPECT_TRUE(found->second == lines) << section << " changed:\n" << Difference(lines, found->second);
+                EXPECT_TRUE(found->second == lines) << section << " changed:\n" << LineDifference(lines, found->second);
             }
         }
     }

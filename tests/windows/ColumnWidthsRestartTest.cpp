@@ -3,6 +3,7 @@
 // a day; a column widened once at the first restart; a hidden column that moved took the sort along).
 
 #include "tests/desktop/BuiltKinds.h"
+#include "tests/desktop/LineDifference.h"
 #include "tests/session/SessionTestSupport.h"
 
 #include "tests/windows/EveryKindEntitled.h"
@@ -73,29 +74,6 @@ std::string RecordText(const WINDOW_SETTINGS& record)
     return store.SaveText();
 }
 
-// The lines of one text the other lacks, each way.
-std::string Difference(const std::string& before, const std::string& after)
-{
-    auto lines = [](const std::string& text) {
-        std::vector<std::string> out;
-        for (size_t at = 0; at < text.size();) {
-            const size_t end = text.find('\n', at);
-            out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-            at = end == std::string::npos ? text.size() : end + 1;
-        }
-        return out;
-    };
-    const std::vector<std::string> a = lines(before), b = lines(after);
-    std::string diff;
-    for (const std::string& line : a)
-        if (std::find(b.begin(), b.end(), line) == b.end())
-            diff += "  saved  " + line + "\n";
-    for (const std::string& line : b)
-        if (std::find(a.begin(), a.end(), line) == a.end())
-            diff += "  became " + line + "\n";
-    return diff;
-}
-
 }  // namespace
 
 TEST_F(ColumnWidthsRestartTest, EveryKindComesBackAsItWasSavedFromTheFirstRestartOn)
@@ -115,7 +93,7 @@ TEST_F(ColumnWidthsRestartTest, EveryKindComesBackAsItWasSavedFromTheFirstRestar
             const std::string now = RecordText(record);
             if (now != first) {
                 changed.push_back(std::to_string(kind) + " at restart " + std::to_string(restart) + ":\n" +
-                                  Difference(first, now));
+                                  LineDifference(first, now));
                 break;
             }
         }
