@@ -9,6 +9,7 @@
 
 #include "foundation/CFileReplace.h"
 #include "foundation/CParser.h"
+#include "foundation/TextEncoding.h"
 #include "platform/core/NumberRead.h"
 #include "platform/core/Paths.h"
 #include "platform/core/ScreenPlacement.h"
@@ -156,11 +157,13 @@ void CIniStore::LoadText(std::string_view text)
         std::string_view value = line.substr(equals + 1);
         value = TrimRight(value.substr(0, value.find('\0')));
         Put(section, key, value);
+        lastRead_ = FindSection(section);
     }
 }
 
 bool CIniStore::Load(std::string_view path)
 {
+    notText = false;
     const std::string real = ResolveStoredFile(std::string(path));
     std::FILE* file = std::fopen(real.c_str(), "rb");
     if (!file) {
@@ -178,8 +181,20 @@ bool CIniStore::Load(std::string_view path)
         errorText = "Can't read " + real;
         return false;
     }
-    LoadText(content);
+    std::string storage, why;
+    std::string_view text;
+    if (!TextEncoding::ToSingleByte(content, storage, text, why)) {
+        errorText = "The file " + why;
+        notText = true;
+        return false;
+    }
+    LoadText(text);
     return true;
+}
+
+std::string_view CIniStore::LastReadSection() const
+{
+    return lastRead_ == kNone ? std::string_view() : Text(sections_[lastRead_].name, sections_[lastRead_].nameLength);
 }
 
 std::vector<uint32_t> CIniStore::SortedSections() const

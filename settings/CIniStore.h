@@ -22,9 +22,12 @@ public:
     using KEY_MAP = std::map<std::string, std::string, std::less<>>;
     using SECTION_MAP = std::map<std::string, KEY_MAP, std::less<>>;
 
-    // Adds every record of the file (the path may be in stored form). False when the file cannot be
-    // opened; the store is then unchanged.
+    // Adds every record of the file (the path may be in stored form). The bytes are read as the
+    // trader's list files are (TextEncoding: a UTF-8 or UTF-16 file as the single-byte text it holds).
+    // False when the file cannot be opened, or holds a character the single-byte text has no place for
+    // (`notText` is then set); the store is then unchanged.
     bool Load(std::string_view path);
+    bool notText = false;
     // The same for text already in memory.
     void LoadText(std::string_view text);
 
@@ -57,6 +60,8 @@ public:
     // when the section or the key is missing (`text` is then empty).
     bool GetText(std::string_view section, std::string_view key, std::string_view& text) const;
     bool HasSection(std::string_view section) const;
+    // The section of the last record read by Load or LoadText (empty before any): a file's last line.
+    std::string_view LastReadSection() const;
     // The section names in byte order, valid until the store next changes.
     std::vector<std::string_view> SectionNames() const;
 
@@ -127,4 +132,5 @@ private:
     std::vector<uint32_t> entrySlots_;
     // A file's records and the saver's puts come section by section: the last section looked up.
     mutable uint32_t last_ = kNone;
+    uint32_t lastRead_ = kNone;
 };

@@ -60,6 +60,9 @@ bool ReadProfileStore(CIniStore& store, std::string_view path, std::string* reas
     if (!store.Load(path)) {
         if (reason)
             *reason = store.errorText;
+        // Text the program cannot hold is kept aside as a foreign file is, never saved over.
+        if (notAProfile)
+            *notAProfile = store.notText;
         return false;
     }
     if (!HoldsProfileData(store)) {
@@ -80,11 +83,13 @@ namespace {
 constexpr const char* kClosingSection = "Layout End";
 constexpr const char* kClosingKey = "Sections";
 
-// Whether the store holds the closing record and the count of sections it names.
+// Whether the store holds the closing record, as the file's last record, with the count of the
+// sections before it.
 bool EndsWhereItsWriterEnded(const CIniStore& store)
 {
     std::string_view value;
-    if (!store.GetText(kClosingSection, kClosingKey, value) || value.empty() || value.size() > 9)
+    if (!store.GetText(kClosingSection, kClosingKey, value) || value.empty() || value.size() > 9 ||
+        store.LastReadSection() != kClosingSection)
         return false;
     size_t count = 0;
     for (const char c : value) {
@@ -110,17 +115,21 @@ const std::set<std::string, std::less<>>& AlwaysSavedSections()
 
 }  // namespace
 
-bool IsWholeProfileStore(const CIniStore& store, std::string* reason)
+bool IsWholeProfileStore(const CIniStore& store, std::string* reason, bool* withoutEndMark)
 {
     const std::set<std::string, std::less<>>& always = AlwaysSavedSections();
     std::string why;
+    if (withoutEndMark)
+        *withoutEndMark = false;
     if (store.damagedRecords != 0)
         why = std::to_string(store.damagedRecords) + (store.damagedRecords == 1 ? " line" : " lines") +
               " of it could not be read";
     // Without its closing record a cut after a whole line (inside the user settings, after a window's
-    // section) cannot be told from a smaller layout. A file saved before the record was written is
-    // refused as well: it cannot show that it is whole, and a layout is never applied in part.
-    if (!EndsWhereItsWriterEnded(store))
+    // section) cannot be told from a smaller layout or from a file an older version saved: a caller that
+    // can ask the trader judges such a file by the other checks alone. A record that is there must be
+    // right and last.
+    const bool unmarked = withoutEndMark && !store.HasSection(kClosingSection);
+    if (!unmarked && !EndsWhereItsWriterEnded(store))
         why += std::string(why.empty() ? "" : "; ") +
                "it does not end as a saved layout ends (it is cut short, or was saved by an older version)";
     size_t missing = 0;
@@ -140,8 +149,11 @@ bool IsWholeProfileStore(const CIniStore& store, std::string* reason)
     if (!HoldsWholeWindowSections(store, kSectionWindowSettings, &windows) ||
         !HoldsWholeWindowSections(store, kSectionDefaultWindowSettings, &windows))
         why += (why.empty() ? "" : "; ") + windows;
-    if (why.empty())
+    if (why.empty()) {
+        if (withoutEndMark)
+            *withoutEndMark = unmarked;
         return true;
+    }
     if (reason)
         *reason = "The file does not read whole: " + why + ".";
     return false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "protocol/ChartRecords.h"
 #include "protocol/DataRecords.h"
@@ -298,6 +299,7 @@ void CLoopbackDemoMarket::InstallPeople()
         t.houseRequirementType = 'P';
         t.occRatio = 0.5f;
         t.openShares = 500 * (i + 1);
+        t.exposure = HeldValue(static_cast<size_t>(i), t.openShares);
         t.limits = true;
         t.balance = t.openingEquity;
         t.maxGrossLoss = 5000.0 * (1 + i % 3);
@@ -308,6 +310,18 @@ void CLoopbackDemoMarket::InstallPeople()
         m_traders.push_back(t);
     }
     m_risk.SetTraders(m_traders);
+}
+
+std::string CLoopbackDemoMarket::HeldSymbol(size_t trader)
+{
+    static const char* const kHeld[] = {"MSFT", "IBM", "KO", "INTC", "GE"};
+    return kHeld[trader % std::size(kHeld)];
+}
+
+double CLoopbackDemoMarket::HeldValue(size_t trader, int32_t shares) const
+{
+    const auto it = m_bySymbol.find(HeldSymbol(trader));
+    return it == m_bySymbol.end() ? 0.0 : std::round(static_cast<double>(shares) * it->second->Last());
 }
 
 void CLoopbackDemoMarket::Install(CLoopbackServer& server)

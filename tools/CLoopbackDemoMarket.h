@@ -97,6 +97,9 @@ public:
     // The risk monitor's trader list names the logged-in trader too, with his limits; his figures are
     // his account's, as the order desk keeps it (off unless asked: his row stands first by id).
     void ListSupervisor();
+    // The symbol the risk monitor's trader (0 to 4, by id from 101) holds his open shares in: his
+    // exposure is their value at its last price.
+    static std::string HeldSymbol(size_t trader);
 
     CLoopbackOrderDesk& OrderDesk() { return m_orders; }
     CLoopbackNewsDesk& NewsDesk() { return m_news; }
@@ -135,6 +138,8 @@ private:
     void SendIndices();
     void SendNews();
     void SendRisk();
+    // The money in a risk trader's open shares (m_mutex held).
+    double HeldValue(size_t trader, int32_t shares) const;
     static CLoopbackDemoSymbol::BEHAVIOUR BehaviourOf(const std::string& symbol);
 
     uint32_t m_seed;

@@ -411,7 +411,8 @@ void CLoopbackDemoMarket::SendRisk()
     CLoopbackServer::Bytes frames;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (CLoopbackRiskDesk::TRADER& t : m_traders) {
+        for (size_t i = 0; i < m_traders.size(); ++i) {
+            CLoopbackRiskDesk::TRADER& t = m_traders[i];
             if (std::find(linked.begin(), linked.end(), t.id) == linked.end())
                 continue;
             // Open P&L moves with the shares held open: a trade opens or closes some of them, never all.
@@ -422,6 +423,7 @@ void CLoopbackDemoMarket::SendRisk()
                 t.closedPnl += static_cast<double>(static_cast<int>(m_random() % 121) - 50);
                 t.openShares = (t.openShares + traded) % 5000 + 100;
             }
+            t.exposure = HeldValue(i, t.openShares);
             const CLoopbackServer::Bytes frame = CLoopbackServer::Frame(CLoopbackRiskDesk::Report(t));
             frames.insert(frames.end(), frame.begin(), frame.end());
         }

@@ -146,6 +146,7 @@ CMsgRiskPnl CLoopbackRiskDesk::Report(const TRADER& t)
                                  static_cast<int32_t>(std::lround(t.openPnl)), t.shares);
     report.words36[0] = static_cast<int32_t>(std::lround(t.openingEquity));
     report.words36[1] = static_cast<int32_t>(std::lround(t.buyingPower));
+    report.words36[2] = static_cast<int32_t>(std::lround(t.exposure));
     report.words36[6] = t.openShares;
     report.words36[7] = t.openOrders;
     report.words36[11] = static_cast<int32_t>(std::lround(t.longExposure));
@@ -166,6 +167,7 @@ void CLoopbackRiskDesk::SendStream(CLoopbackServer& s, int connection, const TRA
     CMsgAccount account;
     account.userId = t.id;
     account.buyingPower = t.buyingPower;
+    account.openingEquity = t.exposure;   // "OpEq": the money in open positions
     account.closedProfit = t.closedPnl;
     account.openProfit = t.openPnl;
     account.sharesTraded = t.shares;

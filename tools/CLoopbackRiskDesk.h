@@ -39,6 +39,8 @@ public:
         char houseRequirementType = 0;
         float occRatio = 0;
         int32_t openShares = 0;
+        // The money in his open positions: the account's "OpEq" and the risk report's exposure.
+        double exposure = 0;
         // The risk limits (209) the trader information dialog shows, sent first on a link when `limits`.
         bool limits = false;
         double balance = 0;

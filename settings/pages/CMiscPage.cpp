@@ -335,12 +335,26 @@ void CMiscPage::OnLoadLayout()
     const std::string path = dialog.GetPathName();
     CIniStore layout;
     std::string reason;
-    if (!ReadProfileStore(layout, path, &reason) || !IsWholeProfileStore(layout, &reason)) {
+    bool withoutEndMark = false;
+    if (!ReadProfileStore(layout, path, &reason) || !IsWholeProfileStore(layout, &reason, &withoutEndMark)) {
         m_host.WriteLog("Layout not loaded from '" + path + "': " + reason);
         MessageBox("The layout could not be loaded from '" + path + "':\n" + reason +
                        "\n\nNothing was changed.",
                    std::string(), MB_OK | MB_ICONERROR);
         return;
+    }
+    // Every layout saved before the end mark was written lacks it, and so does one cut after a whole
+    // line: the trader, who knows which file he chose, decides.
+    if (withoutEndMark) {
+        const bool apply =
+            MessageBox("The layout '" + path + "' has no end mark: it was saved by an older version, or it is cut short." +
+                           "\n\nLoad it? Yes applies it as it reads (the next save adds the end mark); " +
+                           "No keeps the layout in use.",
+                       std::string(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+        m_host.WriteLog(apply ? "Layout loaded from '" + path + "' without its end mark (an older or a cut file)."
+                              : "Layout not loaded from '" + path + "': it has no end mark, and the layout in use was kept.");
+        if (!apply)
+            return;
     }
     m_host.CloseAllDialogs();
     ApplyProfileStore(m_settings, layout);

@@ -18,6 +18,15 @@ inline std::set<unsigned long> WindowIds(CDesktopRun& run)
     return ids;
 }
 
+// The windows showing with this caption.
+inline std::set<unsigned long> WindowsNamed(CDesktopRun& run, const std::string& caption)
+{
+    std::set<unsigned long> ids;
+    for (const DesktopWindow& w : run.Windows(caption))
+        ids.insert(w.id);
+    return ids;
+}
+
 // A new top-level window (a menu, a chooser) since `before` was taken.
 inline bool WaitNewWindow(CDesktopRun& run, const std::set<unsigned long>& before, DesktopWindow& out)
 {

@@ -25,14 +25,7 @@ namespace {
 
 class LayoutStormLongDesktop : public DesktopFixture {
 protected:
-    // The windows showing with this caption.
-    std::set<unsigned long> Named(const std::string& caption)
-    {
-        std::set<unsigned long> ids;
-        for (const DesktopWindow& w : m_run.Windows(caption))
-            ids.insert(w.id);
-        return ids;
-    }
+    std::set<unsigned long> Named(const std::string& caption) { return desktopsteps::WindowsNamed(m_run, caption); }
 };
 
 // Sends the trader a rejected order's text every 0.2 s until stopped.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "tests/windows/common/EncodedListFiles.h"
 #include "settings/CIniStore.h"
 #include "settings/ProfileSettings.h"
 
@@ -390,6 +391,30 @@ bool ReadsWhole(const std::string& text, size_t& windows, std::string& why)
     return IsWholeProfileStore(store, &why);
 }
 
+// How Load Layout judges a text: whole, to be asked about (it passes every check but has no closing
+// record), or refused.
+enum class JUDGED { Whole, Asked, Refused };
+
+JUDGED Judge(const std::string& text, std::string& why)
+{
+    CIniStore store;
+    store.LoadText(text);
+    bool withoutEndMark = true;
+    why.clear();
+    if (!IsWholeProfileStore(store, &why, &withoutEndMark))
+        return JUDGED::Refused;
+    return withoutEndMark ? JUDGED::Asked : JUDGED::Whole;
+}
+
+// The text with the closing record a save would have given it: judged whole exactly when the text passes
+// the checks that stood before the record was written.
+std::string WithClosingRecord(const std::string& text)
+{
+    CIniStore store;
+    store.LoadText(text);
+    return text + "[Layout End]Sections=" + std::to_string(store.SectionNames().size()) + "\r\n\r\n";
+}
+
 }  // namespace
 
 TEST(ProfileLayout, ALayoutCutAtAnyLineEndIsToldFromAWholeLayout)
@@ -441,6 +466,49 @@ TEST(ProfileLayout, ALayoutCutAtAnyLineEndIsToldFromAWholeLayout)
     // A file saved before the closing record was written holds no proof of its end: refused too.
     EXPECT_FALSE(ReadsWhole(whole.substr(0, closing + 2), windows, why));
 
+    // Load Layout asks about a text without the record that passes every other check, and about no
+    // other: at every line end of the file, the cut is whole only with its whole closing line, asked
+    // about exactly when the record a save would have added makes it whole, and refused otherwise.
+    size_t asked = 0, refused = 0;
+    for (size_t end = whole.find('\n'); end != std::string::npos; end = whole.find('\n', end + 1)) {
+        const std::string cut = whole.substr(0, end + 1);
+        SCOPED_TRACE("cut after byte " + std::to_string(end));
+        const JUDGED judged = Judge(cut, why);
+        if (end > closing + 2) {
+            EXPECT_EQ(judged, JUDGED::Whole) << why;
+            continue;
+        }
+        std::string before;
+        const bool passedBefore = ReadsWhole(WithClosingRecord(cut), windows, before);
+        EXPECT_EQ(judged, passedBefore ? JUDGED::Asked : JUDGED::Refused) << why << " / " << before;
+        ++(judged == JUDGED::Asked ? asked : refused);
+    }
+    EXPECT_GT(asked, 4u) << "the last window sections and the file as older versions saved it are asked about";
+    EXPECT_GT(refused, 100u);
+    EXPECT_EQ(Judge(whole.substr(0, closing + 2), why), JUDGED::Asked) << why;
+    // A record that is there is judged as it is: cut inside its count, with a count a section short, or
+    // not the last record (a line added after it, the record moved up): refused, never asked about.
+    const std::string record = whole.substr(closing + 2);
+    std::string moved = whole.substr(0, closing + 2);
+    const size_t windowsStart = moved.find("[Window settings\\");
+    ASSERT_NE(windowsStart, std::string::npos);
+    moved.insert(windowsStart, record.substr(0, record.size() - 2));
+    const struct {
+        const char* what;
+        std::string text;
+    } marked[] = {
+        {"a count cut short", whole.substr(0, whole.size() - 5)},
+        {"an empty count", whole.substr(0, closing + 2) + "[Layout End]Sections=\r\n"},
+        {"a count a section short", lessOne},
+        {"a record line after the closing record", whole + "[User settings]Level2 Spacing=2\r\n"},
+        {"the closing record moved before the windows", moved},
+    };
+    for (const auto& m : marked) {
+        SCOPED_TRACE(m.what);
+        EXPECT_EQ(Judge(m.text, why), JUDGED::Refused);
+        EXPECT_NE(why.find("does not end as a saved layout ends"), std::string::npos) << why;
+    }
+
     // Past 99 windows the sections sort "Window 10", "Window 100", "Window 101" ... "Window 11": a cut
     // can leave a gap, and every window after it would be lost.
     PROFILE_SETTINGS many;
@@ -454,4 +522,57 @@ TEST(ProfileLayout, ALayoutCutAtAnyLineEndIsToldFromAWholeLayout)
     EXPECT_FALSE(ReadsWhole(full.substr(0, eleven), windows, why));
     EXPECT_NE(why.find("[Window settings\\Window 11] is missing while later windows are there"), std::string::npos)
         << why;
+}
+
+// A layout or profile saved by another editor in UTF-8 with its mark or in UTF-16 reads as the lists do:
+// the same settings as the file the program wrote. One holding a character the program's single-byte
+// text has no place for is refused as no profile (kept aside at start, never saved over).
+TEST(ProfileLayout, EveryFormTheListsReadGivesTheSameLayout)
+{
+    ScratchFolder folder;
+    PROFILE_SETTINGS saved;
+    saved.profileDirectory = "C:\\Corvantis\\Caf\xE9";
+    saved.layout.windows.resize(2);
+    saved.layout.windows[0].windowId = 129;
+    saved.layout.windows[1].windowId = 134;
+    const std::string path = folder.File("Layout.ini");
+    ASSERT_TRUE(SaveProfile(saved, path, false));
+    const std::string whole = ReadBytes(path);
+    // What the file the program wrote gives, saved again.
+    auto savedAgain = [&](const std::string& file) {
+        PROFILE_SETTINGS read;
+        EXPECT_TRUE(LoadProfile(read, file));
+        const std::string again = folder.File("Again.ini");
+        EXPECT_TRUE(SaveProfile(read, again, false));
+        return ReadBytes(again);
+    };
+    const std::string reference = savedAgain(path);
+    for (const encodedfiles::FORM& form : encodedfiles::FormsOf(whole)) {
+        SCOPED_TRACE(form.what);
+        WriteBytes(path, form.bytes);
+        CIniStore store;
+        std::string why;
+        ASSERT_TRUE(ReadProfileStore(store, path, &why)) << why;
+        EXPECT_EQ(store.damagedRecords, 0u);
+        EXPECT_TRUE(IsWholeProfileStore(store, &why)) << why;
+        PROFILE_SETTINGS read;
+        size_t damaged = 1;
+        ASSERT_TRUE(LoadProfile(read, path, &why, nullptr, &damaged)) << why;
+        EXPECT_EQ(damaged, 0u);
+        EXPECT_EQ(read.profileDirectory, saved.profileDirectory);
+        EXPECT_TRUE(savedAgain(path) == reference) << "the settings read differ from the file's";
+    }
+    for (const encodedfiles::FORM& form : encodedfiles::FormsBeyondLatin1(whole)) {
+        SCOPED_TRACE(form.what);
+        WriteBytes(path, form.bytes);
+        PROFILE_SETTINGS read;
+        read.profileDirectory = "kept?";
+        std::string why;
+        bool notAProfile = false;
+        EXPECT_FALSE(LoadProfile(read, path, &why, &notAProfile));
+        EXPECT_TRUE(notAProfile);
+        EXPECT_NE(why.find("text with a character outside the Western single-byte set"), std::string::npos) << why;
+        EXPECT_EQ(read.profileDirectory, "C:\\Corvantis\\Profile") << "the defaults";
+        EXPECT_EQ(ReadBytes(path), form.bytes);
+    }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -489,4 +490,55 @@ TEST(DemoMarket, TradersComeWithTheirLimitsAndOpenShares)
     }
     for (const CMsgRiskPnl& report : link.Records<CMsgRiskPnl>(M_RISK_PNL, CONNECTION_ORDER))
         EXPECT_GT(report.words36[6], 0) << "open shares of " << report.word32;
+}
+
+// A trader's exposure is the money in his open shares: the account's "OpEq" and the risk report's
+// exposure are his open shares at a price of the symbol he holds them in, in the first records of a link
+// and in every report after, as the open shares move.
+TEST(DemoMarket, ATradersExposureIsTheValueOfHisOpenShares)
+{
+    DemoLink link;
+    ASSERT_TRUE(link.LogIn());
+    for (int32_t id = 101; id <= 105; ++id) {
+        CMsgLinkTrader request;
+        request.traderId = id;
+        request.kind = 1;
+        request.start = 1;
+        link.Post(request, CONNECTION_ORDER);
+    }
+    // The first report of each trader, then reports until the open shares of one have moved (a trade
+    // comes to a trader one report in five).
+    auto openSharesOf = [&] {
+        std::set<int32_t> seen;
+        for (const CMsgRiskPnl& report : link.Records<CMsgRiskPnl>(M_RISK_PNL, CONNECTION_ORDER))
+            seen.insert(report.words36[6]);
+        return seen;
+    };
+    size_t reports = 10;
+    do {
+        ASSERT_LT(reports, 200u) << "the open shares never moved";
+        ASSERT_TRUE(link.client.WaitFor([&] {
+            return link.client.CountMessages(M_ACCOUNT, CONNECTION_ORDER) >= 5 &&
+                   link.client.CountMessages(M_RISK_PNL, CONNECTION_ORDER) >= reports;
+        }, 30000));
+        reports += 5;
+    } while (openSharesOf().size() <= 5);
+    // Prices stay within 15 % of the close: a price read now and one a report was made at differ by less
+    // than a third.
+    auto expectValueOf = [&](int32_t id, int32_t openShares, double exposure, const char* record) {
+        SCOPED_TRACE(std::string(record) + " of trader " + std::to_string(id));
+        ASSERT_GE(id, 101);
+        ASSERT_LE(id, 105);
+        ASSERT_GT(openShares, 0);
+        float bid = 0, ask = 0, last = 0;
+        ASSERT_TRUE(link.demo.Quote(CLoopbackDemoMarket::HeldSymbol(static_cast<size_t>(id - 101)), bid, ask, last));
+        const double price = exposure / openShares;
+        EXPECT_GT(price, last * 0.7) << exposure << " for " << openShares << " shares";
+        EXPECT_LT(price, last * 1.3) << exposure << " for " << openShares << " shares";
+    };
+    for (const CMsgAccount& account : link.Records<CMsgAccount>(M_ACCOUNT, CONNECTION_ORDER))
+        if (account.userId >= 101 && account.userId <= 105)
+            expectValueOf(account.userId, account.openShares, account.openingEquity, "the account");
+    for (const CMsgRiskPnl& report : link.Records<CMsgRiskPnl>(M_RISK_PNL, CONNECTION_ORDER))
+        expectValueOf(report.word32, report.words36[6], report.words36[2], "a risk report");
 }

@@ -203,7 +203,7 @@ BOOL CRiskMonitorDlg::OnInitDialog()
         SetColumnSettings(GetRiskSettingsPart(options, 0));
         SetColorSettings(GetRiskSettingsPart(options, 1));
         auto part = [&](int i) { return std::atoi(GetRiskSettingsPart(options, i).c_str()); };
-        m_nSortColumn = part(2);
+        m_nSortColumn = StoredSortColumn(options);
         m_bHideHeader = part(3) ? 0 : 1;  // the toggle below turns it back
         m_bHorzLines = part(4);
         m_bVertLines = part(5);
@@ -229,7 +229,9 @@ BOOL CRiskMonitorDlg::OnInitDialog()
             m_TraderGrid.WidenColumnToContent(c);
             m_TotalsGrid.SetColumnWidth(c, m_TraderGrid.GetColumnWidth(c));
         }
-        options = SetRiskSettingsPart(options, DefaultRiskColumnSettings(CurrentLayout(), m_Book.GroupedServer()) + ";", 0);
+        // Applied as a restart applies it, so the columns stand from the start where the saved text puts
+        // them again (a hidden column behind the shown ones), and every restart shows what was saved.
+        SetColumnSettings(DefaultRiskColumnSettings(CurrentLayout(), m_Book.GroupedServer()));
     }
 
     m_bAlwaysOnTop = m_pSettings->alwaysOnTop != 0;
@@ -262,6 +264,16 @@ BOOL CRiskMonitorDlg::OnInitDialog()
     UpdateData(FALSE);
     RelayoutControls();
     return TRUE;
+}
+
+int CRiskMonitorDlg::StoredSortColumn(const std::string& options) const
+{
+    // The stored sort column is the position its column had when the text was written; the column text
+    // names the column at that position, which may stand elsewhere once the text is applied.
+    const int stored = std::atoi(GetRiskSettingsPart(options, 2).c_str());
+    const int id = RiskColumnIdAt(GetRiskSettingsPart(options, 0), stored);
+    const int column = id >= 0 ? GetColumnIndex(id) : -1;
+    return column >= 0 ? column : stored;
 }
 
 void CRiskMonitorDlg::ApplySortSetting()
@@ -413,6 +425,7 @@ void CRiskMonitorDlg::ReloadTraderList()
     if (SessionConnection())
         for (const LIST_ENTRY_RECORD& entry : SessionConnection()->GetAdminTraders())
             m_Book.UpdateTraderListItem(entry);
+    m_bTraderListRead = true;
     if (m_Book.serverTotals && !m_Book.serverSentTotals) {
         m_Book.serverTotals = false;
         EnableFilterControls(true);
@@ -720,7 +733,10 @@ void CRiskMonitorDlg::SaveSettings()
     s.hasArca = m_bKeepFilter;
     s.showPrints = m_bHideInactive ? 0 : 1;
     s.showSmallTicket = m_bExceededOnly;
-    s.showLinkButton = m_Book.serverTotals ? 1 : 0;
+    // A monitor closed before it read the trader list does not know the server's totals yet: the
+    // record keeps what it was given.
+    if (m_bTraderListRead)
+        s.showLinkButton = m_Book.serverTotals ? 1 : 0;
     s.linkId = m_bKeepFilter ? std::max(0, m_FilterCombo.GetCurSel()) : 0;
 }
 

@@ -214,6 +214,8 @@ private:
     void WriteFigureCells(int row, const RISK_RECORD& record, int group, bool all);
     void WriteFigure(int row, LONG key, const std::string& keyText, int columnId, double value);
     void SetCheckBox(UINT id, int value);
+    // The sort column an options text stores, as the grid column where that column now stands.
+    int StoredSortColumn(const std::string& options) const;
     void ApplySortSetting();
     void SaveSettings();
     RISK_COLUMN_LAYOUT CurrentLayout() const;
@@ -267,6 +269,7 @@ private:
     int64_t m_tLinkRequest = 0;
     int64_t m_nHandled = 0;
     bool m_bInitialised = false;
+    bool m_bTraderListRead = false;  // the server-totals state is known once the trader list was read
     LockFreeMSGQueue m_Queue;
     CBoundedInbox<std::vector<uint8_t>> m_inbox{kInboxLimit};
     CFont m_gridFont;

@@ -338,7 +338,7 @@ void CRiskMonitorDlg::OnLoadDefaultSettings()
     SetColumnSettings(GetRiskSettingsPart(options, 0));
     SetColorSettings(GetRiskSettingsPart(options, 1));
     auto part = [&](int i) { return std::atoi(GetRiskSettingsPart(options, i).c_str()); };
-    m_nSortColumn = part(2);
+    m_nSortColumn = StoredSortColumn(options);
     m_bHideHeader = part(3) ? 0 : 1;   // the header command below turns it back
     m_bHorzLines = part(4) != 0;
     m_bVertLines = part(5) != 0;

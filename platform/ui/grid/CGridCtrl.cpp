@@ -297,6 +297,13 @@ void CGridCtrl::LayOutFedChanges()
     UpdateLayout();
 }
 
+void CGridCtrl::ExpandColumnsToFit(bool expandFixed)
+{
+    if (UiThread::IsCurrent())
+        UpdateLayout();
+    CGridModel::ExpandColumnsToFit(expandFixed);
+}
+
 void CGridCtrl::Invalidate(BOOL) { RedrawAll(); }
 
 void CGridCtrl::InvalidateRect(const RECT*, BOOL) { RedrawAll(); }

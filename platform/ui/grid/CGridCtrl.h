@@ -77,6 +77,10 @@ public:
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void RedrawWindow() { Invalidate(); }
 
+    // The columns shared out over the grid's width as it is now: a grid resized while its window was
+    // hidden has its resize event still to come, and its columns were shared over the width before.
+    void ExpandColumnsToFit(bool expandFixed = true);
+
     // The notifications a click on a cell sends, as the mouse sends them (tests and keyboard users).
     void SendGridNotify(UINT code, int row, int column);
 

@@ -354,3 +354,19 @@ TEST_F(GridCtrlTest, RowsAddedByAnotherThreadAreLaidOutOnALaterTick)
     grid.SetRowCount(2);
     EXPECT_TRUE(UiThread::PumpUntil([&] { return grid.GetClientSize().cx == 300; }, 5000));
 }
+
+// A grid resized while its window is hidden gets its resize event only when the window shows: columns
+// fitted before then are shared over the width it has, not the one it had (a column saved a pixel short
+// came back a pixel wider at the next start).
+TEST_F(GridCtrlTest, ColumnsFitTheWidthTheGridHasBeforeItsWindowShows)
+{
+    ASSERT_FALSE(parent.IsWindowVisible());
+    for (const int width : {301, 250, 457, 300}) {
+        grid.SetWindowPos(nullptr, 0, 0, width, 600, SWP_NOZORDER | SWP_NOMOVE);
+        grid.ExpandColumnsToFit();
+        int sum = 0;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            sum += grid.GetColumnWidth(c);
+        EXPECT_EQ(sum, width) << "fitted to " << width;
+    }
+}

@@ -2,8 +2,10 @@
 
 #include "PagesFixture.h"
 #include "tests/settings/TestFiles.h"
+#include "tests/windows/common/EncodedListFiles.h"
 
 #include "platform/ui/CScrollBar.h"
+#include "settings/CIniStore.h"
 #include "settings/Profile.h"
 #include "settings/WindowSettings.h"
 #include "settings/pages/CMiscPage.h"
@@ -299,6 +301,7 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
     saved.layout.windows.assign(1, WINDOW_SETTINGS());
     saved.layout.windows[0].windowId = 134;
     saved.connection.serverAddress[0] = "10.0.0.9";
+    saved.profileDirectory = "C:\\Corvantis\\Caf\xE9";
     const std::string wholeFile = File("whole.ini");
     ASSERT_TRUE(SaveProfile(saved, wholeFile, false));
     const std::string whole = ReadBytes(wholeFile);
@@ -312,27 +315,45 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
     const size_t user = whole.find("\r\n", whole.find("[User settings]")) + 2;
     const size_t closing = whole.rfind("[Layout End]");
     ASSERT_NE(closing, std::string::npos);
+    const std::string older = whole.substr(0, closing);
+    const std::string window = whole.substr(0, whole.find("\r\n", whole.find("[Window settings\\Window 01]")) + 2);
+    std::string wrongCount = older + "[Layout End]Sections=7\r\n\r\n";
+    // In the forms other editors save, as the lists are read.
+    const std::vector<encodedfiles::FORM> forms = encodedfiles::FormsOf(whole);
+    const std::vector<encodedfiles::FORM> beyond = encodedfiles::FormsBeyondLatin1(whole);
+    ASSERT_EQ(forms[0].what, std::string("UTF-8 with its mark"));
+    enum { kRefused, kLoads, kAsked };
     struct Case {
         const char* name;
         std::string bytes;
-        bool loads;
-        const char* why;
+        int outcome;
+        int answer;       // to the question about a file without its end mark
+        const char* why;  // of the refusal, or a part of the question
     };
     const Case cases[] = {
-        {"random bytes", random, false, "holds no profile settings"},
-        {"a foreign ini", "[Desktop Entry]\r\nName=Editor\r\n[Paths]\r\nHome=/home\r\n", false,
+        {"random bytes", random, kRefused, 0, "holds no profile settings"},
+        {"a foreign ini", "[Desktop Entry]\r\nName=Editor\r\n[Paths]\r\nHome=/home\r\n", kRefused, 0,
          "holds no profile settings"},
-        {"a profile cut before its first record", "[Basket Order Manager\\Basket 01]Stock So", false,
+        {"a profile cut before its first record", "[Basket Order Manager\\Basket 01]Stock So", kRefused, 0,
          "holds no profile settings"},
-        {"a layout cut after its first line", whole.substr(0, whole.find('\n') + 1), false, "does not read whole"},
+        {"a layout cut after its first line", whole.substr(0, whole.find('\n') + 1), kRefused, 0, "does not read whole"},
         {"only two sections of a layout",
-         "[User settings]Level2 Spacing=1.5\r\n[Window settings\\Window 01]Window ID=134\r\n", false,
+         "[User settings]Level2 Spacing=1.5\r\n[Window settings\\Window 01]Window ID=134\r\n", kRefused, 0,
          "the file is cut short or holds only a part of a layout"},
-        {"a line cut before its \"=\"", keyCut, false, "1 line of it could not be read"},
-        {"a layout cut inside its user settings", whole.substr(0, user), false, "it is cut short"},
-        {"a layout cut after its windows", whole.substr(0, closing), false, "it is cut short"},
-        {"a layout cut inside its closing line", whole.substr(0, whole.size() - 5), false, "it is cut short"},
-        {"a whole layout", whole, true, nullptr},
+        {"a line cut before its \"=\"", keyCut, kRefused, 0, "1 line of it could not be read"},
+        {"a layout cut inside its closing line", whole.substr(0, whole.size() - 5), kRefused, 0, "it is cut short"},
+        {"a layout whose closing record counts wrong", wrongCount, kRefused, 0, "it is cut short"},
+        {"a layout cut inside a window's section", window, kRefused, 0, "lacks some of its keys"},
+        {"a whole layout", whole, kLoads, 0, nullptr},
+        {"a layout saved before the end mark, Yes", older, kLoads, IDYES, "has no end mark"},
+        {"a layout saved before the end mark, No", older, kAsked, IDNO, "has no end mark"},
+        {"a layout cut inside its user settings, No", whole.substr(0, user), kAsked, IDNO, "it is cut short"},
+        {"the layout in UTF-8 with its mark", forms[0].bytes, kLoads, 0, nullptr},
+        {"the layout in UTF-16 with its mark", forms[1].bytes, kLoads, 0, nullptr},
+        {"the layout saved before the end mark in UTF-8 with its mark, Yes", "\xEF\xBB\xBF" + encodedfiles::Utf8(older),
+         kLoads, IDYES, "has no end mark"},
+        {"the layout in UTF-8 with a euro sign", beyond[0].bytes, kRefused, 0,
+         "is UTF-8 text with a character outside the Western single-byte set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,7 +363,11 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
         l.windows[0].windowId = 129;
         l.level2Spacing = 1.75f;
         host.settings.connection.serverAddress[0] = "127.0.0.5";
+        host.settings.profileDirectory = "/profiles";
         answers.asked.clear();
+        answers.boxes.clear();
+        if (c.answer != 0)
+            answers.boxes.push_back(c.answer);
         const std::string file = File("layout.ini");
         WriteBytes(file, c.bytes);
         ModalAnswer load;
@@ -353,26 +378,64 @@ TEST_F(LayoutPage, OnlyAFileThatReadsAsALayoutChangesTheProfile)
 
         EXPECT_EQ(ReadBytes(file), c.bytes);
         const std::vector<std::string> messages = answers.Messages();
-        if (c.loads) {
+        if (c.outcome == kLoads) {
             EXPECT_EQ(host.closeAll, 1);
             EXPECT_FLOAT_EQ(l.level2Spacing, 1.5f);
             EXPECT_EQ(host.settings.connection.serverAddress[0], "10.0.0.9");
+            EXPECT_EQ(host.settings.profileDirectory, saved.profileDirectory);
             ASSERT_EQ(l.windows.size(), 1u);
             EXPECT_EQ(l.windows[0].windowId, 134u);
-            EXPECT_TRUE(messages.empty());
         } else {
             EXPECT_EQ(host.closeAll, 0);
             EXPECT_EQ(host.openAll, 0);
             EXPECT_FLOAT_EQ(l.level2Spacing, 1.75f);
             EXPECT_EQ(host.settings.connection.serverAddress[0], "127.0.0.5");
+            EXPECT_EQ(host.settings.profileDirectory, "/profiles");
             ASSERT_EQ(l.windows.size(), 1u);
             EXPECT_EQ(l.windows[0].windowId, 129u);
+        }
+        if (c.answer != 0) {
+            // One question, Yes or No, naming the file; nothing else is said.
+            ASSERT_EQ(messages.size(), 1u);
+            const auto box = std::find_if(answers.asked.begin(), answers.asked.end(),
+                                          [](const ModalQuestion& q) { return q.kind == ModalKind::MessageBox; });
+            EXPECT_EQ(box->style & 0xF, static_cast<UINT>(MB_YESNO));
+            EXPECT_NE(messages[0].find(file), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find("saved by an older version"), std::string::npos) << messages[0];
+            EXPECT_TRUE(answers.boxes.empty());
+        } else if (c.outcome == kLoads) {
+            EXPECT_TRUE(messages.empty());
+        } else {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_NE(messages[0].find(file), std::string::npos) << messages[0];
             EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
             EXPECT_NE(messages[0].find("Nothing was changed."), std::string::npos) << messages[0];
         }
     }
+
+    // Yes to a file without its end mark, and the next save writes the mark.
+    const std::string olderFile = File("older.ini"), resaved = File("resaved.ini");
+    WriteBytes(olderFile, older);
+    answers.boxes.assign({IDYES});
+    ModalAnswer load;
+    load.result = IDOK;
+    load.path = olderFile;
+    ModalAnswer save;
+    save.result = IDOK;
+    save.path = resaved;
+    answers.choosers.assign({load, save});
+    Run(IDOK, [&](CMiscPage& page) {
+        ClickItem(page, 33033);
+        ClickItem(page, 33032);
+    });
+    const std::string text = ReadBytes(resaved);
+    EXPECT_NE(text.find("\r\n[Layout End]Sections="), std::string::npos);
+    EXPECT_NE(text.find("[User settings]Level2 Spacing=1.5\r\n"), std::string::npos);
+    CIniStore store;
+    store.LoadText(text);
+    std::string why;
+    EXPECT_TRUE(IsWholeProfileStore(store, &why)) << why;
 }
 
 TEST_F(LayoutPage, MarketMakerDialogsAreMadeOnFirstPress)

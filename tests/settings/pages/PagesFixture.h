@@ -59,7 +59,8 @@ public:
 };
 
 // Answers every modal question: the sheet gets 'sheetResult' after the drive function ran, message
-// boxes get OK, choosers take the next scripted answer (cancelled when none is left).
+// boxes take the next scripted answer of 'boxes' (OK when none is left), choosers take the next scripted
+// answer (cancelled when none is left).
 class PagesAnswerer : public IModalAnswerer {
 public:
     PagesAnswerer() : m_previous(CModalService::SetAnswerer(this)) {}
@@ -70,6 +71,7 @@ public:
     }
 
     int sheetResult = IDOK;
+    std::deque<int> boxes;
     std::deque<ModalAnswer> choosers;
     std::vector<ModalQuestion> asked;
 
@@ -86,9 +88,11 @@ public:
     {
         asked.push_back(q);
         ModalAnswer a;
-        if (q.kind == ModalKind::MessageBox)
-            a.result = IDOK;
-        else if (q.kind == ModalKind::Dialog)
+        if (q.kind == ModalKind::MessageBox) {
+            a.result = boxes.empty() ? IDOK : boxes.front();
+            if (!boxes.empty())
+                boxes.pop_front();
+        } else if (q.kind == ModalKind::Dialog)
             a.result = sheetResult;
         else if (!choosers.empty()) {
             a = choosers.front();

@@ -190,12 +190,15 @@ std::string StoreRiskColumnSettings(const RISK_COLUMN_LAYOUT& layout, bool group
         } else if (!withRemembered) {
             widthText = std::to_string(width > 0 ? width : 0);
         } else {
+            // A negative width is a column hidden now whose width is kept for when it shows again: the
+            // identity columns while grouped, Description outside the grouped server view. A column that
+            // shows is written at its width, as it is read back.
             RISK_REMEMBERED_WIDTHS copy = remembered;
             const int* slot = copy.Of(id);
-            if (IsRiskIdentityColumn(id) && slot && *slot != 0)
+            const bool hiddenIdentity = IsRiskIdentityColumn(id) && grouped && width <= 0;
+            const bool hiddenDescription = id == RC_DESCRIPTION && width <= 0;
+            if ((hiddenIdentity || hiddenDescription) && slot && *slot != 0)
                 widthText = "-" + std::to_string(*slot);
-            else if (id == RC_DESCRIPTION && slot && *slot != 0)
-                widthText = "-" + std::to_string(width > 0 ? width : *slot);
             else
                 widthText = std::to_string(width > 0 ? width : 0);
         }
@@ -204,6 +207,14 @@ std::string StoreRiskColumnSettings(const RISK_COLUMN_LAYOUT& layout, bool group
         text += std::string(column ? column->name : "") + "," + widthText;
     }
     return text;
+}
+
+int RiskColumnIdAt(const std::string& text, int index)
+{
+    if (index < 0 || index >= kRiskColumnCount)
+        return -1;
+    const std::vector<ColumnSetting> pairs = ParseColumnSettings(text, index + 1);
+    return index < static_cast<int>(pairs.size()) ? RiskColumnIdOfName(pairs[static_cast<size_t>(index)].name) : -1;
 }
 
 std::string DefaultRiskColumnSettings(const RISK_COLUMN_LAYOUT& layout, bool groupedServer)

@@ -69,10 +69,15 @@ void ApplyRiskColumnSettings(const std::string& text, bool grouped, bool grouped
                              RISK_COLUMN_LAYOUT& layout);
 
 // Part 0 written back from a layout (no ";"). For the picker while grouped the identity columns are
-// written "-(position + 1)"; with remembered widths the identity columns and Description keep theirs
-// as negative widths.
+// written "-(position + 1)"; with remembered widths the hidden identity columns (while grouped) and a
+// hidden Description keep theirs as negative widths, and every column that shows is written at its width.
 std::string StoreRiskColumnSettings(const RISK_COLUMN_LAYOUT& layout, bool grouped, bool forPicker,
                                     bool withRemembered, const RISK_REMEMBERED_WIDTHS& remembered);
+
+// The id of the column the pair at `index` of a column settings text names, -1 when none does. The text
+// lists every column in the order it was shown when written, so a stored sort column (a display position)
+// is the column its pair names, wherever the text puts that column when it is applied.
+int RiskColumnIdAt(const std::string& text, int index);
 
 // The default layout's text: every column with its width, Description "0" unless grouped with totals
 // from the server.

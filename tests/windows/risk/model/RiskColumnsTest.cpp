@@ -123,12 +123,74 @@ TEST(RiskColumns, StoreWritesRememberedAndPickerWidths)
     ApplyRiskColumnSettings(FullText({{"Trader ID", -50}, {"Login", -60}}), true, false, remembered, layout);
     const std::string picker = StoreRiskColumnSettings(layout, true, true, false, remembered);
     EXPECT_EQ(picker.substr(0, 44), "Trader ID,-1,Trader Name,-2,Login,-3,Branch,");
+    // Hidden while grouped, the identity columns keep their widths as negative ones; Trader Name, given a
+    // width while grouped, shows and is written at it.
     const std::string saved = StoreRiskColumnSettings(layout, true, false, true, remembered);
-    EXPECT_EQ(saved.substr(0, 39), "Trader ID,-50,Trader Name,-60,Login,-60");
+    EXPECT_EQ(saved.substr(0, 39), "Trader ID,-50,Trader Name,60,Login,-60,");
     // Written back and read again while not grouped, the identity columns come back at their widths.
     RISK_COLUMN_LAYOUT again = DefaultLayout();
     RISK_REMEMBERED_WIDTHS fresh;
     ApplyRiskColumnSettings(saved, false, false, fresh, again);
     EXPECT_EQ(again.widths[RC_TRADER_ID], 50);
     EXPECT_EQ(again.widths[RC_LOGIN], 60);
+}
+
+// A text written back and applied again, as every restart does, gives the same columns, order and text:
+// from the first restart on, in every view, whether the text came from a new window or a trader's choice.
+// A column that shows is written at its width; only a hidden column keeps its width as a negative one.
+TEST(RiskColumns, AWrittenTextIsAFixedPointOfRestarts)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+    } const cases[] = {
+        {"a new window's text", FullText({{"Description", 0}})},
+        {"Branch hidden", FullText({{"Description", 0}, {"Branch", 0}})},
+        {"Description shown", FullText({{"Description", 71}})},
+        {"identity columns remembered", FullText({{"Trader ID", -50}, {"Login", -60}, {"Description", -80}})},
+        {"identity columns hidden", FullText({{"Trader ID", 0}, {"Account", 0}})},
+    };
+    for (const Case& c : cases) {
+        for (bool grouped : {false, true}) {
+            for (bool server : {false, true}) {
+                const bool groupedServer = grouped && server;
+                SCOPED_TRACE(std::string(c.what) + (grouped ? ", grouped" : "") + (server ? ", server totals" : ""));
+                RISK_COLUMN_LAYOUT layout = DefaultLayout();
+                RISK_REMEMBERED_WIDTHS remembered;
+                ApplyRiskColumnSettings(c.text, grouped, groupedServer, remembered, layout);
+                const std::string first = StoreRiskColumnSettings(layout, grouped, false, true, remembered);
+                for (int restart = 1; restart <= 2; ++restart) {
+                    RISK_COLUMN_LAYOUT again = DefaultLayout();
+                    RISK_REMEMBERED_WIDTHS fresh;
+                    ApplyRiskColumnSettings(first, grouped, groupedServer, fresh, again);
+                    EXPECT_EQ(StoreRiskColumnSettings(again, grouped, false, true, fresh), first) << "restart " << restart;
+                    EXPECT_EQ(again.widths, layout.widths);
+                }
+                for (const ColumnSetting& pair : ParseColumnSettings(first)) {
+                    const int id = RiskColumnIdOfName(pair.name);
+                    if (pair.width < 0) {
+                        EXPECT_EQ(layout.widths[static_cast<size_t>(id)], 0) << pair.name << " shows with a negative width";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The stored sort column is the display position its column had when the text was written: the text's
+// pair at that position names it, wherever applying the text moves it.
+TEST(RiskColumns, TheSortPositionNamesItsColumnInTheText)
+{
+    RISK_COLUMN_LAYOUT layout = DefaultLayout();
+    RISK_REMEMBERED_WIDTHS remembered;
+    const std::string text = FullText({{"Description", 0}});
+    for (int position = 0; position < kRiskColumnCount; ++position)
+        EXPECT_EQ(RiskColumnIdAt(text, position), kRiskColumns[position].id) << position;
+    ApplyRiskColumnSettings(text, false, false, remembered, layout);
+    EXPECT_EQ(layout.order[11], RC_SHARES) << "Open P&L's position holds Shares once Description went behind";
+    EXPECT_EQ(RiskColumnIdAt(text, 11), RC_OPEN_PNL);
+    for (int outside : {-2, -1, kRiskColumnCount})
+        EXPECT_EQ(RiskColumnIdAt(text, outside), -1);
+    EXPECT_EQ(RiskColumnIdAt("Trader ID,50", 3), -1) << "a short text";
+    EXPECT_EQ(RiskColumnIdAt("Trader ID,50,Nobody,4", 1), -1) << "a name no column has";
 }

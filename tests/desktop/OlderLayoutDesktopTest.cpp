@@ -1,0 +1,105 @@
+// A layout a trader kept from before layouts ended with their closing record: "Load Layout..." of it asks
+// once, by a box over the settings sheet. No keeps the windows in use as they are; Yes (the box's default
+// button, by Return) makes the layout's windows anew, and the next Save Layout writes the record.
+
+#include "tests/desktop/DesktopFixture.h"
+#include "tests/desktop/DesktopSettingsSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+class OlderLayoutDesktop : public DesktopFixture {
+protected:
+    std::set<unsigned long> Named(const std::string& caption) { return desktopsteps::WindowsNamed(m_run, caption); }
+    // "Load Layout..." of a file, up to the box it brings.
+    bool LoadUpToTheBox(const std::string& path, DesktopWindow& box)
+    {
+        if (!desktopsteps::OpenLoadLayoutChooser(m_run, m_sheet, DluY(7) + 6, m_layoutTab))
+            return false;
+        const std::set<unsigned long> before = Shown();
+        DesktopWindow chooser;
+        if (!m_run.WaitWindow("Open", chooser))
+            return false;
+        if (!desktopsteps::ChooseFile(m_run, "Open", path))
+            return false;
+        if (!WaitNewWindow(before, box))
+            return false;
+        m_run.WaitFocus(box);
+        m_run.WaitPainted(box);
+        return true;
+    }
+    // Save Layout to a file, once the Layout page is the sheet's page.
+    bool SaveTo(const std::string& path)
+    {
+        const bool chooser = m_run.Retry("Save Layout's chooser", [&] {
+            m_run.FocusWindow(m_sheet);
+            m_run.Keys("alt+s");
+        }, [&] { return !m_run.Windows("Save As").empty(); }, 8000);
+        return chooser && desktopsteps::ChooseFile(m_run, "Save As", path) &&
+               CDesktopRun::WaitUntil([&] {
+                   return desktopsteps::ReadFileBytes(path).find("\r\n[Layout End]Sections=") != std::string::npos;
+               });
+    }
+
+    DesktopWindow m_sheet;
+    int m_layoutTab = 0;
+};
+
+TEST_F(OlderLayoutDesktop, ALayoutWithoutItsEndMarkIsAskedAboutNoKeepsYesLoads)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    const std::set<unsigned long> before = Shown();
+    OpenFromWindowsMenu(0);
+    DesktopWindow window;
+    ASSERT_TRUE(WaitNewWindow(before, window)) << "the Windows menu opened no window";
+    m_run.Move(window, 400, 300);
+    const std::string caption = m_run.WindowName(window);
+    ASSERT_FALSE(caption.empty());
+
+    // The layout saved now, and the same file as the version before the closing record wrote it.
+    ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, m_sheet));
+    ASSERT_TRUE(desktopsteps::OpenLoadLayoutChooser(m_run, m_sheet, DluY(7) + 6, m_layoutTab)) << "no Layout page";
+    ASSERT_TRUE(m_run.Retry("closing the Load Layout chooser", [&] { m_run.Keys("Escape"); },
+                            [&] { return m_run.Windows("Open").empty(); }, 10000, 3));
+    const std::string saved = m_run.Folder() + "/saved.ini";
+    ASSERT_TRUE(SaveTo(saved)) << "the layout was not saved";
+    const std::string whole = desktopsteps::ReadFileBytes(saved);
+    const size_t closing = whole.rfind("\r\n[Layout End]Sections=");
+    ASSERT_NE(closing, std::string::npos);
+    const std::string older = m_run.Folder() + "/older.ini";
+    std::ofstream(older, std::ios::binary) << whole.substr(0, closing + 2);
+    std::set<unsigned long> shown = Named(caption);
+    ASSERT_EQ(shown.size(), 1u);
+
+    // No: the windows in use stay, none made anew.
+    DesktopWindow box;
+    ASSERT_TRUE(LoadUpToTheBox(older, box)) << "no question for the layout without its end mark";
+    ASSERT_TRUE(m_run.Retry("No on the question", [&] { m_run.Keys("alt+n"); },
+                            [&] { return !Shown().count(box.id); }, 8000));
+    ASSERT_TRUE(m_run.WaitLog("Layout not loaded from '" + older + "': it has no end mark", 15000));
+    EXPECT_EQ(Named(caption), shown) << "No closed or made the layout's windows";
+    EXPECT_EQ(m_run.CountLog("Layout loaded from '"), 0u);
+
+    // Yes: the layout's windows made anew, one of each.
+    ASSERT_TRUE(LoadUpToTheBox(older, box)) << "no question the second time";
+    ASSERT_TRUE(m_run.Retry("Yes on the question", [&] { m_run.Keys("Return"); },
+                            [&] { return !Shown().count(box.id); }, 8000));
+    ASSERT_TRUE(m_run.WaitLog("Layout loaded from '" + older + "' without its end mark", 15000));
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        const std::set<unsigned long> now = Named(caption);
+        return now.size() == 1 && !shown.count(*now.begin());
+    }, 60000)) << "the layout's window was not made anew: " << Named(caption).size();
+    EXPECT_EQ(m_run.CountLog("Layout not loaded from '" + older + "': it has no end mark"), 1u) << "asked once per load";
+
+    // The next save writes the closing record.
+    const std::string again = m_run.Folder() + "/again.ini";
+    m_run.Geometry(m_sheet);
+    ASSERT_TRUE(SaveTo(again)) << "the loaded layout was not saved with its closing record";
+}
+
+}  // namespace
