@@ -215,7 +215,7 @@ public:
 
     // A window closed by its own destruction: the host forgets it and has no main window to tell.
     void ForgetWindow(CBaseDlg*) override {}
-    CMainDlg* GetMainWindow() const override { return nullptr; }
+    ISessionMainWindow* GetMainWindow() const override { return nullptr; }
     std::vector<CBaseDlg*> GetLiveWindows() override { return {}; }
 
     SESSION_FACETS Facets()
