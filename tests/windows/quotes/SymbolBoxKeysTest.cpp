@@ -133,13 +133,16 @@ TEST_F(SymbolBoxKeysTest, TheNextKeyThatIsNoCommandEmptiesTheBoxBeforeItActs)
             ASSERT_EQ(Box(w), "MSFT");
             ASSERT_TRUE(Shows(w, "MSFT")) << w->GetWindowText();
             for (const KeyStroke& k : key.strokes) {
-                if (k.leftCtrl && k.virtualKey == 'R')
+                if (k.leftCtrl && k.virtualKey == 'R') {
                     EXPECT_EQ(Box(w), "MSFT") << "a command key emptied the box";
+                }
                 Press(w, k);
             }
             EXPECT_EQ(Box(w), key.box);
         }
-        // A new symbol typed after Enter is loaded by the next Enter.
+        // "MSFT" Enter "IBM" Enter: the second symbol is loaded.
+        Type(w, "MSFT");
+        Press(w, Stroke(VK_RETURN));
         Type(w, "IBM");
         Press(w, Stroke(VK_RETURN));
         EXPECT_EQ(Box(w), "IBM");
