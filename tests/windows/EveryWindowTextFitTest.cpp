@@ -72,6 +72,19 @@ protected:
         SetClippedTextCheck(true);
         ClearClippedTexts();
     }
+    // A window of the kind at its default size, shown; null (and a failure) when the session makes none.
+    CBaseDlg* Open(int kind)
+    {
+        WINDOW_SETTINGS record;
+        record.windowId = static_cast<uint32_t>(kind);
+        EXPECT_TRUE(m_client->CreateDialog(record, TRUE)) << m_client->GetLastError();
+        CBaseDlg* window = m_client->FindLastDialog(static_cast<uint32_t>(kind));
+        if (window) {
+            window->ShowWindow(SW_SHOWNORMAL);
+            UiThread::Pump();
+        }
+        return window;
+    }
     void TearDown() override
     {
         SetClippedTextCheck(false);
@@ -93,13 +106,8 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
     std::vector<std::string> faults;
     for (int kind : BuiltKinds()) {
         SCOPED_TRACE(kind);
-        WINDOW_SETTINGS record;
-        record.windowId = static_cast<uint32_t>(kind);
-        ASSERT_TRUE(m_client->CreateDialog(record, TRUE)) << m_client->GetLastError();
-        CBaseDlg* window = m_client->FindLastDialog(static_cast<uint32_t>(kind));
+        CBaseDlg* window = Open(kind);
         ASSERT_NE(window, nullptr);
-        window->ShowWindow(SW_SHOWNORMAL);
-        UiThread::Pump();
         RECT r{};
         window->GetWindowRect(&r);
         const int width = r.right - r.left, height = r.bottom - r.top;
@@ -158,13 +166,8 @@ TEST_F(EveryWindowTextFitTest, DISABLED_EveryKindTakesItsFaceBackAndKeepsItsTemp
     std::vector<std::string> faults;
     for (int kind : BuiltKinds()) {
         SCOPED_TRACE(kind);
-        WINDOW_SETTINGS record;
-        record.windowId = static_cast<uint32_t>(kind);
-        ASSERT_TRUE(m_client->CreateDialog(record, TRUE)) << m_client->GetLastError();
-        CBaseDlg* window = m_client->FindLastDialog(static_cast<uint32_t>(kind));
+        CBaseDlg* window = Open(kind);
         ASSERT_NE(window, nullptr);
-        window->ShowWindow(SW_SHOWNORMAL);
-        UiThread::Pump();
         const std::string name = std::to_string(kind) + " " + window->GetWindowText();
         if ((window->GetStyle() & WS_THICKFRAME) != 0) {
             RECT r{};
