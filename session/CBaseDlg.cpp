@@ -8,7 +8,6 @@
 #include "platform/core/VirtualKeys.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/SysColors.h"
-#include "session/CMainDlg.h"
 #include "session/CWindowEvents.h"
 #include "session/ISessionSettings.h"
 #include "session/KeyRoute.h"
@@ -53,7 +52,7 @@ void CBaseDlg::Track()
 
 void CBaseDlg::SetOwnNeeds(ISessionWindowHost* host, ISessionSettings* settings, ISessionLog* log)
 {
-    m_facets.host = host;
+    m_host = host;
     m_facets.settings = settings;
     m_facets.log = log;
 }
@@ -71,8 +70,11 @@ CBaseDlg::CBaseDlg(const SESSION_FACETS& session, const WINDOW_SETTINGS& setting
       m_nStyle(style),
       m_bShowCaption(settings.showCaption ? TRUE : FALSE),
       m_crFrame(GetSysColor(COLOR_INACTIVEBORDER)),
-      m_facets(session)
+      m_facets(session),
+      m_host(session.host)
 {
+    // The base alone keeps the session's hold on the window: what Facets() passes on carries none.
+    m_facets.host = nullptr;
     if (m_facets.orders) {
         m_requests = std::make_unique<CWindowRequests>(m_facets.orders);
         m_facets.orders = m_requests.get();
@@ -146,12 +148,8 @@ COMMAND_TYPE CBaseDlg::OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mask) 
     return HasCommandContext(command) && GetCommandContext(command) == context ? command : CMD_UNASSIGNED;
 }
 
-KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
+WINDOW_KEY CBaseDlg::KeyOf(const MSG* msg, UINT key, UINT mask) const
 {
-    // The Level 2 montage trades by key in its own symbol and size boxes (its key handler decides
-    // what the boxes keep), and so do its pages and boxes, whose keys reach it here.
-    if (TradesByKeyInTextFields())
-        return KeyRoute::KeyMap;
     const CWnd* target = CWnd::FromHandle(msg->hwnd);
     WINDOW_KEY k;
     k.focus = target ? target->KeyFocusKind() : CWnd::FocusKind::Window;
@@ -163,7 +161,26 @@ KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
     ISessionSettings* settings = SessionSettings();
     if (!k.windowsOwn && settings && settings->GetSettings())
         k.command = settings->GetSettings()->layout.keyMap.GetCommand(keyCode, k.modifiers, KeyContext());
-    return RouteOfWindowKey(k);
+    return k;
+}
+
+KeyRoute CBaseDlg::RouteOf(const MSG* msg, UINT key, UINT mask) const
+{
+    // The Level 2 montage trades by key in its own symbol and size boxes (its key handler decides
+    // what the boxes keep), and so do its pages and boxes, whose keys reach it here.
+    if (TradesByKeyInTextFields())
+        return KeyRoute::KeyMap;
+    return RouteOfWindowKey(KeyOf(msg, key, mask));
+}
+
+void CBaseDlg::EmptyBoxBeforeKey(const MSG* msg, CWnd& box, bool& armed) const
+{
+    if (!armed || !msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return;
+    if (!YieldsNoCommand(KeyOf(msg, static_cast<UINT>(msg->wParam & 0xFF), CurrentModifierMask())))
+        return;
+    box.SetWindowText("");
+    armed = false;
 }
 
 bool CBaseDlg::IsKeyForDialogOver(const MSG* msg) const
@@ -190,7 +207,7 @@ BOOL CBaseDlg::PreTranslateMessage(MSG* msg)
     const KeyRoute route = RouteOf(msg, key, mask);
     if (route == KeyRoute::Control || route == KeyRoute::NextField)
         return CDialog::PreTranslateMessage(msg);
-    if (route == KeyRoute::KeyMap && m_facets.host && m_facets.host->OnKey(key, keyData, mask, this))
+    if (route == KeyRoute::KeyMap && m_host && m_host->OnKey(key, keyData, mask, this))
         return TRUE;
     keyData = static_cast<UINT>(msg->lParam) & 0xB7FFFFFFu;
     if (m_facets.settings && m_facets.settings->GetSettings()) {
@@ -275,13 +292,12 @@ void CBaseDlg::OnDestroy()
     m_pBkBrush.reset();
     if (m_pSettings)
         m_pSettings->showCaption = m_bShowCaption ? 1 : 0;
-    if (IsMainWindow() || !m_facets.host)
+    if (IsMainWindow() || !m_host)
         return;
     // A window the session did not unregister (destroyed on its own) is forgotten now.
     if (!IsClosing())
-        m_facets.host->ForgetWindow(this);
-    if (CMainDlg* main = m_facets.host->GetMainWindow())
-        main->CheckWindowMenuItem(WindowMenuId(GetWindowId(), m_pSettings ? m_pSettings->windowType : 0), false);
+        m_host->ForgetWindow(this);
+    m_host->CheckWindowMenuItem(WindowMenuId(GetWindowId(), m_pSettings ? m_pSettings->windowType : 0), false);
     if (m_bSaveSettingsOnDestroy && m_pSettings && m_facets.settings && m_facets.settings->GetSettings())
         m_facets.settings->GetSettings()->layout.windows.push_back(*m_pSettings);
 }
@@ -298,11 +314,11 @@ BOOL CBaseDlg::OnNcActivate(BOOL active)
     m_bActive = active;
     CDialog::OnNcActivate(active);
     DrawCaption(active, FALSE, FALSE);
-    if (active && m_facets.host) {
+    if (active && m_host) {
         // Every other window hears of it (a Level 2 window drops its pending hotkey order).
         if (CWindowEvents::Answered<WindowOtherActivated>()) {
             WindowOtherActivated activated;
-            for (CBaseDlg* w : m_facets.host->GetLiveWindows())
+            for (CBaseDlg* w : m_host->GetLiveWindows())
                 if (w != this && w->IsWindow())
                     CWindowEvents::Deliver(*w, activated);
         }
@@ -319,11 +335,11 @@ void CBaseDlg::OnExitSizeMove()
 
 void CBaseDlg::OnClose()
 {
-    if (IsMainWindow() || !m_facets.host) {
+    if (IsMainWindow() || !m_host) {
         CDialog::OnClose();
         return;
     }
-    m_facets.host->PostDeleteDialog(this);
+    m_host->PostDeleteDialog(this);
 }
 
 CBrush* CBaseDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

@@ -107,7 +107,8 @@ public:
     ISessionWindows* SessionWindows() const { return m_facets.windows; }
     ISessionAlerts* SessionAlerts() const { return m_facets.alerts; }
     ISessionConnection* SessionConnection() const { return m_facets.connection; }
-    // Every facet the window was given, for passing on to a window or a part this one makes.
+    // Every facet the window was given, for passing on to a window or a part this one makes; never the
+    // window base's own (host), which stays with the base.
     const SESSION_FACETS& Facets() const { return m_facets; }
     // True from creation until the window's destruction starts; readable on any thread (the
     // session's dispatch asks it in place of the window handle).
@@ -149,6 +150,11 @@ public:
     // Level 2 montage, the keys the focused control uses and Tab (RouteOfKey).
     BOOL PreTranslateMessage(MSG* msg) override;
     KeyRoute RouteOf(const MSG* msg, UINT key, UINT mask) const;
+    // A symbol box that still shows the symbol Enter loaded (armed) is emptied by the next key pressed
+    // in the window that yields no command (YieldsNoCommand), before that key acts: a paste then fills an
+    // empty box, Backspace or an arrow leaves it empty, a letter starts the new symbol. The key itself
+    // still goes where RouteOf sends it. Call from the window's PreTranslateMessage.
+    void EmptyBoxBeforeKey(const MSG* msg, CWnd& box, bool& armed) const;
     // True for a key aimed at a modal dialog opened over this window (not a page or a sheet of its
     // own): the dialog has the keyboard, and neither the window nor the key map takes its keys.
     bool IsKeyForDialogOver(const MSG* msg) const;
@@ -182,8 +188,11 @@ protected:
 
 private:
     void Track();
+    // A key message with what the window's key context makes of it.
+    WINDOW_KEY KeyOf(const MSG* msg, UINT key, UINT mask) const;
     // Fixed at construction.
     SESSION_FACETS m_facets;
+    ISessionWindowHost* m_host = nullptr;   // the base's own needs of the session (keys, close, activation)
     std::unique_ptr<CWindowRequests> m_requests;   // what m_facets.orders points to when the window sends
     std::atomic<bool> m_alive{false};
     std::atomic<bool> m_closing{false};

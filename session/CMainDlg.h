@@ -10,10 +10,11 @@
 
 #include "platform/ui/CMenu.h"
 #include "session/CBaseDlg.h"
+#include "session/ISessionMainWindow.h"
 
 struct PRICE_ALERT;
 
-class CMainDlg : public CBaseDlg {
+class CMainDlg : public CBaseDlg, public ISessionMainWindow {
 public:
     // Its window-type id and dialog template: the session's own window, no tool window kind.
     static constexpr uint32_t kWindowType = 203;
@@ -43,6 +44,8 @@ public:
     void OnMessage(const CMessage*) override {}
     bool AcceptsMessage(int32_t) override { return false; }
     bool IsMainWindow() const override { return true; }
+    bool IsMinimised() const override { return IsIconic() != FALSE; }
+    void GetScreenRect(RECT* rect) const override { GetWindowRect(rect); }
 
     BOOL OnInitDialog() override;
     void OnOK() override {}       // Enter does not close it

@@ -233,7 +233,8 @@ public:
     CStockCache* GetStockCache() const override;
     std::shared_ptr<CStockCache> GetStockCacheRef() const override;
     CCommodityCache* GetCommodityCache() const override;
-    CMainDlg* GetMainWindow() const override { return mainWindow; }
+    ISessionMainWindow* GetMainWindow() const override;
+    void CheckWindowMenuItem(UINT id, bool check) override;
     // The Status box's text as last set (any thread).
     std::string GetStatusText() const;
     // The last texts of the Status box, oldest first (the three connections report in any order, so

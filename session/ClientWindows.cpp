@@ -160,6 +160,14 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
     return TRUE;
 }
 
+ISessionMainWindow* Client::GetMainWindow() const { return mainWindow; }
+
+void Client::CheckWindowMenuItem(UINT id, bool check)
+{
+    if (mainWindow)
+        mainWindow->CheckWindowMenuItem(id, check);
+}
+
 BOOL Client::OpenDialogs()
 {
     WriteLog("***** Open Dialogs - Start *****");

@@ -9,7 +9,6 @@
 #include "platform/core/WinTypes.h"
 
 class CBaseDlg;
-class CMainDlg;
 class Client;
 
 class ISessionWindowHost {
@@ -22,7 +21,8 @@ public:
     virtual void ForgetWindow(CBaseDlg* window) = 0;
     // The live open windows not closing (interface thread).
     virtual std::vector<CBaseDlg*> GetLiveWindows() = 0;
-    virtual CMainDlg* GetMainWindow() const = 0;
+    // Sets or clears the check mark of a window kind's item in the main window's Windows menu.
+    virtual void CheckWindowMenuItem(UINT id, bool check) = 0;
 
 protected:
     ~ISessionWindowHost() = default;

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "platform/core/WinTypes.h"
+#include "session/ISessionMainWindow.h"
 #include "session/WindowOfKind.h"
 #include "settings/WindowSettings.h"
 
 class Client;
 class CBaseDlg;
-class CMainDlg;
 
 class ISessionWindows {
 public:
@@ -37,7 +37,7 @@ public:
     virtual void RestartBasketEntry(const std::string& basketName) = 0;
     virtual void UpdateTraderViews() = 0;
     virtual void RefreshLevel2Symbol(const std::string& symbol) = 0;
-    virtual CMainDlg* GetMainWindow() const = 0;
+    virtual ISessionMainWindow* GetMainWindow() const = 0;
     virtual bool WasMessageCenterClosed() const = 0;
     virtual void SetMessageCenterClosed() = 0;
     virtual void SetTickerFocus(bool on) = 0;

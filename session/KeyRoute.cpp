@@ -16,6 +16,12 @@ bool IsMainBlockCharacter(unsigned vk)
            (vk >= U(VK_OEM_1) && vk <= U(VK_OEM_3)) || (vk >= U(VK_OEM_4) && vk <= kOem8) || vk == U(VK_OEM_102);
 }
 
+bool IsModifierKey(unsigned vk)
+{
+    return vk == U(VK_SHIFT) || vk == U(VK_CONTROL) || vk == U(VK_MENU) || vk == U(VK_LWIN) || vk == U(VK_RWIN) ||
+           (vk >= U(VK_LSHIFT) && vk <= U(VK_RMENU));
+}
+
 bool IsMapEverywhereKey(unsigned vk, std::uint16_t modifiers)
 {
     return (modifiers & ~kShiftOnly) != 0 || (vk >= U(VK_F1) && vk <= U(VK_F24));
@@ -99,4 +105,14 @@ KeyRoute RouteOfWindowKey(const WINDOW_KEY& key)
     if (key.command != CMD_UNASSIGNED && key.windowsOwn)
         return route == KeyRoute::KeyMap ? KeyRoute::KeyMap : KeyRoute::Window;
     return route;
+}
+
+bool YieldsNoCommand(const WINDOW_KEY& key)
+{
+    if (IsModifierKey(key.virtualKey))
+        return false;
+    if (key.command == CMD_UNASSIGNED)
+        return true;
+    const KeyRoute route = RouteOfWindowKey(key);
+    return route == KeyRoute::Control || route == KeyRoute::NextField;
 }

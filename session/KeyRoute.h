@@ -54,3 +54,9 @@ struct WINDOW_KEY {
 //   already gives the key map keeps going there.
 // - Everything else goes as RouteOfKey says.
 KeyRoute RouteOfWindowKey(const WINDOW_KEY& key);
+
+// True when the key is one the window takes as no command: the key map finds none in the window's key
+// context, or the rule above keeps the command from acting (the focused control keeps the key, or Tab
+// walks the fields). A Shift, Ctrl, Alt or Windows key pressed alone is half of a key still to come, and
+// no key of its own.
+bool YieldsNoCommand(const WINDOW_KEY& key);

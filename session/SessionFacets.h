@@ -2,7 +2,8 @@
 // What a tool window is given of its session: its facets, each null where the window is given none. The session
 // itself is never handed to a window, so a window test hands stand-ins for the facets its window uses and builds
 // no session. The window base's own needs (the session's hotkeys, closing, telling the other windows of an
-// activation) are a facet too (host), which only CBaseDlg calls.
+// activation) are a facet too (host): the window base keeps it and hands it on to no one (CBaseDlg::Facets()
+// carries none), so only CBaseDlg calls it.
 
 class Client;
 class ISessionAlerts;

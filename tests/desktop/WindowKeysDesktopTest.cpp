@@ -2,7 +2,7 @@
 // "\" cancels the selected working order in Positions and on the Trader View's Orders and All pages;
 // the ticket takes a quick lot from the keypad into Size, steps its limit price by arrow and its size by
 // ","; the basket entry steps its size and its price adjustment with a panel edit focused; Prints, the
-// ECN/EXCH Books and NYSE OpenBook start a new symbol on the first character typed after Enter.
+// ECN/EXCH Books and NYSE OpenBook empty their symbol box on the next key after Enter that is no command.
 
 #include "tests/desktop/DesktopFixture.h"
 
@@ -205,29 +205,72 @@ TEST_F(WindowKeysDesktop, TheBasketEntryStepsItsSizeAndPriceAdjustmentWithAPanel
     EXPECT_TRUE(Orders().empty()) << "a key sent an order";
 }
 
-TEST_F(WindowKeysDesktop, PrintsAndTheBooksStartANewSymbolOnTheFirstCharacterAfterEnter)
+// After Enter the next key that yields no command empties the symbol box before it acts: Ctrl+V pastes into an
+// empty box, Backspace, Delete and an arrow leave it empty. Enter then loads what the box holds, which the
+// caption shows ("Prints - AAPL"); the box itself is not read back, as selecting it to copy is such a key.
+TEST_F(WindowKeysDesktop, PrintsAndTheBooksEmptyTheSymbolBoxOnTheNextKeyAfterEnter)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     struct Box {
         int menuIndex;
         const char* name;
     } boxes[] = {{11, "Prints"}, {9, "ECN/EXCH Books"}, {10, "NYSE OpenBook"}};
+    struct Key {
+        const char* keys;
+        const char* loads;   // the symbol the next Enter loads
+    } const keys[] = {{"ctrl+v", "AAPL"}, {"BackSpace", ""}, {"Delete", ""}, {"Left", ""}};
+    auto loaded = [&](const DesktopWindow& w, const std::string& symbol) {
+        return CDesktopRun::WaitUntil([&] {
+            const std::string caption = m_run.WindowName(w);
+            const size_t dash = caption.rfind(" - ");
+            if (dash == std::string::npos)
+                return symbol.empty() && caption.find("MSF") == std::string::npos;
+            std::string shown = caption.substr(dash + 3);
+            while (!shown.empty() && shown.back() == ' ')
+                shown.pop_back();
+            return shown == symbol;
+        }, 10000);
+    };
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.name);
         DesktopWindow w = OpenTool(b.menuIndex, b.name, 700, 60);
+        // "AAPL" on the clipboard, copied from the box itself.
+        ASSERT_TRUE(m_run.Retry("AAPL on the clipboard",
+                                [&] {
+                                    m_run.ClickIn(w, 60, 18);
+                                    m_run.Keys("ctrl+a BackSpace");
+                                    m_run.Type("aapl");
+                                    m_run.Keys("ctrl+a ctrl+c");
+                                },
+                                [&] { return m_run.ClipboardText(2000) == "AAPL"; }, 10000, 3));
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.keys);
+            ASSERT_TRUE(m_run.Retry("MSFT in the box",
+                                    [&] {
+                                        m_run.ClickIn(w, 60, 18);
+                                        m_run.Keys("ctrl+a BackSpace");
+                                        m_run.Type("msft");
+                                        m_run.Keys("Return");
+                                    },
+                                    [&] { return loaded(w, "MSFT"); }, 10000, 3));
+            m_run.Keys(std::string(k.keys) + " Return");
+            EXPECT_TRUE(loaded(w, k.loads)) << "Enter after " << k.keys << " loaded " << m_run.WindowName(w);
+        }
         m_run.ClickIn(w, 60, 18);
         m_run.Keys("ctrl+a BackSpace");
         m_run.Type("msft");
         m_run.Keys("Return");
         m_run.Type("ibm");
         m_run.Keys("Return");
-        EXPECT_EQ(FieldText(w, 60, 18), "IBM") << "the box did not start anew after Enter";
+        EXPECT_TRUE(loaded(w, "IBM")) << "the box did not start anew after Enter: " << m_run.WindowName(w);
         EXPECT_TRUE(CDesktopRun::WaitUntil([&] {
             return DesktopFixture::Subscriptions("IBM", [](const CMsgSubscribe&) { return true; }) > 0;
         })) << "IBM was not asked for";
         m_run.CloseWindow(w);
         CDesktopRun::WaitUntil([&] { return !Shown().count(w.id); }, 10000);
     }
+    EXPECT_TRUE(Orders().empty()) << "a key sent an order";
+    EXPECT_TRUE(Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL).empty()) << "a key sent a cancel";
 }
 
 }  // namespace

@@ -228,27 +228,211 @@ std::string QuotedInclude(const std::string& line)
     return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
 }
 
-// True when the code of a line (its comment left out) names the session class itself: `Client` as a whole
-// word, not a name that contains it (GetClientRect, ScreenToClient).
+// True when the code of a line (its comment left out) names the session class or the main window class
+// (whose session is a member away) as a whole word, not a name that contains it (GetClientRect,
+// ScreenToClient, IsMainWindow).
 bool NamesTheSession(const std::string& line)
 {
-    static const std::regex word("(^|[^A-Za-z0-9_])Client([^A-Za-z0-9_]|$)");
+    static const std::regex word("(^|[^A-Za-z0-9_])(Client|CMainDlg)([^A-Za-z0-9_]|$)");
     const size_t comment = line.find("//");
     return std::regex_search(comment == std::string::npos ? line : line.substr(0, comment), word);
 }
 
-// The lines of a text that name the session class, as "file:line: text".
-std::vector<std::string> SessionNamedIn(const std::string& file, const std::string& text)
+// The lines of a text whose code (comment left out) matches, as "file:line: text".
+std::vector<std::string> LinesMatching(const std::string& file, const std::string& text,
+                                       const std::function<bool(const std::string&)>& matches)
 {
     std::vector<std::string> found;
     std::stringstream in(text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
-        if (NamesTheSession(line))
+        const size_t comment = line.find("//");
+        if (matches(comment == std::string::npos ? line : line.substr(0, comment)))
             found.push_back(file + ":" + std::to_string(number) + ": " + line);
     }
     return found;
+}
+
+// The lines of a text that name the session class, as "file:line: text".
+std::vector<std::string> SessionNamedIn(const std::string& file, const std::string& text)
+{
+    return LinesMatching(file, text, NamesTheSession);
+}
+
+// ---- what a window can reach by type ----
+// The classes and structs the session's headers define, with what code outside them can use: each public or
+// protected member as the type its declaration yields (a function's return type, a field's type) and the
+// public bases. A window is a CBaseDlg made from a SESSION_FACETS; whatever type a chain of members from there
+// yields is in its reach, and the session class or the main window class must not be.
+
+std::string WithoutComments(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos)
+                break;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i = text.find("*/", i);
+            if (i == std::string::npos)
+                break;
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The index just after the brace that closes the one at `open`.
+size_t AfterClosingBrace(const std::string& text, size_t open)
+{
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth == 0)
+            return i + 1;
+    }
+    return text.size();
+}
+
+std::vector<std::string> Identifiers(const std::string& text)
+{
+    static const std::regex id("[A-Za-z_][A-Za-z0-9_]*");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(text.begin(), text.end(), id), end; it != end; ++it)
+        out.push_back(it->str());
+    return out;
+}
+
+struct MEMBER {
+    std::string name;
+    std::string yields;   // the declaration's type text: a return type or a field's type
+};
+
+struct SESSION_TYPE {
+    std::vector<std::string> bases;   // public bases
+    std::vector<MEMBER> members;      // public and protected
+};
+
+// A member declaration (a statement of a class body, its function body left out) as name and type text;
+// an empty name for none (a constructor, an operator, a friend, a using, a nested type).
+MEMBER MemberOf(std::string statement)
+{
+    static const std::regex templ("^\\s*template\\s*<[^>]*>");
+    statement = std::regex_replace(statement, templ, "");
+    const std::vector<std::string> words = Identifiers(statement);
+    if (words.empty())
+        return {};
+    static const std::set<std::string> skipped{"friend", "using", "typedef", "enum", "static_assert", "class",
+                                               "struct", "operator"};
+    for (const std::string& w : words)
+        if (skipped.count(w))
+            return {};
+    const size_t paren = statement.find('(');
+    std::string head = statement.substr(0, paren == std::string::npos ? statement.find('=') : paren);
+    head = head.substr(0, head.find('['));
+    const std::vector<std::string> headWords = Identifiers(head);
+    if (headWords.size() < 2)
+        return {};   // a constructor or a destructor
+    const size_t nameAt = head.rfind(headWords.back());
+    return MEMBER{headWords.back(), head.substr(0, nameAt)};
+}
+
+// Every class and struct the headers of a folder define, by name.
+std::map<std::string, SESSION_TYPE> TypesOf(const fs::path& folder)
+{
+    std::map<std::string, SESSION_TYPE> types;
+    static const std::regex head("\\b(class|struct)\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(final\\s*)?(:[^;{]*)?\\{");
+    static const std::regex access("\\s*(public|protected|private)\\s*");
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".h")
+            continue;
+        const std::string text = WithoutComments(ReadFile(entry.path()));
+        for (std::sregex_iterator it(text.begin(), text.end(), head), end; it != end; ++it) {
+            const std::smatch& m = *it;
+            SESSION_TYPE& type = types[m[2].str()];
+            const std::string bases = m[4].str();
+            static const std::regex publicBase("public\\s+([A-Za-z_][A-Za-z0-9_]*)");
+            for (std::sregex_iterator b(bases.begin(), bases.end(), publicBase); b != end; ++b)
+                type.bases.push_back((*b)[1].str());
+            const size_t open = static_cast<size_t>(m.position(0) + m.length(0) - 1);
+            const size_t close = AfterClosingBrace(text, open) - 1;
+            bool shown = m[1].str() == "struct";
+            std::string statement;
+            for (size_t i = open + 1; i < close; ++i) {
+                const char c = text[i];
+                if (c == ':' && text[i + 1] != ':' && std::regex_match(statement, access)) {
+                    shown = statement.find("private") == std::string::npos;
+                    statement.clear();
+                    continue;
+                }
+                if (c == '{' || c == ';') {
+                    if (shown)
+                        if (MEMBER member = MemberOf(statement); !member.name.empty())
+                            type.members.push_back(member);
+                    statement.clear();
+                    if (c == '{')
+                        i = AfterClosingBrace(text, i) - 1;
+                    continue;
+                }
+                statement += c;
+            }
+        }
+    }
+    return types;
+}
+
+// The chains of members from the start types to a type named in `targets`, one line each:
+// "CBaseDlg::SessionWindows -> ISessionWindows::GetMainWindow -> CMainDlg".
+std::vector<std::string> RoadsTo(const std::map<std::string, SESSION_TYPE>& types,
+                                 const std::vector<std::string>& start, const std::set<std::string>& targets)
+{
+    std::vector<std::string> roads;
+    std::map<std::string, std::string> reached;   // type -> the chain that reached it
+    std::vector<std::string> queue;
+    for (const std::string& s : start) {
+        reached[s] = s;
+        queue.push_back(s);
+    }
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const std::string name = queue[q];
+        const auto type = types.find(name);
+        if (type == types.end())
+            continue;
+        auto reach = [&](const std::string& next, const std::string& step) {
+            if (reached.count(next) || (!types.count(next) && !targets.count(next)))
+                return;
+            reached[next] = reached[name] + " -> " + step;
+            if (targets.count(next))
+                roads.push_back(reached[next] + " -> " + next);
+            else
+                queue.push_back(next);
+        };
+        for (const std::string& base : type->second.bases)
+            reach(base, name + " (a " + base + ")");
+        for (const MEMBER& member : type->second.members)
+            for (const std::string& word : Identifiers(member.yields))
+                reach(word, name + "::" + member.name);
+    }
+    return roads;
+}
+
+// The members of any session type whose declaration yields the session or the main window: a window source
+// that calls one of these names (and no type in a window's reach declares it) is on a road to the session.
+std::set<std::string> RoadMembers(const std::map<std::string, SESSION_TYPE>& types,
+                                  const std::set<std::string>& targets, const std::set<std::string>& safe)
+{
+    std::set<std::string> names;
+    for (const auto& [name, type] : types)
+        for (const MEMBER& member : type.members)
+            for (const std::string& word : Identifiers(member.yields))
+                if (targets.count(word) && !safe.count(member.name))
+                    names.insert(member.name);
+    return names;
 }
 
 LayerTable ReadmeTable()
@@ -380,8 +564,8 @@ TEST(LayerOrder, EveryIncludeFollowsTheTable)
 }
 
 // A window is made from the session's facets and never handed the session itself: no window source (a window,
-// a part it makes, its kind's registration) names the session class, the facets a window is given carry no
-// handle to it, and neither does the window base. A window test then needs stand-ins, not a session.
+// a part it makes, its kind's registration) names the session class or the main window class, the facets a
+// window is given carry no handle to them, and neither does the window base.
 TEST(LayerOrder, NoWindowIsHandedTheSession)
 {
     struct LINE {
@@ -390,8 +574,9 @@ TEST(LayerOrder, NoWindowIsHandedTheSession)
     };
     for (const LINE& l : {LINE{"    CPrintsDlg(Client* client, const WINDOW_SETTINGS& settings);", true},
                           LINE{"[](Client& client, ColorsChanged&) {", true}, LINE{"class Client;", true},
+                          LINE{"    if (CMainDlg* main = GetMain())", true},
                           LINE{"    GetClientRect(&client);", false}, LINE{"    ScreenToClient(&grid);", false},
-                          LINE{"    Send(m); // as the Client did", false}})
+                          LINE{"    if (IsMainWindow())", false}, LINE{"    Send(m); // as the Client did", false}})
         EXPECT_EQ(NamesTheSession(l.text), l.names) << l.text;
 
     const fs::path root(CP_SOURCE_DIR);
@@ -422,4 +607,76 @@ TEST(LayerOrder, NoWindowIsHandedTheSession)
     for (const std::string& line : found)
         report << "  " << line << "\n";
     EXPECT_TRUE(found.empty()) << found.size() << " line(s) hand a window the session:\n" << report.str();
+}
+
+// The same by type: from what a window is (a CBaseDlg) and is made from (a SESSION_FACETS), every chain of
+// public members through the session's own types (the facets, the main window's interface, what their members
+// return) stays clear of the session and the main window class; no window source calls a member that yields
+// either of them (a GetSession on a main window got some other way), nor uses the window base's own facet.
+TEST(LayerOrder, NoWindowReachesTheSessionByType)
+{
+    const fs::path root(CP_SOURCE_DIR);
+    const std::map<std::string, SESSION_TYPE> types = TypesOf(root / "session");
+    const std::set<std::string> targets{"Client", "CMainDlg"};
+
+    // The reading itself, on what the headers are known to hold, and the walk on a chain built for it.
+    ASSERT_TRUE(types.count("CBaseDlg") && types.count("SESSION_FACETS") && types.count("ISessionWindows"));
+    auto declares = [&](const char* type, const char* member, const char* yielded) {
+        for (const MEMBER& m : types.at(type).members)
+            if (m.name == member)
+                for (const std::string& word : Identifiers(m.yields))
+                    if (word == yielded)
+                        return true;
+        return false;
+    };
+    EXPECT_TRUE(declares("CBaseDlg", "SessionWindows", "ISessionWindows"));
+    EXPECT_TRUE(declares("CBaseDlg", "Facets", "SESSION_FACETS"));
+    EXPECT_TRUE(declares("SESSION_FACETS", "windows", "ISessionWindows"));
+    EXPECT_TRUE(declares("CMainDlg", "GetSession", "Client"));
+    EXPECT_FALSE(declares("CBaseDlg", "Track", "void")) << "a private member counts as reachable";
+    {
+        std::map<std::string, SESSION_TYPE> made = types;
+        made["ISessionWindows"].members.push_back(MEMBER{"GetMainWindow", "CMainDlg*"});
+        const std::vector<std::string> roads = RoadsTo(made, {"CBaseDlg", "SESSION_FACETS"}, targets);
+        EXPECT_FALSE(roads.empty()) << "the walk misses a facet that returns the main window";
+    }
+
+    std::vector<std::string> found = RoadsTo(types, {"CBaseDlg", "SESSION_FACETS"}, targets);
+
+    // Member names a window's reach declares safely are not roads, whatever else declares them too.
+    std::set<std::string> safe;
+    for (const auto& [name, type] : types)
+        if (!targets.count(name))
+            for (const MEMBER& member : type.members) {
+                bool yieldsTarget = false;
+                for (const std::string& word : Identifiers(member.yields))
+                    yieldsTarget = yieldsTarget || targets.count(word) != 0;
+                if (!yieldsTarget)
+                    safe.insert(member.name);
+            }
+    const std::set<std::string> roadMembers = RoadMembers(types, targets, safe);
+    EXPECT_TRUE(roadMembers.count("GetSession")) << "the main window's session is a road";
+    std::string alternatives;
+    for (const std::string& name : roadMembers)
+        alternatives += (alternatives.empty() ? "" : "|") + name;
+    const std::regex call("(^|[^A-Za-z0-9_])(" + alternatives + ")\\s*\\(");
+    const std::regex hostFacet("(\\.|->)host\\b|\\bISessionWindowHost\\b|\\bSessionWindowHostOf\\b");
+    for (const auto& entry : fs::recursive_directory_iterator(root / "windows")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        const std::string file = fs::relative(entry.path(), root).generic_string();
+        const std::string text = ReadFile(entry.path());
+        for (const std::string& line :
+             LinesMatching(file, text, [&](const std::string& code) { return std::regex_search(code, call); }))
+            found.push_back(line + "   (a member that yields the session or the main window)");
+        for (const std::string& line :
+             LinesMatching(file, text, [&](const std::string& code) { return std::regex_search(code, hostFacet); }))
+            found.push_back(line + "   (the window base's own facet)");
+    }
+
+    std::ostringstream report;
+    for (const std::string& line : found)
+        report << "  " << line << "\n";
+    EXPECT_TRUE(found.empty()) << found.size() << " road(s) from a window to the session:\n" << report.str();
 }

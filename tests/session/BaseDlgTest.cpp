@@ -65,3 +65,19 @@ TEST_F(BaseDlgTest, TheWindowKeepsItsOwnCopyOfTheRecord)
     SetField(s.symbol, "MSFT");   // the caller's record changes afterwards
     EXPECT_EQ(std::string(m_client->FindDialog(WT_ECN_BOOK)->GetSettings()->symbol), "IBM");
 }
+
+// What a window passes on to the windows and parts it makes is every facet but the window base's own: the base
+// keeps that one, and still closes through it.
+TEST_F(BaseDlgTest, TheBaseKeepsItsOwnFacetFromWhatItPassesOn)
+{
+    const SESSION_FACETS& passed = m_window->Facets();
+    EXPECT_EQ(passed.host, nullptr);
+    for (const void* facet : {static_cast<const void*>(passed.log), static_cast<const void*>(passed.settings),
+                              static_cast<const void*>(passed.orders), static_cast<const void*>(passed.records),
+                              static_cast<const void*>(passed.marketData), static_cast<const void*>(passed.windows),
+                              static_cast<const void*>(passed.alerts), static_cast<const void*>(passed.connection)})
+        EXPECT_NE(facet, nullptr);
+    m_window->OnClose();
+    EXPECT_TRUE(WaitFor([&] { return m_client->FindDialog(WT_LEVEL2) == nullptr; }))
+        << "the base no longer closes through the session";
+}

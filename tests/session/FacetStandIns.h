@@ -224,7 +224,7 @@ public:
     void RestartBasketEntry(const std::string&) override { UnexpectedCall("RestartBasketEntry"); }
     void UpdateTraderViews() override { UnexpectedCall("UpdateTraderViews"); }
     void RefreshLevel2Symbol(const std::string&) override { UnexpectedCall("RefreshLevel2Symbol"); }
-    CMainDlg* GetMainWindow() const override { return UnexpectedCall<CMainDlg*>("GetMainWindow"); }
+    ISessionMainWindow* GetMainWindow() const override { return UnexpectedCall<ISessionMainWindow*>("GetMainWindow"); }
     bool WasMessageCenterClosed() const override { return UnexpectedCall<bool>("WasMessageCenterClosed"); }
     void SetMessageCenterClosed() override { UnexpectedCall("SetMessageCenterClosed"); }
     void SetTickerFocus(bool) override { UnexpectedCall("SetTickerFocus"); }
@@ -277,7 +277,7 @@ public:
     void PostDeleteDialog(CBaseDlg*) override { UnexpectedCall("PostDeleteDialog"); }
     void ForgetWindow(CBaseDlg*) override { UnexpectedCall("ForgetWindow"); }
     std::vector<CBaseDlg*> GetLiveWindows() override { return UnexpectedCall<std::vector<CBaseDlg*>>("GetLiveWindows"); }
-    CMainDlg* GetMainWindow() const override { return UnexpectedCall<CMainDlg*>("GetMainWindow"); }
+    void CheckWindowMenuItem(UINT, bool) override {}   // no main window whose menu to mark
 };
 
 }  // namespace sessiontest

@@ -64,12 +64,12 @@ inline int64_t LocalTimeToday(int hour, int minute, int second = 0)
 class CTestWindow : public CBaseDlg {
 public:
     CTestWindow(const SESSION_FACETS& session, const WINDOW_SETTINGS& settings, int style)
-        : CBaseDlg(session, settings, style)
+        : CBaseDlg(session, settings, style), m_session(static_cast<Client*>(session.host))
     {
     }
     // The session that made the window: these are the session's own tests, and its factory hands a window the
-    // session's facets, the window base's among them.
-    Client* Session() const { return static_cast<Client*>(Facets().host); }
+    // session's facets, the window base's among them (which the base keeps from Facets()).
+    Client* Session() const { return m_session; }
 
     void OnMessage(const CMessage* message) override
     {
@@ -158,6 +158,7 @@ public:
     std::vector<Key> keys;
 
 private:
+    Client* m_session;
     std::mutex m_lock;
     std::vector<int32_t> m_accepts;
     std::vector<int32_t> m_types;

@@ -560,3 +560,46 @@ TEST_F(WindowKeysTest, EachWindowKindAsksWithItsOwnKeyContext)
     for (uint32_t type = 1; type < kLastType; ++type)
         RegisterWindowMaker(type, before[type]);
 }
+
+// A key that yields no command in a window: none found in its key context, or a command the focused control
+// keeps from acting (and Tab); a modifier pressed alone is no key yet.
+TEST(YieldsNoCommand, ByTheCommandAndWhetherTheRouteLetsItAct)
+{
+    using F = CWnd::FocusKind;
+    constexpr std::uint16_t ctrl = KEYFLAG_LCTRL, shift = KEYFLAG_LSHIFT;
+    struct CASE {
+        const char* name;
+        F focus;
+        int key;
+        std::uint16_t modifiers;
+        COMMAND_TYPE command;
+        bool own;
+        bool none;
+    } const cases[] = {
+        {"a letter", F::Edit, 'A', 0, CMD_UNASSIGNED, false, true},
+        {"Ctrl+V", F::Edit, 'V', ctrl, CMD_UNASSIGNED, false, true},
+        {"Backspace", F::Edit, VK_BACK, 0, CMD_UNASSIGNED, false, true},
+        {"Delete", F::Edit, VK_DELETE, 0, CMD_UNASSIGNED, false, true},
+        {"an arrow", F::Edit, VK_LEFT, 0, CMD_UNASSIGNED, false, true},
+        {"an arrow on the list", F::List, VK_DOWN, 0, CMD_UNASSIGNED, false, true},
+        {"Enter", F::Edit, VK_RETURN, 0, CMD_UNASSIGNED, false, true},
+        {"Ctrl alone", F::Edit, VK_CONTROL, ctrl, CMD_UNASSIGNED, false, false},
+        {"Shift alone", F::Edit, VK_SHIFT, shift, CMD_UNASSIGNED, false, false},
+        {"Alt alone", F::Window, VK_MENU, KEYFLAG_LALT, CMD_UNASSIGNED, false, false},
+        {"the window's own command", F::Edit, VK_F12, 0, CMD_MAXIMIZE_RESTORE_WINDOW, true, false},
+        {"a function key's order command", F::Edit, VK_F5, 0, CMD_ORDER_EXECUTION_NO_1, false, false},
+        {"an order letter the box keeps", F::Edit, 'B', shift, CMD_ORDER_EXECUTION_NO_1, false, true},
+        {"an order letter on the list", F::List, 'B', 0, CMD_ORDER_EXECUTION_NO_1, false, true},
+        {"Tab bound to a command", F::Edit, VK_TAB, 0, CMD_NEXT_MM_DIALOG, false, true},
+        {"Delete bound on the window itself", F::Window, VK_DELETE, 0, CMD_CANCEL_ALL_ORDERS, false, false},
+    };
+    for (const CASE& c : cases) {
+        WINDOW_KEY key;
+        key.focus = c.focus;
+        key.virtualKey = static_cast<unsigned>(c.key);
+        key.modifiers = c.modifiers;
+        key.command = c.command;
+        key.windowsOwn = c.own;
+        EXPECT_EQ(YieldsNoCommand(key), c.none) << c.name;
+    }
+}

@@ -11,6 +11,7 @@
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/TemplateScale.h"
 #include "platform/ui/TextFitCheck.h"
 #include "tests/windows/EveryKindEntitled.h"
 #include "windows/RegisterAllWindows.h"
@@ -90,10 +91,7 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
             if (size.num != size.den && !sizable)
                 continue;
             if (size.num != size.den) {
-                const char* wf = std::getenv("XW"); const char* hf = std::getenv("XH");
-                const double fw = size.num < size.den && wf ? std::atof(wf) : double(size.num) / size.den;
-                const double fh = size.num < size.den && hf ? std::atof(hf) : double(size.num) / size.den;
-                window->SetWindowPos(nullptr, 0, 0, int(width * fw), int(height * fh),
+                window->SetWindowPos(nullptr, 0, 0, width * size.num / size.den, height * size.num / size.den,
                                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
                 UiThread::Pump();
             }
@@ -117,6 +115,63 @@ TEST_F(EveryWindowTextFitTest, EveryKindAtItsDefaultALargerAndASmallerSize)
         }
     });
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not show whole:\n" << everywindow::Lines(faults);
+}
+
+namespace {
+
+// The size of each text a window shows, by control and text: what its face makes of it.
+std::map<std::string, std::pair<int, int>> TextSizes(const CWnd& window)
+{
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const SHOWN_TEXT& t : ShownTexts(window, WidestValue))
+        sizes[t.control + " \"" + t.text + "\""] = {t.width, t.inkBottom - t.inkTop};
+    return sizes;
+}
+
+}  // namespace
+
+// A kind the trader may size shows the same faces at a small size whether or not it was larger in between (a
+// face fitted to a larger size does not stay), and cannot be made narrower than its template lays it out: its
+// controls keep their room. Off until the kinds it finds (Crossed/Locked and Executions keep a larger face;
+// some twenty kinds have no minimum width) are mended.
+TEST_F(EveryWindowTextFitTest, DISABLED_EveryKindTakesItsFaceBackAndKeepsItsTemplatesWidth)
+{
+    std::vector<std::string> faults;
+    everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& shown) {
+        CBaseDlg* window = &shown;
+        const std::string name = std::to_string(kind) + " " + window->GetWindowText();
+        if ((window->GetStyle() & WS_THICKFRAME) != 0) {
+            RECT r{};
+            window->GetWindowRect(&r);
+            const int width = r.right - r.left, height = r.bottom - r.top;
+            auto resize = [&](int w, int h) {
+                window->SetWindowPos(nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                UiThread::Pump();
+            };
+            resize(width * 2 / 3, height * 2 / 3);
+            const std::map<std::string, std::pair<int, int>> before = TextSizes(*window);
+            resize(width * 3 / 2, height * 3 / 2);
+            resize(width * 2 / 3, height * 2 / 3);
+            for (const auto& [text, size] : TextSizes(*window)) {
+                const auto was = before.find(text);
+                if (was != before.end() && was->second != size)
+                    faults.push_back(name + " | " + text + " | " + std::to_string(size.first) + "x" +
+                                     std::to_string(size.second) + " px after a larger size, " +
+                                     std::to_string(was->second.first) + "x" + std::to_string(was->second.second) +
+                                     " before");
+            }
+            const DialogTemplate* t = window->Template();
+            ASSERT_NE(t, nullptr);
+            const RECT px = TemplateScaleForFont(t->fontPoints, t->fontFace).ToPixels(t->rect);
+            resize(1, 1);
+            RECT client{};
+            window->GetClientRect(&client);
+            if (client.right - client.left < px.right - px.left)
+                faults.push_back(name + " | sized to " + std::to_string(client.right - client.left) +
+                                 " px wide, its template lays it out in " + std::to_string(px.right - px.left));
+        }
+    });
+    EXPECT_TRUE(faults.empty()) << faults.size() << " fault(s):\n" << everywindow::Lines(faults);
 }
 
 // Every template as its controls stand before a window fills them in and places them.

@@ -7,7 +7,6 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CListBox.h"
 #include "protocol/OrderRecords.h"
-#include "session/CMainDlg.h"
 #include "session/ISessionConnection.h"
 #include "session/ISessionMarketData.h"
 #include "session/ISessionSettings.h"
@@ -82,10 +81,10 @@ BOOL CMessageCenterDlg::OnInitDialog()
     const RECT& saved = m_pSettings->windowRect;
     if (HasStoredPlace(saved)) {
         // Placed once the sections are folded as stored, below.
-    } else if (CMainDlg* main = SessionWindows() ? SessionWindows()->GetMainWindow() : nullptr) {
-        if (!main->IsIconic()) {
+    } else if (ISessionMainWindow* main = SessionWindows() ? SessionWindows()->GetMainWindow() : nullptr) {
+        if (!main->IsMinimised()) {
             RECT mainRect{};
-            main->GetWindowRect(&mainRect);
+            main->GetScreenRect(&mainRect);
             SetWindowPos(nullptr, mainRect.left, mainRect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }

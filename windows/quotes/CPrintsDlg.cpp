@@ -311,11 +311,7 @@ int CPrintsDlg::OnKey(UINT, UINT keyData, UINT modifiers)
 
 BOOL CPrintsDlg::PreTranslateMessage(MSG* msg)
 {
-    // The box keeps the typing keys from the key map, so the new symbol starts on the character itself.
-    if (msg && msg->message == WM_CHAR && m_bClearBox) {
-        m_SymbolEdit.SetWindowText("");
-        m_bClearBox = false;
-    }
+    EmptyBoxBeforeKey(msg, m_SymbolEdit, m_bClearBox);
     return CBaseDlg::PreTranslateMessage(msg);
 }
 

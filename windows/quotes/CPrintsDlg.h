@@ -58,7 +58,7 @@ public:
     bool AcceptsMessage(int32_t type) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
     unsigned long KeyContext() const override { return KEY_CONTEXT_ECN_BOOK; }
-    // The first character typed after Enter starts a new symbol.
+    // After Enter the next key that is no command empties the symbol box before it acts.
     BOOL PreTranslateMessage(MSG* msg) override;
     void LinkSymbol(const std::string& symbol) override;
     void Refresh() override;

@@ -41,7 +41,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnMessage(const CMessage* message) override;
     int OnKey(UINT key, UINT keyData, UINT modifiers) override;
-    // The first character typed after Enter starts a new symbol.
+    // After Enter the next key that is no command empties the symbol box before it acts.
     BOOL PreTranslateMessage(MSG* msg) override;
     void Refresh() override;
     void OnOK() override;

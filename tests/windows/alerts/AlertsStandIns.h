@@ -213,9 +213,8 @@ public:
         profile.layout.priceAlertsSound = mode.soundFile;
     }
 
-    // A window closed by its own destruction: the host forgets it and has no main window to tell.
+    // A window closed by its own destruction: the host forgets it (no main window whose menu to mark).
     void ForgetWindow(CBaseDlg*) override {}
-    CMainDlg* GetMainWindow() const override { return nullptr; }
     std::vector<CBaseDlg*> GetLiveWindows() override { return {}; }
 
     SESSION_FACETS Facets()

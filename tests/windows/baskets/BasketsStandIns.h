@@ -184,9 +184,8 @@ public:
     PROFILE_SETTINGS* GetSettings() const override { return &profile; }
     CColorMap& GetSessionColors() override { return colors; }
 
-    // A window closed by its own destruction: the host forgets it and has no main window to tell.
+    // A window closed by its own destruction: the host forgets it (no main window whose menu to mark).
     void ForgetWindow(CBaseDlg*) override {}
-    CMainDlg* GetMainWindow() const override { return nullptr; }
     std::vector<CBaseDlg*> GetLiveWindows() override { return {}; }
 
     SESSION_FACETS Facets() { return SESSION_FACETS{.log = this, .settings = this, .host = this}; }

@@ -108,7 +108,7 @@ public:
     // destruction of a window ----
     void PostDeleteDialog(CBaseDlg* window) override { closed.push_back(window); }
     void ForgetWindow(CBaseDlg*) override {}
-    CMainDlg* GetMainWindow() const override { return nullptr; }
+    ISessionMainWindow* GetMainWindow() const override { return nullptr; }
 
     SESSION_FACETS Facets()
     {

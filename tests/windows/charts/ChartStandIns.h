@@ -51,7 +51,7 @@ public:
     std::string GetCurrentSymbol() const override { return currentSymbol; }
     void PostDeleteDialog(CBaseDlg* window) override { window->PostMessage(WM_DESTROY); }
     void ForgetWindow(CBaseDlg*) override {}
-    CMainDlg* GetMainWindow() const override { return nullptr; }
+    ISessionMainWindow* GetMainWindow() const override { return nullptr; }
 
     // Orders: requests to the chart server are kept; the trader has no id.
     int SendMsg(MessagePtr message, int kind) override

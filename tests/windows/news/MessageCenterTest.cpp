@@ -23,7 +23,7 @@ class CCenterWindows : public CWindowsKept {
 public:
     void SetMessageCenterClosed() override { ++closedNoted; }
     bool WasMessageCenterClosed() const override { return false; }
-    CMainDlg* GetMainWindow() const override { return nullptr; }   // none to stand under
+    ISessionMainWindow* GetMainWindow() const override { return nullptr; }   // none to stand under
     int closedNoted = 0;
 };
 

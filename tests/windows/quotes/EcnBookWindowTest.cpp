@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/SysColors.h"
+#include "platform/ui/KeyStroke.h"
 #include "platform/ui/UiThread.h"
 #include "tests/session/SessionTestSupport.h"
 #include "tests/windows/level2/TemplateFiles.h"
@@ -108,11 +109,9 @@ TEST_F(EcnBookWindowTest, LayoutFollowsThePrintsListAndTheSymbolBarAndEnterLinks
     EXPECT_EQ(w->GetBookSymbol(), "MSFT");
     EXPECT_EQ(w->GetWindowText(), "ECN Book - MSFT");
     EXPECT_EQ(w->GetBoxText(), "MSFT");
-    MSG typed{};
-    typed.message = WM_CHAR;
-    typed.wParam = 'X';
-    w->PreTranslateMessage(&typed);
-    EXPECT_EQ(w->GetBoxText(), "");
+    w->GetDlgItem(1000)->DeliverKeyStroke(MakeKeyStroke('X'));
+    ResetKeyState();
+    EXPECT_EQ(w->GetBoxText(), "X");
     w->OnCancel();
     EXPECT_TRUE(CBaseDlg::IsLiveObject(w)) << "Esc does nothing";
 

@@ -73,7 +73,7 @@ public:
     // The window base: no key of the session's key map, no other window to tell of an activation.
     int OnKey(UINT, UINT, UINT, CBaseDlg*) override { return 0; }
     void ForgetWindow(CBaseDlg*) override {}
-    CMainDlg* GetMainWindow() const override { return nullptr; }
+    ISessionMainWindow* GetMainWindow() const override { return nullptr; }
     std::vector<CBaseDlg*> GetLiveWindows() override { return {}; }
 
     SESSION_FACETS Facets()

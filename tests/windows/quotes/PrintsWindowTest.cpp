@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/KeyStroke.h"
 #include "platform/ui/UiThread.h"
 #include "tests/session/SessionTestSupport.h"
 #include "tests/windows/level2/TemplateFiles.h"
@@ -91,19 +92,17 @@ TEST_F(PrintsWindowTest, EnterLinksTheTypedSymbolAndTheNextKeyClearsTheBox)
     EXPECT_EQ(w->GetBoxText(), "MSFT");
     ASSERT_FALSE(m_facets.Calls().empty());
     EXPECT_EQ(m_facets.Calls().back(), "subscribe MSFT") << "the new symbol's prints are asked for";
-    // The character message clears the box: typing keys stay with the box and never reach the key map.
+    // The next key starts a new symbol (the keys that empty the box: SymbolBoxKeysTest).
     auto type = [w](char c) {
-        MSG typed{};
-        typed.message = WM_CHAR;
-        typed.wParam = static_cast<WPARAM>(c);
-        w->PreTranslateMessage(&typed);
+        w->GetDlgItem(1000)->DeliverKeyStroke(MakeKeyStroke(static_cast<UINT>(c)));
+        ResetKeyState();
     };
     type('X');
-    EXPECT_EQ(w->GetBoxText(), "");
+    EXPECT_EQ(w->GetBoxText(), "X");
     // Only once: a second key leaves a new text alone.
     w->GetDlgItem(1000)->SetWindowText("AB");
     type('Y');
-    EXPECT_EQ(w->GetBoxText(), "AB");
+    EXPECT_EQ(w->GetBoxText(), "ABY");
 }
 
 TEST_F(PrintsWindowTest, DestroyWritesTheFlagsAndALongSymbolCut)

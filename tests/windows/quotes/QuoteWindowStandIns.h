@@ -54,7 +54,7 @@ public:
     // activation.
     int OnKey(UINT, UINT, UINT, CBaseDlg*) override { return 0; }
     void ForgetWindow(CBaseDlg*) override {}
-    CMainDlg* GetMainWindow() const override { return nullptr; }
+    ISessionMainWindow* GetMainWindow() const override { return nullptr; }
     std::vector<CBaseDlg*> GetLiveWindows() override { return {}; }
 
     SESSION_FACETS Facets()

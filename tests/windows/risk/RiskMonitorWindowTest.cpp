@@ -123,7 +123,6 @@ public:
 
     // ---- host: the test's own destruction of the window (a close would call PostDeleteDialog) ----
     void ForgetWindow(CBaseDlg*) override {}
-    CMainDlg* GetMainWindow() const override { return nullptr; }
 
     // ---- settings, log ----
     CColorMap& GetSessionColors() override { return colors; }

@@ -110,7 +110,7 @@ public:
     }
     void ForgetWindow(CBaseDlg* window) override { open.erase(std::remove(open.begin(), open.end(), window), open.end()); }
     std::vector<CBaseDlg*> GetLiveWindows() override { return open; }
-    CMainDlg* GetMainWindow() const override { return nullptr; }
+    ISessionMainWindow* GetMainWindow() const override { return nullptr; }
 
     // ---- market data: an empty store; the requests of imbalances counted, then what the session does ----
     std::shared_ptr<CStockCache> GetStockCacheRef() const override { return nullptr; }
