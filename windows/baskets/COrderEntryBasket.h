@@ -222,6 +222,13 @@ private:
     void ReadKnobs();
 
     // ---- rows (under WindowLock unless said otherwise) ----
+    // Interface thread: the symbol in capitals, made the current one.
+    std::string TakeSymbol(const std::string& given);
+    // Interface thread: a row for a symbol not listed yet (the entry row when `row` is it); false when
+    // it is listed or empty.
+    bool AddSymbolRow(const std::string& symbol, int row);
+    // Interface thread: the row written from the session's cached snapshot of its symbol, if any.
+    void FillRowFromCache(const std::string& symbol);
     COrderBasketListItem* RecordLocked(const std::string& symbol);
     std::string CellLocked(int columnId, const std::string& symbol) const;
     // Writes a cell of the symbol's row: the first write stamps it; an equal text changes nothing; the

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
@@ -196,10 +197,12 @@ void COrderEntryBasket::ApplyAdjustmentToSymbol(float adjustment, const std::str
     bool changed = false;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        for (auto& [rowSymbol, itemPtr] : m_mapRows) {
-            if (!symbol.empty() && rowSymbol != symbol)
-                continue;
-            COrderBasketListItem* item = itemPtr.get();
+        // One symbol's row is found by its key: a list going in adjusts each row it adds.
+        auto first = symbol.empty() ? m_mapRows.begin() : m_mapRows.find(symbol);
+        auto last = symbol.empty() || first == m_mapRows.end() ? m_mapRows.end() : std::next(first);
+        for (auto entry = first; entry != last; ++entry) {
+            const std::string& rowSymbol = entry->first;
+            COrderBasketListItem* item = entry->second.get();
             const double limit = ReadPrice(CellLocked(kColLimitPrice, rowSymbol));
             const bool sameAsLast = strcasecmp(rowSymbol.c_str(), m_strLastAdded.c_str()) == 0;
             if (once && !sameAsLast) {
