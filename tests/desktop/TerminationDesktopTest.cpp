@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -163,6 +164,8 @@ struct EXIT_SIGNAL {
     int signal;
     const char* name;
 };
+
+void PrintTo(const EXIT_SIGNAL& s, std::ostream* out) { *out << s.name; }
 
 class TerminationAtTheExitQuestion : public TerminationDesktop, public ::testing::WithParamInterface<EXIT_SIGNAL> {};
 

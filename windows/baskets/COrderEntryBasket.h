@@ -31,6 +31,7 @@
 // session while holding it.
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -265,6 +266,7 @@ private:
     // Any thread but the interface one: hands the texts and totals to the interface thread.
     void PostPanel(const PanelPrices& panel, bool totals);
     void OnBasketSync();
+    void OnTimer(UINT_PTR id) override;
     void FetchInsidePrice(bool buy, const std::string& symbol);
 
     // ---- panel ----
@@ -358,6 +360,12 @@ private:
 
     CPendingPriceEdits m_pendingPanel;
     std::atomic<bool> m_bTotalsPending{false};
+    // The totals walk every row: a long basket's walk is not run again before this (interface thread),
+    // so quotes that come faster than walks take at most a tenth of the interface's time; the timer
+    // runs the walk left waiting.
+    std::chrono::steady_clock::time_point m_nextTotals{};
+    bool m_bTotalsTimer = false;
+    static constexpr UINT_PTR kTotalsTimer = 9102;
     std::atomic<bool> m_bSyncPosted{false};
 
     CAdjustmentBoxState m_adjustBox;

@@ -118,8 +118,37 @@ void COrderEntryBasket::OnBasketSync()
     PanelPrices panel;
     panel.set = m_pendingPanel.Take(panel.limit, panel.stop);
     ApplyPanelPrices(panel);
-    if (m_bTotalsPending.exchange(false) && m_bSyncEntryPanel && HasSymbols())
-        UpdateTotals(true);
+    if (!m_bTotalsPending.load())
+        return;
+    if (!(m_bSyncEntryPanel && HasSymbols())) {
+        m_bTotalsPending.store(false);
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    if (start < m_nextTotals) {
+        // Still pending: the quotes meanwhile post nothing, the timer runs the walk once it is due.
+        if (!m_bTotalsTimer) {
+            m_bTotalsTimer = true;
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(m_nextTotals - start).count();
+            SetTimer(kTotalsTimer, static_cast<UINT>(wait + 1));
+        }
+        return;
+    }
+    m_bTotalsPending.store(false);
+    UpdateTotals(true);
+    m_nextTotals = Clock::now() + 9 * (Clock::now() - start);
+}
+
+void COrderEntryBasket::OnTimer(UINT_PTR id)
+{
+    if (id != kTotalsTimer) {
+        CGridWindow::OnTimer(id);
+        return;
+    }
+    KillTimer(kTotalsTimer);
+    m_bTotalsTimer = false;
+    OnBasketSync();
 }
 
 void COrderEntryBasket::FetchInsidePrice(bool buy, const std::string& symbol)
