@@ -1034,6 +1034,11 @@ void COrderEntryBasket::RefreshImbalances()
         for (const auto& entry : m_mapRows)
             symbols.push_back(entry.first);
     }
+    RefreshImbalancesOf(symbols);
+}
+
+void COrderEntryBasket::RefreshImbalancesOf(const std::vector<std::string>& symbols)
+{
     if (!SessionMarketData())
         return;
     for (const std::string& symbol : symbols) {

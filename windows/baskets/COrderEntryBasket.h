@@ -96,6 +96,8 @@ public:
     void SetSymbolQuantity(const std::string& symbol, const std::string& quantity) override;
     void RecalcPrices(float step, bool allRows, bool force, bool fromCell) override;
     void RefreshImbalances() override;
+    // The same for these rows only.
+    void RefreshImbalancesOf(const std::vector<std::string>& symbols);
     void ResortGrid() override;
     void UpdateTotals(bool withCount) override;
     void LoadRowIntoEntry(int row) override;

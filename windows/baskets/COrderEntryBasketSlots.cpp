@@ -529,6 +529,9 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
                 break;
         }
         m_bLoading = false;
+        // The imbalances of the rows as they go in: at the end, a walk of every row would hold the
+        // interface.
+        RefreshImbalancesOf(added);
         OnBasketSync();
         // Subscribed in the session's background, a slice at a time, as the other list windows do: the
         // first rows fill while the rest go in.
@@ -547,7 +550,6 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
                 m_bBasketChanged = true;
                 m_bBasketSaved = 0;
                 UpdateTitle();
-                RefreshImbalances();
                 ResortGrid();
                 UpdateTotals(true);
                 LoadRowIntoEntry(1);
