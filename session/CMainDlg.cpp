@@ -196,7 +196,9 @@ void CMainDlg::OnClose()
         Client* client = m_pSession;
         m_pSession = nullptr;
         SetOwnNeeds(nullptr, nullptr, nullptr);
+        m_pEndingSession = client;
         delete client;
+        m_pEndingSession = nullptr;
     }
     EndDialog(2);
     AddTrayIcon(NIM_DELETE);
@@ -204,8 +206,10 @@ void CMainDlg::OnClose()
 
 void CMainDlg::OnTerminationSignal(int signal)
 {
-    if (m_pSession)
-        m_pSession->CloseOnSignal(signal);
+    // A signal while the close's own questions are open (save the layout, cancel the orders) makes
+    // that close a forced one: the questions end, and the layout is saved as no one answered.
+    if (Client* session = m_pSession ? m_pSession : m_pEndingSession)
+        session->CloseOnSignal(signal);
     // Posted: a handler the signal came in under finishes first, and a chooser or box still open is
     // ended by the close itself.
     PostMessage(WM_CLOSE, 0, 0);

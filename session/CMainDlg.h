@@ -87,6 +87,8 @@ public:
 
 private:
     Client* m_pSession = nullptr;   // made and owned by the window (OnInitDialog), ended by its close
+    // The session being ended by the close (its questions may be open): a signal then still reaches it.
+    Client* m_pEndingSession = nullptr;
     void OnConnectionState(WPARAM state);
     void BuildMenus();
     void UpdateIconsItem();

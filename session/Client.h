@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -755,6 +756,11 @@ private:
     std::set<uint32_t> unavailableReported;   // window kinds already reported as not available
     std::atomic<bool> messageCenterOpen{false};
     std::atomic<bool> messageCenterClosed{false};   // a message center went away in this session
+    // The trader closed the message center (its own close, not the session's): a text to be shown does
+    // not bring it back; the texts wait (the newest kHeldCenterTexts, interface thread) for its reopening.
+    std::atomic<bool> messageCenterDismissed{false};
+    static constexpr size_t kHeldCenterTexts = 200;
+    std::deque<std::string> heldCenterTexts;
     std::atomic<bool> tickerOpen{false}, personalTickerOpen{false}, chartData{false};
 
     // ---- bookkeeping kept by the handler ----

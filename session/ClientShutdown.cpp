@@ -178,8 +178,13 @@ void Client::SaveAtShutdown()
     if (settings->layout.colorScheme != 3)
         for (const auto& [item, color] : colors)
             settings->layout.colors.SetAt(item, color);
-    if (!settings->layout.trading.askSaveLayout || forcedClose.load() ||
-        MessageBox(mainWindow, "Do you want to save your layout?", std::string(), MB_YESNO | MB_ICONSTOP) == IDYES) {
+    bool save = !settings->layout.trading.askSaveLayout || forcedClose.load();
+    if (!save) {
+        const int answer = MessageBox(mainWindow, "Do you want to save your layout?", std::string(), MB_YESNO | MB_ICONSTOP);
+        // A signal that ended the question unanswered made this a forced close, which saves.
+        save = answer == IDYES || forcedClose.load();
+    }
+    if (save) {
         std::string path, reason;
         if (!SaveSessionProfile(&path, &reason)) {
             // On a forced way out (a signal, the day's forced close) nobody may be there to answer a

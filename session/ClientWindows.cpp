@@ -145,11 +145,21 @@ BOOL Client::CreateDialog(const WINDOW_SETTINGS& record, BOOL show)
         if (kind->takesStatusText) {
             messageCenter = window;
             messageCenterOpen.store(true);
+            messageCenterDismissed.store(false);
         }
         if (kind->wants & WANTS_TICKER_LINES)
             tickerOpen.store(true);
         if (kind->wants & WANTS_PERSONAL_TICKER_LINES)
             personalTickerOpen.store(true);
+    }
+    if (kind->takesStatusText) {
+        // What came to be shown while the trader had it closed, oldest first.
+        for (const std::string& text : heldCenterTexts) {
+            auto message = std::make_unique<CMsgText>();
+            SetField(message->text, std::string_view(text).substr(0, 511));
+            window->PostMessage(WM_STATUS_TEXT, 1, std::move(message));
+        }
+        heldCenterTexts.clear();
     }
     LogOpenWindowCount();
     WindowOpened opened;
@@ -321,6 +331,9 @@ void Client::PostDeleteDialog(CBaseDlg* window)
 {
     if (!window)
         return;
+    // The message center goes this way only by its own close: the trader closed it.
+    if (window == messageCenter)
+        messageCenterDismissed.store(true);
     CSessionServerThread* thread = liveServerThread.load();
     if (thread && !thread->HasEnded() && !thread->IsServerThread()) {
         thread->PostDeleteDialog(window);
@@ -482,6 +495,13 @@ void Client::DeliverStatusText(const std::string& text, int show)
     {
         CSingleLock lock(objectLock);
         center = messageCenter;
+    }
+    if (show && messageCenterDismissed.load()) {
+        // Closed by the trader (or going), it stays closed: the text waits for him to open it again.
+        if (heldCenterTexts.size() == kHeldCenterTexts)
+            heldCenterTexts.pop_front();
+        heldCenterTexts.push_back(text);
+        return;
     }
     if (!center) {
         if (!show)

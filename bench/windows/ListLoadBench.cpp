@@ -1,7 +1,7 @@
 // A trader's list of 90,000 symbols loaded from its file through the Load command: into the personal
-// stock sorter (unsorted, and sorted by Symbol, the sort done at the end of the load) and as price
-// alerts into the Price Alerts window; both read a list this long aside and add its rows a slice at a
-// time. The
+// stock sorter (unsorted, and sorted by Symbol, the sort done at the end of the load), as price alerts
+// into the Price Alerts window and into Basket Order Entry; each reads a list this long aside and adds
+// its rows a slice at a time. The
 // interface's event loop is pumped the whole time; the figures are the whole load's time, the longest
 // time the loop was held at once (what a trader feels as a freeze), and the resident memory the rows
 // added, per row. Each runs offline (the rows alone) and logged in to the loopback server, as in the
@@ -31,11 +31,13 @@
 #include "platform/ui/grid/GridDefs.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
+#include "windows/baskets/COrderEntryBasket.h"
 #include "windows/sorters/CStockSorterDlg.h"
 
 void RegisterWindows_sorters();
 void RegisterWindows_alerts();
 void RegisterWindows_news();
+void RegisterWindows_baskets();
 
 namespace {
 
@@ -197,10 +199,43 @@ void BM_PriceAlertsLoadALargeList(benchmark::State& state)
 }
 BENCHMARK(BM_PriceAlertsLoadALargeList)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Argument 1: logged in.
+void BM_BasketOrderEntryLoadsALargeList(benchmark::State& state)
+{
+    RegisterWindows_baskets();
+    CBenchSession session("list_load_bench_basket");
+    const bool loggedIn = state.range(0) == 1;
+    if (!StartSession(session, loggedIn)) {
+        state.SkipWithError("no login");
+        return;
+    }
+    auto* w = session.Open<COrderEntryBasket>(WT_BASKET_ENTRY, [](WINDOW_SETTINGS& s) {
+        s.windowRect = RECT{0, 0, 1200, 600};
+    });
+    if (!w) {
+        state.SkipWithError("no basket order entry window");
+        return;
+    }
+    const std::string path = WriteList("cp-bench-90000-basket.stk", false);
+    UiThread::Pump(50);
+    for (auto _ : state) {
+        const uint32_t snapshots = session.client->GetSymbolDataCount();
+        const double before = ResidentMegabytes();
+        double total = 0;
+        const double longest = Pumped([&] { w->LoadStockList(path); }, [&] { return w->IsLoadingList(); }, total);
+        WaitForSnapshots(session, loggedIn, snapshots);
+        Report(state, total, longest, before, ResidentMegabytes());
+        state.SetLabel(std::to_string(w->SymbolRowCount()) + " rows" + (loggedIn ? ", logged in" : ", offline"));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_BasketOrderEntryLoadsALargeList)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 struct CENTER_RUN {
     double loadMs = 0, longestMs = 0;      // the rows going in
     double settleMs = 0, settleLongestMs = 0;  // from the last row in to the last subscription made
     size_t subscribed = 0;
+    bool centerOpenAtEnd = false;  // the Message Center shows when the list is in (closed before: it came back)
 };
 
 // One load into a fresh logged-in session, the Message Center open or closed.
@@ -235,6 +270,7 @@ CENTER_RUN LoadLoggedIn(uint32_t type, bool centerOpen, const std::function<void
     UiThread::Pump(50);
     run.settleMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     run.subscribed = client.GetL1SubscriptionCount() - before;
+    run.centerOpenAtEnd = client.FindDialog(WT_MESSAGE_CENTER) != nullptr;
     return run;
 }
 
@@ -248,6 +284,7 @@ void ReportCenter(benchmark::State& state, const CENTER_RUN& closed, const CENTE
     state.counters["open_settle_stall_ms"] = open.settleLongestMs;
     state.counters["open_to_closed"] = closed.loadMs > 0 ? open.loadMs / closed.loadMs : 0;
     state.counters["settle_open_to_closed"] = closed.settleMs > 0 ? open.settleMs / closed.settleMs : 0;
+    state.counters["closed_center_came_back"] = closed.centerOpenAtEnd ? 1 : 0;
     state.SetLabel(std::to_string(closed.subscribed) + " / " + std::to_string(open.subscribed) + " subscribed");
 }
 
@@ -282,5 +319,21 @@ void BM_PriceAlertsLoadALargeListMessageCenterClosedAndOpen(benchmark::State& st
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_PriceAlertsLoadALargeListMessageCenterClosedAndOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BasketOrderEntryLoadsALargeListMessageCenterClosedAndOpen(benchmark::State& state)
+{
+    RegisterWindows_baskets();
+    RegisterWindows_news();
+    const std::string path = WriteList("cp-bench-90000-center-basket.stk", false);
+    auto load = [&](CBaseDlg* w) { static_cast<COrderEntryBasket*>(w)->LoadStockList(path); };
+    auto loading = [](CBaseDlg* w) { return static_cast<COrderEntryBasket*>(w)->IsLoadingList(); };
+    for (auto _ : state) {
+        const CENTER_RUN closed = LoadLoggedIn(WT_BASKET_ENTRY, false, load, loading);
+        const CENTER_RUN open = LoadLoggedIn(WT_BASKET_ENTRY, true, load, loading);
+        ReportCenter(state, closed, open);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_BasketOrderEntryLoadsALargeListMessageCenterClosedAndOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

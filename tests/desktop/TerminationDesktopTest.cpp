@@ -1,8 +1,9 @@
 // A desktop logout ends the program with SIGTERM: it closes as the trader's close does, the layout
 // saved with what was changed in it and the closing line written, and ends normally. SIGINT and SIGHUP
 // take the same road, whatever is open: a file chooser, a message box, a profile that cannot be
-// written (the failure logged, no box), a list still going in (the list before it saved); and the
-// close button ends it with the settings sheet open.
+// written (the failure logged, no box), a list still going in (the list before it saved), the close's
+// own "Do you want to save your layout?" (the close becomes a forced one and saves); and the close
+// button ends it with the settings sheet open.
 
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/desktop/DesktopSettingsSheet.h"
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -156,6 +159,43 @@ TEST_F(TerminationDesktop, SigintWithAListGoingInSavesTheListAsItWasBefore)
     ASSERT_NE(line, std::string::npos) << profile.substr(0, 1000);
     EXPECT_EQ(profile.substr(line, profile.find('\r', line) - line), "[Trading]Stock Sorter List=MSFT,IBM,");
 }
+
+struct EXIT_SIGNAL {
+    int signal;
+    const char* name;
+};
+
+void PrintTo(const EXIT_SIGNAL& s, std::ostream* out) { *out << s.name; }
+
+class TerminationAtTheExitQuestion : public TerminationDesktop, public ::testing::WithParamInterface<EXIT_SIGNAL> {};
+
+// The trader closed the program with "Ask Save Layout when Exit" on and has not answered when the
+// signal comes: nobody may be there to answer, so the close ends as a forced close does, the layout
+// saved with the copy of the file it replaced.
+TEST_P(TerminationAtTheExitQuestion, EndsAsAForcedCloseAndSaves)
+{
+    m_run.AddProfileLines({"[Trading]Ask Save Layout=1"});
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    const std::string before = m_run.ProfileText();
+    const std::string backup = m_run.Folder() + "/Profile/Profile.bak";
+    std::filesystem::remove(backup);
+    const std::set<unsigned long> shown = Shown();
+    m_run.CloseWindow(m_main);
+    DesktopWindow question;
+    ASSERT_TRUE(WaitNewWindow(shown, question)) << "the close did not ask to save the layout; step: " << m_run.Step();
+    ASSERT_TRUE(m_run.ProgramRunning()) << "the close ended without waiting for the answer";
+    ASSERT_NO_FATAL_FAILURE(EndsOnSignal(GetParam().signal, GetParam().name));
+    EXPECT_TRUE(ProfileSaved()) << m_run.ProfileText().substr(0, 500);
+    std::ifstream kept(backup, std::ios::binary);
+    ASSERT_TRUE(kept.is_open()) << "no backup copy";
+    const std::string copy((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copy, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationAtTheExitQuestion,
+                         ::testing::Values(EXIT_SIGNAL{SIGTERM, "SIGTERM"}, EXIT_SIGNAL{SIGINT, "SIGINT"},
+                                           EXIT_SIGNAL{SIGHUP, "SIGHUP"}),
+                         [](const ::testing::TestParamInfo<EXIT_SIGNAL>& info) { return std::string(info.param.name); });
 
 TEST_F(TerminationDesktop, TheCloseButtonWithTheSettingsSheetOpenCancelsItAndCloses)
 {

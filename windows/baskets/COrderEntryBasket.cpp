@@ -808,56 +808,17 @@ void COrderEntryBasket::SetSideCell(const std::string& symbol, const std::string
 
 void COrderEntryBasket::AddSymbol(const std::string& given, int row, int resort)
 {
-    std::string symbol = given;
-    for (char& c : symbol)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    m_strSymbol = symbol;
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        m_strCurrentSymbol = symbol;
-    }
+    const std::string symbol = TakeSymbol(given);
     if (m_bSyncEntryPanel) {
         UpdateTitle();
         SetText(1000, symbol);
     }
-    bool added = false;
-    {
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        if (!symbol.empty() && !RecordLocked(symbol)) {
-            // The entry row, wherever "Add Symbol" moved it, takes the symbol; any other row given
-            // holds a symbol already, so the new row comes at the bottom.
-            if (row > 0 && row == EntryRow())
-                FillEntryRowLocked(symbol);
-            else
-                AddRowLocked(symbol);
-            auto item = std::make_unique<COrderBasketListItem>();
-            item->symbol = symbol;
-            m_mapRows.emplace(symbol, std::move(item));
-            added = true;
-        }
-    }
-    if (!added)
+    if (!AddSymbolRow(symbol, row))
         return;
     // The cached snapshot fills the row under the session's registration, so no update is lost
     // between the copy and the first message.
-    auto fill = [this, symbol] {
-        std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
-        if (!cache)
-            return;
-        auto data = std::make_unique<CMsgSymbolData>(symbol.c_str());
-        if (!cache->GetSymbolData(symbol.c_str(), *data))
-            return;
-        PanelPrices panel;
-        bool totals = false;
-        std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        FillRowFromSymbolDataLocked(*data, panel, totals);
-        if (panel.set)
-            m_pendingPanel.Store(panel.limit, panel.stop);
-        if (totals)
-            m_bTotalsPending = true;
-    };
     if (SessionMarketData())
-        SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1, fill);
+        SessionMarketData()->Subscribe(symbol, this, 0, kSubscribeLevel1, [this, symbol] { FillRowFromCache(symbol); });
     // What the snapshot gave the panel is shown now (this is the interface thread).
     OnBasketSync();
     if (resort && m_nSortColumn.load() != -1)
@@ -865,6 +826,52 @@ void COrderEntryBasket::AddSymbol(const std::string& given, int row, int resort)
     if (m_bSyncEntryPanel)
         FillDestinations(symbol, ComboData(1458));
     MarkDirty();
+}
+
+std::string COrderEntryBasket::TakeSymbol(const std::string& given)
+{
+    std::string symbol = given;
+    for (char& c : symbol)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    m_strSymbol = symbol;
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    m_strCurrentSymbol = symbol;
+    return symbol;
+}
+
+bool COrderEntryBasket::AddSymbolRow(const std::string& symbol, int row)
+{
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    if (symbol.empty() || RecordLocked(symbol))
+        return false;
+    // The entry row, wherever "Add Symbol" moved it, takes the symbol; any other row given holds a
+    // symbol already, so the new row comes at the bottom.
+    if (row > 0 && row == EntryRow())
+        FillEntryRowLocked(symbol);
+    else
+        AddRowLocked(symbol);
+    auto item = std::make_unique<COrderBasketListItem>();
+    item->symbol = symbol;
+    m_mapRows.emplace(symbol, std::move(item));
+    return true;
+}
+
+void COrderEntryBasket::FillRowFromCache(const std::string& symbol)
+{
+    std::shared_ptr<CStockCache> cache = SessionMarketData() ? SessionMarketData()->GetStockCacheRef() : nullptr;
+    if (!cache)
+        return;
+    auto data = std::make_unique<CMsgSymbolData>(symbol.c_str());
+    if (!cache->GetSymbolData(symbol.c_str(), *data))
+        return;
+    PanelPrices panel;
+    bool totals = false;
+    std::lock_guard<std::recursive_mutex> lock(WindowLock());
+    FillRowFromSymbolDataLocked(*data, panel, totals);
+    if (panel.set)
+        m_pendingPanel.Store(panel.limit, panel.stop);
+    if (totals)
+        m_bTotalsPending = true;
 }
 
 void COrderEntryBasket::ApplyOrderDefaults(const std::string& given, const std::string& side, int restoring)
@@ -1029,6 +1036,11 @@ void COrderEntryBasket::RefreshImbalances()
         for (const auto& entry : m_mapRows)
             symbols.push_back(entry.first);
     }
+    RefreshImbalancesOf(symbols);
+}
+
+void COrderEntryBasket::RefreshImbalancesOf(const std::vector<std::string>& symbols)
+{
     if (!SessionMarketData())
         return;
     for (const std::string& symbol : symbols) {

@@ -31,6 +31,7 @@
 // session while holding it.
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +96,8 @@ public:
     void SetSymbolQuantity(const std::string& symbol, const std::string& quantity) override;
     void RecalcPrices(float step, bool allRows, bool force, bool fromCell) override;
     void RefreshImbalances() override;
+    // The same for these rows only.
+    void RefreshImbalancesOf(const std::vector<std::string>& symbols);
     void ResortGrid() override;
     void UpdateTotals(bool withCount) override;
     void LoadRowIntoEntry(int row) override;
@@ -222,6 +225,13 @@ private:
     void ReadKnobs();
 
     // ---- rows (under WindowLock unless said otherwise) ----
+    // Interface thread: the symbol in capitals, made the current one.
+    std::string TakeSymbol(const std::string& given);
+    // Interface thread: a row for a symbol not listed yet (the entry row when `row` is it); false when
+    // it is listed or empty.
+    bool AddSymbolRow(const std::string& symbol, int row);
+    // Interface thread: the row written from the session's cached snapshot of its symbol, if any.
+    void FillRowFromCache(const std::string& symbol);
     COrderBasketListItem* RecordLocked(const std::string& symbol);
     std::string CellLocked(int columnId, const std::string& symbol) const;
     // Writes a cell of the symbol's row: the first write stamps it; an equal text changes nothing; the
@@ -258,6 +268,7 @@ private:
     // Any thread but the interface one: hands the texts and totals to the interface thread.
     void PostPanel(const PanelPrices& panel, bool totals);
     void OnBasketSync();
+    void OnTimer(UINT_PTR id) override;
     void FetchInsidePrice(bool buy, const std::string& symbol);
 
     // ---- panel ----
@@ -351,6 +362,12 @@ private:
 
     CPendingPriceEdits m_pendingPanel;
     std::atomic<bool> m_bTotalsPending{false};
+    // The totals walk every row: a long basket's walk is not run again before this (interface thread),
+    // so quotes that come faster than walks take at most a tenth of the interface's time; the timer
+    // runs the walk left waiting.
+    std::chrono::steady_clock::time_point m_nextTotals{};
+    bool m_bTotalsTimer = false;
+    static constexpr UINT_PTR kTotalsTimer = 9102;
     std::atomic<bool> m_bSyncPosted{false};
 
     CAdjustmentBoxState m_adjustBox;

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "marketdata/CStockCache.h"
 #include "platform/core/CSingleLock.h"
@@ -117,8 +118,37 @@ void COrderEntryBasket::OnBasketSync()
     PanelPrices panel;
     panel.set = m_pendingPanel.Take(panel.limit, panel.stop);
     ApplyPanelPrices(panel);
-    if (m_bTotalsPending.exchange(false) && m_bSyncEntryPanel && HasSymbols())
-        UpdateTotals(true);
+    if (!m_bTotalsPending.load())
+        return;
+    if (!(m_bSyncEntryPanel && HasSymbols())) {
+        m_bTotalsPending.store(false);
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    if (start < m_nextTotals) {
+        // Still pending: the quotes meanwhile post nothing, the timer runs the walk once it is due.
+        if (!m_bTotalsTimer) {
+            m_bTotalsTimer = true;
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(m_nextTotals - start).count();
+            SetTimer(kTotalsTimer, static_cast<UINT>(wait + 1));
+        }
+        return;
+    }
+    m_bTotalsPending.store(false);
+    UpdateTotals(true);
+    m_nextTotals = Clock::now() + 9 * (Clock::now() - start);
+}
+
+void COrderEntryBasket::OnTimer(UINT_PTR id)
+{
+    if (id != kTotalsTimer) {
+        CGridWindow::OnTimer(id);
+        return;
+    }
+    KillTimer(kTotalsTimer);
+    m_bTotalsTimer = false;
+    OnBasketSync();
 }
 
 void COrderEntryBasket::FetchInsidePrice(bool buy, const std::string& symbol)
@@ -196,10 +226,12 @@ void COrderEntryBasket::ApplyAdjustmentToSymbol(float adjustment, const std::str
     bool changed = false;
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
-        for (auto& [rowSymbol, itemPtr] : m_mapRows) {
-            if (!symbol.empty() && rowSymbol != symbol)
-                continue;
-            COrderBasketListItem* item = itemPtr.get();
+        // One symbol's row is found by its key: a list going in adjusts each row it adds.
+        auto first = symbol.empty() ? m_mapRows.begin() : m_mapRows.find(symbol);
+        auto last = symbol.empty() || first == m_mapRows.end() ? m_mapRows.end() : std::next(first);
+        for (auto entry = first; entry != last; ++entry) {
+            const std::string& rowSymbol = entry->first;
+            COrderBasketListItem* item = entry->second.get();
             const double limit = ReadPrice(CellLocked(kColLimitPrice, rowSymbol));
             const bool sameAsLast = strcasecmp(rowSymbol.c_str(), m_strLastAdded.c_str()) == 0;
             if (once && !sameAsLast) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "protocol/SymbolText.h"
 #include "session/ISessionLog.h"
+#include "session/ISessionMarketData.h"
 #include "session/ISessionOrders.h"
 #include "session/ISessionSettings.h"
 #include "session/ISessionWindows.h"
@@ -500,29 +501,43 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
         if (!m_rowsBeforeLoad)
             m_rowsBeforeLoad = std::make_unique<std::vector<ROW_VALUES>>(CollectRowValues());
         RecacheColumnPositions();
-        std::vector<std::string> old;
+        m_bSyncEntryPanel = false;
+        // Every row goes at once (one by one, each row's going re-indexes the rows below it).
+        ClearAll();
         {
             std::lock_guard<std::recursive_mutex> lock(WindowLock());
-            for (const auto& entry : m_mapRows)
-                old.push_back(entry.first);
+            m_mapRows.clear();
         }
-        m_Grid.ResetSelectedRange();
-        for (const std::string& symbol : old)
-            DeleteSymbolRow(symbol);
-        m_bSyncEntryPanel = false;
         const PROFILE_SETTINGS* s = SessionSettings() ? SessionSettings()->GetSettings() : nullptr;
         load->diff = s ? s->basket.realTimePriceDiff : 0;
     };
     steps.addRows = [this, load](LIST_LOAD_STEPS::Clock::time_point until) {
         const std::vector<std::string>& symbols = load->list.rows;
-        if (load->next >= symbols.size())
-            return true;
-        do {
-            const std::string& symbol = symbols[load->next];
-            AddSymbol(symbol, 0, 0);
+        std::vector<std::string> added;
+        // The rows' order values are the list's: the load's end compares them with the saved basket
+        // once, not at every cell.
+        m_bLoading = true;
+        while (load->next < symbols.size()) {
+            const std::string symbol = TakeSymbol(symbols[load->next++]);
+            if (AddSymbolRow(symbol, 0)) {
+                FillRowFromCache(symbol);
+                added.push_back(symbol);
+            }
             ApplyOrderDefaults(symbol, "BUY", 0);
             ApplyAdjustmentToSymbol(load->diff, symbol, true);
-        } while (++load->next < symbols.size() && LIST_LOAD_STEPS::Clock::now() < until);
+            if (LIST_LOAD_STEPS::Clock::now() >= until)
+                break;
+        }
+        m_bLoading = false;
+        // The imbalances of the rows as they go in: at the end, a walk of every row would hold the
+        // interface.
+        RefreshImbalancesOf(added);
+        OnBasketSync();
+        // Subscribed in the session's background, a slice at a time, as the other list windows do: the
+        // first rows fill while the rest go in.
+        if (SessionMarketData() && !added.empty())
+            SessionMarketData()->SubscribeSymbols(added, this);
+        MarkDirty();
         return load->next >= symbols.size();
     };
     steps.rowsIn = [load] { return load->next; };
@@ -535,7 +550,6 @@ void COrderEntryBasket::LoadStockList(const std::string& path)
                 m_bBasketChanged = true;
                 m_bBasketSaved = 0;
                 UpdateTitle();
-                RefreshImbalances();
                 ResortGrid();
                 UpdateTotals(true);
                 LoadRowIntoEntry(1);

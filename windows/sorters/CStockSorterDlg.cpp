@@ -315,14 +315,20 @@ void CStockSorterDlg::ApplyOrderTierSizes(const std::string& text)
         SortLocked();
 }
 
-void CStockSorterDlg::SaveOrderTierSizes()
+std::vector<std::string> CStockSorterDlg::OrderTierSizes() const
 {
     std::lock_guard<std::recursive_mutex> lock(WindowLock());
     const int column = GetColumnPosition(kOrderTierSize);
     std::vector<std::string> values;
     for (int r = 1; r <= m_Grid.GetRowCount() - 2; ++r)
         values.push_back(column < 0 ? std::string() : m_Grid.GetItemText(r, column));
-    ReplaceSettingsSection(FormatOrderTierSizes(values), 16);
+    return values;
+}
+
+void CStockSorterDlg::SaveOrderTierSizes()
+{
+    // A list still going in is not the trader's yet: its rows' values are not either.
+    ReplaceSettingsSection(FormatOrderTierSizes(m_listBeforeLoad ? m_tierSizesBeforeLoad : OrderTierSizes()), 16);
 }
 
 // ---- subscription and rows ----
@@ -1804,9 +1810,10 @@ void CStockSorterDlg::OnDestroy()
         m_loadGoing.reset();
     }
     // A list still going in is not the trader's yet: the one before it is saved.
+    SaveOrderTierSizes();  // read from the rows before they go
     const std::vector<std::string> list = m_listBeforeLoad ? std::move(*m_listBeforeLoad) : ListedTexts();
     m_listBeforeLoad.reset();
-    SaveOrderTierSizes();  // read from the rows before they go
+    m_tierSizesBeforeLoad.clear();
     {
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         m_rows.clear();

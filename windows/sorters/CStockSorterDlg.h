@@ -133,6 +133,8 @@ public:
     std::string FormatColorSettings() const override;
     void ApplyOrderTierSizes(const std::string& text);
     void SaveOrderTierSizes();
+    // The Order Tier Size of every data row, in row order ("" for a row without one).
+    std::vector<std::string> OrderTierSizes() const;
     COLORREF GetColor(int item, bool text, bool defaults) const override;
     // The Level 2 window's cancel, cover and add keys act on the selected rows here too.
     COMMAND_TYPE OwnKeyCommand(std::uint16_t keyCode, std::uint16_t mask) const override;
@@ -316,6 +318,7 @@ private:
     // is part of it): what the window saves if it goes away before the list is in place, so a close
     // (or the end of the program) mid-load keeps the trader's list rather than a part of the new one.
     std::unique_ptr<std::vector<std::string>> m_listBeforeLoad;
+    std::vector<std::string> m_tierSizesBeforeLoad;  // the Order Tier Sizes of those rows
     bool BeginListLoad(LIST_LOAD& load);
     // Adds rows of the list going in until `until`; true once the last is in.
     bool AddListRows(LIST_LOAD& load, std::chrono::steady_clock::time_point until);

@@ -97,8 +97,10 @@ void CStockSorterDlg::LoadStockList(const std::string& path)
         m_options.realTimeSort = false;
         m_bRealTimeSort = false;
         m_loadGoing = load;
-        if (!m_listBeforeLoad)
+        if (!m_listBeforeLoad) {
             m_listBeforeLoad = std::make_unique<std::vector<std::string>>(ListedTexts());
+            m_tierSizesBeforeLoad = OrderTierSizes();
+        }
         RecacheColumnPositions();
         std::lock_guard<std::recursive_mutex> lock(WindowLock());
         // The symbols stay subscribed: the rows loaded ask for them again.
@@ -186,8 +188,10 @@ void CStockSorterDlg::FinishListLoad(LIST_LOAD& load, bool replaced)
 {
     if (m_loadGoing.get() == &load)
         m_loadGoing.reset();
-    if (!replaced)
+    if (!replaced) {
         m_listBeforeLoad.reset();
+        m_tierSizesBeforeLoad.clear();
+    }
     m_options.realTimeSort = load.realTimeSort;
     m_bRealTimeSort = load.realTimeSort;
     // A list a newer one replaces is only told of: its rows are about to go.

@@ -31,6 +31,11 @@ public:
             copySnapshot();
         return TRUE;
     }
+    // A list's symbols, subscribed in the session's background (no snapshot copy: the window took it).
+    void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg*) override
+    {
+        subscribed.insert(subscribed.end(), symbols.begin(), symbols.end());
+    }
     std::shared_ptr<CStockCache> GetStockCacheRef() const override { return cache; }
     bool FindImbalance(const std::string&, CMsgImbalanceRec&) override { return false; }
     bool FindImbalanceEx(const std::string&, CMsgImbalanceDetailRec&) override { return false; }

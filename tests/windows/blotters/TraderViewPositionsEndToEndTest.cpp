@@ -52,6 +52,15 @@ protected:
     {
         m_client->SendOrder(DayOrder(symbol, side, shares, price, type, 31, tif));
     }
+    // The session's open orders of a symbol.
+    std::vector<CMsgOrder> OpenOrdersOf(const std::string& symbol)
+    {
+        std::vector<CMsgOrder> out;
+        for (const CMsgOrder& order : m_client->GetOpenOrders())
+            if (order.Symbol() == symbol)
+                out.push_back(order);
+        return out;
+    }
     std::string Cell(const std::string& key, P::Column id) { return m_page->CellText(m_page->FindRow(key), id); }
     bool WaitCell(const std::string& key, P::Column id, const std::string& text)
     {
@@ -68,6 +77,15 @@ protected:
         }
     }
     void Command(UINT id) { m_page->SendMessage(WM_COMMAND, id, 0); }
+    // The page's rows, "key side size" each, for a failure to show what the page holds.
+    std::string Rows()
+    {
+        std::string out;
+        for (int r = 1; r < m_page->RowCount(); ++r)
+            out += m_page->CellText(r, P::kSymbol) + " " + m_page->CellText(r, P::kSide) + " " +
+                   m_page->CellText(r, P::kSize) + "\n";
+        return out;
+    }
     std::vector<std::string> Asked() const
     {
         std::vector<std::string> out;
@@ -187,12 +205,16 @@ TEST_F(TraderViewPositionsEndToEnd, OrderCommandsAndStopsAtTheDesk)
     Send("GOOGL", 1, 100, 5.0f);      // an open order of a long symbol
     ASSERT_TRUE(WaitCell("AAPL", P::kSize, "300"));
     ASSERT_TRUE(WaitCell("IBM", P::kSize, "-200"));
+    // The fills' orders are done and the GOOGL order open before the view is rebuilt; a fill's position
+    // comes before its order's end, so an order still open may be one of the filled ones.
+    ASSERT_TRUE(WaitFor([&] {
+        return OpenOrdersOf("AAPL").empty() && OpenOrdersOf("IBM").empty() && OpenOrdersOf("GOOGL").size() == 1;
+    }));
     Command(P::kShowOpenOrders);
     Command(P::kShowTree);
-    ASSERT_TRUE(WaitFor([&] { return m_client->GetOpenOrders().size() == 1; }));
-    const CMsgOrder open = m_client->GetOpenOrders()[0];
+    const CMsgOrder open = OpenOrdersOf("GOOGL")[0];
     const std::string key = PositionOrderKey("GOOGL", open.orderId);
-    ASSERT_TRUE(WaitFor([&] { return m_page->FindRow(key) > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return m_page->FindRow(key) > 0; })) << key << " not among\n" << Rows();
     ASSERT_GT(m_page->FindRow("GOO~_"), 0);
 
     // Cover on a group row sends nothing.
@@ -233,12 +255,22 @@ TEST_F(TraderViewPositionsEndToEnd, OrderCommandsAndStopsAtTheDesk)
         EXPECT_FLOAT_EQ(stop.price, 0);
     }
 
-    // Messages: no selection, a group row's order update, a closed row's double click.
-    m_page->Grid().ResetSelectedRange();
+    // Messages: no selection, a group row's order update, a closed row's double click. Rows are picked
+    // by number only once the network thread is done with them: the stops stay open at the desk (their
+    // rows come in), and both GE orders end after the position shows Closed; Settle then lets in
+    // whatever the desk sent before its time.
+    ASSERT_TRUE(WaitFor([&] { return OpenOrdersOf("AAPL").size() == 1 && OpenOrdersOf("IBM").size() == 1; }));
+    ASSERT_TRUE(Settle());
+    {
+        CSingleLock hold(m_page->PageLock());
+        m_page->Grid().ResetSelectedRange();
+    }
     Command(P::kFlatten);
     Send("GE", 1, 100, 10.0f);
     Send("GE", 2, 100, 10.0f);
     ASSERT_TRUE(WaitCell("GE", P::kSide, "Closed"));
+    ASSERT_TRUE(WaitFor([&] { return OpenOrdersOf("GE").empty(); }));
+    ASSERT_TRUE(Settle());
     m_page->OnGridDblClick(m_page->FindRow("GE"));
     m_page->OpenOrderUpdate("GE_");
     EXPECT_EQ(Asked(), (std::vector<std::string>{"Trader View Positions|Please select a Position.",

@@ -3,6 +3,9 @@
 
 #include "NewsTestSupport.h"
 #include "platform/ui/CModalLoops.h"
+#include "platform/ui/UiThread.h"
+#include "protocol/ServiceRecords.h"
+#include "session/SessionTime.h"
 
 #include <string>
 
@@ -89,6 +92,39 @@ TEST_F(MessageCenterEndToEnd, OpenedWhileConnectedShowsEveryLineOn)
     EXPECT_TRUE(WaitFor([&] { return m_client->WasMessageCenterClosed(); }));
 }
 
+// Closed by the trader, the Message Center stays closed: the desk's texts that would bring it up (the
+// halt notices of a market come every minute or so) wait for him to open it again, and show then.
+TEST_F(MessageCenterEndToEnd, ClosedByTheTraderItStaysClosedAndTheTextsWait)
+{
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitMessageRow("Finished Connection and Authentication Process."));
+    Center()->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
+
+    m_desk.SendText("FYI: PYPL trading halted - news pending");
+    m_client->AddStatusText("Order server ready", TRUE);
+    // A Time message after the text on the same connection: once it is in, the text was handled and its
+    // delivery to the interface thread queued before the pumping the wait does.
+    CMsgTime time{};
+    time.size = sizeof(time);
+    time.type = M_TIME;
+    time.serverTime = 1700000123;
+    m_server.SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(time));
+    ASSERT_TRUE(WaitFor([&] { return g_serverTime.load() == 1700000123; }));
+    UiThread::Pump(50);
+    EXPECT_EQ(Center(), nullptr) << "a text brought the closed Message Center back";
+
+    CMessageCenterDlg* center = Open<CMessageCenterDlg>(WT_MESSAGE_CENTER);
+    ASSERT_NE(center, nullptr);
+    EXPECT_TRUE(WaitMessageRow("FYI: PYPL trading halted - news pending"));
+    EXPECT_TRUE(WaitMessageRow("Order server ready"));
+    // Open again, it comes up for a text as before.
+    center->ShowWindow(SW_HIDE);
+    m_desk.SendText("Desk closes early today");
+    EXPECT_TRUE(WaitFor([&] { return center->IsWindowVisible(); }));
+    EXPECT_TRUE(WaitMessageRow("Desk closes early today"));
+}
+
 // A restart: the layout gives the Message Center the rectangle it stored, its sections folded. Whether the
 // login's notice opened it first (and unfolded its messages) or the layout did, it ends at the stored place
 // with the messages unfolded by the notice, as high as the stored folded height plus that section.
@@ -101,7 +137,8 @@ TEST_F(MessageCenter, AStoredPlaceKeepsTheSectionsANoticeUnfolded)
     first->GetWindowRect(&folded);
     const int messages = first->Section(2).SectionHeight();
     ASSERT_GT(messages, 0);
-    first->SendMessage(WM_CLOSE);
+    // Gone as at the end of a session (a Center the trader closed would not come back for a notice).
+    m_client->CloseAllDialogs();
     ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
     WINDOW_SETTINGS stored;
     stored.windowId = WT_MESSAGE_CENTER;
@@ -126,7 +163,7 @@ TEST_F(MessageCenter, AStoredPlaceKeepsTheSectionsANoticeUnfolded)
         EXPECT_EQ(now.top, folded.top);
         EXPECT_EQ(now.Width(), folded.Width());
         EXPECT_EQ(now.Height(), folded.Height() + messages);
-        center->SendMessage(WM_CLOSE);
+        m_client->CloseAllDialogs();
         ASSERT_TRUE(WaitFor([&] { return Center() == nullptr; }));
     }
 }
