@@ -1085,7 +1085,8 @@ CWnd* CWnd::SetFocus()
     if (QWidget* w = d->widget.data()) {
         // Activating the window that is already active would queue a second activation; two windows
         // taking the focus in their activation handlers would then hand it back and forth for ever.
-        if (w->isWindow() && QApplication::activeWindow() != w) {
+        // Nor does a window take back the keyboard a click has just given another.
+        if (w->isWindow() && QApplication::activeWindow() != w && !ClickTookKeysFrom(w)) {
             w->activateWindow();
             HandKeysTo(w);
         }

@@ -160,6 +160,8 @@ void CWndPrivate::NoteUserSizeMove(CWnd* w, QWidget* widget, QEvent* ev)
     d->sizeMoveEnd->start();
 }
 
+int CWndPrivate::activationsDispatched = 0;
+
 std::vector<RECT> CWndPrivate::ScreenWorkAreas()
 {
     std::vector<RECT> screens;
@@ -242,9 +244,11 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         if (!widget->isWindow())
             return false;
         const bool active = ev->type() == QEvent::WindowActivate;
+        ++activationsDispatched;
         w->SendMessage(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
         if (alive.Alive())
             w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
+        --activationsDispatched;
         return !alive.Alive();
     }
     case QEvent::FocusIn: {

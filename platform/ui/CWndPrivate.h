@@ -81,6 +81,8 @@ public:
     // Puts a top-level window's frame at a rectangle (its size less the desktop's frame is the widget's).
     static void PlaceFrame(QWidget* w, const RECT& frame);
     static RECT FrameRect(const QWidget* w);
+    // Windows whose activation (WM_NCACTIVATE, WM_ACTIVATE) is being handled now.
+    static int activationsDispatched;
 
     CWnd* q = nullptr;
     std::shared_ptr<WndHandle> handle = std::make_shared<WndHandle>();
