@@ -287,7 +287,6 @@ void NoteClick(QObject* obj)
     if (type == Qt::Popup || type == Qt::ToolTip || top->isActiveWindow() || !top->isVisible())
         return;
     g_click = CLICK_CLAIM{top, QApplication::activeWindow(), std::chrono::steady_clock::now()};
-    top->activateWindow();
     g_handover.window = top;
     g_handover.since = g_click.at;
 }
