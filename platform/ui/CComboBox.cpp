@@ -3,11 +3,7 @@
 #include "platform/ui/QtText.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
-#include <QPointer>
-#include <QTimer>
-#include <QWindow>
 #include <QLineEdit>
 
 #include <mutex>
@@ -26,29 +22,6 @@ public:
     using QComboBox::QComboBox;
     void showPopup() override
     {
-        // A press on the box of a window that is not yet the active one: the list opens once the window
-        // is active. Opened at once, the activation that the press asks of the display came after it,
-        // and the list took no click on its items.
-        if (QWidget* top = window(); !top->isActiveWindow() && !m_waitingForActivation) {
-            m_waitingForActivation = true;
-            top->activateWindow();
-            const QPointer<ComboWidget> self(this);
-            auto open = [self] {
-                if (!self || !self->m_waitingForActivation)
-                    return;
-                QObject::disconnect(self->m_activation);
-                self->m_waitingForActivation = false;
-                if (self->isVisible() && self->isEnabled())
-                    self->showPopup();
-            };
-            m_activation = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, open] {
-                if (window()->isActiveWindow())
-                    open();
-            });
-            QTimer::singleShot(1000, this, open);  // a desktop that never activates it still opens the list
-            return;
-        }
-        m_waitingForActivation = false;
         if (auto* combo = dynamic_cast<CComboBox*>(CWnd::FromWidget(this)); combo && combo->GetWidget() == this) {
             combo->SendNotifyToParent(CBN_DROPDOWN);
             combo->SyncToWidget();
@@ -64,10 +37,6 @@ public:
         if (auto* combo = dynamic_cast<CComboBox*>(CWnd::FromWidget(this)); combo && combo->GetWidget() == this)
             combo->SendNotifyToParent(CBN_CLOSEUP);
     }
-
-private:
-    bool m_waitingForActivation = false;
-    QMetaObject::Connection m_activation;
 };
 
 bool CComboBox::Sorted() const { return (GetStyle() & CBS_SORT) != 0; }
