@@ -1,7 +1,9 @@
 #include "session/CMainDlg.h"
 
+#include "platform/core/Paths.h"
 #include "platform/ui/CTrayIcon.h"
 #include "platform/ui/DesktopServices.h"
+#include "platform/ui/KeepOnScreen.h"
 #include "platform/ui/CModalLoops.h"
 #include "platform/ui/ModalService.h"
 #include "session/CAboutDlg.h"
@@ -15,6 +17,8 @@
 #include "session/WindowKinds.h"
 #include "session/WindowMenuIds.h"
 #include "settings/ProfileSettings.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -387,6 +391,39 @@ BOOL CMainDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return CBaseDlg::OnCommand(wParam, lParam);
 }
 
+namespace {
+
+// The Read Me command: the read-me that ships beside the program, or where it belongs when nothing here
+// opens it (an upgrade writes it as "Readme.txt").
+void OpenReadMe(CMainDlg& main)
+{
+    const std::string path = FindFileNoCase(GetProgramFolder() + "ReadMe.txt");
+    if (ShellExecute(&main, "open", "notepad.exe", path, std::string(), SW_SHOWNORMAL) > 32)
+        return;
+    const bool exists = std::filesystem::exists(path);
+    if (Client* session = main.GetSession())
+        session->WriteLog("Read Me: " + path + (exists ? " could not be opened" : " not found"));
+    main.MessageBox(exists ? "No program here opens text files. The read-me is:\n\n" + path
+                           : "The read-me was not found. It belongs beside the program:\n\n" + path,
+                    "Corvantis Pro -> Read Me", MB_OK | MB_ICONINFORMATION);
+}
+
+// The Fit Windows Inside command: the main window and every tool window partly or wholly off the screen
+// come wholly onto it; a tool window moved keeps its new place as its stored one, as after the trader's
+// own move.
+void FitWindowsInside(CMainDlg& main)
+{
+    KeepOnScreen(main);
+    ISessionWindowHost* host = main.GetSession();
+    if (!host)
+        return;
+    for (CBaseDlg* w : host->GetLiveWindows())
+        if (KeepOnScreen(*w))
+            w->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+}
+
+}  // namespace
+
 void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
     PROFILE_SETTINGS* settings = m_pSession ? m_pSession->GetSettings() : nullptr;
@@ -403,15 +440,17 @@ void CMainDlg::OnSysCommand(UINT id, LPARAM lParam)
         return;
     }
     case kReadMe:
-        ShellExecute(this, "open", "notepad.exe", "ReadMe.txt", std::string(), SW_SHOWNORMAL);
+        OpenReadMe(*this);
         return;
     case kCenterWindows:
         if (m_pSession && confirm("Center Windows"))
             m_pSession->CenterAllWindows();
         return;
     case kFitWindowsInside:
-        if (m_pSession && confirm("Fit Windows Inside"))
+        if (m_pSession && confirm("Fit Windows Inside")) {
+            FitWindowsInside(*this);
             m_pSession->LogOpenWindowCount();
+        }
         return;
     case kShowWindowsIcons: {
         const std::string what = std::string(icons ? "Hide" : "Show") + " Windows Icons";

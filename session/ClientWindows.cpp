@@ -579,8 +579,12 @@ void Client::CenterAllWindows()
         windows.assign(openWindows.begin(), openWindows.end());
     }
     for (CBaseDlg* w : windows)
-        if (w->IsAlive())
+        if (w->IsAlive()) {
             w->CenterWindow(mainWindow);
+            // The new place is the window's stored place, as after the trader's own move.
+            if (w->IsAlive())
+                w->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+        }
 }
 
 void Client::SetLinkedTraderName(const std::string& name)

@@ -711,13 +711,30 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
     QWidget* w = d->widget.data();
     if (!w)
         return;
-    QRect area;
     CWnd* owner = alternateOwner ? alternateOwner : m_parent;
-    if (owner && owner->GetWidget())
-        area = owner->GetWidget()->frameGeometry();
-    else if (QScreen* s = w->screen())
-        area = s->availableGeometry();
-    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    QWidget* ownerWidget = owner ? owner->GetWidget() : nullptr;
+    if (!w->isWindow()) {
+        QRect area;
+        if (ownerWidget)
+            area = ownerWidget->frameGeometry();
+        else if (QScreen* s = w->screen())
+            area = s->availableGeometry();
+        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+        return;
+    }
+    // Over the owner's window, else over the screen; wholly on the screen either way (a large window
+    // centred over the small main window lay off the screen's corner, over the main window's menu bar).
+    RECT over{};
+    if (ownerWidget)
+        over = CWndPrivate::FrameRect(ownerWidget->window());
+    else if (QScreen* s = w->screen()) {
+        const QRect a = s->availableGeometry();
+        over = RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+    }
+    const RECT frame = CWndPrivate::FrameRect(w);
+    const RECT placed = CenterOverOwner(frame, over, CWndPrivate::ScreenWorkAreas());
+    if (placed != frame)
+        CWndPrivate::PlaceFrame(w, placed);
 }
 
 BOOL CWnd::IsIconic() const
@@ -1082,7 +1099,8 @@ CWnd* CWnd::SetFocus()
     if (QWidget* w = d->widget.data()) {
         // Activating the window that is already active would queue a second activation; two windows
         // taking the focus in their activation handlers would then hand it back and forth for ever.
-        if (w->isWindow() && QApplication::activeWindow() != w) {
+        // Nor does a window take back the keyboard a click has just given another.
+        if (w->isWindow() && QApplication::activeWindow() != w && !ClickTookKeysFrom(w)) {
             w->activateWindow();
             HandKeysTo(w);
         }

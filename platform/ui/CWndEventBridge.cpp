@@ -35,27 +35,10 @@ void BringOntoScreen(QWidget* w)
 {
     if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
         return;
-    std::vector<RECT> screens;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary) {
-        const QRect a = primary->availableGeometry();
-        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
-    }
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen == primary)
-            continue;
-        const QRect a = screen->availableGeometry();
-        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
-    }
-    const QRect f = w->frameGeometry();
-    const RECT frame{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
-    const RECT placed = PlaceOnScreens(frame, screens);
-    if (placed.left == frame.left && placed.top == frame.top && placed.Width() == frame.Width() &&
-        placed.Height() == frame.Height())
-        return;
-    const QSize extra = f.size() - w->geometry().size();
-    w->resize(std::max(0, placed.Width() - extra.width()), std::max(0, placed.Height() - extra.height()));
-    w->move(placed.left, placed.top);
+    const RECT frame = CWndPrivate::FrameRect(w);
+    const RECT placed = PlaceOnScreens(frame, CWndPrivate::ScreenWorkAreas());
+    if (placed != frame)
+        CWndPrivate::PlaceFrame(w, placed);
 }
 
 UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
@@ -177,6 +160,37 @@ void CWndPrivate::NoteUserSizeMove(CWnd* w, QWidget* widget, QEvent* ev)
     d->sizeMoveEnd->start();
 }
 
+int CWndPrivate::activationsDispatched = 0;
+
+std::vector<RECT> CWndPrivate::ScreenWorkAreas()
+{
+    std::vector<RECT> screens;
+    auto add = [&screens](const QScreen* screen) {
+        const QRect a = screen->availableGeometry();
+        screens.push_back(RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    };
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        add(primary);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            add(screen);
+    return screens;
+}
+
+RECT CWndPrivate::FrameRect(const QWidget* w)
+{
+    const QRect f = w->frameGeometry();
+    return RECT{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+}
+
+void CWndPrivate::PlaceFrame(QWidget* w, const RECT& frame)
+{
+    const QSize extra = w->frameGeometry().size() - w->geometry().size();
+    w->resize(std::max(0, frame.Width() - extra.width()), std::max(0, frame.Height() - extra.height()));
+    w->move(frame.left, frame.top);
+}
+
 // Every branch that dispatches into the window reads it again only while the guard says it lives: a
 // window deleted by its own handler has its event eaten, so the widget (gone later) does nothing more.
 bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
@@ -230,9 +244,11 @@ bool CWndPrivate::HandleEvent(CWnd* w, QWidget* widget, QEvent* ev)
         if (!widget->isWindow())
             return false;
         const bool active = ev->type() == QEvent::WindowActivate;
+        ++activationsDispatched;
         w->SendMessage(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
         if (alive.Alive())
             w->SendMessage(WM_ACTIVATE, MAKEWPARAM(active ? WA_ACTIVE : WA_INACTIVE, 0), 0);
+        --activationsDispatched;
         return !alive.Alive();
     }
     case QEvent::FocusIn: {

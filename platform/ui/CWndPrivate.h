@@ -12,6 +12,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 class QPainter;
 class QPushButton;
@@ -75,6 +76,13 @@ public:
     // Puts a top-level window on the desktop's taskbar or leaves it off: before it is mapped (its show
     // event) or, mapped, by asking the window manager. Nothing where the desktop has no taskbar state.
     static void ApplyTaskbarButton(QWidget& window, bool own, bool mapped);
+    // The screens' work areas, the primary one first (the screen placement functions take them so).
+    static std::vector<RECT> ScreenWorkAreas();
+    // Puts a top-level window's frame at a rectangle (its size less the desktop's frame is the widget's).
+    static void PlaceFrame(QWidget* w, const RECT& frame);
+    static RECT FrameRect(const QWidget* w);
+    // Windows whose activation (WM_NCACTIVATE, WM_ACTIVATE) is being handled now.
+    static int activationsDispatched;
 
     CWnd* q = nullptr;
     std::shared_ptr<WndHandle> handle = std::make_shared<WndHandle>();

@@ -269,7 +269,39 @@ QWidget* HandoverTarget(const QWidget* receiver)
     return focus && window->isAncestorOf(focus) && focus->isEnabled() ? focus : window;
 }
 
+// The last click on a window that was not the active one: the window clicked and the one that had the
+// keyboard then.
+struct CLICK_CLAIM {
+    QPointer<QWidget> clicked;
+    QPointer<QWidget> left;
+    std::chrono::steady_clock::time_point at;
+};
+CLICK_CLAIM g_click;
+
+// A press on a top-level window of ours (not a menu, a drop-down list or a tip) that is not the active one.
+void NoteClick(QObject* obj)
+{
+    if (!obj->isWidgetType())
+        return;
+    QWidget* top = static_cast<QWidget*>(obj)->window();
+    const Qt::WindowType type = top->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || top->isActiveWindow() || !top->isVisible())
+        return;
+    g_click = CLICK_CLAIM{top, QApplication::activeWindow(), std::chrono::steady_clock::now()};
+    g_handover.window = top;
+    g_handover.since = g_click.at;
+}
+
 }  // namespace
+
+bool ClickTookKeysFrom(const QWidget* window)
+{
+    QWidget* clicked = g_click.clicked.data();
+    if (!window || !clicked || g_click.left.data() != window || !clicked->isVisible() ||
+        std::chrono::steady_clock::now() - g_click.at > std::chrono::milliseconds(1500))
+        return false;
+    return !clicked->isActiveWindow() || CWndPrivate::activationsDispatched > 0;
+}
 
 void HandKeysTo(QWidget* window)
 {
@@ -291,6 +323,8 @@ protected:
         AcquirePostedEvent(ev);
         if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::MouseButtonPress)
             g_handover.window.clear();  // the display's focus has settled, or the trader chose by hand
+        if (ev->type() == QEvent::MouseButtonPress)
+            NoteClick(obj);
         if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
             return false;
         if (s_synthesizing || !obj->isWidgetType())

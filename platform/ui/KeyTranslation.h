@@ -38,5 +38,12 @@ void InstallKeyRouter();
 // modal window is up, or after a second and a half.
 void HandKeysTo(QWidget* window);
 
+// A click gives its window the keyboard: keys typed after the press reach the window pressed (the
+// toolkit asks the display to activate it, which may take effect after the next keys), and until it is
+// active and its activation has been handled, the window that had the keyboard cannot take it back (a
+// window resetting itself because another one activated, as a Level 2 window closing its order box,
+// asks for the focus). True while `window` is the one a click took the keyboard from.
+bool ClickTookKeysFrom(const QWidget* window);
+
 // While set, the key filter lets Qt key events through untouched (keys re-sent to a control).
 void SetSynthesizingKeys(bool on);

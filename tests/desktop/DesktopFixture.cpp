@@ -98,7 +98,7 @@ bool DesktopFixture::WaitNewWindow(const std::set<unsigned long>& before, Deskto
     return largest();
 }
 
-// The keys that walk the menu go once it shows and has painted, and the menu is gone again before this
+// A negative index counts from the menu's end (-1 its last item). The keys that walk the menu go once it shows and has painted, and the menu is gone again before this
 // returns: a test looking for the window the item opens would otherwise find the menu. A window opened
 // just before can take the focus back from the main window late, and Alt+W with it: the menu is asked for
 // again then; a menu still open after its keys lost some of them and is walked again. The main window is
@@ -108,6 +108,8 @@ void DesktopFixture::OpenFromWindowsMenu(int index)
     std::string keys;
     for (int i = 0; i < index; ++i)
         keys += " Down";
+    for (int i = 0; i < -index; ++i)
+        keys += " Up";  // from the end: the walk wraps round to the last item
     for (int walk = 0; walk < 2; ++walk) {
         unsigned long menu = 0;
         for (int attempt = 0; attempt < 3 && !menu; ++attempt) {

@@ -191,6 +191,10 @@ bool CDesktopRun::Start()
         return false;
     }
     std::ofstream(m_folder + "/bin/StartupProfile.ini") << "C:\\Profile\\\n";
+    // What the build puts beside the program goes beside it here too.
+    const std::filesystem::path readMe = std::filesystem::path(CP_PROGRAM).parent_path() / "ReadMe.txt";
+    if (std::filesystem::exists(readMe))
+        std::filesystem::copy_file(readMe, m_folder + "/bin/ReadMe.txt", ec);
 
     // The display: Xvfb picks a free number and writes it to the pipe.
     int fds[2];
@@ -301,7 +305,12 @@ std::vector<std::string> CDesktopRun::Environment() const
     for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
         if (const char* v = std::getenv(keep))
             env.push_back(std::string(keep) + "=" + v);
-    env.insert(env.end(), m_extraEnvironment.begin(), m_extraEnvironment.end());
+    // An entry the run adds takes the place of one of the same name (PATH with a folder of the test's own).
+    for (const std::string& extra : m_extraEnvironment) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size(), name) == 0; });
+        env.push_back(extra);
+    }
     return env;
 }
 

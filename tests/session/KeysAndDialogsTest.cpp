@@ -7,6 +7,8 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CTrayIcon.h"
+#include "platform/ui/TextFitCheck.h"
+#include "session/CAboutDlg.h"
 #include "session/CLoginDlg.h"
 #include "session/SessionTime.h"
 
@@ -134,6 +136,36 @@ TEST(LoginDialogTest, CaretGoesToThePasswordWhenTheUserIsKnownAndCancelKeepsTheT
     EXPECT_EQ(login.m_strUserId, "TRADER");
     EXPECT_EQ(login.m_strPassword, "pw");
     CDialog::SetModalHook(nullptr);
+}
+
+// The session's own boxes (their templates live in code, beside the main window's) show their texts whole.
+TEST(SessionDialogsTest, TheAboutAndLoginBoxesShowTheirTextsWhole)
+{
+    EnsureUiApplication();
+    CScriptedAnswerer answers;
+    std::vector<std::string> faults;
+    std::string shown;
+    CDialog::SetModalHook([&](CDialog& dialog) {
+        dialog.ShowWindow(SW_SHOWNORMAL);
+        UiThread::Pump();
+        const std::vector<SHOWN_TEXT> texts = ShownTexts(dialog);
+        for (const SHOWN_TEXT& t : texts)
+            shown += t.text + "|";
+        for (const std::string& f : TextFitFaults(texts))
+            faults.push_back(dialog.GetWindowText() + " | " + f);
+    });
+    CAboutDlg about;
+    answers.PushResult(IDOK);
+    about.DoModal();
+    EXPECT_NE(shown.find("Direct-access trading workstation."), std::string::npos) << shown;
+    CLoginDlg login;
+    answers.PushResult(IDCANCEL);
+    login.DoModal();
+    CDialog::SetModalHook(nullptr);
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
 }
 
 namespace {

@@ -1,0 +1,103 @@
+// A click gives its window the keyboard, at once and whatever window had it before: after an order went
+// out from the Level 2 window by its key (and with the box of its next order up), a click on a blotter's
+// row and the blotter's keys select an order and cancel it, and nothing reaches the Level 2 window. There
+// is no window manager on this display: the program takes the keyboard for the window clicked itself.
+
+#include "tests/desktop/DesktopFixture.h"
+
+#include "protocol/MessageTypes.h"
+#include "protocol/OrderRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ClickFocusDesktopTest : public DesktopFixture {
+protected:
+    // The server reports a working limit buy of the trader, in another symbol than the Level 2 window's.
+    void ReportWorkingOrder(int32_t serverId)
+    {
+        const CMsgOrder order = WorkingLimitBuy(serverId, "IBM", 1, "DEMO-1");
+        m_run.Server().SendToKind(CONNECTION_ORDER, CLoopbackServer::Frame(order));
+    }
+    std::vector<CMsgCancel> Cancels() { return Received<CMsgCancel>(CONNECTION_ORDER, M_CANCEL); }
+    // The window at a place of the stored layout.
+    bool WindowAt(int x, int y, DesktopWindow& out)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            for (DesktopWindow w : m_run.Windows("", true))
+                if (m_run.Geometry(w) && w.x == x && w.y == y)
+                    return out = w, true;
+            return false;
+        });
+    }
+};
+
+}  // namespace
+
+// Rectangles are stored as bottom, left, right, top; the trader view's start page is the top of its
+// "Linked OpenBook window rect" (0 Orders, 4 All).
+TEST_F(ClickFocusDesktopTest, AClickOnABlotterAfterALevel2OrderGivesTheBlotterTheKeys)
+{
+    m_run.AddProfileLines({"[Trading]Order Confirms=0",
+                           "[Window settings\\Window 01]Window ID=129",
+                           "[Window settings\\Window 01]Window rectangle=500,1150,1550,40",
+                           "[Window settings\\Window 02]Window ID=132",
+                           "[Window settings\\Window 02]Window rectangle=300,360,960,40",
+                           "[Window settings\\Window 03]Window ID=282",
+                           "[Window settings\\Window 03]Window rectangle=760,360,960,400",
+                           "[Window settings\\Window 04]Window ID=282",
+                           "[Window settings\\Window 04]Window rectangle=760,980,1580,520",
+                           "[Window settings\\Window 04]Linked OpenBook window rect=0,0,0,4"});
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
+    DesktopWindow level2, positions, orders, all;
+    ASSERT_TRUE(WindowAt(1150, 40, level2)) << "no Level 2 window";
+    ASSERT_TRUE(m_run.WaitWindow("Positions", positions, true));
+    // Each trader view shows its page sheet as a window of the same caption inside its own rectangle.
+    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
+        orders = all = DesktopWindow{};
+        for (DesktopWindow w : m_run.Windows("Trader View", true)) {
+            if (!m_run.Geometry(w))
+                continue;
+            DesktopWindow& side = w.x < 970 ? orders : all;
+            if (side.id == 0 || w.y < side.y)
+                side = w;
+        }
+        return orders.id != 0 && all.id != 0;
+    }));
+    ASSERT_TRUE(m_run.EnterText(level2, 40, 12, "msft", [&] { return m_run.WindowName(level2).rfind("MSFT - ", 0) == 0; }))
+        << "the Level 2 window took no symbol: " << m_run.WindowName(level2);
+
+    struct Blotter {
+        const char* name;
+        DesktopWindow window;
+    } const blotters[] = {{"Positions", positions}, {"Trader View Orders", orders}, {"Trader View All", all}};
+    int32_t reported = 7101;
+    for (const Blotter& b : blotters)
+        for (const bool boxUp : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) + (boxUp ? ", the next order's box up" : ""));
+            ReportWorkingOrder(reported++);
+            // Shift+9, SDOT Limit Buy, in the Level 2 window; Shift+Q opens the box of a venue order.
+            m_run.ClickIn(level2, 200, 300);
+            const size_t sent = Orders().size();
+            m_run.Keys("shift+9");
+            ASSERT_TRUE(CDesktopRun::WaitUntil([&] { return Orders().size() > sent; })) << "Shift+9 sent no order";
+            if (boxUp)
+                m_run.Keys("shift+q");
+            // A click into the blotter's rows, and at once its keys: Left ("Move Down #1") selects a working
+            // order, "\" ("Cancel Selected Order") cancels it. In the Level 2 window "\" would cancel the
+            // symbol's orders.
+            const size_t cancels = Cancels().size();
+            const size_t selected = m_run.CountLog("Cancel Selected Order");
+            m_run.Click(b.window.x + b.window.width / 2, b.window.y + b.window.height * 2 / 3);
+            m_run.Keys("Left backslash");
+            EXPECT_TRUE(CDesktopRun::WaitUntil([&] { return Cancels().size() > cancels; }, 10000)) << "no cancel";
+            EXPECT_GT(m_run.CountLog("Cancel Selected Order"), selected) << "the blotter took no cancel key";
+            EXPECT_EQ(m_run.CountLog("<Cancel Symbol Orders>"), 0u) << "the cancel key reached the Level 2 window";
+            if (boxUp)
+                m_run.Keys("Escape");
+        }
+}
