@@ -110,10 +110,11 @@ protected:
         std::snprintf(w.symbol, sizeof(w.symbol), "%s", symbol);
         return w;
     }
+    // A Level 1 unsubscribe of the symbol reached the server.
     bool Unsubscribed(const std::string& symbol) const
     {
         for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
-            if (s.kind == 0 && s.subscribe == 0 && s.Symbol() == symbol)
+            if (s.kind == 0 && s.subscribe == 0 && (s.flags & kSubscribeLevel2) == 0 && s.Symbol() == symbol)
                 return true;
         return false;
     }
@@ -130,41 +131,47 @@ TEST_F(ClosedWindowSubscriptions, EveryKindOpenedAndClosedLeavesTheSubscriptions
     struct OPENING {
         int kind;
         const char* symbol;
+        bool subscribes;   // subscribes something of its own at open
     };
+    const std::set<int> subscribing = {WT_LEVEL2,    WT_TICKER,      WT_ECN_BOOK, WT_STOCK_SORTER,   WT_NYSE_OPEN_BOOK,
+                                       WT_ORDER_ENTRY, WT_BASKET_ENTRY, WT_PRINTS, WT_CHART,         WT_TIME_SALES,
+                                       WT_OPTION_CHAIN, WT_INDICES,   WT_PERSONAL_TICKER, WT_TRAILING_STOPS};
     std::vector<OPENING> openings;
     for (int kind : BuiltKinds()) {
         // The market filter keeps a filter id where the others keep a symbol; the trader view a trader.
         const char* symbol = kind == WT_MARKET_FILTER ? "3" : kind == WT_TRADER_VIEW ? "" : "KO";
-        openings.push_back({kind, symbol});
+        openings.push_back({kind, symbol, subscribing.count(kind) != 0});
     }
-    // A junk text typed as a chart's symbol is subscribed as any symbol, and released as one.
-    openings.push_back({WT_CHART, "BUY MSFT ABOVE"});
+    // A junk text typed as a symbol is subscribed as any symbol, and released as one (a chart asks for its
+    // history first, which the demo market does not answer for it).
+    openings.push_back({WT_CHART, "BUY MSFT ABOVE", false});
+    openings.push_back({WT_TIME_SALES, "BUY MSFT ABOVE", true});
+    openings.push_back({WT_LEVEL2, "BUY MSFT ABOVE", true});
 
-    std::vector<std::string> kept;
-    int subscribing = 0;
+    std::vector<std::string> kept, silent;
     for (const OPENING& o : openings) {
         SCOPED_TRACE(std::to_string(o.kind) + " " + o.symbol);
         WINDOW_SETTINGS record = Record(o.kind, o.symbol);
-        if (o.kind == WT_STOCK_SORTER)
-            record.symbolList = {"KO", "PFE", "T", "HD", "MRK"};
+        // The kinds that keep a list of symbols (sorters, tickers, alerts) take this one.
+        record.symbolList = {"KO", "PFE", "T", "HD", "MRK"};
         CBaseDlg* window = Open(record);
         ASSERT_NE(window, nullptr) << m_client->GetLastError();
-        const SUBSCRIBED open = Settled();
-        if (open != before)
-            ++subscribing;
+        if (o.subscribes && !WaitFor([&] { UiThread::Pump(50); return Subscribed() != before; }, 20000))
+            silent.push_back(std::to_string(o.kind) + " (" + o.symbol + ")");
+        Settled();
         ASSERT_TRUE(Close(window));
         SUBSCRIBED after;
         if (!WaitFor([&] { UiThread::Pump(50); after = Subscribed(); return after == before; }, 10000))
             kept.push_back(std::to_string(o.kind) + " (" + o.symbol + "): Level 1" + Listed(Beyond(after.level1, before.level1)) +
                            ", Level 2" + Listed(Beyond(after.level2, before.level2)));
     }
-    // The walk means something only where windows subscribed: the quote, chart, sorter and book kinds do.
-    EXPECT_GE(subscribing, 12);
+    // The walk means something only where windows subscribed.
+    EXPECT_TRUE(silent.empty()) << "subscribed nothing:" << Listed({silent.begin(), silent.end()});
     std::string all;
     for (const std::string& k : kept)
         all += "\n  " + k;
     EXPECT_TRUE(kept.empty()) << kept.size() << " kinds kept subscriptions after closing:" << all;
-    EXPECT_TRUE(WaitFor([&] { return Unsubscribed("BUY MSFT ABOVE"); }));
+    EXPECT_TRUE(WaitFor([&] { return Unsubscribed("BUY MSFT ABOVE"); })) << "no unsubscribe reached the server";
 }
 
 TEST_F(ClosedWindowSubscriptions, ASymbolStillWatchedStaysSubscribedWhenItsWindowCloses)

@@ -253,7 +253,7 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
         {"Order History", {"MSFT 100"}},
         {"Orders blotter", {"fill"}},
         {"Trader View Executions", {"MSFT"}},
-        {"Trader View All", {"MSFT 1000.00"}},
+        {"Trader View All", {"MSFT 1,000.00"}},
         {"Trader View Positions", {"MSFT"}},
         {"Index Arbitrage", {"MSFT"}},
     };
