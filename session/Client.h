@@ -167,7 +167,6 @@ public:
     // of windows that subscribe their own symbols again (isOwn says which). Returns how many were sent.
     int ResubscribeWindowSymbols(const std::function<bool(const CBaseDlg*)>& isOwn);
     bool FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1) override;
-    void ReleaseLevel1Symbols(const std::vector<std::string>& symbols) override;
     void CopyL1SubscriptionMap(std::map<std::string, int32_t>& out) override;
     void CopyL2SubscriptionMap(std::map<std::string, int32_t>& out) override;
     void ClearSubscriptionCounts();
@@ -335,6 +334,7 @@ public:
     // Copies for readers on any thread; false when there is none (no account record before the first).
     bool GetOpenOrder(int32_t serverId, CMsgOrder& out);
     std::vector<CMsgOrder> GetOpenOrders() override;
+    std::vector<CMsgOrder> GetDayOrders() override;
     bool GetPosition(const std::string& symbol, CMsgPosition& out) override;
     bool GetAccountRecord(CMsgAccount& out) override;
     size_t GetExecutionCount() override;
@@ -348,7 +348,7 @@ public:
 
     // ---- trader view: copies, P&L baselines and flags (session/ClientTraderView.cpp) ----
     std::vector<CMsgCancel> GetCancels() override;
-    // One order's history by its SmID: its open order, its executions (by execution id) and its
+    // One order's history by its SmID: its latest report, its executions (by execution id) and its
     // cancel, found by key under each map's lock (the same records a walk of the copies finds).
     void GetOrderHistory(int32_t smartId, std::vector<CMsgOrder>& orders, std::vector<CMsgExecution>& executions,
                          std::vector<CMsgCancel>& cancels) override;
@@ -658,6 +658,9 @@ private:
 
     // --- windows ---
     void UnregisterLocked(CBaseDlg* window);
+    // A closing window's symbols (objectLock held, the window out of the registries): each one that
+    // nothing else watches is unsubscribed at its level.
+    void ReleaseClosedWindowSymbolsLocked(const std::vector<std::string>& level1, const std::vector<std::string>& level2);
     // Enters a window just put on openWindows in windowsByType (objectLock held).
     void ListByMessageType(CBaseDlg* window);
     void ForEachOpenWindow(uint32_t type, const std::function<void(CBaseDlg*)>& fn);
@@ -752,6 +755,9 @@ private:
     // windows' symbols again as they were asked for (over the data connection, Level 1 or not).
     std::map<std::string, int32_t, std::less<>> level1Flags;
     std::map<std::string, int32_t, std::less<>> level2Flags;
+    // The symbols of the baskets the session subscribed (subscriptionLock): a closing window leaves
+    // them subscribed.
+    std::set<std::string, std::less<>> basketSymbols;
     CBaseDlg* messageCenter = nullptr;
     std::set<uint32_t> unavailableReported;   // window kinds already reported as not available
     std::atomic<bool> messageCenterOpen{false};
@@ -774,6 +780,8 @@ private:
     std::vector<LIST_ENTRY_RECORD> adminTraders;
     std::vector<CMsgRisk> riskRecords;
     std::map<int32_t, std::unique_ptr<CMsgOrder>> openOrders;                       // ordersLock
+    // The latest report of every order of the day by SmID, done ones included (ordersLock).
+    std::map<int32_t, CMsgOrder> dayOrders;
     std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> positions;      // positionsLock
     std::map<std::string, std::unique_ptr<CMsgPosition>, std::less<>> flatPositions;  // flatPositionsLock
     std::map<std::string, std::unique_ptr<CMsgExecution>, std::less<>> executionsByKey;  // objectLock

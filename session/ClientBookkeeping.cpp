@@ -31,6 +31,10 @@ bool IsOption(const CMessage& m)
 
 void Client::OnOrder(const CMsgOrder& order)
 {
+    if (order.serverId != 0) {
+        CSingleLock lock(ordersLock);
+        dayOrders[order.serverId] = order;
+    }
     if (order.status == 0) {
         CSingleLock lock(positionsLock);
         if (positions.find(order.Symbol()) == positions.end()) {
@@ -272,6 +276,16 @@ bool Client::GetOpenOrder(int32_t serverId, CMsgOrder& out)
 std::vector<CMsgOrder> Client::GetOpenOrders()
 {
     return CopyRecords(ordersLock, openOrders);
+}
+
+std::vector<CMsgOrder> Client::GetDayOrders()
+{
+    CSingleLock lock(ordersLock);
+    std::vector<CMsgOrder> out;
+    out.reserve(dayOrders.size());
+    for (const auto& [id, order] : dayOrders)
+        out.push_back(order);
+    return out;
 }
 
 bool Client::GetPosition(const std::string& symbol, CMsgPosition& out)

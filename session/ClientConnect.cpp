@@ -560,18 +560,13 @@ void Client::OnLoggedIn()
     AddStatusText("Finished Connection and Authentication Process.", TRUE);
     WriteLog("Finished Connection and Authentication Process.");
     WriteLog("***** Get Executions - Start *****");
-    int32_t lastExecution = 0;
-    if (reloginPending.load()) {
-        CSingleLock lock(executionsLock);
-        if (!executionsById.empty())
-            lastExecution = executionsById.rbegin()->first;
-    }
     firstLoginDone.store(1);
     reloginPending.store(0);
+    // The whole day, after a relogin too: the session took none of it over (EraseServerRecords).
     auto request = std::make_unique<CMsgRequest>();
     if (settings->connection.showAllExecutions) {
         request->kind = 1;
-        request->serverId = lastExecution;
+        request->serverId = 0;
     } else {
         request->kind = 2;
     }

@@ -80,6 +80,18 @@ void Client::EraseServerRecords()
         {
             CSingleLock orders(ordersLock);
             openOrders.clear();
+            dayOrders.clear();
+        }
+        // The executions and cancels too: a server that restarted numbers its fills afresh, and what
+        // it reports is the day the windows show, each fill once.
+        {
+            CSingleLock executions(executionsLock);
+            executionsById.clear();
+            executionsBySmId.clear();
+        }
+        {
+            CSingleLock cancels(cancelsLock);
+            cancelsById.clear();
         }
         {
             CSingleLock held(positionsLock);
@@ -94,7 +106,7 @@ void Client::EraseServerRecords()
         CWindowEvents::DeliverToEach(openWindows, erased);
     }
     RewriteShownPositions();
-    WriteLog("The day's orders and positions are taken afresh from the server.");
+    WriteLog("The day's orders, executions and positions are taken afresh from the server.");
 }
 
 void Client::KeepPendingOrder(const CMsgOrder& order)

@@ -40,6 +40,7 @@ void Client::EraseAllTradingData()
     {
         CSingleLock lock(ordersLock);
         openOrders.clear();
+        dayOrders.clear();
     }
     {
         CSingleLock lock(positionsLock);

@@ -52,6 +52,9 @@ BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int f
     std::string note;
     {
         CSingleLock objectGuard(objectLock);
+        // A window on its way out would hold the subscription with nothing left to release it.
+        if (window && !MayRegister(window))
+            return FALSE;
         std::unique_lock<CCriticalSection> guard(subscriptionLock);
         auto& counts = level2 ? level2Counts : level1Counts;
         auto it = counts.find(symbol);
@@ -65,7 +68,7 @@ BOOL Client::Subscribe(const std::string& symbolIn, CBaseDlg* window, int, int f
             ++it->second;
         }
         (level2 ? level2Flags : level1Flags)[symbol] |= flags;
-        if (window && MayRegister(window)) {
+        if (window) {
             auto& registry = level2 ? level2Subscribers : level1Subscribers;
             if (registry.Add(symbol, window))
                 symbolWatch.Add(symbol, CSymbolWatch::kWindow);
@@ -265,34 +268,58 @@ bool Client::FindSubscription(const std::string& symbol, CBaseDlg* window, bool 
     return registry.Contains(symbol, window);
 }
 
-void Client::ReleaseLevel1Symbols(const std::vector<std::string>& symbols)
+void Client::ReleaseClosedWindowSymbolsLocked(const std::vector<std::string>& level1,
+                                              const std::vector<std::string>& level2)
 {
-    std::vector<std::string> released;
-    size_t remaining = 0;
+    if (level1.empty() && level2.empty())
+        return;
+    // A book another open window still shows keeps its Level 2, as at the sweep.
+    std::set<std::string, std::less<>> shown;
+    if (!level2.empty()) {
+        std::vector<std::string> symbols;
+        for (CBaseDlg* w : openWindows) {
+            if (!w->IsAlive())
+                continue;
+            symbols.clear();
+            w->CollectLevel2Symbols(symbols);
+            shown.insert(symbols.begin(), symbols.end());
+        }
+    }
+    std::vector<std::string> released1, released2;
+    size_t remaining1 = 0, remaining2 = 0;
     {
-        // The object lock keeps a window from registering for one of them between the test and the erase.
-        CSingleLock objectGuard(objectLock);
         CSingleLock guard(subscriptionLock);
-        for (const std::string& symbolIn : symbols) {
-            CMessage key;
-            key.SetSymbol(symbolIn);
-            const std::string symbol(key.Symbol());
-            if (symbolWatch.IsWatched(symbol) || level1Subscribers.Find(symbol))
+        // Level 1 stays while another window, an alert, a position or a basket watches the symbol.
+        for (const std::string& symbol : level1) {
+            if (symbolWatch.IsWatched(symbol) || level1Subscribers.Find(symbol) || basketSymbols.count(symbol))
                 continue;
             if (level1Counts.erase(symbol) == 0)
                 continue;
             level1Flags.erase(symbol);
-            released.push_back(symbol);
+            released1.push_back(symbol);
         }
-        remaining = level1Counts.size();
+        for (const std::string& symbol : level2) {
+            if (level2Subscribers.Find(symbol) || shown.count(symbol))
+                continue;
+            if (level2Counts.erase(symbol) == 0)
+                continue;
+            level2Flags.erase(symbol);
+            released2.push_back(symbol);
+        }
+        remaining1 = level1Counts.size();
+        remaining2 = level2Counts.size();
     }
-    for (const std::string& symbol : released) {
-        SendSubscribe(symbol, 0, 0, kSubscribeLevel1);
-        char line[128];
-        std::snprintf(line, sizeof(line), "L1 Unsubscribed Symbol %s (%d).", symbol.c_str(), static_cast<int>(remaining));
-        WriteLog(line);
-        AddStatusText(line, FALSE);
-    }
+    const auto tell = [this](const std::vector<std::string>& released, int flags, const char* format, size_t remaining) {
+        for (const std::string& symbol : released) {
+            SendSubscribe(symbol, 0, 0, flags);
+            char line[128];
+            std::snprintf(line, sizeof(line), format, symbol.c_str(), static_cast<int>(remaining));
+            WriteLog(line);
+            AddStatusText(line, FALSE);
+        }
+    };
+    tell(released1, kSubscribeLevel1, "L1 Unsubscribed Symbol %s (%d).", remaining1);
+    tell(released2, kSubscribeLevel2, "L2 Unsubscribed Symbol %s (%d).", remaining2);
 }
 
 void Client::CopyL1SubscriptionMap(std::map<std::string, int32_t>& out)

@@ -17,9 +17,10 @@ void Client::GetOrderHistory(int32_t smartId, std::vector<CMsgOrder>& orders, st
     executions.clear();
     cancels.clear();
     {
+        // A done order keeps its price and type: the row of a filled limit is no market order.
         CSingleLock lock(ordersLock);
-        if (auto it = openOrders.find(smartId); it != openOrders.end())
-            orders.push_back(*it->second);
+        if (auto it = dayOrders.find(smartId); it != dayOrders.end())
+            orders.push_back(it->second);
     }
     {
         CSingleLock lock(executionsLock);

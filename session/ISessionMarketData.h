@@ -33,8 +33,6 @@ public:
                            const std::function<void()>& copySnapshot) = 0;
     virtual void SubscribeSymbols(const std::vector<std::string>& symbols, CBaseDlg* window) = 0;
     virtual bool FindSubscription(const std::string& symbol, CBaseDlg* window, bool level1) = 0;
-    // Unsubscribes (Level 1) those of the symbols that no window, alert or position watches any more.
-    virtual void ReleaseLevel1Symbols(const std::vector<std::string>& symbols) = 0;
     virtual void CopyL1SubscriptionMap(std::map<std::string, int32_t>& out) = 0;
     virtual void CopyL2SubscriptionMap(std::map<std::string, int32_t>& out) = 0;
     virtual size_t GetL1SubscriptionCount() const = 0;

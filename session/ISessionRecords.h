@@ -20,6 +20,8 @@ public:
     static constexpr int kPhantomDecrease = 636;
 
     virtual std::vector<CMsgOrder> GetOpenOrders() = 0;
+    // Every order of the day as last reported (SmID order), those no longer open included.
+    virtual std::vector<CMsgOrder> GetDayOrders() = 0;
     virtual bool GetPosition(const std::string& symbol, CMsgPosition& out) = 0;
     virtual std::vector<CMsgPosition> GetPositions() = 0;
     virtual std::vector<CMsgExecution> GetExecutions() = 0;

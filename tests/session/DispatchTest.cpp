@@ -624,7 +624,8 @@ TEST_F(DispatchTest, OrderHistoryByKeyEqualsTheWalk)
         std::vector<CMsgCancel> cancels;
         m_client->GetOrderHistory(id, orders, executions, cancels);
         std::vector<int32_t> walkedOrders, foundOrders, walkedFills, foundFills, walkedCancels, foundCancels;
-        for (const CMsgOrder& o : m_client->GetOpenOrders())
+        // The day's orders: a done order (2) keeps its history's order, with its price.
+        for (const CMsgOrder& o : m_client->GetDayOrders())
             if (o.serverId == id)
                 walkedOrders.push_back(o.quantity);
         for (const CMsgExecution& e : m_client->GetExecutions())
@@ -648,6 +649,9 @@ TEST_F(DispatchTest, OrderHistoryByKeyEqualsTheWalk)
     std::vector<CMsgCancel> cancels;
     m_client->GetOrderHistory(1, orders, executions, cancels);
     EXPECT_EQ(executions.size(), 2u);  // the walk itself is checked too: fills 12 and 15
+    m_client->GetOrderHistory(2, orders, executions, cancels);
+    ASSERT_EQ(orders.size(), 1u) << "a done order is still the day's";
+    EXPECT_EQ(orders[0].status, 3);
     m_client->GetOrderHistory(3, orders, executions, cancels);
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].quantity, 350);

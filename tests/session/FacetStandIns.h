@@ -51,7 +51,6 @@ public:
     {
         return UnexpectedCall<bool>("FindSubscription");
     }
-    void ReleaseLevel1Symbols(const std::vector<std::string>&) override { UnexpectedCall("ReleaseLevel1Symbols"); }
     void CopyL1SubscriptionMap(std::map<std::string, int32_t>&) override { UnexpectedCall("CopyL1SubscriptionMap"); }
     void CopyL2SubscriptionMap(std::map<std::string, int32_t>&) override { UnexpectedCall("CopyL2SubscriptionMap"); }
     size_t GetL1SubscriptionCount() const override { return UnexpectedCall<size_t>("GetL1SubscriptionCount"); }
@@ -111,6 +110,7 @@ public:
     virtual ~CRecordsStandIn() = default;
 
     std::vector<CMsgOrder> GetOpenOrders() override { return UnexpectedCall<std::vector<CMsgOrder>>("GetOpenOrders"); }
+    std::vector<CMsgOrder> GetDayOrders() override { return UnexpectedCall<std::vector<CMsgOrder>>("GetDayOrders"); }
     bool GetPosition(const std::string&, CMsgPosition&) override { return UnexpectedCall<bool>("GetPosition"); }
     std::vector<CMsgPosition> GetPositions() override
     {

@@ -204,7 +204,10 @@ TEST_F(LoginTest, AfterALostConnectionTheNextLoginResubscribesInsteadOfReopening
     ASSERT_TRUE(WaitFor([&] { return Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST).size() == 2; }, 10000));
     CMsgRequest again = Sent<CMsgRequest>(CONNECTION_ORDER, M_REQUEST)[1];
     EXPECT_EQ(again.kind, 1);
-    EXPECT_EQ(again.serverId, 42);   // executions after the last one the session has
+    // The whole day again: a server that restarted numbers its fills afresh, and the session keeps
+    // what the server reports, not what it held before.
+    EXPECT_EQ(again.serverId, 0);
+    EXPECT_EQ(m_client->GetExecutionCount(), 0u);
     EXPECT_EQ(LogLinesStartingWith("Failover to Ostrelle"),
               (std::vector<std::string>{Failover(2), Failover(3), Failover(1)}));
     EXPECT_EQ(m_client->GetOpenWindowCount(), open);   // no second copy of the layout

@@ -135,7 +135,7 @@ TEST_F(MarketDataTest, ALevel2SubscriptionNoWindowNeedsIsReleasedAtTheNextSweep)
     m_client->CopyL2SubscriptionMap(counts);
     EXPECT_EQ(counts, (std::map<std::string, int32_t>{{"MSFT", 1}}));
     EXPECT_TRUE(WaitFor([&] { return m_folder.LogHas("L2 Unsubscribed Symbol IBM (1)."); }));
-    // The next sweep comes only 60 s after this one; Level 1 subscriptions are never released.
+    // The next sweep comes only 60 s after this one; the sweep never releases a Level 1 subscription.
     SendTime(now + 150);
     m_server.SendMarketData(CONNECTION_DATA, 1);
     ASSERT_TRUE(WaitFor([&] { return book->Count(M_TRADE) >= 1; }));

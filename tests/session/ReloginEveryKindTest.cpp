@@ -1,7 +1,8 @@
 // A relogin with one window of every kind the program builds open against the demo market: every request
 // a window sent when it opened (feeds, sorter and scanner requests, chart histories, risk links, option
-// series, news) goes again, and the orders and positions shown are the server's day as it reports it after
-// the relogin, not what the session held before (a server that restarted has another day).
+// series, news) goes again, and the orders, executions and positions every window shows are the server's
+// day as it reports it after the relogin, each once, not what the session held before (a server that
+// restarted has another day).
 
 #include "LoopbackSession.h"
 #include "RealWindowMakers.h"
@@ -18,7 +19,16 @@
 #include "tests/desktop/BuiltKinds.h"
 #include "tests/windows/level2/TemplateFiles.h"
 #include "tools/CLoopbackDemoMarket.h"
+#include "windows/blotters/CExecutionsDlg.h"
+#include "windows/blotters/COrderHistoryDlg.h"
+#include "windows/blotters/COrdersDlg.h"
 #include "windows/blotters/CPositionsDlg.h"
+#include "windows/blotters/CTraderView.h"
+#include "windows/blotters/CTraderViewAll.h"
+#include "windows/blotters/CTraderViewExecutions.h"
+#include "windows/blotters/CTraderViewPositions.h"
+#include "windows/blotters/CTraderViewSheet.h"
+#include "windows/indexarb/CIndexArbDlg.h"
 
 namespace sessiontest {
 namespace {
@@ -135,6 +145,71 @@ protected:
         return rows;
     }
 
+    // The day's rows of every window that shows orders, executions or positions, one text per row.
+    std::map<std::string, std::vector<std::string>> DayRows()
+    {
+        std::map<std::string, std::vector<std::string>> rows;
+        const auto add = [&](const char* where, std::string row) { rows[where].push_back(std::move(row)); };
+        rows["Positions"] = PositionRows();
+        if (auto* w = dynamic_cast<CExecutionsDlg*>(m_client->FindDialog(WT_EXECUTIONS)); w && w->GetList())
+            for (const CMsgExecution& e : w->GetList()->CopyRows())
+                add("Executions", std::string(e.Symbol()) + " " + std::to_string(e.quantity));
+        if (auto* w = dynamic_cast<COrderHistoryDlg*>(m_client->FindDialog(WT_ORDER_HISTORY)); w && w->GetList())
+            for (const ORDER_HISTORY_ITEM& item : w->GetList()->CopyRows())
+                add("Order History", std::string(item.record.Symbol()) + " " + std::to_string(item.executedShares));
+        if (auto* w = dynamic_cast<COrdersDlg*>(m_client->FindDialog(WT_ORDERS)); w && w->GetList(OrdersListKind::Blotter))
+            for (int i = 0; i < w->GetList(OrdersListKind::Blotter)->GetItemCount(); ++i)
+                add("Orders blotter", "fill");
+        if (auto* view = dynamic_cast<CTraderView*>(m_client->FindDialog(WT_TRADER_VIEW)); view && view->GetSheet()) {
+            const auto pageRows = [&](const char* where, CTraderViewBase* page, auto text) {
+                if (!page || !page->IsLive())
+                    return;
+                CSingleLock hold(page->PageLock());
+                for (int r = 1; r < page->Grid().GetRowCount(); ++r)
+                    add(where, text(r));
+            };
+            CTraderViewAll* all = view->GetSheet()->GetAllPage();
+            pageRows("Trader View Executions", view->GetSheet()->GetExecutionsPage(),
+                     [&](int r) { return view->GetSheet()->GetExecutionsPage()->GetRowSymbol(r); });
+            pageRows("Trader View All", all, [&](int r) {
+                return all->GetRowSymbol(r) + " " + all->Grid().GetItemText(r, all->ColumnOf(kAllPrice));
+            });
+            CTraderViewPositions* positions = view->GetSheet()->GetPositionsPage();
+            pageRows("Trader View Positions", positions, [&](int r) { return positions->GetRowSymbol(r); });
+        }
+        if (auto* w = dynamic_cast<CIndexArbDlg*>(m_client->FindDialog(WT_INDEX_ARB)))
+            w->Book().Done().ForEach([&](const std::string&, const CIndexArbListItem& item) {
+                add("Index Arbitrage", item.m_strSymbol);
+            });
+        for (auto& [where, list] : rows)
+            std::sort(list.begin(), list.end());
+        return rows;
+    }
+    // Waits for the rows to become `expected` (windows not named: no rows); what they were when not.
+    std::string DayRowsBecome(const std::map<std::string, std::vector<std::string>>& expected)
+    {
+        std::map<std::string, std::vector<std::string>> now;
+        const auto matches = [&] {
+            now = DayRows();
+            for (const auto& [where, list] : now)
+                if (!list.empty() && !expected.count(where))
+                    return false;
+            for (const auto& [where, list] : expected)
+                if (now[where] != list)
+                    return false;
+            return true;
+        };
+        if (WaitFor([&] { UiThread::Pump(100); return matches(); }, 30000))
+            return std::string();
+        std::string out;
+        for (const auto& [where, list] : now) {
+            out += "\n  " + where + ":";
+            for (const std::string& row : list)
+                out += " [" + row + "]";
+        }
+        return out;
+    }
+
     std::unique_ptr<RealWindowMakers> m_makers;
     CLoopbackDemoMarket m_demo{1};
 };
@@ -160,9 +235,30 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
         EXPECT_NE(m_client->FindDialog(static_cast<uint32_t>(kind)), nullptr) << "kind " << kind << " did not open";
     }
 
+    // The trader view's pages take records once the sheet has shown them.
+    if (auto* view = dynamic_cast<CTraderView*>(m_client->FindDialog(WT_TRADER_VIEW)); view && view->GetSheet()) {
+        CTraderViewSheet* sheet = view->GetSheet();
+        for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{sheet->GetExecutionsPage(), sheet->GetAllPage(),
+                                                                         sheet->GetPositionsPage()})
+            sheet->SetActivePage(page);
+    }
+
     // A fill of the day: the server holds the order, its execution and the position.
     ASSERT_TRUE(m_client->SendOrder(DayOrder("MSFT", 1, 100, 1000.0f)));
     ASSERT_TRUE(WaitFor([&] { return PositionRows() == std::vector<std::string>{"MSFT 100"}; }, 20000));
+    // The limit's price, not "MKT", and every fill once; the same after a Disconnect and Connect.
+    const std::map<std::string, std::vector<std::string>> oneFill = {
+        {"Positions", {"MSFT 100"}},
+        {"Executions", {"MSFT 100"}},
+        {"Order History", {"MSFT 100"}},
+        {"Orders blotter", {"fill"}},
+        {"Trader View Executions", {"MSFT"}},
+        {"Trader View All", {"MSFT 1,000.00"}},
+        {"Trader View Positions", {"MSFT"}},
+        {"Index Arbitrage", {"MSFT"}},
+    };
+    std::string shown = DayRowsBecome(oneFill);
+    EXPECT_TRUE(shown.empty()) << "before any relogin:" << shown;
 
     std::set<std::string> asked;
     ASSERT_TRUE(Settled(start, asked)) << asked.size() << " requests, still coming";
@@ -183,6 +279,12 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
     };
     ASSERT_TRUE(WaitFor([&] { UiThread::Pump(100); return heldToday(); }, 30000)) << "no history of today held";
 
+    m_client->Disconnect();
+    ASSERT_TRUE(ConnectAndLogIn());
+    ASSERT_TRUE(WaitFor([&] { return Logins() == 2; }, 30000)) << "no login after the Connect";
+    shown = DayRowsBecome(oneFill);
+    EXPECT_TRUE(shown.empty()) << "after a Disconnect and Connect:" << shown;
+
     // The server restarts with another day: after the relogin it reports a position of IBM alone.
     const CLoopbackServer::Handler requests = m_server.HandlerOf(M_REQUEST);
     m_server.On(M_REQUEST, [requests](CLoopbackServer& server, int connection, const CMessage& m) {
@@ -201,7 +303,7 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
     });
     const auto atDrop = Mark();
     m_server.Drop(0);
-    ASSERT_TRUE(WaitFor([&] { return Logins() == 2; }, 30000)) << "no relogin";
+    ASSERT_TRUE(WaitFor([&] { return Logins() == 3; }, 30000)) << "no relogin";
     std::set<std::string> again;
     const bool all = WaitFor([&] {
         again = Requests(atDrop);
@@ -214,8 +316,8 @@ TEST_F(ReloginEveryKind, EveryWindowAsksAgainAndTheBlottersShowTheServersDay)
             missing += " " + a;
     EXPECT_TRUE(all) << "not asked again:" << missing;
 
-    EXPECT_TRUE(WaitFor([&] { return PositionRows() == std::vector<std::string>{"IBM -200"}; }, 20000))
-        << "the Positions window shows the server's day";
+    shown = DayRowsBecome({{"Positions", {"IBM -200"}}, {"Trader View Positions", {"IBM"}}});
+    EXPECT_TRUE(shown.empty()) << "after a server restart, the windows show:" << shown;
     std::vector<std::string> held;
     for (const CMsgPosition& p : m_client->GetPositions())
         held.push_back(std::string(p.Symbol()) + " " + std::to_string(p.shares));

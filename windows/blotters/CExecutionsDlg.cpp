@@ -95,6 +95,14 @@ int CExecutionsDlg::AddExecutionRow(const CMsgExecution& execution, bool repaint
     return index;
 }
 
+void CExecutionsDlg::EmptyServerRows()
+{
+    if (!m_pList)
+        return;
+    m_pList->DeleteAllItems();
+    m_pList->Redraw();
+}
+
 void CExecutionsDlg::OnMessage(const CMessage* message)
 {
     if (message->type == M_EXECUTION && message->size >= static_cast<int32_t>(sizeof(CMsgExecution)))

@@ -35,6 +35,8 @@ public:
 
     // Adds a row for the execution (any thread); -1 when the list did not keep it.
     int AddExecutionRow(const CMsgExecution& execution, bool repaint);
+    // Every row goes: after a relogin the server sends the day's executions again.
+    void EmptyServerRows();
     // Command 630; false when the clipboard could not be set (the user was told).
     bool CopyExecutionsToClipboard();
 

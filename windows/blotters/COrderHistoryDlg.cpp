@@ -1,8 +1,11 @@
 #include "windows/blotters/COrderHistoryDlg.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "platform/ui/SysColors.h"
+#include "session/ISessionRecords.h"
 #include "settings/ColorScheme.h"
 
 COrderHistoryDlg::COrderHistoryDlg(const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings)
@@ -38,8 +41,40 @@ BOOL COrderHistoryDlg::OnInitDialog()
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     for (int i = 0; i < kOrderHistoryColumns; ++i)
         InitHeader(*m_headers[static_cast<size_t>(i)], kHeaderIds[i], kOrderHistoryHeaders[i], face);
+    LoadDay();
+    m_pList->Redraw();
     PlaceAtStoredRect();
     return TRUE;
+}
+
+void COrderHistoryDlg::LoadDay()
+{
+    ISessionRecords* records = SessionRecords();
+    if (!records)
+        return;
+    ORDER_HISTORY_COLORS colors;
+    {
+        std::lock_guard hold(m_lock);
+        colors = m_colors;
+    }
+    // The window opens while the session holds its messages back: what it copies here and what it is
+    // handed from now on are the day's records, each once.
+    const int32_t now = WireTimeNow();
+    for (const CMsgOrder& order : records->GetDayOrders())
+        m_pList->OnOrder(order, colors, order.time != 0 ? order.time : now);
+    std::vector<CMsgExecution> executions = records->GetExecutions();
+    std::stable_sort(executions.begin(), executions.end(),
+                     [](const CMsgExecution& a, const CMsgExecution& b) { return a.executionId < b.executionId; });
+    for (const CMsgExecution& execution : executions)
+        m_pList->OnExecution(execution);
+}
+
+void COrderHistoryDlg::EmptyServerRows()
+{
+    if (!m_pList)
+        return;
+    m_pList->DeleteAllItems();
+    m_pList->Redraw();
 }
 
 void COrderHistoryDlg::OnMessage(const CMessage* message)

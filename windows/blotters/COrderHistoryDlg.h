@@ -1,6 +1,6 @@
 #pragma once
-// The order history window (type 237): every order acknowledged while it is open, once, with its first
-// size, executed shares and average price.
+// The order history window (type 237): every acknowledged order of the day, once, with its first size,
+// executed shares and average price: those the session holds when it opens, then each as it comes.
 //
 // Threads: OnMessage runs on the network thread and changes rows only under the list's lock; the row
 // colours it needs are copied at open (interface thread) under the window's lock.
@@ -25,6 +25,8 @@ public:
     BOOL OnInitDialog() override;
     bool AcceptsMessage(int32_t type) override { return type == M_ORDER || type == M_EXECUTION; }
     void OnMessage(const CMessage* message) override;
+    // Every row goes: after a relogin the server sends the day's orders and executions again.
+    void EmptyServerRows();
     void OnOK() override {}
     void OnCancel() override {}
 
@@ -35,6 +37,8 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
 
 private:
+    void LoadDay();
+
     mutable CCriticalSection m_lock;   // guards m_colors
     ORDER_HISTORY_COLORS m_colors;
     std::unique_ptr<COrderHistoryList> m_pList;

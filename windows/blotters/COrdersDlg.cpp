@@ -58,8 +58,8 @@ bool COrdersDlg::AcceptsMessage(int32_t type)
 
 void COrdersDlg::EmptyServerRows()
 {
-    m_rows.ClearOrdersAndPositions();
-    for (size_t i = 0; i < 2; ++i)
+    m_rows.Clear();
+    for (size_t i = 0; i < m_lists.size(); ++i)
         if (m_lists[i]) {
             m_lists[i]->DeleteAllItems();
             m_lists[i]->Redraw();

@@ -27,8 +27,8 @@ public:
     BOOL OnInitDialog() override;
     bool AcceptsMessage(int32_t type) override;
     void OnMessage(const CMessage* message) override;
-    // The orders and positions lists empty: after a relogin the server sends them again. The blotter
-    // of executions stays.
+    // Every list empties: after a relogin the server sends the day's orders, executions and positions
+    // again.
     void EmptyServerRows();
     void OnOK() override {}
     void OnCancel() override {}

@@ -84,7 +84,8 @@ void CTraderViewAll::LoadExisting()
         return;
     // Each map is copied under its own lock and applied after it is released: the rows never hold two
     // of the session's locks, nor the session's with the page's.
-    const std::vector<CMsgOrder> orders = records->GetOpenOrders();
+    // The day's orders, done ones included: a filled limit keeps its price.
+    const std::vector<CMsgOrder> orders = records->GetDayOrders();
     std::vector<CMsgExecution> executions = records->GetExecutions();
     const std::vector<CMsgCancel> cancels = records->GetCancels();
     std::stable_sort(executions.begin(), executions.end(),

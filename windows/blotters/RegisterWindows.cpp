@@ -58,6 +58,8 @@ void RegisterWindows_blotters()
     RegisterWindowKind(kExecutionsDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CExecutionsDlg(facets, settings);
     });
+    CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CExecutionsDlg>(
+        WT_EXECUTIONS, [](CExecutionsDlg& executions, WindowServerRecordsErased&) { executions.EmptyServerRows(); });
     // Orders/Positions (131), order history (237), P&L bar (323).
     RegisterOrdersTemplates();
     RegisterWindowKind(kOrdersDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
@@ -68,6 +70,8 @@ void RegisterWindows_blotters()
     RegisterWindowKind(kOrderHistoryDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new COrderHistoryDlg(facets, settings);
     });
+    CWindowEvents::SubscribeWindow<WindowServerRecordsErased, COrderHistoryDlg>(
+        WT_ORDER_HISTORY, [](COrderHistoryDlg& history, WindowServerRecordsErased&) { history.EmptyServerRows(); });
     RegisterWindowKind(kPnLBarDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CPnLBarDlg(facets, settings);
     });
@@ -106,6 +110,9 @@ void RegisterWindows_blotters()
             view.ClearPages();
         });
     });
+    // After a relogin the pages take the server's day as it reports it again.
+    CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CTraderView>(
+        WT_TRADER_VIEW, [](CTraderView& view, WindowServerRecordsErased&) { view.ClearPages(); });
     // The P&L bar and the trader views take a new "Commission" from the settings.
     CWindowEvents::SubscribeWindow<WindowSettingsAccepted, CPnLBarDlg>(WT_PNL_BAR, [](CPnLBarDlg& bar, WindowSettingsAccepted&) {
         bar.UpdatePnL(1, nullptr);

@@ -474,6 +474,14 @@ void CIndexArbDlg::SetWaveFilters(const std::string& wave)
     m_book.Waves().SetFilter("Wave_ID", wave);
 }
 
+void CIndexArbDlg::EmptyServerRows()
+{
+    if (!m_pOpenList)
+        return;
+    m_book.ForgetServerRecords();
+    FullRebuild(true);
+}
+
 void CIndexArbDlg::FullRebuild(bool totals)
 {
     OnExecutions(true);

@@ -78,6 +78,8 @@ public:
     void FocusNextCustOrderPanel(CWnd* panel, int controlId) override;
     // ---- the session's ExecutionBooked event reaches this (network thread) ----
     void QueueExecution(const CMsgExecution& execution);
+    // Interface thread, after a relogin: every list is made again from the server's day as it comes.
+    void EmptyServerRows();
 
     // Any thread: a replacement order sent once the cancel of the working order smId is confirmed.
     void ParkReplacement(int32_t smId, std::unique_ptr<CMsgOrder> order);

@@ -28,6 +28,8 @@ void RegisterWindows_indexarb()
     RegisterWindowKind(kReplaceDlgKind, [](const SESSION_FACETS& facets, const WINDOW_SETTINGS& settings, int) -> CBaseDlg* {
         return new CReplaceDlg(facets, settings);
     });
+    CWindowEvents::SubscribeWindow<WindowServerRecordsErased, CIndexArbDlg>(
+        WT_INDEX_ARB, [](CIndexArbDlg& arbitrage, WindowServerRecordsErased&) { arbitrage.EmptyServerRows(); });
     CWindowEvents::Subscribe<ExecutionBooked>(WT_INDEX_ARB, [](ISessionWindows& windows, ExecutionBooked& e) {
         if (auto* arbitrage = windows.FindWindowOf<CIndexArbDlg>(WT_INDEX_ARB)) {
             // The window queues its own copy: a disconnect empties the session's map while the copy waits.

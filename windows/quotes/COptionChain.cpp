@@ -272,11 +272,6 @@ void COptionChain::OnDestroy()
     }
     WriteBackSettings();
     KillTimer(kTimerId);
-    // The window is out of the session's registry by now: options another window, an alert or a
-    // position still watches stay subscribed, the rest are dropped at the server.
-    if (SessionMarketData() && !m_subscribedOptions.empty())
-        SessionMarketData()->ReleaseLevel1Symbols({m_subscribedOptions.begin(), m_subscribedOptions.end()});
-    m_subscribedOptions.clear();
     if (m_pPicker) {
         // The picker goes with the window; it deletes itself when its window is destroyed.
         CColumnsPicker* picker = m_pPicker;

@@ -257,7 +257,4 @@ private:
     CColumnsPicker* m_pPicker = nullptr;
     std::function<int64_t()> m_clock;
     std::vector<std::string> m_pendingSubscribe;   // options of the last reply, for the interface thread
-    // Every option this window subscribed (all its chains), interface thread only: released at close,
-    // as no other window shows them.
-    std::set<std::string> m_subscribedOptions;
 };

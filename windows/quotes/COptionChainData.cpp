@@ -217,7 +217,6 @@ void COptionChain::AfterChainBuilt()
     }
     if (SessionMarketData() && !options.empty())
         SessionMarketData()->SubscribeSymbols(options, this);
-    m_subscribedOptions.insert(options.begin(), options.end());
     for (const std::string& option : options)
         FillRowFromCache(option);
     ClearStaleMark();

@@ -42,6 +42,7 @@ public:
     std::vector<CMsgExecution> GetExecutions() override { return executions; }
     std::vector<CMsgPosition> GetPositions() override { return positions; }
     std::vector<CMsgOrder> GetOpenOrders() override { return openOrders; }
+    std::vector<CMsgOrder> GetDayOrders() override { return dayOrders; }
     bool GetAccountRecord(CMsgAccount& out) override
     {
         if (account)
@@ -156,6 +157,7 @@ public:
     std::vector<CMsgExecution> executions;
     std::vector<CMsgPosition> positions;
     std::vector<CMsgOrder> openOrders;
+    std::vector<CMsgOrder> dayOrders;
     std::optional<CMsgAccount> account;
     mutable PROFILE_SETTINGS profile;
     CColorMap colors;
@@ -201,6 +203,7 @@ public:
             out.push_back(order);
         return out;
     }
+    std::vector<CMsgOrder> GetDayOrders() override { return GetOpenOrders(); }
     std::vector<CMsgExecution> GetExecutions() override
     {
         std::lock_guard hold(lock);

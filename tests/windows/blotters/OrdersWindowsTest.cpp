@@ -209,6 +209,40 @@ TEST_F(OrdersWindowsTest, OrderHistoryFindsRowsByKeyAsAWalkDoes)
     EXPECT_EQ(ids, expected);
 }
 
+// The order history opened late lists the day the session holds, done orders and their fills included,
+// and a relogin's emptying leaves it to the server's report.
+TEST_F(OrdersWindowsTest, OrderHistoryOpensWithTheDaysOrdersAndEmptiesForTheServersReport)
+{
+    CMsgOrder done = LocalOrder("MSFT", 1, 11, 1, 300);
+    done.status = 3;
+    CMsgOrder open = LocalOrder("IBM", 2, 12, 2, 100);
+    CMsgOrder unacknowledged = LocalOrder("KO", 3, 0);
+    m_facets.dayOrders = {done, open, unacknowledged};
+    for (int32_t id : {2, 1}) {
+        CMsgExecution fill;
+        fill.SetSymbol(std::string_view("MSFT"));
+        fill.orderId = 11;
+        fill.serverId = 11;
+        fill.executionId = id;
+        fill.quantity = 100 + id;
+        fill.price = 10.0f;
+        m_facets.executions.push_back(fill);
+    }
+    auto* history = Open<COrderHistoryDlg>(WT_ORDER_HISTORY);
+    ASSERT_NE(history, nullptr);
+    std::vector<std::string> rows;
+    for (const ORDER_HISTORY_ITEM& row : history->GetList()->CopyRows())
+        rows.push_back(std::string(row.record.Symbol()) + " " + std::to_string(row.record.left) + " " +
+                       std::to_string(row.executedShares));
+    EXPECT_EQ(rows, (std::vector<std::string>{"IBM 100 0", "MSFT 300 203"}));
+
+    history->EmptyServerRows();
+    EXPECT_EQ(history->GetList()->GetItemCount(), 0);
+    CMsgOrder reported = LocalOrder("MSFT", 1, 11, 1, 300);
+    history->OnMessage(&reported);
+    EXPECT_EQ(history->GetList()->GetItemCount(), 1) << "the server's report fills it again";
+}
+
 }  // namespace
 }  // namespace blotterstest
 

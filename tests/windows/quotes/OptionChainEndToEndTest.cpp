@@ -193,7 +193,7 @@ TEST_F(OptionChainEndToEnd, ClosingDropsTheOptionsNoOtherWindowWatches)
     const auto level1 = subscribed();
     for (const std::string& option : options)
         EXPECT_EQ(level1.count(option), option == "XYZ P0209 25" ? 1u : 0u) << option;
-    EXPECT_EQ(level1.count("XYZ"), 1u) << "the underlying stays, as every stock does";
+    EXPECT_EQ(level1.count("XYZ"), 0u) << "the underlying goes with the window that subscribed it";
     auto unsubscribed = [&] {
         std::set<std::string> out;
         for (const CMsgSubscribe& s : Sent<CMsgSubscribe>(CONNECTION_DATA, M_SUBSCRIBE))
@@ -201,8 +201,8 @@ TEST_F(OptionChainEndToEnd, ClosingDropsTheOptionsNoOtherWindowWatches)
                 out.insert(std::string(s.Symbol()));
         return out;
     };
-    EXPECT_TRUE(WaitFor([&] { return unsubscribed().size() == 3; }));
-    EXPECT_EQ(unsubscribed(), (std::set<std::string>{"XYZ C0109 30", "XYZ P0109 30", "XYZ C0209 25"}));
+    EXPECT_TRUE(WaitFor([&] { return unsubscribed().size() == 4; }));
+    EXPECT_EQ(unsubscribed(), (std::set<std::string>{"XYZ", "XYZ C0109 30", "XYZ P0109 30", "XYZ C0209 25"}));
 }
 
 }  // namespace

@@ -55,10 +55,6 @@ public:
     {
         Note("subscribe " + std::to_string(symbols.size()) + " options");
     }
-    void ReleaseLevel1Symbols(const std::vector<std::string>& symbols) override
-    {
-        Note("release " + std::to_string(symbols.size()) + " options");
-    }
     int64_t Now() const override { return 1700000000; }
     int SendMsg(MessagePtr message, int) override
     {

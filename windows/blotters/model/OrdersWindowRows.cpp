@@ -188,11 +188,12 @@ std::vector<ORDER_ROW> COrdersWindowRows::PendingOrders() const
     return m_orders;
 }
 
-void COrdersWindowRows::ClearOrdersAndPositions()
+void COrdersWindowRows::Clear()
 {
     std::lock_guard hold(m_lock);
     m_orders.clear();
     m_positions.clear();
+    m_blotter.clear();
 }
 
 std::vector<POSITION_ROW> COrdersWindowRows::Positions() const

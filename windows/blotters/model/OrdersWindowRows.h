@@ -84,8 +84,8 @@ public:
     void OnActivity(const CMsgMarketSorter& activity, std::vector<POSITION_ROW>& positions,
                     std::vector<BLOTTER_ROW>& blotter);
 
-    // The orders and positions go; the executions' blotter stays.
-    void ClearOrdersAndPositions();
+    // Every row goes: the orders, the positions and the executions' blotter.
+    void Clear();
 
     std::vector<ORDER_ROW> PendingOrders() const;
     std::vector<POSITION_ROW> Positions() const;

@@ -224,6 +224,16 @@ size_t CIndexArbBook::GetQueuedCount()
     return m_queue.size();
 }
 
+void CIndexArbBook::ForgetServerRecords()
+{
+    m_pending.ClearAll();
+    // A full rebuild resets these only when it has executions to replay, and it may have none yet.
+    if (CBasketMan* store = m_host.GetBasketStore()) {
+        store->ResetIndexShares();
+        store->ResetEffectivePrices();
+    }
+}
+
 bool CIndexArbBook::PassesWave(const CMsgExecution& execution, const std::string& wave) const
 {
     return wave.empty() || FieldText(execution.waveId) == wave;

@@ -76,6 +76,9 @@ public:
     // Interface thread: fullRebuild replays the session's executions from empty lists and totals,
     // otherwise the queue is drained. Every execution id counts once until the next full rebuild.
     void OnExecutions(bool fullRebuild);
+    // Interface thread, after a relogin: the working orders and the baskets' index shares go, as the
+    // server reports the day's orders and fills again; a full rebuild follows.
+    void ForgetServerRecords();
     void ProcessExecution(const CMsgExecution& execution);
     void MergeExecution(CIndexArbListItem& row, const CMsgExecution& execution);
 
