@@ -595,14 +595,7 @@ void CWnd::GetWindowRect(RECT* rect) const
     QWidget* w = d->widget.data();
     if (!w || !rect)
         return;
-    QRect frame = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    // A window not shown yet has no frame; SetWindowPos takes the frame it will have off the size it is
-    // given (InsideSize), so its rectangle counts that frame too: a size read and given back stays the
-    // size (a window nudged or laid out before it showed lost the frame's height each start).
-    if (w->isWindow() && frame.size() == w->geometry().size()) {
-        const QSize inside = InsideSize(w, frame.width(), frame.height());
-        frame.setSize(frame.size() + (frame.size() - inside));
-    }
+    const QRect frame = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     *rect = RECT{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
 }
 

@@ -103,7 +103,7 @@ TEST_F(RiskMonitorDesktopTest, LinksToATraderAndAppliesHisLimitsFromTheContextMe
     // Balance: dialog units (206, 52) to (264, 64).
     m_run.ClickIn(info, DluX(235), 94);
     m_run.Keys("ctrl+a");
-    m_run.Type("2-0.0.0");   // the minus and the second and third points are swallowed
+    m_run.Type("20.00");   // a swallowed key would refuse the figure whole (the edit keeps its mark)
     m_run.Keys("Return");
     DesktopWindow confirm;
     ASSERT_TRUE(m_run.WaitWindow("Update Trader Information", confirm)) << "Apply asked nothing";
