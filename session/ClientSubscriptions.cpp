@@ -15,6 +15,21 @@
 
 namespace {
 
+// The symbols whose Level 2 an open window still shows (the Level 2 windows and the books say so).
+std::set<std::string, std::less<>> Level2SymbolsShown(const std::list<CBaseDlg*>& windows)
+{
+    std::set<std::string, std::less<>> shown;
+    std::vector<std::string> symbols;
+    for (CBaseDlg* w : windows) {
+        if (!w->IsAlive())
+            continue;
+        symbols.clear();
+        w->CollectLevel2Symbols(symbols);
+        shown.insert(symbols.begin(), symbols.end());
+    }
+    return shown;
+}
+
 // The bulk worker's count of symbols newly subscribed in the list it works through (null elsewhere):
 // they are told in one line when the list is done.
 thread_local int* t_bulkNewSymbols = nullptr;
@@ -227,16 +242,7 @@ void Client::SweepLevel2Subscriptions(int64_t seconds)
     if (now - sessionStart < seconds)
         return;
     sessionStart = now;
-    std::set<std::string, std::less<>> needed;
-    std::vector<std::string> symbols;
-    // A window that still shows a symbol's Level 2 says so (the Level 2 windows and the books).
-    for (CBaseDlg* w : openWindows) {
-        if (!w->IsAlive())
-            continue;
-        symbols.clear();
-        w->CollectLevel2Symbols(symbols);
-        needed.insert(symbols.begin(), symbols.end());
-    }
+    const std::set<std::string, std::less<>> needed = Level2SymbolsShown(openWindows);
     std::vector<std::string> released;
     {
         CSingleLock guard(subscriptionLock);
@@ -274,17 +280,8 @@ void Client::ReleaseClosedWindowSymbolsLocked(const std::vector<std::string>& le
     if (level1.empty() && level2.empty())
         return;
     // A book another open window still shows keeps its Level 2, as at the sweep.
-    std::set<std::string, std::less<>> shown;
-    if (!level2.empty()) {
-        std::vector<std::string> symbols;
-        for (CBaseDlg* w : openWindows) {
-            if (!w->IsAlive())
-                continue;
-            symbols.clear();
-            w->CollectLevel2Symbols(symbols);
-            shown.insert(symbols.begin(), symbols.end());
-        }
-    }
+    const std::set<std::string, std::less<>> shown =
+        level2.empty() ? std::set<std::string, std::less<>>{} : Level2SymbolsShown(openWindows);
     std::vector<std::string> released1, released2;
     size_t remaining1 = 0, remaining2 = 0;
     {

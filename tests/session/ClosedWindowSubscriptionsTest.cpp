@@ -13,7 +13,7 @@
 #include "DayOrder.h"
 #include "session/BulkSubscriptionLines.h"
 #include "tests/desktop/BuiltKinds.h"
-#include "tests/windows/level2/TemplateFiles.h"
+#include "tests/windows/EveryKindEntitled.h"
 #include "tools/CLoopbackDemoMarket.h"
 #include "windows/common/WindowTypes.h"
 
@@ -53,10 +53,8 @@ protected:
                "[ABPMV]\r\n0\r\n[Symbol\tShares]\r\nXOM\t10\r\n";
         LoopbackSession::SetUp();
         m_makers = std::make_unique<RealWindowMakers>();
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(CP_SOURCE_DIR) + "/resources/dialogs"))
-            if (entry.path().extension() == ".dlg") {
-                ASSERT_TRUE(windowstest::LoadTemplateFile(entry.path().filename().string()));
-            }
+        // The session's test windows bring bare templates: every kind gets its own again.
+        RegisterProgramTemplates();
         m_demo.Install(m_server);
     }
     void TearDown() override

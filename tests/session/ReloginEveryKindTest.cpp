@@ -17,7 +17,7 @@
 #include "protocol/OrderRecords.h"
 #include "protocol/ServiceRecords.h"
 #include "tests/desktop/BuiltKinds.h"
-#include "tests/windows/level2/TemplateFiles.h"
+#include "tests/windows/EveryKindEntitled.h"
 #include "tools/CLoopbackDemoMarket.h"
 #include "windows/blotters/CExecutionsDlg.h"
 #include "windows/blotters/COrderHistoryDlg.h"
@@ -42,10 +42,7 @@ protected:
         LoopbackSession::SetUp();
         m_makers = std::make_unique<RealWindowMakers>();
         // The session's test windows bring bare templates: every kind gets its own again.
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(CP_SOURCE_DIR) + "/resources/dialogs"))
-            if (entry.path().extension() == ".dlg") {
-                ASSERT_TRUE(windowstest::LoadTemplateFile(entry.path().filename().string()));
-            }
+        RegisterProgramTemplates();
         m_demo.Install(m_server);
     }
     void TearDown() override
