@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "foundation/PriceText.h"
 #include "platform/core/NumberRead.h"
@@ -227,15 +230,36 @@ const char* ScaledText(char (&buffer)[32], bool negative, uint64_t scaled, int d
     return p;
 }
 
-// What the record holds for the typed number: the nearest float or double (read by the C library,
-// which rounds correctly), whole numbers exactly.
+static_assert(std::numeric_limits<long double>::digits >= 64, "a 64-bit mantissa holds every scaled number");
+
+// The nearest float or double to scaled / 10^decimals, as the C library reads its text (correctly rounded).
+// The long double quotient is rounded once; rounding it again to the record's width is wrong only when it
+// lands exactly halfway between two of the record's values, and only then is the text read.
+template <class T>
+T Nearest(bool negative, uint64_t scaled, int decimals)
+{
+    const long double quotient = static_cast<long double>(scaled) / static_cast<long double>(kPowersOfTen[decimals]);
+    const T near = static_cast<T>(quotient);
+    const long double held = near;
+    if (held != quotient) {
+        const T other = std::nextafter(near, held < quotient ? std::numeric_limits<T>::infinity() : T(0));
+        if ((held + static_cast<long double>(other)) / 2 == quotient) {
+            char buffer[32];
+            const char* text = ScaledText(buffer, false, scaled, decimals);
+            const T read = std::is_same_v<T, float> ? static_cast<T>(ReadFloat(text)) : static_cast<T>(ReadDouble(text));
+            return negative ? -read : read;
+        }
+    }
+    return negative ? -near : near;
+}
+
+// What the record holds for the typed number: the nearest float or double, whole numbers exactly.
 double RecordValue(bool negative, uint64_t scaled, int decimals, NUMBER_RECORD record)
 {
     if (record == NUMBER_RECORD::Int32)
         return negative ? -static_cast<double>(scaled) : static_cast<double>(scaled);
-    char buffer[32];
-    const char* text = ScaledText(buffer, negative, scaled, decimals);
-    return record == NUMBER_RECORD::Float ? static_cast<double>(ReadFloat(text)) : ReadDouble(text);
+    return record == NUMBER_RECORD::Float ? static_cast<double>(Nearest<float>(negative, scaled, decimals))
+                                          : Nearest<double>(negative, scaled, decimals);
 }
 
 // The record's value printed at `decimals` decimals reads back as `typed` (the number x 10^decimals).

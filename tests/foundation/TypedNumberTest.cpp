@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -171,6 +174,36 @@ TEST(TypedNumber, RefusalNamesTheFieldAndItsRange)
             << text;
 }
 
+namespace {
+
+// Whether `held` is the float nearest to scaled / 10^decimals (ties to the even one), in exact integers: an
+// oracle apart from the C library's reader, cheap enough to ask twenty million times.
+bool IsNearestFloat(float held, long long scaled, int decimals)
+{
+    if (!(held >= 0.0001f))
+        return false;
+    using Wide = __int128;
+    constexpr int kShift = 48;  // every float from 0.0001 up is a whole number of 2^-48
+    // A positive normal float from its bits (the next one up and down are the bits plus and minus one).
+    auto fixed = [](uint32_t bits) {
+        const Wide mantissa = (bits & 0x7FFFFF) | 0x800000;
+        return mantissa << (static_cast<int>(bits >> 23) - 150 + kShift);
+    };
+    Wide power = 1;
+    for (int k = 0; k < decimals; ++k)
+        power *= 10;
+    const uint32_t bits = std::bit_cast<uint32_t>(held);
+    const Wide twice = static_cast<Wide>(scaled) * 2 << kShift;  // 2 x the typed number, x 10^decimals x 2^48
+    const Wide here = fixed(bits);
+    const Wide below = (here + fixed(bits - 1)) * power;  // 2 x the midpoints, same scale
+    const Wide above = (here + fixed(bits + 1)) * power;
+    if (twice == below || twice == above)
+        return (bits & 1) == 0;
+    return below < twice && twice < above;
+}
+
+}  // namespace
+
 // Every price a trader types at a price field's decimals, over the whole span where a float carries it:
 // taken, as the float nearest to the typed number (what strtof reads from the same text).
 TEST(TypedNumber, EveryCentAndEveryFourDecimalPriceIsTakenAsTheNearestFloat)
@@ -197,7 +230,11 @@ TEST(TypedNumber, EveryCentAndEveryFourDecimalPriceIsTakenAsTheNearestFloat)
                 v /= 10;
             } while (v != 0);
             const TYPED_NUMBER read = ReadTypedNumber(p, price);
-            if (!read.Taken() || read.value != static_cast<double>(std::strtof(p, nullptr))) {
+            const float held = static_cast<float>(read.value);
+            // The oracle itself checked against the C library's reader at every 997th price.
+            const bool nearest = IsNearestFloat(held, scaled, span.decimals) &&
+                                 (scaled % 997 != 0 || held == std::strtof(p, nullptr));
+            if (!read.Taken() || static_cast<double>(held) != read.value || !nearest) {
                 if (refused++ == 0)
                     firstRefused = p;
             }
