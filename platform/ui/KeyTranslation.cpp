@@ -269,6 +269,23 @@ QWidget* HandoverTarget(const QWidget* receiver)
     return focus && window->isAncestorOf(focus) && focus->isEnabled() ? focus : window;
 }
 
+// The box that holds the keyboard while it is up (HoldKeysFor).
+QPointer<QWidget> g_keyHolder;
+
+// The box a key meant for `receiver` goes to instead, or none.
+QWidget* HolderTarget(const QWidget* receiver)
+{
+    QWidget* box = g_keyHolder.data();
+    if (!box || !box->isVisible()) {
+        g_keyHolder.clear();
+        return nullptr;
+    }
+    if (receiver->window() == box)
+        return nullptr;
+    QWidget* focus = box->focusWidget();
+    return focus && box->isAncestorOf(focus) && focus->isEnabled() ? focus : box;
+}
+
 // The last click on a window that was not the active one: the window clicked and the one that had the
 // keyboard then.
 struct CLICK_CLAIM {
@@ -303,6 +320,8 @@ bool ClickTookKeysFrom(const QWidget* window)
     return !clicked->isActiveWindow() || CWndPrivate::activationsDispatched > 0;
 }
 
+void HoldKeysFor(QWidget* box) { g_keyHolder = box; }
+
 void HandKeysTo(QWidget* window)
 {
     if (!window || !window->isWindow() || !window->isVisible() || window->isActiveWindow())
@@ -323,8 +342,13 @@ protected:
         AcquirePostedEvent(ev);
         if (ev->type() == QEvent::WindowActivate || ev->type() == QEvent::MouseButtonPress)
             g_handover.window.clear();  // the display's focus has settled, or the trader chose by hand
-        if (ev->type() == QEvent::MouseButtonPress)
+        if (ev->type() == QEvent::MouseButtonPress) {
             NoteClick(obj);
+            // A press on another window than the box holding the keys: the trader chose where to type.
+            if (g_keyHolder && obj->isWidgetType() && static_cast<QWidget*>(obj)->window() != g_keyHolder.data() &&
+                static_cast<QWidget*>(obj)->window()->windowType() != Qt::Popup)
+                g_keyHolder.clear();
+        }
         if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
             return false;
         if (s_synthesizing || !obj->isWidgetType())
@@ -343,7 +367,11 @@ protected:
         }
         // A key typed ahead of a move of the keyboard goes where the program moved it: the display
         // still names the window the keyboard left (a menu or chooser open meanwhile keeps its keys).
-        if (QWidget* to = HandoverTarget(widget)) {
+        // A box up over a window takes the keys the display still sends to another window.
+        QWidget* to = HolderTarget(widget);
+        if (!to)
+            to = HandoverTarget(widget);
+        if (to) {
             auto* ke = static_cast<QKeyEvent*>(ev);
             QKeyEvent moved(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
                             ke->nativeModifiers(), ke->text(), ke->isAutoRepeat(), ke->count());

@@ -45,5 +45,11 @@ void HandKeysTo(QWidget* window);
 // asks for the focus). True while `window` is the one a click took the keyboard from.
 bool ClickTookKeysFrom(const QWidget* window);
 
+// A box shown over a window (a message box) holds the keyboard while it is up, whichever window had it
+// before: keys the display still sends to another window of the program go to the box, so that the Enter
+// meant for the box never reaches the window under it. Ends when the box closes, or when the trader
+// presses a mouse button on another window.
+void HoldKeysFor(QWidget* box);
+
 // While set, the key filter lets Qt key events through untouched (keys re-sent to a control).
 void SetSynthesizingKeys(bool on);

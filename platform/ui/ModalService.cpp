@@ -4,10 +4,12 @@
 #include "platform/ui/CModalLoops.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/CWndPrivate.h"
+#include "platform/ui/KeyTranslation.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/UiThread.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 
 #include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 #include <optional>
@@ -78,6 +81,16 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
     if (q.style & (MB_TOPMOST | MB_SYSTEMMODAL))
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     SetOwnedModality(&box, OwnerWidget(owner));
+    // The box takes the keyboard as it shows, from whichever window had it (the owner's modality blocks
+    // only the owner): its Enter must close the box, never act in a window under it.
+    HoldKeysFor(&box);
+    QTimer::singleShot(0, &box, [held] {
+        if (held && held->isVisible()) {
+            held->raise();
+            held->activateWindow();
+        }
+    });
+    const QPointer<QWidget> ownerWindow = OwnerWidget(owner);
     int clicked = -1;
     {
         CModalLoops::Scope scope([held] {
@@ -87,6 +100,10 @@ int RealMessageBox(const ModalQuestion& q, CWnd* owner)
         clicked = held->exec();
     }
     delete held.data();
+    // The keyboard goes back to the window the box stood over when the box left none with it (no window
+    // manager hands it on).
+    if (!QApplication::activeWindow() && ownerWindow && ownerWindow->isVisible())
+        ownerWindow->activateWindow();
     for (const Button& b : buttons)
         if (b.qt == clicked)
             return b.id;

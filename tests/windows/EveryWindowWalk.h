@@ -40,8 +40,9 @@ void ForEachBuiltKind(Client& client, Visit&& visit)
 }
 
 // Makes each template of resources/dialogs a plain dialog (a child template in a frame of its own), shows
-// it, calls `visit(template, dialog)`, then destroys it.
-template <class Visit>
+// it, calls `visit(template, dialog)`, then destroys it. `Dialog` is CDialog or a test's own subclass that
+// watches the dialog's messages.
+template <class Dialog = CDialog, class Visit>
 void ForEachDialogTemplate(Visit&& visit)
 {
     std::vector<std::filesystem::path> files;
@@ -64,7 +65,7 @@ void ForEachDialogTemplate(Visit&& visit)
                 ASSERT_TRUE(frame.CreateEx(0, t.caption, WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 900, 700}, nullptr, 0));
             }
             t.style |= WS_VISIBLE;
-            CDialog dialog;
+            Dialog dialog;
             ASSERT_TRUE(dialog.CreateIndirect(t, child ? &frame : nullptr)) << file;
             dialog.ShowWindow(SW_SHOWNORMAL);
             UiThread::Pump();

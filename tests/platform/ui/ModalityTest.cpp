@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
@@ -182,3 +184,61 @@ TEST_F(ModalityTest, ChoosersAndMenusOfAToolWindowEndBeforeTheirOwnerGoes)
 }
 
 }  // namespace
+
+// A message box takes the keyboard as it shows, whichever window had it: a tool window the box does not
+// block, the box's own owner, or the main window. Keys the display still sends to that window (no window
+// manager moved its focus) go to the box: a letter types into no window, Enter closes the box with its
+// default button and reaches no window under it.
+TEST_F(ModalityTest, AMessageBoxTakesTheKeyboardAndKeepsItsEnter)
+{
+    enum class Had { Other, Owner, Main };
+    struct Case {
+        const char* name;
+        Had had;
+    } const cases[] = {{"another tool window", Had::Other}, {"the box's owner", Had::Owner}, {"the main window", Had::Main}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDialog main(kWindowId);
+        int answer = -99;
+        bool boxHadTheKeys = false;
+        std::string typedIntoOther, typedIntoOwner, typedIntoMain;
+        WhenRunning([&] {
+            CDialog other, owner;
+            ASSERT_TRUE(other.Create(kWindowId));
+            ASSERT_TRUE(owner.Create(kWindowId));
+            other.ShowWindow(SW_SHOW);
+            owner.ShowWindow(SW_SHOW);
+            CDialog& had = c.had == Had::Other ? other : c.had == Had::Owner ? owner : main;
+            QWidget* hadWindow = had.GetWidget()->window();
+            hadWindow->activateWindow();
+            ASSERT_TRUE(UiThread::PumpUntil([&] { return QApplication::activeWindow() == hadWindow; }, 5000));
+            WhenRunning([&] {
+                QWidget* box = QApplication::activeModalWidget();
+                ASSERT_NE(box, nullptr);
+                boxHadTheKeys = UiThread::PumpUntil([&] { return QApplication::activeWindow() == box; }, 5000);
+                // The display still sends the keys to the window that had them; the owner, which the box
+                // blocks, would drop them: there they go where the display has the focus now.
+                QWindow* handle = c.had == Had::Owner ? QGuiApplication::focusWindow() : hadWindow->windowHandle();
+                ASSERT_NE(handle, nullptr);
+                qt_handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+                qt_handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+                qt_handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                qt_handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+                UiThread::Pump(0);
+                // A box the keys did not close ends here, cancelled, so that the case fails instead of waiting.
+                if (QApplication::activeModalWidget() == box)
+                    QTimer::singleShot(0, box, [box] { static_cast<QDialog*>(box)->reject(); });
+            });
+            answer = MessageBox(&owner, "This order is no longer open; nothing was sent.", "Order Update", MB_OKCANCEL);
+            typedIntoOther = other.GetDlgItemText(1001);
+            typedIntoOwner = owner.GetDlgItemText(1001);
+            typedIntoMain = main.GetDlgItemText(1001);
+            EXPECT_TRUE(other.IsWindow() && owner.IsWindow()) << "Enter closed a window under the box";
+            main.EndDialog(IDOK);
+        });
+        EXPECT_EQ(main.DoModal(), IDOK);
+        EXPECT_TRUE(boxHadTheKeys) << "the box did not take the keyboard";
+        EXPECT_EQ(answer, IDOK) << "Enter did not close the box with its default button";
+        EXPECT_EQ(typedIntoOther + typedIntoOwner + typedIntoMain, "") << "a key reached a window under the box";
+    }
+}
