@@ -160,6 +160,11 @@ TEST_F(ColumnWidthsRestartTest, TheRiskMonitorKeepsItsSortColumnAndItsHiddenColu
 // hidden by a nudge of the height): with either choice stored, a stored rectangle comes back as it was.
 TEST_F(ColumnWidthsRestartTest, TheAlertWindowsKeepTheirRectangleWithTheDetailsShownOrHidden)
 {
+    // The program shows its main window before any tool window, so the frame a window takes is known by
+    // then; here a first window shown teaches it, whatever test ran before.
+    WINDOW_SETTINGS shownFirst;
+    shownFirst.windowId = WT_PRICE_ALERTS;
+    ASSERT_TRUE(Restart(shownFirst));
     for (const int kind : {static_cast<int>(WT_PRICE_ALERTS), static_cast<int>(WT_TRAILING_STOPS)})
         for (const int detailsHidden : {0, 1}) {
             SCOPED_TRACE(std::to_string(kind) + (detailsHidden ? " details hidden" : " details shown"));
