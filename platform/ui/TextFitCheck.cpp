@@ -501,8 +501,16 @@ private:
             t.inkLeft = left;
             t.inkRight = std::min(box.left() + box.width(), left + d.width);
             const QRect ink = QRect(t.inkLeft, t.inkTop, t.inkRight - t.inkLeft, t.inkBottom - t.inkTop);
-            t.contrast = Contrast(ink);
-            t.coveredBy = CoveredBy(w, ink, &t.hidden);
+            // As for a widget's own text: one its window or a parent cuts off is out of sight, not undrawn.
+            QRect visible = QRect(at, w->size()) & m_top->rect();
+            for (const QWidget* p = w->parentWidget(); p && p != m_top; p = p->parentWidget())
+                visible &= QRect(p->mapTo(m_top, QPoint(0, 0)), p->size());
+            if (visible.contains(ink)) {
+                t.contrast = Contrast(ink);
+                t.coveredBy = CoveredBy(w, ink, &t.hidden);
+            } else {
+                t.contrast = -1;
+            }
             texts.push_back(t);
         }
     }

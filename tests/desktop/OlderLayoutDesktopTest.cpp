@@ -47,14 +47,38 @@ protected:
                });
     }
 
+    // The caption a window keeps for a second (it names itself once its symbol's data came).
+    bool WaitSettledCaption(const DesktopWindow& window, std::string& caption)
+    {
+        caption.clear();
+        auto since = std::chrono::steady_clock::now();
+        return CDesktopRun::WaitUntil([&] {
+            const std::string now = m_run.WindowName(window);
+            if (now != caption) {
+                caption = now;
+                since = std::chrono::steady_clock::now();
+            }
+            return !caption.empty() && std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+        }, 20000);
+    }
+    // The window shown at `place` other than `gone`.
+    bool WaitWindowAt(const DesktopWindow& place, unsigned long gone, DesktopWindow& out)
+    {
+        return CDesktopRun::WaitUntil([&] {
+            for (const DesktopWindow& w : m_run.Windows("", true))
+                if (w.id != gone && w.x == place.x && w.y == place.y) {
+                    out = w;
+                    return true;
+                }
+            return false;
+        }, 20000);
+    }
+
     DesktopWindow m_sheet;
     int m_layoutTab = 0;
 };
 
-// Off for now: on the merged tree the window opened from the Windows menu is found under another X window
-// once the layout is saved, so the scenario loses it before the question; the offscreen Load Layout table
-// covers the question, Yes and No meanwhile.
-TEST_F(OlderLayoutDesktop, DISABLED_ALayoutWithoutItsEndMarkIsAskedAboutNoKeepsYesLoads)
+TEST_F(OlderLayoutDesktop, ALayoutWithoutItsEndMarkIsAskedAboutNoKeepsYesLoads)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn());
     const std::set<unsigned long> before = Shown();
@@ -62,17 +86,8 @@ TEST_F(OlderLayoutDesktop, DISABLED_ALayoutWithoutItsEndMarkIsAskedAboutNoKeepsY
     DesktopWindow window;
     ASSERT_TRUE(WaitNewWindow(before, window)) << "the Windows menu opened no window";
     m_run.Move(window, 400, 300);
-    // The window names itself once its symbol's data came: the caption that stays for a second.
     std::string caption;
-    auto since = std::chrono::steady_clock::now();
-    ASSERT_TRUE(CDesktopRun::WaitUntil([&] {
-        const std::string now = m_run.WindowName(window);
-        if (now != caption) {
-            caption = now;
-            since = std::chrono::steady_clock::now();
-        }
-        return !caption.empty() && std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
-    }, 20000)) << "the window's caption did not settle: \"" << caption << "\"";
+    ASSERT_TRUE(WaitSettledCaption(window, caption)) << "the window's caption did not settle: \"" << caption << "\"";
 
     // The layout saved now, and the same file as the version before the closing record wrote it.
     ASSERT_TRUE(desktopsteps::OpenSettingsSheet(m_run, m_main, m_sheet));
@@ -86,8 +101,15 @@ TEST_F(OlderLayoutDesktop, DISABLED_ALayoutWithoutItsEndMarkIsAskedAboutNoKeepsY
     ASSERT_NE(closing, std::string::npos);
     const std::string older = m_run.Folder() + "/older.ini";
     std::ofstream(older, std::ios::binary) << whole.substr(0, closing + 2);
-    // Its caption as it stands now (the symbol's data may have renamed it while the layout was saved).
-    caption = m_run.WindowName(window);
+    // Save Layout closes every window and opens the list it saved again: the window comes back where it
+    // was, as it was, as a new X window.
+    DesktopWindow back;
+    ASSERT_TRUE(WaitWindowAt(window, window.id, back)) << "the window did not come back at its place after the save";
+    EXPECT_EQ(back.width, window.width);
+    EXPECT_EQ(back.height, window.height);
+    const std::string settled = caption;
+    ASSERT_TRUE(WaitSettledCaption(back, caption)) << "the window's caption did not settle: \"" << caption << "\"";
+    EXPECT_EQ(caption, settled);
     std::set<unsigned long> shown = Named(caption);
     ASSERT_EQ(shown.size(), 1u) << "\"" << caption << "\"";
 

@@ -15,12 +15,13 @@
 #include "settings/CIniStore.h"
 #include "settings/WindowSettingsIo.h"
 #include "windows/common/WindowTypes.h"
+#include "windows/blotters/CTraderView.h"
+#include "windows/blotters/CTraderViewSheet.h"
 #include "windows/risk/CRiskMonitorDlg.h"
 #include "windows/risk/model/RiskColumns.h"
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,21 +69,6 @@ std::string RecordText(const WINDOW_SETTINGS& record)
     return store.SaveText();
 }
 
-// Price Alerts and Trailing Stops still move their window rectangle at the first restart (a frameless
-// window laid out before it shows reads its rectangle without the frame its placement takes off); the rest of
-// their records must hold, and the table fails once they stop drifting, so the exception goes with the fault.
-const std::set<int> kRectangleDriftsAtFirstRestart = {1030, 1032};
-
-std::string WithoutRectangle(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.find("Window rectangle=") == std::string::npos)
-            out += line + "\n";
-    return out;
-}
-
 }  // namespace
 
 TEST_F(ColumnWidthsRestartTest, EveryKindComesBackAsItWasSavedFromTheFirstRestartOn)
@@ -100,12 +86,6 @@ TEST_F(ColumnWidthsRestartTest, EveryKindComesBackAsItWasSavedFromTheFirstRestar
         for (int restart = 1; restart <= 3; ++restart) {
             ASSERT_TRUE(Restart(record)) << "restart " << restart;
             const std::string now = RecordText(record);
-            if (kRectangleDriftsAtFirstRestart.count(kind) && now != first) {
-                EXPECT_EQ(WithoutRectangle(now), WithoutRectangle(first)) << kind << " at restart " << restart;
-                continue;
-            }
-            if (kRectangleDriftsAtFirstRestart.count(kind) && restart == 3)
-                ADD_FAILURE() << kind << " no longer drifts: take it out of the table";
             if (now != first) {
                 changed.push_back(std::to_string(kind) + " at restart " + std::to_string(restart) + ":\n" +
                                   LineDifference(first, now));
@@ -173,5 +153,55 @@ TEST_F(ColumnWidthsRestartTest, TheRiskMonitorKeepsItsSortColumnAndItsHiddenColu
                     EXPECT_EQ(hidden.count(p.name), 1u) << p.name << " shows and is saved at " << p.width;
                 }
         }
+    }
+}
+
+// The alert windows lay themselves out before they show (the order section folded, the details shown or
+// hidden by a nudge of the height): with either choice stored, a stored rectangle comes back as it was.
+TEST_F(ColumnWidthsRestartTest, TheAlertWindowsKeepTheirRectangleWithTheDetailsShownOrHidden)
+{
+    // The program shows its main window before any tool window, so the frame a window takes is known by
+    // then; here a first window shown teaches it, whatever test ran before.
+    WINDOW_SETTINGS shownFirst;
+    shownFirst.windowId = WT_PRICE_ALERTS;
+    ASSERT_TRUE(Restart(shownFirst));
+    for (const int kind : {static_cast<int>(WT_PRICE_ALERTS), static_cast<int>(WT_TRAILING_STOPS)})
+        for (const int detailsHidden : {0, 1}) {
+            SCOPED_TRACE(std::to_string(kind) + (detailsHidden ? " details hidden" : " details shown"));
+            WINDOW_SETTINGS record;
+            record.windowId = static_cast<uint32_t>(kind);
+            record.showSmallTicket = detailsHidden;
+            record.windowRect = RECT{40, 30, 40 + 620, 30 + 560};
+            for (int restart = 1; restart <= 3; ++restart) {
+                ASSERT_TRUE(Restart(record)) << "restart " << restart;
+                EXPECT_EQ(record.showSmallTicket, detailsHidden);
+                const RECT& r = record.windowRect;
+                EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}), std::vector<LONG>({40, 30, 660, 590}))
+                    << "restart " << restart;
+            }
+        }
+}
+
+// The trader view keeps the column widths of every page it shows, not only of the page it opens on: each
+// page is shown before each save, as a trader who walks the tabs does.
+TEST_F(ColumnWidthsRestartTest, TheTraderViewKeepsEveryPagesColumnWidths)
+{
+    WINDOW_SETTINGS record;
+    record.windowId = WT_TRADER_VIEW;
+    const auto restart = [&] {
+        auto* view = dynamic_cast<CTraderView*>(Open(record));
+        if (!view || !view->GetSheet() || view->GetSheet()->GetPageCount() < 2)
+            return false;
+        for (int page = 0; page < view->GetSheet()->GetPageCount(); ++page) {
+            view->GetSheet()->SetActivePage(page);
+            UiThread::Pump();
+        }
+        return Close(view, record);
+    };
+    ASSERT_TRUE(restart()) << "a new trader view did not save with its pages";
+    const std::string first = RecordText(record);
+    for (int again = 1; again <= 3; ++again) {
+        ASSERT_TRUE(restart()) << "restart " << again;
+        ASSERT_EQ(RecordText(record), first) << "restart " << again << ":\n" << LineDifference(first, RecordText(record));
     }
 }

@@ -33,10 +33,25 @@ void CAlertGridWindow::AttachOrderSection(bool collapsed)
     m_separator.Attach(1745, this);
     m_separator.SetEndControlID(static_cast<int>(kGridId));
     m_separator.SetAnimationTime(0);
-    if (collapsed)
+    FoldOrderSection(collapsed);
+}
+
+void CAlertGridWindow::FoldOrderSection(bool fold)
+{
+    if (fold == (m_separator.IsCollapsed() != 0))
+        return;
+    // The client area takes the fold: before the window shows, the separator would size it by a
+    // rectangle without its frame, and the stored size would lose the frame at every start.
+    RECT client{};
+    GetClientRect(&client);
+    m_separator.m_bResizeParent = 0;
+    if (fold)
         m_separator.Collapse();
     else
         m_separator.Expand();
+    m_separator.m_bResizeParent = 1;
+    if (fold == (m_separator.IsCollapsed() != 0))
+        ResizeClientTo(client.right, client.bottom + (fold ? -1 : 1) * m_separator.SectionHeight());
 }
 
 void CAlertGridWindow::ApplyStoredDetails()
@@ -50,12 +65,30 @@ void CAlertGridWindow::ApplyStoredDetails()
 
 void CAlertGridWindow::ResizeHeightBy(int pixels)
 {
-    RECT r{};
-    GetWindowRect(&r);
-    SetWindowPos(nullptr, 0, 0, r.right - r.left, r.bottom - r.top + pixels, SWP_NOMOVE | SWP_NOZORDER);
     RECT client{};
     GetClientRect(&client);
+    ResizeClientTo(client.right, client.bottom + pixels);
+    GetClientRect(&client);
     OnSize(SIZE_RESTORED, client.right, client.bottom);
+}
+
+void CAlertGridWindow::ResizeClientTo(int width, int height)
+{
+    // SetWindowPos sizes the window with its frame; a window not shown yet reads its rectangle without
+    // one, so its frame is learnt from what the client area became (each start-up nudge used to shrink
+    // Price Alerts and Trailing Stops by the frame).
+    RECT outer{}, client{};
+    GetWindowRect(&outer);
+    GetClientRect(&client);
+    int frameX = (outer.right - outer.left) - client.right, frameY = (outer.bottom - outer.top) - client.bottom;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SetWindowPos(nullptr, 0, 0, width + frameX, height + frameY, SWP_NOMOVE | SWP_NOZORDER);
+        GetClientRect(&client);
+        if (client.right == width && client.bottom == height)
+            return;
+        frameX += width - client.right;
+        frameY += height - client.bottom;
+    }
 }
 
 void CAlertGridWindow::FlipDetails(std::span<const UINT> controls)
@@ -65,7 +98,7 @@ void CAlertGridWindow::FlipDetails(std::span<const UINT> controls)
         if (CWnd* w = GetDlgItem(static_cast<int>(id)))
             w->ShowWindow(m_bShowDetails ? SW_SHOW : SW_HIDE);
     if (!m_bShowDetails && !m_separator.IsCollapsed()) {
-        m_separator.Collapse();
+        FoldOrderSection(true);
         m_bSectionCollapsedByHide = true;
     }
 }
@@ -73,7 +106,7 @@ void CAlertGridWindow::FlipDetails(std::span<const UINT> controls)
 void CAlertGridWindow::ExpandSectionCollapsedByHide()
 {
     if (m_bShowDetails && m_bSectionCollapsedByHide) {
-        m_separator.Expand();
+        FoldOrderSection(false);
         m_bSectionCollapsedByHide = false;
     }
 }
@@ -155,8 +188,7 @@ int CAlertGridWindow::GetListTop()
 void CAlertGridWindow::SaveWindowOptions()
 {
     // The frame has written the layout and the flags; the rows go where the window keeps them.
-    if (m_separator.IsCollapsed())
-        m_separator.Expand();
+    FoldOrderSection(false);
     GetWindowRect(&m_pSettings->windowRect);
     // A list still going in is not the trader's yet: the rows before it are stored.
     if (m_rowsBeforeLoadKept)

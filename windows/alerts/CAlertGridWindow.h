@@ -187,4 +187,8 @@ private:
     bool m_rowsBeforeLoadKept = false;  // a list is going in: the rows before it are kept aside
     // The window's height changed with its position and z-order kept; the list laid out again.
     void ResizeHeightBy(int pixels);
+    // The order section folded or unfolded, the window's height following it.
+    void FoldOrderSection(bool fold);
+    // The client area made this size, whether or not the window shows yet.
+    void ResizeClientTo(int width, int height);
 };

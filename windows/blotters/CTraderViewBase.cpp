@@ -887,6 +887,16 @@ void CTraderViewBase::OnDestroy()
 void CTraderViewBase::OnSize(UINT type, int cx, int cy)
 {
     CPropertyPage::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED && GetSafeHwnd()) {
+        // The page keeps its sheet's size whoever sized it (the sheet puts the page it shows into its tab
+        // area): a page shown first at start-up and one shown later lay their columns out alike, and the
+        // widths they save come back the same (they widened at the first restart).
+        FitToParent();
+        RECT client{};
+        GetClientRect(&client);
+        cx = client.right;
+        cy = client.bottom;
+    }
     if (m_Grid.GetSafeHwnd() && type != SIZE_MINIMIZED) {
         const int dy = cy - m_nLastHeight;
         if (m_nLastHeight != 0 && dy != 0) {
