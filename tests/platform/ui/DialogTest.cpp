@@ -298,12 +298,20 @@ TEST_F(DialogTest, ScriptedMessageBoxAnswersAndIsRecorded)
 
 TEST_F(DialogTest, AWindowPlacedBeforeItShowsKeepsItsRectangle)
 {
-    // Layouts put windows back before they show: the rectangle must come out as stored, or a
-    // layout grows at every start.
+    // Layouts put windows back before they show: the rectangle must come out as stored once shown, or a
+    // layout grows at every start. The program shows its main window first, so the frame the display puts
+    // round a window is known by then; a framed window shown first teaches it here, whatever ran before.
+    OrderDialog first;
+    ASSERT_TRUE(first.Create(kDialogId));
+    first.ShowWindow(SW_SHOWNOACTIVATE);
+    UiThread::Pump();
+    first.DestroyWindow();
     OrderDialog dlg;
     ASSERT_TRUE(dlg.Create(kDialogId));
     const RECT stored{227, 320, 773, 547};
     dlg.MoveWindow(stored);
+    dlg.ShowWindow(SW_SHOWNOACTIVATE);
+    UiThread::Pump();
     RECT r;
     dlg.GetWindowRect(&r);
     EXPECT_EQ(r, stored);
