@@ -2,17 +2,31 @@
 // trader types a number (1234.56, 99999999999, 1e39, inf), key by key: the edit shows what was typed, or it
 // carries the dropped-key mark (CEdit::IsTypingRefused), by which the number rule refuses its text whole.
 // An edit whose filter, digits-only style or length limit drops a key without the mark would let a window
-// take "139" for "1e39" or 9999999999 for 99999999999. The edits are found by walking the windows, so a
-// new field is typed into as soon as it exists.
+// take "139" for "1e39" or 9999999999 for 99999999999. Then, logged in against the loopback server, each
+// window's number fields are typed into and the window's own command pressed: what reached the server or
+// the window's rows carries the typed number, or the window refused it on screen and nothing went out.
+// The edits are found by walking the windows, so a new field is typed into as soon as it exists, and a
+// field no driver below presses a command for fails until it gets one.
 
 #include "tests/windows/EveryWindowWalk.h"
 
+#include "platform/ui/CButton.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CScriptedAnswerer.h"
 #include "tests/windows/EveryKindEntitled.h"
 #include "tests/windows/orderentry/OrderBoxControls.h"
+#include "tests/windows/orderentry/OrderEntryTestSupport.h"
+#include "windows/alerts/CPriceAlertsDlg.h"
+#include "windows/alerts/CTrailingStopsDlg.h"
+#include "windows/baskets/CDispersionSettings.h"
+#include "windows/common/WindowTypes.h"
+#include "windows/orderentry/model/OrderEntryIds.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -51,25 +65,35 @@ bool TypeAfresh(CWnd& wnd, CEdit& edit, const std::string& text)
     return wnd.IsWindow() != FALSE;
 }
 
-// Types each text into each edit of a number a trader can type into (one that takes digits); one line
-// per edit that shows another text with neither its mark nor a refusal on screen. `typed` counts the
-// number edits typed into, `digitsOnly` those of the digits-only style.
-std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, const CScriptedAnswerer& answers,
-                                       int& typed, int& digitsOnly)
+// The edits of a number a trader can type into: visible, enabled, single-line, and showing a typed digit.
+std::vector<CEdit*> NumberEdits(CWnd& wnd)
 {
-    std::vector<std::string> faults;
-    std::vector<CEdit*> edits;
+    std::vector<CEdit*> edits, numbers;
     CollectEdits(wnd, edits);
     for (CEdit* edit : edits) {
         const DWORD style = edit->GetStyle();
         if (!edit->IsWindowVisible() || !edit->IsWindowEnabled() || (style & (ES_READONLY | ES_MULTILINE)))
             continue;
         if (!TypeAfresh(wnd, *edit, "9"))
-            return faults;
-        if (edit->GetWindowText().find('9') == std::string::npos)
-            continue;   // it takes no digits: a symbol or a name, no number
+            break;   // the window closed itself on a key
+        if (edit->GetWindowText().find('9') != std::string::npos)
+            numbers.push_back(edit);   // else it takes no digits: a symbol or a name, no number
+        edit->SetWindowText("");
+    }
+    UiThread::Pump();
+    return numbers;
+}
+
+// Types each text into each number edit; one line per edit that shows another text with neither its mark
+// nor a refusal on screen. `typed` counts the number edits typed into, `digitsOnly` those of the
+// digits-only style.
+std::vector<std::string> UnmarkedDrops(const std::string& window, CWnd& wnd, const CScriptedAnswerer& answers,
+                                       int& typed, int& digitsOnly)
+{
+    std::vector<std::string> faults;
+    for (CEdit* edit : NumberEdits(wnd)) {
         ++typed;
-        digitsOnly += (style & ES_NUMBER) ? 1 : 0;
+        digitsOnly += (edit->GetStyle() & ES_NUMBER) ? 1 : 0;
         const int id = edit->GetDlgCtrlID();
         for (const char* text : kTyped) {
             const size_t asked = answers.Asked().size();
@@ -119,4 +143,299 @@ TEST_F(EveryNumberFieldTypingTest, EveryTemplatesEditShowsWhatWasTypedOrCarriesT
     });
     EXPECT_GT(digitsOnly, 20) << "the templates' digits-only edits were typed into";
     EXPECT_TRUE(faults.empty()) << faults.size() << " edits lose typed keys unmarked:\n" << everywindow::Lines(faults);
+}
+
+namespace {
+
+using namespace OrderEntryIds;
+using sessiontest::WaitFor;
+
+// The typed text's number printed at the decimals typed ("1234.56": 2), or "" for a text that is no
+// plain finite number: a value went out as typed when it prints the same.
+std::string AtTypedDecimals(const std::string& typed, double value)
+{
+    const size_t dot = typed.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(typed.size() - dot - 1);
+    if (!std::isfinite(value))
+        return "";
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+bool WentOutAsTyped(const std::string& typed, double value)
+{
+    char* end = nullptr;
+    const double number = std::strtod(typed.c_str(), &end);
+    if (end == typed.c_str() || *end != '\0' || !std::isfinite(number))
+        return false;   // "inf" and the like are no number a field may take
+    return AtTypedDecimals(typed, value) == AtTypedDecimals(typed, number);
+}
+
+class EveryNumberFieldDrivenTest;
+
+// How a number field of a window is driven: the other fields filled as a trader fills them (on a symbol
+// of its own, so that rows of earlier cases do not count), the command that takes the field pressed,
+// and what went out counted and read back. `count` is what went to the server or into the window's rows
+// so far; `value` is the field's number in the first of what went out after `before`. A field of prices
+// (`price`) must take 1234.56: a cent price above $1,024 goes out as typed.
+struct FieldDriver {
+    int kind;
+    UINT field;
+    bool price;
+    UINT command;
+    std::function<void(EveryNumberFieldDrivenTest&, CBaseDlg&, UINT field, const std::string& symbol)> fill;
+    std::function<size_t(EveryNumberFieldDrivenTest&, CBaseDlg&, const std::string& symbol)> count;
+    std::function<double(EveryNumberFieldDrivenTest&, CBaseDlg&, UINT field, const std::string& symbol,
+                         size_t before)> value;
+};
+
+// Number fields that take no command's number, each with its reason.
+struct Unsent {
+    int kind;
+    UINT field;
+    const char* reason;
+};
+
+class EveryNumberFieldDrivenTest : public orderentrytest::OrderEntryFixture {
+public:
+    void SetUp() override
+    {
+        OrderEntryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterEveryKindEntitled();
+        m_client->GetSettings()->layout.orderConfirms = 0;
+    }
+
+    std::vector<CMsgOrder> Orders() const { return SentOrders(); }
+    // A symbol no earlier case used ("NFAA", "NFAB", ...).
+    std::string NextSymbol()
+    {
+        const int n = m_symbols++;
+        return std::string("NF") + static_cast<char>('A' + n / 26 % 26) + static_cast<char>('A' + n % 26);
+    }
+    // The order that went out `after` orders had gone, once it has.
+    CMsgOrder OrderAfter(size_t after, size_t more = 0)
+    {
+        WaitFor([&] { return SentOrders().size() > after + more; });
+        const std::vector<CMsgOrder> sent = SentOrders();
+        return sent.size() > after + more ? sent[after + more] : CMsgOrder();
+    }
+
+    int m_symbols = 0;
+};
+
+template <class T>
+T& As(CBaseDlg& window)
+{
+    return dynamic_cast<T&>(window);
+}
+
+// ---- the windows' drivers ----
+
+void FillOrderEntry(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string& symbol)
+{
+    auto& w = As<COrderEntry>(window);
+    w.SetSymbol(symbol);
+    w.SetDestination("ARCA", 0, 1);
+    w.SetOrderType(ORDER_TYPE_LIMIT);
+    w.SetTimeInForce(DEST_ARCA, TIF_DAY);
+    w.SetSide(FALSE);
+    w.SetShares(200);
+    w.SetPrices(20.0f, 0);
+    w.SetDlgItemText(static_cast<int>(kReserve), "0");
+    // A ladder of one more order a cent up, so that both the count and the step show in what goes out.
+    w.SetDlgItemText(static_cast<int>(kScaleCount), field == kScaleDifference ? "1" : "0");
+    w.SetDlgItemText(static_cast<int>(kScaleDifference), field == kScaleCount ? "0.01" : "0");
+}
+
+double OrderEntryValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
+{
+    const CMsgOrder first = t.OrderAfter(before);
+    if (field == kSize)
+        return first.quantity;
+    if (field == kScaleCount) {
+        // The ladder's orders after the first; they follow one another within a moment.
+        WaitFor([&] { return t.Orders().size() > before + 10; }, 2000);
+        return static_cast<double>(t.Orders().size() - before - 1);
+    }
+    return static_cast<double>(t.OrderAfter(before, 1).price) - static_cast<double>(first.price);
+}
+
+void FillPriceAlert(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT, const std::string& symbol)
+{
+    window.SetDlgItemText(static_cast<int>(CPriceAlertsDlg::kSymbolEdit), symbol);
+    window.SetDlgItemText(static_cast<int>(CPriceAlertsDlg::kBelowEdit), "0");
+    window.SetDlgItemText(static_cast<int>(CPriceAlertsDlg::kAboveEdit), "0");
+    window.SetDlgItemText(static_cast<int>(CPriceAlertsDlg::kCommentEdit), "");
+}
+
+double PriceAlertValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string& symbol, size_t)
+{
+    auto& w = As<CPriceAlertsDlg>(window);
+    PRICE_ALERT_ITEM item;
+    for (int row = 1; w.GetRowItem(row, item); ++row)
+        if (item.strSymbol == symbol)
+            return field == CPriceAlertsDlg::kBelowEdit ? item.fBelowPrice : item.fAbovePrice;
+    return NAN;
+}
+
+void FillTrailingStop(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string& symbol)
+{
+    auto& w = As<CTrailingStopsDlg>(window);
+    if (field != CTrailingStopsDlg::kTrailEdit) {
+        // The order panel's numbers go out with an order attached to a row.
+        w.AddSymbol(symbol, 0.5f, false, kTrailLast, kTrailLast, false);
+        w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSymbolEdit), symbol);
+        w.ShowDefaultOrder(symbol);
+        w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSize), "200");
+        w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kReserve), "0");
+        return;
+    }
+    w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSymbolEdit), symbol);
+    w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kTrailEdit), "0.5");
+}
+
+size_t TrailingStopCount(EveryNumberFieldDrivenTest&, CBaseDlg& window, const std::string& symbol)
+{
+    TRAILING_STOP stop;
+    const bool held = As<CTrailingStopsDlg>(window).GetStop(symbol, stop);
+    return (held ? 1 : 0) + (stop.bOrderAttached ? 1 : 0);
+}
+
+double TrailingStopValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string& symbol, size_t)
+{
+    TRAILING_STOP stop;
+    As<CTrailingStopsDlg>(window).GetStop(symbol, stop);
+    if (field == CTrailingStopsDlg::kTrailEdit)
+        return stop.fPriceDiff;
+    if (field == CTrailingStopsDlg::kSize)
+        return stop.order.quantity;
+    return stop.order.quantity - (stop.order.reserveFlag ? stop.order.displaySize : stop.order.quantity);
+}
+
+void FillDispersion(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT, const std::string&)
+{
+    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kStart), "9:30");
+    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kEnd), "10:00");
+    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kPercent), "10");
+}
+
+double DispersionValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string&, size_t before)
+{
+    const Dispersion& row = As<CDispersionSettings>(window).Rows().Rows().at(before);
+    if (field == CDispersionSettings::kPercent)
+        return row.percentage;
+    return (field == CDispersionSettings::kStart ? row.start : row.end) / 3600.0;   // hours
+}
+
+size_t OrdersSent(EveryNumberFieldDrivenTest& t, CBaseDlg&, const std::string&) { return t.Orders().size(); }
+
+size_t AlertRows(EveryNumberFieldDrivenTest&, CBaseDlg& window, const std::string&)
+{
+    return As<CPriceAlertsDlg>(window).GetAlertCount();
+}
+
+size_t DispersionRows(EveryNumberFieldDrivenTest&, CBaseDlg& window, const std::string&)
+{
+    return As<CDispersionSettings>(window).Rows().Count();
+}
+
+const std::vector<FieldDriver>& Drivers()
+{
+    static const std::vector<FieldDriver> drivers = {
+        {WT_ORDER_ENTRY, kSize, false, kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_ORDER_ENTRY, kScaleCount, false, kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_ORDER_ENTRY, kScaleDifference, true, kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_PRICE_ALERTS, CPriceAlertsDlg::kBelowEdit, true, CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
+        {WT_PRICE_ALERTS, CPriceAlertsDlg::kAboveEdit, true, CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
+        {WT_TRAILING_STOPS, CTrailingStopsDlg::kTrailEdit, true, CTrailingStopsDlg::kAdd, FillTrailingStop,
+         TrailingStopCount, TrailingStopValue},
+        {WT_TRAILING_STOPS, CTrailingStopsDlg::kSize, false, CTrailingStopsDlg::kAttach, FillTrailingStop, TrailingStopCount,
+         TrailingStopValue},
+        {WT_TRAILING_STOPS, CTrailingStopsDlg::kReserve, false, CTrailingStopsDlg::kAttach, FillTrailingStop,
+         TrailingStopCount, TrailingStopValue},
+        {WT_DISPERSION, CDispersionSettings::kStart, false, CDispersionSettings::kAdd, FillDispersion, DispersionRows,
+         DispersionValue},
+        {WT_DISPERSION, CDispersionSettings::kEnd, false, CDispersionSettings::kAdd, FillDispersion, DispersionRows,
+         DispersionValue},
+        {WT_DISPERSION, CDispersionSettings::kPercent, false, CDispersionSettings::kAdd, FillDispersion, DispersionRows,
+         DispersionValue},
+    };
+    return drivers;
+}
+
+const Unsent kUnsent[] = {
+    {137, 1000, "the book's symbol: a ticker, no number"},
+    {254, 1000, "the book's symbol: a ticker, no number"},
+    {292, 1000, "the prints' symbol: a ticker, no number"},
+    {297, 1000, "the chart's symbol: a ticker, no number"},
+    {319, 1000, "the prints' symbol: a ticker, no number"},
+    {319, 1782, "the time the prints start from (hh:mm), read whole by the window's time reader: it only picks "
+                "which prints are shown"},
+    {474, 2227, "the option chain's symbol: a ticker, no number"},
+    {291, 1229, "a message to another trader: text, no number"},
+    {WT_PRICE_ALERTS, CPriceAlertsDlg::kCommentEdit, "the alert's comment: text, no number"},
+};
+
+}  // namespace
+
+TEST_F(EveryNumberFieldDrivenTest, EveryNumberFieldSendsTheTypedNumberOrRefusesItOnScreen)
+{
+    std::vector<std::string> faults;
+    int driven = 0;
+    everywindow::ForEachBuiltKind(*m_client, [&](int kind, CBaseDlg& window) {
+        for (CEdit* edit : NumberEdits(window)) {
+            const UINT field = static_cast<UINT>(edit->GetDlgCtrlID());
+            const std::string where = std::to_string(kind) + " " + window.GetWindowText() + " | edit " +
+                                      std::to_string(field);
+            auto unsent = std::find_if(std::begin(kUnsent), std::end(kUnsent),
+                                       [&](const Unsent& u) { return u.kind == kind && u.field == field; });
+            if (unsent != std::end(kUnsent))
+                continue;
+            auto driver = std::find_if(Drivers().begin(), Drivers().end(),
+                                       [&](const FieldDriver& d) { return d.kind == kind && d.field == field; });
+            if (driver == Drivers().end()) {
+                faults.push_back(where + " | no driver presses a command that takes it");
+                continue;
+            }
+            ++driven;
+            for (const char* text : kTyped) {
+                const std::string symbol = NextSymbol();
+                driver->fill(*this, window, field, symbol);
+                if (!TypeAfresh(window, *edit, text)) {
+                    faults.push_back(where + " | the window closed on typing \"" + text + "\"");
+                    return;
+                }
+                const size_t before = driver->count(*this, window, symbol);
+                const size_t asked = m_answers.Asked().size();
+                auto* command = dynamic_cast<CButton*>(window.GetDlgItem(static_cast<int>(driver->command)));
+                if (!command || !command->IsWindowEnabled()) {
+                    faults.push_back(where + " | its command " + std::to_string(driver->command) + " is not there");
+                    break;
+                }
+                command->Click();
+                WaitFor([&] {
+                    return driver->count(*this, window, symbol) > before || m_answers.Asked().size() > asked;
+                }, 10000);
+                const std::string typed = std::string("typed \"") + text + "\"";
+                if (driver->count(*this, window, symbol) > before) {
+                    const double value = driver->value(*this, window, field, symbol, before);
+                    if (!WentOutAsTyped(text, value))
+                        faults.push_back(where + " | " + typed + " went out as " + AtTypedDecimals("0.0000", value));
+                } else if (m_answers.Asked().size() == asked) {
+                    faults.push_back(where + " | " + typed + ": neither sent nor refused on screen");
+                } else if (driver->price && text == kTyped[0]) {
+                    faults.push_back(where + " | " + typed + " refused: \"" + m_answers.Asked().back().text + "\"");
+                }
+                if (!CBaseDlg::IsLiveObject(&window) || !window.IsWindow()) {
+                    faults.push_back(where + " | the window closed on its command");
+                    return;
+                }
+            }
+        }
+    });
+    EXPECT_GT(driven, 8) << "the walk found the windows' number fields";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " number fields:\n" << everywindow::Lines(faults);
 }
