@@ -15,13 +15,24 @@
 #include "platform/ui/CScriptedAnswerer.h"
 #include "tests/windows/EveryKindEntitled.h"
 #include "tests/windows/orderentry/OrderBoxControls.h"
-#include "tests/windows/orderentry/OrderEntryTestSupport.h"
+#include "marketdata/CBasket.h"
+#include "marketdata/CBasketMan.h"
+#include "marketdata/OrderCodes.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/grid/GridDefs.h"
+#include "tests/session/LoopbackSession.h"
+#include "tools/CLoopbackBasketDesk.h"
+#include "tools/CLoopbackOrderDesk.h"
+#include "windows/baskets/CBasketOrderDlg.h"
+#include "windows/orderentry/COrderEntry.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
 #include "windows/baskets/CDispersionSettings.h"
+#include "windows/baskets/COrderEntryBasket.h"
 #include "windows/common/WindowTypes.h"
 #include "windows/orderentry/model/OrderEntryIds.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -173,16 +184,20 @@ bool WentOutAsTyped(const std::string& typed, double value)
 }
 
 class EveryNumberFieldDrivenTest;
+struct FieldDriver;
 
 // How a number field of a window is driven: the other fields filled as a trader fills them (on a symbol
 // of its own, so that rows of earlier cases do not count), the command that takes the field pressed,
 // and what went out counted and read back. `count` is what went to the server or into the window's rows
 // so far; `value` is the field's number in the first of what went out after `before`. A field of prices
-// (`price`) must take 1234.56: a cent price above $1,024 goes out as typed.
+// (`price`) must take 1234.56: a cent price above $1,024 goes out as typed. `plain`, a number the field
+// takes, is typed first and must go out, so that a driver that leaves something unfilled (and has every
+// text refused for it) shows.
 struct FieldDriver {
     int kind;
     UINT field;
     bool price;
+    const char* plain;
     UINT command;
     std::function<void(EveryNumberFieldDrivenTest&, CBaseDlg&, UINT field, const std::string& symbol)> fill;
     std::function<size_t(EveryNumberFieldDrivenTest&, CBaseDlg&, const std::string& symbol)> count;
@@ -197,18 +212,41 @@ struct Unsent {
     const char* reason;
 };
 
-class EveryNumberFieldDrivenTest : public orderentrytest::OrderEntryFixture {
+class EveryNumberFieldDrivenTest : public sessiontest::LoopbackSession {
 public:
     void SetUp() override
     {
-        OrderEntryFixture::SetUp();
-        if (HasFatalFailure())
-            return;
+        LoopbackSession::SetUp();
+        m_orderDesk.Install(m_server);
+        m_symbolDesk.Install(m_server);
+        m_server.SetLoginAccounts("ACC1~ACC2");
+        ASSERT_TRUE(ConnectAndLogIn());
+        // The windows fill their account lists as they open.
+        ASSERT_TRUE(WaitFor([&] {
+            std::vector<std::string> accounts;
+            m_client->GetAccountList(accounts);
+            return !accounts.empty();
+        }));
         RegisterEveryKindEntitled();
-        m_client->GetSettings()->layout.orderConfirms = 0;
+        PROFILE_SETTINGS& s = *m_client->GetSettings();
+        s.layout.trading.defaultAccount = "ACC1";
+        s.layout.orderConfirms = 0;
+        s.layout.maxBaskets = 100000000;
+        s.orderDefaults.defaultLotSize = 100;
+        s.orderDefaults.orderEntryClearBox = 0;
+        s.layout.market.pricePrecision = 2;
+        s.basket = SETTINGS_FLAGS{};   // a basket window stays open when its rows are sent
+    }
+    void TearDown() override
+    {
+        if (m_client) {
+            m_client->CloseAllDialogs();
+            WaitFor([&] { return m_client->GetOpenWindowCount() == 0; });
+        }
+        LoopbackSession::TearDown();
     }
 
-    std::vector<CMsgOrder> Orders() const { return SentOrders(); }
+    std::vector<CMsgOrder> Orders() const { return Sent<CMsgOrder>(CONNECTION_ORDER, M_ORDER); }
     // A symbol no earlier case used ("NFAA", "NFAB", ...).
     std::string NextSymbol()
     {
@@ -218,13 +256,73 @@ public:
     // The order that went out `after` orders had gone, once it has.
     CMsgOrder OrderAfter(size_t after, size_t more = 0)
     {
-        WaitFor([&] { return SentOrders().size() > after + more; });
-        const std::vector<CMsgOrder> sent = SentOrders();
+        WaitFor([&] { return Orders().size() > after + more; });
+        const std::vector<CMsgOrder> sent = Orders();
         return sent.size() > after + more ? sent[after + more] : CMsgOrder();
     }
+    // The symbol's snapshot, in the session's cache as the server gives it.
+    void SeedSymbol(const std::string& symbol) { Seed(symbol.c_str()); }
+    // A basket of one share of `symbol`, quoted by the server at a bid of 20.
+    void BasketOf(const std::string& symbol)
+    {
+        CLoopbackBasketDesk::SYMBOL data;
+        data.bid = 20.0f;
+        data.ask = 20.02f;
+        data.last = 20.01f;
+        data.lastShares = 100;
+        m_symbolDesk.SetSymbol(symbol, data);
+        auto basket = std::make_unique<CBasket>();
+        basket->m_strName = symbol;
+        auto shares = std::make_unique<BASKET_SHARES>();
+        shares->dQuantity = 1;
+        basket->m_mapSymbols[symbol] = std::move(shares);
+        m_client->GetBasketStore()->AddBasket(std::move(basket));
+    }
+    Client& Session() { return *m_client; }
 
+    // Fills the window, types `text` into the field and presses the field's command: "" when what went
+    // out carries the typed number, or when it was refused on screen with nothing out (unless it must go
+    // out); else what went wrong.
+    std::string DriveOnce(const FieldDriver& driver, CBaseDlg& window, CEdit& edit, const std::string& text,
+                          bool mustGoOut);
+
+    CLoopbackOrderDesk m_orderDesk;
+    CLoopbackBasketDesk m_symbolDesk;
+    CScriptedAnswerer m_answers;
     int m_symbols = 0;
 };
+
+std::string EveryNumberFieldDrivenTest::DriveOnce(const FieldDriver& driver, CBaseDlg& window, CEdit& edit,
+                                                  const std::string& text, bool mustGoOut)
+{
+    const std::string symbol = NextSymbol();
+    driver.fill(*this, window, driver.field, symbol);
+    // A time's colon, which an injected key cannot type, goes in as pasted between the typed digits.
+    const size_t colon = text.find(':');
+    if (!TypeAfresh(window, edit, text.substr(0, colon)))
+        return ": the window closed on a key";
+    if (colon != std::string::npos) {
+        edit.ReplaceSel(":");
+        Typist::Type(&edit, text.substr(colon + 1));
+        UiThread::Pump();
+    }
+    const size_t before = driver.count(*this, window, symbol);
+    const size_t asked = m_answers.Asked().size();
+    auto* command = dynamic_cast<CButton*>(window.GetDlgItem(static_cast<int>(driver.command)));
+    if (!command || !command->IsWindowEnabled())
+        return ": its command " + std::to_string(driver.command) + " is not there";
+    command->Click();
+    WaitFor([&] { return driver.count(*this, window, symbol) > before || m_answers.Asked().size() > asked; }, 10000);
+    if (driver.count(*this, window, symbol) > before) {
+        const double value = driver.value(*this, window, driver.field, symbol, before);
+        std::string number = text;   // a time is compared with its colon as the point
+        std::replace(number.begin(), number.end(), ':', '.');
+        return WentOutAsTyped(number, value) ? "" : " went out as " + AtTypedDecimals("0.0000", value);
+    }
+    if (m_answers.Asked().size() == asked)
+        return ": neither sent nor refused on screen";
+    return mustGoOut ? " refused: \"" + m_answers.Asked().back().text + "\"" : "";
+}
 
 template <class T>
 T& As(CBaseDlg& window)
@@ -281,6 +379,15 @@ double PriceAlertValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field
     return NAN;
 }
 
+// Selects the combo's item of the data.
+void SelectData(CWnd& window, UINT id, int data)
+{
+    auto* combo = dynamic_cast<CComboBox*>(window.GetDlgItem(static_cast<int>(id)));
+    for (int i = 0; combo && i < combo->GetCount(); ++i)
+        if (static_cast<int>(combo->GetItemData(i)) == data)
+            combo->SetCurSel(i);
+}
+
 void FillTrailingStop(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string& symbol)
 {
     auto& w = As<CTrailingStopsDlg>(window);
@@ -289,6 +396,14 @@ void FillTrailingStop(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field,
         w.AddSymbol(symbol, 0.5f, false, kTrailLast, kTrailLast, false);
         w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSymbolEdit), symbol);
         w.ShowDefaultOrder(symbol);
+        // SELL at market on ARCA, DAY.
+        SelectData(w, CTrailingStopsDlg::kSide, 2);
+        w.OnOrderSideChanged();
+        SelectData(w, CTrailingStopsDlg::kDestination, 8);
+        w.OnDestinationChanged();
+        SelectData(w, CTrailingStopsDlg::kType, 1);
+        w.OnOrderTypeChanged();
+        SelectData(w, CTrailingStopsDlg::kDuration, 99999);
         w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kSize), "200");
         w.SetDlgItemText(static_cast<int>(CTrailingStopsDlg::kReserve), "0");
         return;
@@ -315,11 +430,14 @@ double TrailingStopValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT fie
     return stop.order.quantity - (stop.order.reserveFlag ? stop.order.displaySize : stop.order.quantity);
 }
 
-void FillDispersion(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT, const std::string&)
+void FillDispersion(EveryNumberFieldDrivenTest& t, CBaseDlg& window, UINT, const std::string&)
 {
-    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kStart), "9:30");
-    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kEnd), "10:00");
-    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kPercent), "10");
+    // A start of its own (a repeated start adds no row).
+    char start[8];
+    std::snprintf(start, sizeof start, "%d:%02d", 11 + t.m_symbols % 12, t.m_symbols / 12 % 60);
+    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kStart), start);
+    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kEnd), "23:59");
+    window.SetDlgItemText(static_cast<int>(CDispersionSettings::kPercent), "1");
 }
 
 double DispersionValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string&, size_t before)
@@ -327,7 +445,66 @@ double DispersionValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field
     const Dispersion& row = As<CDispersionSettings>(window).Rows().Rows().at(before);
     if (field == CDispersionSettings::kPercent)
         return row.percentage;
-    return (field == CDispersionSettings::kStart ? row.start : row.end) / 3600.0;   // hours
+    // A time as it is typed with its colon as the point: 9:45 is 9.45.
+    const int32_t seconds = field == CDispersionSettings::kStart ? row.start : row.end;
+    return seconds / 3600 + seconds % 3600 / 60 / 100.0;
+}
+
+// One basket of the symbol bought at the bid, sent as a wave.
+void FillBasketOrder(EveryNumberFieldDrivenTest& t, CBaseDlg& window, UINT, const std::string& symbol)
+{
+    t.BasketOf(symbol);
+    auto pick = [&](int id, const std::string& text, UINT notice) {
+        auto* combo = dynamic_cast<CComboBox*>(window.GetDlgItem(id));
+        combo->SetCurSel(combo->FindStringExact(-1, text));
+        window.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(notice)), 0);
+    };
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(CBasketOrderDlg::kBasket), CBN_DROPDOWN), 0);
+    pick(CBasketOrderDlg::kSide, "BUY", CBN_SELCHANGE);
+    pick(CBasketOrderDlg::kAccount, "ACC1", CBN_SELCHANGE);
+    pick(CBasketOrderDlg::kBasket, symbol, CBN_SELCHANGE);
+    pick(CBasketOrderDlg::kMethod, "Bid", CBN_SELCHANGE);
+    pick(CBasketOrderDlg::kRoundLots, "ODD LOTS", CBN_SELCHANGE);
+    window.SetDlgItemText(CBasketOrderDlg::kQuantity, "3");
+    window.SetDlgItemText(CBasketOrderDlg::kPriceAdjust, "0");
+}
+
+double BasketOrderValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, const std::string&, size_t before)
+{
+    const CMsgOrder order = t.OrderAfter(before);
+    return field == CBasketOrderDlg::kQuantity ? order.quantity : static_cast<double>(order.price) - 20.0;
+}
+
+// A limit BUY of 200 at 20 on a row of its own, selected and loaded into the entry panel.
+void FillBasketEntry(EveryNumberFieldDrivenTest& t, CBaseDlg& window, UINT, const std::string& symbol)
+{
+    auto& w = As<COrderEntryBasket>(window);
+    const uint32_t snapshots = t.Session().GetSymbolDataCount();
+    t.SeedSymbol(symbol);
+    w.SetSyncEntryPanel(false);
+    w.AddSymbol(symbol, 0, 0);
+    w.ApplyOrderDefaults(symbol, "BUY", 0);
+    w.SetSyncEntryPanel(true);
+    w.ResortGrid();
+    w.UpdateTotals(true);
+    // The server answers the new subscription with its own snapshot: waited for, so that it lands first.
+    WaitFor([&] { return t.Session().GetSymbolDataCount() > snapshots; });
+    const int row = w.FindRow(symbol);
+    w.Grid().SetSelectedRange(row, 0, row, basket::kColumnCount - 1, true);
+    w.Grid().SendGridNotify(GVN_SELCHANGED, row, 0);   // as a click on the row tells the window
+    w.LoadRowIntoEntry(row);
+    auto* type = dynamic_cast<CComboBox*>(w.GetDlgItem(1333));
+    type->SetCurSel(type->FindStringExact(-1, "Limit"));
+    w.OnTypeChanged();
+    w.SetDlgItemText(1055, "20");
+    w.SetDlgItemText(1056, "200");
+    w.SetDlgItemText(1591, "0");
+    w.UpdateButtonStates();
+}
+
+double BasketEntryValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const std::string&, size_t before)
+{
+    return t.OrderAfter(before).quantity;
 }
 
 size_t OrdersSent(EveryNumberFieldDrivenTest& t, CBaseDlg&, const std::string&) { return t.Orders().size(); }
@@ -345,22 +522,27 @@ size_t DispersionRows(EveryNumberFieldDrivenTest&, CBaseDlg& window, const std::
 const std::vector<FieldDriver>& Drivers()
 {
     static const std::vector<FieldDriver> drivers = {
-        {WT_ORDER_ENTRY, kSize, false, kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
-        {WT_ORDER_ENTRY, kScaleCount, false, kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
-        {WT_ORDER_ENTRY, kScaleDifference, true, kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
-        {WT_PRICE_ALERTS, CPriceAlertsDlg::kBelowEdit, true, CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
-        {WT_PRICE_ALERTS, CPriceAlertsDlg::kAboveEdit, true, CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
-        {WT_TRAILING_STOPS, CTrailingStopsDlg::kTrailEdit, true, CTrailingStopsDlg::kAdd, FillTrailingStop,
+        {WT_ORDER_ENTRY, kSize, false, "300", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_ORDER_ENTRY, kScaleCount, false, "3", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_ORDER_ENTRY, kScaleDifference, true, "0.05", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
+        {WT_BASKET_ORDER, CBasketOrderDlg::kQuantity, false, "7", CBasketOrderDlg::kSend, FillBasketOrder, OrdersSent,
+         BasketOrderValue},
+        {WT_BASKET_ORDER, CBasketOrderDlg::kPriceAdjust, true, "0.05", CBasketOrderDlg::kSend, FillBasketOrder, OrdersSent,
+         BasketOrderValue},
+        {WT_BASKET_ENTRY, 1056, false, "300", 1054, FillBasketEntry, OrdersSent, BasketEntryValue},
+        {WT_PRICE_ALERTS, CPriceAlertsDlg::kBelowEdit, true, "12.5", CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
+        {WT_PRICE_ALERTS, CPriceAlertsDlg::kAboveEdit, true, "12.5", CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
+        {WT_TRAILING_STOPS, CTrailingStopsDlg::kTrailEdit, true, "0.25", CTrailingStopsDlg::kAdd, FillTrailingStop,
          TrailingStopCount, TrailingStopValue},
-        {WT_TRAILING_STOPS, CTrailingStopsDlg::kSize, false, CTrailingStopsDlg::kAttach, FillTrailingStop, TrailingStopCount,
+        {WT_TRAILING_STOPS, CTrailingStopsDlg::kSize, false, "300", CTrailingStopsDlg::kAttach, FillTrailingStop, TrailingStopCount,
          TrailingStopValue},
-        {WT_TRAILING_STOPS, CTrailingStopsDlg::kReserve, false, CTrailingStopsDlg::kAttach, FillTrailingStop,
+        {WT_TRAILING_STOPS, CTrailingStopsDlg::kReserve, false, "100", CTrailingStopsDlg::kAttach, FillTrailingStop,
          TrailingStopCount, TrailingStopValue},
-        {WT_DISPERSION, CDispersionSettings::kStart, false, CDispersionSettings::kAdd, FillDispersion, DispersionRows,
+        {WT_DISPERSION, CDispersionSettings::kStart, false, "9:45", CDispersionSettings::kAdd, FillDispersion, DispersionRows,
          DispersionValue},
-        {WT_DISPERSION, CDispersionSettings::kEnd, false, CDispersionSettings::kAdd, FillDispersion, DispersionRows,
+        {WT_DISPERSION, CDispersionSettings::kEnd, false, "10:30", CDispersionSettings::kAdd, FillDispersion, DispersionRows,
          DispersionValue},
-        {WT_DISPERSION, CDispersionSettings::kPercent, false, CDispersionSettings::kAdd, FillDispersion, DispersionRows,
+        {WT_DISPERSION, CDispersionSettings::kPercent, false, "12", CDispersionSettings::kAdd, FillDispersion, DispersionRows,
          DispersionValue},
     };
     return drivers;
@@ -377,6 +559,8 @@ const Unsent kUnsent[] = {
     {474, 2227, "the option chain's symbol: a ticker, no number"},
     {291, 1229, "a message to another trader: text, no number"},
     {WT_PRICE_ALERTS, CPriceAlertsDlg::kCommentEdit, "the alert's comment: text, no number"},
+    {WT_BASKET_ENTRY, 1591, "the price adjustment box, a running amount with no command: each keystroke's value "
+                            "reaches the selected rows as it is typed and the box shows what they carry"},
 };
 
 }  // namespace
@@ -401,36 +585,16 @@ TEST_F(EveryNumberFieldDrivenTest, EveryNumberFieldSendsTheTypedNumberOrRefusesI
                 continue;
             }
             ++driven;
-            for (const char* text : kTyped) {
-                const std::string symbol = NextSymbol();
-                driver->fill(*this, window, field, symbol);
-                if (!TypeAfresh(window, *edit, text)) {
-                    faults.push_back(where + " | the window closed on typing \"" + text + "\"");
-                    return;
-                }
-                const size_t before = driver->count(*this, window, symbol);
-                const size_t asked = m_answers.Asked().size();
-                auto* command = dynamic_cast<CButton*>(window.GetDlgItem(static_cast<int>(driver->command)));
-                if (!command || !command->IsWindowEnabled()) {
-                    faults.push_back(where + " | its command " + std::to_string(driver->command) + " is not there");
-                    break;
-                }
-                command->Click();
-                WaitFor([&] {
-                    return driver->count(*this, window, symbol) > before || m_answers.Asked().size() > asked;
-                }, 10000);
-                const std::string typed = std::string("typed \"") + text + "\"";
-                if (driver->count(*this, window, symbol) > before) {
-                    const double value = driver->value(*this, window, field, symbol, before);
-                    if (!WentOutAsTyped(text, value))
-                        faults.push_back(where + " | " + typed + " went out as " + AtTypedDecimals("0.0000", value));
-                } else if (m_answers.Asked().size() == asked) {
-                    faults.push_back(where + " | " + typed + ": neither sent nor refused on screen");
-                } else if (driver->price && text == kTyped[0]) {
-                    faults.push_back(where + " | " + typed + " refused: \"" + m_answers.Asked().back().text + "\"");
-                }
+            std::vector<std::string> texts(std::begin(kTyped), std::end(kTyped));
+            texts.insert(texts.begin(), driver->plain);
+            for (const std::string& text : texts) {
+                // The plain number and, in a field of prices, 1234.56 must go out.
+                const bool mustGoOut = text == driver->plain || (driver->price && text == kTyped[0]);
+                const std::string fault = DriveOnce(*driver, window, *edit, text, mustGoOut);
+                if (!fault.empty())
+                    faults.push_back(where + " | typed \"" + text + "\"" + fault);
                 if (!CBaseDlg::IsLiveObject(&window) || !window.IsWindow()) {
-                    faults.push_back(where + " | the window closed on its command");
+                    faults.push_back(where + " | the window closed");
                     return;
                 }
             }
