@@ -24,7 +24,13 @@
 #include "tools/CLoopbackBasketDesk.h"
 #include "tools/CLoopbackOrderDesk.h"
 #include "windows/baskets/CBasketOrderDlg.h"
+#include "tests/session/DayOrder.h"
+#include "tests/windows/indexarb/IndexArbFixture.h"
+#include "windows/indexarb/CReplaceControlsDlg.h"
+#include "windows/indexarb/model/ReplaceRules.h"
+#include "windows/orderentry/CCustOrderDlg.h"
 #include "windows/orderentry/COrderEntry.h"
+#include "windows/orderentry/model/CustOrderRules.h"
 #include "windows/alerts/CPriceAlertsDlg.h"
 #include "windows/alerts/CTrailingStopsDlg.h"
 #include "windows/baskets/CDispersionSettings.h"
@@ -199,7 +205,7 @@ struct FieldDriver {
     bool price;
     const char* plain;
     UINT command;
-    std::function<void(EveryNumberFieldDrivenTest&, CBaseDlg&, UINT field, const std::string& symbol)> fill;
+    std::function<void(EveryNumberFieldDrivenTest&, CBaseDlg&, CEdit& field, const std::string& symbol)> fill;
     std::function<size_t(EveryNumberFieldDrivenTest&, CBaseDlg&, const std::string& symbol)> count;
     std::function<double(EveryNumberFieldDrivenTest&, CBaseDlg&, UINT field, const std::string& symbol,
                          size_t before)> value;
@@ -218,6 +224,8 @@ public:
     {
         LoopbackSession::SetUp();
         m_orderDesk.Install(m_server);
+        // Orders stay working, so that the index arbitrage window has orders to replace.
+        m_orderDesk.SetRule([](const CMsgOrder&) { return CLoopbackOrderDesk::Answer{0, false}; });
         m_symbolDesk.Install(m_server);
         m_server.SetLoginAccounts("ACC1~ACC2");
         ASSERT_TRUE(ConnectAndLogIn());
@@ -232,6 +240,7 @@ public:
         s.layout.trading.defaultAccount = "ACC1";
         s.layout.orderConfirms = 0;
         s.layout.maxBaskets = 100000000;
+        s.layout.basketRoundLot = 100;
         s.orderDefaults.defaultLotSize = 100;
         s.orderDefaults.orderEntryClearBox = 0;
         s.layout.market.pricePrecision = 2;
@@ -290,13 +299,14 @@ public:
     CLoopbackBasketDesk m_symbolDesk;
     CScriptedAnswerer m_answers;
     int m_symbols = 0;
+    std::vector<int32_t> m_startsHeld;   // the dispersion rows' starts before a case
 };
 
 std::string EveryNumberFieldDrivenTest::DriveOnce(const FieldDriver& driver, CBaseDlg& window, CEdit& edit,
                                                   const std::string& text, bool mustGoOut)
 {
     const std::string symbol = NextSymbol();
-    driver.fill(*this, window, driver.field, symbol);
+    driver.fill(*this, window, edit, symbol);
     // A time's colon, which an injected key cannot type, goes in as pasted between the typed digits.
     const size_t colon = text.find(':');
     if (!TypeAfresh(window, edit, text.substr(0, colon)))
@@ -308,7 +318,9 @@ std::string EveryNumberFieldDrivenTest::DriveOnce(const FieldDriver& driver, CBa
     }
     const size_t before = driver.count(*this, window, symbol);
     const size_t asked = m_answers.Asked().size();
-    auto* command = dynamic_cast<CButton*>(window.GetDlgItem(static_cast<int>(driver.command)));
+    // The command of the field's own panel (a window may show several alike).
+    CWnd* panel = edit.GetParent() ? edit.GetParent() : &window;
+    auto* command = dynamic_cast<CButton*>(panel->GetDlgItem(static_cast<int>(driver.command)));
     if (!command || !command->IsWindowEnabled())
         return ": its command " + std::to_string(driver.command) + " is not there";
     command->Click();
@@ -332,8 +344,9 @@ T& As(CBaseDlg& window)
 
 // ---- the windows' drivers ----
 
-void FillOrderEntry(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string& symbol)
+void FillOrderEntry(EveryNumberFieldDrivenTest&, CBaseDlg& window, CEdit& edit, const std::string& symbol)
 {
+    const UINT field = static_cast<UINT>(edit.GetDlgCtrlID());
     auto& w = As<COrderEntry>(window);
     w.SetSymbol(symbol);
     w.SetDestination("ARCA", 0, 1);
@@ -361,7 +374,7 @@ double OrderEntryValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, con
     return static_cast<double>(t.OrderAfter(before, 1).price) - static_cast<double>(first.price);
 }
 
-void FillPriceAlert(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT, const std::string& symbol)
+void FillPriceAlert(EveryNumberFieldDrivenTest&, CBaseDlg& window, CEdit&, const std::string& symbol)
 {
     window.SetDlgItemText(static_cast<int>(CPriceAlertsDlg::kSymbolEdit), symbol);
     window.SetDlgItemText(static_cast<int>(CPriceAlertsDlg::kBelowEdit), "0");
@@ -388,8 +401,9 @@ void SelectData(CWnd& window, UINT id, int data)
             combo->SetCurSel(i);
 }
 
-void FillTrailingStop(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string& symbol)
+void FillTrailingStop(EveryNumberFieldDrivenTest&, CBaseDlg& window, CEdit& edit, const std::string& symbol)
 {
+    const UINT field = static_cast<UINT>(edit.GetDlgCtrlID());
     auto& w = As<CTrailingStopsDlg>(window);
     if (field != CTrailingStopsDlg::kTrailEdit) {
         // The order panel's numbers go out with an order attached to a row.
@@ -430,19 +444,25 @@ double TrailingStopValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT fie
     return stop.order.quantity - (stop.order.reserveFlag ? stop.order.displaySize : stop.order.quantity);
 }
 
-void FillDispersion(EveryNumberFieldDrivenTest& t, CBaseDlg& window, UINT, const std::string&)
+void FillDispersion(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit&, const std::string&)
 {
     // A start of its own (a repeated start adds no row).
     char start[8];
     std::snprintf(start, sizeof start, "%d:%02d", 11 + t.m_symbols % 12, t.m_symbols / 12 % 60);
     window.SetDlgItemText(static_cast<int>(CDispersionSettings::kStart), start);
+    t.m_startsHeld.clear();   // the rows are kept in order of their starts: the new one is found by its start
+    for (const Dispersion& row : As<CDispersionSettings>(window).Rows().Rows())
+        t.m_startsHeld.push_back(row.start);
     window.SetDlgItemText(static_cast<int>(CDispersionSettings::kEnd), "23:59");
     window.SetDlgItemText(static_cast<int>(CDispersionSettings::kPercent), "1");
 }
 
-double DispersionValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field, const std::string&, size_t before)
+double DispersionValue(EveryNumberFieldDrivenTest& t, CBaseDlg& window, UINT field, const std::string&, size_t)
 {
-    const Dispersion& row = As<CDispersionSettings>(window).Rows().Rows().at(before);
+    Dispersion row;
+    for (const Dispersion& held : As<CDispersionSettings>(window).Rows().Rows())
+        if (std::find(t.m_startsHeld.begin(), t.m_startsHeld.end(), held.start) == t.m_startsHeld.end())
+            row = held;
     if (field == CDispersionSettings::kPercent)
         return row.percentage;
     // A time as it is typed with its colon as the point: 9:45 is 9.45.
@@ -451,7 +471,7 @@ double DispersionValue(EveryNumberFieldDrivenTest&, CBaseDlg& window, UINT field
 }
 
 // One basket of the symbol bought at the bid, sent as a wave.
-void FillBasketOrder(EveryNumberFieldDrivenTest& t, CBaseDlg& window, UINT, const std::string& symbol)
+void FillBasketOrder(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit&, const std::string& symbol)
 {
     t.BasketOf(symbol);
     auto pick = [&](int id, const std::string& text, UINT notice) {
@@ -475,8 +495,50 @@ double BasketOrderValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT field, co
     return field == CBasketOrderDlg::kQuantity ? order.quantity : static_cast<double>(order.price) - 20.0;
 }
 
+// The index arbitrage window's custom order panel of the edit: a BUY at the bid of baskets of 100 shares.
+void FillCustomOrder(EveryNumberFieldDrivenTest& t, CBaseDlg&, CEdit& edit, const std::string& symbol)
+{
+    t.SeedSymbol(symbol);
+    indexarbtest::AddStoreBasket(t.Session(), symbol, 1.0, "SPX", {{symbol, 100}});
+    auto& panel = dynamic_cast<CCustOrderDlg&>(*edit.GetParent());
+    panel.FillBasketCombo();
+    panel.Combo(CustOrderIds::kBasket)->SetCurSel(panel.Combo(CustOrderIds::kBasket)->FindStringExact(-1, symbol));
+    panel.Combo(CustOrderIds::kMethod)->SetCurSel(panel.Combo(CustOrderIds::kMethod)->FindStringExact(-1, "Bid"));
+    for (UINT id : {CustOrderIds::kBuy, CustOrderIds::kSell, CustOrderIds::kCover, CustOrderIds::kShort})
+        panel.CheckDlgButton(static_cast<int>(id), id == CustOrderIds::kBuy ? BST_CHECKED : BST_UNCHECKED);
+    panel.SetDlgItemText(static_cast<int>(CustOrderIds::kBaskets), "1");
+}
+
+double CustomOrderValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const std::string&, size_t before)
+{
+    return t.OrderAfter(before).quantity / 100.0;   // baskets
+}
+
+// A working basket order of its own in the index arbitrage window, to be replaced at the bid (10) plus
+// the adjustment.
+void FillReplace(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit& edit, const std::string& symbol)
+{
+    t.SeedSymbol(symbol);
+    auto& arb = As<CIndexArbDlg>(window);
+    const size_t pending = arb.Book().Pending().Count();
+    const size_t sent = t.Orders().size();
+    auto order = sessiontest::DayOrder(symbol.c_str(), 1, 100);
+    SetField(order->basketId, "NFX");
+    SetField(order->waveId, "093015250B1");
+    t.Session().SendOrder(std::move(order));
+    WaitFor([&] { return arb.Book().Pending().Count() > pending && t.Orders().size() > sent; });
+    CWnd& panel = *edit.GetParent();
+    dynamic_cast<CComboBox*>(panel.GetDlgItem(static_cast<int>(CReplaceControlsDlg::kMethod)))->SetCurSel(kMethodBid);
+    panel.SetDlgItemText(static_cast<int>(CReplaceControlsDlg::kPriceAdj), "0");
+}
+
+double ReplaceValue(EveryNumberFieldDrivenTest& t, CBaseDlg&, UINT, const std::string&, size_t before)
+{
+    return static_cast<double>(t.OrderAfter(before).price) - 10.0;
+}
+
 // A limit BUY of 200 at 20 on a row of its own, selected and loaded into the entry panel.
-void FillBasketEntry(EveryNumberFieldDrivenTest& t, CBaseDlg& window, UINT, const std::string& symbol)
+void FillBasketEntry(EveryNumberFieldDrivenTest& t, CBaseDlg& window, CEdit&, const std::string& symbol)
 {
     auto& w = As<COrderEntryBasket>(window);
     const uint32_t snapshots = t.Session().GetSymbolDataCount();
@@ -529,6 +591,10 @@ const std::vector<FieldDriver>& Drivers()
          BasketOrderValue},
         {WT_BASKET_ORDER, CBasketOrderDlg::kPriceAdjust, true, "0.05", CBasketOrderDlg::kSend, FillBasketOrder, OrdersSent,
          BasketOrderValue},
+        {WT_INDEX_ARB, CustOrderIds::kBaskets, false, "2", CustOrderIds::kSend, FillCustomOrder, OrdersSent,
+         CustomOrderValue},
+        {WT_INDEX_ARB, CReplaceControlsDlg::kPriceAdj, true, "0.05", CReplaceControlsDlg::kReplaceAll, FillReplace,
+         OrdersSent, ReplaceValue},
         {WT_BASKET_ENTRY, 1056, false, "300", 1054, FillBasketEntry, OrdersSent, BasketEntryValue},
         {WT_PRICE_ALERTS, CPriceAlertsDlg::kBelowEdit, true, "12.5", CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
         {WT_PRICE_ALERTS, CPriceAlertsDlg::kAboveEdit, true, "12.5", CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
