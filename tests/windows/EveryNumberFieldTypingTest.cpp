@@ -190,7 +190,6 @@ bool WentOutAsTyped(const std::string& typed, double value)
 }
 
 class EveryNumberFieldDrivenTest;
-struct FieldDriver;
 
 // How a number field of a window is driven: the other fields filled as a trader fills them (on a symbol
 // of its own, so that rows of earlier cases do not count), the command that takes the field pressed,
@@ -583,33 +582,32 @@ size_t DispersionRows(EveryNumberFieldDrivenTest&, CBaseDlg& window, const std::
 
 const std::vector<FieldDriver>& Drivers()
 {
+    using PA = CPriceAlertsDlg;
+    using TS = CTrailingStopsDlg;
+    using DS = CDispersionSettings;
+    using BO = CBasketOrderDlg;
+    using RC = CReplaceControlsDlg;
     static const std::vector<FieldDriver> drivers = {
         {WT_ORDER_ENTRY, kSize, false, "300", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
         {WT_ORDER_ENTRY, kScaleCount, false, "3", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
         {WT_ORDER_ENTRY, kScaleDifference, true, "0.05", kSubmit, FillOrderEntry, OrdersSent, OrderEntryValue},
-        {WT_BASKET_ORDER, CBasketOrderDlg::kQuantity, false, "7", CBasketOrderDlg::kSend, FillBasketOrder, OrdersSent,
-         BasketOrderValue},
-        {WT_BASKET_ORDER, CBasketOrderDlg::kPriceAdjust, true, "0.05", CBasketOrderDlg::kSend, FillBasketOrder, OrdersSent,
-         BasketOrderValue},
+        {WT_BASKET_ORDER, BO::kQuantity, false, "7", BO::kSend, FillBasketOrder, OrdersSent, BasketOrderValue},
+        {WT_BASKET_ORDER, BO::kPriceAdjust, true, "0.05", BO::kSend, FillBasketOrder, OrdersSent, BasketOrderValue},
         {WT_INDEX_ARB, CustOrderIds::kBaskets, false, "2", CustOrderIds::kSend, FillCustomOrder, OrdersSent,
          CustomOrderValue},
-        {WT_INDEX_ARB, CReplaceControlsDlg::kPriceAdj, true, "0.05", CReplaceControlsDlg::kReplaceAll, FillReplace,
-         OrdersSent, ReplaceValue},
+        {WT_INDEX_ARB, RC::kPriceAdj, true, "0.05", RC::kReplaceAll, FillReplace, OrdersSent, ReplaceValue},
         {WT_BASKET_ENTRY, 1056, false, "300", 1054, FillBasketEntry, OrdersSent, BasketEntryValue},
-        {WT_PRICE_ALERTS, CPriceAlertsDlg::kBelowEdit, true, "12.5", CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
-        {WT_PRICE_ALERTS, CPriceAlertsDlg::kAboveEdit, true, "12.5", CPriceAlertsDlg::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
-        {WT_TRAILING_STOPS, CTrailingStopsDlg::kTrailEdit, true, "0.25", CTrailingStopsDlg::kAdd, FillTrailingStop,
-         TrailingStopCount, TrailingStopValue},
-        {WT_TRAILING_STOPS, CTrailingStopsDlg::kSize, false, "300", CTrailingStopsDlg::kAttach, FillTrailingStop, TrailingStopCount,
+        {WT_PRICE_ALERTS, PA::kBelowEdit, true, "12.5", PA::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
+        {WT_PRICE_ALERTS, PA::kAboveEdit, true, "12.5", PA::kAdd, FillPriceAlert, AlertRows, PriceAlertValue},
+        {WT_TRAILING_STOPS, TS::kTrailEdit, true, "0.25", TS::kAdd, FillTrailingStop, TrailingStopCount,
          TrailingStopValue},
-        {WT_TRAILING_STOPS, CTrailingStopsDlg::kReserve, false, "100", CTrailingStopsDlg::kAttach, FillTrailingStop,
-         TrailingStopCount, TrailingStopValue},
-        {WT_DISPERSION, CDispersionSettings::kStart, false, "9:45", CDispersionSettings::kAdd, FillDispersion, DispersionRows,
-         DispersionValue},
-        {WT_DISPERSION, CDispersionSettings::kEnd, false, "10:30", CDispersionSettings::kAdd, FillDispersion, DispersionRows,
-         DispersionValue},
-        {WT_DISPERSION, CDispersionSettings::kPercent, false, "12", CDispersionSettings::kAdd, FillDispersion, DispersionRows,
-         DispersionValue},
+        {WT_TRAILING_STOPS, TS::kSize, false, "300", TS::kAttach, FillTrailingStop, TrailingStopCount,
+         TrailingStopValue},
+        {WT_TRAILING_STOPS, TS::kReserve, false, "100", TS::kAttach, FillTrailingStop, TrailingStopCount,
+         TrailingStopValue},
+        {WT_DISPERSION, DS::kStart, false, "9:45", DS::kAdd, FillDispersion, DispersionRows, DispersionValue},
+        {WT_DISPERSION, DS::kEnd, false, "10:30", DS::kAdd, FillDispersion, DispersionRows, DispersionValue},
+        {WT_DISPERSION, DS::kPercent, false, "12", DS::kAdd, FillDispersion, DispersionRows, DispersionValue},
     };
     return drivers;
 }
